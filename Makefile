@@ -1,0 +1,39 @@
+# Front door: make (build), make test, make demo, make bench.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+PYTHON     ?= /usr/bin/python3
+PYTHONPATH := $(CURDIR)/$(BUILD)/python:$(CURDIR)/$(BUILD)/testing
+export PYTHONPATH
+
+.PHONY: all bootstrap configure build test demo bench clean py310
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+$(BUILD)/CMakeCache.txt:
+	@bash scripts/bootstrap
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPython_EXECUTABLE=$(PYTHON) >/dev/null
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	$(PYTHON) -m pytest -q -n $(JOBS) tests
+
+demo: build
+	@$(PYTHON) scripts/demo.py
+
+bench: build
+	@for b in bench/*.py; do echo "== $$b"; $(PYTHON) $$b; done
+
+# Builds every module against the host's Python 3.10 (when present) and
+# imports each one: a smoke check only.
+py310:
+	@bash scripts/py310-smoke
+
+clean:
+	rm -rf $(BUILD) build-py310

@@ -1,0 +1,84 @@
+// Test-only module: exposes the runtime's regex wrapper and text helpers to
+// the differential tests, which hold them against CPython. Built into
+// build/testing, never into the importable host tree.
+#include "rt/all.hpp"
+
+namespace rt = harbex::rt;
+
+namespace {
+
+py::object spans_of(const std::optional<rt::Match>& m) {
+    if (!m) return py::none();
+    py::list out;
+    for (int g = 0; g <= m->group_count(); ++g) {
+        if (m->matched(g)) out.append(py::make_tuple(m->start(g), m->end(g)));
+        else out.append(py::none());
+    }
+    return py::tuple(out);
+}
+
+struct Probe {
+    std::unique_ptr<rt::Regex> re;
+    Probe(const std::string& source, int flags) : re(std::make_unique<rt::Regex>(source, flags)) {}
+};
+
+}  // namespace
+
+PYBIND11_MODULE(rtprobe, m) {
+    py::class_<Probe>(m, "Pattern")
+        .def(py::init<const std::string&, int>(), py::arg("source"), py::arg("flags") = 0)
+        .def("search", [](Probe& p, py::str text, size_t pos) {
+            rt::u32 t = rt::to_u32(text);
+            return spans_of(p.re->search(t, pos));
+        }, py::arg("text"), py::arg("pos") = 0)
+        .def("match", [](Probe& p, py::str text, size_t pos) {
+            rt::u32 t = rt::to_u32(text);
+            return spans_of(p.re->match(t, pos));
+        }, py::arg("text"), py::arg("pos") = 0)
+        .def("fullmatch", [](Probe& p, py::str text) {
+            rt::u32 t = rt::to_u32(text);
+            return spans_of(p.re->fullmatch(t));
+        })
+        .def("finditer", [](Probe& p, py::str text) {
+            rt::u32 t = rt::to_u32(text);
+            py::list out;
+            p.re->for_each(t, [&](const rt::Match& mm) {
+                out.append(spans_of(mm));
+                return true;
+            });
+            return out;
+        })
+        .def("sub", [](Probe& p, py::str text, py::str repl) {
+            rt::u32 t = rt::to_u32(text);
+            return rt::from_u32(p.re->sub_literal(t, rt::to_u32(repl)));
+        })
+        .def("split", [](Probe& p, py::str text, size_t maxsplit) {
+            rt::u32 t = rt::to_u32(text);
+            py::list out;
+            for (auto& piece : p.re->split(t, maxsplit)) {
+                if (piece) out.append(rt::from_u32(*piece));
+                else out.append(py::none());
+            }
+            return out;
+        }, py::arg("text"), py::arg("maxsplit") = 0)
+        .def_property_readonly("groups", [](Probe& p) { return p.re->group_count(); });
+    m.def("translate", [](const std::string& s, int flags) { return rt::translate_python_pattern(s, flags); },
+          py::arg("source"), py::arg("flags") = 0);
+    m.def("escape", [](py::str s) { return rt::from_u32(rt::re_escape(rt::to_u32(s))); });
+    m.def("normalize", [](py::object v) { return rt::normalize_text(v); });
+    m.def("strip", [](py::str s) { return rt::from_u32(rt::strip(rt::to_u32(s))); });
+    m.def("split", [](py::str s) {
+        rt::u32 t = rt::to_u32(s);
+        py::list out;
+        for (auto piece : rt::split_ws(t)) out.append(rt::from_u32(piece));
+        return out;
+    });
+    m.def("isspace", [](py::str s) {
+        rt::u32 t = rt::to_u32(s);
+        for (char32_t c : t)
+            if (!rt::is_space(c)) return false;
+        return !t.empty();
+    });
+    m.def("roundtrip", [](py::str s) { return rt::from_u32(rt::to_u32(s)); });
+    m.def("compact_size", [](py::object v) { return rt::compact_json_size(v); });
+}

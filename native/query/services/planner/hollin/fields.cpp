@@ -1,0 +1,103 @@
+#include "fields.hpp"
+
+#include "occurrence.hpp"
+
+#include <unordered_set>
+
+namespace harbex::hollin {
+
+namespace {
+
+void add_if_absent(py::dict& matched, const std::string& field, const std::string& wording) {
+    py::str key(field);
+    if (!matched.contains(key)) matched[key] = py::str(wording);
+}
+
+struct U32Hash {
+    size_t operator()(const u32& s) const { return std::hash<std::u32string>()(s); }
+};
+
+}  // namespace
+
+py::dict requested_canonical_fields(u32view text, const std::vector<py::object>& protected_terms) {
+    const Vocabulary& v = vocabulary();
+    py::dict matched;
+    std::vector<u32> protected_normalized;
+    protected_normalized.reserve(protected_terms.size());
+    for (const auto& item : protected_terms) protected_normalized.push_back(rt::normalize_u32(item));
+
+    for (const auto& field : v.field_query_terms) {
+        for (const auto& w : field.wordings) {
+            if (has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
+                add_if_absent(matched, field.field, w.text);
+                break;
+            }
+        }
+    }
+    for (const auto& derived : v.derived_metric_components) {
+        const u32& label = derived.label.normalized;
+        if (!rt::contains(text, label)) continue;
+        bool vetoed = false;
+        for (const u32& p : protected_normalized) {
+            if (rt::contains(p, label)) {
+                vetoed = true;
+                break;
+            }
+        }
+        if (vetoed) continue;
+        for (const auto& f : derived.fields) add_if_absent(matched, f, derived.label.text);
+    }
+    // The broad and colloquial readings normalise the text once more, as
+    // their public functions do.
+    u32 again = rt::normalize_u32(rt::from_u32(text));
+    if (has_broad_sales_metric_intent(again))
+        for (const auto& f : v.broad_sales_metric_fields) add_if_absent(matched, f, "销售情况");
+    py::dict colloquial = colloquial_metric_fields(again);
+    for (auto item : colloquial)
+        if (!matched.contains(item.first)) matched[item.first] = item.second;
+    return matched;
+}
+
+py::dict colloquial_metric_fields(u32view text) {
+    py::dict matched;
+    for (const auto& row : vocabulary().colloquial_metric_patterns)
+        if (row.re->found_in(text)) add_if_absent(matched, row.field, row.wording);
+    return matched;
+}
+
+bool has_broad_sales_metric_intent(u32view text) { return vocabulary().broad_sales_metric_re->found_in(text); }
+
+py::dict dimension_alias_fields(u32view text) {
+    py::dict matched;
+    for (const auto& field : vocabulary().dimension_query_terms) {
+        for (const auto& w : field.wordings) {
+            if (rt::contains(text, w.normalized)) {
+                add_if_absent(matched, field.field, w.text);
+                break;
+            }
+        }
+    }
+    return matched;
+}
+
+bool sales_person_dimension_requested(u32view text) {
+    if (rt::contains(text, U"team_username")) return true;
+    for (const u32& noun : vocabulary().sales_person_nouns)
+        if (rt::contains(text, noun)) return true;
+    return vocabulary().sales_person_context_re->found_in(text);
+}
+
+bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized) {
+    std::unordered_set<u32, U32Hash> terms;
+    for (const u32& t : card_terms_normalized)
+        if (!t.empty()) terms.insert(t);
+    if (terms.count(u32(requested))) return true;
+    for (const auto& field : vocabulary().field_query_terms) {
+        for (const auto& w : field.wordings) {
+            if (w.normalized == requested) return terms.count(rt::normalize_u32(py::str(field.field))) > 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace harbex::hollin

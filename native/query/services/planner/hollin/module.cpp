@@ -1,0 +1,85 @@
+// harbex.query.services.planner.hollin: field-term semantics.
+#include "fields.hpp"
+#include "occurrence.hpp"
+#include "vocabulary.hpp"
+
+namespace rt = harbex::rt;
+namespace hl = harbex::hollin;
+
+namespace {
+
+py::list spans_list(const std::vector<hl::Span>& spans) {
+    py::list out;
+    for (const auto& [s, e] : spans) out.append(py::make_tuple(s, e));
+    return out;
+}
+
+rt::u32 normalized_arg(py::handle value, const char* name) {
+    return rt::normalize_u32(rt::require_str(value, name));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(hollin, m) {
+    m.doc() = "Field-term semantics: the vocabulary of Chinese business wordings and canonical fields.";
+    hl::export_tables(m);
+
+    m.def("normalize", [](py::object value) { return rt::normalize_text(value); }, py::arg("value"));
+
+    m.def("_term_spans", [](py::object term, py::object text) {
+        rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
+        rt::u32 x = rt::to_u32(rt::require_str(text, "text"));
+        return spans_list(hl::term_spans(t, x));
+    }, py::arg("term"), py::arg("text"));
+
+    m.def("_is_ascii_word_char", [](py::object ch) {
+        return hl::is_ascii_word_char(rt::to_u32(rt::require_str(ch, "char")));
+    }, py::arg("char"));
+
+    m.def("has_standalone_term_occurrence", [](py::object term, py::object query) {
+        rt::require_str(term, "term");
+        rt::require_str(query, "query");
+        rt::u32 needle = rt::normalize_u32(term);
+        rt::u32 text = rt::normalize_u32(query);
+        return hl::has_standalone_term_occurrence(needle, text);
+    }, py::arg("term"), py::arg("query"));
+
+    m.def("_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
+        rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
+        rt::u32 x = rt::to_u32(rt::require_str(text, "text"));
+        std::vector<rt::u32> prot;
+        if (!hl::term_spans(t, x).empty())
+            for (const auto& item : rt::read_iterable(protected_terms, "protected_terms"))
+                prot.push_back(rt::normalize_u32(item));
+        return hl::has_uncovered_occurrence(t, x, prot);
+    }, py::arg("term"), py::arg("text"), py::arg("protected_terms"));
+
+    m.def("requested_canonical_fields", [](py::object query, py::object protected_terms) {
+        rt::u32 text = normalized_arg(query, "query");
+        auto prot = rt::read_iterable(protected_terms, "protected_terms");
+        return hl::requested_canonical_fields(text, prot);
+    }, py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple());
+
+    m.def("colloquial_metric_fields", [](py::object query) {
+        return hl::colloquial_metric_fields(normalized_arg(query, "query"));
+    }, py::arg("query"));
+
+    m.def("has_broad_sales_metric_intent", [](py::object query) {
+        return hl::has_broad_sales_metric_intent(normalized_arg(query, "query"));
+    }, py::arg("query"));
+
+    m.def("dimension_alias_fields", [](py::object query) {
+        return hl::dimension_alias_fields(normalized_arg(query, "query"));
+    }, py::arg("query"));
+
+    m.def("sales_person_dimension_requested", [](py::object query) {
+        return hl::sales_person_dimension_requested(normalized_arg(query, "query"));
+    }, py::arg("query"));
+
+    m.def("metric_term_is_covered", [](py::object requested_term, py::object card_terms) {
+        rt::u32 requested = normalized_arg(requested_term, "requested_term");
+        std::vector<rt::u32> terms;
+        for (const auto& item : rt::read_iterable(card_terms, "card_terms")) terms.push_back(rt::normalize_u32(item));
+        return hl::metric_term_is_covered(requested, terms);
+    }, py::arg("requested_term"), py::arg("card_terms"));
+}

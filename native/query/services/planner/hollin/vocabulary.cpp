@@ -1,0 +1,145 @@
+#include "vocabulary.hpp"
+
+namespace harbex::hollin {
+
+namespace {
+
+struct RawField {
+    const char* field;
+    std::vector<const char*> wordings;
+};
+
+const std::vector<RawField> kFieldQueryTerms = {
+    {"order_qty", {"销量", "销售量", "销售数量", "销售件数", "单量", "订单量", "出单量", "成交量"}},
+    {"price", {"销售额", "销售金额", "销售总额", "营业额", "成交额", "收入", "gmv"}},
+    {"advertising_fee", {"广告费", "广告花费", "广告支出", "广告成本", "广告投入", "投放费用"}},
+    {"gross_profit", {"毛利", "毛利额", "毛利润"}},
+    {"purchase_cost", {"采购成本", "采购费用", "进货成本"}},
+    {"clicks_percent", {"ctr"}},
+    {"ads_clicks_percent", {"ctr"}},
+    {"click_rate", {"ctr"}},
+};
+
+const std::vector<RawField> kDimensionQueryTerms = {
+    {"dept_name", {"事业部", "集团事业部"}},
+};
+
+struct RawColloquial {
+    const char* pattern;
+    const char* field;
+    const char* wording;
+};
+
+const std::vector<RawColloquial> kColloquial = {
+    {"卖了?多少钱|销售了多少钱|卖了多少金额|营收多少钱", "price", "卖了多少钱"},
+    {"卖了?多少(?:个|件|台|只|套|双|盒|箱|支|张)|销(?:售|出)了?多少(?:个|件|台|只|套|双|盒|箱|支|张)", "order_qty",
+     "卖了多少个"},
+    {"(?:有|出|接|下)?多少(?:个|笔)?单(?![位价号据元])|几单(?![位价号据元])|多少笔订单|多少个订单", "order_qty",
+     "多少单"},
+    {"(?:广告|投放|推广)\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧)了?多少(?:钱|金额)?|(?:广告|投放|推广)\\s*(?:花费|支出|投入)了?多少",
+     "advertising_fee", "广告花了多少"},
+};
+
+struct RawDerived {
+    const char* label;
+    std::vector<const char*> fields;
+};
+
+const std::vector<RawDerived> kDerived = {
+    {"毛利率", {"gross_profit", "price"}},
+    {"广告占比", {"advertising_fee", "price"}},
+    {"采购成本占比", {"purchase_cost", "price"}},
+};
+
+const std::vector<const char*> kBroadSalesFields = {"price", "order_qty", "orders"};
+
+const std::vector<const char*> kQueryActionTerms = {"查询", "查看", "分析", "获取", "汇总", "统计", "展示", "列出"};
+
+const char* const kBroadSalesMetricRe =
+    "销售\\s*(?:情况|表现|业绩|概况|趋势|走势|怎么样|如何|好不好|好吗|数据(?!集))"
+    "|卖得?\\s*(?:最好|最多|最差|最少|最棒|好不好|怎么样|如何)"
+    "|卖的\\s*最\\s*(?:好|多|差|少)";
+
+const char* const kSalesPersonNoun =
+    "(?:销售负责人|销售人员|销售员|销售)(?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|怎么样|如何|好不好|好吗|订单)";
+
+std::string sales_person_context_source() {
+    return std::string("(?:按|依|以|各|每(?:个|位)?|所有|全部)\\s*") + kSalesPersonNoun + "|" + kSalesPersonNoun +
+           "\\s*(?:为|是|=|＝|：|:|等于|筛选|过滤|分组|维度)";
+}
+
+Wording wording(const char* text) { return Wording{text, rt::normalize_u32(py::str(text))}; }
+
+std::vector<FieldTerms> build_fields(const std::vector<RawField>& raw) {
+    std::vector<FieldTerms> out;
+    for (const auto& f : raw) {
+        FieldTerms ft{f.field, {}};
+        for (const char* w : f.wordings) ft.wordings.push_back(wording(w));
+        out.push_back(std::move(ft));
+    }
+    return out;
+}
+
+Vocabulary build() {
+    Vocabulary v;
+    v.field_query_terms = build_fields(kFieldQueryTerms);
+    v.dimension_query_terms = build_fields(kDimensionQueryTerms);
+    for (const auto& row : kColloquial)
+        v.colloquial_metric_patterns.push_back({row.pattern, row.field, row.wording, &rt::make_kept<rt::Regex>(row.pattern)});
+    for (const auto& d : kDerived) {
+        DerivedMetric dm{wording(d.label), {}};
+        for (const char* f : d.fields) dm.fields.emplace_back(f);
+        v.derived_metric_components.push_back(std::move(dm));
+    }
+    for (const char* f : kBroadSalesFields) v.broad_sales_metric_fields.emplace_back(f);
+    for (const char* w : kQueryActionTerms) v.query_action_terms.push_back(rt::normalize_u32(py::str(w)));
+    v.broad_sales_metric_re = &rt::make_kept<rt::Regex>(kBroadSalesMetricRe);
+    v.sales_person_context_re = &rt::make_kept<rt::Regex>(sales_person_context_source());
+    for (const char* n : {"销售负责人", "销售人员", "销售员"}) v.sales_person_nouns.push_back(rt::u8to32(n));
+    return v;
+}
+
+py::dict fields_dict(const std::vector<FieldTerms>& fields) {
+    py::dict d;
+    for (const auto& f : fields) {
+        py::list words;
+        for (const auto& w : f.wordings) words.append(py::str(w.text));
+        d[py::str(f.field)] = py::tuple(words);
+    }
+    return d;
+}
+
+}  // namespace
+
+const Vocabulary& vocabulary() {
+    static const Vocabulary& v = rt::keep(build());
+    return v;
+}
+
+void export_tables(py::module_& m) {
+    const Vocabulary& v = vocabulary();
+    m.attr("FIELD_QUERY_TERMS") = fields_dict(v.field_query_terms);
+    m.attr("DIMENSION_QUERY_TERMS") = fields_dict(v.dimension_query_terms);
+    py::list colloquial;
+    for (const auto& row : v.colloquial_metric_patterns)
+        colloquial.append(py::make_tuple(py::str(row.pattern), py::str(row.field), py::str(row.wording)));
+    m.attr("COLLOQUIAL_METRIC_PATTERNS") = py::tuple(colloquial);
+    py::dict derived;
+    for (const auto& d : v.derived_metric_components) {
+        py::list fields;
+        for (const auto& f : d.fields) fields.append(py::str(f));
+        derived[py::str(d.label.text)] = py::tuple(fields);
+    }
+    m.attr("DERIVED_METRIC_COMPONENTS") = derived;
+    py::list broad;
+    for (const auto& f : v.broad_sales_metric_fields) broad.append(py::str(f));
+    m.attr("BROAD_SALES_METRIC_FIELDS") = py::tuple(broad);
+    py::list actions;
+    for (const char* w : kQueryActionTerms) actions.append(py::str(w));
+    m.attr("_QUERY_ACTION_TERMS") = py::tuple(actions);
+    m.attr("_BROAD_SALES_METRIC_RE") = v.broad_sales_metric_re->py_pattern();
+    m.attr("_SALES_PERSON_NOUN") = py::str(kSalesPersonNoun);
+    m.attr("_SALES_PERSON_CONTEXT_RE") = v.sales_person_context_re->py_pattern();
+}
+
+}  // namespace harbex::hollin

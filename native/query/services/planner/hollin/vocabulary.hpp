@@ -1,0 +1,56 @@
+// The field-term vocabulary: tables and patterns built once at import, in
+// the order they are listed, both as C++ values for the scans and as the
+// Python values the module exports.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <string>
+#include <vector>
+
+namespace harbex::hollin {
+
+using rt::u32;
+using rt::u32view;
+
+struct Wording {
+    std::string text;  // as written in the table (UTF-8)
+    u32 normalized;    // normalize(text), computed once
+};
+
+struct FieldTerms {
+    std::string field;
+    std::vector<Wording> wordings;
+};
+
+struct ColloquialRow {
+    std::string pattern;
+    std::string field;
+    std::string wording;
+    const rt::Regex* re;
+};
+
+struct DerivedMetric {
+    Wording label;
+    std::vector<std::string> fields;
+};
+
+struct Vocabulary {
+    std::vector<FieldTerms> field_query_terms;
+    std::vector<FieldTerms> dimension_query_terms;
+    std::vector<ColloquialRow> colloquial_metric_patterns;
+    std::vector<DerivedMetric> derived_metric_components;
+    std::vector<std::string> broad_sales_metric_fields;
+    std::vector<u32> query_action_terms;  // normalised
+    const rt::Regex* broad_sales_metric_re;
+    const rt::Regex* sales_person_context_re;
+    std::vector<u32> sales_person_nouns;  // the explicit nouns of the sales-person test
+};
+
+// Built on first use (at import, by the module's init).
+const Vocabulary& vocabulary();
+
+// Adds the nine public tables and patterns to the module, in listed order.
+void export_tables(py::module_& m);
+
+}  // namespace harbex::hollin

@@ -1,0 +1,11 @@
+// Everything a module needs from the runtime.
+#pragma once
+
+#include "rt/clock.hpp"
+#include "rt/errors.hpp"
+#include "rt/imports.hpp"
+#include "rt/json.hpp"
+#include "rt/log.hpp"
+#include "rt/py.hpp"
+#include "rt/regex.hpp"
+#include "rt/text.hpp"

@@ -1,0 +1,82 @@
+#include "rt/errors.hpp"
+
+namespace harbex::rt {
+
+void type_error(const char* name, const char* expected, py::handle got) {
+    throw py::type_error(std::string(name) + " must be " + expected + ", not " + type_name(got));
+}
+
+py::str require_str(py::handle value, const char* name) {
+    if (!is_str(value)) type_error(name, "str", value);
+    return py::reinterpret_borrow<py::str>(value);
+}
+
+py::dict require_dict(py::handle value, const char* name) {
+    if (!is_dict(value)) type_error(name, "dict", value);
+    return py::reinterpret_borrow<py::dict>(value);
+}
+
+py::list require_list(py::handle value, const char* name) {
+    if (!is_list(value)) type_error(name, "list", value);
+    return py::reinterpret_borrow<py::list>(value);
+}
+
+void raise(py::handle exc_type, py::handle message) {
+    PyErr_SetObject(exc_type.ptr(), message.ptr());
+    throw py::error_already_set();
+}
+
+void raise(py::handle exc_type, const std::string& message) { raise(exc_type, py::str(message)); }
+
+void raise_instance(py::handle exc) {
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exc.ptr())), exc.ptr());
+    throw py::error_already_set();
+}
+
+void raise_from(py::handle exc, py::handle cause) {
+    if (!cause.is_none()) {
+        PyException_SetCause(exc.ptr(), py::reinterpret_borrow<py::object>(cause).release().ptr());
+        PyException_SetContext(exc.ptr(), py::reinterpret_borrow<py::object>(cause).release().ptr());
+    }
+    raise_instance(exc);
+}
+
+void raise_from(py::handle exc_type, const std::string& message, py::handle cause) {
+    py::object exc = py::reinterpret_borrow<py::object>(exc_type)(py::str(message));
+    raise_from(exc, cause);
+}
+
+py::object make_class(py::module_& m, const char* name, py::handle bases, py::dict attrs) {
+    if (!attrs.contains("__module__")) attrs["__module__"] = m.attr("__name__");
+    py::tuple b = is_tuple(bases) ? py::reinterpret_borrow<py::tuple>(bases) : py::make_tuple(bases);
+    py::object cls = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type))(name, b, attrs);
+    m.attr(name) = cls;
+    return cls;
+}
+
+py::object make_exception(py::module_& m, const char* name, py::handle base, py::dict attrs) {
+    return make_class(m, name, base, std::move(attrs));
+}
+
+py::object exception_value(const py::error_already_set& e) { return e.value(); }
+
+bool exception_matches(const py::error_already_set& e, py::handle cls) {
+    return PyErr_GivenExceptionMatches(e.type().ptr(), cls.ptr()) != 0;
+}
+
+}  // namespace harbex::rt
+
+namespace harbex::rt {
+std::vector<py::object> read_iterable(py::handle value, const char* name) {
+    PyObject* it = PyObject_GetIter(value.ptr());
+    if (!it) {
+        PyErr_Clear();
+        type_error(name, "an iterable", value);
+    }
+    py::object iter = py::reinterpret_steal<py::object>(it);
+    std::vector<py::object> out;
+    while (PyObject* item = PyIter_Next(iter.ptr())) out.push_back(py::reinterpret_steal<py::object>(item));
+    if (PyErr_Occurred()) throw py::error_already_set();
+    return out;
+}
+}  // namespace harbex::rt

@@ -1,0 +1,44 @@
+// Argument checks and Python exceptions: classes made at import, errors
+// raised with a value and chained as `raise ... from` does.
+#pragma once
+
+#include "rt/py.hpp"
+
+#include <string>
+#include <vector>
+
+namespace harbex::rt {
+
+// TypeError("<name> must be <expected>, not <type>")
+[[noreturn]] void type_error(const char* name, const char* expected, py::handle got);
+// The value when it is a str, else the TypeError above.
+py::str require_str(py::handle value, const char* name);
+py::dict require_dict(py::handle value, const char* name);
+py::list require_list(py::handle value, const char* name);
+
+// Raises exc_type(*args) as a Python exception from C++.
+[[noreturn]] void raise(py::handle exc_type, py::handle message);
+[[noreturn]] void raise(py::handle exc_type, const std::string& message);
+// Raises an already built exception instance.
+[[noreturn]] void raise_instance(py::handle exc);
+// `raise exc from cause`: __cause__ and __context__ set, context suppressed.
+[[noreturn]] void raise_from(py::handle exc, py::handle cause);
+[[noreturn]] void raise_from(py::handle exc_type, const std::string& message, py::handle cause);
+
+// type(name, bases, attrs) with __module__ set to the module's name, added to
+// the module as an attribute; for the exception classes a Part defines.
+py::object make_class(py::module_& m, const char* name, py::handle bases, py::dict attrs = py::dict());
+py::object make_exception(py::module_& m, const char* name, py::handle base, py::dict attrs = py::dict());
+
+// The exception instance carried by a caught error_already_set.
+py::object exception_value(const py::error_already_set& e);
+// isinstance(caught, cls) for a caught Python exception.
+bool exception_matches(const py::error_already_set& e, py::handle cls);
+
+}  // namespace harbex::rt
+
+namespace harbex::rt {
+// Reads any iterable exactly once, in order; a value that cannot be iterated
+// is refused with TypeError naming the argument.
+std::vector<py::object> read_iterable(py::handle value, const char* name);
+}  // namespace harbex::rt

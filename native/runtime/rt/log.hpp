@@ -1,0 +1,33 @@
+// Logging through Python's logging, to named loggers, with %-style
+// arguments, so the host's handlers and filters see every record.
+#pragma once
+
+#include "rt/py.hpp"
+
+#include <string>
+
+namespace harbex::rt {
+
+class Logger {
+public:
+    explicit Logger(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    py::object logger() const;
+    bool enabled(int level) const;
+
+    template <class... A> void debug(const char* fmt, A&&... a) const { log(10, fmt, std::forward<A>(a)...); }
+    template <class... A> void info(const char* fmt, A&&... a) const { log(20, fmt, std::forward<A>(a)...); }
+    template <class... A> void warning(const char* fmt, A&&... a) const { log(30, fmt, std::forward<A>(a)...); }
+    template <class... A> void error(const char* fmt, A&&... a) const { log(40, fmt, std::forward<A>(a)...); }
+
+    template <class... A>
+    void log(int level, const char* fmt, A&&... a) const {
+        if (!enabled(level)) return;
+        logger().attr("log")(level, fmt, std::forward<A>(a)...);
+    }
+
+private:
+    std::string name_;
+};
+
+}  // namespace harbex::rt

@@ -1,0 +1,62 @@
+// Python-semantics helpers over pybind11 objects: exact type tests,
+// truthiness, text form, equality and get-with-default. Module code works on
+// Python records directly, so these keep it reading like the Python it mirrors.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string_view>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace harbex::rt {
+
+inline bool is_none(py::handle h) { return h.is_none(); }
+inline bool is_str(py::handle h) { return PyUnicode_Check(h.ptr()); }
+inline bool is_exact_str(py::handle h) { return PyUnicode_CheckExact(h.ptr()); }
+inline bool is_bool(py::handle h) { return PyBool_Check(h.ptr()); }
+// int in the Python sense, but never bool (bool is an int subclass there).
+inline bool is_int(py::handle h) { return PyLong_Check(h.ptr()) && !PyBool_Check(h.ptr()); }
+inline bool is_float(py::handle h) { return PyFloat_Check(h.ptr()); }
+inline bool is_dict(py::handle h) { return PyDict_Check(h.ptr()); }
+inline bool is_exact_dict(py::handle h) { return PyDict_CheckExact(h.ptr()); }
+inline bool is_list(py::handle h) { return PyList_Check(h.ptr()); }
+inline bool is_exact_list(py::handle h) { return PyList_CheckExact(h.ptr()); }
+inline bool is_tuple(py::handle h) { return PyTuple_Check(h.ptr()); }
+inline bool is_bytes(py::handle h) { return PyBytes_Check(h.ptr()) || PyByteArray_Check(h.ptr()); }
+
+// bool(value)
+bool truthy(py::handle value);
+// str(value)
+py::str text_of(py::handle value);
+// a == b with Python semantics (1 == 1.0 == True)
+bool py_equal(py::handle a, py::handle b);
+// isinstance(value, cls)
+bool is_instance(py::handle value, py::handle cls);
+// type(value).__name__
+std::string type_name(py::handle value);
+
+// mapping.get(key, default): a dict is read directly, anything else through
+// its own get method.
+py::object get(py::handle mapping, py::handle key, py::handle dflt = py::none());
+py::object get(py::handle mapping, const char* key, py::handle dflt = py::none());
+// key in mapping
+bool contains(py::handle container, py::handle key);
+bool contains(py::handle container, const char* key);
+
+// A value that lives as long as the process. Module tables and patterns are
+// built once at import and must never be destroyed after the interpreter
+// finalises, so they are kept here rather than in C++ statics with
+// destructors.
+template <class T>
+T& keep(T value) {
+    return *new T(std::move(value));
+}
+// The same for a value built in place (a Regex, which cannot be copied).
+template <class T, class... A>
+T& make_kept(A&&... args) {
+    return *new T(std::forward<A>(args)...);
+}
+
+}  // namespace harbex::rt

@@ -1,0 +1,318 @@
+#include "rt/regex.hpp"
+
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include <pcre2.h>
+
+#include <stdexcept>
+
+namespace harbex::rt {
+
+namespace {
+
+// Python's \s for str patterns is str.isspace(); PCRE2's UCP \s lacks the
+// information separators U+001C..U+001F, so \s is spelled out.
+constexpr const char* kPySpaceMembers =
+    "\\t\\n\\x{b}\\x{c}\\r\\x{1c}-\\x{1f}\\x{20}\\x{85}\\x{a0}\\x{1680}"
+    "\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}";
+
+size_t utf8_len(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 0x6) return 2;
+    if ((c >> 4) == 0xe) return 3;
+    return 4;
+}
+
+bool is_hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string translate_python_pattern(std::string_view src, int flags) {
+    (void)flags;
+    std::string out;
+    out.reserve(src.size() + 32);
+    bool in_class = false;
+    size_t class_start = 0;  // index in src just after '[' or '[^'
+    size_t i = 0;
+    while (i < src.size()) {
+        char c = src[i];
+        if (c == '\\' && i + 1 < src.size()) {
+            char n = src[i + 1];
+            if ((n == 'u' && i + 6 <= src.size()) || (n == 'U' && i + 10 <= src.size())) {
+                size_t digits = n == 'u' ? 4 : 8;
+                bool ok = true;
+                for (size_t k = 0; k < digits; ++k) ok = ok && is_hex(src[i + 2 + k]);
+                if (ok) {
+                    out += "\\x{";
+                    out.append(src.substr(i + 2, digits));
+                    out += "}";
+                    i += 2 + digits;
+                    continue;
+                }
+            }
+            if (n == 's') {
+                if (in_class) out += kPySpaceMembers;
+                else { out += "["; out += kPySpaceMembers; out += "]"; }
+                i += 2;
+                continue;
+            }
+            if (n == 'S' && !in_class) {
+                out += "[^";
+                out += kPySpaceMembers;
+                out += "]";
+                i += 2;
+                continue;
+            }
+            if (n == 'Z' && !in_class) {
+                out += "\\z";
+                i += 2;
+                continue;
+            }
+            size_t len = utf8_len(static_cast<unsigned char>(n));
+            out.append(src.substr(i, 1 + len));
+            i += 1 + len;
+            continue;
+        }
+        if (in_class) {
+            if (c == ']' && i != class_start) in_class = false;
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (c == '[') {
+            in_class = true;
+            out.push_back(c);
+            ++i;
+            if (i < src.size() && src[i] == '^') { out.push_back('^'); ++i; }
+            class_start = i;
+            continue;
+        }
+        if (c == '(' && src.substr(i, 4) == "(?P<") {
+            out += "(?<";
+            i += 4;
+            continue;
+        }
+        if (c == '(' && src.substr(i, 4) == "(?P=") {
+            size_t close = src.find(')', i);
+            if (close != std::string_view::npos) {
+                out += "\\k<";
+                out.append(src.substr(i + 4, close - i - 4));
+                out += ">";
+                i = close + 1;
+                continue;
+            }
+        }
+        if (c == '{' && i + 1 < src.size() && src[i + 1] == ',') {
+            size_t k = i + 2;
+            while (k < src.size() && is_ascii_digit(src[k])) ++k;
+            if (k > i + 2 && k < src.size() && src[k] == '}') {
+                out += "{0,";
+                out.append(src.substr(i + 2, k - i - 2));
+                out += "}";
+                i = k + 1;
+                continue;
+            }
+        }
+        size_t len = utf8_len(static_cast<unsigned char>(c));
+        out.append(src.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+namespace {
+
+struct ThreadMatchData {
+    pcre2_match_data* md = nullptr;
+    ThreadMatchData() { md = pcre2_match_data_create(64, nullptr); }
+    ~ThreadMatchData() { pcre2_match_data_free(md); }
+};
+
+constexpr uint32_t kMatchDataPairs = 64;
+
+bool needs_sanitising(u32view text) {
+    for (char32_t c : text)
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return true;
+    return false;
+}
+
+}  // namespace
+
+Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags) {
+    std::string translated = translate_python_pattern(source, flags);
+    u32 pattern = u8to32(translated);
+    uint32_t options = PCRE2_UTF | PCRE2_UCP;
+    if (flags & RE_IGNORECASE) options |= PCRE2_CASELESS;
+    if (flags & RE_MULTILINE) options |= PCRE2_MULTILINE;
+    if (flags & RE_DOTALL) options |= PCRE2_DOTALL;
+    if (flags & RE_VERBOSE) options |= PCRE2_EXTENDED;
+    pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(cctx, PCRE2_NEWLINE_LF);
+    int err = 0;
+    PCRE2_SIZE err_offset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &err,
+                          &err_offset, cctx);
+    pcre2_compile_context_free(cctx);
+    if (!code_) {
+        PCRE2_UCHAR buf[256];
+        pcre2_get_error_message(err, buf, 256);
+        u32 msg(reinterpret_cast<const char32_t*>(buf));
+        throw std::runtime_error("bad pattern " + std::string(source) + ": " + u32to8(msg) + " at " +
+                                 std::to_string(err_offset));
+    }
+    pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+    uint32_t count = 0;
+    pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
+    group_count_ = static_cast<int>(count);
+    uint32_t name_count = 0, entry_size = 0;
+    PCRE2_SPTR table = nullptr;
+    pcre2_pattern_info(code_, PCRE2_INFO_NAMECOUNT, &name_count);
+    pcre2_pattern_info(code_, PCRE2_INFO_NAMEENTRYSIZE, &entry_size);
+    pcre2_pattern_info(code_, PCRE2_INFO_NAMETABLE, &table);
+    for (uint32_t k = 0; k < name_count; ++k) {
+        PCRE2_SPTR entry = table + k * entry_size;
+        int number = static_cast<int>(entry[0]);
+        u32 name(reinterpret_cast<const char32_t*>(entry + 1));
+        names_.emplace_back(u32to8(name), number);
+    }
+}
+
+Regex::~Regex() { pcre2_code_free(code_); }
+
+int Regex::group_index(std::string_view name) const {
+    for (const auto& [n, idx] : names_)
+        if (n == name) return idx;
+    throw std::out_of_range("no group named " + std::string(name) + " in " + source_);
+}
+
+int Match::index(std::string_view name) const { return re_->group_index(name); }
+
+py::object Match::py_group(int g) const {
+    if (!matched(g)) return py::none();
+    return from_u32(group(g));
+}
+
+std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool full) const {
+    if (pos > text.size()) return std::nullopt;
+    u32 sanitised;
+    u32view subject = text;
+    if (needs_sanitising(text)) {
+        sanitised.assign(text);
+        for (char32_t& c : sanitised)
+            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+        subject = sanitised;
+    }
+    thread_local ThreadMatchData tmd;
+    pcre2_match_data* md = tmd.md;
+    pcre2_match_data* own = nullptr;
+    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs) {
+        own = pcre2_match_data_create_from_pattern(code_, nullptr);
+        md = own;
+    }
+    uint32_t opts = options | PCRE2_NO_UTF_CHECK;
+    if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, md,
+                         nullptr);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos,
+                         opts | PCRE2_NO_JIT, md, nullptr);
+    if (rc == PCRE2_ERROR_NOMATCH) {
+        if (own) pcre2_match_data_free(own);
+        return std::nullopt;
+    }
+    if (rc < 0) {
+        if (own) pcre2_match_data_free(own);
+        PCRE2_UCHAR buf[256];
+        pcre2_get_error_message(rc, buf, 256);
+        throw std::runtime_error("regex match failed: " + u32to8(u32(reinterpret_cast<const char32_t*>(buf))));
+    }
+    PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+    std::vector<std::ptrdiff_t> spans(2 * static_cast<size_t>(group_count_ + 1), -1);
+    for (int g = 0; g <= group_count_; ++g) {
+        if (g < rc && ov[2 * g] != PCRE2_UNSET) {
+            spans[2 * g] = static_cast<std::ptrdiff_t>(ov[2 * g]);
+            spans[2 * g + 1] = static_cast<std::ptrdiff_t>(ov[2 * g + 1]);
+        }
+    }
+    if (own) pcre2_match_data_free(own);
+    return Match(this, text, std::move(spans));
+}
+
+std::optional<Match> Regex::search(u32view text, size_t pos) const { return run(text, pos, 0, false); }
+std::optional<Match> Regex::match(u32view text, size_t pos) const { return run(text, pos, PCRE2_ANCHORED, false); }
+std::optional<Match> Regex::fullmatch(u32view text, size_t pos) const { return run(text, pos, 0, true); }
+
+void Regex::for_each(u32view text, const std::function<bool(const Match&)>& fn) const {
+    size_t pos = 0;
+    bool must_advance = false;
+    while (pos <= text.size()) {
+        auto m = run(text, pos, must_advance ? PCRE2_NOTEMPTY_ATSTART : 0, false);
+        if (!m) break;
+        size_t s = m->start(), e = m->end();
+        if (!fn(*m)) break;
+        must_advance = (s == e);
+        pos = e;
+    }
+}
+
+std::vector<Match> Regex::find_all(u32view text) const {
+    std::vector<Match> out;
+    for_each(text, [&](const Match& m) {
+        out.push_back(m);
+        return true;
+    });
+    return out;
+}
+
+u32 Regex::sub(u32view text, const std::function<u32(const Match&)>& repl, size_t count) const {
+    u32 out;
+    size_t last = 0, n = 0;
+    for_each(text, [&](const Match& m) {
+        out.append(text.substr(last, m.start() - last));
+        out.append(repl(m));
+        last = m.end();
+        return count == 0 || ++n < count;
+    });
+    out.append(text.substr(last));
+    return out;
+}
+
+u32 Regex::sub_literal(u32view text, u32view repl, size_t count) const {
+    return sub(text, [&](const Match&) { return u32(repl); }, count);
+}
+
+std::vector<std::optional<u32>> Regex::split(u32view text, size_t maxsplit) const {
+    std::vector<std::optional<u32>> out;
+    size_t last = 0, n = 0;
+    for_each(text, [&](const Match& m) {
+        out.emplace_back(u32(text.substr(last, m.start() - last)));
+        for (int g = 1; g <= m.group_count(); ++g) {
+            if (m.matched(g)) out.emplace_back(u32(m.group(g)));
+            else out.emplace_back(std::nullopt);
+        }
+        last = m.end();
+        return maxsplit == 0 || ++n < maxsplit;
+    });
+    out.emplace_back(u32(text.substr(last)));
+    return out;
+}
+
+py::object Regex::py_pattern() const {
+    return py::module_::import("re").attr("compile")(from_utf8(source_), flags_);
+}
+
+u32 re_escape(u32view text) {
+    static const u32 special = U"()[]{}?*+-|^$\\.&~# \t\n\r\v\f";
+    u32 out;
+    out.reserve(text.size() * 2);
+    for (char32_t c : text) {
+        if (special.find(c) != u32::npos) out.push_back(U'\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace harbex::rt

@@ -1,0 +1,125 @@
+// Python's `re` dialect on PCRE2 (32-bit code units, UTF, UCP).
+//
+// A Regex is compiled once from the very source text a Python module would
+// pass to re.compile, with Python's flag values. The translation covers what
+// differs between the two dialects: (?P<name>...) and (?P=name), \uXXXX and
+// \UXXXXXXXX, Python's white-space set for \s, {,n}, \Z. Matching works on
+// UTF-32 text and reports code-point offsets; an unmatched group reads as
+// absent. Match data is per call, so a Regex is safe to share between
+// threads.
+//
+// One known difference: under IGNORECASE, re compares simple lower cases, so
+// "i" matches U+0130; PCRE2 follows Unicode case folding, where it does not.
+#pragma once
+
+#include "rt/py.hpp"
+#include "rt/text.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct pcre2_real_code_32;
+
+namespace harbex::rt {
+
+class Regex;
+
+// Python's flag values, so a Regex and its exported re.Pattern share them.
+enum ReFlag : int {
+    RE_IGNORECASE = 2,
+    RE_MULTILINE = 8,
+    RE_DOTALL = 16,
+    RE_VERBOSE = 64,
+};
+
+class Match {
+public:
+    Match(const Regex* re, u32view subject, std::vector<std::ptrdiff_t> spans)
+        : re_(re), subject_(subject), spans_(std::move(spans)) {}
+
+    size_t start(int group = 0) const { return static_cast<size_t>(spans_[2 * group]); }
+    size_t end(int group = 0) const { return static_cast<size_t>(spans_[2 * group + 1]); }
+    bool matched(int group) const { return group < groups_plus_one() && spans_[2 * group] >= 0; }
+    // The text of a group; empty when the group took no part (test matched()).
+    u32view group(int group = 0) const {
+        return matched(group) ? subject_.substr(start(group), end(group) - start(group)) : u32view();
+    }
+    std::optional<u32view> group_opt(int group) const {
+        if (!matched(group)) return std::nullopt;
+        return group_view(group);
+    }
+    int index(std::string_view name) const;
+    bool matched(std::string_view name) const { return matched(index(name)); }
+    u32view group(std::string_view name) const { return group(index(name)); }
+    size_t start(std::string_view name) const { return start(index(name)); }
+    size_t end(std::string_view name) const { return end(index(name)); }
+    // Number of capturing groups (without group 0).
+    int group_count() const { return groups_plus_one() - 1; }
+    u32view subject() const { return subject_; }
+    // Python's match.group(i): str, or None for a group that took no part.
+    py::object py_group(int group) const;
+
+private:
+    int groups_plus_one() const { return static_cast<int>(spans_.size() / 2); }
+    u32view group_view(int g) const { return subject_.substr(start(g), end(g) - start(g)); }
+    const Regex* re_;
+    u32view subject_;
+    std::vector<std::ptrdiff_t> spans_;
+};
+
+class Regex {
+public:
+    // source: the pattern exactly as Python would get it (UTF-8 in C++
+    // sources); flags: Python's re flag values. A pattern that does not
+    // compile throws std::runtime_error naming the offset, which fails the
+    // module import.
+    explicit Regex(std::string_view source, int flags = 0);
+    Regex(const Regex&) = delete;
+    Regex& operator=(const Regex&) = delete;
+    ~Regex();
+
+    const std::string& source() const { return source_; }
+    int flags() const { return flags_; }
+    int group_count() const { return group_count_; }
+    int group_index(std::string_view name) const;
+
+    // re.search / re.match / re.fullmatch over text[pos:endpos].
+    std::optional<Match> search(u32view text, size_t pos = 0) const;
+    std::optional<Match> match(u32view text, size_t pos = 0) const;
+    std::optional<Match> fullmatch(u32view text, size_t pos = 0) const;
+    bool found_in(u32view text) const { return search(text).has_value(); }
+
+    // re.finditer: successive non-overlapping matches, with Python's rule for
+    // empty matches. The callback returns false to stop.
+    void for_each(u32view text, const std::function<bool(const Match&)>& fn) const;
+    std::vector<Match> find_all(u32view text) const;
+    // re.sub with a replacement computed from each match (count 0 = all).
+    u32 sub(u32view text, const std::function<u32(const Match&)>& repl, size_t count = 0) const;
+    // re.sub with a fixed replacement text (taken literally, no templates).
+    u32 sub_literal(u32view text, u32view repl, size_t count = 0) const;
+    // re.split (groups, when the pattern has any, are kept as Python does:
+    // an unmatched group becomes an absent entry).
+    std::vector<std::optional<u32>> split(u32view text, size_t maxsplit = 0) const;
+
+    // The same pattern as a Python re.Pattern: re.compile(source, flags).
+    py::object py_pattern() const;
+
+private:
+    std::optional<Match> run(u32view text, size_t pos, unsigned options, bool full) const;
+
+    std::string source_;
+    int flags_;
+    pcre2_real_code_32* code_ = nullptr;
+    int group_count_ = 0;
+    std::vector<std::pair<std::string, int>> names_;
+};
+
+// re.escape(text)
+u32 re_escape(u32view text);
+// Python source -> PCRE2 source (exposed for the differential tests).
+std::string translate_python_pattern(std::string_view source, int flags);
+
+}  // namespace harbex::rt

@@ -1,0 +1,173 @@
+#include "rt/text.hpp"
+
+#include <pybind11/pybind11.h>
+
+namespace harbex::rt {
+
+u32 to_u32(py::handle str) {
+    PyObject* s = str.ptr();
+    if (!PyUnicode_Check(s)) throw py::type_error("expected str");
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    int kind = PyUnicode_KIND(s);
+    const void* data = PyUnicode_DATA(s);
+    u32 out;
+    out.resize(static_cast<size_t>(n));
+    for (Py_ssize_t i = 0; i < n; ++i) out[i] = static_cast<char32_t>(PyUnicode_READ(kind, data, i));
+    return out;
+}
+
+py::str from_u32(u32view text) {
+    PyObject* s = PyUnicode_FromKindAndData(PyUnicode_4BYTE_KIND, text.data(), static_cast<Py_ssize_t>(text.size()));
+    if (!s) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
+
+std::string to_utf8(py::handle str) {
+    Py_ssize_t n = 0;
+    const char* p = PyUnicode_AsUTF8AndSize(str.ptr(), &n);
+    if (!p) throw py::error_already_set();
+    return std::string(p, static_cast<size_t>(n));
+}
+
+py::str from_utf8(std::string_view text) {
+    PyObject* s = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
+    if (!s) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
+
+u32 u8to32(std::string_view s) {
+    u32 out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int len;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c >> 5) == 0x6) { cp = c & 0x1f; len = 2; }
+        else if ((c >> 4) == 0xe) { cp = c & 0x0f; len = 3; }
+        else { cp = c & 0x07; len = 4; }
+        for (int k = 1; k < len && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        out.push_back(cp);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+std::string u32to8(u32view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char32_t c : text) {
+        if (c < 0x80) out.push_back(static_cast<char>(c));
+        else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xc0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xe0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else {
+            out.push_back(static_cast<char>(0xf0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+    }
+    return out;
+}
+
+bool is_space(char32_t c) { return Py_UNICODE_ISSPACE(static_cast<Py_UCS4>(c)); }
+bool is_decimal(char32_t c) { return Py_UNICODE_ISDECIMAL(static_cast<Py_UCS4>(c)); }
+bool is_digit(char32_t c) { return Py_UNICODE_ISDIGIT(static_cast<Py_UCS4>(c)); }
+bool is_alnum(char32_t c) { return Py_UNICODE_ISALNUM(static_cast<Py_UCS4>(c)); }
+bool is_word_char(char32_t c) { return c == U'_' || is_alnum(c); }
+int decimal_value(char32_t c) { return Py_UNICODE_TODECIMAL(static_cast<Py_UCS4>(c)); }
+
+u32view lstrip(u32view t) {
+    size_t i = 0;
+    while (i < t.size() && is_space(t[i])) ++i;
+    return t.substr(i);
+}
+
+u32view rstrip(u32view t) {
+    size_t n = t.size();
+    while (n > 0 && is_space(t[n - 1])) --n;
+    return t.substr(0, n);
+}
+
+u32view strip(u32view t) { return rstrip(lstrip(t)); }
+
+std::vector<u32view> split_ws(u32view t) {
+    std::vector<u32view> out;
+    size_t i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && is_space(t[i])) ++i;
+        if (i >= t.size()) break;
+        size_t j = i;
+        while (j < t.size() && !is_space(t[j])) ++j;
+        out.push_back(t.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+std::vector<u32view> split(u32view t, u32view sep) {
+    std::vector<u32view> out;
+    size_t i = 0;
+    for (;;) {
+        size_t j = t.find(sep, i);
+        if (j == u32view::npos) { out.push_back(t.substr(i)); break; }
+        out.push_back(t.substr(i, j - i));
+        i = j + sep.size();
+    }
+    return out;
+}
+
+bool starts_with(u32view t, u32view p) { return t.substr(0, p.size()) == p; }
+bool ends_with(u32view t, u32view s) { return t.size() >= s.size() && t.substr(t.size() - s.size()) == s; }
+bool contains(u32view t, u32view n) { return t.find(n) != u32view::npos; }
+
+namespace {
+
+py::handle unicodedata_normalize() {
+    static PyObject* fn = [] {
+        py::object f = py::module_::import("unicodedata").attr("normalize");
+        return f.release().ptr();
+    }();
+    return fn;
+}
+
+py::str call_method0(py::handle s, const char* name) {
+    PyObject* r = PyObject_CallMethod(s.ptr(), name, nullptr);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(r);
+}
+
+}  // namespace
+
+py::str nfkc(py::handle str) {
+    static PyObject* form = PyUnicode_InternFromString("NFKC");
+    PyObject* r = PyObject_CallFunctionObjArgs(unicodedata_normalize().ptr(), form, str.ptr(), nullptr);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(r);
+}
+
+py::str casefold(py::handle str) { return call_method0(str, "casefold"); }
+py::str lower(py::handle str) { return call_method0(str, "lower"); }
+py::str upper(py::handle str) { return call_method0(str, "upper"); }
+py::str strip(py::handle str) { return call_method0(str, "strip"); }
+
+py::str normalize_text(py::handle value) {
+    if (!PyUnicode_Check(value.ptr())) return py::str("");
+    return strip(casefold(nfkc(value)));
+}
+
+u32 normalize_u32(py::handle value) { return to_u32(normalize_text(value)); }
+
+py::int_ int_of_text(py::handle str) {
+    PyObject* r = PyLong_FromUnicodeObject(str.ptr(), 10);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::int_>(r);
+}
+
+}  // namespace harbex::rt

@@ -1,0 +1,65 @@
+// Text with Python-exact semantics. Offsets that the Parts give count code
+// points, so a question is converted once to UTF-32 and scanned there; the
+// Unicode services (NFKC, case folding, lower) go through CPython itself so
+// they agree with the host to the last character.
+#pragma once
+
+#include "rt/py.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harbex::rt {
+
+using u32 = std::u32string;
+using u32view = std::u32string_view;
+
+// str <-> UTF-32. to_u32 requires a str (check first with is_str).
+u32 to_u32(py::handle str);
+py::str from_u32(u32view text);
+// str <-> UTF-8
+std::string to_utf8(py::handle str);
+py::str from_utf8(std::string_view text);
+// UTF-8 literal (as written in the sources) to UTF-32, for tables.
+u32 u8to32(std::string_view utf8);
+std::string u32to8(u32view text);
+
+// Character classes exactly as str.isspace, str.isdecimal, str.isalnum,
+// str.isdigit and the word characters of Python's re (\w).
+bool is_space(char32_t c);
+bool is_decimal(char32_t c);
+bool is_digit(char32_t c);
+bool is_alnum(char32_t c);
+bool is_word_char(char32_t c);
+// Numeric value of a decimal digit of any script (str.isdecimal), else -1.
+int decimal_value(char32_t c);
+
+// str.strip() / lstrip() / rstrip() with no argument: Python's white space.
+u32view strip(u32view text);
+u32view lstrip(u32view text);
+u32view rstrip(u32view text);
+// str.split() with no argument.
+std::vector<u32view> split_ws(u32view text);
+// str.split(sep), sep not empty.
+std::vector<u32view> split(u32view text, u32view sep);
+bool starts_with(u32view text, u32view prefix);
+bool ends_with(u32view text, u32view suffix);
+bool contains(u32view text, u32view needle);
+
+// Unicode services through CPython: each takes and returns a str.
+py::str nfkc(py::handle str);
+py::str casefold(py::handle str);
+py::str lower(py::handle str);
+py::str upper(py::handle str);
+py::str strip(py::handle str);
+// NFKC, then full case folding, then strip; any value that is not a str
+// gives "". The normalised text of the planner.
+py::str normalize_text(py::handle value);
+u32 normalize_u32(py::handle value);
+
+// int(text) as Python reads it (Unicode digits, blanks and underscores
+// allowed); throws py::value_error when Python would raise ValueError.
+py::int_ int_of_text(py::handle str);
+
+}  // namespace harbex::rt

@@ -1,0 +1,72 @@
+"""The runtime's regex wrapper against CPython's re, the reference engine."""
+import re
+
+import pytest
+
+from fixtures.regex_diff import assert_same_as_re, corpus, module_patterns, native_modules
+
+DIALECT = [
+    (r"\s+", 0),
+    (r"\S+", 0),
+    (r"\d+", 0),
+    (r"\w+", 0),
+    (r"\bgmv\b", 0),
+    (r"(?P<num>\d+)(?:天|日)", 0),
+    (r"(?P<a>x)|(?P<b>y)", 0),
+    (r"(?P<w>\w)(?P=w)", 0),
+    (r"(?<!不)看(?!看)", 0),
+    (r"销售(?:额|量)?", 0),
+    (r"gmv|ctr", re.IGNORECASE),
+    # Known difference: re lets "i" match U+0130 (its simple lower case);
+    # Unicode case folding, which PCRE2 follows, does not.
+    (r"straße|stanbul", re.IGNORECASE),
+    (r"lines$", 0),
+    (r"^two", 0),
+    (r"newline\Z", 0),
+    (r"x{,3}", 0),
+    (r"x{2,}", 0),
+    (r"\u4e0a\u4e2a\u6708", 0),
+    (r"[\s,，]+", 0),
+    (r"[^\d\s]+", 0),
+    (r"x*", 0),
+    (r"", 0),
+    (r"(a)|b", 0),
+    (r".", 0),
+    (r".+", re.DOTALL),
+    (r"[😀-😂]|𠀋", 0),
+    (r"(\d{4})-(\d{1,2})-(\d{1,2})", 0),
+    (r"[0-9]+|[A-Za-z]+", 0),
+]
+
+
+@pytest.mark.parametrize("source,flags", DIALECT)
+def test_dialect_matches_cpython(source, flags):
+    assert_same_as_re(source, flags)
+
+
+def _all_module_patterns():
+    cases = []
+    for name in native_modules():
+        for attr, pattern in module_patterns(name):
+            cases.append(pytest.param(pattern.pattern, pattern.flags & ~re.UNICODE, id=f"{name}.{attr}"))
+    return cases
+
+
+@pytest.mark.parametrize("source,flags", _all_module_patterns())
+def test_every_exported_pattern_matches_cpython(source, flags):
+    assert_same_as_re(source, flags)
+
+
+def test_lone_surrogates_do_not_break_matching():
+    import rtprobe
+
+    text = "ab\ud800cd"
+    assert rtprobe.Pattern("c").search(text) == ((3, 4),)
+    assert [m for m in rtprobe.Pattern(".").finditer(text)][2] == ((2, 3),)
+
+
+def test_escape_matches_cpython():
+    import rtprobe
+
+    for text in corpus():
+        assert rtprobe.escape(text) == re.escape(text)
