@@ -3,7 +3,8 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 PYTHON     ?= /usr/bin/python3
 PYTHONPATH := $(CURDIR)/$(BUILD)/python:$(CURDIR)/$(BUILD)/testing
-export PYTHONPATH
+HARBEX_BUILD := $(BUILD)
+export PYTHONPATH HARBEX_BUILD
 
 .PHONY: all bootstrap configure build test demo bench clean py310
 
@@ -22,7 +23,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	$(PYTHON) -m pytest -q -n $(JOBS) tests
+	$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) tests
 
 demo: build
 	@$(PYTHON) scripts/demo.py
