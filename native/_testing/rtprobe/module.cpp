@@ -81,4 +81,26 @@ PYBIND11_MODULE(rtprobe, m) {
     });
     m.def("roundtrip", [](py::str s) { return rt::from_u32(rt::to_u32(s)); });
     m.def("compact_size", [](py::object v) { return rt::compact_json_size(v); });
+    // Errors, logging, lookup and the clock, for the runtime's own tests.
+    rt::make_exception(m, "ProbeError", PyExc_RuntimeError);
+    m.def("raise_from", [m](py::object message, py::object cause_message) {
+        py::object cause = py::reinterpret_borrow<py::object>(PyExc_ValueError)(cause_message);
+        rt::raise_from(m.attr("ProbeError"), py::str(message).cast<std::string>(), cause);
+    });
+    m.def("require_str", [](py::object v) { return rt::require_str(v, "value"); });
+    m.def("log", [](const std::string& name, int level, const char* fmt, py::args args) {
+        rt::Logger logger(name);
+        if (!logger.enabled(level)) return;
+        logger.logger().attr("log")(level, fmt, *args);
+    });
+    m.def("log_info2", [](const std::string& name, py::object a, py::object b) {
+        rt::Logger(name).info("value=%s other=%s", a, b);
+    });
+    m.def("import_attr", [](const char* mod, const char* name) { return rt::import_attr(mod, name); });
+    m.def("get", [](py::object mapping, py::object key, py::object dflt) { return rt::get(mapping, key, dflt); });
+    m.def("truthy", [](py::object v) { return rt::truthy(v); });
+    m.def("wall", [] { return rt::wall_seconds(); });
+    m.def("monotonic", [] { return rt::monotonic_seconds(); });
+    m.def("beijing_today", [] { return rt::beijing_today(); });
+    rt::bind_clock_seam(m);
 }

@@ -1,0 +1,51 @@
+"""Errors, logging, lookups and the clock of the runtime."""
+import datetime
+import logging
+
+import pytest
+import rtprobe
+
+
+def test_raise_from_chains_like_python():
+    with pytest.raises(rtprobe.ProbeError) as info:
+        rtprobe.raise_from("outer", "inner")
+    exc = info.value
+    assert str(exc) == "outer" and isinstance(exc, RuntimeError)
+    assert isinstance(exc.__cause__, ValueError) and str(exc.__cause__) == "inner"
+    assert exc.__suppress_context__ is True
+    assert rtprobe.ProbeError.__module__ == "rtprobe"
+
+
+def test_require_str_names_the_argument():
+    assert rtprobe.require_str("x") == "x"
+    with pytest.raises(TypeError, match=r"^value must be str, not bytes$"):
+        rtprobe.require_str(b"x")
+
+
+def test_logging_goes_to_the_named_logger_with_lazy_arguments(caplog):
+    with caplog.at_level(logging.INFO, logger="harbex.probe"):
+        rtprobe.log_info2("harbex.probe", "a", 3)
+        rtprobe.log("harbex.probe", logging.DEBUG, "hidden %s", 1)
+    records = [r for r in caplog.records if r.name == "harbex.probe"]
+    assert [r.getMessage() for r in records] == ["value=a other=3"]
+    assert records[0].args == ("a", 3)
+
+
+def test_get_and_truthiness_follow_python():
+    assert rtprobe.get({"a": 1}, "a", None) == 1
+    assert rtprobe.get({"a": 1}, "b", 5) == 5
+    assert rtprobe.get({1: "x"}, 1.0, None) == "x"  # 1 == 1.0 as a key
+    assert [rtprobe.truthy(v) for v in (0, 0.0, "", [], {}, None, "0", [0])] == [
+        False, False, False, False, False, False, True, True]
+    assert rtprobe.import_attr("os.path", "join") is __import__("os").path.join
+
+
+def test_clock_seam_and_beijing_day():
+    try:
+        # 2026-12-18 16:30 UTC is 00:30 on 19 December in Beijing.
+        rtprobe._set_clock(wall=lambda: 1797611400.0, monotonic=lambda: 42.0)
+        assert rtprobe.wall() == 1797611400.0 and rtprobe.monotonic() == 42.0
+        assert rtprobe.beijing_today() == datetime.date(2026, 12, 19)
+    finally:
+        rtprobe._set_clock()
+    assert abs(rtprobe.wall() - datetime.datetime.now().timestamp()) < 5
