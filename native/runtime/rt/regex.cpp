@@ -28,19 +28,87 @@ bool is_hex(char c) {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Under IGNORECASE, Python's re treats i, I, U+0130 and U+0131 as one
+// letter (it compares simple lower cases and adds the dotless i); PCRE2's
+// case folding pairs only i and I. A class or literal that holds any of the
+// four therefore gets the two Turkish letters spelled out.
+constexpr const char* kTurkishI = "\\x{130}\\x{131}";
+
+bool is_dotted_i_family(char32_t c) { return c == U'i' || c == U'I' || c == 0x130 || c == 0x131; }
+
+char32_t decode_utf8_at(std::string_view s, size_t i, size_t len) {
+    char32_t cp = static_cast<unsigned char>(s[i]);
+    if (len == 2) cp &= 0x1f;
+    else if (len == 3) cp &= 0x0f;
+    else if (len == 4) cp &= 0x07;
+    for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    return cp;
+}
+
+// The code point written by a Python escape inside a class (\xhh, \uXXXX,
+// \UXXXXXXXX, or an escaped punctuation character), or -1 for a class
+// escape such as \d.
+long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
+    char n = s[i + 1];
+    size_t digits = n == 'x' ? 2 : n == 'u' ? 4 : n == 'U' ? 8 : 0;
+    if (digits && i + 2 + digits <= s.size()) {
+        long cp = 0;
+        for (size_t k = 0; k < digits; ++k) {
+            char h = s[i + 2 + k];
+            if (!is_hex(h)) { consumed = 2; return -1; }
+            cp = cp * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+        }
+        consumed = 2 + digits;
+        return cp;
+    }
+    size_t len = utf8_len(static_cast<unsigned char>(n));
+    consumed = 1 + len;
+    if (len == 1 && !((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || is_ascii_digit(n))) return n;
+    return -1;
+}
+
 }  // namespace
 
 std::string translate_python_pattern(std::string_view src, int flags) {
-    (void)flags;
+    const bool fold_i = (flags & RE_IGNORECASE) != 0;
     std::string out;
     out.reserve(src.size() + 32);
     bool in_class = false;
     size_t class_start = 0;  // index in src just after '[' or '[^'
+    // What the open class holds, for the IGNORECASE spelling of the i family.
+    bool class_has_i = false;
+    long range_from = -1;     // last single member, a possible range start
+    bool range_open = false;  // a '-' followed that member
+    auto class_member = [&](long cp) {
+        if (cp < 0) { range_from = -1; range_open = false; return; }
+        if (range_open) {
+            for (char32_t f : {U'I', U'i', char32_t(0x130), char32_t(0x131)})
+                if (range_from <= static_cast<long>(f) && static_cast<long>(f) <= cp) class_has_i = true;
+            range_from = -1;
+            range_open = false;
+            return;
+        }
+        if (is_dotted_i_family(static_cast<char32_t>(cp))) class_has_i = true;
+        range_from = cp;
+    };
     size_t i = 0;
     while (i < src.size()) {
         char c = src[i];
         if (c == '\\' && i + 1 < src.size()) {
             char n = src[i + 1];
+            if (fold_i) {
+                size_t consumed = 0;
+                long cp = escaped_code_point(src, i, consumed);
+                if (in_class) {
+                    class_member(cp);
+                } else if (cp >= 0 && is_dotted_i_family(static_cast<char32_t>(cp))) {
+                    out += "[iI";
+                    out += kTurkishI;
+                    out += "]";
+                    i += consumed;
+                    continue;
+                }
+            }
             if ((n == 'u' && i + 6 <= src.size()) || (n == 'U' && i + 10 <= src.size())) {
                 size_t digits = n == 'u' ? 4 : 8;
                 bool ok = true;
@@ -77,13 +145,33 @@ std::string translate_python_pattern(std::string_view src, int flags) {
             continue;
         }
         if (in_class) {
-            if (c == ']' && i != class_start) in_class = false;
-            out.push_back(c);
-            ++i;
+            if (c == ']' && i != class_start) {
+                in_class = false;
+                if (fold_i && class_has_i) {
+                    // Before a closing literal '-', so that it stays literal.
+                    bool trailing_dash = src[i - 1] == '-' && i >= 2 && src[i - 2] != '\\' && i - 1 != class_start;
+                    out.insert(trailing_dash ? out.size() - 1 : out.size(), std::string("iI") + kTurkishI);
+                }
+                out.push_back(c);
+                ++i;
+                continue;
+            }
+            size_t len = utf8_len(static_cast<unsigned char>(c));
+            if (fold_i) {
+                if (c == '-' && range_from >= 0 && !range_open && i + 1 < src.size() && src[i + 1] != ']')
+                    range_open = true;
+                else
+                    class_member(static_cast<long>(decode_utf8_at(src, i, len)));
+            }
+            out.append(src.substr(i, len));
+            i += len;
             continue;
         }
         if (c == '[') {
             in_class = true;
+            class_has_i = false;
+            range_from = -1;
+            range_open = false;
             out.push_back(c);
             ++i;
             if (i < src.size() && src[i] == '^') { out.push_back('^'); ++i; }
@@ -91,9 +179,36 @@ std::string translate_python_pattern(std::string_view src, int flags) {
             continue;
         }
         if (c == '(' && src.substr(i, 4) == "(?P<") {
+            // The group's name is copied as it stands: its letters are no
+            // literals to fold.
+            size_t close = src.find('>', i);
             out += "(?<";
-            i += 4;
+            if (close != std::string_view::npos) {
+                out.append(src.substr(i + 4, close - i - 3));
+                i = close + 1;
+            } else {
+                i += 4;
+            }
             continue;
+        }
+        if (fold_i && c == '(' && i + 2 < src.size() && src[i + 1] == '?') {
+            // Inline flags "(?i)", "(?-i:" and comments "(?#...)" are copied
+            // as they stand.
+            size_t k = i + 2;
+            if (src[k] == '#') {
+                size_t close = src.find(')', k);
+                if (close != std::string_view::npos) {
+                    out.append(src.substr(i, close - i + 1));
+                    i = close + 1;
+                    continue;
+                }
+            }
+            while (k < src.size() && ((src[k] >= 'a' && src[k] <= 'z') || (src[k] >= 'A' && src[k] <= 'Z') || src[k] == '-')) ++k;
+            if (k > i + 2 && k < src.size() && (src[k] == ')' || src[k] == ':')) {
+                out.append(src.substr(i, k - i + 1));
+                i = k + 1;
+                continue;
+            }
         }
         if (c == '(' && src.substr(i, 4) == "(?P=") {
             size_t close = src.find(')', i);
@@ -117,6 +232,13 @@ std::string translate_python_pattern(std::string_view src, int flags) {
             }
         }
         size_t len = utf8_len(static_cast<unsigned char>(c));
+        if (fold_i && is_dotted_i_family(decode_utf8_at(src, i, len))) {
+            out += "[iI";
+            out += kTurkishI;
+            out += "]";
+            i += len;
+            continue;
+        }
         out.append(src.substr(i, len));
         i += len;
     }

@@ -8,8 +8,9 @@
 // absent. Match data is per call, so a Regex is safe to share between
 // threads.
 //
-// One known difference: under IGNORECASE, re compares simple lower cases, so
-// "i" matches U+0130; PCRE2 follows Unicode case folding, where it does not.
+// Under IGNORECASE, re takes i, I, U+0130 and U+0131 for one letter, which
+// PCRE2's case folding does not; the translation spells the two Turkish
+// letters out in every class and literal of that family.
 #pragma once
 
 #include "rt/py.hpp"
