@@ -1,0 +1,78 @@
+#include "comparison.hpp"
+
+#include "labels.hpp"
+#include "months.hpp"
+#include "window.hpp"
+
+namespace harbex::corlith {
+
+namespace {
+
+namespace L = labels;
+
+std::optional<Comparison> period_over_period(Date start, Date end) {
+    const auto [first, last] = month_window(start.year, start.month);
+    if (start == first && end == last) {
+        const Date before = add_days(start, -1);
+        return Comparison{L::kTypePeriodOverPeriod, Date{before.year, before.month, 1}, before, L::kPreviousMonth};
+    }
+    if (start.day == 1 && (start.month - 1) % 3 == 0 &&
+        quarter_window(start.year, (start.month - 1) / 3 + 1) == DatePair{start, end}) {
+        const Date before = add_days(start, -1);
+        const auto [q_start, q_end] = quarter_window(before.year, (before.month - 1) / 3 + 1);
+        return Comparison{L::kTypePeriodOverPeriod, q_start, q_end, L::kPreviousQuarter};
+    }
+    if (start == Date{start.year, 1, 1} && end == Date{start.year, 12, 31}) {
+        const int64_t year = int64_t{start.year} - 1;
+        return Comparison{L::kTypePeriodOverPeriod, checked_date(year, 1, 1), checked_date(year, 12, 31),
+                          L::kPreviousYear};
+    }
+    const int64_t length = days_between(start, end) + 1;
+    return Comparison{L::kTypePeriodOverPeriod, add_days(start, -length), add_days(start, -1),
+                      L::kEqualLengthOpen + dec(length) + L::kEqualLengthClose};
+}
+
+}  // namespace
+
+std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary) {
+    const Grammar& g = grammar();
+    auto cue = g.comparison_cue.search(query);
+    if (!cue) return std::nullopt;
+    const u32view rest = query.substr(cue->end());
+    auto is_primary = [&](Date a, Date b) { return primary && *primary == DatePair{a, b}; };
+
+    std::optional<Comparison> found;
+    g.absolute_range.for_each(rest, [&](const rt::Match& m) {
+        auto first = parsed_date(m.group(1), m.group(2), m.group(3));
+        auto last = parsed_date(!m.group(4).empty() ? m.group(4) : m.group(1), m.group(5), m.group(6));
+        if (!first || !last || *first > *last || is_primary(*first, *last)) return true;
+        found = Comparison{L::kTypeExplicit, *first, *last, L::kExplicitRange};
+        return false;
+    });
+    if (found) return found;
+    for (const auto& pair : calendar_month_matches(rest)) {
+        const auto [first, last] = month_pair_window(pair, today);
+        if (!is_primary(first, last)) return Comparison{L::kTypeExplicit, first, last, L::kExplicitMonth};
+    }
+    return std::nullopt;
+}
+
+std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end) {
+    const Grammar& g = grammar();
+    if (auto c = explicit_comparison(query, today, DatePair{start, end})) return c;
+    if (g.compare_yoy.found_in(query))
+        return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear};
+    if (g.compare_prev.found_in(query)) return period_over_period(start, end);
+    return std::nullopt;
+}
+
+py::dict comparison_record(const Comparison& c) {
+    py::dict record;
+    record["type"] = py::str(c.type);
+    record["start"] = py::str(fmt(c.start));
+    record["end"] = py::str(fmt(c.end));
+    record["label_zh"] = py::str(c.label);
+    return record;
+}
+
+}  // namespace harbex::corlith

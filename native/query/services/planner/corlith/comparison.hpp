@@ -1,0 +1,28 @@
+// The comparison period of a main window: a second period the question
+// names after a cue word, else year over year, else period over period.
+#pragma once
+
+#include "calendar.hpp"
+
+#include <optional>
+#include <string>
+
+namespace harbex::corlith {
+
+struct Comparison {
+    const char* type;
+    Date start;
+    Date end;
+    std::string label;
+};
+
+// _explicit_comparison; candidates equal to `primary` are skipped.
+std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary);
+
+// The comparison of a bounded main window, over the unmasked NFKC text.
+std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end);
+
+// The four-key comparison record.
+py::dict comparison_record(const Comparison& c);
+
+}  // namespace harbex::corlith

@@ -1,0 +1,122 @@
+#include "grammar.hpp"
+
+namespace harbex::corlith {
+
+namespace {
+
+const char* const kEnglishMonthToken =
+    "jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|jun(?:e)?|jul(?:y)?|aug(?:ust)?"
+    "|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?";
+
+std::string english_month_source() {
+    return std::string(R"re(\b(?:(?P<month_first>)re") + kEnglishMonthToken +
+           R"re()\.?\s*[,/-]?\s*(?P<year_after>20\d{2})|(?P<year_before>20\d{2})\s*[-/,]?\s*(?P<month_after>)re" +
+           kEnglishMonthToken + R"re()\.?)\b)re";
+}
+
+const rt::Regex& re(std::string_view source, int flags = 0) { return rt::make_kept<rt::Regex>(source, flags); }
+
+constexpr int I = rt::RE_IGNORECASE;
+
+const Grammar* built = nullptr;
+
+}  // namespace
+
+void build_grammar() {
+    if (built) return;
+    built = new Grammar{
+        re("历史以来|有史以来|所有时间|全部时间|全时段|全部历史|历史全量|全量历史|不限时间|不限日期|不卡时间|不卡日期"
+           "|不[加添]加?(?:任何)?(?:日期|时间)|不需要(?:任何)?(?:日期|时间)筛选"),
+        re("(?:拒绝|排除|剔除|过滤掉|不要|不用|不加|不添加|不需要|不按|不含|不带|不分|不包含|不包括|不选|不看|不查"
+           "|不显示|不展示|无需|禁止|(?<![分区辨识差性特派级个类])别[用加]|忽略|去掉|去除|(?<![除并莫若是无绝])非(?!常)|勿)"
+           "(?:(?!(?:后(?:再)?|然后|之后|随后|接着)(?:看|查|统计|分析|汇总)|再(?:看|查|统计|分析|汇总))"
+           "[^，。；！？,;!?]){0,12}"),
+        re(R"re((?:同比|环比)\s*(?:去年同期|上年同期|上一?个?周期|上个?月|上季度|上周|同期)?|(?:去年|上年)\s*同期)re"
+           R"re(|(?:对比|相比|较|跟|与|和)\s*(?:去年同期|上年同期|上一?个?周期|上个?月|上季度|上周))re"),
+        re("环比|上一个|上期|前一?周期|上一?个?周期|较上|与上|跟上|和上|对比上"),
+        re("同比|去年同期"),
+        re(R"re((?:(20\d{2})\s*年\s*)?(1[0-2]|[1-9])\s*月份?)re", I),
+        re(english_month_source(), I),
+        re(R"re((?<!\d)(?P<year>20\d{2})[-/.](?P<month>1[0-2]|0?[1-9])(?![-/.\d]))re"),
+        re(R"re(对比期?|比较|与|和|较|比|vs\.?)re", I),
+        re(R"re((?:超(?:过)?|大于|高于|多于|不少于|至少|库龄|账龄|货龄|周转)\s*$)re"),
+        re(R"re(^\s*(?:个|以上|以下|以内|区间|分段|数量|采购金额))re"),
+        re(R"re((20\d{2})[-/.年](\d{1,2})[-/.月](\d{1,2})日?\s*(?:至|到|~|～|—|–)\s*(?:(20\d{2})[-/.年])?(\d{1,2})[-/.月](\d{1,2})日?)re"),
+        re(R"re((?<![0-9])(?:(20\d{2})\s*[-/.年]\s*)?(1[0-2]|0?[1-9])\s*[-/.月]\s*(3[01]|[12][0-9]|0?[1-9])\s*日?(?![0-9]))re"),
+
+        re(R"re(20\d{2})re"),
+        re(R"re((20\d{2})\s*(?:年)?\s*(?:Q([1-4])|第?([一二三四1-4])季度))re", I),
+        re(R"re((?P<yearword>今年|本年|去年|上年)\s*(?:年)?\s*(?:Q\s*(?P<q1>[1-4])|第?\s*(?P<q2>[一二三四1-4])\s*季度))re", I),
+        re(R"re((?:第\s*(?P<q2>[一二三四1-4])\s*季度|(?<![0-9A-Za-z])Q\s*(?P<q1>[1-4])(?![0-9])))re", I),
+        re(R"re(本季度|本季|这个季度|季初至今|(?<![A-Za-z])QTD(?![A-Za-z]))re", I),
+        re("上季度|上个季度|上一季度"),
+        re(R"re((?:近|最近|过去)\s*半年)re"),
+        re(R"re((?:(?P<year>20\d{2})年|(?P<yearword>今年|本年|去年|上年))?\s*(?P<half>上|下)半年)re"),
+        re(R"re((20\d{2})年(?:全年)?)re"),
+        re(R"re(今年|本年|年初至今|年初以来|(?<![A-Za-z])YTD(?![A-Za-z]))re", I),
+        re("去年|上年"),
+        re(R"re((?:[近最][近]?|前|过去)\s*([0-9]+|[一两二三四五六七八九十]+)\s*(天|日|tian|days?|周|个?季度|个?月))re", I),
+        re("大前天|大前日"),
+        re("前天|前日"),
+        re("昨天|昨日"),
+        re("今天|今日|当天"),
+        re(R"re(本周|这周|周初至今|(?<![A-Za-z])WTD(?![A-Za-z]))re", I),
+        re("上周"),
+        re(R"re(月初至今|月初以来|本月至今|本月以来|这个月至今|(?<![A-Za-z])MTD(?![A-Za-z]))re", I),
+        re("本月|这个月"),
+        re("上月|上个月"),
+    };
+}
+
+const Grammar& grammar() { return *built; }
+
+const std::vector<std::pair<u32, int>>& cn_num() {
+    static const auto& table = rt::keep(std::vector<std::pair<u32, int>>{
+        {U"一", 1}, {U"两", 2}, {U"二", 2}, {U"三", 3}, {U"四", 4}, {U"五", 5}, {U"六", 6}, {U"七", 7},
+        {U"八", 8}, {U"九", 9}, {U"十", 10}, {U"十五", 15}, {U"二十", 20}, {U"三十", 30}, {U"六十", 60},
+        {U"九十", 90},
+    });
+    return table;
+}
+
+const std::vector<std::pair<std::string, int>>& english_month_numbers() {
+    static const auto& table = rt::keep(std::vector<std::pair<std::string, int>>{
+        {"jan", 1}, {"feb", 2}, {"mar", 3}, {"apr", 4}, {"may", 5}, {"jun", 6},
+        {"jul", 7}, {"aug", 8}, {"sep", 9}, {"oct", 10}, {"nov", 11}, {"dec", 12},
+    });
+    return table;
+}
+
+void export_grammar(py::module_& m) {
+    m.attr("_TZ") = rt::beijing_zone();
+    m.attr("TIMEZONE_NAME") = py::str(kTimezoneName);
+    m.attr("DEFAULT_DAYS") = py::int_(kDefaultDays);
+
+    py::dict numerals;
+    for (const auto& [text, value] : cn_num()) numerals[rt::from_u32(text)] = value;
+    m.attr("_CN_NUM") = numerals;
+    py::dict months;
+    for (const auto& [key, value] : english_month_numbers()) months[py::str(key)] = value;
+    m.attr("_ENGLISH_MONTH_NUMBERS") = months;
+    m.attr("_ENGLISH_MONTH_TOKEN") = py::str(kEnglishMonthToken);
+
+    const Grammar& g = grammar();
+    const std::pair<const char*, const rt::Regex*> exported[] = {
+        {"_ALL_TIME_RE", &g.all_time},
+        {"_NEGATED_SPAN_RE", &g.negated_span},
+        {"_COMPARISON_CLAUSE_RE", &g.comparison_clause},
+        {"_COMPARE_PREV_RE", &g.compare_prev},
+        {"_COMPARE_YOY_RE", &g.compare_yoy},
+        {"_MONTH_RE", &g.month},
+        {"_ENGLISH_MONTH_RE", &g.english_month},
+        {"_NUMERIC_MONTH_RE", &g.numeric_month},
+        {"_COMPARISON_CUE_RE", &g.comparison_cue},
+        {"_MONTH_THRESHOLD_LEFT_RE", &g.month_threshold_left},
+        {"_MONTH_THRESHOLD_RIGHT_RE", &g.month_threshold_right},
+        {"_ABSOLUTE_RANGE_RE", &g.absolute_range},
+        {"_SINGLE_DATE_RE", &g.single_date},
+    };
+    for (const auto& [name, pattern] : exported) m.attr(name) = pattern->py_pattern();
+}
+
+}  // namespace harbex::corlith

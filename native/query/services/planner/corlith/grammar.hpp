@@ -1,0 +1,72 @@
+// The fixed vocabulary of the time-window parser: zone, default length,
+// numeral and month tables, and every pattern, compiled once at import in
+// the order they are listed.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harbex::corlith {
+
+using rt::u32;
+using rt::u32view;
+
+inline constexpr const char* kTimezoneName = "Asia/Shanghai";
+inline constexpr int kDefaultDays = 30;
+
+struct Grammar {
+    // Module patterns, exported as re.Pattern objects.
+    const rt::Regex& all_time;
+    const rt::Regex& negated_span;
+    const rt::Regex& comparison_clause;
+    const rt::Regex& compare_prev;
+    const rt::Regex& compare_yoy;
+    const rt::Regex& month;
+    const rt::Regex& english_month;
+    const rt::Regex& numeric_month;
+    const rt::Regex& comparison_cue;
+    const rt::Regex& month_threshold_left;
+    const rt::Regex& month_threshold_right;
+    const rt::Regex& absolute_range;
+    const rt::Regex& single_date;
+    // Patterns the rules search in place; no module names.
+    const rt::Regex& any_year;
+    const rt::Regex& year_quarter;
+    const rt::Regex& named_year_quarter;
+    const rt::Regex& bare_quarter;
+    const rt::Regex& quarter_to_date;
+    const rt::Regex& previous_quarter;
+    const rt::Regex& recent_half_year;
+    const rt::Regex& half_year;
+    const rt::Regex& whole_year;
+    const rt::Regex& year_to_date;
+    const rt::Regex& last_year;
+    const rt::Regex& last_n_units;
+    const rt::Regex& three_days_ago;
+    const rt::Regex& two_days_ago;
+    const rt::Regex& yesterday;
+    const rt::Regex& today;
+    const rt::Regex& week_to_date;
+    const rt::Regex& last_week;
+    const rt::Regex& month_to_date;
+    const rt::Regex& this_month;
+    const rt::Regex& last_month;
+};
+
+// Built by the module's init; read-only afterwards.
+void build_grammar();
+const Grammar& grammar();
+
+// The numeral table in its listed order: (numeral text, value).
+const std::vector<std::pair<u32, int>>& cn_num();
+// The English month table: (first three letters, month).
+const std::vector<std::pair<std::string, int>>& english_month_numbers();
+
+// TIMEZONE_NAME, _TZ, DEFAULT_DAYS, the two tables, _ENGLISH_MONTH_TOKEN and
+// the module patterns, in the order they are built.
+void export_grammar(py::module_& m);
+
+}  // namespace harbex::corlith

@@ -1,0 +1,138 @@
+// harbex.query.services.planner.corlith: the query time-window parser.
+#include "comparison.hpp"
+#include "grammar.hpp"
+#include "masking.hpp"
+#include "months.hpp"
+#include "pydate.hpp"
+#include "record.hpp"
+#include "window.hpp"
+
+namespace rt = harbex::rt;
+namespace cl = harbex::corlith;
+
+namespace {
+
+rt::u32 text_arg(py::handle value, const char* name) { return rt::to_u32(rt::require_str(value, name)); }
+
+// int(text) as the date reader takes it; none where int() refuses the text
+// or the value is far outside any date.
+std::optional<int64_t> int_of_date_text(py::handle value, const char* name) {
+    rt::u32 text = text_arg(value, name);
+    if (auto v = cl::digits_value(text)) return v;
+    py::int_ parsed;
+    try {
+        parsed = rt::int_of_text(value);
+    } catch (py::error_already_set& e) {
+        if (e.matches(PyExc_ValueError)) return std::nullopt;
+        throw;
+    }
+    int overflow = 0;
+    long long v = PyLong_AsLongLongAndOverflow(parsed.ptr(), &overflow);
+    if (overflow) return std::nullopt;
+    return v;
+}
+
+int64_t int_arg(py::handle value, const char* name) {
+    if (!rt::is_int(value)) rt::type_error(name, "int", value);
+    int overflow = 0;
+    long long v = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (overflow) cl::date_range_error();
+    return v;
+}
+
+int small_int_arg(py::handle value, const char* name) {
+    int64_t v = int_arg(value, name);
+    return v < INT32_MIN || v > INT32_MAX ? INT32_MIN : static_cast<int>(v);
+}
+
+py::tuple date_pair(const cl::DatePair& p) { return py::make_tuple(cl::py_date(p.first), cl::py_date(p.second)); }
+
+std::optional<cl::DatePair> primary_arg(py::handle value) {
+    if (value.is_none()) return std::nullopt;
+    if (!rt::is_tuple(value) && !rt::is_list(value)) rt::type_error("primary", "a pair of dates or None", value);
+    py::sequence seq = py::reinterpret_borrow<py::sequence>(value);
+    if (py::len(seq) != 2) rt::type_error("primary", "a pair of dates or None", value);
+    return cl::DatePair{cl::date_arg(seq[0], "primary"), cl::date_arg(seq[1], "primary")};
+}
+
+py::list month_pairs(const std::vector<cl::MonthPair>& pairs) {
+    py::list out;
+    for (const auto& p : pairs)
+        out.append(py::make_tuple(p.year ? py::object(rt::from_u32(*p.year)) : py::none(), p.month));
+    return out;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(corlith, m) {
+    m.doc() = "Query time-window parser: the absolute Beijing date window of a question and its comparison period.";
+    cl::import_datetime();
+    cl::build_grammar();
+    cl::build_record_keys();
+    cl::export_grammar(m);
+    rt::bind_clock_seam(m);
+
+    m.def("parse", [](py::object query, py::object today) { return cl::parse(query, today); }, py::arg("query"),
+          py::kw_only(), py::arg("today") = py::none());
+
+    m.def("negated_spans", [](py::object text) {
+        py::list out;
+        for (const auto& [s, e] : cl::negated_spans(text_arg(text, "text"))) out.append(py::make_tuple(s, e));
+        return out;
+    }, py::arg("text"));
+
+    m.def("mask_negated_spans", [](py::object query) {
+        return rt::from_u32(cl::mask_negated_spans(text_arg(query, "query")));
+    }, py::arg("query"));
+
+    m.def("mask_comparison_clause", [](py::object text) {
+        return rt::from_u32(cl::mask_comparison_clause(text_arg(text, "text")));
+    }, py::arg("text"));
+
+    m.def("_window", [](py::object query, py::object today) {
+        rt::u32 text = text_arg(query, "query");
+        cl::Window w = cl::main_window(text, cl::date_arg(today, "today"));
+        return py::make_tuple(cl::py_date(w.start), cl::py_date(w.end), py::str(w.label), w.is_default);
+    }, py::arg("query"), py::arg("today"));
+
+    m.def("_fmt", [](py::object value) { return py::str(cl::fmt(cl::date_arg(value, "value"))); }, py::arg("value"));
+
+    m.def("_parsed_date", [](py::object year, py::object month, py::object day) {
+        auto y = int_of_date_text(year, "year");
+        auto mo = int_of_date_text(month, "month");
+        auto d = int_of_date_text(day, "day");
+        std::optional<cl::Date> date;
+        if (y && mo && d) date = cl::make_date(*y, *mo, *d);
+        return cl::py_date(date);
+    }, py::arg("year"), py::arg("month"), py::arg("day"));
+
+    m.def("_month_window", [](py::object year, py::object month) {
+        return date_pair(cl::month_window(int_arg(year, "year"), small_int_arg(month, "month")));
+    }, py::arg("year"), py::arg("month"));
+
+    m.def("_quarter_window", [](py::object year, py::object quarter) {
+        return date_pair(cl::quarter_window(int_arg(year, "year"), small_int_arg(quarter, "quarter")));
+    }, py::arg("year"), py::arg("quarter"));
+
+    m.def("_clamp_last_year", [](py::object value) {
+        return cl::py_date(cl::clamp_last_year(cl::date_arg(value, "value")));
+    }, py::arg("value"));
+
+    m.def("_num", [](py::object text) -> py::object {
+        rt::u32 t = text_arg(text, "text");
+        if (!t.empty() && cl::digits_value(t)) return rt::int_of_text(text);
+        auto v = cl::num(t);
+        return v ? py::object(py::int_(*v)) : py::none();
+    }, py::arg("text"));
+
+    m.def("_calendar_month_matches", [](py::object query) {
+        return month_pairs(cl::calendar_month_matches(text_arg(query, "query")));
+    }, py::arg("query"));
+
+    m.def("_explicit_comparison", [](py::object query, py::object today, py::object primary) -> py::object {
+        rt::u32 text = text_arg(query, "query");
+        cl::Date day = cl::date_arg(today, "today");
+        auto c = cl::explicit_comparison(text, day, primary_arg(primary));
+        return c ? py::object(cl::comparison_record(*c)) : py::none();
+    }, py::arg("query"), py::arg("today"), py::arg("primary") = py::none());
+}

@@ -1,0 +1,85 @@
+#include "months.hpp"
+
+#include <algorithm>
+
+namespace harbex::corlith {
+
+namespace {
+
+// The threshold words must touch the month within this many characters.
+constexpr size_t kThresholdWindow = 8;
+
+struct Candidate {
+    size_t start;
+    MonthPair pair;
+};
+
+bool is_threshold(u32view text, size_t start, size_t end) {
+    const Grammar& g = grammar();
+    const size_t left_from = start > kThresholdWindow ? start - kThresholdWindow : 0;
+    if (g.month_threshold_left.found_in(text.substr(left_from, start - left_from))) return true;
+    return g.month_threshold_right.found_in(text.substr(end, kThresholdWindow));
+}
+
+int small_number(u32view digits) { return static_cast<int>(digits_value(digits).value_or(0)); }
+
+// A matched month name, case-folded and cut to three letters. The names are
+// ASCII but for the long s, which matches s when case is ignored.
+int english_month_number(u32view name) {
+    std::string key;
+    for (char32_t c : name) {
+        if (key.size() == 3) break;
+        if (c == U'\u017f') c = U's';
+        key.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
+    }
+    for (const auto& [abbr, month] : english_month_numbers())
+        if (abbr == key) return month;
+    return 0;
+}
+
+std::optional<u32> group_text(const rt::Match& m, int group) {
+    if (!m.matched(group)) return std::nullopt;
+    return u32(m.group(group));
+}
+
+}  // namespace
+
+std::vector<MonthPair> calendar_month_matches(u32view query) {
+    const Grammar& g = grammar();
+    std::vector<Candidate> found;
+    g.month.for_each(query, [&](const rt::Match& m) {
+        const int month = small_number(m.group(2));
+        if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month}});
+        else if (!is_threshold(query, m.start(), m.end())) found.push_back({m.start(), {std::nullopt, month}});
+        return true;
+    });
+    const int month_first = g.english_month.group_index("month_first");
+    const int month_after = g.english_month.group_index("month_after");
+    const int year_after = g.english_month.group_index("year_after");
+    const int year_before = g.english_month.group_index("year_before");
+    g.english_month.for_each(query, [&](const rt::Match& m) {
+        u32view name = !m.group(month_first).empty() ? m.group(month_first) : m.group(month_after);
+        auto year = !m.group(year_after).empty() ? group_text(m, year_after) : group_text(m, year_before);
+        found.push_back({m.start(), {std::move(year), english_month_number(name)}});
+        return true;
+    });
+    const int year = g.numeric_month.group_index("year");
+    const int month = g.numeric_month.group_index("month");
+    g.numeric_month.for_each(query, [&](const rt::Match& m) {
+        found.push_back({m.start(), {u32(m.group(year)), small_number(m.group(month))}});
+        return true;
+    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.start < b.start; });
+    std::vector<MonthPair> pairs;
+    pairs.reserve(found.size());
+    for (auto& c : found) pairs.push_back(std::move(c.pair));
+    return pairs;
+}
+
+DatePair month_pair_window(const MonthPair& pair, Date today) {
+    const int64_t year = pair.year && !pair.year->empty() ? year_of_text(*pair.year) : today.year;
+    return month_window(year, pair.month);
+}
+
+}  // namespace harbex::corlith

@@ -1,0 +1,22 @@
+// The calendar months a text names, in text order, leaving out month numbers
+// that are thresholds or stock ages (超过3月, 3月以上).
+#pragma once
+
+#include "calendar.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace harbex::corlith {
+
+struct MonthPair {
+    std::optional<u32> year;  // the year as written, or none
+    int month;
+};
+
+std::vector<MonthPair> calendar_month_matches(u32view query);
+
+// The pair's first and last day; a missing year is the reference day's year.
+DatePair month_pair_window(const MonthPair& pair, Date today);
+
+}  // namespace harbex::corlith

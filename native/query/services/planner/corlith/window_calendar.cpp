@@ -1,0 +1,105 @@
+// The first group of main-window rules: all time, explicit ranges,
+// quarters, single dates and calendar months.
+#include "labels.hpp"
+#include "masking.hpp"
+#include "months.hpp"
+#include "window.hpp"
+
+namespace harbex::corlith {
+
+namespace {
+
+namespace L = labels;
+
+Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false}; }
+
+std::string quarter_label(int64_t year, int64_t quarter) {
+    return dec(year) + L::kQuarterMid + dec(quarter) + L::kQuarterClose;
+}
+
+// Group `a`, or group `b` when `a` took no part or is empty.
+u32view first_filled(const rt::Match& m, int a, int b) { return !m.group(a).empty() ? m.group(a) : m.group(b); }
+
+std::optional<Window> absolute_range(u32view text) {
+    auto m = grammar().absolute_range.search(text);
+    if (!m) return std::nullopt;
+    auto start = parsed_date(m->group(1), m->group(2), m->group(3));
+    auto end = parsed_date(first_filled(*m, 4, 1), m->group(5), m->group(6));
+    if (!start || !end || *start > *end) return std::nullopt;
+    return fixed(*start, *end, L::kRangeOpen + fmt(*start) + L::kRangeJoin + fmt(*end));
+}
+
+std::optional<Window> year_and_quarter(u32view text) {
+    auto m = grammar().year_quarter.search(text);
+    if (!m) return std::nullopt;
+    auto quarter = num(first_filled(*m, 2, 3));
+    if (!quarter || *quarter == 0) return std::nullopt;
+    auto [start, end] = quarter_window(year_of_text(m->group(1)), static_cast<int>(*quarter));
+    return fixed(start, end, quarter_label(start.year, *quarter));
+}
+
+std::optional<Window> named_or_bare_quarter(u32view text, Date today) {
+    const Grammar& g = grammar();
+    auto m = g.named_year_quarter.search(text);
+    const rt::Regex* used = &g.named_year_quarter;
+    if (!m) {
+        m = g.bare_quarter.search(text);
+        used = &g.bare_quarter;
+    }
+    if (!m) return std::nullopt;
+    u32view year_word = used == &g.named_year_quarter ? m->group("yearword") : u32view();
+    u32view raw = first_filled(*m, used->group_index("q1"), used->group_index("q2"));
+    auto quarter = raw.empty() ? std::nullopt : num(raw);
+    if (!quarter || *quarter == 0) return std::nullopt;
+    const int64_t year = year_word == U"去年" || year_word == U"上年" ? int64_t{today.year} - 1 : today.year;
+    auto [start, end] = quarter_window(year, static_cast<int>(*quarter));
+    return fixed(start, end, quarter_label(year, *quarter));
+}
+
+std::optional<Window> single_date(u32view text, Date today) {
+    auto m = grammar().single_date.search(text);
+    if (!m) return std::nullopt;
+    std::optional<Date> day;
+    if (!m->group(1).empty()) day = parsed_date(m->group(1), m->group(2), m->group(3));
+    else day = parsed_date(rt::u8to32(dec(today.year)), m->group(2), m->group(3));
+    if (!day) return std::nullopt;
+    return fixed(*day, *day, fmt(*day) + L::kSingleDay);
+}
+
+std::optional<Window> calendar_month(u32view text, Date today) {
+    auto pairs = calendar_month_matches(text);
+    if (pairs.empty()) return std::nullopt;
+    auto [start, end] = month_pair_window(pairs.front(), today);
+    return fixed(start, end, dec(start.year) + L::kYear + dec(pairs.front().month) + L::kNaturalMonthClose);
+}
+
+}  // namespace
+
+std::optional<Window> calendar_rules(u32view text, Date today) {
+    const Grammar& g = grammar();
+    if (auto w = absolute_range(text)) return w;
+    if (auto w = year_and_quarter(text)) return w;
+    if (auto w = named_or_bare_quarter(text, today)) return w;
+
+    const int current_quarter = (today.month - 1) / 3 + 1;
+    if (g.quarter_to_date.found_in(text))
+        return fixed(quarter_window(today.year, current_quarter).first, today, L::kQuarterToDate);
+    if (g.previous_quarter.found_in(text)) {
+        const int64_t year = current_quarter > 1 ? today.year : int64_t{today.year} - 1;
+        const int quarter = current_quarter > 1 ? current_quarter - 1 : 4;
+        auto [start, end] = quarter_window(year, quarter);
+        return fixed(start, end,
+                     L::kPreviousQuarterOpen + dec(year) + L::kQuarterMid + dec(quarter) + L::kPreviousQuarterClose);
+    }
+    if (auto w = single_date(text, today)) return w;
+    return calendar_month(text, today);
+}
+
+Window main_window(u32view query, Date today) {
+    if (grammar().all_time.found_in(query)) return Window{std::nullopt, std::nullopt, labels::kAllTime, false};
+    const u32 prepared = mask_comparison_clause(mask_negated_spans(query));
+    if (auto w = calendar_rules(prepared, today)) return *std::move(w);
+    return relative_rules(prepared, today);
+}
+
+}  // namespace harbex::corlith
