@@ -1,0 +1,119 @@
+// The corlith program: joins its arguments with single blanks into one
+// question, parses it without a reference day and prints the date-window
+// record as json.dumps(record, ensure_ascii=False, indent=1) plus a line
+// break. It embeds the build's own interpreter and imports the module from
+// the build's python tree, so it runs the very code the host imports.
+//
+// Named .cxx so that the module's *.cpp glob leaves it out of the extension.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// An owned reference; null after a failed call, with the error set.
+struct Ref {
+    PyObject* p;
+    explicit Ref(PyObject* o = nullptr) : p(o) {}
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    ~Ref() { Py_XDECREF(p); }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+std::string self_path() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    buf[n] = '\0';
+    return buf;
+}
+
+bool is_dir(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// <build>/bin/corlith reads <build>/python; the tree the build wrote is the
+// fallback when the program was copied elsewhere.
+std::string python_tree(const std::string& exe) {
+    auto slash = exe.rfind('/');
+    if (slash != std::string::npos) {
+        std::string beside = exe.substr(0, slash) + "/../python";
+        if (is_dir(beside)) return beside;
+    }
+    return HARBEX_PYTHON_TREE;
+}
+
+int failed() {
+    PyErr_Print();
+    return 1;
+}
+
+int run(int argc, char** argv, const std::string& exe) {
+    PyObject* sys_path = PySys_GetObject("path");
+    Ref tree(PyUnicode_DecodeFSDefault(python_tree(exe).c_str()));
+    if (!sys_path || !tree || PyList_Insert(sys_path, 0, tree.p) != 0) return failed();
+
+    Ref module(PyImport_ImportModule("harbex.query.services.planner.corlith"));
+    if (!module) return failed();
+    Ref words(PyList_New(0));
+    if (!words) return failed();
+    for (int i = 1; i < argc; ++i) {
+        Ref word(PyUnicode_DecodeFSDefault(argv[i]));
+        if (!word || PyList_Append(words.p, word.p) != 0) return failed();
+    }
+    Ref blank(PyUnicode_FromString(" "));
+    Ref query(blank ? PyUnicode_Join(blank.p, words.p) : nullptr);
+    Ref parse(PyObject_GetAttrString(module.p, "parse"));
+    if (!query || !parse) return failed();
+    Ref record(PyObject_CallOneArg(parse.p, query.p));
+    if (!record) return failed();
+
+    Ref json(PyImport_ImportModule("json"));
+    Ref dumps(json ? PyObject_GetAttrString(json.p, "dumps") : nullptr);
+    Ref args(PyTuple_Pack(1, record.p));
+    Ref kwargs(Py_BuildValue("{s:O,s:i}", "ensure_ascii", Py_False, "indent", 1));
+    if (!dumps || !args || !kwargs) return failed();
+    Ref text(PyObject_Call(dumps.p, args.p, kwargs.p));
+    if (!text) return failed();
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(text.p, &size);
+    if (!utf8) return failed();
+    std::fwrite(utf8, 1, static_cast<size_t>(size), stdout);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Isolated from the caller's PYTHON* variables and user site; UTF-8 for
+    // the arguments whatever the locale.
+    PyPreConfig pre;
+    PyPreConfig_InitIsolatedConfig(&pre);
+    pre.utf8_mode = 1;
+    PyStatus status = Py_PreInitialize(&pre);
+    if (PyStatus_Exception(status)) Py_ExitStatusException(status);
+
+    const std::string exe = self_path();
+    PyConfig config;
+    PyConfig_InitIsolatedConfig(&config);
+    if (!exe.empty()) {
+        status = PyConfig_SetBytesString(&config, &config.program_name, exe.c_str());
+        if (PyStatus_Exception(status)) Py_ExitStatusException(status);
+    }
+    status = Py_InitializeFromConfig(&config);
+    PyConfig_Clear(&config);
+    if (PyStatus_Exception(status)) Py_ExitStatusException(status);
+
+    int rc = run(argc, argv, exe);
+    if (Py_FinalizeEx() < 0 && rc == 0) rc = 120;
+    return rc;
+}
