@@ -1,0 +1,1 @@
+"""Package resources of the planner: the intent rules (intent_rules.json)."""
