@@ -4,10 +4,12 @@ question the way the planner does and print what each stage finds."""
 import json
 import os
 import pathlib
+import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / os.environ.get("HARBEX_BUILD", "build") / "python"))
+BUILD = ROOT / os.environ.get("HARBEX_BUILD", "build")
+sys.path.insert(0, str(BUILD / "python"))
 
 from harbex.query.services.planner import hollin  # noqa: E402
 
@@ -25,6 +27,10 @@ def main():
     show("canonical metric fields", hollin.requested_canonical_fields(QUESTION))
     show("dimension alias fields", hollin.dimension_alias_fields(QUESTION))
     show("broad sales intent", hollin.has_broad_sales_metric_intent(QUESTION))
+    # The date window as the corlith program prints it for the same question.
+    print("== date window (bin/corlith)")
+    sys.stdout.flush()
+    subprocess.run([str(BUILD / "bin" / "corlith"), QUESTION], check=True)
 
 
 if __name__ == "__main__":
