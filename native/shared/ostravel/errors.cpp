@@ -1,0 +1,188 @@
+// The upload error kinds and the scrub that every one of them applies to its
+// message, so that no credential-like text, address or dump of a remote
+// answer reaches a caller.
+#include "ostravel.hpp"
+
+namespace harbex::ostravel {
+
+namespace {
+
+const char* const kSensitiveSource =
+    "authorization|bearer|cookie|token|secret|password|credential"
+    "|api[\\s_-]?key|access[\\s_-]?key|private[\\s_-]?key|device[\\s_-]?code"
+    "|session|signature|签名|密钥|密码|凭证"
+    "|eyJ[\\w-]*\\.[\\w-]+|sk-[\\w-]+|(?:AKIA|LTAI)[A-Za-z0-9]+"
+    "|[{}<>]|https?://|(?:^|\\s)\\[";
+
+const rt::Regex* g_sensitive = nullptr;
+PyObject* g_remote_error = nullptr;
+
+constexpr size_t kMessageLimit = 500;
+constexpr size_t kBusinessCodeLimit = 64;
+// Credential values shorter than this are not searched for in messages:
+// they would hide ordinary texts (a status code, a word) and are no real
+// secret anyway.
+constexpr size_t kMinSecretLength = 8;
+
+thread_local std::vector<rt::u32> t_secrets;
+
+bool sensitive(rt::u32view text) { return g_sensitive->found_in(text) || holds_current_secret(text); }
+
+bool business_code_char(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'_' ||
+           c == U'-';
+}
+
+void remember_secret(py::handle value) {
+    if (!rt::is_str(value)) return;
+    rt::u32 v = rt::to_u32(value);
+    if (v.size() >= kMinSecretLength) t_secrets.push_back(std::move(v));
+}
+
+bool is_credential_header(py::handle key) {
+    if (!rt::is_str(key)) return false;
+    rt::u32 k = rt::to_u32(rt::lower(key));
+    return k == U"authorization" || k == U"x-mcp-api-key" || k == U"cookie";
+}
+
+// A status code as the errors keep it: None, or a plain int (an int-like
+// value such as an enum member, or a float without fraction, is converted).
+py::object status_value(py::handle status_code) {
+    if (status_code.is_none()) return py::none();
+    if (rt::is_int(status_code)) return py::int_(py::reinterpret_borrow<py::object>(status_code));
+    if (rt::is_float(status_code)) {
+        double d = PyFloat_AsDouble(status_code.ptr());
+        if (d == static_cast<double>(static_cast<long long>(d)))
+            return py::int_(static_cast<long long>(d));
+    }
+    rt::type_error("status_code", "int or None", status_code);
+}
+
+void init_upload_error(py::handle self, py::handle message, py::handle status_code) {
+    rt::require_str(message, "message");
+    py::object status = status_value(status_code);
+    py::object scrubbed = global("_safe_upload_message")(message);
+    py::reinterpret_borrow<py::object>(g_remote_error).attr("__init__")(self, scrubbed);
+    self.attr("status_code") = status;
+}
+
+}  // namespace
+
+const rt::Regex& sensitive_pattern() { return *g_sensitive; }
+
+SecretScope::SecretScope(py::handle headers, py::handle cookies) : mark_(t_secrets.size()) {
+    if (rt::is_dict(headers)) {
+        for (auto item : py::reinterpret_borrow<py::dict>(headers)) {
+            if (!is_credential_header(item.first)) continue;
+            remember_secret(item.second);
+            if (rt::is_str(item.second)) {
+                // The bearer token on its own, since a remote answer would
+                // echo the token rather than the whole header value.
+                rt::u32 v = rt::to_u32(item.second);
+                size_t blank = v.find(U' ');
+                if (blank != rt::u32::npos) remember_secret(rt::from_u32(rt::strip(rt::u32view(v).substr(blank + 1))));
+            }
+        }
+    }
+    if (rt::is_dict(cookies))
+        for (auto item : py::reinterpret_borrow<py::dict>(cookies)) remember_secret(item.second);
+}
+
+SecretScope::~SecretScope() { t_secrets.resize(mark_); }
+
+bool holds_current_secret(rt::u32view text) {
+    for (const auto& secret : t_secrets)
+        if (text.find(secret) != rt::u32view::npos) return true;
+    return false;
+}
+
+void raise_upload_error(const char* kind, py::handle message, py::handle status_code, py::handle cause) {
+    py::object error = global(kind)(message, py::arg("status_code") = status_code);
+    rt::raise_from(error, cause);
+}
+
+void export_errors(py::module_& m) {
+    g_sensitive = &rt::make_kept<rt::Regex>(kSensitiveSource, rt::RE_IGNORECASE);
+    m.attr("_SENSITIVE_UPLOAD_TEXT") = g_sensitive->py_pattern();
+
+    m.def(
+        "_safe_upload_message",
+        [](py::object message) -> py::str {
+            rt::u32 text = rt::to_u32(rt::require_str(message, "message"));
+            if (sensitive(text)) return py::str(text::kHidden);
+            rt::u32 joined;
+            for (auto piece : rt::split_ws(text)) {
+                if (!joined.empty()) joined.push_back(U' ');
+                joined.append(piece);
+            }
+            if (joined.size() > kMessageLimit) joined.resize(kMessageLimit);
+            if (joined.empty()) return py::str(text::kEmptyMessage);
+            return rt::from_u32(joined);
+        },
+        py::arg("message"), text::kSafeMessageDoc);
+
+    m.def(
+        "_safe_upload_business_code",
+        [](py::object value) -> py::object {
+            rt::u32 form;
+            if (PyLong_CheckExact(value.ptr())) form = rt::to_u32(rt::text_of(value));
+            else if (PyUnicode_CheckExact(value.ptr())) form = rt::to_u32(value);
+            else return py::none();
+            if (form.empty() || form.size() > kBusinessCodeLimit) return py::none();
+            for (char32_t c : form)
+                if (!business_code_char(c)) return py::none();
+            if (sensitive(form)) return py::none();
+            return value;
+        },
+        py::arg("value"), text::kSafeBusinessCodeDoc);
+
+    py::object remote_error = global("RemoteError");
+    g_remote_error = remote_error.release().ptr();
+    py::handle base(g_remote_error);
+
+    py::dict error_attrs;
+    error_attrs["code"] = "FILE_UPLOAD_ERROR";
+    error_attrs["__doc__"] = text::kErrorDoc;
+    py::object upload_error = rt::make_exception(m, "FileUploadError", base, error_attrs);
+    set_init(
+        upload_error,
+        [](py::object self, py::object message, py::object status_code) {
+            init_upload_error(self, message, status_code);
+        },
+        py::arg("message"), py::kw_only(),
+        py::arg("status_code") = py::none());
+
+    py::dict http_attrs;
+    http_attrs["code"] = "FILE_UPLOAD_HTTP_ERROR";
+    http_attrs["__doc__"] = text::kHttpErrorDoc;
+    py::object http_error = rt::make_exception(m, "FileUploadHttpError", upload_error, http_attrs);
+    set_init(
+        http_error,
+        [](py::object self, py::object status_code, py::object message, py::object business_code) {
+            if (status_code.is_none()) rt::type_error("status_code", "int", status_code);
+            init_upload_error(self, message, status_code);
+            self.attr("business_code") = global("_safe_upload_business_code")(business_code);
+        },
+        py::arg("status_code"), py::arg("message"), py::kw_only(),
+        py::arg("business_code") = py::none());
+
+    py::dict business_attrs;
+    business_attrs["code"] = "FILE_UPLOAD_BUSINESS_ERROR";
+    business_attrs["__doc__"] = text::kBusinessErrorDoc;
+    py::object business_error = rt::make_exception(m, "FileUploadBusinessError", upload_error, business_attrs);
+    set_init(
+        business_error,
+        [](py::object self, py::object business_code, py::object message, py::object status_code) {
+            init_upload_error(self, message, status_code);
+            self.attr("business_code") = global("_safe_upload_business_code")(business_code);
+        },
+        py::arg("business_code"), py::arg("message"),
+        py::kw_only(), py::arg("status_code") = py::none());
+
+    py::dict bad_json_attrs;
+    bad_json_attrs["code"] = "FILE_UPLOAD_BAD_JSON";
+    bad_json_attrs["__doc__"] = text::kBadJsonErrorDoc;
+    rt::make_exception(m, "FileUploadBadJsonError", upload_error, bad_json_attrs);
+}
+
+}  // namespace harbex::ostravel
