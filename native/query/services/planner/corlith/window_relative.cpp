@@ -39,11 +39,14 @@ std::optional<Window> half_year(u32view text, Date today) {
     return fixed(checked_date(year, 7, 1), checked_date(year, 12, 31), dec(year) + L::kSecondHalf);
 }
 
-// The unit of the last-N rule, case-folded: its Latin spellings are ASCII.
+// The unit of the last-N rule, case-folded. Its Latin spellings are ASCII;
+// the long s also matches s when case is ignored and folds to it.
 u32 folded_unit(u32view unit) {
     u32 out(unit);
-    for (char32_t& c : out)
+    for (char32_t& c : out) {
         if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
+        else if (c == U'\u017f') c = U's';
+    }
     return out;
 }
 
