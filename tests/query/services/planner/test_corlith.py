@@ -13,6 +13,7 @@ from fixtures.regex_diff import assert_same_as_re
 from harbex.query.services.planner import corlith
 
 D = dt.date
+BUILD = pathlib.Path(__file__).resolve().parents[4] / os.environ.get("HARBEX_BUILD", "build")
 
 
 def window(question, today):
@@ -243,6 +244,15 @@ def test_constants_and_tables():
     assert list(corlith._ENGLISH_MONTH_NUMBERS.items()) == [
         ("jan", 1), ("feb", 2), ("mar", 3), ("apr", 4), ("may", 5), ("jun", 6),
         ("jul", 7), ("aug", 8), ("sep", 9), ("oct", 10), ("nov", 11), ("dec", 12)]
+
+
+def test_without_the_zone_database_the_zone_is_a_fixed_utc8():
+    code = ("import sys, datetime; sys.modules['zoneinfo'] = None\n"
+            "from harbex.query.services.planner import corlith\n"
+            "print(corlith._TZ.utcoffset(None), corlith.parse('', today=datetime.date(2026, 1, 1))['timezone'])")
+    run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60,
+                         env={**os.environ, "PYTHONPATH": str(BUILD / "python")})
+    assert (run.returncode, run.stdout) == (0, "8:00:00 Asia/Shanghai\n"), run.stderr
 
 
 # --- calendar arithmetic and numerals ----------------------------------------
@@ -525,7 +535,6 @@ def test_explicit_comparison(question, primary, expected):
 
 # --- the command-line program ------------------------------------------------
 
-BUILD = pathlib.Path(__file__).resolve().parents[4] / os.environ.get("HARBEX_BUILD", "build")
 PROGRAM = BUILD / "bin" / "corlith"
 
 
