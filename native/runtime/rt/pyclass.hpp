@@ -1,0 +1,38 @@
+// Plain Python classes with native methods, and frozen records. A class is
+// made with type(), so its instances take attributes like any Python object,
+// it can be subclassed, and a method replaced on an instance or a subclass is
+// the one that other methods reach when they call through `self`.
+#pragma once
+
+#include "rt/errors.hpp"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace harbex::rt {
+
+// cls.<name> = a native method; `f` takes self (py::object) first. Extra
+// holds the py::arg annotations of the other parameters (no "self").
+template <class F, class... Extra>
+void def_method(py::handle cls, const char* name, F&& f, const Extra&... extra) {
+    py::object c = py::reinterpret_borrow<py::object>(cls);
+    py::cpp_function method(std::forward<F>(f), py::name(name), py::is_method(c),
+                            py::sibling(py::getattr(c, name, py::none())), extra...);
+    // pybind11 takes every function named __init__ for the constructor of
+    // one of its own classes and would treat self as a pybind11 instance.
+    if (std::strcmp(name, "__init__") == 0) {
+        py::handle fn = py::detail::get_function(method);
+        auto record = py::reinterpret_borrow<py::capsule>(PyCFunction_GET_SELF(fn.ptr()));
+        record.get_pointer<py::detail::function_record>()->is_constructor = false;
+    }
+    c.attr(name) = method;
+}
+
+// dataclasses.make_dataclass(name, fields, frozen=True), with __module__ set
+// to the module's name and added to the module: an immutable record whose
+// equal fields make equal records. fields: (name, annotation) in order.
+py::object make_frozen_record(py::module_& m, const char* name,
+                              const std::vector<std::pair<const char*, py::object>>& fields);
+
+}  // namespace harbex::rt
