@@ -1,0 +1,96 @@
+// Whether a dataset can answer what a question asks for: its domains, and
+// the values requested on each slot. Coverage favours recall: a dataset
+// that covers more than asked still covers the request.
+#include "ulmacre.hpp"
+
+namespace harbex::ulmacre {
+
+py::object expanded_values(py::handle name, py::handle values, py::handle rules) {
+    const Keys& k = keys();
+    if (!eq(name, k.platform)) return py::reinterpret_borrow<py::object>(values);
+    py::object members = item(item(rules, k.platform_scope), k.members);
+    py::set out;
+    for (auto value : py::reinterpret_borrow<py::iterable>(values)) {
+        if (has(members, value)) {
+            for (auto member : py::reinterpret_borrow<py::iterable>(item(members, value))) out.add(member);
+        } else {
+            out.add(value);
+        }
+    }
+    return out;
+}
+
+bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules) {
+    const Keys& k = keys();
+    py::object supported = item(item(profile, k.slots), name);
+    py::object mode = item(item(profile, k.slot_modes), name);
+    if (eq(mode, k.unsupported) || eq(mode, k.unknown)) return false;
+    if (!rt::truthy(supported)) return false;
+    return subset(expanded_values(name, requested, rules), expanded_values(name, supported, rules));
+}
+
+bool domains_are_covered(py::handle profile, py::handle domains, py::handle rules) {
+    const Keys& k = keys();
+    py::set missing = difference(domains, item(profile, k.domains));
+    if (PySet_GET_SIZE(missing.ptr()) == 0) return true;
+
+    // Field evidence is read only when the description leaves a domain open.
+    py::object card = item(profile, k.card);
+    std::vector<u32> field_terms;
+    for (const py::str& key : host().field_term_keys) {
+        py::object terms = rt::get(card, key);
+        if (terms.is_none()) continue;
+        for (auto term : py::reinterpret_borrow<py::iterable>(terms)) field_terms.push_back(normalize_u32(term));
+    }
+    py::object rule_domains = item(rules, k.domains);
+    for (auto domain : missing) {
+        py::object rule = item(rule_domains, domain);
+        std::vector<u32> patterns;
+        for (auto p : py::reinterpret_borrow<py::iterable>(item(rule, k.terms))) patterns.push_back(normalize_u32(p));
+        for (auto p : py::reinterpret_borrow<py::iterable>(item(rule, k.description_patterns)))
+            patterns.push_back(normalize_u32(p));
+        bool evidenced = false;
+        for (const u32& p : patterns) {
+            if (p.empty()) continue;
+            for (const u32& term : field_terms)
+                if (term.find(p) != u32::npos) { evidenced = true; break; }
+            if (evidenced) break;
+        }
+        if (!evidenced) return false;
+    }
+    return true;
+}
+
+bool covers(py::handle profile, py::handle domains, py::handle slots, py::handle rules) {
+    if (!domains_are_covered(profile, domains, rules)) return false;
+    for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots))
+        if (!slot_is_covered(profile, name, requested, rules)) return false;
+    return true;
+}
+
+bool semantics_are_compatible(py::handle slots, py::handle rules) {
+    const Keys& k = keys();
+    py::object requested_platforms = rt::get(slots, k.platform);
+    py::object platforms = expanded_values(k.platform, requested_platforms.is_none() ? py::set() : requested_platforms,
+                                           rules);
+    if (!rt::truthy(platforms)) return true;
+    py::object allowed = item(item(rules, k.compatibility), k.ad_type_platform);
+    py::object ad_types = rt::get(slots, k.ad_type);
+    if (ad_types.is_none()) return true;
+    for (auto ad_type : py::reinterpret_borrow<py::iterable>(ad_types))
+        if (!subset(platforms, item(allowed, ad_type))) return false;
+    return true;
+}
+
+long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py::handle names) {
+    const Keys& k = keys();
+    long total = 0;
+    for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
+        if (!has(names, name)) continue;
+        py::object supported = expanded_values(name, item(item(profile, k.slots), name), rules);
+        total += static_cast<long>(PySet_GET_SIZE(difference(supported, expanded_values(name, requested, rules)).ptr()));
+    }
+    return total;
+}
+
+}  // namespace harbex::ulmacre

@@ -1,0 +1,45 @@
+// Business wordings that point a question at a specialised dataset.
+#include "ulmacre.hpp"
+
+namespace harbex::ulmacre {
+
+std::vector<const HintRow*> business_hint_rows(py::handle query) {
+    rt::require_str(query, "query");
+    u32 normalized = normalize_u32(query);
+    std::vector<const HintRow*> rows;
+    for (const HintRow& row : tables().hints)
+        if (row.search->found_in(normalized)) rows.push_back(&row);
+    return rows;
+}
+
+py::list business_hint_targets(py::handle query) {
+    py::list out;
+    for (const HintRow* row : business_hint_rows(query)) out.append(row->row);
+    return out;
+}
+
+const HintRow* dataset_business_hint_row(py::handle profile, py::handle query) {
+    rt::require_dict(profile, "profile");
+    rt::require_str(query, "query");
+    const Keys& k = keys();
+    py::object card = item(profile, k.card);
+    u32 identity;
+    bool first = true;
+    for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks}) {
+        if (!first) identity.push_back(U' ');
+        first = false;
+        identity += normalize_u32(rt::get(card, key));
+    }
+    for (const HintRow* row : business_hint_rows(query))
+        for (auto target : row->targets)
+            if (identity.find(normalize_u32(target)) != u32::npos) return row;
+    return nullptr;
+}
+
+py::object dataset_business_hint(py::handle profile, py::handle query) {
+    const HintRow* row = dataset_business_hint_row(profile, query);
+    if (!row) return py::none();
+    return row->row;
+}
+
+}  // namespace harbex::ulmacre

@@ -1,0 +1,143 @@
+// Datasets the question names: by alias or name written as a whole
+// identifier, or by their Chinese description written whole.
+#include "ulmacre.hpp"
+
+#include <algorithm>
+
+namespace harbex::ulmacre {
+
+py::dict candidate_record(py::handle card, long score, const char* reason) {
+    const Keys& k = keys();
+    py::dict record;
+    record[k.dataset_alias] = item(card, k.dataset_alias);
+    record[k.dataset_name] = item(card, k.dataset_name);
+    record[k.dataset_category] = item(card, k.dataset_category);
+    record[k.score] = score;
+    py::list reasons;
+    reasons.append(py::str(reason));
+    record[k.reasons] = reasons;
+    return record;
+}
+
+namespace {
+
+struct Ordered {
+    long score;
+    u32 folded_alias;
+    size_t index;
+};
+
+// Best first: higher score, then the case-folded alias in code-point order;
+// the sort is stable.
+py::list sorted_records(const py::list& records, const std::vector<long>& scores) {
+    const Keys& k = keys();
+    std::vector<Ordered> order;
+    for (size_t i = 0; i < scores.size(); ++i)
+        order.push_back({scores[i], casefold_u32(item(records[i], k.dataset_alias)), i});
+    std::stable_sort(order.begin(), order.end(), [](const Ordered& a, const Ordered& b) {
+        if (a.score != b.score) return a.score > b.score;
+        return a.folded_alias < b.folded_alias;
+    });
+    py::list out;
+    for (const auto& o : order) out.append(records[o.index]);
+    return out;
+}
+
+}  // namespace
+
+bool identifier_in_query(py::handle query, py::handle identifier) {
+    rt::require_str(query, "query");
+    rt::require_str(identifier, "identifier");
+    py::object normalized = normalize(identifier);
+    if (normalized.is_none()) return false;
+    if (!rt::is_str(normalized)) rt::type_error("normalized identifier", "str", normalized);
+    u32 needle = rt::to_u32(normalized);
+    if (needle.empty()) return false;
+    std::string source = std::string("(?<!") + IDENTIFIER_BOUNDARY + ")" + rt::u32to8(rt::re_escape(needle)) + "(?!" +
+                         IDENTIFIER_BOUNDARY + ")";
+    rt::Regex pattern(source, rt::RE_IGNORECASE);
+    return pattern.found_in(rt::to_u32(query));
+}
+
+py::list explicit_candidates(py::handle query, py::handle profiles) {
+    rt::require_str(query, "query");
+    rt::require_list(profiles, "profiles");
+    const Keys& k = keys();
+    py::list matches;
+    std::vector<long> scores;
+    for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
+        py::object card = item(profile, k.card);
+        bool alias_match = identifier_in_query(query, item(card, k.dataset_alias));
+        bool name_match = identifier_in_query(query, item(card, k.dataset_name));
+        if (!alias_match && !name_match) continue;
+        long score = alias_match ? EXPLICIT_ALIAS_SCORE : EXPLICIT_NAME_SCORE;
+        matches.append(candidate_record(card, score, alias_match ? "explicit_alias" : "explicit_name"));
+        scores.push_back(score);
+    }
+    return sorted_records(matches, scores);
+}
+
+py::list description_candidates(py::handle query, py::handle profiles) {
+    rt::require_str(query, "query");
+    rt::require_list(profiles, "profiles");
+    const Keys& k = keys();
+    struct Hit {
+        size_t start, end;
+        py::object profile;
+    };
+    u32 text = rt::to_u32(query);
+    std::vector<Hit> hits;
+    for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
+        u32 description = normalize_u32(rt::get(item(profile, k.card), k.description));
+        if (description.empty() || is_ascii(description)) continue;
+        size_t from = 0;
+        while ((from = text.find(description, from)) != u32::npos) {
+            hits.push_back({from, from + description.size(), py::reinterpret_borrow<py::object>(profile)});
+            from += description.size();
+        }
+    }
+    // A description found only inside a longer hit names no dataset of its own.
+    std::vector<const Hit*> kept;
+    for (const Hit& h : hits) {
+        bool nested = false;
+        for (const Hit& other : hits) {
+            if (other.start <= h.start && other.end >= h.end && other.end - other.start > h.end - h.start) {
+                nested = true;
+                break;
+            }
+        }
+        if (!nested) kept.push_back(&h);
+    }
+    py::list records;
+    std::vector<long> scores;
+    py::set seen;
+    for (const Hit* h : kept) {
+        py::object card = item(h->profile, k.card);
+        py::object alias = item(card, k.dataset_alias);
+        if (has(seen, alias)) continue;
+        seen.add(alias);
+        records.append(candidate_record(card, EXPLICIT_DESCRIPTION_SCORE, "explicit_chinese_description"));
+        scores.push_back(EXPLICIT_DESCRIPTION_SCORE);
+    }
+    return sorted_records(records, scores);
+}
+
+bool description_candidates_cover_constraints(py::handle candidates, py::handle profiles, py::handle domains,
+                                              py::handle slots, py::handle rules) {
+    rt::require_list(candidates, "candidates");
+    rt::require_list(profiles, "profiles");
+    require_set(domains, "domains");
+    rt::require_dict(slots, "slots");
+    rt::require_dict(rules, "rules");
+    const Keys& k = keys();
+    for (auto profile : description_candidate_profiles(candidates, profiles)) {
+        if (!domains_are_covered(profile, domains, rules)) return false;
+        for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
+            if (eq(name, k.platform)) continue;
+            if (!slot_is_covered(profile, name, requested, rules)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace harbex::ulmacre

@@ -1,0 +1,135 @@
+// Identity masking and the surplus-slot disclosure. A dataset's own identity
+// text in a question names the dataset; it is no filter the user asked for.
+// What a dataset covers beyond the request on slots it cannot filter is
+// disclosed through grain_coverage.
+#include "ulmacre.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace harbex::ulmacre {
+
+namespace {
+
+py::dict profiles_by_alias(py::handle profiles) {
+    const Keys& k = keys();
+    py::dict by_alias;
+    for (auto profile : py::reinterpret_borrow<py::iterable>(profiles))
+        by_alias[item(item(profile, k.card), k.dataset_alias)] = profile;
+    return by_alias;
+}
+
+struct U32Hash {
+    size_t operator()(const u32& s) const { return std::hash<std::u32string>()(s); }
+};
+
+}  // namespace
+
+py::list description_candidate_profiles(py::handle candidates, py::handle profiles) {
+    const Keys& k = keys();
+    py::dict by_alias = profiles_by_alias(profiles);
+    py::list out;
+    for (auto candidate : py::reinterpret_borrow<py::iterable>(candidates)) {
+        py::object alias = rt::get(candidate, k.dataset_alias);
+        py::object profile = rt::get(by_alias, alias);
+        if (!profile.is_none()) out.append(profile);
+    }
+    return out;
+}
+
+py::str semantic_query_without_candidate_identity(py::handle query, py::handle candidates, py::handle profiles) {
+    const Keys& k = keys();
+    rt::require_str(query, "query");
+    std::vector<u32> texts;
+    std::unordered_set<u32, U32Hash> seen;
+    auto gather = [&](py::handle value) {
+        py::str text = rt::text_of(value);
+        if (PyUnicode_GET_LENGTH(text.ptr()) == 0) return;
+        u32 normalized = normalize_u32(text);
+        if (seen.insert(normalized).second) texts.push_back(std::move(normalized));
+    };
+    py::str empty("");
+    for (auto profile : description_candidate_profiles(candidates, profiles)) {
+        py::object card = item(profile, k.card);
+        gather(rt::get(card, k.dataset_alias, empty));
+        gather(rt::get(card, k.dataset_name, empty));
+        gather(rt::get(card, k.description, empty));
+        for (const py::str& key : host().field_term_keys) {
+            py::object terms = rt::get(card, key);
+            if (terms.is_none()) continue;
+            for (auto term : py::reinterpret_borrow<py::iterable>(terms)) gather(term);
+        }
+    }
+    // Longest first, so that a name holding the alias goes whole.
+    std::stable_sort(texts.begin(), texts.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+    u32 masked = rt::to_u32(query);
+    for (const u32& text : texts) {
+        if (text.empty()) continue;
+        size_t from = 0;
+        while ((from = masked.find(text, from)) != u32::npos) {
+            std::fill(masked.begin() + from, masked.begin() + from + text.size(), U' ');
+            from += text.size();
+        }
+    }
+    return rt::from_u32(masked);
+}
+
+py::dict slot_reading(py::handle semantics) {
+    py::dict reading;
+    for (auto [name, values] : py::reinterpret_borrow<py::dict>(item(semantics, keys().slots)))
+        reading[name] = new_set(values);
+    return reading;
+}
+
+py::dict raw_slot_reading(py::handle query, py::handle rules) {
+    return slot_reading(host().extract_query_semantics(query, rules));
+}
+
+py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules) {
+    const Keys& k = keys();
+    py::object supported_slots = item(profile, k.slots);
+    py::object modes = item(profile, k.slot_modes);
+    py::dict result;
+    for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
+        if (!has(supported_slots, name)) continue;
+        if (!eq(rt::get(modes, name), k.fixed)) continue;
+        py::object supported = expanded_values(name, item(supported_slots, name), rules);
+        py::list surplus = sorted_list(difference(supported, expanded_values(name, requested, rules)));
+        if (PyList_GET_SIZE(surplus.ptr()) == 0) continue;
+        py::object label = host().schema.attr("slot_value_label");
+        py::list requested_zh, surplus_zh;
+        for (auto value : sorted_list(requested)) requested_zh.append(label(rules, name, value));
+        for (auto value : surplus) surplus_zh.append(label(rules, name, value));
+        py::dict record;
+        record[k.slot_label_zh] = host().schema.attr("slot_label")(name);
+        record[k.requested_zh] = requested_zh;
+        record[k.surplus_zh] = surplus_zh;
+        result[name] = record;
+    }
+    return result;
+}
+
+void attach_slot_coverage(py::handle candidates, py::handle profiles, py::handle slot_readings, py::handle rules) {
+    const Keys& k = keys();
+    py::dict by_alias = profiles_by_alias(profiles);
+    std::vector<py::object> readings = rt::read_iterable(slot_readings, "slot_readings");
+    for (auto candidate : py::reinterpret_borrow<py::iterable>(candidates)) {
+        py::object alias = rt::get(candidate, k.dataset_alias);
+        if (alias.is_none()) continue;
+        py::object profile = rt::get(by_alias, alias);
+        if (profile.is_none()) continue;
+        py::dict coverage;
+        for (const auto& reading : readings) {
+            for (auto [slot, record] : extra_slot_terms(profile, reading, rules)) {
+                py::object stored = rt::get(coverage, slot);
+                if (stored.is_none() ||
+                    length(item(record, k.surplus_zh)) > length(item(stored, k.surplus_zh)))
+                    coverage[slot] = record;
+            }
+        }
+        if (PyObject_SetItem(candidate.ptr(), k.grain_coverage.ptr(), coverage.ptr()) < 0)
+            throw py::error_already_set();
+    }
+}
+
+}  // namespace harbex::ulmacre

@@ -1,0 +1,333 @@
+// plan_query: the explicit-identifier phase, the description and
+// permission-enumeration phases, then the default dataset, the scope checks,
+// scoring and the decision. Every answer is a planner_contract_v2 record;
+// asking is preferred to guessing.
+#include "ulmacre.hpp"
+
+#include <algorithm>
+
+namespace harbex::ulmacre {
+
+namespace {
+
+struct Request {
+    py::str query;
+    py::str normalized_query;
+    long candidate_limit;
+    py::object validated_rules;
+    py::list profiles;
+    bool recommend_default_dataset;
+};
+
+// The semantics a phase decided on, with the two readings it keeps.
+struct Reading {
+    py::object semantics;
+    py::set domains;
+    py::dict slots;
+    py::object contract_slots() const { return item(semantics, keys().slots); }
+};
+
+Reading read_semantics(py::handle text, py::handle rules) {
+    Reading r;
+    r.semantics = host().extract_query_semantics(text, rules);
+    r.domains = new_set(item(r.semantics, keys().domains));
+    r.slots = slot_reading(r.semantics);
+    return r;
+}
+
+py::list leading(py::handle records, long limit) {
+    py::list list = py::reinterpret_borrow<py::list>(records);
+    py::list out;
+    for (Py_ssize_t i = 0; i < std::min<Py_ssize_t>(limit, PyList_GET_SIZE(list.ptr())); ++i)
+        out.append(PyList_GET_ITEM(list.ptr(), i));
+    return out;
+}
+
+py::dict result(const char* status, py::handle intent, py::handle slots, py::handle candidates, const char* missing) {
+    return make_result(py::str(status), intent, slots, candidates, missing ? py::object(py::str(missing)) : py::none());
+}
+
+py::dict result(const char* status, const char* intent, py::handle slots, py::handle candidates, const char* missing) {
+    return result(status, py::str(intent), slots, candidates, missing);
+}
+
+py::list one(py::handle record) {
+    py::list out;
+    out.append(record);
+    return out;
+}
+
+// A component dataset the user named or described is accepted for any
+// listing question: the user has written the dataset out.
+bool component_blocked(py::handle top, py::handle query) {
+    return eq(item(top, keys().dataset_category), keys().query_component) && !permission_enum_requested(query) &&
+           !enumeration_question(query);
+}
+
+// ---- the explicit-identifier phase ----
+
+std::optional<py::dict> explicit_phase(const Request& r) {
+    const Keys& k = keys();
+    py::set authorized_aliases, authorized_names;
+    for (auto profile : r.profiles) {
+        py::object card = item(profile, k.card);
+        authorized_aliases.add(rt::casefold(item(card, k.dataset_alias)));
+        authorized_names.add(rt::casefold(item(card, k.dataset_name)));
+    }
+    bool out_of_scope = false;
+    for (auto m : host().alias_reference_re.attr("finditer")(r.normalized_query)) {
+        if (!has(authorized_aliases, m.attr("group")(0))) { out_of_scope = true; break; }
+    }
+    if (!out_of_scope) {
+        u32 text = rt::to_u32(r.normalized_query);
+        for (const auto& m : tables().technical_dataset_name->find_all(text)) {
+            if (!has(authorized_names, rt::from_u32(m.group()))) { out_of_scope = true; break; }
+        }
+    }
+    if (out_of_scope)
+        return result("clarify_required", "direct_dataset", py::dict(), py::list(), "dataset_not_available_in_current_scope");
+
+    py::list named = explicit_candidates(r.normalized_query, r.profiles);
+    if (PyList_GET_SIZE(named.ptr()) == 0) return std::nullopt;
+
+    py::str masked = semantic_query_without_candidate_identity(r.normalized_query, named, r.profiles);
+    Reading reading = read_semantics(masked, r.validated_rules);
+    py::list readings;
+    readings.append(reading.slots);
+    readings.append(raw_slot_reading(r.normalized_query, r.validated_rules));
+    attach_slot_coverage(named, r.profiles, readings, r.validated_rules);
+
+    py::object top = named[0];
+    py::list lead = leading(named, r.candidate_limit);
+    if (PyList_GET_SIZE(named.ptr()) > 1 || component_blocked(top, r.query))
+        return result("clarify_required", "direct_dataset", reading.contract_slots(), lead, "business_dataset");
+    if (!description_candidates_cover_constraints(named, r.profiles, reading.domains, reading.slots, r.validated_rules))
+        return result("clarify_required", "direct_dataset", reading.contract_slots(), lead, "dataset_constraints");
+    return result("candidate_ready", "direct_dataset", reading.contract_slots(), lead, nullptr);
+}
+
+// ---- the description and permission-enumeration phases ----
+
+struct Handover {
+    Reading reading;
+    bool specialized_hint;
+    bool default_allowed;
+};
+
+bool contains_any(u32view text, const std::vector<u32>& phrases) {
+    for (const u32& phrase : phrases)
+        if (text.find(phrase) != u32::npos) return true;
+    return false;
+}
+
+std::optional<py::dict> middle_phase(const Request& r, Handover& out) {
+    const Keys& k = keys();
+    bool rejected = contains_any(rt::to_u32(r.normalized_query), tables().default_dataset_rejection_terms);
+    py::list matches = description_candidates(r.normalized_query, r.profiles);
+    if (rejected) {
+        // A question that tells the default dataset off never gets it, not
+        // even as a description hit.
+        py::set default_aliases;
+        for (auto profile : r.profiles)
+            if (is_default_dataset_profile(profile)) default_aliases.add(item(item(profile, k.card), k.dataset_alias));
+        py::list kept;
+        for (auto record : matches)
+            if (!has(default_aliases, item(record, k.dataset_alias))) kept.append(record);
+        matches = kept;
+    }
+
+    if (PyList_GET_SIZE(matches.ptr()) > 0) {
+        py::str masked = semantic_query_without_candidate_identity(r.normalized_query, matches, r.profiles);
+        Reading reading = read_semantics(masked, r.validated_rules);
+        py::list readings;
+        readings.append(reading.slots);
+        readings.append(raw_slot_reading(r.normalized_query, r.validated_rules));
+        attach_slot_coverage(matches, r.profiles, readings, r.validated_rules);
+        py::object top = matches[0];
+        if (PyList_GET_SIZE(matches.ptr()) > 1)
+            return result("clarify_required", "direct_description", reading.contract_slots(),
+                          leading(matches, r.candidate_limit), "dataset_selection");
+        if (!description_candidates_cover_constraints(matches, r.profiles, reading.domains, reading.slots,
+                                                      r.validated_rules))
+            return result("clarify_required", "direct_description", reading.contract_slots(), one(top),
+                          "dataset_constraints");
+        if (component_blocked(top, r.query))
+            return result("clarify_required", "direct_description", reading.contract_slots(), one(top),
+                          "business_dataset");
+        return result("candidate_ready", "direct_description", reading.contract_slots(), one(top), nullptr);
+    }
+
+    out.reading = read_semantics(r.query, r.validated_rules);
+    out.specialized_hint = false;
+    for (auto profile : r.profiles)
+        if (dataset_business_hint_row(profile, r.query)) { out.specialized_hint = true; break; }
+
+    if (permission_enum_requested(r.query)) {
+        py::list components = permission_enum_component_candidates(r.query, r.profiles);
+        Py_ssize_t n = PyList_GET_SIZE(components.ptr());
+        if (n == 1)
+            return result("candidate_ready", "permission_enum", out.reading.contract_slots(), components, nullptr);
+        if (n > 1)
+            return result("clarify_required", "permission_enum", out.reading.contract_slots(),
+                          leading(components, r.candidate_limit), "dataset_selection");
+    }
+    out.default_allowed = r.recommend_default_dataset && !rejected && !out.specialized_hint;
+    return std::nullopt;
+}
+
+// ---- the default dataset, scope checks, scoring and decision ----
+
+struct ByScore {
+    bool operator()(const std::pair<Scored*, u32>& a, const std::pair<Scored*, u32>& b) const {
+        if (a.first->score != b.first->score) return a.first->score > b.first->score;
+        return a.second < b.second;
+    }
+};
+
+// Highest score first; equal scores by the case-folded alias, so the order
+// never depends on the order of the cards.
+std::vector<Scored*> by_score(std::vector<Scored*> records) {
+    std::vector<std::pair<Scored*, u32>> keyed;
+    for (Scored* s : records) keyed.emplace_back(s, casefold_u32(item(s->record, keys().dataset_alias)));
+    std::stable_sort(keyed.begin(), keyed.end(), ByScore());
+    std::vector<Scored*> out;
+    for (auto& [s, _] : keyed) out.push_back(s);
+    return out;
+}
+
+py::list records_of(const std::vector<Scored*>& scored, long limit) {
+    py::list out;
+    for (size_t i = 0; i < scored.size() && static_cast<long>(i) < limit; ++i) out.append(scored[i]->record);
+    return out;
+}
+
+py::dict scoring_phase(const Request& r, const Handover& h) {
+    const Keys& k = keys();
+    const Reading& reading = h.reading;
+    py::object rules = r.validated_rules;
+    py::object contract_slots = reading.contract_slots();
+    py::list metrics = new_list(item(reading.semantics, k.metrics));
+
+    py::object default_candidate = py::none();
+    if (h.default_allowed)
+        default_candidate =
+            default_dataset_candidate(r.profiles, reading.domains, reading.slots, new_list(metrics), rules);
+
+    Py_ssize_t domain_count = PySet_GET_SIZE(reading.domains.ptr());
+    py::str intent = domain_count == 0   ? py::str("typed_selection")
+                     : domain_count == 1 ? py::str(rt::text_of(*reading.domains.begin()))
+                                         : py::str("mixed");
+    bool has_metric = PyList_GET_SIZE(metrics.ptr()) > 0;
+
+    py::set matched_terms;
+    py::object rule_domains = item(rules, k.domains);
+    for (auto domain : reading.domains)
+        for (auto term : py::reinterpret_borrow<py::iterable>(item(item(rule_domains, domain), k.terms)))
+            if (term_matches(term, r.query)) matched_terms.add(term);
+    for (auto metric : metrics) matched_terms.add(rt::text_of(metric));
+    py::object rule_slots = item(rules, k.slots);
+    for (auto [slot, values] : reading.slots) {
+        py::object slot_rules = item(rule_slots, slot);
+        for (auto value : py::reinterpret_borrow<py::iterable>(values))
+            for (auto term : py::reinterpret_borrow<py::iterable>(item(item(slot_rules, value), k.terms)))
+                if (term_matches(term, r.query)) matched_terms.add(term);
+    }
+    py::list residual_terms = query_tokens(r.query, matched_terms);
+
+    auto finish = [&](py::dict contract, bool override_existing) {
+        return with_default_dataset_recommendation(contract, default_candidate, override_existing);
+    };
+    auto score = [&](py::handle profile, py::handle domains, py::handle slots) {
+        return score_profile(profile, domains, slots, residual_terms, rules, r.query, new_list(metrics));
+    };
+
+    if (domain_count == 0 && PyDict_GET_SIZE(reading.slots.ptr()) == 0) {
+        std::vector<Scored> all;
+        for (auto profile : r.profiles)
+            if (eq(item(item(profile, k.card), k.dataset_category), k.normal))
+                all.push_back(score(profile, py::set(), py::dict()));
+        std::vector<Scored*> pointers;
+        for (auto& s : all) pointers.push_back(&s);
+        std::vector<Scored*> ranked = by_score(pointers);
+        if (ranked.empty() || ranked[0]->score <= 0)  // U1
+            return finish(result("clarify_required", intent, contract_slots, py::list(), "business_scope"), false);
+        long gap = ranked.size() >= 2 ? ranked[0]->score - ranked[1]->score : ranked[0]->score;
+        if (gap >= CLARIFY_SCORE_GAP)  // U2
+            return finish(result("candidate_ready", intent, contract_slots, records_of(ranked, r.candidate_limit),
+                                 nullptr),
+                          true);
+        return finish(result("clarify_required", intent, contract_slots, records_of(ranked, r.candidate_limit),
+                             "dataset_selection"),
+                      false);  // U3
+    }
+
+    bool only_platform = domain_count == 0 && PyDict_GET_SIZE(reading.slots.ptr()) == 1 && has(reading.slots, k.platform);
+    if (!h.specialized_hint && !has_metric && only_platform)  // T1
+        return finish(result("clarify_required", intent, contract_slots, py::list(), "business_scope"), false);
+    if (!h.specialized_hint && !has_metric && PyDict_GET_SIZE(reading.slots.ptr()) == 0 && domain_count <= 1)  // T2
+        return finish(result("clarify_required", intent, contract_slots, py::list(), "business_scope"), false);
+    if (!semantics_are_compatible(reading.slots, rules))  // T3: no dataset can answer it, the default neither
+        return result("clarify_required", intent, contract_slots, py::list(), "incompatible_scope");
+
+    std::vector<py::object> eligible;
+    for (auto profile : r.profiles)
+        if (eq(item(item(profile, k.card), k.dataset_category), k.normal) &&
+            covers(profile, reading.domains, reading.slots, rules))
+            eligible.push_back(py::reinterpret_borrow<py::object>(profile));
+    if (eligible.empty())  // T4
+        return finish(result("clarify_required", intent, contract_slots, py::list(), "dataset_constraints"), false);
+
+    if (!has(reading.slots, k.ad_type) && !has(reading.slots, k.grain)) {
+        bool all_specific = true;
+        for (const auto& profile : eligible)
+            if (unrequested_business_specificity(profile, reading.slots) == 0) { all_specific = false; break; }
+        if (all_specific)  // T5
+            return finish(result("clarify_required", intent, contract_slots, py::list(), "dataset_constraints"),
+                          false);
+    }
+
+    std::vector<Scored> scored;
+    for (const auto& profile : eligible) scored.push_back(score(profile, reading.domains, reading.slots));
+    Rank best = scored[0].rank;
+    for (const auto& s : scored) best = std::min(best, s.rank);
+    std::vector<Scored*> contenders;
+    for (auto& s : scored)
+        if (s.rank == best) contenders.push_back(&s);
+    contenders = by_score(contenders);
+    bool prefer_default = !default_candidate.is_none();
+    if (contenders.size() == 1)  // T6
+        return finish(result("candidate_ready", intent, contract_slots, records_of(contenders, 1), nullptr),
+                      prefer_default);
+    long gap = contenders[0]->score - contenders[1]->score;
+    bool ready = gap >= CLARIFY_SCORE_GAP;  // T7
+    return finish(result(ready ? "candidate_ready" : "clarify_required", intent, contract_slots,
+                         records_of(contenders, r.candidate_limit), ready ? nullptr : "dataset_selection"),
+                  prefer_default);
+}
+
+}  // namespace
+
+py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset) {
+    if (!rt::is_str(query)) throw py::type_error("query_must_be_string");
+    if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) throw py::value_error("query_too_long");
+    if (top_n < 1) throw py::value_error("invalid_top_n");
+
+    Request r;
+    r.query = py::reinterpret_borrow<py::str>(query);
+    r.candidate_limit = std::min(top_n, MAX_CANDIDATES);
+    r.recommend_default_dataset = recommend_default_dataset;
+    r.validated_rules = host().validate_rules(rules);
+    py::list validated_cards = validate_cards(cards);
+    for (auto card : validated_cards) r.profiles.append(host().profile_card(card, r.validated_rules));
+
+    if (rt::strip(rt::to_u32(query)).empty())
+        return result("clarify_required", "unknown", py::dict(), py::list(), "query");
+    r.normalized_query = normalize_str(query);
+
+    if (auto answer = explicit_phase(r)) return *answer;
+    Handover handover;
+    if (auto answer = middle_phase(r, handover)) return *answer;
+    return scoring_phase(r, handover);
+}
+
+}  // namespace harbex::ulmacre

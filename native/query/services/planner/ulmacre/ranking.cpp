@@ -1,0 +1,83 @@
+// The semantic ranking key: seven integers, smaller is better, compared
+// element by element before any score.
+#include "ulmacre.hpp"
+
+namespace harbex::ulmacre {
+
+namespace {
+
+py::set names_of(std::initializer_list<py::str> names) {
+    py::set out;
+    for (const auto& n : names) out.add(n);
+    return out;
+}
+
+}  // namespace
+
+bool covers_requested_metrics(py::handle profile, py::handle metric_terms) {
+    rt::require_dict(profile, "profile");
+    py::object card_terms = item(item(profile, keys().card), keys().metric_terms);
+    for (auto term : py::reinterpret_borrow<py::iterable>(metric_terms))
+        if (!metric_term_is_covered(term, card_terms)) return false;
+    return true;
+}
+
+long unrequested_specificity(py::handle profile, py::handle slots) {
+    rt::require_dict(profile, "profile");
+    rt::require_dict(slots, "slots");
+    const Keys& k = keys();
+    long total = 0;
+    for (auto [name, values] : py::reinterpret_borrow<py::dict>(item(profile, k.slots))) {
+        if (has(slots, name)) continue;
+        if (eq(name, k.platform) && eq(item(item(profile, k.slot_modes), k.platform), k.filterable) &&
+            length(values) > 1)
+            continue;
+        total += static_cast<long>(length(values));
+    }
+    return total;
+}
+
+long unrequested_business_specificity(py::handle profile, py::handle slots) {
+    rt::require_dict(profile, "profile");
+    rt::require_dict(slots, "slots");
+    const Keys& k = keys();
+    long total = 0;
+    for (const py::str& name : {k.ad_type, k.grain})
+        if (!has(slots, name)) total += static_cast<long>(length(item(item(profile, k.slots), name)));
+    return total;
+}
+
+Rank semantic_rank(py::handle profile, py::handle domains, py::handle slots, py::handle rules, py::handle query,
+                   py::handle metric_terms) {
+    rt::require_dict(profile, "profile");
+    require_set(domains, "domains");
+    rt::require_dict(slots, "slots");
+    rt::require_dict(rules, "rules");
+    rt::require_str(query, "query");
+    const Keys& k = keys();
+    Rank rank{};
+    rank[0] = rt::truthy(metric_terms) && !covers_requested_metrics(profile, metric_terms) ? 1 : 0;
+    bool hinted_query = !business_hint_rows(query).empty();
+    const HintRow* hint_match = hinted_query ? dataset_business_hint_row(profile, query) : nullptr;
+    rank[1] = hinted_query && !hint_match ? 1 : 0;
+    long filter_penalty = 0;
+    py::object modes = item(profile, k.slot_modes);
+    for (auto [name, values] : py::reinterpret_borrow<py::dict>(slots))
+        if (eq(item(modes, name), k.filterable)) filter_penalty += static_cast<long>(length(values));
+    static const py::set& business_slots = rt::keep(names_of({k.ad_type, k.grain}));
+    static const py::set& platform_slot = rt::keep(names_of({k.platform}));
+    rank[2] = slot_extra_count(profile, slots, rules, business_slots);
+    rank[3] = unrequested_specificity(profile, slots);
+    rank[4] = slot_extra_count(profile, slots, rules, platform_slot);
+    rank[5] = filter_penalty;
+    rank[6] = static_cast<long>(PySet_GET_SIZE(difference(item(profile, k.domains), domains).ptr()));
+    return rank;
+}
+
+py::tuple rank_tuple(const Rank& rank) {
+    py::list items;
+    for (long v : rank) items.append(v);
+    return py::tuple(items);
+}
+
+}  // namespace harbex::ulmacre

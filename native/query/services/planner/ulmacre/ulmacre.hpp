@@ -1,0 +1,197 @@
+// Dataset selection: the declarations every file of the module shares. The
+// module works on the host's records as Python objects (cards, profiles,
+// rules, candidate records), because callers rely on Python's key order,
+// equality and in-place changes.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harbex::ulmacre {
+
+using rt::u32;
+using rt::u32view;
+
+// Scores and limits, in the order of the module's table.
+constexpr long EXPLICIT_ALIAS_SCORE = 100;
+constexpr long EXPLICIT_NAME_SCORE = 90;
+constexpr long EXPLICIT_DESCRIPTION_SCORE = 80;
+constexpr long INTENT_PATTERN_SCORE = 40;
+constexpr long DATASET_TEXT_SCORE = 15;
+constexpr long FIELD_TEXT_SCORE = 8;
+constexpr long DEFAULT_AD_REPORT_SCORE = 15;
+constexpr long QUERY_COMPONENT_PENALTY = 50;
+constexpr long CLARIFY_SCORE_GAP = 8;
+constexpr const char* CONTRACT = "planner_contract_v2";
+constexpr long MAX_CANDIDATES = 3;
+constexpr long MAX_QUERY_CHARS = 4096;
+constexpr size_t MAX_OUTPUT_BYTES = 6000;
+constexpr const char* DEFAULT_DATASET_DISPLAY_NAME = "即时综合数据集";
+constexpr const char* IDENTIFIER_BOUNDARY = "[a-z0-9_]";
+
+// The host's schema-linking names, the card builder and hollin, bound once
+// at import (a missing one fails the import).
+struct Host {
+    py::module_ schema;
+    py::module_ hollin;
+    py::module_ index;
+    py::object metadata_adapter;
+    py::object normalize;
+    py::object term_matches;
+    py::object validate_rules;
+    py::object extract_query_semantics;
+    py::object profile_card;
+    py::object alias_reference_re;
+    py::object max_text_length_obj;
+    Py_ssize_t max_text_length = 0;
+    py::object field_term_keys_obj;
+    std::vector<py::str> field_term_keys;
+};
+
+struct HintRow {
+    py::tuple row;          // (pattern, targets) as the module exports it
+    py::object pattern;     // the re.Pattern, stored without flags
+    py::tuple targets;
+    const rt::Regex* search;  // the same text, searched case-insensitively
+};
+
+struct Tables {
+    const rt::Regex* technical_dataset_name;
+    const rt::Regex* token;
+    std::vector<const rt::Regex*> permission_enum_patterns;
+    const rt::Regex* component_business_analysis;
+    const rt::Regex* enumeration_question;
+    const rt::Regex* component_description;
+    std::vector<HintRow> hints;
+    std::vector<u32> query_prefixes;
+    std::vector<u32> query_suffixes;
+    std::vector<u32> stop_tokens;
+    std::vector<py::str> permission_enum_terms;
+    std::vector<u32> default_dataset_rejection_terms;
+};
+
+// Dictionary keys made once, so the hot paths do not build them per call.
+struct Keys {
+    py::str card, domains, slots, slot_modes, text, metrics, terms, description_patterns;
+    py::str dataset_alias, dataset_name, dataset_category, description, remarks;
+    py::str metric_terms, select_column_terms, score, reasons, grain_coverage, semantic_rank;
+    py::str platform, ad_type, grain, fixed, filterable, unsupported, unknown;
+    py::str normal, query_component, platform_scope, members, compatibility, ad_type_platform, filter_fields;
+    py::str planner_status, dataset_candidates, intent, candidate_ready, clarify_required;
+    py::str slot_label_zh, requested_zh, surplus_zh, name_conflict;
+};
+
+// Filled by the import, in the order the module lists them.
+void bind_host(py::module_& m);
+void build_tables(py::module_& m);
+// The two patterns compiled among the functions.
+void export_function_patterns(py::module_& m);
+const Host& host();
+const Tables& tables();
+const Keys& keys();
+
+// ---- records (records.cpp) ----
+py::object item(py::handle obj, py::handle key);
+bool has(py::handle mapping, py::handle key);
+bool eq(py::handle a, py::handle b);
+bool is_any_set(py::handle value);
+py::set new_set(py::handle iterable);
+bool subset(py::handle a, py::handle b);
+py::set difference(py::handle a, py::handle b);
+py::set intersection(py::handle a, py::handle b);
+py::list new_list(py::handle iterable);
+py::list sorted_list(py::handle iterable);
+Py_ssize_t length(py::handle value);
+bool is_ascii(u32view text);
+void require_set(py::handle value, const char* name);
+py::object normalize(py::handle value);
+// The host's normal form, which must be a str.
+py::str normalize_str(py::handle value);
+u32 normalize_u32(py::handle value);
+bool term_matches(py::handle term, py::handle text);
+u32 casefold_u32(py::handle text);
+py::str slice_chars(py::handle text, Py_ssize_t n);
+
+// ---- cards (cards.cpp) ----
+py::list validate_string_list(py::handle value, const std::string& label);
+py::list validate_cards(py::handle cards);
+py::list load_authorized_cards(py::handle adapter);
+
+// ---- contract (contract.cpp) ----
+py::dict make_result(py::handle status, py::handle intent, py::handle slots, py::handle candidates, py::handle missing);
+py::dict with_default_dataset_recommendation(py::handle result, py::handle candidate, bool override_existing);
+
+// ---- coverage (coverage.cpp) ----
+py::object expanded_values(py::handle name, py::handle values, py::handle rules);
+bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules);
+bool domains_are_covered(py::handle profile, py::handle domains, py::handle rules);
+bool covers(py::handle profile, py::handle domains, py::handle slots, py::handle rules);
+bool semantics_are_compatible(py::handle slots, py::handle rules);
+long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py::handle names);
+
+// ---- masking (masking.cpp) ----
+py::list description_candidate_profiles(py::handle candidates, py::handle profiles);
+py::str semantic_query_without_candidate_identity(py::handle query, py::handle candidates, py::handle profiles);
+py::dict slot_reading(py::handle semantics);
+py::dict raw_slot_reading(py::handle query, py::handle rules);
+py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules);
+void attach_slot_coverage(py::handle candidates, py::handle profiles, py::handle slot_readings, py::handle rules);
+
+// ---- identifiers and descriptions (identifiers.cpp) ----
+bool identifier_in_query(py::handle query, py::handle identifier);
+py::list explicit_candidates(py::handle query, py::handle profiles);
+py::list description_candidates(py::handle query, py::handle profiles);
+bool description_candidates_cover_constraints(py::handle candidates, py::handle profiles, py::handle domains,
+                                              py::handle slots, py::handle rules);
+// A new candidate record with the five keys every builder starts with.
+py::dict candidate_record(py::handle card, long score, const char* reason);
+
+// ---- permission enumeration (enumeration.cpp) ----
+bool permission_enum_requested(py::handle query);
+bool enumeration_question(py::handle query);
+py::list component_field_terms(py::handle card);
+py::list permission_enum_component_candidates(py::handle query, py::handle profiles);
+
+// ---- defaults (defaults.cpp) ----
+bool is_default_dataset_profile(py::handle profile);
+py::object default_dataset_candidate(py::handle profiles, py::handle domains, py::handle slots, py::handle metrics,
+                                     py::handle rules);
+bool default_ad_report(py::handle profile, py::handle slots, py::handle query);
+bool has_chinese_metric_evidence(py::handle query, py::handle profile);
+bool metric_term_is_covered(py::handle term, py::handle card_terms);
+
+// ---- business hints (hints.cpp) ----
+std::vector<const HintRow*> business_hint_rows(py::handle query);
+py::list business_hint_targets(py::handle query);
+const HintRow* dataset_business_hint_row(py::handle profile, py::handle query);
+py::object dataset_business_hint(py::handle profile, py::handle query);
+
+// ---- residual tokens and scoring (scoring.cpp) ----
+py::list query_tokens(py::handle query, py::handle matched_terms);
+py::list matching_fragments(py::handle fragments, py::handle text);
+
+using Rank = std::array<long, 7>;
+struct Scored {
+    py::dict record;
+    long score;
+    Rank rank;
+};
+Scored score_profile(py::handle profile, py::handle domains, py::handle slots, py::handle residual_terms,
+                     py::handle rules, py::handle query, py::handle metric_terms);
+
+// ---- ranking key (ranking.cpp) ----
+Rank semantic_rank(py::handle profile, py::handle domains, py::handle slots, py::handle rules, py::handle query,
+                   py::handle metric_terms);
+py::tuple rank_tuple(const Rank& rank);
+bool covers_requested_metrics(py::handle profile, py::handle metric_terms);
+long unrequested_specificity(py::handle profile, py::handle slots);
+long unrequested_business_specificity(py::handle profile, py::handle slots);
+
+// ---- the entry (plan.cpp) ----
+py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset);
+
+}  // namespace harbex::ulmacre
