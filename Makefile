@@ -2,6 +2,7 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 PYTHON     ?= /usr/bin/python3
+TESTS      ?= tests
 PYTHONPATH := $(CURDIR)/$(BUILD)/python:$(CURDIR)/$(BUILD)/testing
 HARBEX_BUILD := $(BUILD)
 export PYTHONPATH HARBEX_BUILD
@@ -23,7 +24,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) tests
+	$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) $(TESTS)
 
 demo: build
 	@$(PYTHON) scripts/demo.py
