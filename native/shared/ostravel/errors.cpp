@@ -49,7 +49,11 @@ bool is_credential_header(py::handle key) {
 // value such as an enum member, or a float without fraction, is converted).
 py::object status_value(py::handle status_code) {
     if (status_code.is_none()) return py::none();
-    if (rt::is_int(status_code)) return py::int_(py::reinterpret_borrow<py::object>(status_code));
+    if (rt::is_int(status_code)) {
+        PyObject* plain = PyNumber_Long(status_code.ptr());
+        if (!plain) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(plain);
+    }
     if (rt::is_float(status_code)) {
         double d = PyFloat_AsDouble(status_code.ptr());
         if (d == static_cast<double>(static_cast<long long>(d)))
