@@ -11,12 +11,6 @@ PyObject* g_module = nullptr;
 
 py::object environ_get(py::handle key) { return rt::import_attr("os", "environ").attr("get")(key); }
 
-bool non_empty_text(py::handle value) { return rt::is_str(value) && PyUnicode_GET_LENGTH(value.ptr()) > 0; }
-
-void require_text_or_none(py::handle value, const char* name) {
-    if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
-}
-
 // A non-empty argument, else a non-empty value of the environment key named
 // by the module constant env_const, else the module default.
 py::object setting(py::handle arg, const char* env_const, const char* default_const) {
@@ -137,7 +131,6 @@ void export_config_functions(py::module_& m) {
             try {
                 py::int_ parsed = rt::int_of_text(raw);
                 retries = PyObject_RichCompareBool(parsed.ptr(), py::int_(0).ptr(), Py_LT) == 1 ? py::int_(0) : parsed;
-            } catch (py::value_error&) {
             } catch (py::error_already_set& e) {
                 if (!e.matches(PyExc_ValueError)) throw;
             }

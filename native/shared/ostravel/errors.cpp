@@ -3,6 +3,8 @@
 // answer reaches a caller.
 #include "ostravel.hpp"
 
+#include <cmath>
+
 namespace harbex::ostravel {
 
 namespace {
@@ -56,7 +58,7 @@ py::object status_value(py::handle status_code) {
     }
     if (rt::is_float(status_code)) {
         double d = PyFloat_AsDouble(status_code.ptr());
-        if (d == static_cast<double>(static_cast<long long>(d)))
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 1e15)
             return py::int_(static_cast<long long>(d));
     }
     rt::type_error("status_code", "int or None", status_code);

@@ -8,6 +8,9 @@ namespace os = harbex::ostravel;
 namespace rt = harbex::rt;
 
 PYBIND11_MODULE(ostravel, m) {
+    // The documentation texts are the system's own; no signature in front.
+    py::options options;
+    options.disable_function_signatures();
     m.doc() = os::text::kModuleDoc;
     os::set_module(m);
 

@@ -17,12 +17,6 @@ const rt::Logger& logger() {
     return log;
 }
 
-bool non_empty_text(py::handle value) { return rt::is_str(value) && PyUnicode_GET_LENGTH(value.ptr()) > 0; }
-
-void require_text_or_none(py::handle value, const char* name) {
-    if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
-}
-
 long long elapsed_ms(double started_at) {
     return static_cast<long long>((rt::monotonic_seconds() - started_at) * 1000.0);
 }
