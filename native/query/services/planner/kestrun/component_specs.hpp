@@ -1,0 +1,15 @@
+// The component-filter specifications: one record per permission-governed
+// dimension, telling the planner how the field is named in a question, how a
+// value for it is found and compared, and how hard it may search.
+#pragma once
+
+#include "rt/all.hpp"
+
+namespace harbex::kestrun {
+
+// Adds _KNOWN_COUNTRY_VALUES and _ENUM_COMPONENT_SPECS. The department
+// record holds the module's own department functions, so they must be
+// bound first.
+void export_component_specs(py::module_& m);
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,202 @@
+// Currency intent: which supported currencies a question asks for (one query
+// template each), which unsupported ones it names (a clarification), and the
+// keyword spans both rest on.
+#include "currency.hpp"
+
+#include <algorithm>
+
+namespace harbex::kestrun {
+
+namespace {
+
+bool is_ascii_text(u32view s) {
+    return std::all_of(s.begin(), s.end(), [](char32_t c) { return c < 0x80; });
+}
+
+bool is_ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
+
+struct Candidate {
+    size_t start;
+    size_t end;
+    size_t row;
+    const CurrencyRow* code_row;
+    const CurrencyKeyword* keyword;
+};
+
+// Every occurrence of a keyword, each search restarting one character after
+// the previous start, so overlapping occurrences all count.
+template <class F>
+void each_substring(u32view text, u32view kw, F&& emit) {
+    size_t pos = 0;
+    for (;;) {
+        size_t i = text.find(kw, pos);
+        if (i == u32view::npos) return;
+        emit(i, i + kw.size());
+        pos = i + 1;
+        if (pos > text.size()) return;
+    }
+}
+
+// Left-to-right, non-overlapping occurrences with no ASCII letter directly
+// before or after: the scan of "(?<![a-z])<kw>(?![a-z])".
+template <class F>
+void each_whole_word(u32view text, u32view kw, F&& emit) {
+    size_t pos = 0;
+    const size_t n = text.size(), k = kw.size();
+    while (pos <= n) {
+        size_t i = text.find(kw, pos);
+        if (i == u32view::npos) return;
+        bool before = i == 0 || !is_ascii_lower(text[i - 1]);
+        bool after = i + k == n || !is_ascii_lower(text[i + k]);
+        if (before && after) {
+            emit(i, i + k);
+            pos = k == 0 ? i + 1 : i + k;
+        } else {
+            pos = i + 1;
+        }
+    }
+}
+
+// Earliest start first, then the longer hit, then the earlier table row; a
+// hit overlapping one already kept is dropped (touching hits do not overlap).
+std::vector<const Candidate*> keep_non_overlapping(std::vector<Candidate>& cands) {
+    std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.start != b.start) return a.start < b.start;
+        size_t la = a.end - a.start, lb = b.end - b.start;
+        if (la != lb) return la > lb;
+        return a.row < b.row;
+    });
+    std::vector<std::pair<size_t, size_t>> taken;
+    std::vector<const Candidate*> kept;
+    for (const Candidate& c : cands) {
+        bool overlaps = std::any_of(taken.begin(), taken.end(),
+                                    [&](const auto& t) { return c.start < t.second && c.end > t.first; });
+        if (overlaps) continue;
+        taken.emplace_back(c.start, c.end);
+        kept.push_back(&c);
+    }
+    return kept;
+}
+
+const rt::Regex* const* dual_display_patterns() {
+    static const rt::Regex* patterns[] = {
+        &rt::make_kept<rt::Regex>("(?:同时|一并|并列).{0,12}(?:加拿大元|加元|加币|cad)", rt::RE_IGNORECASE),
+        &rt::make_kept<rt::Regex>("(?:加拿大元|加元|加币|cad).{0,12}(?:对比显示|对照显示|并列显示|双币种)",
+                                  rt::RE_IGNORECASE),
+        &rt::make_kept<rt::Regex>("双币种.{0,12}(?:加拿大元|加元|加币|cad)", rt::RE_IGNORECASE),
+        nullptr,
+    };
+    return patterns;
+}
+
+bool code_is(py::handle code, const char* text) { return rt::py_equal(code, py::str(text)); }
+
+py::list detect_global_currencies(py::handle query) {
+    rt::require_str(query, "query");
+    py::list codes;
+    if (PyUnicode_GET_LENGTH(query.ptr()) == 0) return codes;
+    u32 lowered = lowered_question(query);
+    const CurrencyTable& table = currency_vocabulary().intent;
+    std::vector<Candidate> cands;
+    for (size_t p = 0; p < table.size(); ++p)
+        for (const auto& kw : table[p].keywords)
+            each_substring(lowered, kw.chars, [&](size_t s, size_t e) { cands.push_back({s, e, p, &table[p], &kw}); });
+    for (const Candidate* c : keep_non_overlapping(cands)) {
+        bool seen = false;
+        for (py::handle have : codes) seen = seen || rt::py_equal(have, c->code_row->code);
+        if (!seen) codes.append(c->code_row->code);
+    }
+    if (codes.size() == 1 && code_is(codes[0], "CAD")) {
+        for (const rt::Regex* const* re = dual_display_patterns(); *re; ++re)
+            if ((*re)->found_in(lowered)) {
+                py::list both;
+                both.append(py::str("CNY"));
+                both.append(py::str("CAD"));
+                return both;
+            }
+    }
+    return codes;
+}
+
+py::list detect_unsupported_currencies(py::handle query) {
+    rt::require_str(query, "query");
+    py::list codes;
+    u32 lowered = lowered_question(query);
+    const CurrencyVocabulary& v = currency_vocabulary();
+    std::vector<KeywordSpan> supported = currency_keyword_spans(lowered, v.intent);
+    for (const KeywordSpan& span : currency_keyword_spans(lowered, v.unsupported)) {
+        bool overlaps = std::any_of(supported.begin(), supported.end(), [&](const KeywordSpan& s) {
+            return span.start < s.end && span.end > s.start;
+        });
+        if (overlaps) continue;
+        bool seen = false;
+        for (py::handle have : codes) seen = seen || rt::py_equal(have, span.code);
+        if (!seen) codes.append(span.code);
+    }
+    return codes;
+}
+
+}  // namespace
+
+u32 lowered_question(py::handle query) { return rt::to_u32(rt::lower(query)); }
+
+CurrencyTable read_currency_table(py::handle patterns) {
+    CurrencyTable table;
+    for (py::handle row : patterns) {
+        std::vector<py::object> pair = rt::read_iterable(row, "patterns row");
+        if (pair.size() != 2)
+            throw py::value_error(pair.size() < 2 ? "not enough values to unpack (expected 2, got " +
+                                                         std::to_string(pair.size()) + ")"
+                                                   : "too many values to unpack (expected 2)");
+        CurrencyRow out{pair[0], {}};
+        for (const py::object& kw : rt::read_iterable(pair[1], "keywords")) {
+            u32 chars = rt::to_u32(rt::require_str(kw, "keyword"));
+            bool ascii = is_ascii_text(chars);
+            out.keywords.push_back({kw, std::move(chars), ascii});
+        }
+        table.push_back(std::move(out));
+    }
+    return table;
+}
+
+std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyTable& table) {
+    std::vector<KeywordSpan> spans;
+    if (lowered.empty()) return spans;
+    std::vector<Candidate> cands;
+    for (size_t p = 0; p < table.size(); ++p)
+        for (const auto& kw : table[p].keywords) {
+            auto add = [&](size_t s, size_t e) { cands.push_back({s, e, p, &table[p], &kw}); };
+            if (kw.ascii) each_whole_word(lowered, kw.chars, add);
+            else each_substring(lowered, kw.chars, add);
+        }
+    for (const Candidate* c : keep_non_overlapping(cands))
+        spans.push_back({c->start, c->end, c->code_row->code, c->keyword->text});
+    return spans;
+}
+
+void bind_currency_functions(py::module_& m) {
+    m.def("_currency_keyword_spans", [](py::object query, py::object patterns) {
+        rt::require_str(query, "query");
+        rt::require_list(patterns, "patterns");
+        py::list out;
+        if (PyUnicode_GET_LENGTH(query.ptr()) == 0) return out;
+        CurrencyTable table = read_currency_table(patterns);
+        for (const KeywordSpan& s : currency_keyword_spans(lowered_question(query), table))
+            out.append(py::make_tuple(s.start, s.end, s.code, s.keyword));
+        return out;
+    }, py::arg("query"), py::arg("patterns"));
+
+    m.def("_detect_global_currencies", [](py::object query) { return detect_global_currencies(query); },
+          py::arg("query"));
+
+    m.def("_detect_global_currency", [](py::object query) -> py::object {
+        py::list codes = detect_global_currencies(query);
+        if (codes.empty()) return py::none();
+        return codes[0];
+    }, py::arg("query"));
+
+    m.def("_detect_unsupported_currencies", [](py::object query) { return detect_unsupported_currencies(query); },
+          py::arg("query"));
+}
+
+}  // namespace harbex::kestrun
