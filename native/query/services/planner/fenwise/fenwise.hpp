@@ -1,0 +1,114 @@
+// Dataset field and permission guidance: the operations of the module, one
+// file per concern, all working on the host's row records as Python objects.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harbex::fenwise {
+
+using rt::u32;
+using rt::u32view;
+
+// ---- tables.cpp: constants and patterns, built once at import.
+inline constexpr const char* CONTRACT = "fenwise_v1";
+inline constexpr const char* FORMULA_RULE = "formula_expression_without_extra_aggregation";
+inline constexpr const char* SNAPSHOT_RULE = "latest_snapshot_no_period_aggregation";
+inline constexpr const char* SERVICE_RULE = "service_metadata_or_query_contract";
+inline constexpr long long MAX_QUERY_CHARS = 4096;
+inline constexpr long long MAX_REQUESTED_FIELDS = 32;
+inline constexpr long long MAX_FIELD_TEXT_CHARS = 256;
+inline constexpr size_t MAX_CONTRACT_BYTES = 16000;
+inline constexpr size_t MAX_FULL_BYTES = 16000;
+inline constexpr size_t MAX_DATE_FIELDS = 5;
+
+struct Tables {
+    const rt::Regex* ascii_word;
+    const rt::Regex* chinese;
+    const rt::Regex* department_number;  // used inline, not exported
+    const rt::Regex* department_label;   // used inline, not exported
+    const rt::Regex* department_value;
+    const rt::Regex* department_grouping;
+    const rt::Regex* department_negation;
+    std::vector<u32> date_name_tokens;
+    u32 component_label_suffix;  // the one entry of COMPONENT_FIELD_LABEL_SUFFIXES
+};
+
+const Tables& tables();
+void export_tables(py::module_& m);
+
+// The module object, kept at import, so that hollin is reached through the
+// module attribute at every call (a host or a test may replace it).
+void set_module(py::module_ m);
+py::object hollin_function(const char* name);
+
+// ---- rows.cpp: reading row records.
+// row[key], a KeyError naming the key when it is missing.
+py::object required(py::handle row, const char* key);
+py::object optional(py::handle row, const char* key, py::handle dflt);
+bool text_equals(py::handle value, const char* text);
+// A limit as the Parts read it: int (bool included) or float truncated.
+long long number_arg(py::handle value, const char* name);
+// str(value) for a value that is not text, "" for null.
+py::str text_form(py::handle value);
+
+// ---- text.cpp: normalisation, labels, tokens, identifiers.
+py::str normalize(py::handle value);
+py::str normalize_case_sensitive(py::handle value);
+py::list field_labels(py::handle field);
+py::set tokens(py::handle value);
+bool contains_identifier(u32view text, u32view identifier);
+// The label's part before its first bracket, trimmed.
+u32 base_name(u32view normalized_label);
+
+// ---- metadata.cpp: the metadata load and the field validation.
+struct Target {
+    py::object dataset;
+    py::list datasets;
+    py::list fields;
+    py::list select_columns;
+    py::list all_fields;
+    py::list all_select_columns;
+    py::object fingerprint;
+};
+Target load_target_metadata(py::handle adapter, py::handle lookup);
+py::object find_dataset(py::handle datasets, py::handle lookup);
+py::list derived_component_fields(py::handle dataset, py::handle select_columns);
+py::list validated_dataset_fields(py::handle fields, py::handle dataset, py::handle advisory);
+
+// ---- compact.cpp: compact field records and the output-size guard.
+bool is_formula(py::handle field);
+bool is_snapshot(py::handle field);
+py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode);
+void validate_output_size(py::handle result, py::handle output_mode);
+
+// ---- score.cpp: match score and base-name-only suppression.
+long long field_score(py::handle field, py::handle normalized_query, py::handle query_tokens);
+py::set base_name_only_field_names(py::handle fields, py::handle normalized_query);
+
+// ---- selection.cpp: field selection, requested fields, short labels.
+py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
+                       py::handle output_mode);
+std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields);
+py::set component_short_label_fields(py::handle fields, py::handle query);
+
+// ---- dates.cpp
+bool is_date_field(py::handle field);
+py::list ordered_date_fields(py::handle dimensions);
+
+// ---- scope.cpp: department intent, permission scope, default filters.
+bool has_department_filter_value(py::handle query);
+py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
+                          py::handle query, py::handle explicit_names, py::handle output_mode,
+                          py::handle max_components);
+py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns);
+
+// ---- guidance.cpp: the entry.
+py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,
+                        py::handle output_mode, py::handle max_dimensions, py::handle max_metrics,
+                        py::handle max_components);
+
+}  // namespace harbex::fenwise

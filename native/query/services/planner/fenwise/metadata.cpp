@@ -1,0 +1,125 @@
+// The target's metadata from one snapshot of the adapter: dataset lookup by
+// alias, synthetic dimensions of a component dataset without field rows,
+// and the validation and de-duplication of the dataset's field rows.
+#include "fenwise.hpp"
+
+namespace harbex::fenwise {
+
+namespace {
+
+py::list as_list(py::handle rows, const char* name) {
+    if (rt::is_list(rows)) return py::reinterpret_borrow<py::list>(rows);
+    py::list out;
+    for (auto& item : rt::read_iterable(rows, name)) out.append(item);
+    return out;
+}
+
+py::object canonical_text(py::handle row) {
+    static PyObject* dumps = py::object(py::module_::import("json").attr("dumps")).release().ptr();
+    static PyObject* str_type = reinterpret_cast<PyObject*>(&PyUnicode_Type);
+    py::dict kw;
+    kw["sort_keys"] = true;
+    kw["ensure_ascii"] = false;
+    kw["default"] = py::handle(str_type);
+    return py::reinterpret_borrow<py::object>(dumps)(row, **kw);
+}
+
+}  // namespace
+
+py::object find_dataset(py::handle datasets, py::handle lookup) {
+    if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
+    if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
+    py::dict look = py::reinterpret_borrow<py::dict>(lookup);
+    if (look.size() != 1 || !look.contains("dataset_alias")) throw py::value_error("lookup_requires_dataset_alias");
+    u32 value = u32(rt::strip(rt::to_u32(rt::text_of(look["dataset_alias"]))));
+    if (value.empty()) throw py::value_error("lookup_value_required");
+    u32 needle = rt::normalize_u32(rt::from_u32(value));
+    py::list matches;
+    for (py::handle row : datasets) {
+        if (rt::normalize_u32(optional(row, "dataset_alias", py::str(""))) == needle) matches.append(row);
+    }
+    if (matches.size() == 0) rt::raise(PyExc_LookupError, "dataset_not_found_in_current_scope");
+    if (matches.size() > 1) throw py::value_error("ambiguous_dataset_lookup");
+    return matches[0];
+}
+
+Target load_target_metadata(py::handle adapter, py::handle lookup) {
+    if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
+    Target t;
+    py::object datasets = adapter.attr("datasets_rows")();
+    if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
+    t.datasets = py::reinterpret_borrow<py::list>(datasets);
+    t.dataset = find_dataset(t.datasets, lookup);
+    py::object alias = required(t.dataset, "dataset_alias");
+    t.all_fields = as_list(adapter.attr("fields_rows")(), "fields");
+    t.all_select_columns = as_list(adapter.attr("select_columns_rows")(), "select_columns");
+    for (py::handle row : t.all_fields)
+        if (rt::py_equal(required(row, "dataset_alias"), alias)) t.fields.append(row);
+    for (py::handle row : t.all_select_columns)
+        if (rt::py_equal(required(row, "current_dataset_alias"), alias)) t.select_columns.append(row);
+    t.fingerprint = adapter.attr("fingerprint")();
+    return t;
+}
+
+py::list derived_component_fields(py::handle dataset, py::handle select_columns) {
+    py::list derived;
+    if (!text_equals(optional(dataset, "dataset_category", py::none()), "query_component")) return derived;
+    py::object own_alias = optional(dataset, "dataset_alias", py::none());
+    py::set seen;
+    for (auto& relation : rt::read_iterable(select_columns, "select_columns")) {
+        if (!rt::py_equal(optional(relation, "component_dataset_alias", py::none()), own_alias)) continue;
+        py::str field_name = text_form(optional(relation, "column_name", py::str("")));
+        if (py::len(field_name) == 0 || seen.contains(field_name)) continue;
+        seen.add(field_name);
+        py::dict field;
+        field["dataset_alias"] = required(dataset, "dataset_alias");
+        field["dataset_name"] = required(dataset, "dataset_name");
+        field["field_name"] = field_name;
+        field["verbose_name"] = optional(relation, "verbose_name", py::str(""));
+        field["field_type"] = "dimension";
+        field["summary_expression"] = "";
+        field["detail_expression"] = "";
+        field["snapshot_metric"] = "0";
+        field["has_formula_config"] = "0";
+        field["filter_config"] = py::none();
+        field["derived_from"] = "backend_query_metadata_select_columns";
+        derived.append(field);
+    }
+    return derived;
+}
+
+py::list validated_dataset_fields(py::handle fields, py::handle dataset, py::handle advisory) {
+    if (!advisory.is_none() && !rt::is_dict(advisory)) rt::type_error("advisory", "dict or None", advisory);
+    py::object alias = required(dataset, "dataset_alias");
+    py::list selected;
+    for (auto& row : rt::read_iterable(fields, "fields"))
+        if (rt::py_equal(required(row, "dataset_alias"), alias)) selected.append(row);
+    if (selected.size() == 0) throw py::value_error("dataset_has_no_fields");
+
+    // The first of identical rows wins and keeps its place; identity is the
+    // row's JSON with every record's keys sorted.
+    py::dict deduped_by_key;
+    for (py::handle row : selected) {
+        py::object key = canonical_text(row);
+        if (!deduped_by_key.contains(key)) deduped_by_key[key] = row;
+    }
+    py::list deduped;
+    for (auto item : deduped_by_key) deduped.append(item.second);
+    size_t removed = selected.size() - deduped.size();
+    if (removed != 0 && !advisory.is_none())
+        advisory.cast<py::dict>()["duplicate_fields_deduped_count"] = py::int_(removed);
+
+    py::set names;
+    size_t count = 0;
+    for (py::handle row : deduped) {
+        names.add(required(row, "field_name"));
+        ++count;
+    }
+    if (names.size() != count) throw py::value_error("duplicate_dataset_field");
+    py::object dataset_name = required(dataset, "dataset_name");
+    for (py::handle row : deduped)
+        if (!rt::py_equal(required(row, "dataset_name"), dataset_name)) throw py::value_error("field_dataset_name_mismatch");
+    return deduped;
+}
+
+}  // namespace harbex::fenwise

@@ -1,0 +1,193 @@
+// Permission filter scope (which filter columns may be set and through
+// which authorised component), the department filter-value intent that
+// ranks "dept_name", and the default filters of the dataset and its links.
+#include "fenwise.hpp"
+
+#include <algorithm>
+
+namespace harbex::fenwise {
+
+namespace {
+
+bool in_set(py::handle set, py::handle key) {
+    int r = PySet_Contains(set.ptr(), key.ptr());
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
+
+const char* const kFilterConfigKeys[] = {"type", "operator", "filter_type", "enum_value", "value", "filter_agg"};
+
+bool filter_enabled(py::handle row) {
+    if (!rt::is_dict(row)) rt::type_error("field", "dict", row);
+    return rt::truthy(optional(row, "filter_config", py::none()));
+}
+
+py::dict default_filter_entry(py::handle row, py::handle source_alias) {
+    py::dict entry;
+    entry["field_name"] = required(row, "field_name");
+    entry["verbose_name"] = optional(row, "verbose_name", py::str(""));
+    entry["field_type"] = optional(row, "field_type", py::str("dimension"));
+    entry["source_dataset_alias"] = source_alias;
+    py::object config = optional(row, "filter_config", py::none());
+    py::dict compact;
+    if (rt::is_dict(config)) {
+        for (const char* key : kFilterConfigKeys)
+            if (rt::contains(config, key)) compact[key] = config[py::str(key)];
+    }
+    entry["filter_config"] = compact;
+    return entry;
+}
+
+}  // namespace
+
+bool has_department_filter_value(py::handle query) {
+    u32 text = rt::to_u32(rt::require_str(query, "query"));
+    const Tables& t = tables();
+    if (t.department_number->found_in(text)) return true;
+    if (t.department_label->found_in(text)) return true;
+    if (t.department_grouping->found_in(text) || t.department_negation->found_in(text)) return false;
+    return t.department_value->found_in(text);
+}
+
+py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
+                          py::handle query, py::handle explicit_names, py::handle output_mode,
+                          py::handle max_components) {
+    rt::require_str(dataset_alias, "dataset_alias");
+    rt::require_list(datasets, "datasets");
+    rt::require_list(fields, "fields");
+    rt::require_list(select_columns, "select_columns");
+    rt::require_str(query, "query");
+    if (!PyAnySet_Check(explicit_names.ptr())) rt::type_error("explicit_names", "set", explicit_names);
+    rt::require_str(output_mode, "output_mode");
+    if (!PyLong_Check(max_components.ptr())) rt::type_error("max_components", "int", max_components);
+    long long cap = max_components.cast<long long>();
+
+    std::vector<py::object> rows;
+    for (py::handle link : select_columns)
+        if (rt::py_equal(required(link, "current_dataset_alias"), dataset_alias))
+            rows.push_back(py::reinterpret_borrow<py::object>(link));
+    py::set distinct;
+    std::vector<py::object> columns;
+    for (const auto& link : rows) {
+        columns.push_back(required(link, "column_name"));
+        distinct.add(columns.back());
+    }
+    if (distinct.size() != columns.size()) throw py::value_error("duplicate_dataset_select_column");
+
+    py::set authorized_aliases;
+    for (py::handle row : datasets) authorized_aliases.add(required(row, "dataset_alias"));
+    py::set dataset_field_names;
+    for (py::handle row : fields)
+        if (rt::py_equal(required(row, "dataset_alias"), dataset_alias)) dataset_field_names.add(required(row, "field_name"));
+    py::str normalized_query = normalize(query);
+    py::set query_tokens = tokens(normalized_query);
+
+    struct Candidate {
+        long long score;
+        size_t index;
+    };
+    std::vector<Candidate> ranked;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const py::object& column = columns[i];
+        long long score;
+        if (in_set(explicit_names, column)) {
+            score = 1000;
+        } else if (text_equals(column, "dept_name") && has_department_filter_value(query)) {
+            score = 1000;
+        } else {
+            py::dict field;
+            field["field_name"] = column;
+            field["verbose_name"] = optional(rows[i], "verbose_name", py::str(""));
+            score = field_score(field, normalized_query, query_tokens);
+        }
+        ranked.push_back({score, i});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+
+    bool contract = text_equals(output_mode, "contract");
+    std::vector<size_t> relevant;
+    for (const auto& c : ranked) {
+        if (!contract || c.score > 0 || !in_set(authorized_aliases, required(rows[c.index], "component_dataset_alias")))
+            relevant.push_back(c.index);
+    }
+    // Python slicing of relevant[:max_components].
+    long long n = static_cast<long long>(relevant.size());
+    long long take = cap >= 0 ? std::min(cap, n) : std::max(0LL, n + cap);
+    relevant.resize(static_cast<size_t>(take));
+
+    py::dict alias_to_table;
+    for (py::handle row : datasets) alias_to_table[required(row, "dataset_alias")] = optional(row, "table_id", py::str(""));
+
+    bool full = text_equals(output_mode, "full");
+    py::list filter_fields;
+    for (size_t index : relevant) {
+        const py::object& link = rows[index];
+        py::object component = required(link, "component_dataset_alias");
+        bool available = in_set(authorized_aliases, component);
+        py::dict entry;
+        entry["field_name"] = columns[index];
+        entry["verbose_name"] = optional(link, "verbose_name", py::str(""));
+        entry["component_status"] = available ? "component_available" : "blocked_missing_authorized_component";
+        if (available) {
+            entry["component_dataset_alias"] = component;
+            entry["component_table_id"] = rt::get(alias_to_table, component, py::str(""));
+        }
+        if (full) {
+            entry["field_in_dataset_fields"] = in_set(dataset_field_names, columns[index]);
+            entry["explicit_filter_allowed"] = available;
+        }
+        filter_fields.append(entry);
+    }
+
+    py::list blocked;
+    py::set blocked_seen;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (in_set(authorized_aliases, required(rows[i], "component_dataset_alias"))) continue;
+        if (blocked_seen.contains(columns[i])) continue;
+        blocked_seen.add(columns[i]);
+        blocked.append(columns[i]);
+    }
+
+    py::dict result;
+    result["default_scope"] = "current_authenticated_account";
+    result["client_may_expand_scope"] = false;
+    result["default_filter_invention_allowed"] = false;
+    result["explicit_filter_requires_component_validation"] = true;
+    result["filter_fields"] = filter_fields;
+    result["filter_field_count"] = py::int_(rows.size());
+    result["components_truncated"] = rows.size() > filter_fields.size();
+    result["blocked_filter_fields"] = blocked;
+    return result;
+}
+
+py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns) {
+    rt::require_str(dataset_alias, "dataset_alias");
+    rt::require_list(fields, "fields");
+    rt::require_list(select_columns, "select_columns");
+    py::list result;
+    for (py::handle row : fields) {
+        if (!rt::is_dict(row)) rt::type_error("field", "dict", row);
+        if (rt::py_equal(optional(row, "dataset_alias", py::none()), dataset_alias) && filter_enabled(row))
+            result.append(default_filter_entry(row, dataset_alias));
+    }
+    py::dict field_index;
+    for (py::handle row : fields) {
+        if (!filter_enabled(row)) continue;
+        py::object alias = optional(row, "dataset_alias", py::none());
+        if (rt::py_equal(alias, dataset_alias)) continue;
+        field_index[py::make_tuple(alias, optional(row, "field_name", py::none()))] = row;
+    }
+    for (py::handle link : select_columns) {
+        if (!rt::py_equal(required(link, "current_dataset_alias"), dataset_alias)) continue;
+        py::object component = required(link, "component_dataset_alias");
+        if (!component.is_none() && !rt::is_str(component))
+            rt::type_error("component_dataset_alias", "str or None", component);
+        py::object key = py::make_tuple(component, required(link, "column_name"));
+        py::object row = rt::get(field_index, key, py::none());
+        if (row.is_none()) continue;
+        result.append(default_filter_entry(row, component));
+    }
+    return result;
+}
+
+}  // namespace harbex::fenwise

@@ -1,0 +1,220 @@
+// Which fields of one kind the guidance offers, in which order and why;
+// the binding of the caller's requested names; short labels of component
+// fields.
+#include "fenwise.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace harbex::fenwise {
+
+namespace {
+
+struct Ranked {
+    long long score;
+    size_t index;
+    py::object row;
+    py::object name;
+};
+
+bool set_contains(py::handle set, py::handle key) {
+    int r = PySet_Contains(set.ptr(), key.ptr());
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
+
+[[noreturn]] void bad_requested_fields() { throw py::type_error("requested_fields_must_be_iterable_of_strings"); }
+
+}  // namespace
+
+py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg, py::handle explicit_names,
+                       py::handle output_mode) {
+    rt::require_str(query, "query");
+    long long limit = number_arg(limit_arg, "limit");
+    if (!PyAnySet_Check(explicit_names.ptr())) rt::type_error("explicit_names", "set", explicit_names);
+    rt::require_str(output_mode, "output_mode");
+
+    py::list rows;
+    for (auto& row : rt::read_iterable(fields, "fields")) rows.append(row);
+    py::str normalized_query = normalize(query);
+    u32 query_text = rt::to_u32(normalized_query);
+    py::set query_tokens = tokens(normalized_query);
+
+    // Whole metric labels of this dataset in the question: a stable wording
+    // that occurs only inside one of them is no request for another metric.
+    py::list protected_metric_labels;
+    py::set exact_field_labels;
+    for (py::handle row : rows) {
+        bool metric = text_equals(optional(row, "field_type", py::none()), "metric");
+        for (py::handle label : field_labels(row)) {
+            py::str normalized = normalize(label);
+            exact_field_labels.add(normalized);
+            if (metric && rt::contains(query_text, rt::to_u32(normalized))) protected_metric_labels.append(label);
+        }
+    }
+    py::object requested =
+        hollin_function("requested_canonical_fields")(normalized_query, py::arg("protected_terms") = protected_metric_labels);
+    py::object aliases = hollin_function("dimension_alias_fields")(normalized_query);
+
+    py::dict semantic_fields;
+    for (py::handle pair : aliases.attr("items")()) {
+        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
+        if (!exact_field_labels.contains(normalize(kv[1]))) semantic_fields[kv[0]] = kv[1];
+    }
+    for (py::handle pair : requested.attr("items")()) {
+        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
+        semantic_fields[kv[0]] = kv[1];
+    }
+    py::set base_only = base_name_only_field_names(rows, normalized_query);
+    for (py::handle name : base_only)
+        if (semantic_fields.contains(name)) PyDict_DelItem(semantic_fields.ptr(), name.ptr());
+
+    std::vector<Ranked> ranked;
+    size_t explicit_count = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        py::object row = rows[i];
+        py::object name = required(row, "field_name");
+        long long score;
+        if (set_contains(explicit_names, name)) {
+            score = 1000;
+            ++explicit_count;
+        } else if (semantic_fields.contains(name)) {
+            score = 950;
+        } else if (set_contains(base_only, name)) {
+            score = 0;
+        } else {
+            score = field_score(row, normalized_query, query_tokens);
+        }
+        ranked.push_back({score, i, row, name});
+    }
+
+    long long count = static_cast<long long>(explicit_count);
+    if (py::len(explicit_names) > 0)
+        limit = std::max(count, std::min(limit, 3LL));
+    else
+        limit = std::max(limit, count);
+    size_t cap = limit > 0 ? static_cast<size_t>(limit) : 0;
+
+    std::vector<const Ranked*> matched;
+    for (const auto& r : ranked)
+        if (r.score > 0) matched.push_back(&r);
+    std::stable_sort(matched.begin(), matched.end(), [](const Ranked* a, const Ranked* b) { return a->score > b->score; });
+    std::vector<const Ranked*> selected(matched.begin(), matched.begin() + std::min(cap, matched.size()));
+    std::set<size_t> selected_indexes;
+    for (const Ranked* r : selected) selected_indexes.insert(r->index);
+    for (const auto& r : ranked) {
+        if (selected.size() >= cap) break;
+        if (!selected_indexes.count(r.index)) selected.push_back(&r);
+    }
+
+    py::list result;
+    for (const Ranked* r : selected) {
+        const char* source = set_contains(explicit_names, r->name)   ? "explicit"
+                             : semantic_fields.contains(r->name)      ? "semantic_alias"
+                             : r->score > 0                           ? "query"
+                                                                      : "fallback";
+        result.append(compact_field(r->row, py::str(source), output_mode));
+    }
+    return result;
+}
+
+std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields) {
+    if (rt::is_str(requested_fields) || rt::is_bytes(requested_fields)) bad_requested_fields();
+    PyObject* copied = PySequence_List(requested_fields.ptr());
+    if (!copied) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+        py::error_already_set cause;
+        py::object exc = py::reinterpret_borrow<py::object>(PyExc_TypeError)(
+            py::str("requested_fields_must_be_iterable_of_strings"));
+        rt::raise_from(exc, cause.value());
+    }
+    py::list requested = py::reinterpret_steal<py::list>(copied);
+    for (py::handle entry : requested) {
+        if (!rt::is_str(entry) || rt::strip(rt::to_u32(entry)).empty()) bad_requested_fields();
+    }
+    if (static_cast<long long>(requested.size()) > MAX_REQUESTED_FIELDS) throw py::value_error("requested_fields_too_large");
+    for (py::handle entry : requested)
+        if (PyUnicode_GET_LENGTH(entry.ptr()) > MAX_FIELD_TEXT_CHARS) throw py::value_error("requested_fields_too_large");
+
+    struct Candidate {
+        py::object name;
+        u32 exact_name, folded_name;
+        std::vector<u32> exact_labels, folded_labels;
+    };
+    std::vector<Candidate> candidates;
+    for (auto& row : rt::read_iterable(fields, "fields")) {
+        Candidate c;
+        c.name = optional(row, "field_name", py::none());
+        c.exact_name = rt::to_u32(normalize_case_sensitive(c.name));
+        c.folded_name = rt::normalize_u32(c.name);
+        for (py::handle label : field_labels(row)) {
+            c.exact_labels.push_back(rt::to_u32(normalize_case_sensitive(label)));
+            c.folded_labels.push_back(rt::normalize_u32(label));
+        }
+        candidates.push_back(std::move(c));
+    }
+
+    py::set selected;
+    py::list unknown;
+    py::set seen;
+    for (py::handle raw : requested) {
+        if (seen.contains(raw)) continue;
+        seen.add(raw);
+        u32 exact = rt::to_u32(normalize_case_sensitive(raw));
+        u32 folded = rt::normalize_u32(raw);
+        auto has = [](const std::vector<u32>& labels, const u32& value) {
+            return std::find(labels.begin(), labels.end(), value) != labels.end();
+        };
+        std::vector<const Candidate*> matches;
+        for (int tier = 0; tier < 4 && matches.empty(); ++tier) {
+            for (const auto& c : candidates) {
+                bool hit = tier == 0   ? c.exact_name == exact
+                           : tier == 1 ? has(c.exact_labels, exact)
+                           : tier == 2 ? c.folded_name == folded
+                                       : has(c.folded_labels, folded);
+                if (hit) matches.push_back(&c);
+            }
+        }
+        if (matches.size() == 1)
+            selected.add(matches[0]->name);
+        else
+            unknown.append(raw);
+    }
+    return {selected, unknown};
+}
+
+py::set component_short_label_fields(py::handle fields, py::handle query) {
+    u32 normalized_query = rt::normalize_u32(query);
+    struct Record {
+        py::object name;
+        std::vector<u32> labels;
+    };
+    std::vector<Record> records;
+    for (auto& row : rt::read_iterable(fields, "fields")) {
+        Record r{optional(row, "field_name", py::none()), {}};
+        for (py::handle label : field_labels(row)) r.labels.push_back(rt::normalize_u32(label));
+        records.push_back(std::move(r));
+    }
+    const u32& suffix = tables().component_label_suffix;
+    py::set resolved;
+    for (const auto& record : records) {
+        for (const u32& label : record.labels) {
+            if (!rt::ends_with(label, suffix)) continue;
+            u32 short_label = label.substr(0, label.size() - suffix.size());
+            if (short_label.size() < 2 || !rt::contains(normalized_query, short_label)) continue;
+            py::set candidates;
+            for (const auto& other : records) {
+                for (const u32& other_label : other.labels) {
+                    if (rt::starts_with(other_label, short_label)) {
+                        candidates.add(other.name);
+                        break;
+                    }
+                }
+            }
+            if (candidates.size() == 1) resolved.add(record.name);
+        }
+    }
+    return resolved;
+}
+
+}  // namespace harbex::fenwise

@@ -1,0 +1,78 @@
+// One way to compare questions with field names and labels: normalised
+// text, the label list of a field, matching tokens and whole identifiers.
+#include "fenwise.hpp"
+
+namespace harbex::fenwise {
+
+namespace {
+
+bool is_identifier_char(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'_';
+}
+
+}  // namespace
+
+py::str normalize(py::handle value) { return rt::normalize_text(value); }
+
+py::str normalize_case_sensitive(py::handle value) {
+    if (!rt::is_str(value)) return py::str("");
+    return rt::strip(rt::nfkc(value));
+}
+
+py::list field_labels(py::handle field) {
+    if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
+    py::list labels;
+    py::object primary = optional(field, "verbose_name", py::str(""));
+    if (rt::truthy(primary)) labels.append(primary);
+    py::object alternatives = optional(field, "alt_verbose_names", py::none());
+    if (rt::is_list(alternatives)) {
+        for (py::handle item : alternatives) {
+            if (item.is_none()) continue;
+            py::str label = text_form(item);
+            if (rt::truthy(label)) labels.append(label);
+        }
+    }
+    return labels;
+}
+
+py::set tokens(py::handle value) {
+    u32 text = rt::normalize_u32(value);
+    py::set out;
+    const Tables& t = tables();
+    t.ascii_word->for_each(text, [&](const rt::Match& m) {
+        out.add(rt::from_u32(m.group()));
+        return true;
+    });
+    t.chinese->for_each(text, [&](const rt::Match& m) {
+        u32view run = m.group();
+        if (run.size() == 1) {
+            out.add(rt::from_u32(run));
+        } else {
+            for (size_t i = 0; i + 1 < run.size(); ++i) out.add(rt::from_u32(run.substr(i, 2)));
+        }
+        return true;
+    });
+    return out;
+}
+
+bool contains_identifier(u32view text, u32view identifier) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t index = text.find(identifier, start);
+        if (index == u32view::npos) return false;
+        size_t end = index + identifier.size();
+        bool left_ok = index == 0 || !is_identifier_char(text[index - 1]);
+        bool right_ok = end == text.size() || !is_identifier_char(text[end]);
+        if (left_ok && right_ok) return true;
+        start = index + 1;
+    }
+    return false;
+}
+
+u32 base_name(u32view label) {
+    size_t cut = label.find_first_of(U"(（");
+    if (cut == u32view::npos) return u32(rt::strip(label));
+    return u32(rt::strip(label.substr(0, cut)));
+}
+
+}  // namespace harbex::fenwise
