@@ -88,8 +88,7 @@ py::tuple get_auth(py::object self, py::object alias) {
 }  // namespace
 
 void add_auth_methods(py::object cls) {
-    cls.attr("_get_auth") =
-        py::cpp_function(get_auth, py::name("_get_auth"), py::is_method(cls), py::arg("alias"));
+    rt::def_method(cls, "_get_auth", get_auth, py::arg("alias"));
 }
 
 void export_auth_functions(py::module_& m) {

@@ -85,22 +85,15 @@ void export_constants(py::module_& m) {
 
 void export_client(py::module_& m) {
     py::module_ builtins = py::module_::import("builtins");
-    py::list fields;
-    fields.append(py::make_tuple("url", builtins.attr("str")));
-    fields.append(py::make_tuple("raw", builtins.attr("dict")));
-    py::dict ns;
-    ns["__doc__"] = text::kResultDoc;
-    py::object result = py::module_::import("dataclasses")
-                            .attr("make_dataclass")("FileUploadResult", fields, py::arg("namespace") = ns,
-                                                    py::arg("frozen") = true);
-    result.attr("__module__") = m.attr("__name__");
-    m.attr("FileUploadResult") = result;
+    py::object result = rt::make_frozen_record(
+        m, "FileUploadResult", {{"url", builtins.attr("str")}, {"raw", builtins.attr("dict")}});
+    result.attr("__doc__") = text::kResultDoc;
 
     py::dict attrs;
     attrs["__doc__"] = text::kClientDoc;
     py::object cls = rt::make_class(m, "FileUploadClient", py::tuple(), attrs);
-    set_init(
-        cls, client_init, py::kw_only(), py::arg("endpoint") = py::none(),
+    rt::def_method(
+        cls, "__init__", client_init, py::kw_only(), py::arg("endpoint") = py::none(),
         py::arg("file_field") = py::none(), py::arg("folder") = py::none(), py::arg("public") = py::none(),
         py::arg("auth_client") = py::none(), py::arg("jwt") = py::none(), py::arg("session_id") = py::none());
     py::cpp_function enabled(

@@ -150,8 +150,8 @@ void export_errors(py::module_& m) {
     error_attrs["code"] = "FILE_UPLOAD_ERROR";
     error_attrs["__doc__"] = text::kErrorDoc;
     py::object upload_error = rt::make_exception(m, "FileUploadError", base, error_attrs);
-    set_init(
-        upload_error,
+    rt::def_method(
+        upload_error, "__init__",
         [](py::object self, py::object message, py::object status_code) {
             init_upload_error(self, message, status_code);
         },
@@ -162,8 +162,8 @@ void export_errors(py::module_& m) {
     http_attrs["code"] = "FILE_UPLOAD_HTTP_ERROR";
     http_attrs["__doc__"] = text::kHttpErrorDoc;
     py::object http_error = rt::make_exception(m, "FileUploadHttpError", upload_error, http_attrs);
-    set_init(
-        http_error,
+    rt::def_method(
+        http_error, "__init__",
         [](py::object self, py::object status_code, py::object message, py::object business_code) {
             if (status_code.is_none()) rt::type_error("status_code", "int", status_code);
             init_upload_error(self, message, status_code);
@@ -176,8 +176,8 @@ void export_errors(py::module_& m) {
     business_attrs["code"] = "FILE_UPLOAD_BUSINESS_ERROR";
     business_attrs["__doc__"] = text::kBusinessErrorDoc;
     py::object business_error = rt::make_exception(m, "FileUploadBusinessError", upload_error, business_attrs);
-    set_init(
-        business_error,
+    rt::def_method(
+        business_error, "__init__",
         [](py::object self, py::object business_code, py::object message, py::object status_code) {
             init_upload_error(self, message, status_code);
             self.attr("business_code") = global("_safe_upload_business_code")(business_code);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "rt/all.hpp"
+#include "rt/pyclass.hpp"
 
-#include <string>
 #include <vector>
 
 namespace harbex::ostravel {
@@ -105,18 +105,6 @@ void export_client(py::module_& m);
 void export_config_functions(py::module_& m);
 void export_auth_functions(py::module_& m);
 void export_response_functions(py::module_& m);
-
-// Installs a native __init__ on a class made with type(). pybind11 takes any
-// function named "__init__" for the constructor of one of its own classes
-// (and then reads the instance as its own kind of object), so the function
-// is made under the qualified name "<class>.__init__" and installed as
-// __init__.
-template <class F, class... Extra>
-void set_init(py::handle cls, F&& f, const Extra&... extra) {
-    std::string name = py::str(cls.attr("__name__")).cast<std::string>() + ".__init__";
-    cls.attr("__init__") =
-        py::cpp_function(std::forward<F>(f), py::name(name.c_str()), py::is_method(cls), extra...);
-}
 
 // Client methods, defined beside their concerns and attached by export_client.
 void add_auth_methods(py::object cls);

@@ -180,16 +180,16 @@ py::object post_once(py::object self, py::object file_path, py::object endpoint,
 }  // namespace
 
 void add_upload_methods(py::object cls) {
-    cls.attr("upload") = py::cpp_function(
-        upload, py::name("upload"), py::is_method(cls), py::arg("path"), py::kw_only(), py::arg("purpose"),
+    rt::def_method(
+        cls, "upload", upload, py::arg("path"), py::kw_only(), py::arg("purpose"),
         py::arg("folder") = py::none(), py::arg("public") = py::none(), py::arg("metadata") = py::none(),
         py::arg("filename") = py::none(), text::kUploadDoc);
-    cls.attr("_post_with_retry") = py::cpp_function(
-        post_with_retry, py::name("_post_with_retry"), py::is_method(cls), py::arg("file_path"), py::kw_only(),
+    rt::def_method(
+        cls, "_post_with_retry", post_with_retry, py::arg("file_path"), py::kw_only(),
         py::arg("headers"), py::arg("cookies"), py::arg("purpose"), py::arg("folder"), py::arg("public"),
         py::arg("metadata") = py::none(), py::arg("upload_filename"), py::arg("mime_type"), text::kPostWithRetryDoc);
-    cls.attr("_post_once") = py::cpp_function(
-        post_once, py::name("_post_once"), py::is_method(cls), py::arg("file_path"), py::kw_only(),
+    rt::def_method(
+        cls, "_post_once", post_once, py::arg("file_path"), py::kw_only(),
         py::arg("endpoint"), py::arg("headers"), py::arg("cookies"), py::arg("purpose"), py::arg("folder"),
         py::arg("public"), py::arg("metadata") = py::none(), py::arg("upload_filename"), py::arg("mime_type"),
         text::kPostOnceDoc);
