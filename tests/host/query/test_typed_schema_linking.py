@@ -66,6 +66,7 @@ def test_broken_rules_are_refused(rules, path, value, code):
 @pytest.mark.parametrize("question,domains,slots,metrics", [
     ("上个月的销售额", ["sales"], {}, ["销售额"]),
     ("亚马逊SC上月销量", ["sales"], {"platform": ["amazon_sc"]}, ["销量"]),
+    ("亚马逊 VC 只看销售额", ["sales"], {"platform": ["amazon_vc"]}, ["销售额"]),
     ("亚马逊和沃尔玛的毛利率", ["sales"], {"platform": ["amazon", "walmart"]}, ["毛利率"]),
     ("按广告活动看SP广告的ACOS", ["advertising"], {"ad_type": ["sp"], "grain": ["campaign"]}, ["acos"]),
     ("各仓库的可售库存和库龄", ["inventory"], {}, ["可售库存", "库龄"]),
