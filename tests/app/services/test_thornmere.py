@@ -627,9 +627,10 @@ def test_initialize_adopts_the_remote_branch_in_an_empty_folder(tmp_path, remote
     assert git(root, "config", f"credential.{remote.url}.username") == "app-user"
 
 
-def test_initialize_keeps_local_files_and_writes_only_missing_ones(tmp_path, remote):
+def test_initialize_keeps_local_files_and_writes_only_missing_ones(tmp_path, remote, monkeypatch):
     remote.commit({"shared.txt": "remote version\n", "a.txt": "remote a\n", "*.txt": "literal star\n",
                    "only-remote.txt": "from remote\n"})
+    monkeypatch.setenv("GIT_GLOB_PATHSPECS", "1")  # a host setting must not turn names into patterns
     root = project(tmp_path)
     (root / "shared.txt").write_text("local version\n")
     (root / "a.txt").write_text("local a\n")

@@ -23,7 +23,7 @@ py::object get_remote(py::object self, py::object root, py::object name) {
     if (!exited_zero(r)) return py::none();
     py::str url = rt::strip(out_of(r));
     if (!py::len(url)) return py::none();
-    return std::move(url);
+    return url;
 }
 
 void set_remote(py::object self, py::object root, py::object name_arg, py::object url_arg) {
@@ -47,8 +47,8 @@ void clear_remote_tracking(py::object self, py::object root, py::object branch_a
 
 // The listing is read NUL-separated and unscrubbed, so every name (Chinese
 // ones included) comes back exactly as stored; each missing path is checked
-// out as a literal pathspec, so a name with wildcard characters never
-// selects, and overwrites, other local files.
+// out with pathspec magic and wildcards off, so a name such as "*.txt"
+// never selects, and overwrites, other local files.
 void checkout_missing_remote_files(py::object self, py::object root, py::object branch_arg) {
     py::str branch = text_arg(branch_arg, "branch");
     py::str tree = origin_ref(branch);
@@ -58,9 +58,20 @@ void checkout_missing_remote_files(py::object self, py::object root, py::object 
     Step step;
     step.raw_stdout = true;
     py::object listing = run_git(self, root, args, step);
+    py::dict literal;
+    literal["GIT_LITERAL_PATHSPECS"] = s("1");
+    for (const char* other : {"GIT_GLOB_PATHSPECS", "GIT_NOGLOB_PATHSPECS", "GIT_ICASE_PATHSPECS"})
+        literal[other] = s("0");  // git refuses literal pathspecs combined with any of these
+    Step checkout;
+    checkout.env_overrides = literal;
     for (py::handle line : out_of(listing).attr("split")(py::str(std::string(1, '\0')))) {
         if (!py::len(line) || path_exists(root, line)) continue;
-        run_git(self, root, {s("checkout"), tree, s("--"), cat({s(":(literal)"), line})});
+        py::list one;
+        one.append(s("checkout"));
+        one.append(tree);
+        one.append(s("--"));
+        one.append(line);
+        run_git(self, root, one, checkout);
     }
 }
 
@@ -128,7 +139,7 @@ py::object initialize(py::object self, py::object root, py::object repo_url_arg,
     record["remote_branch"] = branch;
     record["remote_branch_sha"] = final_probe;
     record["remote_branch_exists"] = py::bool_(!final_probe.is_none());
-    return std::move(record);
+    return record;
 }
 
 }  // namespace

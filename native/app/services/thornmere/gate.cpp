@@ -40,6 +40,7 @@ void ensure_git(py::object self, py::object root) {
 }
 
 void bind_gate(py::module_& m, py::handle service) {
+    version_re();  // compiled at import, like every pattern of the module
     m.def("_parse_git_version", [](py::object text) {
         return parse_git_version(rt::require_str(text, "text"));
     }, py::arg("text"));
