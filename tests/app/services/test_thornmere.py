@@ -196,6 +196,9 @@ def test_runner_refuses_bad_arguments(tmp_path):
         runner.run(tmp_path, ["sta\0tus"])
     with pytest.raises(ValueError):
         runner.run(tmp_path, ["status"], env_overrides={"A=B": "x"})
+    for overrides in ([("A", "1")], {"A": 1}):
+        with pytest.raises(TypeError):
+            runner.run(tmp_path, ["status"], env_overrides=overrides)
     with pytest.raises(TypeError):
         thornmere.GitRunner(timeout="30")
 

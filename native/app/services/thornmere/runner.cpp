@@ -82,6 +82,7 @@ Environment child_environment(py::handle overrides, std::string& search_path) {
     env.set("GIT_TERMINAL_PROMPT", "0");
     env.set("GCM_INTERACTIVE", "Never");
     if (!overrides.is_none()) {
+        if (!py::hasattr(overrides, "items")) rt::type_error("env_overrides", "a mapping of str to str", overrides);
         for (py::handle item : overrides.attr("items")()) {
             py::tuple kv = py::reinterpret_borrow<py::tuple>(item);
             rt::require_str(kv[0], "env_overrides key");
