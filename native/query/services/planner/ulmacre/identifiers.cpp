@@ -45,6 +45,49 @@ py::list sorted_records(const py::list& records, const std::vector<long>& scores
 
 }  // namespace
 
+namespace {
+
+// Identifiers of ASCII characters and CJK ideographs are matched here
+// without compiling a pattern per identifier: under IGNORECASE re matches an
+// ASCII letter by its two cases plus the few letters whose case folds onto
+// it (U+0130 and U+0131 for i, U+017F for s, U+212A for k), and a character
+// without case only by itself. The boundary class takes the same letters.
+bool caseless_or_ascii(char32_t c) { return c < 0x80 || (c >= 0x3000 && c <= 0x9FFF); }
+
+char32_t ascii_lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
+
+bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+bool boundary_char(char32_t c) {
+    return is_ascii_letter(c) || (c >= U'0' && c <= U'9') || c == U'_' || c == 0x130 || c == 0x131 || c == 0x17F ||
+           c == 0x212A;
+}
+
+bool same_letter(char32_t pattern, char32_t c) {
+    if (c == pattern) return true;
+    if (!is_ascii_letter(pattern)) return false;
+    char32_t lower = ascii_lower(pattern);
+    if (c == lower || c == lower - 32) return true;
+    return (lower == U'i' && (c == 0x130 || c == 0x131)) || (lower == U's' && c == 0x17F) ||
+           (lower == U'k' && c == 0x212A);
+}
+
+bool whole_identifier_in(u32view text, u32view needle) {
+    if (needle.size() > text.size()) return false;
+    for (size_t start = 0; start + needle.size() <= text.size(); ++start) {
+        size_t k = 0;
+        while (k < needle.size() && same_letter(needle[k], text[start + k])) ++k;
+        if (k < needle.size()) continue;
+        if (start > 0 && boundary_char(text[start - 1])) continue;
+        size_t end = start + needle.size();
+        if (end < text.size() && boundary_char(text[end])) continue;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool identifier_in_query(py::handle query, py::handle identifier) {
     rt::require_str(query, "query");
     rt::require_str(identifier, "identifier");
@@ -53,10 +96,12 @@ bool identifier_in_query(py::handle query, py::handle identifier) {
     if (!rt::is_str(normalized)) rt::type_error("normalized identifier", "str", normalized);
     u32 needle = rt::to_u32(normalized);
     if (needle.empty()) return false;
+    u32 text = rt::to_u32(query);
+    if (std::all_of(needle.begin(), needle.end(), caseless_or_ascii)) return whole_identifier_in(text, needle);
     std::string source = std::string("(?<!") + IDENTIFIER_BOUNDARY + ")" + rt::u32to8(rt::re_escape(needle)) + "(?!" +
                          IDENTIFIER_BOUNDARY + ")";
     rt::Regex pattern(source, rt::RE_IGNORECASE);
-    return pattern.found_in(rt::to_u32(query));
+    return pattern.found_in(text);
 }
 
 py::list explicit_candidates(py::handle query, py::handle profiles) {

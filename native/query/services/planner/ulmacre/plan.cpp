@@ -312,6 +312,7 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) throw py::value_error("query_too_long");
     if (top_n < 1) throw py::value_error("invalid_top_n");
 
+    NormalizeMemo memo;
     Request r;
     r.query = py::reinterpret_borrow<py::str>(query);
     r.candidate_limit = std::min(top_n, MAX_CANDIDATES);

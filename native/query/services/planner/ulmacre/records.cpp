@@ -80,7 +80,36 @@ void require_set(py::handle value, const char* name) {
     if (!is_any_set(value)) rt::type_error(name, "set", value);
 }
 
-py::object normalize(py::handle value) { return host().normalize(value); }
+namespace {
+
+// The normal forms met during one plan_query call, keyed by the text: the
+// same identity texts and terms are normalised for card after card.
+thread_local PyObject* t_memo = nullptr;
+
+}  // namespace
+
+NormalizeMemo::NormalizeMemo() {
+    if (t_memo) return;
+    t_memo = PyDict_New();
+    if (!t_memo) throw py::error_already_set();
+    owner_ = true;
+}
+
+NormalizeMemo::~NormalizeMemo() {
+    if (owner_) Py_CLEAR(t_memo);
+}
+
+py::object normalize(py::handle value) {
+    bool memo = t_memo && PyUnicode_CheckExact(value.ptr());
+    if (memo) {
+        PyObject* hit = PyDict_GetItemWithError(t_memo, value.ptr());
+        if (hit) return py::reinterpret_borrow<py::object>(hit);
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    py::object result = host().normalize(value);
+    if (memo && PyDict_SetItem(t_memo, value.ptr(), result.ptr()) < 0) throw py::error_already_set();
+    return result;
+}
 
 py::str normalize_str(py::handle value) {
     py::object n = normalize(value);

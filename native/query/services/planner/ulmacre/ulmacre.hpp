@@ -109,6 +109,17 @@ Py_ssize_t length(py::handle value);
 bool is_ascii(u32view text);
 void require_set(py::handle value, const char* name);
 py::object normalize(py::handle value);
+// While one lives, normal forms of texts are kept for the rest of the call.
+class NormalizeMemo {
+public:
+    NormalizeMemo();
+    ~NormalizeMemo();
+    NormalizeMemo(const NormalizeMemo&) = delete;
+    NormalizeMemo& operator=(const NormalizeMemo&) = delete;
+
+private:
+    bool owner_ = false;
+};
 // The host's normal form, which must be a str.
 py::str normalize_str(py::handle value);
 u32 normalize_u32(py::handle value);
