@@ -45,6 +45,7 @@
 #pragma once
 
 #include "rt/py.hpp"
+#include "rt/pyclass.hpp"
 
 #include <concepts>
 #include <coroutine>
@@ -287,6 +288,23 @@ Scope& def_async(Scope& scope, const char* name, Async<T> (*fn)(Args...), const 
         },
         extra...);
     return scope;
+}
+
+// The same for a method of a class made with type() (rt/pyclass.hpp): fn
+// takes the instance first, as `py::object self`; extras name the other
+// parameters.
+template <class T, class... Args, class... Extra>
+void def_async_method(py::handle cls, const char* name, Async<T> (*fn)(Args...), const Extra&... extra) {
+    static_assert((!std::is_reference_v<Args> && ...),
+                  "coroutine parameters must be taken by value: the frame outlives the call");
+    PyObject* qualname = async_detail::intern_qualname(cls, name);
+    def_method(
+        cls, name,
+        [fn, qualname](Args... args) -> py::object {
+            return async_detail::wrap_top(std::make_unique<async_detail::TopOf<T>>(fn(std::move(args)...)),
+                                          qualname);
+        },
+        extra...);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -1,0 +1,1 @@
+"""Credential storage of the host (stand-in)."""

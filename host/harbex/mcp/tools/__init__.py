@@ -1,0 +1,1 @@
+"""MCP tools of the host (stand-in)."""

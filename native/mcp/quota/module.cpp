@@ -1,0 +1,55 @@
+// harbex.mcp.quota: daily per-caller quotas for metered MCP tools.
+#include "quota.hpp"
+#include "texts.hpp"
+
+namespace rt = harbex::rt;
+namespace q = harbex::quota;
+
+namespace {
+
+rt::Async<py::object> does_nothing(py::object, py::object) { co_return py::none(); }
+rt::Async<py::object> does_nothing_with(py::object, py::object, py::object) { co_return py::none(); }
+
+// The store interface: a typing.Protocol whose five coroutine methods do
+// nothing, so that SQLiteQuotaStore (which names no base) and a test double
+// both satisfy it.
+void export_store_protocol(py::module_& m) {
+    py::object protocol = py::module_::import("typing").attr("Protocol");
+    py::dict ns;
+    ns["__module__"] = m.attr("__name__");
+    ns["__qualname__"] = "QuotaStore";
+    ns["__doc__"] = q::text::protocol_doc_zh;
+    auto method = [&](const char* name, std::vector<const char*> params, py::object native, const char* doc) {
+        std::vector<py::object> sig{rt::parameter("self")};
+        for (const char* p : params) sig.push_back(rt::parameter(p));
+        ns[name] = rt::coroutine_function(native, rt::signature(sig), name, std::string("QuotaStore.") + name,
+                                          m.attr("__name__"), doc ? py::str(doc) : py::object(py::none()));
+    };
+    py::cpp_function one([](py::object self, py::object a) {
+        return rt::make_coroutine(does_nothing(self, a), "QuotaStore.get_policy");
+    });
+    py::cpp_function two([](py::object self, py::object a, py::object b) {
+        return rt::make_coroutine(does_nothing_with(self, a, b), "QuotaStore");
+    });
+    method("get_policy", {"tool_name"}, one, nullptr);
+    method("reserve", {"policy", "identity"}, two, nullptr);
+    method("refund_failure", {"policy", "identity"}, two, q::text::refund_failure_doc_zh);
+    method("refund_cached_call", {"policy", "identity"}, two, q::text::refund_cached_doc_zh);
+    method("snapshot", {"policy", "identity"}, two, q::text::snapshot_doc_zh);
+    py::object meta = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(Py_TYPE(protocol.ptr())));
+    m.attr("QuotaStore") = meta("QuotaStore", py::make_tuple(protocol), ns);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(quota, m) {
+    m.doc() = "MCP tool quota limiter: daily per-caller call quotas of metered tools, kept in SQLite.";
+    q::export_records(m);
+    q::export_beijing(m);
+    q::export_snapshots(m);
+    q::export_identity(m);
+    export_store_protocol(m);
+    q::export_store(m);
+    q::export_limiter(m);
+    rt::bind_clock_seam(m);
+}

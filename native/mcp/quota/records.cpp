@@ -1,0 +1,152 @@
+// The quota records, the error type, the constants, the code default
+// policies, the master switch, the database path and the per-call access
+// context.
+#include "quota.hpp"
+#include "texts.hpp"
+
+namespace harbex::quota {
+
+Handles& handles() {
+    static Handles& h = rt::keep(Handles{});
+    return h;
+}
+
+namespace {
+
+// dataclasses.make_dataclass(name, fields, frozen=True); a field given a
+// default as (name, type, default).
+py::object frozen_record(py::module_& m, const char* name, py::list fields) {
+    static py::object& make = rt::keep(py::object(py::module_::import("dataclasses").attr("make_dataclass")));
+    py::object cls = make(name, fields, py::arg("frozen") = true);
+    cls.attr("__module__") = m.attr("__name__");
+    m.attr(name) = cls;
+    return cls;
+}
+
+py::tuple field(const char* name, py::handle type) { return py::make_tuple(name, type); }
+
+py::tuple field(const char* name, py::handle type, py::handle dflt) {
+    static py::object& field_fn = rt::keep(py::object(py::module_::import("dataclasses").attr("field")));
+    return py::make_tuple(name, type, field_fn(py::arg("default") = dflt));
+}
+
+py::object beijing_zone() {
+    py::module_ zoneinfo = py::module_::import("zoneinfo");
+    try {
+        return zoneinfo.attr("ZoneInfo")(text::shanghai);
+    } catch (py::error_already_set& e) {
+        if (!e.matches(zoneinfo.attr("ZoneInfoNotFoundError"))) throw;
+    }
+    py::module_ dt = py::module_::import("datetime");
+    return dt.attr("timezone")(dt.attr("timedelta")(py::arg("hours") = 8), text::shanghai);
+}
+
+}  // namespace
+
+py::object make_policy(py::handle tool_name, py::handle service, py::handle daily_limit, py::handle timezone) {
+    return handles().QuotaPolicy(py::arg("tool_name") = tool_name, py::arg("service") = service,
+                                 py::arg("daily_limit") = daily_limit, py::arg("timezone") = timezone);
+}
+
+py::object default_quota_policies() {
+    py::dict out;
+    auto add = [&](const char* tool, const char* service, int limit) {
+        out[tool] = make_policy(py::str(tool), py::str(service), py::int_(limit), py::str(text::shanghai));
+    };
+    add("trovik_run", "trovik", 200);
+    add(text::mirabond_run, "mirabond", 100);
+    add(text::mirabond_listing, "mirabond", 5);
+    for (const char* tool : text::veda_tools) add(tool, "xiyou", 10);
+    return out;
+}
+
+bool quota_enabled() {
+    static py::object& environ = rt::keep(py::object(py::module_::import("os").attr("environ")));
+    py::object raw = environ.attr("get")(text::env_quota_enabled, "1");
+    py::str value = rt::lower(rt::strip(rt::require_str(raw, text::env_quota_enabled)));
+    std::string v = value.cast<std::string>();
+    return !(v == "0" || v == "false" || v == "no" || v == "off");
+}
+
+py::object default_sqlite_path() {
+    py::object config_dir = rt::import_attr("harbex.config", "CONFIG_DIR");
+    static py::object& path_cls = rt::keep(py::object(py::module_::import("pathlib").attr("Path")));
+    return path_cls(config_dir) / py::str("mcp_quota") / py::str("quota.sqlite3");
+}
+
+void raise_unavailable(py::handle message, py::handle cause) {
+    py::object exc = handles().QuotaUnavailableError(message);
+    if (cause.is_none()) rt::raise_instance(exc);
+    rt::raise_from(exc, cause);
+}
+
+void raise_unavailable(const std::string& message, py::handle cause) { raise_unavailable(py::str(message), cause); }
+
+bool is_unavailable(const py::error_already_set& e) { return e.matches(handles().QuotaUnavailableError); }
+
+void export_records(py::module_& m) {
+    Handles& h = handles();
+    h.module = m;
+    py::module_ builtins = py::module_::import("builtins");
+    py::object optional_str = py::module_::import("typing").attr("Optional")[builtins.attr("str")];
+    py::object any = py::module_::import("typing").attr("Any");
+
+    h.QuotaUnavailableError = rt::make_exception(m, "QuotaUnavailableError", PyExc_Exception);
+    h.QuotaUnavailableError.attr("__doc__") = "限额存储或其中的策略不可用。";
+
+    py::list policy;
+    policy.append(field("tool_name", builtins.attr("str")));
+    policy.append(field("service", builtins.attr("str")));
+    policy.append(field("daily_limit", builtins.attr("int")));
+    policy.append(field("timezone", builtins.attr("str"), py::str(text::shanghai)));
+    h.QuotaPolicy = frozen_record(m, "QuotaPolicy", policy);
+
+    py::list ticket;
+    ticket.append(field("policy", h.QuotaPolicy));
+    ticket.append(field("identity", builtins.attr("str")));
+    ticket.append(field("snapshot", builtins.attr("dict")));
+    ticket.append(field("metered", builtins.attr("bool"), py::bool_(true)));
+    h.QuotaTicket = frozen_record(m, "QuotaTicket", ticket);
+
+    py::list access;
+    access.append(field("mode", builtins.attr("str")));
+    for (const char* f : {"service", "user_email", "account_id", "account_key"})
+        access.append(field(f, optional_str, py::none()));
+    h.QuotaAccessContext = frozen_record(m, "QuotaAccessContext", access);
+
+    py::list decision;
+    decision.append(field("allowed", builtins.attr("bool")));
+    decision.append(field("ticket", any, py::none()));
+    decision.append(field("error_response", any, py::none()));
+    decision.append(field("access_context", any, py::none()));
+    h.QuotaDecision = frozen_record(m, "QuotaDecision", decision);
+
+    m.attr("ENV_QUOTA_ENABLED") = text::env_quota_enabled;
+    m.attr("ENV_SQLITE_PATH") = text::env_sqlite_path;
+    h.mirabond_tools = py::reinterpret_steal<py::object>(
+        PyFrozenSet_New(py::make_tuple(text::mirabond_run, text::mirabond_listing).ptr()));
+    if (!h.mirabond_tools) throw py::error_already_set();
+    m.attr("MIRABOND_ACCESS_TOOLS") = h.mirabond_tools;
+    py::list veda;
+    for (const char* tool : text::veda_tools) veda.append(tool);
+    m.attr("VEDA_QUOTA_TOOL_NAMES") = py::tuple(veda);
+    m.attr("VEDA_QUOTA_MIGRATION_ID") = text::migration_id;
+    h.beijing_tz = beijing_zone();
+    m.attr("BEIJING_TZ") = h.beijing_tz;
+
+    h.access_ctx = &rt::make_kept<rt::ContextVar>("quota_access", py::none());
+    m.attr("_quota_access_ctx") = h.access_ctx->object();
+    m.attr("_default_limiter") = py::none();
+
+    m.def("default_quota_policies", &default_quota_policies);
+    m.def("_default_sqlite_path", &default_sqlite_path);
+    m.def("_quota_enabled", &quota_enabled);
+    m.def(
+        "set_quota_access_context", [](py::object access_context) { return handles().access_ctx->set(access_context); },
+        py::arg("access_context"));
+    m.def(
+        "reset_quota_access_context", [](py::object token) { handles().access_ctx->reset(token); }, py::arg("token"));
+    m.def("get_quota_access_context", [] { return handles().access_ctx->get(); });
+}
+
+}  // namespace harbex::quota

@@ -1,0 +1,49 @@
+// The module's fixed texts: refusal codes, Chinese messages, constants.
+#pragma once
+
+namespace harbex::quota::text {
+
+inline constexpr const char* code_exceeded = "MCP_QUOTA_EXCEEDED";
+inline constexpr const char* code_unavailable = "MCP_QUOTA_UNAVAILABLE";
+inline constexpr const char* code_identity_missing = "MCP_QUOTA_IDENTITY_MISSING";
+inline constexpr const char* code_access_unavailable = "MCP_QUOTA_ACCESS_UNAVAILABLE";
+
+inline constexpr const char* access_unavailable_zh = "米拉邦专属账号绑定服务不可用：";
+inline constexpr const char* unavailable_zh = "限额服务不可用：";
+inline constexpr const char* identity_missing_zh = "无法识别当前 MCP 调用用户，已阻断受限服务调用";
+inline constexpr const char* exceeded_zh = "已超出当前服务的每日调用限额";
+
+inline constexpr const char* snapshot_disabled_zh = "MCP quota 当前已关闭，无法读取额度";
+inline constexpr const char* snapshot_no_policy_zh = "未启用限额策略：";
+inline constexpr const char* snapshot_no_identity_zh = "无法识别当前 MCP 调用用户，无法读取额度";
+
+inline constexpr const char* policy_limit_invalid_zh = "MCP 限额策略 daily_limit 非法：";
+inline constexpr const char* policy_enabled_invalid_zh = "MCP 限额策略 enabled 非法：";
+inline constexpr const char* policy_tool_empty_zh = "MCP 限额策略 tool_name 不能为空";
+inline constexpr const char* policy_service_empty_zh = "MCP 限额策略 service 不能为空：";
+inline constexpr const char* policy_limit_positive_zh = "MCP 限额策略 daily_limit 必须大于 0：";
+inline constexpr const char* bonus_negative_zh = "bonus_daily_limit 不能为负数";
+
+inline constexpr const char* store_doc_zh =
+    "基于 SQLite 的 MCP 限额存储。\n\n"
+    "表按服务、北京时间日期和身份哈希（identity_hash）分行计数；计数前以 "
+    "\"BEGIN IMMEDIATE\" 先取得写锁，使同一台机器上并发的 MCP 请求不会超卖调用次数。";
+inline constexpr const char* protocol_doc_zh = "限额存储协议，便于测试和后续 DI 替换。";
+inline constexpr const char* refund_failure_doc_zh = "业务失败后退回一次 calls，并累计 failures。";
+inline constexpr const char* refund_cached_doc_zh = "缓存命中后退回一次 calls，并保留 failures。";
+inline constexpr const char* snapshot_doc_zh = "读取当前身份的额度快照，不占用次数。";
+
+inline constexpr const char* env_quota_enabled = "HARBEX_MCP_QUOTA_ENABLED";
+inline constexpr const char* env_sqlite_path = "HARBEX_MCP_QUOTA_SQLITE_PATH";
+inline constexpr const char* migration_id = "20260909_veda_trial_tools";
+inline constexpr const char* shanghai = "Asia/Shanghai";
+inline constexpr const char* mirabond_run = "mirabond_run";
+inline constexpr const char* mirabond_listing = "mirabond_listing_analysis_submit";
+inline constexpr const char* veda_tools[] = {
+    "ext_veda_get_asin_info",
+    "ext_veda_get_asin_traffic",
+    "ext_veda_get_keyword_info",
+    "ext_veda_get_keyword_asin_analysis",
+};
+
+}  // namespace harbex::quota::text
