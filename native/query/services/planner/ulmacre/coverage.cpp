@@ -62,6 +62,7 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
 }
 
 bool covers(py::handle profile, py::handle domains, py::handle slots, py::handle rules) {
+    rt::require_dict(slots, "slots");
     if (!domains_are_covered(profile, domains, rules)) return false;
     for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots))
         if (!slot_is_covered(profile, name, requested, rules)) return false;
@@ -85,7 +86,7 @@ bool semantics_are_compatible(py::handle slots, py::handle rules) {
 long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py::handle names) {
     const Keys& k = keys();
     long total = 0;
-    for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
+    for (auto [name, requested] : rt::require_dict(slots, "slots")) {
         if (!has(names, name)) continue;
         py::object supported = expanded_values(name, item(item(profile, k.slots), name), rules);
         total += static_cast<long>(PySet_GET_SIZE(difference(supported, expanded_values(name, requested, rules)).ptr()));

@@ -76,7 +76,7 @@ py::str semantic_query_without_candidate_identity(py::handle query, py::handle c
 
 py::dict slot_reading(py::handle semantics) {
     py::dict reading;
-    for (auto [name, values] : py::reinterpret_borrow<py::dict>(item(semantics, keys().slots)))
+    for (auto [name, values] : rt::require_dict(item(semantics, keys().slots), "semantics slots"))
         reading[name] = new_set(values);
     return reading;
 }
@@ -90,7 +90,7 @@ py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules
     py::object supported_slots = item(profile, k.slots);
     py::object modes = item(profile, k.slot_modes);
     py::dict result;
-    for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
+    for (auto [name, requested] : rt::require_dict(slots, "slots")) {
         if (!has(supported_slots, name)) continue;
         if (!eq(rt::get(modes, name), k.fixed)) continue;
         py::object supported = expanded_values(name, item(supported_slots, name), rules);

@@ -27,7 +27,7 @@ long unrequested_specificity(py::handle profile, py::handle slots) {
     rt::require_dict(slots, "slots");
     const Keys& k = keys();
     long total = 0;
-    for (auto [name, values] : py::reinterpret_borrow<py::dict>(item(profile, k.slots))) {
+    for (auto [name, values] : rt::require_dict(item(profile, k.slots), "profile slots")) {
         if (has(slots, name)) continue;
         if (eq(name, k.platform) && eq(item(item(profile, k.slot_modes), k.platform), k.filterable) &&
             length(values) > 1)
