@@ -17,9 +17,8 @@ DIALECT = [
     (r"(?<!不)看(?!看)", 0),
     (r"销售(?:额|量)?", 0),
     (r"gmv|ctr", re.IGNORECASE),
-    # Known difference: re lets "i" match U+0130 (its simple lower case);
-    # Unicode case folding, which PCRE2 follows, does not.
-    (r"straße|stanbul", re.IGNORECASE),
+    (r"straße|istanbul", re.IGNORECASE),
+    (r"[a-z]+", re.IGNORECASE),
     (r"lines$", 0),
     (r"^two", 0),
     (r"newline\Z", 0),
