@@ -45,15 +45,16 @@ py::str hash_api_key(py::handle api_key) {
 
 py::str normalise_email(py::handle text) { return rt::lower(rt::strip(text)); }
 
-namespace {
-
-py::object context_getter(const py::module_& ctx, const char* name) {
-    if (!py::hasattr(ctx, name)) {
-        PyErr_Format(PyExc_ImportError, "cannot import name '%s' from 'harbex.mcp.context'", name);
+py::object from_import(const char* module, const char* name) {
+    py::module_ mod = rt::import_module(module);
+    if (!py::hasattr(mod, name)) {
+        PyErr_Format(PyExc_ImportError, "cannot import name '%s' from '%s'", name, module);
         throw py::error_already_set();
     }
-    return ctx.attr(name);
+    return mod.attr(name);
 }
+
+namespace {
 
 bool matches_exception(const py::error_already_set& e) { return e.matches(PyExc_Exception); }
 
@@ -78,9 +79,8 @@ py::object load_local_quota_email() {
 // trimming: a blank e-mail would otherwise become the identity "email:"
 // that every such caller shares.
 py::object resolve_identity() {
-    py::module_ ctx = rt::import_module("harbex.mcp.context");
-    py::object get_api_key = context_getter(ctx, "get_current_api_key");
-    py::object get_email = context_getter(ctx, "get_current_user_email");
+    py::object get_api_key = from_import("harbex.mcp.context", "get_current_api_key");
+    py::object get_email = from_import("harbex.mcp.context", "get_current_user_email");
     py::object email = get_email();
     if (rt::truthy(email)) {
         py::str normalised = normalise_email(rt::text_of(email));
@@ -118,7 +118,7 @@ py::object resolve_service_access(py::object tool_name, py::object identity) {
     IdentityParts parts = identity_parts(identity);
     if (parts.type != "email") return access_context("metered");
     py::str key = rt::from_utf8(parts.key);
-    py::object store_cls = rt::import_attr("harbex.mirabond.services.account_bindings", "MirabondAccountBindingStore");
+    py::object store_cls = from_import("harbex.mirabond.services.account_bindings", "MirabondAccountBindingStore");
     py::object binding = store_cls().attr("get_binding_reference")(key);
     py::str caller = normalise_email(key);
     if (binding.is_none()) return access_context("metered", caller);

@@ -63,7 +63,9 @@ struct IdentityParts {
 IdentityParts identity_parts(py::handle identity);
 std::string sha256_hex(std::string_view bytes);
 py::str hash_api_key(py::handle api_key);
-// " a\t" -> "a", Python's str.strip() then str.lower().
+// `from module import name`: ImportError when the name is missing.
+py::object from_import(const char* module, const char* name);
+// Python's str.strip() then str.lower().
 py::str normalise_email(py::handle text);
 
 // ---- the SQLite store (store.cpp, store_schema.cpp)

@@ -69,7 +69,7 @@ bool quota_enabled() {
 }
 
 py::object default_sqlite_path() {
-    py::object config_dir = rt::import_attr("harbex.config", "CONFIG_DIR");
+    py::object config_dir = from_import("harbex.config", "CONFIG_DIR");
     static py::object& path_cls = rt::keep(py::object(py::module_::import("pathlib").attr("Path")));
     return path_cls(config_dir) / py::str("mcp_quota") / py::str("quota.sqlite3");
 }
