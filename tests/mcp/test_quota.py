@@ -459,9 +459,11 @@ def test_bonus_rows(store):
         (("t", "s", -3, 1, None), "MCP 限额策略 daily_limit 必须大于 0：t"),
         (("t", "s", "ten", 1, None), "MCP 限额策略 daily_limit 非法：t"),
         (("t", "s", "12 calls", 1, None), "MCP 限额策略 daily_limit 非法：t"),
+        (("t", "s", float("inf"), 1, None), "MCP 限额策略 daily_limit 非法：t"),
         (("t", "  ", 5, 1, None), "MCP 限额策略 service 不能为空：t"),
         # An `enabled` that cannot be read makes the policy unusable.
         (("t", "s", 5, "yes", None), "MCP 限额策略 enabled 非法：t"),
+        (("t", "s", 5, float("-inf"), None), "MCP 限额策略 enabled 非法：t"),
     ],
 )
 def test_policy_rows(store, row, outcome):
