@@ -175,6 +175,10 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
 }
 
 void bind_currency_functions(py::module_& m) {
+    // The dual-display phrases are constants of the module like its other
+    // patterns: compiled with it, so a bad one fails the load, not a question.
+    dual_display_patterns();
+
     m.def("_currency_keyword_spans", [](py::object query, py::object patterns) {
         rt::require_str(query, "query");
         rt::require_list(patterns, "patterns");
