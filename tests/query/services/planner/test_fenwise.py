@@ -99,6 +99,47 @@ def test_sales_question_gives_the_whole_record(adapter):
                             "missing_information", "next_action"]
     assert adapter.calls == ["datasets_rows", "fields_rows", "select_columns_rows", "fingerprint"]
 
+FIELD_KEYS = ["field_name", "verbose_name", "selection_source", "is_formula", "is_snapshot", "aggregation_policy"]
+SCOPE_ENTRY_KEYS = ["field_name", "verbose_name", "component_status"]
+
+
+@pytest.mark.parametrize("mode", ["contract", "full"])
+def test_key_order_of_every_nested_record(adapter, mode):
+    # The planner core reads the record as a shared format: the order of the
+    # keys is part of it at every level, not only at the top.
+    record = fenwise.build_guidance(adapter, "ds_order_sales", query="三部各渠道的毛利率和销售额", output_mode=mode)
+    full = mode == "full"
+    assert list(record["dataset"]) == ["dataset_alias", "dataset_name", "display_name_zh", "table_id",
+                                       "dataset_category"]
+    guidance = record["field_guidance"]
+    assert list(guidance) == ["output_mode", "dimensions", "metrics", "dimension_count", "metric_count",
+                              "formula_field_count", "snapshot_field_count", "formula_rule", "snapshot_rule",
+                              "unknown_requested_fields", "duplicate_fields_deduped_count", "date_fields",
+                              "truncated"]
+    formula_seen = False
+    for entry in guidance["dimensions"] + guidance["metrics"]:
+        extra = (["field_type"] + (["summary_expression", "detail_expression"] if entry["is_formula"] else [])
+                 if full else [])
+        formula_seen |= entry["is_formula"]
+        assert list(entry) == FIELD_KEYS + extra
+    assert formula_seen
+    assert all(list(d) == ["field_name", "verbose_name"] for d in guidance["date_fields"])
+    scope = record["permission_scope"]
+    assert list(scope) == ["default_scope", "client_may_expand_scope", "default_filter_invention_allowed",
+                           "explicit_filter_requires_component_validation", "filter_fields", "filter_field_count",
+                           "components_truncated", "blocked_filter_fields"]
+    statuses = set()
+    for entry in scope["filter_fields"]:
+        statuses.add(entry["component_status"])
+        available = entry["component_status"] == "component_available"
+        assert list(entry) == (SCOPE_ENTRY_KEYS + (["component_dataset_alias", "component_table_id"] if available else [])
+                               + (["field_in_dataset_fields", "explicit_filter_allowed"] if full else []))
+    assert statuses == {"component_available", "blocked_missing_authorized_component"}
+    (default,) = record["default_filters"]
+    assert list(default) == ["field_name", "verbose_name", "field_type", "source_dataset_alias", "filter_config"]
+    assert list(default["filter_config"]) == ["type", "operator", "filter_type", "enum_value", "value", "filter_agg"]
+
+
 
 def test_full_mode_on_the_advertising_dataset(adapter):
     record = fenwise.build_guidance(adapter, "ds_sp_ads", query="SP广告近7天的ACOS", requested_fields=["ACOS"],

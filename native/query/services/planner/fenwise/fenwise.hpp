@@ -35,6 +35,9 @@ struct Tables {
     const rt::Regex* department_negation;
     std::vector<u32> date_name_tokens;
     u32 component_label_suffix;  // the one entry of COMPONENT_FIELD_LABEL_SUFFIXES
+    // encode of json.JSONEncoder(sort_keys=True, ensure_ascii=False,
+    // default=str): the canonical text of a field row, one encoder for all.
+    py::object canonical_encode;
 };
 
 const Tables& tables();

@@ -14,15 +14,9 @@ py::list as_list(py::handle rows, const char* name) {
     return out;
 }
 
-py::object canonical_text(py::handle row) {
-    static PyObject* dumps = py::object(py::module_::import("json").attr("dumps")).release().ptr();
-    static PyObject* str_type = reinterpret_cast<PyObject*>(&PyUnicode_Type);
-    py::dict kw;
-    kw["sort_keys"] = true;
-    kw["ensure_ascii"] = false;
-    kw["default"] = py::handle(str_type);
-    return py::reinterpret_borrow<py::object>(dumps)(row, **kw);
-}
+// The row's JSON with every record's keys sorted and values JSON cannot
+// represent in their text form (the encoder is made at import).
+py::object canonical_text(py::handle row) { return tables().canonical_encode(row); }
 
 }  // namespace
 

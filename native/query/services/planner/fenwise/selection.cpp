@@ -135,6 +135,8 @@ std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::han
     if (static_cast<long long>(requested.size()) > MAX_REQUESTED_FIELDS) throw py::value_error("requested_fields_too_large");
     for (py::handle entry : requested)
         if (PyUnicode_GET_LENGTH(entry.ptr()) > MAX_FIELD_TEXT_CHARS) throw py::value_error("requested_fields_too_large");
+    // Nothing named: the fields need not be read.
+    if (requested.size() == 0) return {py::set(), py::list()};
 
     struct Candidate {
         py::object name;
