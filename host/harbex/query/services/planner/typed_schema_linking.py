@@ -135,22 +135,27 @@ def _card_identity_text(card: Dict[str, Any]) -> str:
     return normalize(" ".join(part for part in parts if isinstance(part, str)))
 
 
-def _found_values(values: Dict[str, Any], text: str) -> List[str]:
-    """Slot values whose terms occur in text, longest term first (see module doc)."""
+def _claimed_keys(keyed_terms: Iterable[Tuple[Any, str]], text: str) -> set:
+    """Keys of the (key, term) pairs read from text, longest occurrence first:
+    an occurrence that overlaps one already claimed is not read (see module doc)."""
     hits = []
-    for value, entry in values.items():
-        for term in entry.get("terms", []):
-            normalized = normalize(term)
-            for span in _occurrences(normalized, text):
-                hits.append((span, value))
+    for key, term in keyed_terms:
+        for span in _occurrences(normalize(term), text):
+            hits.append((span, key))
     hits.sort(key=lambda hit: (-(hit[0][1] - hit[0][0]), hit[0][0]))
     claimed: List[Tuple[int, int]] = []
     found = set()
-    for (start, end), value in hits:
+    for (start, end), key in hits:
         if any(start < c_end and c_start < end for c_start, c_end in claimed):
             continue
         claimed.append((start, end))
-        found.add(value)
+        found.add(key)
+    return found
+
+
+def _found_values(values: Dict[str, Any], text: str) -> List[str]:
+    """Slot values whose terms occur in text, in rules order."""
+    found = _claimed_keys(((value, term) for value, entry in values.items() for term in entry.get("terms", [])), text)
     return [value for value in values if value in found]
 
 
@@ -189,18 +194,7 @@ def profile_card(card: Dict[str, Any], rules: Dict[str, Any]) -> Dict[str, Any]:
 def _longest_first(terms: Iterable[str], text: str) -> List[str]:
     """The terms (as written) read from text, longest occurrence first, in list order."""
     terms = list(terms)
-    hits = []
-    for index, term in enumerate(terms):
-        for span in _occurrences(normalize(term), text):
-            hits.append((span, index))
-    hits.sort(key=lambda hit: (-(hit[0][1] - hit[0][0]), hit[0][0]))
-    claimed: List[Tuple[int, int]] = []
-    kept = set()
-    for (start, end), index in hits:
-        if any(start < c_end and c_start < end for c_start, c_end in claimed):
-            continue
-        claimed.append((start, end))
-        kept.add(index)
+    kept = _claimed_keys(enumerate(terms), text)
     seen, out = set(), []
     for index in sorted(kept):
         if terms[index] not in seen:
