@@ -43,10 +43,9 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
 
     std::optional<Comparison> found;
     g.absolute_range.for_each(rest, [&](const rt::Match& m) {
-        auto first = parsed_date(m.group(1), m.group(2), m.group(3));
-        auto last = parsed_date(!m.group(4).empty() ? m.group(4) : m.group(1), m.group(5), m.group(6));
-        if (!first || !last || *first > *last || is_primary(*first, *last)) return true;
-        found = Comparison{L::kTypeExplicit, *first, *last, L::kExplicitRange};
+        auto range = range_dates(m);
+        if (!range || is_primary(range->first, range->second)) return true;
+        found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
         return false;
     });
     if (found) return found;

@@ -26,6 +26,11 @@ std::optional<Window> calendar_rules(u32view prepared, Date today);
 // default, over the prepared text; always yields a window.
 Window relative_rules(u32view prepared, Date today);
 
+// The first and last day of a match of the absolute-range pattern; the last
+// day takes the first day's year when it has none. None unless both name
+// real days and the first is not after the last (a range is never swapped).
+std::optional<DatePair> range_dates(const rt::Match& m);
+
 // Decimal digits of a number, for labels.
 inline std::string dec(int64_t n) { return std::to_string(n); }
 

@@ -23,10 +23,10 @@ u32view first_filled(const rt::Match& m, int a, int b) { return !m.group(a).empt
 std::optional<Window> absolute_range(u32view text) {
     auto m = grammar().absolute_range.search(text);
     if (!m) return std::nullopt;
-    auto start = parsed_date(m->group(1), m->group(2), m->group(3));
-    auto end = parsed_date(first_filled(*m, 4, 1), m->group(5), m->group(6));
-    if (!start || !end || *start > *end) return std::nullopt;
-    return fixed(*start, *end, L::kRangeOpen + fmt(*start) + L::kRangeJoin + fmt(*end));
+    auto range = range_dates(*m);
+    if (!range) return std::nullopt;
+    const auto [start, end] = *range;
+    return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
 }
 
 std::optional<Window> year_and_quarter(u32view text) {
@@ -74,6 +74,13 @@ std::optional<Window> calendar_month(u32view text, Date today) {
 }
 
 }  // namespace
+
+std::optional<DatePair> range_dates(const rt::Match& m) {
+    auto start = parsed_date(m.group(1), m.group(2), m.group(3));
+    auto end = parsed_date(first_filled(m, 4, 1), m.group(5), m.group(6));
+    if (!start || !end || *start > *end) return std::nullopt;
+    return DatePair{*start, *end};
+}
 
 std::optional<Window> calendar_rules(u32view text, Date today) {
     const Grammar& g = grammar();
