@@ -317,16 +317,28 @@ py::object Match::py_group(int g) const {
     return from_u32(group(g));
 }
 
+namespace {
+
+// PCRE2 in UTF mode must not see lone surrogates, which a Python str may
+// hold; they become U+FFFD in a copy of the same length, so offsets stay.
+// Returns the text to match on: the text itself, or the copy in `buffer`.
+u32view matchable(u32view text, u32& buffer) {
+    if (!needs_sanitising(text)) return text;
+    buffer.assign(text);
+    for (char32_t& c : buffer)
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    return buffer;
+}
+
+}  // namespace
+
 std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool full) const {
+    u32 buffer;
+    return run_on(text, matchable(text, buffer), pos, options, full);
+}
+
+std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
     if (pos > text.size()) return std::nullopt;
-    u32 sanitised;
-    u32view subject = text;
-    if (needs_sanitising(text)) {
-        sanitised.assign(text);
-        for (char32_t& c : sanitised)
-            if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-        subject = sanitised;
-    }
     thread_local ThreadMatchData tmd;
     pcre2_match_data* md = tmd.md;
     pcre2_match_data* own = nullptr;
@@ -368,10 +380,12 @@ std::optional<Match> Regex::match(u32view text, size_t pos) const { return run(t
 std::optional<Match> Regex::fullmatch(u32view text, size_t pos) const { return run(text, pos, 0, true); }
 
 void Regex::for_each(u32view text, const std::function<bool(const Match&)>& fn) const {
+    u32 buffer;
+    u32view subject = matchable(text, buffer);
     size_t pos = 0;
     bool must_advance = false;
     while (pos <= text.size()) {
-        auto m = run(text, pos, must_advance ? PCRE2_NOTEMPTY_ATSTART : 0, false);
+        auto m = run_on(text, subject, pos, must_advance ? PCRE2_NOTEMPTY_ATSTART : 0, false);
         if (!m) break;
         size_t s = m->start(), e = m->end();
         if (!fn(*m)) break;

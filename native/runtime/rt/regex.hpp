@@ -110,6 +110,8 @@ public:
 
 private:
     std::optional<Match> run(u32view text, size_t pos, unsigned options, bool full) const;
+    // subject: text itself, or its copy with lone surrogates replaced.
+    std::optional<Match> run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const;
 
     std::string source_;
     int flags_;
