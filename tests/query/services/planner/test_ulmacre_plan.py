@@ -499,8 +499,9 @@ def test_query_tokens(query, matched, expected):
 
 
 def test_query_tokens_refuse_other_kinds():
-    with pytest.raises(TypeError, match="matched_terms"):
-        ulmacre._query_tokens("销量", ["销量"])
+    for matched in (["销量"], frozenset({"销量"})):
+        with pytest.raises(TypeError, match="matched_terms"):
+            ulmacre._query_tokens("销量", matched)
     with pytest.raises(TypeError, match="query"):
         ulmacre._query_tokens(None, set())
 

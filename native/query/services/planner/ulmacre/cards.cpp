@@ -26,10 +26,6 @@ bool is_bad_text(py::handle value) {
     return PyUnicode_GET_LENGTH(value.ptr()) > MAX_QUERY_CHARS;
 }
 
-struct U32Hash {
-    size_t operator()(const u32& s) const { return std::hash<std::u32string>()(s); }
-};
-
 }  // namespace
 
 py::list validate_string_list(py::handle value, const std::string& label) {
@@ -46,7 +42,7 @@ py::list validate_cards(py::handle cards) {
     if (!rt::is_list(cards) || PyList_GET_SIZE(cards.ptr()) == 0) invalid("authorized_cards_must_be_non_empty");
     py::list input = py::reinterpret_borrow<py::list>(cards);
     py::list result;
-    std::unordered_map<u32, bool, U32Hash> seen_aliases;
+    std::unordered_map<u32, bool> seen_aliases;
     py::str empty("");
     for (size_t i = 0; i < static_cast<size_t>(PyList_GET_SIZE(input.ptr())); ++i) {
         py::object card = input[i];
@@ -67,7 +63,7 @@ py::list validate_cards(py::handle cards) {
             copy[key] = validate_string_list(rt::get(card, key), position(i) + "." + key.cast<std::string>());
         result.append(copy);
     }
-    std::unordered_map<u32, int, U32Hash> name_counts;
+    std::unordered_map<u32, int> name_counts;
     std::vector<u32> folded_names;
     for (auto card : result) {
         folded_names.push_back(casefold_u32(item(card, k.dataset_name)));

@@ -19,10 +19,6 @@ py::dict profiles_by_alias(py::handle profiles) {
     return by_alias;
 }
 
-struct U32Hash {
-    size_t operator()(const u32& s) const { return std::hash<std::u32string>()(s); }
-};
-
 }  // namespace
 
 py::list description_candidate_profiles(py::handle candidates, py::handle profiles) {
@@ -41,7 +37,7 @@ py::str semantic_query_without_candidate_identity(py::handle query, py::handle c
     const Keys& k = keys();
     rt::require_str(query, "query");
     std::vector<u32> texts;
-    std::unordered_set<u32, U32Hash> seen;
+    std::unordered_set<u32> seen;
     auto gather = [&](py::handle value) {
         py::str text = rt::text_of(value);
         if (PyUnicode_GET_LENGTH(text.ptr()) == 0) return;

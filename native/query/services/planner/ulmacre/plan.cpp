@@ -35,6 +35,19 @@ Reading read_semantics(py::handle text, py::handle rules) {
     return r;
 }
 
+// The datasets a question names (by identifier or description) are read out
+// of it before its slots are: their identity text is no filter. Their
+// coverage is disclosed from the masked and the unmasked reading.
+Reading read_named(py::handle normalized_query, py::handle named, py::handle profiles, py::handle rules) {
+    py::str masked = semantic_query_without_candidate_identity(normalized_query, named, profiles);
+    Reading reading = read_semantics(masked, rules);
+    py::list readings;
+    readings.append(reading.slots);
+    readings.append(raw_slot_reading(normalized_query, rules));
+    attach_slot_coverage(named, profiles, readings, rules);
+    return reading;
+}
+
 py::list leading(py::handle records, long limit) {
     py::list list = py::reinterpret_borrow<py::list>(records);
     py::list out;
@@ -90,12 +103,7 @@ std::optional<py::dict> explicit_phase(const Request& r) {
     py::list named = explicit_candidates(r.normalized_query, r.profiles);
     if (PyList_GET_SIZE(named.ptr()) == 0) return std::nullopt;
 
-    py::str masked = semantic_query_without_candidate_identity(r.normalized_query, named, r.profiles);
-    Reading reading = read_semantics(masked, r.validated_rules);
-    py::list readings;
-    readings.append(reading.slots);
-    readings.append(raw_slot_reading(r.normalized_query, r.validated_rules));
-    attach_slot_coverage(named, r.profiles, readings, r.validated_rules);
+    Reading reading = read_named(r.normalized_query, named, r.profiles, r.validated_rules);
 
     py::object top = named[0];
     py::list lead = leading(named, r.candidate_limit);
@@ -137,12 +145,7 @@ std::optional<py::dict> middle_phase(const Request& r, Handover& out) {
     }
 
     if (PyList_GET_SIZE(matches.ptr()) > 0) {
-        py::str masked = semantic_query_without_candidate_identity(r.normalized_query, matches, r.profiles);
-        Reading reading = read_semantics(masked, r.validated_rules);
-        py::list readings;
-        readings.append(reading.slots);
-        readings.append(raw_slot_reading(r.normalized_query, r.validated_rules));
-        attach_slot_coverage(matches, r.profiles, readings, r.validated_rules);
+        Reading reading = read_named(r.normalized_query, matches, r.profiles, r.validated_rules);
         py::object top = matches[0];
         if (PyList_GET_SIZE(matches.ptr()) > 1)
             return result("clarify_required", "direct_description", reading.contract_slots(),

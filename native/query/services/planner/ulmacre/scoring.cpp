@@ -23,7 +23,7 @@ bool listed(const std::vector<u32>& table, u32view text) {
 
 py::list query_tokens(py::handle query, py::handle matched_terms) {
     if (!rt::is_exact_str(query)) rt::type_error("query", "str", query);
-    if (!PyAnySet_CheckExact(matched_terms.ptr())) rt::type_error("matched_terms", "set", matched_terms);
+    if (!PySet_CheckExact(matched_terms.ptr())) rt::type_error("matched_terms", "set", matched_terms);
     const Tables& t = tables();
     u32 text = normalize_u32(query);
 
