@@ -119,6 +119,19 @@ def api_key_request():
     mcp_request_ctx.reset(token)
 
 
+def chain_texts(error):
+    """The texts of error and of every error along its cause and context chain."""
+    texts, pending, seen = [], [error], set()
+    while pending:
+        link = pending.pop()
+        if link is None or id(link) in seen:
+            continue
+        seen.add(id(link))
+        texts += [str(link), repr(link)]
+        pending += [link.__cause__, link.__context__]
+    return texts
+
+
 def trace_lines(caplog):
     return [r.getMessage() for r in caplog.records if r.name == "harbex.ostravel"]
 
@@ -174,6 +187,8 @@ def test_given_auth_client_is_kept_and_credentials_stay_as_given():
     made = ostravel.FileUploadClient(auth_client=auth, jwt="", session_id=None)
     assert made.auth_client is auth and made.jwt == "" and made.session_id is None
     assert type(ostravel.FileUploadClient(jwt="x").auth_client) is harbex.auth.AuthClient
+    # A false value counts as no client, as the report publisher relies on.
+    assert type(ostravel.FileUploadClient(auth_client=False).auth_client) is harbex.auth.AuthClient
 
 
 @pytest.mark.parametrize(
@@ -764,9 +779,40 @@ def test_no_secret_in_any_message_or_log_line(backend, report, caplog, pauses, f
     with pytest.raises(ostravel.FileUploadError) as caught:
         client(session_id=SESSION).upload(report, purpose="report")
     error = caught.value
-    seen = [str(error), repr(error), str(getattr(error, "business_code", None))]
+    seen = chain_texts(error) + [str(getattr(error, "business_code", None))]
     seen += [r.getMessage() for r in caplog.records]
     for secret in (SESSION, JWT, API_KEY):
         assert not any(secret in text for text in seen), secret
     # The request itself did carry them.
     assert backend.requests[0].cookies == {"quilletUserToken": SESSION}
+
+
+@pytest.mark.parametrize("credentials", [{"jwt": JWT + "\n"}, {"jwt": JWT, "session_id": SESSION + "\r\nX-Evil: 1"}])
+def test_unsendable_credential_is_not_repeated_by_the_cause(backend, report, pauses, credentials):
+    # The HTTP client refuses the header and names its whole value in its
+    # error, which travels as the cause of the upload error.
+    with pytest.raises(ostravel.FileUploadError) as caught:
+        client(**credentials).upload(report, purpose="report")
+    assert isinstance(caught.value.__cause__, httpx.TransportError) and backend.requests == []
+    texts = chain_texts(caught.value)
+    for secret in (SESSION, JWT):
+        assert not any(secret in text for text in texts), secret
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda path: ostravel.FileUploadClient(jwt=JWT, session_id=SESSION, timeout=3),
+        lambda path: ostravel.FileUploadError(f"Bearer {JWT}", 500),
+        lambda path: ostravel.FileUploadBusinessError(SESSION),
+        lambda path: client()._post_once(path, headers={"Authorization": f"Bearer {JWT}"},
+                                         cookies={"quilletUserToken": SESSION}),
+        lambda path: ostravel._has_mcp_api_key({"X-MCP-API-Key": API_KEY}, True),
+        lambda path: ostravel._safe_upload_message(f"session {SESSION}", limit=1),
+    ],
+)
+def test_unfit_call_shows_no_argument_value(report, call):
+    with pytest.raises(TypeError) as caught:
+        call(report)
+    for secret in (SESSION, JWT, API_KEY):
+        assert secret not in str(caught.value), secret

@@ -40,7 +40,7 @@ void client_init(py::object self, py::object endpoint, py::object file_field, py
     py::object resolved_public = setting(public_, "ENV_FILE_UPLOAD_PUBLIC", "DEFAULT_PUBLIC");
     // Built before any field is set, so a failing default client leaves no
     // half-made object behind.
-    py::object client = auth_client.is_none() ? global("AuthClient")() : auth_client;
+    py::object client = rt::truthy(auth_client) ? auth_client : global("AuthClient")();
     self.attr("endpoint") = resolved_endpoint;
     self.attr("file_field") = resolved_field;
     self.attr("folder") = resolved_folder;

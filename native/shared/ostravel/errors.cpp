@@ -3,6 +3,7 @@
 // answer reaches a caller.
 #include "ostravel.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace harbex::ostravel {
@@ -35,9 +36,20 @@ bool business_code_char(char32_t c) {
            c == U'-';
 }
 
+// Characters that a bytes repr shows escaped: the HTTP client names a header
+// value it cannot send as b'...', so a value holding one is found in such a
+// text only by the runs between them.
+bool escaped_in_repr(char32_t c) { return c < 0x20 || c >= 0x7f || c == U'\\' || c == U'\''; }
+
 void remember_secret(py::handle value) {
     if (!rt::is_str(value)) return;
     rt::u32 v = rt::to_u32(value);
+    size_t start = 0;
+    for (size_t i = 0; i <= v.size(); ++i) {
+        if (i < v.size() && !escaped_in_repr(v[i])) continue;
+        if (i - start >= kMinSecretLength && i - start < v.size()) t_secrets.push_back(v.substr(start, i - start));
+        start = i + 1;
+    }
     if (v.size() >= kMinSecretLength) t_secrets.push_back(std::move(v));
 }
 
@@ -72,6 +84,19 @@ void init_upload_error(py::handle self, py::handle message, py::handle status_co
     self.attr("status_code") = status;
 }
 
+// The two kinds that also carry the remote's business code.
+void init_coded_upload_error(py::handle self, py::handle message, py::handle status_code, py::handle business_code) {
+    init_upload_error(self, message, status_code);
+    self.attr("business_code") = global("_safe_upload_business_code")(business_code);
+}
+
+py::object make_kind(py::module_& m, const char* name, py::handle base, const char* code, const char* doc) {
+    py::dict attrs;
+    attrs["code"] = code;
+    attrs["__doc__"] = doc;
+    return rt::make_exception(m, name, base, attrs);
+}
+
 }  // namespace
 
 const rt::Regex& sensitive_pattern() { return *g_sensitive; }
@@ -100,6 +125,26 @@ bool holds_current_secret(rt::u32view text) {
     for (const auto& secret : t_secrets)
         if (text.find(secret) != rt::u32view::npos) return true;
     return false;
+}
+
+void scrub_error_chain(py::handle error) {
+    std::vector<PyObject*> pending{error.ptr()};
+    std::vector<PyObject*> seen;
+    while (!pending.empty()) {
+        PyObject* link = pending.back();
+        pending.pop_back();
+        if (!link || !PyExceptionInstance_Check(link) || std::find(seen.begin(), seen.end(), link) != seen.end())
+            continue;
+        seen.push_back(link);
+        py::handle h(link);
+        if (holds_current_secret(rt::to_u32(rt::text_of(h)))) h.attr("args") = py::make_tuple(text::kHidden);
+        // Borrowed from here on: the chain itself keeps every link alive.
+        for (PyObject* next : {PyException_GetCause(link), PyException_GetContext(link)}) {
+            if (!next) continue;
+            pending.push_back(next);
+            Py_DECREF(next);
+        }
+    }
 }
 
 void raise_upload_error(const char* kind, py::handle message, py::handle status_code, py::handle cause) {
@@ -146,49 +191,34 @@ void export_errors(py::module_& m) {
     g_remote_error = remote_error.release().ptr();
     py::handle base(g_remote_error);
 
-    py::dict error_attrs;
-    error_attrs["code"] = "FILE_UPLOAD_ERROR";
-    error_attrs["__doc__"] = text::kErrorDoc;
-    py::object upload_error = rt::make_exception(m, "FileUploadError", base, error_attrs);
+    py::object upload_error = make_kind(m, "FileUploadError", base, "FILE_UPLOAD_ERROR", text::kErrorDoc);
     rt::def_method(
         upload_error, "__init__",
         [](py::object self, py::object message, py::object status_code) {
             init_upload_error(self, message, status_code);
         },
-        py::arg("message"), py::kw_only(),
-        py::arg("status_code") = py::none());
+        py::arg("message"), py::kw_only(), py::arg("status_code") = py::none());
 
-    py::dict http_attrs;
-    http_attrs["code"] = "FILE_UPLOAD_HTTP_ERROR";
-    http_attrs["__doc__"] = text::kHttpErrorDoc;
-    py::object http_error = rt::make_exception(m, "FileUploadHttpError", upload_error, http_attrs);
+    py::object http_error =
+        make_kind(m, "FileUploadHttpError", upload_error, "FILE_UPLOAD_HTTP_ERROR", text::kHttpErrorDoc);
     rt::def_method(
         http_error, "__init__",
         [](py::object self, py::object status_code, py::object message, py::object business_code) {
             if (status_code.is_none()) rt::type_error("status_code", "int", status_code);
-            init_upload_error(self, message, status_code);
-            self.attr("business_code") = global("_safe_upload_business_code")(business_code);
+            init_coded_upload_error(self, message, status_code, business_code);
         },
-        py::arg("status_code"), py::arg("message"), py::kw_only(),
-        py::arg("business_code") = py::none());
+        py::arg("status_code"), py::arg("message"), py::kw_only(), py::arg("business_code") = py::none());
 
-    py::dict business_attrs;
-    business_attrs["code"] = "FILE_UPLOAD_BUSINESS_ERROR";
-    business_attrs["__doc__"] = text::kBusinessErrorDoc;
-    py::object business_error = rt::make_exception(m, "FileUploadBusinessError", upload_error, business_attrs);
+    py::object business_error = make_kind(m, "FileUploadBusinessError", upload_error, "FILE_UPLOAD_BUSINESS_ERROR",
+                                          text::kBusinessErrorDoc);
     rt::def_method(
         business_error, "__init__",
         [](py::object self, py::object business_code, py::object message, py::object status_code) {
-            init_upload_error(self, message, status_code);
-            self.attr("business_code") = global("_safe_upload_business_code")(business_code);
+            init_coded_upload_error(self, message, status_code, business_code);
         },
-        py::arg("business_code"), py::arg("message"),
-        py::kw_only(), py::arg("status_code") = py::none());
+        py::arg("business_code"), py::arg("message"), py::kw_only(), py::arg("status_code") = py::none());
 
-    py::dict bad_json_attrs;
-    bad_json_attrs["code"] = "FILE_UPLOAD_BAD_JSON";
-    bad_json_attrs["__doc__"] = text::kBadJsonErrorDoc;
-    rt::make_exception(m, "FileUploadBadJsonError", upload_error, bad_json_attrs);
+    make_kind(m, "FileUploadBadJsonError", upload_error, "FILE_UPLOAD_BAD_JSON", text::kBadJsonErrorDoc);
 }
 
 }  // namespace harbex::ostravel

@@ -116,6 +116,7 @@ py::object post_with_retry(py::object self, py::object file_path, py::object hea
     py::object endpoint = global("_resolve_endpoint")(self.attr("endpoint"));
     py::object max_attempts = global("_upload_attempt_count")();
     long long bound = attempt_bound(max_attempts);
+    SecretScope secrets(headers, cookies);
 
     for (long long attempt = 1; attempt <= bound; ++attempt) {
         py::object response;
@@ -133,6 +134,7 @@ py::object post_with_retry(py::object self, py::object file_path, py::object hea
         if (!transport_failure) {
             if (!is_retryable_status(response) || attempt >= bound) return response;
         } else if (attempt >= bound) {
+            scrub_error_chain(transport_failure);
             py::object message = global("_upload_context_message")(
                 file_path, py::arg("endpoint") = endpoint_path(endpoint), py::arg("purpose") = purpose,
                 py::arg("folder") = folder, py::arg("attempt") = attempt, py::arg("max_attempts") = max_attempts,
