@@ -31,6 +31,20 @@ def test_large_input_and_outputs_do_not_block(tmp_path, fake_git, body, expect_e
     assert (result.stdout, result.stderr) == (expected, expected)
 
 
+def test_the_child_inherits_no_descriptor_of_the_host(tmp_path, fake_git):
+    # An inheritable descriptor of the host (one its own parent passed down,
+    # say) must not reach git, nor the helpers and daemons git leaves
+    # running, which would hold the host's pipe open long after the run.
+    read_end, write_end = os.pipe()
+    os.set_inheritable(write_end, True)
+    try:
+        fake_git(f'[ -e /proc/$$/fd/{write_end} ] && echo open || echo closed\n')
+        assert thornmere.GitRunner().run(tmp_path, ["x"], input_text="").stdout == "closed"
+    finally:
+        os.close(read_end)
+        os.close(write_end)
+
+
 def test_runs_from_several_threads_at_once(tmp_path, fake_git):
     fake_git('sleep 0.2; printf "%s" "$1"; printf "%s" "$1" >&2\n')
     runner = thornmere.GitRunner(timeout=60)

@@ -155,6 +155,11 @@ pid_t spawn(const ChildSpec& spec, const std::string& path, Fd& in_read, Fd& out
     posix_spawn_file_actions_adddup2(&actions, out_write.fd, 1);
     posix_spawn_file_actions_adddup2(&actions, err_write.fd, 2);
     if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.cwd.c_str());
+    // Only the three standard streams reach the child: a descriptor the host
+    // holds without close-on-exec (one its own parent passed down, say) would
+    // otherwise live on in git and in every helper or daemon git leaves
+    // running, keeping the host's pipes and sockets open.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     // The child starts with no blocked signals and with the dispositions a
     // Python host ignores (SIGPIPE, SIGXFSZ) back at their defaults, as

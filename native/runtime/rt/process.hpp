@@ -2,8 +2,9 @@
 // search path, an argument vector (no shell), an explicit environment,
 // standard input fed from memory while both outputs are drained, and a
 // time-out after which the child's whole process group is killed and the
-// child reaped. Nothing here is shared between calls, so several threads
-// may run children at once.
+// child reaped. The child receives no descriptor beyond its three standard
+// streams. Nothing here is shared between calls, so several threads may run
+// children at once.
 #pragma once
 
 #include "rt/py.hpp"
