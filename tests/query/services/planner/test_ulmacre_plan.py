@@ -281,6 +281,9 @@ def test_blank_question_contract(catalogue_cards, raw_rules):
     ("İsales", "sales", False), ("sales\u212a", "sales", False),
     ("ñandú_set", "ÑANDÚ_SET", True), ("xñandú_set", "ñandú_set", False), ("ÑANDÚ_SET", "ñandú_set", True),
     ("店铺销售", "店铺（销售）", False), ("店铺(销售)", "店铺（销售）", True),
+    ("亚马逊·SP广告", "亚马逊·sp广告", True), ("亚马逊·SP2广告", "亚马逊·sp", False),
+    ("a —SALES", "—sales", True), ("x—sales", "—SALES", False),
+    ("Ωmega", "ωMEGA", True), ("ΩMEGA_set", "ωmega_set", True), ("aΩmega", "Ωmega", False),
 ])
 def test_identifier_in_query_agrees_with_re(query, identifier, expected):
     needle = schema.normalize(identifier)

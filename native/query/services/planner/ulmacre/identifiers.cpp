@@ -47,12 +47,17 @@ py::list sorted_records(const py::list& records, const std::vector<long>& scores
 
 namespace {
 
-// Identifiers of ASCII characters and CJK ideographs are matched here
-// without compiling a pattern per identifier: under IGNORECASE re matches an
-// ASCII letter by its two cases plus the few letters whose case folds onto
-// it (U+0130 and U+0131 for i, U+017F for s, U+212A for k), and a character
-// without case only by itself. The boundary class takes the same letters.
-bool caseless_or_ascii(char32_t c) { return c < 0x80 || (c >= 0x3000 && c <= 0x9FFF); }
+// Identifiers of ASCII characters and characters without case (CJK
+// ideographs, CJK and general punctuation such as the middle dot) are matched
+// here without compiling a pattern per identifier: under IGNORECASE re
+// matches an ASCII letter by its two cases plus the few letters whose case
+// folds onto it (U+0130 and U+0131 for i, U+017F for s, U+212A for k), and a
+// character that has no other case (its simple lower and upper case are
+// itself) only by itself. The boundary class takes the same letters.
+bool caseless_or_ascii(char32_t c) {
+    return c < 0x80 || (Py_UNICODE_TOLOWER(static_cast<Py_UCS4>(c)) == static_cast<Py_UCS4>(c) &&
+                        Py_UNICODE_TOUPPER(static_cast<Py_UCS4>(c)) == static_cast<Py_UCS4>(c));
+}
 
 char32_t ascii_lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
 
