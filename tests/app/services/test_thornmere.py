@@ -647,6 +647,20 @@ def test_initialize_keeps_local_files_and_writes_only_missing_ones(tmp_path, rem
     assert git(root, "diff", "--cached", "--name-only") == ""
 
 
+def test_initialize_never_replaces_a_local_entry_in_the_way_of_a_remote_path(tmp_path, remote):
+    # git's checkout of a path would unlink a local file or link standing
+    # where the remote has a folder, to make that folder.
+    remote.commit({"docs/guide.md": "remote guide\n", "lib/util.py": "remote util\n", "src/new.py": "new\n"})
+    root = project(tmp_path)
+    (root / "docs").write_text("local notes\n")
+    (root / "vendor").mkdir()
+    (root / "lib").symlink_to("vendor")
+    thornmere.GitService().initialize(root, repo_url=remote.url)
+    assert (root / "docs").read_text() == "local notes\n"
+    assert (root / "lib").is_symlink() and list((root / "vendor").iterdir()) == []
+    assert (root / "src" / "new.py").read_text() == "new\n"  # a missing folder is still made
+
+
 def test_initialize_with_an_empty_remote(tmp_path, remote):
     root = local_repo(tmp_path, branch="master")
     git(root, "update-ref", "refs/remotes/origin/main", "HEAD")

@@ -45,6 +45,22 @@ void clear_remote_tracking(py::object self, py::object root, py::object branch_a
     run_git(self, root, {s("branch"), s("--unset-upstream")}, false);
 }
 
+// To make the folders of a path, git's checkout unlinks whatever local file
+// or link stands where one of them belongs; such a path is left out, so the
+// local entry stays (the path then shows as a local change).
+bool blocked_by_local_entry(py::handle root, py::handle relative) {
+    py::module_ os = py::module_::import("os");
+    py::object path = os.attr("path");
+    py::list parts = relative.attr("split")("/");
+    py::object prefix = os.attr("fsdecode")(os.attr("fspath")(root));
+    for (size_t i = 0; i + 1 < py::len(parts); ++i) {
+        prefix = path.attr("join")(prefix, parts[i]);
+        if (rt::truthy(path.attr("islink")(prefix))) return true;
+        if (rt::truthy(path.attr("lexists")(prefix)) && !rt::truthy(path.attr("isdir")(prefix))) return true;
+    }
+    return false;
+}
+
 // The listing is read NUL-separated and unscrubbed, so every name (Chinese
 // ones included) comes back exactly as stored; each missing path is checked
 // out with pathspec magic and wildcards off, so a name such as "*.txt"
@@ -65,7 +81,7 @@ void checkout_missing_remote_files(py::object self, py::object root, py::object 
     Step checkout;
     checkout.env_overrides = literal;
     for (py::handle line : out_of(listing).attr("split")(py::str(std::string(1, '\0')))) {
-        if (!py::len(line) || path_exists(root, line)) continue;
+        if (!py::len(line) || path_exists(root, line) || blocked_by_local_entry(root, line)) continue;
         py::list one;
         one.append(s("checkout"));
         one.append(tree);
