@@ -2,6 +2,7 @@
 (thornmere's GitRunner) with a fake git on PATH: feeding input while both
 outputs drain, several threads at once, the GIL released while a child
 runs, interruption by a Python signal, and start failures."""
+import fcntl
 import os
 import signal
 import threading
@@ -36,13 +37,15 @@ def test_the_child_inherits_no_descriptor_of_the_host(tmp_path, fake_git):
     # say) must not reach git, nor the helpers and daemons git leaves
     # running, which would hold the host's pipe open long after the run.
     read_end, write_end = os.pipe()
-    os.set_inheritable(write_end, True)
+    # Numbered well above the descriptors the fake git's shell opens itself;
+    # F_DUPFD leaves the copy inheritable.
+    leaked = fcntl.fcntl(write_end, fcntl.F_DUPFD, 300)
     try:
-        fake_git(f'[ -e /proc/$$/fd/{write_end} ] && echo open || echo closed\n')
+        fake_git(f'[ -e /proc/$$/fd/{leaked} ] && echo open || echo closed\n')
         assert thornmere.GitRunner().run(tmp_path, ["x"], input_text="").stdout == "closed"
     finally:
-        os.close(read_end)
-        os.close(write_end)
+        for fd in (read_end, write_end, leaked):
+            os.close(fd)
 
 
 def test_runs_from_several_threads_at_once(tmp_path, fake_git):
