@@ -4,36 +4,6 @@
 // without them; the HTTP client library is imported at the first request.
 #include "ostravel.hpp"
 
-namespace harbex::ostravel {
-
-namespace {
-
-[[noreturn]] void refuse(const std::string& qualname, const py::args& args, const py::kwargs& kwargs) {
-    std::string message = qualname + "() takes other arguments (given: " + std::to_string(args.size()) + " positional";
-    py::list names;
-    for (auto item : kwargs) names.append(item.first);
-    if (!names.empty()) message += "; keywords " + py::str(", ").attr("join")(names).cast<std::string>();
-    throw py::type_error(message + ")");
-}
-
-}  // namespace
-
-void refuse_unfit_calls(py::handle owner, const char* name) {
-    py::object existing = py::getattr(owner, name);
-    if (PyModule_Check(owner.ptr())) {
-        std::string qualname = name;
-        py::cpp_function guard([qualname](py::args args, py::kwargs kwargs) { refuse(qualname, args, kwargs); },
-                               py::name(name), py::scope(owner), py::sibling(existing));
-        py::setattr(owner, name, guard);
-        return;
-    }
-    std::string qualname = py::str(owner.attr("__name__")).cast<std::string>() + "." + name;
-    rt::def_method(owner, name,
-                   [qualname](py::object, py::args args, py::kwargs kwargs) { refuse(qualname, args, kwargs); });
-}
-
-}  // namespace harbex::ostravel
-
 namespace os = harbex::ostravel;
 namespace rt = harbex::rt;
 
@@ -61,9 +31,9 @@ PYBIND11_MODULE(ostravel, m) {
     for (const char* name : {"_safe_upload_message", "_safe_upload_business_code", "_resolve_endpoint",
                              "_upload_attempt_count", "_has_mcp_api_key", "_upload_context_message",
                              "_parse_upload_response", "_extract_upload_url"})
-        os::refuse_unfit_calls(m, name);
+        rt::refuse_unfit_calls(m, name);
     for (const char* kind : {"FileUploadError", "FileUploadHttpError", "FileUploadBusinessError"})
-        os::refuse_unfit_calls(m.attr(kind), "__init__");
+        rt::refuse_unfit_calls(m.attr(kind), "__init__");
     for (const char* method : {"__init__", "upload", "_get_auth", "_post_with_retry", "_post_once"})
-        os::refuse_unfit_calls(m.attr("FileUploadClient"), method);
+        rt::refuse_unfit_calls(m.attr("FileUploadClient"), method);
 }

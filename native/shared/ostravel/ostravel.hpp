@@ -98,12 +98,6 @@ bool holds_current_secret(rt::u32view text);
 // value it refuses to send (a token ending in a line break, say) in full.
 void scrub_error_chain(py::handle error);
 
-// pybind11 answers a call that fits no signature with a TypeError that
-// repeats the repr of every argument, which would put a JWT, a session id or
-// a header record into the message. A second overload that takes any call
-// answers such calls instead, naming the keywords but showing no value.
-void refuse_unfit_calls(py::handle owner, const char* name);
-
 // Raises the module's upload error kind `kind` built from message (and a
 // status code, or None), with an optional cause.
 [[noreturn]] void raise_upload_error(const char* kind, py::handle message, py::handle status_code = py::none(),

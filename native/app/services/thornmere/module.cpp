@@ -9,6 +9,8 @@
 #include "runner.hpp"
 #include "service.hpp"
 #include "transport.hpp"
+
+#include "rt/pyclass.hpp"
 #include "urls.hpp"
 
 namespace rt = harbex::rt;
@@ -42,4 +44,9 @@ PYBIND11_MODULE(thornmere, m) {
     th::bind_transport(m, service);
     th::bind_push(m, service);
     th::bind_probes(m, service);
+    // Tokens, credential URLs and configuration values pass through these: a
+    // mis-call must not echo them.
+    rt::refuse_unfit_calls(m.attr("GitRunner"), "run");
+    for (const char* method : {"initialize", "push_all", "probe_remote_branch", "probe_remote_branch_with_basic_auth"})
+        rt::refuse_unfit_calls(service, method);
 }
