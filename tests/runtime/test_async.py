@@ -77,6 +77,11 @@ def test_awaits_futures_and_tasks():
     assert run(main()) == ["fut", 42, "n"]
 
 
+class StopsAtAwait:
+    def __await__(self):
+        raise StopIteration("early")
+
+
 def test_exceptions_cross_in_both_directions():
     class Boom(Exception):
         pass
@@ -91,6 +96,11 @@ def test_exceptions_cross_in_both_directions():
         # nested C++ coroutine.
         with pytest.raises(ValueError, match="^deep$"):
             await ap.nested_failure("deep")
+        # A StopIteration escaping the body is a RuntimeError, as for an
+        # `async def`; raised as it is, it would read as a return.
+        with pytest.raises(RuntimeError, match="coroutine raised StopIteration") as stop:
+            await ap.await_value(StopsAtAwait())
+        assert type(stop.value.__cause__) is StopIteration
         return caught, info.value
 
     caught, err = run(main())

@@ -136,6 +136,29 @@ void destroy_frames(State& st) {
     top.reset();
 }
 
+// A StopIteration that escapes the body becomes RuntimeError from it, as
+// for a coroutine of an `async def`: raised as it is, it would read as the
+// coroutine returning, and a Task driving it would never finish.
+void stop_iteration_to_runtime_error() {
+    PyObject *t, *v, *tb;
+    PyErr_Fetch(&t, &v, &tb);
+    PyErr_NormalizeException(&t, &v, &tb);
+    if (tb) PyException_SetTraceback(v, tb);
+    Py_XDECREF(t);
+    Py_XDECREF(tb);
+    PyObject* message = PyUnicode_FromString("coroutine raised StopIteration");
+    PyObject* err = message ? PyObject_CallOneArg(PyExc_RuntimeError, message) : nullptr;
+    Py_XDECREF(message);
+    if (!err) {
+        Py_XDECREF(v);
+        return;
+    }
+    PyException_SetCause(err, Py_NewRef(v));
+    PyException_SetContext(err, v);
+    PyErr_SetObject(PyExc_RuntimeError, err);
+    Py_DECREF(err);
+}
+
 PySendResult finish(State& st, PyObject** out) {
     st.phase = State::Phase::finished;
     std::unique_ptr<Top> top = std::move(st.top);
@@ -149,6 +172,7 @@ PySendResult finish(State& st, PyObject** out) {
     top.reset();  // the frames go now, not with the object
     if (failure) {
         set_python_error(failure);
+        if (PyErr_ExceptionMatches(PyExc_StopIteration)) stop_iteration_to_runtime_error();
         return PYGEN_ERROR;
     }
     *out = result.release().ptr();
@@ -344,6 +368,7 @@ PyObject* do_close(State& st) {
 // ---------------------------------------------------------------- slots
 
 PySendResult coro_am_send(PyObject* self, PyObject* arg, PyObject** result) {
+    *result = nullptr;  // what callers of am_send expect on an error
     return do_send(state_of(self), arg, result);
 }
 
