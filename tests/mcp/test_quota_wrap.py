@@ -91,3 +91,33 @@ def test_caller_without_identity_is_refused(db_path):
     refused = asyncio.run(trovik_run())
     assert refused["error"] == {"code": "MCP_QUOTA_IDENTITY_MISSING", "message": "无法识别当前 MCP 调用用户，已阻断受限服务调用"}
     assert ran == []
+
+
+def test_settling_comes_after_the_access_context_is_reset(db_path):
+    access = q.QuotaAccessContext(mode="metered", service="mirabond")
+    seen = []
+
+    class Recording:
+        async def before_call(self, tool_name):
+            return q.QuotaDecision(allowed=True, ticket="ticket", access_context=access)
+
+        async def after_call(self, ticket, response, *, cache_hit=False):
+            seen.append(("after_call", q.get_quota_access_context()))
+            return response
+
+        async def after_exception(self, ticket):
+            seen.append(("after_exception", q.get_quota_access_context()))
+
+    q._default_limiter = Recording()
+
+    @quota_wrap
+    async def mirabond_run(fail):
+        seen.append(("tool", q.get_quota_access_context()))
+        if fail:
+            raise KeyError("tool broke")
+        return {"success": True}
+
+    asyncio.run(mirabond_run(fail=False))
+    with pytest.raises(KeyError):
+        asyncio.run(mirabond_run(fail=True))
+    assert seen == [("tool", access), ("after_call", None), ("tool", access), ("after_exception", None)]
