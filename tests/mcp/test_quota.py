@@ -383,6 +383,28 @@ def test_folder_that_cannot_be_made(tmp_path):
         assert str(info.value) == str(info.value.__cause__) and "file" in str(info.value)
 
 
+def test_path_with_a_nul_is_refused(tmp_path):
+    # SQLite's C API would stop at the NUL and open another file.
+    with pytest.raises(q.QuotaUnavailableError, match="embedded null byte"):
+        run(q.SQLiteQuotaStore(str(tmp_path / "a\0b" / "q.sqlite3")).get_policy("trovik_run"))
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_values_beyond_sqlite_integers_fail_closed(store):
+    # A bonus at SQLite's largest integer cannot be added to a limit: the
+    # call is refused, never measured against a wrapped-around limit.
+    run(store.upsert_bonus_daily_limit("xiyou", "a@x.y", 2**63 - 1))
+    for op in (store.reserve, store.snapshot):
+        with pytest.raises(q.QuotaUnavailableError, match="too large") as info:
+            run(op(POLICY, "email:a@x.y"))
+        assert isinstance(info.value.__cause__, OverflowError)
+    with pytest.raises(q.QuotaUnavailableError, match="too large"):
+        run(store.upsert_bonus_daily_limit("xiyou", "a@x.y", 2**63))
+    with pytest.raises(q.QuotaUnavailableError, match="too large"):
+        run(store.reserve(dataclasses.replace(POLICY, daily_limit=2**63), "email:b@x.y"))
+    assert daily_rows(store) == []
+
+
 def test_reserve_refund_and_snapshot_arithmetic(store):
     at(MIDNIGHT)
     ident = "email:a@x.y"

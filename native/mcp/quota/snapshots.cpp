@@ -45,7 +45,11 @@ py::dict snapshot(py::handle service, std::int64_t limit, std::int64_t calls, st
     out[k.service] = service;
     out[k.limit] = py::int_(limit);
     out[k.used] = py::int_(calls);
-    out[k.remaining] = py::int_(limit - calls >= 0 ? limit - calls : 0);
+    std::int64_t left;
+    if (!__builtin_sub_overflow(limit, calls, &left))
+        out[k.remaining] = py::int_(left > 0 ? left : 0);
+    else  // beyond 64 bits only when limit is far above calls (or far below)
+        out[k.remaining] = limit > calls ? py::int_(limit) - py::int_(calls) : py::int_(0);
     out[k.failures] = py::int_(failures);
     out[k.reset_at] = py::str(reset_at);
     return out;

@@ -37,6 +37,8 @@ py::object python_error(std::exception_ptr failure) {
         return sqlite_error_class(e.code)(e.what());
     } catch (const OsError& e) {
         return py::module_::import("builtins").attr("OSError")(e.err, std::strerror(e.err), e.path);
+    } catch (const std::overflow_error& e) {
+        return py::module_::import("builtins").attr("OverflowError")(e.what());
     } catch (PyFailure& e) {
         PyObject* exc = std::exchange(e.exc, nullptr);
         if (!exc) return py::module_::import("builtins").attr("RuntimeError")("conversion failed");
@@ -70,7 +72,28 @@ auto guarded(F&& f) -> decltype(f()) {
 std::string db_path_of(py::handle self) {
     static PyObject* fsdecode = py::object(py::module_::import("os").attr("fsdecode")).release().ptr();
     py::object path = py::reinterpret_borrow<py::object>(fsdecode)(self.attr("db_path"));
-    return rt::to_utf8(path);
+    std::string text = rt::to_utf8(path);
+    // The C API would stop at the NUL and open another file.
+    if (text.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+    return text;
+}
+
+// A Python int as an SQLite INTEGER, refused as Python's sqlite3 refuses
+// to bind one that does not fit.
+std::int64_t int64_of(py::handle n) {
+    int overflow = 0;
+    long long v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
+    if (overflow) throw std::overflow_error(too_large);
+    if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
+    return v;
+}
+
+// int(v) of a count argument, which must be a number.
+py::object int_arg(py::handle v, const char* name) {
+    if (!(PyLong_Check(v.ptr()) || PyFloat_Check(v.ptr()))) rt::type_error(name, "a number", v);
+    py::object n = py::reinterpret_steal<py::object>(PyNumber_Long(v.ptr()));
+    if (!n) throw py::error_already_set();
+    return n;
 }
 
 PolicyData policy_data(py::handle policy) {
@@ -78,7 +101,7 @@ PolicyData policy_data(py::handle policy) {
     pd.service = from_python(policy.attr("service"));
     py::object limit = py::reinterpret_steal<py::object>(PyNumber_Long(policy.attr("daily_limit").ptr()));
     if (!limit) throw py::error_already_set();
-    pd.daily_limit = limit.cast<std::int64_t>();
+    pd.daily_limit = int64_of(limit);
     return pd;
 }
 
@@ -89,12 +112,7 @@ Identity identity_of(py::handle identity) {
     return id;
 }
 
-std::int64_t count_arg(py::handle v, const char* name) {
-    if (!(PyLong_Check(v.ptr()) || PyFloat_Check(v.ptr()))) rt::type_error(name, "a number", v);
-    py::object n = py::reinterpret_steal<py::object>(PyNumber_Long(v.ptr()));
-    if (!n) throw py::error_already_set();
-    return n.cast<std::int64_t>();
-}
+std::int64_t count_arg(py::handle v, const char* name) { return int64_of(int_arg(v, name)); }
 
 // Stamps of a moment given from Python (any aware datetime).
 Stamps stamps_of_moment(py::handle moment) {
@@ -265,8 +283,8 @@ rt::Async<py::object> upsert_bonus_daily_limit(py::object self, py::object servi
                                                py::object bonus_daily_limit) {
     rt::require_str(service, "service");
     rt::require_str(email, "email");
-    std::int64_t bonus = count_arg(bonus_daily_limit, "bonus_daily_limit");
-    if (bonus < 0) throw py::value_error(text::bonus_negative_zh);
+    py::object bonus = int_arg(bonus_daily_limit, "bonus_daily_limit");
+    if (bonus < py::int_(0)) throw py::value_error(text::bonus_negative_zh);
     std::string stamp = stamps_at(rt::wall_seconds()).updated_at;
     std::string normalised = rt::to_utf8(normalise_email(email));
     std::string svc = rt::to_utf8(service);
@@ -285,8 +303,9 @@ rt::Async<py::object> upsert_bonus_daily_limit(py::object self, py::object servi
         raise_unavailable(rt::text_of(inner), inner);
     }
     guarded([&] {
+        std::int64_t value = int64_of(bonus);
         py::gil_scoped_release nogil;
-        upsert_bonus(*db, svc, normalised, bonus, stamp);
+        upsert_bonus(*db, svc, normalised, value, stamp);
     });
     co_return py::none();
 }
@@ -312,6 +331,20 @@ py::object store_connect(py::object self) {
         }
         return py::cast(Connection{std::move(db)});
     });
+}
+
+// A schema step of the store as a method on a connection from _connect.
+void def_schema_step(py::handle cls, const char* name, void (*step)(Database&)) {
+    rt::def_method(
+        cls, name,
+        [step](py::object, py::object conn) {
+            Database& db = conn_of(conn).get();
+            db_call([&] {
+                py::gil_scoped_release nogil;
+                step(db);
+            });
+        },
+        py::arg("conn"));
 }
 
 }  // namespace
@@ -348,27 +381,9 @@ void export_store(py::module_& m) {
     handles().SQLiteQuotaStore = cls;
     rt::def_method(cls, "__init__", &store_init, py::arg("db_path") = py::none());
     rt::def_method(cls, "_connect", &store_connect);
-    rt::def_method(cls, "_ensure_schema", [](py::object, py::object conn) {
-        Database& db = conn_of(conn).get();
-        db_call([&] {
-            py::gil_scoped_release nogil;
-            ensure_schema(db);
-        });
-    }, py::arg("conn"));
-    rt::def_method(cls, "_insert_default_policies", [](py::object, py::object conn) {
-        Database& db = conn_of(conn).get();
-        db_call([&] {
-            py::gil_scoped_release nogil;
-            insert_default_policies(db);
-        });
-    }, py::arg("conn"));
-    rt::def_method(cls, "_apply_veda_policy_migration", [](py::object, py::object conn) {
-        Database& db = conn_of(conn).get();
-        db_call([&] {
-            py::gil_scoped_release nogil;
-            apply_veda_policy_migration(db);
-        });
-    }, py::arg("conn"));
+    def_schema_step(cls, "_ensure_schema", &ensure_schema);
+    def_schema_step(cls, "_insert_default_policies", &insert_default_policies);
+    def_schema_step(cls, "_apply_veda_policy_migration", &apply_veda_policy_migration);
     rt::def_method(cls, "_effective_daily_limit",
                    [](py::object, py::object conn, py::object policy, py::object identity_type, py::object identity_key) {
                        rt::require_str(identity_type, "identity_type");

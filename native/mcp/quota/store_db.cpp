@@ -207,7 +207,9 @@ std::int64_t effective_daily_limit(Database& db, const PolicyData& policy, const
     s.bind(1, policy.service);
     s.bind(2, std::string_view(id.bonus_email));
     std::int64_t bonus = s.step() ? int_of(s.column(0)) : 0;
-    return policy.daily_limit + bonus;
+    std::int64_t limit;
+    if (__builtin_add_overflow(policy.daily_limit, bonus, &limit)) throw std::overflow_error(too_large);
+    return limit;
 }
 
 std::pair<std::int64_t, std::int64_t> read_or_create_record(Database& db, const PolicyData& policy, const Identity& id,
@@ -269,11 +271,11 @@ CountResult count_call(const std::string& path, const PolicyData& policy, const 
             }
             break;
         case Count::refund_failure:
-            r.calls = r.calls - 1 > 0 ? r.calls - 1 : 0;
-            r.failures += 1;
+            r.calls = r.calls > 1 ? r.calls - 1 : 0;
+            if (__builtin_add_overflow(r.failures, 1, &r.failures)) throw std::overflow_error(too_large);
             break;
         case Count::refund_cached_call:
-            r.calls = r.calls - 1 > 0 ? r.calls - 1 : 0;
+            r.calls = r.calls > 1 ? r.calls - 1 : 0;
             break;
         case Count::snapshot:
             write = false;

@@ -13,6 +13,9 @@
 namespace harbex::quota {
 
 inline constexpr int busy_ms = 5000;
+// A count or limit outside SQLite's 64-bit INTEGER, in the words of
+// Python's sqlite3 (std::overflow_error carries it; OverflowError in Python).
+inline constexpr const char* too_large = "Python int too large to convert to SQLite INTEGER";
 
 // A Python error met while the GIL was briefly held: the exception
 // instance, a strong reference that the catcher (holding the GIL) takes.
