@@ -1,8 +1,6 @@
-import importlib.resources
-import json
-
 import pytest
 
+from fixtures.planner import intent_rules
 from harbex.query.services.manager import load_sample_catalogue
 
 
@@ -13,6 +11,4 @@ def catalogue():
 
 @pytest.fixture
 def rules():
-    text = importlib.resources.files("harbex.query.services.planner.resources").joinpath(
-        "intent_rules.json").read_text(encoding="utf-8")
-    return json.loads(text)
+    return intent_rules()

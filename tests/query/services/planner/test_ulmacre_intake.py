@@ -2,14 +2,13 @@
 the planner contract and its size cap, domain and slot coverage, identity
 masking and the surplus-slot disclosure."""
 import copy
-import importlib.resources
-import json
 import re
 import subprocess
 import sys
 
 import pytest
 
+from fixtures.planner import compact_size, intent_rules
 from fixtures.regex_diff import assert_same_as_re, corpus
 from harbex.query.services.manager import load_sample_catalogue
 from harbex.query.services.planner import typed_schema_linking as schema
@@ -17,15 +16,9 @@ from harbex.query.services.planner import ulmacre
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
 
 
-def compact_size(value):
-    return len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
-
-
 @pytest.fixture(scope="module")
 def rules():
-    text = importlib.resources.files("harbex.query.services.planner.resources").joinpath(
-        "intent_rules.json").read_text(encoding="utf-8")
-    return schema.validate_rules(json.loads(text))
+    return schema.validate_rules(intent_rules())
 
 
 @pytest.fixture

@@ -3,27 +3,20 @@ exit), its argument binding and checks, and the candidate helpers: named
 identifiers, descriptions, permission enumeration, the default dataset,
 business hints, residual tokens, scoring and the ranking key."""
 import copy
-import importlib.resources
-import json
 import re
 
 import pytest
 
+from fixtures.planner import compact_size, intent_rules
 from harbex.query.services.manager import load_sample_catalogue
 from harbex.query.services.planner import typed_schema_linking as schema
 from harbex.query.services.planner import ulmacre
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
 
 
-def compact_size(value):
-    return len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
-
-
 @pytest.fixture(scope="module")
 def raw_rules():
-    text = importlib.resources.files("harbex.query.services.planner.resources").joinpath(
-        "intent_rules.json").read_text(encoding="utf-8")
-    return json.loads(text)
+    return intent_rules()
 
 
 @pytest.fixture(scope="module")
