@@ -11,6 +11,7 @@ import threading
 import time
 import tracemalloc
 import warnings
+import weakref
 
 import pytest
 
@@ -322,6 +323,28 @@ def test_no_reference_or_memory_leak_over_many_calls():
     tracemalloc.stop()
     assert sys.getrefcount(sentinel) == before
     assert second - first < 64 * 1024
+
+
+def test_abandoned_task_of_a_native_coroutine_is_collected():
+    # What the native frame waits on reaches back to its Task: the cycle
+    # collector must see that part, or the cycle would live forever.
+    class Value:
+        pass
+
+    value = Value()
+    alive = weakref.ref(value)
+
+    async def main():
+        main.task = asyncio.create_task(ap.sleep_then(100, value))
+        await asyncio.sleep(0)
+
+    loop = asyncio.new_event_loop()
+    loop.set_exception_handler(lambda loop, context: None)  # "destroyed but it is pending"
+    loop.run_until_complete(main())
+    loop.close()
+    del main.task, value, loop
+    gc.collect()
+    assert alive() is None
 
 
 def test_debug_mode_is_clean(caplog):

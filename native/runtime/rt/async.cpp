@@ -526,6 +526,9 @@ PyTypeObject* coroutine_type() {
 bool PyAwaiter::await_suspend(std::coroutine_handle<> frame) {
     Driver& d = *driver;
     PyObject* it = awaitable_iter(awaitable.ptr());
+    // As `await` does, only the iterator is kept: the driver holds it where
+    // the cycle collector sees it.
+    awaitable = py::object();
     if (!it) {
         d.inbound_error = capture_python_error();
         return false;
@@ -549,7 +552,6 @@ bool PyAwaiter::await_suspend(std::coroutine_handle<> frame) {
 
 py::object PyAwaiter::await_resume() {
     Driver& d = *driver;
-    awaitable = py::object();
     if (d.inbound_error) std::rethrow_exception(std::exchange(d.inbound_error, nullptr));
     if (!d.inbound) return py::none();
     return std::move(d.inbound);

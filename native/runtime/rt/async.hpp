@@ -37,6 +37,14 @@
 //       auto value = co_await rt::to_thread(std::move(work));
 //   Calls returning such values (make_foo(x)) and constructor calls
 //   (std::string(x)) are not affected.
+// - Python's cycle collector cannot see into a C++ frame. What the bridge
+//   holds while a frame waits (the awaited iterator) it shows to the
+//   collector, and the object of a co_await on a temporary is not kept;
+//   but a py::object in a named variable or parameter of a waiting frame
+//   counts as an outside reference, so a reference cycle through it (the
+//   awaited object reaching back to the Task of this coroutine) is never
+//   collected if the Task is abandoned unfinished. co_await std::move(x)
+//   when x is not needed afterwards.
 // - co_await is not allowed inside a catch handler (C++20). For cleanup that
 //   must await, remember the failure and await after the handler:
 //       std::exception_ptr failed;
@@ -121,7 +129,13 @@ struct PromiseBase {
 
     template <PyObjectLike O>
     PyAwaiter await_transform(O&& awaitable) {
-        return PyAwaiter{py::reinterpret_borrow<py::object>(awaitable), driver};
+        // A temporary hands its reference over: the frame keeps none while
+        // it waits (see the cycle collector note above).
+        if constexpr (!std::is_lvalue_reference_v<O> && !std::is_const_v<std::remove_reference_t<O>> &&
+                      std::is_base_of_v<py::object, std::remove_cvref_t<O>>)
+            return PyAwaiter{py::object(std::move(awaitable)), driver};
+        else
+            return PyAwaiter{py::reinterpret_borrow<py::object>(awaitable), driver};
     }
     template <class U>
     AsyncAwaiter<U> await_transform(Async<U>&& child) {
