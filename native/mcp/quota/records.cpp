@@ -50,13 +50,8 @@ py::object make_policy(py::handle tool_name, py::handle service, py::handle dail
 
 py::object default_quota_policies() {
     py::dict out;
-    auto add = [&](const char* tool, const char* service, int limit) {
-        out[tool] = make_policy(py::str(tool), py::str(service), py::int_(limit), py::str(text::shanghai));
-    };
-    add("trovik_run", "trovik", 200);
-    add(text::mirabond_run, "mirabond", 100);
-    add(text::mirabond_listing, "mirabond", 5);
-    for (const char* tool : text::veda_tools) add(tool, "xiyou", 10);
+    for (const auto& p : text::default_policies)
+        out[p.tool] = make_policy(py::str(p.tool), py::str(p.service), py::int_(p.limit), py::str(text::shanghai));
     return out;
 }
 

@@ -9,23 +9,6 @@ namespace harbex::quota {
 
 namespace {
 
-struct DefaultPolicy {
-    const char* tool;
-    const char* service;
-    int limit;
-};
-
-// default_quota_policies(), in its order.
-constexpr DefaultPolicy defaults[] = {
-    {"trovik_run", "trovik", 200},
-    {"mirabond_run", "mirabond", 100},
-    {"mirabond_listing_analysis_submit", "mirabond", 5},
-    {"ext_veda_get_asin_info", "xiyou", 10},
-    {"ext_veda_get_asin_traffic", "xiyou", 10},
-    {"ext_veda_get_keyword_info", "xiyou", 10},
-    {"ext_veda_get_keyword_asin_analysis", "xiyou", 10},
-};
-
 std::int64_t count_policies(Database& db) {
     Statement s(db.raw(), sql::policy_count);
     if (!s.step()) return 0;
@@ -163,7 +146,7 @@ void ensure_schema(Database& db) {
 void insert_default_policies(Database& db) {
     std::string now = now_stamp();
     Statement s(db.raw(), sql::policy_seeding);
-    for (const auto& p : defaults) {
+    for (const auto& p : text::default_policies) {
         s.bind(1, std::string_view(p.tool));
         s.bind(2, std::string_view(p.service));
         s.bind(3, static_cast<std::int64_t>(p.limit));
@@ -182,8 +165,8 @@ void apply_veda_policy_migration(Database& db) {
     {
         Statement s(db.raw(), sql::policy_migration);
         for (const char* tool : text::veda_tools) {
-            const DefaultPolicy* d = nullptr;
-            for (const auto& p : defaults)
+            const text::DefaultPolicy* d = nullptr;
+            for (const auto& p : text::default_policies)
                 if (std::string_view(p.tool) == tool) d = &p;
             s.bind(1, std::string_view(tool));
             s.bind(2, std::string_view(d->service));

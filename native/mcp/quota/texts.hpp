@@ -46,4 +46,21 @@ inline constexpr const char* veda_tools[] = {
     "ext_veda_get_keyword_asin_analysis",
 };
 
+// The code default policies, in the order of default_quota_policies(): the
+// three written out, then one per keyword-data tool (service "xiyou", 10).
+struct DefaultPolicy {
+    const char* tool;
+    const char* service;
+    int limit;
+};
+inline constexpr DefaultPolicy default_policies[] = {
+    {"trovik_run", "trovik", 200},
+    {mirabond_run, "mirabond", 100},
+    {mirabond_listing, "mirabond", 5},
+    {veda_tools[0], "xiyou", 10},
+    {veda_tools[1], "xiyou", 10},
+    {veda_tools[2], "xiyou", 10},
+    {veda_tools[3], "xiyou", 10},
+};
+
 }  // namespace harbex::quota::text
