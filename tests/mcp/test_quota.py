@@ -5,7 +5,10 @@ import dataclasses
 import datetime as dt
 import hashlib
 import inspect
+import os
 import sqlite3
+import subprocess
+import sys
 
 import pytest
 
@@ -174,6 +177,19 @@ def test_beijing_day(moment, day, updated, reset, left):
     assert q._updated_at_iso(moment) == updated
     assert q._reset_at_iso(moment) == reset
     assert q._seconds_until_next_beijing_day(moment) == left
+
+
+def test_beijing_day_without_the_zone_database(tmp_path):
+    code = ("import sys, datetime as dt\n"
+            "sys.modules['tzdata'] = None\n"
+            "from harbex.mcp import quota as q\n"
+            "m = dt.datetime(2026, 1, 5, 16, tzinfo=dt.timezone.utc)\n"
+            "print(type(q.BEIJING_TZ).__name__, q.BEIJING_TZ, q._beijing_day_key(m), q._updated_at_iso(m),"
+            " q._reset_at_iso(m))")
+    out = subprocess.run([sys.executable, "-c", code], env={**os.environ, "PYTHONTZPATH": str(tmp_path)},
+                         capture_output=True, text=True, check=True).stdout
+    assert out.split() == ["timezone", "Asia/Shanghai", "20260106", "2026-01-06T00:00:00+08:00",
+                           "2026-01-07T00:00:00+08:00"]
 
 
 def test_beijing_day_defaults_to_now():
