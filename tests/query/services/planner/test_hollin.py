@@ -12,11 +12,15 @@ IDEO = "\u3000"
 
 def test_public_tables_as_listed():
     terms = hollin.FIELD_QUERY_TERMS
-    assert list(terms) == ["order_qty", "price", "advertising_fee", "gross_profit", "purchase_cost",
-                           "clicks_percent", "ads_clicks_percent", "click_rate"]
-    assert list(terms["order_qty"]) == ["销量", "销售量", "销售数量", "销售件数", "单量", "订单量", "出单量", "成交量"]
-    assert list(terms["price"])[-1] == "gmv"
-    assert sum(len(v) for v in terms.values()) == 30
+    # Other subsystems read this table by name and walk it in order.
+    assert [(k, list(v)) for k, v in terms.items()] == [
+        ("order_qty", ["销量", "销售量", "销售数量", "销售件数", "单量", "订单量", "出单量", "成交量"]),
+        ("price", ["销售额", "销售金额", "销售总额", "营业额", "成交额", "收入", "gmv"]),
+        ("advertising_fee", ["广告费", "广告花费", "广告支出", "广告成本", "广告投入", "投放费用"]),
+        ("gross_profit", ["毛利", "毛利额", "毛利润"]),
+        ("purchase_cost", ["采购成本", "采购费用", "进货成本"]),
+        ("clicks_percent", ["ctr"]), ("ads_clicks_percent", ["ctr"]), ("click_rate", ["ctr"]),
+    ]
     assert {k: list(v) for k, v in hollin.DIMENSION_QUERY_TERMS.items()} == {"dept_name": ["事业部", "集团事业部"]}
     assert [row[1:] for row in hollin.COLLOQUIAL_METRIC_PATTERNS] == [
         ("price", "卖了多少钱"), ("order_qty", "卖了多少个"), ("order_qty", "多少单"), ("advertising_fee", "广告花了多少")]
