@@ -13,10 +13,6 @@ void add_if_absent(py::dict& matched, const std::string& field, const std::strin
     if (!matched.contains(key)) matched[key] = py::str(wording);
 }
 
-struct U32Hash {
-    size_t operator()(const u32& s) const { return std::hash<std::u32string>()(s); }
-};
-
 }  // namespace
 
 py::dict requested_canonical_fields(u32view text, const std::vector<py::object>& protected_terms) {
@@ -88,13 +84,13 @@ bool sales_person_dimension_requested(u32view text) {
 }
 
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized) {
-    std::unordered_set<u32, U32Hash> terms;
+    std::unordered_set<u32> terms;
     for (const u32& t : card_terms_normalized)
         if (!t.empty()) terms.insert(t);
     if (terms.count(u32(requested))) return true;
     for (const auto& field : vocabulary().field_query_terms) {
         for (const auto& w : field.wordings) {
-            if (w.normalized == requested) return terms.count(rt::normalize_u32(py::str(field.field))) > 0;
+            if (w.normalized == requested) return terms.count(field.normalized_name) > 0;
         }
     }
     return false;

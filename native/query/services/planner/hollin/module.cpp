@@ -47,10 +47,11 @@ PYBIND11_MODULE(hollin, m) {
     m.def("_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
         rt::u32 x = rt::to_u32(rt::require_str(text, "text"));
+        // The protected terms are read only when the term occurs at all.
+        if (x.find(t) == rt::u32::npos) return false;
         std::vector<rt::u32> prot;
-        if (!hl::term_spans(t, x).empty())
-            for (const auto& item : rt::read_iterable(protected_terms, "protected_terms"))
-                prot.push_back(rt::normalize_u32(item));
+        for (const auto& item : rt::read_iterable(protected_terms, "protected_terms"))
+            prot.push_back(rt::normalize_u32(item));
         return hl::has_uncovered_occurrence(t, x, prot);
     }, py::arg("term"), py::arg("text"), py::arg("protected_terms"));
 

@@ -73,7 +73,7 @@ Wording wording(const char* text) { return Wording{text, rt::normalize_u32(py::s
 std::vector<FieldTerms> build_fields(const std::vector<RawField>& raw) {
     std::vector<FieldTerms> out;
     for (const auto& f : raw) {
-        FieldTerms ft{f.field, {}};
+        FieldTerms ft{f.field, rt::normalize_u32(py::str(f.field)), {}};
         for (const char* w : f.wordings) ft.wordings.push_back(wording(w));
         out.push_back(std::move(ft));
     }

@@ -20,6 +20,7 @@ struct Wording {
 
 struct FieldTerms {
     std::string field;
+    u32 normalized_name;  // normalize(field)
     std::vector<Wording> wordings;
 };
 
