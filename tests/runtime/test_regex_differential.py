@@ -35,6 +35,18 @@ DIALECT = [
     (r"[😀-😂]|𠀋", 0),
     (r"(\d{4})-(\d{1,2})-(\d{1,2})", 0),
     (r"[0-9]+|[A-Za-z]+", 0),
+    # Where PCRE2 reads Python's source differently.
+    (r"[\S]+|[^\S\n]", 0),  # \S in a class: U+001C..U+001F are white space
+    (r"[\v\t]", 0),  # \v is U+000B alone
+    (r"x{,}y", 0),
+    # '[' in a class is a literal, no POSIX class
+    pytest.param(r"[[:alpha:]]+", 0, marks=pytest.mark.filterwarnings("ignore::FutureWarning")),
+    (r"^", re.MULTILINE),  # also after a final line break
+    (r"\B", 0),  # none in an empty text
+    (r"\N{EM DASH}|\N{LATIN SMALL LETTER I}", re.IGNORECASE),
+    (r"\111", re.IGNORECASE),  # octal I takes the Turkish letters too
+    (r"(?#[)\s", 0),
+    ("a\u2028b # [x\n | \\s", re.VERBOSE),  # U+2028 is a literal, '[' in a comment no class
 ]
 
 
@@ -62,6 +74,17 @@ def test_lone_surrogates_do_not_break_matching():
     text = "ab\ud800cd"
     assert rtprobe.Pattern("c").search(text) == ((3, 4),)
     assert [m for m in rtprobe.Pattern(".").finditer(text)][2] == ((2, 3),)
+
+
+@pytest.mark.parametrize("pos", [0, 1, 2, 3, 9])
+def test_start_positions_follow_cpython(pos):
+    import rtprobe
+
+    for source in ("", "b|$", "^a"):
+        ref, mine = re.compile(source), rtprobe.Pattern(source)
+        for name in ("search", "match"):
+            want = getattr(ref, name)("ab", pos)
+            assert getattr(mine, name)("ab", pos) == (want and (want.span(),)), (source, name)
 
 
 def test_escape_matches_cpython():

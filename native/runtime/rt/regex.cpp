@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 32
 #include <pcre2.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace harbex::rt {
@@ -14,6 +15,37 @@ namespace {
 constexpr const char* kPySpaceMembers =
     "\\t\\n\\x{b}\\x{c}\\r\\x{1c}-\\x{1f}\\x{20}\\x{85}\\x{a0}\\x{1680}"
     "\\x{2000}-\\x{200a}\\x{2028}\\x{2029}\\x{202f}\\x{205f}\\x{3000}";
+
+// Python's \S as members of a class, where no complement can be written:
+// every general category but Z and Cc, and the controls that are no white
+// space. PCRE2's own [\S] would take U+001C..U+001F and miss U+180E.
+constexpr const char* kPyNonSpaceMembers =
+    "\\p{L}\\p{M}\\p{N}\\p{P}\\p{S}\\p{Cf}\\p{Cn}\\p{Co}\\p{Cs}"
+    "\\x{0}-\\x{8}\\x{e}-\\x{1b}\\x{7f}-\\x{84}\\x{86}-\\x{9f}";
+
+// What PCRE2_EXTENDED skips as white space beyond Python's " \t\n\r\v\f";
+// under re.VERBOSE these stay literals.
+bool is_pcre_only_pattern_space(char32_t c) {
+    return c == 0x85 || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029;
+}
+
+std::string hex_escape(long cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\\x{%lx}", cp);
+    return buf;
+}
+
+// \N{NAME} as re reads it: unicodedata.lookup, one code point.
+long named_code_point(std::string_view name, std::string_view source) {
+    py::gil_scoped_acquire gil;
+    try {
+        py::str ch = py::module_::import("unicodedata").attr("lookup")(from_utf8(name));
+        if (PyUnicode_GET_LENGTH(ch.ptr()) == 1) return static_cast<long>(PyUnicode_READ_CHAR(ch.ptr(), 0));
+    } catch (py::error_already_set&) {
+    }
+    throw std::runtime_error("bad pattern " + std::string(source) + ": undefined character name '" +
+                             std::string(name) + "'");
+}
 
 size_t utf8_len(unsigned char c) {
     if (c < 0x80) return 1;
@@ -45,9 +77,9 @@ char32_t decode_utf8_at(std::string_view s, size_t i, size_t len) {
     return cp;
 }
 
-// The code point written by a Python escape inside a class (\xhh, \uXXXX,
-// \UXXXXXXXX, or an escaped punctuation character), or -1 for a class
-// escape such as \d.
+// The code point written by a Python escape (\xhh, \uXXXX, \UXXXXXXXX,
+// octal, or an escaped punctuation character), or -1 for a class escape
+// such as \d or a back reference.
 long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
     char n = s[i + 1];
     size_t digits = n == 'x' ? 2 : n == 'u' ? 4 : n == 'U' ? 8 : 0;
@@ -61,6 +93,15 @@ long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
         consumed = 2 + digits;
         return cp;
     }
+    auto is_oct = [&](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '7'; };
+    if (n == '0' || (n >= '1' && n <= '3' && is_oct(i + 2) && is_oct(i + 3))) {
+        // Octal as re reads it: \0 with up to two more digits, or three digits.
+        size_t k = i + 1, last = i + 3;
+        long cp = 0;
+        while (k <= last && is_oct(k)) cp = cp * 8 + (s[k++] - '0');
+        consumed = k - i;
+        return cp;
+    }
     size_t len = utf8_len(static_cast<unsigned char>(n));
     consumed = 1 + len;
     if (len == 1 && !((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || is_ascii_digit(n))) return n;
@@ -71,6 +112,7 @@ long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
 
 std::string translate_python_pattern(std::string_view src, int flags) {
     const bool fold_i = (flags & RE_IGNORECASE) != 0;
+    const bool verbose = (flags & RE_VERBOSE) != 0;
     std::string out;
     out.reserve(src.size() + 32);
     bool in_class = false;
@@ -96,6 +138,22 @@ std::string translate_python_pattern(std::string_view src, int flags) {
         char c = src[i];
         if (c == '\\' && i + 1 < src.size()) {
             char n = src[i + 1];
+            if (n == 'N' && i + 2 < src.size() && src[i + 2] == '{') {
+                size_t close = src.find('}', i + 3);
+                if (close != std::string_view::npos) {
+                    long cp = named_code_point(src.substr(i + 3, close - i - 3), src);
+                    i = close + 1;
+                    if (fold_i && in_class) class_member(cp);
+                    if (fold_i && !in_class && is_dotted_i_family(static_cast<char32_t>(cp))) {
+                        out += "[iI";
+                        out += kTurkishI;
+                        out += "]";
+                    } else {
+                        out += hex_escape(cp);
+                    }
+                    continue;
+                }
+            }
             if (fold_i) {
                 size_t consumed = 0;
                 long cp = escaped_code_point(src, i, consumed);
@@ -127,10 +185,21 @@ std::string translate_python_pattern(std::string_view src, int flags) {
                 i += 2;
                 continue;
             }
-            if (n == 'S' && !in_class) {
-                out += "[^";
-                out += kPySpaceMembers;
-                out += "]";
+            if (n == 'S') {
+                if (in_class) out += kPyNonSpaceMembers;
+                else { out += "[^"; out += kPySpaceMembers; out += "]"; }
+                i += 2;
+                continue;
+            }
+            if (n == 'v') {
+                // re's \v is the one character U+000B, PCRE2's all vertical space.
+                out += "\\x{b}";
+                i += 2;
+                continue;
+            }
+            if (n == 'B' && !in_class) {
+                // re (before 3.14) finds no \B in an empty text.
+                out += "(?:\\B(?!\\A\\z))";
                 i += 2;
                 continue;
             }
@@ -163,8 +232,28 @@ std::string translate_python_pattern(std::string_view src, int flags) {
                 else
                     class_member(static_cast<long>(decode_utf8_at(src, i, len)));
             }
-            out.append(src.substr(i, len));
+            // re reads '[' in a class as a literal; PCRE2 would open a POSIX
+            // class such as [:alpha:].
+            if (c == '[') out += "\\[";
+            else out.append(src.substr(i, len));
             i += len;
+            continue;
+        }
+        if (c == '(' && src.substr(i, 3) == "(?#") {
+            // A comment, up to the first ')', copied as it stands: nothing
+            // in it is a class or an escape.
+            size_t close = src.find(')', i);
+            if (close != std::string_view::npos) {
+                out.append(src.substr(i, close - i + 1));
+                i = close + 1;
+                continue;
+            }
+        }
+        if (verbose && c == '#') {
+            size_t close = src.find('\n', i);
+            if (close == std::string_view::npos) close = src.size();
+            out.append(src.substr(i, close - i));
+            i = close;
             continue;
         }
         if (c == '[') {
@@ -192,17 +281,8 @@ std::string translate_python_pattern(std::string_view src, int flags) {
             continue;
         }
         if (fold_i && c == '(' && i + 2 < src.size() && src[i + 1] == '?') {
-            // Inline flags "(?i)", "(?-i:" and comments "(?#...)" are copied
-            // as they stand.
+            // Inline flags "(?i)" and "(?-i:" are copied as they stand.
             size_t k = i + 2;
-            if (src[k] == '#') {
-                size_t close = src.find(')', k);
-                if (close != std::string_view::npos) {
-                    out.append(src.substr(i, close - i + 1));
-                    i = close + 1;
-                    continue;
-                }
-            }
             while (k < src.size() && ((src[k] >= 'a' && src[k] <= 'z') || (src[k] >= 'A' && src[k] <= 'Z') || src[k] == '-')) ++k;
             if (k > i + 2 && k < src.size() && (src[k] == ')' || src[k] == ':')) {
                 out.append(src.substr(i, k - i + 1));
@@ -223,7 +303,8 @@ std::string translate_python_pattern(std::string_view src, int flags) {
         if (c == '{' && i + 1 < src.size() && src[i + 1] == ',') {
             size_t k = i + 2;
             while (k < src.size() && is_ascii_digit(src[k])) ++k;
-            if (k > i + 2 && k < src.size() && src[k] == '}') {
+            // re reads {,n} and {,} as {0,n} and {0,}; PCRE2 10.42 as literals.
+            if (k < src.size() && src[k] == '}') {
                 out += "{0,";
                 out.append(src.substr(i + 2, k - i - 2));
                 out += "}";
@@ -232,6 +313,11 @@ std::string translate_python_pattern(std::string_view src, int flags) {
             }
         }
         size_t len = utf8_len(static_cast<unsigned char>(c));
+        if (verbose && is_pcre_only_pattern_space(decode_utf8_at(src, i, len))) {
+            out += hex_escape(static_cast<long>(decode_utf8_at(src, i, len)));
+            i += len;
+            continue;
+        }
         if (fold_i && is_dotted_i_family(decode_utf8_at(src, i, len))) {
             out += "[iI";
             out += kTurkishI;
@@ -268,7 +354,8 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
     u32 pattern = u8to32(translated);
     uint32_t options = PCRE2_UTF | PCRE2_UCP;
     if (flags & RE_IGNORECASE) options |= PCRE2_CASELESS;
-    if (flags & RE_MULTILINE) options |= PCRE2_MULTILINE;
+    // re's multi-line ^ also matches after a final line break.
+    if (flags & RE_MULTILINE) options |= PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
     if (flags & RE_DOTALL) options |= PCRE2_DOTALL;
     if (flags & RE_VERBOSE) options |= PCRE2_EXTENDED;
     pcre2_compile_context* cctx = pcre2_compile_context_create(nullptr);
@@ -338,7 +425,8 @@ std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool
 }
 
 std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
-    if (pos > text.size()) return std::nullopt;
+    // re clamps a start beyond the text to its end.
+    if (pos > text.size()) pos = text.size();
     thread_local ThreadMatchData tmd;
     pcre2_match_data* md = tmd.md;
     pcre2_match_data* own = nullptr;

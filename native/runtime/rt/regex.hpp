@@ -8,9 +8,31 @@
 // absent. Match data is per call, so a Regex is safe to share between
 // threads.
 //
+// Further readings that differ and are translated: \S inside a class (re's
+// white space has U+001C..U+001F and lacks U+180E), \v (U+000B alone),
+// \N{NAME}, {,} and {,n}, '[' inside a class (a literal, never a POSIX
+// class), \B (re before 3.14 finds none in an empty text), a multi-line ^
+// after a final line break, and under re.VERBOSE the comments and the
+// characters U+0085, U+200E, U+200F, U+2028, U+2029 (literals for re,
+// white space for PCRE2).
+//
 // Under IGNORECASE, re takes i, I, U+0130 and U+0131 for one letter, which
 // PCRE2's case folding does not; the translation spells the two Turkish
 // letters out in every class and literal of that family.
+//
+// Left as they are:
+// - Inline flags inside the source ((?i), (?x)) get none of the flag-driven
+//   translations above (Turkish i, VERBOSE comments and literals); pass the
+//   flags argument instead. (?a), (?L) and (?u) do not compile.
+// - Lone surrogates in the text are matched as U+FFFD (offsets unchanged),
+//   so a pattern naming U+FFFD also finds them, and a pattern naming a
+//   surrogate does not compile.
+// - The Unicode tables are PCRE2's; 10.42 and CPython 3.11 both use Unicode
+//   14, and the differential tests hold the two against each other.
+// - PCRE2's match limits end a runaway backtracking search with
+//   std::runtime_error (RuntimeError in Python) where re keeps going.
+// - Some sources that re refuses compile here (\x{41}, \p{L}, \K); the
+//   translation is for patterns re accepts.
 #pragma once
 
 #include "rt/py.hpp"
