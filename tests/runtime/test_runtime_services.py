@@ -1,6 +1,9 @@
 """Errors, logging, lookups and the clock of the runtime."""
 import datetime
 import logging
+import subprocess
+import sys
+import textwrap
 
 import pytest
 import rtprobe
@@ -49,3 +52,26 @@ def test_clock_seam_and_beijing_day():
     finally:
         rtprobe._set_clock()
     assert abs(rtprobe.wall() - datetime.datetime.now().timestamp()) < 5
+
+
+def test_first_use_from_two_threads_does_not_deadlock():
+    # The first Beijing day reads the zone database, which may let another
+    # thread take the GIL while the zone is being made; that thread must
+    # wait for the GIL, not for a lock the maker holds.
+    script = textwrap.dedent("""
+        import datetime, sys, threading, time, types
+        fake = types.ModuleType("zoneinfo")
+        def ZoneInfo(key):
+            time.sleep(0.2)
+            return datetime.timezone(datetime.timedelta(hours=8))
+        fake.ZoneInfo = ZoneInfo
+        sys.modules["zoneinfo"] = fake
+        import rtprobe
+        days = []
+        threads = [threading.Thread(target=lambda: days.append(rtprobe.beijing_today())) for _ in range(2)]
+        for t in threads: t.start()
+        for t in threads: t.join()
+        print(len(days))
+    """)
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert done.stdout.strip() == "2", done.stderr

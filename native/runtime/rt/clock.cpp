@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 namespace harbex::rt {
 
@@ -10,9 +11,15 @@ namespace {
 std::atomic<PyObject*> wall_override{nullptr};
 std::atomic<PyObject*> mono_override{nullptr};
 
-double call_override(PyObject* fn) {
+// The slot is read again under the GIL, and the callable held by a
+// reference of its own while it runs: a _set_clock from another thread (or
+// from the callable itself) may drop the slot's reference meanwhile.
+std::optional<double> call_override(std::atomic<PyObject*>& slot) {
     py::gil_scoped_acquire gil;
-    return py::reinterpret_borrow<py::object>(fn)().cast<double>();
+    PyObject* fn = slot.load();
+    if (!fn) return std::nullopt;
+    py::object held = py::reinterpret_borrow<py::object>(fn);
+    return held().cast<double>();
 }
 
 void set_override(std::atomic<PyObject*>& slot, py::object fn) {
@@ -24,13 +31,15 @@ void set_override(std::atomic<PyObject*>& slot, py::object fn) {
 }  // namespace
 
 double wall_seconds() {
-    if (PyObject* fn = wall_override.load()) return call_override(fn);
+    if (wall_override.load())
+        if (auto v = call_override(wall_override)) return *v;
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 double monotonic_seconds() {
-    if (PyObject* fn = mono_override.load()) return call_override(fn);
+    if (mono_override.load())
+        if (auto v = call_override(mono_override)) return *v;
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
@@ -46,20 +55,21 @@ void bind_clock_seam(py::module_& m) {
 }
 
 py::object beijing_zone() {
-    static PyObject* zone = [] {
+    static PyObject* zone = nullptr;
+    return py::reinterpret_borrow<py::object>(gil_once(zone, []() -> py::object {
         try {
-            return py::module_::import("zoneinfo").attr("ZoneInfo")("Asia/Shanghai").release().ptr();
+            return py::module_::import("zoneinfo").attr("ZoneInfo")("Asia/Shanghai");
         } catch (py::error_already_set&) {
             py::module_ dt = py::module_::import("datetime");
-            return dt.attr("timezone")(dt.attr("timedelta")(py::arg("hours") = 8)).release().ptr();
+            return dt.attr("timezone")(dt.attr("timedelta")(py::arg("hours") = 8));
         }
-    }();
-    return py::reinterpret_borrow<py::object>(zone);
+    }));
 }
 
 py::object beijing_datetime(double unix_seconds) {
-    static PyObject* dt_cls = py::object(py::module_::import("datetime").attr("datetime")).release().ptr();
-    return py::reinterpret_borrow<py::object>(dt_cls).attr("fromtimestamp")(unix_seconds, beijing_zone());
+    static PyObject* dt_cls = nullptr;
+    py::handle cls = gil_once(dt_cls, [] { return py::module_::import("datetime").attr("datetime"); });
+    return cls.attr("fromtimestamp")(unix_seconds, beijing_zone());
 }
 
 py::object beijing_now() { return beijing_datetime(wall_seconds()); }

@@ -5,8 +5,8 @@ namespace harbex::rt {
 namespace {
 
 py::handle json_module() {
-    static PyObject* mod = py::module_::import("json").release().ptr();
-    return mod;
+    static PyObject* mod = nullptr;
+    return gil_once(mod, [] { return py::module_::import("json"); });
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ template <class T>
 T& keep(T value) {
     return *new T(std::move(value));
 }
+// A Python object made on first use under the GIL and kept for the process.
+// No C++ static guard: the maker may import, which lets other threads take
+// the GIL, and one of them waiting on a guard with the GIL held would
+// deadlock the maker. Two threads may both make it; the first one kept wins.
+template <class F>
+py::handle gil_once(PyObject*& slot, F&& make) {
+    if (!slot) {
+        py::object made = make();
+        if (!slot) slot = made.release().ptr();
+    }
+    return slot;
+}
 // The same for a value built in place (a Regex, which cannot be copied).
 template <class T, class... A>
 T& make_kept(A&&... args) {

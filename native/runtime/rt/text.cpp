@@ -130,11 +130,8 @@ bool contains(u32view t, u32view n) { return t.find(n) != u32view::npos; }
 namespace {
 
 py::handle unicodedata_normalize() {
-    static PyObject* fn = [] {
-        py::object f = py::module_::import("unicodedata").attr("normalize");
-        return f.release().ptr();
-    }();
-    return fn;
+    static PyObject* fn = nullptr;
+    return gil_once(fn, [] { return py::module_::import("unicodedata").attr("normalize"); });
 }
 
 py::str call_method0(py::handle s, const char* name) {
