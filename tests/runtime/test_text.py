@@ -3,6 +3,7 @@ import json
 import sys
 import unicodedata
 
+import pytest
 import rtprobe
 
 SPECIALS = ["", " ", "\u3000ＧＭＶ\u3000", "Straße", "İ", "ﬁ", "a\u001c", "\u00a0x\u00a0", "x\n", "𠀋😀", "ǰ"]
@@ -36,6 +37,17 @@ def test_whitespace_set_strip_and_split_match_python():
         assert rtprobe.strip(s) == s.strip()
         assert rtprobe.split(s) == s.split()
         assert rtprobe.roundtrip(s) == s
+
+
+@pytest.mark.parametrize("text,sep", [("a_b__c_", "_"), ("", "_"), ("销售额销售", "销售"), ("a😀b", "😀"), ("ab", "")])
+def test_split_on_a_separator_matches_python(text, sep):
+    try:
+        want = text.split(sep)
+    except ValueError as exc:
+        with pytest.raises(ValueError, match=str(exc)):
+            rtprobe.split(text, sep)
+    else:
+        assert rtprobe.split(text, sep) == want
 
 
 def test_compact_size_is_cpython_json_bytes():

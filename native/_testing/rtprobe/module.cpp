@@ -67,12 +67,13 @@ PYBIND11_MODULE(rtprobe, m) {
     m.def("escape", [](py::str s) { return rt::from_u32(rt::re_escape(rt::to_u32(s))); });
     m.def("normalize", [](py::object v) { return rt::normalize_text(v); });
     m.def("strip", [](py::str s) { return rt::from_u32(rt::strip(rt::to_u32(s))); });
-    m.def("split", [](py::str s) {
+    m.def("split", [](py::str s, py::object sep) {
         rt::u32 t = rt::to_u32(s);
+        rt::u32 separator = sep.is_none() ? rt::u32() : rt::to_u32(sep);
         py::list out;
-        for (auto piece : rt::split_ws(t)) out.append(rt::from_u32(piece));
+        for (auto piece : sep.is_none() ? rt::split_ws(t) : rt::split(t, separator)) out.append(rt::from_u32(piece));
         return out;
-    });
+    }, py::arg("text"), py::arg("sep") = py::none());
     m.def("isspace", [](py::str s) {
         rt::u32 t = rt::to_u32(s);
         for (char32_t c : t)

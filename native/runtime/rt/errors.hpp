@@ -22,6 +22,7 @@ py::list require_list(py::handle value, const char* name);
 // Raises an already built exception instance.
 [[noreturn]] void raise_instance(py::handle exc);
 // `raise exc from cause`: __cause__ and __context__ set, context suppressed.
+// A cause of None raises exc plainly (not `from None`).
 [[noreturn]] void raise_from(py::handle exc, py::handle cause);
 [[noreturn]] void raise_from(py::handle exc_type, const std::string& message, py::handle cause);
 

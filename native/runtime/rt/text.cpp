@@ -112,6 +112,8 @@ std::vector<u32view> split_ws(u32view t) {
 }
 
 std::vector<u32view> split(u32view t, u32view sep) {
+    // str.split refuses it; searching for it would never advance.
+    if (sep.empty()) throw py::value_error("empty separator");
     std::vector<u32view> out;
     size_t i = 0;
     for (;;) {

@@ -41,7 +41,7 @@ u32view lstrip(u32view text);
 u32view rstrip(u32view text);
 // str.split() with no argument.
 std::vector<u32view> split_ws(u32view text);
-// str.split(sep), sep not empty.
+// str.split(sep); an empty sep raises ValueError("empty separator") as there.
 std::vector<u32view> split(u32view text, u32view sep);
 bool starts_with(u32view text, u32view prefix);
 bool ends_with(u32view text, u32view suffix);
