@@ -12,10 +12,10 @@ py::handle json_module() {
 }  // namespace
 
 py::str json_compact(py::handle value) {
-    static PyObject* seps = py::make_tuple(",", ":").release().ptr();
+    static PyObject* seps = nullptr;
     py::dict kw;
     kw["ensure_ascii"] = false;
-    kw["separators"] = py::reinterpret_borrow<py::object>(seps);
+    kw["separators"] = gil_once(seps, [] { return py::make_tuple(",", ":"); });
     return json_module().attr("dumps")(value, **kw);
 }
 

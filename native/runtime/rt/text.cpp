@@ -145,7 +145,8 @@ py::str call_method0(py::handle s, const char* name) {
 }  // namespace
 
 py::str nfkc(py::handle str) {
-    static PyObject* form = PyUnicode_InternFromString("NFKC");
+    static PyObject* form = nullptr;
+    gil_once(form, [] { return py::str("NFKC"); });
     PyObject* r = PyObject_CallFunctionObjArgs(unicodedata_normalize().ptr(), form, str.ptr(), nullptr);
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(r);
