@@ -46,6 +46,7 @@ DIALECT = [
     (r"\N{EM DASH}|\N{LATIN SMALL LETTER I}", re.IGNORECASE),
     (r"\111", re.IGNORECASE),  # octal I takes the Turkish letters too
     (r"(?#[)\s", 0),
+    (r"(?im)istanbul|^", 0),  # leading inline flags count as the flags argument
     ("a\u2028b # [x\n | \\s", re.VERBOSE),  # U+2028 is a literal, '[' in a comment no class
 ]
 

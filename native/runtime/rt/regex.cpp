@@ -108,9 +108,37 @@ long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
     return -1;
 }
 
+// re's global inline flags, which stand at the start of a source: "(?i)",
+// "(?ms)", ... They count as the flags argument does, so the translations
+// that hang on a flag apply to them too. `end` is set just after them. (?u)
+// changes nothing for text; (?a) and (?L) are left to fail compiling.
+int leading_flags(std::string_view src, size_t& end) {
+    int flags = 0;
+    end = 0;
+    while (src.substr(end, 2) == "(?") {
+        size_t k = end + 2;
+        int found = 0;
+        for (; k < src.size(); ++k) {
+            char c = src[k];
+            if (c == 'i') found |= RE_IGNORECASE;
+            else if (c == 'm') found |= RE_MULTILINE;
+            else if (c == 's') found |= RE_DOTALL;
+            else if (c == 'x') found |= RE_VERBOSE;
+            else if (c != 'u') break;
+        }
+        if (k == end + 2 || k >= src.size() || src[k] != ')') break;
+        flags |= found;
+        end = k + 1;
+    }
+    return flags;
+}
+
 }  // namespace
 
 std::string translate_python_pattern(std::string_view src, int flags) {
+    size_t flags_end = 0;
+    flags |= leading_flags(src, flags_end);
+    src.remove_prefix(flags_end);
     const bool fold_i = (flags & RE_IGNORECASE) != 0;
     const bool verbose = (flags & RE_VERBOSE) != 0;
     std::string out;
@@ -352,6 +380,8 @@ bool needs_sanitising(u32view text) {
 Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags) {
     std::string translated = translate_python_pattern(source, flags);
     u32 pattern = u8to32(translated);
+    size_t flags_end = 0;
+    flags |= leading_flags(source, flags_end);
     uint32_t options = PCRE2_UTF | PCRE2_UCP;
     if (flags & RE_IGNORECASE) options |= PCRE2_CASELESS;
     // re's multi-line ^ also matches after a final line break.

@@ -21,9 +21,11 @@
 // letters out in every class and literal of that family.
 //
 // Left as they are:
-// - Inline flags inside the source ((?i), (?x)) get none of the flag-driven
-//   translations above (Turkish i, VERBOSE comments and literals); pass the
-//   flags argument instead. (?a), (?L) and (?u) do not compile.
+// - Global inline flags at the start of the source ("(?im)") count as the
+//   flags argument. Scoped ones ("(?i:...)") and global ones further in (a
+//   deprecated form before Python 3.11) get none of the flag-driven
+//   translations above (Turkish i, multi-line ^, VERBOSE comments and
+//   literals). (?a) and (?L) do not compile.
 // - Lone surrogates in the text are matched as U+FFFD (offsets unchanged),
 //   so a pattern naming U+FFFD also finds them, and a pattern naming a
 //   surrogate does not compile.
