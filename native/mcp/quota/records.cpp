@@ -56,8 +56,9 @@ py::object default_quota_policies() {
 }
 
 bool quota_enabled() {
-    static py::object& environ = rt::keep(py::object(py::module_::import("os").attr("environ")));
-    py::object raw = environ.attr("get")(text::env_quota_enabled, "1");
+    static PyObject* environ = nullptr;
+    rt::gil_once(environ, [] { return py::object(py::module_::import("os").attr("environ")); });
+    py::object raw = py::handle(environ).attr("get")(text::env_quota_enabled, "1");
     py::str value = rt::lower(rt::strip(rt::require_str(raw, text::env_quota_enabled)));
     std::string v = value.cast<std::string>();
     return !(v == "0" || v == "false" || v == "no" || v == "off");
@@ -65,8 +66,9 @@ bool quota_enabled() {
 
 py::object default_sqlite_path() {
     py::object config_dir = from_import("harbex.config", "CONFIG_DIR");
-    static py::object& path_cls = rt::keep(py::object(py::module_::import("pathlib").attr("Path")));
-    return path_cls(config_dir) / py::str("mcp_quota") / py::str("quota.sqlite3");
+    static PyObject* path_cls = nullptr;
+    rt::gil_once(path_cls, [] { return py::object(py::module_::import("pathlib").attr("Path")); });
+    return py::handle(path_cls)(config_dir) / py::str("mcp_quota") / py::str("quota.sqlite3");
 }
 
 void raise_unavailable(py::handle message, py::handle cause) {
