@@ -4,6 +4,8 @@
 #include "quota.hpp"
 #include "texts.hpp"
 
+#include "rt/pyclass.hpp"
+
 namespace harbex::quota {
 
 Handles& handles() {
@@ -12,16 +14,6 @@ Handles& handles() {
 }
 
 namespace {
-
-// dataclasses.make_dataclass(name, fields, frozen=True); a field given a
-// default as (name, type, default).
-py::object frozen_record(py::module_& m, const char* name, py::list fields) {
-    static py::object& make = rt::keep(py::object(py::module_::import("dataclasses").attr("make_dataclass")));
-    py::object cls = make(name, fields, py::arg("frozen") = true);
-    cls.attr("__module__") = m.attr("__name__");
-    m.attr(name) = cls;
-    return cls;
-}
 
 py::tuple field(const char* name, py::handle type) { return py::make_tuple(name, type); }
 
@@ -96,27 +88,27 @@ void export_records(py::module_& m) {
     policy.append(field("service", builtins.attr("str")));
     policy.append(field("daily_limit", builtins.attr("int")));
     policy.append(field("timezone", builtins.attr("str"), py::str(text::shanghai)));
-    h.QuotaPolicy = frozen_record(m, "QuotaPolicy", policy);
+    h.QuotaPolicy = rt::make_frozen_record(m, "QuotaPolicy", policy);
 
     py::list ticket;
     ticket.append(field("policy", h.QuotaPolicy));
     ticket.append(field("identity", builtins.attr("str")));
     ticket.append(field("snapshot", builtins.attr("dict")));
     ticket.append(field("metered", builtins.attr("bool"), py::bool_(true)));
-    h.QuotaTicket = frozen_record(m, "QuotaTicket", ticket);
+    h.QuotaTicket = rt::make_frozen_record(m, "QuotaTicket", ticket);
 
     py::list access;
     access.append(field("mode", builtins.attr("str")));
     for (const char* f : {"service", "user_email", "account_id", "account_key"})
         access.append(field(f, optional_str, py::none()));
-    h.QuotaAccessContext = frozen_record(m, "QuotaAccessContext", access);
+    h.QuotaAccessContext = rt::make_frozen_record(m, "QuotaAccessContext", access);
 
     py::list decision;
     decision.append(field("allowed", builtins.attr("bool")));
     decision.append(field("ticket", any, py::none()));
     decision.append(field("error_response", any, py::none()));
     decision.append(field("access_context", any, py::none()));
-    h.QuotaDecision = frozen_record(m, "QuotaDecision", decision);
+    h.QuotaDecision = rt::make_frozen_record(m, "QuotaDecision", decision);
 
     m.attr("ENV_QUOTA_ENABLED") = text::env_quota_enabled;
     m.attr("ENV_SQLITE_PATH") = text::env_sqlite_path;

@@ -34,6 +34,9 @@ void def_method(py::handle cls, const char* name, F&& f, const Extra&... extra) 
 // equal fields make equal records. fields: (name, annotation) in order.
 py::object make_frozen_record(py::module_& m, const char* name,
                               const std::vector<std::pair<const char*, py::object>>& fields);
+// The same from dataclass field specs as make_dataclass takes them: (name,
+// type) or (name, type, dataclasses.field(...)) tuples.
+py::object make_frozen_record(py::module_& m, const char* name, py::list fields);
 
 // pybind11 answers a call that fits no signature with a TypeError that
 // repeats the repr of every argument ("Invoked with: ..."), which would put a
