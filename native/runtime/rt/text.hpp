@@ -34,6 +34,17 @@ bool is_alnum(char32_t c);
 bool is_word_char(char32_t c);
 // Numeric value of a decimal digit of any script (str.isdecimal), else -1.
 int decimal_value(char32_t c);
+// The ASCII classes ([A-Za-z], [0-9]) that patterns and identifiers use.
+inline bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+inline bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+inline bool is_ascii_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+inline char32_t ascii_lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
+// str.isascii()
+inline bool is_ascii(u32view text) {
+    for (char32_t c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
 
 // str.strip() / lstrip() / rstrip() with no argument: Python's white space.
 u32view strip(u32view text);

@@ -6,9 +6,7 @@ namespace harbex::rt {
 
 namespace {
 
-bool is_ascii_alpha(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
-bool is_scheme_char(char32_t c) { return is_ascii_alpha(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.'; }
+bool is_scheme_char(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '+' || c == '-' || c == '.'; }
 
 u32 ascii_lower(u32view s) {
     u32 out(s);
@@ -23,7 +21,7 @@ UrlSplit split_url(u32view url) {
     UrlSplit out;
     u32view rest = url;
     size_t colon = rest.find(U':');
-    if (colon != u32view::npos && colon > 0 && is_ascii_alpha(rest[0])) {
+    if (colon != u32view::npos && colon > 0 && is_ascii_letter(rest[0])) {
         bool scheme_ok = true;
         for (size_t i = 0; i < colon; ++i) scheme_ok = scheme_ok && is_scheme_char(rest[i]);
         if (scheme_ok) {

@@ -16,24 +16,19 @@ std::vector<Span> term_spans(u32view term, u32view text) {
 
 namespace {
 
-bool ascii_alnum(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
-}
-
 bool on_word_boundary(u32view needle, u32view text, size_t start, size_t end) {
-    if (ascii_alnum(needle.front()) && start > 0 && ascii_alnum(text[start - 1])) return false;
-    if (ascii_alnum(needle.back()) && end < text.size() && ascii_alnum(text[end])) return false;
+    if (rt::is_ascii_alnum(needle.front()) && start > 0 && rt::is_ascii_alnum(text[start - 1])) return false;
+    if (rt::is_ascii_alnum(needle.back()) && end < text.size() && rt::is_ascii_alnum(text[end])) return false;
     return true;
 }
 
 }  // namespace
 
 bool is_ascii_word_char(u32view chars) {
-    if (chars.empty()) return false;
+    // The ASCII test comes first, the letter-or-digit test only when it holds.
+    if (chars.empty() || !rt::is_ascii(chars)) return false;
     for (char32_t c : chars)
-        if (c >= 0x80) return false;
-    for (char32_t c : chars)
-        if (!ascii_alnum(c)) return false;
+        if (!rt::is_ascii_alnum(c)) return false;
     return true;
 }
 

@@ -9,10 +9,6 @@ namespace harbex::kestrun {
 
 namespace {
 
-bool is_ascii_text(u32view s) {
-    return std::all_of(s.begin(), s.end(), [](char32_t c) { return c < 0x80; });
-}
-
 bool is_ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
 
 struct Candidate {
@@ -151,7 +147,7 @@ CurrencyTable read_currency_table(py::handle patterns) {
         CurrencyRow out{pair[0], {}};
         for (const py::object& kw : rt::read_iterable(pair[1], "keywords")) {
             u32 chars = rt::to_u32(rt::require_str(kw, "keyword"));
-            bool ascii = is_ascii_text(chars);
+            bool ascii = rt::is_ascii(chars);
             out.keywords.push_back({kw, std::move(chars), ascii});
         }
         table.push_back(std::move(out));

@@ -59,19 +59,15 @@ bool caseless_or_ascii(char32_t c) {
                         Py_UNICODE_TOUPPER(static_cast<Py_UCS4>(c)) == static_cast<Py_UCS4>(c));
 }
 
-char32_t ascii_lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
-
-bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-
 bool boundary_char(char32_t c) {
-    return is_ascii_letter(c) || (c >= U'0' && c <= U'9') || c == U'_' || c == 0x130 || c == 0x131 || c == 0x17F ||
+    return rt::is_ascii_alnum(c) || c == U'_' || c == 0x130 || c == 0x131 || c == 0x17F ||
            c == 0x212A;
 }
 
 bool same_letter(char32_t pattern, char32_t c) {
     if (c == pattern) return true;
-    if (!is_ascii_letter(pattern)) return false;
-    char32_t lower = ascii_lower(pattern);
+    if (!rt::is_ascii_letter(pattern)) return false;
+    char32_t lower = rt::ascii_lower(pattern);
     if (c == lower || c == lower - 32) return true;
     return (lower == U'i' && (c == 0x130 || c == 0x131)) || (lower == U's' && c == 0x17F) ||
            (lower == U'k' && c == 0x212A);

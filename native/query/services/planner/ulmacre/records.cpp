@@ -70,12 +70,6 @@ Py_ssize_t length(py::handle value) {
     return n;
 }
 
-bool is_ascii(u32view text) {
-    for (char32_t c : text)
-        if (c >= 0x80) return false;
-    return true;
-}
-
 void require_set(py::handle value, const char* name) {
     if (!is_any_set(value)) rt::type_error(name, "set", value);
 }

@@ -106,7 +106,7 @@ py::set intersection(py::handle a, py::handle b);
 py::list new_list(py::handle iterable);
 py::list sorted_list(py::handle iterable);
 Py_ssize_t length(py::handle value);
-bool is_ascii(u32view text);
+using rt::is_ascii;
 void require_set(py::handle value, const char* name);
 py::object normalize(py::handle value);
 // While one lives, normal forms of texts are kept for the rest of the call.
