@@ -27,10 +27,6 @@ def isolated(tmp_path, monkeypatch):
     yield
 
 
-def accounts(n, prefix="acct"):
-    return [MirabondAccount(name=f"{prefix}-{i}", username=f"user{i}@example.com", password="pw") for i in range(n)]
-
-
 @pytest.fixture
 def settings(tmp_path):
     return MirabondSettings(task_lease_seconds=2.0, task_heartbeat_seconds=0.2, shutdown_timeout_seconds=2.0,
@@ -43,23 +39,3 @@ def store(tmp_path):
     s = MirabondTaskQueueStore(tmp_path / "queue.sqlite3")
     yield s
     s.close()
-
-
-def request(scenario="store_sales", job_id="", **kw):
-    return MirabondScenarioRequest(scenario=scenario, job_id=job_id, **kw)
-
-
-async def wait_until(predicate, timeout=10.0, step=0.02):
-    deadline = asyncio.get_running_loop().time() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if asyncio.get_running_loop().time() > deadline:
-            raise AssertionError("condition not reached in time")
-        await asyncio.sleep(step)
-
-
-def final_state(store, job_id):
-    state = store.get_status(job_id)["state"]
-    return state if state in ("succeeded", "failed", "cancelled") else None

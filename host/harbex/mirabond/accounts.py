@@ -31,6 +31,8 @@ class MirabondAccountProvider:
 
         try:
             accounts = list(self.integration_client.list_mirabond_accounts(refresh=bool(refresh)))
+        except (MirabondAccountSourceUnavailableError, MirabondNoEligibleAccountError):
+            raise
         except Exception as exc:
             raise MirabondAccountSourceUnavailableError("米拉邦远程账号源不可用") from exc
         if not accounts:

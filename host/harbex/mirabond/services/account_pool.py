@@ -22,9 +22,9 @@ def mirabond_account_key(account) -> str:
 
 
 class MirabondAccountPool:
-    def __init__(self, quarantine_store=None, working_target: int = DEFAULT_WORKING_TARGET):
+    def __init__(self, quarantine_store=None, working_target=None):
         self.quarantine_store = quarantine_store
-        self.working_target = int(working_target)
+        self.working_target = int(DEFAULT_WORKING_TARGET if working_target is None else working_target)
         self._working = []
         self._standby = []
         self._cooling = {}  # key -> (account, monotonic deadline)

@@ -63,7 +63,7 @@ Terminal terminal_error(bool busy, bool source_unavailable, py::handle selection
 // The failover of one authentication failure. Answers (switched, value,
 // replacement, reassigned): a switch goes on with the replacement under the
 // re-assigned claim row; otherwise value is the slot's next account or none.
-rt::Async<py::object> failover(py::object self, py::object job_id, py::object account, py::object account_key,
+rt::Async<py::object> failover(py::object self, py::object job_id, py::object account, py::object key,
                                py::object generation, py::object failover_count, py::object worker_key,
                                py::object attempt_id, bool has_mcp, py::object request, double started_at,
                                py::object attempted, py::object error) {
@@ -91,7 +91,7 @@ rt::Async<py::object> failover(py::object self, py::object job_id, py::object ac
         py::object reassignment;
         try {
             reassignment = store.attr("reassign_task_for_failover")(
-                py::arg("job_id") = job_id, py::arg("current_account_key") = account_key,
+                py::arg("job_id") = job_id, py::arg("current_account_key") = key,
                 py::arg("current_generation") = generation,
                 py::arg("replacement_account_key") = account_key(replacement),
                 py::arg("replacement_account") = replacement.attr("name"), py::arg("worker_key") = worker_key,
@@ -123,7 +123,7 @@ rt::Async<py::object> failover(py::object self, py::object job_id, py::object ac
     auto final_value = [](py::object value) { return py::make_tuple(false, value, py::none(), py::none()); };
 
     if (failover_exc) {
-        bool committed = co_await fail_job(self, job_id, account_key, generation, failover_exc, has_mcp);
+        bool committed = co_await fail_job(self, job_id, key, generation, failover_exc, has_mcp);
         co_await defer_under_lock(self, replacement);
         if (!committed) co_return final_value(py::none());
         py::object finishing = self.attr("_finish_terminal_account_auth_failure")(account, py::arg("error") = error);
@@ -137,7 +137,7 @@ rt::Async<py::object> failover(py::object self, py::object job_id, py::object ac
         if (!replacement.is_none()) co_await defer_under_lock(self, replacement);
         Terminal t = terminal_error(busy, source_unavailable, selection);
         py::object unavailable = new_domain_error(t.cls, t.message);
-        bool committed = co_await fail_job(self, job_id, account_key, generation, unavailable, has_mcp);
+        bool committed = co_await fail_job(self, job_id, key, generation, unavailable, has_mcp);
         if (!committed) co_return final_value(py::none());
         py::object finishing = self.attr("_finish_terminal_account_auth_failure")(account, py::arg("error") = error);
         py::object next = co_await std::move(finishing);
