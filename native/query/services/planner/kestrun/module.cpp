@@ -7,8 +7,16 @@
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
+#include "answer_contract.hpp"
+#include "fallback_guidance.hpp"
+#include "field_binding.hpp"
+#include "field_gates.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+#include "order_limit.hpp"
+#include "plan_status.hpp"
+#include "query_template.hpp"
+#include "readiness.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
 
@@ -37,11 +45,23 @@ PYBIND11_MODULE(kestrun, m) {
 
     // The planner functions, each table group just before its first reader.
     ks::bind_field_recognition(m);
+    ks::bind_negation(m);
+    ks::bind_query_masking(m);
     ks::export_platform_exclusion_grammar(m);  // read by the platform scope
     ks::export_refresh_recovery(m);            // read by the refresh contract
+    ks::bind_readiness(m);
+    ks::bind_plan_status(m);
+    ks::bind_fallback_guidance(m);
     ks::export_order_limit_grammar(m);         // read by the order and limit resolution
+    ks::bind_order_limit(m);
     ks::bind_department_values(m);
     ks::bind_enum_access(m);
+    ks::bind_query_template(m);
+    ks::bind_snapshot_scope(m);
+    ks::bind_answer_contract(m);
+    ks::bind_field_binding(m);
+    ks::bind_field_gates(m);
+    ks::bind_dimension_tests(m);
 
     // After the filter-component references: the component-filter tables.
     ks::export_component_specs(m);
