@@ -3,6 +3,7 @@
 // Loading builds tables, patterns and functions only: it reads no file,
 // starts no thread and calls no planner function.
 #include "bindings.hpp"
+#include "chart_contract.hpp"
 #include "component_specs.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
@@ -54,6 +55,7 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_fallback_guidance(m);
     ks::export_order_limit_grammar(m);         // read by the order and limit resolution
     ks::bind_order_limit(m);
+    ks::bind_chart_contract(m);
     ks::bind_department_values(m);
     ks::bind_enum_access(m);
     ks::bind_query_template(m);
