@@ -51,7 +51,10 @@ py::dict answer_contract(py::object status, py::object clarification_reasons, py
     }
     py::dict out;
     out["required_disclosures_zh"] = required;
-    out["forbidden_outputs_zh"] = py::list(attr("FORBIDDEN_OUTPUT_MESSAGES"));
+    // A new list each time: callers must never reach the module's table.
+    PyObject* forbidden = PySequence_List(attr("FORBIDDEN_OUTPUT_MESSAGES").ptr());
+    if (!forbidden) throw py::error_already_set();
+    out["forbidden_outputs_zh"] = py::reinterpret_steal<py::list>(forbidden);
     out["technical_identifiers_user_visible"] = false;
     out["user_visible_language"] = "zh-CN";
     return out;
