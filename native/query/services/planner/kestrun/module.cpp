@@ -9,6 +9,7 @@
 #include "enum_access.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+#include "platform_scope.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
 
@@ -38,6 +39,7 @@ PYBIND11_MODULE(kestrun, m) {
     // The planner functions, each table group just before its first reader.
     ks::bind_field_recognition(m);
     ks::export_platform_exclusion_grammar(m);  // read by the platform scope
+    ks::bind_platform_scope(m);
     ks::export_refresh_recovery(m);            // read by the refresh contract
     ks::export_order_limit_grammar(m);         // read by the order and limit resolution
     ks::bind_department_values(m);
