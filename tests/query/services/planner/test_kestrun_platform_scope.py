@@ -373,3 +373,40 @@ def test_disclosure_errors():
     for call in [lambda: k._platform_scope_disclosures(None), lambda: k._platform_scope_disclosures({}, True)]:
         with pytest.raises(TypeError):
             call()
+
+
+# --- manual enumeration command -----------------------------------------
+
+def shell_words(command):
+    """The words a POSIX shell hands to `harbex` for the command."""
+    script = 'harbex() { for a in "$@"; do printf "%s\\0" "$a"; done; }; ' + command
+    out = subprocess.run(["sh", "-c", script], capture_output=True, check=True).stdout
+    return out.decode("utf-8").split("\0")[:-1]
+
+
+def test_enum_command_for_an_integer_table_id():
+    command = k._platform_enum_command(7)
+    payload = '{"tableId":7,"dimensions":[{"field":"platform_name","alias":"platform_name"}],"metrics":[],"limit":100}'
+    assert command == "harbex query simple --table-id 7 --json '" + payload + "' --run --pretty"
+    assert shell_words(command) == ["query", "simple", "--table-id", "7", "--json", payload, "--run", "--pretty"]
+
+
+@pytest.mark.parametrize("table_id", ["7", "ds.platform-1_a", "a b", "x'; touch pwned; echo '", "$(id)", "`id`",
+                                      "平台", "it's", 0])
+def test_enum_command_keeps_every_value_one_literal_word(table_id, tmp_path):
+    command = k._platform_enum_command(table_id)
+    words = shell_words("cd " + shlex.quote(str(tmp_path)) + " && " + command)
+    payload = k.json.dumps({"tableId": table_id, "dimensions": [{"field": "platform_name", "alias": "platform_name"}],
+                            "metrics": [], "limit": 100}, ensure_ascii=False, separators=(",", ":"))
+    assert words == ["query", "simple", "--table-id", str(table_id), "--json", payload, "--run", "--pretty"]
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_enum_command_quotes_a_single_quote_posix_style():
+    assert k._platform_enum_command("it's").startswith("harbex query simple --table-id 'it'\\''s' --json ")
+    assert "'\\''" in k._platform_enum_command("x'y").split(" --json ", 1)[1]
+
+
+@pytest.mark.parametrize("table_id", [None, ""])
+def test_no_command_without_a_table_id(table_id):
+    assert k._platform_enum_command(table_id) is None

@@ -3,6 +3,7 @@
 #include "enum_access.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "rt/shell.hpp"
 
 #include <algorithm>
 #include <string>
@@ -337,6 +338,28 @@ py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id) {
     return dedupe(trimmed);
 }
 
+// The manual fallback: the host command line that enumerates the same
+// values. Every inserted value reaches the shell as one literal word.
+py::object platform_enum_command(py::handle table_id) {
+    if (missing_table_id(table_id)) return py::none();
+    py::dict dimension;
+    dimension["field"] = py::str(kPlatformField);
+    dimension["alias"] = py::str(kPlatformField);
+    py::list dimensions;
+    dimensions.append(dimension);
+    py::dict payload;
+    payload["tableId"] = table_id;
+    payload["dimensions"] = dimensions;
+    payload["metrics"] = py::list();
+    payload["limit"] = 100;
+    u32 command = U"harbex query simple --table-id ";
+    command += rt::shell_quote(rt::to_u32(rt::text_of(table_id)));
+    command += U" --json ";
+    command += rt::shell_quote(rt::to_u32(rt::json_compact(payload)));
+    command += U" --run --pretty";
+    return rt::from_u32(command);
+}
+
 // --- disclosures --------------------------------------------------------
 
 py::str member_label(py::handle labels, py::handle member) {
@@ -424,6 +447,10 @@ void bind_platform_scope(py::module_& m) {
     m.def("_auto_enum_platform_values", [](py::object enum_fn, py::object component_table_id) {
         return auto_enum_platform_values(enum_fn, component_table_id);
     }, py::arg("enum_fn"), py::arg("component_table_id"));
+
+    m.def("_platform_enum_command", [](py::object component_table_id) {
+        return platform_enum_command(component_table_id);
+    }, py::arg("component_table_id"));
 
     m.def("_platform_scope_disclosures", [](py::object platform, py::object blocked) {
         return platform_scope_disclosures(platform, blocked);
