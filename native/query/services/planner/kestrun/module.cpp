@@ -3,6 +3,7 @@
 // Loading builds tables, patterns and functions only: it reads no file,
 // starts no thread and calls no planner function.
 #include "bindings.hpp"
+#include "rt/calls.hpp"
 #include "component_specs.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
@@ -54,4 +55,8 @@ PYBIND11_MODULE(kestrun, m) {
 
     // The planner entries take their top_n default from here.
     ks::capture_entry_defaults(m);
+
+    // Last: every function answers calls as a Python function would.
+    harbex::rt::call_interface(m);
+    ks::adopt_component_spec_hooks(m);
 }
