@@ -2,13 +2,13 @@
 // runs once, in this order; each step may use the names of earlier ones.
 // Loading builds tables, patterns and functions only: it reads no file,
 // starts no thread and calls no planner function.
+#include "answer_contract.hpp"
 #include "bindings.hpp"
 #include "chart_contract.hpp"
 #include "component_specs.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
-#include "answer_contract.hpp"
 #include "fallback_guidance.hpp"
 #include "field_binding.hpp"
 #include "field_gates.hpp"
@@ -16,10 +16,12 @@
 #include "grammar.hpp"
 #include "order_limit.hpp"
 #include "plan_status.hpp"
+#include "platform_scope.hpp"
 #include "query_template.hpp"
 #include "readiness.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
+#include "rt/calls.hpp"
 
 namespace ks = harbex::kestrun;
 
@@ -49,6 +51,7 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_negation(m);
     ks::bind_query_masking(m);
     ks::export_platform_exclusion_grammar(m);  // read by the platform scope
+    ks::bind_platform_scope(m);
     ks::export_refresh_recovery(m);            // read by the refresh contract
     ks::bind_readiness(m);
     ks::bind_plan_status(m);
@@ -74,4 +77,8 @@ PYBIND11_MODULE(kestrun, m) {
 
     // The planner entries take their top_n default from here.
     ks::capture_entry_defaults(m);
+
+    // Last: every function answers calls as a Python function would.
+    harbex::rt::call_interface(m);
+    ks::adopt_component_spec_hooks(m);
 }

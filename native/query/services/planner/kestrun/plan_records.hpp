@@ -1,12 +1,35 @@
-// Readers over the planner's records, in the Python forms the plan-contract
-// helpers and the field gates are written against: a key looked up as
-// rec[key] (a missing key is the caller's KeyError), rec.get(key) or {} for
-// an optional record, and exact equality with a fixed ASCII code.
+// Reading plan records the way the planner's Python callers wrote them:
+// `record.get(key) or default`, rec[key] (a missing key is the caller's
+// KeyError), exact equality with a fixed ASCII code, and module attributes
+// read at the moment of the call.
 #pragma once
 
 #include "bindings.hpp"
+#include "rt/all.hpp"
+
+#include <utility>
+#include <vector>
 
 namespace harbex::kestrun {
+
+// record.get(key) or {} / or []: a missing or false value gives a new empty
+// container; any other value is returned as it is.
+inline py::object get_or_dict(py::handle record, const char* key) {
+    py::object v = rt::get(record, key);
+    return rt::truthy(v) ? v : py::object(py::dict());
+}
+inline py::object get_or_list(py::handle record, const char* key) {
+    py::object v = rt::get(record, key);
+    return rt::truthy(v) ? v : py::object(py::list());
+}
+inline py::object or_dict(py::object v) { return rt::truthy(v) ? v : py::object(py::dict()); }
+inline py::object get_or_empty(py::handle record, const char* key) { return get_or_dict(record, key); }
+inline py::object list_or_empty(py::handle record, const char* key) { return get_or_list(record, key); }
+
+// getattr(kestrun, name) at the moment of the call: the planner functions
+// that another part of the module provides, so a replacement is seen.
+inline py::object planner_attr(const char* name) { return self().attr(name); }
+inline py::object attr(const char* name) { return self().attr(name); }
 
 // rec[key]
 inline py::object item(py::handle rec, const char* key) {
@@ -20,20 +43,6 @@ inline bool is_code(py::handle value, const char* code) {
     return PyUnicode_Check(value.ptr()) && PyUnicode_CompareWithASCIIString(value.ptr(), code) == 0;
 }
 
-// rec.get(key) or {}
-inline py::object get_or_empty(py::handle rec, const char* key) {
-    py::object v = rt::get(rec, key);
-    if (rt::truthy(v)) return v;
-    return py::dict();
-}
-
-// rec.get(key) or []
-inline py::object list_or_empty(py::handle rec, const char* key) {
-    py::object v = rt::get(rec, key);
-    if (rt::truthy(v)) return v;
-    return py::list();
-}
-
 // str(rec.get(key, "")): the text form, "" when the key is missing.
 inline py::str text_at(py::handle rec, const char* key) {
     return rt::text_of(rt::get(rec, key, py::str("")));
@@ -45,9 +54,5 @@ inline py::dict copy_dict(py::handle rec) {
     if (!c) throw py::error_already_set();
     return py::reinterpret_steal<py::dict>(c);
 }
-
-// A module attribute read at the moment of the call, so a host or a test
-// that replaces it is seen.
-inline py::object attr(const char* name) { return self().attr(name); }
 
 }  // namespace harbex::kestrun
