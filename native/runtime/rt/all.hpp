@@ -9,4 +9,5 @@
 #include "rt/py.hpp"
 #include "rt/regex.hpp"
 #include "rt/scrub.hpp"
+#include "rt/shell.hpp"
 #include "rt/text.hpp"

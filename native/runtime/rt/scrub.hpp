@@ -37,11 +37,4 @@ u32view cut(u32view text, size_t max_chars);
 // whole cut to max_chars code points: what a user may see of a failure.
 py::str error_summary(py::handle error, size_t max_chars = 200);
 
-// POSIX shell quoting for a command line that an agent's shell may run: a
-// non-empty text of [A-Za-z0-9._-] only stays as it is; anything else is
-// put in single quotes, each ' written as '\''. sh then reads the result as
-// exactly one word, the text itself.
-u32 shell_quote(u32view text);
-std::string shell_quote_utf8(std::string_view text);
-
 }  // namespace harbex::rt
