@@ -6,6 +6,7 @@
 
 #include "rt/all.hpp"
 #include "rt/async.hpp"
+#include "rt/calls.hpp"
 #include "rt/pyclass.hpp"
 #include "rt/scrub.hpp"
 

@@ -19,4 +19,5 @@ PYBIND11_MODULE(daventh, m) {
     d::export_job(cls);
     d::export_paths(m, cls);
     rt::bind_clock_seam(m);
+    rt::call_interface(m);
 }

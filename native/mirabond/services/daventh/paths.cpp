@@ -490,9 +490,7 @@ void start_user_binding_tasks(py::object self) {
 void export_paths(py::module_& m, py::object cls) {
     m.def("_resolve_task_auth", &resolve_task_auth, py::arg("context"), py::kw_only(), py::arg("runtime_auth") = py::none(),
           py::arg("require_auth") = false, py::arg("expected_user_email") = py::none());
-    rt::refuse_unfit_calls(m, "_resolve_task_auth");
     rt::def_method(cls, "_default_manager_factory", &default_manager_factory);
-    rt::refuse_unfit_calls(cls, "_default_manager_factory");
     rt::def_method(cls, "_ensure_account_binding_store", &ensure_account_binding_store);
     rt::def_method(cls, "_has_mcp_run", &has_mcp_run, py::arg("job_id"), py::kw_only(), py::arg("fail_closed") = false);
     rt::def_method(cls, "_fail_queued_tasks_with_invalid_auth", &fail_queued_tasks_with_invalid_auth);

@@ -293,7 +293,6 @@ void export_scheduler(py::module_& m, py::object cls) {
                          py::arg("session_id") = py::none(), py::arg("jwt") = py::none(),
                          py::arg("expected_user_email") = py::none(), py::arg("account_route") = route,
                          py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none());
-    rt::refuse_unfit_calls(cls, "enqueue");
     rt::def_async_method(cls, "enqueue_cached_owned_mcp_run", &enqueue_cached, py::arg("request"), py::kw_only(),
                          py::arg("mcp_user_email"), py::arg("source_job_id"), py::arg("row_count"),
                          py::arg("export_payload"), py::arg("account_route") = route,
