@@ -9,6 +9,7 @@
 #include "department_values.hpp"
 #include "enum_access.hpp"
 #include "field_recognition.hpp"
+#include "field_selection.hpp"
 #include "grammar.hpp"
 #include "platform_scope.hpp"
 #include "tables.hpp"
@@ -39,6 +40,8 @@ PYBIND11_MODULE(kestrun, m) {
 
     // The planner functions, each table group just before its first reader.
     ks::bind_field_recognition(m);
+    ks::bind_field_selection(m);
+    ks::bind_selection_gates(m);
     ks::export_platform_exclusion_grammar(m);  // read by the platform scope
     ks::bind_platform_scope(m);
     ks::export_refresh_recovery(m);            // read by the refresh contract
