@@ -3,12 +3,16 @@
 // Loading builds tables, patterns and functions only: it reads no file,
 // starts no thread and calls no planner function.
 #include "bindings.hpp"
+#include "component_filters.hpp"
 #include "component_specs.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+#include "model_contract.hpp"
+#include "planner_entries.hpp"
+#include "slot_terms.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
 
@@ -50,6 +54,12 @@ PYBIND11_MODULE(kestrun, m) {
     ks::export_exclusion_object_grammar(m);
     ks::export_component_candidate_limit(m);
 
+    // Component-filter orchestration, after the tables it reads at each call.
+    ks::bind_slot_terms(m);
+    ks::bind_component_filters(m);
+
     // The planner entries take their top_n default from here.
     ks::capture_entry_defaults(m);
+    ks::bind_model_contract(m);
+    ks::bind_planner_entries(m);
 }
