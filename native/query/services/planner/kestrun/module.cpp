@@ -3,16 +3,22 @@
 // Loading builds tables, patterns and functions only: it reads no file,
 // starts no thread and calls no planner function.
 #include "bindings.hpp"
+<<<<<<< HEAD
 #include "component_filters.hpp"
+=======
+#include "rt/calls.hpp"
 #include "component_specs.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+<<<<<<< HEAD
 #include "model_contract.hpp"
 #include "planner_entries.hpp"
 #include "slot_terms.hpp"
+=======
+#include "platform_scope.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
 
@@ -42,6 +48,7 @@ PYBIND11_MODULE(kestrun, m) {
     // The planner functions, each table group just before its first reader.
     ks::bind_field_recognition(m);
     ks::export_platform_exclusion_grammar(m);  // read by the platform scope
+    ks::bind_platform_scope(m);
     ks::export_refresh_recovery(m);            // read by the refresh contract
     ks::export_order_limit_grammar(m);         // read by the order and limit resolution
     ks::bind_department_values(m);
@@ -62,4 +69,8 @@ PYBIND11_MODULE(kestrun, m) {
     ks::capture_entry_defaults(m);
     ks::bind_model_contract(m);
     ks::bind_planner_entries(m);
+
+    // Last: every function answers calls as a Python function would.
+    harbex::rt::call_interface(m);
+    ks::adopt_component_spec_hooks(m);
 }
