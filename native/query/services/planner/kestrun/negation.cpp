@@ -50,7 +50,7 @@ namespace {
 
 py::list effective_negated_spans(py::object normalized_query, py::object labels) {
     rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
-    if (rt::is_str(labels) || !PySequence_Check(labels.ptr())) rt::type_error("labels", "a sequence", labels);
+    if (!PySequence_Check(labels.ptr())) rt::type_error("labels", "a sequence", labels);
     std::vector<Span> negated = negated_spans(q);
     if (negated.empty()) return py::list();
     std::vector<Span> label_occurrences;
