@@ -657,3 +657,43 @@ def test_default_filters_zh():
         kestrun._default_filters_zh([{"operator": "equals", "values": [], "type": "required", "label_zh": ""}])
     with pytest.raises(TypeError, match="refs"):
         kestrun._default_filters_zh(None)
+
+
+# --- signatures ---------------------------------------------------------------------------------------------------
+
+SIGNATURES = {
+    "_ensure_ready_adapter": "(adapter, refresh_fn)", "_refresh_contract": "(recovery_state='refresh_failed')",
+    "_load_rules_resource": "()", "_deduplicate": "(values)", "_next_action": "(selection, guidance, platform_scope)",
+    "_status": "(internal)", "_clarification_message": "(code, selection, dataset_names_zh)",
+    "_reason_zh": "(reasons)", "_attach_fallback_guidance": "(contract)",
+    "_build_query_template": "(table_id, dimensions, metrics, date_fields, scope, platform_values=None, "
+                             "global_currency=None, *, excluded_platform_values=None)",
+    "_execution_fields": "(fields)", "_default_filters_ref": "(guidance)", "_filter_components": "(guidance)",
+    "_snapshot_scope": "(scope)",
+    "_resolve_order_and_limit": "(query, dimensions, metrics, *, allow_unsorted_limit=False)",
+    "_match_ordered_field": "(label, fields)", "_match_ordered_field_by_suffix": "(window, fields)",
+    "_parse_count": "(text)", "_extract_chart_uuids": "(query)", "_chart_action": "(query)",
+    "_build_chart_query_contract": "(query, chart_uuids)",
+    "_answer_contract": "(status, clarification_reasons, platform_filter_state, guidance)",
+    "_slot_surplus_disclosure_zh": "(slot_name, detail)", "_default_filters_zh": "(refs)",
+    "_normalize": "(value)", "_label_spans": "(label, normalized_query)",
+    "_is_swallowed": "(short, long, normalized_query)", "_is_swallowed_by_union": "(short, longs, normalized_query)",
+    "_label_is_negated": "(normalized_query, label, negated)",
+    "_effective_negated_spans": "(normalized_query, labels)", "_query_without_dataset_identity": "(query, dataset)",
+    "_natural_base_field_matches": "(authorized_field_labels, query)",
+    "_ambiguous_natural_field_labels": "(guidance, query, authorized_field_labels)",
+    "_field_alias_mappings": "(fields, normalized_query)", "_bigrams": "(text)",
+    "_requested_metric_terms": "(query)",
+    "_unmatched_group_dimension_terms": "(query, authorized_dimensions, metric_terms)",
+    "_unmatched_enumerated_metric_terms": "(query, selected_labels)",
+    "_is_sales_person_dimension": "(item)", "_is_broad_sales_dimension_false_positive": "(item, query)",
+    "_is_time_grain_dimension": "(item)", "_daily_grain_requested": "(query)",
+    "_drop_dimensions_swallowed_by_metric_terms": "(dimensions, metric_terms, normalized_query)",
+    "_guidance_field_labels": "(guidance)", "_field_names": "(fields)",
+}
+
+
+@pytest.mark.parametrize("name", sorted(SIGNATURES))
+def test_signature(name):
+    import inspect
+    assert str(inspect.signature(getattr(kestrun, name))) == SIGNATURES[name]

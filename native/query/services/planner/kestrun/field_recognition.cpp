@@ -74,7 +74,7 @@ void bind_field_recognition(py::module_& m) {
 
     m.def("_is_swallowed_by_union", [](py::object short_label, py::object longs, py::object normalized_query) {
         rt::u32 s = rt::to_u32(rt::require_str(short_label, "short"));
-        if (rt::is_str(longs) || !PySequence_Check(longs.ptr())) rt::type_error("longs", "a sequence", longs);
+        if (!PySequence_Check(longs.ptr())) rt::type_error("longs", "a sequence", longs);
         std::vector<rt::u32> ls;
         for (const py::object& l : rt::read_iterable(longs, "longs")) {
             if (l.is_none()) {

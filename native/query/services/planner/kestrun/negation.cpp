@@ -19,10 +19,7 @@ std::vector<Span> read_spans(py::handle spans, const char* name) {
     std::vector<Span> out;
     for (py::handle pair : spans) {
         std::vector<py::object> bounds = rt::read_iterable(pair, name);
-        if (bounds.size() != 2)
-            throw py::value_error(bounds.size() < 2 ? "not enough values to unpack (expected 2, got " +
-                                                          std::to_string(bounds.size()) + ")"
-                                                    : "too many values to unpack (expected 2)");
+        if (bounds.size() != 2) throw py::value_error(std::string(name) + " must hold (start, end) pairs");
         auto bound = [&](const py::object& v) {
             if (!rt::is_int(v)) rt::type_error(name, "a list of (int, int) pairs", v);
             long long n = v.cast<long long>();
@@ -50,7 +47,7 @@ namespace {
 
 py::list effective_negated_spans(py::object normalized_query, py::object labels) {
     rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
-    if (rt::is_str(labels) || !PySequence_Check(labels.ptr())) rt::type_error("labels", "a sequence", labels);
+    if (!PySequence_Check(labels.ptr())) rt::type_error("labels", "a sequence", labels);
     std::vector<Span> negated = negated_spans(q);
     if (negated.empty()) return py::list();
     std::vector<Span> label_occurrences;
