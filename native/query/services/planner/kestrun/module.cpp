@@ -52,4 +52,6 @@ PYBIND11_MODULE(kestrun, m) {
 
     // The planner entries take their top_n default from here.
     ks::capture_entry_defaults(m);
+
+    harbex::rt::call_interface(m);
 }
