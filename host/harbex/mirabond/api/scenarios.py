@@ -1,7 +1,7 @@
 """The seller-data scenario catalogue (stand-in).
 
 The scripted executor (harbex.mirabond.services.api_manager) runs each
-scenario by its name: `store_sales` and `listing_analysis` write rows,
+scenario by its name: `store_sales` and `listing-analysis` write rows,
 `auth_failure` is refused by the remote (HTTP 401), `session_expired` fails
 with an expired session, `slow` outlasts any sensible time-out, and
 `unsafe_write` fails authentication but may not be replayed.
@@ -22,7 +22,7 @@ SCENARIOS = {
     s.name: s
     for s in (
         MirabondScenario("store_sales", "店铺销售数据"),
-        MirabondScenario("listing_analysis", "Listing 分析"),
+        MirabondScenario("listing-analysis", "Listing 分析"),
         MirabondScenario("auth_failure", "远端拒绝登录的场景"),
         MirabondScenario("session_expired", "会话过期的场景"),
         MirabondScenario("slow", "超时的场景"),

@@ -63,7 +63,7 @@ async def _slow(manager, request, account):
 
 BEHAVIOURS = {
     "store_sales": _write_rows,
-    "listing_analysis": _write_rows,
+    "listing-analysis": _write_rows,
     "auth_failure": _auth_failure,
     "session_expired": _session_expired,
     "slow": _slow,

@@ -71,7 +71,7 @@ ACCOUNT_ROUTE_USER_BINDING = "user_binding"
 TASK_KIND_GENERIC = "generic"
 TASK_KIND_LISTING = "listing_analysis"
 TASK_KIND_USER_BINDING = "user_binding"
-LISTING_SCENARIO = "listing_analysis"
+LISTING_SCENARIO = "listing-analysis"
 
 _FINAL = ("succeeded", "failed", "cancelled")
 
@@ -201,7 +201,7 @@ class MirabondTaskQueueStore:
         existing = conn.execute("SELECT status FROM mirabond_task_queue WHERE job_id = ?", (job_id,)).fetchone()
         if existing is not None and existing["status"] not in _FINAL:
             raise ValueError(f"米拉邦任务已在队列中：{job_id}")
-        if request.scenario == LISTING_SCENARIO:
+        if str(request.scenario).strip().lower() == LISTING_SCENARIO:
             kind = TASK_KIND_LISTING
         elif account_route == ACCOUNT_ROUTE_USER_BINDING:
             kind = TASK_KIND_USER_BINDING

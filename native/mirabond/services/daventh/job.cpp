@@ -172,7 +172,9 @@ rt::Async<py::object> run_generic_job(py::object self, py::object claimed, py::o
     try {
         py::object context = store.attr("get_task_context")(job_id);
         py::object expected = rt::get(context, "expected_user_email");
-        has_mcp = rt::truthy(self.attr("_has_mcp_run")(job_id, py::arg("fail_closed") = rt::truthy(expected)));
+        // Ownership is probed fail-closed: a failed probe fails the job rather
+        // than letting an owned job run without its owner's credentials.
+        has_mcp = rt::truthy(self.attr("_has_mcp_run")(job_id, py::arg("fail_closed") = true));
         if (!rt::truthy(expected) && has_mcp)
             expected = rt::text_of(rt::get(store.attr("get_mcp_run")(job_id), "user_email"));
         py::object runtime_auth = rt::get(self.attr("_runtime_auth"), job_id);
