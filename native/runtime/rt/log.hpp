@@ -20,6 +20,12 @@ public:
     template <class... A> void warning(const char* fmt, A&&... a) const { log(30, fmt, std::forward<A>(a)...); }
     template <class... A> void error(const char* fmt, A&&... a) const { log(40, fmt, std::forward<A>(a)...); }
 
+    // fmt % args at level, with the error's traceback appended after a line
+    // break, the traceback passed through the scrubber first (a traceback
+    // repeats the error's text, which may carry another component's
+    // credentials). args holds the %-arguments of fmt.
+    void with_traceback(int level, const char* fmt, py::tuple args, py::handle error) const;
+
     template <class... A>
     void log(int level, const char* fmt, A&&... a) const {
         if (!enabled(level)) return;

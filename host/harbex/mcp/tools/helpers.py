@@ -21,3 +21,11 @@ def _get_credential_dir() -> Optional[pathlib.Path]:
         return None
     digest = hashlib.sha256(api_key.encode("utf-8")).hexdigest()
     return pathlib.Path(CONFIG_DIR) / "mcp_users" / digest
+
+
+def _get_authenticated_user_email():
+    """The verified e-mail of the current request's caller, from the request
+    context only (no fallback to a local credential cache)."""
+    from harbex.mcp.context import get_current_user_email
+
+    return get_current_user_email()

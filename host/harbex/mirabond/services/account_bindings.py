@@ -41,6 +41,27 @@ class MirabondBindingReference:
     account_key: str
 
 
+@dataclasses.dataclass(frozen=True)
+class MirabondDedicatedAccount:
+    account_id: str
+    account_name: str
+    username: str
+    _store: "MirabondAccountBindingStore" = dataclasses.field(repr=False, compare=False)
+
+    def to_account(self):
+        """The usable account, its password decrypted."""
+        from harbex.mirabond.accounts import MirabondAccount
+
+        return MirabondAccount(name=self.account_name, username=self.username,
+                               password=self._store._password(self.account_id), account_id=self.account_id)
+
+
+@dataclasses.dataclass(frozen=True)
+class MirabondBinding:
+    user_email: str
+    account: MirabondDedicatedAccount
+
+
 class MirabondAccountBindingStore:
     def __init__(self, db_path=None):
         if db_path is None:
@@ -105,61 +126,35 @@ class MirabondAccountBindingStore:
         user_email, account_id, account_name, username = row
         return MirabondBindingReference(user_email, account_id, mirabond_account_key(account_name, username))
 
-
-@dataclasses.dataclass(frozen=True)
-class MirabondDedicatedAccount:
-    account_id: str
-    account_name: str
-    username: str
-    _store: "MirabondAccountBindingStore" = dataclasses.field(repr=False, compare=False)
-
-    def to_account(self):
-        """The usable account, its password decrypted."""
-        from harbex.mirabond.accounts import MirabondAccount
-
-        return MirabondAccount(name=self.account_name, username=self.username,
-                               password=self._store._password(self.account_id), account_id=self.account_id)
-
-
-@dataclasses.dataclass(frozen=True)
-class MirabondBinding:
-    user_email: str
-    account: MirabondDedicatedAccount
+    def get_binding(self, email: str) -> Optional[MirabondBinding]:
+        conn = self._connect()
+        try:
+            row = conn.execute(
+                "SELECT b.user_email, a.account_id, a.account_name, a.username"
+                " FROM mirabond_user_account_bindings b"
+                " JOIN mirabond_dedicated_accounts a ON a.account_id = b.account_id"
+                " WHERE b.user_email = ?",
+                (email.strip().lower(),),
+            ).fetchone()
+        finally:
+            conn.close()
+        if row is None:
+            return None
+        user_email, account_id, account_name, username = row
+        return MirabondBinding(user_email, MirabondDedicatedAccount(account_id, account_name, username, self))
 
 
-def _get_binding(self, email: str) -> Optional[MirabondBinding]:
-    conn = self._connect()
-    try:
-        row = conn.execute(
-            "SELECT b.user_email, a.account_id, a.account_name, a.username"
-            " FROM mirabond_user_account_bindings b"
-            " JOIN mirabond_dedicated_accounts a ON a.account_id = b.account_id"
-            " WHERE b.user_email = ?",
-            (email.strip().lower(),),
-        ).fetchone()
-    finally:
-        conn.close()
-    if row is None:
-        return None
-    user_email, account_id, account_name, username = row
-    return MirabondBinding(user_email, MirabondDedicatedAccount(account_id, account_name, username, self))
-
-
-def _password(self, account_id: str) -> str:
-    conn = self._connect()
-    try:
-        conn.execute(_SECRETS)
-        row = conn.execute("SELECT secret FROM mirabond_dedicated_account_secrets WHERE account_id = ?",
-                           (account_id,)).fetchone()
-    finally:
-        conn.close()
-    if row is None:
-        return ""
-    fernet = self._fernet(create=False)
-    if fernet is None:
-        raise ValueError("米拉邦专属账号密钥文件缺失")
-    return fernet.decrypt(row[0]).decode("utf-8")
-
-
-MirabondAccountBindingStore.get_binding = _get_binding
-MirabondAccountBindingStore._password = _password
+    def _password(self, account_id: str) -> str:
+        conn = self._connect()
+        try:
+            conn.execute(_SECRETS)
+            row = conn.execute("SELECT secret FROM mirabond_dedicated_account_secrets WHERE account_id = ?",
+                               (account_id,)).fetchone()
+        finally:
+            conn.close()
+        if row is None:
+            return ""
+        fernet = self._fernet(create=False)
+        if fernet is None:
+            raise ValueError("米拉邦专属账号密钥文件缺失")
+        return fernet.decrypt(row[0]).decode("utf-8")

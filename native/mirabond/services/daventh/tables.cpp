@@ -59,24 +59,7 @@ bool task_alive(py::handle task) { return !task.is_none() && !rt::truthy(task.at
 double mono() { return rt::monotonic_seconds(); }
 
 void log_with_traceback(int level, const char* fmt, py::tuple args, py::handle exc) {
-    if (!log().enabled(level)) return;
-    static PyObject* format_exception = nullptr;
-    py::handle fe = rt::gil_once(format_exception, [] {
-        return py::module_::import("traceback").attr("format_exception");
-    });
-    py::str trace = py::str("").attr("join")(fe(exc));
-    py::list all(args);
-    all.append(rt::scrub(trace));
-    std::string with_trace = std::string(fmt) + "\n%s";
-    py::object logger = log().logger();
-    PyObject* call_args = PyTuple_New(static_cast<Py_ssize_t>(py::len(all)) + 2);
-    if (!call_args) throw py::error_already_set();
-    py::tuple packed = py::reinterpret_steal<py::tuple>(call_args);
-    PyTuple_SET_ITEM(call_args, 0, py::int_(level).release().ptr());
-    PyTuple_SET_ITEM(call_args, 1, py::str(with_trace).release().ptr());
-    for (size_t i = 0; i < py::len(all); ++i)
-        PyTuple_SET_ITEM(call_args, static_cast<Py_ssize_t>(i) + 2, py::object(all[i]).release().ptr());
-    logger.attr("log")(*packed);
+    log().with_traceback(level, fmt, std::move(args), exc);
 }
 
 void set_discard(py::handle set, py::handle value) { set.attr("discard")(value); }
