@@ -12,7 +12,7 @@ IDLE_SECONDS = 300.0
 
 # (owner_id, account key) -> {"account", "reserved", "last_used"}
 _SESSIONS: dict = {}
-CLOSED: list = []  # (owner_id, account key, reason), for tests
+CLOSED: list = []  # every close asked for: (owner_id, account key, reason)
 
 
 def _payload(account, state, reason=None):
@@ -44,10 +44,10 @@ def reserve_browser_route_worker(settings=None, account=None, owner_id=None, sta
 
 
 def _close(key, reason, state_listener):
+    CLOSED.append((key[0], key[1], reason))
     entry = _SESSIONS.pop(key, None)
     if entry is None:
         return
-    CLOSED.append((key[0], key[1], reason))
     if state_listener is not None:
         state_listener(entry["account"], _payload(entry["account"], "closed", reason))
 

@@ -336,10 +336,12 @@ class MirabondTaskQueueStore:
         return [self.get_status(r["job_id"]) for r in rows]
 
     def list_queued_shared_pool_job_ids(self) -> list:
+        """Queued jobs that need the shared pool's accounts: generic jobs and
+        listing-analysis jobs (which run on the pool's default account)."""
         rows = self._conn.execute(
-            "SELECT job_id FROM mirabond_task_queue WHERE status = 'queued' AND task_kind = ? AND account_route = ?"
-            " ORDER BY seq LIMIT 1000",
-            (TASK_KIND_GENERIC, ACCOUNT_ROUTE_SHARED_POOL),
+            "SELECT job_id FROM mirabond_task_queue WHERE status = 'queued' AND task_kind IN (?, ?)"
+            " AND account_route = ? ORDER BY seq LIMIT 1000",
+            (TASK_KIND_GENERIC, TASK_KIND_LISTING, ACCOUNT_ROUTE_SHARED_POOL),
         ).fetchall()
         return [r["job_id"] for r in rows]
 

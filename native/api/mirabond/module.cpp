@@ -1,0 +1,280 @@
+// harbex.api.mirabond: the seller-data REST routes under /api/v1/mirabond,
+// a thin adapter over the host's seller-data proxy tools.
+#include "mirabond.hpp"
+
+namespace m_api = harbex::mirabond_api;
+namespace rt = harbex::rt;
+
+namespace harbex::mirabond_api {
+
+namespace {
+
+constexpr const char* kJobIdPattern = "^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$";
+
+struct Declarations {
+    py::object ExportFormat, JobId, PathJobId;
+    py::object RunRequest, JobsStatusRequest, ListingRequest;
+};
+Declarations& decl() {
+    static Declarations& d = rt::keep(Declarations{});
+    return d;
+}
+
+py::object field(py::object dflt, py::dict constraints = py::dict()) {
+    return py::module_::import("pydantic").attr("Field")(dflt, **constraints);
+}
+
+py::object model(py::module_& m, const char* name, const char* doc, py::dict fields) {
+    py::module_ pydantic = py::module_::import("pydantic");
+    py::dict config_attrs;
+    config_attrs["extra"] = pydantic.attr("Extra").attr("forbid");
+    py::object config = py::module_::import("builtins").attr("type")("Config", py::make_tuple(), config_attrs);
+    fields["__config__"] = config;
+    fields["__module__"] = m.attr("__name__");
+    py::object cls = pydantic.attr("create_model")(name, **fields);
+    cls.attr("__doc__") = doc;
+    m.attr(name) = cls;
+    return cls;
+}
+
+py::dict kw(std::initializer_list<std::pair<const char*, py::object>> items) {
+    py::dict out;
+    for (auto& [k, v] : items) out[k] = v;
+    return out;
+}
+
+void declare_models(py::module_& m) {
+    py::module_ typing = py::module_::import("typing");
+    py::module_ pydantic = py::module_::import("pydantic");
+    py::object ellipsis = py::reinterpret_borrow<py::object>(Py_Ellipsis);
+    py::object str = py::module_::import("builtins").attr("str");
+    py::object integer = py::module_::import("builtins").attr("int");
+    decl().ExportFormat = typing.attr("Literal")[py::make_tuple("xls", "xlsx", "json")];
+    decl().JobId = pydantic.attr("constr")(py::arg("min_length") = 1, py::arg("max_length") = 128,
+                                           py::arg("regex") = kJobIdPattern);
+    decl().PathJobId = py::module_::import("fastapi").attr("Path")(
+        ellipsis, py::arg("min_length") = 1, py::arg("max_length") = 128, py::arg("regex") = kJobIdPattern);
+    m.attr("MirabondExportFormat") = decl().ExportFormat;
+    m.attr("MirabondJobId") = decl().JobId;
+    m.attr("MirabondPathJobId") = decl().PathJobId;
+    py::object optional_job_id = typing.attr("Optional")[decl().JobId];
+    py::object params_type = typing.attr("Dict")[py::make_tuple(str, typing.attr("Any"))];
+    py::object dict_factory = py::module_::import("builtins").attr("dict");
+
+    py::dict run;
+    run["scenario"] = py::make_tuple(str, field(ellipsis, kw({{"min_length", py::int_(1)}, {"max_length", py::int_(64)}})));
+    run["params"] = py::make_tuple(params_type, py::module_::import("pydantic").attr("Field")(
+                                                    py::arg("default_factory") = dict_factory));
+    run["site"] = py::make_tuple(str, field(py::str("US"), kw({{"min_length", py::int_(2)}, {"max_length", py::int_(8)}})));
+    run["period"] = py::make_tuple(str, field(py::str("30d"), kw({{"min_length", py::int_(1)}, {"max_length", py::int_(32)}})));
+    run["page_size"] = py::make_tuple(integer, field(py::int_(100), kw({{"ge", py::int_(1)}, {"le", py::int_(100)}})));
+    run["export_format"] = py::make_tuple(decl().ExportFormat, field(py::str("xls")));
+    run["job_id"] = py::make_tuple(optional_job_id, field(py::none()));
+    decl().RunRequest = model(m, "MirabondRunRequest", "普通米拉邦异步任务提交合同。", run);
+
+    py::dict jobs;
+    jobs["job_ids"] = py::make_tuple(typing.attr("List")[decl().JobId],
+                                     field(ellipsis, kw({{"min_items", py::int_(1)}, {"max_items", py::int_(50)}})));
+    jobs["wait_seconds"] = py::make_tuple(integer, field(py::int_(0), kw({{"ge", py::int_(0)}, {"le", py::int_(30)}})));
+    decl().JobsStatusRequest = model(m, "MirabondJobsStatusRequest", "米拉邦批量任务状态查询合同。", jobs);
+
+    py::dict listing;
+    listing["asin"] = py::make_tuple(str, field(ellipsis, kw({{"min_length", py::int_(10)}, {"max_length", py::int_(10)},
+                                                             {"regex", py::str("^[A-Za-z0-9]{10}$")}})));
+    listing["station"] = py::make_tuple(str, field(py::str("GLOBAL"), kw({{"min_length", py::int_(1)}, {"max_length", py::int_(16)}})));
+    listing["site"] = py::make_tuple(str, field(py::str("US"), kw({{"min_length", py::int_(2)}, {"max_length", py::int_(8)}})));
+    listing["export_format"] = py::make_tuple(decl().ExportFormat, field(py::str("json")));
+    listing["job_id"] = py::make_tuple(optional_job_id, field(py::none()));
+    decl().ListingRequest = model(m, "MirabondListingAnalysisRequest", "Listing Analysis 异步任务提交合同。", listing);
+}
+
+// ---- handlers
+// The model's fields as named arguments; `skip_null` leaves out the unset ones.
+py::dict fields_of(py::object payload, bool skip_null) {
+    py::dict out;
+    for (auto item : py::dict(payload.attr("dict")()))
+        if (!skip_null || !item.second.is_none()) out[item.first] = item.second;
+    return out;
+}
+
+// The authentication refusal, or none for a caller with a verified e-mail.
+py::object refused() { return handles().module.attr("_authentication_error")(); }
+
+py::object respond(py::object result, int status = 200) {
+    return handles().module.attr("_result_response")(or_gateway_failure(result), status);
+}
+
+py::object stripped(py::object result) {
+    return handles().module.attr("_strip_json_exports")(or_gateway_failure(result));
+}
+
+rt::Async<py::object> json_result(py::object result, py::object requested_format) {
+    py::object answering = handles().module.attr("_json_result_response")(
+        or_gateway_failure(result), py::arg("requested_format") = requested_format);
+    py::object answer = co_await std::move(answering);
+    co_return answer;
+}
+
+rt::Async<py::object> scenarios_api() {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    co_return respond(co_await call_tool("mirabond_scenarios", py::dict()));
+}
+
+rt::Async<py::object> quota_api() {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    co_return respond(co_await call_tool("mirabond_quota_status", py::dict()));
+}
+
+rt::Async<py::object> jobs_status_api(py::object payload) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    py::object result = co_await call_tool("mirabond_jobs_status", fields_of(payload, false));
+    co_return respond(stripped(result));
+}
+
+rt::Async<py::object> submit_api(py::object payload) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    co_return respond(co_await call_tool("mirabond_run", fields_of(payload, true)), 202);
+}
+
+py::dict job_and_wait(py::object job_id, py::object wait_seconds) {
+    py::dict out;
+    out["job_id"] = job_id;
+    out["wait_seconds"] = wait_seconds;
+    return out;
+}
+
+rt::Async<py::object> job_status_api(py::object job_id, py::object wait_seconds) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    py::object result = co_await call_tool("mirabond_job_status", job_and_wait(job_id, wait_seconds));
+    co_return respond(stripped(result));
+}
+
+rt::Async<py::object> job_result_api(py::object job_id, py::object wait_seconds) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    py::object result = co_await call_tool("mirabond_job_status", job_and_wait(job_id, wait_seconds));
+    co_return co_await json_result(result, py::none());
+}
+
+rt::Async<py::object> export_api(py::object job_id) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    py::object status = or_gateway_failure(co_await call_tool("mirabond_job_status", job_and_wait(job_id, py::int_(0))));
+    py::object data = rt::get(status, "data");
+    if (rt::get(status, "success").ptr() != Py_True) co_return respond(status);
+    if (rt::is_dict(data) && (task_is_pending(data) || rt::py_equal(export_format(data), py::str("json"))))
+        co_return co_await json_result(status, py::none());
+    py::dict only_job;
+    only_job["job_id"] = job_id;
+    co_return respond(co_await call_tool("mirabond_export", only_job));
+}
+
+rt::Async<py::object> listing_submit_api(py::object payload) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    co_return respond(co_await call_tool("mirabond_listing_analysis_submit", fields_of(payload, true)), 202);
+}
+
+rt::Async<py::object> listing_status_api(py::object job_id) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    py::dict args;
+    args["job_id"] = job_id;
+    py::object result = co_await call_tool("mirabond_listing_analysis_status", args);
+    co_return respond(stripped(result));
+}
+
+rt::Async<py::object> listing_result_api(py::object job_id, py::object export_format_value) {
+    if (py::object refusal = refused(); !refusal.is_none()) co_return refusal;
+    py::dict args;
+    args["job_id"] = job_id;
+    args["export_format"] = export_format_value;
+    py::object result = co_await call_tool("mirabond_listing_analysis_result", args);
+    if (rt::py_equal(export_format_value, py::str("json"))) co_return co_await json_result(result, export_format_value);
+    co_return respond(result);
+}
+
+// ---- route table
+struct Route {
+    const char* method;
+    const char* path;
+    const char* name;
+    const char* doc;
+};
+
+template <class... Args>
+void route(py::module_& m, py::object router, const Route& r, rt::Async<py::object> (*fn)(Args...),
+           std::vector<py::object> params) {
+    std::string qualname = r.name;
+    py::cpp_function native([fn, qualname](Args... args) { return rt::make_coroutine(fn(std::move(args)...), qualname); });
+    py::object handler = rt::coroutine_function(native, rt::signature(params), r.name, r.name, m.attr("__name__"),
+                                                py::str(r.doc));
+    m.attr(r.name) = handler;
+    py::list methods;
+    methods.append(r.method);
+    router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods);
+}
+
+void declare_routes(py::module_& m) {
+    py::module_ fastapi = py::module_::import("fastapi");
+    py::object depends = fastapi.attr("Depends")(rt::import_attr("harbex.api.auth", "require_corvane_principal"));
+    py::list tags, dependencies;
+    tags.append("mirabond");
+    dependencies.append(depends);
+    py::object router = fastapi.attr("APIRouter")(py::arg("prefix") = "/api/v1/mirabond", py::arg("tags") = tags,
+                                                  py::arg("dependencies") = dependencies);
+    m.attr("router") = router;
+
+    using K = rt::ParamKind;
+    py::object str = py::module_::import("builtins").attr("str");
+    py::object integer = py::module_::import("builtins").attr("int");
+    auto payload = [&](py::object model) { return rt::parameter("payload", K::positional_or_keyword, py::handle(), model); };
+    auto job_id = [&] { return rt::parameter("job_id", K::positional_or_keyword, decl().PathJobId, str); };
+    auto wait = [&] {
+        py::object query = fastapi.attr("Query")(0, py::arg("ge") = 0, py::arg("le") = 30);
+        return rt::parameter("wait_seconds", K::positional_or_keyword, query, integer);
+    };
+    py::object format_query = fastapi.attr("Query")("json");
+
+    route(m, router, {"GET", "/scenarios", "mirabond_scenarios_api", "列出 Collector 当前支持的米拉邦场景。"}, &scenarios_api, {});
+    route(m, router, {"GET", "/quota", "mirabond_quota_api", "读取当前用户的米拉邦每日额度。"}, &quota_api, {});
+    route(m, router, {"POST", "/jobs/status", "mirabond_jobs_status_api", "批量读取普通米拉邦任务状态。"}, &jobs_status_api,
+          {payload(decl().JobsStatusRequest)});
+    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。"}, &submit_api,
+          {payload(decl().RunRequest)});
+    route(m, router, {"GET", "/jobs/{job_id}", "mirabond_job_status_api", "读取单个普通米拉邦任务状态。"}, &job_status_api,
+          {job_id(), wait()});
+    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。"},
+          &job_result_api, {job_id(), wait()});
+    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。"},
+          &export_api, {job_id()});
+    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。"},
+          &listing_submit_api, {payload(decl().ListingRequest)});
+    route(m, router, {"GET", "/listing-analysis/jobs/{job_id}", "mirabond_listing_analysis_status_api",
+                      "读取 Listing Analysis 任务状态。"},
+          &listing_status_api, {job_id()});
+    route(m, router, {"GET", "/listing-analysis/jobs/{job_id}/result", "mirabond_listing_analysis_result_api",
+                      "读取 Listing Analysis 最终结果。"},
+          &listing_result_api,
+          {job_id(), rt::parameter("export_format", K::positional_or_keyword, format_query, decl().ExportFormat)});
+}
+
+}  // namespace
+
+void export_routes(py::module_& m) {
+    declare_models(m);
+    declare_routes(m);
+}
+
+}  // namespace harbex::mirabond_api
+
+PYBIND11_MODULE(mirabond, m) {
+    m.doc() = "米拉邦卖家数据 REST 接口：/api/v1/mirabond 下的十个路由，经由主机的数据采集代理工具完成。";
+    m_api::handles().module = m;
+    m_api::handles().JSONResponse = py::module_::import("fastapi.responses").attr("JSONResponse");
+    m.attr("_logger") = m_api::log().logger();
+    m_api::export_gateway(m);
+    m_api::export_answers(m);
+    m_api::export_routes(m);
+    py::list names;
+    for (const char* n : {"MirabondJobsStatusRequest", "MirabondListingAnalysisRequest", "MirabondRunRequest", "router"})
+        names.append(n);
+    m.attr("__all__") = names;
+    rt::call_interface(m);
+}
