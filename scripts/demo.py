@@ -67,6 +67,8 @@ def seller_data():
     # up a temporary queue and scripted accounts).
     sys.stdout.flush()
     subprocess.run([sys.executable, str(ROOT / "scripts" / "mirabond_demo.py")], check=True)
+    # The same service over REST: uvicorn on 127.0.0.1, one job over HTTP.
+    subprocess.run([sys.executable, str(ROOT / "scripts" / "mirabond_rest_demo.py")], check=True)
 
 
 if __name__ == "__main__":

@@ -15,3 +15,4 @@ def test_demo_plans_the_sample_question():
     assert '"dataset_alias": "ds_order_sales"' in out.stdout
     assert '"label_zh": "上月（自然月）"' in out.stdout
     assert '"state": "succeeded"' in out.stdout and '["店铺甲", "reassigned"]' in out.stdout
+    assert "GET /api/v1/mirabond/jobs/rest-demo-1/result 200" in out.stdout and "REST server stopped" in out.stdout

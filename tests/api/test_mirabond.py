@@ -19,7 +19,7 @@ from harbex.shared.integration_accounts import REMOTE_SOURCE
 import harbex.api.mirabond as api
 
 from fixtures.mirabond import accounts
-from fixtures.rest import Server
+from harbex.api.serve import Server
 
 EMAIL = "owner@example.com"
 
