@@ -3,6 +3,7 @@
 // read the refusals the API-key middleware answers by itself. The decision
 // rests on the request's first Origin header alone.
 #include "rt/all.hpp"
+#include "rt/calls.hpp"
 
 #include <array>
 
@@ -85,4 +86,5 @@ PYBIND11_MODULE(velmora, m) {
 
     m.def("velmora_headers_for_scope", [](py::object scope) { return headers_for_scope(scope); },
           py::arg("scope"));
+    rt::call_interface(m);
 }

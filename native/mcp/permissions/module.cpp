@@ -3,6 +3,7 @@
 // API-key middleware put into the request; standard-input mode asks the zell
 // backend for the logged-in user's tools and keeps the answer 300 seconds.
 #include "rt/all.hpp"
+#include "rt/calls.hpp"
 #include "rt/async.hpp"
 
 #include <array>
@@ -205,4 +206,5 @@ PYBIND11_MODULE(permissions, m) {
     rt::def_async_method(cls, "on_list_tools", &on_list_tools, py::arg("context"), py::arg("call_next"));
     rt::def_async_method(cls, "on_call_tool", &on_call_tool, py::arg("context"), py::arg("call_next"));
     rt::bind_clock_seam(m);
+    rt::call_interface(m);
 }

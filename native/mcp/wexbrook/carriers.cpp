@@ -30,7 +30,7 @@ py::str decode_replace(std::string_view bytes) {
     return py::reinterpret_steal<py::str>(s);
 }
 
-py::object headers_of(py::handle scope) { return rt::get(scope, "headers", py::tuple()); }
+py::object headers_of(py::handle scope) { return rt::get(scope, rt::interned<"headers">(), py::tuple()); }
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -59,7 +59,7 @@ std::string form_unquote(std::string_view text) {
 
 // The first api_key pair of the query string with a non-empty value.
 py::object query_key(py::handle scope) {
-    py::object raw = rt::get(scope, "query_string", py::bytes(""));
+    py::object raw = rt::get(scope, rt::interned<"query_string">(), py::bytes(""));
     std::string query = rt::to_utf8(decode_replace(bytes_view(py::bytes(raw))));
     size_t pos = 0;
     while (pos <= query.size()) {
@@ -114,7 +114,7 @@ void bind_carriers(py::handle cls) {
     c.attr("_header") = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyStaticMethod_Type))(header_fn);
 
     rt::def_method(cls, "_is_protected_path", [](py::object self, py::object path) {
-        py::object prefixes = self.attr("_protected_path_prefixes");
+        py::object prefixes = self.attr(rt::interned<"_protected_path_prefixes">());
         if (prefixes.is_none()) return true;
         rt::u32 p = rt::to_u32(rt::require_str(path, "path"));
         for (py::handle prefix : prefixes)
@@ -123,7 +123,7 @@ void bind_carriers(py::handle cls) {
     }, py::arg("path"));
 
     rt::def_method(cls, "_internal_identity", [](py::object self, py::object scope) -> py::object {
-        if (!rt::truthy(self.attr("_trust_upstream_corvane_identity"))) return py::none();
+        if (!rt::truthy(self.attr(rt::interned<"_trust_upstream_corvane_identity">()))) return py::none();
         py::object email = header(scope, "x-corvane-user-email");
         if (email.is_none()) return py::none();
         py::dict identity;

@@ -20,6 +20,17 @@ bool is_expected_asgi_message(const py::error_already_set& e) {
     return rt::contains(rt::to_u32(py::str(rt::exception_value(e))), U"Expected ASGI message");
 }
 
+// The host's context variable, looked up by name for every admitted request
+// (a replaced module attribute is seen at once).
+py::object request_context_var() {
+    PyObject* module = PyImport_GetModule(rt::interned<"harbex.mcp.context">().ptr());
+    if (!module) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        return rt::import_attr("harbex.mcp.context", "mcp_request_ctx");
+    }
+    return py::reinterpret_steal<py::object>(module).attr(rt::interned<"mcp_request_ctx">());
+}
+
 const char* py_bool(bool v) { return v ? "True" : "False"; }
 
 long long elapsed_ms(double started) {
@@ -28,7 +39,7 @@ long long elapsed_ms(double started) {
 
 // Names of the form-encoded query with a non-empty value, distinct, sorted.
 std::string query_keys(py::handle scope) {
-    py::object raw = rt::get(scope, "query_string", py::bytes(""));
+    py::object raw = rt::get(scope, rt::interned<"query_string">(), py::bytes(""));
     py::object text = py::bytes(raw).attr("decode")("utf-8", "replace");
     py::object pairs = py::module_::import("urllib.parse").attr("parse_qsl")(text);
     py::object names = py::module_::import("builtins").attr("sorted")(
@@ -40,7 +51,7 @@ std::string query_keys(py::handle scope) {
 std::string header_names(py::handle scope) {
     std::string out;
     bool first = true;
-    for (py::handle pair : rt::get(scope, "headers", py::tuple())) {
+    for (py::handle pair : rt::get(scope, rt::interned<"headers">(), py::tuple())) {
         if (!first) out.push_back(',');
         first = false;
         py::object name = py::tuple(py::reinterpret_borrow<py::object>(pair))[0];
@@ -50,12 +61,13 @@ std::string header_names(py::handle scope) {
 }
 
 rt::Async<void> call(py::object self, py::object scope, py::object receive, py::object send) {
-    py::object app = self.attr("app");
-    if (!rt::get(scope, "type").equal(py::str("http")) || rt::get(scope, "method").equal(py::str("OPTIONS"))) {
+    py::object app = self.attr(rt::interned<"app">());
+    if (!rt::str_equals(rt::get(scope, rt::interned<"type">()), rt::interned<"http">()) ||
+        rt::str_equals(rt::get(scope, rt::interned<"method">()), rt::interned<"OPTIONS">())) {
         co_await app(scope, receive, send);
         co_return;
     }
-    py::object path_obj = rt::get(scope, "path", py::str(""));
+    py::object path_obj = rt::get(scope, rt::interned<"path">(), py::str(""));
     rt::u32 path = rt::to_u32(rt::require_str(path_obj, "path"));
     if (rt::starts_with(path, U"/messages/")) {
         bool disconnected = false;
@@ -68,20 +80,20 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
         if (disconnected) logger().debug("客户端在 POST /messages/ 时断开连接，已忽略");
         co_return;
     }
-    if (!rt::truthy(self.attr("_is_protected_path")(path_obj))) {
+    if (!rt::truthy(self.attr(rt::interned<"_is_protected_path">())(path_obj))) {
         co_await app(scope, receive, send);
         co_return;
     }
 
-    py::object token = self.attr("_extract_token")(scope);
+    py::object token = self.attr(rt::interned<"_extract_token">())(scope);
     const bool traced = rt::starts_with(path, U"/api/v1/trovik");
     const double started = traced ? rt::monotonic_seconds() : 0.0;
-    const bool remote = rt::truthy(self.attr("_auth_verify_url"));
+    const bool remote = rt::truthy(self.attr(rt::interned<"_auth_verify_url">()));
     const std::string path8 = traced ? rt::to_utf8(path_obj) : std::string();
     if (traced) {
         std::string keys = query_keys(scope);
         std::string names = header_names(scope);
-        py::object method = rt::get(scope, "method", py::str(""));
+        py::object method = rt::get(scope, rt::interned<"method">(), py::str(""));
         trace_text("request_start method=" + rt::to_utf8(py::str(method)) + " path=" + path8 +
                    " query_keys=" + keys + " headers=" + names);
         bool has_key = rt::truthy(token);
@@ -91,19 +103,19 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
                    " mode=" + (remote ? "remote" : "fixed"));
     }
 
-    py::object identity = self.attr("_internal_identity")(scope);
+    py::object identity = self.attr(rt::interned<"_internal_identity">())(scope);
     if (rt::truthy(identity)) {
         token = py::none();
-        scope["mcp_auth_mode"] = "internal";
-        scope["mcp_user_id"] = rt::get(identity, "user_id");
-        scope["mcp_user_email"] = rt::get(identity, "email");
-        scope["mcp_allowed_tools"] = py::none();
-        scope["mcp_permission_enabled"] = py::bool_(false);
+        scope[rt::interned<"mcp_auth_mode">()] = rt::interned<"internal">();
+        scope[rt::interned<"mcp_user_id">()] = rt::get(identity, rt::interned<"user_id">());
+        scope[rt::interned<"mcp_user_email">()] = rt::get(identity, rt::interned<"email">());
+        scope[rt::interned<"mcp_allowed_tools">()] = py::none();
+        scope[rt::interned<"mcp_permission_enabled">()] = py::bool_(false);
     } else if (remote) {
         py::object user_info;
         bool unavailable = false;
         try {
-            user_info = co_await self.attr("_verify_remote")(token);
+            user_info = co_await self.attr(rt::interned<"_verify_remote">())(token);
         } catch (py::error_already_set& e) {
             if (!rt::exception_matches(e, state().unavailable)) throw;
             unavailable = true;
@@ -130,38 +142,38 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
             co_await self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
             co_return;
         }
-        scope["mcp_api_key"] = token;
-        scope["mcp_auth_mode"] = "remote";
-        scope["mcp_user_id"] = rt::get(user_info, "user_id");
-        scope["mcp_user_email"] = rt::get(user_info, "email");
-        scope["mcp_allowed_tools"] = rt::get(user_info, "allowed_tools");
-        scope["mcp_permission_enabled"] = rt::get(user_info, "permission_enabled");
+        scope[rt::interned<"mcp_api_key">()] = token;
+        scope[rt::interned<"mcp_auth_mode">()] = rt::interned<"remote">();
+        scope[rt::interned<"mcp_user_id">()] = rt::get(user_info, rt::interned<"user_id">());
+        scope[rt::interned<"mcp_user_email">()] = rt::get(user_info, rt::interned<"email">());
+        scope[rt::interned<"mcp_allowed_tools">()] = rt::get(user_info, rt::interned<"allowed_tools">());
+        scope[rt::interned<"mcp_permission_enabled">()] = rt::get(user_info, rt::interned<"permission_enabled">());
     } else {
-        py::object key = self.attr("_api_key");
+        py::object key = self.attr(rt::interned<"_api_key">());
         bool accepted = rt::truthy(key) && keys_equal(token, key);
         if (!accepted) {
             co_await self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
             co_return;
         }
-        scope["mcp_api_key"] = token;
-        scope["mcp_auth_mode"] = "fixed";
+        scope[rt::interned<"mcp_api_key">()] = token;
+        scope[rt::interned<"mcp_auth_mode">()] = rt::interned<"fixed">();
     }
 
     py::dict record;
-    record["api_key"] = token;
-    record["auth_mode"] = rt::get(scope, "mcp_auth_mode");
-    record["user_id"] = rt::get(scope, "mcp_user_id");
-    record["email"] = rt::get(scope, "mcp_user_email");
-    record["allowed_tools"] = rt::get(scope, "mcp_allowed_tools");
-    record["permission_enabled"] = rt::get(scope, "mcp_permission_enabled");
-    py::object ctx = rt::import_attr("harbex.mcp.context", "mcp_request_ctx");
-    py::object ctx_token = ctx.attr("set")(record);
+    record[rt::interned<"api_key">()] = token;
+    record[rt::interned<"auth_mode">()] = rt::get(scope, rt::interned<"mcp_auth_mode">());
+    record[rt::interned<"user_id">()] = rt::get(scope, rt::interned<"mcp_user_id">());
+    record[rt::interned<"email">()] = rt::get(scope, rt::interned<"mcp_user_email">());
+    record[rt::interned<"allowed_tools">()] = rt::get(scope, rt::interned<"mcp_allowed_tools">());
+    record[rt::interned<"permission_enabled">()] = rt::get(scope, rt::interned<"mcp_permission_enabled">());
+    py::object ctx = request_context_var();
+    py::object ctx_token = ctx.attr(rt::interned<"set">())(record);
 
     py::object channels = new_dispatch(traced, receive, send);
     std::exception_ptr failure;
     try {
         if (traced) trace_text("app_dispatch_start path=" + path8);
-        co_await app(scope, channels.attr("tracing_receive"), channels.attr("tracking_send"));
+        co_await app(scope, channels.attr(rt::interned<"tracing_receive">()), channels.attr(rt::interned<"tracking_send">()));
     } catch (py::error_already_set& e) {
         if (is_client_disconnect(e)) logger().debug("客户端断开连接: %s", path_obj);
         else if (!is_expected_asgi_message(e)) failure = std::current_exception();
@@ -174,13 +186,13 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
     if (traced)
         trace_text("app_dispatch_done path=" + path8 + " response_started=" + py_bool(started_response) +
                    " response_complete=" + py_bool(complete));
-    ctx.attr("reset")(ctx_token);
+    ctx.attr(rt::interned<"reset">())(ctx_token);
     if (started_response && !complete) {
         try {
             py::dict last;
-            last["type"] = "http.response.body";
-            last["body"] = py::bytes("");
-            last["more_body"] = py::bool_(false);
+            last[rt::interned<"type">()] = "http.response.body";
+            last[rt::interned<"body">()] = py::bytes("");
+            last[rt::interned<"more_body">()] = py::bool_(false);
             co_await send(last);
         } catch (...) {
         }

@@ -128,4 +128,5 @@ PYBIND11_MODULE(wexbrook, m) {
     wb::bind_refusals(cls);
     wb::bind_tracing(m);
     wb::rt::bind_clock_seam(m);
+    wb::rt::call_interface(m);
 }

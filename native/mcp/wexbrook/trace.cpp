@@ -56,9 +56,9 @@ struct Dispatch {
 rt::Async<py::object> tracing_receive(py::object self) {
     Dispatch& d = self.cast<Dispatch&>();
     py::object message = co_await d.receive();
-    if (d.traced && rt::is_dict(message) && rt::get(message, "type").equal(py::str("http.request"))) {
-        py::object body = rt::get(message, "body", py::bytes(""));
-        bool more = rt::truthy(rt::get(message, "more_body", py::bool_(false)));
+    if (d.traced && rt::is_dict(message) && rt::str_equals(rt::get(message, rt::interned<"type">()), rt::interned<"http.request">())) {
+        py::object body = rt::get(message, rt::interned<"body">(), py::bytes(""));
+        bool more = rt::truthy(rt::get(message, rt::interned<"more_body">(), py::bool_(false)));
         trace_text("request_body_chunk bytes=" + std::to_string(py::len(body)) +
                    " more_body=" + (more ? "True" : "False"));
     }
@@ -67,11 +67,11 @@ rt::Async<py::object> tracing_receive(py::object self) {
 
 rt::Async<void> tracking_send(py::object self, py::object message) {
     Dispatch& d = self.cast<Dispatch&>();
-    py::object type = message[py::str("type")];
-    if (type.equal(py::str("http.response.start"))) {
+    py::object type = message[rt::interned<"type">()];
+    if (rt::str_equals(type, rt::interned<"http.response.start">())) {
         d.started = true;
-    } else if (type.equal(py::str("http.response.body")) &&
-               !rt::truthy(rt::get(message, "more_body", py::bool_(false)))) {
+    } else if (rt::str_equals(type, rt::interned<"http.response.body">()) &&
+               !rt::truthy(rt::get(message, rt::interned<"more_body">(), py::bool_(false)))) {
         d.complete = true;
     }
     co_await d.send(message);

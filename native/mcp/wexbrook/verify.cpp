@@ -11,7 +11,7 @@ constexpr double kCacheTtl = 60;
 constexpr double kStaleGrace = 300;
 
 py::object get_client(py::object self) {
-    py::object client = self.attr("_client");
+    py::object client = self.attr(rt::interned<"_client">());
     if (!client.is_none()) return client;
     py::module_ httpx = py::module_::import("httpx");
     py::module_ m = state().module;
@@ -21,7 +21,7 @@ py::object get_client(py::object self) {
                                              py::arg("max_keepalive_connections") = m.attr("_VERIFY_MAX_KEEPALIVE"),
                                              py::arg("keepalive_expiry") = m.attr("_VERIFY_KEEPALIVE_EXPIRY_SECONDS"));
     client = httpx.attr("AsyncClient")(py::arg("timeout") = timeout, py::arg("limits") = limits);
-    self.attr("_client") = client;
+    self.attr(rt::interned<"_client">()) = client;
     return client;
 }
 
@@ -33,36 +33,36 @@ py::str failure_description(const py::error_already_set& e) {
 }
 
 rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
-    py::object url = self.attr("_auth_verify_url");
+    py::object url = self.attr(rt::interned<"_auth_verify_url">());
     if (!rt::truthy(api_key) || !rt::truthy(url)) co_return py::none();
     double now = rt::wall_seconds();
-    py::dict cache = self.attr("_verify_cache");
+    py::dict cache = self.attr(rt::interned<"_verify_cache">());
     py::object entry = rt::get(cache, api_key);
     if (!entry.is_none() && now - entry[py::int_(0)].cast<double>() < kCacheTtl) co_return entry[py::int_(1)];
 
     py::str description("");
     try {
-        py::object client = self.attr("_get_client")();
+        py::object client = self.attr(rt::interned<"_get_client">())();
         py::dict params;
-        params["api_key"] = api_key;
+        params[rt::interned<"api_key">()] = api_key;
         py::dict headers;
-        headers["X-MCP-API-Key"] = api_key;
-        headers["X-Harbex-Version"] = state().version;
-        py::object request = client.attr("get")(url, py::arg("params") = params, py::arg("headers") = headers);
+        headers[rt::interned<"X-MCP-API-Key">()] = api_key;
+        headers[rt::interned<"X-Harbex-Version">()] = state().version;
+        py::object request = client.attr(rt::interned<"get">())(url, py::arg("params") = params, py::arg("headers") = headers);
         py::object response = co_await std::move(request);
-        int status = response.attr("status_code").cast<int>();
+        int status = response.attr(rt::interned<"status_code">()).cast<int>();
         if (status == 200) {
-            py::object answer = response.attr("json")();
+            py::object answer = response.attr(rt::interned<"json">())();
             if (!rt::is_dict(answer)) rt::raise(PyExc_TypeError, "verification answer is not a JSON object");
-            if (rt::truthy(rt::get(answer, "valid"))) {
+            if (rt::truthy(rt::get(answer, rt::interned<"valid">()))) {
                 cache[api_key] = py::make_tuple(now, answer);
                 co_return answer;
             }
-            cache.attr("pop")(api_key, py::none());
+            cache.attr(rt::interned<"pop">())(api_key, py::none());
             co_return py::none();
         }
         if (status == 401 || status == 403) {
-            cache.attr("pop")(api_key, py::none());
+            cache.attr(rt::interned<"pop">())(api_key, py::none());
             co_return py::none();
         }
         description = py::str("HTTP " + std::to_string(status));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rt/all.hpp"
+#include "rt/calls.hpp"
 #include "rt/async.hpp"
 
 #include <string_view>
