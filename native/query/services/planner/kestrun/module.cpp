@@ -8,9 +8,12 @@
 #include "department_values.hpp"
 #include "enum_access.hpp"
 #include "field_recognition.hpp"
+#include "filter_outcomes.hpp"
 #include "grammar.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
+#include "text_spans.hpp"
+#include "value_extraction.hpp"
 
 namespace ks = harbex::kestrun;
 
@@ -42,6 +45,9 @@ PYBIND11_MODULE(kestrun, m) {
     ks::export_order_limit_grammar(m);         // read by the order and limit resolution
     ks::bind_department_values(m);
     ks::bind_enum_access(m);
+    ks::bind_filter_outcomes(m);
+    ks::bind_value_extraction(m);
+    ks::bind_text_spans(m);
 
     // After the filter-component references: the component-filter tables.
     ks::export_component_specs(m);
