@@ -7,6 +7,7 @@
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
+#include "enum_filter.hpp"
 #include "field_recognition.hpp"
 #include "filter_outcomes.hpp"
 #include "grammar.hpp"
@@ -48,6 +49,7 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_filter_outcomes(m);
     ks::bind_value_extraction(m);
     ks::bind_text_spans(m);
+    ks::bind_enum_filter(m);
 
     // After the filter-component references: the component-filter tables.
     ks::export_component_specs(m);
