@@ -104,4 +104,9 @@ PYBIND11_MODULE(rtprobe, m) {
     m.def("monotonic", [] { return rt::monotonic_seconds(); });
     m.def("beijing_today", [] { return rt::beijing_today(); });
     rt::bind_clock_seam(m);
+
+    m.def("scrub", [](py::object v) { return rt::scrub(v); });
+    m.def("error_summary", [](py::object e, size_t n) { return rt::error_summary(e, n); },
+          py::arg("error"), py::arg("max_chars") = 200);
+    m.def("shell_quote", [](py::str s) { return rt::from_u32(rt::shell_quote(rt::to_u32(s))); });
 }

@@ -8,4 +8,6 @@
 #include "rt/log.hpp"
 #include "rt/py.hpp"
 #include "rt/regex.hpp"
+#include "rt/scrub.hpp"
+#include "rt/shell.hpp"
 #include "rt/text.hpp"

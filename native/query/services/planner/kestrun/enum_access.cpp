@@ -3,6 +3,7 @@
 #include "bindings.hpp"
 #include "department_values.hpp"
 #include "field_recognition.hpp"
+#include "text_spans.hpp"
 
 #include <algorithm>
 #include <unordered_set>
@@ -47,18 +48,6 @@ bool occurs(u32view literal, u32view text) {
         if ((i == 0 || !word_char(text[i - 1])) && (e == text.size() || !word_char(text[e]))) return true;
         pos = i + 1;
     }
-}
-
-std::vector<Span> plain_spans(u32view needle, u32view text) {
-    std::vector<Span> out;
-    if (needle.empty()) return out;
-    for (size_t pos = 0;;) {
-        size_t i = text.find(needle, pos);
-        if (i == u32view::npos) break;
-        out.emplace_back(i, i + needle.size());
-        pos = i + needle.size();
-    }
-    return out;
 }
 
 py::set auth_error_type_names() {
@@ -176,7 +165,7 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
         std::vector<bool> keep(exact.size(), true);
         if (exact.size() >= 2) {
             std::vector<std::vector<Span>> spans;
-            for (const Hit& h : exact) spans.push_back(plain_spans(h.norm, nq));
+            for (const Hit& h : exact) spans.push_back(literal_occurrences(h.norm, nq));
             for (size_t v = 0; v < exact.size(); ++v) {
                 if (spans[v].empty()) continue;
                 for (size_t o = 0; o < exact.size() && keep[v]; ++o) {
@@ -398,12 +387,15 @@ void disclose_component_unavailable(py::handle contract, py::handle label_zh, py
     py::reinterpret_borrow<py::list>(list).append(text);
 }
 
+void adopt_enum_normalizers(py::module_& m) {
+    g_component_fn = m.attr("_normalize_component_value").ptr();
+    g_department_fn = m.attr("_normalize_department_value").ptr();
+}
+
 void bind_enum_access(py::module_& m) {
     m.def("_normalize_component_value", [](py::object value) {
         return normalize_component_value(rt::require_str(value, "value"));
     }, py::arg("value"));
-    g_component_fn = m.attr("_normalize_component_value").ptr();
-    g_department_fn = m.attr("_normalize_department_value").ptr();
 
     m.def("_normalize_enum", [](py::object value) { return normalize_enum(rt::require_str(value, "value")); },
           py::arg("value"));

@@ -78,5 +78,8 @@ py::list list_copy(py::handle items);
 inline u32view main_segment(u32view value) { return value.substr(0, value.find(U'-')); }
 
 void bind_enum_access(py::module_& m);
+// After the module's functions took their final form: the two normalisers
+// that the specifications hold are recognised by identity from then on.
+void adopt_enum_normalizers(py::module_& m);
 
 }  // namespace harbex::kestrun

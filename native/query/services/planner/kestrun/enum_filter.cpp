@@ -18,20 +18,6 @@ namespace harbex::kestrun {
 
 namespace {
 
-bool inside(const Span& s, const Span& outer) { return outer.first <= s.first && s.second <= outer.second; }
-
-std::vector<Span> occurrences(u32view needle, u32view text) {
-    std::vector<Span> out;
-    if (needle.empty()) return out;
-    for (size_t pos = 0;;) {
-        size_t i = text.find(needle, pos);
-        if (i == u32view::npos) break;
-        out.emplace_back(i, i + needle.size());
-        pos = i + needle.size();
-    }
-    return out;
-}
-
 u32 fold(u32view text) { return rt::to_u32(rt::casefold(rt::nfkc(rt::from_u32(text)))); }
 
 std::string u8(py::handle text) { return rt::to_utf8(rt::text_of(text)); }
@@ -542,7 +528,7 @@ py::object clarify_hyphen_split_filters(py::object contract, py::object componen
     std::vector<std::vector<Span>> occ;
     for (const py::object& e : list) {
         py::object v = rt::get(e, "requested_value");
-        occ.push_back(rt::is_str(v) ? occurrences(normalize_component_u32(rt::to_u32(v)), nq) : std::vector<Span>());
+        occ.push_back(rt::is_str(v) ? literal_occurrences(normalize_component_u32(rt::to_u32(v)), nq) : std::vector<Span>());
     }
     for (size_t i = 0; i < list.size(); ++i) {
         for (size_t j = 0; j < list.size(); ++j) {
@@ -592,7 +578,7 @@ const char* component_filter_polarity(u32view query, const std::vector<u32>& val
     for (const u32& value : values) {
         u32 needle(rt::strip(fold(value)));
         if (needle.empty()) continue;
-        for (const Span& s : occurrences(needle, text)) {
+        for (const Span& s : literal_occurrences(needle, text)) {
             located = true;
             auto in = [&](const std::vector<Span>& spans) {
                 return std::any_of(spans.begin(), spans.end(), [&](const Span& o) { return inside(s, o); });

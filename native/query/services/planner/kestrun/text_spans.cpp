@@ -13,23 +13,9 @@ namespace harbex::kestrun {
 namespace {
 
 bool intersects(const Span& a, const Span& b) { return a.first < b.second && b.first < a.second; }
-bool inside(const Span& s, const Span& outer) { return outer.first <= s.first && s.second <= outer.second; }
 
 u32 norm(u32view text) { return normalize_component_u32(text); }
 u32 norm(py::handle text) { return rt::to_u32(normalize_component_value(text)); }
-
-// Non-overlapping literal occurrences, left to right.
-std::vector<Span> occurrences(u32view needle, u32view text) {
-    std::vector<Span> out;
-    if (needle.empty()) return out;
-    for (size_t pos = 0;;) {
-        size_t i = text.find(needle, pos);
-        if (i == u32view::npos) break;
-        out.emplace_back(i, i + needle.size());
-        pos = i + needle.size();
-    }
-    return out;
-}
 
 const std::vector<u32>& noise_words() {
     static const auto& words = rt::keep(std::vector<u32>{U"异常", U"测试", U"重复"});
@@ -49,6 +35,18 @@ py::list str_list(const std::vector<u32>& items) {
 }
 
 }  // namespace
+
+std::vector<Span> literal_occurrences(u32view needle, u32view text) {
+    std::vector<Span> out;
+    if (needle.empty()) return out;
+    for (size_t pos = 0;;) {
+        size_t i = text.find(needle, pos);
+        if (i == u32view::npos) break;
+        out.emplace_back(i, i + needle.size());
+        pos = i + needle.size();
+    }
+    return out;
+}
 
 // ---- consumed spans and shadowed labels ------------------------------------
 
@@ -229,7 +227,7 @@ py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py
 
     std::vector<u32> candidates;
     for (const u32& form : forms) {
-        for (const Span& occ : occurrences(form, nq)) {
+        for (const Span& occ : literal_occurrences(form, nq)) {
             for (size_t cursor = occ.second;;) {
                 auto s = forward_sep.match(nq, cursor);
                 if (!s) break;
@@ -272,7 +270,7 @@ py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handl
     std::vector<Span> sibling_spans;
     for (py::handle s : siblings) {
         u32 n = norm(rt::require_str(s, "sibling"));
-        for (const Span& sp : occurrences(n, nq)) sibling_spans.push_back(sp);
+        for (const Span& sp : literal_occurrences(n, nq)) sibling_spans.push_back(sp);
     }
     if (sibling_spans.empty()) return py::reinterpret_borrow<py::object>(contract);
 
@@ -283,7 +281,7 @@ py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handl
             py::object requested = rt::get(entry, "requested_value");
             u32 n = norm(rt::require_str(requested, "requested_value"));
             std::vector<Span> spans;
-            if (!rt::contains(rt::to_u32(rt::text_of(requested)), U"、")) spans = occurrences(n, nq);
+            if (!rt::contains(rt::to_u32(rt::text_of(requested)), U"、")) spans = literal_occurrences(n, nq);
             bool out = !spans.empty() && std::all_of(spans.begin(), spans.end(), [&](const Span& sp) {
                 return std::any_of(sibling_spans.begin(), sibling_spans.end(),
                                    [&](const Span& sib) { return inside(sp, sib); });

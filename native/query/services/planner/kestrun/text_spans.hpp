@@ -8,11 +8,15 @@
 #include "rt/all.hpp"
 
 #include "enum_access.hpp"
+#include "field_recognition.hpp"
 
 #include <utility>
 #include <vector>
 
 namespace harbex::kestrun {
+
+// Non-overlapping literal occurrences, left to right; none for an empty needle.
+std::vector<Span> literal_occurrences(u32view needle, u32view text);
 
 // consumed: the consumed texts, each a str.
 bool candidate_overlaps_consumed_span(u32view candidate, u32view query, const std::vector<py::object>& consumed);
