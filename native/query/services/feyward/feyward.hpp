@@ -3,7 +3,7 @@
 #pragma once
 
 #include "rt/all.hpp"
-#include "rt/pyclass.hpp"
+#include "rt/calls.hpp"
 
 namespace harbex::feyward {
 

@@ -11,5 +11,5 @@ PYBIND11_MODULE(feyward, m) {
           py::arg("result"));
     m.def("field_level_reasons", [](py::object details) { return fy::field_level_reasons(details); },
           py::arg("details"));
-    for (const char* name : {"extract_inner_result_error", "field_level_reasons"}) rt::refuse_unfit_calls(m, name);
+    rt::call_interface(m);
 }

@@ -5,6 +5,7 @@
 #include "answer_contract.hpp"
 #include "bindings.hpp"
 #include "chart_contract.hpp"
+#include "component_filters.hpp"
 #include "component_specs.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
@@ -14,13 +15,17 @@
 #include "field_binding.hpp"
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
+#include "field_selection.hpp"
 #include "filter_outcomes.hpp"
 #include "grammar.hpp"
+#include "model_contract.hpp"
 #include "order_limit.hpp"
+#include "planner_entries.hpp"
 #include "plan_status.hpp"
 #include "platform_scope.hpp"
 #include "query_template.hpp"
 #include "readiness.hpp"
+#include "slot_terms.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
 #include "text_spans.hpp"
@@ -54,6 +59,8 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_field_recognition(m);
     ks::bind_negation(m);
     ks::bind_query_masking(m);
+    ks::bind_field_selection(m);
+    ks::bind_selection_gates(m);
     ks::export_platform_exclusion_grammar(m);  // read by the platform scope
     ks::bind_platform_scope(m);
     ks::export_refresh_recovery(m);            // read by the refresh contract
@@ -83,8 +90,14 @@ PYBIND11_MODULE(kestrun, m) {
     ks::export_exclusion_object_grammar(m);
     ks::export_component_candidate_limit(m);
 
+    // Component-filter orchestration, after the tables it reads at each call.
+    ks::bind_slot_terms(m);
+    ks::bind_component_filters(m);
+
     // The planner entries take their top_n default from here.
     ks::capture_entry_defaults(m);
+    ks::bind_model_contract(m);
+    ks::bind_planner_entries(m);
 
     // Last: every function answers calls as a Python function would.
     harbex::rt::call_interface(m);
