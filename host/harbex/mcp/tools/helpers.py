@@ -23,6 +23,15 @@ def _get_credential_dir() -> Optional[pathlib.Path]:
     return pathlib.Path(CONFIG_DIR) / "mcp_users" / digest
 
 
+def _get_session_id() -> Optional[str]:
+    """The local command-line user's login session id, or None when nobody
+    is logged in (read from the default credential store on every call)."""
+    from harbex.auth.storage.credential_store import CredentialStore
+
+    record = CredentialStore().load() or {}
+    return record.get("session_id") or None
+
+
 def _get_authenticated_user_email():
     """The verified e-mail of the current request's caller, from the request
     context only (no fallback to a local credential cache)."""
