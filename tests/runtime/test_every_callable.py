@@ -42,7 +42,10 @@ def callables(module):
         if isinstance(value, type):
             # A class answers through the __init__ it has, wherever defined;
             # one with the interpreter's own __init__ has nothing of ours.
-            if name[0] != "_" and not isinstance(value.__init__, types.WrapperDescriptorType):
+            # So does one whose __init__ is Python code of another library
+            # (a request model of the HTTP toolkit validates its own way).
+            foreign = isinstance(value.__init__, types.FunctionType) and value.__init__.__module__ != module.__name__
+            if name[0] != "_" and not foreign and not isinstance(value.__init__, types.WrapperDescriptorType):
                 yield f"{value.__init__.__qualname__}()", value
             for attr, member in sorted(vars(value).items()):
                 if attr.startswith("_") and attr != "__init__":
