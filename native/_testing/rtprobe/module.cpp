@@ -80,6 +80,11 @@ PYBIND11_MODULE(rtprobe, m) {
             if (!rt::is_space(c)) return false;
         return !t.empty();
     });
+    m.def("splitlines", [](py::str s) {
+        py::list out;
+        for (auto line : rt::splitlines(rt::to_u32(s))) out.append(rt::from_u32(line));
+        return out;
+    });
     m.def("roundtrip", [](py::str s) { return rt::from_u32(rt::to_u32(s)); });
     m.def("compact_size", [](py::object v) { return rt::compact_json_size(v); });
     // Errors, logging, lookup and the clock, for the runtime's own tests.
