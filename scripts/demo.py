@@ -62,5 +62,23 @@ def main():
     })
 
 
+def rufus_reports():
+    """Renders the sample Rufus runs to Markdown files a user can open."""
+    from harbex.amazon_rufus import samples
+    from harbex.amazon_rufus.services.brisole import Brisole
+
+    folder = BUILD / "demo" / "amazon-rufus"
+    folder.mkdir(parents=True, exist_ok=True)
+    formatter = Brisole()
+    for name, record in (("qa-report.md", samples.sample_qa_result()),
+                         ("diagnosis-report.md", samples.sample_diagnosis_result())):
+        path = folder / name
+        text = formatter.format_data(record)
+        path.write_text(text, encoding="utf-8")
+        print(f"== Rufus report {os.path.relpath(path, ROOT)} ({len(text.splitlines())} lines)")
+        print("\n".join(text.splitlines()[:6]))
+
+
 if __name__ == "__main__":
     main()
+    rufus_reports()

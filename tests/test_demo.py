@@ -14,3 +14,11 @@ def test_demo_plans_the_sample_question():
     assert '"contract": "planner_contract_v2"' in out.stdout
     assert '"dataset_alias": "ds_order_sales"' in out.stdout
     assert '"label_zh": "上月（自然月）"' in out.stdout
+
+
+def test_demo_renders_the_sample_rufus_reports():
+    out = subprocess.run([sys.executable, str(ROOT / "scripts" / "demo.py")], capture_output=True, text=True,
+                         env=dict(os.environ), timeout=120)
+    assert out.returncode == 0, out.stderr
+    assert "== Rufus report " in out.stdout and "# ASIN B0DIAG0001 Listing 优化诊断报告" in out.stdout
+    assert "## 第 1 题：What size is this bed frame?" in out.stdout

@@ -15,9 +15,14 @@ Lines extract_after_marker(const Lines& lines, long long start, long long end, u
     if (end < 0) end = n;
     Lines out;
     if (start < n) {
-        rt::Regex head("^.*" + rt::u32to8(rt::re_escape(marker)) + R"([:：]?\s*)");
         const u32& line = lines[start];
-        u32 rest = strip_u(head.sub_literal(line, U""));
+        u32 rest;
+        if (marker == U"当前标题") {
+            rest = strip_u(patterns().after_current_title.sub_literal(line, U""));
+        } else {
+            rt::Regex head("^.*" + rt::u32to8(rt::re_escape(marker)) + R"([:：]?\s*)");
+            rest = strip_u(head.sub_literal(line, U""));
+        }
         if (!rest.empty() && rest != line) out.push_back(std::move(rest));
     }
     Lines after = slice(lines, start + 1, end);

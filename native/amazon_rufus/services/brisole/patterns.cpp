@@ -42,6 +42,7 @@ Patterns::Patterns()
       white_runs(R"(\s+)"),
       bullet_prefix(R"(^[-*•\s]+)"),
       check_prefix(R"(^[✅✔]+)"),
+      after_current_title(R"(^.*当前标题[:：]?\s*)"),
       current_title("当前标题", I),
       analysis("分析结果|问题逐项分析|维度", I),
       suggestion("综合建议标题|建议优化标题", I),
@@ -74,7 +75,7 @@ Patterns::Patterns()
 
     const rt::Regex* all[] = {&md_heading, &md_bullet, &md_numbered, &leading_space, &delimiter_cell,
                               &bullet_row_start, &image_row_start, &module_row_start, &many_newlines,
-                              &stray_numbered, &numbered_heading, &white_runs, &bullet_prefix, &check_prefix,
+                              &stray_numbered, &numbered_heading, &white_runs, &bullet_prefix, &check_prefix, &after_current_title,
                               &current_title, &analysis, &suggestion, &logic, &title_guess, &suggest_a, &suggest_b,
                               &overall_whole, &overall_problem, &overall_basis, &overall_suggest, &overall_summary,
                               &next_row_label, &hyphens_only, &length_note, &step_line, &bullet_marker,

@@ -24,6 +24,7 @@ struct Patterns {
     rt::Regex many_newlines, stray_numbered, numbered_heading, white_runs;
     rt::Regex bullet_prefix, check_prefix;
     // title inference
+    rt::Regex after_current_title;  // the title inferer's marker removal
     rt::Regex current_title, analysis, suggestion, logic, title_guess, suggest_a, suggest_b;
     // competitor and overall inference
     std::vector<std::unique_ptr<rt::Regex>> competitor;
