@@ -5,6 +5,7 @@
 // a diagnosis run) or the question-and-answer report. It keeps no state;
 // every method reads its arguments and the three module tables only.
 #include "patterns.hpp"
+#include "rt/calls.hpp"
 
 namespace br = harbex::brisole;
 namespace rt = harbex::rt;
@@ -19,4 +20,5 @@ PYBIND11_MODULE(brisole, m) {
     br::add_qa_methods(cls);
     br::add_diagnosis_methods(cls);
     br::add_structured_methods(cls);
+    rt::call_interface(m);
 }

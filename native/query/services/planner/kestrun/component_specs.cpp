@@ -71,4 +71,12 @@ void export_component_specs(py::module_& m) {
     m.attr("_ENUM_COMPONENT_SPECS") = py::tuple(specs);
 }
 
+void adopt_component_spec_hooks(py::module_& m) {
+    for (py::handle spec : m.attr("_ENUM_COMPONENT_SPECS"))
+        if (rt::contains(spec, "extract")) {
+            spec[py::str("extract")] = m.attr("_extract_requested_department_value");
+            spec[py::str("normalize")] = m.attr("_normalize_department_value");
+        }
+}
+
 }  // namespace harbex::kestrun

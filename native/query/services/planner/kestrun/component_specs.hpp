@@ -11,5 +11,8 @@ namespace harbex::kestrun {
 // record holds the module's own department functions, so they must be
 // bound first.
 void export_component_specs(py::module_& m);
+// Points the department record at the module's functions as they stand once
+// the module is complete (the call interface replaces them last).
+void adopt_component_spec_hooks(py::module_& m);
 
 }  // namespace harbex::kestrun

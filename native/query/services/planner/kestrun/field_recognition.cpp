@@ -1,3 +1,8 @@
+// A label is found in the question by where it occurs, never by substring
+// containment alone: a user who writes 「花费(原币)和花费」 names two fields
+// although one label contains the other, and a short label whose
+// occurrences are all claimed by longer labels (销售 in 各销售小组的销售额)
+// is named by none of them.
 #include "field_recognition.hpp"
 
 namespace harbex::kestrun {
@@ -14,16 +19,73 @@ std::vector<Span> label_spans(rt::u32view label, rt::u32view text) {
     return out;
 }
 
+bool covered(const Span& occurrence, const std::vector<Span>& spans) {
+    for (const Span& s : spans)
+        if (inside(occurrence, s)) return true;
+    return false;
+}
+
+bool is_swallowed(rt::u32view short_label, rt::u32view long_label, rt::u32view normalized_query) {
+    std::vector<Span> shorts = label_spans(short_label, normalized_query);
+    if (shorts.empty()) return true;
+    std::vector<Span> longs = label_spans(long_label, normalized_query);
+    if (longs.empty()) return false;
+    for (const Span& s : shorts)
+        if (!covered(s, longs)) return false;
+    return true;
+}
+
+bool is_swallowed_by_union(rt::u32view short_label, const std::vector<rt::u32>& longs, rt::u32view normalized_query) {
+    if (short_label.empty()) return false;
+    std::vector<Span> shorts = label_spans(short_label, normalized_query);
+    if (shorts.empty()) return false;
+    std::vector<Span> covering;
+    for (const rt::u32& l : longs) {
+        if (l.empty() || l == short_label || l.find(short_label) == rt::u32::npos) continue;
+        for (const Span& s : label_spans(l, normalized_query)) covering.push_back(s);
+    }
+    if (covering.empty()) return false;
+    for (const Span& s : shorts)
+        if (!covered(s, covering)) return false;
+    return true;
+}
+
+py::list spans_list(const std::vector<Span>& spans) {
+    py::list out;
+    for (const auto& [s, e] : spans) out.append(py::make_tuple(s, e));
+    return out;
+}
+
 void bind_field_recognition(py::module_& m) {
     m.def("_normalize", [](py::object value) { return normalize(value); }, py::arg("value"));
 
     m.def("_label_spans", [](py::object label, py::object normalized_query) {
         rt::u32 l = rt::to_u32(rt::require_str(label, "label"));
         rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
-        py::list out;
-        for (const auto& [s, e] : label_spans(l, q)) out.append(py::make_tuple(s, e));
-        return out;
+        return spans_list(label_spans(l, q));
     }, py::arg("label"), py::arg("normalized_query"));
+
+    m.def("_is_swallowed", [](py::object short_label, py::object long_label, py::object normalized_query) {
+        rt::u32 s = rt::to_u32(rt::require_str(short_label, "short"));
+        rt::u32 l = rt::to_u32(rt::require_str(long_label, "long"));
+        rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
+        return is_swallowed(s, l, q);
+    }, py::arg("short"), py::arg("long"), py::arg("normalized_query"));
+
+    m.def("_is_swallowed_by_union", [](py::object short_label, py::object longs, py::object normalized_query) {
+        rt::u32 s = rt::to_u32(rt::require_str(short_label, "short"));
+        if (!PySequence_Check(longs.ptr())) rt::type_error("longs", "a sequence", longs);
+        std::vector<rt::u32> ls;
+        for (const py::object& l : rt::read_iterable(longs, "longs")) {
+            if (l.is_none()) {
+                ls.emplace_back();
+                continue;
+            }
+            ls.push_back(rt::to_u32(rt::require_str(l, "longs item")));
+        }
+        rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
+        return is_swallowed_by_union(s, ls, q);
+    }, py::arg("short"), py::arg("longs"), py::arg("normalized_query"));
 }
 
 }  // namespace harbex::kestrun

@@ -1,5 +1,6 @@
-// Field recognition: the planner's normalised text and the occurrence spans
-// by which a label is located in it.
+// Field recognition: the planner's normalised text, the occurrence spans by
+// which a label is located in it, the swallowing tests, negated labels and
+// the masking of the dataset's own identity.
 #pragma once
 
 #include "rt/all.hpp"
@@ -17,6 +18,31 @@ inline py::str normalize(py::handle value) { return rt::normalize_text(value); }
 // Every occurrence of label in text, overlapping ones included, by start.
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text);
 
+// a lies inside b, both bounds inclusive.
+inline bool inside(const Span& a, const Span& b) { return b.first <= a.first && a.second <= b.second; }
+// Some single span of the list holds the occurrence.
+bool covered(const Span& occurrence, const std::vector<Span>& spans);
+
+// Every occurrence of short lies inside an occurrence of long (true when
+// short does not occur).
+bool is_swallowed(rt::u32view short_label, rt::u32view long_label, rt::u32view normalized_query);
+// The same against the union of the occurrences of the strict superstrings
+// of short among longs (false when short does not occur).
+bool is_swallowed_by_union(rt::u32view short_label, const std::vector<rt::u32>& longs, rt::u32view normalized_query);
+
+// corlith's negated_spans over the normalised query, looked up at the call.
+std::vector<Span> negated_spans(rt::u32view normalized_query);
+// A list of (start, end) pairs from Python; a non-list is a TypeError naming
+// the argument, an element that is no pair a TypeError or ValueError.
+std::vector<Span> read_spans(py::handle spans, const char* name);
+// The label occurs, and every non-overlapping occurrence lies inside one
+// negation span.
+bool label_is_negated(rt::u32view normalized_query, rt::u32view label, const std::vector<Span>& negated);
+
+py::list spans_list(const std::vector<Span>& spans);
+
 void bind_field_recognition(py::module_& m);
+void bind_negation(py::module_& m);
+void bind_query_masking(py::module_& m);
 
 }  // namespace harbex::kestrun

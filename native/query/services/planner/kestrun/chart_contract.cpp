@@ -1,0 +1,141 @@
+// A question that names a saved chart is not planned against datasets: it
+// is answered with a contract that tells the agent which host chart command
+// to run, and needs no metadata. The command line is text an agent's shell
+// may run, so the identifier goes into it only in the standard UUID form,
+// and quoted.
+#include "chart_contract.hpp"
+
+#include "grammar.hpp"
+#include "plan_records.hpp"
+#include "readiness.hpp"
+#include "rt/scrub.hpp"
+
+namespace harbex::kestrun {
+
+namespace {
+
+py::list extract_chart_uuids(py::object query) {
+    rt::require_str(query, "query");
+    py::str text = rt::nfkc(query);
+    u32 chars = rt::to_u32(text);
+    py::list hits;
+    bool wording = rt::contains(chars, U"图表") || rt::contains(rt::to_u32(rt::casefold(text)), U"chart");
+    if (!wording) return hits;
+    const OrderGrammar& g = order_grammar();
+    g.chart_reference->for_each(chars, [&](const rt::Match& m) {
+        hits.append(m.py_group(1));
+        return true;
+    });
+    g.standard_uuid->for_each(chars, [&](const rt::Match& m) {
+        hits.append(rt::from_u32(m.group()));
+        return true;
+    });
+    return deduplicate(hits);
+}
+
+const char* chart_action(py::handle query) {
+    u32 n = rt::to_u32(rt::casefold(rt::nfkc(query)));
+    auto any = [&](std::initializer_list<const char32_t*> words) {
+        for (const char32_t* w : words)
+            if (rt::contains(n, w)) return true;
+        return false;
+    };
+    if (any({U"chart-doc", U"api文档", U"调用文档", U"查询文档"})) return "document";
+    if (any({U"dry-run", U"dry run", U"生成sql", U"只生成sql", U"仅生成sql"})) return "dry_run";
+    if (any({U"查询结构", U"获取结构", U"只看结构", U"仅看结构", U"不执行"})) return "structure";
+    if (any({U"数据", U"结果", U"执行", U"分析", U"导出", U"落盘", U"保存"})) return "run";
+    return "structure";
+}
+
+py::list texts(std::initializer_list<const char*> items) {
+    py::list out;
+    for (const char* s : items) out.append(py::str(s));
+    return out;
+}
+
+// The command line for one chart, or None when the identifier is not a
+// standard UUID: only that form is handed to a shell.
+py::object chart_command(py::handle uuid, const std::string& action) {
+    if (!rt::is_str(uuid)) return py::none();
+    u32 id = rt::to_u32(uuid);
+    if (!order_grammar().standard_uuid->fullmatch(id)) return py::none();
+    std::string line = action == "document" ? "harbex query chart-doc" : "harbex query chart";
+    line += " --uuid " + rt::u32to8(rt::shell_quote(id));
+    if (action == "run") line += " --run";
+    if (action == "dry_run") line += " --dry-run";
+    line += " --pretty";
+    return py::str(line);
+}
+
+py::dict build_chart_query_contract(py::object query, py::object chart_uuids) {
+    rt::require_str(query, "query");
+    std::vector<py::object> ids = rt::read_iterable(chart_uuids, "chart_uuids");
+
+    py::dict view;
+    view["dataset_name_zh"] = "图表保存查询";
+    view["dimensions"] = py::list();
+    view["metrics"] = py::list();
+    view["platform_semantic_members"] = py::list();
+    view["platform_filter_state"] = "not_requested";
+    view["clarification_reason_codes"] = py::list();
+    view["clarification_messages_zh"] = py::list();
+    view["next_action"] = "run_chart_query";
+    py::dict ref;
+    ref["user_visible"] = false;
+    py::dict answer;
+
+    bool one = ids.size() == 1;
+    if (!one) {
+        view["clarification_reason_codes"] = texts({"chart_uuid_identity"});
+        view["clarification_messages_zh"] = texts({"检测到多个图表 UUID，需要确认本次只查询其中一个。"});
+        view["next_action"] = "clarify_chart_uuid";
+        py::list candidates;
+        for (const py::object& id : ids) candidates.append(id);
+        ref["chart_uuid_candidates"] = candidates;
+        answer["required_disclosures_zh"] = texts({"需要说明检测到多个图表 UUID。"});
+        answer["forbidden_outputs_zh"] = texts({"不得静默选择其中一个图表 UUID 执行。"});
+    } else {
+        std::string action = chart_action(query);
+        ref["chart_uuid"] = ids[0];
+        ref["chart_action"] = action;
+        ref["query_command"] = chart_command(ids[0], action);
+        ref["run"] = action == "run";
+        ref["dry_run"] = action == "dry_run";
+        const char* first = action == "run"       ? "本次执行图表保存的全部查询，并合并返回结果。"
+                            : action == "dry_run"  ? "本次只生成图表查询 SQL，不执行数据查询。"
+                            : action == "document" ? "本次生成图表查询 API 调用文档，不执行数据查询。"
+                                                   : "本次只获取图表保存的查询结构，不执行数据查询。";
+        answer["required_disclosures_zh"] =
+            texts({first, "图表包含多条查询时必须遍历全部查询，并按 _query_index 区分来源。", "查询范围受当前认证账号权限约束。"});
+        answer["forbidden_outputs_zh"] = texts({"不得把图表 UUID 查询改写为普通数据集查询。",
+                                                "不得只读取第一条查询后把局部结果表述为完整图表结果。",
+                                                "不得在本地累加明细行替代服务端返回的小计或总计。"});
+    }
+    answer["technical_identifiers_user_visible"] = false;
+    answer["user_visible_language"] = "zh-CN";
+
+    py::dict out;
+    out["contract"] = attr("MODEL_CONTRACT");
+    out["query_mode"] = "chart_uuid";
+    out["data_state"] = "not_required";
+    out["metadata_source"] = "";
+    out["metadata_version"] = "";
+    out["status"] = one ? "planned" : "clarify_required";
+    out["model_view"] = view;
+    out["answer_contract"] = answer;
+    out["execution_ref"] = ref;
+    return out;
+}
+
+}  // namespace
+
+void bind_chart_contract(py::module_& m) {
+    m.def("_extract_chart_uuids", &extract_chart_uuids, py::arg("query"));
+    m.def("_chart_action", [](py::object query) {
+        rt::require_str(query, "query");
+        return py::str(chart_action(query));
+    }, py::arg("query"));
+    m.def("_build_chart_query_contract", &build_chart_query_contract, py::arg("query"), py::arg("chart_uuids"));
+}
+
+}  // namespace harbex::kestrun

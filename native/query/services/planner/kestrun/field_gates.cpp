@@ -1,0 +1,187 @@
+// A planned query must never lose silently something the question names.
+// The gates find the words that name a grouping dimension or list metrics
+// and report those no field of the chosen dataset can serve; the
+// projection turns them into clarifications. Fields themselves still come
+// only from the authorised metadata.
+#include "field_gates.hpp"
+
+#include "field_binding.hpp"
+#include "field_recognition.hpp"
+#include "grammar.hpp"
+#include "plan_records.hpp"
+
+#include <algorithm>
+
+namespace harbex::kestrun {
+
+namespace {
+
+bool in_list(const py::list& list, py::handle value) {
+    for (py::handle v : list)
+        if (rt::py_equal(v, value)) return true;
+    return false;
+}
+
+std::vector<rt::u32> normalized_entries(py::handle values, const char* name) {
+    std::vector<rt::u32> out;
+    for (const py::object& v : rt::read_iterable(values, name)) {
+        rt::u32 n = rt::normalize_u32(v);
+        if (!n.empty()) out.push_back(std::move(n));
+    }
+    return out;
+}
+
+bool contains(const rt::u32& text, const rt::u32& needle) { return text.find(needle) != rt::u32::npos; }
+
+py::list requested_metric_terms(py::object query) {
+    rt::require_str(query, "query");
+    rt::u32 nq = rt::normalize_u32(query);
+    py::str nq_str = rt::from_u32(nq);
+    py::list out;
+    py::object rules = attr("_load_rules_resource")();
+    if (!rules.is_none()) {
+        py::object terms = rt::get(rules, "metric_terms", py::list());
+        for (const py::object& t : rt::read_iterable(terms, "metric_terms")) {
+            rt::u32 n = rt::normalize_u32(t);
+            if (n.empty() || !contains(nq, n)) continue;
+            py::str written = rt::text_of(t);
+            if (!in_list(out, written)) out.append(written);
+        }
+    }
+    py::object h = hollin();
+    py::object table = h.attr("FIELD_QUERY_TERMS");
+    for (const py::object& field : rt::read_iterable(table, "FIELD_QUERY_TERMS"))
+        for (const py::object& w : rt::read_iterable(table[field], "wordings"))
+            if (contains(nq, rt::normalize_u32(w)) && !in_list(out, w)) out.append(w);
+    // No duplicate test here: a rules term of the same wording stays as well.
+    if (rt::truthy(h.attr("has_broad_sales_metric_intent")(nq_str))) out.append(py::str("销售情况"));
+    py::object colloquial = h.attr("colloquial_metric_fields")(nq_str);
+    for (const py::object& w : rt::read_iterable(colloquial.attr("values")(), "colloquial_metric_fields"))
+        if (!in_list(out, w)) out.append(w);
+    return out;
+}
+
+bool time_grain_word(py::handle terms, const rt::u32& word) { return rt::contains(terms, rt::from_u32(word)); }
+
+py::list unmatched_group_dimension_terms(py::object query, py::object authorized_dimensions, py::object metric_terms) {
+    rt::require_str(query, "query");
+    rt::u32 nq = rt::normalize_u32(query);
+    std::vector<rt::u32> labels;
+    py::set names;
+    for (const py::object& rec : rt::read_iterable(authorized_dimensions, "authorized_dimensions")) {
+        if (!rt::is_dict(rec)) continue;
+        rt::u32 l = rt::normalize_u32(rt::get(rec, "verbose_name"));
+        if (!l.empty()) labels.push_back(std::move(l));
+        names.add(text_at(rec, "field_name"));
+    }
+    for (const py::object& spec : rt::read_iterable(attr("_ENUM_COMPONENT_SPECS"), "_ENUM_COMPONENT_SPECS")) {
+        if (!names.contains(rt::text_of(item(spec, "field_name")))) continue;
+        py::object terms = rt::get(spec, "label_terms");
+        if (rt::truthy(terms))
+            for (const py::object& t : rt::read_iterable(terms, "label_terms")) {
+                rt::u32 n = rt::normalize_u32(t);
+                if (!n.empty()) labels.push_back(std::move(n));
+            }
+        rt::u32 zh = rt::normalize_u32(item(spec, "label_zh"));
+        if (!zh.empty()) labels.push_back(std::move(zh));
+    }
+    std::vector<rt::u32> metric_labels = normalized_entries(metric_terms, "metric_terms");
+    py::object grain_terms = attr("_TIME_GRAIN_GROUP_TERMS");
+    const FieldGrammar& g = field_grammar();
+
+    py::list out;
+    g.group_dimension->for_each(nq, [&](const rt::Match& m) {
+        rt::u32view raw = m.group(std::string_view("term"));
+        size_t raw_start = m.start(std::string_view("term"));
+        // Both searches start at the raw term's second character, so the
+        // term keeps at least one.
+        size_t cut = raw.size();
+        if (auto stop = g.group_term_stop->search(raw, 1)) cut = std::min(cut, stop->start());
+        for (const rt::u32& ml : metric_labels) {
+            size_t at = raw.find(ml, 1);
+            if (at != rt::u32view::npos) cut = std::min(cut, at);
+        }
+        rt::u32 term(raw.substr(0, cut));
+        if (time_grain_word(grain_terms, term) || term == U"自") return true;
+        rt::u32view tail = rt::u32view(nq).substr(raw_start);
+        for (const rt::u32& l : labels)
+            if (rt::starts_with(tail, l)) return true;
+        std::vector<rt::u32> candidates{term};
+        bool big = term.size() > 1 && term[0] == U'大';
+        if (big) candidates.push_back(term.substr(1));
+        bool matched = false;
+        for (const rt::u32& c : candidates)
+            for (const rt::u32& l : labels)
+                matched = matched || c == l || (l.size() > 1 && contains(c, l)) || (c.size() > 1 && contains(l, c));
+        if (big && time_grain_word(grain_terms, candidates[1])) return true;
+        py::str word = rt::from_u32(term);
+        if (!matched && !in_list(out, word)) out.append(word);
+        return true;
+    });
+    return out;
+}
+
+// One leading example word and one trailing category word come off a list
+// item: 「如库存数量」 is 库存数量, 「广告数据等」 is 广告数据.
+rt::u32 list_item(rt::u32view piece) {
+    rt::u32view s = rt::strip(piece);
+    for (const char32_t* p : {U"如", U"例如", U"比如", U"包括", U"含"})
+        if (rt::starts_with(s, p)) {
+            s = s.substr(std::char_traits<char32_t>::length(p));
+            break;
+        }
+    s = rt::strip(s);
+    for (const char32_t* p : {U"数据", U"指标", U"口径", U"等"})
+        if (rt::ends_with(s, p)) {
+            s = s.substr(0, s.size() - std::char_traits<char32_t>::length(p));
+            break;
+        }
+    return rt::u32(rt::strip(s));
+}
+
+py::list unmatched_enumerated_metric_terms(py::object query, py::object selected_labels) {
+    rt::require_str(query, "query");
+    rt::u32 nq = rt::normalize_u32(query);
+    const FieldGrammar& g = field_grammar();
+    py::list out;
+    auto intro = g.enumerated_metric_intro->search(nq);
+    if (!intro) return out;
+    rt::u32 body(intro->group(std::string_view("body")));
+    for (char32_t& c : body)
+        if (c == U'（' || c == U'）' || c == U'(' || c == U')') c = U'、';
+    std::vector<rt::u32> selected = normalized_entries(selected_labels, "selected_labels");
+    std::vector<rt::u32> stopwords;
+    for (const py::object& w : rt::read_iterable(attr("_ENUMERATED_STOPWORDS"), "_ENUMERATED_STOPWORDS"))
+        stopwords.push_back(rt::to_u32(w));
+    py::object grain_terms = attr("_TIME_GRAIN_GROUP_TERMS");
+
+    for (const auto& piece : g.enumerated_split->split(body)) {
+        if (!piece) continue;
+        rt::u32 it = list_item(*piece);
+        if (it.size() < 2 || it.size() > 10) continue;
+        if (contains(it, U"在内")) continue;
+        if (std::any_of(stopwords.begin(), stopwords.end(), [&](const rt::u32& w) { return contains(it, w); }))
+            continue;
+        bool grain_char = false;
+        for (char32_t c : it) grain_char = grain_char || time_grain_word(grain_terms, rt::u32(1, c));
+        if (grain_char) continue;
+        if (std::any_of(selected.begin(), selected.end(),
+                        [&](const rt::u32& l) { return contains(l, it) || contains(it, l); }))
+            continue;
+        py::str word = rt::from_u32(it);
+        if (!in_list(out, word)) out.append(word);
+    }
+    return out;
+}
+
+}  // namespace
+
+void bind_field_gates(py::module_& m) {
+    m.def("_requested_metric_terms", &requested_metric_terms, py::arg("query"));
+    m.def("_unmatched_group_dimension_terms", &unmatched_group_dimension_terms, py::arg("query"),
+          py::arg("authorized_dimensions"), py::arg("metric_terms"));
+    m.def("_unmatched_enumerated_metric_terms", &unmatched_enumerated_metric_terms, py::arg("query"),
+          py::arg("selected_labels"));
+}
+
+}  // namespace harbex::kestrun

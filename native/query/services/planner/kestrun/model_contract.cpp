@@ -1,0 +1,840 @@
+// build_model_contract: the internal plan projected into the contract the
+// agent receives. One pass over one set of working values, in four stages:
+// inputs and field selection, field and metric gates, confirmations and the
+// model view, then the execution reference, the query template and the
+// answer contract. The model view holds only what a user may see, in
+// Chinese; the execution reference only serves to build the query.
+#include "model_contract.hpp"
+
+#include "grammar.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace harbex::kestrun {
+
+py::dict dict_copy(py::handle record) {
+    PyObject* copied = PyDict_Copy(record.ptr());
+    if (!copied) throw py::error_already_set();
+    return py::reinterpret_steal<py::dict>(copied);
+}
+
+py::list concat(py::handle a, py::handle b) {
+    py::list out;
+    for (py::handle item : a) out.append(item);
+    for (py::handle item : b) out.append(item);
+    return out;
+}
+
+py::str join(const char* sep, py::handle items) { return py::str(sep).attr("join")(items); }
+
+py::str label_base(py::handle label) {
+    rt::u32 text = rt::to_u32(label);
+    size_t cut = text.find_first_of(U"（(");
+    return cut == rt::u32::npos ? py::reinterpret_borrow<py::str>(label) : rt::from_u32(rt::u32view(text).substr(0, cut));
+}
+
+namespace {
+
+// The word by which the contract names the planner itself where it tells
+// the agent who computed the time window.
+constexpr const char* kPlannerWord = "kestrun";
+
+const char* const kDefaultDatasetReason = "未明确指定数据集，已自动采用当前授权范围内通过业务与字段校验的推荐数据集。";
+const char* const kDimensionOnlyLabel = "全部时间（仅维度查询，原文未限定时间，不加日期筛选）";
+const char* const kNoDateFieldLabel = "全部时间（该数据集没有日期字段，无法按时间筛选）";
+const char* const kDefaultWindowRecovery =
+    "默认近30天窗口仅在用户原文完全未含时间表述时成立。确认前先回看用户原始请求：若原文含本月、上月、本周、近N天、"
+    "指定月份或具体日期，说明本次规划调用漏传了时间，必须携带用户原文或已锁定的绝对起止日期重新运行规划器，"
+    "禁止就时间范围向用户提问。";
+const char* const kPlatformEnumReturnHint =
+    "该命令仅供排错核对当前账号平台授权值；正式规划由内核自动枚举并回灌，无需也不能手工回传平台值。"
+    "仍为待枚举时先恢复登录态或等待组件服务可用，再原样重跑本规划命令。";
+
+py::str fill_rules_text() {
+    std::string s;
+    s += "模板已预填授权字段、时间窗与排序行数（日期过滤为 >=/<= 两行实测形态）。";
+    s += std::string("时间窗由 ") + kPlannerWord + " 按 execution_ref.corlith 的参考日期生成，禁止自行心算、猜测年份或改写。";
+    s += "普通指标默认 SUM 按用户口径调整；公式/快照指标不带 aggregation。";
+    s += "排序与行数已由规划器按用户原文解析写入 orderBy（形态 ";
+    s += R"([{"field":"<结果alias>","desc":true/false}])";
+    s += "，desc 布尔、true 降序）与 limit，Agent 不得改写；含时间粒度维度且用户未点名排序时默认按该时间维度升序。";
+    s += "未下发时以 answer_contract 的披露为准。";
+    s += "不需要的键（null 值）必须删除后再执行。";
+    s += "selection_source=recommended 的字段须先向用户说明再采用。";
+    s += "数据集默认条件（若有）由服务端查询时自动应用，请勿手动加入 filters；仅需在回答中向用户披露 default_filters_zh。";
+    return rt::from_utf8(s);
+}
+
+py::str fill_rules() {
+    static PyObject* slot = nullptr;
+    return py::reinterpret_borrow<py::str>(rt::gil_once(slot, [] { return py::object(fill_rules_text()); }));
+}
+
+bool list_has(py::handle list, py::handle value) { return PySequence_Contains(list.ptr(), value.ptr()) == 1; }
+
+py::str label_of(py::handle record) { return text(rt::get(record, "verbose_name", py::str(""))); }
+py::str norm(py::handle value) { return rt::normalize_text(value); }
+
+// Position of needle in haystack in code points, -1 when absent.
+long find_cp(const rt::u32& haystack, py::handle needle) {
+    size_t at = haystack.find(rt::to_u32(needle));
+    return at == rt::u32::npos ? -1 : static_cast<long>(at);
+}
+
+py::tuple unpack(py::handle result, size_t n, const char* what) {
+    py::tuple t = py::tuple(py::reinterpret_borrow<py::object>(result));
+    if (t.size() != n)
+        throw py::value_error(std::string(what) + ": expected " + std::to_string(n) + " values, got " +
+                              std::to_string(t.size()));
+    return t;
+}
+
+struct Projection {
+    py::object internal, query, authorized_field_labels, dataset_names_zh, dataset_summaries_zh;
+
+    // Stage 1.
+    py::object selection, guidance, dataset, platform, resolution, component;
+    py::list clarification_reasons;
+    py::str status;
+    bool data_ready = false;
+    py::object platform_state;
+    py::object authorized_labels;  // the record, or two empty lists
+    py::object auth_record;        // the record, or an empty one
+    py::object auth_dims, auth_mets;
+    py::object field_query;
+    py::list dimensions, metrics;
+    py::object recommended_dims, recommended_mets;
+    py::object ambiguous_field_labels;
+    py::object scope = py::none();
+    py::list date_fields;
+    py::list unknown_fields;
+    py::list pending;
+    bool execution_path_ready = false;
+    py::str nfq;
+    rt::u32 nfq32;
+    bool daily_grain_applied = false;
+    py::dict canonical;
+
+    // Stage 2.
+    py::object requested_metric_terms = py::list();
+    py::object field_alias_mappings = py::list();
+    py::object unsupported_currencies = py::list();
+
+    // Stage 3.
+    py::object snapshot_policy = py::none();
+    bool date_scope_unavailable = false;
+    py::dict model_view;
+    py::object platform_disclosures = py::list();
+    py::object grain_extra = py::dict();
+
+    py::object hollin() const { return bound_attr("fenwise", "hollin"); }
+    py::object field_terms(const char* table, py::handle name) const {
+        return rt::get(hollin().attr(table), name, py::tuple());
+    }
+    bool table_id_present() const {
+        py::object id = rt::get(dataset, "table_id");
+        return !id.is_none() && !equals(id, "");
+    }
+    bool planned() const { return equals(status, "planned"); }
+
+    void add_reason(const char* code) {
+        py::str c(code);
+        if (!list_has(clarification_reasons, c)) clarification_reasons.append(c);
+    }
+    // A gate that fires: the status, its reason once, each offending term
+    // once among the unknown fields, and one message naming them all.
+    void fire(py::handle terms, const char* code, const char* prefix, const char* suffix) {
+        status = py::str("clarify_required");
+        add_reason(code);
+        for (py::handle t : terms)
+            if (!list_has(unknown_fields, t)) unknown_fields.append(t);
+        pending.append(py::str(prefix) + join("、", terms) + py::str(suffix));
+    }
+
+    bool any_time_grain(py::handle dims) const {
+        for (py::handle d : dims)
+            if (rt::truthy(call("_is_time_grain_dimension", d))) return true;
+        return false;
+    }
+
+    void inputs();
+    void gates();
+    void confirmations();
+    void view();
+    py::dict execution();
+};
+
+void Projection::inputs() {
+    selection = sub_dict(internal, "selection");
+    guidance = sub_dict(internal, "selected_fenwise");
+    dataset = sub_dict(guidance, "dataset");
+    platform = sub_dict(internal, "requested_platform_scope");
+    resolution = sub_dict(platform, "enum_resolution");
+
+    for (py::handle item : rt::get(selection, "missing_information", py::list()))
+        if (rt::truthy(item)) clarification_reasons.append(text(item));
+
+    status = py::str(call("_status", internal));
+    data_ready = equals(rt::get(internal, "data_state"), "ready");
+    if (rt::truthy(rt::get(platform, "polarity_conflict_slots"))) add_reason("component_filter_polarity_conflict");
+    platform_state = call("_platform_filter_state", platform, py::arg("data_ready") = data_ready);
+    component = sub_dict(platform, "component_lookup");
+
+    if (rt::truthy(authorized_field_labels)) {
+        authorized_labels = auth_record = authorized_field_labels;
+    } else {
+        py::dict empty;
+        empty["dimensions"] = py::list();
+        empty["metrics"] = py::list();
+        authorized_labels = empty;
+        auth_record = py::dict();
+    }
+    auth_dims = rt::get(auth_record, "dimensions", py::list());
+    auth_mets = rt::get(auth_record, "metrics", py::list());
+
+    field_query = call("_query_without_component_filter_labels",
+                       call("_query_without_dataset_identity", query, dataset), authorized_labels);
+    py::tuple selected = unpack(call("_selected_fields", guidance, field_query, authorized_labels), 4, "_selected_fields");
+    dimensions = py::list(selected[0]);
+    metrics = py::list(selected[1]);
+    recommended_dims = selected[2];
+    recommended_mets = selected[3];
+
+    ambiguous_field_labels = call("_ambiguous_natural_field_labels", guidance, field_query, authorized_labels);
+    if (rt::truthy(ambiguous_field_labels)) {
+        status = py::str("clarify_required");
+        add_reason("field_identity");
+        py::set keys;
+        for (py::handle l : ambiguous_field_labels) keys.add(norm(l));
+        auto keep = [&](py::list records) {
+            py::list out;
+            for (py::handle r : records)
+                if (!keys.contains(norm(rt::get(r, "verbose_name")))) out.append(r);
+            return out;
+        };
+        dimensions = keep(dimensions);
+        metrics = keep(metrics);
+    }
+
+    if (data_ready) scope = bound_attr("corlith", "parse")(query);
+
+    py::object field_guidance = sub_dict(guidance, "field_guidance");
+    for (py::handle r : sub_list(field_guidance, "date_fields")) {
+        py::dict entry;
+        entry["field_name"] = required(r, "field_name");
+        entry["label_zh"] = rt::get(r, "verbose_name", py::str(""));
+        date_fields.append(entry);
+    }
+    for (py::handle f : sub_list(field_guidance, "unknown_requested_fields")) unknown_fields.append(text(f));
+
+    execution_path_ready = equals(text(rt::get(internal, "next_action", py::str(""))), "construct_query");
+    nfq = norm(field_query);
+    nfq32 = rt::to_u32(nfq);
+
+    if (date_fields.size() > 0 && rt::truthy(call("_daily_grain_requested", query)) && !any_time_grain(dimensions)) {
+        py::object primary = required(date_fields[0], "field_name");
+        for (py::handle r : auth_dims) {
+            if (rt::py_equal(rt::get(r, "field_name"), primary)) {
+                py::dict copy = dict_copy(r);
+                copy["selection_source"] = "semantic_alias";
+                dimensions.append(copy);
+                daily_grain_applied = true;
+                break;
+            }
+        }
+    }
+
+    py::object negated = bound_attr("corlith", "negated_spans")(nfq);
+    py::list protected_labels;
+    for (py::handle m : auth_mets) {
+        if (!rt::is_dict(m)) continue;
+        if (rt::contains(rt::u32view(nfq32), rt::to_u32(norm(rt::get(m, "verbose_name")))))
+            protected_labels.append(label_of(m));
+    }
+    py::object requested =
+        hollin().attr("requested_canonical_fields")(nfq, py::arg("protected_terms") = protected_labels);
+    for (py::handle pair : requested.attr("items")()) {
+        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
+        if (equals(kv[1], "销售情况")) continue;
+        if (rt::truthy(call("_label_is_negated", nfq, norm(kv[1]), negated))) continue;
+        canonical[kv[0]] = kv[1];
+    }
+}
+
+void Projection::gates() {
+    // Authorised metrics by name; selected metric names and labels.
+    py::dict by_name;
+    for (py::handle r : auth_mets) {
+        if (!rt::is_dict(r)) continue;
+        py::str name = text(rt::get(r, "field_name", py::str("")));
+        if (rt::truthy(name)) by_name[name] = r;
+    }
+    py::set selected_names, selected_labels;
+    for (py::handle r : metrics) {
+        if (!rt::is_dict(r)) continue;
+        selected_names.add(text(rt::get(r, "field_name", py::str(""))));
+        selected_labels.add(norm(rt::get(r, "verbose_name")));
+    }
+    py::list missing;
+    py::set covered;
+    for (auto kv : canonical)
+        if (by_name.contains(kv.first)) covered.add(kv.second);
+
+    // Each canonical metric request: met, added from the authorised metrics,
+    // or recorded as missing.
+    for (auto kv : canonical) {
+        py::object authorized = rt::get(by_name, kv.first);
+        bool met = false;
+        for (py::handle w : field_terms("FIELD_QUERY_TERMS", kv.first))
+            if (selected_labels.contains(norm(w))) met = true;
+        if (met) continue;
+        if (authorized.is_none()) {
+            if (!covered.contains(kv.second) && !list_has(missing, kv.second)) missing.append(kv.second);
+            continue;
+        }
+        if (!selected_names.contains(kv.first)) {
+            py::dict copy = dict_copy(authorized);
+            copy["selection_source"] = "semantic_alias";
+            metrics.append(copy);
+            selected_names.add(kv.first);
+            selected_labels.add(norm(rt::get(authorized, "verbose_name")));
+        }
+    }
+
+    // A bracket-qualified stand-in for a missing wording goes, unless the
+    // question spells it out.
+    if (missing.size() > 0) {
+        py::set missing_terms;
+        for (py::handle w : missing) missing_terms.add(norm(w));
+        py::list kept;
+        for (py::handle r : metrics) {
+            if (rt::is_dict(r)) {
+                py::str lab = norm(rt::get(r, "verbose_name"));
+                if (rt::truthy(lab)) {
+                    py::str base = rt::strip(label_base(lab));
+                    if (missing_terms.contains(base) && !rt::py_equal(lab, base) &&
+                        !rt::contains(rt::u32view(nfq32), rt::to_u32(lab)))
+                        continue;
+                }
+            }
+            kept.append(r);
+        }
+        metrics = kept;
+    }
+
+    // Named metrics in the order the question names them.
+    if (canonical.size() > 0) {
+        std::vector<std::pair<long, py::object>> keyed;
+        for (py::handle r : metrics) {
+            py::str name = text(rt::get(r, "field_name", py::str("")));
+            py::object wording = canonical.contains(name) ? py::object(canonical[name]) : py::object(label_of(r));
+            keyed.emplace_back(find_cp(nfq32, norm(wording)), py::reinterpret_borrow<py::object>(r));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        py::list sorted;
+        for (auto& [k, r] : keyed) sorted.append(r);
+        metrics = sorted;
+    }
+
+    // A: partial metrics.
+    if (missing.size() > 0 && execution_path_ready && planned())
+        fire(missing, "metric_not_in_dataset", "当前数据集没有请求的部分指标（", "），请更换数据集或改用该数据集已有的指标");
+
+    // B: metric words named, no metric selected at all.
+    requested_metric_terms = call("_requested_metric_terms", field_query);
+    if (rt::truthy(requested_metric_terms)) {
+        dimensions = py::list(call("_drop_dimensions_swallowed_by_metric_terms", dimensions, requested_metric_terms, nfq));
+        if (execution_path_ready && planned() && metrics.size() == 0 && !rt::truthy(recommended_mets))
+            fire(requested_metric_terms, "metric_not_in_dataset", "当前数据集没有请求的指标（",
+                 "），请更换数据集或改用该数据集已有的指标");
+    }
+
+    // C: the Y of 「各X的Y」 matches no field.
+    if (table_id_present() && execution_path_ready && planned()) {
+        py::list measure_terms;
+        for (py::handle r : concat(metrics, dimensions)) {
+            py::str lab = label_of(r);
+            measure_terms.append(lab);
+            measure_terms.append(label_base(lab));
+            for (py::handle w : field_terms("FIELD_QUERY_TERMS", text(rt::get(r, "field_name", py::str("")))))
+                measure_terms.append(w);
+        }
+        py::object unmatched =
+            call("_unmatched_measure_terms", query, auth_record, requested_metric_terms, measure_terms);
+        if (rt::truthy(unmatched)) {
+            status = py::str("clarify_required");
+            add_reason("metric_not_in_dataset");
+            for (py::handle t : unmatched)
+                if (!list_has(unknown_fields, t)) unknown_fields.append(t);
+            std::vector<rt::u32> all_labels;
+            for (py::handle r : concat(auth_dims, auth_mets))
+                if (rt::is_dict(r)) all_labels.push_back(rt::to_u32(norm(rt::get(r, "verbose_name"))));
+            py::list partial, absent;
+            for (py::handle t : unmatched) {
+                rt::u32 term = rt::to_u32(text(t));
+                bool inside = std::any_of(all_labels.begin(), all_labels.end(),
+                                          [&](const rt::u32& l) { return l.find(term) != rt::u32::npos; });
+                (inside ? partial : absent).append(t);
+            }
+            if (absent.size() > 0)
+                pending.append(py::str("当前数据集没有请求的指标（") + join("、", absent) +
+                               py::str("），请更换数据集或改用该数据集已有的指标"));
+            if (partial.size() > 0)
+                pending.append(py::str("「") + join("、", partial) +
+                               py::str("」只是多个字段名称的一部分，无法确定要哪一个，请从近似字段中指定"));
+        }
+    }
+
+    // D: an item of an enumerated metric list lands on no selected field.
+    if (table_id_present() && execution_path_ready && planned()) {
+        py::list selected_labels_list;
+        for (py::handle r : metrics) selected_labels_list.append(label_of(r));
+        for (py::handle r : dimensions) selected_labels_list.append(label_of(r));
+        py::list names;  // first-seen order; the walk's order is free
+        py::set seen;
+        for (py::handle r : concat(dimensions, metrics)) {
+            py::str n = text(rt::get(r, "field_name", py::str("")));
+            if (!seen.contains(n)) {
+                seen.add(n);
+                names.append(n);
+            }
+        }
+        for (py::handle n : names) {
+            for (py::handle w : field_terms("FIELD_QUERY_TERMS", n)) selected_labels_list.append(w);
+            for (py::handle w : field_terms("DIMENSION_QUERY_TERMS", n)) selected_labels_list.append(w);
+        }
+        for (py::handle pair : hollin().attr("colloquial_metric_fields")(query).attr("items")()) {
+            py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
+            if (seen.contains(kv[0])) selected_labels_list.append(kv[1]);
+        }
+        py::object unmatched = call("_unmatched_enumerated_metric_terms", query, selected_labels_list);
+        if (rt::truthy(unmatched))
+            fire(unmatched, "metric_not_in_dataset", "请求里点名的这些口径在本次查询中一个字段都没落上（",
+                 "），请指明要用该数据集的哪些具体指标，或更换数据集");
+    }
+
+    // E: the X of 「各X」 matches no authorised dimension, whatever the status.
+    if (table_id_present()) {
+        py::object unmatched =
+            call("_unmatched_group_dimension_terms", query, auth_dims, requested_metric_terms);
+        if (rt::truthy(unmatched))
+            fire(unmatched, "dimension_not_in_dataset", "当前数据集没有请求的分组维度（",
+                 "），请更换数据集或改用该数据集已有的维度");
+    }
+
+    // F: a technical field name in the text bound to no field.
+    py::object technical =
+        call("_unresolved_technical_field_mentions", auth_record, field_query, concat(dimensions, metrics));
+    if (rt::truthy(technical) && execution_path_ready && planned())
+        fire(technical, "recommended_fields_confirmation", "识别到未绑定的技术字段名（",
+             "）；请通过重复的 --field 参数明确指定，或改用数据集中的中文字段名");
+
+    // G: an unsupported currency.
+    field_alias_mappings = call("_field_alias_mappings", concat(dimensions, metrics), nfq);
+    unsupported_currencies = call("_detect_unsupported_currencies", query);
+    if (rt::truthy(unsupported_currencies) && execution_path_ready && planned()) {
+        status = py::str("clarify_required");
+        clarification_reasons.append(py::str("unsupported_currency"));
+        pending.append(py::str("请求的币种（") + join("、", unsupported_currencies) +
+                       py::str("）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按默认币种查询"));
+    }
+}
+
+// The window widened or dropped to all time, keys kept in their order.
+py::dict all_time(py::handle scope, const char* label) {
+    py::dict copy = dict_copy(scope);
+    copy["start"] = py::none();
+    copy["end"] = py::none();
+    copy["unbounded"] = true;
+    copy["is_default"] = false;
+    copy["matched"] = false;
+    copy["comparison"] = py::none();
+    copy["label_zh"] = label;
+    return copy;
+}
+
+void Projection::confirmations() {
+    // Snapshot metrics over a multi-day window.
+    py::list snapshot_metrics;
+    for (py::handle r : metrics)
+        if (rt::truthy(rt::get(r, "is_snapshot"))) snapshot_metrics.append(r);
+    if (snapshot_metrics.size() > 0 && rt::truthy(scope) && rt::truthy(rt::get(scope, "start")) &&
+        rt::truthy(rt::get(scope, "end")) && !rt::truthy(rt::get(scope, "unbounded")) && !any_time_grain(dimensions)) {
+        if (snapshot_metrics.size() < metrics.size()) {
+            if (execution_path_ready && planned()) {
+                status = py::str("clarify_required");
+                clarification_reasons.append(py::str("snapshot_metric_window_conflict"));
+                py::list labels;
+                for (py::handle r : snapshot_metrics) labels.append(label_of(r));
+                pending.append(py::str("请求同时包含快照指标（") + join("、", labels) +
+                               py::str("）与流量指标：快照指标只能取某一天的切面，请按日期维度分组查看，或拆成两次查询"));
+            }
+        } else if (!rt::py_equal(required(scope, "start"), required(scope, "end"))) {
+            py::dict requested_window;
+            requested_window["start"] = required(scope, "start");
+            requested_window["end"] = required(scope, "end");
+            scope = call("_snapshot_scope", scope);
+            py::dict policy;
+            policy["policy"] = "latest_complete_snapshot_day";
+            policy["snapshot_day"] = required(scope, "end");
+            policy["requested_window"] = requested_window;
+            py::list names;
+            for (py::handle r : snapshot_metrics) names.append(text(rt::get(r, "field_name", py::str(""))));
+            policy["metrics"] = names;
+            snapshot_policy = policy;
+        }
+    }
+
+    // A dimension-only question on the default window: all time.
+    if (rt::truthy(scope) && rt::truthy(rt::get(scope, "is_default")) && dimensions.size() > 0 &&
+        metrics.size() == 0 && !rt::truthy(recommended_mets))
+        scope = all_time(scope, kDimensionOnlyLabel);
+
+    // A dataset without a date field cannot filter by time.
+    if (rt::truthy(scope) && date_fields.size() == 0 && !rt::truthy(rt::get(scope, "unbounded"))) {
+        if (rt::truthy(rt::get(scope, "comparison"))) {
+            status = py::str("clarify_required");
+            add_reason("time_comparison_unsupported");
+            pending.append(py::str("该数据集没有日期字段，无法做环比或同比：确认改为不限时间的整体查询，或更换数据集"));
+        }
+        scope = all_time(scope, kNoDateFieldLabel);
+        date_scope_unavailable = true;
+    }
+
+    if (planned() && execution_path_ready && rt::truthy(scope) && rt::truthy(rt::get(scope, "is_default"))) {
+        status = py::str("clarify_required");
+        clarification_reasons.append(py::str("corlith_confirmation"));
+        pending.append(py::str("确认是否采用默认近30天时间范围"));
+    }
+    if (planned() && execution_path_ready && (rt::truthy(recommended_dims) || rt::truthy(recommended_mets))) {
+        status = py::str("clarify_required");
+        clarification_reasons.append(py::str("recommended_fields_confirmation"));
+        pending.append(py::str("确认是否采用系统推荐的维度和指标"));
+    }
+}
+
+void Projection::view() {
+    py::object member_labels = self().attr("PLATFORM_MEMBER_LABELS");
+    auto member_label = [&](py::handle m) {
+        py::str t = text(m);
+        return rt::get(member_labels, t, t);
+    };
+    py::object names_zh = dict_or_empty(dataset_names_zh);
+    py::object summaries_zh = dict_or_empty(dataset_summaries_zh);
+
+    // The default dataset counts as chosen only when its guidance is ready.
+    py::object recommendation = sub_dict(selection, "default_dataset_recommendation");
+    bool auto_selected = rt::truthy(recommendation) && equals(rt::get(guidance, "guidance_status"), "ready");
+    if (auto_selected) {
+        recommendation[py::str("confirmation_required")] = false;
+        recommendation[py::str("auto_selected")] = true;
+    }
+
+    confirmations();
+
+    py::dict& mv = model_view;
+    mv["dataset_name_zh"] = text(rt::get(dataset, "display_name_zh", py::str("")));
+    mv["dimensions"] = call("_field_names", dimensions);
+    mv["metrics"] = call("_field_names", metrics);
+    py::list members;
+    for (py::handle m : sub_list(platform, "semantic_members")) members.append(member_label(m));
+    mv["platform_semantic_members"] = members;
+    mv["platform_filter_state"] = platform_state;
+    mv["clarification_reason_codes"] = clarification_reasons;
+    py::list messages;
+    for (py::handle code : clarification_reasons)
+        messages.append(call("_clarification_message", code, selection, names_zh));
+    mv["clarification_messages_zh"] = messages;
+    py::str internal_action = text(rt::get(internal, "next_action", py::str("")));
+    mv["next_action"] = internal_action;
+
+    py::list effective;
+    for (py::handle m : sub_list(resolution, "resolved_semantic_members")) effective.append(member_label(m));
+    if (effective.size() > 0) mv["platform_effective_members"] = effective;
+    platform_disclosures = call("_platform_scope_disclosures", platform, py::arg("blocked") = equals(status, "blocked"));
+    if (rt::truthy(platform_disclosures)) mv["platform_scope_disclosures_zh"] = platform_disclosures;
+
+    py::object block_reason = rt::get(self().attr("BLOCK_REASON_MESSAGES"), internal_action);
+    if (equals(status, "blocked") && rt::truthy(block_reason)) {
+        mv["block_reason_zh"] = block_reason;
+        py::object authorized_values = sub_list(platform, "authorized_enum_values");
+        if (rt::truthy(authorized_values))
+            mv["authorized_alternatives_zh"] = py::str("当前账号已授权的平台为：") + join("、", authorized_values) +
+                                               py::str("。可改用其中之一重新提问。");
+    }
+
+    py::object selected_alias = rt::get(dataset, "dataset_alias");
+    for (py::handle c : sub_list(selection, "dataset_candidates")) {
+        if (rt::py_equal(rt::get(c, "dataset_alias"), selected_alias)) {
+            grain_extra = sub_dict(c, "grain_coverage");
+            break;
+        }
+    }
+    if (rt::truthy(grain_extra)) {
+        py::dict coverage = rt::require_dict(grain_extra, "grain_coverage");
+        py::list texts;
+        for (auto kv : coverage) texts.append(call("_slot_surplus_disclosure_zh", kv.first, kv.second));
+        mv["grain_disclosure_zh"] = texts;
+    }
+
+    if (rt::truthy(recommendation)) {
+        py::dict card;
+        card["name_zh"] = text(rt::get(dataset, "display_name_zh", py::str("")));
+        card["reason_zh"] = kDefaultDatasetReason;
+        card["confirmation_required"] = rt::truthy(rt::get(recommendation, "confirmation_required"));
+        card["auto_selected"] = auto_selected;
+        mv["default_dataset_recommendation_zh"] = card;
+    }
+
+    if (rt::truthy(ambiguous_field_labels)) {
+        mv["ambiguous_field_labels_zh"] = ambiguous_field_labels;
+        mv["next_action"] = "ask_user_for_field_clarification";
+    }
+    if (pending.size() > 0) {
+        mv["pending_confirmations_zh"] = pending;
+        mv["next_action"] = "ask_user_for_query_scope_confirmation";
+    }
+
+    if (rt::truthy(scope)) {
+        py::object comparison = rt::get(scope, "comparison");
+        py::str timezone = text(required(scope, "timezone"));
+        py::str scope_zh = rt::truthy(rt::get(scope, "unbounded"))
+                               ? py::str(text(required(scope, "label_zh")) + py::str("：不限起止日期，查询不含任何日期筛选"))
+                               : py::str(text(required(scope, "label_zh")) + py::str("：") +
+                                         text(required(scope, "start")) + py::str(" ~ ") + text(required(scope, "end")) +
+                                         py::str("（") + timezone + py::str("）"));
+        if (rt::truthy(comparison))
+            scope_zh = scope_zh + py::str("；对比期 ") + text(required(comparison, "label_zh")) + py::str("：") +
+                       text(required(comparison, "start")) + py::str(" ~ ") + text(required(comparison, "end"));
+        if (rt::truthy(rt::get(scope, "is_default"))) {
+            scope_zh = scope_zh + py::str("。注意：未识别到明确时间表述，这是默认口径，必须向用户披露并确认");
+            mv["corlith_recovery_zh"] = kDefaultWindowRecovery;
+        }
+        mv["corlith_zh"] = scope_zh;
+        mv["time_resolution_zh"] = py::str("时间由 ") + py::str(kPlannerWord) + py::str(" 按 ") + timezone +
+                                   py::str(" 当前日期 ") + text(required(scope, "reference_date")) +
+                                   py::str(" 计算；用户未明确年份时以 ") + text(required(scope, "reference_year")) +
+                                   py::str(" 年为相对时间基准，跨年窗口按真实日历处理，禁止自行推算或改写。");
+    }
+
+    if (rt::truthy(unsupported_currencies)) mv["unsupported_currencies"] = unsupported_currencies;
+    if (rt::truthy(recommended_dims)) mv["recommended_dimensions"] = call("_field_names", recommended_dims);
+    if (rt::truthy(recommended_mets)) mv["recommended_metrics"] = call("_field_names", recommended_mets);
+
+    if (equals(status, "clarify_required")) {
+        py::object cards = call("_candidate_cards_zh", selection, names_zh, summaries_zh);
+        if (rt::truthy(cards)) mv["dataset_candidates_zh"] = cards;
+    }
+}
+
+py::dict Projection::execution() {
+    py::dict& mv = model_view;
+    if (equals(status, "clarify_required") && unknown_fields.size() > 0) {
+        mv["unknown_requested_fields"] = unknown_fields;
+        mv["field_suggestions_zh"] = call("_field_suggestions", unknown_fields, authorized_labels);
+    }
+    py::object recovery_command = rt::get(internal, "recovery_command");
+    if (rt::truthy(recovery_command)) {
+        mv["recovery_command"] = text(recovery_command);
+        mv["recovery_hint_zh"] = text(rt::get(internal, "recovery_hint_zh", py::str("")));
+        py::object state = rt::get(internal, "recovery_state");
+        if (rt::truthy(state)) mv["recovery_state"] = text(state);
+    }
+
+    // Execution entries; recommended fields are marked so.
+    py::list exec_dims = py::list(call("_execution_fields", concat(dimensions, recommended_dims)));
+    py::list exec_mets = py::list(call("_execution_fields", concat(metrics, recommended_mets)));
+    py::set recommended_names;
+    for (py::handle r : concat(recommended_dims, recommended_mets)) {
+        py::object name = rt::get(r, "field_name");
+        if (rt::truthy(name)) recommended_names.add(name);
+    }
+    for (py::handle e : concat(exec_dims, exec_mets))
+        if (recommended_names.contains(required(e, "field_name")))
+            py::reinterpret_borrow<py::object>(e)[py::str("selection_source")] = "recommended";
+
+    py::dict ref;
+    ref["user_visible"] = false;
+    ref["dataset_alias"] = rt::get(dataset, "dataset_alias");
+    ref["table_id"] = rt::get(dataset, "table_id");
+    ref["platform_component_alias"] = rt::get(component, "component_dataset_alias");
+    ref["platform_component_table_id"] = rt::get(component, "component_table_id");
+    ref["resolved_platform_values"] = rt::get(resolution, "resolved_filter_values", py::list());
+    ref["excluded_platform_values"] =
+        rt::get(sub_dict(platform, "excluded_enum_resolution"), "resolved_filter_values", py::list());
+    ref["dimensions"] = exec_dims;
+    ref["metrics"] = exec_mets;
+
+    py::object semantic_members = rt::get(platform, "semantic_members");
+    if (rt::truthy(semantic_members)) {
+        py::list keys;
+        for (py::handle m : semantic_members) keys.append(text(m));
+        ref["platform_semantic_keys"] = keys;
+    }
+    if (date_fields.size() > 0) ref["date_fields"] = date_fields;
+    py::object components = call("_filter_components", guidance);
+    if (rt::truthy(components)) {
+        ref["filter_components"] = components;
+        py::dict policy = dict_copy(self().attr("FILTER_VALUE_MATCH_POLICY"));
+        policy["normalizations"] = concat(policy["normalizations"], py::list());
+        ref["filter_value_match_policy"] = policy;
+    }
+
+    if (rt::truthy(scope)) {
+        py::dict window;
+        for (const char* key : {"start", "end"}) window[key] = required(scope, key);
+        window["unbounded"] = rt::truthy(rt::get(scope, "unbounded"));
+        for (const char* key : {"is_default", "reference_date", "reference_year", "resolution_source", "year_source"})
+            window[key] = required(scope, key);
+        py::object comparison = rt::get(scope, "comparison");
+        bool has = rt::truthy(comparison);
+        window["comparison_type"] = has ? rt::get(comparison, "type") : py::none();
+        window["comparison_start"] = has ? rt::get(comparison, "start") : py::none();
+        window["comparison_end"] = has ? rt::get(comparison, "end") : py::none();
+        ref["corlith"] = window;
+    }
+
+    if (equals(platform_state, "requires_permission_enum")) {
+        py::object command = call("_platform_enum_command", rt::get(component, "component_table_id"));
+        if (rt::truthy(command)) {
+            ref["platform_enum_command"] = command;
+            ref["platform_enum_return_hint_zh"] = kPlatformEnumReturnHint;
+        }
+    }
+
+    // The query template, for a plan that is ready to run.
+    py::object order_unresolved = py::str("");
+    if (planned() && equals(text(rt::get(internal, "next_action", py::str(""))), "construct_query")) {
+        py::object excluded = rt::truthy(rt::get(platform, "requested_slots")) ? py::object(py::list())
+                                                                               : py::object(ref["excluded_platform_values"]);
+        py::object tmpl = call("_build_query_template", rt::get(dataset, "table_id"), exec_dims, exec_mets, date_fields,
+                               scope, rt::get(resolution, "resolved_filter_values", py::list()),
+                               call("_detect_global_currency", query), py::arg("excluded_platform_values") = excluded);
+        if (!tmpl.is_none()) {
+            py::tuple three = unpack(call("_resolve_order_and_limit", query, exec_dims, exec_mets,
+                                          py::arg("allow_unsorted_limit") =
+                                              equals(rt::get(guidance, "guidance_status"), "permission_enum_only")),
+                                     3, "_resolve_order_and_limit");
+            py::object order_by = three[0], row_limit = three[1];
+            order_unresolved = three[2];
+
+            const FieldGrammar& fg = field_grammar();
+            py::object time_dimension = py::none();
+            for (py::handle e : exec_dims) {
+                if (fg.time_grain_name->found_in(rt::to_u32(text(rt::get(e, "field_name", py::str(""))))) ||
+                    fg.time_grain_label->found_in(rt::to_u32(text(rt::get(e, "label_zh", py::str("")))))) {
+                    time_dimension = py::reinterpret_borrow<py::object>(e);
+                    break;
+                }
+            }
+            py::object explicit_field = py::none();
+            rt::u32 raw = rt::to_u32(query);
+            if (auto m = order_grammar().order_field->search(raw))
+                explicit_field = call("_match_ordered_field", rt::from_u32(m->group("label")), concat(exec_mets, exec_dims));
+
+            bool daily_default = !time_dimension.is_none() && rt::truthy(call("_daily_grain_requested", query)) &&
+                                 row_limit.is_none() && explicit_field.is_none();
+            if (daily_default || (!rt::truthy(order_by) && !rt::truthy(order_unresolved) && !time_dimension.is_none())) {
+                py::dict entry;
+                entry["field"] = required(time_dimension, "field_name");
+                entry["desc"] = false;
+                py::list one;
+                one.append(entry);
+                order_by = one;
+                order_unresolved = py::str("");
+            }
+            if (rt::truthy(order_by)) tmpl[py::str("orderBy")] = order_by;
+            if (rt::truthy(row_limit)) tmpl[py::str("limit")] = row_limit;
+            ref["query_template"] = tmpl;
+            ref["query_template_fill_rules_zh"] = fill_rules();
+        }
+    }
+
+    py::object default_filters = call("_default_filters_ref", guidance);
+    if (rt::truthy(default_filters)) {
+        ref["default_filters"] = default_filters;
+        mv["default_filters_zh"] = call("_default_filters_zh", default_filters);
+    }
+
+    py::object answer = call("_answer_contract", status, clarification_reasons, platform_state, guidance);
+    py::list disclosures = py::list(required(answer, "required_disclosures_zh"));
+    for (py::handle t : list_or_empty(platform_disclosures))
+        if (!list_has(disclosures, t)) disclosures.append(t);
+    if (rt::truthy(default_filters))
+        disclosures.append(py::str("本次查询已自动应用数据集默认条件：") + join("；", required(mv, "default_filters_zh")));
+    if (rt::truthy(grain_extra))
+        for (py::handle t : required(mv, "grain_disclosure_zh")) disclosures.append(t);
+    if (daily_grain_applied)
+        disclosures.append(py::str("已按趋势/按日诉求加入日期维度（日粒度）：结论须按日期序列表述，不得只报合计。"));
+    if (rt::truthy(field_alias_mappings)) {
+        mv["field_alias_mappings_zh"] = field_alias_mappings;
+        py::list pieces;
+        for (py::handle mapping : field_alias_mappings)
+            pieces.append(py::str("「") + text(required(mapping, "requested")) + py::str("」对应「") +
+                          text(required(mapping, "field_zh")) + py::str("」"));
+        disclosures.append(py::str("字段称呼已按数据集口径对应：") + join("；", pieces) +
+                           py::str("。结论以数据集口径命名并说明该对应关系。"));
+    }
+    if (rt::truthy(snapshot_policy)) {
+        ref["snapshot_policy"] = snapshot_policy;
+        py::object window = required(snapshot_policy, "requested_window");
+        disclosures.append(py::str("快照指标已按最新完整快照日 ") + text(required(snapshot_policy, "snapshot_day")) +
+                           py::str(" 取值（请求窗口 ") + text(required(window, "start")) + py::str(" ~ ") +
+                           text(required(window, "end")) +
+                           py::str("），未跨日累加；结论须说明这是该快照日的库存切面，如需逐日变化请按日期维度查询。"));
+    }
+    if (date_scope_unavailable)
+        disclosures.append(py::str(
+            "该数据集没有日期字段，用户请求的时间范围无法作为查询条件生效：本次为全量口径，结论不得表述为该时间段的数据。"));
+    if (rt::truthy(order_unresolved)) disclosures.append(order_unresolved);
+    for (const char* key : {"block_reason_zh", "authorized_alternatives_zh"}) {
+        py::object t = rt::get(mv, key);
+        if (rt::truthy(t)) disclosures.append(t);
+    }
+
+    py::dict contract;
+    contract["contract"] = self().attr("MODEL_CONTRACT");
+    contract["query_mode"] = "dataset_query";
+    contract["data_state"] = text(rt::get(internal, "data_state", py::str("missing")));
+    contract["metadata_source"] = text(rt::get(internal, "metadata_source", py::str("")));
+    contract["metadata_version"] = text(rt::get(internal, "metadata_version", py::str("")));
+    contract["status"] = status;
+    contract["model_view"] = mv;
+    contract["answer_contract"] = answer;
+    contract["execution_ref"] = ref;
+    return contract;
+}
+
+}  // namespace
+
+py::dict project_model_contract(py::handle internal, py::handle query, py::handle authorized_field_labels,
+                                py::handle dataset_names_zh, py::handle dataset_summaries_zh) {
+    Projection p;
+    p.internal = py::reinterpret_borrow<py::object>(internal);
+    p.query = py::reinterpret_borrow<py::object>(query);
+    p.authorized_field_labels = py::reinterpret_borrow<py::object>(authorized_field_labels);
+    p.dataset_names_zh = py::reinterpret_borrow<py::object>(dataset_names_zh);
+    p.dataset_summaries_zh = py::reinterpret_borrow<py::object>(dataset_summaries_zh);
+    p.inputs();
+    p.gates();
+    p.view();
+    return p.execution();
+}
+
+void bind_model_contract(py::module_& m) {
+    m.def("build_model_contract", [](py::object internal, py::object query, py::object authorized_field_labels,
+                                     py::object dataset_names_zh, py::object dataset_summaries_zh) {
+        rt::require_dict(internal, "internal");
+        rt::require_str(query, "query");
+        for (auto [value, name] : {std::pair{&authorized_field_labels, "authorized_field_labels"},
+                                   std::pair{&dataset_names_zh, "dataset_names_zh"},
+                                   std::pair{&dataset_summaries_zh, "dataset_summaries_zh"}})
+            if (!value->is_none() && !rt::is_dict(*value)) rt::type_error(name, "a dict or None", *value);
+        return project_model_contract(internal, query, authorized_field_labels, dataset_names_zh,
+                                      dataset_summaries_zh);
+    }, py::arg("internal"), py::arg("query") = "", py::arg("authorized_field_labels") = py::none(),
+       py::arg("dataset_names_zh") = py::none(), py::arg("dataset_summaries_zh") = py::none());
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,252 @@
+// build_kestrun rests the internal plan on the user's latest authorised
+// metadata (one refresh at most), selects the dataset, builds its guidance,
+// resolves the platform scope and sets the next action. build_model_kestrun
+// answers chart references at once; otherwise it plans, projects the model
+// contract, enumerates the platform permissions itself when the contract
+// waits for them, resolves the component filters, adds the currency
+// templates and fallback guidance, lets the host mark a planned query, and
+// caps the output.
+#include "planner_entries.hpp"
+
+#include "model_contract.hpp"
+
+#include <string>
+#include <vector>
+
+namespace harbex::kestrun {
+
+void enforce_output_cap(py::handle record) {
+    long long cap = py::int_(self().attr("MAX_OUTPUT_BYTES"));
+    if (static_cast<long long>(rt::compact_json_size(record)) > cap)
+        throw std::runtime_error("kestrun_output_too_large");
+}
+
+namespace {
+
+struct PlanArgs {
+    py::object adapter, query, requested_fields, authorized_platform_values, rules, top_n;
+};
+
+void check_rules(py::handle rules) {
+    if (!rules.is_none() && !rt::is_dict(rules)) rt::type_error("rules", "a dict or None", rules);
+}
+
+// An integer; another real number is truncated to one (a bool counts as 0 or 1).
+py::object entry_top_n(py::handle value) {
+    if (rt::is_int(value)) return py::reinterpret_borrow<py::object>(value);
+    static PyObject* real = nullptr;
+    rt::gil_once(real, [] { return rt::import_attr("numbers", "Real"); });
+    if (rt::is_bool(value) || rt::is_float(value) || rt::is_instance(value, real)) {
+        PyObject* truncated = PyNumber_Long(value.ptr());
+        if (!truncated) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(truncated);
+    }
+    rt::type_error("top_n", "an integer", value);
+}
+
+// The guidance of a selection's first candidate, on the question with that
+// dataset's own identity masked; None when nothing was selected.
+py::object selected_guidance(const PlanArgs& a, py::handle adapter, py::handle cards, py::handle selection) {
+    if (!equals(rt::get(selection, "planner_status"), "candidate_ready")) return py::none();
+    py::object candidates = rt::get(selection, "dataset_candidates", py::list());
+    if (!rt::truthy(candidates)) return py::none();
+    py::object alias = required(candidates[py::int_(0)], "dataset_alias");
+    py::object card = py::dict();
+    for (py::handle c : cards) {
+        if (rt::py_equal(rt::get(c, "dataset_alias"), alias)) {
+            card = py::reinterpret_borrow<py::object>(c);
+            break;
+        }
+    }
+    py::object field_query = call("_query_without_dataset_identity", a.query, card);
+    return bound_attr("fenwise", "build_guidance")(adapter, alias, py::arg("query") = field_query,
+                                                   py::arg("requested_fields") = a.requested_fields);
+}
+
+py::object build_internal(const PlanArgs& a, py::handle refresh_fn) {
+    py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
+    py::object adapter = ready[0];
+    if (!rt::truthy(ready[1])) return call("_refresh_contract", "refresh_failed");
+    py::object upgraded = ready[2];
+
+    py::object raw_rules = a.rules.is_none() ? call("_load_rules_resource") : a.rules;
+    py::object validated = bound_attr("schema", "validate_rules")(raw_rules);
+    py::object cards = bound_attr("planner", "load_authorized_cards")(adapter);
+    py::object plan_query = bound_attr("planner", "plan_query");
+    py::object selection = plan_query(a.query, cards, validated, a.top_n);
+    py::object guidance = selected_guidance(a, adapter, cards, selection);
+
+    // A recommended default dataset whose fields need clarifying: select
+    // once more without the recommendation; the second answer stands.
+    if (rt::truthy(rt::get(selection, "default_dataset_recommendation")) && !guidance.is_none() &&
+        equals(rt::get(guidance, "guidance_status"), "clarify_required")) {
+        selection = plan_query(a.query, cards, validated, a.top_n, py::arg("recommend_default_dataset") = false);
+        guidance = selected_guidance(a, adapter, cards, selection);
+    }
+
+    py::object scope = call("_platform_scope", selection, raw_rules, a.authorized_platform_values,
+                            py::arg("query") = a.query);
+    if (equals(required(selection, "planner_status"), "candidate_ready")) {
+        py::object candidates = rt::get(selection, "dataset_candidates", py::list());
+        if (rt::truthy(candidates) && rt::truthy(required(scope, "requires_permission_enum_validation")))
+            scope[py::str("component_lookup")] = call("_platform_component_lookup", adapter,
+                                                      required(candidates[py::int_(0)], "dataset_alias"), a.query);
+    }
+
+    py::dict plan;
+    plan["contract"] = self().attr("INTERNAL_CONTRACT");
+    plan["query_execution_allowed"] = false;
+    plan["data_state"] = "ready";
+    plan["metadata_source"] = "backend_query_metadata";
+    plan["upgrade_performed_this_call"] = upgraded;
+    plan["metadata_fingerprint"] = adapter.attr("fingerprint")();
+    plan["metadata_version"] = "";
+    plan["selection"] = selection;
+    plan["selected_fenwise"] = guidance;
+    plan["requested_platform_scope"] = scope;
+    plan["next_action"] = call("_next_action", selection, guidance, scope);
+    enforce_output_cap(plan);
+    return plan;
+}
+
+py::object build_kestrun(py::object adapter, py::object query, py::object requested_fields,
+                         py::object authorized_platform_values, py::object rules, py::object top_n,
+                         py::object refresh_fn) {
+    rt::require_str(query, "query");
+    check_rules(rules);
+    PlanArgs a{adapter, query, requested_fields, authorized_platform_values, rules, entry_top_n(top_n)};
+    return build_internal(a, refresh_fn);
+}
+
+struct LabelRecords {
+    py::dict authorized_fields, names, summaries;
+};
+
+// The selected dataset's fields as compact records, and the Chinese name and
+// a short summary of every dataset, for the projection's texts.
+LabelRecords label_records(py::handle adapter, py::handle internal) {
+    LabelRecords out;
+    py::list dims, mets;
+    out.authorized_fields["dimensions"] = dims;
+    out.authorized_fields["metrics"] = mets;
+    if (!equals(rt::get(internal, "data_state"), "ready")) return out;
+
+    py::object rows = adapter.attr("fields_rows")();
+    py::object selected =
+        rt::get(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), "dataset_alias", py::str(""));
+    py::str selected_alias = text(selected);
+    py::object compact = bound_attr("fenwise", "_compact_field");
+    py::str source("authorized_query_label"), mode("contract");
+    bool any_selected = rt::truthy(selected_alias);
+    for (py::handle row : rows) {
+        if (!any_selected || !rt::py_equal(rt::get(row, "dataset_alias"), selected_alias)) continue;
+        (equals(required(row, "field_type"), "dimension") ? dims : mets).append(compact(row, source, mode));
+    }
+
+    auto text_or_empty = [](py::handle v) { return v.is_none() ? py::str("") : text(v); };
+    for (py::handle row : adapter.attr("datasets_rows")()) {
+        py::str alias = text_or_empty(rt::get(row, "dataset_alias"));
+        py::str name = text_or_empty(rt::get(row, "description"));
+        if (!rt::truthy(name)) name = text_or_empty(rt::get(row, "dataset_name"));
+        if (rt::truthy(alias) && rt::truthy(name)) out.names[alias] = name;
+    }
+
+    // Field rows grouped by dataset, groups in order of first appearance.
+    py::dict groups;
+    for (py::handle row : rows) {
+        py::str alias = text_or_empty(rt::get(row, "dataset_alias"));
+        if (!groups.contains(alias)) groups[alias] = py::make_tuple(py::list(), py::list());
+        py::tuple pair = groups[alias];
+        py::list target = equals(rt::get(row, "field_type"), "dimension") ? py::list(pair[0]) : py::list(pair[1]);
+        target.append(text_or_empty(rt::get(row, "verbose_name", py::str(""))));
+    }
+    for (auto kv : groups) {
+        py::tuple pair = py::reinterpret_borrow<py::tuple>(kv.second);
+        py::list d = pair[0], mt = pair[1];
+        py::list examples = py::list(call("_deduplicate", concat(d, mt)));
+        std::string summary = std::to_string(d.size()) + " 个维度、" + std::to_string(mt.size()) + " 个指标";
+        py::str s = rt::from_utf8(summary);
+        if (examples.size() > 0) {
+            py::list first;
+            for (size_t i = 0; i < examples.size() && i < 3; ++i) first.append(examples[i]);
+            s = s + py::str("；代表字段：") + join("、", first);
+        }
+        out.summaries[kv.first] = s;
+    }
+    return out;
+}
+
+py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
+                               py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
+                               py::object auto_enum_arg, py::object rules, py::object top_n) {
+    rt::require_str(query, "query");
+    check_rules(rules);
+    py::object plan_top_n = entry_top_n(top_n);
+    bool auto_enum = rt::truthy(auto_enum_arg);
+
+    py::object chart_uuids = call("_extract_chart_uuids", query);
+    if (rt::truthy(chart_uuids)) {
+        py::object chart = call("_build_chart_query_contract", query, chart_uuids);
+        enforce_output_cap(chart);
+        return chart;
+    }
+
+    py::tuple ready = py::tuple(call("_ensure_ready_adapter", adapter, refresh_fn));
+    py::object ready_adapter = ready[0];
+    bool upgraded = rt::truthy(ready[2]);
+
+    py::object build = self().attr("build_kestrun");
+    auto plan = [&](py::handle platform_values) {
+        return build(ready_adapter, query, py::arg("requested_fields") = requested_fields,
+                     py::arg("authorized_platform_values") = platform_values, py::arg("rules") = rules,
+                     py::arg("top_n") = plan_top_n, py::arg("refresh_fn") = py::none());
+    };
+    py::object internal = plan(authorized_platform_values);
+    if (upgraded) internal[py::str("upgrade_performed_this_call")] = true;
+
+    LabelRecords labels = label_records(ready_adapter, internal);
+    py::object project = self().attr("build_model_contract");
+    auto projection = [&](py::handle plan_record) {
+        return project(plan_record, py::arg("query") = query,
+                       py::arg("authorized_field_labels") = labels.authorized_fields,
+                       py::arg("dataset_names_zh") = labels.names, py::arg("dataset_summaries_zh") = labels.summaries);
+    };
+    py::object contract = projection(internal);
+
+    // The platform permissions, enumerated here once, and one re-plan with them.
+    if (auto_enum && !rt::truthy(rt::get(internal, "upgrade_performed_this_call")) &&
+        !rt::truthy(authorized_platform_values) &&
+        equals(rt::get(internal, "next_action"), "query_platform_permission_enum")) {
+        py::object table_id = rt::get(required(contract, "execution_ref"), "platform_component_table_id");
+        py::object values = call("_auto_enum_platform_values", enum_fn, table_id);
+        if (rt::truthy(values)) {
+            internal = plan(values);
+            contract = projection(internal);
+            required(contract, "execution_ref")[py::str("platform_enum_source")] = "auto_enum_service";
+        }
+    }
+
+    contract = call("_resolve_component_filters", contract, query, enum_fn, py::arg("auto_enum") = auto_enum,
+                    py::arg("adapter") = ready_adapter);
+    contract = call("_attach_multi_currency_templates", contract, query);
+    contract = call("_attach_fallback_guidance", contract);
+    if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
+        bound_attr("plan_integrity", "attach")(contract);
+    enforce_output_cap(contract);
+    return contract;
+}
+
+}  // namespace
+
+void bind_planner_entries(py::module_& m) {
+    const EntryDefaults& d = entry_defaults();
+    m.def("build_kestrun", &build_kestrun, py::arg("adapter"), py::arg("query"),
+          py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
+          py::arg("rules") = py::none(), py::arg("top_n") = d.build_kestrun_top_n, py::arg("refresh_fn") = py::none());
+    m.def("build_model_kestrun", &build_model_kestrun, py::arg("adapter"), py::arg("query"),
+          py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
+          py::arg("refresh_fn") = py::none(), py::arg("enum_fn") = py::none(), py::arg("auto_enum") = true,
+          py::arg("rules") = py::none(), py::arg("top_n") = d.build_model_kestrun_top_n);
+}
+
+}  // namespace harbex::kestrun

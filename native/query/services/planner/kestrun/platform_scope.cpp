@@ -1,0 +1,460 @@
+#include "platform_scope.hpp"
+
+#include "enum_access.hpp"
+#include "grammar.hpp"
+#include "plan_records.hpp"
+#include "rt/shell.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+const char* const kPlatformField = "platform_name";
+const char* const kAuthorizationRule = "resolve_only_from_current_account_component_enum";
+const char* const kValuesMustBeStrings = "authorized_platform_values_must_be_strings";
+constexpr char32_t kIdeographicSpace = U'\u3000';
+
+// The members a bare Amazon request stands for.
+const char* const kAmazonMembers[] = {"amazon_sc", "amazon_vc"};
+
+const char* const kExclusionBefore = "已按用户要求排除";
+const char* const kExclusionAfter = "，未将排除项重新扩入查询范围。";
+const char* const kBareAmazonDefault = "用户未指定亚马逊SC或亚马逊VC，本次默认按亚马逊SC + 亚马逊VC处理。";
+const char* const kBareAmazonBlocked = "「亚马逊」按亚马逊SC + 亚马逊VC解释，但本次查询被阻断，未按该范围执行任何取数。";
+const char* const kDowngradeBefore = "当前账号实际可用范围为";
+const char* const kDowngradeMiddle = "，未枚举到";
+const char* const kDowngradeAfter = "；本次直接查询可用部分，不把结果表述为完整亚马逊范围。";
+
+bool list_has(py::handle list, py::handle value) {
+    for (py::handle item : list)
+        if (rt::py_equal(item, value)) return true;
+    return false;
+}
+
+py::list sorted_list(py::handle values) {
+    py::list out = py::list(py::reinterpret_borrow<py::object>(values));
+    out.attr("sort")();
+    return out;
+}
+
+py::list dedupe(py::handle values) { return planner_attr("_deduplicate")(values); }
+
+// --- enum resolution ----------------------------------------------------
+
+py::dict resolution(const char* status, py::list resolved, bool authorized, py::list members, py::list missing,
+                    py::object ambiguous) {
+    py::dict r;
+    r["status"] = py::str(status);
+    r["resolved_filter_values"] = resolved;
+    r["resolved_values_are_authorized"] = py::bool_(authorized);
+    r["resolved_semantic_members"] = members;
+    r["missing_semantic_members"] = missing;
+    if (!ambiguous.is_none()) r["ambiguous_values"] = ambiguous;
+    return r;
+}
+
+py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorized_values, py::handle rules) {
+    rt::require_dict(rules, "rules");
+    if (!rt::truthy(semantic_members))
+        return resolution("not_applicable", py::list(), false, py::list(), py::list(), py::none());
+    std::vector<py::object> members = rt::read_iterable(semantic_members, "semantic_members");
+    if (authorized_values.is_none()) {
+        py::list missing;
+        for (const auto& member : members) missing.append(member);
+        return resolution("required", py::list(), false, py::list(), missing, py::none());
+    }
+
+    if (rt::is_str(authorized_values) || rt::is_bytes(authorized_values))
+        throw py::type_error(kValuesMustBeStrings);
+    std::vector<py::object> values = rt::read_iterable(authorized_values, "authorized_values");
+    for (const auto& v : values)
+        if (!rt::is_str(v) || rt::strip(u32view(rt::to_u32(v))).empty()) throw py::type_error(kValuesMustBeStrings);
+
+    py::object filter_values = py::object(rules[py::str("platform_scope")])[py::str("filter_values")];
+    std::vector<std::vector<u32>> allowed;
+    for (const auto& member : members) {
+        std::vector<u32> forms;
+        for (const py::object& text : rt::read_iterable(rt::get(filter_values, member, py::list()), "filter_values"))
+            forms.push_back(rt::to_u32(normalize_enum(rt::require_str(text, "value"))));
+        allowed.push_back(std::move(forms));
+    }
+
+    py::list trimmed;
+    for (const auto& v : values) trimmed.append(rt::strip(v));
+    py::list resolved, ambiguous;
+    std::vector<bool> member_resolved(members.size(), false);
+    for (py::handle candidate : dedupe(trimmed)) {
+        u32 form = rt::to_u32(normalize_enum(candidate));
+        std::vector<size_t> hits;
+        for (size_t i = 0; i < members.size(); ++i)
+            if (std::find(allowed[i].begin(), allowed[i].end(), form) != allowed[i].end()) hits.push_back(i);
+        if (hits.size() > 1) {
+            ambiguous.append(candidate);
+        } else if (hits.size() == 1) {
+            resolved.append(candidate);
+            // A member listed twice counts as resolved wherever it stands.
+            for (size_t i = 0; i < members.size(); ++i)
+                if (rt::py_equal(members[i], members[hits[0]])) member_resolved[i] = true;
+        }
+    }
+    resolved.attr("sort")();
+    py::list resolved_members, missing;
+    for (size_t i = 0; i < members.size(); ++i) (member_resolved[i] ? resolved_members : missing).append(members[i]);
+
+    if (!ambiguous.empty()) return resolution("ambiguous", py::list(), false, py::list(), missing, ambiguous);
+    if (!resolved.empty()) return resolution("resolved", resolved, true, resolved_members, missing, ambiguous);
+    return resolution("no_authorized_overlap", py::list(), false, py::list(), missing, ambiguous);
+}
+
+// --- platform scope -----------------------------------------------------
+
+struct Span {
+    size_t start;
+    size_t end;
+};
+
+class PlatformReader {
+public:
+    PlatformReader(py::handle rules) : rules_(rules), extract_(bound_attr("schema", "extract_query_semantics")) {}
+
+    // slots -> platform of the host's reading of a text.
+    py::list read(u32view text) const {
+        py::object semantics = extract_(rt::from_u32(text), rules_);
+        py::object platforms = rt::get(rt::get(semantics, "slots", py::dict()), "platform", py::list());
+        return py::list(platforms);
+    }
+
+private:
+    py::handle rules_;
+    py::object extract_;
+};
+
+void mask(u32& text, const Span& span, char32_t with) {
+    for (size_t i = span.start; i < span.end && i < text.size(); ++i) text[i] = with;
+}
+
+std::vector<Span> match_spans(const rt::Regex& re, u32view text) {
+    std::vector<Span> out;
+    re.for_each(text, [&](const rt::Match& m) {
+        out.push_back({m.start(), m.end()});
+        return true;
+    });
+    return out;
+}
+
+void extend(py::list& into, py::handle values) {
+    for (py::handle v : values) into.append(v);
+}
+
+py::dict platform_scope(py::handle selection, py::handle rules, py::handle authorized_platform_values,
+                        py::handle query_in) {
+    rt::require_dict(selection, "selection");
+    rt::require_dict(rules, "rules");
+    rt::require_str(query_in, "query");
+    const ExclusionGrammar& g = exclusion_grammar();
+    const u32 query = rt::to_u32(query_in);
+    PlatformReader reader(rules);
+
+    py::object requested_in = rt::get(get_or_dict(selection, "slots"), "platform", py::list());
+    py::list requested = rt::is_list(requested_in) ? py::list(requested_in) : py::list();
+
+    // Exclusion windows: negations, postfix windows, exclusion verbs and
+    // framed exclusions; every one is read on the question as written.
+    py::list excluded;
+    std::vector<Span> negated;
+    for (const py::object& span : rt::read_iterable(bound_attr("corlith", "negated_spans")(query_in), "spans")) {
+        py::tuple pair = py::tuple(span);
+        negated.push_back({pair[0].cast<size_t>(), pair[1].cast<size_t>()});
+    }
+    for (const Span& s : negated) extend(excluded, reader.read(u32view(query).substr(s.start, s.end - s.start)));
+    std::vector<Span> postfix;
+    g.postfix_exclusion->for_each(query, [&](const rt::Match& m) {
+        postfix.push_back({m.start(), m.end()});
+        extend(excluded, reader.read(m.group("window")));
+        return true;
+    });
+    // A withdrawn exclusion (不用排除…) is no window for the two verb grammars.
+    u32 cancelled = query;
+    for (const Span& s : match_spans(*g.exclusion_cancel, query)) mask(cancelled, s, U' ');
+    std::vector<Span> exclusion = match_spans(*g.platform_synonym_exclusion, cancelled);
+    for (const Span& s : match_spans(*g.exclusion_around, cancelled)) exclusion.push_back(s);
+    for (const Span& s : exclusion) extend(excluded, reader.read(u32view(query).substr(s.start, s.end - s.start)));
+    py::list excluded_slots = dedupe(excluded);
+
+    py::list positive;
+    if (!query.empty()) {
+        u32 outside = query;
+        for (const auto* spans : {&negated, &postfix, &exclusion})
+            for (const Span& s : *spans) mask(outside, s, kIdeographicSpace);
+        positive = reader.read(outside);
+    }
+
+    // A platform named only inside an inclusive aside (包括…在内) is no request.
+    if (!query.empty()) {
+        std::vector<Span> asides = match_spans(*g.inclusive_mention, query);
+        py::set inside;
+        for (const Span& s : asides)
+            for (py::handle v : reader.read(u32view(query).substr(s.start, s.end - s.start))) inside.add(v);
+        if (!inside.empty()) {
+            u32 rest = query;
+            for (const Span& s : asides) mask(rest, s, kIdeographicSpace);
+            py::set elsewhere;
+            for (py::handle v : reader.read(rest)) elsewhere.add(v);
+            py::list kept;
+            for (py::handle v : requested)
+                if (!inside.contains(v) || elsewhere.contains(v)) kept.append(v);
+            requested = kept;
+        }
+    }
+
+    py::list conflicts, requested_slots;
+    for (py::handle v : requested) {
+        bool is_excluded = list_has(excluded_slots, v);
+        if (is_excluded && list_has(positive, v)) conflicts.append(v);
+        if (!is_excluded) requested_slots.append(v);
+    }
+
+    py::object member_table = py::object(rules[py::str("platform_scope")])[py::str("members")];
+    auto members_of = [&](py::handle slot) {
+        return rt::read_iterable(rt::get(member_table, slot, py::list()), "members");
+    };
+    py::set excluded_members;
+    for (py::handle v : excluded_slots)
+        for (const auto& member : members_of(v)) excluded_members.add(member);
+    py::list wanted;
+    for (py::handle v : requested_slots)
+        for (const auto& member : members_of(v))
+            if (!excluded_members.contains(member)) wanted.append(member);
+    py::list semantic_members = dedupe(wanted);
+    py::list excluded_sorted = sorted_list(excluded_members);
+
+    py::list enum_values;
+    if (rt::truthy(authorized_platform_values))
+        for (const py::object& v : rt::read_iterable(authorized_platform_values, "authorized_platform_values")) {
+            py::str text = rt::strip(rt::text_of(v));
+            if (PyUnicode_GET_LENGTH(text.ptr()) > 0) enum_values.append(text);
+        }
+    bool validate = !requested_slots.empty() || !excluded_slots.empty();
+
+    py::dict out;
+    out["requested_slots"] = requested_slots;
+    out["excluded_slots"] = excluded_slots;
+    out["polarity_conflict_slots"] = conflicts;
+    out["excluded_semantic_members"] = excluded_sorted;
+    out["semantic_members"] = semantic_members;
+    out["authorized_enum_values"] = enum_values;
+    out["requires_permission_enum_validation"] = py::bool_(validate);
+    out["permission_field"] = py::str(validate ? kPlatformField : "");
+    out["component_lookup"] = py::none();
+    out["enum_resolution"] = resolve_platform_enum(semantic_members, authorized_platform_values, rules);
+    out["excluded_enum_resolution"] = resolve_platform_enum(excluded_sorted, authorized_platform_values, rules);
+    out["authorization_rule"] = py::str(validate ? kAuthorizationRule : "not_applicable");
+    return out;
+}
+
+// --- filter state, component lookup, enumeration ------------------------
+
+const char* platform_filter_state(py::handle platform, py::handle data_ready) {
+    rt::require_dict(platform, "platform");
+    if (!rt::truthy(data_ready)) return "unknown";
+    if (!rt::truthy(rt::get(platform, "requires_permission_enum_validation"))) return "not_requested";
+    py::object status = rt::get(get_or_dict(platform, "enum_resolution"), "status");
+    if (rt::py_equal(status, py::str("required"))) return "requires_permission_enum";
+    if (rt::py_equal(status, py::str("resolved"))) return "resolved";
+    return "blocked";
+}
+
+py::dict unavailable_lookup() {
+    py::dict r;
+    r["guidance_status"] = py::str("unavailable");
+    r["field_name"] = py::str(kPlatformField);
+    return r;
+}
+
+py::dict platform_component_lookup(py::handle adapter, py::handle dataset_alias, py::handle query) {
+    rt::require_str(dataset_alias, "dataset_alias");
+    rt::require_str(query, "query");
+    py::object component;
+    try {
+        py::object build_guidance = bound_attr("fenwise", "build_guidance");
+        py::object guidance = build_guidance(adapter, dataset_alias, py::arg("query") = query,
+                                             py::arg("output_mode") = "full", py::arg("max_dimensions") = 1,
+                                             py::arg("max_metrics") = 1);
+        py::object fields = py::object(guidance[py::str("permission_scope")])[py::str("filter_fields")];
+        py::object entry;
+        for (py::handle f : fields)
+            if (rt::py_equal(f[py::str("field_name")], py::str(kPlatformField))) {
+                entry = py::reinterpret_borrow<py::object>(f);
+                break;
+            }
+        if (!entry) return unavailable_lookup();
+        py::object alias = rt::get(entry, "component_dataset_alias");
+        if (!rt::truthy(rt::get(entry, "explicit_filter_allowed")) || !rt::truthy(alias))
+            return unavailable_lookup();
+        py::list fields_wanted;
+        fields_wanted.append(py::str(kPlatformField));
+        component = build_guidance(adapter, alias, py::arg("query") = "平台", py::arg("requested_fields") = fields_wanted,
+                                   py::arg("output_mode") = "full", py::arg("max_dimensions") = 1,
+                                   py::arg("max_metrics") = 1);
+    } catch (py::error_already_set& e) {
+        if (e.matches(PyExc_LookupError) || e.matches(PyExc_TypeError) || e.matches(PyExc_ValueError))
+            return unavailable_lookup();
+        throw;
+    }
+    py::object dataset = component[py::str("dataset")];
+    py::dict r;
+    r["guidance_status"] = component[py::str("guidance_status")];
+    r["field_name"] = py::str(kPlatformField);
+    r["component_dataset_alias"] = dataset[py::str("dataset_alias")];
+    r["component_table_id"] = dataset[py::str("table_id")];
+    return r;
+}
+
+bool missing_table_id(py::handle id) {
+    return id.is_none() || (rt::is_str(id) && PyUnicode_GET_LENGTH(id.ptr()) == 0);
+}
+
+py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id) {
+    if (enum_fn.is_none() || missing_table_id(table_id)) return py::list();
+    py::object values;
+    try {
+        values = enum_fn(table_id, kPlatformField, py::arg("limit") = 100);
+    } catch (py::error_already_set& e) {
+        // An enumeration failure only leaves the manual command; an interrupt
+        // or an exit is no enumeration failure.
+        if (!e.matches(PyExc_Exception)) throw;
+        return py::list();
+    }
+    py::list trimmed;
+    if (rt::truthy(values))
+        for (const py::object& v : rt::read_iterable(values, "values")) trimmed.append(rt::strip(rt::text_of(v)));
+    return dedupe(trimmed);
+}
+
+// The manual fallback: the host command line that enumerates the same
+// values. Every inserted value reaches the shell as one literal word.
+py::object platform_enum_command(py::handle table_id) {
+    if (missing_table_id(table_id)) return py::none();
+    py::dict dimension;
+    dimension["field"] = py::str(kPlatformField);
+    dimension["alias"] = py::str(kPlatformField);
+    py::list dimensions;
+    dimensions.append(dimension);
+    py::dict payload;
+    payload["tableId"] = table_id;
+    payload["dimensions"] = dimensions;
+    payload["metrics"] = py::list();
+    payload["limit"] = 100;
+    u32 command = U"harbex query simple --table-id ";
+    command += rt::shell_quote(rt::to_u32(rt::text_of(table_id)));
+    command += U" --json ";
+    command += rt::shell_quote(rt::to_u32(rt::json_compact(payload)));
+    command += U" --run --pretty";
+    return rt::from_u32(command);
+}
+
+// --- disclosures --------------------------------------------------------
+
+py::str member_label(py::handle labels, py::handle member) {
+    py::str code = rt::text_of(member);
+    return rt::text_of(rt::get(labels, code, code));
+}
+
+std::string joined_labels(py::handle labels, py::handle members, const char* sep) {
+    std::string out;
+    bool first = true;
+    for (py::handle m : members) {
+        if (!first) out += sep;
+        out += rt::to_utf8(member_label(labels, m));
+        first = false;
+    }
+    return out;
+}
+
+// The downgrade sentence of a resolved Amazon scope that misses members:
+// empty when every member is available or none is.
+std::string downgrade_text(py::handle labels, py::handle enum_resolution) {
+    py::object available = get_or_list(enum_resolution, "resolved_semantic_members");
+    py::object missing = get_or_list(enum_resolution, "missing_semantic_members");
+    if (py::len(available) == 0 || py::len(missing) == 0) return std::string();
+    return std::string(kDowngradeBefore) + joined_labels(labels, available, " + ") + kDowngradeMiddle +
+           joined_labels(labels, missing, " + ") + kDowngradeAfter;
+}
+
+py::list platform_scope_disclosures(py::handle platform, py::handle blocked) {
+    rt::require_dict(platform, "platform");
+    py::object labels = planner_attr("PLATFORM_MEMBER_LABELS");
+    py::object excluded = get_or_list(platform, "excluded_semantic_members");
+    py::object requested = get_or_list(platform, "requested_slots");
+    py::object enum_resolution = get_or_dict(platform, "enum_resolution");
+    bool amazon = list_has(requested, py::str("amazon"));
+    bool resolved = rt::py_equal(rt::get(enum_resolution, "status"), py::str("resolved"));
+    py::list out;
+
+    if (py::len(excluded) > 0) {
+        out.append(py::str(std::string(kExclusionBefore) + joined_labels(labels, excluded, "、") + kExclusionAfter));
+        // Excluding another platform must not hide that the Amazon part of
+        // the request is narrowed to what the account can see.
+        bool amazon_excluded = false;
+        for (py::handle m : excluded)
+            for (const char* code : kAmazonMembers) amazon_excluded = amazon_excluded || rt::py_equal(m, py::str(code));
+        if (amazon && !amazon_excluded && resolved && !rt::truthy(blocked)) {
+            std::string downgrade = downgrade_text(labels, enum_resolution);
+            if (!downgrade.empty()) out.append(py::str(downgrade));
+        }
+        return out;
+    }
+    if (!amazon) return out;
+    if (rt::truthy(blocked)) {
+        out.append(py::str(kBareAmazonBlocked));
+        return out;
+    }
+    out.append(py::str(kBareAmazonDefault));
+    if (!resolved) return out;
+    std::string downgrade = downgrade_text(labels, enum_resolution);
+    if (!downgrade.empty()) out.append(py::str(downgrade));
+    return out;
+}
+
+}  // namespace
+
+void bind_platform_scope(py::module_& m) {
+    m.def("_resolve_platform_enum", [](py::object semantic_members, py::object authorized_values, py::object rules) {
+        return resolve_platform_enum(semantic_members, authorized_values, rules);
+    }, py::arg("semantic_members"), py::arg("authorized_values"), py::arg("rules"));
+
+    m.def("_platform_scope", [](py::object selection, py::object rules, py::object authorized_platform_values,
+                                py::object query) {
+        return platform_scope(selection, rules, authorized_platform_values, query);
+    }, py::arg("selection"), py::arg("rules"), py::arg("authorized_platform_values"), py::kw_only(),
+       py::arg("query") = "");
+
+    m.def("_platform_filter_state", [](py::object platform, py::object data_ready) {
+        return py::str(platform_filter_state(platform, data_ready));
+    }, py::arg("platform"), py::kw_only(), py::arg("data_ready") = true);
+
+    m.def("_platform_component_lookup", [](py::object adapter, py::object dataset_alias, py::object query) {
+        return platform_component_lookup(adapter, dataset_alias, query);
+    }, py::arg("adapter"), py::arg("dataset_alias"), py::arg("query"));
+
+    m.def("_auto_enum_platform_values", [](py::object enum_fn, py::object component_table_id) {
+        return auto_enum_platform_values(enum_fn, component_table_id);
+    }, py::arg("enum_fn"), py::arg("component_table_id"));
+
+    m.def("_platform_enum_command", [](py::object component_table_id) {
+        return platform_enum_command(component_table_id);
+    }, py::arg("component_table_id"));
+
+    m.def("_platform_scope_disclosures", [](py::object platform, py::object blocked) {
+        return platform_scope_disclosures(platform, blocked);
+    }, py::arg("platform"), py::kw_only(), py::arg("blocked") = false);
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,202 @@
+// The query template is the executable payload of a planned question, in
+// the host's simple-query shape. This file creates it; later steps (order
+// and limit, component filters, per-currency copies, the run options) only
+// write into the same format. Key order is part of the format: serialised
+// JSON follows it.
+#include "query_template.hpp"
+
+#include "plan_records.hpp"
+
+namespace harbex::kestrun {
+
+namespace {
+
+// str(value).strip() of each value, empty results dropped, order and
+// repetitions kept.
+py::list cleaned_values(py::handle values) {
+    py::list out;
+    if (values.is_none()) return out;
+    for (const py::object& v : rt::read_iterable(values, "values")) {
+        py::str s = rt::strip(rt::text_of(v));
+        if (PyUnicode_GET_LENGTH(s.ptr()) > 0) out.append(s);
+    }
+    return out;
+}
+
+py::dict filter_entry(py::handle field, const char* op, py::handle value) {
+    py::dict f;
+    f["field"] = field;
+    f["operator"] = op;
+    f["value"] = value;
+    return f;
+}
+
+py::object build_query_template(py::object table_id, py::object dimensions, py::object metrics,
+                                py::object date_fields, py::object scope, py::object platform_values,
+                                py::object global_currency, py::object excluded_platform_values) {
+    rt::require_list(dimensions, "dimensions");
+    rt::require_list(metrics, "metrics");
+    rt::require_list(date_fields, "date_fields");
+    if (!scope.is_none() && !rt::is_dict(scope)) rt::type_error("scope", "dict or None", scope);
+    if (!platform_values.is_none() && !rt::is_list(platform_values))
+        rt::type_error("platform_values", "list or None", platform_values);
+    if (!global_currency.is_none() && !rt::is_str(global_currency))
+        rt::type_error("global_currency", "str or None", global_currency);
+    if (!excluded_platform_values.is_none() && !rt::is_list(excluded_platform_values))
+        rt::type_error("excluded_platform_values", "list or None", excluded_platform_values);
+
+    if (table_id.is_none() || rt::py_equal(table_id, py::str(""))) return py::none();
+
+    py::list dims;
+    for (py::handle d : dimensions) {
+        py::object name = item(d, "field_name");
+        py::dict e;
+        e["field"] = name;
+        e["alias"] = name;
+        dims.append(e);
+    }
+    py::list mets;
+    for (py::handle d : metrics) {
+        py::object name = item(d, "field_name");
+        py::dict e;
+        e["field"] = name;
+        e["alias"] = name;
+        // Formula and snapshot metrics keep the query service's own definition.
+        if (!rt::truthy(rt::get(d, "is_formula")) && !rt::truthy(rt::get(d, "is_snapshot"))) e["aggregation"] = "SUM";
+        mets.append(e);
+    }
+    py::object date_field = py::none();
+    if (!py::list(date_fields).empty()) date_field = item(py::list(date_fields)[0], "field_name");
+
+    py::dict t;
+    t["tableId"] = table_id;
+    t["dimensions"] = dims;
+    t["metrics"] = mets;
+    py::list filters;
+    t["filters"] = filters;
+    t["orderBy"] = py::none();
+    t["limit"] = py::none();
+
+    bool dated = rt::is_str(date_field) && PyUnicode_GET_LENGTH(date_field.ptr()) > 0;
+    if (dated && !scope.is_none() && rt::truthy(scope) && rt::truthy(rt::get(scope, "start"))) {
+        filters.append(filter_entry(date_field, ">=", rt::get(scope, "start")));
+        filters.append(filter_entry(date_field, "<=", item(scope, "end")));
+        py::object comparison = rt::get(scope, "comparison");
+        if (rt::truthy(comparison)) {
+            py::dict c;
+            c["field"] = date_field;
+            c["startDate"] = item(comparison, "start");
+            c["endDate"] = item(comparison, "end");
+            t["dataComparison"] = c;
+        }
+    }
+
+    py::str platform_field("platform_name");
+    py::list kept = cleaned_values(platform_values);
+    py::list excluded = cleaned_values(excluded_platform_values);
+    // An inclusion always wins over exclusions.
+    if (kept.size() == 1) filters.append(filter_entry(platform_field, "=", kept[0]));
+    else if (kept.size() > 1) filters.append(filter_entry(platform_field, "in", kept));
+    else if (excluded.size() == 1) filters.append(filter_entry(platform_field, "!=", excluded[0]));
+    else if (excluded.size() > 1) filters.append(filter_entry(platform_field, "not_in", excluded));
+
+    if (!global_currency.is_none() && PyUnicode_GET_LENGTH(global_currency.ptr()) > 0)
+        t["globalCurrency"] = global_currency;
+    return t;
+}
+
+py::list execution_fields(py::object fields) {
+    py::list out;
+    py::set seen;
+    for (const py::object& rec : rt::read_iterable(fields, "fields")) {
+        py::str name = text_at(rec, "field_name");
+        if (PyUnicode_GET_LENGTH(name.ptr()) == 0 || seen.contains(name)) continue;
+        seen.add(name);
+        py::dict e;
+        e["field_name"] = name;
+        e["label_zh"] = text_at(rec, "verbose_name");
+        bool formula = rt::truthy(rt::get(rec, "is_formula"));
+        bool snapshot = rt::truthy(rt::get(rec, "is_snapshot"));
+        e["is_formula"] = formula;
+        e["is_snapshot"] = snapshot;
+        // Tells the query step not to aggregate a formula a second time and
+        // not to add a snapshot up across periods.
+        if (formula || snapshot) e["aggregation_policy"] = rt::get(rec, "aggregation_policy");
+        out.append(e);
+    }
+    return out;
+}
+
+py::object get_default(py::handle rec, const char* key, const char* dflt) {
+    return rt::get(rec, key, py::str(dflt));
+}
+
+py::list default_filters_ref(py::object guidance) {
+    rt::require_dict(guidance, "guidance");
+    py::list out;
+    for (const py::object& entry : rt::read_iterable(list_or_empty(guidance, "default_filters"), "default_filters")) {
+        py::object config = get_or_empty(entry, "filter_config");
+        py::object values;
+        py::object enum_value = rt::get(config, "enum_value");
+        py::object value = rt::get(config, "value");
+        if (rt::truthy(enum_value)) {
+            values = enum_value;
+        } else if (!value.is_none() && !rt::py_equal(value, py::str(""))) {
+            if (rt::is_list(value)) {
+                values = value;
+            } else {
+                py::list one;
+                one.append(value);
+                values = one;
+            }
+        } else {
+            values = py::list();
+        }
+        py::dict ref;
+        ref["field_name"] = item(entry, "field_name");
+        ref["label_zh"] = get_default(entry, "verbose_name", "");
+        ref["operator"] = get_default(config, "operator", "equals");
+        ref["values"] = values;
+        ref["type"] = get_default(config, "type", "required");
+        ref["filter_type"] = get_default(config, "filter_type", "enum");
+        ref["filter_agg"] = get_default(config, "filter_agg", "none");
+        out.append(ref);
+    }
+    return out;
+}
+
+py::list filter_components(py::object guidance) {
+    rt::require_dict(guidance, "guidance");
+    py::list out;
+    py::object scope = get_or_empty(guidance, "permission_scope");
+    py::object fields = rt::get(scope, "filter_fields");
+    if (!rt::truthy(fields)) return out;
+    py::object cap = attr("MAX_FILTER_COMPONENTS");
+    for (const py::object& f : rt::read_iterable(fields, "filter_fields")) {
+        py::object alias = rt::get(f, "component_dataset_alias");
+        if (!is_code(rt::get(f, "component_status"), "component_available") || !rt::truthy(alias)) continue;
+        py::dict ref;
+        ref["field_name"] = get_default(f, "field_name", "");
+        ref["label_zh"] = get_default(f, "verbose_name", "");
+        ref["component_dataset_alias"] = alias;
+        ref["component_table_id"] = get_default(f, "component_table_id", "");
+        out.append(ref);
+        int reached = PyObject_RichCompareBool(py::int_(out.size()).ptr(), cap.ptr(), Py_GE);
+        if (reached < 0) throw py::error_already_set();
+        if (reached) break;
+    }
+    return out;
+}
+
+}  // namespace
+
+void bind_query_template(py::module_& m) {
+    m.def("_build_query_template", &build_query_template, py::arg("table_id"), py::arg("dimensions"),
+          py::arg("metrics"), py::arg("date_fields"), py::arg("scope"), py::arg("platform_values") = py::none(),
+          py::arg("global_currency") = py::none(), py::kw_only(), py::arg("excluded_platform_values") = py::none());
+    m.def("_execution_fields", &execution_fields, py::arg("fields"));
+    m.def("_default_filters_ref", &default_filters_ref, py::arg("guidance"));
+    m.def("_filter_components", &filter_components, py::arg("guidance"));
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,12 @@
+// The query template the host's query manager runs, the execution
+// references built beside it, and the one-day window of snapshot metrics.
+#pragma once
+
+#include "rt/all.hpp"
+
+namespace harbex::kestrun {
+
+void bind_query_template(py::module_& m);
+void bind_snapshot_scope(py::module_& m);
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,43 @@
+#include "slot_terms.hpp"
+
+#include "enum_access.hpp"
+#include "model_contract.hpp"
+
+namespace harbex::kestrun {
+
+namespace {
+
+// Read anew on every call: the rules resource may change between requests.
+// An unreadable or malformed resource gives no generic words; a resource
+// that parses but has the wrong shape is a fault and raises.
+py::set generic_slot_terms() {
+    py::object rules;
+    try {
+        rules = call("_load_rules_resource");
+    } catch (py::error_already_set& e) {
+        if (e.matches(PyExc_OSError) || e.matches(PyExc_ValueError)) return py::set();
+        throw;
+    }
+    py::set words;
+    auto add_terms = [&](py::handle terms) {
+        for (py::handle w : list_or_empty(terms)) words.add(normalize_component_value(rt::require_str(w, "term")));
+    };
+    for (py::handle values : sub_dict(rules, "slots").attr("values")()) {
+        if (!rt::is_dict(values)) continue;
+        for (py::handle value : py::reinterpret_borrow<py::dict>(values).attr("values")())
+            if (rt::is_dict(value)) add_terms(rt::get(value, "terms"));
+    }
+    for (py::handle field_words : sub_dict(rules, "filter_fields").attr("values")()) add_terms(field_words);
+    for (py::handle domain : sub_dict(rules, "domains").attr("values")())
+        if (rt::is_dict(domain)) add_terms(rt::get(domain, "terms"));
+    if (PySet_Discard(words.ptr(), py::str("").ptr()) < 0) throw py::error_already_set();
+    return words;
+}
+
+}  // namespace
+
+void bind_slot_terms(py::module_& m) {
+    m.def("_generic_slot_terms", [] { return generic_slot_terms(); });
+}
+
+}  // namespace harbex::kestrun

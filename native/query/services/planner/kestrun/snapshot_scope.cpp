@@ -1,0 +1,62 @@
+// A snapshot metric is a level measured once a day (stock on hand), which
+// the query service would add up over every day of a window. The window is
+// therefore narrowed to one day: the latest complete snapshot day, which is
+// yesterday for a window that reaches today, the last day of a window that
+// lies wholly in the past, and the first day of one that starts today or
+// later. A comparison period always takes its own last day, so both
+// periods are measured alike.
+#include "query_template.hpp"
+
+#include "plan_records.hpp"
+
+namespace harbex::kestrun {
+
+namespace {
+
+py::object iso_date(py::handle text) { return attr("date_type").attr("fromisoformat")(text); }
+
+bool earlier(py::handle a, py::handle b) {
+    int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_LT);
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
+
+py::dict snapshot_scope(py::object scope) {
+    rt::require_dict(scope, "scope");
+    py::object start_text = item(scope, "start");
+    py::object end_text = item(scope, "end");
+    py::object start = iso_date(start_text);
+    py::object end = iso_date(end_text);
+    py::object reference = iso_date(item(scope, "reference_date"));
+    py::object yesterday = reference - attr("timedelta")(py::arg("days") = 1);
+
+    py::object day;
+    if (earlier(end, yesterday)) day = end;
+    else day = earlier(start, yesterday) ? yesterday : start;
+    py::str iso = day.attr("isoformat")();
+
+    py::dict out = copy_dict(scope);
+    out["start"] = iso;
+    out["end"] = iso;
+    out["label_zh"] = py::str("快照口径：最新完整快照日 ") + iso + py::str("（请求窗口 ") + rt::text_of(start_text) +
+                      py::str(" ~ ") + rt::text_of(end_text) + py::str("）");
+
+    py::object comparison = rt::get(scope, "comparison");
+    if (rt::is_dict(comparison) && rt::truthy(rt::get(comparison, "end"))) {
+        py::object cmp_end = rt::get(comparison, "end");
+        py::dict moved = copy_dict(comparison);
+        moved["start"] = cmp_end;
+        moved["end"] = cmp_end;
+        py::object own = rt::get(comparison, "label_zh");
+        py::str label = rt::truthy(own) ? rt::text_of(own) : py::str("对比周期");
+        moved["label_zh"] = label + py::str("（取该周期末日 ") + rt::text_of(cmp_end) + py::str(" 的快照）");
+        out["comparison"] = moved;
+    }
+    return out;
+}
+
+}  // namespace
+
+void bind_snapshot_scope(py::module_& m) { m.def("_snapshot_scope", &snapshot_scope, py::arg("scope")); }
+
+}  // namespace harbex::kestrun

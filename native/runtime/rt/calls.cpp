@@ -1,0 +1,610 @@
+// The native callable of the call interface (rt/calls.hpp): the parameter
+// shape read from a pybind11 function record, CPython's call-shape check
+// and messages, and the direct call of the record's implementation.
+#include "rt/calls.hpp"
+
+#include <structmember.h>
+
+#include <cxxabi.h>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace harbex::rt {
+
+namespace {
+
+using Record = py::detail::function_record;
+
+enum class Kind { positional_only, positional_or_keyword, var_positional, keyword_only, var_keyword };
+
+// The parameters of one function as a Python def has them.
+struct Shape {
+    std::vector<PyObject*> names;     // the named parameters in order, strong references
+    std::vector<PyObject*> defaults;  // borrowed from the record; null when required
+    std::vector<bool> convert;
+    Py_ssize_t positional = 0;        // positional-only plus positional-or-keyword
+    Py_ssize_t positional_only = 0;
+    Py_ssize_t positional_defaults = 0;
+    bool var_positional = false;
+    bool var_keyword = false;
+    // The record can be called with the parameters in order: no *args or
+    // **kwargs, no pybind11 constructor or operator.
+    bool direct = false;
+
+    Py_ssize_t count() const { return static_cast<Py_ssize_t>(names.size()); }
+};
+
+struct Callable {
+    PyObject_HEAD
+    vectorcallfunc vectorcall;
+    PyObject* target;  // the pybind11 function; owns the record
+    const Record* record;
+    Shape* shape;
+    PyObject* name;
+    PyObject* qualname;
+    PyObject* module;
+    PyObject* doc;
+    PyObject* signature;  // built on first use
+    PyObject* dict;
+    PyObject* weaklist;
+};
+
+// ------------------------------------------------------------ the messages
+
+// 'a', 'a' and 'b', 'a', 'b', and 'c'
+std::string listed(const std::vector<PyObject*>& names) {
+    auto quoted = [](PyObject* n) { return std::string("'") + PyUnicode_AsUTF8(n) + "'"; };
+    std::string out;
+    size_t n = names.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) out += n == 2 ? " and " : (i + 1 == n ? ", and " : ", ");
+        out += quoted(names[i]);
+    }
+    return out;
+}
+
+void missing(const Callable* c, const std::vector<PyObject*>& names, const char* kind) {
+    PyErr_Format(PyExc_TypeError, "%U() missing %zd required %s argument%s: %s", c->qualname,
+                 static_cast<Py_ssize_t>(names.size()), kind, names.size() == 1 ? "" : "s",
+                 listed(names).c_str());
+}
+
+void too_many_positional(const Callable* c, Py_ssize_t given, Py_ssize_t keyword_only_given) {
+    const Shape& s = *c->shape;
+    std::string takes;
+    bool plural;
+    if (s.positional_defaults) {
+        takes = "from " + std::to_string(s.positional - s.positional_defaults) + " to " + std::to_string(s.positional);
+        plural = true;
+    } else {
+        takes = std::to_string(s.positional);
+        plural = s.positional != 1;
+    }
+    std::string also;
+    if (keyword_only_given)
+        also = std::string(" positional argument") + (given != 1 ? "s" : "") + " (and " +
+               std::to_string(keyword_only_given) + " keyword-only argument" + (keyword_only_given != 1 ? "s" : "") + ")";
+    PyErr_Format(PyExc_TypeError, "%U() takes %s positional argument%s but %zd%s %s given", c->qualname, takes.c_str(),
+                 plural ? "s" : "", given, also.c_str(), given == 1 && !keyword_only_given ? "was" : "were");
+}
+
+// ------------------------------------------------------- binding the call
+
+Py_ssize_t find_keyword(const Shape& s, PyObject* key, Py_ssize_t from) {
+    for (Py_ssize_t j = from; j < s.count(); ++j)
+        if (s.names[j] == key) return j;
+    for (Py_ssize_t j = from; j < s.count(); ++j) {
+        int eq = PyUnicode_Compare(s.names[j], key);
+        if (eq == 0) return j;
+        if (eq == -1 && PyErr_Occurred()) PyErr_Clear();
+    }
+    return -1;
+}
+
+// Fills slots (one per named parameter) from the call as CPython binds a
+// call to a def, in its order of checks; false with TypeError set when the
+// call does not fit. Defaults are filled in.
+bool bind(const Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** slots) {
+    const Shape& s = *c->shape;
+    Py_ssize_t n = s.count();
+    for (Py_ssize_t i = 0; i < n; ++i) slots[i] = nullptr;
+    Py_ssize_t copied = nargs < s.positional ? nargs : s.positional;
+    for (Py_ssize_t i = 0; i < copied; ++i) slots[i] = args[i];
+
+    Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+        Py_ssize_t j = find_keyword(s, key, s.positional_only);
+        if (j < 0) {
+            if (s.var_keyword) continue;
+            if (s.positional_only) {
+                std::vector<PyObject*> passed;
+                for (Py_ssize_t kk = 0; kk < nkw; ++kk) {
+                    PyObject* other = PyTuple_GET_ITEM(kwnames, kk);
+                    for (Py_ssize_t p = 0; p < s.positional_only; ++p)
+                        if (PyUnicode_Compare(s.names[p], other) == 0) passed.push_back(s.names[p]);
+                }
+                if (!passed.empty()) {
+                    std::string joined;
+                    for (size_t i = 0; i < passed.size(); ++i)
+                        joined += (i ? ", " : "") + std::string(PyUnicode_AsUTF8(passed[i]));
+                    PyErr_Format(PyExc_TypeError,
+                                 "%U() got some positional-only arguments passed as keyword arguments: '%s'",
+                                 c->qualname, joined.c_str());
+                    return false;
+                }
+            }
+            PyErr_Format(PyExc_TypeError, "%U() got an unexpected keyword argument '%U'", c->qualname, key);
+            return false;
+        }
+        if (slots[j]) {
+            PyErr_Format(PyExc_TypeError, "%U() got multiple values for argument '%U'", c->qualname, key);
+            return false;
+        }
+        slots[j] = args[nargs + k];
+    }
+
+    if (nargs > s.positional && !s.var_positional) {
+        Py_ssize_t keyword_only_given = 0;
+        for (Py_ssize_t i = s.positional; i < n; ++i)
+            if (slots[i]) ++keyword_only_given;
+        too_many_positional(c, nargs, keyword_only_given);
+        return false;
+    }
+    std::vector<PyObject*> absent;
+    for (Py_ssize_t i = 0; i < s.positional; ++i)
+        if (!slots[i] && !s.defaults[i]) absent.push_back(s.names[i]);
+    if (!absent.empty()) {
+        missing(c, absent, "positional");
+        return false;
+    }
+    for (Py_ssize_t i = s.positional; i < n; ++i)
+        if (!slots[i] && !s.defaults[i]) absent.push_back(s.names[i]);
+    if (!absent.empty()) {
+        missing(c, absent, "keyword-only");
+        return false;
+    }
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (!slots[i]) slots[i] = s.defaults[i];
+    return true;
+}
+
+// The record's implementation on the bound parameters, with pybind11's own
+// exception translation.
+PyObject* call_record(const Callable* c, PyObject** slots, PyObject* parent) {
+    const Record& rec = *c->record;
+    const Shape& s = *c->shape;
+    try {
+        py::detail::function_call call(rec, parent);
+        for (Py_ssize_t i = 0; i < s.count(); ++i) {
+            call.args.emplace_back(slots[i]);
+            call.args_convert.push_back(s.convert[i]);
+        }
+        py::handle result;
+        try {
+            py::detail::loader_life_support guard{};
+            result = rec.impl(call);
+        } catch (py::reference_cast_error&) {
+            result = PYBIND11_TRY_NEXT_OVERLOAD;
+        }
+        if (result.ptr() == PYBIND11_TRY_NEXT_OVERLOAD) {
+            PyErr_Format(PyExc_TypeError, "%U() got an argument of a type it cannot take", c->qualname);
+            return nullptr;
+        }
+        return result.ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+        return nullptr;
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        if (py::detail::apply_exception_translators(py::detail::get_local_internals().registered_exception_translators))
+            return nullptr;
+        if (py::detail::apply_exception_translators(py::detail::get_internals().registered_exception_translators))
+            return nullptr;
+        PyErr_SetString(PyExc_SystemError, "Exception escaped from default exception translator!");
+        return nullptr;
+    }
+}
+
+// pybind11's own dispatcher (the path of constructors of pybind11 classes
+// and of *args functions) answers arguments its C++ types do not take with
+// a text that repeats every argument's repr: that one is replaced.
+void refuse_unfit_kinds(const Callable* c) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) return;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    std::string prefix = std::string(c->record->name) + "(): incompatible ";
+    PyObject* text = value ? PyObject_Str(value) : nullptr;
+    const char* t = text ? PyUnicode_AsUTF8(text) : nullptr;
+    bool pybind11_text = t && std::strncmp(t, prefix.c_str(), prefix.size()) == 0;
+    Py_XDECREF(text);
+    if (!t) PyErr_Clear();
+    if (!pybind11_text) {
+        PyErr_Restore(type, value, traceback);
+        return;
+    }
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    PyErr_Format(PyExc_TypeError, "%U() got an argument of a type it cannot take", c->qualname);
+}
+
+PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+    auto* c = reinterpret_cast<Callable*>(self);
+    const Shape& s = *c->shape;
+    Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    constexpr Py_ssize_t kOnStack = 16;
+    PyObject* stack[kOnStack];
+    std::vector<PyObject*> heap;
+    PyObject** slots = stack;
+    if (s.count() > kOnStack) {
+        heap.resize(static_cast<size_t>(s.count()));
+        slots = heap.data();
+    }
+    if (!bind(c, args, nargs, kwnames, slots)) return nullptr;
+    if (s.direct) return call_record(c, slots, nargs > 0 ? args[0] : nullptr);
+    PyObject* result = PyObject_Vectorcall(c->target, args, nargsf, kwnames);
+    if (!result) refuse_unfit_kinds(c);
+    return result;
+}
+
+// ------------------------------------------------------------ the types
+
+PyObject* make_signature(Callable* c) {
+    const Shape& s = *c->shape;
+    py::module_ inspect = py::module_::import("inspect");
+    py::object parameter = inspect.attr("Parameter");
+    py::object empty = parameter.attr("empty");
+    auto add = [&](py::list& out, PyObject* name, const char* kind, PyObject* dflt) {
+        out.append(parameter(py::handle(name), parameter.attr(kind),
+                             py::arg("default") = dflt ? py::handle(dflt) : py::handle(empty)));
+    };
+    py::list params;
+    for (Py_ssize_t i = 0; i < s.count(); ++i) {
+        if (i == s.positional && s.var_positional) add(params, py::str("args").ptr(), "VAR_POSITIONAL", nullptr);
+        const char* kind = i < s.positional_only ? "POSITIONAL_ONLY"
+                           : i < s.positional    ? "POSITIONAL_OR_KEYWORD"
+                                                 : "KEYWORD_ONLY";
+        add(params, s.names[i], kind, s.defaults[i]);
+    }
+    if (s.var_positional && s.positional == s.count()) add(params, py::str("args").ptr(), "VAR_POSITIONAL", nullptr);
+    if (s.var_keyword) add(params, py::str("kwargs").ptr(), "VAR_KEYWORD", nullptr);
+    return inspect.attr("Signature")(params).release().ptr();
+}
+
+PyObject* get_signature(PyObject* self, void*) {
+    auto* c = reinterpret_cast<Callable*>(self);
+    if (!c->signature) {
+        try {
+            c->signature = make_signature(c);
+        } catch (py::error_already_set& e) {
+            e.restore();
+            return nullptr;
+        }
+    }
+    Py_INCREF(c->signature);
+    return c->signature;
+}
+
+template <PyObject* Callable::*field>
+int set_text(PyObject* self, PyObject* value, void*) {
+    if (!value || !PyUnicode_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "this attribute must be set to a string object");
+        return -1;
+    }
+    PyObject*& slot = reinterpret_cast<Callable*>(self)->*field;
+    Py_INCREF(value);
+    Py_XSETREF(slot, value);
+    return 0;
+}
+
+template <PyObject* Callable::*field>
+PyObject* get_field(PyObject* self, void*) {
+    PyObject* v = reinterpret_cast<Callable*>(self)->*field;
+    if (!v) v = Py_None;
+    Py_INCREF(v);
+    return v;
+}
+
+template <PyObject* Callable::*field>
+int set_field(PyObject* self, PyObject* value, void*) {
+    PyObject*& slot = reinterpret_cast<Callable*>(self)->*field;
+    if (!value) {
+        PyErr_SetString(PyExc_TypeError, "this attribute cannot be deleted");
+        return -1;
+    }
+    Py_INCREF(value);
+    Py_XSETREF(slot, value);
+    return 0;
+}
+
+PyGetSetDef getset[] = {
+    {"__name__", get_field<&Callable::name>, set_text<&Callable::name>, nullptr, nullptr},
+    {"__qualname__", get_field<&Callable::qualname>, set_text<&Callable::qualname>, nullptr, nullptr},
+    {"__module__", get_field<&Callable::module>, set_field<&Callable::module>, nullptr, nullptr},
+    {"__doc__", get_field<&Callable::doc>, set_field<&Callable::doc>, nullptr, nullptr},
+    {"__signature__", get_signature, set_field<&Callable::signature>, nullptr, nullptr},
+    {"__dict__", PyObject_GenericGetDict, PyObject_GenericSetDict, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMemberDef members[] = {
+    {"__vectorcalloffset__", T_PYSSIZET, offsetof(Callable, vectorcall), READONLY, nullptr},
+    {"__dictoffset__", T_PYSSIZET, offsetof(Callable, dict), READONLY, nullptr},
+    {"__weaklistoffset__", T_PYSSIZET, offsetof(Callable, weaklist), READONLY, nullptr},
+    {nullptr, 0, 0, 0, nullptr},
+};
+
+int traverse(PyObject* self, visitproc visit, void* arg) {
+    auto* c = reinterpret_cast<Callable*>(self);
+    Py_VISIT(Py_TYPE(self));
+    Py_VISIT(c->target);
+    Py_VISIT(c->name);
+    Py_VISIT(c->qualname);
+    Py_VISIT(c->module);
+    Py_VISIT(c->doc);
+    Py_VISIT(c->signature);
+    Py_VISIT(c->dict);
+    return 0;
+}
+
+int clear(PyObject* self) {
+    auto* c = reinterpret_cast<Callable*>(self);
+    Py_CLEAR(c->name);
+    Py_CLEAR(c->qualname);
+    Py_CLEAR(c->module);
+    Py_CLEAR(c->doc);
+    Py_CLEAR(c->signature);
+    Py_CLEAR(c->dict);
+    // The target stays while the object lives: the shape borrows from its
+    // record.
+    return 0;
+}
+
+void dealloc(PyObject* self) {
+    auto* c = reinterpret_cast<Callable*>(self);
+    PyTypeObject* type = Py_TYPE(self);
+    PyObject_GC_UnTrack(self);
+    if (c->weaklist) PyObject_ClearWeakRefs(self);
+    clear(self);
+    if (c->shape) {
+        for (PyObject* n : c->shape->names) Py_DECREF(n);
+        delete c->shape;
+    }
+    Py_CLEAR(c->target);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+PyObject* repr(PyObject* self) {
+    auto* c = reinterpret_cast<Callable*>(self);
+    return PyUnicode_FromFormat("<native function %S.%S>", c->module ? c->module : Py_None,
+                                c->qualname ? c->qualname : Py_None);
+}
+
+PyObject* descr_get(PyObject* self, PyObject* obj, PyObject*) {
+    if (!obj || obj == Py_None) {
+        Py_INCREF(self);
+        return self;
+    }
+    return PyMethod_New(self, obj);
+}
+
+PyTypeObject* make_type(bool method) {
+    std::vector<PyType_Slot> slots = {
+        {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
+        {Py_tp_traverse, reinterpret_cast<void*>(traverse)},
+        {Py_tp_clear, reinterpret_cast<void*>(clear)},
+        {Py_tp_call, reinterpret_cast<void*>(PyVectorcall_Call)},
+        {Py_tp_repr, reinterpret_cast<void*>(repr)},
+        {Py_tp_getset, getset},
+        {Py_tp_members, members},
+    };
+    if (method) slots.push_back({Py_tp_descr_get, reinterpret_cast<void*>(descr_get)});
+    slots.push_back({0, nullptr});
+    unsigned flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL;
+    if (method) flags |= Py_TPFLAGS_METHOD_DESCRIPTOR;
+    PyType_Spec spec{method ? "native_method" : "native_function",
+                     static_cast<int>(sizeof(Callable)), 0, flags, slots.data()};
+    PyObject* type = PyType_FromSpec(&spec);
+    if (!type) throw py::error_already_set();
+    return reinterpret_cast<PyTypeObject*>(type);
+}
+
+PyTypeObject* callable_type(bool method) {
+    static PyTypeObject* function_type = nullptr;
+    static PyTypeObject* method_type = nullptr;
+    PyTypeObject*& t = method ? method_type : function_type;
+    if (!t) t = make_type(method);
+    return t;
+}
+
+bool is_ours(py::handle h) {
+    PyTypeObject* t = Py_TYPE(h.ptr());
+    return t == callable_type(false) || t == callable_type(true);
+}
+
+// ------------------------------------------------------------ adoption
+
+// The C entry point of this module's pybind11 functions: a function made by
+// another extension module (re-exported here) has its own and is left alone.
+PyCFunction own_dispatcher() {
+    static PyCFunction d = [] {
+        py::cpp_function probe([] {});
+        return PyCFunction_GET_FUNCTION(probe.ptr());
+    }();
+    return d;
+}
+
+const Record* record_of(py::handle fn) {
+    if (!fn || !PyCFunction_Check(fn.ptr())) return nullptr;
+    if (PyCFunction_GET_FUNCTION(fn.ptr()) != own_dispatcher()) return nullptr;
+    PyObject* self = PyCFunction_GET_SELF(fn.ptr());
+    if (!self || !PyCapsule_CheckExact(self)) return nullptr;
+    return static_cast<const Record*>(PyCapsule_GetPointer(self, PyCapsule_GetName(self)));
+}
+
+py::str param_name(const Record& rec, size_t i) {
+    if (i < rec.args.size() && rec.args[i].name && rec.args[i].name[0]) return py::str(rec.args[i].name);
+    if (i == 0 && rec.is_method) return py::str("self");
+    return py::str("arg" + std::to_string(i - (rec.is_method ? 1 : 0)));
+}
+
+Shape* shape_of(const Record& rec, const std::string& qualname) {
+    if (rec.next)
+        throw py::type_error(qualname + " is defined more than once: a function has one signature");
+    auto* s = new Shape();
+    size_t named = rec.nargs - rec.has_args - rec.has_kwargs;
+    s->positional = rec.nargs_pos;
+    s->positional_only = rec.nargs_pos_only;
+    s->var_positional = rec.has_args;
+    s->var_keyword = rec.has_kwargs;
+    for (size_t i = 0; i < named; ++i) {
+        py::str name = param_name(rec, i);
+        PyObject* n = name.release().ptr();
+        PyUnicode_InternInPlace(&n);
+        s->names.push_back(n);
+        bool has_record = i < rec.args.size();
+        // An unnamed parameter cannot be passed by keyword.
+        if (!has_record && static_cast<Py_ssize_t>(i) < s->positional && !(i == 0 && rec.is_method))
+            s->positional_only = static_cast<Py_ssize_t>(i) + 1;
+        s->defaults.push_back(has_record && rec.args[i].value ? rec.args[i].value.ptr() : nullptr);
+        s->convert.push_back(has_record ? rec.args[i].convert : true);
+        if (static_cast<Py_ssize_t>(i) < s->positional && s->defaults.back()) ++s->positional_defaults;
+    }
+    s->direct = !rec.has_args && !rec.has_kwargs && !rec.is_constructor && !rec.is_new_style_constructor &&
+                !rec.is_operator;
+    return s;
+}
+
+py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module_name, py::handle qualname) {
+    std::string q = py::str(qualname).cast<std::string>();
+    std::unique_ptr<Shape> shape(shape_of(rec, q));
+    PyTypeObject* type = callable_type(method);
+    auto* c = PyObject_GC_New(Callable, type);
+    if (!c) throw py::error_already_set();
+    c->vectorcall = vectorcall;
+    c->target = py::reinterpret_borrow<py::object>(fn).release().ptr();
+    c->record = &rec;
+    c->shape = shape.release();
+    c->name = py::str(rec.name).release().ptr();
+    c->qualname = py::reinterpret_borrow<py::object>(qualname).release().ptr();
+    c->module = py::reinterpret_borrow<py::object>(module_name).release().ptr();
+    c->doc = rec.doc && rec.doc[0] ? py::str(rec.doc).release().ptr() : nullptr;
+    c->signature = nullptr;
+    c->dict = nullptr;
+    c->weaklist = nullptr;
+    PyObject_GC_Track(reinterpret_cast<PyObject*>(c));
+    return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
+}
+
+// The pybind11 functions replaced so far, with their replacements: tables
+// built at load that hold a function get the replacement too.
+using Replacements = std::unordered_map<PyObject*, py::object>;
+
+void adopt_class(py::handle cls, Replacements& done) {
+    py::object module_name = cls.attr("__module__");
+    std::string owner = py::str(cls.attr("__qualname__")).cast<std::string>();
+    py::dict own = py::reinterpret_borrow<py::dict>(reinterpret_cast<PyTypeObject*>(cls.ptr())->tp_dict);
+    std::vector<std::pair<py::object, py::object>> replaced;
+    for (auto item : own) {
+        py::handle value = item.second;
+        bool is_static = Py_IS_TYPE(value.ptr(), &PyStaticMethod_Type);
+        py::object inner = is_static ? py::object(py::getattr(value, "__func__"))
+                                     : py::reinterpret_borrow<py::object>(py::detail::get_function(value));
+        const Record* rec = record_of(inner);
+        if (!rec) continue;
+        py::str qualname(owner + "." + rec->name);
+        py::object callable = wrap(inner, *rec, !is_static, module_name, qualname);
+        done.emplace(inner.ptr(), callable);
+        if (is_static) callable = py::reinterpret_steal<py::object>(PyStaticMethod_New(callable.ptr()));
+        done.emplace(value.ptr(), callable);
+        replaced.emplace_back(py::reinterpret_borrow<py::object>(item.first), callable);
+    }
+    for (auto& [name, callable] : replaced) py::setattr(cls, name, callable);
+}
+
+// The replacement for value: the adopted function for a replaced one, a new
+// tuple for a tuple that holds one; null when value stays. Dicts and lists
+// are changed in place.
+py::object replaced_in(py::handle value, const Replacements& done, int depth) {
+    PyObject* v = value.ptr();
+    if (auto it = done.find(v); it != done.end()) return it->second;
+    if (depth == 0) return py::object();
+    if (PyDict_Check(v)) {
+        std::vector<std::pair<py::object, py::object>> changes;
+        PyObject *key, *item;
+        Py_ssize_t pos = 0;
+        while (PyDict_Next(v, &pos, &key, &item))
+            if (py::object r = replaced_in(item, done, depth - 1))
+                changes.emplace_back(py::reinterpret_borrow<py::object>(key), r);
+        for (auto& [k, r] : changes)
+            if (PyDict_SetItem(v, k.ptr(), r.ptr()) < 0) throw py::error_already_set();
+    } else if (PyList_Check(v)) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i)
+            if (py::object r = replaced_in(PyList_GET_ITEM(v, i), done, depth - 1))
+                if (PyList_SetItem(v, i, r.release().ptr()) < 0) throw py::error_already_set();
+    } else if (PyTuple_CheckExact(v)) {
+        Py_ssize_t n = PyTuple_GET_SIZE(v);
+        py::object copy;
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            py::object r = replaced_in(PyTuple_GET_ITEM(v, i), done, depth - 1);
+            if (!r) continue;
+            if (!copy) {
+                copy = py::reinterpret_steal<py::object>(PyTuple_GetSlice(v, 0, n));
+                if (!copy) throw py::error_already_set();
+            }
+            PyObject* old = PyTuple_GET_ITEM(copy.ptr(), i);
+            PyTuple_SET_ITEM(copy.ptr(), i, r.release().ptr());
+            Py_DECREF(old);
+        }
+        return copy;
+    }
+    return py::object();
+}
+
+}  // namespace
+
+void call_interface_for_class(py::handle cls) {
+    Replacements done;
+    adopt_class(cls, done);
+}
+
+void call_interface(py::module_& m) {
+    py::object module_name = m.attr("__name__");
+    py::dict globals = m.attr("__dict__");
+    Replacements done;
+    for (auto item : globals) {
+        py::handle value = item.second;
+        if (PyType_Check(value.ptr())) {
+            if (py::getattr(value, "__module__", py::none()).equal(module_name)) adopt_class(value, done);
+            continue;
+        }
+        if (const Record* rec = record_of(value))
+            done.emplace(value.ptr(), wrap(value, *rec, false, module_name, py::str(rec->name)));
+    }
+    // Module attributes, and the tables among them that hold a function
+    // (a dict of handlers, a tuple of specs), a few levels deep.
+    std::vector<std::pair<py::object, py::object>> changes;
+    for (auto item : globals)
+        if (py::object r = replaced_in(item.second, done, 4))
+            changes.emplace_back(py::reinterpret_borrow<py::object>(item.first), r);
+    for (auto& [name, callable] : changes) globals[name] = callable;
+}
+
+py::object native_callable(py::handle pybind11_function, bool method, py::handle module_name, py::handle qualname) {
+    py::handle fn = py::detail::get_function(pybind11_function);
+    const Record* rec = record_of(fn);
+    if (!rec) {
+        if (is_ours(pybind11_function)) return py::reinterpret_borrow<py::object>(pybind11_function);
+        throw py::type_error("native_callable takes a function defined by this module with pybind11");
+    }
+    return wrap(fn, *rec, method, module_name, qualname);
+}
+
+}  // namespace harbex::rt

@@ -1,0 +1,66 @@
+// The call interface: every public function and method of a module answers
+// calls as a Python function of the same signature does.
+//
+// How a module uses it. Define functions and methods with plain pybind11, as
+// always (m.def / rt::def_method / rt::def_async / rt::def_async_method,
+// py::object parameters, py::arg names and defaults, py::pos_only(),
+// py::kw_only()), then make this the LAST line of PYBIND11_MODULE:
+//
+//     PYBIND11_MODULE(corlith, m) {
+//         m.def("parse", ..., py::arg("query"), py::kw_only(), py::arg("today") = py::none());
+//         ...
+//         rt::call_interface(m);
+//     }
+//
+// It replaces every pybind11 function of the module (module attributes, and
+// the methods of every class whose __module__ is this module: classes made
+// with rt::make_class, pybind11 classes) by a native callable that
+//   - has __name__, __qualname__ ("GitService.push_all"), __module__,
+//     __doc__ (the docstring given to pybind11, without its signature line)
+//     and __signature__, an inspect.Signature built from the py::arg names,
+//     kinds and default objects, so inspect.signature works and a default
+//     that is not a literal (a value read from another module at load) shows
+//     as the object it is;
+//   - checks the shape of every call first (argument count, missing,
+//     unknown, repeated and positional-only keywords) and refuses a misfit
+//     with CPython's TypeError wording for a Python function of that
+//     signature, naming parameters only, never an argument's value;
+//   - then runs the bound C++ function directly, its arguments in parameter
+//     order with defaults filled in; kinds and values are the function's own
+//     to check, as before.
+// Methods bind like Python functions (obj.method is a bound method, and the
+// interpreter's method-call fast path applies). Module functions do not
+// bind, like builtins.
+//
+// Rules:
+// - Name every parameter with py::arg; an unnamed one shows as arg0, arg1,
+//   positional-only.
+// - One definition per name: a function with pybind11 overloads (defining a
+//   name twice) fails the load, as a Python function has one signature.
+// - py::args / py::kwargs become *args / **kwargs.
+// - A class that is not an attribute of the module (rare) is adopted with
+//   rt::call_interface_for_class(cls) before the module's last line.
+// - Functions defined after the last line stay plain pybind11 ones.
+// - Dicts, lists and tuples among the module's attributes (a table of
+//   handlers, a tuple of specs) get the adopted functions in place of the
+//   pybind11 ones they hold, a few levels deep. C++ code that keeps a
+//   function object of its own from before the last line keeps the old one:
+//   look it up on the module instead.
+#pragma once
+
+#include "rt/py.hpp"
+
+namespace harbex::rt {
+
+// Adopts every pybind11 function of module m and of the classes it defines.
+void call_interface(py::module_& m);
+
+// Adopts the pybind11 methods of one class (its own __dict__ only).
+void call_interface_for_class(py::handle cls);
+
+// The native callable for one pybind11 function, for code that keeps a
+// function outside any module attribute. `method` makes it bind as a method.
+py::object native_callable(py::handle pybind11_function, bool method, py::handle module_name,
+                           py::handle qualname);
+
+}  // namespace harbex::rt
