@@ -62,7 +62,13 @@ def main():
     })
 
 
-<<<<<<< HEAD
+def seller_data():
+    # Seller-data jobs on the scheduler, in a program of their own (it sets
+    # up a temporary queue and scripted accounts).
+    sys.stdout.flush()
+    subprocess.run([sys.executable, str(ROOT / "scripts" / "mirabond_demo.py")], check=True)
+
+
 def rufus_reports():
     """Renders the sample Rufus runs to Markdown files a user can open."""
     from harbex.amazon_rufus import samples
@@ -78,19 +84,9 @@ def rufus_reports():
         path.write_text(text, encoding="utf-8")
         print(f"== Rufus report {os.path.relpath(path, ROOT)} ({len(text.splitlines())} lines)")
         print("\n".join(text.splitlines()[:6]))
-=======
-def seller_data():
-    # Seller-data jobs on the scheduler, in a program of their own (it sets
-    # up a temporary queue and scripted accounts).
-    sys.stdout.flush()
-    subprocess.run([sys.executable, str(ROOT / "scripts" / "mirabond_demo.py")], check=True)
->>>>>>> main
 
 
 if __name__ == "__main__":
     main()
-<<<<<<< HEAD
-    rufus_reports()
-=======
     seller_data()
->>>>>>> main
+    rufus_reports()

@@ -82,7 +82,8 @@ PYBIND11_MODULE(rtprobe, m) {
     });
     m.def("splitlines", [](py::str s) {
         py::list out;
-        for (auto line : rt::splitlines(rt::to_u32(s))) out.append(rt::from_u32(line));
+        rt::u32 text = rt::to_u32(s);
+        for (auto line : rt::splitlines(text)) out.append(rt::from_u32(line));
         return out;
     });
     m.def("roundtrip", [](py::str s) { return rt::from_u32(rt::to_u32(s)); });
