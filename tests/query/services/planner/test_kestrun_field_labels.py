@@ -154,6 +154,9 @@ def labels(dims=(), metrics=()):
     (labels(metrics=[field("额(原币)", "x"), field("(原币)", "y"), field("销售额", "z")]), "额 销售额 原币", [], []),
     (labels(metrics=[field("日期(下单)", "d")]), "不加日期筛选", [], []),
     (labels(metrics=[field("acos(原币)", "a")]), "tacos", [], []),
+    # starts inside the action word 分析 and runs past it: not standalone, so neither bound nor ambiguous
+    (labels(metrics=[field("析数(原币)", "x"), field("析数(分摊)", "y")]), "分析数", [], []),
+    (labels(metrics=[field("析数(原币)", "x"), field("析数(分摊)", "y")]), "析数", [], ["析数"]),
 ])
 def test_natural_base_field_matches(afl, query, matched, ambiguous):
     matches, amb = kestrun._natural_base_field_matches(afl, query)

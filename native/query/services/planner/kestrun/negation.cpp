@@ -19,10 +19,7 @@ std::vector<Span> read_spans(py::handle spans, const char* name) {
     std::vector<Span> out;
     for (py::handle pair : spans) {
         std::vector<py::object> bounds = rt::read_iterable(pair, name);
-        if (bounds.size() != 2)
-            throw py::value_error(bounds.size() < 2 ? "not enough values to unpack (expected 2, got " +
-                                                          std::to_string(bounds.size()) + ")"
-                                                    : "too many values to unpack (expected 2)");
+        if (bounds.size() != 2) throw py::value_error(std::string(name) + " must hold (start, end) pairs");
         auto bound = [&](const py::object& v) {
             if (!rt::is_int(v)) rt::type_error(name, "a list of (int, int) pairs", v);
             long long n = v.cast<long long>();
