@@ -28,6 +28,7 @@ test: build
 
 demo: build
 	@$(PYTHON) scripts/demo.py
+	@for d in scripts/demo_*.py; do $(PYTHON) $$d || exit 1; done
 
 bench: build
 	@for b in bench/*.py; do echo "== $$b"; $(PYTHON) $$b; done

@@ -14,3 +14,4 @@ def test_demo_plans_the_sample_question():
     assert '"contract": "planner_contract_v2"' in out.stdout
     assert '"dataset_alias": "ds_order_sales"' in out.stdout
     assert '"label_zh": "上月（自然月）"' in out.stdout
+    assert '"state": "succeeded"' in out.stdout and '["店铺甲", "reassigned"]' in out.stdout
