@@ -33,7 +33,7 @@ CASES = {
     "platform_not_authorised": ("近30天TikTok的销售额", {}),
     "platform_exclusion": ("近30天不含Walmart的各平台销售额", {}),
     "separately": ("近7天九部和项目六部分别的销售额", {}),
-    "asin": ("近7天ASIN B0ABCDEFGH 的广告花费", {}),
+    "asin": ("SP广告近7天ASIN B0ABCDEFGH 的广告花费和点击量", {}),
     "comparison": ("本月各部门销售额环比上月", {}),
     "snapshot": ("近7天各仓库的可售库存", {}),
     "multi_currency": ("近7天各渠道销售额，用美元和人民币分别展示", {}),
@@ -41,7 +41,9 @@ CASES = {
     "unauthorised_value": ("近7天渠道是Shopee-TW店的销售额", {}),
     "login_expired": ("近7天渠道是Amazon-US-A店的销售额",
                       {"fail": {"channel_name": NotAuthenticatedError("登录已过期，请重新运行: harbex auth login")}}),
-    "labelled_sku": ("近7天渠道SKU AB12345678 的销量", {}),
+    "labelled_sku": ("近7天渠道SKU是AB12345678的销量", {}),
+    "enumeration_failed": ("近7天渠道是Amazon-US-A店的销售额",
+                           {"fail": {"channel_name": RuntimeError("GET https://enum.example/v1?token=abc123 failed")}}),
     "metadata_missing": ("近7天销售额", {"empty": True}),
 }
 
@@ -74,3 +76,53 @@ def test_the_goldens_reach_every_status():
     for path in GOLDEN.glob("*.json"):
         statuses.add(json.loads(path.read_text(encoding="utf-8"))["contract"]["status"])
     assert statuses == {"planned", "clarify_required", "blocked"}
+
+
+ODD_QUESTIONS = [
+    "", " ", "？", "销售额" * 200, "近7天各渠道各国家各品牌各部门的销售额、销量、毛利、广告费和毛利率",
+    "ｄｅｐｔ＿ｎａｍｅ 是 九部", "dept_name=九部 channel_name=Amazon-US-A店", "不要九部的销售额", "除了九部之外的销量",
+    "九部-项目六部的销量", "2026-05-01到2026-05-31各渠道销售额", "上周销售额同比", "近7天销售额前10", "按销量从高到低",
+    "今天的库存和销售额", "近7天各仓库的可售库存趋势", "近7天销售额 用日元 欧元 英镑", "近7天亚马逊和TikTok的销售额",
+    "近7天不含亚马逊VC的销售额", "图表 not-a-uuid", "近7天𠀀𠀁的销售额", "近7天\n各渠道\t销售额", "SP广告 B0AAAAAAAA B0BBBBBBBB",
+    "近7天渠道是A店、B店、C店的销售额", "近7天品牌Lumora和Kestra分别的销售额",
+]
+
+
+@pytest.mark.parametrize("question", ODD_QUESTIONS)
+def test_any_question_gets_a_contract(question):
+    contract = run(question, {})
+    assert contract["contract"] == "kestrun_model_contract_v2"
+    assert contract["status"] in {"planned", "clarify_required", "blocked"}
+
+
+def test_a_time_window_beyond_the_calendar_reaches_the_caller():
+    # The time-window parser cannot place it; no clarification path exists
+    # for an unusable window, so the parser's error passes unchanged.
+    with pytest.raises(OverflowError):
+        run("近999999天的销售额", {})
+
+
+def _pad(monkeypatch, name, size):
+    real = getattr(k, name)
+
+    def padded(*args):
+        contract = real(*args)
+        target = contract.setdefault("execution_ref", {}) if contract.get("query_mode") == "dataset_query" else contract
+        target["pad"] = "x" * size[0]
+        return contract
+    monkeypatch.setattr(k, name, padded)
+
+
+@pytest.mark.parametrize("question,hook", [("近7天各渠道销售额", "_attach_fallback_guidance"),
+                                           (f"看一下图表 {CHART} 的数据", "_build_chart_query_contract")])
+def test_the_output_cap_with_the_integrity_mark(monkeypatch, question, hook):
+    size = [0]
+    _pad(monkeypatch, hook, size)
+    base = run(question, {})
+    assert ("plan_integrity_mark" in base.get("execution_ref", {})) is (hook == "_attach_fallback_guidance")
+    size[0] = 24000 - len(json.dumps(base, ensure_ascii=False, separators=(",", ":")).encode())
+    contract = run(question, {})
+    assert len(json.dumps(contract, ensure_ascii=False, separators=(",", ":")).encode()) == 24000
+    size[0] += 1
+    with pytest.raises(RuntimeError, match="^kestrun_output_too_large$"):
+        run(question, {})
