@@ -101,5 +101,13 @@ def kestrun_section(adapter):
         })
 
 
+def seller_data():
+    # Seller-data jobs on the scheduler, in a program of their own (it sets
+    # up a temporary queue and scripted accounts).
+    sys.stdout.flush()
+    subprocess.run([sys.executable, str(ROOT / "scripts" / "mirabond_demo.py")], check=True)
+
+
 if __name__ == "__main__":
     main()
+    seller_data()

@@ -18,3 +18,4 @@ def test_demo_plans_the_sample_question():
     assert '"status": "planned"' in out.stdout
     assert '"next_action": "block_platform_scope_not_authorized"' in out.stdout
     assert '"next_action": "ask_user_for_query_scope_confirmation"' in out.stdout
+    assert '"state": "succeeded"' in out.stdout and '["店铺甲", "reassigned"]' in out.stdout

@@ -85,6 +85,9 @@ def test_fitting_calls_reach_the_function_with_defaults_filled_in():
     box = callprobe.Box(3, label="l")
     assert (box.get("label"), box.get("missing", 0), callprobe.Box.get(box, key="value")) == ("l", 0, 3)
     assert (callprobe.Counter(5).add(2), callprobe.Counter.zero()) == (7, 0)
+    # Tables made at load hold the functions the module shows.
+    assert callprobe.HANDLERS["one"] is callprobe.one
+    assert callprobe.SPECS[0][1] is callprobe.defaults and callprobe.SPECS[1][0] is callprobe.one
 
 
 @pytest.mark.parametrize("kind,error,text", [

@@ -187,4 +187,5 @@ PYBIND11_MODULE(asyncprobe, m) {
         m.attr("_add"),
         rt::signature({rt::parameter("a"), rt::parameter("b", rt::ParamKind::positional_or_keyword, py::int_(1))}),
         "add", "add", m.attr("__name__"), py::str("a + b, awaited."));
+    rt::call_interface(m);
 }

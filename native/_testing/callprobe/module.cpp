@@ -68,6 +68,12 @@ PYBIND11_MODULE(callprobe, m) {
         .def("add", [](Counter& c, long n) { return c.value += n; }, py::arg("n"))
         .def_static("zero", [] { return 0; });
 
+    // Tables built at load that hold module functions.
+    py::dict handlers;
+    handlers["one"] = m.attr("one");
+    m.attr("HANDLERS") = handlers;
+    m.attr("SPECS") = py::make_tuple(py::make_tuple("defaults", m.attr("defaults")), py::list(py::make_tuple(m.attr("one"))));
+
     rt::call_interface(m);
 
     // Left as pybind11 made them, for the benchmark.

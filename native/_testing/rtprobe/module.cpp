@@ -109,4 +109,5 @@ PYBIND11_MODULE(rtprobe, m) {
     m.def("error_summary", [](py::object e, size_t n) { return rt::error_summary(e, n); },
           py::arg("error"), py::arg("max_chars") = 200);
     m.def("shell_quote", [](py::str s) { return rt::from_u32(rt::shell_quote(rt::to_u32(s))); });
+    rt::call_interface(m);
 }

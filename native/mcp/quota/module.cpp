@@ -52,4 +52,5 @@ PYBIND11_MODULE(quota, m) {
     q::export_store(m);
     q::export_limiter(m);
     rt::bind_clock_seam(m);
+    rt::call_interface(m);
 }

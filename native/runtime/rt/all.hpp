@@ -1,6 +1,7 @@
 // Everything a module needs from the runtime.
 #pragma once
 
+#include "rt/calls.hpp"
 #include "rt/clock.hpp"
 #include "rt/errors.hpp"
 #include "rt/imports.hpp"

@@ -139,24 +139,42 @@ ContextVar::Binding::~Binding() {
 
 py::object coroutine_function(py::handle native, py::handle signature, const std::string& name,
                               const std::string& qualname, py::handle module, py::handle doc) {
-    // The handler binds its call to the signature it shows, defaults
-    // included, so the native function sees what the framework was told.
+    // The handler is an `async def` with the parameters of the signature it
+    // shows, so the interpreter binds a call to them (a call that does not
+    // fit raises at once, in its own words; defaults are filled in) and the
+    // native function sees what the framework was told.
     static PyObject* maker = [] {
         py::dict ns;
         ns["__builtins__"] = py::module_::import("builtins");
-        py::exec(R"(
+        py::exec(R"PY(
 def make(native, signature):
     if signature is None:
         async def handler(*args, **kwargs):
             return await native(*args, **kwargs)
-    else:
-        bind = signature.bind
-        async def handler(*args, **kwargs):
-            bound = bind(*args, **kwargs)
-            bound.apply_defaults()
-            return await native(*bound.args, **bound.kwargs)
-    return handler
-)",
+        return handler
+    header, passed, names = [], [], {"native": native}
+    star = False
+    for i, p in enumerate(signature.parameters.values()):
+        text = p.name
+        if p.default is not p.empty:
+            names[f"_default_{i}"] = p.default
+            text += f"=_default_{i}"
+        if p.kind == p.VAR_POSITIONAL:
+            header.append("*" + p.name); passed.append("*" + p.name); star = True
+        elif p.kind == p.VAR_KEYWORD:
+            header.append("**" + p.name); passed.append("**" + p.name)
+        elif p.kind == p.KEYWORD_ONLY:
+            if not star:
+                header.append("*"); star = True
+            header.append(text); passed.append(f"{p.name}={p.name}")
+        else:
+            header.append(text); passed.append(p.name)
+        if p.kind == p.POSITIONAL_ONLY and (i + 1 == len(signature.parameters) or
+                list(signature.parameters.values())[i + 1].kind != p.POSITIONAL_ONLY):
+            header.append("/")
+    exec(f"async def handler({', '.join(header)}):\n    return await native({', '.join(passed)})", names)
+    return names["handler"]
+)PY",
                  ns, ns);
         return py::object(ns["make"]).release().ptr();
     }();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace harbex::rt {
@@ -502,7 +503,11 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
 }
 
-void adopt_class(py::handle cls) {
+// The pybind11 functions replaced so far, with their replacements: tables
+// built at load that hold a function get the replacement too.
+using Replacements = std::unordered_map<PyObject*, py::object>;
+
+void adopt_class(py::handle cls, Replacements& done) {
     py::object module_name = cls.attr("__module__");
     std::string owner = py::str(cls.attr("__qualname__")).cast<std::string>();
     py::dict own = py::reinterpret_borrow<py::dict>(reinterpret_cast<PyTypeObject*>(cls.ptr())->tp_dict);
@@ -510,37 +515,86 @@ void adopt_class(py::handle cls) {
     for (auto item : own) {
         py::handle value = item.second;
         bool is_static = Py_IS_TYPE(value.ptr(), &PyStaticMethod_Type);
-        py::handle inner = is_static ? py::handle(py::getattr(value, "__func__")) : py::detail::get_function(value);
+        py::object inner = is_static ? py::object(py::getattr(value, "__func__"))
+                                     : py::reinterpret_borrow<py::object>(py::detail::get_function(value));
         const Record* rec = record_of(inner);
         if (!rec) continue;
         py::str qualname(owner + "." + rec->name);
         py::object callable = wrap(inner, *rec, !is_static, module_name, qualname);
+        done.emplace(inner.ptr(), callable);
         if (is_static) callable = py::reinterpret_steal<py::object>(PyStaticMethod_New(callable.ptr()));
+        done.emplace(value.ptr(), callable);
         replaced.emplace_back(py::reinterpret_borrow<py::object>(item.first), callable);
     }
     for (auto& [name, callable] : replaced) py::setattr(cls, name, callable);
 }
 
+// The replacement for value: the adopted function for a replaced one, a new
+// tuple for a tuple that holds one; null when value stays. Dicts and lists
+// are changed in place.
+py::object replaced_in(py::handle value, const Replacements& done, int depth) {
+    PyObject* v = value.ptr();
+    if (auto it = done.find(v); it != done.end()) return it->second;
+    if (depth == 0) return py::object();
+    if (PyDict_Check(v)) {
+        std::vector<std::pair<py::object, py::object>> changes;
+        PyObject *key, *item;
+        Py_ssize_t pos = 0;
+        while (PyDict_Next(v, &pos, &key, &item))
+            if (py::object r = replaced_in(item, done, depth - 1))
+                changes.emplace_back(py::reinterpret_borrow<py::object>(key), r);
+        for (auto& [k, r] : changes)
+            if (PyDict_SetItem(v, k.ptr(), r.ptr()) < 0) throw py::error_already_set();
+    } else if (PyList_Check(v)) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i)
+            if (py::object r = replaced_in(PyList_GET_ITEM(v, i), done, depth - 1))
+                if (PyList_SetItem(v, i, r.release().ptr()) < 0) throw py::error_already_set();
+    } else if (PyTuple_CheckExact(v)) {
+        Py_ssize_t n = PyTuple_GET_SIZE(v);
+        py::object copy;
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            py::object r = replaced_in(PyTuple_GET_ITEM(v, i), done, depth - 1);
+            if (!r) continue;
+            if (!copy) {
+                copy = py::reinterpret_steal<py::object>(PyTuple_GetSlice(v, 0, n));
+                if (!copy) throw py::error_already_set();
+            }
+            PyObject* old = PyTuple_GET_ITEM(copy.ptr(), i);
+            PyTuple_SET_ITEM(copy.ptr(), i, r.release().ptr());
+            Py_DECREF(old);
+        }
+        return copy;
+    }
+    return py::object();
+}
+
 }  // namespace
 
-void call_interface_for_class(py::handle cls) { adopt_class(cls); }
+void call_interface_for_class(py::handle cls) {
+    Replacements done;
+    adopt_class(cls, done);
+}
 
 void call_interface(py::module_& m) {
     py::object module_name = m.attr("__name__");
     py::dict globals = m.attr("__dict__");
-    std::vector<std::pair<py::object, py::object>> replaced;
+    Replacements done;
     for (auto item : globals) {
         py::handle value = item.second;
         if (PyType_Check(value.ptr())) {
-            if (py::getattr(value, "__module__", py::none()).equal(module_name)) adopt_class(value);
+            if (py::getattr(value, "__module__", py::none()).equal(module_name)) adopt_class(value, done);
             continue;
         }
-        const Record* rec = record_of(value);
-        if (!rec) continue;
-        replaced.emplace_back(py::reinterpret_borrow<py::object>(item.first),
-                              wrap(value, *rec, false, module_name, py::str(rec->name)));
+        if (const Record* rec = record_of(value))
+            done.emplace(value.ptr(), wrap(value, *rec, false, module_name, py::str(rec->name)));
     }
-    for (auto& [name, callable] : replaced) globals[name] = callable;
+    // Module attributes, and the tables among them that hold a function
+    // (a dict of handlers, a tuple of specs), a few levels deep.
+    std::vector<std::pair<py::object, py::object>> changes;
+    for (auto item : globals)
+        if (py::object r = replaced_in(item.second, done, 4))
+            changes.emplace_back(py::reinterpret_borrow<py::object>(item.first), r);
+    for (auto& [name, callable] : changes) globals[name] = callable;
 }
 
 py::object native_callable(py::handle pybind11_function, bool method, py::handle module_name, py::handle qualname) {

@@ -41,6 +41,11 @@
 // - A class that is not an attribute of the module (rare) is adopted with
 //   rt::call_interface_for_class(cls) before the module's last line.
 // - Functions defined after the last line stay plain pybind11 ones.
+// - Dicts, lists and tuples among the module's attributes (a table of
+//   handlers, a tuple of specs) get the adopted functions in place of the
+//   pybind11 ones they hold, a few levels deep. C++ code that keeps a
+//   function object of its own from before the last line keeps the old one:
+//   look it up on the module instead.
 #pragma once
 
 #include "rt/py.hpp"

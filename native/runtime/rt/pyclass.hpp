@@ -38,12 +38,5 @@ py::object make_frozen_record(py::module_& m, const char* name,
 // type) or (name, type, dataclasses.field(...)) tuples.
 py::object make_frozen_record(py::module_& m, const char* name, py::list fields);
 
-// pybind11 answers a call that fits no signature with a TypeError that
-// repeats the repr of every argument ("Invoked with: ..."), which would put a
-// password or token passed to the function into a message or a log. This adds
-// a last overload to owner.name (a module function or a method) that refuses
-// such calls naming only the argument count and keywords.
-void refuse_unfit_calls(py::handle owner, const char* name);
-
 }  // namespace harbex::rt
 

@@ -8,9 +8,6 @@ namespace os = harbex::ostravel;
 namespace rt = harbex::rt;
 
 PYBIND11_MODULE(ostravel, m) {
-    // The documentation texts are the system's own; no signature in front.
-    py::options options;
-    options.disable_function_signatures();
     m.doc() = os::text::kModuleDoc;
     os::set_module(m);
 
@@ -28,12 +25,5 @@ PYBIND11_MODULE(ostravel, m) {
     os::export_response_functions(m);
     rt::bind_clock_seam(m);
 
-    for (const char* name : {"_safe_upload_message", "_safe_upload_business_code", "_resolve_endpoint",
-                             "_upload_attempt_count", "_has_mcp_api_key", "_upload_context_message",
-                             "_parse_upload_response", "_extract_upload_url"})
-        rt::refuse_unfit_calls(m, name);
-    for (const char* kind : {"FileUploadError", "FileUploadHttpError", "FileUploadBusinessError"})
-        rt::refuse_unfit_calls(m.attr(kind), "__init__");
-    for (const char* method : {"__init__", "upload", "_get_auth", "_post_with_retry", "_post_once"})
-        rt::refuse_unfit_calls(m.attr("FileUploadClient"), method);
+    rt::call_interface(m);
 }

@@ -18,4 +18,4 @@ SECRET = "s3cr3t-Token-Value"
 def test_unfit_call_names_no_value(call):
     with pytest.raises(TypeError) as info:
         call()
-    assert SECRET not in str(info.value) and "takes other arguments" in str(info.value)
+    assert SECRET not in str(info.value) and "argument" in str(info.value)

@@ -15,8 +15,5 @@ PYBIND11_MODULE(ambreth, m) {
     m.attr("AppGitError") = b.app_git_error;
     m.attr("GitRunner") = b.runner_class;
     am::bind_store(m);
-    // User names and passwords pass through these: a mis-call must not echo them.
-    for (const char* method : {"has_credential", "save_credential", "erase_credential"})
-        harbex::rt::refuse_unfit_calls(m.attr("AmbrethCredentialStore"), method);
-    harbex::rt::refuse_unfit_calls(m, "_credential_payload");
+    harbex::rt::call_interface(m);
 }

@@ -44,9 +44,5 @@ PYBIND11_MODULE(thornmere, m) {
     th::bind_transport(m, service);
     th::bind_push(m, service);
     th::bind_probes(m, service);
-    // Tokens, credential URLs and configuration values pass through these: a
-    // mis-call must not echo them.
-    rt::refuse_unfit_calls(m.attr("GitRunner"), "run");
-    for (const char* method : {"initialize", "push_all", "probe_remote_branch", "probe_remote_branch_with_basic_auth"})
-        rt::refuse_unfit_calls(service, method);
+    rt::call_interface(m);
 }

@@ -101,3 +101,66 @@ def test_arguments_of_the_wrong_type(call):
 def test_a_malformed_row_fails():
     with pytest.raises(ValueError):
         k._currency_keyword_spans("usd", [("USD",)])
+
+
+def planned(template=None, **top):
+    contract = {"contract": "kestrun_model_contract_v2", "query_mode": "dataset_query", "status": "planned",
+                "model_view": {}, "execution_ref": {"dataset_alias": "ds", "query_template": template}}
+    contract.update(top)
+    return contract
+
+
+TEMPLATE = {"tableId": 1, "dimensions": [], "metrics": [{"field": "gmv"}],
+            "filters": [{"field": "country", "operator": "=", "value": "美国"}], "globalCurrency": "USD"}
+
+
+def test_one_template_per_requested_currency():
+    import copy
+    contract = planned(copy.deepcopy(TEMPLATE))
+    out = k._attach_multi_currency_templates(contract, "用人民币和美元分别看")
+    assert out is contract
+    ref = contract["execution_ref"]
+    assert list(ref) == ["dataset_alias", "query_template", "requested_global_currencies", "query_templates",
+                         "currency_execution_contract_zh"]
+    assert ref["requested_global_currencies"] == ["CNY", "USD"]
+    assert [t["globalCurrency"] for t in ref["query_templates"]] == ["CNY", "USD"]
+    assert all({**t, "globalCurrency": "USD"} == TEMPLATE for t in ref["query_templates"])
+    assert ref["query_template"] == ref["query_templates"][0]
+    assert ref["currency_execution_contract_zh"] == (
+        "每个 query_templates 项必须分别调用取数服务；禁止用任一结果配合外部汇率或本地换算生成其他币种。"
+        "各次查询除 globalCurrency 外的表、字段、时间和筛选必须完全一致。")
+    # Every template is its own copy.
+    ref["query_templates"][1]["filters"][0]["value"] = "英国"
+    assert ref["query_templates"][0]["filters"][0]["value"] == "美国"
+    assert ref["query_template"]["filters"][0]["value"] == "美国"
+    assert ref["query_template"] is not ref["query_templates"][0]
+
+
+def test_dual_display_writes_cny_first():
+    contract = planned(dict(TEMPLATE))
+    k._attach_multi_currency_templates(contract, "同时显示加元")
+    assert contract["execution_ref"]["requested_global_currencies"] == ["CNY", "CAD"]
+
+
+@pytest.mark.parametrize("contract,query", [
+    (planned(dict(TEMPLATE)), "用美元看"),
+    (planned(dict(TEMPLATE)), "看销量"),
+    (planned(dict(TEMPLATE), status="clarify_required"), "人民币和美元"),
+    (planned(dict(TEMPLATE), status="blocked"), "人民币和美元"),
+    (planned(dict(TEMPLATE), query_mode="chart_query"), "人民币和美元"),
+    ({"status": "planned", "execution_ref": {"query_template": dict(TEMPLATE)}}, "人民币和美元"),
+    (planned(None), "人民币和美元"),
+    ({"status": "planned", "query_mode": "dataset_query"}, "人民币和美元"),
+    ({"status": "planned", "query_mode": "dataset_query", "execution_ref": "x"}, "人民币和美元"),
+])
+def test_contracts_left_unchanged(contract, query):
+    import copy
+    before = copy.deepcopy(contract)
+    assert k._attach_multi_currency_templates(contract, query) is contract
+    assert contract == before
+
+
+def test_multi_currency_argument_errors():
+    for args in [(None, "q"), ({}, None), ({}, b"q")]:
+        with pytest.raises(TypeError):
+            k._attach_multi_currency_templates(*args)

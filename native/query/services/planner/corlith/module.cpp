@@ -135,4 +135,5 @@ PYBIND11_MODULE(corlith, m) {
         auto c = cl::explicit_comparison(text, day, primary_arg(primary));
         return c ? py::object(cl::comparison_record(*c)) : py::none();
     }, py::arg("query"), py::arg("today"), py::arg("primary") = py::none());
+    rt::call_interface(m);
 }

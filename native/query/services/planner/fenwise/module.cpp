@@ -98,4 +98,5 @@ PYBIND11_MODULE(fenwise, m) {
     }, py::arg("adapter"), py::arg("dataset_alias"), py::kw_only(), py::arg("query") = "",
        py::arg("requested_fields") = py::tuple(), py::arg("output_mode") = "contract", py::arg("max_dimensions") = 8,
        py::arg("max_metrics") = 8, py::arg("max_components") = 32);
+    rt::call_interface(m);
 }

@@ -83,4 +83,5 @@ PYBIND11_MODULE(hollin, m) {
         for (const auto& item : rt::read_iterable(card_terms, "card_terms")) terms.push_back(rt::normalize_u32(item));
         return hl::metric_term_is_covered(requested, terms);
     }, py::arg("requested_term"), py::arg("card_terms"));
+    rt::call_interface(m);
 }

@@ -3,6 +3,8 @@
 // keyword spans both rest on.
 #include "currency.hpp"
 
+#include "plan_records.hpp"
+
 #include <algorithm>
 
 namespace harbex::kestrun {
@@ -132,6 +134,39 @@ py::list detect_unsupported_currencies(py::handle query) {
     return codes;
 }
 
+const char* const kCurrencyExecutionContract =
+    "每个 query_templates 项必须分别调用取数服务；禁止用任一结果配合外部汇率或本地换算生成其他币种。"
+    "各次查询除 globalCurrency 外的表、字段、时间和筛选必须完全一致。";
+
+// One complete template per requested currency: amounts in one currency
+// never come from another currency's result.
+py::object attach_multi_currency_templates(py::handle contract_in, py::handle query) {
+    py::dict contract = rt::require_dict(contract_in, "contract");
+    rt::require_str(query, "query");
+    if (!rt::py_equal(rt::get(contract, "status"), py::str("planned")) ||
+        !rt::py_equal(rt::get(contract, "query_mode"), py::str("dataset_query")))
+        return contract;
+    py::list codes = detect_global_currencies(query);
+    if (codes.size() < 2) return contract;
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return contract;
+    py::object template_ = rt::get(execution, "query_template");
+    if (!rt::is_dict(template_)) return contract;
+
+    py::object deepcopy = planner_attr("deepcopy");
+    py::list templates;
+    for (py::handle code : codes) {
+        py::object copy = deepcopy(template_);
+        copy[py::str("globalCurrency")] = code;
+        templates.append(copy);
+    }
+    execution[py::str("requested_global_currencies")] = codes;
+    execution[py::str("query_templates")] = templates;
+    execution[py::str("query_template")] = deepcopy(templates[0]);
+    execution[py::str("currency_execution_contract_zh")] = py::str(kCurrencyExecutionContract);
+    return contract;
+}
+
 }  // namespace
 
 u32 lowered_question(py::handle query) { return rt::to_u32(rt::lower(query)); }
@@ -194,6 +229,10 @@ void bind_currency_functions(py::module_& m) {
         if (codes.empty()) return py::none();
         return codes[0];
     }, py::arg("query"));
+
+    m.def("_attach_multi_currency_templates", [](py::object contract, py::object query) {
+        return attach_multi_currency_templates(contract, query);
+    }, py::arg("contract"), py::arg("query"));
 
     m.def("_detect_unsupported_currencies", [](py::object query) { return detect_unsupported_currencies(query); },
           py::arg("query"));

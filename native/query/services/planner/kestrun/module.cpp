@@ -14,6 +14,7 @@
 #include "field_binding.hpp"
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
+#include "field_selection.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
 #include "order_limit.hpp"
@@ -54,6 +55,8 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_field_recognition(m);
     ks::bind_negation(m);
     ks::bind_query_masking(m);
+    ks::bind_field_selection(m);
+    ks::bind_selection_gates(m);
     ks::export_platform_exclusion_grammar(m);  // read by the platform scope
     ks::bind_platform_scope(m);
     ks::export_refresh_recovery(m);            // read by the refresh contract

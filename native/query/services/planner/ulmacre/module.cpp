@@ -184,4 +184,5 @@ PYBIND11_MODULE(ulmacre, m) {
     ul::bind_host(m);
     ul::build_tables(m);
     bind_functions(m);
+    rt::call_interface(m);
 }

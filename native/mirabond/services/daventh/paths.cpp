@@ -1,0 +1,526 @@
+// The execution paths outside the shared pool's slots: per-task
+// credentials, the single-account loop and one-job run, the executor run
+// with its progress listener, browser-route sessions, the listing-analysis
+// worker, dedicated-account tasks and collection-result submission.
+#include "daventh.hpp"
+
+namespace harbex::daventh {
+
+namespace {
+
+py::object settings_of(py::object self) { return self.attr("settings"); }
+
+py::str trimmed_lower(py::handle value) {
+    if (value.is_none()) return py::str("");
+    return rt::lower(rt::strip(rt::text_of(value)));
+}
+
+[[noreturn]] void config_error(const char* message) { rt::raise_instance(new_domain_error("MirabondConfigError", message)); }
+
+// ---- per-task credentials
+py::tuple resolve_task_auth(py::object context, py::object runtime_auth, py::object require_auth,
+                            py::object expected_user_email) {
+    if (!runtime_auth.is_none() && rt::truthy(runtime_auth)) {
+        std::vector<py::object> parts = rt::read_iterable(runtime_auth, "runtime_auth");
+        bool any = false;
+        for (auto& p : parts) any = any || rt::truthy(p);
+        if (any) return py::tuple(runtime_auth);
+    }
+    if (rt::truthy(rt::get(context, "runtime_auth_required")))
+        config_error("显式任务凭证已随服务重启丢失，请重新提交米拉邦任务");
+    py::object scope = rt::get(context, "credential_scope");
+    if (rt::truthy(scope)) {
+        py::str scope_text = rt::text_of(scope);
+        py::object base = rt::py_equal(scope_text, py::str("default")) ? py::object(py::none()) : py::object(scope_text);
+        py::object cache = host(kCredentialCache, "get_credential_cache")(py::arg("base_dir") = base);
+        py::object session_id = cache.attr("get_session_id")();
+        if (!rt::truthy(session_id)) config_error("米拉邦任务凭证作用域未登录，请重新完成 zell 授权后提交任务");
+        py::str expected = trimmed_lower(expected_user_email);
+        if (PyUnicode_GetLength(expected.ptr()) > 0 &&
+            !rt::py_equal(expected, trimmed_lower(cache.attr("get_email")())))
+            config_error("米拉邦任务凭证用户与提交用户不一致，请重新完成 zell 授权后提交任务");
+        return py::make_tuple(session_id, cache.attr("get_jwt")("zell"));
+    }
+    py::object session_id = rt::get(context, "session_id");
+    py::object jwt = rt::get(context, "jwt");
+    if (rt::truthy(require_auth) && !rt::truthy(session_id) && !rt::truthy(jwt))
+        config_error("米拉邦任务缺少 zell 授权，禁止回退服务器默认账号");
+    return py::make_tuple(session_id, jwt);
+}
+
+py::object default_manager_factory(py::object self, py::kwargs kwargs) {
+    if (kwargs.contains("session_state_listener") || kwargs.contains("session_owner_id"))
+        throw py::type_error("_default_manager_factory() got an unexpected keyword argument");
+    kwargs["session_state_listener"] = self.attr("_record_browser_session_state_change");
+    kwargs["session_owner_id"] = self.attr("_session_owner_id");
+    return host(kApiManager, "MirabondApiManager")(**kwargs);
+}
+
+py::object ensure_account_binding_store(py::object self) {
+    py::object current = self.attr("account_binding_store");
+    if (!current.is_none()) return current;
+    py::object made = host(kBindings, "MirabondAccountBindingStore")();
+    self.attr("account_binding_store") = made;
+    return made;
+}
+
+bool has_mcp_run(py::object self, py::object job_id, py::object fail_closed) {
+    try {
+        self.attr("store").attr("get_mcp_run")(job_id);
+        return true;
+    } catch (py::error_already_set& e) {
+        if (e.matches(PyExc_ValueError)) return false;
+        if (!ordinary(e) || rt::truthy(fail_closed)) throw;
+        log_with_traceback(30, "探测 MCP 调用记录失败，按普通旧任务继续执行：job_id=%s", py::make_tuple(job_id), e.value());
+        return false;
+    }
+}
+
+void fail_queued_tasks_with_invalid_auth(py::object self) {
+    py::object store = self.attr("store");
+    py::object tasks = store.attr("list_tasks")(py::arg("state") = "queued", py::arg("limit") = 500);
+    py::dict pairs = self.attr("_runtime_auth");
+    for (auto task : tasks) {
+        py::object job_id = rt::text_of(rt::get(task, "job_id"));
+        py::object failure;
+        py::object context, expected;
+        bool has_mcp = false;
+        try {
+            context = store.attr("get_task_context")(job_id);
+            expected = rt::get(context, "expected_user_email");
+            has_mcp = rt::truthy(self.attr("_has_mcp_run")(job_id, py::arg("fail_closed") = rt::truthy(expected)));
+            if (!rt::truthy(expected) && has_mcp)
+                expected = rt::get(store.attr("get_mcp_run")(job_id), "user_email");
+            handles().module.attr("_resolve_task_auth")(
+                context, py::arg("runtime_auth") = rt::get(pairs, job_id),
+                py::arg("require_auth") = rt::truthy(expected) || has_mcp, py::arg("expected_user_email") = expected);
+        } catch (py::error_already_set& e) {
+            if (!ordinary(e)) throw;
+            failure = e.value();
+        }
+        if (failure) {
+            py::object payload = error_to_dict(failure);
+            store.attr("fail_task")(py::arg("job_id") = job_id, py::arg("error_payload") = payload);
+            if (has_mcp) store.attr("finish_mcp_run_failed")(job_id, payload);
+            pairs.attr("pop")(job_id, py::none());
+            continue;
+        }
+        py::object scope = rt::get(context, "credential_scope");
+        if (self.attr("_account_credential_scope").is_none() && rt::truthy(scope)) {
+            self.attr("_account_credential_scope") = rt::text_of(scope);
+            self.attr("_account_expected_user_email") = expected;
+        }
+    }
+}
+
+void prune_runtime_auth(py::object self) {
+    py::dict pairs = self.attr("_runtime_auth");
+    py::list ids(pairs.attr("keys")());
+    py::object store = self.attr("store");
+    for (auto job_id : ids) {
+        py::object state;
+        try {
+            state = rt::get(store.attr("get_status")(job_id), "state");
+        } catch (py::error_already_set& e) {
+            if (!ordinary(e)) throw;
+            continue;
+        }
+        for (const char* final_state : {"succeeded", "failed", "cancelled"})
+            if (rt::py_equal(state, py::str(final_state))) pairs.attr("pop")(job_id, py::none());
+    }
+}
+
+// ---- executor runs
+bool report_task_progress(py::object self, py::object job_id, py::object account_key, py::object assignment_generation,
+                          py::object stage, py::object metadata) {
+    bool stored = rt::truthy(self.attr("store").attr("update_task_progress")(
+        py::arg("job_id") = job_id, py::arg("account_key") = account_key,
+        py::arg("assignment_generation") = assignment_generation,
+        py::arg("execution_owner") = self.attr("_session_owner_id"), py::arg("stage") = stage,
+        py::arg("metadata") = metadata));
+    if (stored) self.attr("_last_progress_at") = now_iso();
+    return stored;
+}
+
+void configure_manager_progress(py::object self, py::object manager, py::object job_id, py::object account_key,
+                                py::object assignment_generation) {
+    bool applies = rt::is_instance(manager, host(kApiManager, "MirabondApiManager")) ||
+                   py::hasattr(manager, "progress_listener");
+    if (!applies) return;
+    py::cpp_function listener([self, job_id, account_key, assignment_generation](py::object stage, py::object metadata) {
+        bool stored = rt::truthy(self.attr("_report_task_progress")(
+            py::arg("job_id") = job_id, py::arg("account_key") = account_key,
+            py::arg("assignment_generation") = assignment_generation, py::arg("stage") = stage,
+            py::arg("metadata") = metadata));
+        if (!stored) config_error("米拉邦任务执行代际已失效");
+    });
+    manager.attr("progress_listener") = listener;
+}
+
+py::str seconds_text(double seconds) { return py::str(py::float_(seconds)); }
+
+rt::Async<py::object> run_manager_with_timeout(py::object self, py::object manager, py::object request) {
+    double timeout = py::float_(settings_of(self).attr("task_timeout_seconds"));
+    py::object run = manager.attr("run")(request);
+    py::object bounded = rt::wait_for(run, timeout);
+    run = py::none();
+    py::object timed_out;
+    try {
+        py::object result = co_await std::move(bounded);
+        co_return result;
+    } catch (py::error_already_set& e) {
+        if (!rt::is_timeout(e)) throw;
+        timed_out = e.value();
+    }
+    py::object error = new_domain_error(
+        "MirabondTaskTimeoutError",
+        "米拉邦任务执行超过 " + std::string(py::str(seconds_text(timeout))) + " 秒，已终止");
+    rt::raise_from(error, timed_out);
+}
+
+py::str execution_mode(py::object self, py::object request) {
+    py::object mode = py::getattr(request, "mode", py::none());
+    if (!rt::truthy(mode)) mode = settings_of(self).attr("default_mode");
+    return trimmed_lower(mode);
+}
+
+rt::Async<py::object> run_manager_with_session_reservation(py::object self, py::object manager, py::object request,
+                                                           py::object account) {
+    py::object reservation = py::none();
+    if (rt::py_equal(execution_mode(self, request), py::str("browser-route")) && !account.is_none())
+        reservation = host(kBrowser, "reserve_browser_route_worker")(
+            py::arg("settings") = settings_of(self), py::arg("account") = account,
+            py::arg("owner_id") = self.attr("_session_owner_id"));
+    std::exception_ptr failed;
+    py::object result;
+    try {
+        py::object running = self.attr("_run_manager_with_timeout")(py::arg("manager") = manager,
+                                                                    py::arg("request") = request);
+        result = co_await std::move(running);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!reservation.is_none()) reservation.attr("release_reservation")();
+    if (failed) std::rethrow_exception(failed);
+    co_return result;
+}
+
+py::object build_mcp_export_payload(py::object self, py::object request, py::object result) {
+    py::object exported = py::getattr(result, "export", py::none());
+    if (rt::truthy(exported)) return exported.attr("to_dict")();
+    py::dict out;
+    out["format"] = py::getattr(request, "export_format", py::none());
+    py::object path = py::getattr(result, "result_path", py::none());
+    out["filename"] = path.is_none() ? py::object(py::none())
+                                     : py::object(py::module_::import("pathlib").attr("Path")(rt::text_of(path)).attr("name"));
+    return out;
+}
+
+void submit_collection_result(py::object self, py::object request, py::object result) {
+    py::object submitter = self.attr("collection_submitter");
+    if (submitter.is_none()) return;
+    py::object job_id = py::getattr(request, "job_id", py::none());
+    try {
+        py::object store = self.attr("store");
+        py::object status = store.attr("get_status")(job_id);
+        if (!rt::py_equal(rt::get(status, "state"), py::str("succeeded"))) return;
+        py::dict merged(status.attr("copy")());
+        py::object binding = store.attr("get_task_account_binding")(job_id);
+        for (auto item : py::reinterpret_borrow<py::dict>(py::dict(binding))) merged[item.first] = item.second;
+        submitter(py::arg("request") = request, py::arg("result") = result, py::arg("status") = merged);
+    } catch (py::error_already_set& e) {
+        if (!ordinary(e)) throw;
+        log_with_traceback(40, "米拉邦成功任务提交采集数据沉淀失败：job_id=%s", py::make_tuple(job_id), e.value());
+    }
+}
+
+// ---- browser-route sessions
+void record_browser_session_state_change(py::object self, py::object account, py::object payload) {
+    if (!rt::is_dict(payload)) rt::type_error("payload", "dict", payload);
+    self.attr("_event_recorder").attr("record_session_state_payload")(account, payload);
+}
+
+rt::Async<void> reap_browser_sessions(py::object self) {
+    py::object reap = host(kBrowser, "reap_browser_route_workers");
+    py::object reaping = reap(py::arg("settings") = settings_of(self),
+                              py::arg("state_listener") = self.attr("_record_browser_session_state_change"),
+                              py::arg("owner_id") = self.attr("_session_owner_id"));
+    co_await std::move(reaping);
+    self.attr("_last_session_reap_at") = mono();
+}
+
+rt::Async<void> safe_reap_browser_sessions(py::object self, py::object source, py::object job_id) {
+    py::object failure;
+    try {
+        py::object reaping = self.attr("_reap_browser_sessions")();
+        co_await std::move(reaping);
+    } catch (py::error_already_set& e) {
+        if (!ordinary(e)) throw;
+        failure = e.value();
+    }
+    if (failure)
+        log_with_traceback(40, "米拉邦会话回收异常，继续消费：source=%s job_id=%s error_type=%s error_message=%s",
+                           py::make_tuple(source, job_id, class_name(failure), cut(rt::scrub(failure), 500)), failure);
+}
+
+// ---- one-job run (single account, listing analysis, dedicated accounts)
+rt::Async<void> run_one(py::object self, py::object claimed, py::object account, py::object worker_key) {
+    py::object store = self.attr("store");
+    py::object job_id = rt::text_of(claimed[py::str("job_id")]);
+    py::object key = rt::text_of(rt::get(claimed, "assigned_account_key", py::str("")));
+    py::object generation = py::int_(claimed[py::str("assignment_generation")]);
+    bool has_mcp = false;
+    py::object failure;
+    try {
+        py::object context = store.attr("get_task_context")(job_id);
+        py::object expected = rt::get(context, "expected_user_email");
+        has_mcp = rt::truthy(self.attr("_has_mcp_run")(job_id, py::arg("fail_closed") = true));
+        if (!rt::truthy(expected) && has_mcp) expected = rt::text_of(rt::get(store.attr("get_mcp_run")(job_id), "user_email"));
+        py::tuple pair = handles().module.attr("_resolve_task_auth")(
+            context, py::arg("runtime_auth") = rt::get(self.attr("_runtime_auth"), job_id),
+            py::arg("require_auth") = rt::truthy(expected) || has_mcp, py::arg("expected_user_email") = expected);
+        py::object request = store.attr("get_request")(job_id);
+        py::object provider = account.is_none() ? self.attr("account_provider") : handles().FixedProvider(account);
+        py::object manager = self.attr("manager_factory")(py::arg("settings") = settings_of(self),
+                                                          py::arg("account_provider") = provider,
+                                                          py::arg("jwt") = pair[1], py::arg("session_id") = pair[0]);
+        self.attr("_configure_manager_progress")(py::arg("manager") = manager, py::arg("job_id") = job_id,
+                                                 py::arg("account_key") = key,
+                                                 py::arg("assignment_generation") = generation);
+        if (has_mcp) store.attr("mark_mcp_run_running")(job_id);
+        py::object running = self.attr("_run_manager_with_session_reservation")(
+            py::arg("manager") = manager, py::arg("request") = request, py::arg("account") = account);
+        manager = py::none();
+        py::object result = co_await std::move(running);
+        py::object export_payload = self.attr("_build_mcp_export_payload")(request, result);
+        py::object exported = py::getattr(result, "export", py::none());
+        py::object committed = store.attr("finish_task_and_mcp_run_if_current")(
+            py::arg("job_id") = job_id, py::arg("account_key") = key, py::arg("assignment_generation") = generation,
+            py::arg("result_path") = result.attr("result_path"), py::arg("row_count") = result.attr("row_count"),
+            py::arg("export_payload") = rt::truthy(exported) ? exported.attr("to_dict")() : py::object(py::none()),
+            py::arg("mcp_export_payload") = has_mcp ? export_payload : py::object(py::none()));
+        if (rt::truthy(committed)) {
+            py::reinterpret_borrow<py::dict>(self.attr("_runtime_auth")).attr("pop")(job_id, py::none());
+            self.attr("_submit_collection_result")(py::arg("request") = request, py::arg("result") = result);
+        }
+        co_return;
+    } catch (py::error_already_set& e) {
+        if (!ordinary(e)) throw;
+        failure = e.value();
+    }
+    bool committed = rt::truthy(store.attr("fail_task_and_mcp_run_if_current")(
+        py::arg("job_id") = job_id, py::arg("account_key") = key, py::arg("assignment_generation") = generation,
+        py::arg("error_payload") = error_to_dict(failure), py::arg("update_mcp_run") = has_mcp));
+    if (committed) py::reinterpret_borrow<py::dict>(self.attr("_runtime_auth")).attr("pop")(job_id, py::none());
+    if (committed && !account.is_none() &&
+        rt::truthy(handles().module.attr("_is_account_authentication_failure")(failure))) {
+        py::object reason = host(kConstants, "ACCOUNT_FAILURE_REASON_AUTHENTICATION");
+        py::object closing = self.attr("_close_account_session")(account, py::arg("reason") = reason);
+        co_await std::move(closing);
+    }
+}
+
+rt::Async<void> run_claimed(py::object self, py::object claimed, py::object account, py::object worker_key,
+                            py::object capacity_kind, bool track) {
+    py::object job_id = rt::text_of(claimed[py::str("job_id")]);
+    py::object attempt_id = track ? self.attr("_track_attempt")(claimed, py::arg("capacity_kind") = capacity_kind)
+                                  : py::object(py::none());
+    std::exception_ptr escaped;
+    try {
+        py::object running = self.attr("_run_one")(claimed, py::arg("account") = account,
+                                                   py::arg("worker_key") = worker_key);
+        co_await std::move(running);
+        py::object reap = self.attr("_safe_reap_browser_sessions")(py::arg("source") = worker_key,
+                                                                   py::arg("job_id") = job_id);
+        co_await std::move(reap);
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    if (!attempt_id.is_none()) self.attr("_untrack_attempt")(job_id, py::arg("attempt_id") = attempt_id);
+    if (escaped) std::rethrow_exception(escaped);
+}
+
+rt::Async<void> consume_once(py::object self) {
+    py::object provider = self.attr("account_provider");
+    py::object account = py::getattr(provider, "get_default", py::none()).is_none() ? py::object(py::none())
+                                                                                      : provider.attr("get_default")();
+    py::object key = account.is_none() ? py::object(py::none()) : py::object(account_key(account));
+    py::object name = account.is_none() ? settings_of(self).attr("account_name") : account.attr("name");
+    py::object claimed = self.attr("store").attr("claim_next")(
+        py::arg("queue_scope") = QUEUE_SCOPE, py::arg("worker_key") = DEFAULT_WORKER_KEY,
+        py::arg("assigned_account") = name, py::arg("account_key") = key,
+        py::arg("execution_owner") = self.attr("_session_owner_id"),
+        py::arg("lease_seconds") = self.attr("task_lease_seconds"));
+    if (claimed.is_none()) {
+        co_await rt::sleep(py::float_(self.attr("poll_interval_seconds")));
+        co_return;
+    }
+    co_await run_claimed(self, claimed, py::none(), py::str(DEFAULT_WORKER_KEY), py::str("from_task"), true);
+}
+
+rt::Async<void> run_loop(py::object self) {
+    while (!rt::truthy(self.attr("_stop_requested"))) {
+        py::object failure;
+        try {
+            py::object pass = self.attr("_consume_once")();
+            co_await std::move(pass);
+        } catch (py::error_already_set& e) {
+            if (!ordinary(e)) throw;
+            failure = e.value();
+        }
+        if (failure) {
+            log_with_traceback(40, "米拉邦任务调度循环异常，短暂等待后继续消费", py::tuple(), failure);
+            co_await rt::sleep(py::float_(self.attr("poll_interval_seconds")));
+        }
+    }
+}
+
+// ---- listing-analysis worker
+void start_listing_worker(py::object self) {
+    if (py::len(self.attr("_account_pool").attr("working_accounts")) == 0) return;
+    py::object key = py::none();
+    try {
+        py::object provider = self.attr("_ensure_account_provider")();
+        key = account_key(provider.attr("get_default")());
+    } catch (py::error_already_set& e) {
+        if (!ordinary(e)) throw;
+    }
+    self.attr("_listing_worker_account_key") = key;
+    py::object coro = self.attr("_run_listing_worker")();
+    self.attr("_listing_worker_task") = self.attr("_create_background_task")(coro);
+}
+
+rt::Async<void> run_listing_worker(py::object self) {
+    py::str worker_key("mirabond-listing");
+    while (!rt::truthy(self.attr("_stop_requested"))) {
+        py::object claimed, account;
+        py::object failure;
+        try {
+            account = self.attr("_ensure_account_provider")().attr("get_default")();
+            claimed = self.attr("store").attr("claim_next_listing_analysis")(
+                py::arg("queue_scope") = QUEUE_SCOPE, py::arg("worker_key") = worker_key,
+                py::arg("assigned_account") = account.attr("name"), py::arg("account_key") = account_key(account),
+                py::arg("execution_owner") = self.attr("_session_owner_id"),
+                py::arg("lease_seconds") = self.attr("task_lease_seconds"));
+            set_discard(self.attr("_consumer_errors"), py::str("listing"));
+        } catch (py::error_already_set& e) {
+            if (!ordinary(e)) throw;
+            failure = e.value();
+        }
+        if (failure) {
+            if (set_add(self.attr("_consumer_errors"), py::str("listing")))
+                log_with_traceback(40, "米拉邦 Listing 分析工作协程异常，短暂等待后继续消费", py::tuple(), failure);
+            co_await rt::sleep(py::float_(self.attr("poll_interval_seconds")));
+            continue;
+        }
+        if (claimed.is_none()) {
+            co_await rt::sleep(py::float_(self.attr("poll_interval_seconds")));
+            continue;
+        }
+        co_await run_claimed(self, claimed, account, worker_key, py::str("from_task"), true);
+    }
+}
+
+// ---- dedicated-account tasks
+void remove_finished_user_binding_tasks(py::object self) {
+    py::object tasks = self.attr("_user_binding_tasks");
+    py::list finished;
+    for (auto task : tasks)
+        if (task_done(task)) finished.append(task);
+    for (auto task : finished) {
+        tasks.attr("discard")(task);
+        if (rt::truthy(task.attr("cancelled")())) continue;
+        py::object error = task.attr("exception")();
+        if (!error.is_none()) log().error("米拉邦专属账号任务异常退出：error=%s", class_name(error));
+    }
+}
+
+rt::Async<void> run_user_binding_task(py::object self, py::object claimed, py::object account, py::object attempt_id) {
+    py::object job_id = rt::text_of(claimed[py::str("job_id")]);
+    std::exception_ptr escaped;
+    try {
+        py::object running = self.attr("_run_one")(claimed, py::arg("account") = account,
+                                                   py::arg("worker_key") = "mirabond-dedicated");
+        co_await std::move(running);
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    self.attr("_untrack_attempt")(job_id, py::arg("attempt_id") = attempt_id);
+    if (escaped) std::rethrow_exception(escaped);
+}
+
+void start_user_binding_tasks(py::object self) {
+    py::object tasks = self.attr("_user_binding_tasks");
+    py::object store = self.attr("store");
+    long cap = py::int_(host(kPool, "DEFAULT_MAX_WORKING_ACCOUNTS"));
+    while (static_cast<long>(py::len(tasks)) < cap) {
+        py::object candidate = store.attr("next_user_binding_candidate")(py::arg("queue_scope") = QUEUE_SCOPE);
+        if (candidate.is_none()) return;
+        py::object job_id = rt::get(candidate, "job_id");
+        py::object account;
+        try {
+            py::object binding = self.attr("_ensure_account_binding_store")().attr("get_binding")(
+                rt::get(candidate, "expected_user_email"));
+            if (!binding.is_none()) account = binding.attr("account").attr("to_account")();
+        } catch (py::error_already_set& e) {
+            if (!ordinary(e)) throw;
+        }
+        py::object wanted = rt::get(candidate, "requested_account_key");
+        if (!account || (rt::truthy(wanted) && !rt::py_equal(account_key(account), wanted))) {
+            store.attr("fail_queued_user_binding_task")(
+                py::arg("job_id") = job_id, py::arg("reason") = "米拉邦专属账号绑定已失效或无法读取，请重新绑定后提交任务");
+            py::reinterpret_borrow<py::dict>(self.attr("_runtime_auth")).attr("pop")(job_id, py::none());
+            continue;
+        }
+        py::object claimed = store.attr("claim_user_binding_task")(
+            py::arg("job_id") = job_id, py::arg("account_id") = py::getattr(account, "account_id", py::none()),
+            py::arg("account_key") = account_key(account), py::arg("assigned_account") = account.attr("name"),
+            py::arg("worker_key") = "mirabond-dedicated", py::arg("execution_owner") = self.attr("_session_owner_id"),
+            py::arg("lease_seconds") = self.attr("task_lease_seconds"));
+        if (claimed.is_none()) return;
+        py::object attempt_id = self.attr("_track_attempt")(claimed, py::arg("capacity_kind") = py::none());
+        py::object coro = self.attr("_run_user_binding_task")(claimed, py::arg("account") = account,
+                                                              py::arg("attempt_id") = attempt_id);
+        tasks.attr("add")(self.attr("_create_background_task")(coro));
+    }
+}
+
+}  // namespace
+
+void export_paths(py::module_& m, py::object cls) {
+    m.def("_resolve_task_auth", &resolve_task_auth, py::arg("context"), py::kw_only(), py::arg("runtime_auth") = py::none(),
+          py::arg("require_auth") = false, py::arg("expected_user_email") = py::none());
+    rt::def_method(cls, "_default_manager_factory", &default_manager_factory);
+    rt::def_method(cls, "_ensure_account_binding_store", &ensure_account_binding_store);
+    rt::def_method(cls, "_has_mcp_run", &has_mcp_run, py::arg("job_id"), py::kw_only(), py::arg("fail_closed") = false);
+    rt::def_method(cls, "_fail_queued_tasks_with_invalid_auth", &fail_queued_tasks_with_invalid_auth);
+    rt::def_method(cls, "_prune_runtime_auth", &prune_runtime_auth);
+    rt::def_method(cls, "_report_task_progress", &report_task_progress, py::kw_only(), py::arg("job_id"),
+                   py::arg("account_key"), py::arg("assignment_generation"), py::arg("stage"), py::arg("metadata"));
+    rt::def_method(cls, "_configure_manager_progress", &configure_manager_progress, py::kw_only(), py::arg("manager"),
+                   py::arg("job_id"), py::arg("account_key"), py::arg("assignment_generation"));
+    rt::def_async_method(cls, "_run_manager_with_timeout", &run_manager_with_timeout, py::kw_only(),
+                         py::arg("manager"), py::arg("request"));
+    rt::def_async_method(cls, "_run_manager_with_session_reservation", &run_manager_with_session_reservation,
+                         py::kw_only(), py::arg("manager"), py::arg("request"), py::arg("account"));
+    rt::def_method(cls, "_build_mcp_export_payload", &build_mcp_export_payload, py::arg("request"), py::arg("result"));
+    rt::def_method(cls, "_submit_collection_result", &submit_collection_result, py::kw_only(), py::arg("request"),
+                   py::arg("result"));
+    rt::def_method(cls, "_record_browser_session_state_change", &record_browser_session_state_change,
+                   py::arg("account"), py::arg("payload"));
+    rt::def_async_method(cls, "_reap_browser_sessions", &reap_browser_sessions);
+    rt::def_async_method(cls, "_safe_reap_browser_sessions", &safe_reap_browser_sessions, py::kw_only(),
+                         py::arg("source"), py::arg("job_id"));
+    rt::def_async_method(cls, "_run_one", &run_one, py::arg("claimed"), py::kw_only(), py::arg("account") = py::none(),
+                         py::arg("worker_key") = DEFAULT_WORKER_KEY);
+    rt::def_async_method(cls, "_consume_once", &consume_once);
+    rt::def_async_method(cls, "_run_loop", &run_loop);
+    rt::def_method(cls, "_start_listing_worker", &start_listing_worker);
+    rt::def_async_method(cls, "_run_listing_worker", &run_listing_worker);
+    rt::def_method(cls, "_remove_finished_user_binding_tasks", &remove_finished_user_binding_tasks);
+    rt::def_method(cls, "_start_user_binding_tasks", &start_user_binding_tasks);
+    rt::def_async_method(cls, "_run_user_binding_task", &run_user_binding_task, py::arg("claimed"), py::kw_only(),
+                         py::arg("account"), py::arg("attempt_id"));
+}
+
+}  // namespace harbex::daventh

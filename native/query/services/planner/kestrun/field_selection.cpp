@@ -1,0 +1,379 @@
+#include "field_selection.hpp"
+
+#include "field_recognition.hpp"
+#include "grammar.hpp"
+#include "plan_records.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+py::object hollin_attr(const char* name) { return bound_attr("fenwise", "hollin").attr(name); }
+
+bool call_true(const char* name, py::handle a) { return rt::truthy(planner_attr(name)(a)); }
+bool call_true(const char* name, py::handle a, py::handle b) { return rt::truthy(planner_attr(name)(a, b)); }
+bool call_true(const char* name, py::handle a, py::handle b, py::handle c) {
+    return rt::truthy(planner_attr(name)(a, b, c));
+}
+
+bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, "selection_source"), py::str("explicit")); }
+
+py::str label_of(py::handle field) { return normalize(rt::get(field, "verbose_name")); }
+
+size_t length(py::handle str) { return static_cast<size_t>(PyUnicode_GET_LENGTH(str.ptr())); }
+
+bool str_contains(py::handle haystack, py::handle needle) {
+    return PyUnicode_Contains(haystack.ptr(), needle.ptr()) == 1;
+}
+
+// str.find over code points; -1 when absent.
+Py_ssize_t find(py::handle haystack, py::handle needle) {
+    return PyUnicode_Find(haystack.ptr(), needle.ptr(), 0, PY_SSIZE_T_MAX, 1);
+}
+
+// A copy of a field record whose selection_source names where it came from.
+py::dict marked(py::handle field, const char* source) {
+    py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
+    if (!copy) throw py::error_already_set();
+    copy["selection_source"] = py::str(source);
+    return copy;
+}
+
+// --- longest-label swallowing -------------------------------------------
+
+py::list longest_unique_labels(py::handle fields, py::handle normalized_query) {
+    rt::require_str(normalized_query, "normalized_query");
+    struct Kept {
+        py::object field;
+        py::str label;
+        bool explicit_;
+    };
+    std::vector<Kept> unique;
+    py::set identity_keys;
+    for (const py::object& field : rt::read_iterable(fields, "fields")) {
+        py::str label = label_of(field);
+        bool explicit_ = is_explicit(field);
+        py::tuple key = explicit_ ? py::make_tuple("field", rt::text_of(rt::get(field, "field_name", py::str(""))))
+                                  : py::make_tuple("label", label);
+        if (length(label) == 0 || identity_keys.contains(key)) continue;
+        identity_keys.add(key);
+        unique.push_back({field, label, explicit_});
+    }
+    bool no_query = length(normalized_query) == 0;
+    py::list out;
+    for (const Kept& k : unique) {
+        bool swallowed = false;
+        if (!k.explicit_)
+            for (const Kept& longer : unique) {
+                if (rt::py_equal(longer.label, k.label) || !str_contains(longer.label, k.label)) continue;
+                if (no_query || call_true("_is_swallowed", k.label, longer.label, normalized_query)) {
+                    swallowed = true;
+                    break;
+                }
+            }
+        if (!swallowed) out.append(k.field);
+    }
+    return out;
+}
+
+// --- requested fields ---------------------------------------------------
+
+py::list requested_fields(py::handle guidance, py::handle field_type, py::handle query) {
+    rt::require_dict(guidance, "guidance");
+    rt::require_str(field_type, "field_type");
+    rt::require_str(query, "query");
+    py::object entries = get_or_list(get_or_dict(guidance, "field_guidance"), rt::to_utf8(field_type).c_str());
+    py::str nq = normalize(query);
+    py::object spans = planner_attr("_effective_negated_spans")(nq, planner_attr("_guidance_field_labels")(guidance));
+    bool dimensions = rt::py_equal(field_type, py::str("dimensions"));
+
+    struct Ranked {
+        size_t position;
+        size_t index;
+        py::object entry;
+    };
+    std::vector<Ranked> kept;
+    size_t index = 0;
+    for (const py::object& entry : rt::read_iterable(entries, "fields")) {
+        size_t i = index++;
+        if (!rt::is_dict(entry)) continue;
+        py::object source = rt::get(entry, "selection_source");
+        py::str label = label_of(entry);
+        if (dimensions && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) continue;
+        bool by_source = rt::py_equal(source, py::str("explicit")) || rt::py_equal(source, py::str("semantic_alias"));
+        if (!by_source) {
+            if (length(label) == 0 || !standalone_term(label, nq) ||
+                call_true("_label_is_negated", nq, label, spans))
+                continue;
+        }
+        Py_ssize_t at = length(label) ? find(nq, label) : -1;
+        kept.push_back({at >= 0 ? static_cast<size_t>(at) : length(nq), i, entry});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
+        return a.position != b.position ? a.position < b.position : a.index < b.index;
+    });
+    py::list out;
+    for (const Ranked& r : kept) out.append(r.entry);
+    return out;
+}
+
+// --- model-visible fields -----------------------------------------------
+
+py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
+    rt::require_dict(guidance, "guidance");
+    rt::require_str(query, "query");
+    rt::require_dict(labels, "authorized_field_labels");
+    const char* kinds[] = {"dimensions", "metrics"};
+    py::list named[2] = {requested_fields(guidance, py::str(kinds[0]), query),
+                         requested_fields(guidance, py::str(kinds[1]), query)};
+
+    py::object natural = py::tuple(planner_attr("_natural_base_field_matches")(labels, query))[0];
+    for (int k = 0; k < 2; ++k) {
+        py::set names;
+        for (py::handle e : named[k]) names.add(rt::text_of(rt::get(e, "field_name", py::str(""))));
+        for (const py::object& e : rt::read_iterable(get_or_list(natural, kinds[k]), kinds[k]))
+            if (!names.contains(rt::text_of(rt::get(e, "field_name", py::str(""))))) named[k].append(e);
+    }
+
+    py::str nq = normalize(query);
+    py::object negated = bound_attr("corlith", "negated_spans")(nq);
+    auto hit = [&](py::handle entry, bool dimension) {
+        py::str label = label_of(entry);
+        if (dimension && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) return false;
+        if (length(label) == 0 || !standalone_term(label, nq)) return false;
+        return !call_true("_label_is_negated", nq, label, negated);
+    };
+    for (int k = 0; k < 2; ++k) {
+        if (!named[k].empty()) continue;
+        py::list found;
+        for (const py::object& e : rt::read_iterable(rt::get(labels, kinds[k], py::list()), kinds[k])) {
+            if (!rt::is_dict(e)) rt::type_error(kinds[k], "a list of field records", e);
+            if (hit(e, k == 0)) found.append(marked(e, "authorized_query_label"));
+        }
+        named[k] = found;
+    }
+
+    py::list recommended[2];
+    if (named[0].empty() && named[1].empty()) {
+        py::object guide = get_or_dict(guidance, "field_guidance");
+        size_t limit = planner_attr("MAX_RECOMMENDED_FIELDS").cast<size_t>();
+        for (int k = 0; k < 2; ++k) {
+            std::vector<py::object> entries = rt::read_iterable(get_or_list(guide, kinds[k]), kinds[k]);
+            for (size_t i = 0; i < entries.size() && i < limit; ++i)
+                if (rt::is_dict(entries[i])) recommended[k].append(marked(entries[i], "recommended"));
+        }
+    }
+
+    // One field conclusion per stretch of text, then the order of mention
+    // (labels the question does not spell come first).
+    for (int k = 0; k < 2; ++k) {
+        py::list unique = longest_unique_labels(named[k], nq);
+        std::vector<std::pair<Py_ssize_t, py::object>> keyed;
+        for (py::handle e : unique) keyed.emplace_back(find(nq, label_of(e)), py::reinterpret_borrow<py::object>(e));
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        named[k] = py::list();
+        for (auto& [pos, e] : keyed) named[k].append(e);
+    }
+
+    // A label read as a metric is no dimension as well.
+    std::vector<py::str> metric_labels;
+    for (py::handle m : named[1])
+        if (!is_explicit(m)) metric_labels.push_back(label_of(m));
+    py::list dims;
+    for (py::handle d : named[0]) {
+        py::str label = label_of(d);
+        bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
+        if (!keep)
+            keep = std::none_of(metric_labels.begin(), metric_labels.end(), [&](const py::str& m) {
+                return str_contains(m, label) &&
+                       (rt::py_equal(label, m) || call_true("_is_swallowed", label, m, nq));
+            });
+        if (keep) dims.append(d);
+    }
+    py::list union_labels;
+    for (py::handle d : dims)
+        if (py::str l = label_of(d); length(l)) union_labels.append(l);
+    for (py::handle m : named[1])
+        if (py::str l = label_of(m); length(l)) union_labels.append(l);
+    py::list final_dims;
+    for (py::handle d : dims)
+        if (is_explicit(d) || !call_true("_is_swallowed_by_union", label_of(d), union_labels, nq)) final_dims.append(d);
+
+    std::vector<py::str> dim_labels;
+    for (py::handle d : final_dims) dim_labels.push_back(label_of(d));
+    py::list metrics;
+    for (py::handle m : named[1]) {
+        py::str label = label_of(m);
+        bool inside_dimension = std::any_of(dim_labels.begin(), dim_labels.end(), [&](const py::str& x) {
+            return !rt::py_equal(x, label) && str_contains(x, label);
+        });
+        if (is_explicit(m) || !inside_dimension) metrics.append(m);
+    }
+    return py::make_tuple(final_dims, metrics, recommended[0], recommended[1]);
+}
+
+// --- filter-side label masking ------------------------------------------
+
+// Case-insensitive equality of two normalised characters: after case
+// folding only the dotless i still differs from the i that re's IGNORECASE
+// takes it for.
+bool same_letter(char32_t a, char32_t b) {
+    if (a == b) return true;
+    auto dotless = [](char32_t c) { return c == U'i' || c == U'\u0131'; };
+    return dotless(a) && dotless(b);
+}
+
+bool label_at(u32view text, size_t pos, u32view label) {
+    if (pos + label.size() > text.size()) return false;
+    for (size_t i = 0; i < label.size(); ++i)
+        if (!same_letter(text[pos + i], label[i])) return false;
+    return true;
+}
+
+struct MaskGrammar {
+    const rt::Regex* copula_tail;     // the filter operator, not a question word
+    const rt::Regex* suffix_tail;     // … 除外 / 之外 / 以外
+    const rt::Regex* exclusion_tail;  // an exclusion verb and its value
+    const rt::Regex* value_tail;      // a value after 只看/筛选 + label
+    const rt::Regex* prefix;          // 只看 / 仅看 / 筛选 / 过滤
+};
+
+const MaskGrammar& mask_grammar() {
+    static const MaskGrammar& g = rt::keep([] {
+        const char* op = R"re((?:不等于|不为|!=|<>|not\s+in|为|是|等于|=|＝|:|：))re";
+        const char* ask = "(?:哪些|哪个|哪几个?|哪家|哪款|什么|啥|多少|几个|谁)";
+        const char* value = R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40})re";
+        MaskGrammar m;
+        m.copula_tail = compile(std::string(R"re(\s*)re") + op + R"re(\s*(?!)re" + ask + ")", rt::RE_IGNORECASE);
+        m.suffix_tail = compile("[^，,。；;！？!?]{1,48}(?:除外|之外|以外)", rt::RE_IGNORECASE);
+        m.exclusion_tail = compile(std::string(R"re(\s*(?:中|里|里面|当中)?\s*(?:)re") +
+                                       exclusion_grammar().exclusion_verbs + R"re()\s*掉?\s*)re" + value,
+                                   rt::RE_IGNORECASE);
+        m.value_tail = compile(std::string(R"re(\s*)re") + value, rt::RE_IGNORECASE);
+        m.prefix = compile(R"re((?:只看|仅看|筛选|过滤)\s*)re", rt::RE_IGNORECASE);
+        return m;
+    }());
+    return g;
+}
+
+using Matches = std::vector<std::pair<size_t, size_t>>;
+
+// The label's non-overlapping occurrences, left to right, that the test
+// accepts: each a match of label(?=tail) on the text as it stands.
+template <class Accept>
+Matches label_matches(u32view text, u32view label, Accept&& accept) {
+    Matches out;
+    for (size_t pos = 0; pos + label.size() <= text.size();) {
+        if (label_at(text, pos, label) && accept(pos, pos + label.size())) {
+            out.emplace_back(pos, pos + label.size());
+            pos += label.size();
+        } else {
+            ++pos;
+        }
+    }
+    return out;
+}
+
+void blank(u32& text, size_t start, size_t end) {
+    for (size_t i = start; i < end; ++i) text[i] = U' ';
+}
+
+u32 query_without_component_filter_labels(py::handle query, py::handle labels_record) {
+    rt::require_str(query, "query");
+    rt::require_dict(labels_record, "authorized_field_labels");
+    const MaskGrammar& g = mask_grammar();
+    u32 masked = rt::to_u32(normalize(query));
+    const u32 original = masked;
+
+    std::vector<u32> labels;
+    std::vector<std::pair<size_t, size_t>> full_label_spans;
+    for (const char* kind : {"dimensions", "metrics"})
+        for (const py::object& e : rt::read_iterable(rt::get(labels_record, kind, py::list()), kind)) {
+            if (!rt::is_dict(e)) continue;
+            u32 label = rt::to_u32(label_of(e));
+            if (label.empty()) continue;
+            for (const Span& s : label_spans(label, original)) full_label_spans.push_back(s);
+            if (kind[0] == 'd' && std::find(labels.begin(), labels.end(), label) == labels.end())
+                labels.push_back(std::move(label));
+        }
+    std::stable_sort(labels.begin(), labels.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+
+    for (const u32& label : labels) {
+        const size_t n = label.size();
+        auto tail = [&](const rt::Regex* re, size_t at) { return re->match(masked, at).has_value(); };
+        for (const auto& [s, e] : label_matches(masked, label, [&](size_t, size_t end) {
+                 return tail(g.copula_tail, end);
+             }))
+            blank(masked, s, e);
+        for (const auto& [s, e] : label_matches(masked, label, [&](size_t, size_t end) {
+                 return tail(g.suffix_tail, end);
+             }))
+            blank(masked, s, e);
+        for (const auto& [s, e] : label_matches(masked, label, [&](size_t start, size_t end) {
+                 if (start > 0) {
+                     char32_t before = masked[start - 1];
+                     if (before == U'各' || before == U'每' || before == U'按' || before == U'分') return false;
+                 }
+                 return tail(g.exclusion_tail, end);
+             })) {
+            // A piece of a strictly longer authorised label stays.
+            bool inside_longer = std::any_of(full_label_spans.begin(), full_label_spans.end(), [&](const auto& f) {
+                return f.first <= s && e <= f.second && f.second - f.first > e - s;
+            });
+            if (!inside_longer) blank(masked, s, e);
+        }
+        // 只看/筛选 + label + value: the prefix stays, the label is blanked.
+        Matches prefixed;
+        size_t last_end = 0;
+        g.prefix->for_each(masked, [&](const rt::Match& p) {
+            size_t at = p.end();
+            if (p.start() >= last_end && label_at(masked, at, label) && tail(g.value_tail, at + n)) {
+                prefixed.emplace_back(at, at + n);
+                last_end = at + n;
+            }
+            return true;
+        });
+        for (const auto& [s, e] : prefixed) blank(masked, s, e);
+    }
+    return masked;
+}
+
+}  // namespace
+
+bool standalone_term(py::handle term, py::handle query) {
+    return rt::truthy(hollin_attr("has_standalone_term_occurrence")(term, query));
+}
+
+bool sales_person_requested(py::handle query) {
+    return rt::truthy(hollin_attr("sales_person_dimension_requested")(query));
+}
+
+void bind_field_selection(py::module_& m) {
+    mask_grammar();
+
+    m.def("_longest_unique_labels", [](py::object fields, py::object normalized_query) {
+        return longest_unique_labels(fields, normalized_query);
+    }, py::arg("fields"), py::arg("normalized_query") = "");
+
+    m.def("_requested_fields", [](py::object guidance, py::object field_type, py::object query) {
+        return requested_fields(guidance, field_type, query);
+    }, py::arg("guidance"), py::arg("field_type"), py::arg("query"));
+
+    m.def("_selected_fields", [](py::object guidance, py::object query, py::object authorized_field_labels) {
+        return selected_fields(guidance, query, authorized_field_labels);
+    }, py::arg("guidance"), py::arg("query"), py::arg("authorized_field_labels"));
+
+    m.def("_query_without_component_filter_labels", [](py::object query, py::object authorized_field_labels) {
+        return rt::from_u32(query_without_component_filter_labels(query, authorized_field_labels));
+    }, py::arg("query"), py::arg("authorized_field_labels"));
+}
+
+}  // namespace harbex::kestrun

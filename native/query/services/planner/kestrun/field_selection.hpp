@@ -1,0 +1,19 @@
+// Field selection and its gates: which fields of the question the agent
+// sees (the user's own requests, longest labels first), the filter-side
+// label masking that precedes it, and the gates that refuse field mentions
+// no field accounts for, with suggestions and candidate cards.
+#pragma once
+
+#include "rt/all.hpp"
+
+namespace harbex::kestrun {
+
+// Shared by the selection and the gates: the field-term semantics' tests,
+// reached through the guidance module's reference to them.
+bool standalone_term(py::handle term, py::handle query);
+bool sales_person_requested(py::handle query);
+
+void bind_field_selection(py::module_& m);
+void bind_selection_gates(py::module_& m);
+
+}  // namespace harbex::kestrun

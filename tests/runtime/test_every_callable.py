@@ -1,0 +1,100 @@
+"""Every native callable of every built module, found by walking the built
+tree: its signature reads, and a call that does not fit is refused with a
+TypeError that names it and shows no argument's value."""
+import importlib
+import inspect
+import os
+import pathlib
+import types
+
+import pytest
+
+BUILD = pathlib.Path(__file__).resolve().parents[2] / os.environ.get("HARBEX_BUILD", "build")
+
+SECRET = "sk-live-7f3a9c0e5b1d4e2a"
+
+
+class Secret:
+    def __repr__(self):
+        return SECRET
+
+    __str__ = __repr__
+
+
+def built_modules():
+    root = BUILD / "python"
+    for path in sorted((root / "harbex").rglob("*.so")):
+        yield ".".join(path.relative_to(root).with_suffix("").with_suffix("").parts)
+
+
+def is_pybind11(value):
+    # A plain pybind11 function, or one of its methods in a class dict.
+    return type(value).__name__ in ("builtin_function_or_method", "instancemethod")
+
+
+def callables(module):
+    """(label, callable, owner, where) for every public function, class and
+    method defined by the module itself. `owner` is the class a method is
+    called through, unbound."""
+    for name, value in sorted(vars(module).items()):
+        if getattr(value, "__module__", None) != module.__name__:
+            continue
+        if isinstance(value, type):
+            # A class answers through the __init__ it has, wherever defined;
+            # one with the interpreter's own __init__ has nothing of ours.
+            if name[0] != "_" and not isinstance(value.__init__, types.WrapperDescriptorType):
+                yield f"{value.__init__.__qualname__}()", value
+            for attr, member in sorted(vars(value).items()):
+                if attr.startswith("_") and attr != "__init__":
+                    continue
+                if isinstance(member, staticmethod):
+                    member = member.__func__
+                if callable(member) and not isinstance(member, type) and getattr(member, "__module__", None):
+                    yield f"{name}.{attr}", member
+        elif callable(value) and not name.startswith("_"):
+            yield name, value
+
+
+CASES = [(m, label, fn) for m in built_modules() for label, fn in callables(importlib.import_module(m))]
+
+
+def test_the_walk_finds_the_modules():
+    names = {m.rsplit(".", 1)[-1] for m in built_modules()}
+    assert {"corlith", "ulmacre", "quota", "ostravel", "thornmere"} <= names
+    assert len(CASES) > 50
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_no_function_is_left_unbound(module):
+    mod = importlib.import_module(module)
+    left = [name for name, value in vars(mod).items() if is_pybind11(value) and value.__module__ == module]
+    for cname, cls in vars(mod).items():
+        if isinstance(cls, type) and cls.__module__ == module:
+            left += [f"{cname}.{a}" for a, v in vars(cls).items() if is_pybind11(v)]
+    assert not left, f"{module}: not bound through rt::call_interface: {left}"
+
+
+def fits_one_more(sig):
+    kinds = [p.kind for p in sig.parameters.values()]
+    return inspect.Parameter.VAR_POSITIONAL not in kinds, sum(
+        k in (inspect.Parameter.POSITIONAL_ONLY, inspect.Parameter.POSITIONAL_OR_KEYWORD) for k in kinds)
+
+
+@pytest.mark.parametrize("module,label,fn", CASES, ids=[f"{m.rsplit('.', 1)[-1]}.{label}" for m, label, _ in CASES])
+def test_misfit_calls_name_the_callable_and_no_value(module, label, fn):
+    sig = inspect.signature(fn)
+    name = label.rstrip("()").rsplit(".", 1)[-1] if not label.endswith("()") else label[:-2]
+    attempts = [((), {"zz_not_a_parameter": Secret()})]
+    limited, positional = fits_one_more(sig)
+    if limited:
+        attempts.append(((Secret(),) * (positional + 1), {}))
+    if not any(p.kind == p.VAR_KEYWORD for p in sig.parameters.values()):
+        for args, kwargs in attempts:
+            with pytest.raises(TypeError) as caught:
+                fn(*args, **kwargs)
+            text = str(caught.value)
+            assert name in text and SECRET not in text, text
+    elif limited:
+        with pytest.raises(TypeError) as caught:
+            fn(*attempts[1][0])
+        assert name in str(caught.value) and SECRET not in str(caught.value)
