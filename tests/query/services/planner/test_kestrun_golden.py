@@ -126,3 +126,21 @@ def test_the_output_cap_with_the_integrity_mark(monkeypatch, question, hook):
     size[0] += 1
     with pytest.raises(RuntimeError, match="^kestrun_output_too_large$"):
         run(question, {})
+
+
+@pytest.mark.parametrize("question,filters", [
+    # The question gives the token to the channel SKU by its label: that field only.
+    ("近7天渠道SKU是AB12345678的销量", [("sell_sku", "=", "AB12345678")]),
+    # No label: the product-ID lock holds, and no other field reads the token.
+    ("近7天AB12345678的销量", [("asin", "=", "AB12345678")]),
+    ("近7天渠道SKU是AB12345678、B0ABCDEFGH的销量", [("asin", "=", "B0ABCDEFGH"), ("sell_sku", "=", "AB12345678")]),
+])
+def test_one_token_is_never_locked_on_two_fields(question, filters):
+    payload = sample_adapter()._payload
+    instant = next(d for d in payload["datasets"] if d["dataset_alias"] == "ds_instant")
+    instant["fields"].append({"field_name": "asin", "verbose_name": "ASIN", "field_type": "dimension"})
+    contract = k.build_model_kestrun(MetadataAdapter(payload), question, enum_fn=SampleEnum())
+    assert contract["execution_ref"]["dataset_alias"] == "ds_instant"
+    got = [(f["field"], f["operator"], f["value"]) for f in contract["execution_ref"]["query_template"]["filters"]
+           if f["field"] != "date_id"]
+    assert got == filters
