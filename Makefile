@@ -6,6 +6,8 @@ TESTS      ?= tests
 PYTHONPATH := $(CURDIR)/$(BUILD)/python:$(CURDIR)/$(BUILD)/testing
 HARBEX_BUILD := $(BUILD)
 export PYTHONPATH HARBEX_BUILD
+# Progress lines only: no "Entering directory" from the makes CMake runs.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all bootstrap configure build test demo bench clean py310
 
@@ -21,13 +23,14 @@ $(BUILD)/CMakeCache.txt:
 configure: $(BUILD)/CMakeCache.txt
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) $(TESTS)
+	@$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) $(TESTS)
 
 demo: build
 	@$(PYTHON) scripts/demo.py
+	@for d in scripts/demo_*.py; do $(PYTHON) $$d || exit 1; done
 
 bench: build
 	@for b in bench/*.py; do echo "== $$b"; $(PYTHON) $$b; done

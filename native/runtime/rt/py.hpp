@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -44,6 +46,30 @@ py::object get(py::handle mapping, const char* key, py::handle dflt = py::none()
 // key in mapping
 bool contains(py::handle container, py::handle key);
 bool contains(py::handle container, const char* key);
+
+// A string literal as a template argument: rt::interned<"path">().
+template <size_t N>
+struct Literal {
+    char text[N];
+    constexpr Literal(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+// The interned str of a literal, made once per literal on first use (under
+// the GIL) and kept: for keys and attribute names on hot paths, where making
+// and hashing a new str on every lookup costs more than the lookup.
+template <Literal L>
+py::handle interned() {
+    static PyObject* slot = nullptr;
+    if (!slot) {
+        slot = PyUnicode_InternFromString(L.text);
+        if (!slot) throw py::error_already_set();
+    }
+    return slot;
+}
+// value is a str equal to text (an interned or any other str).
+inline bool str_equals(py::handle value, py::handle text) {
+    if (value.ptr() == text.ptr()) return true;
+    return PyUnicode_Check(value.ptr()) && PyUnicode_Compare(value.ptr(), text.ptr()) == 0;
+}
 
 // A value that lives as long as the process. Module tables and patterns are
 // built once at import and must never be destroyed after the interpreter

@@ -17,8 +17,11 @@ namespace harbex::rt {
 template <class F, class... Extra>
 void def_method(py::handle cls, const char* name, F&& f, const Extra&... extra) {
     py::object c = py::reinterpret_borrow<py::object>(cls);
-    py::cpp_function method(std::forward<F>(f), py::name(name), py::is_method(c),
-                            py::sibling(py::getattr(c, name, py::none())), extra...);
+    // Overloads of a method defined on this very class chain as siblings; a
+    // Python method of the same name inherited from a base is overridden.
+    py::object own = py::reinterpret_borrow<py::dict>(py::handle(reinterpret_cast<PyTypeObject*>(c.ptr())->tp_dict))
+                         .attr("get")(name, py::none());
+    py::cpp_function method(std::forward<F>(f), py::name(name), py::is_method(c), py::sibling(own), extra...);
     // pybind11 takes every function named __init__ for the constructor of
     // one of its own classes and would treat self as a pybind11 instance.
     if (std::strcmp(name, "__init__") == 0) {

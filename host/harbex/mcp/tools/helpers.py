@@ -21,3 +21,12 @@ def _get_credential_dir() -> Optional[pathlib.Path]:
         return None
     digest = hashlib.sha256(api_key.encode("utf-8")).hexdigest()
     return pathlib.Path(CONFIG_DIR) / "mcp_users" / digest
+
+
+def _get_session_id() -> Optional[str]:
+    """The local command-line user's login session id, or None when nobody
+    is logged in (read from the default credential store on every call)."""
+    from harbex.auth.storage.credential_store import CredentialStore
+
+    record = CredentialStore().load() or {}
+    return record.get("session_id") or None

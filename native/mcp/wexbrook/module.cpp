@@ -1,0 +1,132 @@
+// harbex.mcp.wexbrook: module values, the unavailable-verifier error, the
+// legacy fixed-key token verifier and the ApiKeyWexbrook class. Requests are
+// handled in flow.cpp, keys verified in verify.cpp.
+#include "wexbrook.hpp"
+
+namespace harbex::wexbrook {
+
+State& state() {
+    static State* s = new State();
+    return *s;
+}
+
+const rt::Logger& logger() {
+    static const rt::Logger* log = new rt::Logger("harbex.mcp");
+    return *log;
+}
+
+bool keys_equal(py::handle presented, py::handle configured) {
+    if (!rt::is_str(presented) || !rt::is_str(configured)) return false;
+    std::string a = rt::to_utf8(presented), b = rt::to_utf8(configured);
+    // No early exit on the first differing byte: the time spent tells an
+    // attacker nothing about how much of a guess was right.
+    volatile unsigned char diff = a.size() != b.size();
+    for (size_t i = 0; i < b.size(); ++i) diff = diff | static_cast<unsigned char>((i < a.size() ? a[i] : 0) ^ b[i]);
+    return diff == 0;
+}
+
+namespace {
+
+void export_values(py::module_& m) {
+    m.attr("_logger") = py::module_::import("logging").attr("getLogger")("harbex.mcp");
+    py::object os_path = py::module_::import("os").attr("path");
+    m.attr("_TROVIK_TRACE_FILE") = py::module_::import("pathlib").attr("Path")(
+        os_path.attr("join")(py::module_::import("os").attr("getcwd")(), ".tmp", "trovik-trace.log"));
+    py::tuple disconnect;
+    try {
+        disconnect = py::make_tuple(py::module_::import("starlette.requests").attr("ClientDisconnect"));
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_ImportError)) throw;
+    }
+    m.attr("_CLIENT_DISCONNECT_ERRORS") = disconnect;
+    m.attr("_VERIFY_CACHE_TTL_SECONDS") = 60;
+    m.attr("_VERIFY_STALE_GRACE_SECONDS") = 300;
+    m.attr("_VERIFY_CONNECT_TIMEOUT_SECONDS") = 3.0;
+    m.attr("_VERIFY_READ_TIMEOUT_SECONDS") = 5.0;
+    m.attr("_VERIFY_MAX_CONNECTIONS") = 20;
+    m.attr("_VERIFY_MAX_KEEPALIVE") = 10;
+    m.attr("_VERIFY_KEEPALIVE_EXPIRY_SECONDS") = 30.0;
+}
+
+void export_fixed_key_provider(py::module_& m) {
+    py::object dataclasses = py::module_::import("dataclasses");
+    py::list fields;
+    fields.append(py::make_tuple("token", py::module_::import("builtins").attr("str")));
+    fields.append(py::make_tuple("client_id", py::module_::import("builtins").attr("str")));
+    fields.append(py::make_tuple("scopes", py::module_::import("builtins").attr("list")));
+    py::object token_cls = dataclasses.attr("make_dataclass")("AccessToken", fields);
+    token_cls.attr("__module__") = m.attr("__name__");
+    m.attr("AccessToken") = token_cls;
+    state().access_token = token_cls;
+
+    py::dict attrs;
+    attrs["__doc__"] = "Deprecated fixed-key token verifier: every client shares one key.";
+    py::object cls = rt::make_class(m, "FixedApiKeyAuthProvider", py::make_tuple(), attrs);
+    rt::def_method(cls, "__init__", [](py::object self, py::object api_key) {
+        self.attr("_api_key") = api_key;
+    }, py::arg("api_key"));
+    rt::def_async_method(cls, "verify_token", +[](py::object self, py::object token) -> rt::Async<py::object> {
+        if (!keys_equal(token, self.attr("_api_key"))) co_return py::none();
+        py::list scopes;
+        scopes.append("harbex:mcp");
+        co_return state().access_token(token, "default", scopes);
+    }, py::arg("token"));
+}
+
+void start_up_line(py::handle api_key, py::handle verify_url) {
+    if (rt::is_str(verify_url) && rt::truthy(verify_url))
+        logger().info("MCP Server 运行在远程校验模式，校验地址: %s", rt::scrub(verify_url));
+    else if (rt::is_str(api_key) && rt::truthy(api_key))
+        logger().info("MCP Server 运行在固定 API Key 模式");
+    else
+        logger().warning("MCP Server 未配置任何 API Key 鉴权！");
+}
+
+}  // namespace
+
+}  // namespace harbex::wexbrook
+
+namespace wb = harbex::wexbrook;
+
+PYBIND11_MODULE(wexbrook, m) {
+    m.doc() = "API-key middleware of the MCP server and the REST routes.";
+    wb::State& s = wb::state();
+    s.module = m;
+    s.velmora_headers = wb::rt::import_attr("harbex.api.velmora", "velmora_headers_for_scope");
+    s.version = wb::rt::import_attr("harbex.config", "__version__");
+    m.attr("velmora_headers_for_scope") = s.velmora_headers;
+
+    wb::export_values(m);
+
+    py::dict attrs;
+    attrs["__doc__"] = "远程 API Key 校验服务暂时不可用。";
+    s.unavailable = wb::rt::make_exception(m, "ApiKeyVerificationUnavailable", PyExc_RuntimeError, attrs);
+
+    wb::export_fixed_key_provider(m);
+
+    py::dict cls_attrs;
+    cls_attrs["__doc__"] = "ASGI middleware that admits requests by API key, verified remotely or fixed.";
+    py::object cls = wb::rt::make_class(m, "ApiKeyWexbrook", py::make_tuple(), cls_attrs);
+    wb::rt::def_method(cls, "__init__", [](py::object self, py::object app, py::object api_key,
+                                           py::object auth_verify_url, py::object protected_path_prefixes,
+                                           py::object trust_upstream_corvane_identity) {
+        self.attr("app") = app;
+        self.attr("_api_key") = api_key;
+        self.attr("_auth_verify_url") = auth_verify_url;
+        self.attr("_protected_path_prefixes") =
+            protected_path_prefixes.is_none() ? py::object(py::none()) : py::object(py::tuple(protected_path_prefixes));
+        self.attr("_trust_upstream_corvane_identity") = py::bool_(wb::rt::truthy(trust_upstream_corvane_identity));
+        self.attr("_verify_cache") = py::dict();
+        self.attr("_client") = py::none();
+        wb::start_up_line(api_key, auth_verify_url);
+    }, py::arg("app"), py::kw_only(), py::arg("api_key") = py::none(), py::arg("auth_verify_url") = py::none(),
+       py::arg("protected_path_prefixes") = py::none(), py::arg("trust_upstream_corvane_identity") = false);
+
+    wb::bind_carriers(cls);
+    wb::bind_flow(m, cls);
+    wb::bind_verification(cls);
+    wb::bind_refusals(cls);
+    wb::bind_tracing(m);
+    wb::rt::bind_clock_seam(m);
+    wb::rt::call_interface(m);
+}

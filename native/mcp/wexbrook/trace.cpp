@@ -1,0 +1,123 @@
+// Price-tracker trace lines (standard output and the trace file, each line
+// with its UTC time and process id) and the per-request channel wrappers
+// that trace request-body chunks and track how far the response got.
+#include "wexbrook.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace harbex::wexbrook {
+
+namespace {
+
+std::string utc_stamp() {
+    long long micros = std::llround(rt::wall_seconds() * 1e6);
+    time_t secs = static_cast<time_t>(micros / 1000000);
+    int millis = static_cast<int>((micros % 1000000) / 1000);
+    if (micros < 0) { secs -= 1; millis = static_cast<int>(((micros % 1000000) + 1000000) / 1000); }
+    struct tm t {};
+    gmtime_r(&secs, &t);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d+00:00", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, millis);
+    return buf;
+}
+
+// mkdir -p of the folder holding path; failures are left to the open.
+void make_parents(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0777);
+}
+
+void append_line(const std::string& path, const std::string& line) {
+    make_parents(path);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    // One write per line, so lines of concurrent writers never interleave.
+    ssize_t ignored = ::write(fd, line.data(), line.size());
+    (void)ignored;
+    ::close(fd);
+}
+
+struct Dispatch {
+    bool traced = false;
+    bool started = false;
+    bool complete = false;
+    py::object receive;
+    py::object send;
+};
+
+rt::Async<py::object> tracing_receive(py::object self) {
+    Dispatch& d = self.cast<Dispatch&>();
+    py::object message = co_await d.receive();
+    if (d.traced && rt::is_dict(message) && rt::str_equals(rt::get(message, rt::interned<"type">()), rt::interned<"http.request">())) {
+        py::object body = rt::get(message, rt::interned<"body">(), py::bytes(""));
+        bool more = rt::truthy(rt::get(message, rt::interned<"more_body">(), py::bool_(false)));
+        trace_text("request_body_chunk bytes=" + std::to_string(py::len(body)) +
+                   " more_body=" + (more ? "True" : "False"));
+    }
+    co_return message;
+}
+
+rt::Async<void> tracking_send(py::object self, py::object message) {
+    Dispatch& d = self.cast<Dispatch&>();
+    py::object type = message[rt::interned<"type">()];
+    if (rt::str_equals(type, rt::interned<"http.response.start">())) {
+        d.started = true;
+    } else if (rt::str_equals(type, rt::interned<"http.response.body">()) &&
+               !rt::truthy(rt::get(message, rt::interned<"more_body">(), py::bool_(false)))) {
+        d.complete = true;
+    }
+    co_await d.send(message);
+}
+
+}  // namespace
+
+void trace_text(std::string_view message) {
+    std::string line = utc_stamp() + " pid=" + std::to_string(::getpid()) + " [TROVIK-TRACE] ";
+    line.append(message);
+    line.push_back('\n');
+    try {
+        py::object out = py::module_::import("sys").attr("stdout");
+        out.attr("write")(rt::from_utf8(line));
+        out.attr("flush")();
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_Exception)) throw;
+    }
+    try {
+        py::object path = py::module_::import("os").attr("fspath")(state().module.attr("_TROVIK_TRACE_FILE"));
+        append_line(rt::to_utf8(path), line);
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_Exception)) throw;
+    }
+}
+
+void trace_trovik(py::handle message) { trace_text(rt::to_utf8(rt::require_str(message, "message"))); }
+
+py::object new_dispatch(bool traced, py::object receive, py::object send) {
+    auto d = std::make_shared<Dispatch>();
+    d->traced = traced;
+    d->receive = std::move(receive);
+    d->send = std::move(send);
+    return py::cast(d);
+}
+
+bool dispatch_started(py::handle dispatch) { return dispatch.cast<Dispatch&>().started; }
+bool dispatch_complete(py::handle dispatch) { return dispatch.cast<Dispatch&>().complete; }
+
+void bind_tracing(py::module_& m) {
+    m.def("_trace_trovik", [](py::object message) { trace_trovik(message); }, py::arg("message"));
+
+    py::class_<Dispatch, std::shared_ptr<Dispatch>> cls(m, "_RequestChannels");
+    cls.doc() = "The channel wrappers of one admitted request.";
+    rt::def_async(cls, "tracing_receive", &tracing_receive);
+    rt::def_async(cls, "tracking_send", &tracking_send, py::arg("message"));
+}
+
+}  // namespace harbex::wexbrook

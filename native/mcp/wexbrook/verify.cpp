@@ -1,0 +1,92 @@
+// Remote key verification: one pooled client per middleware, a 60-second
+// cache of accepted keys and a 300-second grace while the verifier fails
+// transiently. An authoritative rejection removes the key at once.
+#include "wexbrook.hpp"
+
+namespace harbex::wexbrook {
+
+namespace {
+
+constexpr double kCacheTtl = 60;
+constexpr double kStaleGrace = 300;
+
+py::object get_client(py::object self) {
+    py::object client = self.attr(rt::interned<"_client">());
+    if (!client.is_none()) return client;
+    py::module_ httpx = py::module_::import("httpx");
+    py::module_ m = state().module;
+    py::object timeout = httpx.attr("Timeout")(m.attr("_VERIFY_READ_TIMEOUT_SECONDS"),
+                                               py::arg("connect") = m.attr("_VERIFY_CONNECT_TIMEOUT_SECONDS"));
+    py::object limits = httpx.attr("Limits")(py::arg("max_connections") = m.attr("_VERIFY_MAX_CONNECTIONS"),
+                                             py::arg("max_keepalive_connections") = m.attr("_VERIFY_MAX_KEEPALIVE"),
+                                             py::arg("keepalive_expiry") = m.attr("_VERIFY_KEEPALIVE_EXPIRY_SECONDS"));
+    client = httpx.attr("AsyncClient")(py::arg("timeout") = timeout, py::arg("limits") = limits);
+    self.attr(rt::interned<"_client">()) = client;
+    return client;
+}
+
+// "ClassName: repr(error)", scrubbed: it goes to a log line and a message.
+py::str failure_description(const py::error_already_set& e) {
+    py::object value = rt::exception_value(e);
+    std::string text = rt::type_name(value) + ": " + rt::to_utf8(py::repr(value));
+    return rt::from_utf8(rt::scrub_utf8(text));
+}
+
+rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
+    py::object url = self.attr(rt::interned<"_auth_verify_url">());
+    if (!rt::truthy(api_key) || !rt::truthy(url)) co_return py::none();
+    double now = rt::wall_seconds();
+    py::dict cache = self.attr(rt::interned<"_verify_cache">());
+    py::object entry = rt::get(cache, api_key);
+    if (!entry.is_none() && now - entry[py::int_(0)].cast<double>() < kCacheTtl) co_return entry[py::int_(1)];
+
+    py::str description("");
+    try {
+        py::object client = self.attr(rt::interned<"_get_client">())();
+        py::dict params;
+        params[rt::interned<"api_key">()] = api_key;
+        py::dict headers;
+        headers[rt::interned<"X-MCP-API-Key">()] = api_key;
+        headers[rt::interned<"X-Harbex-Version">()] = state().version;
+        py::object request = client.attr(rt::interned<"get">())(url, py::arg("params") = params, py::arg("headers") = headers);
+        py::object response = co_await std::move(request);
+        int status = response.attr(rt::interned<"status_code">()).cast<int>();
+        if (status == 200) {
+            py::object answer = response.attr(rt::interned<"json">())();
+            if (!rt::is_dict(answer)) rt::raise(PyExc_TypeError, "verification answer is not a JSON object");
+            if (rt::truthy(rt::get(answer, rt::interned<"valid">()))) {
+                cache[api_key] = py::make_tuple(now, answer);
+                co_return answer;
+            }
+            cache.attr(rt::interned<"pop">())(api_key, py::none());
+            co_return py::none();
+        }
+        if (status == 401 || status == 403) {
+            cache.attr(rt::interned<"pop">())(api_key, py::none());
+            co_return py::none();
+        }
+        description = py::str("HTTP " + std::to_string(status));
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_Exception)) throw;
+        description = failure_description(e);
+    }
+
+    // The grace rests on the entry as it stands now: a rejection that
+    // removed the key while this request was under way wins.
+    py::object current = rt::get(cache, api_key);
+    if (!current.is_none() && now - current[py::int_(0)].cast<double>() < kStaleGrace) {
+        logger().warning("远程校验 API Key 临时失败(%s)，命中过期缓存宽限放行", description);
+        co_return current[py::int_(1)];
+    }
+    logger().warning("远程校验 API Key 失败且无可用缓存宽限: %s", description);
+    rt::raise(state().unavailable, description);
+}
+
+}  // namespace
+
+void bind_verification(py::handle cls) {
+    rt::def_method(cls, "_get_client", [](py::object self) { return get_client(self); });
+    rt::def_async_method(cls, "_verify_remote", &verify_remote, py::arg("api_key"));
+}
+
+}  // namespace harbex::wexbrook

@@ -1,0 +1,349 @@
+"""The API-key middleware, in front of a real Starlette application served
+by uvicorn on 127.0.0.1, and as a bare ASGI callable."""
+import asyncio
+import json
+import logging
+import re
+
+import httpx
+import pytest
+
+from harbex.mcp import context as request_context
+from harbex.mcp import wexbrook
+from harbex.mcp.server import build_app
+from tests.fixtures.http_backend import ScriptedBackend, serve_asgi
+
+UNAUTHORIZED = b'{"error":"Unauthorized","message":"Invalid or missing API Key","reason":"invalid_api_key"}'
+UNAVAILABLE = (b'{"error":"Service Unavailable","message":"API Key verification service temporarily unavailable",'
+               b'"reason":"auth_service_unavailable"}')
+
+
+class Clock:
+    def __init__(self, now=1_000_000.0):
+        self.now = now
+
+    def __call__(self):
+        return self.now
+
+
+@pytest.fixture
+def clock():
+    c = Clock()
+    wexbrook._set_clock(wall=c)
+    yield c
+    wexbrook._set_clock()
+
+
+@pytest.fixture
+def verifier():
+    with ScriptedBackend() as backend:
+        yield backend
+
+
+def test_constructor_lines(caplog):
+    app = object()
+    with caplog.at_level(logging.INFO, logger="harbex.mcp"):
+        wexbrook.ApiKeyWexbrook(app)
+        wexbrook.ApiKeyWexbrook(app, api_key="", auth_verify_url="")
+        wexbrook.ApiKeyWexbrook(app, api_key="k", auth_verify_url="https://z/v1/mcp/verify-key?api_key=secret")
+        wexbrook.ApiKeyWexbrook(app, api_key="k")
+    lines = [(r.levelname, r.getMessage()) for r in caplog.records]
+    assert lines == [
+        ("WARNING", "MCP Server 未配置任何 API Key 鉴权！"),
+        ("WARNING", "MCP Server 未配置任何 API Key 鉴权！"),
+        ("INFO", "MCP Server 运行在远程校验模式，校验地址: https://z/v1/mcp/verify-key?***"),
+        ("INFO", "MCP Server 运行在固定 API Key 模式"),
+    ]
+    with pytest.raises(TypeError):
+        wexbrook.ApiKeyWexbrook(app, "k")
+
+
+@pytest.mark.parametrize(
+    "prefixes, path, protected",
+    [
+        (None, "", True),
+        (None, "/health", True),
+        ((), "/mcp", False),
+        (("/mcp",), "/mcp/sse", True),
+        (("/mcp",), "/mcpx", True),
+        (("/mcp",), "/MCP", False),
+        (("/mcp",), "/health", False),
+    ],
+)
+def test_protected_paths(prefixes, path, protected):
+    mw = wexbrook.ApiKeyWexbrook(None, protected_path_prefixes=prefixes)
+    assert mw._is_protected_path(path) is protected
+
+
+@pytest.mark.parametrize(
+    "query, headers, token",
+    [
+        (b"api_key=a&api_key=b", [(b"authorization", b"Bearer h")], "a"),
+        (b"api_key=&x=1", [(b"authorization", b"Bearer h")], "h"),
+        (b"api_key=a+b%20c", [], "a b c"),
+        (b"API_KEY=a", [], None),
+        (b"api_key", [], None),
+        (b"", [(b"authorization", b"Basic x"), (b"Authorization", b"Bearer k2")], "k2"),
+        (b"", [(b"authorization", b"bEaReR   Key  ")], "Key"),
+        (b"", [(b"authorization", b"Bearer")], None),
+        (b"", [(b"authorization", b"Bearer\tk")], None),
+        (b"", [(b"authorization", b"bearer    "), (b"x-mcp-proxy-auth", b"Bearer p")], ""),
+        (b"", [(b"x-mcp-proxy-auth", b"Bearer p"), (b"authorization", b"Bearer a")], "a"),
+        (b"", [(b"x-mcp-proxy-auth", b"Bearer p")], "p"),
+        (b"", [(b"authorization", b"Bearer \xffk")], "\ufffdk"),
+        (b"api_key=%E4%B8%AD%ZZ", [], "中%ZZ"),
+    ],
+)
+def test_key_carriers(query, headers, token):
+    mw = wexbrook.ApiKeyWexbrook(None)
+    assert mw._extract_token({"query_string": query, "headers": headers}) == token
+
+
+def test_header_and_hub_identity():
+    scope = {"headers": [(b"X-Corvane-User-Email", b"  A@B.Com "), (b"x-corvane-user-email", b"other")]}
+    assert wexbrook.ApiKeyWexbrook._header(scope, b"x-corvane-user-email") == "A@B.Com"
+    assert wexbrook.ApiKeyWexbrook._header({"headers": [(b"a", b"  "), (b"a", b"v")]}, b"a") is None
+    trusted = wexbrook.ApiKeyWexbrook(None, trust_upstream_corvane_identity=True)
+    assert trusted._internal_identity(scope) == {"email": "a@b.com", "user_id": None}
+    assert trusted._internal_identity({"headers": [(b"x-corvane-user-id", b"u1")]}) is None
+    assert wexbrook.ApiKeyWexbrook(None)._internal_identity(scope) is None
+
+
+def test_fixed_key_token_verifier():
+    provider = wexbrook.FixedApiKeyAuthProvider("Key-1")
+    token = asyncio.run(provider.verify_token("Key-1"))
+    assert (type(token).__name__, token.token, token.client_id, token.scopes) == (
+        "AccessToken", "Key-1", "default", ["harbex:mcp"])
+    assert asyncio.run(provider.verify_token("key-1")) is None
+
+
+def test_fixed_key_mode_over_http():
+    with serve_asgi(build_app(api_key="fixed-key")) as base:
+        no_key = httpx.get(base + "/api/v1/whoami", headers={"Origin": "http://localhost:4174"})
+        assert no_key.status_code == 401 and no_key.content == UNAUTHORIZED
+        assert no_key.headers["www-authenticate"] == 'Bearer realm="harbex-mcp"'
+        assert no_key.headers["access-control-allow-origin"] == "http://localhost:4174"
+        assert no_key.headers["vary"] == "Origin"
+        other_origin = httpx.get(base + "/api/v1/whoami", headers={"Origin": "http://evil.example:4174"})
+        assert "access-control-allow-origin" not in other_origin.headers
+        assert httpx.get(base + "/api/v1/whoami?api_key=wrong").status_code == 401
+        ok = httpx.get(base + "/api/v1/whoami", headers={"Authorization": "Bearer fixed-key"})
+        assert ok.status_code == 200 and ok.json() == {"auth_mode": "fixed", "user_id": None, "email": None}
+        assert httpx.get(base + "/health").status_code == 200
+        assert httpx.options(base + "/api/v1/whoami").status_code != 401
+    assert request_context.mcp_request_ctx.get() is None
+
+
+def test_remote_verification_cache_grace_and_rejection(clock, verifier, caplog):
+    answers = {"status": 200, "body": {"valid": True, "user_id": "u1", "email": "a@b.com",
+                                       "allowed_tools": ["kestrun"], "permission_enabled": True}}
+    verifier.answer = lambda r: (answers["status"], answers["body"], 0.0)
+    app = build_app(auth_verify_url=verifier.url + "/v1/mcp/verify-key?x=1")
+    with serve_asgi(app) as base:
+        def whoami():
+            return httpx.get(base + "/api/v1/whoami", headers={"Authorization": "Bearer key-1"})
+
+        first = whoami()
+        assert first.status_code == 200
+        assert first.json() == {"auth_mode": "remote", "user_id": "u1", "email": "a@b.com"}
+        seen = verifier.requests[0]
+        assert seen.path == "/v1/mcp/verify-key" and seen.query == [("x", "1"), ("api_key", "key-1")]
+        assert seen.header("X-MCP-API-Key") == "key-1" and seen.header("X-Harbex-Version")
+
+        clock.now += 59.9
+        assert whoami().status_code == 200 and len(verifier.requests) == 1  # fresh: no request
+        clock.now += 0.1
+        answers["status"] = 500
+        with caplog.at_level(logging.WARNING, logger="harbex.mcp"):
+            assert whoami().status_code == 200  # stale, inside the grace
+        assert len(verifier.requests) == 2
+        assert "远程校验 API Key 临时失败(HTTP 500)，命中过期缓存宽限放行" in caplog.text
+        clock.now += 240  # 300 s after the last success
+        unavailable = whoami()
+        assert unavailable.status_code == 503 and unavailable.content == UNAVAILABLE
+        assert unavailable.headers["retry-after"] == "5"
+
+        answers["status"] = 200
+        assert whoami().status_code == 200  # renewed
+        answers["status"] = 403
+        clock.now += 61
+        assert whoami().status_code == 401  # rejection wins over the grace ...
+        answers["status"] = 500
+        assert whoami().status_code == 503  # ... and the entry is gone
+        answers.update(status=200, body={"valid": 0})
+        assert whoami().status_code == 401
+        answers["body"] = b"[]"
+        assert whoami().status_code == 503
+    assert "key-1" not in caplog.text
+
+
+def test_grace_needs_the_entry_still_present(clock):
+    """A rejection that lands while another verification of the same key is
+    under way removes the entry; the failing one must not admit the key."""
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url="http://127.0.0.1:9/verify")
+    mw._verify_cache["k"] = (clock.now - 100, {"valid": True})
+
+    class Client:
+        async def get(self, url, **kwargs):
+            mw._verify_cache.pop("k")  # the concurrent rejection
+            raise httpx.ConnectError("refused")
+
+    mw._client = Client()
+    with pytest.raises(wexbrook.ApiKeyVerificationUnavailable, match=r"^ConnectError: ConnectError\('refused'\)$"):
+        asyncio.run(mw._verify_remote("k"))
+
+
+def test_redirect_is_a_transient_failure_and_never_followed(clock, verifier):
+    verifier.answer = lambda r: (302, b"", 0.0)
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+    with pytest.raises(wexbrook.ApiKeyVerificationUnavailable, match="^HTTP 302$"):
+        asyncio.run(mw._verify_remote("k"))
+    assert len(verifier.requests) == 1
+    assert asyncio.run(mw._verify_remote("")) is None
+
+
+def test_concurrent_requests_share_one_fresh_verification(clock, verifier):
+    verifier.answer = lambda r: (200, {"valid": True, "email": "a@b.com"}, 0.0)
+    with serve_asgi(build_app(auth_verify_url=verifier.url + "/verify")) as base:
+        async def burst():
+            async with httpx.AsyncClient(limits=httpx.Limits(max_connections=50)) as client:
+                first = await client.get(base + "/api/v1/whoami?api_key=same")
+                assert first.status_code == 200
+                answers = await asyncio.gather(
+                    *[client.get(base + "/api/v1/whoami?api_key=same") for _ in range(200)])
+                return [a.status_code for a in answers]
+
+        assert asyncio.run(burst()) == [200] * 200
+    assert len(verifier.requests) == 1
+
+
+def test_hub_identity_on_and_off():
+    headers = {"X-Corvane-User-Email": "Boss@Shop.CN", "X-Corvane-User-Id": "u9", "Authorization": "Bearer nope"}
+    with serve_asgi(build_app(api_key="k", trust_upstream_corvane_identity=True)) as base:
+        answer = httpx.get(base + "/api/v1/whoami", headers=headers)
+        assert answer.json() == {"auth_mode": "internal", "user_id": "u9", "email": "boss@shop.cn"}
+    with serve_asgi(build_app(api_key="k")) as base:
+        assert httpx.get(base + "/api/v1/whoami", headers=headers).status_code == 401
+
+
+def test_trace_lines(tmp_path, monkeypatch, capsys):
+    trace_file = tmp_path / "t" / "trovik-trace.log"
+    monkeypatch.setattr(wexbrook, "_TROVIK_TRACE_FILE", trace_file)
+    with serve_asgi(build_app(api_key="k")) as base:
+        answer = httpx.post(base + "/api/v1/trovik/ping?b=1&a=2&a=3&c=&api_key=k", content=b"x" * 512,
+                            headers={"X-Trace": "1"})
+        assert answer.status_code == 200
+    lines = trace_file.read_text(encoding="utf-8").splitlines()
+    stamp = r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\+00:00 pid=\d+ \[TROVIK-TRACE\] "
+    assert all(re.match(stamp, line) for line in lines)
+    messages = [re.sub(stamp, "", line) for line in lines]
+    assert messages[0].startswith("request_start method=POST path=/api/v1/trovik/ping query_keys=a,api_key,b headers=")
+    assert "x-trace" in messages[0] and "k" not in messages[0].split("query_keys=")[1].split(" ")[0].replace("api_key", "")
+    assert messages[1:] == [
+        "auth_verify_start path=/api/v1/trovik/ping has_api_key=True mode=fixed",
+        "app_dispatch_start path=/api/v1/trovik/ping",
+        "request_body_chunk bytes=512 more_body=False",
+        "app_dispatch_done path=/api/v1/trovik/ping response_started=True response_complete=True",
+    ]
+    assert capsys.readouterr().out.count("[TROVIK-TRACE]") >= len(lines)
+
+
+def test_trace_time_stamp_is_cut_not_rounded(tmp_path, monkeypatch, capsys):
+    monkeypatch.setattr(wexbrook, "_TROVIK_TRACE_FILE", tmp_path / "x.log")
+    wexbrook._set_clock(wall=lambda: 1_700_000_000.999999)
+    try:
+        wexbrook._trace_trovik("m")
+    finally:
+        wexbrook._set_clock()
+    assert capsys.readouterr().out.startswith("2023-11-14T22:13:20.999+00:00 pid=")
+    with pytest.raises(TypeError):
+        wexbrook._trace_trovik(b"m")
+
+
+def test_trace_file_failure_still_writes_standard_output(tmp_path, monkeypatch, capsys):
+    blocker = tmp_path / "file"
+    blocker.write_text("")
+    monkeypatch.setattr(wexbrook, "_TROVIK_TRACE_FILE", blocker / "sub" / "t.log")
+    wexbrook._trace_trovik("still here")
+    assert "still here" in capsys.readouterr().out
+
+
+async def _run(mw, scope, app_messages=(), fail=None):
+    sent = []
+
+    async def send(message):
+        sent.append(message)
+
+    async def receive():
+        return {"type": "http.disconnect"}
+
+    mw.app = _scripted_app(app_messages, fail)
+    error = None
+    try:
+        await mw(scope, receive, send)
+    except BaseException as exc:  # noqa: BLE001 - the test looks at it
+        error = exc
+    return sent, error
+
+
+def _scripted_app(messages, fail):
+    async def app(scope, receive, send):
+        for m in messages:
+            await send(m)
+        if fail is not None:
+            raise fail
+
+    return app
+
+
+START = {"type": "http.response.start", "status": 200, "headers": []}
+PARTIAL = {"type": "http.response.body", "body": b"a", "more_body": True}
+LAST = {"type": "http.response.body", "body": b""}
+CLOSE = {"type": "http.response.body", "body": b"", "more_body": False}
+
+
+@pytest.mark.parametrize(
+    "messages, fail, closing, raised",
+    [
+        ((START, PARTIAL), None, True, None),
+        ((START, LAST), None, False, None),
+        ((), None, False, None),
+        ((START, PARTIAL), ValueError("boom"), True, ValueError),
+        ((START,), RuntimeError("Expected ASGI message 'http.response.body'"), True, None),
+        ((), RuntimeError("other"), False, RuntimeError),
+    ],
+)
+def test_admitted_request_endings(messages, fail, closing, raised):
+    from starlette.requests import ClientDisconnect
+
+    mw = wexbrook.ApiKeyWexbrook(None, api_key="k")
+    scope = {"type": "http", "method": "GET", "path": "/x", "headers": [(b"authorization", b"Bearer k")]}
+    sent, error = asyncio.run(_run(mw, scope, messages, fail))
+    assert (bool(sent) and sent[-1] == CLOSE) is closing and sent.count(CLOSE) == int(closing)
+    assert (type(error) if error else None) is raised
+    assert scope["mcp_auth_mode"] == "fixed"
+    sent, error = asyncio.run(_run(mw, dict(scope), (START,), ClientDisconnect()))
+    assert error is None and sent[-1] == CLOSE
+
+
+def test_pass_through_cases():
+    mw = wexbrook.ApiKeyWexbrook(None, api_key="k")
+    for scope in ({"type": "websocket", "path": "/x"}, {"type": "http", "method": "OPTIONS", "path": "/x"},
+                  {"type": "http", "method": "POST", "path": "/messages/abc"}):
+        sent, error = asyncio.run(_run(mw, scope, (START, LAST)))
+        assert error is None and sent == [START, LAST] and "mcp_auth_mode" not in scope
+    sent, _ = asyncio.run(_run(mw, {"type": "http", "method": "POST", "path": "/messages"}, (START, LAST)))
+    assert sent[0]["status"] == 401
+
+
+def test_client_disconnect_mid_request_over_http():
+    """A client that goes away while the application reads its body ends the
+    request quietly and the server keeps serving."""
+    import socket
+
+    with serve_asgi(build_app(api_key="k")) as base:
+        host, port = base.rsplit(":", 1)
+        with socket.create_connection(("127.0.0.1", int(port))) as s:
+            s.sendall(b"POST /api/v1/trovik/ping HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer k\r\n"
+                      b"Content-Length: 100000\r\n\r\n" + b"x" * 100)
+        assert httpx.get(base + "/health").status_code == 200
