@@ -24,6 +24,13 @@ def test_demo_plans_the_sample_question(demo):
     assert '"state": "succeeded"' in demo and '["店铺甲", "reassigned"]' in demo
 
 
+def test_demo_shows_the_model_contracts(demo):
+    # Planned, blocked on a platform the sample account cannot see, a clarification.
+    assert '"status": "planned"' in demo
+    assert '"next_action": "block_platform_scope_not_authorized"' in demo
+    assert '"next_action": "ask_user_for_query_scope_confirmation"' in demo
+
+
 def test_demo_runs_the_sample_questions(demo):
     section = demo.split("== query_flow", 1)[1]
     if "query_flow demo skipped" in section:
