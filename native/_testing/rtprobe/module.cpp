@@ -80,6 +80,12 @@ PYBIND11_MODULE(rtprobe, m) {
             if (!rt::is_space(c)) return false;
         return !t.empty();
     });
+    m.def("splitlines", [](py::str s) {
+        py::list out;
+        rt::u32 text = rt::to_u32(s);
+        for (auto line : rt::splitlines(text)) out.append(rt::from_u32(line));
+        return out;
+    });
     m.def("roundtrip", [](py::str s) { return rt::from_u32(rt::to_u32(s)); });
     m.def("compact_size", [](py::object v) { return rt::compact_json_size(v); });
     // Errors, logging, lookup and the clock, for the runtime's own tests.
@@ -110,4 +116,15 @@ PYBIND11_MODULE(rtprobe, m) {
           py::arg("error"), py::arg("max_chars") = 200);
     m.def("shell_quote", [](py::str s) { return rt::from_u32(rt::shell_quote(rt::to_u32(s))); });
     rt::call_interface(m);
+    m.def("nfkc", [](py::object s) { return rt::nfkc(s); });
+    m.def("casefold", [](py::object s) { return rt::casefold(s); });
+    m.def("lower", [](py::object s) { return rt::lower(s); });
+    // The runtime's normalisation over a list of texts in one call: what the
+    // text work itself costs, without a Python call per text.
+    m.def("normalize_all", [](py::list texts) {
+        py::list out(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) out[i] = rt::normalize_text(texts[i]);
+        return out;
+    });
+    m.def("unicode_version", [] { return std::string(rt::unicode_version()); });
 }
