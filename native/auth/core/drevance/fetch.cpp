@@ -146,6 +146,13 @@ bool is_status_error(const py::error_already_set& e) {
     raise_exchange_failure(name, rt::scrub(error), error);
 }
 
+// Raises a Python error inside an exchange, where it is converted with the
+// others.
+[[noreturn]] void fail(PyObject* type, const char* message) {
+    PyErr_SetString(type, message);
+    throw py::error_already_set();
+}
+
 bool is_number(py::handle value) { return rt::is_int(value) || rt::is_float(value) || rt::is_bool(value); }
 
 py::object fetch_token(py::object self, py::object system_key, py::object url, py::object endpoint) {
@@ -157,13 +164,13 @@ py::object fetch_token(py::object self, py::object system_key, py::object url, p
         py::object expires_in = py::int_(kDefaultLifetime);
         if (rt::contains(data, "expires_in")) {
             expires_in = data[py::str("expires_in")];
-            if (!is_number(expires_in)) throw py::type_error("expires_in 不是数字");
+            if (!is_number(expires_in)) fail(PyExc_TypeError, "expires_in 不是数字");
         }
         py::object max_ttl = global("MAX_JWT_TTL");
         py::object lifetime = (max_ttl < expires_in) ? max_ttl : expires_in;
         // A token that is not a usable text would be saved and served as
         // valid for its whole lifetime: refuse it before anything is saved.
-        if (!non_empty_text(jwt)) throw py::value_error(text::kNoJwtInAnswer);
+        if (!non_empty_text(jwt)) fail(PyExc_ValueError, text::kNoJwtInAnswer);
         self.attr("_store").attr("save_token")(system_key, jwt, lifetime);
         return jwt;
     } catch (py::error_already_set& e) {
@@ -204,7 +211,7 @@ py::object get_token_by_session(py::object self, py::object session_id, py::obje
         py::object url = rt::text_of(system[py::str("url")]) + rt::text_of(system[py::str("token_endpoint")]);
         py::object data = post_session(url, session_id);
         py::object jwt = data[py::str("jwt")];
-        if (!jwt.is_none() && !rt::is_str(jwt)) throw py::type_error("jwt 不是文本");
+        if (!jwt.is_none() && !rt::is_str(jwt)) fail(PyExc_TypeError, "jwt 不是文本");
         return jwt;
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_Exception)) throw;
