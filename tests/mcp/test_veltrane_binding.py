@@ -76,6 +76,9 @@ def test_jwt_lifetime_from_real_tokens(clock):
 
 
 def test_login_locks_per_loop_and_scope():
+    gc.collect()
+    loops_before = len(veltrane._login_locks)
+
     async def in_loop():
         a = veltrane._get_login_lock("A")
         assert veltrane._get_login_lock("A") is a and veltrane._get_login_lock("B") is not a
@@ -91,7 +94,7 @@ def test_login_locks_per_loop_and_scope():
 
     asyncio.run(in_loop())
     gc.collect()
-    assert len(veltrane._login_locks) == 0
+    assert len(veltrane._login_locks) <= loops_before  # the loop's entry went with it
 
     async def held_across_loops():
         return veltrane._get_login_lock("A")
