@@ -3,10 +3,7 @@ order of mention, the model-visible fields, and the masking of dimension
 labels written as a filter's left side."""
 import pytest
 
-from fixtures.kestrun_helpers import helpers  # noqa: F401
 from harbex.query.services.planner import kestrun as k
-
-pytestmark = pytest.mark.usefixtures("helpers")
 
 
 def f(label, source="query", name=None, **extra):
@@ -193,3 +190,67 @@ def test_masking_argument_errors():
         with pytest.raises(TypeError):
             k._query_without_component_filter_labels(*args)
     assert k._query_without_component_filter_labels("渠道为a", {"dimensions": ["x", f(""), f("渠道")]}) == "  为a"
+
+
+# The masking as its rules read, with re over whole patterns: the native
+# scan (literal label, tails matched after it) must agree with it.
+OPERATOR = r"(?:不等于|不为|!=|<>|not\s+in|为|是|等于|=|＝|:|：)"
+ASK = "(?:哪些|哪个|哪几个?|哪家|哪款|什么|啥|多少|几个|谁)"
+VALUE = r"[\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40}"
+
+
+def reference_masking(query, auth):
+    import re
+    q = k._normalize(query)
+    usable = lambda kind: [k._normalize(e.get("verbose_name")) for e in auth.get(kind, []) if isinstance(e, dict)]
+    labels = sorted({x for x in usable("dimensions") if x}, key=len, reverse=True)
+    full = [sp for kind in ("dimensions", "metrics") for x in usable(kind) if x for sp in k._label_spans(x, q)]
+    masked = q
+    blanks = lambda m: " " * len(m.group(0))
+    for label in labels:
+        e = re.escape(label)
+        masked = re.sub(e + r"(?=\s*" + OPERATOR + r"\s*(?!" + ASK + "))", blanks, masked, flags=re.I)
+        masked = re.sub(e + "(?=[^，,。；;！？!?]{1,48}(?:除外|之外|以外))", blanks, masked, flags=re.I)
+
+        def unless_longer(m):
+            s, t = m.span()
+            return m.group(0) if any(a <= s and t <= b and b - a > t - s for a, b in full) else blanks(m)
+        masked = re.sub("(?<!各)(?<!每)(?<!按)(?<!分)" + e + r"(?=\s*(?:中|里|里面|当中)?\s*(?:" +
+                        k._COMPONENT_EXCLUSION_VERBS + r")\s*掉?\s*" + VALUE + ")", unless_longer, masked, flags=re.I)
+        masked = re.sub(r"(?P<prefix>(?:只看|仅看|筛选|过滤)\s*)" + e + r"(?=\s*" + VALUE + ")",
+                        lambda m: m.group("prefix") + " " * len(label), masked, flags=re.I)
+    return masked
+
+
+MASK_QUESTIONS = [
+    "渠道为亚马逊，国家 不为 美国的销售额", "渠道渠道为A站", "国家是什么", "国家是 多少", "渠道：亚马逊以外都看",
+    "各国家不含美国", "分渠道剔除掉亚马逊自营", "渠道里排除 亚马逊", "只看 渠道 亚马逊", "只看只看渠道亚马逊",
+    "过滤渠道类型线上", "渠道类型不等于线下，渠道为amazon", "SKU not in ABC,DEF", "sku:ab-1.2", "ski=ab skı=cd",
+    "渠道销售额亚马逊除外", "线上渠道排除亚马逊，渠道排除沃尔玛", "国家，美国除外", "国家美国、英国除外的销量",
+    "筛选国家美国和渠道亚马逊", "看国家和渠道的销售额", "渠道为", "渠道" * 30 + "为a",
+]
+MASK_LABELS = [
+    authorized([f("渠道"), f("国家"), f("渠道类型"), f("SKU")], [f("线上渠道"), f("渠道销售额")]),
+    authorized([f("国家"), f("国")], [f("国家销售额")]),
+    authorized([f("ski"), f("渠道")]),
+]
+
+
+@pytest.mark.parametrize("auth", MASK_LABELS)
+def test_masking_agrees_with_the_whole_patterns(auth):
+    for q in MASK_QUESTIONS:
+        assert k._query_without_component_filter_labels(q, auth) == reference_masking(q, auth), q
+
+
+@pytest.mark.parametrize("source", [
+    r"\s*" + OPERATOR + r"\s*(?!" + ASK + ")",
+    "[^，,。；;！？!?]{1,48}(?:除外|之外|以外)",
+    r"\s*(?:中|里|里面|当中)?\s*(?:" + k._COMPONENT_EXCLUSION_VERBS + r")\s*掉?\s*" + VALUE,
+    r"\s*" + VALUE,
+    r"(?:只看|仅看|筛选|过滤)\s*",
+    "[（(]",
+])
+def test_inner_patterns_match_cpython(source):
+    import re
+    from fixtures.regex_diff import assert_same_as_re
+    assert_same_as_re(source, re.I if source != "[（(]" else 0, texts=MASK_QUESTIONS)

@@ -7,12 +7,9 @@ import subprocess
 
 import pytest
 
-from fixtures.kestrun_helpers import helpers  # noqa: F401
 from fixtures.planner import intent_rules
 from harbex.query.services.planner import kestrun as k
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
-
-pytestmark = pytest.mark.usefixtures("helpers")
 
 # Small rules: "shein" is a slot value without members, and the server text
 # "Amazon" is listed under both Amazon members.
@@ -146,6 +143,17 @@ def test_requested_and_excluded_platforms(rules, platforms, query, requested, ex
     assert scope["requires_permission_enum_validation"] is bool(requested or excluded)
 
 
+@pytest.mark.parametrize("query,texts", [
+    # The inclusive aside is read, and the question once more without it.
+    ("包括沃尔玛在内的亚马逊销量", ["包括沃尔玛在内的亚马逊销量", "包括沃尔玛在内",
+                                    "　" * 7 + "的亚马逊销量"]),
+    ("包括退货在内的亚马逊销量", ["包括退货在内的亚马逊销量", "包括退货在内"]),
+])
+def test_inclusive_mentions_cost_one_more_reading_only_when_they_name_a_platform(readings, rules, query, texts):
+    k._platform_scope(selection("amazon", "walmart"), rules, None, query=query)
+    assert readings == texts
+
+
 def test_unknown_platform_and_shared_members(rules):
     shein = k._platform_scope(selection("shein"), rules, ["SHEIN"], query="shein的销量")
     assert shein["semantic_members"] == [] and shein["requires_permission_enum_validation"] is True
@@ -193,6 +201,22 @@ def test_platform_filter_state(record, ready, state):
     assert k._platform_filter_state(record, data_ready=ready) == state
     if ready:
         assert k._platform_filter_state(platform=record) == state
+
+
+@pytest.mark.parametrize("excluded_status,state", [
+    ("resolved", "resolved"), ("required", "requires_permission_enum"), ("ambiguous", "blocked"),
+    ("no_authorized_overlap", "blocked"),
+])
+def test_an_exclusion_only_scope_reads_the_excluded_resolution(rules, excluded_status, state):
+    record = {"requires_permission_enum_validation": True, "requested_slots": [], "excluded_slots": ["walmart"],
+              "enum_resolution": resolution("not_applicable"), "excluded_enum_resolution": {"status": excluded_status}}
+    assert k._platform_filter_state(record) == state
+    # 剔除沃尔玛 on an account that sees Walmart: the plan is fine.
+    scope = k._platform_scope(selection(), rules, ["Walmart", "亚马逊SC"], query="看销量，剔除沃尔玛")
+    assert scope["enum_resolution"]["status"] == "not_applicable"
+    assert k._platform_filter_state(scope) == "resolved"
+    assert k._platform_filter_state(k._platform_scope(selection(), rules, None, query="看销量，剔除沃尔玛")) == (
+        "requires_permission_enum")
 
 
 def test_platform_filter_state_errors():

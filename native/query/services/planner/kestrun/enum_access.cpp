@@ -1,14 +1,395 @@
 #include "enum_access.hpp"
 
+#include "bindings.hpp"
+#include "department_values.hpp"
+#include "field_recognition.hpp"
+#include "text_spans.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
 namespace harbex::kestrun {
 
+namespace {
+
+// The module's own normalisers, recognised by identity so that a
+// specification holding one of them is served natively.
+PyObject* g_component_fn = nullptr;
+PyObject* g_department_fn = nullptr;
+
+constexpr size_t kSummaryLength = 200;
+
+bool is_empty_text(py::handle value) { return rt::is_str(value) && PyUnicode_GET_LENGTH(value.ptr()) == 0; }
+
+u32 text_u32(py::handle value) { return rt::to_u32(rt::text_of(value)); }
+
+// A CJK unified ideograph or an ASCII letter or digit.
+bool meaningful(u32view value) {
+    return std::any_of(value.begin(), value.end(),
+                       [](char32_t c) { return rt::is_ascii_alnum(c) || (c >= 0x4E00 && c <= 0x9FFF); });
+}
+
+bool word_literal(u32view literal) {
+    return !literal.empty() && std::all_of(literal.begin(), literal.end(), [](char32_t c) {
+        return (c >= U'a' && c <= U'z') || rt::is_ascii_digit(c) || c == U'_';
+    });
+}
+
+bool word_char(char32_t c) { return (c >= U'a' && c <= U'z') || rt::is_ascii_digit(c) || c == U'_'; }
+
+// A literal of lower-case ASCII letters, digits and underscores occurs only
+// as a whole word; any other literal as a substring.
+bool occurs(u32view literal, u32view text) {
+    if (!word_literal(literal)) return text.find(literal) != u32view::npos;
+    for (size_t pos = 0;;) {
+        size_t i = text.find(literal, pos);
+        if (i == u32view::npos) return false;
+        size_t e = i + literal.size();
+        if ((i == 0 || !word_char(text[i - 1])) && (e == text.size() || !word_char(text[e]))) return true;
+        pos = i + 1;
+    }
+}
+
+py::set auth_error_type_names() {
+    py::module_ exceptions = rt::import_module("harbex.auth.exceptions");
+    py::set names;
+    names.add(exceptions.attr("NotAuthenticatedError").attr("__name__"));
+    names.add(exceptions.attr("TokenFetchError").attr("__name__"));
+    return names;
+}
+
+py::object enum_limit(py::handle limit) {
+    if (rt::is_int(limit)) return py::reinterpret_borrow<py::object>(limit);
+    if (!rt::is_bool(limit) && PyNumber_Check(limit.ptr())) {
+        PyObject* n = PyNumber_Long(limit.ptr());
+        if (!n) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(n);
+    }
+    rt::type_error("limit", "int", limit);
+}
+
+py::object errors_list(py::handle errors) {
+    if (errors.is_none()) return py::none();
+    return rt::require_list(errors, "errors");
+}
+
+}  // namespace
+
 py::str normalize_component_value(py::handle value) { return rt::casefold(rt::strip(rt::nfkc(value))); }
+
+u32 normalize_component_u32(u32view value) { return rt::to_u32(normalize_component_value(rt::from_u32(value))); }
 
 py::str normalize_enum(py::handle value) {
     rt::u32 folded = rt::to_u32(rt::casefold(rt::nfkc(value)));
     rt::u32 joined;
     for (rt::u32view piece : rt::split_ws(folded)) joined.append(piece);
     return rt::from_u32(joined);
+}
+
+Normalizer::Normalizer(py::object fn) : fn_(std::move(fn)) {
+    if (fn_.ptr() == g_component_fn)
+        kind_ = Kind::component;
+    else if (fn_.ptr() == g_department_fn)
+        kind_ = Kind::department;
+    else
+        kind_ = Kind::other;
+}
+
+u32 Normalizer::operator()(py::handle value) const {
+    switch (kind_) {
+        case Kind::component:
+            return rt::to_u32(normalize_component_value(rt::require_str(value, "value")));
+        case Kind::department:
+            return normalize_department_value(rt::require_str(value, "value"));
+        case Kind::other:
+            break;
+    }
+    py::object out = fn_(value);
+    return rt::to_u32(rt::require_str(out, "normalize result"));
+}
+
+u32 Normalizer::operator()(u32view value) const { return (*this)(rt::from_u32(value)); }
+
+Normalizer spec_normalizer(py::handle spec) {
+    py::object fn = rt::get(spec, "normalize");
+    if (!rt::truthy(fn)) return Normalizer();
+    return Normalizer(fn);
+}
+
+py::list list_copy(py::handle items) {
+    PyObject* out = PySequence_List(items.ptr());
+    if (!out) throw py::error_already_set();
+    return py::reinterpret_steal<py::list>(out);
+}
+
+py::object planner_fn(const char* name) { return self().attr(name); }
+
+py::object component_specs() { return self().attr("_ENUM_COMPONENT_SPECS"); }
+
+py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
+    return py::make_tuple(rt::text_of(table_id), field_name);
+}
+
+py::tuple enum_error_key(py::handle table_id, py::handle field_name) {
+    return py::make_tuple(py::str("error"), rt::text_of(table_id), field_name);
+}
+
+// ---- reverse lookup -------------------------------------------------------
+
+std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
+                                                                  const Normalizer& normalize) {
+    rt::require_str(query, "query");
+    py::list items = rt::require_list(values, "values");
+    u32 nq = normalize(query);
+    std::unordered_set<u32> generic;
+    for (py::handle w : planner_fn("_generic_slot_terms")()) generic.insert(rt::to_u32(rt::require_str(w, "term")));
+
+    struct Hit {
+        py::object value;
+        u32 norm;
+    };
+    std::vector<Hit> exact;
+    py::list base;
+    for (py::handle v : items) {
+        u32 n = normalize(v);
+        if (n.empty() || !meaningful(n)) continue;
+        if (occurs(n, nq)) {
+            exact.push_back({py::reinterpret_borrow<py::object>(v), std::move(n)});
+            continue;
+        }
+        u32view m = main_segment(n);
+        if (m.size() >= 2 && !generic.count(u32(m)) && occurs(m, nq)) base.append(v);
+    }
+    py::object dedupe = planner_fn("_deduplicate");
+    if (!exact.empty()) {
+        std::vector<bool> keep(exact.size(), true);
+        if (exact.size() >= 2) {
+            std::vector<std::vector<Span>> spans;
+            for (const Hit& h : exact) spans.push_back(literal_occurrences(h.norm, nq));
+            for (size_t v = 0; v < exact.size(); ++v) {
+                if (spans[v].empty()) continue;
+                for (size_t o = 0; o < exact.size() && keep[v]; ++o) {
+                    if (exact[v].norm == exact[o].norm || exact[o].norm.find(exact[v].norm) == u32::npos) continue;
+                    bool inside = std::all_of(spans[v].begin(), spans[v].end(), [&](const Span& s) {
+                        return std::any_of(spans[o].begin(), spans[o].end(), [&](const Span& t) {
+                            return t.first <= s.first && s.second <= t.second;
+                        });
+                    });
+                    if (inside) keep[v] = false;
+                }
+            }
+        }
+        py::list kept;
+        for (size_t i = 0; i < exact.size(); ++i)
+            if (keep[i]) kept.append(exact[i].value);
+        return {py::list(dedupe(kept)), "exact"};
+    }
+    if (!base.empty()) return {py::list(dedupe(base)), "base"};
+    return {py::list(), ""};
+}
+
+// ---- cross-field candidates, known values, shared prefix -------------------
+
+namespace {
+
+py::object spec_label(py::handle spec) {
+    py::object label = rt::get(spec, "label_zh");
+    if (rt::truthy(label)) return label;
+    return rt::get(spec, "field_name");
+}
+
+}  // namespace
+
+py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
+                                py::handle enum_cache, py::handle adapter) {
+    rt::require_dict(owner_spec, "owner_spec");
+    rt::require_str(value, "value");
+    rt::require_dict(execution, "execution");
+    py::dict cache = rt::require_dict(enum_cache, "enum_cache");
+    u32 n = rt::to_u32(normalize_component_value(value));
+    py::object owner_field = rt::get(owner_spec, "field_name");
+    py::list labels;
+    labels.append(spec_label(owner_spec));
+    for (py::handle spec : component_specs()) {
+        py::object field = rt::get(spec, "field_name");
+        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "value_pattern"))) continue;
+        py::object component = lookup_component(execution, field, adapter);
+        if (!rt::truthy(component)) continue;
+        py::object table_id = rt::get(component, "component_table_id");
+        py::tuple key = enum_cache_key(table_id, field);
+        py::object cached;
+        if (cache.contains(key)) {
+            cached = cache[key];
+        } else {
+            py::list errors;
+            py::list got = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
+            cache[key] = got;
+            cache[enum_error_key(table_id, field)] = list_copy(errors);
+            if (!errors.empty()) continue;
+            cached = got;
+        }
+        for (py::handle v : cached) {
+            if (rt::to_u32(normalize_component_value(rt::require_str(v, "value"))) == n) {
+                labels.append(spec_label(spec));
+                break;
+            }
+        }
+    }
+    return labels;
+}
+
+py::str mentioned_known_value(py::handle spec, py::handle query, py::handle values, const Normalizer& normalize,
+                              py::handle consumed) {
+    rt::require_dict(spec, "spec");
+    rt::require_str(query, "query");
+    py::object known = rt::get(spec, "known_values");
+    if (!rt::truthy(known)) return py::str("");
+    u32 nq = normalize(query);
+    std::unordered_set<u32> authorised;
+    for (py::handle v : values) authorised.insert(normalize(v));
+    py::object already = planner_fn("_value_already_consumed");
+    for (py::handle k : known) {
+        u32 c = normalize(k);
+        if (c.empty() || authorised.count(c) || nq.find(c) == u32::npos) continue;
+        if (rt::truthy(already(rt::from_u32(c), consumed))) continue;
+        return rt::text_of(k);
+    }
+    return py::str("");
+}
+
+py::str shared_prefix(py::handle values) {
+    py::list items = rt::require_list(values, "values");
+    if (items.empty()) return py::str("");
+    u32 first = text_u32(items[0]);
+    u32 prefix = first;
+    for (size_t i = 1; i < items.size(); ++i) {
+        u32 v = text_u32(items[i]);
+        while (!prefix.empty() && !rt::starts_with(v, prefix)) prefix.pop_back();
+    }
+    while (!prefix.empty() && (prefix.back() == U'-' || prefix.back() == U'_' || prefix.back() == U' '))
+        prefix.pop_back();
+    return rt::from_u32(prefix.empty() ? first : prefix);
+}
+
+// ---- component references and enumeration ---------------------------------
+
+namespace {
+
+py::object component_of(py::handle execution, py::handle field_name) {
+    py::object components = rt::get(execution, "filter_components");
+    if (!rt::truthy(components)) return py::none();
+    for (py::handle entry : components) {
+        if (!rt::is_dict(entry)) continue;
+        if (rt::py_equal(rt::get(entry, "field_name"), field_name))
+            return py::reinterpret_borrow<py::object>(entry);
+    }
+    return py::none();
+}
+
+u32 row_text(py::handle row, const char* key) { return text_u32(rt::get(row, key, py::str(""))); }
+
+}  // namespace
+
+py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
+    py::object found = component_of(execution, field_name);
+    if (!found.is_none()) return found;
+    py::object alias_value = rt::get(execution, "dataset_alias");
+    u32 alias = rt::truthy(alias_value) ? text_u32(alias_value) : u32();
+    if (alias.empty() || adapter.is_none()) return py::none();
+    u32 field = rt::to_u32(field_name);
+    py::object link = py::none();
+    for (py::handle row : adapter.attr("select_columns_rows")()) {
+        if (row_text(row, "current_dataset_alias") == alias && row_text(row, "column_name") == field) {
+            link = py::reinterpret_borrow<py::object>(row);
+            break;
+        }
+    }
+    if (link.is_none()) return py::none();
+    py::str component_alias = rt::from_u32(row_text(link, "component_dataset_alias"));
+    u32 wanted = rt::to_u32(component_alias);
+    for (py::handle row : adapter.attr("datasets_rows")()) {
+        if (row_text(row, "dataset_alias") != wanted) continue;
+        py::object table_id = rt::get(row, "table_id", py::str(""));
+        if (table_id.is_none() || is_empty_text(table_id)) return py::none();
+        py::dict ref;
+        ref["field_name"] = field_name;
+        ref["label_zh"] = rt::text_of(rt::get(link, "verbose_name", py::str("")));
+        ref["component_dataset_alias"] = component_alias;
+        ref["component_table_id"] = table_id;
+        return ref;
+    }
+    return py::none();
+}
+
+py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py::handle field_name,
+                                    py::handle errors, py::handle limit) {
+    if (enum_fn.is_none() || table_id.is_none() || is_empty_text(table_id) || !rt::truthy(field_name))
+        return py::list();
+    py::object fn = py::reinterpret_borrow<py::object>(enum_fn);
+    py::object last_error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<py::object> got;
+        try {
+            py::object result = fn(table_id, field_name, py::arg("limit") = limit);
+            // A result that cannot be read as values is a failed attempt, as
+            // an error raised by the callback is.
+            if (!result.is_none()) {
+                PyObject* it = PyObject_GetIter(result.ptr());
+                if (!it) throw py::error_already_set();
+                py::object iter = py::reinterpret_steal<py::object>(it);
+                while (PyObject* item = PyIter_Next(iter.ptr())) got.push_back(py::reinterpret_steal<py::object>(item));
+                if (PyErr_Occurred()) throw py::error_already_set();
+            }
+        } catch (py::error_already_set& e) {
+            if (!e.matches(PyExc_Exception)) throw;
+            last_error = e.value();
+            continue;
+        }
+        py::list texts;
+        for (const py::object& v : got) {
+            py::str s = rt::strip(rt::text_of(v));
+            if (PyUnicode_GET_LENGTH(s.ptr()) > 0) texts.append(s);
+        }
+        return py::list(planner_fn("_deduplicate")(texts));
+    }
+    if (!errors.is_none()) {
+        u32 summary = rt::u8to32(rt::type_name(last_error)) + U": " + text_u32(last_error);
+        if (summary.size() > kSummaryLength) summary.resize(kSummaryLength);
+        py::reinterpret_borrow<py::list>(errors).append(rt::from_u32(summary));
+    }
+    return py::list();
+}
+
+bool is_auth_enum_error(py::handle summary) {
+    u32 text = rt::to_u32(summary);
+    u32view name = rt::strip(u32view(text).substr(0, text.find(U':')));
+    return auth_error_type_names().contains(rt::from_u32(name));
+}
+
+py::str shown_error_summary(py::handle summary) {
+    u32 text = rt::to_u32(summary);
+    return rt::from_u32(rt::strip(u32view(text).substr(0, text.find(U':'))));
+}
+
+void disclose_component_unavailable(py::handle contract, py::handle label_zh, py::handle summary) {
+    py::object answer = rt::get(contract, "answer_contract");
+    if (!rt::is_dict(answer)) return;
+    py::dict record = py::reinterpret_borrow<py::dict>(answer);
+    if (!record.contains("required_disclosures_zh")) record["required_disclosures_zh"] = py::list();
+    py::object list = record["required_disclosures_zh"];
+    if (!rt::is_list(list)) return;
+    u32 label = rt::to_u32(label_zh);
+    u32 message = label + U"筛选组件本次不可用（" + rt::to_u32(shown_error_summary(summary)) + U"），原文未识别到" +
+                  label + U"值，因此本次查询未施加" + label + U"筛选。";
+    py::str text = rt::from_u32(message);
+    for (py::handle existing : list)
+        if (rt::py_equal(existing, text)) return;
+    py::reinterpret_borrow<py::list>(list).append(text);
+}
+
+void adopt_enum_normalizers(py::module_& m) {
+    g_component_fn = m.attr("_normalize_component_value").ptr();
+    g_department_fn = m.attr("_normalize_department_value").ptr();
 }
 
 void bind_enum_access(py::module_& m) {
@@ -18,6 +399,62 @@ void bind_enum_access(py::module_& m) {
 
     m.def("_normalize_enum", [](py::object value) { return normalize_enum(rt::require_str(value, "value")); },
           py::arg("value"));
+
+    m.def("_reverse_lookup_component_matches", [](py::object query, py::object values, py::object normalize) {
+        auto [candidates, kind] = reverse_lookup_component_matches(query, values, Normalizer(normalize));
+        return py::make_tuple(candidates, py::str(kind));
+    }, py::arg("query"), py::arg("values"), py::arg("normalize"));
+
+    m.def("_reverse_lookup_component_values", [](py::object query, py::object values, py::object normalize) {
+        return reverse_lookup_component_matches(query, values, Normalizer(normalize)).first;
+    }, py::arg("query"), py::arg("values"), py::arg("normalize"));
+
+    m.def("_cross_field_candidates", [](py::object owner_spec, py::object value, py::object execution,
+                                        py::object enum_fn, py::object enum_cache, py::object adapter) {
+        return cross_field_candidates(owner_spec, value, execution, enum_fn, enum_cache, adapter);
+    }, py::arg("owner_spec"), py::arg("value"), py::arg("execution"), py::arg("enum_fn"), py::arg("enum_cache"),
+       py::arg("adapter"));
+
+    m.def("_mentioned_known_value", [](py::object spec, py::object query, py::object values, py::object normalize,
+                                       py::object consumed) {
+        return mentioned_known_value(spec, query, values, Normalizer(normalize), consumed);
+    }, py::arg("spec"), py::arg("query"), py::arg("values"), py::arg("normalize"), py::arg("consumed"));
+
+    m.def("_shared_prefix", [](py::object values) { return shared_prefix(values); }, py::arg("values"));
+
+    m.def("_component_of", [](py::object execution, py::object field_name) {
+        rt::require_dict(execution, "execution");
+        rt::require_str(field_name, "field_name");
+        return component_of(execution, field_name);
+    }, py::arg("execution"), py::arg("field_name"));
+
+    m.def("_lookup_component", [](py::object execution, py::object field_name, py::object adapter) {
+        rt::require_dict(execution, "execution");
+        rt::require_str(field_name, "field_name");
+        return lookup_component(execution, field_name, adapter);
+    }, py::arg("execution"), py::arg("field_name"), py::arg("adapter"));
+
+    m.def("_auto_enum_component_values", [](py::object enum_fn, py::object component_table_id,
+                                            py::object field_name, py::object errors, py::object limit) {
+        rt::require_str(field_name, "field_name");
+        py::object errs = errors_list(errors);
+        py::object lim = enum_limit(limit);
+        return auto_enum_component_values(enum_fn, component_table_id, field_name, errs, lim);
+    }, py::arg("enum_fn"), py::arg("component_table_id"), py::arg("field_name"), py::arg("errors") = py::none(),
+       py::kw_only(), py::arg("limit") = 500);
+
+    m.def("_auth_error_type_names", []() { return auth_error_type_names(); });
+
+    m.def("_is_auth_enum_error", [](py::object error_summary) {
+        return is_auth_enum_error(rt::require_str(error_summary, "error_summary"));
+    }, py::arg("error_summary"));
+
+    m.def("_disclose_component_unavailable", [](py::object contract, py::object label_zh, py::object error_summary) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(label_zh, "label_zh");
+        rt::require_str(error_summary, "error_summary");
+        disclose_component_unavailable(contract, label_zh, error_summary);
+    }, py::arg("contract"), py::arg("label_zh"), py::arg("error_summary"));
 }
 
 }  // namespace harbex::kestrun

@@ -1,16 +1,85 @@
-// The two forms in which component values are compared: the comparison form
-// (NFKC, trimmed, case folded) and the stricter enum form (NFKC, case
-// folded, every blank removed).
+// Component values and the way to them: the two forms in which component
+// values are compared (the comparison form: NFKC, trimmed, case folded; the
+// stricter enum form: NFKC, case folded, every blank removed), the reverse
+// lookup of authorised values in a question, the component reference of a
+// field, the enumeration of its authorised values through the host's
+// callback, and the few helpers the resolution words its questions with.
 #pragma once
 
 #include "rt/all.hpp"
 
+#include <string>
+#include <vector>
+
 namespace harbex::kestrun {
+
+using rt::u32;
+using rt::u32view;
 
 // Both take a str (the caller checks); the results are new str objects.
 py::str normalize_component_value(py::handle value);
 py::str normalize_enum(py::handle value);
+u32 normalize_component_u32(u32view value);
+
+// A field's value normaliser as the specifications give it: the module's own
+// comparison or department normaliser runs natively, any other callable is
+// called with a str and must answer one.
+class Normalizer {
+public:
+    Normalizer() = default;  // the comparison form
+    explicit Normalizer(py::object fn);
+    u32 operator()(u32view value) const;
+    u32 operator()(py::handle value) const;  // value: a str (else TypeError)
+    const py::object& callable() const { return fn_; }
+
+private:
+    enum class Kind { component, department, other };
+    Kind kind_ = Kind::component;
+    py::object fn_;
+};
+// The specification's `normalize` when present and truthy, else the
+// comparison form.
+Normalizer spec_normalizer(py::handle spec);
+
+// A function of another part of the planner, read on the module when called.
+py::object planner_fn(const char* name);
+
+// The specification table as the module holds it now.
+py::object component_specs();
+
+// The key of a field's value entry and of its error entry in the run's
+// enumeration cache.
+py::tuple enum_cache_key(py::handle table_id, py::handle field_name);
+py::tuple enum_error_key(py::handle table_id, py::handle field_name);
+
+py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter);
+// errors: a list or None.
+py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py::handle field_name,
+                                    py::handle errors, py::handle limit);
+bool is_auth_enum_error(py::handle summary);
+void disclose_component_unavailable(py::handle contract, py::handle label_zh, py::handle summary);
+// The form of an error summary that messages show: the class name and the
+// message with credential-like text replaced, cut to the summary length.
+py::str shown_error_summary(py::handle summary);
+
+// (candidates, kind): kind "exact", "base" or "".
+std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
+                                                                  const Normalizer& normalize);
+py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
+                                py::handle enum_cache, py::handle adapter);
+py::str mentioned_known_value(py::handle spec, py::handle query, py::handle values, const Normalizer& normalize,
+                              py::handle consumed);
+py::str shared_prefix(py::handle values);
+
+// A new list holding the items of a sequence (a shallow copy).
+py::list list_copy(py::handle items);
+
+// The main segment of a normalised value: its text before the first "-".
+inline u32view main_segment(u32view value) { return value.substr(0, value.find(U'-')); }
 
 void bind_enum_access(py::module_& m);
+// After the module's functions took their final form: the two normalisers
+// that the specifications hold are recognised by identity from then on.
+void adopt_enum_normalizers(py::module_& m);
 
 }  // namespace harbex::kestrun

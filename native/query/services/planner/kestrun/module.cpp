@@ -10,11 +10,13 @@
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
+#include "enum_filter.hpp"
 #include "fallback_guidance.hpp"
 #include "field_binding.hpp"
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
+#include "filter_outcomes.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
 #include "order_limit.hpp"
@@ -26,6 +28,8 @@
 #include "slot_terms.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
+#include "text_spans.hpp"
+#include "value_extraction.hpp"
 #include "rt/calls.hpp"
 
 namespace ks = harbex::kestrun;
@@ -68,6 +72,10 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_chart_contract(m);
     ks::bind_department_values(m);
     ks::bind_enum_access(m);
+    ks::bind_filter_outcomes(m);
+    ks::bind_value_extraction(m);
+    ks::bind_text_spans(m);
+    ks::bind_enum_filter(m);
     ks::bind_query_template(m);
     ks::bind_snapshot_scope(m);
     ks::bind_answer_contract(m);
@@ -94,4 +102,5 @@ PYBIND11_MODULE(kestrun, m) {
     // Last: every function answers calls as a Python function would.
     harbex::rt::call_interface(m);
     ks::adopt_component_spec_hooks(m);
+    ks::adopt_enum_normalizers(m);
 }

@@ -265,7 +265,12 @@ const char* platform_filter_state(py::handle platform, py::handle data_ready) {
     rt::require_dict(platform, "platform");
     if (!rt::truthy(data_ready)) return "unknown";
     if (!rt::truthy(rt::get(platform, "requires_permission_enum_validation"))) return "not_requested";
-    py::object status = rt::get(get_or_dict(platform, "enum_resolution"), "status");
+    // A scope that only excludes platforms stands or falls with the
+    // resolution of the excluded ones, as the next action reads it.
+    bool exclusion_only = !rt::truthy(rt::get(platform, "requested_slots")) &&
+                          rt::truthy(rt::get(platform, "excluded_slots"));
+    py::object resolution = get_or_dict(platform, exclusion_only ? "excluded_enum_resolution" : "enum_resolution");
+    py::object status = rt::get(resolution, "status");
     if (rt::py_equal(status, py::str("required"))) return "requires_permission_enum";
     if (rt::py_equal(status, py::str("resolved"))) return "resolved";
     return "blocked";

@@ -1,0 +1,630 @@
+#include "enum_filter.hpp"
+
+#include "bindings.hpp"
+#include "department_values.hpp"
+#include "enum_access.hpp"
+#include "field_recognition.hpp"
+#include "filter_outcomes.hpp"
+#include "grammar.hpp"
+#include "text_spans.hpp"
+#include "value_extraction.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace harbex::kestrun {
+
+namespace {
+
+u32 fold(u32view text) { return rt::to_u32(rt::casefold(rt::nfkc(rt::from_u32(text)))); }
+
+std::string u8(py::handle text) { return rt::to_utf8(rt::text_of(text)); }
+std::string u8(u32view text) { return rt::u32to8(text); }
+
+std::string joined(const std::vector<u32>& items, const char* sep = "、") {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + u8(items[i]);
+    return out;
+}
+
+std::string quoted_joined(const std::vector<u32>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? "、" : "") + std::string("“") + u8(items[i]) + "”";
+    return out;
+}
+
+py::list str_list(const std::vector<u32>& items) {
+    py::list out;
+    for (const u32& s : items) out.append(rt::from_u32(s));
+    return out;
+}
+
+std::vector<u32> texts_of(py::handle values) {
+    std::vector<u32> out;
+    for (py::handle v : values) out.push_back(rt::to_u32(rt::text_of(v)));
+    return out;
+}
+
+void append_disclosure(py::handle contract, const std::string& text) {
+    py::object view = py::reinterpret_borrow<py::dict>(contract)["model_view"];
+    if (!rt::contains(view, "component_filter_disclosures_zh")) view["component_filter_disclosures_zh"] = py::list();
+    view["component_filter_disclosures_zh"].attr("append")(py::str(text));
+}
+
+py::list list_entry(py::dict record, const char* key) {
+    if (!record.contains(key)) record[key] = py::list();
+    return py::reinterpret_borrow<py::list>(record[key]);
+}
+
+bool already_handled(py::handle execution, py::handle field_name) {
+    for (const char* key : {"resolved_component_filters", "cancelled_component_filters"}) {
+        py::object entries = rt::get(execution, key);
+        if (!rt::truthy(entries)) continue;
+        for (py::handle e : entries)
+            if (rt::is_dict(e) && rt::py_equal(rt::get(e, "field_name"), field_name)) return true;
+    }
+    return false;
+}
+
+const Block kAuthRequired{"blocked", "auth_required", "reauthenticate", nullptr};
+const Block kEnumFailed{"blocked", "enum_failed", "report_component_enum_defect", nullptr};
+const Block kEnumUnavailable{"blocked", "enum_unavailable", "retry_component_permission_enum", nullptr};
+const Block kUnauthorized{"clarify_required", "clarify_required", "ask_user_for_component_filter",
+                          "component_filter_unauthorized"};
+const Block kValueUnmatched{"clarify_required", "clarify_required", "ask_user_for_component_filter",
+                            "component_filter_value_unmatched"};
+const Block kFieldAmbiguous{"clarify_required", "clarify_required", "ask_user_for_component_filter",
+                            "component_filter_field_ambiguous"};
+const Block kPolarityConflict{"clarify_required", "clarify_required", "ask_user_for_component_filter_polarity",
+                              "component_filter_polarity_conflict"};
+const Block kHyphenSplit{"clarify_required", "clarify_required", "ask_user_for_component_filter_value",
+                         "component_filter_value_unmatched"};
+
+// One call of the resolution: the arguments and the working values that its
+// phases share.
+struct Resolution {
+    py::object contract;
+    py::dict execution;
+    py::object query;
+    u32 q;
+    py::object spec;
+    py::object enum_fn;
+    bool auto_enum;
+    py::object adapter;
+    py::dict cache;
+    bool labeled_only;
+    py::set consumed;
+
+    py::object field_name;
+    py::str label;
+    std::string label8;
+    std::vector<u32> labels;
+    u32 requested;
+    u32 labeled_first;
+    bool enumerated = false;
+    py::list exclusion_targets;
+    std::vector<std::vector<u32>> postfix_groups;
+    py::list enum_errors;
+    py::list values;
+    std::vector<u32> targeted_listed;
+    std::unordered_set<u32> targeted_exclusions;
+    Normalizer normalize;
+    bool exact_multi = false;
+    std::vector<u32> bare_unmatched_siblings;
+    std::vector<u32> listed_values;
+    std::vector<u32> matched;
+
+    py::object unchanged() const { return contract; }
+
+    py::object block(const Block& b, const std::string& message, py::handle candidates = py::none()) {
+        return block_component_filter(contract, execution, b, py::str(message), candidates, label);
+    }
+
+    bool consumed_exact(u32view value) {
+        return rt::truthy(planner_fn("_value_already_consumed")(rt::from_u32(value), consumed,
+                                                                py::arg("match_kind") = "exact"));
+    }
+
+    void consume(u32view value) { consumed.add(normalize_component_value(rt::from_u32(value))); }
+
+    py::object run();
+    std::optional<py::object> targeted_candidates();
+    std::optional<py::object> targeted_resolution();
+    std::optional<py::object> empty_enumeration();
+    std::optional<py::object> explicit_list();
+    py::object bare_lookup();
+    py::object lock();
+};
+
+py::object Resolution::run() {
+    field_name = py::reinterpret_borrow<py::dict>(spec)["field_name"];
+    label = rt::text_of(py::reinterpret_borrow<py::dict>(spec)["label_zh"]);
+    label8 = rt::to_utf8(label);
+    labels = spec_labels(spec);
+
+    if (already_handled(execution, field_name)) return unchanged();
+
+    std::vector<u32> extra;
+    for (py::handle l : planner_fn("_selected_field_label_texts")(execution))
+        extra.push_back(rt::to_u32(rt::require_str(l, "label")));
+    bool shadowed = component_label_is_shadowed(spec, q, extra);
+    if (!shadowed) {
+        std::vector<py::object> owned;
+        for (py::handle c : consumed) owned.push_back(py::reinterpret_borrow<py::object>(c));
+        requested = rt::to_u32(spec_extract(spec, query, labeled_only, owned));
+        auto [first, listed] = labeled_value_match(q, labels);
+        labeled_first = std::move(first);
+        enumerated = listed && !requested.empty() && requested == labeled_first;
+    }
+    if (labeled_only && requested.empty()) return unchanged();
+    if (requested.empty() && !rt::truthy(rt::get(spec, "reverse_lookup"))) {
+        if (!rt::truthy(rt::get(spec, "targeted_lookup")) || !auto_enum) return unchanged();
+        if (auto done = targeted_candidates()) return *done;
+    }
+
+    py::object component = lookup_component(execution, field_name, adapter);
+    if (!rt::truthy(component)) return unchanged();
+    py::object table_id = rt::get(component, "component_table_id");
+    py::tuple key = enum_cache_key(table_id, field_name);
+    py::tuple error_key = enum_error_key(table_id, field_name);
+    py::object got;
+    if (!auto_enum) {
+        got = py::list();
+    } else if (cache.contains(key)) {
+        got = cache[key];
+    } else {
+        got = auto_enum_component_values(enum_fn, table_id, field_name, enum_errors, py::int_(500));
+        cache[key] = got;
+        cache[error_key] = list_copy(enum_errors);
+    }
+    if (cache.contains(key) && enum_errors.empty()) {
+        py::object cached_errors = rt::get(cache, error_key);
+        if (rt::truthy(cached_errors)) enum_errors = list_copy(cached_errors);
+    }
+    values = py::list(got);
+
+    if (!exclusion_targets.empty() || !postfix_groups.empty())
+        if (auto done = targeted_resolution()) return *done;
+
+    if (values.empty() && requested.empty() && enum_errors.empty()) return unchanged();
+    if (values.empty()) return *empty_enumeration();
+
+    normalize = spec_normalizer(spec);
+    if (auto done = explicit_list()) return *done;
+    return bare_lookup();
+}
+
+std::optional<py::object> Resolution::targeted_candidates() {
+    exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter);
+    for (const auto& group : postfix_label_value_candidates(q, labels)) {
+        std::vector<u32> kept;
+        for (const u32& v : group)
+            if (!consumed_exact(normalize_component_u32(v))) kept.push_back(v);
+        if (!kept.empty()) postfix_groups.push_back(std::move(kept));
+    }
+    if (exclusion_targets.empty() && postfix_groups.empty()) return unchanged();
+    return std::nullopt;
+}
+
+std::optional<py::object> Resolution::targeted_resolution() {
+    if (!enum_errors.empty() || values.empty()) {
+        // An exclusion the question states cannot be applied: say so rather
+        // than run over every value of the field without a word.
+        if (!enum_errors.empty() && !exclusion_targets.empty())
+            disclose_component_unavailable(contract, label, enum_errors[0]);
+        return unchanged();
+    }
+    Normalizer tn = spec_normalizer(spec);
+    auto [exact_targets, related_targets] = exclusion_targets_in_field(exclusion_targets, values, tn);
+    std::unordered_set<u32> authorised;
+    for (py::handle v : values) authorised.insert(tn(v));
+    std::vector<u32> postfix_exact;
+    for (const auto& group : postfix_groups) {
+        for (const u32& v : group) {
+            if (!authorised.count(tn(v))) continue;
+            if (std::find(postfix_exact.begin(), postfix_exact.end(), v) == postfix_exact.end())
+                postfix_exact.push_back(v);
+            break;
+        }
+    }
+    py::list all = list_copy(exact_targets);
+    for (const u32& v : postfix_exact) all.append(rt::from_u32(v));
+    std::vector<u32> combined = texts_of(planner_fn("_deduplicate")(all));
+    for (py::handle t : exact_targets) targeted_exclusions.insert(tn(t));
+    if (!related_targets.empty()) {
+        requested = rt::to_u32(rt::text_of(related_targets[0]));
+    } else if (!combined.empty()) {
+        requested = combined.front();
+        if (combined.size() >= 2) targeted_listed = combined;
+    } else {
+        return unchanged();
+    }
+    return std::nullopt;
+}
+
+std::optional<py::object> Resolution::empty_enumeration() {
+    std::string shown = requested.empty() ? std::string() : "“" + u8(requested) + "”";
+    if (!enum_errors.empty()) {
+        py::object first = enum_errors[0];
+        if (requested.empty() && has_text_level_detector(spec)) {
+            disclose_component_unavailable(contract, label, first);
+            return unchanged();
+        }
+        std::string error = rt::to_utf8(shown_error_summary(first));
+        if (is_auth_enum_error(first))
+            return block(kAuthRequired, label8 + shown + "的授权枚举因登录态失效未能完成（" + error +
+                                            "）；这不是数据集或数据权限问题，重新登录后重试即可恢复。已阻止扩大为全范围查询。");
+        return block(kEnumFailed, label8 + shown + "的授权枚举调用失败（" + error +
+                                      "），重试无效——通常是该筛选组件的元数据配置异常，请提交反馈由平台侧核查；已阻止扩大为全范围查询。");
+    }
+    return block(kEnumUnavailable,
+                 "当前未能枚举" + label8 + shown + "的授权原值，已阻止扩大为全范围查询；请原样重试一次。");
+}
+
+std::optional<py::object> Resolution::explicit_list() {
+    bool cancelled = false;
+    if (!requested.empty()) {
+        u32 probe = labeled_first.empty() ? requested : labeled_first;
+        cancelled = std::string(component_filter_polarity(q, {probe})) == "none";
+    }
+    if (enumerated && !cancelled) {
+        std::vector<u32> prefixed = labeled_list_values(q, labeled_first);
+        std::vector<u32> postfixed = postfixed_labeled_list_values(q, labels);
+        listed_values = (!postfixed.empty() && normalize(postfixed.front()) == normalize(labeled_first)) ? postfixed
+                                                                                                         : prefixed;
+    }
+    std::vector<u32> listed = targeted_listed.empty() ? listed_values : targeted_listed;
+    if (!targeted_listed.empty()) listed_values = targeted_listed;
+    if (listed.size() <= 1) return std::nullopt;
+
+    std::unordered_map<u32, u32> by_norm;
+    for (py::handle v : values) by_norm[normalize(v)] = rt::to_u32(rt::text_of(v));
+    py::list hits;
+    std::vector<u32> unmatched;
+    for (const u32& l : listed) {
+        auto it = by_norm.find(normalize(l));
+        if (it != by_norm.end())
+            hits.append(rt::from_u32(it->second));
+        else
+            unmatched.push_back(l);
+    }
+    matched = texts_of(planner_fn("_deduplicate")(hits));
+    for (const u32& l : listed) consume(l);
+    if (matched.empty())
+        return block(kUnauthorized,
+                     label8 + "多值列表“" + joined(listed) + "”均不在当前账号授权范围内；已阻止扩大为全范围查询，请改用当前账号可见的" +
+                         label8 + "取值。",
+                     values);
+    if (!unmatched.empty())
+        append_disclosure(contract, label8 + "多值列表中“" + joined(unmatched) + "”不在当前账号授权范围内，本次未纳入；仅按授权交集“" +
+                                        joined(matched) + "”查询。");
+    exact_multi = matched.size() >= 2;
+    requested = rt::u8to32(joined(matched));
+    return std::nullopt;
+}
+
+py::object Resolution::bare_lookup() {
+    // A checked explicit list arrives with its matches and goes straight to
+    // the uniqueness check.
+    if (matched.empty()) {
+        if (!requested.empty() && !enumerated) {
+            u32 target = normalize(requested);
+            for (py::handle v : values)
+                if (normalize(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
+        } else {
+            auto [candidates, kind] = reverse_lookup_component_matches(query, values, normalize);
+            bool department = rt::py_equal(field_name, py::str("dept_name"));
+            py::set current = consumed;
+            if (department) {
+                current = py::set();
+                py::object reserved = planner_fn("_department_literals_consumed")(query);
+                for (py::handle c : consumed)
+                    if (!rt::contains(reserved, c)) current.add(c);
+            }
+            py::object already = planner_fn("_value_already_consumed");
+            for (py::handle c : candidates) {
+                u32 n = normalize(c);
+                if (rt::truthy(already(rt::from_u32(n), current, py::arg("match_kind") = kind))) continue;
+                if (department) {
+                    bool inside_owned = false;
+                    for (py::handle item : current)
+                        if (rt::contains(normalize_department_value(item), n)) inside_owned = true;
+                    if (inside_owned) continue;
+                }
+                matched.push_back(rt::to_u32(rt::text_of(c)));
+            }
+            if (matched.empty()) {
+                if (requested.empty())
+                    requested = rt::to_u32(mentioned_known_value(spec, query, values, normalize, consumed));
+                if (requested.empty()) return unchanged();
+                return block(kUnauthorized,
+                             "识别到" + label8 + "“" + u8(requested) + "”等表述，但均不在当前账号授权范围内，已阻止扩大为全范围查询；请改用当前账号可见的" +
+                                 label8 + "取值，或确认是否需要该筛选。",
+                             values);
+            }
+            if (kind == "base" && labeled_first.empty()) {
+                std::vector<u32> bases;
+                for (const u32& v : matched) {
+                    u32 n = normalize(v);
+                    if (n.empty()) continue;
+                    u32 m(main_segment(n));
+                    if (std::find(bases.begin(), bases.end(), m) == bases.end()) bases.push_back(std::move(m));
+                }
+                bool all_elsewhere = !bases.empty();
+                for (const u32& b : bases) {
+                    if (!exact_value_in_other_component(spec, rt::from_u32(b), execution, enum_fn, cache, adapter,
+                                                        normalize)) {
+                        all_elsewhere = false;
+                        break;
+                    }
+                }
+                if (all_elsewhere) return unchanged();
+            }
+            if (kind == "exact") {
+                bare_unmatched_siblings = texts_of(coordinated_unmatched_siblings(query, str_list(matched), values, normalize));
+                if (department) {
+                    std::unordered_set<u32> authorised;
+                    for (py::handle v : values) authorised.insert(normalize(v));
+                    for (const u32& mentioned : mentioned_department_values(rt::to_u32(kestrun::normalize(query)))) {
+                        if (authorised.count(normalize(mentioned))) continue;
+                        if (std::find(bare_unmatched_siblings.begin(), bare_unmatched_siblings.end(), mentioned) ==
+                            bare_unmatched_siblings.end())
+                            bare_unmatched_siblings.push_back(mentioned);
+                    }
+                }
+            }
+            exact_multi = matched.size() >= 2 && kind == "exact";
+            if (exact_multi) {
+                std::sort(matched.begin(), matched.end());
+                requested = rt::u8to32(joined(matched));
+            } else if (matched.size() == 1) {
+                requested = matched.front();
+            } else {
+                requested = rt::to_u32(shared_prefix(str_list(matched)));
+            }
+        }
+    }
+
+    if (matched.size() != 1 && !exact_multi) {
+        u32 nr = normalize(requested);
+        std::vector<u32> approx = matched;
+        std::vector<u32> all = texts_of(values);
+        if (approx.empty() && !nr.empty())
+            for (const u32& v : all)
+                if (rt::contains(normalize(v), nr)) approx.push_back(v);
+        if (approx.empty() && !nr.empty())
+            for (const u32& v : all) {
+                u32 n = normalize(v);
+                if (n.size() >= 2 && rt::contains(nr, n)) approx.push_back(v);
+            }
+        std::vector<u32> shown(approx.begin(), approx.begin() + std::min<size_t>(8, approx.size()));
+        std::string hint = quoted_joined(shown);
+        std::vector<u32> candidates = approx;
+        for (const u32& v : all)
+            if (std::find(approx.begin(), approx.end(), v) == approx.end()) candidates.push_back(v);
+        std::string message = label8 + "“" + u8(requested) + "”没有唯一完整等值的授权成员，";
+        if (!hint.empty()) message += "当前账号可见的近似成员：" + hint + "；";
+        message += "请指定当前账号可见的准确" + label8 + "名称。";
+        return block(kValueUnmatched, message, str_list(candidates));
+    }
+    if (labeled_first.empty() && !exact_multi) {
+        py::list fields = cross_field_candidates(spec, rt::from_u32(matched.front()), execution, enum_fn, cache, adapter);
+        if (fields.size() > 1) {
+            std::vector<u32> names = texts_of(fields);
+            std::string value = u8(matched.front());
+            return block(kFieldAmbiguous, "“" + value + "”同时是" + quoted_joined(names) +
+                                              "的授权值，无法确定你要按哪个字段筛选；请指明字段，例如「" + u8(names.front()) + "是" +
+                                              value + "」。");
+        }
+    }
+    return lock();
+}
+
+py::object Resolution::lock() {
+    std::vector<std::pair<u32, std::string>> polarities;
+    auto slot = [&](const u32& v) -> std::string* {
+        for (auto& p : polarities)
+            if (p.first == v) return &p.second;
+        return nullptr;
+    };
+    for (const u32& v : matched)
+        if (!slot(v)) polarities.emplace_back(v, component_filter_polarity(q, {v}));
+    if (!targeted_exclusions.empty())
+        for (auto& [v, p] : polarities)
+            if (p == "include" && targeted_exclusions.count(normalize_component_u32(v))) p = "exclude";
+    bool conflict = std::any_of(polarities.begin(), polarities.end(), [](const auto& p) { return p.second == "conflict"; });
+    if (listed_values.size() >= 2 && targeted_listed.empty() && !conflict) {
+        std::string first = component_filter_polarity(q, {listed_values.front()});
+        std::string last = component_filter_polarity(q, {listed_values.back()});
+        if (first == "exclude" || last == "exclude")
+            for (auto& p : polarities) p.second = "exclude";
+    }
+    if (conflict)
+        return block(kPolarityConflict,
+                     label8 + "“" + u8(requested) + "”同时出现在包含与排除语境中，无法确定最终筛选方向；请明确该值是保留还是排除。",
+                     str_list(matched));
+
+    std::vector<u32> include, exclude;
+    for (const auto& [v, p] : polarities) {
+        if (p == "none") {
+            append_disclosure(contract, "识别到不排除" + label8 + "“" + u8(v) + "”的明确表述，本次不应用该" + label8 + "筛选。");
+            py::dict record;
+            record["field_name"] = field_name;
+            record["label_zh"] = label;
+            record["value"] = rt::from_u32(v);
+            list_entry(execution, "cancelled_component_filters").append(record);
+            consume(v);
+        } else if (p == "include") {
+            include.push_back(v);
+        } else if (p == "exclude") {
+            exclude.push_back(v);
+        }
+    }
+    std::vector<u32> unauthorized_included;
+    for (const u32& item : bare_unmatched_siblings)
+        if (std::string(component_filter_polarity(q, {item})) == "include") unauthorized_included.push_back(item);
+    if (!unauthorized_included.empty() && include.empty())
+        return block(kUnauthorized,
+                     "要查看的" + label8 + "“" + joined(unauthorized_included) + "”不在当前账号授权范围内，已阻止扩大为全范围查询；请改用当前账号可见的" +
+                         label8 + "取值。",
+                     values);
+    if (include.empty() && exclude.empty()) return contract;
+    for (const auto& [polarity, list] : {std::pair<const char*, const std::vector<u32>*>{"include", &include},
+                                         std::pair<const char*, const std::vector<u32>*>{"exclude", &exclude}}) {
+        if (list->empty()) continue;
+        py::object resolved = list->size() == 1 ? py::object(rt::from_u32(list->front())) : py::object(str_list(*list));
+        write_component_filter(contract, execution, field_name, label, py::str(joined(*list)), resolved,
+                               py::str(polarity));
+        for (const u32& v : *list) consume(v);
+    }
+    if (!bare_unmatched_siblings.empty()) {
+        py::list siblings = list_entry(execution, "_unmatched_component_siblings");
+        for (const u32& item : bare_unmatched_siblings) {
+            consume(item);
+            siblings.append(rt::from_u32(item));
+        }
+        append_disclosure(contract, label8 + "并列列举中“" + joined(bare_unmatched_siblings) +
+                                        "”不在当前账号授权范围内，本次未纳入；仅按授权交集查询。");
+    }
+    return contract;
+}
+
+py::object resolve_enum_component_filter(py::object contract, py::object query, py::object spec, py::object enum_fn,
+                                         bool auto_enum, py::object adapter, py::object enum_cache,
+                                         bool labeled_only, py::object consumed) {
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return contract;
+    rt::require_dict(rt::get(contract, "model_view"), "contract model_view");
+    Resolution r;
+    r.contract = contract;
+    r.execution = py::reinterpret_borrow<py::dict>(execution);
+    r.query = query;
+    r.q = rt::to_u32(query);
+    r.spec = spec;
+    r.enum_fn = enum_fn;
+    r.auto_enum = auto_enum;
+    r.adapter = adapter;
+    r.cache = py::reinterpret_borrow<py::dict>(enum_cache);
+    r.labeled_only = labeled_only;
+    r.consumed = consumed.is_none() ? py::set() : py::reinterpret_borrow<py::set>(consumed);
+    return r.run();
+}
+
+// ---- hyphen-split check ----------------------------------------------------
+
+py::object clarify_hyphen_split_filters(py::object contract, py::object component_query) {
+    // A block the resolution already made (a login to renew, say) stays the
+    // answer: the check only questions a plan that would run.
+    if (!rt::py_equal(rt::get(contract, "status"), py::str("planned"))) return contract;
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::truthy(execution)) execution = py::dict();
+    py::object entries = rt::get(execution, "resolved_component_filters");
+    if (!rt::truthy(entries)) return contract;
+    std::vector<py::object> list = rt::read_iterable(entries, "resolved_component_filters");
+    if (list.size() < 2) return contract;
+    u32 nq = normalize_component_u32(rt::to_u32(component_query));
+    std::vector<std::vector<Span>> occ;
+    for (const py::object& e : list) {
+        py::object v = rt::get(e, "requested_value");
+        occ.push_back(rt::is_str(v) ? literal_occurrences(normalize_component_u32(rt::to_u32(v)), nq) : std::vector<Span>());
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t j = 0; j < list.size(); ++j) {
+            if (i == j || occ[i].empty() || occ[j].empty()) continue;
+            for (const Span& lo : occ[i]) {
+                for (const Span& ro : occ[j]) {
+                    if (ro.first <= lo.second) continue;
+                    u32view between = u32view(nq).substr(lo.second, ro.first - lo.second);
+                    if (between != U"-" && between != U"—" && between != U"–") continue;
+                    py::object left_label = rt::get(list[i], "label_zh");
+                    py::str label = rt::truthy(left_label) ? rt::text_of(left_label) : py::str("");
+                    std::string lv = u8(rt::get(list[i], "requested_value"));
+                    std::string rv = u8(rt::get(list[j], "requested_value"));
+                    std::string compound = lv + u8(between) + rv;
+                    std::string message = "“" + compound +
+                                          "”看起来是一个完整的筛选值，但当前账号的授权枚举里没有校验到它，只能把它拆成" +
+                                          rt::to_utf8(label) + "“" + lv + "”与" +
+                                          u8(rt::get(list[j], "label_zh")) + "“" + rv +
+                                          "”两个条件——这会把查询范围放大到与原意不符。请确认要查的准确取值，或稍后重试（组件枚举服务可能暂时不可用）。";
+                    return block_component_filter(contract, execution, kHyphenSplit, py::str(message), py::list(),
+                                                  label);
+                }
+            }
+        }
+    }
+    return contract;
+}
+
+}  // namespace
+
+// ---- polarity ----------------------------------------------------------------
+
+const char* component_filter_polarity(u32view query, const std::vector<u32>& values) {
+    const ExclusionGrammar& g = exclusion_grammar();
+    u32 text = fold(query);
+    std::vector<Span> neutral;
+    u32 masked = text;
+    for (const rt::Match& m : g.exclusion_cancel->find_all(text)) {
+        neutral.emplace_back(m.start(), m.end());
+        std::fill(masked.begin() + m.start(), masked.begin() + m.end(), U' ');
+    }
+    for (const rt::Match& m : g.inclusive_mention->find_all(text)) neutral.emplace_back(m.start(), m.end());
+    std::vector<Span> excluded;
+    for (const Regex* re : {g.exclusion_prefix, g.exclusion_around})
+        for (const rt::Match& m : re->find_all(masked)) excluded.emplace_back(m.start(), m.end());
+    bool include = false, exclude = false, located = false;
+    for (const u32& value : values) {
+        u32 needle(rt::strip(fold(value)));
+        if (needle.empty()) continue;
+        for (const Span& s : literal_occurrences(needle, text)) {
+            located = true;
+            auto in = [&](const std::vector<Span>& spans) {
+                return std::any_of(spans.begin(), spans.end(), [&](const Span& o) { return inside(s, o); });
+            };
+            if (in(neutral)) continue;
+            if (in(excluded))
+                exclude = true;
+            else
+                include = true;
+        }
+    }
+    if (include && exclude) return "conflict";
+    if (exclude) return "exclude";
+    if (include) return "include";
+    return located ? "none" : "include";
+}
+
+void bind_enum_filter(py::module_& m) {
+    m.def("_component_filter_polarity", [](py::object query, py::object values) {
+        u32 q = rt::to_u32(rt::require_str(query, "query"));
+        std::vector<u32> texts;
+        for (const py::object& v : rt::read_iterable(values, "values")) texts.push_back(rt::to_u32(rt::text_of(v)));
+        return std::string(component_filter_polarity(q, texts));
+    }, py::arg("query"), py::arg("values"));
+
+    m.def("_clarify_hyphen_split_filters", [](py::object contract, py::object component_query) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(component_query, "component_query");
+        return clarify_hyphen_split_filters(contract, component_query);
+    }, py::arg("contract"), py::arg("component_query"));
+
+    m.def("_resolve_enum_component_filter", [](py::object contract, py::object query, py::object spec,
+                                               py::object enum_fn, py::object auto_enum, py::object adapter,
+                                               py::object enum_cache, py::object labeled_only, py::object consumed) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(query, "query");
+        rt::require_dict(spec, "spec");
+        rt::require_dict(enum_cache, "enum_cache");
+        if (!consumed.is_none() && !PySet_Check(consumed.ptr())) rt::type_error("consumed", "set or None", consumed);
+        bool enumerate = rt::truthy(auto_enum);
+        bool only = rt::truthy(labeled_only);
+        return resolve_enum_component_filter(contract, query, spec, enum_fn, enumerate, adapter, enum_cache, only,
+                                             consumed);
+    }, py::arg("contract"), py::arg("query"), py::arg("spec"), py::arg("enum_fn"), py::kw_only(),
+       py::arg("auto_enum"), py::arg("adapter"), py::arg("enum_cache"), py::arg("labeled_only") = false,
+       py::arg("consumed") = py::none());
+}
+
+}  // namespace harbex::kestrun

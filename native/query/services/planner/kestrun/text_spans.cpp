@@ -1,0 +1,376 @@
+#include "text_spans.hpp"
+
+#include "bindings.hpp"
+#include "field_recognition.hpp"
+#include "grammar.hpp"
+#include "value_extraction.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace harbex::kestrun {
+
+namespace {
+
+bool intersects(const Span& a, const Span& b) { return a.first < b.second && b.first < a.second; }
+
+u32 norm(u32view text) { return normalize_component_u32(text); }
+u32 norm(py::handle text) { return rt::to_u32(normalize_component_value(text)); }
+
+const std::vector<u32>& noise_words() {
+    static const auto& words = rt::keep(std::vector<u32>{U"异常", U"测试", U"重复"});
+    return words;
+}
+
+std::string dumps_sorted(py::handle value) {
+    py::kwargs kw;
+    kw["sort_keys"] = true;
+    return rt::to_utf8(rt::json_dumps(value, kw));
+}
+
+py::list str_list(const std::vector<u32>& items) {
+    py::list out;
+    for (const u32& s : items) out.append(rt::from_u32(s));
+    return out;
+}
+
+}  // namespace
+
+std::vector<Span> literal_occurrences(u32view needle, u32view text) {
+    std::vector<Span> out;
+    if (needle.empty()) return out;
+    for (size_t pos = 0;;) {
+        size_t i = text.find(needle, pos);
+        if (i == u32view::npos) break;
+        out.emplace_back(i, i + needle.size());
+        pos = i + needle.size();
+    }
+    return out;
+}
+
+// ---- consumed spans and shadowed labels ------------------------------------
+
+bool candidate_overlaps_consumed_span(u32view candidate, u32view query, const std::vector<py::object>& consumed) {
+    u32 nq = norm(query);
+    u32 nc = norm(candidate);
+    std::vector<Span> spans = label_spans(nc, nq);
+    if (spans.empty()) return false;
+    for (const py::object& item : consumed) {
+        u32 used = rt::to_u32(rt::require_str(item, "consumed text"));
+        if (used.empty() || used == nc) continue;
+        for (const Span& u : label_spans(used, nq))
+            for (const Span& s : spans)
+                if (intersects(s, u)) return true;
+    }
+    return false;
+}
+
+bool component_label_is_shadowed(py::handle spec, u32view query, const std::vector<u32>& extra_labels) {
+    u32 label = norm(rt::require_str(rt::get(spec, "label_zh", py::str("")), "label_zh"));
+    if (label.empty()) return false;
+    u32 nq = norm(query);
+    std::vector<Span> occ = label_spans(label, nq);
+    if (occ.empty()) return false;
+    std::vector<u32> candidates;
+    for (py::handle other : component_specs()) {
+        if (other.ptr() == spec.ptr()) continue;
+        candidates.push_back(norm(rt::require_str(rt::get(other, "label_zh", py::str("")), "label_zh")));
+    }
+    for (const u32& extra : extra_labels) candidates.push_back(norm(extra));
+    std::vector<Span> longer;
+    for (const u32& c : candidates) {
+        if (c.empty() || c == label || c.find(label) == u32::npos) continue;
+        for (const Span& s : label_spans(c, nq)) longer.push_back(s);
+    }
+    if (longer.empty()) return false;
+    return std::all_of(occ.begin(), occ.end(), [&](const Span& s) {
+        return std::any_of(longer.begin(), longer.end(), [&](const Span& l) { return inside(s, l); });
+    });
+}
+
+// ---- exclusion targets -----------------------------------------------------
+
+py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter) {
+    u32 text = nfkc_u32(query);
+    std::vector<py::object> used = rt::read_iterable(consumed, "consumed");
+    py::set used_set;
+    for (const py::object& u : used) used_set.add(u);
+
+    std::vector<u32> labels;
+    auto add_label = [&](py::handle label) {
+        if (!rt::truthy(label)) return;
+        u32 n = norm(rt::require_str(label, "label"));
+        if (n.size() >= 2) labels.push_back(std::move(n));
+    };
+    if (!adapter.is_none()) {
+        py::object alias_value = rt::get(execution, "dataset_alias");
+        py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
+        for (py::handle row : adapter.attr("fields_rows")()) {
+            if (!rt::py_equal(rt::text_of(rt::get(row, "dataset_alias", py::str(""))), alias)) continue;
+            add_label(rt::get(row, "verbose_name"));
+        }
+    }
+    for (py::handle label : planner_fn("_selected_field_label_texts")(execution)) add_label(label);
+    py::object components = rt::get(execution, "filter_components");
+    if (rt::truthy(components))
+        for (py::handle entry : components)
+            if (rt::is_dict(entry)) add_label(rt::get(entry, "label_zh"));
+
+    const ValueGrammar& g = value_grammar();
+    py::object stopwords = self().attr("_EXCLUSION_OBJECT_STOPWORDS");
+    py::object already = planner_fn("_value_already_consumed");
+    std::vector<u32> targets;
+    for (const Regex* re : g.exclusion_objects) {
+        for (const rt::Match& m : re->find_all(text)) {
+            u32 raw = strip_sibling_noise(u32(rt::strip(m.group("target"))));
+            if (raw.empty()) continue;
+            for (const u32& item : labeled_list_values(text, raw)) {
+                u32 cleaned(rt::strip(g.exclusion_object_suffix->sub_literal(strip_sibling_noise(item), U"", 1)));
+                u32 n = norm(cleaned);
+                if (n.size() < 2 || is_non_value_candidate(cleaned)) continue;
+                py::str n_str = rt::from_u32(n);
+                if (rt::contains(stopwords, n_str) || g.exclusion_object_skip->found_in(n)) continue;
+                if (std::any_of(noise_words().begin(), noise_words().end(),
+                                [&](const u32& w) { return rt::contains(n, w); }))
+                    continue;
+                if (rt::truthy(already(n_str, used_set, py::arg("match_kind") = "exact"))) continue;
+                if (candidate_overlaps_consumed_span(cleaned, text, used)) continue;
+                if (std::any_of(labels.begin(), labels.end(), [&](const u32& l) {
+                        return rt::contains(l, n) || rt::contains(n, l);
+                    }))
+                    continue;
+                if (std::find(targets.begin(), targets.end(), cleaned) == targets.end()) targets.push_back(cleaned);
+            }
+        }
+    }
+    return str_list(targets);
+}
+
+std::pair<py::list, py::list> exclusion_targets_in_field(py::handle targets, py::handle values,
+                                                         const Normalizer& normalize) {
+    std::unordered_set<u32> authorised;
+    for (const py::object& v : rt::read_iterable(values, "values")) {
+        u32 n = normalize(v);
+        if (!n.empty()) authorised.insert(std::move(n));
+    }
+    py::list exact, related;
+    for (const py::object& t : rt::read_iterable(targets, "targets")) {
+        u32 n = normalize(t);
+        if (authorised.count(n)) {
+            exact.append(t);
+        } else if (std::any_of(authorised.begin(), authorised.end(),
+                               [&](const u32& a) { return a.find(n) != u32::npos; })) {
+            related.append(t);
+        } else if (!n.empty() && n.back() == U'类' && authorised.count(n.substr(0, n.size() - 1))) {
+            related.append(t);
+        }
+    }
+    return {exact, related};
+}
+
+// ---- whole values of other fields -------------------------------------------
+
+bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, py::handle execution,
+                                    py::handle enum_fn, py::handle enum_cache, py::handle adapter,
+                                    const Normalizer& normalize) {
+    u32 n = normalize(literal);
+    if (n.empty()) return false;
+    py::dict cache = py::reinterpret_borrow<py::dict>(enum_cache);
+    py::object owner_field = rt::get(owner_spec, "field_name");
+    for (py::handle spec : component_specs()) {
+        py::object field = rt::get(spec, "field_name");
+        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "reverse_lookup"))) continue;
+        py::object component = lookup_component(execution, field, adapter);
+        if (!rt::truthy(component)) continue;
+        py::object table_id = rt::get(component, "component_table_id");
+        py::tuple key = enum_cache_key(table_id, field);
+        py::object values;
+        if (cache.contains(key)) {
+            values = cache[key];
+        } else {
+            // The errors are kept beside the values, so that the field's own
+            // resolution later in the run meets the failure as its own.
+            py::list errors;
+            values = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
+            cache[key] = values;
+            cache[enum_error_key(table_id, field)] = list_copy(errors);
+        }
+        for (py::handle v : values)
+            if (normalize(v) == n) return true;
+    }
+    return false;
+}
+
+// ---- coordinated siblings ----------------------------------------------------
+
+py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py::handle values,
+                                        const Normalizer& normalize) {
+    std::vector<u32> forms;
+    for (const py::object& v : rt::read_iterable(matched, "matched")) {
+        u32 n = normalize(v);
+        if (!n.empty()) forms.push_back(std::move(n));
+    }
+    if (std::none_of(forms.begin(), forms.end(), [](const u32& f) { return f.find(U'-') != u32::npos; }))
+        return py::list();
+    std::unordered_set<u32> authorised;
+    for (const py::object& v : rt::read_iterable(values, "values")) {
+        u32 n = normalize(v);
+        if (!n.empty()) authorised.insert(std::move(n));
+    }
+    u32 nq = normalize(query);
+    const ValueGrammar& g = value_grammar();
+    const std::string sep = R"re(\s*)re" + g.sibling_separator_text + R"re(\s*)re";
+    const Regex& forward_sep = cached_pattern(sep);
+    const Regex& forward_item = cached_pattern(g.sibling_value_text);
+    const Regex& backward_sep = cached_pattern(sep + "$");
+    const Regex& backward_item = cached_pattern(g.sibling_value_text + "$");
+
+    std::vector<u32> candidates;
+    for (const u32& form : forms) {
+        for (const Span& occ : literal_occurrences(form, nq)) {
+            for (size_t cursor = occ.second;;) {
+                auto s = forward_sep.match(nq, cursor);
+                if (!s) break;
+                auto item = forward_item.match(nq, s->end());
+                if (!item) break;
+                candidates.emplace_back(item->group());
+                cursor = item->end();
+            }
+            for (size_t cursor = occ.first;;) {
+                u32 before = nq.substr(0, cursor);
+                auto s = backward_sep.search(before);
+                if (!s) break;
+                u32 head = before.substr(0, s->start());
+                auto item = backward_item.search(head);
+                if (!item) break;
+                candidates.push_back(strip_sibling_noise(u32(item->group())));
+                cursor = item->start();
+            }
+        }
+    }
+    std::vector<u32> kept;
+    for (const u32& c : candidates) {
+        if (c.find(U'-') == u32::npos || authorised.count(c)) continue;
+        if (std::find(forms.begin(), forms.end(), c) != forms.end()) continue;
+        if (std::find(kept.begin(), kept.end(), c) != kept.end()) continue;
+        kept.push_back(c);
+    }
+    return str_list(kept);
+}
+
+namespace {
+
+py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handle component_query) {
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::truthy(execution)) return py::reinterpret_borrow<py::object>(contract);
+    py::dict exec = rt::require_dict(execution, "execution_ref");
+    py::object siblings = exec.attr("pop")("_unmatched_component_siblings", py::none());
+    if (!rt::truthy(siblings)) return py::reinterpret_borrow<py::object>(contract);
+    u32 nq = norm(rt::to_u32(component_query));
+    std::vector<Span> sibling_spans;
+    for (py::handle s : siblings) {
+        u32 n = norm(rt::require_str(s, "sibling"));
+        for (const Span& sp : literal_occurrences(n, nq)) sibling_spans.push_back(sp);
+    }
+    if (sibling_spans.empty()) return py::reinterpret_borrow<py::object>(contract);
+
+    py::object entries = rt::get(exec, "resolved_component_filters");
+    py::list kept, withdrawn;
+    if (rt::truthy(entries)) {
+        for (py::handle entry : entries) {
+            py::object requested = rt::get(entry, "requested_value");
+            u32 n = norm(rt::require_str(requested, "requested_value"));
+            std::vector<Span> spans;
+            if (!rt::contains(rt::to_u32(rt::text_of(requested)), U"、")) spans = literal_occurrences(n, nq);
+            bool out = !spans.empty() && std::all_of(spans.begin(), spans.end(), [&](const Span& sp) {
+                return std::any_of(sibling_spans.begin(), sibling_spans.end(),
+                                   [&](const Span& sib) { return inside(sp, sib); });
+            });
+            (out ? withdrawn : kept).append(entry);
+        }
+    }
+    if (withdrawn.empty()) return py::reinterpret_borrow<py::object>(contract);
+    exec["resolved_component_filters"] = kept;
+
+    py::object tmpl = rt::get(exec, "query_template");
+    if (rt::is_dict(tmpl) && rt::is_list(rt::get(tmpl, "filters"))) {
+        std::unordered_set<std::string> keys;
+        for (py::handle entry : withdrawn)
+            keys.insert(rt::to_utf8(rt::text_of(rt::get(entry, "field_name"))) + '\n' +
+                        dumps_sorted(rt::get(entry, "resolved_value")));
+        py::list rows;
+        for (py::handle row : rt::get(tmpl, "filters")) {
+            if (rt::is_dict(row) && keys.count(rt::to_utf8(rt::text_of(rt::get(row, "field"))) + '\n' +
+                                               dumps_sorted(rt::get(row, "value"))))
+                continue;
+            rows.append(row);
+        }
+        tmpl["filters"] = rows;
+    }
+    py::dict record = py::reinterpret_borrow<py::dict>(contract);
+    if (!record.contains("model_view")) record["model_view"] = py::dict();
+    py::object view = record["model_view"];
+    if (!rt::contains(view, "component_filter_disclosures_zh")) view["component_filter_disclosures_zh"] = py::list();
+    py::object disclosures = view["component_filter_disclosures_zh"];
+    for (py::handle entry : withdrawn) {
+        std::string text = "“" + rt::to_utf8(rt::text_of(rt::get(entry, "requested_value"))) +
+                           "”只是未纳入的完整筛选值的一部分，未单独作为" +
+                           rt::to_utf8(rt::text_of(rt::get(entry, "label_zh"))) + "条件下发。";
+        disclosures.attr("append")(py::str(text));
+    }
+    return py::reinterpret_borrow<py::object>(contract);
+}
+
+}  // namespace
+
+void bind_text_spans(py::module_& m) {
+    m.def("_candidate_overlaps_consumed_span", [](py::object candidate, py::object query, py::object consumed) {
+        u32 c = rt::to_u32(rt::require_str(candidate, "candidate"));
+        u32 q = rt::to_u32(rt::require_str(query, "query"));
+        return candidate_overlaps_consumed_span(c, q, rt::read_iterable(consumed, "consumed"));
+    }, py::arg("candidate"), py::arg("query"), py::arg("consumed"));
+
+    m.def("_component_label_is_shadowed", [](py::object spec, py::object query, py::object extra_labels) {
+        rt::require_dict(spec, "spec");
+        u32 q = rt::to_u32(rt::require_str(query, "query"));
+        return component_label_is_shadowed(spec, q, label_list(extra_labels));
+    }, py::arg("spec"), py::arg("query"), py::arg("extra_labels") = py::tuple());
+
+    m.def("_unclaimed_exclusion_targets", [](py::object query, py::object consumed, py::object execution,
+                                             py::object adapter) {
+        rt::require_str(query, "query");
+        rt::require_dict(execution, "execution");
+        return unclaimed_exclusion_targets(query, consumed, execution, adapter);
+    }, py::arg("query"), py::arg("consumed"), py::arg("execution"), py::arg("adapter"));
+
+    m.def("_exclusion_targets_in_field", [](py::object targets, py::object values, py::object normalize) {
+        auto [exact, related] = exclusion_targets_in_field(targets, values, Normalizer(normalize));
+        return py::make_tuple(exact, related);
+    }, py::arg("targets"), py::arg("values"), py::arg("normalize"));
+
+    m.def("_exact_value_in_other_component", [](py::object owner_spec, py::object literal, py::object execution,
+                                                 py::object enum_fn, py::object enum_cache, py::object adapter,
+                                                 py::object normalize) {
+        rt::require_dict(owner_spec, "owner_spec");
+        rt::require_str(literal, "literal");
+        rt::require_dict(execution, "execution");
+        rt::require_dict(enum_cache, "enum_cache");
+        return exact_value_in_other_component(owner_spec, literal, execution, enum_fn, enum_cache, adapter,
+                                              Normalizer(normalize));
+    }, py::arg("owner_spec"), py::arg("literal"), py::arg("execution"), py::arg("enum_fn"), py::arg("enum_cache"),
+       py::arg("adapter"), py::arg("normalize"));
+
+    m.def("_coordinated_unmatched_siblings", [](py::object query, py::object matched, py::object values,
+                                                py::object normalize) {
+        rt::require_str(query, "query");
+        return coordinated_unmatched_siblings(query, matched, values, Normalizer(normalize));
+    }, py::arg("query"), py::arg("matched"), py::arg("values"), py::arg("normalize"));
+
+    m.def("_drop_filters_inside_unmatched_siblings", [](py::object contract, py::object component_query) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(component_query, "component_query");
+        return drop_filters_inside_unmatched_siblings(contract, component_query);
+    }, py::arg("contract"), py::arg("component_query"));
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,39 @@
+// Query-text ownership by occurrence spans: whether a candidate value lies
+// over text another interpretation owns, whether a short label is only ever
+// part of longer ones, the objects a question excludes, whether a text is a
+// whole value of another field, and the coordinated list items that failed
+// authorisation beside a matched value.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include "enum_access.hpp"
+#include "field_recognition.hpp"
+
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun {
+
+// Non-overlapping literal occurrences, left to right; none for an empty needle.
+std::vector<Span> literal_occurrences(u32view needle, u32view text);
+
+// consumed: the consumed texts, each a str.
+bool candidate_overlaps_consumed_span(u32view candidate, u32view query, const std::vector<py::object>& consumed);
+bool component_label_is_shadowed(py::handle spec, u32view query, const std::vector<u32>& extra_labels);
+
+py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter);
+// (exact hits, related hits), each holding the targets as passed.
+std::pair<py::list, py::list> exclusion_targets_in_field(py::handle targets, py::handle values,
+                                                         const Normalizer& normalize);
+
+bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, py::handle execution,
+                                    py::handle enum_fn, py::handle enum_cache, py::handle adapter,
+                                    const Normalizer& normalize);
+
+py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py::handle values,
+                                        const Normalizer& normalize);
+
+void bind_text_spans(py::module_& m);
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,415 @@
+#include "value_extraction.hpp"
+
+#include "bindings.hpp"
+#include "enum_access.hpp"
+#include "grammar.hpp"
+#include "text_spans.hpp"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace harbex::kestrun {
+
+namespace {
+
+// Pattern pieces of the labelled forms, spliced around an escaped label.
+const char* const kValueText = R"re(([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40}?))re";
+const char* const kBoundaryText =
+    R"re((?=的|地|，|,|。|；|;|、|/|\s|和|与|或|且|但|同时|又|后|下|里|中|所有|全部|除外|之外|以外|看|查|统计|汇总|分析|展示|列出|$))re";
+
+struct Readers {
+    const Regex* month_prefix;
+    const Regex* date_prefix;
+    const Regex* list_splitter;
+    const Regex* exclusion_token;
+    const Regex* clause_break;
+    const Regex* continuation;
+};
+
+const Readers& readers() {
+    static const Readers& r = rt::keep(Readers{
+        compile(R"re(^.*(?:20\d{2}年)?\d{1,2}月(?:份)?)re"),
+        compile(R"re(^.*20\d{2}[-/.]\d{1,2}[-/.]\d{1,2})re"),
+        compile(R"re(\s*(?:、|,|，|/|或|和|与)\s*)re"),
+        compile(R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{1,40})re"),
+        compile(R"re((?:[，,。；;！？!?\s]+|但|且|同时|又|只看|仅看|保留|排除|剔除|去除|去掉|移除))re"),
+        compile(R"re(^\s*(?:、|,|，|/|或|和|与)\s*([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40}?)(?=的|地|，|,|。|；|;|、|/|\s|和|与|或|且|但|后|下|里|中|所有|全部|除外|之外|以外|看|查|统计|汇总|分析|展示|列出|$))re",
+                rt::RE_IGNORECASE),
+    });
+    return r;
+}
+
+std::string escaped(u32view label) { return rt::u32to8(rt::re_escape(label)); }
+
+// The five labelled forms of one label.
+struct LabelForms {
+    const Regex* copula;
+    const Regex* verb_first;
+    const Regex* filter_word;
+    const Regex* postfix_exclusion;
+    const Regex* hyphen_compound;
+};
+
+LabelForms label_forms(u32view label) {
+    const std::string esc = escaped(label);
+    const std::string& verbs = exclusion_grammar().exclusion_verbs;
+    const std::string value = kValueText;
+    const std::string boundary = kBoundaryText;
+    const int i = rt::RE_IGNORECASE;
+    return LabelForms{
+        &cached_pattern(esc + R"re(\s*(?:为|是|=|＝|：|:|等于|不等于|不为|!=|<>|not\s+in|)re" +
+                            R"re((?:中|里|里面|当中)?\s*(?:)re" + verbs + R"re()\s*掉?)\s*)re" + value + boundary,
+                        i),
+        &cached_pattern("(?:" + verbs + R"re()\s*掉?\s*)re" + esc + R"re(\s*(?:为|是|=|＝|：|:)?\s*)re" + value + boundary,
+                        i),
+        &cached_pattern(R"re((?:只看|仅看|筛选|过滤)\s*)re" + esc + R"re(\s*(?:为|是|=|＝|：|:|等于)?\s*)re" + value + boundary,
+                        i),
+        &cached_pattern(esc + R"re(\s*)re" + value + R"re((?=\s*(?:除外|之外|以外)))re", i),
+        &cached_pattern(esc + R"re((?!\s*(?:(?:sku|id|名称|类型|编码)\s*)re" + R"re((?:为|是|=|＝|：|:|等于)))\s*)re" +
+                            R"re((?!的|地|得|是|为|和|与|或|及))re" + R"re(([\u4e00-\u9fffA-Za-z0-9_\.]{1,30}-)re" +
+                            R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{1,30}?))re" + boundary,
+                        i),
+    };
+}
+
+// The candidate of a labelled form when it is a value: (value, list flag).
+std::optional<std::pair<u32, bool>> labelled_candidate(const Regex& form, u32view working) {
+    auto m = form.search(working);
+    if (!m) return std::nullopt;
+    u32 candidate(rt::strip(m->group(1)));
+    if (is_non_value_candidate(candidate)) return std::pair<u32, bool>{u32(), false};
+    bool listed = value_grammar().value_separator->match(working, m->end(1)).has_value();
+    return std::pair<u32, bool>{candidate, listed};
+}
+
+u32 casefold_u32(u32view text) { return rt::to_u32(rt::casefold(rt::from_u32(text))); }
+
+}  // namespace
+
+const Regex& cached_pattern(const std::string& source, int flags) {
+    static std::mutex lock;
+    static auto& cache = rt::keep(std::unordered_map<std::string, const Regex*>());
+    std::string key = std::to_string(flags) + '/' + source;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = cache.find(key);
+    if (it != cache.end()) return *it->second;
+    const Regex* re = &rt::make_kept<Regex>(source, flags);
+    cache.emplace(std::move(key), re);
+    return *re;
+}
+
+std::vector<u32> label_list(py::handle label_terms) {
+    std::vector<u32> out;
+    if (label_terms.is_none()) return out;
+    for (const py::object& t : rt::read_iterable(label_terms, "label_terms"))
+        out.push_back(rt::to_u32(rt::require_str(t, "label")));
+    return out;
+}
+
+std::vector<u32> longest_first(std::vector<u32> labels) {
+    std::stable_sort(labels.begin(), labels.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+    return labels;
+}
+
+std::vector<u32> spec_labels(py::handle spec) {
+    py::object terms = rt::get(spec, "label_terms");
+    if (!rt::truthy(terms)) return {};
+    return label_list(terms);
+}
+
+u32 nfkc_u32(py::handle text) { return rt::to_u32(rt::nfkc(text)); }
+
+// ---- screening --------------------------------------------------------------
+
+bool is_interrogative_value(u32view value) {
+    return rt::contains(self().attr("_INTERROGATIVE_VALUES"), normalize_component_value(rt::from_u32(value)));
+}
+
+bool is_non_value_candidate(u32view value) {
+    if (is_interrogative_value(value)) return true;
+    return value_grammar().non_value_action->fullmatch(normalize_component_u32(value)).has_value();
+}
+
+u32 strip_sibling_noise(u32 token) {
+    const Regex& noise = *value_grammar().sibling_leading_noise;
+    for (;;) {
+        u32 next = noise.sub_literal(token, U"", 1);
+        if (next == token) return token;
+        token = std::move(next);
+    }
+}
+
+u32 strip_component_scope_prefix(u32view value) {
+    u32 normalized(rt::strip(nfkc_u32(rt::from_u32(value))));
+    for (const Regex* prefix : {readers().month_prefix, readers().date_prefix}) {
+        auto m = prefix->match(normalized);
+        if (m && m->end() > 0 && m->end() < normalized.size()) return normalized.substr(m->end());
+    }
+    return normalized;
+}
+
+// ---- grouping masks and labelled values -----------------------------------
+
+u32 mask_grouping_label_mentions(u32view query, const std::vector<u32>& labels) {
+    u32 masked(query);
+    const std::string& prefix = value_grammar().grouping_prefix_text;
+    for (const u32& term : longest_first(labels)) {
+        if (term.empty()) continue;
+        const Regex& re = cached_pattern(prefix + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
+        for (const rt::Match& m : re.find_all(masked)) std::fill(masked.begin() + m.start(), masked.begin() + m.end(), U' ');
+    }
+    return masked;
+}
+
+std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& labels) {
+    u32 working = mask_grouping_label_mentions(query, labels);
+    std::vector<u32> terms = longest_first(labels);
+    for (const u32& term : terms) {
+        LabelForms forms = label_forms(term);
+        for (const Regex* form : {forms.copula, forms.verb_first, forms.filter_word}) {
+            auto got = labelled_candidate(*form, working);
+            if (!got) continue;
+            if (!got->first.empty()) return *got;
+            break;  // a rejected candidate ends this label's first pass
+        }
+    }
+    std::vector<u32> listed = postfixed_labeled_list_values(working, labels);
+    if (!listed.empty()) return {listed.front(), true};
+    u32 excluded = postfixed_labeled_exclusion_value(working, labels);
+    if (!excluded.empty()) return {excluded, false};
+    for (const u32& term : terms) {
+        LabelForms forms = label_forms(term);
+        for (const Regex* form : {forms.postfix_exclusion, forms.hyphen_compound}) {
+            auto got = labelled_candidate(*form, working);
+            if (got && !got->first.empty()) return *got;
+        }
+    }
+    return {u32(), false};
+}
+
+// ---- postfixed lists, exclusion values, list items -------------------------
+
+std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels) {
+    u32 normalized = nfkc_u32(rt::from_u32(query));
+    const ValueGrammar& g = value_grammar();
+    const Readers& r = readers();
+    const std::string& token = g.component_list_token_text;
+    const std::string& sep = g.component_list_separator_text;
+    std::optional<std::pair<std::pair<size_t, size_t>, std::vector<u32>>> best;
+    for (const u32& term : longest_first(labels)) {
+        const Regex& re = cached_pattern("(?P<values>" + token + R"re((?:\s*)re" + sep + R"re(\s*)re" + token +
+                                             R"re()+)\s*)re" + escaped(term) + R"re((?=\s*(?:的|除外|之外|以外)))re",
+                                         rt::RE_IGNORECASE);
+        auto m = re.search(normalized);
+        if (!m) continue;
+        std::vector<u32> items;
+        for (const auto& piece : r.list_splitter->split(m->group("values"))) {
+            if (!piece) continue;
+            u32 item(rt::strip(*piece));
+            if (!item.empty()) items.push_back(std::move(item));
+        }
+        if (!items.empty()) items[0] = strip_sibling_noise(strip_component_scope_prefix(items[0]));
+        bool marked = std::any_of(items.begin(), items.end(),
+                                  [&](const u32& item) { return g.list_clause_marker->match(item).has_value(); });
+        if (marked) continue;
+        u32 folded_term = casefold_u32(term);
+        for (u32& item : items)
+            if (item.size() > term.size() && rt::ends_with(casefold_u32(item), folded_term))
+                item.resize(item.size() - term.size());
+        items.erase(std::remove_if(items.begin(), items.end(), [](const u32& s) { return s.empty(); }), items.end());
+        if (items.size() < 2) continue;
+        std::pair<size_t, size_t> key{m->end(), term.size()};
+        if (!best || key > best->first) best.emplace(key, std::move(items));
+    }
+    return best ? best->second : std::vector<u32>();
+}
+
+u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& labels) {
+    u32 normalized = nfkc_u32(rt::from_u32(query));
+    const Readers& r = readers();
+    std::optional<std::pair<size_t, u32>> best;
+    for (const u32& term : longest_first(labels)) {
+        const Regex& re = cached_pattern(escaped(term) + R"re((?=\s*(?:除外|之外|以外)))re", rt::RE_IGNORECASE);
+        for (const rt::Match& m : re.find_all(normalized)) {
+            u32view prefix = u32view(normalized).substr(0, m.start());
+            size_t from = 0;
+            for (const rt::Match& brk : r.clause_break->find_all(prefix)) from = brk.end();
+            u32 candidate = strip_component_scope_prefix(prefix.substr(from));
+            if (!r.exclusion_token->fullmatch(candidate)) continue;
+            if (!best || m.start() > best->first) best.emplace(m.start(), std::move(candidate));
+        }
+    }
+    return best ? best->second : u32();
+}
+
+std::vector<u32> labeled_list_values(u32view query, u32view first_value) {
+    u32 normalized = nfkc_u32(rt::from_u32(query));
+    std::vector<u32> values{u32(first_value)};
+    size_t first_pos = normalized.find(first_value);
+    if (first_pos == u32::npos) return values;
+    u32 tail = normalized.substr(first_pos + first_value.size());
+    while (!tail.empty()) {
+        auto m = readers().continuation->match(tail);
+        if (!m) break;
+        values.emplace_back(rt::strip(m->group(1)));
+        tail = tail.substr(m->end(1));
+    }
+    return values;
+}
+
+std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels) {
+    u32 normalized = nfkc_u32(rt::from_u32(query));
+    std::vector<u32> stopwords;
+    for (py::handle w : self().attr("_POSTFIX_LABEL_STOPWORDS")) stopwords.push_back(rt::to_u32(w));
+    std::vector<std::vector<u32>> groups;
+    for (const u32& term : longest_first(labels)) {
+        std::string esc = escaped(term);
+        const Regex& re = cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,
+                                         rt::RE_IGNORECASE);
+        for (const rt::Match& m : re.find_all(normalized)) {
+            u32view run = m.group(1);
+            size_t cut = run.rfind(U'的');
+            u32view token = cut == u32view::npos ? run : run.substr(cut + 1);
+            std::vector<u32> group;
+            for (size_t start = 0; start + 2 <= token.size(); ++start) {
+                u32view suffix = token.substr(start);
+                bool stop = std::any_of(stopwords.begin(), stopwords.end(),
+                                        [&](const u32& w) { return rt::starts_with(suffix, w); });
+                if (!stop) group.emplace_back(suffix);
+            }
+            if (!group.empty()) groups.push_back(std::move(group));
+        }
+    }
+    return groups;
+}
+
+// ---- specification-driven extraction --------------------------------------
+
+bool has_text_level_detector(py::handle spec) { return !rt::get(spec, "extract").is_none(); }
+
+namespace {
+
+u32 extract_patterned_value(u32view query, const std::string& pattern) {
+    u32 normalized = nfkc_u32(rt::from_u32(query));
+    auto m = cached_pattern(pattern).search(normalized);
+    if (!m) return u32();
+    return u32(rt::strip(m->group()));
+}
+
+}  // namespace
+
+py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed) {
+    u32 q = rt::to_u32(query);
+    std::vector<u32> labels = spec_labels(spec);
+    py::object custom = rt::get(spec, "extract");
+    u32 labeled = labeled_value_match(q, labels).first;
+    if (!labeled.empty()) return rt::from_u32(labeled);
+    if (!custom.is_none()) {
+        py::object got = custom(query);
+        py::str candidate = rt::require_str(got, "extract result");
+        py::str normalized = normalize_component_value(candidate);
+        if (PyUnicode_GET_LENGTH(normalized.ptr()) == 0) return candidate;
+        std::vector<py::object> others;
+        for (const py::object& t : consumed)
+            if (!rt::py_equal(t, normalized)) others.push_back(t);
+        py::set other_set;
+        for (const py::object& t : others) other_set.add(t);
+        if (rt::truthy(planner_fn("_value_already_consumed")(normalized, other_set))) return py::str("");
+        if (candidate_overlaps_consumed_span(rt::to_u32(candidate), q, others)) return py::str("");
+        return candidate;
+    }
+    if (labeled_only) return py::str("");
+    py::object pattern = rt::get(spec, "value_pattern");
+    if (!rt::truthy(pattern)) return py::str("");
+    u32 candidate = extract_patterned_value(q, rt::to_utf8(rt::require_str(pattern, "value_pattern")));
+    u32 normalized = normalize_component_u32(candidate);
+    if (!normalized.empty()) {
+        for (const py::object& item : consumed)
+            if (rt::contains(rt::to_u32(rt::require_str(item, "consumed text")), normalized)) return py::str("");
+    }
+    return rt::from_u32(candidate);
+}
+
+// ---- bindings ---------------------------------------------------------------
+
+namespace {
+
+py::list str_list(const std::vector<u32>& items) {
+    py::list out;
+    for (const u32& s : items) out.append(rt::from_u32(s));
+    return out;
+}
+
+u32 query_u32(py::handle query) { return rt::to_u32(rt::require_str(query, "query")); }
+
+}  // namespace
+
+void bind_value_extraction(py::module_& m) {
+    readers();
+
+    m.def("_is_interrogative_value", [](py::object value) {
+        return is_interrogative_value(rt::to_u32(rt::require_str(value, "value")));
+    }, py::arg("value"));
+    m.def("_is_non_value_candidate", [](py::object value) {
+        return is_non_value_candidate(rt::to_u32(rt::require_str(value, "value")));
+    }, py::arg("value"));
+    m.def("_strip_sibling_noise", [](py::object token) {
+        return rt::from_u32(strip_sibling_noise(rt::to_u32(rt::require_str(token, "token"))));
+    }, py::arg("token"));
+    m.def("_strip_component_scope_prefix", [](py::object value) {
+        return rt::from_u32(strip_component_scope_prefix(rt::to_u32(rt::require_str(value, "value"))));
+    }, py::arg("value"));
+
+    m.def("_mask_grouping_label_mentions", [](py::object query, py::object label_terms) {
+        u32 q = query_u32(query);
+        return rt::from_u32(mask_grouping_label_mentions(q, label_list(label_terms)));
+    }, py::arg("query"), py::arg("label_terms"));
+
+    m.def("_labeled_value_match", [](py::object query, py::object label_terms) {
+        u32 q = query_u32(query);
+        auto [value, listed] = labeled_value_match(q, label_list(label_terms));
+        return py::make_tuple(rt::from_u32(value), py::bool_(listed));
+    }, py::arg("query"), py::arg("label_terms"));
+    m.def("_extract_labeled_value", [](py::object query, py::object label_terms) {
+        u32 q = query_u32(query);
+        return rt::from_u32(labeled_value_match(q, label_list(label_terms)).first);
+    }, py::arg("query"), py::arg("label_terms"));
+
+    m.def("_spec_extract", [](py::object spec, py::object query, py::object labeled_only, py::object consumed) {
+        rt::require_dict(spec, "spec");
+        rt::require_str(query, "query");
+        bool only = rt::truthy(labeled_only);
+        return spec_extract(spec, query, only, rt::read_iterable(consumed, "consumed"));
+    }, py::arg("spec"), py::arg("query"), py::kw_only(), py::arg("labeled_only") = false,
+       py::arg("consumed") = py::tuple());
+    m.def("_extract_patterned_value", [](py::object query, py::object pattern) {
+        u32 q = query_u32(query);
+        return rt::from_u32(extract_patterned_value(q, rt::to_utf8(rt::require_str(pattern, "pattern"))));
+    }, py::arg("query"), py::arg("pattern"));
+    m.def("_has_text_level_detector", [](py::object spec) {
+        return has_text_level_detector(rt::require_dict(spec, "spec"));
+    }, py::arg("spec"));
+
+    m.def("_postfixed_labeled_list_values", [](py::object query, py::object label_terms) {
+        u32 q = query_u32(query);
+        return str_list(postfixed_labeled_list_values(q, label_list(label_terms)));
+    }, py::arg("query"), py::arg("label_terms"));
+    m.def("_postfixed_labeled_exclusion_value", [](py::object query, py::object label_terms) {
+        u32 q = query_u32(query);
+        return rt::from_u32(postfixed_labeled_exclusion_value(q, label_list(label_terms)));
+    }, py::arg("query"), py::arg("label_terms"));
+    m.def("_labeled_list_values", [](py::object query, py::object first_value) {
+        u32 q = query_u32(query);
+        return str_list(labeled_list_values(q, rt::to_u32(rt::require_str(first_value, "first_value"))));
+    }, py::arg("query"), py::arg("first_value"));
+    m.def("_postfix_label_value_candidates", [](py::object query, py::object label_terms) {
+        u32 q = query_u32(query);
+        py::list out;
+        for (const auto& group : postfix_label_value_candidates(q, label_list(label_terms))) out.append(str_list(group));
+        return out;
+    }, py::arg("query"), py::arg("label_terms"));
+}
+
+}  // namespace harbex::kestrun

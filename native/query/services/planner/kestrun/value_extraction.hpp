@@ -1,0 +1,51 @@
+// Component filter value extraction: reading candidate filter values out of
+// a question from labelled, listed and postfixed wordings and from a
+// specification's own configuration, and screening what is read.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun {
+
+using rt::Regex;
+using rt::u32;
+using rt::u32view;
+
+// A pattern built from a label or another text given at call time: compiled
+// on first use and kept, shared safely between threads.
+const Regex& cached_pattern(const std::string& source, int flags = 0);
+
+// The label wordings of a sequence, each a str (TypeError otherwise).
+std::vector<u32> label_list(py::handle label_terms);
+// The labels sorted longest first, equal lengths in their given order.
+std::vector<u32> longest_first(std::vector<u32> labels);
+// A specification's label_terms; absent, None or empty gives none.
+std::vector<u32> spec_labels(py::handle spec);
+
+bool is_interrogative_value(u32view value);
+bool is_non_value_candidate(u32view value);
+u32 strip_sibling_noise(u32 token);
+u32 strip_component_scope_prefix(u32view value);
+
+u32 mask_grouping_label_mentions(u32view query, const std::vector<u32>& labels);
+std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& labels);
+
+std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels);
+u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& labels);
+std::vector<u32> labeled_list_values(u32view query, u32view first_value);
+std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels);
+
+// consumed: the texts read once from the caller's iterable.
+py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed);
+bool has_text_level_detector(py::handle spec);
+
+// NFKC of a str, as UTF-32.
+u32 nfkc_u32(py::handle text);
+
+void bind_value_extraction(py::module_& m);
+
+}  // namespace harbex::kestrun
