@@ -35,7 +35,10 @@ async def _write_rows(manager, request, account):
     rows = _rows_for(request, account)
     await manager._report("collecting", {"rows": len(rows)})
     await asyncio.sleep(0)
-    folder = pathlib.Path(request.attempt_output_dir or request.output_dir or ".")
+    folder = request.attempt_output_dir or request.output_dir
+    if not folder:
+        folder = pathlib.Path(manager.settings.output_dir) / (request.job_id or "unnamed")
+    folder = pathlib.Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     columns = list(rows[0]) if rows else []
     document = {"scenario": request.scenario, "row_count": len(rows), "columns": columns, "rows": rows}
