@@ -6,6 +6,8 @@ TESTS      ?= tests
 PYTHONPATH := $(CURDIR)/$(BUILD)/python:$(CURDIR)/$(BUILD)/testing
 HARBEX_BUILD := $(BUILD)
 export PYTHONPATH HARBEX_BUILD
+# Progress lines only: no "Entering directory" from the makes CMake runs.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all bootstrap configure build test demo bench clean py310
 
@@ -21,10 +23,10 @@ $(BUILD)/CMakeCache.txt:
 configure: $(BUILD)/CMakeCache.txt
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) $(TESTS)
+	@$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) $(TESTS)
 
 demo: build
 	@$(PYTHON) scripts/demo.py

@@ -210,7 +210,7 @@ py::object counting(py::object self, py::object policy, py::object identity, Cou
         }
         py::dict snap = snapshot(policy.attr("service"), r.limit, r.calls, r.failures, stamps.reset_at);
         if (op == Count::reserve) return py::make_tuple(py::bool_(r.allowed), snap);
-        return std::move(snap);
+        return snap;
     });
 }
 
@@ -267,7 +267,7 @@ rt::Async<py::object> get_policy(py::object self, py::object tool_name) {
         if (!values) return py::none();
         py::dict d;
         for (size_t i = 0; i < values->size(); ++i) d[policy_columns[i]] = to_python((*values)[i]);
-        return std::move(d);
+        return d;
     });
     if (row.is_none()) co_return py::none();
     py::object enabled = row[py::str("enabled")];

@@ -14,7 +14,7 @@ py::object tip_of(py::object self, const py::object& result, const py::str& bran
     if (!py::len(out)) return py::none();
     py::list tokens = out.attr("split")();
     py::str first = tokens[0];
-    if (is_sha(rt::to_u32(first))) return std::move(first);
+    if (is_sha(rt::to_u32(first))) return first;
     git_error("GIT-REPO-NOT-READY", cat({s(texts::kProbeNotReadyPrefix), branch, s(texts::kProbeNotReadySuffix)}),
               cat({s(texts::kProbeNotReadyHintPrefix), branch, s(texts::kProbeNotReadyHintSuffix)}));
 }
