@@ -62,6 +62,84 @@ def main():
     })
 
 
+FLOW_QUESTIONS = (
+    "上个月各部门的销售额",
+    "近30天各渠道的销量，按销量降序前5",
+    "上个月美元和人民币的销售额",
+    QUESTION,
+)
+
+
+def _label(ref, field):
+    for entry in (ref.get("metrics") or []) + (ref.get("dimensions") or []):
+        if isinstance(entry, dict) and entry.get("field_name") == field and entry.get("label_zh"):
+            return entry["label_zh"]
+    return field
+
+
+def _table(ref, rows, limit=5):
+    if not rows:
+        print("   (no rows)")
+        return
+    columns = list(rows[0])
+    print("   " + " | ".join(_label(ref, c) for c in columns))
+    for row in rows[:limit]:
+        print("   " + " | ".join(f"{v:,.2f}" if isinstance(v, float) else str(v) for v in row.values()))
+    if len(rows) > limit:
+        print(f"   … {len(rows) - limit} more rows in the result")
+
+
+def _show_run(ref, result):
+    disclosures = result.get("result_disclosures") or {}
+    rows = (result.get("result") or {}).get("result", {}).get("data") or []
+    _table(ref, rows)
+    print(f"   total: {disclosures.get('total_count')}   rows: {disclosures.get('row_count_returned')}")
+    print(f"   result file: {disclosures.get('full_result_file') or disclosures.get('full_result_file_error')}")
+    for key, text in disclosures.items():
+        if key.endswith("_zh"):
+            print(f"   disclosure: {text}")
+
+
+def query_flow():
+    """Plans and runs sample questions end to end through run_flow, on the
+    stand-in's embedded sample query service."""
+    from harbex.query.services.planner import entry, kestrun
+
+    print("== query_flow: plan and run sample questions (run_flow)")
+    if not hasattr(kestrun, "build_model_kestrun"):
+        print("query_flow demo skipped: kestrun has no build_model_kestrun yet")
+        return
+    base = BUILD / "demo"
+    qm = QueryManager(base_dir=base)
+    for question in FLOW_QUESTIONS:
+        print(f"-- question: {question}")
+        try:
+            result = entry.run_flow(question, user_email="demo@example.com", base_dir=str(base),
+                                    result_dir=str(base / "results"), query_manager=qm)
+        except AttributeError as error:
+            # A planner whose entry is there before all of its stages.
+            print(f"query_flow demo skipped: the planner is not complete yet ({error})")
+            return
+        view = result.get("model_view") or {}
+        ref = result.get("execution_ref") or {}
+        print(f"   status: {result.get('status')}   dataset: {view.get('dataset_name_zh')}")
+        if "result" not in result and "currency_results" not in result:
+            for key in ("clarification_reasons_zh", "pending_confirmations_zh", "block_reason_zh"):
+                if view.get(key):
+                    print(f"   {key}: {json.dumps(view[key], ensure_ascii=False)}")
+            continue
+        template = ref.get("query_template") or {}
+        print(f"   filters: {json.dumps(template.get('filters'), ensure_ascii=False)}")
+        for text in view.get("component_filter_disclosures_zh") or []:
+            print(f"   disclosure: {text}")
+        if "currency_results" in result:
+            for item in result["currency_results"]:
+                print(f"   currency {item['requested_currency']} (returned {item['returned_currency']}):")
+                _show_run(ref, item["result"])
+        else:
+            _show_run(ref, result)
+
+
 def seller_data():
     # Seller-data jobs on the scheduler, in a program of their own (it sets
     # up a temporary queue and scripted accounts).
@@ -71,4 +149,5 @@ def seller_data():
 
 if __name__ == "__main__":
     main()
+    query_flow()
     seller_data()

@@ -3,10 +3,7 @@ order of mention, the model-visible fields, and the masking of dimension
 labels written as a filter's left side."""
 import pytest
 
-from fixtures.kestrun_helpers import helpers  # noqa: F401
 from harbex.query.services.planner import kestrun as k
-
-pytestmark = pytest.mark.usefixtures("helpers")
 
 
 def f(label, source="query", name=None, **extra):

@@ -7,12 +7,9 @@ import subprocess
 
 import pytest
 
-from fixtures.kestrun_helpers import helpers  # noqa: F401
 from fixtures.planner import intent_rules
 from harbex.query.services.planner import kestrun as k
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
-
-pytestmark = pytest.mark.usefixtures("helpers")
 
 # Small rules: "shein" is a slot value without members, and the server text
 # "Amazon" is listed under both Amazon members.

@@ -2,10 +2,7 @@
 measures, field suggestions and candidate dataset cards."""
 import pytest
 
-from fixtures.kestrun_helpers import helpers  # noqa: F401
 from harbex.query.services.planner import kestrun as k
-
-pytestmark = pytest.mark.usefixtures("helpers")
 
 
 def field(name, label):

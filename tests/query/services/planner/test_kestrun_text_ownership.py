@@ -256,3 +256,11 @@ def test_value_predicates():
 def test_the_date_literal_pattern_matches_cpython():
     from fixtures.regex_diff import assert_same_as_re
     assert_same_as_re(r"(?<!\d)20\d{2}[-/.]\d{1,2}[-/.]\d{1,2}(?!\d)")
+
+
+def test_swallowed_filter_disclosure_is_scrubbed():
+    secret = "token=abc123"
+    c = plan(entry("dept_name", "部门", secret), entry("team_name", "小组", secret + "-三组"))
+    k._drop_cross_field_swallowed_filters(c, secret + "-三组")
+    text, = c["model_view"]["component_filter_disclosures_zh"]
+    assert "abc123" not in text and text.startswith("“token=")

@@ -3,6 +3,7 @@
 #include "currency.hpp"
 #include "enum_access.hpp"
 #include "plan_records.hpp"
+#include "rt/scrub.hpp"
 
 #include <algorithm>
 
@@ -236,8 +237,9 @@ py::object drop_cross_field_swallowed_filters(py::handle contract_in, py::handle
     py::object view = contract.attr("setdefault")(py::str("model_view"), py::dict());
     py::object disclosures = view.attr("setdefault")(py::str("component_filter_disclosures_zh"), py::list());
     for (const WorkRecord* w : withdrawn) {
-        py::str text(std::string(kSwallowedBefore) + rt::to_utf8(rt::text_of(rt::get(w->entry, "requested_value"))) +
-                     kSwallowedMiddle + rt::to_utf8(rt::text_of(rt::get(w->entry, "label_zh"))) + kSwallowedAfter);
+        // The value is the user's own wording: scrubbed like any outside text.
+        py::str text(std::string(kSwallowedBefore) + rt::to_utf8(rt::scrub(rt::get(w->entry, "requested_value"))) +
+                     kSwallowedMiddle + rt::to_utf8(rt::scrub(rt::get(w->entry, "label_zh"))) + kSwallowedAfter);
         disclosures.attr("append")(text);
     }
     return contract;

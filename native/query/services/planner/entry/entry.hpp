@@ -1,0 +1,75 @@
+// The planning and execution entry: run_plan and run_flow over the host's
+// query manager, the execution of planned contracts, result pages, order
+// repair, disclosures, result files and previews.
+#pragma once
+
+#include "rt/all.hpp"
+#include "rt/calls.hpp"
+
+#include <utility>
+
+namespace harbex::entry {
+
+constexpr long kAutoCompleteLimitCap = 5000;
+constexpr long kOrderRequeryMultiplier = 3;
+constexpr long kOrderRequeryLimitCap = 5000;
+constexpr long kResultPreviewRows = 20;
+constexpr long kPreviewStringTruncLen = 80;
+constexpr long kEnumExpandedLimit = 5000;
+
+// The entry module itself: host names and the functions that other steps
+// reach through it are looked up there at call time, so a host or a test
+// can replace them.
+void set_module(py::module_& m);
+py::object module_attr(const char* name);
+
+// Argument checks shared by the entries: a number (int or float, never bool)
+// truncated to an int, or None when allowed.
+bool is_number(py::handle value);
+py::object optional_whole(py::handle value, const char* name);
+
+// Result pages (run results of the query manager).
+py::tuple extract_result_page(py::handle result);
+py::object extract_currency(py::handle response);
+
+// Order check and fallback.
+py::tuple sort_value(py::handle value);
+bool is_monotonic(py::handle rows, py::handle field, bool desc);
+py::tuple apply_order_fallback(py::handle qm, py::handle tmpl, py::handle rows, py::handle order_by, py::handle total,
+                               py::handle limit);
+
+// Disclosures, preview, write-back and the result file.
+py::str field_label_zh(py::handle execution_ref, py::handle field_name);
+py::list compact_preview(py::handle rows, py::handle preview_rows);
+void write_result_rows(py::handle run_result, py::handle rows);
+py::str currency_text(py::handle currency);
+py::str order_fallback_text(py::handle fallback);
+py::str order_confirmation_text(py::handle execution_ref, py::handle first_entry);
+bool freshness_applies(py::handle scope, py::handle freshness_status);
+py::str freshness_text(py::handle scope);
+py::str large_result_text(size_t rows);
+// Writes the run result and its rows to a new file in result_dir; the
+// path, or the error text of a failed write.
+std::pair<py::object, py::object> write_result_file(py::handle result_dir, py::handle run_result, py::handle rows);
+
+// Execution of one planned contract.
+py::dict execute_planned_contract(py::handle contract, py::handle query_manager, py::handle limit,
+                                  py::handle order_by, py::handle offset, py::handle result_dir);
+
+// Planning entry and its callbacks.
+py::list enum_rows(py::handle result);
+py::list extract_enum_values(py::handle result, py::handle field_name);
+py::tuple make_callbacks(py::handle qm, py::handle user_email, py::handle base_dir);
+py::object run_plan(py::handle request, py::handle user_email, py::handle base_dir, py::handle requested_fields,
+                    py::handle top_n, py::handle query_manager);
+
+// Flow entry; its patterns are compiled once, at import.
+void compile_flow_patterns();
+py::object run_flow(py::handle request, py::handle user_email, py::handle base_dir, py::handle requested_fields,
+                    py::handle limit, py::handle order_by, py::handle offset, py::handle result_dir,
+                    py::handle query_manager);
+
+// A Python error message: str(exc), cut to max_chars and scrubbed.
+py::str recorded_error(const py::error_already_set& e, size_t max_chars);
+
+}  // namespace harbex::entry

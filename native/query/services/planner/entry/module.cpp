@@ -1,0 +1,86 @@
+// harbex.query.services.planner.entry: planning and execution entry shared
+// by the host's query commands and its MCP tools.
+//
+// The host's query services and the planner are bound when the module
+// loads; the planner entry and the host operations are looked up on this
+// module at call time.
+#include "entry.hpp"
+
+namespace rt = harbex::rt;
+namespace en = harbex::entry;
+
+PYBIND11_MODULE(entry, m) {
+    m.doc() = "Planning and execution entry: run_plan plans a question, run_flow plans and runs it.";
+    en::set_module(m);
+    m.attr("kestrun") = rt::import_module("harbex.query.services.planner.kestrun");
+    m.attr("QueryManager") = rt::import_attr("harbex.query.services.manager", "QueryManager");
+    m.attr("invalidate_metadata_cache") =
+        rt::import_attr("harbex.query.services.metadata_cache", "invalidate_metadata_cache");
+    m.attr("MetadataAdapter") = rt::import_attr("harbex.query.services.planner.metadata_adapter", "MetadataAdapter");
+    m.attr("enum_cache") = rt::import_module("harbex.query.services.planner.enum_cache");
+    m.attr("plan_integrity") = rt::import_module("harbex.query.services.planner.plan_integrity");
+    m.attr("evidence_contract") = rt::import_module("harbex.query.services.planner.evidence_contract");
+
+    m.attr("_AUTO_COMPLETE_LIMIT_CAP") = en::kAutoCompleteLimitCap;
+    m.attr("_ORDER_REQUERY_MULTIPLIER") = en::kOrderRequeryMultiplier;
+    m.attr("_ORDER_REQUERY_LIMIT_CAP") = en::kOrderRequeryLimitCap;
+    m.attr("_RESULT_PREVIEW_ROWS") = en::kResultPreviewRows;
+    m.attr("_PREVIEW_STRING_TRUNC_LEN") = en::kPreviewStringTruncLen;
+    m.attr("_ENUM_EXPANDED_LIMIT") = en::kEnumExpandedLimit;
+    en::compile_flow_patterns();
+
+    m.def("_extract_result_page", [](py::object result) { return en::extract_result_page(result); },
+          py::arg("result"));
+    m.def("_extract_currency", [](py::object response) { return en::extract_currency(response); },
+          py::arg("response"));
+
+    m.def("_sort_value", [](py::object value) { return en::sort_value(value); }, py::arg("value"));
+    m.def("_is_monotonic", [](py::object rows, py::object field, py::object desc) {
+        return en::is_monotonic(rows, field, rt::truthy(desc));
+    }, py::arg("rows"), py::arg("field"), py::arg("desc"));
+    m.def("_apply_order_fallback", [](py::object qm, py::object tmpl, py::object rows, py::object order_by,
+                                      py::object total, py::object limit) {
+        return en::apply_order_fallback(qm, tmpl, rows, order_by, total, limit);
+    }, py::arg("qm"), py::arg("template"), py::arg("rows"), py::arg("order_by"), py::arg("total"), py::arg("limit"));
+
+    m.def("_field_label_zh", [](py::object execution_ref, py::object field_name) {
+        return en::field_label_zh(execution_ref, field_name);
+    }, py::arg("execution_ref"), py::arg("field_name"));
+    m.def("_compact_preview", [](py::object rows, py::object preview_rows) {
+        return en::compact_preview(rows, preview_rows);
+    }, py::arg("rows"), py::arg("preview_rows"));
+    m.def("_write_result_rows", [](py::object run_result, py::object rows) { en::write_result_rows(run_result, rows); },
+          py::arg("run_result"), py::arg("rows"));
+
+    m.def("_execute_planned_contract", [](py::object contract, py::object query_manager, py::object limit,
+                                          py::object order_by, py::object offset, py::object result_dir) {
+        return en::execute_planned_contract(contract, query_manager, limit, order_by, offset, result_dir);
+    }, py::arg("contract"), py::kw_only(), py::arg("query_manager"), py::arg("limit") = py::none(),
+       py::arg("order_by") = py::none(), py::arg("offset") = py::none(), py::arg("result_dir") = py::none());
+
+    m.def("_enum_rows", [](py::object result) { return en::enum_rows(result); }, py::arg("result"));
+    m.def("_extract_enum_values", [](py::object result, py::object field_name) {
+        return en::extract_enum_values(result, field_name);
+    }, py::arg("result"), py::arg("field_name"));
+    m.def("_make_callbacks", [](py::object qm, py::object user_email, py::object base_dir) {
+        return en::make_callbacks(qm, user_email, base_dir);
+    }, py::arg("qm"), py::arg("user_email"), py::arg("base_dir"));
+    m.def("run_plan", [](py::object request, py::object user_email, py::object base_dir, py::object requested_fields,
+                         py::object top_n, py::object query_manager) {
+        return en::run_plan(request, user_email, base_dir, requested_fields, top_n, query_manager);
+    }, py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
+       py::arg("requested_fields") = py::tuple(), py::arg("top_n") = py::none(),
+       py::arg("query_manager") = py::none());
+
+    m.def("run_flow", [](py::object request, py::object user_email, py::object base_dir, py::object requested_fields,
+                         py::object limit, py::object order_by, py::object offset, py::object result_dir,
+                         py::object query_manager) {
+        return en::run_flow(request, user_email, base_dir, requested_fields, limit, order_by, offset, result_dir,
+                            query_manager);
+    }, py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
+       py::arg("requested_fields") = py::tuple(), py::arg("limit") = py::none(), py::arg("order_by") = py::none(),
+       py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none());
+
+    rt::bind_clock_seam(m);
+    rt::call_interface(m);
+}

@@ -1,0 +1,186 @@
+// The planning entry: run_plan, and the two callbacks it gives the planner
+// over the host's query manager (a metadata refresh, and a live permission
+// enumeration that falls back to the host's enumeration cache).
+#include "entry.hpp"
+
+namespace harbex::entry {
+namespace {
+
+namespace rt = harbex::rt;
+
+PyObject* entry_module = nullptr;
+
+py::object walk(py::handle value, std::initializer_list<const char*> keys) {
+    py::object current = py::reinterpret_borrow<py::object>(value);
+    for (const char* key : keys) {
+        if (!rt::is_dict(current)) return py::none();
+        current = rt::get(current, key);
+    }
+    return current;
+}
+
+constexpr const char* kStaleDisclosure1 = "部分权限枚举值来自约 ";
+constexpr const char* kStaleDisclosure2 = " 小时前本地缓存（实时枚举失败后的降级兜底），非实时数据。";
+
+py::object fresh_payload(py::handle qm, py::handle user_email, py::handle base_dir) {
+    py::object payload =
+        qm.attr("metadata_all")(py::arg("user_email") = user_email, py::arg("base_dir") = base_dir).attr("payload");
+    if (!payload.is_none() && !rt::is_dict(payload)) rt::type_error("metadata payload", "a dict or None", payload);
+    return payload;
+}
+
+// One live enumeration: at most two queries, the second with the expanded
+// limit when the first page came back full.
+py::list live_values(py::handle qm, py::handle table_id, py::handle field_name, py::handle limit) {
+    py::int_ table = py::int_(py::reinterpret_borrow<py::object>(table_id));
+    py::list dimensions;
+    py::dict dimension;
+    dimension["field"] = field_name;
+    dimension["alias"] = field_name;
+    dimensions.append(dimension);
+    py::object current = py::reinterpret_borrow<py::object>(limit);
+    for (int round = 0;; ++round) {
+        py::object answer = qm.attr("build_simple_and_run")(py::arg("table_id") = table,
+                                                            py::arg("dimensions") = dimensions,
+                                                            py::arg("limit") = current);
+        if (!rt::is_dict(answer)) {
+            // Raised as a Python error, so that the cache fallback takes it
+            // like every other failure of the live query.
+            PyErr_Format(PyExc_TypeError, "enumeration answer must be a dict, not %s", rt::type_name(answer).c_str());
+            throw py::error_already_set();
+        }
+        py::object result = rt::get(answer, "result");
+        bool complete = round > 0 || current.cast<double>() >= kEnumExpandedLimit ||
+                        static_cast<double>(py::len(enum_rows(result))) < current.cast<double>();
+        if (complete) return extract_enum_values(result, field_name);
+        current = py::int_(kEnumExpandedLimit);
+    }
+}
+
+py::list enum_fn(py::handle qm, py::handle base_dir, py::list stale_hits, py::handle table_id, py::handle field_name,
+                 py::handle limit) {
+    if (!rt::is_str(field_name)) rt::type_error("field_name", "str", field_name);
+    if (!is_number(limit)) rt::type_error("limit", "a number", limit);
+    py::module_ self = py::reinterpret_borrow<py::module_>(entry_module);
+    try {
+        py::list values = live_values(qm, table_id, field_name, limit);
+        if (py::len(values) > 0)
+            self.attr("enum_cache").attr("put")(table_id, field_name, values, py::arg("base_dir") = base_dir);
+        return values;
+    } catch (py::error_already_set& live) {
+        if (!live.matches(PyExc_Exception)) throw;
+        py::object cache = self.attr("enum_cache");
+        py::object cached = cache.attr("get")(table_id, field_name, py::arg("base_dir") = base_dir);
+        if (cached.is_none()) throw;
+        if (!rt::is_list(cached)) rt::type_error("cached enumeration values", "a list", cached);
+        py::object age = cache.attr("get_age_hours")(table_id, field_name, py::arg("base_dir") = base_dir);
+        stale_hits.append(age.is_none() ? py::float_(0.0) : age);
+        return py::reinterpret_borrow<py::list>(cached);
+    }
+}
+
+}  // namespace
+
+void set_module(py::module_& m) { entry_module = m.ptr(); }
+
+py::object module_attr(const char* name) { return py::reinterpret_borrow<py::module_>(entry_module).attr(name); }
+
+bool is_number(py::handle value) { return rt::is_int(value) || rt::is_float(value); }
+
+py::object optional_whole(py::handle value, const char* name) {
+    if (value.is_none()) return py::none();
+    if (rt::is_int(value)) return py::reinterpret_borrow<py::object>(value);
+    if (rt::is_float(value)) return py::int_(py::reinterpret_borrow<py::object>(value));
+    rt::type_error(name, "an int or None", value);
+}
+
+py::list enum_rows(py::handle result) {
+    for (auto path : {std::initializer_list<const char*>{"data"},
+                      std::initializer_list<const char*>{"data", "result", "data"},
+                      std::initializer_list<const char*>{"result", "data"},
+                      std::initializer_list<const char*>{"data", "data"}}) {
+        py::object found = walk(result, path);
+        if (rt::is_list(found) && py::len(found) > 0) return py::reinterpret_borrow<py::list>(found);
+    }
+    return py::list();
+}
+
+py::list extract_enum_values(py::handle result, py::handle field_name) {
+    py::list out;
+    py::set taken;
+    for (py::handle row : enum_rows(result)) {
+        if (!rt::is_dict(row)) continue;
+        py::object value = rt::get(row, field_name, py::str(""));
+        // A null is no value: it is never offered as an authorised filter value.
+        if (value.is_none()) continue;
+        py::str text = rt::strip(rt::is_str(value) ? py::str(value) : rt::text_of(value));
+        if (py::len(text) == 0 || taken.contains(text)) continue;
+        taken.add(text);
+        out.append(text);
+    }
+    return out;
+}
+
+py::tuple make_callbacks(py::handle qm, py::handle user_email, py::handle base_dir) {
+    py::object q = py::reinterpret_borrow<py::object>(qm);
+    py::object email = py::reinterpret_borrow<py::object>(user_email);
+    py::object folder = py::reinterpret_borrow<py::object>(base_dir);
+    py::list stale_hits;
+    py::str module_name = py::reinterpret_borrow<py::module_>(entry_module).attr("__name__");
+
+    py::cpp_function refresh(
+        [q, email, folder]() {
+            module_attr("invalidate_metadata_cache")(py::arg("base_dir") = folder, py::arg("user_email") = email);
+            return fresh_payload(q, email, folder);
+        },
+        py::name("refresh_fn"));
+    py::cpp_function enumerate(
+        [q, folder, stale_hits](py::object table_id, py::object field_name, py::object limit) {
+            return enum_fn(q, folder, stale_hits, table_id, field_name, limit);
+        },
+        py::name("enum_fn"), py::arg("table_id"), py::arg("field_name"), py::kw_only(), py::arg("limit"));
+    return py::make_tuple(rt::native_callable(refresh, false, module_name, py::str("_make_callbacks.refresh_fn")),
+                          rt::native_callable(enumerate, false, module_name, py::str("_make_callbacks.enum_fn")),
+                          stale_hits);
+}
+
+py::object run_plan(py::handle request, py::handle user_email, py::handle base_dir, py::handle requested_fields,
+                    py::handle top_n, py::handle query_manager) {
+    if (!rt::is_str(request)) rt::type_error("request", "str", request);
+    if (!rt::is_str(user_email)) rt::type_error("user_email", "str", user_email);
+    if (!top_n.is_none() && !is_number(top_n)) rt::type_error("top_n", "an int or None", top_n);
+    py::object n = optional_whole(top_n, "top_n");
+
+    py::object qm = rt::truthy(query_manager) ? py::reinterpret_borrow<py::object>(query_manager)
+                                              : module_attr("QueryManager")();
+    py::tuple callbacks = make_callbacks(qm, user_email, base_dir);
+    py::object payload =
+        qm.attr("metadata_all")(py::arg("user_email") = user_email, py::arg("base_dir") = base_dir).attr("payload");
+    py::object adapter = module_attr("MetadataAdapter")(payload);
+
+    py::kwargs kwargs;
+    kwargs["requested_fields"] = requested_fields;
+    kwargs["refresh_fn"] = callbacks[0];
+    kwargs["enum_fn"] = callbacks[1];
+    if (!n.is_none()) kwargs["top_n"] = n;
+    py::object planner = module_attr("kestrun").attr("build_model_kestrun");
+    py::object contract = planner(adapter, request, **kwargs);
+
+    py::list stale_hits = callbacks[2];
+    py::object model_view = rt::get(contract, "model_view");
+    if (py::len(stale_hits) > 0 && rt::is_dict(model_view)) {
+        py::object age = py::module_::import("builtins").attr("max")(stale_hits);
+        py::str shown = py::str("{:.1f}").format(age);
+        if (!rt::contains(model_view, "component_filter_disclosures_zh"))
+            model_view[py::str("component_filter_disclosures_zh")] = py::list();
+        py::object disclosures = model_view[py::str("component_filter_disclosures_zh")];
+        disclosures.attr("append")(rt::from_utf8(std::string(kStaleDisclosure1) + rt::to_utf8(shown) +
+                                                 kStaleDisclosure2));
+        py::object ref = rt::get(contract, "execution_ref");
+        if (rt::is_dict(ref) && rt::truthy(rt::get(ref, "plan_integrity")))
+            module_attr("plan_integrity").attr("attach")(contract);
+    }
+    return contract;
+}
+
+}  // namespace harbex::entry
