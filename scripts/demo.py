@@ -15,10 +15,21 @@ sys.path.insert(0, str(BUILD / "python"))
 import importlib.resources  # noqa: E402
 
 from harbex.query.services.manager import QueryManager  # noqa: E402
-from harbex.query.services.planner import fenwise, hollin, ulmacre  # noqa: E402
+from harbex.query.services.planner import fenwise, hollin, kestrun, ulmacre  # noqa: E402
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter  # noqa: E402
 
 QUESTION = "按事业部看上个月的ＧＭＶ和销量，毛利率也要"
+# Two more for the model contract: a platform the sample account cannot see,
+# and a question without any time wording, which needs a confirmation.
+MORE_QUESTIONS = ["上个月TikTok的销售额", "各渠道销售额"]
+
+# What the sample account's permission components enumerate.
+SAMPLE_ACCOUNT = {
+    ("39001", "dept_name"): ["项目二部", "项目六部", "九部"],
+    ("39002", "channel_name"): ["Amazon-US-A店", "Amazon-UK-B店", "Walmart-US-C店"],
+    ("39003", "country_name"): ["美国", "英国", "德国"],
+    ("39007", "platform_name"): ["Amazon-SC", "Amazon-VC", "Walmart"],
+}
 
 
 def show(title, value):
@@ -47,9 +58,14 @@ def main():
     show(f"dataset choice over {len(cards)} authorised datasets (plan_query)", plan)
 
     candidates = plan.get("dataset_candidates") or []
-    if plan.get("planner_status") != "candidate_ready" or not candidates:
-        return
-    guidance = fenwise.build_guidance(adapter, candidates[0]["dataset_alias"], query=QUESTION)
+    if plan.get("planner_status") == "candidate_ready" and candidates:
+        guidance_section(adapter, candidates[0]["dataset_alias"])
+
+    kestrun_section(adapter)
+
+
+def guidance_section(adapter, dataset_alias):
+    guidance = fenwise.build_guidance(adapter, dataset_alias, query=QUESTION)
     fields = guidance["field_guidance"]
     show("field and permission guidance (build_guidance)", {
         "dataset": guidance["dataset"],
@@ -60,6 +76,29 @@ def main():
         "default_filters": guidance["default_filters"],
         "next_action": guidance["next_action"],
     })
+
+
+def sample_enum(table_id, field_name, *, limit):
+    return SAMPLE_ACCOUNT.get((str(table_id), field_name), [])[:limit]
+
+
+def kestrun_section(adapter):
+    """The whole plan as the agent receives it (build_model_kestrun)."""
+    for question in [QUESTION] + MORE_QUESTIONS:
+        contract = kestrun.build_model_kestrun(adapter, question, enum_fn=sample_enum)
+        view, ref = contract["model_view"], contract["execution_ref"]
+        template = ref.get("query_template")
+        show(f"model contract for 「{question}」 (build_model_kestrun)", {
+            "status": contract["status"],
+            "next_action": view.get("next_action"),
+            "dimensions": view.get("dimensions"),
+            "metrics": view.get("metrics"),
+            "filters": template["filters"] if template else None,
+            "component_filters": ref.get("resolved_component_filters", []),
+            "query_template": template,
+            "questions_for_the_user": view.get("pending_confirmations_zh") or view.get("clarification_messages_zh"),
+            "block_reason": view.get("block_reason_zh"),
+        })
 
 
 FLOW_QUESTIONS = (
@@ -147,7 +186,25 @@ def seller_data():
     subprocess.run([sys.executable, str(ROOT / "scripts" / "mirabond_demo.py")], check=True)
 
 
+def rufus_reports():
+    """Renders the sample Rufus runs to Markdown files a user can open."""
+    from harbex.amazon_rufus import samples
+    from harbex.amazon_rufus.services.brisole import Brisole
+
+    folder = BUILD / "demo" / "amazon-rufus"
+    folder.mkdir(parents=True, exist_ok=True)
+    formatter = Brisole()
+    for name, record in (("qa-report.md", samples.sample_qa_result()),
+                         ("diagnosis-report.md", samples.sample_diagnosis_result())):
+        path = folder / name
+        text = formatter.format_data(record)
+        path.write_text(text, encoding="utf-8")
+        print(f"== Rufus report {os.path.relpath(path, ROOT)} ({len(text.splitlines())} lines)")
+        print("\n".join(text.splitlines()[:6]))
+
+
 if __name__ == "__main__":
     main()
     query_flow()
     seller_data()
+    rufus_reports()

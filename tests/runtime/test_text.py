@@ -54,3 +54,11 @@ def test_compact_size_is_cpython_json_bytes():
     record = {"标签": "销售额", "n": [1, 2.5, None, True], "e": "😀"}
     expected = len(json.dumps(record, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
     assert rtprobe.compact_size(record) == expected
+
+
+@pytest.mark.parametrize("text", [
+    "", "\n", "a", "a\n", "a\r\nb\rc\n\nd", "\r\r\n", "x\u2028y\u2029z\x85w", "a\x0bb\x0cc\x1cd\x1de\x1ef\x1fg",
+    "line\r", "\n\na",
+])
+def test_splitlines_matches_python(text):
+    assert rtprobe.splitlines(text) == text.splitlines()

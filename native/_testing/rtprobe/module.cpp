@@ -80,6 +80,12 @@ PYBIND11_MODULE(rtprobe, m) {
             if (!rt::is_space(c)) return false;
         return !t.empty();
     });
+    m.def("splitlines", [](py::str s) {
+        py::list out;
+        rt::u32 text = rt::to_u32(s);
+        for (auto line : rt::splitlines(text)) out.append(rt::from_u32(line));
+        return out;
+    });
     m.def("roundtrip", [](py::str s) { return rt::from_u32(rt::to_u32(s)); });
     m.def("compact_size", [](py::object v) { return rt::compact_json_size(v); });
     // Errors, logging, lookup and the clock, for the runtime's own tests.

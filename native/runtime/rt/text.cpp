@@ -111,6 +111,22 @@ std::vector<u32view> split_ws(u32view t) {
     return out;
 }
 
+std::vector<u32view> splitlines(u32view t) {
+    std::vector<u32view> out;
+    size_t start = 0, i = 0;
+    while (i < t.size()) {
+        char32_t c = t[i];
+        bool brk = c == U'\n' || c == U'\r' || c == 0x0b || c == 0x0c || c == 0x1c || c == 0x1d || c == 0x1e ||
+                   c == 0x85 || c == 0x2028 || c == 0x2029;
+        if (!brk) { ++i; continue; }
+        out.push_back(t.substr(start, i - start));
+        i += (c == U'\r' && i + 1 < t.size() && t[i + 1] == U'\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < t.size()) out.push_back(t.substr(start));
+    return out;
+}
+
 std::vector<u32view> split(u32view t, u32view sep) {
     // str.split refuses it; searching for it would never advance.
     if (sep.empty()) throw py::value_error("empty separator");

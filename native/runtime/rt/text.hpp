@@ -54,6 +54,9 @@ u32view rstrip(u32view text);
 std::vector<u32view> split_ws(u32view text);
 // str.split(sep); an empty sep raises ValueError("empty separator") as there.
 std::vector<u32view> split(u32view text, u32view sep);
+// str.splitlines(): breaks at \n, \r\n, \r, \v, \f, U+001C..U+001E,
+// U+0085, U+2028 and U+2029; a break at the end gives no empty last line.
+std::vector<u32view> splitlines(u32view text);
 bool starts_with(u32view text, u32view prefix);
 bool ends_with(u32view text, u32view suffix);
 bool contains(u32view text, u32view needle);

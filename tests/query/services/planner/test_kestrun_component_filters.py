@@ -205,3 +205,23 @@ def test_what_is_not_grouped(filters, query, adapter):
 def test_argument_checks(call):
     with pytest.raises(TypeError):
         call()
+
+
+def test_the_enum_filter_entry_binds_its_arguments():
+    import inspect
+    sig = inspect.signature(k._resolve_enum_component_filter)
+    assert [(p.name, p.kind.name) for p in sig.parameters.values()] == [
+        ("contract", "POSITIONAL_OR_KEYWORD"), ("query", "POSITIONAL_OR_KEYWORD"), ("spec", "POSITIONAL_OR_KEYWORD"),
+        ("enum_fn", "POSITIONAL_OR_KEYWORD"), ("auto_enum", "KEYWORD_ONLY"), ("adapter", "KEYWORD_ONLY"),
+        ("enum_cache", "KEYWORD_ONLY"), ("labeled_only", "KEYWORD_ONLY"), ("consumed", "KEYWORD_ONLY")]
+    assert (sig.parameters["labeled_only"].default, sig.parameters["consumed"].default) == (False, None)
+    spec = k._ENUM_COMPONENT_SPECS[1]
+    kw = {"auto_enum": True, "adapter": None, "enum_cache": {}}
+    for call in (lambda: k._resolve_enum_component_filter(contract(), "q", spec, None, True, **kw),
+                 lambda: k._resolve_enum_component_filter(contract(), "q", spec, None, adapter=None, enum_cache={}),
+                 lambda: k._resolve_enum_component_filter(contract(), "q", spec, None, consumed=[], **kw),
+                 lambda: k._resolve_enum_component_filter(contract(), None, spec, None, **kw),
+                 lambda: k._resolve_enum_component_filter(contract(), "q", [], None, **kw),
+                 lambda: k._resolve_enum_component_filter(contract(), "q", spec, None, **dict(kw, enum_cache=[]))):
+        with pytest.raises(TypeError):
+            call()
