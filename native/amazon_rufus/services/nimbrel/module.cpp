@@ -1,0 +1,89 @@
+// harbex.amazon_rufus.services.nimbrel: the Rufus report file writer.
+//
+// Nimbrel names a report after the product's ASIN and the local time, has
+// its formatter render the whole text first and then writes it in one piece.
+// The formatter and the host names are read from the instance and the
+// module at call time, so a caller or a test can replace them.
+#include "rt/all.hpp"
+#include "rt/calls.hpp"
+#include "rt/pyclass.hpp"
+
+namespace rt = harbex::rt;
+
+namespace {
+
+PyObject* module_slot = nullptr;
+
+py::object global(const char* name) { return py::reinterpret_borrow<py::object>(module_slot).attr(name); }
+
+const char* const kClassDoc = "统一写入 Rufus Markdown 答案报告。";
+
+void init(py::object self, py::object formatter, py::object unique_filenames, py::object encoding) {
+    if (!rt::is_str(encoding)) rt::type_error("encoding", "str", encoding);
+    self.attr("formatter") = formatter.is_none() ? global("Brisole")() : formatter;
+    self.attr("unique_filenames") = py::bool_(rt::truthy(unique_filenames));
+    self.attr("encoding") = encoding;
+}
+
+// The ASIN as one plain file-name component: separators and NULs become
+// "_", and a name of dots only (a folder reference) is UNKNOWN.
+std::u32string asin_part(py::handle data) {
+    py::object value = rt::get(data, "asin");
+    if (!rt::truthy(value)) return U"UNKNOWN";
+    std::u32string text(rt::strip(rt::to_u32(rt::upper(rt::text_of(value)))));
+    if (text.empty()) return U"UNKNOWN";
+    bool dots_only = true;
+    for (auto& c : text) {
+        if (c == U'/' || c == U'\\' || c == U'\0') c = U'_';
+        if (c != U'.') dots_only = false;
+    }
+    return dots_only ? U"UNKNOWN" : text;
+}
+
+py::object build_filename(py::object self, py::object data) {
+    rt::require_dict(data, "data");
+    py::object moment = rt::import_attr("datetime", "datetime").attr("fromtimestamp")(rt::wall_seconds());
+    std::u32string name = asin_part(data) + U"-" + rt::to_u32(moment.attr("strftime")("%Y%m%d-%H%M%S"));
+    if (rt::truthy(self.attr("unique_filenames")))
+        name += U"-" + rt::to_u32(rt::import_attr("uuid", "uuid4")().attr("hex"));
+    return rt::from_u32(name + U".md");
+}
+
+py::object write_report(py::object self, py::object data, py::object output_dir) {
+    rt::require_dict(data, "data");
+    py::object path_cls = rt::import_attr("pathlib", "Path");
+    bool given = !output_dir.is_none() && rt::truthy(rt::import_attr("os", "fspath")(output_dir));
+    py::object folder = given ? path_cls(output_dir) : path_cls("output", "amazon-rufus");
+    folder.attr("mkdir")(py::arg("parents") = true, py::arg("exist_ok") = true);
+    py::object path = folder.attr("__truediv__")(self.attr("_build_filename")(data));
+    py::dict copy = py::reinterpret_borrow<py::dict>(data).attr("copy")();
+    if (!rt::contains(data, "report_path")) copy["report_path"] = path.attr("as_posix")();
+    py::object text = self.attr("formatter").attr("format_data")(copy);
+    py::object file = rt::import_attr("builtins", "open")(path, "w", py::arg("encoding") = self.attr("encoding"),
+                                                          py::arg("newline") = "");
+    try {
+        file.attr("write")(text);
+    } catch (py::error_already_set&) {
+        file.attr("close")();
+        throw;
+    }
+    file.attr("close")();
+    return path;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(nimbrel, m) {
+    m.doc() = "Rufus Markdown 答案报告文件写入。";
+    module_slot = m.ptr();
+    m.attr("Brisole") = rt::import_attr("harbex.amazon_rufus.services.brisole", "Brisole");
+    py::dict attrs;
+    attrs["__doc__"] = py::str(kClassDoc);
+    py::object cls = rt::make_class(m, "Nimbrel", py::tuple(), attrs);
+    rt::def_method(cls, "__init__", init, py::arg("formatter") = py::none(), py::kw_only(),
+                   py::arg("unique_filenames") = false, py::arg("encoding") = "utf-8");
+    rt::def_method(cls, "write", write_report, py::arg("data"), py::arg("output_dir") = py::none());
+    rt::def_method(cls, "_build_filename", build_filename, py::arg("data"));
+    rt::bind_clock_seam(m);
+    rt::call_interface(m);
+}
