@@ -26,6 +26,14 @@ class Clock:
         return self.now
 
 
+@pytest.fixture(autouse=True)
+def trace_file(tmp_path, monkeypatch):
+    """Trace lines of these tests go to a temporary file, not the working folder."""
+    path = tmp_path / "trace" / "trovik-trace.log"
+    monkeypatch.setattr(wexbrook, "_TROVIK_TRACE_FILE", path)
+    return path
+
+
 @pytest.fixture
 def clock():
     c = Clock()

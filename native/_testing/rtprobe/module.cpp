@@ -116,4 +116,15 @@ PYBIND11_MODULE(rtprobe, m) {
           py::arg("error"), py::arg("max_chars") = 200);
     m.def("shell_quote", [](py::str s) { return rt::from_u32(rt::shell_quote(rt::to_u32(s))); });
     rt::call_interface(m);
+    m.def("nfkc", [](py::object s) { return rt::nfkc(s); });
+    m.def("casefold", [](py::object s) { return rt::casefold(s); });
+    m.def("lower", [](py::object s) { return rt::lower(s); });
+    // The runtime's normalisation over a list of texts in one call: what the
+    // text work itself costs, without a Python call per text.
+    m.def("normalize_all", [](py::list texts) {
+        py::list out(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) out[i] = rt::normalize_text(texts[i]);
+        return out;
+    });
+    m.def("unicode_version", [] { return std::string(rt::unicode_version()); });
 }

@@ -147,38 +147,69 @@ bool contains(u32view t, u32view n) { return t.find(n) != u32view::npos; }
 
 namespace {
 
-py::handle unicodedata_normalize() {
-    static PyObject* fn = nullptr;
-    return gil_once(fn, [] { return py::module_::import("unicodedata").attr("normalize"); });
-}
-
 py::str call_method0(py::handle s, const char* name) {
     PyObject* r = PyObject_CallMethod(s.ptr(), name, nullptr);
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(r);
 }
 
+py::str same_or_new(py::handle original, const u32& result) {
+    if (PyUnicode_CheckExact(original.ptr()) && static_cast<size_t>(PyUnicode_GET_LENGTH(original.ptr())) == result.size()) {
+        u32 before = to_u32(original);
+        if (before == result) return py::reinterpret_borrow<py::str>(original);
+    }
+    return from_u32(result);
+}
+
 }  // namespace
 
 py::str nfkc(py::handle str) {
-    static PyObject* form = nullptr;
-    gil_once(form, [] { return py::str("NFKC"); });
-    PyObject* r = PyObject_CallFunctionObjArgs(unicodedata_normalize().ptr(), form, str.ptr(), nullptr);
-    if (!r) throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(r);
+    u32 text = to_u32(str);
+    if (nfkc_is_stable(text) && PyUnicode_CheckExact(str.ptr())) return py::reinterpret_borrow<py::str>(str);
+    return from_u32(nfkc_u32(text));
 }
 
-py::str casefold(py::handle str) { return call_method0(str, "casefold"); }
-py::str lower(py::handle str) { return call_method0(str, "lower"); }
+py::str casefold(py::handle str) { return same_or_new(str, casefold_u32(to_u32(str))); }
+
+py::str lower(py::handle str) {
+    u32 text = to_u32(str);
+    if (!lower_is_context_free(text)) return call_method0(str, "lower");
+    return same_or_new(str, lower_u32(text));
+}
+
 py::str upper(py::handle str) { return call_method0(str, "upper"); }
 py::str strip(py::handle str) { return call_method0(str, "strip"); }
 
-py::str normalize_text(py::handle value) {
-    if (!PyUnicode_Check(value.ptr())) return py::str("");
-    return strip(casefold(nfkc(value)));
+namespace {
+
+// NFKC, case folding, strip of a str into buf; gives the kept part of buf.
+u32view normalized_into(py::handle value, u32& buf) {
+    PyObject* s = value.ptr();
+    bool changed = false;
+    if (!normalize_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), buf,
+                          changed))
+        buf = casefold_u32(nfkc_u32(to_u32(value)));
+    return strip(u32view(buf));
 }
 
-u32 normalize_u32(py::handle value) { return to_u32(normalize_text(value)); }
+}  // namespace
+
+u32 normalize_u32(py::handle value) {
+    if (!PyUnicode_Check(value.ptr())) return u32();
+    u32 buf;
+    return u32(normalized_into(value, buf));
+}
+
+py::str normalize_text(py::handle value) {
+    if (!PyUnicode_Check(value.ptr())) return py::str("");
+    PyObject* s = value.ptr();
+    if (PyUnicode_CheckExact(s) &&
+        normalize_keeps(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s))))
+        return py::reinterpret_borrow<py::str>(value);
+    // One buffer per thread: the planner normalises on every request.
+    thread_local u32 buf;
+    return from_u32(normalized_into(value, buf));
+}
 
 py::int_ int_of_text(py::handle str) {
     PyObject* r = PyLong_FromUnicodeObject(str.ptr(), 10);

@@ -61,7 +61,26 @@ bool starts_with(u32view text, u32view prefix);
 bool ends_with(u32view text, u32view suffix);
 bool contains(u32view text, u32view needle);
 
-// Unicode services through CPython: each takes and returns a str.
+// Native Unicode services on UTF-32 text, exact for the interpreter the
+// module is built against (tables generated from its unicodedata):
+// unicodedata.normalize("NFKC", s), s.casefold(), s.lower() (lower_u32 only
+// where lower_is_context_free: a capital sigma's lower case depends on its
+// neighbours, which the py::str form below handles through CPython).
+u32 nfkc_u32(u32view text);
+bool nfkc_is_stable(u32view text);  // every character is left alone by NFKC
+u32 casefold_u32(u32view text);
+u32 lower_u32(u32view text);
+bool lower_is_context_free(u32view text);
+// The planner's normalised text of a str's code units (PyUnicode kind and
+// data) is the text itself.
+bool normalize_keeps(const void* data, int kind, size_t n);
+// NFKC then case folding of a str's code units (PyUnicode kind and data) in
+// one pass, when every character maps on its own (no combining sequences,
+// Hangul jamo or compositions); false for other text.
+bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed);
+const char* unicode_version();
+
+// Unicode services on str: each takes and returns a str.
 py::str nfkc(py::handle str);
 py::str casefold(py::handle str);
 py::str lower(py::handle str);
