@@ -18,16 +18,9 @@ ZELL_URL: str = os.environ.get("HARBEX_ZELL_URL") or "https://zell.example.com"
 
 # zell's token route: a POST of {"session_id": ...} answers {"jwt": ..., "expires_in": ...}.
 ZELL_TOKEN_ENDPOINT = "/v1/auth/token"
-
-_EXCHANGE_TIMEOUT_SECONDS = 10.0
-
-
-def _system_base_url(alias: str) -> str:
-    from harbex.auth.exceptions import TokenFetchError
-
-    if alias != "zell":
-        raise TokenFetchError(f"未知的后端系统: {alias}")
-    return ZELL_URL.rstrip("/")
+# zell's silent MCP login: a POST with the caller's X-MCP-API-Key answers
+# {"session_id": ..., "session_expires_at": ..., "email": ...}.
+ZELL_MCP_LOGIN_ENDPOINT = "/v1/mcp/login"
 
 
 def _still_valid(expires_at: Any) -> bool:
@@ -51,25 +44,20 @@ class AuthClient:
     def get_token_by_session(self, session_id: str, alias: str) -> Optional[str]:
         """Exchanges a login session for the system's JWT; stores nothing.
 
-        Blocks. A refusal raises TokenFetchError with ``status_code``; an
-        answer without a token gives None.
+        Blocks. Goes through the JWT manager with the system registry, so
+        the exchange carries the package version and the current MCP
+        request's forwarded headers. A refusal raises TokenFetchError with
+        ``status_code``; an answer whose token is null gives None.
         """
-        import httpx
+        from harbex.auth.core.drevance import Drevance
+        from harbex.auth.registry import SystemRegistry
 
-        from harbex.auth.exceptions import TokenFetchError
+        return Drevance(self._store(), SystemRegistry()).get_token_by_session(session_id, alias)
 
-        url = _system_base_url(alias) + ZELL_TOKEN_ENDPOINT
-        try:
-            response = httpx.post(url, json={"session_id": session_id}, timeout=_EXCHANGE_TIMEOUT_SECONDS)
-        except httpx.HTTPError as exc:
-            raise TokenFetchError(f"获取 {alias} JWT 异常: {exc}") from exc
-        if response.status_code >= 400:
-            raise TokenFetchError(f"获取 {alias} JWT 失败: {response.status_code}", status_code=response.status_code)
-        try:
-            body = response.json()
-        except ValueError as exc:
-            raise TokenFetchError(f"获取 {alias} JWT 异常: 响应不是 JSON") from exc
-        return body.get("jwt") if isinstance(body, dict) else None
+    def _store(self):
+        from harbex.auth.storage.credential_store import CredentialStore
+
+        return CredentialStore() if self.base_dir is None else CredentialStore(base_dir=self.base_dir)
 
     def build_request_auth(self, alias: str) -> Tuple[dict, dict]:
         """The stored credentials for the system, as (headers, cookies).
@@ -78,10 +66,8 @@ class AuthClient:
         session; nobody logged in raises NotAuthenticatedError.
         """
         from harbex.auth.exceptions import NotAuthenticatedError
-        from harbex.auth.storage.credential_store import CredentialStore
 
-        store = CredentialStore() if self.base_dir is None else CredentialStore(base_dir=self.base_dir)
-        record = store.load() or {}
+        record = self._store().load() or {}
         session_id = record.get("session_id")
         entry = (record.get("tokens") or {}).get(alias) or {}
         jwt = entry.get("jwt") if _still_valid(entry.get("expires_at")) else None

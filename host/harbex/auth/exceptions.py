@@ -18,3 +18,7 @@ class TokenFetchError(AuthError):
     def __init__(self, message: str, status_code: Optional[int] = None):
         super().__init__(message)
         self.status_code = status_code
+
+
+class UnknownSystemError(AuthError):
+    """The system registry holds no system of that alias."""

@@ -45,14 +45,7 @@ py::str hash_api_key(py::handle api_key) {
 
 py::str normalise_email(py::handle text) { return rt::lower(rt::strip(text)); }
 
-py::object from_import(const char* module, const char* name) {
-    py::module_ mod = rt::import_module(module);
-    if (!py::hasattr(mod, name)) {
-        PyErr_Format(PyExc_ImportError, "cannot import name '%s' from '%s'", name, module);
-        throw py::error_already_set();
-    }
-    return mod.attr(name);
-}
+py::object from_import(const char* module, const char* name) { return rt::from_import(module, name); }
 
 namespace {
 

@@ -10,5 +10,8 @@ namespace harbex::rt {
 py::module_ import_module(const char* dotted);
 // getattr(import_module(dotted), name)
 py::object import_attr(const char* dotted, const char* name);
+// `from dotted import name`: ImportError (as Python words it) when the
+// module lacks the name, for host names a Part binds at import.
+py::object from_import(const char* dotted, const char* name);
 
 }  // namespace harbex::rt
