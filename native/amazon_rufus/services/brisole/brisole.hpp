@@ -115,8 +115,6 @@ inline constexpr const char* kUnknownAsin = "UNKNOWN";
 
 struct Patterns;
 const Patterns& patterns();
-// Every pattern source with its flags, for the module's tests.
-std::vector<std::pair<std::string, int>> pattern_sources();
 
 // A pattern given by a caller as text, or one of the module's own.
 struct Pattern {

@@ -88,10 +88,8 @@ Patterns::Patterns()
         list.push_back(&l->line);
         list.push_back(&l->prefix);
     }
-    for (const rt::Regex* re : list) {
-        sources.emplace_back(re->source(), re->flags());
+    for (const rt::Regex* re : list)
         if (re->flags() & I) icase.push_back(re);
-    }
 }
 
 
@@ -105,8 +103,6 @@ const Patterns& patterns() {
     static const Patterns& p = rt::make_kept<Patterns>();
     return p;
 }
-
-std::vector<std::pair<std::string, int>> pattern_sources() { return patterns().sources; }
 
 Pattern own_pattern(const rt::Regex& re) { return Pattern{&re, nullptr}; }
 

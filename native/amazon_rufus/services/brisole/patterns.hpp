@@ -40,8 +40,7 @@ struct Patterns {
     // labelled values
     std::vector<std::unique_ptr<LabelPatterns>> labels;  // the six stop markers, in order
     const LabelPatterns* label(u32view text) const;
-    // every compiled source with its flags, and each compiled IGNORECASE one
-    std::vector<std::pair<std::string, int>> sources;
+    // every compiled IGNORECASE pattern, for callers' sources that match one
     std::vector<const rt::Regex*> icase;
 };
 
