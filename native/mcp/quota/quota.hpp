@@ -61,7 +61,7 @@ struct IdentityParts {
     std::string type, key, hash;
 };
 IdentityParts identity_parts(py::handle identity);
-std::string sha256_hex(std::string_view bytes);
+using harbex::rt::sha256_hex;
 py::str hash_api_key(py::handle api_key);
 // `from module import name`: ImportError when the name is missing.
 py::object from_import(const char* module, const char* name);

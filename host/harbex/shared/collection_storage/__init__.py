@@ -1,0 +1,1 @@
+"""Collection storage settings (stand-in)."""
