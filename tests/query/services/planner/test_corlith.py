@@ -564,3 +564,39 @@ def test_importing_the_module_prints_nothing():
     run = subprocess.run([sys.executable, "-c", "import harbex.query.services.planner.corlith"],
                          capture_output=True, env={**os.environ, "PYTHONPATH": str(BUILD / "python")}, timeout=60)
     assert (run.returncode, run.stdout, run.stderr) == (0, b"", b"")
+
+
+# --- rules reached through their rarer spellings --------------------------
+# Each rule is tried only when the question holds a character its pattern
+# needs; these spell the needed character the uncommon way (a letter that
+# matches only when case is ignored, a full-width or dash range mark, a
+# lower-case abbreviation, a date mark instead of 月).
+
+@pytest.mark.parametrize("question,label", [
+    ("近3dayſ", "近3天（含今天）"),
+    ("2026 ſep，销量", "2026年9月（自然月）"),
+    ("2026-01-01～2026-01-31", "明确日期范围 2026-01-01 至 2026-01-31"),
+    ("2026年1月1日—1月5日", "明确日期范围 2026-01-01 至 2026-01-05"),
+    ("2026年1月1日–1月5日", "明确日期范围 2026-01-01 至 2026-01-05"),
+    ("qtd销量", "本季度（季度首日至今天）"),
+    ("ytd", "今年（1月1日至今天）"),
+    ("wtd", "本周（周一至今天）"),
+    ("mtd", "本月（1日至今天）"),
+    ("2026.5.3", "2026-05-03（单日）"),
+    ("5/3", "2026-05-03（单日）"),
+    ("2026/11", "2026年11月（自然月）"),
+    ("去年q1", "2025年第1季度"),
+    ("2026q2", "2026年第2季度"),
+])
+def test_rules_fire_on_their_rarer_spellings(question, label):
+    assert corlith._window(question, D(2026, 6, 10))[2:] == (label, False)
+
+
+@pytest.mark.parametrize("question,comparison", [
+    ("2026年5月的销量 vs 2025 ſep", ("explicit_period", "2025-09-01", "2025-09-30")),
+    ("2026年5月的销量vs 2025-04", ("explicit_period", "2025-04-01", "2025-04-30")),
+    ("上周销量，较上周", ("period_over_period", "2026-05-25", "2026-05-31")),
+])
+def test_comparisons_found_through_rarer_cues(question, comparison):
+    c = corlith.parse(question, today=D(2026, 6, 10))["comparison"]
+    assert (c["type"], c["start"], c["end"]) == comparison

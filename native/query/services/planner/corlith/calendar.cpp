@@ -1,6 +1,5 @@
 #include "calendar.hpp"
 
-#include <cstdio>
 
 namespace harbex::corlith {
 
@@ -76,9 +75,17 @@ Date checked_date(int64_t year, int month, int day) {
 }
 
 std::string fmt(Date d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
+    // Years 1..9999, months and days of the calendar: fixed widths.
+    std::string out(10, '0');
+    auto put = [&](size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, d.year, 4);
+    out[4] = '-';
+    put(5, d.month, 2);
+    out[7] = '-';
+    put(8, d.day, 2);
+    return out;
 }
 
 std::optional<int64_t> digits_value(u32view text) {

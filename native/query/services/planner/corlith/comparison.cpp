@@ -10,6 +10,11 @@ namespace {
 
 namespace L = labels;
 
+constexpr uint64_t kCue = cue::kLatin | cue::any(U"比与和较");
+constexpr uint64_t kYearOverYearCue = cue::of(U'同');
+constexpr uint64_t kPreviousPeriodCue = cue::any(U"比上前");
+constexpr uint64_t kRangeCue = cue::any(U"至到~～—–");
+
 std::optional<Comparison> period_over_period(Date start, Date end) {
     const auto [first, last] = month_window(start.year, start.month);
     if (start == first && end == last) {
@@ -35,42 +40,52 @@ std::optional<Comparison> period_over_period(Date start, Date end) {
 }  // namespace
 
 std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary) {
+    return explicit_comparison(query, today, primary, cues_of(query));
+}
+
+std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary,
+                                              Cues cues) {
     const Grammar& g = grammar();
-    auto cue = g.comparison_cue.search(query);
-    if (!cue) return std::nullopt;
-    const u32view rest = query.substr(cue->end());
+    if (!cues.has(kCue)) return std::nullopt;
+    auto found_cue = g.comparison_cue.search(query);
+    if (!found_cue) return std::nullopt;
+    const u32view rest = query.substr(found_cue->end());
     auto is_primary = [&](Date a, Date b) { return primary && *primary == DatePair{a, b}; };
 
     std::optional<Comparison> found;
-    g.absolute_range.for_each(rest, [&](const rt::Match& m) {
+    if (cues.has(cue::kTwo) && cues.has(kRangeCue)) g.absolute_range.for_each(rest, [&](const rt::Match& m) {
         auto range = range_dates(m);
         if (!range || is_primary(range->first, range->second)) return true;
         found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
         return false;
     });
     if (found) return found;
-    for (const auto& pair : calendar_month_matches(rest)) {
+    for (const auto& pair : calendar_month_matches(rest, cues)) {
         const auto [first, last] = month_pair_window(pair, today);
         if (!is_primary(first, last)) return Comparison{L::kTypeExplicit, first, last, L::kExplicitMonth};
     }
     return std::nullopt;
 }
 
-std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end) {
+std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, Cues cues) {
     const Grammar& g = grammar();
-    if (auto c = explicit_comparison(query, today, DatePair{start, end})) return c;
-    if (g.compare_yoy.found_in(query))
+    if (auto c = explicit_comparison(query, today, DatePair{start, end}, cues)) return c;
+    if (cues.has(kYearOverYearCue) && g.compare_yoy.found_in(query))
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear};
-    if (g.compare_prev.found_in(query)) return period_over_period(start, end);
+    if (cues.has(kPreviousPeriodCue) && g.compare_prev.found_in(query)) return period_over_period(start, end);
     return std::nullopt;
 }
 
 py::dict comparison_record(const Comparison& c) {
     py::dict record;
-    record["type"] = py::str(c.type);
-    record["start"] = py::str(fmt(c.start));
-    record["end"] = py::str(fmt(c.end));
-    record["label_zh"] = py::str(c.label);
+    const std::pair<py::handle, py::object> items[] = {
+        {rt::interned<"type">(), py::str(c.type)},
+        {rt::interned<"start">(), py::str(fmt(c.start))},
+        {rt::interned<"end">(), py::str(fmt(c.end))},
+        {rt::interned<"label_zh">(), py::str(c.label)},
+    };
+    for (const auto& [key, value] : items)
+        if (PyDict_SetItem(record.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
     return record;
 }
 

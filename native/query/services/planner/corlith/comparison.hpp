@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calendar.hpp"
+#include "cues.hpp"
 
 #include <optional>
 #include <string>
@@ -18,9 +19,11 @@ struct Comparison {
 
 // _explicit_comparison; candidates equal to `primary` are skipped.
 std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary);
+std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary,
+                                              Cues cues);
 
 // The comparison of a bounded main window, over the unmasked NFKC text.
-std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end);
+std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, Cues cues);
 
 // The four-key comparison record.
 py::dict comparison_record(const Comparison& c);

@@ -11,9 +11,24 @@ std::vector<Span> negated_spans(u32view text) {
     return spans;
 }
 
-u32 mask_negated_spans(u32view query) { return grammar().negated_span.sub_literal(query, U" "); }
+namespace {
 
-u32 mask_comparison_clause(u32view text) {
+constexpr uint64_t kNegationCue = cue::any(U"拒排剔过不无禁别忽去非勿");
+constexpr uint64_t kComparisonClauseCue = cue::any(U"比同上");
+
+}  // namespace
+
+u32 mask_negated_spans(u32view query) { return mask_negated_spans(query, cues_of(query)); }
+
+u32 mask_comparison_clause(u32view text) { return mask_comparison_clause(text, cues_of(text)); }
+
+u32 mask_negated_spans(u32view query, Cues cues) {
+    if (!cues.has(kNegationCue)) return u32(query);
+    return grammar().negated_span.sub_literal(query, U" ");
+}
+
+u32 mask_comparison_clause(u32view text, Cues cues) {
+    if (!cues.has(kComparisonClauseCue)) return u32(text);
     return grammar().comparison_clause.sub(text, [](const rt::Match& m) { return u32(m.end() - m.start(), U' '); });
 }
 

@@ -2,6 +2,8 @@
 // a text before the main window is read from it.
 #pragma once
 
+#include "cues.hpp"
+#include "cues.hpp"
 #include "grammar.hpp"
 
 #include <utility>
@@ -16,5 +18,8 @@ std::vector<Span> negated_spans(u32view text);
 u32 mask_negated_spans(u32view query);
 // Every comparison clause becomes blanks of its own length, so offsets hold.
 u32 mask_comparison_clause(u32view text);
+// The same, for a text whose cues (or those of a text it is part of) are known.
+u32 mask_negated_spans(u32view query, Cues cues);
+u32 mask_comparison_clause(u32view text, Cues cues);
 
 }  // namespace harbex::corlith

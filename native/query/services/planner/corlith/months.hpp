@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calendar.hpp"
+#include "cues.hpp"
 
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@ struct MonthPair {
 };
 
 std::vector<MonthPair> calendar_month_matches(u32view query);
+std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues);
 
 // The pair's first and last day; a missing year is the reference day's year.
 DatePair month_pair_window(const MonthPair& pair, Date today);

@@ -14,6 +14,8 @@ namespace L = labels;
 struct Keys {
     py::str start, end, unbounded, label_zh, timezone, reference_date, reference_year, resolution_source,
         year_source, is_default, matched, comparison;
+    // The values that are the same in every record.
+    py::str timezone_name, resolution_source_value, year_from_query, year_from_today;
 };
 
 const Keys* keys = nullptr;
@@ -30,15 +32,17 @@ void build_record_keys() {
     if (keys) return;
     keys = new Keys{"start",          "end",           "unbounded",         "label_zh",
                     "timezone",       "reference_date", "reference_year",   "resolution_source",
-                    "year_source",    "is_default",    "matched",           "comparison"};
+                    "year_source",    "is_default",    "matched",           "comparison",
+                    kTimezoneName,    L::kResolutionSource, L::kYearFromQuery, L::kYearFromToday};
 }
 
 py::dict parse(py::handle query, py::handle today_arg) {
     rt::require_str(query, "query");
     const Date today = today_arg.is_none() ? date_arg(rt::beijing_today(), "today") : date_arg(today_arg, "today");
     const u32 text = rt::to_u32(rt::nfkc(query));
+    const Cues cues = cues_of(text);
 
-    const Window w = main_window(text, today);
+    const Window w = main_window(text, today, cues);
     const bool unbounded = !w.start || !w.end;
     const Keys& k = *keys;
     py::dict record;
@@ -46,16 +50,17 @@ py::dict parse(py::handle query, py::handle today_arg) {
     put(record, k.end, text_or_none(w.end));
     put(record, k.unbounded, py::bool_(unbounded));
     put(record, k.label_zh, py::str(w.label));
-    put(record, k.timezone, py::str(kTimezoneName));
+    put(record, k.timezone, k.timezone_name);
     put(record, k.reference_date, py::str(fmt(today)));
     put(record, k.reference_year, py::int_(today.year));
-    put(record, k.resolution_source, py::str(L::kResolutionSource));
-    put(record, k.year_source, py::str(grammar().any_year.found_in(text) ? L::kYearFromQuery : L::kYearFromToday));
+    put(record, k.resolution_source, k.resolution_source_value);
+    put(record, k.year_source,
+        cues.has(cue::kTwo) && grammar().any_year.found_in(text) ? k.year_from_query : k.year_from_today);
     put(record, k.is_default, py::bool_(w.is_default));
     put(record, k.matched, py::bool_(!w.is_default));
     put(record, k.comparison, py::none());
     if (unbounded) return record;
-    if (auto c = comparison_for(text, today, *w.start, *w.end)) put(record, k.comparison, comparison_record(*c));
+    if (auto c = comparison_for(text, today, *w.start, *w.end, cues)) put(record, k.comparison, comparison_record(*c));
     return record;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calendar.hpp"
+#include "cues.hpp"
 
 #include <optional>
 #include <string>
@@ -19,12 +20,13 @@ struct Window {
 
 // _window: query is the NFKC text.
 Window main_window(u32view query, Date today);
+Window main_window(u32view query, Date today, Cues cues);
 
 // Explicit dates, quarters and calendar months, over the prepared text.
-std::optional<Window> calendar_rules(u32view prepared, Date today);
+std::optional<Window> calendar_rules(u32view prepared, Date today, Cues cues);
 // Half years, years, relative spans, day words, weeks, months and the
 // default, over the prepared text; always yields a window.
-Window relative_rules(u32view prepared, Date today);
+Window relative_rules(u32view prepared, Date today, Cues cues);
 
 // The first and last day of a match of the absolute-range pattern; the last
 // day takes the first day's year when it has none. None unless both name

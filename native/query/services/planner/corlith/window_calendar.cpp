@@ -11,6 +11,10 @@ namespace {
 
 namespace L = labels;
 
+constexpr uint64_t kQuarterCue = cue::kLatin | cue::of(U'季');
+constexpr uint64_t kRangeJoinCue = cue::any(U"至到~～—–");
+constexpr uint64_t kAllTimeCue = cue::any(U"不史时");
+
 Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false}; }
 
 std::string quarter_label(int64_t year, int64_t quarter) {
@@ -20,7 +24,8 @@ std::string quarter_label(int64_t year, int64_t quarter) {
 // Group `a`, or group `b` when `a` took no part or is empty.
 u32view first_filled(const rt::Match& m, int a, int b) { return !m.group(a).empty() ? m.group(a) : m.group(b); }
 
-std::optional<Window> absolute_range(u32view text) {
+std::optional<Window> absolute_range(u32view text, Cues cues) {
+    if (!cues.has(cue::kTwo) || !cues.has(kRangeJoinCue)) return std::nullopt;
     auto m = grammar().absolute_range.search(text);
     if (!m) return std::nullopt;
     auto range = range_dates(*m);
@@ -29,7 +34,8 @@ std::optional<Window> absolute_range(u32view text) {
     return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
 }
 
-std::optional<Window> year_and_quarter(u32view text) {
+std::optional<Window> year_and_quarter(u32view text, Cues cues) {
+    if (!cues.has(cue::kTwo) || !cues.has(kQuarterCue)) return std::nullopt;
     auto m = grammar().year_quarter.search(text);
     if (!m) return std::nullopt;
     auto quarter = num(first_filled(*m, 2, 3));
@@ -38,9 +44,10 @@ std::optional<Window> year_and_quarter(u32view text) {
     return fixed(start, end, quarter_label(start.year, *quarter));
 }
 
-std::optional<Window> named_or_bare_quarter(u32view text, Date today) {
+std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues) {
+    if (!cues.has(kQuarterCue)) return std::nullopt;
     const Grammar& g = grammar();
-    auto m = g.named_year_quarter.search(text);
+    auto m = cues.has(cue::of(U'年')) ? g.named_year_quarter.search(text) : std::nullopt;
     const rt::Regex* used = &g.named_year_quarter;
     if (!m) {
         m = g.bare_quarter.search(text);
@@ -56,7 +63,8 @@ std::optional<Window> named_or_bare_quarter(u32view text, Date today) {
     return fixed(start, end, quarter_label(year, *quarter));
 }
 
-std::optional<Window> single_date(u32view text, Date today) {
+std::optional<Window> single_date(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kDigit) || !cues.has(cue::kDateMark | cue::of(U'月'))) return std::nullopt;
     auto m = grammar().single_date.search(text);
     if (!m) return std::nullopt;
     std::optional<Date> day;
@@ -66,8 +74,8 @@ std::optional<Window> single_date(u32view text, Date today) {
     return fixed(*day, *day, fmt(*day) + L::kSingleDay);
 }
 
-std::optional<Window> calendar_month(u32view text, Date today) {
-    auto pairs = calendar_month_matches(text);
+std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {
+    auto pairs = calendar_month_matches(text, cues);
     if (pairs.empty()) return std::nullopt;
     auto [start, end] = month_pair_window(pairs.front(), today);
     return fixed(start, end, dec(start.year) + L::kYear + dec(pairs.front().month) + L::kNaturalMonthClose);
@@ -82,31 +90,34 @@ std::optional<DatePair> range_dates(const rt::Match& m) {
     return DatePair{*start, *end};
 }
 
-std::optional<Window> calendar_rules(u32view text, Date today) {
+std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
-    if (auto w = absolute_range(text)) return w;
-    if (auto w = year_and_quarter(text)) return w;
-    if (auto w = named_or_bare_quarter(text, today)) return w;
+    if (auto w = absolute_range(text, cues)) return w;
+    if (auto w = year_and_quarter(text, cues)) return w;
+    if (auto w = named_or_bare_quarter(text, today, cues)) return w;
 
     const int current_quarter = (today.month - 1) / 3 + 1;
-    if (g.quarter_to_date.found_in(text))
+    if (cues.has(kQuarterCue) && g.quarter_to_date.found_in(text))
         return fixed(quarter_window(today.year, current_quarter).first, today, L::kQuarterToDate);
-    if (g.previous_quarter.found_in(text)) {
+    if (cues.has(cue::of(U'季')) && g.previous_quarter.found_in(text)) {
         const int64_t year = current_quarter > 1 ? today.year : int64_t{today.year} - 1;
         const int quarter = current_quarter > 1 ? current_quarter - 1 : 4;
         auto [start, end] = quarter_window(year, quarter);
         return fixed(start, end,
                      L::kPreviousQuarterOpen + dec(year) + L::kQuarterMid + dec(quarter) + L::kPreviousQuarterClose);
     }
-    if (auto w = single_date(text, today)) return w;
-    return calendar_month(text, today);
+    if (auto w = single_date(text, today, cues)) return w;
+    return calendar_month(text, today, cues);
 }
 
-Window main_window(u32view query, Date today) {
-    if (grammar().all_time.found_in(query)) return Window{std::nullopt, std::nullopt, labels::kAllTime, false};
-    const u32 prepared = mask_comparison_clause(mask_negated_spans(query));
-    if (auto w = calendar_rules(prepared, today)) return *std::move(w);
-    return relative_rules(prepared, today);
+Window main_window(u32view query, Date today) { return main_window(query, today, cues_of(query)); }
+
+Window main_window(u32view query, Date today, Cues cues) {
+    if (cues.has(kAllTimeCue) && grammar().all_time.found_in(query))
+        return Window{std::nullopt, std::nullopt, labels::kAllTime, false};
+    const u32 prepared = mask_comparison_clause(mask_negated_spans(query, cues), cues);
+    if (auto w = calendar_rules(prepared, today, cues)) return *std::move(w);
+    return relative_rules(prepared, today, cues);
 }
 
 }  // namespace harbex::corlith

@@ -1,0 +1,1 @@
+"""Skill domain: errors (stand-in)."""

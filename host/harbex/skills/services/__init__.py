@@ -1,0 +1,1 @@
+"""Skill services (stand-in)."""

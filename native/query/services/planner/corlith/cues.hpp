@@ -1,0 +1,45 @@
+// The characters the grammar's patterns cannot match without, found in one
+// pass over a question, so that a rule whose pattern needs a character the
+// question lacks is never run. Every mask below names characters of which a
+// match must contain at least one; a rule asks for all the masks its
+// pattern needs. Cues of a text also serve any part of it (a masked copy,
+// the rest after a cue): a part never has a cue its whole lacks.
+#pragma once
+
+#include "grammar.hpp"
+
+#include <cstdint>
+
+namespace harbex::corlith {
+
+namespace cue {
+// ASCII classes.
+inline constexpr uint64_t kTwo = 1ull << 0;    // '2', which every year (20dd) starts with
+inline constexpr uint64_t kDigit = 1ull << 1;  // 0-9
+// A letter that an ASCII letter matches when case is ignored: A-Z, a-z,
+// the long s, the Kelvin sign and the two Turkish i.
+inline constexpr uint64_t kLatin = 1ull << 2;
+inline constexpr uint64_t kDateMark = 1ull << 3;  // - / .
+// One bit each, in this order, from bit 4 on.
+inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较";
+constexpr uint64_t of(char32_t c) {
+    for (size_t i = 0; i + 1 < sizeof kChars / sizeof kChars[0]; ++i)
+        if (kChars[i] == c) return 1ull << (4 + i);
+    return 0;  // never reached for a listed character
+}
+constexpr uint64_t any(const char32_t* chars) {
+    uint64_t m = 0;
+    for (; *chars; ++chars) m |= of(*chars);
+    return m;
+}
+static_assert(sizeof kChars / sizeof kChars[0] - 1 + 4 <= 64);
+}  // namespace cue
+
+struct Cues {
+    uint64_t bits = 0;
+    bool has(uint64_t mask) const { return (bits & mask) != 0; }
+};
+
+Cues cues_of(u32view text);
+
+}  // namespace harbex::corlith

@@ -1,0 +1,313 @@
+"""harbex.skills.marketplace.skarrow against a local HTTP marketplace on
+127.0.0.1, with real ZIP packages and real folders."""
+import io
+import json
+import logging
+import os
+import zipfile
+
+import pytest
+from starlette.applications import Starlette
+from starlette.responses import JSONResponse, RedirectResponse, Response, StreamingResponse
+from starlette.routing import Route
+
+from fixtures.http_backend import serve_asgi
+from harbex.skills.marketplace import skarrow as sk
+
+
+def zip_bytes(entries):
+    """entries: (name, data) or (name, data, mode) with mode the Unix file type and permissions."""
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as zf:
+        for name, data, *mode in entries:
+            info = zipfile.ZipInfo(name)
+            if mode:
+                info.external_attr = mode[0] << 16
+            zf.writestr(info, data)
+    return buf.getvalue()
+
+
+@pytest.fixture
+def home(tmp_path, monkeypatch):
+    monkeypatch.setenv("HOME", str(tmp_path / "home"))
+    (tmp_path / "home").mkdir()
+    return tmp_path / "home"
+
+
+def store(home):
+    return home / ".harbex" / "skills"
+
+
+# ------------------------------------------------------------ identifiers
+
+
+@pytest.mark.parametrize("identifier, expected", [
+    ("alice@zell-query", ("alice", "zell-query")),
+    (" alice @ my.skill ", (" alice ", " my.skill ")),
+    ("用户@数据查询", ("用户", "数据查询")),
+])
+def test_parse_identifier(identifier, expected):
+    assert sk._parse_identifier(identifier) == expected
+
+
+@pytest.mark.parametrize("identifier, message", [
+    ("alice", "无效的 Skill 标识符: 'alice'，应为 username@skill_name 格式"),
+    ("", "无效的 Skill 标识符: ''，应为 username@skill_name 格式"),
+    ("a@@b", "无效的 Skill 标识符: 'a@@b'，应为 username@skill_name 格式"),
+    ("a@b@c", "无效的 Skill 标识符: 'a@b@c'，应为 username@skill_name 格式"),
+    ("@skill", "标识符格式错误: '@skill'"),
+    ("alice@", "标识符格式错误: 'alice@'"),
+    ("alice@..", "标识符格式错误: 'alice@..'"),
+    ("alice@.", "标识符格式错误: 'alice@.'"),
+    ("alice@../etc", "标识符格式错误: 'alice@../etc'"),
+    ("alice@a\\b", "标识符格式错误: 'alice@a\\\\b'"),
+    ("o'neil@x/y", "标识符格式错误: \"o'neil@x/y\""),
+    ("o'n\"eil@x/y\t", "标识符格式错误: 'o\\'n\"eil@x/y\\t'"),
+])
+def test_parse_identifier_refusals(identifier, message):
+    with pytest.raises(ValueError) as raised:
+        sk._parse_identifier(identifier)
+    assert str(raised.value) == message
+
+
+def test_type_errors():
+    for call in (lambda: sk._parse_identifier(b"a@b"), lambda: sk._download_skill_file(None, "x"),
+                 lambda: sk._build_skill_dir("s", "text", "1"), lambda: sk._build_skill_dir("s", b"", None)):
+        with pytest.raises(TypeError):
+            call()
+
+
+# ------------------------------------------------------------ folder builder
+
+
+def test_build_markdown_and_version_record(home):
+    for content in (b"# Skill\n", b"", b"PK\x03", zip_bytes([])):
+        folder = sk._build_skill_dir("zell-dataset-query", content, "1.0.0")
+        assert folder == store(home) / "zell-dataset-query"
+        assert (folder / "SKILL.md").read_bytes() == content
+        assert (folder / "data" / "VERSION.json").read_bytes() == b'{"version": "1.0.0", "name": "zell-dataset-query"}'
+    folder = sk._build_skill_dir("数据查询", b"x", "")
+    assert (folder / "data" / "VERSION.json").read_text("utf-8") == '{"version": "", "name": "数据查询"}'
+    for bad in ("..", "a/b", "", "a\\b"):
+        with pytest.raises(ValueError):
+            sk._build_skill_dir(bad, b"x", "1")
+    assert sorted(p.name for p in store(home).iterdir()) == ["zell-dataset-query", "数据查询"]
+
+
+def test_build_archive_entries_stay_inside(home, tmp_path):
+    outside = tmp_path / "outside.txt"
+    package = zip_bytes([
+        ("SKILL.md", b"doc"),
+        ("../../escape.txt", b"dots"),
+        ("/abs/path.txt", b"absolute"),
+        ("win\\..\\..\\back.txt", b"backslash"),
+        ("C:/drive.txt", b"drive"),
+        ("a/./b/c.txt", b"dot"),
+        ("empty/", b""),
+        ("link", str(outside).encode(), 0o120777),
+        ("data/VERSION.json", b"{}"),
+        ("data/extra.txt", b"kept"),
+    ])
+    folder = sk._build_skill_dir("s", package, "2.0")
+    files = sorted(str(p.relative_to(folder)) for p in folder.rglob("*"))
+    assert files == ["SKILL.md", "a", "a/b", "a/b/c.txt", "abs", "abs/path.txt", "data", "data/VERSION.json",
+                     "data/extra.txt", "drive.txt", "empty", "escape.txt", "win", "win/back.txt"]
+    assert (folder / "escape.txt").read_bytes() == b"dots" and not outside.exists()
+    assert json.loads((folder / "data" / "VERSION.json").read_text()) == {"version": "2.0", "name": "s"}
+    assert not any(p.is_symlink() for p in folder.rglob("*"))
+
+
+def test_build_never_writes_through_links(home, tmp_path):
+    victim = tmp_path / "victim"
+    victim.mkdir()
+    (victim / "SKILL.md").write_text("mine")
+    folder = sk._build_skill_dir("s", b"old", "1")
+    (folder / "keep.txt").write_text("stays")
+    os.symlink(victim / "SKILL.md", folder / "SKILL.md.tmp")
+    (folder / "SKILL.md").unlink()
+    os.symlink(victim / "SKILL.md", folder / "SKILL.md")
+    os.symlink(victim, folder / "sub")
+    sk._build_skill_dir("s", zip_bytes([("SKILL.md", b"new"), ("sub/x.txt", b"x")]), "2")
+    assert (victim / "SKILL.md").read_text() == "mine" and not (victim / "x.txt").exists()
+    assert (folder / "SKILL.md").read_bytes() == b"new" and not (folder / "SKILL.md").is_symlink()
+    assert (folder / "keep.txt").read_text() == "stays"
+
+
+def test_build_damaged_archive_writes_no_version(home):
+    with pytest.raises(zipfile.BadZipFile):
+        sk._build_skill_dir("s", b"PK\x03\x04 not really a zip", "1")
+    assert not (store(home) / "s" / "data").exists()
+
+
+# ------------------------------------------------------------ local marketplace
+
+
+class Market:
+    def __init__(self):
+        self.record = {"id": 7, "latest_version": "1.2.0"}
+        self.package = zip_bytes([("SKILL.md", b"# skill"), ("tools/run.py", b"print(1)")])
+        self.package_status = 200
+        self.download_url = None
+        self.installs = []
+        self.install_status = 200
+        self.seen = []
+
+    def app(self):
+        async def skill(request):
+            self.seen.append(("skill", dict(request.query_params)))
+            return JSONResponse(self.record)
+
+        async def download_url(request):
+            self.seen.append(("download-url", dict(request.query_params)))
+            url = self.download_url if self.download_url is not None else str(request.base_url) + "files/pkg.zip"
+            return JSONResponse({"url": url})
+
+        async def installs(request):
+            self.installs.append(await request.json())
+            return JSONResponse({"ok": True}, status_code=self.install_status)
+
+        async def package(request):
+            return Response(self.package, status_code=self.package_status)
+
+        async def hop(request):
+            n = int(request.path_params["n"])
+            return RedirectResponse(f"/hop/{n - 1}" if n > 1 else "/files/pkg.zip", status_code=302)
+
+        async def big(request):
+            async def chunks():
+                for _ in range(60):
+                    yield b"\0" * (1024 * 1024)
+            return StreamingResponse(chunks(), status_code=200)
+
+        async def insecure(request):
+            return RedirectResponse("http://example.invalid/pkg.zip", status_code=302)
+
+        return Starlette(routes=[
+            Route("/api/skills/{id}/download-url", download_url),
+            Route("/api/skills/{id}/installs", installs, methods=["POST"]),
+            Route("/api/skills/{user}/{name}", skill),
+            Route("/files/pkg.zip", package),
+            Route("/hop/{n}", hop),
+            Route("/big", big),
+            Route("/insecure", insecure),
+        ])
+
+
+@pytest.fixture
+def market(monkeypatch, home):
+    m = Market()
+    with serve_asgi(m.app()) as url:
+        m.url = url
+        monkeypatch.setenv("HARBEX_SKILLS_MARKETPLACE_URL", url)
+        yield m
+
+
+def test_download_skill_file(market, tmp_path):
+    dest = tmp_path / "a" / "b" / "pkg.zip"
+    sk._download_skill_file(market.url + "/hop/3", dest)
+    assert dest.read_bytes() == market.package
+    for status in (404, 204, 201):
+        market.package_status = status
+        with pytest.raises(sk.SkillRemoteError) as raised:
+            sk._download_skill_file(market.url + "/files/pkg.zip", str(dest))
+        assert str(raised.value) == f"下载技能文件失败，HTTP {status}"
+        assert (raised.value.endpoint, raised.value.status_code) == (market.url + "/files/pkg.zip", status)
+        assert dest.read_bytes() == market.package
+
+
+@pytest.mark.parametrize("path", ["/big", "/insecure"])
+def test_download_refusals(market, tmp_path, path):
+    with pytest.raises(sk.SkillRemoteError):
+        sk._download_skill_file(market.url + path, tmp_path / "x")
+    assert not (tmp_path / "x").exists()
+    with pytest.raises(sk.SkillRemoteError):
+        sk._download_skill_file("http://example.invalid/pkg.zip", tmp_path / "x")
+
+
+def test_install_good_package(market, home):
+    (home / ".claude").mkdir()
+    result = sk.install_remote_skill("alice@zell-query", share_code="S3CRET")
+    assert result["success"] is True and result["error"] is None
+    assert result["command"] == "skills install alice@zell-query"
+    central = store(home) / "zell-query"
+    assert result["data"] == {
+        "identifier": "alice@zell-query", "skill_name": "zell-query", "version": "1.2.0", "replaced": False,
+        "central_dir": str(central), "skills_dir": None,
+        "installs": [{"runtime": "claude", "path": str(home / ".claude" / "skills" / "zell-query"),
+                      "status": "installed"}]}
+    assert (home / ".claude" / "skills" / "zell-query" / "tools" / "run.py").read_bytes() == b"print(1)"
+    assert market.seen == [("skill", {"share_code": "S3CRET"}), ("download-url", {"share_code": "S3CRET"})]
+    payload = market.installs[0]
+    assert list(payload) == ["version", "runtime", "platform", "cli_version", "client_id", "share_code"]
+    assert (payload["version"], payload["runtime"], payload["platform"], payload["share_code"]) == (
+        "1.2.0", "claude", "linux", "S3CRET")
+    assert not [p for p in store(home).iterdir() if p.name.startswith(".")]
+
+
+def test_install_versions_and_reuse(market, home):
+    custom = "~/custom-skills"
+    first = sk.install_remote_skill("alice@s", "1.0.0", custom, "codex")
+    assert first["data"]["skills_dir"] == str(home / "custom-skills")
+    assert first["data"]["installs"][0]["runtime"] == "custom" and market.installs[-1]["runtime"] == "codex"
+    assert market.seen[-1] == ("download-url", {"version": "1.0.0"})
+    (store(home) / "s" / "local-note.txt").write_text("mine")
+    same = sk.install_remote_skill("alice@s", "1.0.0", custom)
+    assert same["data"]["replaced"] is False and (store(home) / "s" / "local-note.txt").exists()
+    other = sk.install_remote_skill("alice@s", "", custom)
+    assert other["data"]["replaced"] is True and other["data"]["version"] == "1.2.0"
+    assert not (store(home) / "s" / "local-note.txt").exists()
+    forced = sk.install_remote_skill("alice@s", skills_dir=custom, force=True)
+    assert forced["data"]["replaced"] is True
+    del market.record["latest_version"]
+    assert sk.install_remote_skill("alice@s", skills_dir=custom)["data"]["version"] == "1.0.0"
+
+
+@pytest.mark.parametrize("breakage", ["null version", "damaged package", "empty 200", "204", "404", "binary",
+                                      "no address"])
+def test_failures_keep_the_working_copy(market, home, breakage):
+    custom = str(home / "custom")
+    assert sk.install_remote_skill("alice@s", skills_dir=custom)["success"]
+    before = sorted(str(p.relative_to(store(home))) for p in store(home).rglob("*"))
+    if breakage == "null version":
+        market.record["latest_version"] = None
+    elif breakage == "damaged package":
+        market.package = b"PK\x03\x04 damaged"
+    elif breakage == "empty 200":
+        market.package = b""
+    elif breakage == "204":
+        market.package, market.package_status = b"", 204
+    elif breakage == "404":
+        market.package_status = 404
+    elif breakage == "binary":
+        market.package = b"\x00\x01\x02 binary"
+    else:
+        market.download_url = ""
+    result = sk.install_remote_skill("alice@s", skills_dir=custom, force=True)
+    assert (result["success"], result["data"], result["command"]) == (False, None, "skills install alice@s")
+    assert set(result["error"]) == {"type", "message"}
+    if breakage == "no address":
+        assert result["error"] == {"type": "SkillRemoteError", "message": "服务端未返回下载地址"}
+    assert sorted(str(p.relative_to(store(home))) for p in store(home).rglob("*")) == before
+    assert json.loads((store(home) / "s" / "data" / "VERSION.json").read_text())["version"] == "1.2.0"
+
+
+def test_malformed_identifier_and_failed_report(market, home, caplog):
+    bad = sk.install_remote_skill("no-at-sign")
+    assert bad["success"] is False and bad["error"]["type"] == "ValueError" and market.seen == []
+    market.install_status = 500
+    with caplog.at_level(logging.DEBUG, logger="harbex.skills.marketplace.skarrow"):
+        ok = sk.install_remote_skill("alice@s", skills_dir=str(home / "c"), share_code="SHARE-123")
+    assert ok["success"] is True
+    lines = [r.getMessage() for r in caplog.records if r.name == "harbex.skills.marketplace.skarrow"]
+    assert len(lines) == 1 and lines[0].startswith("安装回调失败（忽略）: ") and "SHARE-123" not in lines[0]
+
+
+def test_linking_failure(market, home, monkeypatch):
+    from harbex.skills.services import manager
+
+    def refuse(self, *a, **kw):
+        raise OSError("runtime folder is read-only")
+    monkeypatch.setattr(manager.SkillsManager, "_install_central", refuse)
+    result = sk.install_remote_skill("alice@s", runtime="claude")
+    assert result["success"] is False and result["error"]["type"] == "OSError"
+    assert (store(home) / "s" / "SKILL.md").exists()
