@@ -8,6 +8,8 @@ namespace harbex::hollin {
 
 namespace {
 
+bool has_char(u32view text, char32_t c) { return text.find(c) != u32view::npos; }
+
 void add_if_absent(py::dict& matched, const std::string& field, const std::string& wording) {
     py::str key(field);
     if (!matched.contains(key)) matched[key] = py::str(wording);
@@ -44,8 +46,9 @@ py::dict requested_canonical_fields(u32view text, const std::vector<py::object>&
         for (const auto& f : derived.fields) add_if_absent(matched, f, derived.label.text);
     }
     // The broad and colloquial readings normalise the text once more, as
-    // their public functions do.
-    u32 again = rt::normalize_u32(rt::from_u32(text));
+    // their public functions do; most texts are normal already.
+    const bool normal = rt::normalize_keeps(text.data(), PyUnicode_4BYTE_KIND, text.size());
+    const u32 again = normal ? u32(text) : rt::normalize_u32(rt::from_u32(text));
     if (has_broad_sales_metric_intent(again))
         for (const auto& f : v.broad_sales_metric_fields) add_if_absent(matched, f, "销售情况");
     py::dict colloquial = colloquial_metric_fields(again);
@@ -56,12 +59,18 @@ py::dict requested_canonical_fields(u32view text, const std::vector<py::object>&
 
 py::dict colloquial_metric_fields(u32view text) {
     py::dict matched;
+    // Every colloquial wording asks 多少 or 几.
+    if (!has_char(text, U'多') && !has_char(text, U'几')) return matched;
     for (const auto& row : vocabulary().colloquial_metric_patterns)
         if (row.re->found_in(text)) add_if_absent(matched, row.field, row.wording);
     return matched;
 }
 
-bool has_broad_sales_metric_intent(u32view text) { return vocabulary().broad_sales_metric_re->found_in(text); }
+bool has_broad_sales_metric_intent(u32view text) {
+    // Every broad wording starts with 销售 or 卖.
+    if (!has_char(text, U'销') && !has_char(text, U'卖')) return false;
+    return vocabulary().broad_sales_metric_re->found_in(text);
+}
 
 py::dict dimension_alias_fields(u32view text) {
     py::dict matched;
@@ -78,6 +87,8 @@ py::dict dimension_alias_fields(u32view text) {
 
 bool sales_person_dimension_requested(u32view text) {
     if (rt::contains(text, U"team_username")) return true;
+    // Every noun and every context wording holds 销售.
+    if (!has_char(text, U'销')) return false;
     for (const u32& noun : vocabulary().sales_person_nouns)
         if (rt::contains(text, noun)) return true;
     return vocabulary().sales_person_context_re->found_in(text);
