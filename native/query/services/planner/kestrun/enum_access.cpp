@@ -1,6 +1,7 @@
 #include "enum_access.hpp"
 
 #include "bindings.hpp"
+#include "rt/scrub.hpp"
 #include "department_values.hpp"
 #include "field_recognition.hpp"
 #include "text_spans.hpp"
@@ -368,7 +369,18 @@ bool is_auth_enum_error(py::handle summary) {
 
 py::str shown_error_summary(py::handle summary) {
     u32 text = rt::to_u32(summary);
-    return rt::from_u32(rt::strip(u32view(text).substr(0, text.find(U':'))));
+    size_t colon = text.find(U':');
+    if (colon == u32::npos) return rt::from_u32(rt::cut(rt::scrub(text), kSummaryLength));
+    u32 message = text.substr(colon + 1);
+    // A summary cut at its length may end inside a credential that is then
+    // too short to be recognised: the unfinished last word is left out.
+    if (text.size() >= kSummaryLength) {
+        size_t end = message.size();
+        while (end > 0 && !rt::is_space(message[end - 1])) --end;
+        message = message.substr(0, end) + U"…";
+    }
+    u32 shown = text.substr(0, colon) + U":" + rt::scrub(message);
+    return rt::from_u32(rt::cut(shown, kSummaryLength));
 }
 
 void disclose_component_unavailable(py::handle contract, py::handle label_zh, py::handle summary) {
