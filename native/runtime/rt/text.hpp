@@ -1,4 +1,4 @@
-// Text with Python-exact semantics. Offsets that the Parts give count code
+// Text with Python-exact semantics. Offsets that callers exchange count code
 // points, so a question is converted once to UTF-32 and scanned there; the
 // Unicode services (NFKC, case folding, lower) go through CPython itself so
 // they agree with the host to the last character.

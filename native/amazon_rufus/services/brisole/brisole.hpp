@@ -34,8 +34,8 @@ py::object at(py::handle record, const char* key);
 // The first of the keys whose value is not empty; the last key's value as
 // it is when every one is empty.
 py::object first_given(py::handle record, std::initializer_list<const char*> keys);
-// An integer argument of the Parts (bool refused, other numbers truncated
-// toward zero where the Part allows it).
+// An integer argument of the report operations (bool refused, other numbers truncated
+// toward zero where the operation allows it).
 long long int_arg(py::handle value, const char* name, bool allow_float = false);
 
 // ---- lines ----------------------------------------------------------------

@@ -53,7 +53,7 @@ py::object hollin_function(const char* name);
 py::object required(py::handle row, const char* key);
 py::object optional(py::handle row, const char* key, py::handle dflt);
 bool text_equals(py::handle value, const char* text);
-// A limit as the Parts read it: int (bool included) or float truncated.
+// A limit as the guidance reads it: int (bool included) or float truncated.
 long long number_arg(py::handle value, const char* name);
 // str(value) for a value that is not text, "" for null.
 py::str text_form(py::handle value);

@@ -28,7 +28,7 @@ inline py::object list_or_empty(py::handle value) {
 inline py::object sub_dict(py::handle record, const char* key) { return dict_or_empty(rt::get(record, key)); }
 inline py::object sub_list(py::handle record, const char* key) { return list_or_empty(rt::get(record, key)); }
 
-// record[key]: a missing key is the KeyError the Parts name as a lookup error.
+// record[key]: a missing key is a KeyError, the lookup error callers expect.
 inline py::object required(py::handle record, const char* key) {
     return py::reinterpret_borrow<py::object>(record)[py::str(key)];
 }
