@@ -1,5 +1,5 @@
 """The component-filter stage: the component query text, the two passes over
-the specifications, product IDs locked by their shape, and the group-by for
+the filter records, product IDs locked by their shape, and the group-by for
 values asked for separately. The one-field resolution and the clean-ups are
 stand-ins here that record what they were given."""
 import pytest
@@ -72,7 +72,7 @@ def test_the_component_query_text_masks_identity_and_technical_names(recorder):
     assert text == "订单销售 部门        九部           大于 产品型号 x"
 
 
-def test_no_specification_runs_after_a_clarification(monkeypatch):
+def test_no_filter_record_runs_after_a_clarification(monkeypatch):
     seen = []
 
     def resolve(contract, query, spec, enum_fn, *, auto_enum, adapter, enum_cache, labeled_only=False, consumed=None):

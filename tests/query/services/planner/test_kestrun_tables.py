@@ -1,5 +1,5 @@
 """Planner core tables: message texts, vocabularies, component-filter
-specifications and grammars, as the planner's readers rely on them."""
+filter records and grammars, as the planner's readers rely on them."""
 import re
 
 import pytest
@@ -209,7 +209,7 @@ def test_resolution_order_follows_from_the_table():
         "country_name", "brand_name", "team_username", "develop_username", "large_team_name", "category", "dept_name"]
 
 
-# The patterns of the exported tuple, the specifications' value shapes and the
+# The patterns of the exported tuple, the filter records' value shapes and the
 # readers' own patterns are held against re here; the module-level patterns
 # go through the runtime's differential test over the same corpus.
 OWN_PATTERNS = [

@@ -1,5 +1,5 @@
 """Component filter value extraction: candidate screening, grouping masks,
-labelled, postfixed and listed values, and the specification-driven reader."""
+labelled, postfixed and listed values, and the record-driven reader."""
 import re
 
 import pytest

@@ -2,7 +2,7 @@
 // of its own: it prepares one masked copy of the question (dataset names,
 // technical field names and grouping phrases cannot be read as values),
 // locks product IDs by their shape, reserves the text other interpretations
-// own, and runs the specifications in two passes through the enum-backed
+// own, and runs the filter records in two passes through the enum-backed
 // resolution of one field, which withdraws the template whenever a value
 // cannot be locked exactly.
 #include "component_filters.hpp"
@@ -132,7 +132,7 @@ py::list entry_ids(py::handle entry) {
     return ids;
 }
 
-// One token is never locked on two fields. A product ID that a specification
+// One token is never locked on two fields. A product ID that a component filter
 // locked through the field's own label in the question belongs to that
 // field: its product-ID lock is withdrawn, and the entry, the template
 // filter and the disclosure keep naming the rest.
@@ -193,7 +193,7 @@ void withdraw_labelled_product_ids(py::handle contract) {
 }
 
 // The product IDs still locked, in comparison form, so that no later
-// specification reads them as its own value.
+// component filter reads them as its own value.
 void consume_product_ids(py::handle contract, py::set& consumed) {
     py::object execution = rt::get(contract, "execution_ref");
     if (!rt::is_dict(execution)) return;

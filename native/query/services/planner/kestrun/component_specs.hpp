@@ -1,4 +1,4 @@
-// The component-filter specifications: one record per permission-governed
+// The component filter records: one record per permission-governed
 // dimension, telling the planner how the field is named in a question, how a
 // value for it is found and compared, and how hard it may search.
 #pragma once

@@ -14,7 +14,7 @@ namespace harbex::kestrun {
 namespace {
 
 // The module's own normalisers, recognised by identity so that a
-// specification holding one of them is served natively.
+// component filter record holding one of them is served natively.
 PyObject* g_component_fn = nullptr;
 PyObject* g_department_fn = nullptr;
 

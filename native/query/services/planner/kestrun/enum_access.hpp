@@ -21,7 +21,7 @@ py::str normalize_component_value(py::handle value);
 py::str normalize_enum(py::handle value);
 u32 normalize_component_u32(u32view value);
 
-// A field's value normaliser as the specifications give it: the module's own
+// A field's value normaliser as the filter records give it: the module's own
 // comparison or department normaliser runs natively, any other callable is
 // called with a str and must answer one.
 class Normalizer {
@@ -37,14 +37,14 @@ private:
     Kind kind_ = Kind::component;
     py::object fn_;
 };
-// The specification's `normalize` when present and truthy, else the
+// The component filter record's `normalize` when present and truthy, else the
 // comparison form.
 Normalizer spec_normalizer(py::handle spec);
 
 // A function of another part of the planner, read on the module when called.
 py::object planner_fn(const char* name);
 
-// The specification table as the module holds it now.
+// The component filter table as the module holds it now.
 py::object component_specs();
 
 // The key of a field's value entry and of its error entry in the run's
@@ -79,7 +79,7 @@ inline u32view main_segment(u32view value) { return value.substr(0, value.find(U
 
 void bind_enum_access(py::module_& m);
 // After the module's functions took their final form: the two normalisers
-// that the specifications hold are recognised by identity from then on.
+// that the filter records hold are recognised by identity from then on.
 void adopt_enum_normalizers(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -285,7 +285,7 @@ std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, cons
     return groups;
 }
 
-// ---- specification-driven extraction --------------------------------------
+// ---- extraction driven by the component filter record -------------------
 
 bool has_text_level_detector(py::handle spec) { return !rt::get(spec, "extract").is_none(); }
 

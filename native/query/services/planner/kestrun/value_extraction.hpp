@@ -1,6 +1,6 @@
 // Component filter value extraction: reading candidate filter values out of
 // a question from labelled, listed and postfixed wordings and from a
-// specification's own configuration, and screening what is read.
+// component filter record's own configuration, and screening what is read.
 #pragma once
 
 #include "rt/all.hpp"
@@ -23,7 +23,7 @@ const Regex& cached_pattern(const std::string& source, int flags = 0);
 std::vector<u32> label_list(py::handle label_terms);
 // The labels sorted longest first, equal lengths in their given order.
 std::vector<u32> longest_first(std::vector<u32> labels);
-// A specification's label_terms; absent, None or empty gives none.
+// A component filter record's label_terms; absent, None or empty gives none.
 std::vector<u32> spec_labels(py::handle spec);
 
 bool is_interrogative_value(u32view value);
