@@ -152,14 +152,7 @@ void export_record(py::module_& m) {
 
 void set_module(py::handle m) { module_ptr = m.ptr(); }
 
-py::object global(const char* name) {
-    PyObject* value = PyDict_GetItemString(PyModule_GetDict(module_ptr), name);
-    if (!value) {
-        PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return py::reinterpret_borrow<py::object>(value);
-}
+py::object global(const char* name) { return rt::module_global(module_ptr, name); }
 
 py::str normalise_email(py::handle value) {
     if (value.is_none() || !rt::truthy(value)) return py::str("");

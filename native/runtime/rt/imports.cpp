@@ -15,4 +15,13 @@ py::object from_import(const char* dotted, const char* name) {
     return mod.attr(name);
 }
 
+py::object module_global(PyObject* module, const char* name) {
+    PyObject* value = PyDict_GetItemString(PyModule_GetDict(module), name);
+    if (!value) {
+        PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
+        throw py::error_already_set();
+    }
+    return py::reinterpret_borrow<py::object>(value);
+}
+
 }  // namespace harbex::rt

@@ -10,6 +10,11 @@ namespace harbex::rt {
 py::module_ import_module(const char* dotted);
 // getattr(import_module(dotted), name)
 py::object import_attr(const char* dotted, const char* name);
+
+// A global of the module object `module` as that module's own code reads it
+// at the moment of the call: NameError("name '...' is not defined") when
+// missing, so a host or a test that replaces the attribute is seen at once.
+py::object module_global(PyObject* module, const char* name);
 // `from dotted import name`: ImportError (as Python words it) when the
 // module lacks the name, for host names a Part binds at import.
 py::object from_import(const char* dotted, const char* name);

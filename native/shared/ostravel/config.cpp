@@ -54,15 +54,7 @@ void client_init(py::object self, py::object endpoint, py::object file_field, py
 
 void set_module(py::handle m) { g_module = m.ptr(); }
 
-py::object global(const char* name) {
-    PyObject* dict = PyModule_GetDict(g_module);
-    PyObject* value = PyDict_GetItemString(dict, name);
-    if (!value) {
-        PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return py::reinterpret_borrow<py::object>(value);
-}
+py::object global(const char* name) { return rt::module_global(g_module, name); }
 
 void export_constants(py::module_& m) {
     m.attr("ENV_FILE_UPLOAD_ENDPOINT") = "HARBEX_FILE_UPLOAD_ENDPOINT";

@@ -109,14 +109,7 @@ void drevance_init(py::object self, py::object store, py::object registry) {
 
 void set_module(py::handle m) { module_ptr = m.ptr(); }
 
-py::object global(const char* name) {
-    PyObject* value = PyDict_GetItemString(PyModule_GetDict(module_ptr), name);
-    if (!value) {
-        PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return py::reinterpret_borrow<py::object>(value);
-}
+py::object global(const char* name) { return rt::module_global(module_ptr, name); }
 
 void export_settings(py::module_& m) {
     m.attr("__version__") = rt::from_import("harbex.config", "__version__");
