@@ -109,10 +109,12 @@ class MirabondAccountBindingStore:
                 (user_email.strip().lower(), account_id),
             )
 
-    def get_binding_reference(self, email: str) -> Optional[MirabondBindingReference]:
+    def _binding_row(self, email: str):
+        """(user_email, account_id, account_name, username) of the caller's
+        dedicated account, or None."""
         conn = self._connect()
         try:
-            row = conn.execute(
+            return conn.execute(
                 "SELECT b.user_email, a.account_id, a.account_name, a.username"
                 " FROM mirabond_user_account_bindings b"
                 " JOIN mirabond_dedicated_accounts a ON a.account_id = b.account_id"
@@ -121,23 +123,16 @@ class MirabondAccountBindingStore:
             ).fetchone()
         finally:
             conn.close()
+
+    def get_binding_reference(self, email: str) -> Optional[MirabondBindingReference]:
+        row = self._binding_row(email)
         if row is None:
             return None
         user_email, account_id, account_name, username = row
         return MirabondBindingReference(user_email, account_id, mirabond_account_key(account_name, username))
 
     def get_binding(self, email: str) -> Optional[MirabondBinding]:
-        conn = self._connect()
-        try:
-            row = conn.execute(
-                "SELECT b.user_email, a.account_id, a.account_name, a.username"
-                " FROM mirabond_user_account_bindings b"
-                " JOIN mirabond_dedicated_accounts a ON a.account_id = b.account_id"
-                " WHERE b.user_email = ?",
-                (email.strip().lower(),),
-            ).fetchone()
-        finally:
-            conn.close()
+        row = self._binding_row(email)
         if row is None:
             return None
         user_email, account_id, account_name, username = row
