@@ -4,8 +4,11 @@ catalogue's datasets: the median time per call of build_guidance (contract
 mode for the four business datasets, full mode for a permission component as
 the planner asks for it) and of the scoring and selection steps it runs,
 each with its inputs prepared the way build_guidance prepares them.
-Microseconds; the overall line is the median over the corpus of one
-guidance per business dataset."""
+Microseconds. build_guidance runs twice: over the host stand-in's metadata
+adapter (which builds new rows and a new fingerprint on every call), and
+over a snapshot of it that hands out the same rows each time, which leaves
+the guidance's own time. The overall line is the median over the four
+business datasets of both."""
 import os
 import pathlib
 import statistics
@@ -41,9 +44,30 @@ def per_item(fn, items, rounds=ROUNDS):
     return best
 
 
+class Snapshot:
+    """The adapter's four answers, read once and handed out as they are."""
+
+    def __init__(self, adapter):
+        self._answers = (adapter.datasets_rows(), adapter.fields_rows(), adapter.select_columns_rows(),
+                         adapter.fingerprint())
+
+    def datasets_rows(self):
+        return self._answers[0]
+
+    def fields_rows(self):
+        return self._answers[1]
+
+    def select_columns_rows(self):
+        return self._answers[2]
+
+    def fingerprint(self):
+        return self._answers[3]
+
+
 def main():
     questions = corpus()
     adapter = sample_adapter()
+    snapshot = Snapshot(adapter)
     fields_by_alias = {}
     for row in adapter.fields_rows():
         fields_by_alias.setdefault(row["dataset_alias"], []).append(row)
@@ -54,13 +78,15 @@ def main():
     empty = set()
 
     print(f"fenwise over {len(questions)} corpus questions, best median of {ROUNDS} rounds, µs per call")
-    overall = []
+    overall, own = [], []
     for alias in DATASETS:
         fields = fields_by_alias[alias]
         dimensions = [f for f in fields if f["field_type"] == "dimension"]
         metrics = [f for f in fields if f["field_type"] == "metric"]
         rows = [
             ("build_guidance", lambda q: fenwise.build_guidance(adapter, alias, query=q), questions),
+            ("build_guidance over the snapshot", lambda q: fenwise.build_guidance(snapshot, alias, query=q),
+             questions),
             ("_select_fields dimensions",
              lambda q: fenwise._select_fields(dimensions, q, 8, empty, "contract"), questions),
             ("_select_fields metrics", lambda q: fenwise._select_fields(metrics, q, 8, empty, "contract"), questions),
@@ -77,14 +103,18 @@ def main():
             median = per_item(fn, items)
             if name == "build_guidance":
                 overall.append(median)
+            elif name == "build_guidance over the snapshot":
+                own.append(median)
             print(f"  {median:9.1f}  {name}")
-    component = per_item(lambda q: fenwise.build_guidance(adapter, "ds_comp_platform", query="平台",
-                                                          requested_fields=["platform_name"], output_mode="full"),
-                         questions[:200])
-    print(f"ds_comp_platform, full mode, one field requested: {component:.1f} µs")
+    for name, source in (("adapter", adapter), ("snapshot", snapshot)):
+        component = per_item(lambda q: fenwise.build_guidance(source, "ds_comp_platform", query="平台",
+                                                              requested_fields=["platform_name"], output_mode="full"),
+                             questions[:200])
+        print(f"ds_comp_platform, full mode, one field requested, over the {name}: {component:.1f} µs")
     print(f"text helpers: _normalize {per_item(fenwise._normalize, questions):.2f} µs, "
           f"_tokens {per_item(fenwise._tokens, normalized):.2f} µs")
-    print(f"build_guidance, median over the {len(DATASETS)} business datasets: {statistics.median(overall):.1f} µs")
+    print(f"build_guidance, median over the {len(DATASETS)} business datasets: {statistics.median(overall):.1f} µs "
+          f"over the adapter, {statistics.median(own):.1f} µs over the snapshot")
 
 
 if __name__ == "__main__":

@@ -88,6 +88,13 @@ struct CountSink {
     bool ok() const { return !surrogate; }
 };
 
+// Writes nothing: the walk alone tells whether a value is plain.
+struct NoSink {
+    void ascii(const char*) {}
+    template <class C>
+    void run(const C*, Py_ssize_t) {}
+};
+
 template <class Sink, class C>
 void string_body(Sink& sink, const C* p, Py_ssize_t n) {
     static const char hex[] = "0123456789abcdef";
@@ -106,6 +113,8 @@ void string_body(Sink& sink, const C* p, Py_ssize_t n) {
     }
     sink.run(p + from, n - from);
 }
+
+void append_string(NoSink&, PyObject*) {}
 
 template <class Sink>
 void append_string(Sink& sink, PyObject* s) {
@@ -213,6 +222,11 @@ bool append_plain(Sink& sink, PyObject* v, bool sort_keys, bool compact, int dep
 bool plain_json(py::handle value, bool sort_keys, bool compact, std::u32string& out) {
     TextSink sink{out};
     return append_plain(sink, value.ptr(), sort_keys, compact, 0);
+}
+
+bool is_plain_json(py::handle value) {
+    NoSink sink;
+    return append_plain(sink, value.ptr(), false, true, 0);
 }
 
 size_t compact_json_bytes(py::handle value) {

@@ -19,6 +19,8 @@ size_t compact_json_size(py::handle value);
 // bool and None, nested at most 64 deep; for any other value it returns
 // false (out then holds a part), and only json itself can write it.
 bool plain_json(py::handle value, bool sort_keys, bool compact, std::u32string& out);
+// plain_json would write the value.
+bool is_plain_json(py::handle value);
 // compact_json_size(value), the same number and the same errors, counted
 // natively for a plain value without a surrogate code point.
 size_t compact_json_bytes(py::handle value);

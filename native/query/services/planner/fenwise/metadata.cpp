@@ -21,6 +21,23 @@ py::list as_list(py::handle rows, const char* name) {
 // represent in their text form (the encoder is made at import).
 py::object canonical_text(py::handle row) { return tables().canonical_encode(row); }
 
+// Every row (an exact dict) holds a field_name that is an exact str, and no
+// two hold the same.
+bool distinct_text_names(const py::list& rows) {
+    py::set names;
+    for (py::handle row : rows) {
+        PyObject* name = PyDict_GetItemWithError(row.ptr(), rt::interned<"field_name">().ptr());
+        if (!name) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            return false;
+        }
+        if (!PyUnicode_CheckExact(name)) return false;
+        if (PySet_Contains(names.ptr(), name)) return false;
+        if (PySet_Add(names.ptr(), name) < 0) throw py::error_already_set();
+    }
+    return true;
+}
+
 }  // namespace
 
 py::object find_dataset(py::handle datasets, py::handle lookup) {
@@ -95,16 +112,21 @@ py::list validated_dataset_fields(py::handle fields, py::handle dataset, py::han
 
     // The first of identical rows wins and keeps its place; identity is the
     // row's JSON with every record's keys sorted. Rows of plain values have
-    // their text written here; any other row set goes through json.
+    // their text written here (none is needed when their field names are
+    // distinct texts, which no two equal texts can hold); any other row set
+    // goes through json.
     py::list deduped;
-    std::vector<std::u32string> texts(selected.size());
     bool plain = true;
-    for (size_t i = 0; i < texts.size() && plain; ++i)
-        plain = rt::plain_json(selected[i], true, false, texts[i]);
-    if (plain) {
+    for (size_t i = 0; i < selected.size() && plain; ++i) plain = rt::is_plain_json(selected[i]);
+    if (plain && distinct_text_names(selected)) {
+        deduped = selected;
+    } else if (plain) {
+        std::vector<std::u32string> texts(selected.size());
         std::unordered_set<std::u32string_view> seen;
-        for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t i = 0; i < texts.size(); ++i) {
+            rt::plain_json(selected[i], true, false, texts[i]);
             if (seen.insert(texts[i]).second) deduped.append(selected[i]);
+        }
     } else {
         py::dict deduped_by_key;
         for (py::handle row : selected) {
