@@ -103,15 +103,19 @@ bool stamp_of(const std::string& path, struct stat& out) { return ::stat(path.c_
 // Whether the loader's collaborators are still the ones bound at load.
 bool collaborators_unchanged(const RulesKeep& k) {
     py::module_ m = self();
-    if (m.attr("files").ptr() != k.files) return false;
-    py::object json = m.attr("json");
-    return json.ptr() == k.json && json.attr("loads").ptr() == k.loads;
+    if (m.attr(rt::interned<"files">()).ptr() != k.files) return false;
+    py::object json = m.attr(rt::interned<"json">());
+    return json.ptr() == k.json && json.attr(rt::interned<"loads">()).ptr() == k.loads;
 }
 
 py::object package_module() {
-    PyObject* found = PyDict_GetItemString(PyImport_GetModuleDict(), kRulesPackage);  // borrowed
+    PyObject* found = PyDict_GetItemWithError(PyImport_GetModuleDict(),
+                                              rt::interned<"harbex.query.services.planner.resources">().ptr());
+    if (!found && PyErr_Occurred()) throw py::error_already_set();
     return found ? py::reinterpret_borrow<py::object>(found) : py::none();
 }
+
+py::object reader_of(py::handle resource) { return py::type::of(resource).attr(rt::interned<"read_text">()); }
 
 // The kept parse when it still stands for the file, else a fresh read that
 // is kept when the file did not change while it was read. Returns the
@@ -120,7 +124,7 @@ std::pair<py::object, uint64_t> kept_or_read() {
     RulesKeep& k = rules_keep();
     if (!collaborators_unchanged(k)) return {read_rules(rules_resource()), 0};
     if (k.generation && package_module().ptr() == k.package.ptr() &&
-        py::type::of(k.resource).attr("read_text").ptr() == k.read_text.ptr()) {
+        reader_of(k.resource).ptr() == k.read_text.ptr()) {
         struct stat now {};
         if (stamp_of(k.path, now) && same_stamp(now, k.stamp)) return {k.rules, k.generation};
     }
@@ -136,7 +140,7 @@ std::pair<py::object, uint64_t> kept_or_read() {
     if (!stamped || !stamp_of(path, after) || !same_stamp(before, after)) return {rules, 0};
     k.package = package_module();
     k.resource = resource;
-    k.read_text = py::type::of(resource).attr("read_text");
+    k.read_text = reader_of(resource);
     k.path = std::move(path);
     k.stamp = after;
     k.rules = rules;
@@ -188,7 +192,8 @@ py::list deduplicate(py::handle values) {
 
 ReadRules rules_for_reading() {
     RulesKeep& k = rules_keep();
-    if (self().attr("_load_rules_resource").ptr() != k.loader) return {attr("_load_rules_resource")(), 0};
+    py::object loader = self().attr(rt::interned<"_load_rules_resource">());
+    if (loader.ptr() != k.loader) return {loader(), 0};
     auto [rules, generation] = kept_or_read();
     return {rules, generation};
 }
