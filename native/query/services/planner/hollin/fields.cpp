@@ -75,8 +75,11 @@ py::dict colloquial_metric_fields(u32view text) {
 }
 
 bool has_broad_sales_metric_intent(u32view text) {
-    // Every broad wording starts with 销售 or 卖.
-    if (!has_char(text, U'销') && !has_char(text, U'卖')) return false;
+    // Every broad wording holds 卖, or 销售 and the first character of one of
+    // the words that may follow it.
+    if (!has_char(text, U'卖') &&
+        (!rt::contains(text, U"销售") || text.find_first_of(U"情表业概趋走怎如好数") == u32view::npos))
+        return false;
     return vocabulary().broad_sales_metric_re->found_in(text);
 }
 
@@ -97,7 +100,7 @@ py::dict dimension_alias_fields(u32view text) {
 bool sales_person_dimension_requested(u32view text) {
     if (rt::contains(text, U"team_username")) return true;
     // Every noun and every context wording holds 销售.
-    if (!has_char(text, U'销')) return false;
+    if (!rt::contains(text, U"销售")) return false;
     for (const u32& noun : vocabulary().sales_person_nouns)
         if (rt::contains(text, noun)) return true;
     return vocabulary().sales_person_context_re->found_in(text);
