@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace harbex::rt {
@@ -50,6 +51,9 @@ struct Callable {
     PyObject* signature;  // built on first use
     PyObject* dict;
     PyObject* weaklist;
+    // A call record kept from the last call, so that a call allocates
+    // nothing; a call made while another is running makes its own.
+    py::detail::function_call* spare;
 };
 
 // ------------------------------------------------------------ the messages
@@ -174,15 +178,16 @@ bool bind(const Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* 
 
 // The record's implementation on the bound parameters, with pybind11's own
 // exception translation.
-PyObject* call_record(const Callable* c, PyObject** slots, PyObject* parent) {
+PyObject* call_record(Callable* c, PyObject** slots, PyObject* parent) {
     const Record& rec = *c->record;
     const Shape& s = *c->shape;
     try {
-        py::detail::function_call call(rec, parent);
-        for (Py_ssize_t i = 0; i < s.count(); ++i) {
-            call.args.emplace_back(slots[i]);
-            call.args_convert.push_back(s.convert[i]);
-        }
+        std::unique_ptr<py::detail::function_call> held(std::exchange(c->spare, nullptr));
+        if (!held) held = std::make_unique<py::detail::function_call>(rec, parent);
+        py::detail::function_call& call = *held;
+        call.parent = parent;
+        call.args.assign(slots, slots + s.count());
+        call.args_convert = s.convert;
         py::handle result;
         try {
             py::detail::loader_life_support guard{};
@@ -190,6 +195,8 @@ PyObject* call_record(const Callable* c, PyObject** slots, PyObject* parent) {
         } catch (py::reference_cast_error&) {
             result = PYBIND11_TRY_NEXT_OVERLOAD;
         }
+        call.args.clear();
+        if (!c->spare) c->spare = held.release();
         if (result.ptr() == PYBIND11_TRY_NEXT_OVERLOAD) {
             PyErr_Format(PyExc_TypeError, "%U() got an argument of a type it cannot take", c->qualname);
             return nullptr;
@@ -376,6 +383,7 @@ void dealloc(PyObject* self) {
         for (PyObject* n : c->shape->names) Py_DECREF(n);
         delete c->shape;
     }
+    delete c->spare;
     Py_CLEAR(c->target);
     type->tp_free(self);
     Py_DECREF(type);
@@ -499,6 +507,7 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->signature = nullptr;
     c->dict = nullptr;
     c->weaklist = nullptr;
+    c->spare = nullptr;
     PyObject_GC_Track(reinterpret_cast<PyObject*>(c));
     return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
 }

@@ -30,6 +30,12 @@ inline bool is_bytes(py::handle h) { return PyBytes_Check(h.ptr()) || PyByteArra
 
 // bool(value)
 bool truthy(py::handle value);
+// An empty dict with room for n items, for records of known size.
+inline py::dict sized_dict(Py_ssize_t n) {
+    PyObject* d = _PyDict_NewPresized(n);
+    if (!d) throw py::error_already_set();
+    return py::reinterpret_steal<py::dict>(d);
+}
 // str(value)
 py::str text_of(py::handle value);
 // a == b with Python semantics (1 == 1.0 == True)

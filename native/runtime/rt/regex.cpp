@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 32
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -370,9 +371,14 @@ struct ThreadMatchData {
 constexpr uint32_t kMatchDataPairs = 64;
 
 bool needs_sanitising(u32view text) {
-    for (char32_t c : text)
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return true;
-    return false;
+    // Without branches, so that the compiler tests several at a time.
+    uint32_t bad = 0;
+    const char32_t* p = text.data();
+    for (size_t i = 0, n = text.size(); i < n; ++i) {
+        const uint32_t c = p[i];
+        bad |= static_cast<uint32_t>(c - 0xD800u < 0x800u) | static_cast<uint32_t>(c > 0x10FFFFu);
+    }
+    return bad != 0;
 }
 
 }  // namespace
@@ -454,43 +460,66 @@ std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool
     return run_on(text, matchable(text, buffer), pos, options, full);
 }
 
-std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
-    // re clamps a start beyond the text to its end.
-    if (pos > text.size()) pos = text.size();
+Match::Match(const Regex* re, u32view subject, int groups)
+    : re_(re), subject_(subject), groups_plus_one_(groups + 1) {
+    if (groups_plus_one_ > kInlineGroups) heap_.assign(2 * static_cast<size_t>(groups_plus_one_), -1);
+    else std::fill(inline_, inline_ + 2 * groups_plus_one_, -1);
+}
+
+int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, pcre2_match_data** md,
+                   pcre2_match_data** own) const {
     thread_local ThreadMatchData tmd;
-    pcre2_match_data* md = tmd.md;
-    pcre2_match_data* own = nullptr;
+    *md = tmd.md;
+    *own = nullptr;
     if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs) {
-        own = pcre2_match_data_create_from_pattern(code_, nullptr);
-        md = own;
+        *own = pcre2_match_data_create_from_pattern(code_, nullptr);
+        *md = *own;
     }
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
-    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, md,
+    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, *md,
                          nullptr);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
         rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos,
-                         opts | PCRE2_NO_JIT, md, nullptr);
-    if (rc == PCRE2_ERROR_NOMATCH) {
-        if (own) pcre2_match_data_free(own);
-        return std::nullopt;
-    }
+                         opts | PCRE2_NO_JIT, *md, nullptr);
+    if (rc == PCRE2_ERROR_NOMATCH) return 0;
     if (rc < 0) {
-        if (own) pcre2_match_data_free(own);
+        if (*own) pcre2_match_data_free(*own);
         PCRE2_UCHAR buf[256];
         pcre2_get_error_message(rc, buf, 256);
         throw std::runtime_error("regex match failed: " + u32to8(u32(reinterpret_cast<const char32_t*>(buf))));
     }
+    return rc;
+}
+
+std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
+    // re clamps a start beyond the text to its end.
+    if (pos > text.size()) pos = text.size();
+    pcre2_match_data *md, *own;
+    const int rc = execute(subject, pos, options, full, &md, &own);
+    if (rc == 0) {
+        if (own) pcre2_match_data_free(own);
+        return std::nullopt;
+    }
+    std::optional<Match> m(std::in_place, this, text, group_count_);
+    std::ptrdiff_t* spans = m->spans();
     PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
-    std::vector<std::ptrdiff_t> spans(2 * static_cast<size_t>(group_count_ + 1), -1);
-    for (int g = 0; g <= group_count_; ++g) {
-        if (g < rc && ov[2 * g] != PCRE2_UNSET) {
+    for (int g = 0; g <= group_count_ && g < rc; ++g) {
+        if (ov[2 * g] != PCRE2_UNSET) {
             spans[2 * g] = static_cast<std::ptrdiff_t>(ov[2 * g]);
             spans[2 * g + 1] = static_cast<std::ptrdiff_t>(ov[2 * g + 1]);
         }
     }
     if (own) pcre2_match_data_free(own);
-    return Match(this, text, std::move(spans));
+    return m;
+}
+
+bool Regex::found_in(u32view text) const {
+    u32 buffer;
+    pcre2_match_data *md, *own;
+    const int rc = execute(matchable(text, buffer), 0, 0, false, &md, &own);
+    if (own) pcre2_match_data_free(own);
+    return rc > 0;
 }
 
 std::optional<Match> Regex::search(u32view text, size_t pos) const { return run(text, pos, 0, false); }

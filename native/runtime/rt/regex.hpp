@@ -47,6 +47,7 @@
 #include <vector>
 
 struct pcre2_real_code_32;
+struct pcre2_real_match_data_32;
 
 namespace harbex::rt {
 
@@ -62,12 +63,12 @@ enum ReFlag : int {
 
 class Match {
 public:
-    Match(const Regex* re, u32view subject, std::vector<std::ptrdiff_t> spans)
-        : re_(re), subject_(subject), spans_(std::move(spans)) {}
+    // groups: the pattern's capturing groups; every span starts unset.
+    Match(const Regex* re, u32view subject, int groups);
 
-    size_t start(int group = 0) const { return static_cast<size_t>(spans_[2 * group]); }
-    size_t end(int group = 0) const { return static_cast<size_t>(spans_[2 * group + 1]); }
-    bool matched(int group) const { return group < groups_plus_one() && spans_[2 * group] >= 0; }
+    size_t start(int group = 0) const { return static_cast<size_t>(spans()[2 * group]); }
+    size_t end(int group = 0) const { return static_cast<size_t>(spans()[2 * group + 1]); }
+    bool matched(int group) const { return group < groups_plus_one() && spans()[2 * group] >= 0; }
     // The text of a group; empty when the group took no part (test matched()).
     u32view group(int group = 0) const {
         return matched(group) ? subject_.substr(start(group), end(group) - start(group)) : u32view();
@@ -88,11 +89,19 @@ public:
     py::object py_group(int group) const;
 
 private:
-    int groups_plus_one() const { return static_cast<int>(spans_.size() / 2); }
+    friend class Regex;
+    // Start and end of each group (-1 when unset): in the match itself for
+    // patterns of few groups, so that a match allocates nothing.
+    static constexpr int kInlineGroups = 16;
+    const std::ptrdiff_t* spans() const { return heap_.empty() ? inline_ : heap_.data(); }
+    std::ptrdiff_t* spans() { return heap_.empty() ? inline_ : heap_.data(); }
+    int groups_plus_one() const { return groups_plus_one_; }
     u32view group_view(int g) const { return subject_.substr(start(g), end(g) - start(g)); }
     const Regex* re_;
     u32view subject_;
-    std::vector<std::ptrdiff_t> spans_;
+    int groups_plus_one_;
+    std::ptrdiff_t inline_[2 * kInlineGroups];
+    std::vector<std::ptrdiff_t> heap_;
 };
 
 class Regex {
@@ -115,7 +124,8 @@ public:
     std::optional<Match> search(u32view text, size_t pos = 0) const;
     std::optional<Match> match(u32view text, size_t pos = 0) const;
     std::optional<Match> fullmatch(u32view text, size_t pos = 0) const;
-    bool found_in(u32view text) const { return search(text).has_value(); }
+    // re.search(...) is not None, without building the match.
+    bool found_in(u32view text) const;
 
     // re.finditer: successive non-overlapping matches, with Python's rule for
     // empty matches. The callback returns false to stop.
@@ -133,6 +143,11 @@ public:
     py::object py_pattern() const;
 
 private:
+    // pcre2_match over subject from pos into the thread's match data (or
+    // *own, made for a pattern of more groups than it holds): the number of
+    // pairs set, 0 for no match; other failures throw.
+    int execute(u32view subject, size_t pos, unsigned options, bool full, pcre2_real_match_data_32** md,
+                pcre2_real_match_data_32** own) const;
     std::optional<Match> run(u32view text, size_t pos, unsigned options, bool full) const;
     // subject: text itself, or its copy with lone surrogates replaced.
     std::optional<Match> run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const;

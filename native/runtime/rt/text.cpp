@@ -2,6 +2,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+
 namespace harbex::rt {
 
 u32 to_u32(py::handle str) {
@@ -12,7 +14,9 @@ u32 to_u32(py::handle str) {
     const void* data = PyUnicode_DATA(s);
     u32 out;
     out.resize(static_cast<size_t>(n));
-    for (Py_ssize_t i = 0; i < n; ++i) out[i] = static_cast<char32_t>(PyUnicode_READ(kind, data, i));
+    if (kind == PyUnicode_4BYTE_KIND) std::copy_n(static_cast<const Py_UCS4*>(data), n, out.data());
+    else if (kind == PyUnicode_2BYTE_KIND) std::copy_n(static_cast<const Py_UCS2*>(data), n, out.data());
+    else std::copy_n(static_cast<const Py_UCS1*>(data), n, out.data());
     return out;
 }
 

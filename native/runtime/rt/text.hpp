@@ -6,6 +6,7 @@
 
 #include "rt/py.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,34 @@ std::vector<u32view> splitlines(u32view text);
 bool starts_with(u32view text, u32view prefix);
 bool ends_with(u32view text, u32view suffix);
 bool contains(u32view text, u32view needle);
+
+// The characters of one text, as a 256-bit hashed set: a needle with a
+// character the set lacks cannot occur in the text, so a scan for many
+// wordings tests each against the set before searching (no false
+// negatives; a few false positives).
+class CharSet {
+public:
+    explicit CharSet(u32view text) {
+        for (char32_t c : text) add(c);
+    }
+    bool may_hold(char32_t c) const {
+        const unsigned h = slot(c);
+        return (bits_[h >> 6] >> (h & 63)) & 1;
+    }
+    bool may_contain(u32view needle) const {
+        for (char32_t c : needle)
+            if (!may_hold(c)) return false;
+        return true;
+    }
+
+private:
+    static unsigned slot(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24; }
+    void add(char32_t c) {
+        const unsigned h = slot(c);
+        bits_[h >> 6] |= uint64_t{1} << (h & 63);
+    }
+    uint64_t bits_[4] = {};
+};
 
 // Native Unicode services on UTF-32 text, exact for the interpreter the
 // module is built against (tables generated from its unicodedata):

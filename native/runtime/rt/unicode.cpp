@@ -91,9 +91,33 @@ bool nfkc_is_stable(u32view text) {
     return true;
 }
 
+namespace {
+
+// NFKC character by character, for text whose every character is simple
+// (its NFKC is made of characters that nothing around them changes); false,
+// with out undefined, for other text.
+bool nfkc_by_character(u32view text, u32& out) {
+    out.clear();
+    out.reserve(text.size() + 4);
+    for (char32_t c : text) {
+        if (ud::is_plain(c)) {
+            out.push_back(c);
+            continue;
+        }
+        const ud::Record& r = ud::record(c);
+        if (!r.simple) return false;
+        if (r.kc_len) out.append(ud::kFoldings + r.kc, r.kc_len);
+        else out.push_back(c);
+    }
+    return true;
+}
+
+}  // namespace
+
 u32 nfkc_u32(u32view text) {
-    if (nfkc_is_stable(text)) return u32(text);
     u32 work;
+    if (nfkc_by_character(text, work)) return work;
+    work.clear();
     work.reserve(text.size() + 8);
     for (char32_t c : text) decompose_into(c, work);
     reorder(work);
@@ -125,33 +149,68 @@ u32 lower_u32(u32view text) {
     return out;
 }
 
-bool normalize_keeps(const void* data, int kind, size_t n) {
+namespace {
+
+template <class Unit>
+bool keeps_units(const Unit* units, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        const ud::Record& r = ud::record(static_cast<char32_t>(PyUnicode_READ(kind, data, i)));
+        const char32_t c = static_cast<char32_t>(units[i]);
+        if (ud::is_plain(c)) continue;
+        const ud::Record& r = ud::record(c);
         if (!r.simple || r.norm_len) return false;
     }
-    return n == 0 || (!is_space(static_cast<char32_t>(PyUnicode_READ(kind, data, 0))) &&
-                      !is_space(static_cast<char32_t>(PyUnicode_READ(kind, data, n - 1))));
+    return n == 0 || (!is_space(static_cast<char32_t>(units[0])) && !is_space(static_cast<char32_t>(units[n - 1])));
+}
+
+template <class Unit>
+bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
+    // Written through a pointer into a buffer sized for the common case (one
+    // character each), grown when a character maps to several.
+    out.resize(n + 4);
+    char32_t* w = out.data();
+    char32_t* limit = w + out.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = static_cast<char32_t>(units[i]);
+        if (ud::is_plain(c) && w != limit) {
+            *w++ = c;
+            continue;
+        }
+        const ud::Record& r = ud::record(c);
+        if (!r.simple) return false;
+        const size_t len = r.norm_len ? r.norm_len : 1;
+        if (static_cast<size_t>(limit - w) < len + (n - i - 1)) {
+            const size_t used = static_cast<size_t>(w - out.data());
+            out.resize(2 * (used + len + (n - i)));
+            w = out.data() + used;
+            limit = out.data() + out.size();
+        }
+        if (r.norm_len) {
+            std::copy_n(ud::kFoldings + r.norm, r.norm_len, w);
+            w += r.norm_len;
+            changed = true;
+        } else {
+            *w++ = c;
+        }
+    }
+    out.resize(static_cast<size_t>(w - out.data()));
+    return true;
+}
+
+}  // namespace
+
+bool normalize_keeps(const void* data, int kind, size_t n) {
+    if (kind == PyUnicode_1BYTE_KIND) return keeps_units(static_cast<const Py_UCS1*>(data), n);
+    if (kind == PyUnicode_2BYTE_KIND) return keeps_units(static_cast<const Py_UCS2*>(data), n);
+    return keeps_units(static_cast<const Py_UCS4*>(data), n);
 }
 
 // One pass over a str of simple characters: NFKC and case folding per
-// character, then strip. Returns false (out untouched) for any other text.
+// character. Returns false (out undefined) for any other text.
 bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed) {
-    out.clear();
     changed = false;
-    out.reserve(n + 4);
-    for (size_t i = 0; i < n; ++i) {
-        char32_t c = static_cast<char32_t>(PyUnicode_READ(kind, data, i));
-        const ud::Record& r = ud::record(c);
-        if (!r.simple) return false;
-        if (r.norm_len) {
-            out.append(ud::kFoldings + r.norm, r.norm_len);
-            changed = true;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return true;
+    if (kind == PyUnicode_1BYTE_KIND) return normalize_units(static_cast<const Py_UCS1*>(data), n, out, changed);
+    if (kind == PyUnicode_2BYTE_KIND) return normalize_units(static_cast<const Py_UCS2*>(data), n, out, changed);
+    return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed);
 }
 
 const char* unicode_version() { return ud::kUnicodeVersion; }

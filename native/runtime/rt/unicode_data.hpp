@@ -20,6 +20,8 @@ struct Record {
     uint8_t lower_len;
     uint32_t norm;     // simple characters: casefold(NFKC(c)): kFoldings[norm, +norm_len)
     uint8_t norm_len;
+    uint32_t kc;       // simple characters: NFKC(c): kFoldings[kc, +kc_len)
+    uint8_t kc_len;
 };
 
 struct Composition {
@@ -34,6 +36,13 @@ extern const char32_t kDecompositions[];
 extern const char32_t kFoldings[];
 extern const Composition kCompositions[];
 extern const size_t kCompositionCount;
+
+// The second-stage block whose every character has the default record
+// (left alone by NFKC, case folding and lower case), or 0xFFFF.
+extern const uint16_t kPlainBlock;
+
+// The character is in such a block: one table read instead of three.
+inline bool is_plain(char32_t c) { return c < 0x110000 && kStage1[c >> 8] == kPlainBlock; }
 
 inline const Record& record(char32_t c) {
     if (c >= 0x110000) return kRecords[0];

@@ -71,11 +71,12 @@ def main(out_path):
         simple = all(stable_of(ord(c)) for c in nfkc)
         norm = nfkc.casefold() if simple else ch
         normed = () if norm == ch else tuple(ord(c) for c in norm)
+        kc = () if not simple or nfkc == ch else tuple(ord(c) for c in nfkc)
         decomp = () if nfkd == ch or 0xAC00 <= cp <= 0xD7A3 else tuple(ord(c) for c in nfkd)
         folded = () if fold == ch else tuple(ord(c) for c in fold)
         lowered = () if low == ch else tuple(ord(c) for c in low)
-        key = (ccc, stable, decomp, folded, lowered, simple, normed)
-        if key == (0, True, (), (), (), True, ()):
+        key = (ccc, stable, decomp, folded, lowered, simple, normed, kc)
+        if key == (0, True, (), (), (), True, (), ()):
             continue
         rid = records.get(key)
         if rid is None:
@@ -104,14 +105,15 @@ def main(out_path):
             block_list.append(block)
         stage1.append(bid)
 
-    rec_lines = ["    {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0},"]
-    for ccc, stable, decomp, folded, lowered, simple, normed in record_list:
+    rec_lines = ["    {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},"]
+    for ccc, stable, decomp, folded, lowered, simple, normed, kc in record_list:
         d = pool_add(decomp_pool, decomp)
         f = pool_add(fold_pool, folded)
         lo = pool_add(fold_pool, lowered)
         no = pool_add(fold_pool, normed)
+        k = pool_add(fold_pool, kc)
         rec_lines.append(f"    {{{ccc}, {int(stable)}, {int(simple)}, {d}, {len(decomp)}, {f}, {len(folded)}, "
-                         f"{lo}, {len(lowered)}, {no}, {len(normed)}}},")
+                         f"{lo}, {len(lowered)}, {no}, {len(normed)}, {k}, {len(kc)}}},")
 
     compositions.sort()
     with open(out_path, "w", encoding="utf-8") as out:
@@ -125,6 +127,8 @@ def main(out_path):
         for block in block_list:
             out.write(",".join(map(str, block)) + ",\n")
         out.write("};\n\n")
+        plain = blocks.get(tuple([0] * 256), 0xFFFF)
+        out.write(f"const uint16_t kPlainBlock = {plain};\n\n")
         out.write("const char32_t kDecompositions[] = {" + ",".join(map(str, decomp_pool or [0])) + "};\n\n")
         out.write("const char32_t kFoldings[] = {" + ",".join(map(str, fold_pool or [0])) + "};\n\n")
         out.write("const Composition kCompositions[] = {\n")

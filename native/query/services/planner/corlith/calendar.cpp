@@ -74,18 +74,34 @@ Date checked_date(int64_t year, int month, int day) {
     return *d;
 }
 
-std::string fmt(Date d) {
-    // Years 1..9999, months and days of the calendar: fixed widths.
-    std::string out(10, '0');
+namespace {
+
+// Years 1..9999, months and days of the calendar: fixed widths, ten bytes.
+template <class Char>
+void write_iso(Date d, Char* out) {
     auto put = [&](size_t at, int value, int width) {
-        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<char>('0' + value % 10);
+        for (int i = width - 1; i >= 0; --i, value /= 10) out[at + i] = static_cast<Char>('0' + value % 10);
     };
     put(0, d.year, 4);
     out[4] = '-';
     put(5, d.month, 2);
     out[7] = '-';
     put(8, d.day, 2);
+}
+
+}  // namespace
+
+std::string fmt(Date d) {
+    std::string out(10, '0');
+    write_iso(d, out.data());
     return out;
+}
+
+py::str date_text(Date d) {
+    PyObject* s = PyUnicode_New(10, 127);
+    if (!s) throw py::error_already_set();
+    write_iso(d, static_cast<Py_UCS1*>(PyUnicode_DATA(s)));
+    return py::reinterpret_steal<py::str>(s);
 }
 
 std::optional<int64_t> digits_value(u32view text) {

@@ -45,6 +45,8 @@ Date checked_date(int64_t year, int month, int day);
 
 // _fmt: "%Y-%m-%d" with a four-digit year.
 std::string fmt(Date d);
+// The same text as a str, made without decoding.
+py::str date_text(Date d);
 // The value of a non-empty run of decimal digits of any script, saturating
 // far above any count the calendar can hold; none for any other text.
 std::optional<int64_t> digits_value(u32view text);

@@ -80,8 +80,8 @@ py::dict comparison_record(const Comparison& c) {
     py::dict record;
     const std::pair<py::handle, py::object> items[] = {
         {rt::interned<"type">(), py::str(c.type)},
-        {rt::interned<"start">(), py::str(fmt(c.start))},
-        {rt::interned<"end">(), py::str(fmt(c.end))},
+        {rt::interned<"start">(), date_text(c.start)},
+        {rt::interned<"end">(), date_text(c.end)},
         {rt::interned<"label_zh">(), py::str(c.label)},
     };
     for (const auto& [key, value] : items)

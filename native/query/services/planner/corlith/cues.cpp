@@ -1,8 +1,6 @@
 #include "cues.hpp"
 
-#include <algorithm>
 #include <array>
-#include <utility>
 
 namespace harbex::corlith {
 
@@ -10,15 +8,37 @@ namespace {
 
 constexpr size_t kCount = sizeof cue::kChars / sizeof cue::kChars[0] - 1;
 
-// The listed characters above ASCII, sorted, with their bits.
-const std::array<std::pair<char32_t, uint64_t>, kCount>& wide_cues() {
+// The listed characters above ASCII with their bits, in an open-addressed
+// table twice their number or more.
+struct Slot {
+    char32_t c = 0;
+    uint64_t bits = 0;
+};
+constexpr unsigned kShift = 25;  // 128 slots
+static_assert(2 * kCount <= (1u << (32 - kShift)));
+
+unsigned slot_of(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> kShift; }
+
+const std::array<Slot, (1u << (32 - kShift))>& wide_cues() {
     static const auto table = [] {
-        std::array<std::pair<char32_t, uint64_t>, kCount> t{};
-        for (size_t i = 0; i < kCount; ++i) t[i] = {cue::kChars[i], cue::of(cue::kChars[i])};
-        std::sort(t.begin(), t.end());
+        std::array<Slot, (1u << (32 - kShift))> t{};
+        for (size_t i = 0; i < kCount; ++i) {
+            const char32_t c = cue::kChars[i];
+            unsigned h = slot_of(c);
+            while (t[h].c != 0 && t[h].c != c) h = (h + 1) % t.size();
+            t[h].c = c;
+            t[h].bits |= cue::of(c);
+        }
         return t;
     }();
     return table;
+}
+
+uint64_t wide_bits(const std::array<Slot, (1u << (32 - kShift))>& t, char32_t c) {
+    for (unsigned h = slot_of(c);; h = (h + 1) % t.size()) {
+        if (t[h].c == c) return t[h].bits;
+        if (t[h].c == 0) return 0;
+    }
 }
 
 }  // namespace
@@ -35,8 +55,7 @@ Cues cues_of(u32view text) {
         } else if (c == U'\u017f' || c == U'\u212a' || c == U'\u0130' || c == U'\u0131') {
             bits |= cue::kLatin;
         } else {
-            auto it = std::lower_bound(wide.begin(), wide.end(), std::pair<char32_t, uint64_t>{c, 0});
-            if (it != wide.end() && it->first == c) bits |= it->second;
+            bits |= wide_bits(wide, c);
         }
     }
     return Cues{bits};

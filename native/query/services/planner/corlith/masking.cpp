@@ -14,7 +14,7 @@ std::vector<Span> negated_spans(u32view text) {
 namespace {
 
 constexpr uint64_t kNegationCue = cue::any(U"拒排剔过不无禁别忽去非勿");
-constexpr uint64_t kComparisonClauseCue = cue::any(U"比同上");
+constexpr uint64_t kComparisonClauseCue = cue::any(U"比同");
 
 }  // namespace
 

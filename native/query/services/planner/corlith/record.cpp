@@ -20,7 +20,7 @@ struct Keys {
 
 const Keys* keys = nullptr;
 
-py::object text_or_none(const std::optional<Date>& d) { return d ? py::object(py::str(fmt(*d))) : py::none(); }
+py::object text_or_none(const std::optional<Date>& d) { return d ? py::object(date_text(*d)) : py::none(); }
 
 void put(py::dict& record, const py::str& key, py::handle value) {
     if (PyDict_SetItem(record.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
@@ -39,19 +39,19 @@ void build_record_keys() {
 py::dict parse(py::handle query, py::handle today_arg) {
     rt::require_str(query, "query");
     const Date today = today_arg.is_none() ? date_arg(rt::beijing_today(), "today") : date_arg(today_arg, "today");
-    const u32 text = rt::to_u32(rt::nfkc(query));
+    const u32 text = rt::nfkc_u32(rt::to_u32(query));
     const Cues cues = cues_of(text);
 
     const Window w = main_window(text, today, cues);
     const bool unbounded = !w.start || !w.end;
     const Keys& k = *keys;
-    py::dict record;
+    py::dict record = rt::sized_dict(12);
     put(record, k.start, text_or_none(w.start));
     put(record, k.end, text_or_none(w.end));
     put(record, k.unbounded, py::bool_(unbounded));
     put(record, k.label_zh, py::str(w.label));
     put(record, k.timezone, k.timezone_name);
-    put(record, k.reference_date, py::str(fmt(today)));
+    put(record, k.reference_date, date_text(today));
     put(record, k.reference_year, py::int_(today.year));
     put(record, k.resolution_source, k.resolution_source_value);
     put(record, k.year_source,

@@ -3,6 +3,7 @@
 #include "occurrence.hpp"
 
 #include <unordered_set>
+#include <utility>
 
 namespace harbex::hollin {
 
@@ -17,16 +18,24 @@ void add_if_absent(py::dict& matched, const std::string& field, const std::strin
 
 }  // namespace
 
-py::dict requested_canonical_fields(u32view text, const std::vector<py::object>& protected_terms) {
+NormalizedText::NormalizedText(u32 normalized)
+    : text(std::move(normalized)),
+      same_again(rt::normalize_keeps(text.data(), PyUnicode_4BYTE_KIND, text.size())) {
+    if (!same_again) again = rt::normalize_u32(rt::from_u32(text));
+}
+
+py::dict requested_canonical_fields(const NormalizedText& normalized, const std::vector<py::object>& protected_terms) {
+    const u32view text = normalized.text;
     const Vocabulary& v = vocabulary();
     py::dict matched;
     std::vector<u32> protected_normalized;
     protected_normalized.reserve(protected_terms.size());
     for (const auto& item : protected_terms) protected_normalized.push_back(rt::normalize_u32(item));
 
+    const rt::CharSet chars(text);
     for (const auto& field : v.field_query_terms) {
         for (const auto& w : field.wordings) {
-            if (has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
+            if (chars.may_contain(w.normalized) && has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
                 add_if_absent(matched, field.field, w.text);
                 break;
             }
@@ -34,7 +43,7 @@ py::dict requested_canonical_fields(u32view text, const std::vector<py::object>&
     }
     for (const auto& derived : v.derived_metric_components) {
         const u32& label = derived.label.normalized;
-        if (!rt::contains(text, label)) continue;
+        if (!chars.may_contain(label) || !rt::contains(text, label)) continue;
         bool vetoed = false;
         for (const u32& p : protected_normalized) {
             if (rt::contains(p, label)) {
@@ -46,9 +55,8 @@ py::dict requested_canonical_fields(u32view text, const std::vector<py::object>&
         for (const auto& f : derived.fields) add_if_absent(matched, f, derived.label.text);
     }
     // The broad and colloquial readings normalise the text once more, as
-    // their public functions do; most texts are normal already.
-    const bool normal = rt::normalize_keeps(text.data(), PyUnicode_4BYTE_KIND, text.size());
-    const u32 again = normal ? u32(text) : rt::normalize_u32(rt::from_u32(text));
+    // their public functions do.
+    const u32view again = normalized.normalized_again();
     if (has_broad_sales_metric_intent(again))
         for (const auto& f : v.broad_sales_metric_fields) add_if_absent(matched, f, "销售情况");
     py::dict colloquial = colloquial_metric_fields(again);
@@ -67,16 +75,20 @@ py::dict colloquial_metric_fields(u32view text) {
 }
 
 bool has_broad_sales_metric_intent(u32view text) {
-    // Every broad wording starts with 销售 or 卖.
-    if (!has_char(text, U'销') && !has_char(text, U'卖')) return false;
+    // Every broad wording holds 卖, or 销售 and the first character of one of
+    // the words that may follow it.
+    if (!has_char(text, U'卖') &&
+        (!rt::contains(text, U"销售") || text.find_first_of(U"情表业概趋走怎如好数") == u32view::npos))
+        return false;
     return vocabulary().broad_sales_metric_re->found_in(text);
 }
 
 py::dict dimension_alias_fields(u32view text) {
     py::dict matched;
+    const rt::CharSet chars(text);
     for (const auto& field : vocabulary().dimension_query_terms) {
         for (const auto& w : field.wordings) {
-            if (rt::contains(text, w.normalized)) {
+            if (chars.may_contain(w.normalized) && rt::contains(text, w.normalized)) {
                 add_if_absent(matched, field.field, w.text);
                 break;
             }
@@ -88,7 +100,7 @@ py::dict dimension_alias_fields(u32view text) {
 bool sales_person_dimension_requested(u32view text) {
     if (rt::contains(text, U"team_username")) return true;
     // Every noun and every context wording holds 销售.
-    if (!has_char(text, U'销')) return false;
+    if (!rt::contains(text, U"销售")) return false;
     for (const u32& noun : vocabulary().sales_person_nouns)
         if (rt::contains(text, noun)) return true;
     return vocabulary().sales_person_context_re->found_in(text);

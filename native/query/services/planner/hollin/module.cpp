@@ -3,6 +3,8 @@
 #include "occurrence.hpp"
 #include "vocabulary.hpp"
 
+#include <memory>
+
 namespace rt = harbex::rt;
 namespace hl = harbex::hollin;
 
@@ -12,6 +14,38 @@ py::list spans_list(const std::vector<hl::Span>& spans) {
     py::list out;
     for (const auto& [s, e] : spans) out.append(py::make_tuple(s, e));
     return out;
+}
+
+// The normalised text of the last str a scan was given, one memory for
+// questions and one for terms: the planner hands one question (and the same
+// term) to several scans in a row. The str is held, so the same object
+// always has the same text; the GIL guards the memory, which is never freed
+// (it may outlive the interpreter). Each caller holds the text it got.
+class Remembered {
+public:
+    std::shared_ptr<const hl::NormalizedText> of(py::handle value) {
+        if (value.ptr() == str_) return text_;
+        auto text = std::make_shared<hl::NormalizedText>(rt::normalize_u32(value));
+        PyObject* previous = str_;
+        str_ = value.inc_ref().ptr();
+        text_ = text;
+        Py_XDECREF(previous);
+        return text;
+    }
+
+private:
+    PyObject* str_ = nullptr;
+    std::shared_ptr<const hl::NormalizedText> text_;
+};
+
+std::shared_ptr<const hl::NormalizedText> normalized_question(py::handle value, const char* name) {
+    static Remembered* questions = new Remembered();
+    return questions->of(rt::require_str(value, name));
+}
+
+std::shared_ptr<const hl::NormalizedText> normalized_term(py::handle value, const char* name) {
+    static Remembered* terms = new Remembered();
+    return terms->of(rt::require_str(value, name));
 }
 
 rt::u32 normalized_arg(py::handle value, const char* name) {
@@ -37,11 +71,9 @@ PYBIND11_MODULE(hollin, m) {
     }, py::arg("char"));
 
     m.def("has_standalone_term_occurrence", [](py::object term, py::object query) {
-        rt::require_str(term, "term");
-        rt::require_str(query, "query");
-        rt::u32 needle = rt::normalize_u32(term);
-        rt::u32 text = rt::normalize_u32(query);
-        return hl::has_standalone_term_occurrence(needle, text);
+        auto needle = normalized_term(term, "term");
+        auto text = normalized_question(query, "query");
+        return hl::has_standalone_term_occurrence(needle->text, text->text);
     }, py::arg("term"), py::arg("query"));
 
     m.def("_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
@@ -56,25 +88,25 @@ PYBIND11_MODULE(hollin, m) {
     }, py::arg("term"), py::arg("text"), py::arg("protected_terms"));
 
     m.def("requested_canonical_fields", [](py::object query, py::object protected_terms) {
-        rt::u32 text = normalized_arg(query, "query");
+        auto text = normalized_question(query, "query");
         auto prot = rt::read_iterable(protected_terms, "protected_terms");
-        return hl::requested_canonical_fields(text, prot);
+        return hl::requested_canonical_fields(*text, prot);
     }, py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple());
 
     m.def("colloquial_metric_fields", [](py::object query) {
-        return hl::colloquial_metric_fields(normalized_arg(query, "query"));
+        return hl::colloquial_metric_fields(normalized_question(query, "query")->text);
     }, py::arg("query"));
 
     m.def("has_broad_sales_metric_intent", [](py::object query) {
-        return hl::has_broad_sales_metric_intent(normalized_arg(query, "query"));
+        return hl::has_broad_sales_metric_intent(normalized_question(query, "query")->text);
     }, py::arg("query"));
 
     m.def("dimension_alias_fields", [](py::object query) {
-        return hl::dimension_alias_fields(normalized_arg(query, "query"));
+        return hl::dimension_alias_fields(normalized_question(query, "query")->text);
     }, py::arg("query"));
 
     m.def("sales_person_dimension_requested", [](py::object query) {
-        return hl::sales_person_dimension_requested(normalized_arg(query, "query"));
+        return hl::sales_person_dimension_requested(normalized_question(query, "query")->text);
     }, py::arg("query"));
 
     m.def("metric_term_is_covered", [](py::object requested_term, py::object card_terms) {

@@ -34,12 +34,14 @@ bool is_ascii_word_char(u32view chars) {
 
 bool has_standalone_term_occurrence(u32view needle, u32view text) {
     if (needle.empty()) return false;
+    const std::vector<Span> occurrences = term_spans(needle, text);
+    if (occurrences.empty()) return false;
     std::vector<Span> action_spans;
     for (const u32& word : vocabulary().query_action_terms) {
         auto s = term_spans(word, text);
         action_spans.insert(action_spans.end(), s.begin(), s.end());
     }
-    for (const auto& [start, end] : term_spans(needle, text)) {
+    for (const auto& [start, end] : occurrences) {
         if (!on_word_boundary(needle, text, start, end)) continue;
         bool vetoed = false;
         for (const auto& [a_start, a_end] : action_spans) {
