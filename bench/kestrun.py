@@ -5,11 +5,14 @@ time of a whole call, the median time spent inside the host stand-in's
 Python (the metadata adapter, the intent-rules check, card profiles and the
 schema-linking helpers, the card builder, the integrity mark and the
 enumeration callback) and the time outside it, then the medians over the
-questions.
+questions. The outside time is split once more: the sibling planner modules
+(ulmacre, fenwise, corlith, hollin) and what is left, kestrun's own.
 
-The host time is measured in a second, instrumented series (each host
-callable wrapped with a timer); the outside time is the plain median less
-the instrumented host median, so the wrappers' own cost counts as host time."""
+The host and sibling times are measured in a second, instrumented series
+(each host and sibling callable wrapped with a timer; a call inside another
+wrapped call counts for the inner one only); the outside time is the plain
+median less the instrumented host median, so the wrappers' own cost counts
+as host time."""
 import datetime
 import os
 import pathlib
@@ -23,7 +26,7 @@ sys.path.insert(0, str(BUILD / "python"))
 sys.path.insert(0, str(ROOT / "tests"))
 
 from fixtures.kestrun_sample import SampleEnum, sample_adapter  # noqa: E402
-from harbex.query.services.planner import kestrun, plan_integrity, ulmacre  # noqa: E402
+from harbex.query.services.planner import fenwise, kestrun, plan_integrity, ulmacre  # noqa: E402
 from harbex.query.services.planner import typed_schema_linking as schema  # noqa: E402
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter  # noqa: E402
 
@@ -44,16 +47,24 @@ QUESTIONS = [
     "按销售额从高到低看上周各国家的前10个渠道",
 ]
 
-host_ns = [0]
+spent = {"host": 0, "sibling": 0}
+running = []  # [kind, start] of the wrapped calls under way, innermost last
 
 
-def timed(fn):
+def timed(fn, kind="host"):
     def wrapper(*args, **kwargs):
         t0 = time.perf_counter_ns()
+        if running:
+            outer = running[-1]
+            spent[outer[0]] += t0 - outer[1]
+        running.append([kind, t0])
         try:
             return fn(*args, **kwargs)
         finally:
-            host_ns[0] += time.perf_counter_ns() - t0
+            t1 = time.perf_counter_ns()
+            spent[kind] += t1 - running.pop()[1]
+            if running:
+                running[-1][1] = t1
     return wrapper
 
 
@@ -65,10 +76,10 @@ def instrument():
     """Wraps every host callable the planner reaches; returns the undo list."""
     undo = []
 
-    def patch(owner, name):
+    def patch(owner, name, kind="host"):
         original = getattr(owner, name)
         undo.append((owner, name, original))
-        setattr(owner, name, timed(original))
+        setattr(owner, name, timed(original, kind))
 
     for name in ("datasets_rows", "fields_rows", "select_columns_rows", "fingerprint"):
         patch(TimedAdapter, name)
@@ -76,8 +87,18 @@ def instrument():
         if callable(value) and getattr(value, "__module__", "").startswith("harbex.query.services.planner.") \
                 and value.__module__ != ulmacre.__name__ and not isinstance(value, type):
             patch(ulmacre, name)
-    patch(schema, "validate_rules")
+    for name in ("validate_rules", "extract_query_semantics"):
+        patch(schema, name)
     patch(plan_integrity, "attach")
+    # The sibling functions the planner core calls.
+    for module, names in ((ulmacre, ("plan_query", "load_authorized_cards")),
+                          (fenwise, ("build_guidance", "_compact_field")),
+                          (fenwise.hollin, ("colloquial_metric_fields", "has_broad_sales_metric_intent",
+                                            "has_standalone_term_occurrence", "requested_canonical_fields",
+                                            "sales_person_dimension_requested")),
+                          (kestrun.corlith, ("parse", "negated_spans"))):
+        for name in names:
+            patch(module, name, "sibling")
     return undo
 
 
@@ -94,8 +115,8 @@ def main():
     enum_fn = SampleEnum()
     timed_enum = timed(enum_fn)
 
-    totals, hosts, outsides = [], [], []
-    print(f"{'question':<34} {'total ms':>9} {'host ms':>9} {'outside ms':>10}  status")
+    totals, hosts, outsides, siblings, owns = [], [], [], [], []
+    print(f"{'question':<34} {'total ms':>9} {'host ms':>9} {'outside ms':>10} {'siblings':>9} {'kestrun':>9}  status")
     for question in QUESTIONS:
         for _ in range(10):
             one_call(plain, question, enum_fn)
@@ -108,24 +129,30 @@ def main():
 
         undo = instrument()
         try:
-            host_samples = []
+            host_samples, sibling_samples = [], []
             for _ in range(RUNS):
-                host_ns[0] = 0
+                spent["host"] = spent["sibling"] = 0
                 one_call(timed_adapter, question, timed_enum)
-                host_samples.append(host_ns[0])
+                host_samples.append(spent["host"])
+                sibling_samples.append(spent["sibling"])
         finally:
             for owner, name, original in reversed(undo):
                 setattr(owner, name, original)
         host = statistics.median(host_samples) / 1e6
         outside = max(total - host, 0.0)
+        sibling = min(statistics.median(sibling_samples) / 1e6, outside)
         totals.append(total)
         hosts.append(host)
         outsides.append(outside)
-        print(f"{question:<34} {total:>9.3f} {host:>9.3f} {outside:>10.3f}  {contract['status']}")
+        siblings.append(sibling)
+        owns.append(outside - sibling)
+        print(f"{question:<34} {total:>9.3f} {host:>9.3f} {outside:>10.3f} {sibling:>9.3f} {outside - sibling:>9.3f}"
+              f"  {contract['status']}")
     print(f"median over {len(QUESTIONS)} questions, {RUNS} runs each: total {statistics.median(totals):.3f} ms, "
           f"host stand-in {statistics.median(hosts):.3f} ms "
           f"({100 * statistics.median(hosts) / statistics.median(totals):.0f}%), "
-          f"outside {statistics.median(outsides):.3f} ms")
+          f"outside {statistics.median(outsides):.3f} ms "
+          f"(sibling modules {statistics.median(siblings):.3f} ms, kestrun {statistics.median(owns):.3f} ms)")
 
 
 if __name__ == "__main__":

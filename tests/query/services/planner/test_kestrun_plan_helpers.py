@@ -116,6 +116,54 @@ def test_rules_resource_is_read_on_every_call(tmp_path, monkeypatch):
         kestrun._load_rules_resource()
 
 
+def test_rules_resource_changes_are_seen_and_each_caller_owns_its_record(tmp_path, monkeypatch):
+    # The real loader over a resource package of our own: a change of the
+    # file, even one of the same size, is read on the next call, and a
+    # caller's changes to its record reach no other caller.
+    import importlib.util
+    import os
+    import sys
+
+    package = tmp_path / "resources"
+    package.mkdir()
+    (package / "__init__.py").write_text("")
+    target = package / "intent_rules.json"
+    name = "harbex.query.services.planner.resources"
+    spec = importlib.util.spec_from_file_location(name, package / "__init__.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    monkeypatch.setitem(sys.modules, name, module)
+
+    def write(text, stamp):
+        target.write_text(text, encoding="utf-8")
+        os.utime(target, ns=(stamp, stamp))
+
+    write('{"domains": {"d": {"terms": ["Alpha "]}}, "metric_terms": ["GMV"]}', 10**18)
+    first = kestrun._load_rules_resource()
+    first["domains"]["d"]["terms"].append("beta")
+    first["metric_terms"] = []
+    assert kestrun._load_rules_resource() == {"domains": {"d": {"terms": ["Alpha "]}}, "metric_terms": ["GMV"]}
+    assert kestrun._generic_slot_terms() == {"alpha"}
+    words = kestrun._generic_slot_terms()
+    words.add("mine")
+    assert kestrun._generic_slot_terms() == {"alpha"}
+    assert kestrun._requested_metric_terms("GMV")[:1] == ["GMV"]
+
+    write('{"domains": {"d": {"terms": ["Gamma "]}}, "metric_terms": ["ACO"]}', 10**18 + 1)  # same size
+    assert kestrun._generic_slot_terms() == {"gamma"}
+    assert kestrun._requested_metric_terms("ACO")[:1] == ["ACO"]
+    assert kestrun._load_rules_resource()["metric_terms"] == ["ACO"]
+
+    write("{nope", 10**18 + 2)
+    with pytest.raises(ValueError):
+        kestrun._load_rules_resource()
+    assert kestrun._generic_slot_terms() == set()
+    target.unlink()
+    with pytest.raises(OSError):
+        kestrun._load_rules_resource()
+    assert kestrun._generic_slot_terms() == set()
+
+
 @pytest.mark.parametrize("values, expected", [
     (["b", "", "a", "b", None, "a"], ["b", "a"]),
     ([], []),

@@ -98,6 +98,21 @@ def test_labeled_value_match(query, labels, expected):
     assert k._extract_labeled_value(query, labels) == expected[0]
 
 
+@pytest.mark.parametrize("query,labels", [
+    ("KEY为ABC123的销量", ["key"]), ("key为ABC123的销量", ["Key"]),
+    ("\u212aey为ABC123的销量", ["key"]), ("key为ABC123的销量", ["\u212aey"]),  # KELVIN SIGN
+    ("\u017fku为AB12的销量", ["SKU"]),  # LATIN SMALL LETTER LONG S
+    ("\u0130d为AB12的销量", ["id"]), ("\u0131d为AB12的销量", ["ID"]),  # dotted and dotless I
+])
+def test_labels_are_found_without_regard_to_case(query, labels):
+    # Every label wording counts in any case, the Unicode case partners of
+    # ASCII letters included, in each reader that looks for the label.
+    value = query.split("为")[1].split("的")[0]
+    assert k._labeled_value_match(query, labels) == (value, False)
+    assert k._mask_grouping_label_mentions("按" + query, labels).startswith(" " * (1 + len(labels[0])))
+    assert k._postfixed_labeled_exclusion_value("AB12" + labels[0] + "除外", [query[:len(labels[0])]]) == "AB12"
+
+
 def test_longer_labels_first_and_type_checks():
     assert k._labeled_value_match("销售小组是A1组", ["小组", "销售小组"]) == ("A1组", False)
     with pytest.raises(TypeError):

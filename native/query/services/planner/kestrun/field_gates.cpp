@@ -9,6 +9,7 @@
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "readiness.hpp"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ py::list requested_metric_terms(py::object query) {
     rt::u32 nq = rt::normalize_u32(query);
     py::str nq_str = rt::from_u32(nq);
     py::list out;
-    py::object rules = attr("_load_rules_resource")();
+    py::object rules = rules_for_reading().rules;
     if (!rules.is_none()) {
         py::object terms = rt::get(rules, "metric_terms", py::list());
         for (const py::object& t : rt::read_iterable(terms, "metric_terms")) {

@@ -103,4 +103,5 @@ PYBIND11_MODULE(kestrun, m) {
     harbex::rt::call_interface(m);
     ks::adopt_component_spec_hooks(m);
     ks::adopt_enum_normalizers(m);
+    ks::adopt_rules_loader(m);
 }

@@ -7,6 +7,12 @@
 
 #include "plan_records.hpp"
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
 namespace harbex::kestrun {
 
 namespace {
@@ -47,14 +53,127 @@ py::dict refresh_contract(py::object recovery_state) {
     return out;
 }
 
-// Read anew on every call: the resource ships with the installed package
-// and is found relative to it, never to the working folder.
-py::object load_rules_resource() {
-    py::object resource = attr("files")("harbex.query.services.planner.resources").attr("joinpath")("intent_rules.json");
+const char* const kRulesPackage = "harbex.query.services.planner.resources";
+
+// The resource ships with the installed package and is found relative to
+// it, never to the working folder.
+py::object rules_resource() { return attr("files")(kRulesPackage).attr("joinpath")("intent_rules.json"); }
+
+py::object read_rules(py::handle resource) {
     py::object text = resource.attr("read_text")(py::arg("encoding") = "utf-8");
     py::object rules = attr("json").attr("loads")(text);
     if (rules.is_none() || rt::is_dict(rules)) return rules;
     throw py::type_error("intent_rules.json must hold a JSON object, not " + rt::type_name(rules));
+}
+
+// The rules are read anew on every call, but a read of a file that has not
+// changed since the last one gives what that read gave: the last parse is
+// kept with the file's identity, size and times, and every caller gets its
+// own copy. Only the module's own loader, with the resource finder, the
+// JSON module and the path reader it had at load, uses the kept parse; a
+// replaced one is called each time.
+struct RulesKeep {
+    PyObject* loader = nullptr;
+    PyObject* files = nullptr;
+    PyObject* json = nullptr;
+    PyObject* loads = nullptr;
+    py::object package;    // the resource package's module when the path was found
+    py::object resource;   // the path object found for it
+    py::object read_text;  // its class's reader then
+    std::string path;
+    struct stat stamp {};
+    py::object rules;
+    uint64_t generation = 0;  // 0: nothing kept
+    uint64_t last = 0;
+};
+
+RulesKeep& rules_keep() {
+    static RulesKeep& k = rt::keep(RulesKeep());
+    return k;
+}
+
+bool same_stamp(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool stamp_of(const std::string& path, struct stat& out) { return ::stat(path.c_str(), &out) == 0 && S_ISREG(out.st_mode); }
+
+// Whether the loader's collaborators are still the ones bound at load.
+bool collaborators_unchanged(const RulesKeep& k) {
+    py::module_ m = self();
+    if (m.attr(rt::interned<"files">()).ptr() != k.files) return false;
+    py::object json = m.attr(rt::interned<"json">());
+    return json.ptr() == k.json && json.attr(rt::interned<"loads">()).ptr() == k.loads;
+}
+
+py::object package_module() {
+    PyObject* found = PyDict_GetItemWithError(PyImport_GetModuleDict(),
+                                              rt::interned<"harbex.query.services.planner.resources">().ptr());
+    if (!found && PyErr_Occurred()) throw py::error_already_set();
+    return found ? py::reinterpret_borrow<py::object>(found) : py::none();
+}
+
+py::object reader_of(py::handle resource) { return py::type::of(resource).attr(rt::interned<"read_text">()); }
+
+// The kept parse when it still stands for the file, else a fresh read that
+// is kept when the file did not change while it was read. Returns the
+// generation of the kept parse (0 when the result is not kept).
+std::pair<py::object, uint64_t> kept_or_read() {
+    RulesKeep& k = rules_keep();
+    if (!collaborators_unchanged(k)) return {read_rules(rules_resource()), 0};
+    if (k.generation && package_module().ptr() == k.package.ptr() &&
+        reader_of(k.resource).ptr() == k.read_text.ptr()) {
+        struct stat now {};
+        if (stamp_of(k.path, now) && same_stamp(now, k.stamp)) return {k.rules, k.generation};
+    }
+    k.generation = 0;
+    k.rules = py::object();
+    py::object resource = rules_resource();
+    if (!py::isinstance(resource, py::module_::import("pathlib").attr("Path"))) return {read_rules(resource), 0};
+    std::string path = py::module_::import("os").attr("fsencode")(resource).cast<std::string>();
+    struct stat before {};
+    bool stamped = stamp_of(path, before);
+    py::object rules = read_rules(resource);
+    struct stat after {};
+    if (!stamped || !stamp_of(path, after) || !same_stamp(before, after)) return {rules, 0};
+    k.package = package_module();
+    k.resource = resource;
+    k.read_text = reader_of(resource);
+    k.path = std::move(path);
+    k.stamp = after;
+    k.rules = rules;
+    k.generation = ++k.last;
+    return {rules, k.generation};
+}
+
+// A copy of a parsed JSON value: new dicts and lists, the same immutable
+// leaves, as a second parse of the same text gives.
+py::object json_copy(py::handle value) {
+    if (PyDict_CheckExact(value.ptr())) {
+        py::dict out;
+        PyObject *key, *item;
+        Py_ssize_t pos = 0;
+        while (PyDict_Next(value.ptr(), &pos, &key, &item))
+            if (PyDict_SetItem(out.ptr(), key, json_copy(item).ptr()) < 0) throw py::error_already_set();
+        return out;
+    }
+    if (PyList_CheckExact(value.ptr())) {
+        Py_ssize_t n = PyList_GET_SIZE(value.ptr());
+        py::list out(n);
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            py::object item = json_copy(PyList_GET_ITEM(value.ptr(), i));
+            PyList_SET_ITEM(out.ptr(), i, item.release().ptr());
+        }
+        return out;
+    }
+    return py::reinterpret_borrow<py::object>(value);
+}
+
+py::object load_rules_resource() {
+    auto [rules, generation] = kept_or_read();
+    return generation ? json_copy(rules) : rules;
 }
 
 }  // namespace
@@ -69,6 +188,22 @@ py::list deduplicate(py::handle values) {
         out.append(v);
     }
     return out;
+}
+
+ReadRules rules_for_reading() {
+    RulesKeep& k = rules_keep();
+    py::object loader = self().attr(rt::interned<"_load_rules_resource">());
+    if (loader.ptr() != k.loader) return {loader(), 0};
+    auto [rules, generation] = kept_or_read();
+    return {rules, generation};
+}
+
+void adopt_rules_loader(py::module_& m) {
+    RulesKeep& k = rules_keep();
+    k.loader = m.attr("_load_rules_resource").ptr();
+    k.files = m.attr("files").ptr();
+    k.json = m.attr("json").ptr();
+    k.loads = m.attr("json").attr("loads").ptr();
 }
 
 void bind_readiness(py::module_& m) {

@@ -43,7 +43,7 @@ const Readers& readers() {
 
 std::string escaped(u32view label) { return rt::u32to8(rt::re_escape(label)); }
 
-// The five labelled forms of one label.
+// The five labelled forms of one label, built once per label and kept.
 struct LabelForms {
     const Regex* copula;
     const Regex* verb_first;
@@ -52,7 +52,7 @@ struct LabelForms {
     const Regex* hyphen_compound;
 };
 
-LabelForms label_forms(u32view label) {
+LabelForms make_label_forms(u32view label) {
     const std::string esc = escaped(label);
     const std::string& verbs = exclusion_grammar().exclusion_verbs;
     const std::string value = kValueText;
@@ -73,6 +73,48 @@ LabelForms label_forms(u32view label) {
                         i),
     };
 }
+
+const LabelForms& label_forms(const u32& label) {
+    static std::mutex lock;
+    static auto& cache = rt::keep(std::unordered_map<u32, LabelForms>());
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = cache.find(label);
+        if (it != cache.end()) return it->second;
+    }
+    LabelForms forms = make_label_forms(label);
+    std::lock_guard<std::mutex> guard(lock);
+    return cache.emplace(label, forms).first->second;
+}
+
+// Every label pattern needs the label itself, matched without regard to
+// case, so a label absent from the text spares all of its patterns. The
+// test is exact for text and label made of ASCII and CJK characters, where
+// only ASCII letters have a case; any other character leaves the decision to
+// the patterns.
+bool caseless_plain(char32_t c) { return c < 0x80 || (c >= 0x2E80 && c <= 0x9FFF); }
+
+u32 ascii_lowered(u32view text) {
+    u32 out(text);
+    for (char32_t& c : out) c = rt::ascii_lower(c);
+    return out;
+}
+
+class LabelPresence {
+public:
+    explicit LabelPresence(u32view text) : plain_(std::all_of(text.begin(), text.end(), caseless_plain)) {
+        if (plain_) folded_ = ascii_lowered(text);
+    }
+
+    bool may_hold(u32view label) const {
+        if (!plain_ || label.empty() || !std::all_of(label.begin(), label.end(), caseless_plain)) return true;
+        return folded_.find(ascii_lowered(label)) != u32::npos;
+    }
+
+private:
+    bool plain_;
+    u32 folded_;
+};
 
 // The candidate of a labelled form when it is a value: (value, list flag).
 std::optional<std::pair<u32, bool>> labelled_candidate(const Regex& form, u32view working) {
@@ -155,8 +197,9 @@ u32 strip_component_scope_prefix(u32view value) {
 u32 mask_grouping_label_mentions(u32view query, const std::vector<u32>& labels) {
     u32 masked(query);
     const std::string& prefix = value_grammar().grouping_prefix_text;
+    const LabelPresence present(query);
     for (const u32& term : longest_first(labels)) {
-        if (term.empty()) continue;
+        if (term.empty() || !present.may_hold(term)) continue;
         const Regex& re = cached_pattern(prefix + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
         for (const rt::Match& m : re.find_all(masked)) std::fill(masked.begin() + m.start(), masked.begin() + m.end(), U' ');
     }
@@ -165,9 +208,11 @@ u32 mask_grouping_label_mentions(u32view query, const std::vector<u32>& labels) 
 
 std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& labels) {
     u32 working = mask_grouping_label_mentions(query, labels);
+    const LabelPresence present(working);
     std::vector<u32> terms = longest_first(labels);
     for (const u32& term : terms) {
-        LabelForms forms = label_forms(term);
+        if (!present.may_hold(term)) continue;
+        const LabelForms& forms = label_forms(term);
         for (const Regex* form : {forms.copula, forms.verb_first, forms.filter_word}) {
             auto got = labelled_candidate(*form, working);
             if (!got) continue;
@@ -180,7 +225,8 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
     u32 excluded = postfixed_labeled_exclusion_value(working, labels);
     if (!excluded.empty()) return {excluded, false};
     for (const u32& term : terms) {
-        LabelForms forms = label_forms(term);
+        if (!present.may_hold(term)) continue;
+        const LabelForms& forms = label_forms(term);
         for (const Regex* form : {forms.postfix_exclusion, forms.hyphen_compound}) {
             auto got = labelled_candidate(*form, working);
             if (got && !got->first.empty()) return *got;
@@ -198,7 +244,9 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
     const std::string& token = g.component_list_token_text;
     const std::string& sep = g.component_list_separator_text;
     std::optional<std::pair<std::pair<size_t, size_t>, std::vector<u32>>> best;
+    const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
+        if (!present.may_hold(term)) continue;
         const Regex& re = cached_pattern("(?P<values>" + token + R"re((?:\s*)re" + sep + R"re(\s*)re" + token +
                                              R"re()+)\s*)re" + escaped(term) + R"re((?=\s*(?:的|除外|之外|以外)))re",
                                          rt::RE_IGNORECASE);
@@ -230,7 +278,9 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
     u32 normalized = nfkc_u32(rt::from_u32(query));
     const Readers& r = readers();
     std::optional<std::pair<size_t, u32>> best;
+    const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
+        if (!present.may_hold(term)) continue;
         const Regex& re = cached_pattern(escaped(term) + R"re((?=\s*(?:除外|之外|以外)))re", rt::RE_IGNORECASE);
         for (const rt::Match& m : re.find_all(normalized)) {
             u32view prefix = u32view(normalized).substr(0, m.start());
@@ -264,7 +314,9 @@ std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, cons
     std::vector<u32> stopwords;
     for (py::handle w : self().attr("_POSTFIX_LABEL_STOPWORDS")) stopwords.push_back(rt::to_u32(w));
     std::vector<std::vector<u32>> groups;
+    const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
+        if (!present.may_hold(term)) continue;
         std::string esc = escaped(term);
         const Regex& re = cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,
                                          rt::RE_IGNORECASE);
