@@ -1,4 +1,5 @@
 #include "rt/regex.hpp"
+#include "rt/regex_start.hpp"
 
 #define PCRE2_CODE_UNIT_WIDTH 32
 #include <pcre2.h>
@@ -409,6 +410,7 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
                                  std::to_string(err_offset));
     }
     pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+    start_ = detail::start_chars_of(source.substr(flags_end), flags);
     uint32_t count = 0;
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
     group_count_ = static_cast<int>(count);
@@ -477,6 +479,12 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, pcr
     }
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    if (start_ && !(opts & PCRE2_ANCHORED)) {
+        // No match can start before a character of the start set (and none
+        // is empty), so the search begins at the first one.
+        pos = start_->find(subject.data(), pos, subject.size());
+        if (pos == subject.size()) return 0;
+    }
     int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, *md,
                          nullptr);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
