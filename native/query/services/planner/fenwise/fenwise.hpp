@@ -46,7 +46,11 @@ void export_tables(py::module_& m);
 // The module object, kept at import, so that hollin is reached through the
 // module attribute at every call (a host or a test may replace it).
 void set_module(py::module_ m);
-py::object hollin_function(const char* name);
+py::object hollin_function(py::handle name);
+template <rt::Literal Name>
+py::object hollin_function() {
+    return hollin_function(rt::interned<Name>());
+}
 
 // ---- rows.cpp: reading row records.
 // row[key], a KeyError naming the key when it is missing.
@@ -104,6 +108,26 @@ void validate_output_size(py::handle result, py::handle output_mode);
 // ---- score.cpp: match score and base-name-only suppression.
 long long field_score(py::handle field, py::handle normalized_query, py::handle query_tokens);
 py::set base_name_only_field_names(py::handle fields, py::handle normalized_query);
+
+// One field as the score reads it: its normalised labels (_normalize of
+// every label _field_labels gives, in order), read once per call of the
+// caller.
+struct ScoredField {
+    py::object name;        // field_name, None when absent
+    py::object field_type;  // None when absent
+    std::vector<py::str> labels;
+};
+ScoredField scored_field(py::handle field);
+// The question once per call: its normal form as str and UTF-32, its tokens.
+struct ScoredQuery {
+    py::handle normalized;
+    u32 text;
+    py::handle tokens;
+};
+long long field_score(const ScoredField& field, const ScoredQuery& query);
+// fn: hollin's has_standalone_term_occurrence, looked up by the caller.
+py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,
+                                   py::handle normalized_query, py::handle fn);
 
 // ---- selection.cpp: field selection, requested fields, short labels.
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
