@@ -80,6 +80,8 @@ py::str normalize(py::handle value);
 py::str normalize_case_sensitive(py::handle value);
 py::list field_labels(py::handle field);
 py::set tokens(py::handle value);
+// The tokens of a normalised text, in the set's insertion order.
+std::vector<u32> token_list(u32view normalized);
 bool contains_identifier(u32view text, u32view identifier);
 // The label's part before its first bracket, trimmed.
 u32 base_name(u32view normalized_label);
@@ -118,12 +120,17 @@ struct ScoredField {
     std::vector<py::str> labels;
 };
 ScoredField scored_field(py::handle field);
-// The question once per call: its normal form as str and UTF-32, its tokens.
+// The question once per call: its normal form as str and UTF-32, its tokens
+// (and, when they are its own _tokens, the same as text).
 struct ScoredQuery {
     py::handle normalized;
     u32 text;
     py::handle tokens;
+    std::vector<u32> own_tokens;
+    bool has_own_tokens = false;
 };
+// The question's own form, tokens included.
+ScoredQuery scored_query(const py::str& normalized);
 long long field_score(const ScoredField& field, const ScoredQuery& query);
 // fn: hollin's has_standalone_term_occurrence, looked up by the caller.
 py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,

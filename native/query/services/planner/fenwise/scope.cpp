@@ -80,8 +80,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     for (py::handle row : fields)
         if (rt::py_equal(required<"dataset_alias">(row), dataset_alias)) dataset_field_names.add(required<"field_name">(row));
     py::str normalized_query = normalize(query);
-    py::set query_tokens = tokens(normalized_query);
-    ScoredQuery scored_query{normalized_query, rt::to_u32(normalized_query), query_tokens};
+    ScoredQuery question = scored_query(normalized_query);
 
     struct Candidate {
         long long score;
@@ -102,7 +101,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
             field.field_type = py::none();
             py::object label = optional<"verbose_name">(rows[i], empty_text());
             if (rt::truthy(label)) field.labels.push_back(normalize(label));
-            score = field_score(field, scored_query);
+            score = field_score(field, question);
         }
         ranked.push_back({score, i});
     }

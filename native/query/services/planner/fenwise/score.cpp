@@ -28,6 +28,15 @@ py::str base_name_text(const py::str& label, const u32& full) {
 
 }  // namespace
 
+ScoredQuery scored_query(const py::str& normalized) {
+    ScoredQuery q;
+    q.normalized = normalized;
+    q.text = rt::to_u32(normalized);
+    q.own_tokens = token_list(rt::normalize_u32(normalized));
+    q.has_own_tokens = true;
+    return q;
+}
+
 ScoredField scored_field(py::handle field) {
     ScoredField f;
     for (py::handle label : field_labels(field)) f.labels.push_back(normalize(label));
@@ -66,10 +75,16 @@ long long field_score(const ScoredField& field, const ScoredQuery& query) {
                 score = 80 + static_cast<long long>(std::min<size_t>(base_size, 9));
             } else {
                 score = 0;
-                for (py::handle token : tokens(base)) {
-                    int hit = PySet_Contains(query.tokens.ptr(), token.ptr());
-                    if (hit < 0) throw py::error_already_set();
-                    score += hit;
+                if (query.has_own_tokens) {
+                    for (const u32& token : token_list(rt::normalize_u32(base)))
+                        if (std::find(query.own_tokens.begin(), query.own_tokens.end(), token) != query.own_tokens.end())
+                            ++score;
+                } else {
+                    for (py::handle token : tokens(base)) {
+                        int hit = PySet_Contains(query.tokens.ptr(), token.ptr());
+                        if (hit < 0) throw py::error_already_set();
+                        score += hit;
+                    }
                 }
             }
         }
@@ -82,7 +97,10 @@ long long field_score(py::handle field, py::handle normalized_query, py::handle 
     if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
     if (!rt::is_str(normalized_query)) rt::type_error("normalized_query", "str", normalized_query);
     if (!PyAnySet_Check(query_tokens.ptr())) rt::type_error("query_tokens", "set", query_tokens);
-    ScoredQuery query{normalized_query, rt::to_u32(normalized_query), query_tokens};
+    ScoredQuery query;
+    query.normalized = normalized_query;
+    query.text = rt::to_u32(normalized_query);
+    query.tokens = query_tokens;
     return field_score(scored_field(field), query);
 }
 

@@ -36,8 +36,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
 
     std::vector<py::object> rows = rt::read_iterable(fields, "fields");
     py::str normalized_query = normalize(query);
-    py::set query_tokens = tokens(normalized_query);
-    ScoredQuery scored_query{normalized_query, rt::to_u32(normalized_query), query_tokens};
+    ScoredQuery question = scored_query(normalized_query);
 
     // Whole metric labels of this dataset in the question: a stable wording
     // that occurs only inside one of them is no request for another metric.
@@ -52,7 +51,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         for (py::handle label : field_labels(row)) {
             py::str normalized = normalize(label);
             exact_field_labels.add(normalized);
-            if (metric && rt::contains(scored_query.text, rt::to_u32(normalized))) protected_metric_labels.append(label);
+            if (metric && rt::contains(question.text, rt::to_u32(normalized))) protected_metric_labels.append(label);
             field.labels.push_back(std::move(normalized));
         }
         field.name = optional<"field_name">(row, py::none());
@@ -90,7 +89,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         } else if (set_contains(base_only, name)) {
             score = 0;
         } else {
-            score = field_score(scored[i], scored_query);
+            score = field_score(scored[i], question);
         }
         ranked.push_back({score, i, row, name});
     }
