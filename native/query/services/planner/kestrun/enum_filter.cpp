@@ -18,7 +18,7 @@ namespace harbex::kestrun {
 
 namespace {
 
-u32 fold(u32view text) { return rt::to_u32(rt::casefold(rt::nfkc(rt::from_u32(text)))); }
+u32 fold(u32view text) { return rt::casefold_u32(rt::nfkc_u32(text)); }
 
 std::string u8(py::handle text) { return rt::to_utf8(rt::text_of(text)); }
 std::string u8(u32view text) { return rt::u32to8(text); }
@@ -153,8 +153,10 @@ py::object Resolution::run() {
     if (!shadowed) {
         std::vector<py::object> owned;
         for (py::handle c : consumed) owned.push_back(py::reinterpret_borrow<py::object>(c));
-        requested = rt::to_u32(spec_extract(spec, query, labeled_only, owned));
-        auto [first, listed] = labeled_value_match(q, labels);
+        LabeledRead read;
+        requested = rt::to_u32(spec_extract(spec, query, labeled_only, owned, &read));
+        // The extraction's own match stands when it read the same labels.
+        auto [first, listed] = read.labels == labels ? read.match : labeled_value_match(q, labels);
         labeled_first = std::move(first);
         enumerated = listed && !requested.empty() && requested == labeled_first;
     }
