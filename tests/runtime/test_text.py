@@ -56,6 +56,48 @@ def test_compact_size_is_cpython_json_bytes():
     assert rtprobe.compact_size(record) == expected
 
 
+class _Text(str):
+    pass
+
+
+_loop = []
+_loop.append(_loop)
+_deep = []
+for _ in range(80):
+    _deep = [_deep]
+
+# Values written natively and values only json can write (subclasses, keys
+# that are not str, objects, cycles, lone surrogates, deep nesting).
+JSON_VALUES = [
+    {"标签": "销售额", "n": [1, 2.5, None, True, False], "e": "😀", "t": (1, "x")},
+    {"q": 'a"b\\c\b\f\n\r\t\x00\x1f\x7f', "": {}, "l": [], "z": 10 ** 30, "neg": -7},
+    {"f": [float("nan"), float("inf"), -float("inf"), -0.0, 1e300, 0.1]},
+    {"b": "z", "a": {"d": 1, "c": [{"y": None, "x": "ü"}]}},
+    {1: "int key"}, {None: 1}, {"s": _Text("sub")}, {"o": object()}, {"set": {1}},
+    {"surrogate": "\ud800"}, _loop, _deep, "plain", 3, None,
+]
+
+
+@pytest.mark.parametrize("index", range(len(JSON_VALUES)))
+def test_plain_json_writes_what_json_writes(index):
+    value = JSON_VALUES[index]
+    plain = [rtprobe.plain_json(value, sort_keys, compact) for sort_keys in (False, True) for compact in (False, True)]
+    native = index < 4 or index >= len(JSON_VALUES) - 3 or index == 9
+    assert (None not in plain) == native
+    for text, (sort_keys, compact) in zip(plain, [(False, False), (False, True), (True, False), (True, True)]):
+        if text is None:
+            continue
+        separators = (",", ":") if compact else None
+        assert text == json.dumps(value, ensure_ascii=False, sort_keys=sort_keys, separators=separators)
+    try:
+        expected = len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
+    except (TypeError, ValueError, RecursionError) as exc:
+        with pytest.raises(type(exc)):
+            rtprobe.compact_bytes(value)
+    else:
+        assert rtprobe.compact_bytes(value) == expected
+
+
 @pytest.mark.parametrize("text", [
     "", "\n", "a", "a\n", "a\r\nb\rc\n\nd", "\r\r\n", "x\u2028y\u2029z\x85w", "a\x0bb\x0cc\x1cd\x1de\x1ef\x1fg",
     "line\r", "\n\na",

@@ -88,6 +88,12 @@ PYBIND11_MODULE(rtprobe, m) {
     });
     m.def("roundtrip", [](py::str s) { return rt::from_u32(rt::to_u32(s)); });
     m.def("compact_size", [](py::object v) { return rt::compact_json_size(v); });
+    m.def("compact_bytes", [](py::object v) { return rt::compact_json_bytes(v); });
+    m.def("plain_json", [](py::object v, bool sort_keys, bool compact) -> py::object {
+        std::u32string text;
+        if (!rt::plain_json(v, sort_keys, compact, text)) return py::none();
+        return rt::from_u32(text);
+    });
     // Errors, logging, lookup and the clock, for the runtime's own tests.
     rt::make_exception(m, "ProbeError", PyExc_RuntimeError);
     m.def("raise_from", [m](py::object message, py::object cause_message) {

@@ -1,5 +1,11 @@
 #include "rt/json.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace harbex::rt {
 
 namespace {
@@ -24,6 +30,209 @@ size_t compact_json_size(py::handle value) {
     Py_ssize_t n = 0;
     if (!PyUnicode_AsUTF8AndSize(s.ptr(), &n)) throw py::error_already_set();
     return static_cast<size_t>(n);
+}
+
+namespace {
+
+constexpr int kPlainDepth = 64;
+
+// json's string escapes without ensure_ascii: the quote, the backslash and
+// the control characters below U+0020; every other code point as it is.
+inline bool escaped(Py_UCS4 c) { return c == U'"' || c == U'\\' || c < 0x20; }
+
+const char* short_escape(Py_UCS4 c) {
+    switch (c) {
+        case U'"': return "\\\"";
+        case U'\\': return "\\\\";
+        case U'\b': return "\\b";
+        case U'\f': return "\\f";
+        case U'\n': return "\\n";
+        case U'\r': return "\\r";
+        case U'\t': return "\\t";
+        default: return nullptr;
+    }
+}
+
+// Writes the text as UTF-32.
+struct TextSink {
+    std::u32string& out;
+
+    void ascii(const char* text) {
+        for (; *text; ++text) out.push_back(static_cast<char32_t>(static_cast<unsigned char>(*text)));
+    }
+    template <class C>
+    void run(const C* p, Py_ssize_t n) {
+        size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n));
+        for (Py_ssize_t i = 0; i < n; ++i) out[at + static_cast<size_t>(i)] = static_cast<char32_t>(p[i]);
+    }
+    bool ok() const { return true; }
+};
+
+// Counts the UTF-8 bytes of the text; a surrogate code point has none.
+struct CountSink {
+    size_t bytes = 0;
+    bool surrogate = false;
+
+    void ascii(const char* text) { bytes += std::char_traits<char>::length(text); }
+    template <class C>
+    void run(const C* p, Py_ssize_t n) {
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            Py_UCS4 c = p[i];
+            if (c < 0x80) bytes += 1;
+            else if (c < 0x800) bytes += 2;
+            else if (c >= 0xD800 && c <= 0xDFFF) surrogate = true;
+            else bytes += c < 0x10000 ? 3 : 4;
+        }
+    }
+    bool ok() const { return !surrogate; }
+};
+
+// Writes nothing: the walk alone tells whether a value is plain.
+struct NoSink {
+    void ascii(const char*) {}
+    template <class C>
+    void run(const C*, Py_ssize_t) {}
+};
+
+template <class Sink, class C>
+void string_body(Sink& sink, const C* p, Py_ssize_t n) {
+    static const char hex[] = "0123456789abcdef";
+    Py_ssize_t from = 0;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        Py_UCS4 c = p[i];
+        if (!escaped(c)) continue;
+        sink.run(p + from, i - from);
+        if (const char* e = short_escape(c)) {
+            sink.ascii(e);
+        } else {
+            char code[7] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf], 0};
+            sink.ascii(code);
+        }
+        from = i + 1;
+    }
+    sink.run(p + from, n - from);
+}
+
+void append_string(NoSink&, PyObject*) {}
+
+template <class Sink>
+void append_string(Sink& sink, PyObject* s) {
+    sink.ascii("\"");
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    switch (PyUnicode_KIND(s)) {
+        case PyUnicode_1BYTE_KIND: string_body(sink, PyUnicode_1BYTE_DATA(s), n); break;
+        case PyUnicode_2BYTE_KIND: string_body(sink, PyUnicode_2BYTE_DATA(s), n); break;
+        default: string_body(sink, PyUnicode_4BYTE_DATA(s), n); break;
+    }
+    sink.ascii("\"");
+}
+
+template <class Sink>
+void append_repr(Sink& sink, PyObject* value) {
+    PyObject* r = PyObject_Repr(value);
+    if (!r) throw py::error_already_set();
+    py::object text = py::reinterpret_steal<py::object>(r);
+    const char* utf8 = PyUnicode_AsUTF8(r);  // ASCII: the repr of an int or a float
+    if (!utf8) throw py::error_already_set();
+    sink.ascii(utf8);
+}
+
+template <class Sink>
+bool append_plain(Sink& sink, PyObject* v, bool sort_keys, bool compact, int depth) {
+    if (depth > kPlainDepth) return false;
+    const char* item_sep = compact ? "," : ", ";
+    const char* key_sep = compact ? ":" : ": ";
+    if (v == Py_None) { sink.ascii("null"); return true; }
+    if (v == Py_True) { sink.ascii("true"); return true; }
+    if (v == Py_False) { sink.ascii("false"); return true; }
+    if (PyUnicode_CheckExact(v)) { append_string(sink, v); return true; }
+    if (PyLong_CheckExact(v)) {
+        int overflow = 0;
+        long long n = PyLong_AsLongLongAndOverflow(v, &overflow);
+        if (overflow != 0) {
+            append_repr(sink, v);
+            return true;
+        }
+        if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
+        char buffer[24];
+        *std::to_chars(buffer, buffer + sizeof buffer - 1, n).ptr = 0;
+        sink.ascii(buffer);
+        return true;
+    }
+    if (PyFloat_CheckExact(v)) {
+        double d = PyFloat_AS_DOUBLE(v);
+        if (std::isnan(d)) sink.ascii("NaN");
+        else if (std::isinf(d)) sink.ascii(d > 0 ? "Infinity" : "-Infinity");
+        else append_repr(sink, v);
+        return true;
+    }
+    // Only exact types are walked, so no Python code runs in between and
+    // nothing can change under the walk.
+    if (PyList_CheckExact(v) || PyTuple_CheckExact(v)) {
+        Py_ssize_t n = PySequence_Fast_GET_SIZE(v);
+        sink.ascii("[");
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            if (i > 0) sink.ascii(item_sep);
+            if (!append_plain(sink, PySequence_Fast_GET_ITEM(v, i), sort_keys, compact, depth + 1)) return false;
+        }
+        sink.ascii("]");
+        return true;
+    }
+    if (PyDict_CheckExact(v)) {
+        sink.ascii("{");
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        if (!sort_keys) {
+            bool first = true;
+            while (PyDict_Next(v, &pos, &key, &value)) {
+                if (!PyUnicode_CheckExact(key)) return false;
+                if (!first) sink.ascii(item_sep);
+                first = false;
+                append_string(sink, key);
+                sink.ascii(key_sep);
+                if (!append_plain(sink, value, sort_keys, compact, depth + 1)) return false;
+            }
+        } else {
+            std::vector<std::pair<PyObject*, PyObject*>> items;
+            while (PyDict_Next(v, &pos, &key, &value)) {
+                if (!PyUnicode_CheckExact(key)) return false;
+                items.emplace_back(key, value);
+            }
+            // Code-point order, as sorted() orders str keys.
+            std::sort(items.begin(), items.end(),
+                      [](const auto& a, const auto& b) { return PyUnicode_Compare(a.first, b.first) < 0; });
+            bool first = true;
+            for (const auto& [k, item] : items) {
+                if (!first) sink.ascii(item_sep);
+                first = false;
+                append_string(sink, k);
+                sink.ascii(key_sep);
+                if (!append_plain(sink, item, sort_keys, compact, depth + 1)) return false;
+            }
+        }
+        sink.ascii("}");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool plain_json(py::handle value, bool sort_keys, bool compact, std::u32string& out) {
+    TextSink sink{out};
+    return append_plain(sink, value.ptr(), sort_keys, compact, 0);
+}
+
+bool is_plain_json(py::handle value) {
+    NoSink sink;
+    return append_plain(sink, value.ptr(), false, true, 0);
+}
+
+size_t compact_json_bytes(py::handle value) {
+    CountSink sink;
+    if (!append_plain(sink, value.ptr(), false, true, 0) || !sink.ok()) return compact_json_size(value);
+    return sink.bytes;
 }
 
 py::str json_dumps(py::handle value, const py::kwargs& kwargs) {

@@ -1,4 +1,5 @@
 #include "rt/regex.hpp"
+#include "rt/regex_start.hpp"
 
 #define PCRE2_CODE_UNIT_WIDTH 32
 #include <pcre2.h>
@@ -269,12 +270,15 @@ std::string translate_python_pattern(std::string_view src, int flags) {
             continue;
         }
         if (c == '(' && src.substr(i, 3) == "(?#") {
-            // A comment, up to the first ')', copied as it stands: nothing
-            // in it is a class or an escape.
-            size_t close = src.find(')', i);
-            if (close != std::string_view::npos) {
-                out.append(src.substr(i, close - i + 1));
-                i = close + 1;
+            // A comment, up to the first ')' that no backslash escapes (re
+            // reads escapes in it, PCRE2 would end it at any ')'): left out.
+            // Nothing else in it counts, not even a '['.
+            size_t k = i + 3;
+            while (k < src.size() && src[k] != ')')
+                k += src[k] == '\\' && k + 1 < src.size() ? 1 + utf8_len(static_cast<unsigned char>(src[k + 1]))
+                                                           : utf8_len(static_cast<unsigned char>(src[k]));
+            if (k < src.size()) {
+                i = k + 1;
                 continue;
             }
         }
@@ -409,6 +413,7 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
                                  std::to_string(err_offset));
     }
     pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+    start_ = detail::start_chars_of(source.substr(flags_end), flags);
     uint32_t count = 0;
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
     group_count_ = static_cast<int>(count);
@@ -477,6 +482,12 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, pcr
     }
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    if (start_ && !(opts & PCRE2_ANCHORED)) {
+        // No match can start before a character of the start set (and none
+        // is empty), so the search begins at the first one.
+        pos = start_->find(subject.data(), pos, subject.size());
+        if (pos == subject.size()) return 0;
+    }
     int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, *md,
                          nullptr);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)

@@ -41,12 +41,16 @@
 #include "rt/text.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct pcre2_real_code_32;
+namespace harbex::rt::detail {
+struct StartChars;
+}
 struct pcre2_real_match_data_32;
 
 namespace harbex::rt {
@@ -155,6 +159,9 @@ private:
     std::string source_;
     int flags_;
     pcre2_real_code_32* code_ = nullptr;
+    // What a match can start with, when the pattern tells: a search skips
+    // to the first such character.
+    std::unique_ptr<const detail::StartChars> start_;
     int group_count_ = 0;
     std::vector<std::pair<std::string, int>> names_;
 };

@@ -12,8 +12,9 @@ void require_record(py::handle field) {
 
 // A null expression is the empty text: its text form "None" would make
 // every such field a formula.
-bool expression_present(py::handle field, const char* key) {
-    py::str text = text_form(optional(field, key, py::str("")));
+template <rt::Literal Key>
+bool expression_present(py::handle field) {
+    py::str text = text_form(optional<Key>(field, empty_text()));
     return !rt::strip(rt::to_u32(text)).empty();
 }
 
@@ -21,13 +22,13 @@ bool expression_present(py::handle field, const char* key) {
 
 bool is_formula(py::handle field) {
     require_record(field);
-    if (text_equals(optional(field, "has_formula_config", py::none()), "1")) return true;
-    return expression_present(field, "summary_expression") || expression_present(field, "detail_expression");
+    if (text_equals(optional<"has_formula_config">(field, py::none()), "1")) return true;
+    return expression_present<"summary_expression">(field) || expression_present<"detail_expression">(field);
 }
 
 bool is_snapshot(py::handle field) {
     require_record(field);
-    return text_equals(optional(field, "snapshot_metric", py::none()), "1");
+    return text_equals(optional<"snapshot_metric">(field, py::none()), "1");
 }
 
 py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode) {
@@ -37,24 +38,24 @@ py::dict compact_field(py::handle field, py::handle selection_source, py::handle
     bool formula = is_formula(field);
     bool snapshot = is_snapshot(field);
     py::dict result;
-    result["field_name"] = required(field, "field_name");
-    result["verbose_name"] = optional(field, "verbose_name", py::str(""));
-    result["selection_source"] = selection_source;
-    result["is_formula"] = formula;
-    result["is_snapshot"] = snapshot;
-    result["aggregation_policy"] = formula ? FORMULA_RULE : snapshot ? SNAPSHOT_RULE : SERVICE_RULE;
+    result[rt::interned<"field_name">()] = required<"field_name">(field);
+    result[rt::interned<"verbose_name">()] = optional<"verbose_name">(field, empty_text());
+    result[rt::interned<"selection_source">()] = selection_source;
+    result[rt::interned<"is_formula">()] = formula;
+    result[rt::interned<"is_snapshot">()] = snapshot;
+    result[rt::interned<"aggregation_policy">()] = formula ? FORMULA_RULE : snapshot ? SNAPSHOT_RULE : SERVICE_RULE;
     bool full = text_equals(output_mode, "full");
-    if (full) result["field_type"] = required(field, "field_type");
+    if (full) result[rt::interned<"field_type">()] = required<"field_type">(field);
     if (full && formula) {
-        result["summary_expression"] = optional(field, "summary_expression", py::str(""));
-        result["detail_expression"] = optional(field, "detail_expression", py::str(""));
+        result[rt::interned<"summary_expression">()] = optional<"summary_expression">(field, empty_text());
+        result[rt::interned<"detail_expression">()] = optional<"detail_expression">(field, empty_text());
     }
     return result;
 }
 
 void validate_output_size(py::handle result, py::handle output_mode) {
     size_t limit = text_equals(output_mode, "contract") ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
-    if (rt::compact_json_size(result) > limit) throw py::value_error("fenwise_output_too_large");
+    if (rt::compact_json_bytes(result) > limit) throw py::value_error("fenwise_output_too_large");
 }
 
 }  // namespace harbex::fenwise

@@ -8,11 +8,11 @@ namespace harbex::fenwise {
 
 bool is_date_field(py::handle field) {
     if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
-    u32 name = rt::to_u32(rt::casefold(text_form(optional(field, "field_name", py::str("")))));
+    u32 name = rt::to_u32(rt::casefold(text_form(optional<"field_name">(field, empty_text()))));
     const auto& date_tokens = tables().date_name_tokens;
     for (u32view token : rt::split(name, U"_"))
         if (std::find(date_tokens.begin(), date_tokens.end(), token) != date_tokens.end()) return true;
-    u32 label = rt::to_u32(text_form(optional(field, "verbose_name", py::str(""))));
+    u32 label = rt::to_u32(text_form(optional<"verbose_name">(field, empty_text())));
     static const u32 date_word = rt::u8to32("日期"), time_word = rt::u8to32("时间");
     return rt::contains(label, date_word) || rt::contains(label, time_word);
 }
@@ -22,8 +22,8 @@ py::list ordered_date_fields(py::handle dimensions) {
     for (auto& row : rt::read_iterable(dimensions, "dimensions")) {
         if (!is_date_field(row)) continue;
         py::dict entry;
-        entry["field_name"] = required(row, "field_name");
-        entry["verbose_name"] = optional(row, "verbose_name", py::str(""));
+        entry[rt::interned<"field_name">()] = required<"field_name">(row);
+        entry[rt::interned<"verbose_name">()] = optional<"verbose_name">(row, empty_text());
         entries.push_back(entry);
     }
     struct Keyed {

@@ -50,8 +50,21 @@ py::object hollin_function(const char* name);
 
 // ---- rows.cpp: reading row records.
 // row[key], a KeyError naming the key when it is missing.
-py::object required(py::handle row, const char* key);
-py::object optional(py::handle row, const char* key, py::handle dflt);
+py::object required(py::handle row, py::handle key, const char* name);
+// row.get(key, dflt)
+py::object optional(py::handle row, py::handle key, py::handle dflt);
+// The same with the key's str made once: required<"field_name">(row).
+template <rt::Literal Key>
+py::object required(py::handle row) {
+    return required(row, rt::interned<Key>(), Key.text);
+}
+template <rt::Literal Key>
+py::object optional(py::handle row, py::handle dflt) {
+    return optional(row, rt::interned<Key>(), dflt);
+}
+// The empty str, kept.
+py::handle empty_text();
+// value is a str equal to the ASCII text.
 bool text_equals(py::handle value, const char* text);
 // A limit as the guidance reads it: int (bool included) or float truncated.
 long long number_arg(py::handle value, const char* name);

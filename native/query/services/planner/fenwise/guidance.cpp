@@ -9,7 +9,7 @@ namespace {
 py::list rows_of_type(const py::list& rows, const char* type) {
     py::list out;
     for (py::handle row : rows)
-        if (text_equals(required(row, "field_type"), type)) out.append(row);
+        if (text_equals(required<"field_type">(row), type)) out.append(row);
     return out;
 }
 
@@ -36,16 +36,16 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     if (max_dimensions < 1 || max_metrics < 1 || max_components < 1) throw py::value_error("invalid_output_limit");
 
     py::dict lookup;
-    lookup["dataset_alias"] = dataset_alias;
+    lookup[rt::interned<"dataset_alias">()] = dataset_alias;
     Target t = load_target_metadata(adapter, lookup);
-    py::object alias = required(t.dataset, "dataset_alias");
+    py::object alias = required<"dataset_alias">(t.dataset);
     py::list fields = t.fields;
     if (fields.size() == 0) fields = derived_component_fields(t.dataset, t.all_select_columns);
 
     py::dict dedup_advisory;
     py::list dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
     auto [explicit_names, unknown_fields] = resolve_requested_fields(dataset_fields, requested_fields);
-    py::object category = optional(t.dataset, "dataset_category", py::str(""));
+    py::object category = optional<"dataset_category">(t.dataset, empty_text());
     bool component = text_equals(category, "query_component");
     if (component)
         for (py::handle name : component_short_label_fields(dataset_fields, query)) explicit_names.add(name);
@@ -62,18 +62,18 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
                                            : "validate_filters_then_construct_query";
 
     py::dict record;
-    record["contract"] = CONTRACT;
-    record["guidance_status"] = status;
-    record["query_execution_allowed"] = false;
-    record["metadata_fingerprint"] = t.fingerprint;
+    record[rt::interned<"contract">()] = CONTRACT;
+    record[rt::interned<"guidance_status">()] = status;
+    record[rt::interned<"query_execution_allowed">()] = false;
+    record[rt::interned<"metadata_fingerprint">()] = t.fingerprint;
 
     py::dict dataset;
-    dataset["dataset_alias"] = alias;
-    dataset["dataset_name"] = optional(t.dataset, "dataset_name", py::str(""));
-    dataset["display_name_zh"] = optional(t.dataset, "description", py::str(""));
-    dataset["table_id"] = optional(t.dataset, "table_id", py::str(""));
-    dataset["dataset_category"] = category;
-    record["dataset"] = dataset;
+    dataset[rt::interned<"dataset_alias">()] = alias;
+    dataset[rt::interned<"dataset_name">()] = optional<"dataset_name">(t.dataset, empty_text());
+    dataset[rt::interned<"display_name_zh">()] = optional<"description">(t.dataset, empty_text());
+    dataset[rt::interned<"table_id">()] = optional<"table_id">(t.dataset, empty_text());
+    dataset[rt::interned<"dataset_category">()] = category;
+    record[rt::interned<"dataset">()] = dataset;
 
     size_t formula_count = 0, snapshot_count = 0;
     for (py::handle row : metrics) {
@@ -81,28 +81,28 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         if (is_snapshot(row)) ++snapshot_count;
     }
     py::dict guidance;
-    guidance["output_mode"] = output_mode;
-    guidance["dimensions"] = selected_dimensions;
-    guidance["metrics"] = selected_metrics;
-    guidance["dimension_count"] = py::int_(dimensions.size());
-    guidance["metric_count"] = py::int_(metrics.size());
-    guidance["formula_field_count"] = py::int_(formula_count);
-    guidance["snapshot_field_count"] = py::int_(snapshot_count);
-    guidance["formula_rule"] = FORMULA_RULE;
-    guidance["snapshot_rule"] = SNAPSHOT_RULE;
-    guidance["unknown_requested_fields"] = unknown_fields;
-    guidance["duplicate_fields_deduped_count"] = rt::get(dedup_advisory, "duplicate_fields_deduped_count", py::int_(0));
-    guidance["date_fields"] = first(ordered_date_fields(dimensions), MAX_DATE_FIELDS);
-    guidance["truncated"] = selected_dimensions.size() < dimensions.size() || selected_metrics.size() < metrics.size();
-    record["field_guidance"] = guidance;
+    guidance[rt::interned<"output_mode">()] = output_mode;
+    guidance[rt::interned<"dimensions">()] = selected_dimensions;
+    guidance[rt::interned<"metrics">()] = selected_metrics;
+    guidance[rt::interned<"dimension_count">()] = py::int_(dimensions.size());
+    guidance[rt::interned<"metric_count">()] = py::int_(metrics.size());
+    guidance[rt::interned<"formula_field_count">()] = py::int_(formula_count);
+    guidance[rt::interned<"snapshot_field_count">()] = py::int_(snapshot_count);
+    guidance[rt::interned<"formula_rule">()] = FORMULA_RULE;
+    guidance[rt::interned<"snapshot_rule">()] = SNAPSHOT_RULE;
+    guidance[rt::interned<"unknown_requested_fields">()] = unknown_fields;
+    guidance[rt::interned<"duplicate_fields_deduped_count">()] = rt::get(dedup_advisory, "duplicate_fields_deduped_count", py::int_(0));
+    guidance[rt::interned<"date_fields">()] = first(ordered_date_fields(dimensions), MAX_DATE_FIELDS);
+    guidance[rt::interned<"truncated">()] = selected_dimensions.size() < dimensions.size() || selected_metrics.size() < metrics.size();
+    record[rt::interned<"field_guidance">()] = guidance;
 
-    record["permission_scope"] = permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names,
+    record[rt::interned<"permission_scope">()] = permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names,
                                                   output_mode, py::int_(max_components));
-    record["default_filters"] = default_filters(alias, t.all_fields, t.select_columns);
+    record[rt::interned<"default_filters">()] = default_filters(alias, t.all_fields, t.select_columns);
     py::list missing;
     if (unresolved) missing.append("fields");
-    record["missing_information"] = missing;
-    record["next_action"] = next_action;
+    record[rt::interned<"missing_information">()] = missing;
+    record[rt::interned<"next_action">()] = next_action;
 
     validate_output_size(record, output_mode);
     return record;

@@ -3,6 +3,9 @@
 // and the validation and de-duplication of the dataset's field rows.
 #include "fenwise.hpp"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace harbex::fenwise {
 
 namespace {
@@ -18,6 +21,23 @@ py::list as_list(py::handle rows, const char* name) {
 // represent in their text form (the encoder is made at import).
 py::object canonical_text(py::handle row) { return tables().canonical_encode(row); }
 
+// Every row (an exact dict) holds a field_name that is an exact str, and no
+// two hold the same.
+bool distinct_text_names(const py::list& rows) {
+    py::set names;
+    for (py::handle row : rows) {
+        PyObject* name = PyDict_GetItemWithError(row.ptr(), rt::interned<"field_name">().ptr());
+        if (!name) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            return false;
+        }
+        if (!PyUnicode_CheckExact(name)) return false;
+        if (PySet_Contains(names.ptr(), name)) return false;
+        if (PySet_Add(names.ptr(), name) < 0) throw py::error_already_set();
+    }
+    return true;
+}
+
 }  // namespace
 
 py::object find_dataset(py::handle datasets, py::handle lookup) {
@@ -30,7 +50,7 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
     u32 needle = rt::normalize_u32(rt::from_u32(value));
     py::list matches;
     for (py::handle row : datasets) {
-        if (rt::normalize_u32(optional(row, "dataset_alias", py::str(""))) == needle) matches.append(row);
+        if (rt::normalize_u32(optional<"dataset_alias">(row, empty_text())) == needle) matches.append(row);
     }
     if (matches.size() == 0) rt::raise(PyExc_LookupError, "dataset_not_found_in_current_scope");
     if (matches.size() > 1) throw py::value_error("ambiguous_dataset_lookup");
@@ -44,39 +64,39 @@ Target load_target_metadata(py::handle adapter, py::handle lookup) {
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
     t.datasets = py::reinterpret_borrow<py::list>(datasets);
     t.dataset = find_dataset(t.datasets, lookup);
-    py::object alias = required(t.dataset, "dataset_alias");
+    py::object alias = required<"dataset_alias">(t.dataset);
     t.all_fields = as_list(adapter.attr("fields_rows")(), "fields");
     t.all_select_columns = as_list(adapter.attr("select_columns_rows")(), "select_columns");
     for (py::handle row : t.all_fields)
-        if (rt::py_equal(required(row, "dataset_alias"), alias)) t.fields.append(row);
+        if (rt::py_equal(required<"dataset_alias">(row), alias)) t.fields.append(row);
     for (py::handle row : t.all_select_columns)
-        if (rt::py_equal(required(row, "current_dataset_alias"), alias)) t.select_columns.append(row);
+        if (rt::py_equal(required<"current_dataset_alias">(row), alias)) t.select_columns.append(row);
     t.fingerprint = adapter.attr("fingerprint")();
     return t;
 }
 
 py::list derived_component_fields(py::handle dataset, py::handle select_columns) {
     py::list derived;
-    if (!text_equals(optional(dataset, "dataset_category", py::none()), "query_component")) return derived;
-    py::object own_alias = optional(dataset, "dataset_alias", py::none());
+    if (!text_equals(optional<"dataset_category">(dataset, py::none()), "query_component")) return derived;
+    py::object own_alias = optional<"dataset_alias">(dataset, py::none());
     py::set seen;
     for (auto& relation : rt::read_iterable(select_columns, "select_columns")) {
-        if (!rt::py_equal(optional(relation, "component_dataset_alias", py::none()), own_alias)) continue;
-        py::str field_name = text_form(optional(relation, "column_name", py::str("")));
+        if (!rt::py_equal(optional<"component_dataset_alias">(relation, py::none()), own_alias)) continue;
+        py::str field_name = text_form(optional<"column_name">(relation, empty_text()));
         if (py::len(field_name) == 0 || seen.contains(field_name)) continue;
         seen.add(field_name);
         py::dict field;
-        field["dataset_alias"] = required(dataset, "dataset_alias");
-        field["dataset_name"] = required(dataset, "dataset_name");
-        field["field_name"] = field_name;
-        field["verbose_name"] = optional(relation, "verbose_name", py::str(""));
-        field["field_type"] = "dimension";
-        field["summary_expression"] = "";
-        field["detail_expression"] = "";
-        field["snapshot_metric"] = "0";
-        field["has_formula_config"] = "0";
-        field["filter_config"] = py::none();
-        field["derived_from"] = "backend_query_metadata_select_columns";
+        field[rt::interned<"dataset_alias">()] = required<"dataset_alias">(dataset);
+        field[rt::interned<"dataset_name">()] = required<"dataset_name">(dataset);
+        field[rt::interned<"field_name">()] = field_name;
+        field[rt::interned<"verbose_name">()] = optional<"verbose_name">(relation, empty_text());
+        field[rt::interned<"field_type">()] = "dimension";
+        field[rt::interned<"summary_expression">()] = "";
+        field[rt::interned<"detail_expression">()] = "";
+        field[rt::interned<"snapshot_metric">()] = "0";
+        field[rt::interned<"has_formula_config">()] = "0";
+        field[rt::interned<"filter_config">()] = py::none();
+        field[rt::interned<"derived_from">()] = "backend_query_metadata_select_columns";
         derived.append(field);
     }
     return derived;
@@ -84,35 +104,51 @@ py::list derived_component_fields(py::handle dataset, py::handle select_columns)
 
 py::list validated_dataset_fields(py::handle fields, py::handle dataset, py::handle advisory) {
     if (!advisory.is_none() && !rt::is_dict(advisory)) rt::type_error("advisory", "dict or None", advisory);
-    py::object alias = required(dataset, "dataset_alias");
+    py::object alias = required<"dataset_alias">(dataset);
     py::list selected;
     for (auto& row : rt::read_iterable(fields, "fields"))
-        if (rt::py_equal(required(row, "dataset_alias"), alias)) selected.append(row);
+        if (rt::py_equal(required<"dataset_alias">(row), alias)) selected.append(row);
     if (selected.size() == 0) throw py::value_error("dataset_has_no_fields");
 
     // The first of identical rows wins and keeps its place; identity is the
-    // row's JSON with every record's keys sorted.
-    py::dict deduped_by_key;
-    for (py::handle row : selected) {
-        py::object key = canonical_text(row);
-        if (!deduped_by_key.contains(key)) deduped_by_key[key] = row;
-    }
+    // row's JSON with every record's keys sorted. Rows of plain values have
+    // their text written here (none is needed when their field names are
+    // distinct texts, which no two equal texts can hold); any other row set
+    // goes through json.
     py::list deduped;
-    for (auto item : deduped_by_key) deduped.append(item.second);
+    bool plain = true;
+    for (size_t i = 0; i < selected.size() && plain; ++i) plain = rt::is_plain_json(selected[i]);
+    if (plain && distinct_text_names(selected)) {
+        deduped = selected;
+    } else if (plain) {
+        std::vector<std::u32string> texts(selected.size());
+        std::unordered_set<std::u32string_view> seen;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            rt::plain_json(selected[i], true, false, texts[i]);
+            if (seen.insert(texts[i]).second) deduped.append(selected[i]);
+        }
+    } else {
+        py::dict deduped_by_key;
+        for (py::handle row : selected) {
+            py::object key = canonical_text(row);
+            if (!deduped_by_key.contains(key)) deduped_by_key[key] = row;
+        }
+        for (auto item : deduped_by_key) deduped.append(item.second);
+    }
     size_t removed = selected.size() - deduped.size();
     if (removed != 0 && !advisory.is_none())
-        advisory.cast<py::dict>()["duplicate_fields_deduped_count"] = py::int_(removed);
+        advisory.cast<py::dict>()[rt::interned<"duplicate_fields_deduped_count">()] = py::int_(removed);
 
     py::set names;
     size_t count = 0;
     for (py::handle row : deduped) {
-        names.add(required(row, "field_name"));
+        names.add(required<"field_name">(row));
         ++count;
     }
     if (names.size() != count) throw py::value_error("duplicate_dataset_field");
-    py::object dataset_name = required(dataset, "dataset_name");
+    py::object dataset_name = required<"dataset_name">(dataset);
     for (py::handle row : deduped)
-        if (!rt::py_equal(required(row, "dataset_name"), dataset_name)) throw py::value_error("field_dataset_name_mismatch");
+        if (!rt::py_equal(required<"dataset_name">(row), dataset_name)) throw py::value_error("field_dataset_name_mismatch");
     return deduped;
 }
 

@@ -6,23 +6,28 @@
 
 namespace harbex::fenwise {
 
-py::object required(py::handle row, const char* key) {
+py::object required(py::handle row, py::handle key, const char* name) {
     if (rt::is_dict(row)) {
-        py::str k(key);
-        PyObject* v = PyDict_GetItemWithError(row.ptr(), k.ptr());
+        PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr());
         if (v) return py::reinterpret_borrow<py::object>(v);
         if (PyErr_Occurred()) throw py::error_already_set();
-        throw py::key_error(key);
+        throw py::key_error(name);
     }
-    PyObject* v = PyObject_GetItem(row.ptr(), py::str(key).ptr());
+    PyObject* v = PyObject_GetItem(row.ptr(), key.ptr());
     if (!v) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(v);
 }
 
-py::object optional(py::handle row, const char* key, py::handle dflt) { return rt::get(row, key, dflt); }
+py::object optional(py::handle row, py::handle key, py::handle dflt) { return rt::get(row, key, dflt); }
+
+py::handle empty_text() { return rt::interned<"">(); }
 
 bool text_equals(py::handle value, const char* text) {
-    return rt::is_str(value) && rt::to_utf8(value) == text;
+    if (!rt::is_str(value)) return false;
+    // An ASCII str is its own UTF-8; any other str goes through UTF-8 as
+    // before, which refuses a lone surrogate.
+    if (PyUnicode_IS_ASCII(value.ptr())) return PyUnicode_CompareWithASCIIString(value.ptr(), text) == 0;
+    return rt::to_utf8(value) == text;
 }
 
 long long number_arg(py::handle value, const char* name) {

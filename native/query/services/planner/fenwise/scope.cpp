@@ -19,22 +19,22 @@ const char* const kFilterConfigKeys[] = {"type", "operator", "filter_type", "enu
 
 bool filter_enabled(py::handle row) {
     if (!rt::is_dict(row)) rt::type_error("field", "dict", row);
-    return rt::truthy(optional(row, "filter_config", py::none()));
+    return rt::truthy(optional<"filter_config">(row, py::none()));
 }
 
 py::dict default_filter_entry(py::handle row, py::handle source_alias) {
     py::dict entry;
-    entry["field_name"] = required(row, "field_name");
-    entry["verbose_name"] = optional(row, "verbose_name", py::str(""));
-    entry["field_type"] = optional(row, "field_type", py::str("dimension"));
-    entry["source_dataset_alias"] = source_alias;
-    py::object config = optional(row, "filter_config", py::none());
+    entry[rt::interned<"field_name">()] = required<"field_name">(row);
+    entry[rt::interned<"verbose_name">()] = optional<"verbose_name">(row, empty_text());
+    entry[rt::interned<"field_type">()] = optional<"field_type">(row, py::str("dimension"));
+    entry[rt::interned<"source_dataset_alias">()] = source_alias;
+    py::object config = optional<"filter_config">(row, py::none());
     py::dict compact;
     if (rt::is_dict(config)) {
         for (const char* key : kFilterConfigKeys)
             if (rt::contains(config, key)) compact[key] = config[py::str(key)];
     }
-    entry["filter_config"] = compact;
+    entry[rt::interned<"filter_config">()] = compact;
     return entry;
 }
 
@@ -64,21 +64,21 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
 
     std::vector<py::object> rows;
     for (py::handle link : select_columns)
-        if (rt::py_equal(required(link, "current_dataset_alias"), dataset_alias))
+        if (rt::py_equal(required<"current_dataset_alias">(link), dataset_alias))
             rows.push_back(py::reinterpret_borrow<py::object>(link));
     py::set distinct;
     std::vector<py::object> columns;
     for (const auto& link : rows) {
-        columns.push_back(required(link, "column_name"));
+        columns.push_back(required<"column_name">(link));
         distinct.add(columns.back());
     }
     if (distinct.size() != columns.size()) throw py::value_error("duplicate_dataset_select_column");
 
     py::set authorized_aliases;
-    for (py::handle row : datasets) authorized_aliases.add(required(row, "dataset_alias"));
+    for (py::handle row : datasets) authorized_aliases.add(required<"dataset_alias">(row));
     py::set dataset_field_names;
     for (py::handle row : fields)
-        if (rt::py_equal(required(row, "dataset_alias"), dataset_alias)) dataset_field_names.add(required(row, "field_name"));
+        if (rt::py_equal(required<"dataset_alias">(row), dataset_alias)) dataset_field_names.add(required<"field_name">(row));
     py::str normalized_query = normalize(query);
     py::set query_tokens = tokens(normalized_query);
 
@@ -96,8 +96,8 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
             score = 1000;
         } else {
             py::dict field;
-            field["field_name"] = column;
-            field["verbose_name"] = optional(rows[i], "verbose_name", py::str(""));
+            field[rt::interned<"field_name">()] = column;
+            field[rt::interned<"verbose_name">()] = optional<"verbose_name">(rows[i], empty_text());
             score = field_score(field, normalized_query, query_tokens);
         }
         ranked.push_back({score, i});
@@ -107,7 +107,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     bool contract = text_equals(output_mode, "contract");
     std::vector<size_t> relevant;
     for (const auto& c : ranked) {
-        if (!contract || c.score > 0 || !in_set(authorized_aliases, required(rows[c.index], "component_dataset_alias")))
+        if (!contract || c.score > 0 || !in_set(authorized_aliases, required<"component_dataset_alias">(rows[c.index])))
             relevant.push_back(c.index);
     }
     // Python slicing of relevant[:max_components].
@@ -116,25 +116,25 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     relevant.resize(static_cast<size_t>(take));
 
     py::dict alias_to_table;
-    for (py::handle row : datasets) alias_to_table[required(row, "dataset_alias")] = optional(row, "table_id", py::str(""));
+    for (py::handle row : datasets) alias_to_table[required<"dataset_alias">(row)] = optional<"table_id">(row, empty_text());
 
     bool full = text_equals(output_mode, "full");
     py::list filter_fields;
     for (size_t index : relevant) {
         const py::object& link = rows[index];
-        py::object component = required(link, "component_dataset_alias");
+        py::object component = required<"component_dataset_alias">(link);
         bool available = in_set(authorized_aliases, component);
         py::dict entry;
-        entry["field_name"] = columns[index];
-        entry["verbose_name"] = optional(link, "verbose_name", py::str(""));
-        entry["component_status"] = available ? "component_available" : "blocked_missing_authorized_component";
+        entry[rt::interned<"field_name">()] = columns[index];
+        entry[rt::interned<"verbose_name">()] = optional<"verbose_name">(link, empty_text());
+        entry[rt::interned<"component_status">()] = available ? "component_available" : "blocked_missing_authorized_component";
         if (available) {
-            entry["component_dataset_alias"] = component;
-            entry["component_table_id"] = rt::get(alias_to_table, component, py::str(""));
+            entry[rt::interned<"component_dataset_alias">()] = component;
+            entry[rt::interned<"component_table_id">()] = rt::get(alias_to_table, component, py::str(""));
         }
         if (full) {
-            entry["field_in_dataset_fields"] = in_set(dataset_field_names, columns[index]);
-            entry["explicit_filter_allowed"] = available;
+            entry[rt::interned<"field_in_dataset_fields">()] = in_set(dataset_field_names, columns[index]);
+            entry[rt::interned<"explicit_filter_allowed">()] = available;
         }
         filter_fields.append(entry);
     }
@@ -142,21 +142,21 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     py::list blocked;
     py::set blocked_seen;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (in_set(authorized_aliases, required(rows[i], "component_dataset_alias"))) continue;
+        if (in_set(authorized_aliases, required<"component_dataset_alias">(rows[i]))) continue;
         if (blocked_seen.contains(columns[i])) continue;
         blocked_seen.add(columns[i]);
         blocked.append(columns[i]);
     }
 
     py::dict result;
-    result["default_scope"] = "current_authenticated_account";
-    result["client_may_expand_scope"] = false;
-    result["default_filter_invention_allowed"] = false;
-    result["explicit_filter_requires_component_validation"] = true;
-    result["filter_fields"] = filter_fields;
-    result["filter_field_count"] = py::int_(rows.size());
-    result["components_truncated"] = rows.size() > filter_fields.size();
-    result["blocked_filter_fields"] = blocked;
+    result[rt::interned<"default_scope">()] = "current_authenticated_account";
+    result[rt::interned<"client_may_expand_scope">()] = false;
+    result[rt::interned<"default_filter_invention_allowed">()] = false;
+    result[rt::interned<"explicit_filter_requires_component_validation">()] = true;
+    result[rt::interned<"filter_fields">()] = filter_fields;
+    result[rt::interned<"filter_field_count">()] = py::int_(rows.size());
+    result[rt::interned<"components_truncated">()] = rows.size() > filter_fields.size();
+    result[rt::interned<"blocked_filter_fields">()] = blocked;
     return result;
 }
 
@@ -167,22 +167,22 @@ py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle
     py::list result;
     for (py::handle row : fields) {
         if (!rt::is_dict(row)) rt::type_error("field", "dict", row);
-        if (rt::py_equal(optional(row, "dataset_alias", py::none()), dataset_alias) && filter_enabled(row))
+        if (rt::py_equal(optional<"dataset_alias">(row, py::none()), dataset_alias) && filter_enabled(row))
             result.append(default_filter_entry(row, dataset_alias));
     }
     py::dict field_index;
     for (py::handle row : fields) {
         if (!filter_enabled(row)) continue;
-        py::object alias = optional(row, "dataset_alias", py::none());
+        py::object alias = optional<"dataset_alias">(row, py::none());
         if (rt::py_equal(alias, dataset_alias)) continue;
-        field_index[py::make_tuple(alias, optional(row, "field_name", py::none()))] = row;
+        field_index[py::make_tuple(alias, optional<"field_name">(row, py::none()))] = row;
     }
     for (py::handle link : select_columns) {
-        if (!rt::py_equal(required(link, "current_dataset_alias"), dataset_alias)) continue;
-        py::object component = required(link, "component_dataset_alias");
+        if (!rt::py_equal(required<"current_dataset_alias">(link), dataset_alias)) continue;
+        py::object component = required<"component_dataset_alias">(link);
         if (!component.is_none() && !rt::is_str(component))
             rt::type_error("component_dataset_alias", "str or None", component);
-        py::object key = py::make_tuple(component, required(link, "column_name"));
+        py::object key = py::make_tuple(component, required<"column_name">(link));
         py::object row = rt::get(field_index, key, py::none());
         if (row.is_none()) continue;
         result.append(default_filter_entry(row, component));

@@ -31,10 +31,10 @@ long long field_score(py::handle field, py::handle normalized_query, py::handle 
     if (!rt::is_str(normalized_query)) rt::type_error("normalized_query", "str", normalized_query);
     if (!PyAnySet_Check(query_tokens.ptr())) rt::type_error("query_tokens", "set", query_tokens);
 
-    u32 name = rt::normalize_u32(optional(field, "field_name", py::none()));
+    u32 name = rt::normalize_u32(optional<"field_name">(field, py::none()));
     std::vector<u32> labels = normalized_labels(field);
 
-    if (text_equals(optional(field, "field_type", py::none()), "dimension")) {
+    if (text_equals(optional<"field_type">(field, py::none()), "dimension")) {
         static const u32 sales = rt::u8to32("销售"), sales_people = rt::u8to32("销售人员");
         bool sales_person = name == U"team_username" ||
                             std::any_of(labels.begin(), labels.end(),
@@ -97,7 +97,7 @@ py::set base_name_only_field_names(py::handle fields, py::handle normalized_quer
         for (const u32& label : r.labels) {
             u32 base = base_name(label);
             if (base.size() >= 2 && exact_labels.count(base) && standalone(fn, base, normalized_query)) {
-                demoted.add(text_form(optional(rows[i], "field_name", py::none())));
+                demoted.add(text_form(optional<"field_name">(rows[i], py::none())));
                 break;
             }
         }

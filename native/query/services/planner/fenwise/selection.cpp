@@ -45,7 +45,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     py::list protected_metric_labels;
     py::set exact_field_labels;
     for (py::handle row : rows) {
-        bool metric = text_equals(optional(row, "field_type", py::none()), "metric");
+        bool metric = text_equals(optional<"field_type">(row, py::none()), "metric");
         for (py::handle label : field_labels(row)) {
             py::str normalized = normalize(label);
             exact_field_labels.add(normalized);
@@ -73,7 +73,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     size_t explicit_count = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         py::object row = rows[i];
-        py::object name = required(row, "field_name");
+        py::object name = required<"field_name">(row);
         long long score;
         if (set_contains(explicit_names, name)) {
             score = 1000;
@@ -146,7 +146,7 @@ std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::han
     std::vector<Candidate> candidates;
     for (auto& row : rt::read_iterable(fields, "fields")) {
         Candidate c;
-        c.name = optional(row, "field_name", py::none());
+        c.name = optional<"field_name">(row, py::none());
         c.exact_name = rt::to_u32(normalize_case_sensitive(c.name));
         c.folded_name = rt::normalize_u32(c.name);
         for (py::handle label : field_labels(row)) {
@@ -193,7 +193,7 @@ py::set component_short_label_fields(py::handle fields, py::handle query) {
     };
     std::vector<Record> records;
     for (auto& row : rt::read_iterable(fields, "fields")) {
-        Record r{optional(row, "field_name", py::none()), {}};
+        Record r{optional<"field_name">(row, py::none()), {}};
         for (py::handle label : field_labels(row)) r.labels.push_back(rt::normalize_u32(label));
         records.push_back(std::move(r));
     }

@@ -42,9 +42,9 @@ Tables build() {
     for (const char* w : kDateNameTokens) t.date_name_tokens.push_back(rt::u8to32(w));
     t.component_label_suffix = rt::u8to32("名称");
     py::dict kw;
-    kw["sort_keys"] = true;
-    kw["ensure_ascii"] = false;
-    kw["default"] = py::handle(reinterpret_cast<PyObject*>(&PyUnicode_Type));
+    kw[rt::interned<"sort_keys">()] = true;
+    kw[rt::interned<"ensure_ascii">()] = false;
+    kw[rt::interned<"default">()] = py::handle(reinterpret_cast<PyObject*>(&PyUnicode_Type));
     t.canonical_encode = py::module_::import("json").attr("JSONEncoder")(**kw).attr("encode");
     return t;
 }

@@ -22,9 +22,9 @@ py::str normalize_case_sensitive(py::handle value) {
 py::list field_labels(py::handle field) {
     if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
     py::list labels;
-    py::object primary = optional(field, "verbose_name", py::str(""));
+    py::object primary = optional<"verbose_name">(field, empty_text());
     if (rt::truthy(primary)) labels.append(primary);
-    py::object alternatives = optional(field, "alt_verbose_names", py::none());
+    py::object alternatives = optional<"alt_verbose_names">(field, py::none());
     if (rt::is_list(alternatives)) {
         for (py::handle item : alternatives) {
             if (item.is_none()) continue;

@@ -22,7 +22,7 @@ py::dict public_candidate(py::handle record) {
 // A contract whose compact UTF-8 JSON passes the cap is returned as built;
 // nothing is ever truncated to fit.
 void guard_size(py::handle contract) {
-    if (rt::compact_json_size(contract) > MAX_OUTPUT_BYTES) throw py::value_error("planner_output_too_large");
+    if (rt::compact_json_bytes(contract) > MAX_OUTPUT_BYTES) throw py::value_error("planner_output_too_large");
 }
 
 }  // namespace
