@@ -93,3 +93,34 @@ def test_escape_matches_cpython():
 
     for text in corpus():
         assert rtprobe.escape(text) == re.escape(text)
+
+
+# A search skips to the first character that can start a match, as read
+# from the pattern: each case hangs on one construct of that reading.
+START_SET = [
+    (r"(?:近|最)?\s*[0-9]+天", 0),  # optional first atom: its set and the next one's
+    (r"(?<!不)(?:要|看)", 0),  # look-behind: zero width, sees before the start
+    (r"(?=.*天)近\d", 0),  # look-ahead with '.' inside: skipped, not read
+    (r"(?:(?:a|)b)?c{0,2}d", 0),  # an empty branch and a quantifier allowing none
+    (r"x{,}y|{z", 0),  # {,} repeats; a '{' that is no quantifier is a literal
+    (r"[\]\-a-c\u4e00]+", 0),  # class escapes and ranges
+    (r"\d+|\s+月", 0),  # class escapes as first characters
+    (r"k|s|i|同", re.IGNORECASE),  # Kelvin sign, long s and the Turkish i
+    (r"(?>近|最)(?#c(\))\d++", 0),  # atomic group, comment (an escaped ')' in it), possessive repeat
+    (r"\b(?:jan|feb)\b", re.IGNORECASE),
+    (r"(?P<y>20\d{2})?年", 0),
+    (r"月?", 0),  # can match empty: no skipping
+    (r"^近|$", re.MULTILINE),
+]
+START_TEXTS = [
+    "近7天", "最 12天", "12天", "不要看", "要看", "近1天", "c", "bcd", "abd", "xxy", "{z", "y",
+    "]-bc一", "ａ一", "١٢月", "  月", "\u212a \u017f \u0130 \u0131 同", "近12", "jan feb", "JAN", "2026年", "年",
+    "上个月", "a\n近\n", "",
+]
+
+
+@pytest.mark.parametrize("source,flags", START_SET)
+def test_searches_skip_to_a_possible_first_character(source, flags):
+    from fixtures.regex_diff import compare
+
+    assert compare(source, flags, START_TEXTS + corpus()) == []

@@ -270,12 +270,15 @@ std::string translate_python_pattern(std::string_view src, int flags) {
             continue;
         }
         if (c == '(' && src.substr(i, 3) == "(?#") {
-            // A comment, up to the first ')', copied as it stands: nothing
-            // in it is a class or an escape.
-            size_t close = src.find(')', i);
-            if (close != std::string_view::npos) {
-                out.append(src.substr(i, close - i + 1));
-                i = close + 1;
+            // A comment, up to the first ')' that no backslash escapes (re
+            // reads escapes in it, PCRE2 would end it at any ')'): left out.
+            // Nothing else in it counts, not even a '['.
+            size_t k = i + 3;
+            while (k < src.size() && src[k] != ')')
+                k += src[k] == '\\' && k + 1 < src.size() ? 1 + utf8_len(static_cast<unsigned char>(src[k + 1]))
+                                                           : utf8_len(static_cast<unsigned char>(src[k]));
+            if (k < src.size()) {
+                i = k + 1;
                 continue;
             }
         }

@@ -168,10 +168,12 @@ private:
 
     // From inside a group to just past its closing ')'.
     void skip_group_rest() {
-        if (at(U'#')) {  // a comment ends at the first ')'
-            while (!at(U')')) next();
-            ++i_;
-            return;
+        if (at(U'#')) {  // a comment ends at the first ')' that no '\\' escapes
+            for (;;) {
+                const char32_t c = next();
+                if (c == U')') return;
+                if (c == U'\\') next();
+            }
         }
         while (!at(U')')) skip_atom();
         ++i_;

@@ -125,29 +125,29 @@ u32 nfkc_u32(u32view text) {
     return work;
 }
 
-u32 casefold_u32(u32view text) {
+namespace {
+
+// Each character replaced by its mapping of the record (start and length in
+// kFoldings), or kept when it has none.
+template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length>
+u32 map_characters(u32view text) {
     u32 out;
     out.reserve(text.size());
     for (char32_t c : text) {
         const ud::Record& r = ud::record(c);
-        if (r.fold_len) out.append(ud::kFoldings + r.fold, r.fold_len);
+        if (r.*Length) out.append(ud::kFoldings + r.*Start, r.*Length);
         else out.push_back(c);
     }
     return out;
 }
+
+}  // namespace
+
+u32 casefold_u32(u32view text) { return map_characters<&ud::Record::fold, &ud::Record::fold_len>(text); }
 
 bool lower_is_context_free(u32view text) { return text.find(U'\u03A3') == u32view::npos; }
 
-u32 lower_u32(u32view text) {
-    u32 out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        const ud::Record& r = ud::record(c);
-        if (r.lower_len) out.append(ud::kFoldings + r.lower, r.lower_len);
-        else out.push_back(c);
-    }
-    return out;
-}
+u32 lower_u32(u32view text) { return map_characters<&ud::Record::lower, &ud::Record::lower_len>(text); }
 
 namespace {
 

@@ -75,20 +75,8 @@ std::optional<std::pair<ParsedBlock, size_t>> parse_markdown_table(const Lines& 
 // ---- grouping -------------------------------------------------------------
 
 Lines normalize_row_cells(const Lines& row, long long width) {
-    long long n = static_cast<long long>(row.size());
-    if (n == width) return row;
-    if (n < width) {
-        Lines out = row;
-        out.resize(width);
-        return out;
-    }
-    // as row[:width - 1] + [" | ".join(row[width - 1:])]; a width below one
-    // (never passed by the grouping) keeps all but the last cell
-    long long keep = width >= 1 ? width - 1 : n - 1;
-    Lines out(row.begin(), row.begin() + keep);
-    Lines rest(row.begin() + keep, row.end());
-    out.push_back(join(rest, bar_sep()));
-    return out;
+    // as row[:width - 1] + [" | ".join(row[width - 1:])]
+    return fit_row(row, width, bar_sep(), false);
 }
 
 std::optional<Lines> normalize_structured_row(const StructuredBlock& block) {

@@ -251,6 +251,9 @@ Lines to_pair_lines(const Lines& lines, u32view default_key);
 Rows parse_fixed_rows(const Lines& lines, long long width, bool last_cell_continues);
 bool looks_like_next_row_start(u32view line, long long remaining_count, long long width);
 Rows parse_summary_pairs(const Lines& lines);
+// A row cut or padded (with empty cells) to width cells: the cells from the
+// last one on joined into it by joiner, the joined text stripped or not.
+Lines fit_row(const Lines& row, long long width, u32view joiner, bool strip_joined);
 Lines pad_row(const Lines& row, long long width);
 std::vector<std::pair<u32, u32>> table_key_values(const Lines& lines);
 Rows parse_schema_rows(const Schema& schema, const Lines& lines);

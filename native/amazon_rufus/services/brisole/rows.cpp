@@ -3,7 +3,7 @@
 
 namespace harbex::brisole {
 
-Lines pad_row(const Lines& row, long long width) {
+Lines fit_row(const Lines& row, long long width, u32view joiner, bool strip_joined) {
     long long n = static_cast<long long>(row.size());
     if (n == width) return row;
     if (n < width) {
@@ -11,12 +11,17 @@ Lines pad_row(const Lines& row, long long width) {
         out.resize(width);
         return out;
     }
-    // row[:width - 1] + ["\n".join(row[width - 1:]).strip()]; a width of 0
-    // keeps all but the last cell, as the slices do
+    // A width below one keeps all but the last cell, as the slices do.
     long long keep = width >= 1 ? width - 1 : n - 1;
     Lines out(row.begin(), row.begin() + keep);
-    out.push_back(strip_u(join(Lines(row.begin() + keep, row.end()), U"\n")));
+    u32 joined = join(Lines(row.begin() + keep, row.end()), joiner);
+    out.push_back(strip_joined ? strip_u(joined) : std::move(joined));
     return out;
+}
+
+Lines pad_row(const Lines& row, long long width) {
+    // row[:width - 1] + ["\n".join(row[width - 1:]).strip()]
+    return fit_row(row, width, U"\n", true);
 }
 
 bool looks_like_next_row_start(u32view line, long long remaining_count, long long width) {
