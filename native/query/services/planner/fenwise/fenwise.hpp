@@ -120,8 +120,9 @@ struct ScoredField {
     std::vector<py::str> labels;
 };
 ScoredField scored_field(py::handle field);
-// The question once per call: its normal form as str and UTF-32, its tokens
-// (and, when they are its own _tokens, the same as text).
+// The question once per call: its normal form as str and as UTF-32, and
+// the token set the score counts against: the caller's set (tokens), or the
+// question's own _tokens held as text (own_tokens, when has_own_tokens).
 struct ScoredQuery {
     py::str normalized;
     u32 text;

@@ -39,7 +39,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     std::optional<ScoredQuery> own;
     if (!prepared) own = scored_query(normalize(query));
     const ScoredQuery& question = prepared ? *prepared : *own;
-    py::str normalized_query = py::reinterpret_borrow<py::str>(question.normalized);
+    py::str normalized_query = question.normalized;
 
     // Whole metric labels of this dataset in the question: a stable wording
     // that occurs only inside one of them is no request for another metric.
