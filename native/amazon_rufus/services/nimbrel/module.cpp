@@ -14,7 +14,7 @@ namespace {
 
 PyObject* module_slot = nullptr;
 
-py::object global(const char* name) { return py::reinterpret_borrow<py::object>(module_slot).attr(name); }
+py::object global(const char* name) { return rt::module_global(module_slot, name); }
 
 const char* const kClassDoc = "统一写入 Rufus Markdown 答案报告。";
 
