@@ -128,6 +128,24 @@ void append_string(Sink& sink, PyObject* s) {
     sink.ascii("\"");
 }
 
+// An ASCII str is counted in one pass: its length, its quotes and two or six
+// bytes for each escaped character.
+void append_string(CountSink& sink, PyObject* s) {
+    if (!PyUnicode_IS_ASCII(s)) {
+        append_string<CountSink>(sink, s);
+        return;
+    }
+    const Py_UCS1* p = PyUnicode_1BYTE_DATA(s);
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    size_t bytes = static_cast<size_t>(n) + 2;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        Py_UCS1 c = p[i];
+        if (c == '"' || c == '\\') bytes += 1;
+        else if (c < 0x20) bytes += short_escape(c) ? 1 : 5;
+    }
+    sink.bytes += bytes;
+}
+
 template <class Sink>
 void append_repr(Sink& sink, PyObject* value) {
     PyObject* r = PyObject_Repr(value);

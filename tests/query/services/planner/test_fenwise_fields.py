@@ -100,6 +100,32 @@ def test_validation_drops_identical_rows_and_counts_them():
     assert fenwise._validated_dataset_fields(rows, DS) == [first, row("g")]
 
 
+class Named:
+    def __str__(self):
+        return "named"
+
+
+# Identity is the JSON text (values json cannot write as their text form):
+# a tuple and a list, or an object and its text, are one row; 1 and True or
+# 1.0 are not.
+@pytest.mark.parametrize("first,second,same", [
+    (row(alt_verbose_names=("a", "b")), row(alt_verbose_names=["a", "b"]), True),
+    (row(filter_config={"value": {1}}), row(filter_config={"value": {1}}), True),
+    (row(filter_config={"value": Named()}), row(filter_config={"value": "named"}), True),
+    (row(filter_config={"value": 1}), row(filter_config={"value": True}), False),
+    (row(filter_config={"value": 1}), row(filter_config={"value": 1.0}), False),
+    (row(filter_config={"value": float("nan")}), row(filter_config={"value": float("nan")}), True),
+])
+def test_validation_identity_is_the_json_text(first, second, same):
+    if same:
+        advisory = {}
+        assert fenwise._validated_dataset_fields([first, second], DS, advisory) == [first]
+        assert advisory == {"duplicate_fields_deduped_count": 1}
+    else:
+        with pytest.raises(ValueError, match="^duplicate_dataset_field$"):
+            fenwise._validated_dataset_fields([first, second], DS)
+
+
 @pytest.mark.parametrize("rows,code", [
     ([{**row(), "dataset_alias": "ds_b"}], "dataset_has_no_fields"),
     ([row(filter_config=None), row(filter_config={"type": "enum"})], "duplicate_dataset_field"),

@@ -46,7 +46,11 @@ void export_tables(py::module_& m);
 // The module object, kept at import, so that hollin is reached through the
 // module attribute at every call (a host or a test may replace it).
 void set_module(py::module_ m);
-py::object hollin_function(const char* name);
+py::object hollin_function(py::handle name);
+template <rt::Literal Name>
+py::object hollin_function() {
+    return hollin_function(rt::interned<Name>());
+}
 
 // ---- rows.cpp: reading row records.
 // row[key], a KeyError naming the key when it is missing.
@@ -76,6 +80,8 @@ py::str normalize(py::handle value);
 py::str normalize_case_sensitive(py::handle value);
 py::list field_labels(py::handle field);
 py::set tokens(py::handle value);
+// The tokens of a normalised text, in the set's insertion order.
+std::vector<u32> token_list(u32view normalized);
 bool contains_identifier(u32view text, u32view identifier);
 // The label's part before its first bracket, trimmed.
 u32 base_name(u32view normalized_label);
@@ -104,6 +110,31 @@ void validate_output_size(py::handle result, py::handle output_mode);
 // ---- score.cpp: match score and base-name-only suppression.
 long long field_score(py::handle field, py::handle normalized_query, py::handle query_tokens);
 py::set base_name_only_field_names(py::handle fields, py::handle normalized_query);
+
+// One field as the score reads it: its normalised labels (_normalize of
+// every label _field_labels gives, in order), read once per call of the
+// caller.
+struct ScoredField {
+    py::object name;        // field_name, None when absent
+    py::object field_type;  // None when absent
+    std::vector<py::str> labels;
+};
+ScoredField scored_field(py::handle field);
+// The question once per call: its normal form as str and UTF-32, its tokens
+// (and, when they are its own _tokens, the same as text).
+struct ScoredQuery {
+    py::handle normalized;
+    u32 text;
+    py::handle tokens;
+    std::vector<u32> own_tokens;
+    bool has_own_tokens = false;
+};
+// The question's own form, tokens included.
+ScoredQuery scored_query(const py::str& normalized);
+long long field_score(const ScoredField& field, const ScoredQuery& query);
+// fn: hollin's has_standalone_term_occurrence, looked up by the caller.
+py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,
+                                   py::handle normalized_query, py::handle fn);
 
 // ---- selection.cpp: field selection, requested fields, short labels.
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,

@@ -80,7 +80,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     for (py::handle row : fields)
         if (rt::py_equal(required<"dataset_alias">(row), dataset_alias)) dataset_field_names.add(required<"field_name">(row));
     py::str normalized_query = normalize(query);
-    py::set query_tokens = tokens(normalized_query);
+    ScoredQuery question = scored_query(normalized_query);
 
     struct Candidate {
         long long score;
@@ -95,10 +95,13 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
         } else if (text_equals(column, "dept_name") && has_department_filter_value(query)) {
             score = 1000;
         } else {
-            py::dict field;
-            field[rt::interned<"field_name">()] = column;
-            field[rt::interned<"verbose_name">()] = optional<"verbose_name">(rows[i], empty_text());
-            score = field_score(field, normalized_query, query_tokens);
+            // The column as a field of its name and its one label.
+            ScoredField field;
+            field.name = column;
+            field.field_type = py::none();
+            py::object label = optional<"verbose_name">(rows[i], empty_text());
+            if (rt::truthy(label)) field.labels.push_back(normalize(label));
+            score = field_score(field, question);
         }
         ranked.push_back({score, i});
     }

@@ -34,27 +34,32 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     if (!PyAnySet_Check(explicit_names.ptr())) rt::type_error("explicit_names", "set", explicit_names);
     rt::require_str(output_mode, "output_mode");
 
-    py::list rows;
-    for (auto& row : rt::read_iterable(fields, "fields")) rows.append(row);
+    std::vector<py::object> rows = rt::read_iterable(fields, "fields");
     py::str normalized_query = normalize(query);
-    u32 query_text = rt::to_u32(normalized_query);
-    py::set query_tokens = tokens(normalized_query);
+    ScoredQuery question = scored_query(normalized_query);
 
     // Whole metric labels of this dataset in the question: a stable wording
     // that occurs only inside one of them is no request for another metric.
+    // Every row's labels are normalised here once for the whole selection.
     py::list protected_metric_labels;
     py::set exact_field_labels;
-    for (py::handle row : rows) {
-        bool metric = text_equals(optional<"field_type">(row, py::none()), "metric");
+    std::vector<ScoredField> scored;
+    for (const auto& row : rows) {
+        ScoredField field;
+        field.field_type = optional<"field_type">(row, py::none());
+        bool metric = text_equals(field.field_type, "metric");
         for (py::handle label : field_labels(row)) {
             py::str normalized = normalize(label);
             exact_field_labels.add(normalized);
-            if (metric && rt::contains(query_text, rt::to_u32(normalized))) protected_metric_labels.append(label);
+            if (metric && rt::contains(question.text, rt::to_u32(normalized))) protected_metric_labels.append(label);
+            field.labels.push_back(std::move(normalized));
         }
+        field.name = optional<"field_name">(row, py::none());
+        scored.push_back(std::move(field));
     }
     py::object requested =
-        hollin_function("requested_canonical_fields")(normalized_query, py::arg("protected_terms") = protected_metric_labels);
-    py::object aliases = hollin_function("dimension_alias_fields")(normalized_query);
+        hollin_function<"requested_canonical_fields">()(normalized_query, py::arg("protected_terms") = protected_metric_labels);
+    py::object aliases = hollin_function<"dimension_alias_fields">()(normalized_query);
 
     py::dict semantic_fields;
     for (py::handle pair : aliases.attr("items")()) {
@@ -65,14 +70,15 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
         semantic_fields[kv[0]] = kv[1];
     }
-    py::set base_only = base_name_only_field_names(rows, normalized_query);
+    py::set base_only = base_name_only_field_names(
+        rows, scored, normalized_query, hollin_function<"has_standalone_term_occurrence">());
     for (py::handle name : base_only)
         if (semantic_fields.contains(name)) PyDict_DelItem(semantic_fields.ptr(), name.ptr());
 
     std::vector<Ranked> ranked;
     size_t explicit_count = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        py::object row = rows[i];
+        const py::object& row = rows[i];
         py::object name = required<"field_name">(row);
         long long score;
         if (set_contains(explicit_names, name)) {
@@ -83,7 +89,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         } else if (set_contains(base_only, name)) {
             score = 0;
         } else {
-            score = field_score(row, normalized_query, query_tokens);
+            score = field_score(scored[i], question);
         }
         ranked.push_back({score, i, row, name});
     }

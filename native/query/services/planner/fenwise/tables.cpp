@@ -88,8 +88,8 @@ void export_tables(py::module_& m) {
 
 void set_module(py::module_ m) { g_module = m.inc_ref().ptr(); }
 
-py::object hollin_function(const char* name) {
-    return py::reinterpret_borrow<py::module_>(g_module).attr("hollin").attr(name);
+py::object hollin_function(py::handle name) {
+    return py::reinterpret_borrow<py::module_>(g_module).attr(rt::interned<"hollin">()).attr(name);
 }
 
 }  // namespace harbex::fenwise

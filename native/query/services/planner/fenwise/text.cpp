@@ -2,6 +2,8 @@
 // text, the label list of a field, matching tokens and whole identifiers.
 #include "fenwise.hpp"
 
+#include <algorithm>
+
 namespace harbex::fenwise {
 
 namespace {
@@ -35,23 +37,39 @@ py::list field_labels(py::handle field) {
     return labels;
 }
 
-py::set tokens(py::handle value) {
-    u32 text = rt::normalize_u32(value);
-    py::set out;
-    const Tables& t = tables();
-    t.ascii_word->for_each(text, [&](const rt::Match& m) {
-        out.add(rt::from_u32(m.group()));
-        return true;
-    });
-    t.chinese->for_each(text, [&](const rt::Match& m) {
-        u32view run = m.group();
-        if (run.size() == 1) {
-            out.add(rt::from_u32(run));
-        } else {
-            for (size_t i = 0; i + 1 < run.size(); ++i) out.add(rt::from_u32(run.substr(i, 2)));
+std::vector<u32> token_list(u32view text) {
+    // The matches of ASCII_WORD_RE, then those of CHINESE_RE, each run of
+    // Chinese characters as its overlapping pairs; first occurrences only.
+    std::vector<u32> out;
+    auto add = [&](u32view token) {
+        if (std::find(out.begin(), out.end(), token) == out.end()) out.emplace_back(token);
+    };
+    auto runs = [&](auto in_class, auto take) {
+        for (size_t i = 0; i < text.size();) {
+            if (!in_class(text[i])) {
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < text.size() && in_class(text[j])) ++j;
+            take(text.substr(i, j - i));
+            i = j;
         }
-        return true;
+    };
+    runs([](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'); }, add);
+    runs([](char32_t c) { return c >= 0x3400 && c <= 0x9fff; }, [&](u32view run) {
+        if (run.size() == 1) {
+            add(run);
+        } else {
+            for (size_t i = 0; i + 1 < run.size(); ++i) add(run.substr(i, 2));
+        }
     });
+    return out;
+}
+
+py::set tokens(py::handle value) {
+    py::set out;
+    for (const u32& token : token_list(rt::normalize_u32(value))) out.add(rt::from_u32(token));
     return out;
 }
 

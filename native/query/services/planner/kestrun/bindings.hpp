@@ -30,4 +30,10 @@ py::module_ self();
 // getattr(module global `local_name`, attr) at the moment of the call.
 py::object bound_attr(const char* local_name, const char* attr);
 
+// getattr(kestrun, name) at the moment of the call, and getattr(owner,
+// name), with the name's str made once: the planner looks its own
+// functions and tables up on the module many times per question.
+py::object module_attr(const char* name);
+py::object attr_of(py::handle owner, const char* name);
+
 }  // namespace harbex::kestrun

@@ -8,6 +8,7 @@
 #include "component_filters.hpp"
 
 #include "enum_access.hpp"
+#include "enum_filter.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
 
@@ -359,12 +360,13 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
                      [&](const py::object& a, const py::object& b) { return first_key(a) < first_key(b); });
 
     py::object resolve = self().attr("_resolve_enum_component_filter");
+    py::object enum_fn_obj = py::reinterpret_borrow<py::object>(enum_fn);
+    py::object adapter_obj = py::reinterpret_borrow<py::object>(adapter);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
             if (!equals(rt::get(contract, "status"), "planned")) return;
-            contract = resolve(contract, cq, spec, enum_fn, py::arg("auto_enum") = auto_enum,
-                               py::arg("adapter") = adapter, py::arg("enum_cache") = enum_cache,
-                               py::arg("labeled_only") = labeled_only, py::arg("consumed") = consumed);
+            contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
+                                                          adapter_obj, enum_cache, py::bool_(labeled_only), consumed);
         }
     };
     run_pass(first, true);

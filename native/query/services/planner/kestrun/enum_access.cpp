@@ -123,9 +123,9 @@ py::list list_copy(py::handle items) {
     return py::reinterpret_steal<py::list>(out);
 }
 
-py::object planner_fn(const char* name) { return self().attr(name); }
+py::object planner_fn(const char* name) { return module_attr(name); }
 
-py::object component_specs() { return self().attr("_ENUM_COMPONENT_SPECS"); }
+py::object component_specs() { return module_attr("_ENUM_COMPONENT_SPECS"); }
 
 py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
     return py::make_tuple(rt::text_of(table_id), field_name);

@@ -18,7 +18,7 @@ namespace harbex::kestrun {
 
 namespace {
 
-u32 fold(u32view text) { return rt::to_u32(rt::casefold(rt::nfkc(rt::from_u32(text)))); }
+u32 fold(u32view text) { return rt::casefold_u32(rt::nfkc_u32(text)); }
 
 std::string u8(py::handle text) { return rt::to_utf8(rt::text_of(text)); }
 std::string u8(u32view text) { return rt::u32to8(text); }
@@ -153,8 +153,10 @@ py::object Resolution::run() {
     if (!shadowed) {
         std::vector<py::object> owned;
         for (py::handle c : consumed) owned.push_back(py::reinterpret_borrow<py::object>(c));
-        requested = rt::to_u32(spec_extract(spec, query, labeled_only, owned));
-        auto [first, listed] = labeled_value_match(q, labels);
+        LabeledRead read;
+        requested = rt::to_u32(spec_extract(spec, query, labeled_only, owned, &read));
+        // The extraction's own match stands when it read the same labels.
+        auto [first, listed] = read.labels == labels ? read.match : labeled_value_match(q, labels);
         labeled_first = std::move(first);
         enumerated = listed && !requested.empty() && requested == labeled_first;
     }
@@ -596,6 +598,41 @@ const char* component_filter_polarity(u32view query, const std::vector<u32>& val
     return located ? "none" : "include";
 }
 
+namespace {
+
+PyObject* g_resolve_fn = nullptr;  // the module's own _resolve_enum_component_filter
+
+py::object resolve_checked(py::object contract, py::object query, py::object spec, py::object enum_fn,
+                           py::object auto_enum, py::object adapter, py::object enum_cache, py::object labeled_only,
+                           py::object consumed) {
+    rt::require_dict(contract, "contract");
+    rt::require_str(query, "query");
+    rt::require_dict(spec, "spec");
+    rt::require_dict(enum_cache, "enum_cache");
+    if (!consumed.is_none() && !PySet_Check(consumed.ptr())) rt::type_error("consumed", "set or None", consumed);
+    bool enumerate = rt::truthy(auto_enum);
+    bool only = rt::truthy(labeled_only);
+    return resolve_enum_component_filter(contract, query, spec, enum_fn, enumerate, adapter, enum_cache, only,
+                                         consumed);
+}
+
+}  // namespace
+
+py::object call_resolve_enum_component_filter(py::handle fn, py::object contract, py::object query, py::object spec,
+                                              py::object enum_fn, py::object auto_enum, py::object adapter,
+                                              py::object enum_cache, py::object labeled_only, py::object consumed) {
+    if (fn.ptr() == g_resolve_fn)
+        return resolve_checked(std::move(contract), std::move(query), std::move(spec), std::move(enum_fn),
+                               std::move(auto_enum), std::move(adapter), std::move(enum_cache),
+                               std::move(labeled_only), std::move(consumed));
+    return py::reinterpret_borrow<py::object>(fn)(contract, query, spec, enum_fn, py::arg("auto_enum") = auto_enum,
+                                                  py::arg("adapter") = adapter, py::arg("enum_cache") = enum_cache,
+                                                  py::arg("labeled_only") = labeled_only,
+                                                  py::arg("consumed") = consumed);
+}
+
+void adopt_enum_filter_entry(py::module_& m) { g_resolve_fn = m.attr("_resolve_enum_component_filter").ptr(); }
+
 void bind_enum_filter(py::module_& m) {
     m.def("_component_filter_polarity", [](py::object query, py::object values) {
         u32 q = rt::to_u32(rt::require_str(query, "query"));
@@ -610,19 +647,8 @@ void bind_enum_filter(py::module_& m) {
         return clarify_hyphen_split_filters(contract, component_query);
     }, py::arg("contract"), py::arg("component_query"));
 
-    m.def("_resolve_enum_component_filter", [](py::object contract, py::object query, py::object spec,
-                                               py::object enum_fn, py::object auto_enum, py::object adapter,
-                                               py::object enum_cache, py::object labeled_only, py::object consumed) {
-        rt::require_dict(contract, "contract");
-        rt::require_str(query, "query");
-        rt::require_dict(spec, "spec");
-        rt::require_dict(enum_cache, "enum_cache");
-        if (!consumed.is_none() && !PySet_Check(consumed.ptr())) rt::type_error("consumed", "set or None", consumed);
-        bool enumerate = rt::truthy(auto_enum);
-        bool only = rt::truthy(labeled_only);
-        return resolve_enum_component_filter(contract, query, spec, enum_fn, enumerate, adapter, enum_cache, only,
-                                             consumed);
-    }, py::arg("contract"), py::arg("query"), py::arg("spec"), py::arg("enum_fn"), py::kw_only(),
+    m.def("_resolve_enum_component_filter", &resolve_checked, py::arg("contract"), py::arg("query"), py::arg("spec"),
+          py::arg("enum_fn"), py::kw_only(),
        py::arg("auto_enum"), py::arg("adapter"), py::arg("enum_cache"), py::arg("labeled_only") = false,
        py::arg("consumed") = py::none());
 }

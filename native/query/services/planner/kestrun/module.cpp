@@ -104,4 +104,5 @@ PYBIND11_MODULE(kestrun, m) {
     ks::adopt_component_spec_hooks(m);
     ks::adopt_enum_normalizers(m);
     ks::adopt_rules_loader(m);
+    ks::adopt_enum_filter_entry(m);
 }

@@ -28,8 +28,8 @@ inline py::object list_or_empty(py::handle record, const char* key) { return get
 
 // getattr(kestrun, name) at the moment of the call: the planner functions
 // that another part of the module provides, so a replacement is seen.
-inline py::object planner_attr(const char* name) { return self().attr(name); }
-inline py::object attr(const char* name) { return self().attr(name); }
+inline py::object planner_attr(const char* name) { return module_attr(name); }
+inline py::object attr(const char* name) { return module_attr(name); }
 
 // rec[key]
 inline py::object item(py::handle rec, const char* key) {

@@ -108,7 +108,8 @@ public:
 
     bool may_hold(u32view label) const {
         if (!plain_ || label.empty() || !std::all_of(label.begin(), label.end(), caseless_plain)) return true;
-        return folded_.find(ascii_lowered(label)) != u32::npos;
+        auto same = [](char32_t text_char, char32_t label_char) { return text_char == rt::ascii_lower(label_char); };
+        return std::search(folded_.begin(), folded_.end(), label.begin(), label.end(), same) != folded_.end();
     }
 
 private:
@@ -126,7 +127,6 @@ std::optional<std::pair<u32, bool>> labelled_candidate(const Regex& form, u32vie
     return std::pair<u32, bool>{candidate, listed};
 }
 
-u32 casefold_u32(u32view text) { return rt::to_u32(rt::casefold(rt::from_u32(text))); }
 
 }  // namespace
 
@@ -184,7 +184,7 @@ u32 strip_sibling_noise(u32 token) {
 }
 
 u32 strip_component_scope_prefix(u32view value) {
-    u32 normalized(rt::strip(nfkc_u32(rt::from_u32(value))));
+    u32 normalized(rt::strip(rt::nfkc_u32(value)));
     for (const Regex* prefix : {readers().month_prefix, readers().date_prefix}) {
         auto m = prefix->match(normalized);
         if (m && m->end() > 0 && m->end() < normalized.size()) return normalized.substr(m->end());
@@ -238,7 +238,7 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
 // ---- postfixed lists, exclusion values, list items -------------------------
 
 std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = nfkc_u32(rt::from_u32(query));
+    u32 normalized = rt::nfkc_u32(query);
     const ValueGrammar& g = value_grammar();
     const Readers& r = readers();
     const std::string& token = g.component_list_token_text;
@@ -262,9 +262,9 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
         bool marked = std::any_of(items.begin(), items.end(),
                                   [&](const u32& item) { return g.list_clause_marker->match(item).has_value(); });
         if (marked) continue;
-        u32 folded_term = casefold_u32(term);
+        u32 folded_term = rt::casefold_u32(term);
         for (u32& item : items)
-            if (item.size() > term.size() && rt::ends_with(casefold_u32(item), folded_term))
+            if (item.size() > term.size() && rt::ends_with(rt::casefold_u32(item), folded_term))
                 item.resize(item.size() - term.size());
         items.erase(std::remove_if(items.begin(), items.end(), [](const u32& s) { return s.empty(); }), items.end());
         if (items.size() < 2) continue;
@@ -275,7 +275,7 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
 }
 
 u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = nfkc_u32(rt::from_u32(query));
+    u32 normalized = rt::nfkc_u32(query);
     const Readers& r = readers();
     std::optional<std::pair<size_t, u32>> best;
     const LabelPresence present(normalized);
@@ -295,7 +295,7 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
 }
 
 std::vector<u32> labeled_list_values(u32view query, u32view first_value) {
-    u32 normalized = nfkc_u32(rt::from_u32(query));
+    u32 normalized = rt::nfkc_u32(query);
     std::vector<u32> values{u32(first_value)};
     size_t first_pos = normalized.find(first_value);
     if (first_pos == u32::npos) return values;
@@ -310,7 +310,7 @@ std::vector<u32> labeled_list_values(u32view query, u32view first_value) {
 }
 
 std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = nfkc_u32(rt::from_u32(query));
+    u32 normalized = rt::nfkc_u32(query);
     std::vector<u32> stopwords;
     for (py::handle w : self().attr("_POSTFIX_LABEL_STOPWORDS")) stopwords.push_back(rt::to_u32(w));
     std::vector<std::vector<u32>> groups;
@@ -344,7 +344,7 @@ bool has_text_level_detector(py::handle spec) { return !rt::get(spec, "extract")
 namespace {
 
 u32 extract_patterned_value(u32view query, const std::string& pattern) {
-    u32 normalized = nfkc_u32(rt::from_u32(query));
+    u32 normalized = rt::nfkc_u32(query);
     auto m = cached_pattern(pattern).search(normalized);
     if (!m) return u32();
     return u32(rt::strip(m->group()));
@@ -352,11 +352,14 @@ u32 extract_patterned_value(u32view query, const std::string& pattern) {
 
 }  // namespace
 
-py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed) {
+py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed,
+                     LabeledRead* read) {
     u32 q = rt::to_u32(query);
     std::vector<u32> labels = spec_labels(spec);
     py::object custom = rt::get(spec, "extract");
-    u32 labeled = labeled_value_match(q, labels).first;
+    std::pair<u32, bool> match = labeled_value_match(q, labels);
+    if (read) *read = LabeledRead{labels, match};
+    u32 labeled = std::move(match.first);
     if (!labeled.empty()) return rt::from_u32(labeled);
     if (!custom.is_none()) {
         py::object got = custom(query);

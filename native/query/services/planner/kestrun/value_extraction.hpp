@@ -39,8 +39,17 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
 std::vector<u32> labeled_list_values(u32view query, u32view first_value);
 std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels);
 
-// consumed: the texts read once from the caller's iterable.
-py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed);
+// The labelled value match a record extraction made, with the labels it
+// read from the record.
+struct LabeledRead {
+    std::vector<u32> labels;
+    std::pair<u32, bool> match;
+};
+
+// consumed: the texts read once from the caller's iterable; read, when
+// given, receives the labelled value match made on the way.
+py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed,
+                     LabeledRead* read = nullptr);
 bool has_text_level_detector(py::handle spec);
 
 // NFKC of a str, as UTF-32.
