@@ -144,6 +144,9 @@ def test_rules_resource_changes_are_seen_and_each_caller_owns_its_record(tmp_pat
     first["metric_terms"] = []
     assert kestrun._load_rules_resource() == {"domains": {"d": {"terms": ["Alpha "]}}, "metric_terms": ["GMV"]}
     assert kestrun._generic_slot_terms() == {"alpha"}
+    lookup = kestrun._reverse_lookup_component_matches
+    norm = kestrun._normalize_component_value
+    assert lookup("看看alpha的销量", ["Alpha-X店"], norm) == ([], "")
     words = kestrun._generic_slot_terms()
     words.add("mine")
     assert kestrun._generic_slot_terms() == {"alpha"}
@@ -151,6 +154,7 @@ def test_rules_resource_changes_are_seen_and_each_caller_owns_its_record(tmp_pat
 
     write('{"domains": {"d": {"terms": ["Gamma "]}}, "metric_terms": ["ACO"]}', 10**18 + 1)  # same size
     assert kestrun._generic_slot_terms() == {"gamma"}
+    assert lookup("看看alpha的销量", ["Alpha-X店"], norm) == (["Alpha-X店"], "base")
     assert kestrun._requested_metric_terms("ACO")[:1] == ["ACO"]
     assert kestrun._load_rules_resource()["metric_terms"] == ["ACO"]
 

@@ -123,7 +123,7 @@ ScoredField scored_field(py::handle field);
 // The question once per call: its normal form as str and UTF-32, its tokens
 // (and, when they are its own _tokens, the same as text).
 struct ScoredQuery {
-    py::handle normalized;
+    py::str normalized;
     u32 text;
     py::handle tokens;
     std::vector<u32> own_tokens;
@@ -137,8 +137,10 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
                                    py::handle normalized_query, py::handle fn);
 
 // ---- selection.cpp: field selection, requested fields, short labels.
+// prepared: the question's own form, when the caller has made it for this
+// query already.
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
-                       py::handle output_mode);
+                       py::handle output_mode, const ScoredQuery* prepared = nullptr);
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields);
 py::set component_short_label_fields(py::handle fields, py::handle query);
 
@@ -150,7 +152,7 @@ py::list ordered_date_fields(py::handle dimensions);
 bool has_department_filter_value(py::handle query);
 py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
                           py::handle query, py::handle explicit_names, py::handle output_mode,
-                          py::handle max_components);
+                          py::handle max_components, const ScoredQuery* prepared = nullptr);
 py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns);
 
 // ---- guidance.cpp: the entry.

@@ -52,8 +52,12 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
 
     py::list dimensions = rows_of_type(dataset_fields, "dimension");
     py::list metrics = rows_of_type(dataset_fields, "metric");
-    py::list selected_dimensions = select_fields(dimensions, query, py::int_(max_dimensions), explicit_names, output_mode);
-    py::list selected_metrics = select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode);
+    // The question's own form is made once for both selections and the scope.
+    ScoredQuery question = scored_query(normalize(query));
+    py::list selected_dimensions =
+        select_fields(dimensions, query, py::int_(max_dimensions), explicit_names, output_mode, &question);
+    py::list selected_metrics =
+        select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode, &question);
 
     bool unresolved = unknown_fields.size() > 0;
     const char* status = unresolved ? "clarify_required" : component ? "permission_enum_only" : "ready";
@@ -97,7 +101,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     record[rt::interned<"field_guidance">()] = guidance;
 
     record[rt::interned<"permission_scope">()] = permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names,
-                                                  output_mode, py::int_(max_components));
+                                                  output_mode, py::int_(max_components), &question);
     record[rt::interned<"default_filters">()] = default_filters(alias, t.all_fields, t.select_columns);
     py::list missing;
     if (unresolved) missing.append("fields");

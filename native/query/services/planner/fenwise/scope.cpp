@@ -4,6 +4,7 @@
 #include "fenwise.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace harbex::fenwise {
 
@@ -51,7 +52,7 @@ bool has_department_filter_value(py::handle query) {
 
 py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
                           py::handle query, py::handle explicit_names, py::handle output_mode,
-                          py::handle max_components) {
+                          py::handle max_components, const ScoredQuery* prepared) {
     rt::require_str(dataset_alias, "dataset_alias");
     rt::require_list(datasets, "datasets");
     rt::require_list(fields, "fields");
@@ -79,8 +80,9 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     py::set dataset_field_names;
     for (py::handle row : fields)
         if (rt::py_equal(required<"dataset_alias">(row), dataset_alias)) dataset_field_names.add(required<"field_name">(row));
-    py::str normalized_query = normalize(query);
-    ScoredQuery question = scored_query(normalized_query);
+    std::optional<ScoredQuery> own;
+    if (!prepared) own = scored_query(normalize(query));
+    const ScoredQuery& question = prepared ? *prepared : *own;
 
     struct Candidate {
         long long score;

@@ -98,7 +98,7 @@ long long field_score(py::handle field, py::handle normalized_query, py::handle 
     if (!rt::is_str(normalized_query)) rt::type_error("normalized_query", "str", normalized_query);
     if (!PyAnySet_Check(query_tokens.ptr())) rt::type_error("query_tokens", "set", query_tokens);
     ScoredQuery query;
-    query.normalized = normalized_query;
+    query.normalized = py::reinterpret_borrow<py::str>(normalized_query);
     query.text = rt::to_u32(normalized_query);
     query.tokens = query_tokens;
     return field_score(scored_field(field), query);

@@ -4,6 +4,7 @@
 #include "fenwise.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace harbex::fenwise {
@@ -28,15 +29,17 @@ bool set_contains(py::handle set, py::handle key) {
 }  // namespace
 
 py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg, py::handle explicit_names,
-                       py::handle output_mode) {
+                       py::handle output_mode, const ScoredQuery* prepared) {
     rt::require_str(query, "query");
     long long limit = number_arg(limit_arg, "limit");
     if (!PyAnySet_Check(explicit_names.ptr())) rt::type_error("explicit_names", "set", explicit_names);
     rt::require_str(output_mode, "output_mode");
 
     std::vector<py::object> rows = rt::read_iterable(fields, "fields");
-    py::str normalized_query = normalize(query);
-    ScoredQuery question = scored_query(normalized_query);
+    std::optional<ScoredQuery> own;
+    if (!prepared) own = scored_query(normalize(query));
+    const ScoredQuery& question = prepared ? *prepared : *own;
+    py::str normalized_query = py::reinterpret_borrow<py::str>(question.normalized);
 
     // Whole metric labels of this dataset in the question: a stable wording
     // that occurs only inside one of them is no request for another metric.

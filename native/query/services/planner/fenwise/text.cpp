@@ -37,14 +37,13 @@ py::list field_labels(py::handle field) {
     return labels;
 }
 
-std::vector<u32> token_list(u32view text) {
-    // The matches of ASCII_WORD_RE, then those of CHINESE_RE, each run of
-    // Chinese characters as its overlapping pairs; first occurrences only.
-    std::vector<u32> out;
-    auto add = [&](u32view token) {
-        if (std::find(out.begin(), out.end(), token) == out.end()) out.emplace_back(token);
-    };
-    auto runs = [&](auto in_class, auto take) {
+namespace {
+
+// Every match of ASCII_WORD_RE, then of CHINESE_RE, in order, each run of
+// Chinese characters as its overlapping pairs (a single one as itself).
+template <class F>
+void for_each_token(u32view text, F&& take) {
+    auto runs = [&](auto in_class, auto&& each) {
         for (size_t i = 0; i < text.size();) {
             if (!in_class(text[i])) {
                 ++i;
@@ -52,24 +51,33 @@ std::vector<u32> token_list(u32view text) {
             }
             size_t j = i + 1;
             while (j < text.size() && in_class(text[j])) ++j;
-            take(text.substr(i, j - i));
+            each(text.substr(i, j - i));
             i = j;
         }
     };
-    runs([](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'); }, add);
+    runs([](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'); }, take);
     runs([](char32_t c) { return c >= 0x3400 && c <= 0x9fff; }, [&](u32view run) {
         if (run.size() == 1) {
-            add(run);
+            take(run);
         } else {
-            for (size_t i = 0; i + 1 < run.size(); ++i) add(run.substr(i, 2));
+            for (size_t i = 0; i + 1 < run.size(); ++i) take(run.substr(i, 2));
         }
+    });
+}
+
+}  // namespace
+
+std::vector<u32> token_list(u32view text) {
+    std::vector<u32> out;
+    for_each_token(text, [&](u32view token) {
+        if (std::find(out.begin(), out.end(), token) == out.end()) out.emplace_back(token);
     });
     return out;
 }
 
 py::set tokens(py::handle value) {
     py::set out;
-    for (const u32& token : token_list(rt::normalize_u32(value))) out.add(rt::from_u32(token));
+    for_each_token(rt::normalize_u32(value), [&](u32view token) { out.add(rt::from_u32(token)); });
     return out;
 }
 

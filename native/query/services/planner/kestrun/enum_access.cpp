@@ -4,6 +4,7 @@
 #include "rt/scrub.hpp"
 #include "department_values.hpp"
 #include "field_recognition.hpp"
+#include "slot_terms.hpp"
 #include "text_spans.hpp"
 
 #include <algorithm>
@@ -142,8 +143,8 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
     rt::require_str(query, "query");
     py::list items = rt::require_list(values, "values");
     u32 nq = normalize(query);
-    std::unordered_set<u32> generic;
-    for (py::handle w : planner_fn("_generic_slot_terms")()) generic.insert(rt::to_u32(rt::require_str(w, "term")));
+    std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_slot_words(planner_fn("_generic_slot_terms"));
+    const std::unordered_set<u32>& generic = *generic_words;
 
     struct Hit {
         py::object value;

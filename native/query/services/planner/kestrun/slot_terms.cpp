@@ -37,26 +37,71 @@ py::set set_copy(py::handle items) {
     return py::reinterpret_steal<py::set>(copy);
 }
 
-py::set generic_slot_terms() {
-    static uint64_t kept_generation = 0;
-    static py::set& kept = rt::keep(py::set());
+using Words = std::unordered_set<rt::u32>;
+
+struct KeptWords {
+    uint64_t generation = 0;
+    py::set words;
+    std::shared_ptr<const Words> wide;
+};
+
+KeptWords& kept_words() {
+    static KeptWords& k = rt::keep(KeptWords());
+    return k;
+}
+
+std::shared_ptr<const Words> wide_of(py::handle words) {
+    auto out = std::make_shared<Words>();
+    for (py::handle w : words) out->insert(rt::to_u32(rt::require_str(w, "term")));
+    return out;
+}
+
+// The words of the current rules; `generation` tells whether they are the
+// kept ones (nonzero) or were read from a replaced loader (0).
+py::set current_words(uint64_t& generation) {
+    KeptWords& k = kept_words();
     ReadRules read;
+    generation = 0;
     try {
         read = rules_for_reading();
     } catch (py::error_already_set& e) {
         if (e.matches(PyExc_OSError) || e.matches(PyExc_ValueError)) return py::set();
         throw;
     }
-    if (read.generation && read.generation == kept_generation) return set_copy(kept);
+    if (read.generation && read.generation == k.generation) {
+        generation = read.generation;
+        return k.words;
+    }
     py::set words = words_of(read.rules);
     if (read.generation) {
-        kept = set_copy(words);
-        kept_generation = read.generation;
+        k.words = words;
+        k.wide.reset();
+        k.generation = generation = read.generation;
     }
     return words;
 }
 
+py::set generic_slot_terms() {
+    uint64_t generation = 0;
+    py::set words = current_words(generation);
+    return generation ? set_copy(words) : words;
+}
+
+PyObject* g_own_fn = nullptr;  // the module's own _generic_slot_terms
+
 }  // namespace
+
+std::shared_ptr<const Words> generic_slot_words(py::handle fn) {
+    if (fn.ptr() != g_own_fn) return wide_of(py::reinterpret_borrow<py::object>(fn)());
+    uint64_t generation = 0;
+    py::set words = current_words(generation);
+    if (!generation) return wide_of(words);
+    KeptWords& k = kept_words();
+    if (!k.wide) k.wide = wide_of(words);
+    return k.wide;
+}
+
+void adopt_slot_terms(py::module_& m) { g_own_fn = m.attr("_generic_slot_terms").ptr(); }
 
 void bind_slot_terms(py::module_& m) {
     m.def("_generic_slot_terms", [] { return generic_slot_terms(); });

@@ -34,26 +34,35 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
     py::set missing = difference(domains, item(profile, k.domains));
     if (PySet_GET_SIZE(missing.ptr()) == 0) return true;
 
-    // Field evidence is read only when the description leaves a domain open.
+    // Field evidence is read only when the description leaves a domain open,
+    // and each field term and pattern is normalised when first needed: a
+    // domain found early leaves the rest unread.
     py::object card = item(profile, k.card);
-    std::vector<u32> field_terms;
+    std::vector<py::object> field_terms;
     for (const py::str& key : host().field_term_keys) {
         py::object terms = rt::get(card, key);
         if (terms.is_none()) continue;
-        for (auto term : py::reinterpret_borrow<py::iterable>(terms)) field_terms.push_back(normalize_u32(term));
+        for (auto term : py::reinterpret_borrow<py::iterable>(terms))
+            field_terms.push_back(py::reinterpret_borrow<py::object>(term));
     }
+    std::vector<std::optional<u32>> normalized_terms(field_terms.size());
+    auto term_text = [&](size_t i) -> const u32& {
+        if (!normalized_terms[i]) normalized_terms[i] = normalize_u32(field_terms[i]);
+        return *normalized_terms[i];
+    };
     py::object rule_domains = item(rules, k.domains);
     for (auto domain : missing) {
         py::object rule = item(rule_domains, domain);
-        std::vector<u32> patterns;
-        for (auto p : py::reinterpret_borrow<py::iterable>(item(rule, k.terms))) patterns.push_back(normalize_u32(p));
-        for (auto p : py::reinterpret_borrow<py::iterable>(item(rule, k.description_patterns)))
-            patterns.push_back(normalize_u32(p));
+        // Its terms, then its description patterns, each normalised when reached.
         bool evidenced = false;
-        for (const u32& p : patterns) {
-            if (p.empty()) continue;
-            for (const u32& term : field_terms)
-                if (term.find(p) != u32::npos) { evidenced = true; break; }
+        for (const py::object& list : {item(rule, k.terms), item(rule, k.description_patterns)}) {
+            for (auto raw : py::reinterpret_borrow<py::iterable>(list)) {
+                u32 p = normalize_u32(raw);
+                if (p.empty()) continue;
+                for (size_t i = 0; i < field_terms.size() && !evidenced; ++i)
+                    if (term_text(i).find(p) != u32::npos) evidenced = true;
+                if (evidenced) break;
+            }
             if (evidenced) break;
         }
         if (!evidenced) return false;

@@ -6,9 +6,18 @@ namespace harbex::ulmacre {
 std::vector<const HintRow*> business_hint_rows(py::handle query) {
     rt::require_str(query, "query");
     u32 normalized = normalize_u32(query);
+    // The rows depend on the normal form alone, and one question asks for
+    // them card after card: the last answer is kept with its text.
+    thread_local u32 last_text;
+    thread_local std::vector<const HintRow*> last_rows;
+    thread_local bool kept = false;
+    if (kept && normalized == last_text) return last_rows;
     std::vector<const HintRow*> rows;
     for (const HintRow& row : tables().hints)
         if (row.search->found_in(normalized)) rows.push_back(&row);
+    last_text = std::move(normalized);
+    last_rows = rows;
+    kept = true;
     return rows;
 }
 

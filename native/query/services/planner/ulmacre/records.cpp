@@ -94,7 +94,8 @@ NormalizeMemo::~NormalizeMemo() {
 }
 
 py::object normalize(py::handle value) {
-    bool memo = t_memo && PyUnicode_CheckExact(value.ptr());
+    // Texts and None (an absent description or remarks) are kept.
+    bool memo = t_memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none());
     if (memo) {
         PyObject* hit = PyDict_GetItemWithError(t_memo, value.ptr());
         if (hit) return py::reinterpret_borrow<py::object>(hit);

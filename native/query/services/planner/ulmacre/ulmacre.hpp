@@ -109,7 +109,8 @@ Py_ssize_t length(py::handle value);
 using rt::is_ascii;
 void require_set(py::handle value, const char* name);
 py::object normalize(py::handle value);
-// While one lives, normal forms of texts are kept for the rest of the call.
+// While one lives, normal forms of texts (and of None) are kept for the rest
+// of the call.
 class NormalizeMemo {
 public:
     NormalizeMemo();
