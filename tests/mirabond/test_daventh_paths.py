@@ -260,7 +260,8 @@ def test_dedicated_account_tasks(store, settings, tmp_path):
         assert {g["worker_key"] for g in store.generations("mine")} == {"mirabond-user-binding-dedicated-ac"}
         # the refused job stays failed: no shared account took it over
         assert len(store.generations("refused")) == 1
-        assert any(c[2] == "account_authentication_failed" for c in browser.CLOSED)
+        # the session is closed after the failure is recorded
+        await wait_until(lambda: any(c[2] == "account_authentication_failed" for c in browser.CLOSED))
         await s.close()
 
     run(main())

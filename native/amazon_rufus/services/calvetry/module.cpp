@@ -15,7 +15,7 @@ namespace {
 
 PyObject* module_slot = nullptr;
 
-py::object global(const char* name) { return py::reinterpret_borrow<py::object>(module_slot).attr(name); }
+py::object global(const char* name) { return rt::module_global(module_slot, name); }
 
 namespace text {
 const char* const kClassDoc = "写入 Rufus 报告并上传本次生成的文件。";

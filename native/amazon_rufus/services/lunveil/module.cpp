@@ -14,7 +14,7 @@ namespace rt = harbex::rt;
 namespace {
 
 PyObject* module_slot = nullptr;
-py::object global(const char* name) { return py::reinterpret_borrow<py::object>(module_slot).attr(name); }
+py::object global(const char* name) { return rt::module_global(module_slot, name); }
 
 namespace text {
 const char* const kModuleDoc = "Amazon Rufus MCP-facing 编排服务。";

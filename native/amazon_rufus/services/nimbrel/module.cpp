@@ -14,7 +14,7 @@ namespace {
 
 PyObject* module_slot = nullptr;
 
-py::object global(const char* name) { return py::reinterpret_borrow<py::object>(module_slot).attr(name); }
+py::object global(const char* name) { return rt::module_global(module_slot, name); }
 
 const char* const kClassDoc = "统一写入 Rufus Markdown 答案报告。";
 
@@ -43,10 +43,17 @@ std::u32string asin_part(py::handle data) {
 py::object build_filename(py::object self, py::object data) {
     rt::require_dict(data, "data");
     py::object moment = rt::import_attr("datetime", "datetime").attr("fromtimestamp")(rt::wall_seconds());
-    std::u32string name = asin_part(data) + U"-" + rt::to_u32(moment.attr("strftime")("%Y%m%d-%H%M%S"));
-    if (rt::truthy(self.attr("unique_filenames")))
-        name += U"-" + rt::to_u32(rt::import_attr("uuid", "uuid4")().attr("hex"));
-    return rt::from_u32(name + U".md");
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on
+    // a literal + string concatenation.
+    std::u32string name = asin_part(data);
+    name += U'-';
+    name += rt::to_u32(moment.attr("strftime")("%Y%m%d-%H%M%S"));
+    if (rt::truthy(self.attr("unique_filenames"))) {
+        name += U'-';
+        name += rt::to_u32(rt::import_attr("uuid", "uuid4")().attr("hex"));
+    }
+    name += U".md";
+    return rt::from_u32(name);
 }
 
 py::object write_report(py::object self, py::object data, py::object output_dir) {
