@@ -13,35 +13,18 @@ import os
 import pathlib
 import statistics
 import sys
-import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / os.environ.get("HARBEX_BUILD", "build") / "python"))
 sys.path.insert(0, str(ROOT / "tests"))
 
-from planner_text import corpus  # noqa: E402
+from planner_text import corpus, per_item  # noqa: E402
 
 from fixtures.kestrun_sample import sample_adapter  # noqa: E402
 from harbex.query.services.planner import fenwise  # noqa: E402
 
 ROUNDS = int(os.environ.get("FENWISE_BENCH_ROUNDS", "3"))
 DATASETS = ["ds_instant", "ds_order_sales", "ds_inventory", "ds_sp_ads"]
-
-
-def per_item(fn, items, rounds=ROUNDS):
-    """The best over the rounds of the median time of fn(item) over items."""
-    for item in items[:50]:
-        fn(item)
-    best = None
-    for _ in range(rounds):
-        times = []
-        for item in items:
-            t0 = time.perf_counter_ns()
-            fn(item)
-            times.append(time.perf_counter_ns() - t0)
-        median = statistics.median(times) / 1000
-        best = median if best is None else min(best, median)
-    return best
 
 
 class Snapshot:
@@ -100,7 +83,7 @@ def main():
         ]
         print(f"{alias} ({len(dimensions)} dimensions, {len(metrics)} metrics)")
         for name, fn, items in rows:
-            median = per_item(fn, items)
+            median = per_item(fn, items, ROUNDS)
             if name == "build_guidance":
                 overall.append(median)
             elif name == "build_guidance over the snapshot":
@@ -109,10 +92,10 @@ def main():
     for name, source in (("adapter", adapter), ("snapshot", snapshot)):
         component = per_item(lambda q: fenwise.build_guidance(source, "ds_comp_platform", query="平台",
                                                               requested_fields=["platform_name"], output_mode="full"),
-                             questions[:200])
+                             questions[:200], ROUNDS)
         print(f"ds_comp_platform, full mode, one field requested, over the {name}: {component:.1f} µs")
-    print(f"text helpers: _normalize {per_item(fenwise._normalize, questions):.2f} µs, "
-          f"_tokens {per_item(fenwise._tokens, normalized):.2f} µs")
+    print(f"text helpers: _normalize {per_item(fenwise._normalize, questions, ROUNDS):.2f} µs, "
+          f"_tokens {per_item(fenwise._tokens, normalized, ROUNDS):.2f} µs")
     print(f"build_guidance, median over the {len(DATASETS)} business datasets: {statistics.median(overall):.1f} µs "
           f"over the adapter, {statistics.median(own):.1f} µs over the snapshot")
 
