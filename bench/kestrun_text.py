@@ -7,7 +7,6 @@ component query text). Prints the median per question of each, in
 microseconds, and their sum."""
 import os
 import pathlib
-import statistics
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
