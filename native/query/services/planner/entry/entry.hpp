@@ -6,6 +6,7 @@
 #include "rt/all.hpp"
 #include "rt/calls.hpp"
 
+#include <initializer_list>
 #include <utility>
 
 namespace harbex::entry {
@@ -27,6 +28,9 @@ py::object module_attr(const char* name);
 // truncated to an int, or None when allowed.
 bool is_number(py::handle value);
 py::object optional_whole(py::handle value, const char* name);
+
+// Walks keys from value; a step through anything but a record gives None.
+py::object walk(py::handle value, std::initializer_list<const char*> keys);
 
 // Result pages (run results of the query manager).
 py::tuple extract_result_page(py::handle result);

@@ -6,11 +6,7 @@
 #include <cmath>
 
 namespace harbex::entry {
-namespace {
 
-namespace rt = harbex::rt;
-
-// Walks keys from value; a step through anything but a record gives None.
 py::object walk(py::handle value, std::initializer_list<const char*> keys) {
     py::object current = py::reinterpret_borrow<py::object>(value);
     for (const char* key : keys) {
@@ -19,6 +15,10 @@ py::object walk(py::handle value, std::initializer_list<const char*> keys) {
     }
     return current;
 }
+
+namespace {
+
+namespace rt = harbex::rt;
 
 // A count value as a whole number, or None when it does not convert.
 py::object count_of(py::handle value) {

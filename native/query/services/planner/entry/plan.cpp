@@ -10,15 +10,6 @@ namespace rt = harbex::rt;
 
 PyObject* entry_module = nullptr;
 
-py::object walk(py::handle value, std::initializer_list<const char*> keys) {
-    py::object current = py::reinterpret_borrow<py::object>(value);
-    for (const char* key : keys) {
-        if (!rt::is_dict(current)) return py::none();
-        current = rt::get(current, key);
-    }
-    return current;
-}
-
 constexpr const char* kStaleDisclosure1 = "部分权限枚举值来自约 ";
 constexpr const char* kStaleDisclosure2 = " 小时前本地缓存（实时枚举失败后的降级兜底），非实时数据。";
 
