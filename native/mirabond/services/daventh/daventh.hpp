@@ -70,6 +70,10 @@ double mono();
 
 // An ordinary error (an Exception, not a cancellation or exit).
 inline bool ordinary(const py::error_already_set& e) { return e.matches(PyExc_Exception); }
+// Calls self.method() and awaits what it returns: the ordinary exception
+// either raises comes back as the result (null when it finished); any other
+// passes on.
+rt::Async<py::object> ordinary_failure(py::object self, const char* method);
 
 // Logs fmt % args at level with the error's traceback, scrubbed of
 // credentials, appended.

@@ -328,17 +328,22 @@ rt::Async<void> reap_browser_sessions(py::object self) {
     self.attr("_last_session_reap_at") = mono();
 }
 
-rt::Async<void> safe_reap_browser_sessions(py::object self, py::object source, py::object job_id) {
-    rt::require_str(source, "source");
-    if (!job_id.is_none()) rt::require_str(job_id, "job_id");
+rt::Async<py::object> ordinary_failure(py::object self, const char* method) {
     py::object failure;
     try {
-        py::object reaping = self.attr("_reap_browser_sessions")();
-        co_await std::move(reaping);
+        py::object awaitable = self.attr(method)();
+        co_await std::move(awaitable);
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
         failure = e.value();
     }
+    co_return failure;
+}
+
+rt::Async<void> safe_reap_browser_sessions(py::object self, py::object source, py::object job_id) {
+    rt::require_str(source, "source");
+    if (!job_id.is_none()) rt::require_str(job_id, "job_id");
+    py::object failure = co_await ordinary_failure(self, "_reap_browser_sessions");
     if (failure)
         log_with_traceback(40, "米拉邦会话回收异常，继续消费：source=%s job_id=%s error_type=%s error_message=%s",
                            py::make_tuple(source, job_id, class_name(failure), cut(rt::scrub(failure), 500)), failure);
@@ -474,14 +479,7 @@ rt::Async<void> consume_once(py::object self) {
 
 rt::Async<void> run_loop(py::object self) {
     while (!rt::truthy(self.attr("_stop_requested"))) {
-        py::object failure;
-        try {
-            py::object pass = self.attr("_consume_once")();
-            co_await std::move(pass);
-        } catch (py::error_already_set& e) {
-            if (!ordinary(e)) throw;
-            failure = e.value();
-        }
+        py::object failure = co_await ordinary_failure(self, "_consume_once");
         if (failure) {
             log_with_traceback(40, "米拉邦任务调度循环异常，短暂等待后继续消费", py::tuple(), failure);
             co_await rt::sleep(as_float(self.attr("poll_interval_seconds")));
