@@ -122,6 +122,22 @@ void check_optional_text(py::handle value, const char* name) {
     if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
 }
 
+// The account a job asks for: the route, and optionally an account id and key.
+void check_account_choice(py::handle account_route, py::handle requested_account_id, py::handle requested_account_key) {
+    rt::require_str(account_route, "account_route");
+    check_optional_text(requested_account_id, "requested_account_id");
+    check_optional_text(requested_account_key, "requested_account_key");
+}
+
+// The request normalised, with its scenario checked, and its result folder:
+// what both intakes do before they store a job.
+std::pair<py::object, py::object> prepared_request(py::object self, py::object request) {
+    py::object normalized = self.attr("_normalize_request")(request);
+    host(kScenarios, "get_scenario")(normalized.attr("scenario"));
+    py::object root_dir = self.attr("_build_root_dir")(normalized);
+    return {normalized, root_dir};
+}
+
 rt::Async<py::object> enqueue(py::object self, py::object request, py::object mcp_user_email,
                               py::object credential_scope, py::object session_id, py::object jwt,
                               py::object expected_user_email, py::object account_route,
@@ -131,13 +147,8 @@ rt::Async<py::object> enqueue(py::object self, py::object request, py::object mc
     check_optional_text(session_id, "session_id");
     check_optional_text(jwt, "jwt");
     check_optional_text(expected_user_email, "expected_user_email");
-    rt::require_str(account_route, "account_route");
-    check_optional_text(requested_account_id, "requested_account_id");
-    check_optional_text(requested_account_key, "requested_account_key");
-
-    py::object normalized = self.attr("_normalize_request")(request);
-    host(kScenarios, "get_scenario")(normalized.attr("scenario"));
-    py::object root_dir = self.attr("_build_root_dir")(normalized);
+    check_account_choice(account_route, requested_account_id, requested_account_key);
+    auto [normalized, root_dir] = prepared_request(self, request);
     py::object store = self.attr("store");
     bool has_pair = non_empty_text(session_id) || non_empty_text(jwt);
     py::object result;
@@ -187,12 +198,8 @@ rt::Async<py::object> enqueue_cached(py::object self, py::object request, py::ob
     if (!export_payload.is_none() && !rt::is_instance(export_payload,
                                                       py::module_::import("collections.abc").attr("Mapping")))
         rt::type_error("export_payload", "a mapping or None", export_payload);
-    rt::require_str(account_route, "account_route");
-    check_optional_text(requested_account_id, "requested_account_id");
-    check_optional_text(requested_account_key, "requested_account_key");
-    py::object normalized = self.attr("_normalize_request")(request);
-    host(kScenarios, "get_scenario")(normalized.attr("scenario"));
-    py::object root_dir = self.attr("_build_root_dir")(normalized);
+    check_account_choice(account_route, requested_account_id, requested_account_key);
+    auto [normalized, root_dir] = prepared_request(self, request);
     co_return self.attr("store").attr("enqueue_cached_owned_mcp_run")(
         py::arg("request") = normalized, py::arg("queue_scope") = QUEUE_SCOPE, py::arg("root_dir") = root_dir,
         py::arg("user_email") = mcp_user_email, py::arg("source_job_id") = source_job_id,
