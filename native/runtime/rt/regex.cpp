@@ -471,15 +471,20 @@ Match::Match(const Regex* re, u32view subject, int groups)
     else std::fill(inline_, inline_ + 2 * groups_plus_one_, -1);
 }
 
-int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, pcre2_match_data** md,
-                   pcre2_match_data** own) const {
-    thread_local ThreadMatchData tmd;
-    *md = tmd.md;
-    *own = nullptr;
-    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs) {
-        *own = pcre2_match_data_create_from_pattern(code_, nullptr);
-        *md = *own;
+// The match data of one match: the thread's own, or one made for a pattern
+// of more groups than that holds, freed with the scratch.
+struct detail::MatchScratch {
+    pcre2_match_data* md = nullptr;
+    pcre2_match_data* own = nullptr;
+    MatchScratch() = default;
+    MatchScratch(const MatchScratch&) = delete;
+    MatchScratch& operator=(const MatchScratch&) = delete;
+    ~MatchScratch() {
+        if (own) pcre2_match_data_free(own);
     }
+};
+
+int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, detail::MatchScratch& scratch) const {
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
     if (start_ && !(opts & PCRE2_ANCHORED)) {
@@ -488,14 +493,17 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, pcr
         pos = start_->find(subject.data(), pos, subject.size());
         if (pos == subject.size()) return 0;
     }
-    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, *md,
+    thread_local ThreadMatchData tmd;
+    scratch.md = tmd.md;
+    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
+        scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
+    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, scratch.md,
                          nullptr);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
         rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos,
-                         opts | PCRE2_NO_JIT, *md, nullptr);
+                         opts | PCRE2_NO_JIT, scratch.md, nullptr);
     if (rc == PCRE2_ERROR_NOMATCH) return 0;
     if (rc < 0) {
-        if (*own) pcre2_match_data_free(*own);
         PCRE2_UCHAR buf[256];
         pcre2_get_error_message(rc, buf, 256);
         throw std::runtime_error("regex match failed: " + u32to8(u32(reinterpret_cast<const char32_t*>(buf))));
@@ -506,31 +514,25 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, pcr
 std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
     // re clamps a start beyond the text to its end.
     if (pos > text.size()) pos = text.size();
-    pcre2_match_data *md, *own;
-    const int rc = execute(subject, pos, options, full, &md, &own);
-    if (rc == 0) {
-        if (own) pcre2_match_data_free(own);
-        return std::nullopt;
-    }
+    detail::MatchScratch scratch;
+    const int rc = execute(subject, pos, options, full, scratch);
+    if (rc == 0) return std::nullopt;
     std::optional<Match> m(std::in_place, this, text, group_count_);
     std::ptrdiff_t* spans = m->spans();
-    PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+    PCRE2_SIZE* ov = pcre2_get_ovector_pointer(scratch.md);
     for (int g = 0; g <= group_count_ && g < rc; ++g) {
         if (ov[2 * g] != PCRE2_UNSET) {
             spans[2 * g] = static_cast<std::ptrdiff_t>(ov[2 * g]);
             spans[2 * g + 1] = static_cast<std::ptrdiff_t>(ov[2 * g + 1]);
         }
     }
-    if (own) pcre2_match_data_free(own);
     return m;
 }
 
 bool Regex::found_in(u32view text) const {
     u32 buffer;
-    pcre2_match_data *md, *own;
-    const int rc = execute(matchable(text, buffer), 0, 0, false, &md, &own);
-    if (own) pcre2_match_data_free(own);
-    return rc > 0;
+    detail::MatchScratch scratch;
+    return execute(matchable(text, buffer), 0, 0, false, scratch) > 0;
 }
 
 std::optional<Match> Regex::search(u32view text, size_t pos) const { return run(text, pos, 0, false); }

@@ -50,8 +50,8 @@
 struct pcre2_real_code_32;
 namespace harbex::rt::detail {
 struct StartChars;
+struct MatchScratch;
 }
-struct pcre2_real_match_data_32;
 
 namespace harbex::rt {
 
@@ -147,11 +147,9 @@ public:
     py::object py_pattern() const;
 
 private:
-    // pcre2_match over subject from pos into the thread's match data (or
-    // *own, made for a pattern of more groups than it holds): the number of
-    // pairs set, 0 for no match; other failures throw.
-    int execute(u32view subject, size_t pos, unsigned options, bool full, pcre2_real_match_data_32** md,
-                pcre2_real_match_data_32** own) const;
+    // pcre2_match over subject from pos into the scratch's match data: the
+    // number of pairs set, 0 for no match; other failures throw.
+    int execute(u32view subject, size_t pos, unsigned options, bool full, detail::MatchScratch& scratch) const;
     std::optional<Match> run(u32view text, size_t pos, unsigned options, bool full) const;
     // subject: text itself, or its copy with lone surrogates replaced.
     std::optional<Match> run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const;

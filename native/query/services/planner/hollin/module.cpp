@@ -21,11 +21,15 @@ py::list spans_list(const std::vector<hl::Span>& spans) {
 // term) to several scans in a row. The str is held, so the same object
 // always has the same text; the GIL guards the memory, which is never freed
 // (it may outlive the interpreter). Each caller holds the text it got.
+// Text: what is kept of the normalised text (a NormalizedText for
+// questions, with the normalised-again text some readings need; the plain
+// text for terms).
+template <class Text>
 class Remembered {
 public:
-    std::shared_ptr<const hl::NormalizedText> of(py::handle value) {
+    std::shared_ptr<const Text> of(py::handle value) {
         if (value.ptr() == str_) return text_;
-        auto text = std::make_shared<hl::NormalizedText>(rt::normalize_u32(value));
+        auto text = std::make_shared<const Text>(rt::normalize_u32(value));
         PyObject* previous = str_;
         str_ = value.inc_ref().ptr();
         text_ = text;
@@ -35,16 +39,16 @@ public:
 
 private:
     PyObject* str_ = nullptr;
-    std::shared_ptr<const hl::NormalizedText> text_;
+    std::shared_ptr<const Text> text_;
 };
 
 std::shared_ptr<const hl::NormalizedText> normalized_question(py::handle value, const char* name) {
-    static Remembered* questions = new Remembered();
+    static auto* questions = new Remembered<hl::NormalizedText>();
     return questions->of(rt::require_str(value, name));
 }
 
-std::shared_ptr<const hl::NormalizedText> normalized_term(py::handle value, const char* name) {
-    static Remembered* terms = new Remembered();
+std::shared_ptr<const rt::u32> normalized_term(py::handle value, const char* name) {
+    static auto* terms = new Remembered<rt::u32>();
     return terms->of(rt::require_str(value, name));
 }
 
@@ -73,7 +77,7 @@ PYBIND11_MODULE(hollin, m) {
     m.def("has_standalone_term_occurrence", [](py::object term, py::object query) {
         auto needle = normalized_term(term, "term");
         auto text = normalized_question(query, "query");
-        return hl::has_standalone_term_occurrence(needle->text, text->text);
+        return hl::has_standalone_term_occurrence(*needle, text->text);
     }, py::arg("term"), py::arg("query"));
 
     m.def("_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
