@@ -10,6 +10,16 @@ namespace {
 
 void put(Subsections& record, long long key, Lines lines) { record.emplace_back(SubKey::of(key), std::move(lines)); }
 
+// The four subsections 1 to 4 that most inferred sections have, in order.
+Subsections four_sections(Lines first, Lines second, Lines third, Lines fourth) {
+    Subsections record;
+    put(record, 1, std::move(first));
+    put(record, 2, std::move(second));
+    put(record, 3, std::move(third));
+    put(record, 4, std::move(fourth));
+    return record;
+}
+
 void put_if_any(Subsections& record, long long key, Lines lines) {
     if (!lines.empty()) put(record, key, std::move(lines));
 }
@@ -112,12 +122,9 @@ Subsections infer_overall_sections(const Lines& lines) {
     if (!problem_text.empty()) detail_parts.push_back(problem_text);
     if (!basis_text.empty()) detail_parts.push_back(basis_text);
 
-    Subsections record;
-    put(record, 1, overall.empty() ? problem_lines : overall);
-    put(record, 2, {U(text::kOverallFirst), U(text::kOverallSecond), join(detail_parts, U"\n"), suggestion_text});
-    put(record, 3, suggestion_lines);
-    put(record, 4, summary_lines.empty() ? Lines{U(text::kOverallSummary)} : summary_lines);
-    return record;
+    return four_sections(overall.empty() ? problem_lines : overall,
+                         {U(text::kOverallFirst), U(text::kOverallSecond), join(detail_parts, U"\n"), suggestion_text},
+                         suggestion_lines, summary_lines.empty() ? Lines{U(text::kOverallSummary)} : summary_lines);
 }
 
 Lines summary_from_suggestions(const Lines& lines) {
@@ -153,12 +160,8 @@ Subsections infer_bullet_sections(const Lines& lines) {
     long long idx = find_line(lines, p.bullet_summary, 0);
     Lines summary = (idx >= 0 && idx + 1 < static_cast<long long>(lines.size())) ? slice_from(lines, idx + 1)
                                                                                  : summary_from_suggestions(suggestions);
-    Subsections record;
-    put(record, 1, std::move(current));
-    put(record, 2, std::move(issues));
-    put(record, 3, std::move(suggestions));
-    put(record, 4, std::move(summary));
-    return record;
+    return four_sections(std::move(current), std::move(issues),
+                         std::move(suggestions), std::move(summary));
 }
 
 Subsections infer_image_sections(const Lines& lines) {
@@ -178,12 +181,8 @@ Subsections infer_image_sections(const Lines& lines) {
         append(issues, {tag, title, problem, basis, suggestion});
         append(priorities, {priority_of(g.position), tag, core});
     }
-    Subsections record;
-    put(record, 1, slice(lines, 0, groups.front().start));
-    put(record, 2, std::move(issues));
-    put(record, 3, std::move(priorities));
-    put(record, 4, {U(text::kImageSummary)});
-    return record;
+    return four_sections(slice(lines, 0, groups.front().start), std::move(issues),
+                         std::move(priorities), {U(text::kImageSummary)});
 }
 
 Subsections infer_aplus_sections(const Lines& lines) {
@@ -203,12 +202,8 @@ Subsections infer_aplus_sections(const Lines& lines) {
         append(issues, {label, U(text::kAplusGoal), problem, evidence, suggestion});
         append(priorities, {priority_of(g.position), label, effect});
     }
-    Subsections record;
-    put(record, 1, slice(lines, 0, groups.front().start));
-    put(record, 2, std::move(issues));
-    put(record, 3, std::move(priorities));
-    put(record, 4, {U(text::kAplusSummary)});
-    return record;
+    return four_sections(slice(lines, 0, groups.front().start), std::move(issues),
+                         std::move(priorities), {U(text::kAplusSummary)});
 }
 
 Subsections infer_review_sections(const Lines& lines) {
@@ -243,12 +238,8 @@ Subsections infer_review_sections(const Lines& lines) {
     if (priorities.empty())
         for (size_t i = 0; i < 18 && i < issues.size(); i += 6)
             append(priorities, {U"P" + dec(static_cast<long long>(i / 6)), issues[i], short_value(issues[i + 5])});
-    Subsections record;
-    put(record, 1, std::move(summary));
-    put(record, 2, std::move(issues));
-    put(record, 3, std::move(priorities));
-    put(record, 4, {U(text::kReviewSummary)});
-    return record;
+    return four_sections(std::move(summary), std::move(issues),
+                         std::move(priorities), {U(text::kReviewSummary)});
 }
 
 }  // namespace harbex::brisole
