@@ -11,6 +11,14 @@ namespace {
 
 long long clamp(long long v, long long lo, long long hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// A heading's title: the one given, stripped; else the report's known title
+// for it; else 模块 and its number.
+u32 heading_title(py::handle given, const u32* known, long long index) {
+    if (!is_empty(given)) return strip_u(text_form(given));
+    if (known) return *known;
+    return U(text::kModule) + dec(index);
+}
+
 }  // namespace
 
 long long int_value(py::handle value, long long dflt) {
@@ -234,11 +242,7 @@ u32 format_structured_diagnosis_report(py::handle data, py::handle report) {
     for (py::handle section : sections) {
         ++p;
         long long s = int_value(at(section, "index"), p);
-        py::object title_value = at(section, "title");
-        u32 title;
-        if (!is_empty(title_value)) title = strip_u(text_form(title_value));
-        else if (const u32* t = section_title(s)) title = *t;
-        else title = U(text::kModule) + dec(s);
+        const u32 title = heading_title(at(section, "title"), section_title(s), s);
         lines.push_back(U"## " + dec(s) + U". " + title);
         lines.emplace_back();
         py::list subsections = normalize_structured_list(first_given(section, {"subsections", "subSections", "children"}));
@@ -246,11 +250,7 @@ u32 format_structured_diagnosis_report(py::handle data, py::handle report) {
         for (py::handle subsection : subsections) {
             ++q;
             long long u = int_value(at(subsection, "index"), q);
-            py::object sub_title_value = at(subsection, "title");
-            u32 sub_title;
-            if (!is_empty(sub_title_value)) sub_title = strip_u(text_form(sub_title_value));
-            else if (const u32* t = subsection_title(s, u)) sub_title = *t;
-            else sub_title = U(text::kModule) + dec(u);
+            const u32 sub_title = heading_title(at(subsection, "title"), subsection_title(s, u), u);
             lines.push_back(U"### " + dec(u) + U"、" + sub_title);
             lines.emplace_back();
             Lines body = render_structured_subsection(s, u, subsection);
