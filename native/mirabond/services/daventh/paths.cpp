@@ -4,8 +4,6 @@
 // worker, dedicated-account tasks and collection-result submission.
 #include "daventh.hpp"
 
-#include <functional>
-
 namespace harbex::daventh {
 
 namespace {
@@ -342,25 +340,6 @@ rt::Async<py::object> ordinary_failure(py::object self, const char* method) {
     co_return failure;
 }
 
-// Runs one claimed job with the keywords run_keywords makes (inside the
-// guard, so that a failure to make them counts as the run's), then reaps the
-// browser sessions for source; the attempt is untracked whatever happens.
-rt::Async<void> run_and_reap(py::object self, py::object job_id, py::object attempt_id, py::object source,
-                             std::function<py::dict()> run_keywords) {
-    std::exception_ptr escaped;
-    try {
-        py::object running = self.attr("_run_one")(job_id, **run_keywords());
-        co_await std::move(running);
-        py::object reap = self.attr("_safe_reap_browser_sessions")(py::arg("source") = source,
-                                                                   py::arg("job_id") = job_id);
-        co_await std::move(reap);
-    } catch (...) {
-        escaped = std::current_exception();
-    }
-    self.attr("_untrack_attempt")(job_id, py::arg("attempt_id") = attempt_id);
-    if (escaped) std::rethrow_exception(escaped);
-}
-
 rt::Async<void> safe_reap_browser_sessions(py::object self, py::object source, py::object job_id) {
     rt::require_str(source, "source");
     if (!job_id.is_none()) rt::require_str(job_id, "job_id");
@@ -565,13 +544,21 @@ rt::Async<void> run_listing_worker(py::object self) {
         }
         py::object attempt_id = self.attr("_track_attempt")(claimed);
         py::object job_id = rt::text_of(claimed[py::str("job_id")]);
-        co_await run_and_reap(self, job_id, attempt_id, listing, [claimed, account] {
-            py::dict kwargs;
-            kwargs["account"] = account;
-            kwargs["execution_account_key"] = rt::text_of(claimed[py::str("assigned_account_key")]);
-            kwargs["assignment_generation"] = py::int_(claimed[py::str("assignment_generation")]);
-            return kwargs;
-        });
+        std::exception_ptr escaped;
+        try {
+            py::object running = self.attr("_run_one")(
+                job_id, py::arg("account") = account,
+                py::arg("execution_account_key") = rt::text_of(claimed[py::str("assigned_account_key")]),
+                py::arg("assignment_generation") = py::int_(claimed[py::str("assignment_generation")]));
+            co_await std::move(running);
+            py::object reap = self.attr("_safe_reap_browser_sessions")(py::arg("source") = listing,
+                                                                       py::arg("job_id") = job_id);
+            co_await std::move(reap);
+        } catch (...) {
+            escaped = std::current_exception();
+        }
+        self.attr("_untrack_attempt")(job_id, py::arg("attempt_id") = attempt_id);
+        if (escaped) std::rethrow_exception(escaped);
     }
 }
 
@@ -623,14 +610,21 @@ void remove_finished_user_binding_tasks(py::object self) {
 
 rt::Async<void> run_user_binding_task(py::object self, py::object claimed, py::object account, py::object attempt_id) {
     py::object job_id = rt::text_of(claimed[py::str("job_id")]);
-    co_await run_and_reap(self, job_id, attempt_id, py::str("user_binding"), [claimed, account] {
-        py::dict kwargs;
-        kwargs["account"] = account;
-        kwargs["close_account_on_auth_failure"] = true;
-        kwargs["execution_account_key"] = account_key(account);
-        kwargs["assignment_generation"] = py::int_(claimed[py::str("assignment_generation")]);
-        return kwargs;
-    });
+    std::exception_ptr escaped;
+    try {
+        py::object running = self.attr("_run_one")(
+            job_id, py::arg("account") = account, py::arg("close_account_on_auth_failure") = true,
+            py::arg("execution_account_key") = account_key(account),
+            py::arg("assignment_generation") = py::int_(claimed[py::str("assignment_generation")]));
+        co_await std::move(running);
+        py::object reap = self.attr("_safe_reap_browser_sessions")(py::arg("source") = "user_binding",
+                                                                   py::arg("job_id") = job_id);
+        co_await std::move(reap);
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    self.attr("_untrack_attempt")(job_id, py::arg("attempt_id") = attempt_id);
+    if (escaped) std::rethrow_exception(escaped);
 }
 
 void start_user_binding_tasks(py::object self) {
