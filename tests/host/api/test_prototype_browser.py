@@ -11,7 +11,6 @@ import json
 import os
 import re
 import shutil
-import socket
 import subprocess
 import threading
 import time
@@ -19,7 +18,7 @@ import time
 import pytest
 
 from harbex.mcp.server import build_app
-from tests.fixtures.http_backend import serve_asgi
+from tests.fixtures.http_backend import free_port, serve_asgi
 
 KEY = "browser-key"
 PROTOTYPE_PORTS = (4173, 4174)  # the second one only when another run holds the first
@@ -123,12 +122,6 @@ def host():
         pytest.skip("chromium is not installed (scripts/bootstrap installs the Debian package chromium)")
     with serve_asgi(build_app(api_key=KEY)) as url:
         yield url
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def test_the_prototype_page_reads_refusals_and_the_tool_list(host, tmp_path):

@@ -1,10 +1,10 @@
 """Sample questions planned and run end to end (run_flow) on the stand-in's
 query service: the filters the question names reach the query, the rows
 agree with direct SQL, and every amount comes with its currency."""
-import sqlite3
 
 import pytest
 
+from fixtures.kestrun_sample import sample_sql
 from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry
 
@@ -12,14 +12,6 @@ from harbex.query.services.planner import entry
 @pytest.fixture(scope="module")
 def service(tmp_path_factory):
     return QueryManager(base_dir=tmp_path_factory.mktemp("sample-questions"))
-
-
-def sql(qm, text, params=()):
-    conn = sqlite3.connect(qm.database_path)
-    try:
-        return conn.execute(text, params).fetchall()
-    finally:
-        conn.close()
 
 
 def window_of(template):
@@ -35,12 +27,12 @@ def flow(qm, question, tmp_path):
 
 
 def test_a_real_shaped_asin_filters_the_query(service, tmp_path):
-    asin, other = [a for (a,) in sql(service, "SELECT DISTINCT asin FROM t_30301 ORDER BY asin LIMIT 2")]
+    asin, other = [a for (a,) in sample_sql(service, "SELECT DISTINCT asin FROM t_30301 ORDER BY asin LIMIT 2")]
     result, template, inner = flow(service, f"SP广告近30天ASIN {asin} 的广告花费和点击量", tmp_path)
     assert {"field": "asin", "operator": "=", "value": asin} in template["filters"]
     assert f"商品 ID 按原文字面锁定为 {asin}。" in result["model_view"]["component_filter_disclosures_zh"]
     start, end = window_of(template)
-    (spend, clicks), = sql(service, """SELECT SUM(ad_spend), SUM(clicks) FROM t_30301
+    (spend, clicks), = sample_sql(service, """SELECT SUM(ad_spend), SUM(clicks) FROM t_30301
                                       WHERE dept_name != '测试部' AND asin = ? AND date_id BETWEEN ? AND ?""",
                            (asin, start, end))
     assert sum(r["ad_spend"] for r in inner["data"]) == pytest.approx(spend)
@@ -59,7 +51,7 @@ def test_an_exact_platform_name_is_that_platform_alone(service, tmp_path, questi
     assert condition["value"] in (platforms, platforms[0]) and condition["operator"] in ("in", "=")
     start, end = window_of(template)
     marks = ", ".join("?" for _ in platforms)
-    (expected,), = sql(service, f"""SELECT SUM(price) FROM t_{template['tableId']} WHERE dept_name != '测试部'
+    (expected,), = sample_sql(service, f"""SELECT SUM(price) FROM t_{template['tableId']} WHERE dept_name != '测试部'
                                     AND platform_name IN ({marks}) AND date_id BETWEEN ? AND ?""",
                        (*platforms, start, end))
     assert sum(r["price"] for r in inner["data"]) == pytest.approx(expected)

@@ -7,20 +7,13 @@ import pytest
 
 from harbex.auth.exceptions import NotAuthenticatedError
 from harbex.query.services import feyward, sample_db
+from fixtures.kestrun_sample import sample_sql
 from harbex.query.services.manager import QueryManager
 
 
 @pytest.fixture(scope="module")
 def qm(tmp_path_factory):
     return QueryManager(base_dir=tmp_path_factory.mktemp("qm"))
-
-
-def direct(qm, sql, params=()):
-    conn = sqlite3.connect(qm.database_path)
-    try:
-        return conn.execute(sql, params).fetchall()
-    finally:
-        conn.close()
 
 
 def window(qm, days):
@@ -40,10 +33,10 @@ def template(**extra):
 def test_database_holds_deterministic_rows_for_every_dataset(qm, tmp_path):
     for table, at_least in (("t_30001", 3000), ("t_30101", 3000), ("t_30201", 3000), ("t_30301", 3000),
                             ("t_39001", 5), ("t_39004", 4), ("t_39006", 40)):
-        assert direct(qm, f"SELECT COUNT(*) FROM {table}")[0][0] >= at_least
+        assert sample_sql(qm, f"SELECT COUNT(*) FROM {table}")[0][0] >= at_least
     other = QueryManager(base_dir=tmp_path)
-    assert direct(other, "SELECT * FROM t_30101") == direct(qm, "SELECT * FROM t_30101")
-    columns = {r[1] for r in direct(qm, "PRAGMA table_info(t_30101)")}
+    assert sample_sql(other, "SELECT * FROM t_30101") == sample_sql(qm, "SELECT * FROM t_30101")
+    columns = {r[1] for r in sample_sql(qm, "PRAGMA table_info(t_30101)")}
     assert {"dept_name", "channel_name", "country_name", "brand_name", "team_name", "sell_sku", "platform_name",
             "currency", "price"} <= columns
 
@@ -57,7 +50,7 @@ def test_an_outdated_database_is_made_again(tmp_path):
     conn.close()
     fresh = QueryManager(base_dir=tmp_path)
     assert fresh.database_path == path
-    assert direct(fresh, "SELECT value FROM sample_meta WHERE key='last_day'")[0][0] > "2000-01-01"
+    assert sample_sql(fresh, "SELECT value FROM sample_meta WHERE key='last_day'")[0][0] > "2000-01-01"
 
 
 def test_template_equals_the_same_sql(qm):
@@ -73,7 +66,7 @@ def test_template_equals_the_same_sql(qm):
         metrics=[{"field": "price", "alias": "price", "aggregation": "SUM"},
                  {"field": "gross_margin", "alias": "gross_margin"}],
         orderBy=[{"field": "price", "desc": True}], limit=3, offset=1)})
-    expected = direct(qm, """
+    expected = sample_sql(qm, """
         SELECT dept_name, sell_sku, SUM(price), SUM(gross_profit) / NULLIF(SUM(price), 0) FROM t_30101
         WHERE (dept_name IS NULL OR dept_name NOT IN ('测试部')) AND date_id >= ? AND date_id <= ?
           AND platform_name IN ('Amazon-SC', 'Walmart') AND country_name != '日本' AND brand_name NOT IN ('北岸')
@@ -121,7 +114,7 @@ def test_original_currency_amounts_within_a_currency_grouping(qm):
                  {"field": "price", "alias": "cny", "aggregation": "SUM"}], globalCurrency="EUR"))
     meta = answer["result"]["meta"]
     assert meta["amount_currencies"] == {"p": {"per_row_field": "cur"}, "cny": "EUR"} and meta["currency"] == "EUR"
-    expected = dict(((d, c), v) for d, c, v in direct(qm, """
+    expected = dict(((d, c), v) for d, c, v in sample_sql(qm, """
         SELECT dept_name, currency, SUM(price_original) FROM t_30101
         WHERE dept_name IS NULL OR dept_name NOT IN ('测试部') GROUP BY dept_name, currency"""))
     assert {(r["dept_name"], r["cur"]): r["p"] for r in answer["result"]["data"]} == pytest.approx(expected)
@@ -135,19 +128,19 @@ def test_original_currency_amounts_within_a_currency_grouping(qm):
 def test_formula_metrics_are_real_numbers_rounded_as_the_catalogue_says(qm):
     answer = qm.run_query_template({"tableId": 30201, "dimensions": [{"field": "warehouse_name", "alias": "w"}],
                                     "metrics": [{"field": "turnover_days", "alias": "t"}]})
-    expected = dict(direct(qm, """SELECT warehouse_name, 1.0 * SUM(available_qty) / (1.0 * SUM(sales_qty_30d) / 30)
+    expected = dict(sample_sql(qm, """SELECT warehouse_name, 1.0 * SUM(available_qty) / (1.0 * SUM(sales_qty_30d) / 30)
                                   FROM t_30201 WHERE dept_name IS NULL OR dept_name NOT IN ('测试部')
                                   GROUP BY warehouse_name"""))
     got = {r["w"]: r["t"] for r in answer["result"]["data"]}
     assert got == {w: round(v, 2) for w, v in expected.items()}
     assert any(v != int(v) for v in got.values())
     acos = qm.run_query_template({"tableId": 30301, "metrics": [{"field": "acos", "alias": "a"}]})["result"]["data"]
-    (ratio,) = direct(qm, "SELECT SUM(ad_spend) / SUM(ad_sales) FROM t_30301 WHERE dept_name != '测试部'")[0]
+    (ratio,) = sample_sql(qm, "SELECT SUM(ad_spend) / SUM(ad_sales) FROM t_30301 WHERE dept_name != '测试部'")[0]
     assert acos == [{"a": round(ratio, 4)}]
 
 
 def test_sample_asins_have_the_real_shape(qm):
-    asins = [a for (a,) in direct(qm, "SELECT DISTINCT asin FROM t_30301")]
+    asins = [a for (a,) in sample_sql(qm, "SELECT DISTINCT asin FROM t_30301")]
     assert len(asins) == len(sample_db.PRODUCTS)
     assert all(re.fullmatch(r"B0[0-9A-Z]{8}", a) for a in asins)
 

@@ -2,10 +2,10 @@
 planner entry replaced by planned contracts."""
 import json
 import os
-import sqlite3
 
 import pytest
 
+from fixtures.kestrun_sample import sample_sql
 from fixtures.planned_contracts import Planner, order_sales_contract, window
 from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry, kestrun, plan_integrity
@@ -22,14 +22,6 @@ def plan_with(monkeypatch, contract, enumerations=()):
     planner = Planner(contract, enumerations)
     monkeypatch.setattr(kestrun, "build_model_kestrun", planner, raising=False)
     return planner
-
-
-def sql(qm, text, params=()):
-    conn = sqlite3.connect(qm.database_path)
-    try:
-        return conn.execute(text, params).fetchall()
-    finally:
-        conn.close()
 
 
 def flow(qm, tmp_path, **kwargs):
@@ -54,12 +46,12 @@ def test_planned_question_returns_the_rows_of_the_same_sql(monkeypatch, service,
     plan_with(monkeypatch, contract)
     result = flow(service, tmp_path)
     scope = contract["execution_ref"]["corlith"]
-    expected = sql(service, f"""SELECT dept_name, SUM(price) FROM t_30101 WHERE {DEFAULTS}
+    expected = sample_sql(service, f"""SELECT dept_name, SUM(price) FROM t_30101 WHERE {DEFAULTS}
         AND date_id >= ? AND date_id <= ? AND platform_name IN ('Amazon-SC', 'Walmart')
         GROUP BY dept_name ORDER BY 2 DESC""", (scope["start"], scope["end"]))
     rows = result["result"]["result"]["data"]
     assert [(r["dept_name"], r["price"]) for r in rows] == [(d, pytest.approx(v)) for d, v in expected]
-    (total,) = sql(service, f"SELECT SUM(price) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ?"
+    (total,) = sample_sql(service, f"SELECT SUM(price) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ?"
                             " AND platform_name IN ('Amazon-SC', 'Walmart')", (scope["start"], scope["end"]))[0:1][0]
     assert sum(r["price"] for r in rows) == pytest.approx(total)
     disclosures = result["result_disclosures"]
@@ -163,7 +155,7 @@ def test_order_fallback_requery(monkeypatch, tmp_path, offset, covers):
     assert disclosures["order_disclosure_zh"].endswith("前N可能不精确，必须如实声明") is (not covers)
     if offset is None:
         scope = result["execution_ref"]["corlith"]
-        top = sql(qm, f"SELECT SUM(price) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ? "
+        top = sample_sql(qm, f"SELECT SUM(price) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ? "
                       "GROUP BY channel_name ORDER BY 1 DESC LIMIT 3", (scope["start"], scope["end"]))
         assert values == [pytest.approx(v) for (v,) in top]
 
