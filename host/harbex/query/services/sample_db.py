@@ -35,6 +35,7 @@ grouping is refused (``CROSS_CURRENCY_AGGREGATION``).
 
 Formula metrics are computed in floating point and rounded to two decimal
 places, or to the ``decimal_places`` the catalogue gives the field.
+
 ``dataComparison`` is accepted and not evaluated: the answer carries no
 comparison columns.
 """
@@ -508,12 +509,11 @@ class Query:
                                                f"by {currency_field!r}"}])
             self._add_alias(entry, name, f"{where}.alias")
             self.select.append(expression)
-            if function == "COUNT":
-                pass
-            elif name in MONEY_FIELDS:
-                self.amount_currencies[self.aliases[-1]] = self.currency or BASE_CURRENCY
-            elif name in dataset.currency_fields:
-                self.amount_currencies[self.aliases[-1]] = {"per_row_field": dimension_alias[dataset.currency_fields[name]]}
+            alias = self.aliases[-1]
+            if function != "COUNT" and name in MONEY_FIELDS:
+                self.amount_currencies[alias] = self.currency or BASE_CURRENCY
+            elif function != "COUNT" and name in dataset.currency_fields:
+                self.amount_currencies[alias] = {"per_row_field": dimension_alias[dataset.currency_fields[name]]}
 
         conditions: List[str] = []
         for field, operator, values in catalogue.defaults_of(dataset):
