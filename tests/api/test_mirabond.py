@@ -177,6 +177,14 @@ def test_a_tool_that_fails_or_answers_null_gets_the_gateway_envelope(client, mon
     assert reply.json() == {"success": False, "data": None, "error": {
         "code": "COLLECTOR_MCP_CALL_FAILED", "message": "数据采集服务调用失败，请稍后重试"}}
     assert "leaked-secret" not in caplog.text
+    if isinstance(answer, Exception):
+        [record] = [r for r in caplog.records if r.name == "harbex.api.mirabond"]
+        assert (record.msg, record.args) == ("Mirabond REST Collector 代理异常: tool=%s error_type=%s",
+                                             ("mirabond_quota_status", "RuntimeError"))
+        shown = logging.Formatter("%(message)s").format(record)
+        assert shown.startswith("Mirabond REST Collector 代理异常: tool=mirabond_quota_status error_type=RuntimeError\n"
+                                "Traceback (most recent call last):\n")
+        assert "RuntimeError: upstream token=" in shown and "leaked-secret" not in shown
 
 
 def poll(client, job_id, timeout=20):
