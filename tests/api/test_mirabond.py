@@ -93,6 +93,9 @@ BAD_REQUESTS = [
     ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "export_format": "JSON"}),
     ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "job_id": "-starts-with-dash"}),
     ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "job_id": GOOD_ID + "c"}),
+    ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "job_id": "job-1\n"}),
+    ("POST", "/api/v1/mirabond/listing-analysis/jobs", {"asin": "B0ABCDEF12", "job_id": "job-1\n"}),
+    ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": ["ok", "ok\n"]}),
     ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": []}),
     ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": [f"j{i}" for i in range(51)]}),
     ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": ["ok", "bad id"]}),
@@ -104,6 +107,7 @@ BAD_REQUESTS = [
     ("GET", "/api/v1/mirabond/jobs/a/result?wait_seconds=31", None),
     ("GET", "/api/v1/mirabond/jobs/a?wait_seconds=soon", None),
     ("GET", "/api/v1/mirabond/jobs/.hidden", None),
+    ("GET", "/api/v1/mirabond/jobs/a%0A", None),
     ("GET", "/api/v1/mirabond/jobs/%E5%B7%A5%E4%BD%9C", None),
     ("GET", "/api/v1/mirabond/listing-analysis/jobs/a/result?export_format=XLS", None),
 ]
