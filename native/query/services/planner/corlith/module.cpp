@@ -73,10 +73,10 @@ PYBIND11_MODULE(corlith, m) {
     rt::bind_clock_seam(m);
 
     m.def("parse", [](py::object query, py::object today) { return cl::parse(query, today); },
-        "The date window of a question: a dict with the absolute Beijing-calendar window (start, end, label_zh, "
-        "...) and its comparison period or None. today, a datetime.date, fixes the reference day (default: today in "
-        "Asia/Shanghai). Raises TypeError when query is not text or today is not a date.",
-        py::arg("query"),
+          "The date window of a question: a dict with the absolute Beijing-calendar window (start, end, label_zh, "
+          "...) and its comparison period or None. today, a datetime.date, fixes the reference day (default: today in "
+          "Asia/Shanghai). Raises TypeError when query is not text or today is not a date.",
+          py::arg("query"),
           py::kw_only(), py::arg("today") = py::none());
 
     m.def("negated_spans", [](py::object text) {

@@ -63,9 +63,9 @@ PYBIND11_MODULE(hollin, m) {
     hl::export_tables(m);
 
     m.def("normalize", [](py::object value) { return rt::normalize_text(value); },
-        "The matching form of a value: NFKC, full case folding, surrounding Unicode whitespace removed. A value "
-        "that is not text gives the empty text; never raises.",
-        py::arg("value"));
+          "The matching form of a value: NFKC, full case folding, surrounding Unicode whitespace removed. A value "
+          "that is not text gives the empty text; never raises.",
+          py::arg("value"));
 
     m.def("_term_spans", [](py::object term, py::object text) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
