@@ -224,6 +224,9 @@ struct Route {
     const char* path;
     const char* name;
     const char* doc;
+    int success = 200;
+    bool pending = false;
+    bool not_json = false;
 };
 
 template <class... Args>
@@ -236,7 +239,10 @@ void route(py::module_& m, py::object router, const Route& r, rt::Async<py::obje
     m.attr(r.name) = handler;
     py::list methods;
     methods.append(r.method);
-    router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods);
+    RouteAnswers answers{r.success, r.pending, r.not_json, !params.empty()};
+    router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods, py::arg("status_code") = r.success,
+                                 py::arg("responses") = route_responses(answers),
+                                 py::arg("dependencies") = credential_carriers());
 }
 
 void declare_routes(py::module_& m) {
@@ -264,21 +270,21 @@ void declare_routes(py::module_& m) {
     route(m, router, {"GET", "/quota", "mirabond_quota_api", "读取当前用户的米拉邦每日额度。"}, &quota_api, {});
     route(m, router, {"POST", "/jobs/status", "mirabond_jobs_status_api", "批量读取普通米拉邦任务状态。"}, &jobs_status_api,
           {payload(decl().JobsStatusRequest)});
-    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。"}, &submit_api,
+    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。", 202}, &submit_api,
           {payload(decl().RunRequest)});
     route(m, router, {"GET", "/jobs/{job_id}", "mirabond_job_status_api", "读取单个普通米拉邦任务状态。"}, &job_status_api,
           {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。"},
+    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。", 200, true, true},
           &job_result_api, {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。"},
+    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。", 200, true},
           &export_api, {job_id()});
-    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。"},
+    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。", 202},
           &listing_submit_api, {payload(decl().ListingRequest)});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}", "mirabond_listing_analysis_status_api",
                       "读取 Listing Analysis 任务状态。"},
           &listing_status_api, {job_id()});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}/result", "mirabond_listing_analysis_result_api",
-                      "读取 Listing Analysis 最终结果。"},
+                      "读取 Listing Analysis 最终结果。", 200, true},
           &listing_result_api,
           {job_id(), rt::parameter("export_format", K::positional_or_keyword, format_query, decl().ExportFormat)});
 }
