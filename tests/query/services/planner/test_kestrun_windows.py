@@ -77,7 +77,12 @@ def test_the_command_line_prints_the_question_not_a_traceback(tmp_path, command)
     ("销售额在1万到5万之间的店铺", ["销售额"], ["销售额在1万到5万之间"]),
     ("订单量不足一百单的渠道", ["订单量"], ["订单量不足一百单"]),
     ("库龄超过90天、可售库存低于20件的SKU", ["可售库存"], ["超过90天", "可售库存低于20件"]),
-    # no condition: a top N, an ordering, a window, a measure word
+    ("销量超过500且毛利低于一百的SKU", ["销量", "毛利"], ["销量超过500", "毛利低于一百"]),
+    ("销量等于0的SKU", ["销量"], ["销量等于0"]),
+    # no condition: a top N, an ordering, a window, a measure word, a name with a number
+    ("剔除销售小组不等于三部-C组", [], []),
+    ("移除小组<>六部-F组", [], []),
+    ("小组等于3部的销量", ["销量"], []),
     ("近30天销量前10的国家", ["销量"], []),
     ("销量最多的5个国家", ["销量"], []),
     ("近7天以内的订单量", ["订单量"], []),

@@ -12,18 +12,23 @@ namespace harbex::kestrun {
 namespace {
 
 // Digits of either width with an optional decimal part, a magnitude and a
-// percent sign; or Chinese numerals, never the 一 of 一定, 一些, 一下.
+// percent sign, not the number of a name (3部, 2号仓); or Chinese numerals
+// that stand as a quantity: followed by a unit, 以上/以下, 的, a joining
+// word or no further Chinese character, so that names such as 三部 or
+// 六部-F组 and words such as 一定 are no number.
 const std::string kNumber =
-    "(?:[0-9０-９]+(?:[.．][0-9０-９]+)?(?:\\s*[万千百kKwW])?\\s*[%％]?"
+    "(?:[0-9０-９]+(?:[.．][0-9０-９]+)?(?:\\s*[万千百kKwW])?\\s*[%％]?(?![0-9０-９.．]|\\s*[部组号店区仓楼期款代类级线路栋层队班])"
     "|百分之[0-9零一二两三四五六七八九十百]+"
-    "|[零一二两三四五六七八九十百千万]+(?:点[零一二三四五六七八九]+)?(?![定些下样致般直起共切])[%％]?)";
+    "|[零一二两三四五六七八九十百千万]+(?:点[零一二三四五六七八九]+)?[%％]?"
+    "(?=[个件单笔台只套元块次天日周月年人条倍%％的且并或及了吗呢吧]|以上|以下|以内|之间|[到至~～和与]"
+    "|[^\\u4e00-\\u9fff]|$))";
 // A unit after the number: pieces, orders, money, days and the like.
 const std::string kUnit = "(?:\\s*(?:个|件|单|笔|台|只|套|元|块|美元|美金|刀|次|天|日|周|个月|月|年|小时|人|条|倍))?";
 
 std::string condition_source() {
     const std::string comparison =
         "(?:大于等于|小于等于|大于或等于|小于或等于|不低于|不少于|不小于|不超过|不高于|不大于|不足|不到|未满|未达到?"
-        "|超过|超出|多于|大于|高于|低于|少于|小于|等于|达到|至少|>=|<=|≥|≤|≧|≦|＞=|＜=|>|<|＞|＜)";
+        "|超过|超出|多于|大于|高于|低于|少于|小于|不等于|等于|达到|至少|>=|<=|≥|≤|≧|≦|＞=|＜=|<>|!=|>|<|＞|＜)";
     const std::string range_join = "\\s*(?:到|至|~|～|-|—|和|与)\\s*";
     return comparison + "\\s*" + kNumber + "(?:" + range_join + kNumber + ")?" + kUnit +
            "(?:\\s*(?:及以上|及以下|或以上|或以下|以上|以下|以内|之间))?"
