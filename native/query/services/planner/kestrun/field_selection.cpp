@@ -144,7 +144,7 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     }
 
     py::str nq = normalize(query);
-    py::object negated = bound_attr("corlith", "negated_spans")(nq);
+    py::object negated = planner_attr("_effective_negated_spans")(nq, py::list());
     auto hit = [&](py::handle entry, bool dimension) {
         py::str label = label_of(entry);
         if (dimension && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) return false;
