@@ -71,7 +71,8 @@ const std::vector<const char*> kGrainStarts = {
 // Field words that name no field of the sample catalogue's kind but are
 // asked for all the same.
 const std::vector<const char*> kFieldWordsWithoutField = {"店铺", "客户", "供应商", "产品线", "类目", "品类", "大组"};
-// English field words the component records do not spell.
+// English field words the component records do not spell (the records
+// give country, brand and channel).
 const std::vector<std::pair<const char*, const char*>> kEnglishFieldWords = {
     {"platform", "platform_name"},   {"platforms", "platform_name"}, {"countries", "country_name"},
     {"brands", "brand_name"},        {"channels", "channel_name"},   {"department", "dept_name"},
@@ -345,8 +346,28 @@ struct Reader {
     std::string holders_text(const std::unordered_map<u32, std::vector<u32>>& holders, const u32& key) const {
         auto it = holders.find(key);
         if (it == holders.end()) return "";
+        return names_text(it->second);
+    }
+    // The datasets that hold a metric whose label holds the word, or that the word holds.
+    std::string metric_holders_text(const u32& word) const {
+        std::vector<u32> aliases;
+        for (const auto& [label, holders] : v.metric_holders)
+            if (label == word || (label.size() >= 2 && (rt::contains(label, word) || rt::contains(word, label))))
+                for (const u32& a : holders) add_unique(aliases, a);
+        return names_text(aliases);
+    }
+    // The selected dataset's metric labels that hold the word.
+    std::string selected_metrics_holding(const u32& word) const {
         std::string out;
-        for (const u32& alias : it->second) {
+        for (const auto& [label, holders] : v.metric_holders)
+            if (label != word && rt::contains(label, word) &&
+                std::find(holders.begin(), holders.end(), p.alias) != holders.end())
+                out += (out.empty() ? "" : "、") + quote(label);
+        return out;
+    }
+    std::string names_text(const std::vector<u32>& aliases) const {
+        std::string out;
+        for (const u32& alias : aliases) {
             if (alias == p.alias) continue;
             auto name = v.dataset_names.find(alias);
             if (name == v.dataset_names.end()) continue;
@@ -385,7 +406,8 @@ struct Reader {
     }
 
     // One grouping term: bound, not a field at all, or a finding.
-    void grouping_term(size_t phrase_start, size_t term_start, u32view term, bool needs_field_word) {
+    void grouping_term(size_t phrase_start, size_t term_start, u32view term, bool needs_field_word,
+                       size_t phrase_end = 0) {
         const Grammar& g = grammar();
         if (term.empty() || owned(term_start, term_start + term.size())) return;
         if (starts_with_any(term, g.grain_starts)) return;  // the grain part reads it
@@ -395,7 +417,8 @@ struct Reader {
         const Word* word = dimension_word(term);
         if (!word) word = dimension_word_in(term);
         if (needs_field_word && !word) return;
-        u32view phrase = raw.substr(phrase_start, term_start + term.size() - phrase_start);
+        phrase_end = std::max(phrase_end, term_start + term.size());
+        u32view phrase = raw.substr(phrase_start, phrase_end - phrase_start);
         u32view quoted_term = raw.substr(term_start, term.size());
         std::string message = quote(phrase) + "要求按" + quote(quoted_term) + "分组，本次查询没有落上这个分组：";
         std::string others = word && !word->field.empty() ? holders_text(v.dimension_holders, word->field) : "";
@@ -405,15 +428,15 @@ struct Reader {
             message += selected_name() + "没有这个维度，" + others + "有，请确认改用该数据集，或改用已有的维度";
         else
             message += "当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组";
-        add(phrase_start, term_start + term.size(), kGroupingCode, std::move(message));
+        add(phrase_start, phrase_end, kGroupingCode, std::move(message));
     }
 
     // A grouping word and the terms joined to its first one (按部门和国家).
-    void grouping(const rt::Regex* re, bool needs_field_word) {
+    void grouping(const rt::Regex* re, bool needs_field_word, bool whole_phrase = false) {
         re->for_each(q, [&](const rt::Match& m) {
             size_t start = m.start(), ts = m.start("t");
             u32view term = cut_term(ts, m.end("t"));
-            grouping_term(start, ts, term, needs_field_word);
+            grouping_term(start, ts, term, needs_field_word, whole_phrase ? m.end() : 0);
             size_t next = ts + term.size();
             for (int more = 0; more < 3 && next + 1 < q.size(); ++more) {
                 char32_t c = q[next];
@@ -431,7 +454,7 @@ struct Reader {
     void groupings() {
         const Grammar& g = grammar();
         grouping(g.lead, false);
-        grouping(g.as, false);
+        grouping(g.as, false, true);
         grouping(g.each, false);
         grouping(g.split, true);
         // …维度 without 以: the field word right before it.
@@ -572,8 +595,11 @@ struct Reader {
                 taken.emplace_back(at, e);
                 if (metric_bound(w) || owned(at, e)) continue;
                 std::string message = quote(raw.substr(at, w.size())) + "没有对应到本次查询的任何指标：";
-                std::string others = holders_text(v.metric_holders, w);
-                if (!others.empty())
+                std::string others = metric_holders_text(w);
+                std::string near = selected_metrics_holding(w);
+                if (!near.empty())
+                    message += "它只是" + near + "的一部分，请确认要查的是哪一个";
+                else if (!others.empty())
                     message += selected_name() + "没有这个指标，" + others + "有，请确认改用该数据集";
                 else
                     message += "当前授权的数据集都没有这个指标，请改用已有的指标，或确认不查它";
@@ -601,6 +627,23 @@ std::vector<CoverageFinding> extra_findings(u32view, const Plan&) { return {}; }
 }  // namespace
 
 u32 fold_question(u32view question) { return fold(question); }
+
+std::vector<u32> english_grouped_fields(u32view question) {
+    std::vector<u32> out;
+    u32 q = fold(question);
+    const Grammar& g = grammar();
+    if (!g.english->found_in(q)) return out;
+    g.english->for_each(q, [&](const rt::Match& m) {
+        u32 term(m.group("t"));
+        for (const auto& [w, f] : g.english_field_words)
+            if (w == term) add_unique(out, f);
+        for (py::handle spec : module_attr("_ENUM_COMPONENT_SPECS"))
+            for (py::handle t : rt::get(spec, "label_terms", py::tuple()))
+                if (fold_text(t) == term) add_unique(out, fold_text(rt::get(spec, "field_name")));
+        return true;
+    });
+    return out;
+}
 
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue) {
     py::object contract = py::reinterpret_borrow<py::object>(contract_in);

@@ -30,6 +30,9 @@ struct CoverageFinding {
 // of the question, so spans quote the question itself.
 rt::u32 fold_question(rt::u32view question);
 
+// The fields an English grouping names (「by country」, 「per platform」).
+std::vector<rt::u32> english_grouped_fields(rt::u32view question);
+
 // The contract, demoted to clarify_required when the planned query leaves
 // some stretch of the question uncovered; any other contract unchanged.
 py::object check_question_coverage(py::handle contract, py::handle query, const CoverageCatalogue& catalogue);

@@ -153,8 +153,10 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
         py::str name = text_or_empty(rt::get(row, "description"));
         if (!rt::truthy(name)) name = text_or_empty(rt::get(row, "dataset_name"));
         if (rt::truthy(alias) && rt::truthy(name)) out.names[alias] = name;
+        // Business datasets only: a permission component is never offered instead.
         py::str display = text_or_empty(rt::get(row, "display_name_zh"));
-        if (rt::truthy(alias)) out.display_names[alias] = rt::truthy(display) ? display : name;
+        if (rt::truthy(alias) && !equals(rt::get(row, "dataset_category"), "query_component"))
+            out.display_names[alias] = rt::truthy(display) ? display : name;
     }
 
     // Field rows grouped by dataset, groups in order of first appearance.
