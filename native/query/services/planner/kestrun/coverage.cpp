@@ -525,6 +525,21 @@ struct Reader {
             value_finding(s, c->end() + text.size(), raw.substr(s, word->word.size()), word);
             pos = c->end() + text.size() - 1;
         }
+        // A person named right after the person field: 「销售李娜的销量」.
+        for (const Word& w : v.dimension_words) {
+            if (w.field != U"team_username" && w.field != U"develop_username") continue;
+            for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
+                if (starts_with_any(u32view(q).substr(at), v.metric_words)) continue;  // 销售额 is no 销售
+                size_t s = at + w.word.size(), e = s;
+                while (e < q.size() && e - s < 4 && q[e] >= 0x4E00 && q[e] <= 0x9FFF && q[e] != U'的') ++e;
+                if (e - s < 2 || e >= q.size() || q[e] != U'的') continue;
+                u32view name = u32view(q).substr(s, e - s);
+                if (g.term_stop->search(name) || dimension_word_in(name) || starts_with_any(name, v.metric_words) ||
+                    value_bound(name))
+                    continue;
+                value_finding(at, e, raw.substr(at, w.word.size()), &w);
+            }
+        }
         // Codes and ASINs.
         for (const rt::Regex* re : {g.code, g.asin})
             re->for_each(q, [&](const rt::Match& m) {
