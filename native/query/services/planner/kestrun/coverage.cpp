@@ -85,6 +85,9 @@ const std::vector<const char*> kKnownMetricWords = {
     "运费", "佣金", "roi", "roas", "cvr", "访客数", "浏览量", "加购", "好评率", "评分", "利润", "花费", "成本",
 };
 
+// A currency the vocabulary does not know: 比特币, 卢布.
+const char* const kCurrencyWordRe = R"re((?:币|卢布|比索|克朗|卢比|里拉|兰特)(?!种|值))re";
+
 const char* const kGroupingCode = "grouping_not_applied";
 const char* const kFilterCode = "filter_value_not_applied";
 const char* const kMetricCode = "metric_not_applied";
@@ -102,6 +105,7 @@ struct Grammar {
     const rt::Regex* code;
     const rt::Regex* asin;
     const rt::Regex* named_before_field;
+    const rt::Regex* currency_word;
     std::vector<u32> not_a_term, grain_starts, field_words_without_field, known_metric_words;
     std::vector<std::pair<u32, u32>> english_field_words;
 };
@@ -127,6 +131,7 @@ const Grammar& grammar() {
         g.code = compile(kCodeRe);
         g.asin = compile(kAsinRe);
         g.named_before_field = compile(kNamedBeforeFieldRe);
+        g.currency_word = compile(kCurrencyWordRe);
         g.not_a_term = u32s(kNotAGroupingTerm);
         g.grain_starts = u32s(kGrainStarts);
         g.field_words_without_field = u32s(kFieldWordsWithoutField);
@@ -581,6 +586,37 @@ struct Reader {
         }
     }
 
+    // A dataset the question names is the one the plan reads.
+    void datasets() {
+        for (const auto& [alias, name] : v.dataset_names) {
+            u32 n = fold(rt::u8to32(name));
+            if (alias == p.alias || n.size() < 4) continue;
+            size_t at = q.find(n);
+            if (at == u32::npos) continue;
+            add(at, at + n.size(), "dataset_identity",
+                "问题点名了数据集" + quote(raw.substr(at, n.size())) + "，本次查询用的却是" + selected_name() +
+                    "：请确认要查询的数据集");
+        }
+    }
+
+    // A currency the question names and no currency part reads.
+    void currencies() {
+        static const u32 stops = U"用以按成的额是为换转算折计和与及、，, 看";
+        grammar().currency_word->for_each(q, [&](const rt::Match& m) {
+            size_t s = m.start();  // the name before the suffix, up to a function word
+            while (s > 0 && m.start() - s < 3 && stops.find(q[s - 1]) == u32::npos &&
+                   ((q[s - 1] >= 0x4E00 && q[s - 1] <= 0x9FFF) || rt::is_ascii_letter(q[s - 1])))
+                --s;
+            if (s == m.start() || q[s] == U'货') return true;
+            for (const auto& o : p.owned)
+                if (s < o.second && o.first < m.end()) return true;
+            add(s, m.end(), "unsupported_currency",
+                "请求的币种（" + quote(raw.substr(s, m.end() - s)) +
+                    "）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按默认币种查询");
+            return true;
+        });
+    }
+
     // Every metric word the question names is bound to a metric of the plan.
     void metrics(py::handle dataset_names) {
         std::vector<std::pair<size_t, size_t>> taken;
@@ -677,6 +713,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     r.groupings();
     r.values();
     r.metrics(catalogue.dataset_names_zh);
+    r.datasets();
+    r.currencies();
     for (CoverageFinding& f : extra_findings(r.q, p)) r.findings.push_back(std::move(f));
     if (r.findings.empty()) return contract;
 
