@@ -265,6 +265,35 @@ Vocabulary vocabulary(const CoverageCatalogue& catalogue) {
     return v;
 }
 
+// The words of the last catalogue seen, by its metadata fingerprint and the
+// vocabulary tables they were read from (a replaced table is read afresh).
+// Only touched with the GIL held.
+struct CachedVocabulary {
+    std::string fingerprint;
+    std::vector<PyObject*> tables;
+    Vocabulary words;
+};
+
+const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch) {
+    static CachedVocabulary* cached = nullptr;
+    if (!rt::is_str(catalogue.fingerprint) || !rt::truthy(catalogue.fingerprint)) return scratch = vocabulary(catalogue);
+    py::object hollin = bound_attr("fenwise", "hollin");
+    std::vector<PyObject*> tables = {hollin.attr("FIELD_QUERY_TERMS").ptr(), hollin.attr("DIMENSION_QUERY_TERMS").ptr(),
+                                     module_attr("_ENUM_COMPONENT_SPECS").ptr()};
+    std::string fingerprint = rt::to_utf8(catalogue.fingerprint);
+    if (cached && cached->fingerprint == fingerprint && cached->tables == tables) return cached->words;
+    // The cache holds the tables alive, so a pointer never names a new object.
+    if (cached)
+        for (PyObject* t : cached->tables) Py_DECREF(t);
+    else
+        cached = new CachedVocabulary();
+    for (PyObject* t : tables) Py_INCREF(t);
+    cached->fingerprint = std::move(fingerprint);
+    cached->tables = std::move(tables);
+    cached->words = vocabulary(catalogue);
+    return cached->words;
+}
+
 // ------------------------------------------------------------------ the plan
 
 struct Plan {
@@ -705,7 +734,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     py::object tmpl = rt::get(execution, "query_template");
     if (!rt::is_dict(tmpl)) return contract;
 
-    Vocabulary v = vocabulary(catalogue);
+    Vocabulary scratch;
+    const Vocabulary& v = vocabulary_for(catalogue, scratch);
     Plan p = plan_of(execution, tmpl, v);
     own_currency_words(p, query);
     u32 raw = rt::to_u32(query);

@@ -16,6 +16,7 @@ namespace harbex::kestrun {
 struct CoverageCatalogue {
     py::object field_rows;
     py::object dataset_names_zh;
+    py::object fingerprint = py::none();  // the metadata's; the words are kept per fingerprint
 };
 
 // One stretch of the question the plan does not cover.

@@ -237,7 +237,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     contract = call("_resolve_component_filters", contract, query, enum_fn, py::arg("auto_enum") = auto_enum,
                     py::arg("adapter") = ready_adapter);
     contract = call("_attach_multi_currency_templates", contract, query);
-    contract = check_question_coverage(contract, query, CoverageCatalogue{labels.field_rows, labels.display_names});
+    contract = check_question_coverage(contract, query,
+                                       CoverageCatalogue{labels.field_rows, labels.display_names,
+                                                         rt::get(internal, "metadata_fingerprint")});
     contract = call("_attach_fallback_guidance", contract);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
         bound_attr("plan_integrity", "attach")(contract);
