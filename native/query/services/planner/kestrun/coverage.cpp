@@ -369,10 +369,11 @@ struct Reader {
             return l == word || (l.size() >= 2 && (rt::contains(word, l) || rt::contains(l, word)));
         });
     }
+    // The named value is a filter value, or a piece of one (一部 of 一部-A组);
+    // a filter on a piece of the value (北区 for 北区大组) is another question.
     bool value_bound(u32view value) const {
         return std::any_of(p.filter_values.begin(), p.filter_values.end(), [&](const u32& f) {
-            return f == value || (value.size() >= 2 && rt::contains(f, value)) ||
-                   (f.size() >= 2 && rt::contains(value, f));
+            return f == value || (value.size() >= 2 && rt::contains(f, value));
         });
     }
 
