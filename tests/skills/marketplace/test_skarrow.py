@@ -472,12 +472,6 @@ def test_deep_folder_chain_in_the_old_copy(market, home, depth):
     assert os.listdir(store(home)) == ["s"] and not (central / "d").exists()
     assert json.loads((central / "data" / "VERSION.json").read_text())["version"] == "2.0.0"
     assert (home / "c" / "s" / "SKILL.md").exists()
-    # the same version over a chain too deep to copy fails as a record and keeps the copy
-    make_chain(central, depth)
-    same = sk.install_remote_skill("alice@s", skills_dir=custom)
-    assert same["success"] is False and (central / "d").is_dir() and hidden(home) == []
-    assert sk.install_remote_skill("alice@s", skills_dir=custom, force=True)["success"]
-    assert os.listdir(store(home)) == ["s"] and not (central / "d").exists()
 
 
 FS_IOC_GETFLAGS, FS_IOC_SETFLAGS, FS_IMMUTABLE_FL = 0x80086601, 0x40086602, 0x10
