@@ -234,7 +234,11 @@ py::object install(py::object identifier, py::object version, py::object skills_
 }  // namespace
 
 void export_install(py::module_& m) {
-    m.def("install_remote_skill", &install, py::arg("identifier"), py::arg("version") = py::none(),
+    m.def("install_remote_skill", &install,
+          "Install one skill of the remote marketplace (identifier: owner and skill name) into the central skill "
+          "store and link it into the agent runtimes, or only into skills_dir when one is given. Returns the result "
+          "dict {success, command, data, error}; a failed step gives a failure result, not an error.",
+          py::arg("identifier"), py::arg("version") = py::none(),
           py::arg("skills_dir") = py::none(), py::arg("runtime") = py::none(), py::arg("force") = false,
           py::arg("share_code") = py::none());
 }
