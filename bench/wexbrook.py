@@ -11,7 +11,6 @@ import hmac
 import logging
 import os
 import pathlib
-import statistics
 import sys
 import time
 from urllib.parse import parse_qsl
@@ -26,7 +25,7 @@ logging.disable(logging.CRITICAL)
 START = {"type": "http.response.start", "status": 200, "headers": []}
 BODY = {"type": "http.response.body", "body": b"ok"}
 BATCH = 2000
-ROUNDS = 25
+ROUNDS = 100
 KEY = "key-123456"
 
 
@@ -99,6 +98,11 @@ class PlainApiKeyMiddleware:
             mode, user_id, email, allowed, enabled = "fixed", None, None, None, None
         scope["mcp_api_key"] = token
         scope["mcp_auth_mode"] = mode
+        if mode == "remote":
+            scope["mcp_user_id"] = user_id
+            scope["mcp_user_email"] = email
+            scope["mcp_allowed_tools"] = allowed
+            scope["mcp_permission_enabled"] = enabled
         ctx_token = mcp_request_ctx.set({"api_key": token, "auth_mode": mode, "user_id": user_id, "email": email,
                                          "allowed_tools": allowed, "permission_enabled": enabled})
         started = complete = False
@@ -123,15 +127,12 @@ class PlainApiKeyMiddleware:
         await send({"type": "http.response.body", "body": b'{"error":"Unauthorized"}'})
 
 
-async def rate(handler):
-    samples = []
-    for _ in range(ROUNDS):
-        scopes = [scope() for _ in range(BATCH)]
-        t0 = time.perf_counter()
-        for s in scopes:
-            await handler(s, receive, send)
-        samples.append((time.perf_counter() - t0) / BATCH)
-    return statistics.median(samples)
+async def batch(handler):
+    scopes = [scope() for _ in range(BATCH)]
+    t0 = time.perf_counter()
+    for s in scopes:
+        await handler(s, receive, send)
+    return (time.perf_counter() - t0) / BATCH
 
 
 async def main():
@@ -146,13 +147,13 @@ async def main():
         "remote key, fresh cache": remote,
         "remote, plain Python": PlainApiKeyMiddleware(app, verify_cache={KEY: (time.time() + 3600, answer)}),
     }
-    # Interleaved rounds, so that a change of machine load hits every
-    # handler alike.
+    # Interleaved rounds, each handler one batch per round; the fastest
+    # round counts, since other load on the machine only ever adds time.
     samples = {name: [] for name in handlers}
-    for _ in range(5):
+    for _ in range(ROUNDS):
         for name, handler in handlers.items():
-            samples[name].append(await rate(handler))
-    results = {name: statistics.median(values) for name, values in samples.items()}
+            samples[name].append(await batch(handler))
+    results = {name: min(values) for name, values in samples.items()}
     bare = results["bare"]
     added = {name: seconds - bare for name, seconds in results.items()}
     for name, seconds in results.items():

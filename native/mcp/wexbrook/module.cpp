@@ -38,16 +38,24 @@ constexpr size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 PyObject* g_operation_names[kOperationCount];
 PyObject* g_own_operations[kOperationCount];
 
+// The constructor sets seven fields; an instance dict of just those holds
+// no replaced operation.
+constexpr Py_ssize_t kFieldCount = 7;
+
 bool own_operations(py::handle self, PyObject* instance_dict) {
     PyTypeObject* type = Py_TYPE(self.ptr());
-    for (size_t i = 0; i < kOperationCount; ++i) {
+    for (size_t i = 0; i < kOperationCount; ++i)
         // The type's method cache makes this look-up cheap; it also sees a
         // subclass's or a patched class's replacement.
         if (_PyType_Lookup(type, g_operation_names[i]) != g_own_operations[i]) return false;
-        if (instance_dict) {
-            if (PyDict_GetItemWithError(instance_dict, g_operation_names[i])) return false;
-            if (PyErr_Occurred()) throw py::error_already_set();
-        }
+    if (!instance_dict) return true;
+    if (PyDict_GET_SIZE(instance_dict) == kFieldCount) {
+        if (PyDict_GetItemWithError(instance_dict, rt::interned<"_client">().ptr())) return true;
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    for (size_t i = 0; i < kOperationCount; ++i) {
+        if (PyDict_GetItemWithError(instance_dict, g_operation_names[i])) return false;
+        if (PyErr_Occurred()) throw py::error_already_set();
     }
     return true;
 }
