@@ -292,6 +292,22 @@ def test_events_without_an_id_column(tmp_path, events):
         assert (account["name"], account["username"]) == ("Shop", "s***@shop.example")
 
 
+def test_a_summary_holds_copies_of_the_lists_it_shows(tmp_path):
+    users, tasks = ["u***@x.y"], ["job-1"]
+
+    class Repo(p.AccountMonitorRepository):
+        def _read_bindings(self, *, limit):
+            return {"a" * 64: {"name": "Shop", "username": "l***n", "bound_users": users}}
+
+        def _read_execution_state(self, *, preferred_keys, limit):
+            return {"a" * 64: {"active_task_count": 1, "active_tasks": tasks}}
+
+    [summary] = Repo(queue_db_path="q", binding_db_path="b", quota_db_path="c").accounts()["accounts"]
+    summary["bound_users"].append("x")
+    summary["active_tasks"].clear()
+    assert (users, tasks) == (["u***@x.y"], ["job-1"])
+
+
 def test_quarantine_in_force_outweighs_a_newer_success(tmp_path):
     b = bindings_store(tmp_path)
     b.bind("u@x.y", "acc", "Shop", "login")
