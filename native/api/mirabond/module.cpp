@@ -47,11 +47,13 @@ py::dict kw(std::initializer_list<std::pair<const char*, py::object>> items) {
 // toolkit's own check is re.match, where "$" also matches before a final
 // line break, so "job-1\n" would pass; the pattern text is kept as written,
 // since it is what the request schema shows.
-py::object whole_match_str(py::module_& m, const char* name, long min_length, long max_length, const char* pattern) {
+py::object whole_match_str(py::module_& m, const char* name, long min_length, long max_length, const char* pattern,
+                           const char* doc) {
     py::module_ pydantic = py::module_::import("pydantic");
     py::object regex = py::module_::import("re").attr("compile")(pattern);
     py::dict attrs;
     attrs["__module__"] = m.attr("__name__");
+    attrs["__doc__"] = doc;
     attrs["min_length"] = py::int_(min_length);
     attrs["max_length"] = py::int_(max_length);
     attrs["regex"] = regex;
@@ -64,7 +66,8 @@ py::object whole_match_str(py::module_& m, const char* name, long min_length, lo
                     py::arg("pattern") = regex.attr("pattern")));
             return value;
         },
-        py::name("validate"), py::arg("cls"), py::arg("value")), false, m.attr("__name__"),
+        py::name("validate"), py::arg("cls"), py::arg("value"),
+        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise."), false, m.attr("__name__"),
         py::str(std::string(name) + ".validate"));
     attrs["validate"] = py::module_::import("builtins").attr("classmethod")(validate);
     return rt::make_class(m, name, py::make_tuple(pydantic.attr("ConstrainedStr")), attrs);
@@ -77,7 +80,8 @@ void declare_models(py::module_& m) {
     py::object str = py::module_::import("builtins").attr("str");
     py::object integer = py::module_::import("builtins").attr("int");
     decl().ExportFormat = typing.attr("Literal")[py::make_tuple("xls", "xlsx", "json")];
-    decl().JobId = whole_match_str(m, "MirabondJobId", 1, 128, kJobIdPattern);
+    decl().JobId = whole_match_str(m, "MirabondJobId", 1, 128, kJobIdPattern,
+                                  "任务编号：1 到 128 个字符，整段须符合任务编号的格式（末尾换行也不行）。");
     // The path parameter takes its bounds and pattern from the type it is
     // declared with (constraints given to the marker would make the toolkit
     // replace that type by its own, which matches with re.match).
@@ -224,6 +228,9 @@ struct Route {
     const char* path;
     const char* name;
     const char* doc;
+    int success = 200;
+    bool pending = false;
+    bool not_json = false;
 };
 
 template <class... Args>
@@ -236,7 +243,10 @@ void route(py::module_& m, py::object router, const Route& r, rt::Async<py::obje
     m.attr(r.name) = handler;
     py::list methods;
     methods.append(r.method);
-    router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods);
+    RouteAnswers answers{r.success, r.pending, r.not_json, !params.empty()};
+    router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods, py::arg("status_code") = r.success,
+                                 py::arg("responses") = route_responses(answers),
+                                 py::arg("dependencies") = credential_carriers());
 }
 
 void declare_routes(py::module_& m) {
@@ -264,21 +274,21 @@ void declare_routes(py::module_& m) {
     route(m, router, {"GET", "/quota", "mirabond_quota_api", "读取当前用户的米拉邦每日额度。"}, &quota_api, {});
     route(m, router, {"POST", "/jobs/status", "mirabond_jobs_status_api", "批量读取普通米拉邦任务状态。"}, &jobs_status_api,
           {payload(decl().JobsStatusRequest)});
-    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。"}, &submit_api,
+    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。", 202}, &submit_api,
           {payload(decl().RunRequest)});
     route(m, router, {"GET", "/jobs/{job_id}", "mirabond_job_status_api", "读取单个普通米拉邦任务状态。"}, &job_status_api,
           {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。"},
+    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。", 200, true, true},
           &job_result_api, {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。"},
+    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。", 200, true},
           &export_api, {job_id()});
-    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。"},
+    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。", 202},
           &listing_submit_api, {payload(decl().ListingRequest)});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}", "mirabond_listing_analysis_status_api",
                       "读取 Listing Analysis 任务状态。"},
           &listing_status_api, {job_id()});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}/result", "mirabond_listing_analysis_result_api",
-                      "读取 Listing Analysis 最终结果。"},
+                      "读取 Listing Analysis 最终结果。", 200, true},
           &listing_result_api,
           {job_id(), rt::parameter("export_format", K::positional_or_keyword, format_query, decl().ExportFormat)});
 }
