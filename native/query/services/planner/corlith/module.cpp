@@ -73,21 +73,21 @@ PYBIND11_MODULE(corlith, m) {
     rt::bind_clock_seam(m);
 
     m.def("parse", [](py::object query, py::object today) { return cl::parse(query, today); }, py::arg("query"),
-          py::kw_only(), py::arg("today") = py::none());
+          py::kw_only(), py::arg("today") = py::none(), rt::types("query: str, today: datetime.date | None -> dict[str, Any]"));
 
     m.def("negated_spans", [](py::object text) {
         py::list out;
         for (const auto& [s, e] : cl::negated_spans(text_arg(text, "text"))) out.append(py::make_tuple(s, e));
         return out;
-    }, py::arg("text"));
+    }, py::arg("text"), rt::types("text: str -> list[tuple[int, int]]"));
 
     m.def("mask_negated_spans", [](py::object query) {
         return rt::from_u32(cl::mask_negated_spans(text_arg(query, "query")));
-    }, py::arg("query"));
+    }, py::arg("query"), rt::types("query: str -> str"));
 
     m.def("mask_comparison_clause", [](py::object text) {
         return rt::from_u32(cl::mask_comparison_clause(text_arg(text, "text")));
-    }, py::arg("text"));
+    }, py::arg("text"), rt::types("text: str -> str"));
 
     m.def("_window", [](py::object query, py::object today) {
         rt::u32 text = text_arg(query, "query");
