@@ -43,6 +43,36 @@ py::dict kw(std::initializer_list<std::pair<const char*, py::object>> items) {
     return out;
 }
 
+// A constrained string whose pattern must match the whole value. The
+// toolkit's own check is re.match, where "$" also matches before a final
+// line break, so "job-1\n" would pass; the pattern text is kept as written,
+// since it is what the request schema shows.
+py::object whole_match_str(py::module_& m, const char* name, long min_length, long max_length, const char* pattern,
+                           const char* doc) {
+    py::module_ pydantic = py::module_::import("pydantic");
+    py::object regex = py::module_::import("re").attr("compile")(pattern);
+    py::dict attrs;
+    attrs["__module__"] = m.attr("__name__");
+    attrs["__doc__"] = doc;
+    attrs["min_length"] = py::int_(min_length);
+    attrs["max_length"] = py::int_(max_length);
+    attrs["regex"] = regex;
+    // The toolkit reads a validator's signature, so it gets a native callable.
+    py::object validate = rt::native_callable(py::cpp_function(
+        [](py::object cls, py::object value) {
+            py::object regex = cls.attr("regex");
+            if (regex.attr("fullmatch")(value).is_none())
+                rt::raise_instance(rt::import_attr("pydantic.errors", "StrRegexError")(
+                    py::arg("pattern") = regex.attr("pattern")));
+            return value;
+        },
+        py::name("validate"), py::arg("cls"), py::arg("value"),
+        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise."), false, m.attr("__name__"),
+        py::str(std::string(name) + ".validate"));
+    attrs["validate"] = py::module_::import("builtins").attr("classmethod")(validate);
+    return rt::make_class(m, name, py::make_tuple(pydantic.attr("ConstrainedStr")), attrs);
+}
+
 void declare_models(py::module_& m) {
     py::module_ typing = py::module_::import("typing");
     py::module_ pydantic = py::module_::import("pydantic");
@@ -50,10 +80,12 @@ void declare_models(py::module_& m) {
     py::object str = py::module_::import("builtins").attr("str");
     py::object integer = py::module_::import("builtins").attr("int");
     decl().ExportFormat = typing.attr("Literal")[py::make_tuple("xls", "xlsx", "json")];
-    decl().JobId = pydantic.attr("constr")(py::arg("min_length") = 1, py::arg("max_length") = 128,
-                                           py::arg("regex") = kJobIdPattern);
-    decl().PathJobId = py::module_::import("fastapi").attr("Path")(
-        ellipsis, py::arg("min_length") = 1, py::arg("max_length") = 128, py::arg("regex") = kJobIdPattern);
+    decl().JobId = whole_match_str(m, "MirabondJobId", 1, 128, kJobIdPattern,
+                                  "任务编号：1 到 128 个字符，整段须符合任务编号的格式（末尾换行也不行）。");
+    // The path parameter takes its bounds and pattern from the type it is
+    // declared with (constraints given to the marker would make the toolkit
+    // replace that type by its own, which matches with re.match).
+    decl().PathJobId = py::module_::import("fastapi").attr("Path")(ellipsis);
     m.attr("MirabondExportFormat") = decl().ExportFormat;
     m.attr("MirabondJobId") = decl().JobId;
     m.attr("MirabondPathJobId") = decl().PathJobId;
@@ -231,7 +263,7 @@ void declare_routes(py::module_& m) {
     py::object str = py::module_::import("builtins").attr("str");
     py::object integer = py::module_::import("builtins").attr("int");
     auto payload = [&](py::object model) { return rt::parameter("payload", K::positional_or_keyword, py::handle(), model); };
-    auto job_id = [&] { return rt::parameter("job_id", K::positional_or_keyword, decl().PathJobId, str); };
+    auto job_id = [&] { return rt::parameter("job_id", K::positional_or_keyword, decl().PathJobId, decl().JobId); };
     auto wait = [&] {
         py::object query = fastapi.attr("Query")(0, py::arg("ge") = 0, py::arg("le") = 30);
         return rt::parameter("wait_seconds", K::positional_or_keyword, query, integer);

@@ -132,13 +132,21 @@ rt::Async<py::object> stdio_allowed_tools() {
     co_return result;
 }
 
+// A request that the API-key middleware admitted on the hub's trusted
+// identity carries no key, yet it is an HTTP request: its record, not the
+// locally logged-in user, decides.
+bool admitted_by_hub(py::handle record) {
+    return rt::is_dict(record) && rt::str_equals(rt::get(record, "auth_mode"), py::str("internal"));
+}
+
 rt::Async<py::object> resolve_allowed_tools() {
-    if (!rt::truthy(rt::import_attr("harbex.mcp.context", "get_current_api_key")())) {
+    const bool keyed = rt::truthy(rt::import_attr("harbex.mcp.context", "get_current_api_key")());
+    py::object record = rt::import_attr("harbex.mcp.context", "mcp_request_ctx").attr("get")();
+    if (!keyed && !admitted_by_hub(record)) {
         py::object result = co_await g_module->attr("_stdio_allowed_tools")();
         co_return result;
     }
     py::object allowed = py::none(), enabled = py::none();
-    py::object record = rt::import_attr("harbex.mcp.context", "mcp_request_ctx").attr("get")();
     if (rt::truthy(record)) {
         allowed = checked_tools(rt::get(record, "allowed_tools"), "allowed_tools");
         enabled = checked_switch(rt::get(record, "permission_enabled"), "permission_enabled");
