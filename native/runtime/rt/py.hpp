@@ -69,6 +69,10 @@ bool is_instance(py::handle value, py::handle cls);
 // type(value).__name__
 std::string type_name(py::handle value);
 
+// The str of a C string key (an equal str; the same object for a literal
+// looked up again).
+py::object key_str(const char* key);
+
 // mapping.get(key, default): a dict is read directly, anything else through
 // its own get method.
 py::object get(py::handle mapping, py::handle key, py::handle dflt = py::none());

@@ -1,8 +1,5 @@
 #include "bindings.hpp"
 
-#include <cstring>
-#include <unordered_map>
-
 namespace harbex::kestrun {
 
 namespace {
@@ -58,32 +55,8 @@ const EntryDefaults& entry_defaults() { return *g_defaults; }
 
 py::module_ self() { return py::reinterpret_borrow<py::module_>(g_module); }
 
-namespace {
-
-// The interned str of an attribute name. Names are string literals, so the
-// text's address finds it; the text is compared as well, so a name at an
-// address another name had before is never taken for that one.
-py::object attr_name(const char* name) {
-    static auto& names = rt::keep(std::unordered_map<const char*, PyObject*>());
-    auto it = names.find(name);
-    if (it != names.end() && std::strcmp(PyUnicode_AsUTF8(it->second), name) == 0)
-        return py::reinterpret_borrow<py::object>(it->second);
-    PyObject* made = PyUnicode_InternFromString(name);
-    if (!made) throw py::error_already_set();
-    py::object out = py::reinterpret_steal<py::object>(made);
-    if (it != names.end()) {
-        Py_DECREF(it->second);
-        it->second = out.inc_ref().ptr();
-    } else if (names.size() < 4096) {  // a bounded table, whatever the callers pass
-        names.emplace(name, out.inc_ref().ptr());
-    }
-    return out;
-}
-
-}  // namespace
-
 py::object attr_of(py::handle owner, const char* name) {
-    PyObject* v = PyObject_GetAttr(owner.ptr(), attr_name(name).ptr());
+    PyObject* v = PyObject_GetAttr(owner.ptr(), rt::key_str(name).ptr());
     if (!v) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(v);
 }

@@ -30,12 +30,12 @@ inline py::object sub_list(py::handle record, const char* key) { return list_or_
 
 // record[key]: a missing key is a KeyError, the lookup error callers expect.
 inline py::object required(py::handle record, const char* key) {
-    return py::reinterpret_borrow<py::object>(record)[py::str(key)];
+    return py::reinterpret_borrow<py::object>(record)[rt::key_str(key)];
 }
 
 // The text form: a str as it is, anything else through str().
 inline py::str text(py::handle value) { return rt::text_of(value); }
-inline bool equals(py::handle value, const char* literal) { return rt::py_equal(value, py::str(literal)); }
+inline bool equals(py::handle value, const char* literal) { return rt::py_equal(value, rt::key_str(literal)); }
 
 // A shallow copy of a record, keys in their order.
 py::dict dict_copy(py::handle record);
