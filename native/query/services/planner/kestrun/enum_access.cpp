@@ -79,7 +79,11 @@ py::object errors_list(py::handle errors) {
 
 py::str normalize_component_value(py::handle value) { return rt::casefold(rt::strip(rt::nfkc(value))); }
 
-u32 normalize_component_u32(u32view value) { return rt::to_u32(normalize_component_value(rt::from_u32(value))); }
+// The same steps on code points, without a str for each of them.
+u32 normalize_component_u32(u32view value) {
+    const u32 composed = rt::nfkc_u32(value);
+    return rt::casefold_u32(rt::strip(u32view(composed)));
+}
 
 py::str normalize_enum(py::handle value) {
     rt::u32 folded = rt::to_u32(rt::casefold(rt::nfkc(value)));
@@ -100,7 +104,7 @@ Normalizer::Normalizer(py::object fn) : fn_(std::move(fn)) {
 u32 Normalizer::operator()(py::handle value) const {
     switch (kind_) {
         case Kind::component:
-            return rt::to_u32(normalize_component_value(rt::require_str(value, "value")));
+            return normalize_component_u32(rt::to_u32(rt::require_str(value, "value")));
         case Kind::department:
             return normalize_department_value(rt::require_str(value, "value"));
         case Kind::other:
@@ -208,7 +212,7 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
     rt::require_str(value, "value");
     rt::require_dict(execution, "execution");
     py::dict cache = rt::require_dict(enum_cache, "enum_cache");
-    u32 n = rt::to_u32(normalize_component_value(value));
+    u32 n = normalize_component_u32(rt::to_u32(value));
     py::object owner_field = rt::get(owner_spec, "field_name");
     py::list labels;
     labels.append(spec_label(owner_spec));
@@ -231,7 +235,7 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
             cached = got;
         }
         for (py::handle v : cached) {
-            if (rt::to_u32(normalize_component_value(rt::require_str(v, "value"))) == n) {
+            if (normalize_component_u32(rt::to_u32(rt::require_str(v, "value"))) == n) {
                 labels.append(spec_label(spec));
                 break;
             }

@@ -78,7 +78,7 @@ py::set selected_field_labels_consumed(py::handle contract, py::handle component
     rt::require_dict(contract, "contract");
     rt::require_str(component_query, "component_query");
     py::object execution = get_or_dict(contract, "execution_ref");
-    u32 query = rt::to_u32(normalize_component_value(component_query));
+    u32 query = normalize_component_u32(rt::to_u32(component_query));
     py::set out;
     for (const char* key : {"dimensions", "metrics"})
         for (const py::object& entry : rt::read_iterable(get_or_list(execution, key), key)) {
@@ -165,7 +165,7 @@ std::vector<u32> literals_of(py::handle entry) {
     }
     std::vector<u32> out;
     for (const u32& piece : pieces) {
-        u32 norm = rt::to_u32(normalize_component_value(rt::from_u32(piece)));
+        u32 norm = normalize_component_u32(piece);
         if (!norm.empty()) out.push_back(std::move(norm));
     }
     return out;
@@ -184,7 +184,7 @@ py::object drop_cross_field_swallowed_filters(py::handle contract_in, py::handle
     py::object entries = get_or_list(execution, "resolved_component_filters");
     if (py::len(entries) < 2) return contract;
 
-    u32 query = rt::to_u32(normalize_component_value(component_query));
+    u32 query = normalize_component_u32(rt::to_u32(component_query));
     std::vector<WorkRecord> work;
     for (const py::object& entry : rt::read_iterable(entries, "resolved_component_filters")) {
         WorkRecord w{entry, literals_of(entry), {}};

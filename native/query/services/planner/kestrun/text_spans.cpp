@@ -15,7 +15,7 @@ namespace {
 bool intersects(const Span& a, const Span& b) { return a.first < b.second && b.first < a.second; }
 
 u32 norm(u32view text) { return normalize_component_u32(text); }
-u32 norm(py::handle text) { return rt::to_u32(normalize_component_value(text)); }
+u32 norm(py::handle text) { return normalize_component_u32(rt::to_u32(text)); }
 
 const std::vector<u32>& noise_words() {
     static const auto& words = rt::keep(std::vector<u32>{U"异常", U"测试", U"重复"});
