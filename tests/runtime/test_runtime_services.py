@@ -80,6 +80,13 @@ def test_get_and_truthiness_follow_python():
     assert rtprobe.import_attr("os.path", "join") is __import__("os").path.join
 
 
+def test_c_string_keys_are_read_by_their_text_not_their_address():
+    mapping = {"a": 1, "ab": 2, "渠道": 3}
+    # One buffer, new text each time: every look-up must see the text it holds now.
+    reads = [rtprobe.get_from_buffer(mapping, key) for key in ("a", "ab", "b", "渠道", "a", "渠")]
+    assert reads == [(1, True), (2, True), (None, False), (3, True), (1, True), (None, False)]
+
+
 def test_clock_seam_and_beijing_day():
     try:
         # 2026-12-18 16:30 UTC is 00:30 on 19 December in Beijing.

@@ -3,6 +3,8 @@
 // build/testing, never into the importable host tree.
 #include "rt/all.hpp"
 
+#include <cstring>
+
 namespace rt = harbex::rt;
 
 namespace {
@@ -114,6 +116,14 @@ PYBIND11_MODULE(rtprobe, m) {
     });
     m.def("import_attr", [](const char* mod, const char* name) { return rt::import_attr(mod, name); });
     m.def("get", [](py::object mapping, py::object key, py::object dflt) { return rt::get(mapping, key, dflt); });
+    // A C-string key read from one reused buffer: each call has the same
+    // address and new text.
+    m.def("get_from_buffer", [](py::object mapping, const std::string& key) {
+        static char buffer[256];
+        if (key.size() >= sizeof(buffer)) throw py::value_error("key too long");
+        std::memcpy(buffer, key.c_str(), key.size() + 1);
+        return py::make_tuple(rt::get(mapping, buffer), rt::contains(mapping, buffer));
+    });
     m.def("truthy", [](py::object v) { return rt::truthy(v); });
     m.def("wall", [] { return rt::wall_seconds(); });
     m.def("monotonic", [] { return rt::monotonic_seconds(); });
