@@ -92,6 +92,9 @@ def test_mask_grouping_label_mentions(query, labels, expected):
     ("只看小组A1组的", TEAM, ("A1组", False)),
     ("销售小组是北区-三组和北区-五组", TEAM, ("北区-三组", True)),
     ("美国和英国站点的销量", ["站点"], ("美国", True)),
+    # The label only in the NFKC form (a Kangxi radical for 一), and nowhere.
+    ("亚马逊\u2f00部除外", ["一部"], ("亚马逊", False)),
+    ("亚马逊二部除外", ["一部"], ("", False)),
 ])
 def test_labeled_value_match(query, labels, expected):
     assert k._labeled_value_match(query, labels) == expected

@@ -207,6 +207,16 @@ u32 mask_grouping_label_mentions(u32view query, const std::vector<u32>& labels) 
 }
 
 std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& labels) {
+    // Every form below needs one of the labels in the question (or in its
+    // NFKC form, the same text when it is stable): a question that plainly
+    // holds none of them has no labelled value, and none of the patterns
+    // need be built or run.
+    {
+        const LabelPresence in_query(query);
+        if (std::none_of(labels.begin(), labels.end(), [&](const u32& l) { return in_query.may_hold(l); }) &&
+            rt::nfkc_is_stable(query))
+            return {u32(), false};
+    }
     u32 working = mask_grouping_label_mentions(query, labels);
     const LabelPresence present(working);
     std::vector<u32> terms = longest_first(labels);
