@@ -110,6 +110,7 @@ def test_a_question_with_a_numeric_condition_is_asked_quoting_it():
     ("去年按季度看广告费，再按年汇总", [("quarter", "按季度"), ("year", "按年")]),
     ("上月销量，不要按月拆分", []),
     ("月初至今的销量", []),
+    ("按季节和年龄段看销量", []),
     ("上月销量趋势", []),  # a trend names no grain
 ])
 def test_requested_time_grains(question, grains):
