@@ -134,3 +134,19 @@ def test_every_public_callable_has_a_docstring(module):
     generated = [label for label, value in found if (own_doc(value) or "").startswith(("(arg0", f"{label.rsplit('.', 1)[-1]}(arg0"))]
     assert (mod.__doc__ or "").strip(), f"{module} has no docstring"
     assert not missing and not generated, f"{module}: no docstring: {missing}; generated: {generated}"
+
+
+def unresolved_annotations(fn):
+    sig = inspect.signature(fn)
+    found = [p.name for p in sig.parameters.values() if isinstance(p.annotation, str)]
+    return found + (["return"] if isinstance(sig.return_annotation, str) else [])
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_every_annotation_names_a_type(module):
+    # Annotations are texts on the bindings; one that stays text names
+    # nothing (a coroutine method's, read while the module loads, once did).
+    mod = importlib.import_module(module)
+    left = {label: names for label, value in public_callables(mod) if not isinstance(value, (type, property))
+            if (names := unresolved_annotations(value))}
+    assert not left, f"{module}: annotations left as text: {left}"
