@@ -34,6 +34,10 @@ CLARIFICATIONS = [
     ("component_filter_field_ambiguous", "同一取值同时属于多个筛选字段，请指明要按哪个字段筛选。"),
     ("component_filter_polarity_conflict", "同一筛选值同时出现在包含与排除语境中，无法确定最终筛选方向；请明确该值是保留还是排除。"),
     ("snapshot_metric_window_conflict", "库存等快照指标只反映某一天的切面，不能与按时间窗累加的流量指标在同一查询里共用多日窗口：请按日期维度分组查看，或把快照指标与流量指标拆成两次查询。"),
+    # What the coverage check found uncovered in a planned question.
+    ("grouping_not_applied", "请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。"),
+    ("filter_value_not_applied", "请求点名的筛选值没有应用到本次查询中，请确认筛选字段与取值，或更换数据集后重新提问。"),
+    ("metric_not_applied", "请求点名的指标没有全部落到本次查询中，请确认要查的指标，或更换数据集后重新提问。"),
 ]
 
 RECORDS = [

@@ -253,7 +253,7 @@ void Projection::inputs() {
         }
     }
 
-    py::object negated = bound_attr("corlith", "negated_spans")(nfq);
+    py::object negated = call("_effective_negated_spans", nfq, py::list());
     py::list protected_labels;
     for (py::handle m : auth_mets) {
         if (!rt::is_dict(m)) continue;

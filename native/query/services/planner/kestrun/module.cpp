@@ -7,6 +7,7 @@
 #include "chart_contract.hpp"
 #include "component_filters.hpp"
 #include "component_specs.hpp"
+#include "coverage.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
@@ -77,6 +78,7 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_value_extraction(m);
     ks::bind_text_spans(m);
     ks::bind_enum_filter(m);
+    ks::bind_coverage(m);
     ks::bind_query_template(m);
     ks::bind_snapshot_scope(m);
     ks::bind_answer_contract(m);

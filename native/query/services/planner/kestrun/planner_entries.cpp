@@ -8,6 +8,7 @@
 // caps the output.
 #include "planner_entries.hpp"
 
+#include "coverage.hpp"
 #include "model_contract.hpp"
 
 #include <string>
@@ -120,6 +121,8 @@ py::object build_kestrun(py::object adapter, py::object query, py::object reques
 
 struct LabelRecords {
     py::dict authorized_fields, names, summaries;
+    py::object field_rows = py::none();  // every dataset's, for the coverage check
+    py::dict display_names;              // Chinese dataset names by alias
 };
 
 // The selected dataset's fields as compact records, and the Chinese name and
@@ -132,6 +135,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     if (!equals(rt::get(internal, "data_state"), "ready")) return out;
 
     py::object rows = adapter.attr("fields_rows")();
+    out.field_rows = rows;
     py::object selected =
         rt::get(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), "dataset_alias", py::str(""));
     py::str selected_alias = text(selected);
@@ -149,6 +153,10 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
         py::str name = text_or_empty(rt::get(row, "description"));
         if (!rt::truthy(name)) name = text_or_empty(rt::get(row, "dataset_name"));
         if (rt::truthy(alias) && rt::truthy(name)) out.names[alias] = name;
+        // Business datasets only: a permission component is never offered instead.
+        py::str display = text_or_empty(rt::get(row, "display_name_zh"));
+        if (rt::truthy(alias) && !equals(rt::get(row, "dataset_category"), "query_component"))
+            out.display_names[alias] = rt::truthy(display) ? display : name;
     }
 
     // Field rows grouped by dataset, groups in order of first appearance.
@@ -229,6 +237,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     contract = call("_resolve_component_filters", contract, query, enum_fn, py::arg("auto_enum") = auto_enum,
                     py::arg("adapter") = ready_adapter);
     contract = call("_attach_multi_currency_templates", contract, query);
+    contract = check_question_coverage(contract, query,
+                                       CoverageCatalogue{labels.field_rows, labels.display_names,
+                                                         rt::get(internal, "metadata_fingerprint")});
     contract = call("_attach_fallback_guidance", contract);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
         bound_attr("plan_integrity", "attach")(contract);
