@@ -242,4 +242,4 @@ def test_classes_made_only_by_their_module_refuse_construction_as_cpython_does()
                     cls()
                 assert str(caught.value) == f"cannot create '{module}.{cls.__qualname__}' instances"
                 refused.append(cls.__qualname__)
-    assert {"_QuotaRow", "_RequestChannels", "_MySqlCursor"} <= set(refused)
+    assert {"_QuotaRow", "_QuotaConnection", "_MySqlCursor"} <= set(refused)
