@@ -137,13 +137,14 @@ void export_fixed_key_provider(py::module_& m) {
     py::object cls = rt::make_class(m, "FixedApiKeyAuthProvider", py::make_tuple(), attrs);
     rt::def_method(cls, "__init__", [](py::object self, py::object api_key) {
         self.attr("_api_key") = api_key;
-    }, py::arg("api_key"));
+    }, py::arg("api_key"), rt::types("api_key: str -> None"));
     rt::def_async_method(cls, "verify_token", +[](py::object self, py::object token) -> rt::Async<py::object> {
         if (!keys_equal(token, self.attr("_api_key"))) co_return py::none();
         py::list scopes;
         scopes.append("harbex:mcp");
         co_return state().access_token(token, "default", scopes);
-    }, py::arg("token"));
+    }, "The AccessToken (client default, scope harbex:mcp) when token equals the configured key, otherwise None.",
+       py::arg("token"), rt::types("token: str -> AccessToken | None"));
 }
 
 void start_up_line(py::handle api_key, py::handle verify_url) {
@@ -194,7 +195,9 @@ PYBIND11_MODULE(wexbrook, m) {
         self.attr("_client") = py::none();
         wb::start_up_line(api_key, auth_verify_url);
     }, py::arg("app"), py::kw_only(), py::arg("api_key") = py::none(), py::arg("auth_verify_url") = py::none(),
-       py::arg("protected_path_prefixes") = py::none(), py::arg("trust_upstream_corvane_identity") = false);
+       py::arg("protected_path_prefixes") = py::none(), py::arg("trust_upstream_corvane_identity") = false,
+       wb::rt::types("app: Any, api_key: str | None, auth_verify_url: str | None, "
+                     "protected_path_prefixes: Iterable[str] | None, trust_upstream_corvane_identity: bool -> None"));
 
     wb::bind_carriers(cls);
     wb::bind_flow(m, cls);

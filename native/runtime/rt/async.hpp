@@ -52,6 +52,7 @@
 //       if (failed) { co_await undo(); std::rethrow_exception(failed); }
 #pragma once
 
+#include "rt/calls.hpp"
 #include "rt/py.hpp"
 #include "rt/pyclass.hpp"
 
@@ -290,7 +291,8 @@ py::object make_coroutine(Async<T> task, const std::string& qualname) {
 // extras (py::arg, py::kw_only, docstrings) pass to pybind11 unchanged.
 // Arguments are converted by pybind11 before the coroutine exists, so a
 // conversion error raises at the call, as for an `async def` with a bad
-// argument count.
+// argument count. rt::call_interface puts a real `async def` face over it
+// (rt/calls.hpp), so inspect and asyncio take it for a coroutine function.
 template <class Scope, class T, class... Args, class... Extra>
 Scope& def_async(Scope& scope, const char* name, Async<T> (*fn)(Args...), const Extra&... extra) {
     static_assert((!std::is_reference_v<Args> && ...),
@@ -303,6 +305,7 @@ Scope& def_async(Scope& scope, const char* name, Async<T> (*fn)(Args...), const 
                                           qualname);
         },
         extra...);
+    calls_detail::note_async(scope.attr(name));
     return scope;
 }
 
@@ -321,6 +324,7 @@ void def_async_method(py::handle cls, const char* name, Async<T> (*fn)(Args...),
                                           qualname);
         },
         extra...);
+    calls_detail::note_async(py::getattr(cls, name));
 }
 
 // ---------------------------------------------------------------- helpers
@@ -341,6 +345,7 @@ py::object sleep(double seconds);
 py::object wait_for(py::handle awaitable, double timeout);
 template <class T>
 Async<T> wait_for(Async<T> task, double timeout, const std::string& qualname = "wait_for");
+// isinstance(e, asyncio.TimeoutError)
 bool is_timeout(const py::error_already_set& e);
 // isinstance(e, asyncio.CancelledError)
 bool is_cancelled(const py::error_already_set& e);

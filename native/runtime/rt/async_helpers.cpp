@@ -45,9 +45,12 @@ py::object wait_for(py::handle awaitable, double timeout) {
     return cached(fn, "asyncio", "wait_for")(awaitable, timeout);
 }
 
+// What `except asyncio.TimeoutError` catches on the running interpreter: the
+// built-in TimeoutError from 3.11 on, asyncio's own class before (where a
+// built-in TimeoutError raised by the awaited work passes through).
 bool is_timeout(const py::error_already_set& e) {
     static PyObject* cls = nullptr;
-    return e.matches(cached(cls, "asyncio", "TimeoutError")) || e.matches(PyExc_TimeoutError);
+    return e.matches(cached(cls, "asyncio", "TimeoutError"));
 }
 
 bool is_cancelled(const py::error_already_set& e) {
@@ -152,7 +155,7 @@ def make(native, signature):
         async def handler(*args, **kwargs):
             return await native(*args, **kwargs)
         return handler
-    header, passed, names = [], [], {"native": native}
+    header, passed, names = [], [], {"_native_": native}
     star = False
     for i, p in enumerate(signature.parameters.values()):
         text = p.name
@@ -172,7 +175,7 @@ def make(native, signature):
         if p.kind == p.POSITIONAL_ONLY and (i + 1 == len(signature.parameters) or
                 list(signature.parameters.values())[i + 1].kind != p.POSITIONAL_ONLY):
             header.append("/")
-    exec(f"async def handler({', '.join(header)}):\n    return await native({', '.join(passed)})", names)
+    exec(f"async def handler({', '.join(header)}):\n    return await _native_({', '.join(passed)})", names)
     return names["handler"]
 )PY",
                  ns, ns);
