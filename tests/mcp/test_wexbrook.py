@@ -505,3 +505,15 @@ def test_cancelled_or_closed_request_restores_the_context_and_ends_the_response(
     finally:
         loop.close()
     assert sent == [START]
+
+
+def test_application_failing_before_it_can_be_awaited():
+    mw = wexbrook.ApiKeyWexbrook(lambda scope, receive, send: 1 / 0, api_key="k")
+    scope = {"type": "http", "method": "GET", "path": "/x", "headers": [(b"authorization", b"Bearer k")]}
+
+    async def request():
+        with pytest.raises(ZeroDivisionError):
+            await mw(scope, None, None)
+        return request_context.mcp_request_ctx.get()
+
+    assert asyncio.run(request()) is None and scope["mcp_auth_mode"] == "fixed"
