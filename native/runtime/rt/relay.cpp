@@ -9,10 +9,10 @@
 
 namespace harbex::rt {
 
+namespace {
+
 using async_detail::close_iter;
 using async_detail::result_of;
-
-namespace {
 
 enum class Phase { created, main, follow_up, done };
 
