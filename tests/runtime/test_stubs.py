@@ -41,7 +41,8 @@ def test_stubtest_passes_over_every_module(tmp_path):
     # written without annotations) is read for its names only.
     config = tmp_path / "mypy.ini"
     config.write_text(f"[mypy]\nfollow_imports = silent\ncache_dir = {tmp_path / 'cache'}\n")
-    env = dict(os.environ, MYPYPATH=str(TREE), PYTHONPATH=str(TREE))
+    path = os.pathsep.join(filter(None, [str(TREE), os.environ.get("PYTHONPATH")]))
+    env = dict(os.environ, MYPYPATH=str(TREE), PYTHONPATH=path)
     run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "--mypy-config-file", str(config), *MODULES],
                          cwd=tmp_path, env=env, capture_output=True, text=True)
     assert run.returncode == 0, run.stdout[-6000:] + run.stderr[-2000:]
