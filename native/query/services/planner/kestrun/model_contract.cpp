@@ -833,7 +833,11 @@ void bind_model_contract(py::module_& m) {
             if (!value->is_none() && !rt::is_dict(*value)) rt::type_error(name, "a dict or None", *value);
         return project_model_contract(internal, query, authorized_field_labels, dataset_names_zh,
                                       dataset_summaries_zh);
-    }, py::arg("internal"), py::arg("query") = "", py::arg("authorized_field_labels") = py::none(),
+    }, "The model contract dict projected from an internal plan dict for query: status, gates, suggestions, the "
+       "query template with its execution references, the answer contract and its disclosures. "
+       "authorized_field_labels, dataset_names_zh and dataset_summaries_zh are dicts keyed by dataset alias, or "
+       "None.",
+       py::arg("internal"), py::arg("query") = "", py::arg("authorized_field_labels") = py::none(),
        py::arg("dataset_names_zh") = py::none(), py::arg("dataset_summaries_zh") = py::none());
 }
 
