@@ -103,6 +103,55 @@ def test_misfit_calls_name_the_callable_and_no_value(module, label, fn):
         assert name in str(caught.value) and SECRET not in str(caught.value)
 
 
+def public_callables(module):
+    """(label, object) for every public function and class the module defines,
+    and every public method and property of those classes."""
+    for name, value in sorted(vars(module).items()):
+        if name.startswith("_") or getattr(value, "__module__", None) != module.__name__ or not callable(value):
+            continue
+        yield name, value
+        if isinstance(value, type):
+            for attr, member in sorted(vars(value).items()):
+                if attr.startswith("_") or isinstance(member, type):
+                    continue
+                if isinstance(member, (staticmethod, classmethod)):
+                    member = member.__func__
+                if callable(member) or isinstance(member, property):
+                    yield f"{name}.{attr}", member
+
+
+def own_doc(value):
+    # A class's own docstring, not one inherited from a base.
+    return vars(value).get("__doc__") if isinstance(value, type) else value.__doc__
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_every_public_callable_has_a_docstring(module):
+    mod = importlib.import_module(module)
+    found = list(public_callables(mod))
+    missing = [label for label, value in found if not (own_doc(value) or "").strip()]
+    # A docstring that pybind11 wrote from the C++ signature says nothing.
+    generated = [label for label, value in found if (own_doc(value) or "").startswith(("(arg0", f"{label.rsplit('.', 1)[-1]}(arg0"))]
+    assert (mod.__doc__ or "").strip(), f"{module} has no docstring"
+    assert not missing and not generated, f"{module}: no docstring: {missing}; generated: {generated}"
+
+
+def unresolved_annotations(fn):
+    sig = inspect.signature(fn)
+    found = [p.name for p in sig.parameters.values() if isinstance(p.annotation, str)]
+    return found + (["return"] if isinstance(sig.return_annotation, str) else [])
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_every_annotation_names_a_type(module):
+    # Annotations are texts on the bindings; one that stays text names
+    # nothing (a coroutine method's, read while the module loads, once did).
+    mod = importlib.import_module(module)
+    left = {label: names for label, value in public_callables(mod) if not isinstance(value, (type, property))
+            if (names := unresolved_annotations(value))}
+    assert not left, f"{module}: annotations left as text: {left}"
+
+
 def is_native(value):
     return type(value).__name__ in ("native_function", "native_method")
 
@@ -193,37 +242,4 @@ def test_classes_made_only_by_their_module_refuse_construction_as_cpython_does()
                     cls()
                 assert str(caught.value) == f"cannot create '{module}.{cls.__qualname__}' instances"
                 refused.append(cls.__qualname__)
-    assert {"_QuotaRow", "_RequestChannels", "_MySqlCursor"} <= set(refused)
-
-
-def public_callables(module):
-    """(label, object) for every public function and class the module defines,
-    and every public method and property of those classes."""
-    for name, value in sorted(vars(module).items()):
-        if name.startswith("_") or getattr(value, "__module__", None) != module.__name__ or not callable(value):
-            continue
-        yield name, value
-        if isinstance(value, type):
-            for attr, member in sorted(vars(value).items()):
-                if attr.startswith("_") or isinstance(member, type):
-                    continue
-                if isinstance(member, (staticmethod, classmethod)):
-                    member = member.__func__
-                if callable(member) or isinstance(member, property):
-                    yield f"{name}.{attr}", member
-
-
-def own_doc(value):
-    # A class's own docstring, not one inherited from a base.
-    return vars(value).get("__doc__") if isinstance(value, type) else value.__doc__
-
-
-@pytest.mark.parametrize("module", list(built_modules()))
-def test_every_public_callable_has_a_docstring(module):
-    mod = importlib.import_module(module)
-    found = list(public_callables(mod))
-    missing = [label for label, value in found if not (own_doc(value) or "").strip()]
-    # A docstring that pybind11 wrote from the C++ signature says nothing.
-    generated = [label for label, value in found if (own_doc(value) or "").startswith(("(arg0", f"{label.rsplit('.', 1)[-1]}(arg0"))]
-    assert (mod.__doc__ or "").strip(), f"{module} has no docstring"
-    assert not missing and not generated, f"{module}: no docstring: {missing}; generated: {generated}"
+    assert {"_QuotaRow", "_QuotaConnection", "_MySqlCursor"} <= set(refused)

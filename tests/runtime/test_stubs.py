@@ -33,7 +33,8 @@ def test_stubs_spell_the_signatures():
     assert "\nimport datetime\n" in corlith
     wexbrook = stub_of("harbex.mcp.wexbrook").read_text()
     assert "    async def _verify_remote(self, api_key: Any) -> Any: ..." in wexbrook
-    assert "\nclass _RequestChannels(metaclass=_NativeType):\n    def __init__(self, /, *args: Any, **kwargs: Any)" in wexbrook
+    quota = stub_of("harbex.mcp.quota").read_text()
+    assert "\nclass _QuotaRow(metaclass=_NativeType):\n    def __init__(self, /, *args: Any, **kwargs: Any)" in quota
 
 
 @pytest.mark.timeout(900)

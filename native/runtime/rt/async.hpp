@@ -270,6 +270,8 @@ struct TopOf final : Top {
 };
 
 py::object wrap_top(std::unique_ptr<Top> top, PyObject* qualname);
+// What `await o` iterates (a new reference), or null with the error set.
+PyObject* awaitable_iter(PyObject* o);
 PyObject* intern_qualname(py::handle scope, const char* name);
 
 }  // namespace async_detail

@@ -679,7 +679,7 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->doc = rec.doc && rec.doc[0] ? py::str(rec.doc).release().ptr() : nullptr;
     c->signature = nullptr;
     c->annotations = annotations.release().ptr();
-    c->globals = annotations && globals ? py::reinterpret_borrow<py::object>(globals).release().ptr() : nullptr;
+    c->globals = c->annotations && globals ? py::reinterpret_borrow<py::object>(globals).release().ptr() : nullptr;
     c->dict = nullptr;
     c->weaklist = nullptr;
     c->spare = nullptr;
