@@ -47,6 +47,10 @@ struct Callable {
     PyObject* target;  // the pybind11 function; owns the record
     const Record* record;
     Shape* shape;
+    // A call record kept from the last call, so that a call allocates
+    // nothing; a call made while another is running makes its own. With the
+    // fields above, what a call reads sits in the object's first 64 bytes.
+    py::detail::function_call* spare;
     PyObject* name;
     PyObject* qualname;
     PyObject* module;
@@ -56,9 +60,6 @@ struct Callable {
     PyObject* globals;      // the module's namespace for the annotations, or null
     PyObject* dict;
     PyObject* weaklist;
-    // A call record kept from the last call, so that a call allocates
-    // nothing; a call made while another is running makes its own.
-    py::detail::function_call* spare;
 };
 
 // The annotations and the coroutine functions noted while a module binds
