@@ -30,10 +30,9 @@ def test_install_into_a_site_folder_and_import_every_module_from_there(tmp_path)
               "for name in sys.argv[1:]:\n"
               "    module = importlib.import_module(name)\n"
               f"    assert module.__file__.startswith({str(site)!r}), module.__file__\n")
-    # Folders of the host's other packages stay (on Python 3.10 Debian's
-    # packages come through PYTHONPATH); the build's do not.
+    # Other packages on the path (the interpreter's third-party ones) stay.
     kept = [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep)
-            if p and not pathlib.Path(p).resolve().is_relative_to(ROOT)]
+            if p and not pathlib.Path(p).resolve().is_relative_to(BUILD.resolve())]
     env = dict(os.environ, PYTHONPATH=os.pathsep.join([str(site), *kept]))
     run = subprocess.run([sys.executable, "-c", script, *names], cwd=tmp_path, env=env, capture_output=True,
                          text=True)
