@@ -8,8 +8,9 @@
 // receives a total where the user asked for a breakdown, or everything
 // where the user named one value.
 //
-// Numeric conditions on a metric and time grains are read by their own
-// part; their findings join here through `extra_findings` (see below).
+// Numeric conditions on a metric, time grains and windows beyond the
+// calendar are asked about by the projection's own gate, before the query
+// template exists: none of them can be bound by a template at all.
 #include "coverage.hpp"
 
 #include "bindings.hpp"
@@ -701,10 +702,6 @@ void drop(py::dict record, const char* key) {
     if (record.contains(key)) PyDict_DelItemString(record.ptr(), key);
 }
 
-// Findings of the parts that read numeric conditions and time grains
-// themselves; each adds its own reason code and message.
-std::vector<CoverageFinding> extra_findings(u32view, const Plan&) { return {}; }
-
 }  // namespace
 
 u32 fold_question(u32view question) { return fold(question); }
@@ -746,7 +743,6 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     r.metrics(catalogue.dataset_names_zh);
     r.datasets();
     r.currencies();
-    for (CoverageFinding& f : extra_findings(r.q, p)) r.findings.push_back(std::move(f));
     if (r.findings.empty()) return contract;
 
     std::stable_sort(r.findings.begin(), r.findings.end(),
