@@ -9,7 +9,7 @@ export PYTHONPATH HARBEX_BUILD
 # Progress lines only: no "Entering directory" from the makes CMake runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap configure build test demo bench clean py310
+.PHONY: all bootstrap configure build test test-py310 demo bench clean py310
 
 all: build
 
@@ -39,6 +39,10 @@ bench: build
 # imports each one: a smoke check only.
 py310:
 	@bash scripts/py310-smoke
+
+# The same build, then the whole suite on that interpreter.
+test-py310:
+	@bash scripts/py310-test
 
 clean:
 	rm -rf $(BUILD) build-py310

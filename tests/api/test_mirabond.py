@@ -93,6 +93,9 @@ BAD_REQUESTS = [
     ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "export_format": "JSON"}),
     ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "job_id": "-starts-with-dash"}),
     ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "job_id": GOOD_ID + "c"}),
+    ("POST", "/api/v1/mirabond/jobs", {"scenario": "s", "job_id": "job-1\n"}),
+    ("POST", "/api/v1/mirabond/listing-analysis/jobs", {"asin": "B0ABCDEF12", "job_id": "job-1\n"}),
+    ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": ["ok", "ok\n"]}),
     ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": []}),
     ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": [f"j{i}" for i in range(51)]}),
     ("POST", "/api/v1/mirabond/jobs/status", {"job_ids": ["ok", "bad id"]}),
@@ -104,6 +107,7 @@ BAD_REQUESTS = [
     ("GET", "/api/v1/mirabond/jobs/a/result?wait_seconds=31", None),
     ("GET", "/api/v1/mirabond/jobs/a?wait_seconds=soon", None),
     ("GET", "/api/v1/mirabond/jobs/.hidden", None),
+    ("GET", "/api/v1/mirabond/jobs/a%0A", None),
     ("GET", "/api/v1/mirabond/jobs/%E5%B7%A5%E4%BD%9C", None),
     ("GET", "/api/v1/mirabond/listing-analysis/jobs/a/result?export_format=XLS", None),
 ]
@@ -177,6 +181,14 @@ def test_a_tool_that_fails_or_answers_null_gets_the_gateway_envelope(client, mon
     assert reply.json() == {"success": False, "data": None, "error": {
         "code": "COLLECTOR_MCP_CALL_FAILED", "message": "数据采集服务调用失败，请稍后重试"}}
     assert "leaked-secret" not in caplog.text
+    if isinstance(answer, Exception):
+        [record] = [r for r in caplog.records if r.name == "harbex.api.mirabond"]
+        assert (record.msg, record.args) == ("Mirabond REST Collector 代理异常: tool=%s error_type=%s",
+                                             ("mirabond_quota_status", "RuntimeError"))
+        shown = logging.Formatter("%(message)s").format(record)
+        assert shown.startswith("Mirabond REST Collector 代理异常: tool=mirabond_quota_status error_type=RuntimeError\n"
+                                "Traceback (most recent call last):\n")
+        assert "RuntimeError: upstream token=" in shown and "leaked-secret" not in shown
 
 
 def poll(client, job_id, timeout=20):

@@ -165,3 +165,21 @@ def test_middleware_hides_and_refuses(monkeypatch):
     assert [t.name for t in asyncio.run(server.list_tools())] == ["auth_me", "kestrun", "mirabond_run"]
     with pytest.raises(ToolError, match="Unknown tool"):
         asyncio.run(server.call_tool("no_such_tool"))
+
+
+def test_hub_admitted_caller_gets_every_tool_over_http(monkeypatch):
+    """The trusted hub identity carries no key, yet the caller is an HTTP
+    one: the locally logged-in user's narrower tools must not apply."""
+    import httpx
+
+    from harbex.mcp.server import build_app
+    from tests.fixtures.http_backend import serve_asgi
+
+    monkeypatch.setattr(permissions, "_stdio_cache", (4e9, BASE))  # the local user's tools
+    hub = {"X-Corvane-User-Email": "ops@shop.cn"}
+    with serve_asgi(build_app(api_key="k", trust_upstream_corvane_identity=True)) as base:
+        listed = httpx.post(base + "/mcp", json={"method": "tools/list"}, headers=hub).json()
+        called = httpx.post(base + "/mcp", json={"method": "tools/call", "params": {"name": "mirabond_run"}},
+                            headers=hub).json()
+    assert listed == {"result": {"tools": ["auth_me", "kestrun", "mirabond_run"]}}
+    assert called == {"result": {"scenario": ""}}

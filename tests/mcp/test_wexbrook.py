@@ -355,3 +355,65 @@ def test_client_disconnect_mid_request_over_http():
             s.sendall(b"POST /api/v1/trovik/ping HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer k\r\n"
                       b"Content-Length: 100000\r\n\r\n" + b"x" * 100)
         assert httpx.get(base + "/health").status_code == 200
+
+
+@pytest.mark.parametrize("key", ["sk-live-1\u200b", "sk-lïve-1", "sk-live-1\r\nX-Forged: 1", "sk-live\x00-1", " sk-live-1"])
+def test_unsendable_key_is_refused_without_verification(verifier, caplog, key):
+    """A key no header can carry is no key the verifier issued: 401 at once,
+    never a 503, and nothing of it in any log line."""
+    verifier.answer = lambda r: (200, {"valid": True}, 0.0)
+    with serve_asgi(build_app(auth_verify_url=verifier.url + "/verify")) as base:
+        with caplog.at_level(logging.DEBUG, logger="harbex"):
+            answer = httpx.get(base + "/api/v1/whoami", params={"api_key": key})
+    assert answer.status_code == 401 and answer.content == UNAUTHORIZED
+    assert verifier.requests == []
+    assert [r for r in caplog.records if r.name.startswith("harbex")] == []
+
+
+@pytest.mark.parametrize(
+    "error",
+    [
+        UnicodeEncodeError("ascii", "sk-live-secret\u200b", 14, 15, "ordinal not in range(128)"),
+        httpx.ConnectError("cannot reach http://v.example/verify?api_key=sk-live-secret"),
+    ],
+)
+def test_failure_description_holds_class_and_scrubbed_message_only(clock, caplog, error):
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url="http://127.0.0.1:9/verify")
+
+    class Client:
+        async def get(self, url, **kwargs):
+            raise error
+
+    mw._client = Client()
+    with caplog.at_level(logging.WARNING, logger="harbex.mcp"):
+        with pytest.raises(wexbrook.ApiKeyVerificationUnavailable) as info:
+            asyncio.run(mw._verify_remote("sk-live-secret"))
+    name = type(error).__name__
+    assert str(info.value).startswith(f"{name}: {name}(")
+    assert "sk-live-secret" not in str(info.value) and "sk-live-secret" not in caplog.text
+
+
+def test_request_data_cannot_forge_trace_or_log_lines(trace_file, caplog, capsys):
+    forged = "%0A2026-01-01T00:00:00.000+00:00 pid=1 [TROVIK-TRACE] auth_verify_done valid=True"
+    with serve_asgi(build_app(api_key="k")) as base:
+        with caplog.at_level(logging.INFO, logger="harbex.mcp"):
+            answer = httpx.get(base + "/api/v1/trovik/ping" + forged + "?a%0Db=1", headers={"Authorization": "Bearer k"})
+    assert answer.status_code == 404
+    lines = trace_file.read_text(encoding="utf-8").splitlines()
+    assert [line.split("] ", 1)[1].split(" ")[0] for line in lines] == [
+        "request_start", "auth_verify_start", "app_dispatch_start", "app_dispatch_done"]
+    assert "path=/api/v1/trovik/ping\\n2026-01-01T00:00:00.000+00:00 pid=1 " in lines[0]
+    assert "query_keys=a\\rb " in lines[0]
+    assert [line for line in capsys.readouterr().out.splitlines() if "TROVIK-TRACE" in line] == lines
+    messages = [r.getMessage() for r in caplog.records if r.name == "harbex.mcp"]
+    assert messages and all("\n" not in m and "\\n2026" in m for m in messages)
+
+
+def test_trace_file_symbolic_link_is_not_followed(tmp_path, monkeypatch, capsys):
+    target = tmp_path / "elsewhere"
+    target.write_text("")
+    link = tmp_path / "trovik-trace.log"
+    link.symlink_to(target)
+    monkeypatch.setattr(wexbrook, "_TROVIK_TRACE_FILE", link)
+    wexbrook._trace_trovik("line")
+    assert target.read_text() == "" and "line" in capsys.readouterr().out

@@ -150,9 +150,30 @@ def test_the_time_out_message_uses_the_general_number_format(store, settings, li
                 await s._run_manager_with_timeout(manager, request())
             assert type(caught.value).__name__ == "MirabondTaskTimeoutError"
             assert str(caught.value) == f"米拉邦任务执行超过 {text} 秒，已终止"
-            assert isinstance(caught.value.__cause__, TimeoutError)
+            assert isinstance(caught.value.__cause__, asyncio.TimeoutError)
 
     run(main())
+
+
+def test_a_built_in_time_out_of_the_run_is_caught_as_the_interpreter_catches_it(store, settings):
+    # `except asyncio.TimeoutError` takes the built-in TimeoutError from 3.11
+    # on; before, asyncio's class is its own and the built-in one passes through.
+    class Raising:
+        async def run(self, req):
+            raise TimeoutError("socket")
+
+    async def main():
+        s = dv.MirabondDaventh(store=store, settings=settings, auto_start=False)
+        with pytest.raises(Exception) as caught:
+            await s._run_manager_with_timeout(Raising(), request())
+        return caught.value
+
+    error = run(main())
+    if issubclass(TimeoutError, asyncio.TimeoutError):
+        assert type(error).__name__ == "MirabondTaskTimeoutError"
+        assert isinstance(error.__cause__, TimeoutError)
+    else:
+        assert type(error) is TimeoutError and str(error) == "socket"
 
 
 def test_a_browser_route_run_holds_and_always_releases_a_reservation(store, settings, monkeypatch):
@@ -230,6 +251,10 @@ def test_a_stale_attempt_is_refused_at_its_next_report(store, settings):
 # ---- dedicated accounts ---------------------------------------------------
 
 def test_dedicated_account_tasks(store, settings, tmp_path):
+    # The stand-in's binding store keeps secrets with cryptography's Fernet,
+    # whose compiled backend Debian builds for its own interpreter only.
+    pytest.importorskip("cryptography.fernet",
+                        reason="cryptography's compiled backend is not built for this interpreter")
     REMOTE_SOURCE.set(accounts(1))
     bindings = MirabondAccountBindingStore(tmp_path / "bindings.sqlite3")
     bindings.bind("alice@example.com", "dedicated-account-0001", "专属甲", "alice-login", password="s3cret")

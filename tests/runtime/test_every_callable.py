@@ -101,3 +101,36 @@ def test_misfit_calls_name_the_callable_and_no_value(module, label, fn):
         with pytest.raises(TypeError) as caught:
             fn(*attempts[1][0])
         assert name in str(caught.value) and SECRET not in str(caught.value)
+
+
+def public_callables(module):
+    """(label, object) for every public function and class the module defines,
+    and every public method and property of those classes."""
+    for name, value in sorted(vars(module).items()):
+        if name.startswith("_") or getattr(value, "__module__", None) != module.__name__ or not callable(value):
+            continue
+        yield name, value
+        if isinstance(value, type):
+            for attr, member in sorted(vars(value).items()):
+                if attr.startswith("_") or isinstance(member, type):
+                    continue
+                if isinstance(member, (staticmethod, classmethod)):
+                    member = member.__func__
+                if callable(member) or isinstance(member, property):
+                    yield f"{name}.{attr}", member
+
+
+def own_doc(value):
+    # A class's own docstring, not one inherited from a base.
+    return vars(value).get("__doc__") if isinstance(value, type) else value.__doc__
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_every_public_callable_has_a_docstring(module):
+    mod = importlib.import_module(module)
+    found = list(public_callables(mod))
+    missing = [label for label, value in found if not (own_doc(value) or "").strip()]
+    # A docstring that pybind11 wrote from the C++ signature says nothing.
+    generated = [label for label, value in found if (own_doc(value) or "").startswith(("(arg0", f"{label.rsplit('.', 1)[-1]}(arg0"))]
+    assert (mod.__doc__ or "").strip(), f"{module} has no docstring"
+    assert not missing and not generated, f"{module}: no docstring: {missing}; generated: {generated}"

@@ -123,4 +123,9 @@ START_TEXTS = [
 def test_searches_skip_to_a_possible_first_character(source, flags):
     from fixtures.regex_diff import compare
 
+    try:
+        re.compile(source, flags)
+    except re.error as exc:  # atomic groups and possessive repeats came with 3.11
+        pytest.skip(f"this interpreter's re does not take {source!r}: {exc}")
+
     assert compare(source, flags, START_TEXTS + corpus()) == []

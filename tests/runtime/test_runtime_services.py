@@ -1,5 +1,6 @@
 """Errors, logging, lookups and the clock of the runtime."""
 import datetime
+import io
 import logging
 import subprocess
 import sys
@@ -32,6 +33,42 @@ def test_logging_goes_to_the_named_logger_with_lazy_arguments(caplog):
     records = [r for r in caplog.records if r.name == "harbex.probe"]
     assert [r.getMessage() for r in records] == ["value=a other=3"]
     assert records[0].args == ("a", 3)
+
+
+def test_a_traceback_is_the_records_scrubbed_exception_text():
+    def fail():
+        raise RuntimeError("upstream said Authorization: Bearer sk-live-123456 at https://u:pw@h.example/x?token=t0k")
+
+    try:
+        fail()
+    except RuntimeError as e:
+        error = e
+    stream = io.StringIO()
+    handler = logging.StreamHandler(stream)
+    handler.setFormatter(logging.Formatter("%(levelname)s %(name)s %(message)s"))
+    records = []
+    handler.addFilter(lambda r: records.append(r) or True)
+    logger = logging.getLogger("harbex.probe.trace")
+    logger.addHandler(handler)
+    try:
+        rtprobe.log_traceback("harbex.probe.trace", logging.ERROR, "proxy failed: tool=%s error_type=%s",
+                              ("t1", "RuntimeError"), error)
+        logger.setLevel(logging.CRITICAL)
+        rtprobe.log_traceback("harbex.probe.trace", logging.ERROR, "hidden %s", ("x",), error)
+    finally:
+        logger.removeHandler(handler)
+        logger.setLevel(logging.NOTSET)
+    [record] = records
+    assert (record.msg, record.args, record.getMessage()) == (
+        "proxy failed: tool=%s error_type=%s", ("t1", "RuntimeError"), "proxy failed: tool=t1 error_type=RuntimeError")
+    assert record.exc_info is None and record.funcName == "test_a_traceback_is_the_records_scrubbed_exception_text"
+    out = stream.getvalue()
+    first, *trace = out.rstrip("\n").split("\n")
+    assert first == "ERROR harbex.probe.trace proxy failed: tool=t1 error_type=RuntimeError"
+    assert trace[0] == "Traceback (most recent call last):" and "in fail" in out
+    assert trace[-1].startswith("RuntimeError: upstream said")
+    for secret in ("sk-live-123456", "u:pw", "t0k"):
+        assert secret not in out
 
 
 def test_get_and_truthiness_follow_python():

@@ -1,7 +1,8 @@
 """The host's HTTP application (stand-in): a small MCP server and REST
 routes behind the API-key middleware, as the real host serves them.
 
-``build_app(...)`` returns the wrapped ASGI application:
+``build_app(...)`` returns the wrapped ASGI application (the API-key
+middleware, inside the cross-origin handling of ``harbex.api.cors``):
 - ``POST /mcp`` takes a JSON-RPC-style body {"method": "tools/list"} or
   {"method": "tools/call", "params": {"name": ..., "arguments": {...}}};
 - ``GET /api/v1/whoami`` answers the identity the middleware admitted;
@@ -53,6 +54,7 @@ def build_app(
     from starlette.responses import JSONResponse
     from starlette.routing import Route
 
+    from harbex.api.cors import PrototypeCorsMiddleware
     from harbex.mcp.wexbrook import ApiKeyWexbrook
 
     mcp = build_mcp_server()
@@ -95,13 +97,13 @@ def build_app(
             Route("/health", health),
         ]
     )
-    return ApiKeyWexbrook(
+    return PrototypeCorsMiddleware(ApiKeyWexbrook(
         inner,
         api_key=api_key,
         auth_verify_url=auth_verify_url,
         protected_path_prefixes=tuple(protected_path_prefixes) if protected_path_prefixes is not None else None,
         trust_upstream_corvane_identity=trust_upstream_corvane_identity,
-    )
+    ))
 
 
 def main(argv=None) -> None:

@@ -109,6 +109,9 @@ PYBIND11_MODULE(rtprobe, m) {
     m.def("log_info2", [](const std::string& name, py::object a, py::object b) {
         rt::Logger(name).info("value=%s other=%s", a, b);
     });
+    m.def("log_traceback", [](const std::string& name, int level, const char* fmt, py::tuple args, py::object error) {
+        rt::Logger(name).with_traceback(level, fmt, args, error);
+    });
     m.def("import_attr", [](const char* mod, const char* name) { return rt::import_attr(mod, name); });
     m.def("get", [](py::object mapping, py::object key, py::object dflt) { return rt::get(mapping, key, dflt); });
     m.def("truthy", [](py::object v) { return rt::truthy(v); });

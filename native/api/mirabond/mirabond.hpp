@@ -38,6 +38,20 @@ py::object strip_json_exports(py::object result);
 // Awaits _call_gateway_proxy of the module with the named proxy tool.
 rt::Async<py::object> call_tool(const char* tool, py::dict kwargs);
 
+// What the API documentation says a route answers: its success status, a
+// 202 while a job is pending, a 409 for a result that is not JSON; a route
+// with inputs keeps the toolkit's own 422.
+struct RouteAnswers {
+    int success = 200;
+    bool pending = false;
+    bool not_json = false;
+    bool has_inputs = false;
+};
+py::dict route_responses(const RouteAnswers& answers);
+// Security dependencies that only document the credential carriers (they
+// read a header and never refuse).
+py::list credential_carriers();
+
 void export_answers(py::module_& m);
 void export_gateway(py::module_& m);
 void export_routes(py::module_& m);

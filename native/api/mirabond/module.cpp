@@ -43,6 +43,36 @@ py::dict kw(std::initializer_list<std::pair<const char*, py::object>> items) {
     return out;
 }
 
+// A constrained string whose pattern must match the whole value. The
+// toolkit's own check is re.match, where "$" also matches before a final
+// line break, so "job-1\n" would pass; the pattern text is kept as written,
+// since it is what the request schema shows.
+py::object whole_match_str(py::module_& m, const char* name, long min_length, long max_length, const char* pattern,
+                           const char* doc) {
+    py::module_ pydantic = py::module_::import("pydantic");
+    py::object regex = py::module_::import("re").attr("compile")(pattern);
+    py::dict attrs;
+    attrs["__module__"] = m.attr("__name__");
+    attrs["__doc__"] = doc;
+    attrs["min_length"] = py::int_(min_length);
+    attrs["max_length"] = py::int_(max_length);
+    attrs["regex"] = regex;
+    // The toolkit reads a validator's signature, so it gets a native callable.
+    py::object validate = rt::native_callable(py::cpp_function(
+        [](py::object cls, py::object value) {
+            py::object regex = cls.attr("regex");
+            if (regex.attr("fullmatch")(value).is_none())
+                rt::raise_instance(rt::import_attr("pydantic.errors", "StrRegexError")(
+                    py::arg("pattern") = regex.attr("pattern")));
+            return value;
+        },
+        py::name("validate"), py::arg("cls"), py::arg("value"),
+        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise."), false, m.attr("__name__"),
+        py::str(std::string(name) + ".validate"));
+    attrs["validate"] = py::module_::import("builtins").attr("classmethod")(validate);
+    return rt::make_class(m, name, py::make_tuple(pydantic.attr("ConstrainedStr")), attrs);
+}
+
 void declare_models(py::module_& m) {
     py::module_ typing = py::module_::import("typing");
     py::module_ pydantic = py::module_::import("pydantic");
@@ -50,10 +80,12 @@ void declare_models(py::module_& m) {
     py::object str = py::module_::import("builtins").attr("str");
     py::object integer = py::module_::import("builtins").attr("int");
     decl().ExportFormat = typing.attr("Literal")[py::make_tuple("xls", "xlsx", "json")];
-    decl().JobId = pydantic.attr("constr")(py::arg("min_length") = 1, py::arg("max_length") = 128,
-                                           py::arg("regex") = kJobIdPattern);
-    decl().PathJobId = py::module_::import("fastapi").attr("Path")(
-        ellipsis, py::arg("min_length") = 1, py::arg("max_length") = 128, py::arg("regex") = kJobIdPattern);
+    decl().JobId = whole_match_str(m, "MirabondJobId", 1, 128, kJobIdPattern,
+                                  "任务编号：1 到 128 个字符，整段须符合任务编号的格式（末尾换行也不行）。");
+    // The path parameter takes its bounds and pattern from the type it is
+    // declared with (constraints given to the marker would make the toolkit
+    // replace that type by its own, which matches with re.match).
+    decl().PathJobId = py::module_::import("fastapi").attr("Path")(ellipsis);
     m.attr("MirabondExportFormat") = decl().ExportFormat;
     m.attr("MirabondJobId") = decl().JobId;
     m.attr("MirabondPathJobId") = decl().PathJobId;
@@ -196,6 +228,9 @@ struct Route {
     const char* path;
     const char* name;
     const char* doc;
+    int success = 200;
+    bool pending = false;
+    bool not_json = false;
 };
 
 template <class... Args>
@@ -208,7 +243,10 @@ void route(py::module_& m, py::object router, const Route& r, rt::Async<py::obje
     m.attr(r.name) = handler;
     py::list methods;
     methods.append(r.method);
-    router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods);
+    RouteAnswers answers{r.success, r.pending, r.not_json, !params.empty()};
+    router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods, py::arg("status_code") = r.success,
+                                 py::arg("responses") = route_responses(answers),
+                                 py::arg("dependencies") = credential_carriers());
 }
 
 void declare_routes(py::module_& m) {
@@ -225,7 +263,7 @@ void declare_routes(py::module_& m) {
     py::object str = py::module_::import("builtins").attr("str");
     py::object integer = py::module_::import("builtins").attr("int");
     auto payload = [&](py::object model) { return rt::parameter("payload", K::positional_or_keyword, py::handle(), model); };
-    auto job_id = [&] { return rt::parameter("job_id", K::positional_or_keyword, decl().PathJobId, str); };
+    auto job_id = [&] { return rt::parameter("job_id", K::positional_or_keyword, decl().PathJobId, decl().JobId); };
     auto wait = [&] {
         py::object query = fastapi.attr("Query")(0, py::arg("ge") = 0, py::arg("le") = 30);
         return rt::parameter("wait_seconds", K::positional_or_keyword, query, integer);
@@ -236,21 +274,21 @@ void declare_routes(py::module_& m) {
     route(m, router, {"GET", "/quota", "mirabond_quota_api", "读取当前用户的米拉邦每日额度。"}, &quota_api, {});
     route(m, router, {"POST", "/jobs/status", "mirabond_jobs_status_api", "批量读取普通米拉邦任务状态。"}, &jobs_status_api,
           {payload(decl().JobsStatusRequest)});
-    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。"}, &submit_api,
+    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。", 202}, &submit_api,
           {payload(decl().RunRequest)});
     route(m, router, {"GET", "/jobs/{job_id}", "mirabond_job_status_api", "读取单个普通米拉邦任务状态。"}, &job_status_api,
           {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。"},
+    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。", 200, true, true},
           &job_result_api, {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。"},
+    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。", 200, true},
           &export_api, {job_id()});
-    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。"},
+    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。", 202},
           &listing_submit_api, {payload(decl().ListingRequest)});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}", "mirabond_listing_analysis_status_api",
                       "读取 Listing Analysis 任务状态。"},
           &listing_status_api, {job_id()});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}/result", "mirabond_listing_analysis_result_api",
-                      "读取 Listing Analysis 最终结果。"},
+                      "读取 Listing Analysis 最终结果。", 200, true},
           &listing_result_api,
           {job_id(), rt::parameter("export_format", K::positional_or_keyword, format_query, decl().ExportFormat)});
 }

@@ -132,13 +132,21 @@ rt::Async<py::object> stdio_allowed_tools() {
     co_return result;
 }
 
+// A request that the API-key middleware admitted on the hub's trusted
+// identity carries no key, yet it is an HTTP request: its record, not the
+// locally logged-in user, decides.
+bool admitted_by_hub(py::handle record) {
+    return rt::is_dict(record) && rt::str_equals(rt::get(record, "auth_mode"), py::str("internal"));
+}
+
 rt::Async<py::object> resolve_allowed_tools() {
-    if (!rt::truthy(rt::import_attr("harbex.mcp.context", "get_current_api_key")())) {
+    const bool keyed = rt::truthy(rt::import_attr("harbex.mcp.context", "get_current_api_key")());
+    py::object record = rt::import_attr("harbex.mcp.context", "mcp_request_ctx").attr("get")();
+    if (!keyed && !admitted_by_hub(record)) {
         py::object result = co_await g_module->attr("_stdio_allowed_tools")();
         co_return result;
     }
     py::object allowed = py::none(), enabled = py::none();
-    py::object record = rt::import_attr("harbex.mcp.context", "mcp_request_ctx").attr("get")();
     if (rt::truthy(record)) {
         allowed = checked_tools(rt::get(record, "allowed_tools"), "allowed_tools");
         enabled = checked_switch(rt::get(record, "permission_enabled"), "permission_enabled");
@@ -197,14 +205,19 @@ PYBIND11_MODULE(permissions, m) {
     m.def("invalidate_stdio_cache", [] {
         ++g_generation;
         g_module->attr("_stdio_cache") = py::none();
-    });
+    }, "Forget the cached allowed tools of the local standard-input mode, so that a new login's permissions apply "
+       "at once. Takes nothing, returns None.");
 
     py::object base = rt::import_attr("harbex.mcp.framework", "Middleware");
     py::dict attrs;
     attrs["__doc__"] = "Hides and refuses the MCP tools outside the caller's allowed set.";
     py::object cls = rt::make_class(m, "ToolPermissionMiddleware", py::make_tuple(base), attrs);
-    rt::def_async_method(cls, "on_list_tools", &on_list_tools, py::arg("context"), py::arg("call_next"));
-    rt::def_async_method(cls, "on_call_tool", &on_call_tool, py::arg("context"), py::arg("call_next"));
+    rt::def_async_method(cls, "on_list_tools", &on_list_tools, py::arg("context"), py::arg("call_next"),
+                         "Run the rest of the chain (await call_next(context)) and return its tool listing with "
+                         "only the caller's allowed tools, in order; the listing itself when every tool is allowed.");
+    rt::def_async_method(cls, "on_call_tool", &on_call_tool, py::arg("context"), py::arg("call_next"),
+                         "Run the called tool (await call_next(context)) and return its result when the caller may "
+                         "use it; otherwise raise the framework's ToolError without running it.");
     rt::bind_clock_seam(m);
     rt::call_interface(m);
 }

@@ -202,13 +202,13 @@ void export_limiter(py::module_& m) {
                    py::arg("access_resolver") = py::none());
     rt::def_method(cls, "_resolve_identity", &resolve_identity);
     rt::def_method(cls, "_resolve_access", &resolve_access, py::arg("tool_name"), py::arg("identity"));
-    rt::def_async_method(cls, "before_call", &before_call, py::arg("tool_name"));
+    rt::def_async_method(cls, "before_call", &before_call, py::arg("tool_name"), text::before_call_doc_zh);
     rt::def_async_method(cls, "after_call", &after_call, py::arg("ticket"), py::arg("response"), py::kw_only(),
-                         py::arg("cache_hit") = false);
-    rt::def_async_method(cls, "after_exception", &after_exception, py::arg("ticket"));
+                         py::arg("cache_hit") = false, text::after_call_doc_zh);
+    rt::def_async_method(cls, "after_exception", &after_exception, py::arg("ticket"), text::after_exception_doc_zh);
     rt::def_async_method(cls, "quota_snapshot", &quota_snapshot, py::arg("tool_name"),
-                         py::arg("identity") = py::none());
-    m.def("get_quota_limiter", &get_quota_limiter);
+                         py::arg("identity") = py::none(), text::quota_snapshot_doc_zh);
+    m.def("get_quota_limiter", &get_quota_limiter, text::get_limiter_doc_zh);
 }
 
 }  // namespace harbex::quota

@@ -31,8 +31,8 @@ void export_store_protocol(py::module_& m) {
     py::cpp_function two([](py::object self, py::object a, py::object b) {
         return rt::make_coroutine(does_nothing_with(self, a, b), "QuotaStore");
     });
-    method("get_policy", {"tool_name"}, one, nullptr);
-    method("reserve", {"policy", "identity"}, two, nullptr);
+    method("get_policy", {"tool_name"}, one, q::text::get_policy_doc_zh);
+    method("reserve", {"policy", "identity"}, two, q::text::reserve_doc_zh);
     method("refund_failure", {"policy", "identity"}, two, q::text::refund_failure_doc_zh);
     method("refund_cached_call", {"policy", "identity"}, two, q::text::refund_cached_doc_zh);
     method("snapshot", {"policy", "identity"}, two, q::text::snapshot_doc_zh);

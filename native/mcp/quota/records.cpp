@@ -127,15 +127,16 @@ void export_records(py::module_& m) {
     m.attr("_quota_access_ctx") = h.access_ctx->object();
     m.attr("_default_limiter") = py::none();
 
-    m.def("default_quota_policies", &default_quota_policies);
+    m.def("default_quota_policies", &default_quota_policies, text::default_policies_doc_zh);
     m.def("_default_sqlite_path", &default_sqlite_path);
     m.def("_quota_enabled", &quota_enabled);
     m.def(
         "set_quota_access_context", [](py::object access_context) { return handles().access_ctx->set(access_context); },
-        py::arg("access_context"));
+        text::set_access_doc_zh, py::arg("access_context"));
     m.def(
-        "reset_quota_access_context", [](py::object token) { handles().access_ctx->reset(token); }, py::arg("token"));
-    m.def("get_quota_access_context", [] { return handles().access_ctx->get(); });
+        "reset_quota_access_context", [](py::object token) { handles().access_ctx->reset(token); },
+        text::reset_access_doc_zh, py::arg("token"));
+    m.def("get_quota_access_context", [] { return handles().access_ctx->get(); }, text::get_access_doc_zh);
 }
 
 }  // namespace harbex::quota

@@ -434,15 +434,15 @@ void export_store(py::module_& m) {
                    py::arg("conn"), py::arg("policy"), py::arg("identity_key"), py::arg("identity_hash"),
                    py::arg("calls"), py::arg("failures"), py::arg("effective_limit"), py::arg("now"));
 
-    rt::def_async_method(cls, "get_policy", &get_policy, py::arg("tool_name"));
-    rt::def_async_method(cls, "reserve", &reserve, py::arg("policy"), py::arg("identity"));
+    rt::def_async_method(cls, "get_policy", &get_policy, py::arg("tool_name"), text::get_policy_doc_zh);
+    rt::def_async_method(cls, "reserve", &reserve, py::arg("policy"), py::arg("identity"), text::reserve_doc_zh);
     rt::def_async_method(cls, "refund_failure", &refund_failure, py::arg("policy"), py::arg("identity"),
                          text::refund_failure_doc_zh);
     rt::def_async_method(cls, "refund_cached_call", &refund_cached_call, py::arg("policy"), py::arg("identity"),
                          text::refund_cached_doc_zh);
     rt::def_async_method(cls, "snapshot", &snapshot_op, py::arg("policy"), py::arg("identity"), text::snapshot_doc_zh);
     rt::def_async_method(cls, "upsert_bonus_daily_limit", &upsert_bonus_daily_limit, py::arg("service"),
-                         py::arg("email"), py::arg("bonus_daily_limit"));
+                         py::arg("email"), py::arg("bonus_daily_limit"), text::upsert_bonus_doc_zh);
 }
 
 }  // namespace harbex::quota

@@ -32,6 +32,28 @@ inline constexpr const char* protocol_doc_zh = "限额存储协议，便于测�
 inline constexpr const char* refund_failure_doc_zh = "业务失败后退回一次 calls，并累计 failures。";
 inline constexpr const char* refund_cached_doc_zh = "缓存命中后退回一次 calls，并保留 failures。";
 inline constexpr const char* snapshot_doc_zh = "读取当前身份的额度快照，不占用次数。";
+inline constexpr const char* get_policy_doc_zh = "读取工具当前的 QuotaPolicy；工具没有策略或策略已停用时返回 None。";
+inline constexpr const char* reserve_doc_zh =
+    "为身份占用今日一次 calls，返回 (allowed, 额度快照)；达到上限时 allowed 为 False 且不计数。";
+inline constexpr const char* upsert_bonus_doc_zh =
+    "写入或更新某服务下某邮箱的每日额外额度；额度为负数时抛出 ValueError，存储不可用时抛出 QuotaUnavailableError。";
+inline constexpr const char* resolve_doc_zh =
+    "当前调用的限额身份：\"email:\" 加已验证或本地登录的邮箱，或 \"api_key:\" 加 API Key 摘要；都没有时返回 None。";
+inline constexpr const char* before_call_doc_zh =
+    "工具调用前的限额判定：未计量的工具直接放行，计量的工具预占一次 calls，返回 QuotaDecision；"
+    "超额、无法识别身份或存储不可用时 allowed 为 False 并附错误响应。";
+inline constexpr const char* after_call_doc_zh =
+    "工具返回后处理预占：业务失败退回并累计 failures，缓存命中（cache_hit）退回，"
+    "有 ticket 时在同一 response 上写入 quota 快照并返回它。";
+inline constexpr const char* after_exception_doc_zh =
+    "工具抛出异常后退回 ticket 预占的一次 calls 并累计 failures；没有计量的 ticket 时什么也不做。";
+inline constexpr const char* quota_snapshot_doc_zh =
+    "读取工具对某身份（默认当前调用方）的额度快照，不占用次数；限额关闭、工具没有策略或无法识别身份时抛出 ValueError。";
+inline constexpr const char* get_limiter_doc_zh = "进程内共用的 QuotaLimiter，首次调用时以默认 SQLite 存储创建。";
+inline constexpr const char* default_policies_doc_zh = "默认限额策略：新的 dict，工具名到 QuotaPolicy。";
+inline constexpr const char* set_access_doc_zh = "在当前上下文设置 QuotaAccessContext（可为 None），返回用于恢复的令牌。";
+inline constexpr const char* reset_access_doc_zh = "用 set_quota_access_context 返回的令牌恢复之前的 QuotaAccessContext。";
+inline constexpr const char* get_access_doc_zh = "当前上下文的 QuotaAccessContext；未设置时返回 None。";
 
 inline constexpr const char* env_quota_enabled = "HARBEX_MCP_QUOTA_ENABLED";
 inline constexpr const char* env_sqlite_path = "HARBEX_MCP_QUOTA_SQLITE_PATH";

@@ -90,6 +90,8 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
     const double started = traced ? rt::monotonic_seconds() : 0.0;
     const bool remote = rt::truthy(self.attr(rt::interned<"_auth_verify_url">()));
     const std::string path8 = traced ? rt::to_utf8(path_obj) : std::string();
+    // The path as log lines show it: request data, control characters escaped.
+    const py::object logged_path = traced ? py::object(rt::escape_controls(path_obj)) : py::object(py::none());
     if (traced) {
         std::string keys = query_keys(scope);
         std::string names = header_names(scope);
@@ -97,7 +99,7 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
         trace_text("request_start method=" + rt::to_utf8(py::str(method)) + " path=" + path8 +
                    " query_keys=" + keys + " headers=" + names);
         bool has_key = rt::truthy(token);
-        logger().info("[TROVIK-TRACE] auth_verify_start path=%s has_api_key=%s mode=%s", path_obj,
+        logger().info("[TROVIK-TRACE] auth_verify_start path=%s has_api_key=%s mode=%s", logged_path,
                       py::bool_(has_key), remote ? "remote" : "fixed");
         trace_text("auth_verify_start path=" + path8 + " has_api_key=" + py_bool(has_key) +
                    " mode=" + (remote ? "remote" : "fixed"));
@@ -122,7 +124,7 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
         }
         if (unavailable) {
             if (traced) {
-                logger().warning("[TROVIK-TRACE] auth_verify_error path=%s error_type=%s elapsed_ms=%s", path_obj,
+                logger().warning("[TROVIK-TRACE] auth_verify_error path=%s error_type=%s elapsed_ms=%s", logged_path,
                                  "ApiKeyVerificationUnavailable", elapsed_ms(started));
                 trace_text("auth_verify_error path=" + path8 +
                            " error_type=ApiKeyVerificationUnavailable elapsed_ms=" +
@@ -133,7 +135,7 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
         }
         bool valid = rt::truthy(user_info);
         if (traced) {
-            logger().info("[TROVIK-TRACE] auth_verify_done path=%s valid=%s elapsed_ms=%s", path_obj,
+            logger().info("[TROVIK-TRACE] auth_verify_done path=%s valid=%s elapsed_ms=%s", logged_path,
                           py::bool_(valid), elapsed_ms(started));
             trace_text("auth_verify_done path=" + path8 + " valid=" + py_bool(valid) +
                        " elapsed_ms=" + std::to_string(elapsed_ms(started)));
@@ -175,7 +177,7 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
         if (traced) trace_text("app_dispatch_start path=" + path8);
         co_await app(scope, channels.attr(rt::interned<"tracing_receive">()), channels.attr(rt::interned<"tracking_send">()));
     } catch (py::error_already_set& e) {
-        if (is_client_disconnect(e)) logger().debug("客户端断开连接: %s", path_obj);
+        if (is_client_disconnect(e)) logger().debug("客户端断开连接: %s", rt::escape_controls(path_obj));
         else if (!is_expected_asgi_message(e)) failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();

@@ -70,7 +70,8 @@ void export_fixed_key_provider(py::module_& m) {
         py::list scopes;
         scopes.append("harbex:mcp");
         co_return state().access_token(token, "default", scopes);
-    }, py::arg("token"));
+    }, "The AccessToken (client default, scope harbex:mcp) when token equals the configured key, otherwise None.",
+       py::arg("token"));
 }
 
 void start_up_line(py::handle api_key, py::handle verify_url) {

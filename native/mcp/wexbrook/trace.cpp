@@ -37,7 +37,9 @@ void make_parents(const std::string& path) {
 
 void append_line(const std::string& path, const std::string& line) {
     make_parents(path);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // A symbolic link in the file's place is not followed: whoever can write
+    // the working folder must not turn trace lines into writes elsewhere.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return;
     // One write per line, so lines of concurrent writers never interleave.
     ssize_t ignored = ::write(fd, line.data(), line.size());
@@ -81,7 +83,8 @@ rt::Async<void> tracking_send(py::object self, py::object message) {
 
 void trace_text(std::string_view message) {
     std::string line = utc_stamp() + " pid=" + std::to_string(::getpid()) + " [TROVIK-TRACE] ";
-    line.append(message);
+    // Request data is part of many messages: one message, one line.
+    line.append(rt::escape_controls_utf8(message));
     line.push_back('\n');
     try {
         py::object out = py::module_::import("sys").attr("stdout");

@@ -25,16 +25,33 @@ py::object get_client(py::object self) {
     return client;
 }
 
-// "ClassName: repr(error)", scrubbed: it goes to a log line and a message.
+// "ClassName: ClassName('message')", the message scrubbed: it goes to a log
+// line and into the error's message. Never the error's own repr: that of a
+// UnicodeEncodeError, say, holds the whole text it failed on, the key.
 py::str failure_description(const py::error_already_set& e) {
     py::object value = rt::exception_value(e);
-    std::string text = rt::type_name(value) + ": " + rt::to_utf8(py::repr(value));
-    return rt::from_utf8(rt::scrub_utf8(text));
+    std::string name = rt::type_name(value);
+    std::string message = rt::to_utf8(py::repr(rt::scrub(value)));
+    return rt::from_utf8(name + ": " + name + "(" + message + ")");
+}
+
+// A key goes out in a request header, which carries printable ASCII only
+// and no blank at either end. Any other key (a zero-width space pasted
+// along, a line break) cannot be what the verifier issued: it is refused
+// without a request, not taken for a verifier failure.
+bool can_be_sent(py::handle key) {
+    if (!rt::is_str(key) || !PyUnicode_IS_ASCII(key.ptr())) return false;
+    const char* data = reinterpret_cast<const char*>(PyUnicode_DATA(key.ptr()));
+    Py_ssize_t n = PyUnicode_GET_LENGTH(key.ptr());
+    if (n == 0 || data[0] == ' ' || data[n - 1] == ' ') return false;
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (data[i] < 0x20 || data[i] == 0x7F) return false;
+    return true;
 }
 
 rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
     py::object url = self.attr(rt::interned<"_auth_verify_url">());
-    if (!rt::truthy(api_key) || !rt::truthy(url)) co_return py::none();
+    if (!rt::truthy(api_key) || !rt::truthy(url) || !can_be_sent(api_key)) co_return py::none();
     double now = rt::wall_seconds();
     py::dict cache = self.attr(rt::interned<"_verify_cache">());
     py::object entry = rt::get(cache, api_key);

@@ -5,6 +5,7 @@
 #include "rt/all.hpp"
 #include "rt/calls.hpp"
 #include "rt/async.hpp"
+#include "rt/controls.hpp"
 
 #include <string_view>
 
@@ -30,7 +31,8 @@ bool keys_equal(py::handle presented, py::handle configured);
 py::object header(py::handle scope, std::string_view lower_name);
 void bind_carriers(py::handle cls);
 
-// Trace lines and the per-request channel wrappers.
+// Trace lines and the per-request channel wrappers. A line's control
+// characters are escaped, so a message is always one line.
 void trace_trovik(py::handle message);
 void trace_text(std::string_view message);
 void bind_tracing(py::module_& m);

@@ -339,6 +339,7 @@ py::object sleep(double seconds);
 py::object wait_for(py::handle awaitable, double timeout);
 template <class T>
 Async<T> wait_for(Async<T> task, double timeout, const std::string& qualname = "wait_for");
+// isinstance(e, asyncio.TimeoutError)
 bool is_timeout(const py::error_already_set& e);
 // isinstance(e, asyncio.CancelledError)
 bool is_cancelled(const py::error_already_set& e);

@@ -45,9 +45,12 @@ py::object wait_for(py::handle awaitable, double timeout) {
     return cached(fn, "asyncio", "wait_for")(awaitable, timeout);
 }
 
+// What `except asyncio.TimeoutError` catches on the running interpreter: the
+// built-in TimeoutError from 3.11 on, asyncio's own class before (where a
+// built-in TimeoutError raised by the awaited work passes through).
 bool is_timeout(const py::error_already_set& e) {
     static PyObject* cls = nullptr;
-    return e.matches(cached(cls, "asyncio", "TimeoutError")) || e.matches(PyExc_TimeoutError);
+    return e.matches(cached(cls, "asyncio", "TimeoutError"));
 }
 
 bool is_cancelled(const py::error_already_set& e) {

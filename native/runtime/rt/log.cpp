@@ -16,13 +16,26 @@ void Logger::with_traceback(int level, const char* fmt, py::tuple args, py::hand
     if (!enabled(level)) return;
     static PyObject* format_exception = nullptr;
     py::handle fe = gil_once(format_exception, [] { return py::module_::import("traceback").attr("format_exception"); });
-    py::str trace = py::str("").attr("join")(fe(error));
-    py::list call;
-    call.append(py::int_(level));
-    call.append(py::str(std::string(fmt) + "\n%s"));
-    for (auto item : args) call.append(item);
-    call.append(scrub(trace));
-    logger().attr("log")(*py::tuple(call));
+    py::object trace = scrub(py::str("").attr("join")(fe(error)));
+    // As Formatter.formatException gives it: no line break at the end.
+    trace = trace.attr("rstrip")("\n");
+
+    // The record is made as Logger._log makes it, except that the trace
+    // goes in as the already formatted exception text: formatters print
+    // exc_text after the line and never format exc_info themselves, so
+    // only the scrubbed text can reach a handler.
+    py::object lg = logger();
+    py::object where = py::make_tuple("(unknown file)", 0, "(unknown function)", py::none());
+    try {
+        where = lg.attr("findCaller")();
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_ValueError)) throw;
+    }
+    py::tuple w(where);
+    py::object record = lg.attr("makeRecord")(lg.attr("name"), level, w[0], w[1], py::str(fmt), args, py::none(),
+                                              w[2], py::none(), w[3]);
+    record.attr("exc_text") = trace;
+    lg.attr("handle")(record);
 }
 
 }  // namespace harbex::rt

@@ -20,10 +20,11 @@ public:
     template <class... A> void warning(const char* fmt, A&&... a) const { log(30, fmt, std::forward<A>(a)...); }
     template <class... A> void error(const char* fmt, A&&... a) const { log(40, fmt, std::forward<A>(a)...); }
 
-    // fmt % args at level, with the error's traceback appended after a line
-    // break, the traceback passed through the scrubber first (a traceback
-    // repeats the error's text, which may carry another component's
-    // credentials). args holds the %-arguments of fmt.
+    // fmt % args at level, with the error's traceback attached to the record
+    // as its exception text (formatters print it after the line), passed
+    // through the scrubber first: a traceback repeats the error's text, which
+    // may carry another component's credentials. The record's message stays
+    // fmt with its %-arguments in args.
     void with_traceback(int level, const char* fmt, py::tuple args, py::handle error) const;
 
     template <class... A>

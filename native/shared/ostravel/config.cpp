@@ -91,7 +91,7 @@ void export_client(py::module_& m) {
     py::cpp_function enabled(
         [](py::object self) { return non_empty_text(py::getattr(self, "endpoint", py::none())); },
         py::name("enabled"));
-    cls.attr("enabled") = builtins.attr("property")(enabled);
+    cls.attr("enabled") = builtins.attr("property")(enabled, py::none(), py::none(), text::kEnabledDoc);
     add_auth_methods(cls);
     add_upload_methods(cls);
 }

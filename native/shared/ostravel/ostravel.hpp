@@ -17,6 +17,7 @@ inline constexpr const char* kModuleDoc = "公共文件上传客户端。";
 inline constexpr const char* kClientDoc = "复用 zell 鉴权的公共文件上传客户端。";
 inline constexpr const char* kResultDoc = "文件上传结果。";
 inline constexpr const char* kUploadDoc = "上传文件并返回远端下载链接。";
+inline constexpr const char* kEnabledDoc = "endpoint 为非空文本时为 True。";
 inline constexpr const char* kPostWithRetryDoc = "执行文件上传，并对网关类瞬时错误做有限重试。";
 inline constexpr const char* kPostOnceDoc = "单次上传请求；每次重试都重新打开文件句柄。";
 inline constexpr const char* kSafeMessageDoc = "在共享异常边界隐藏疑似凭证及响应转储，保护所有上传调用方。";

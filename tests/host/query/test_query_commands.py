@@ -19,7 +19,7 @@ def planned(monkeypatch):
 
 def test_plan_prints_the_contract(planned, tmp_path, capsys):
     planner = planned(order_sales_contract(7))
-    assert main(["kestrun", "近7天", "销售额", "--base-dir", str(tmp_path), "--field", "price_cny", "--top-n", "2"]) == 0
+    assert main(["kestrun", "近7天", "销售额", "--base-dir", str(tmp_path), "--field", "price", "--top-n", "2"]) == 0
     out = json.loads(capsys.readouterr().out)
     assert out["status"] == "planned" and "result" not in out
     assert planner.calls[0]["query"] == "近7天 销售额" and planner.calls[0]["top_n"] == 2
@@ -27,11 +27,11 @@ def test_plan_prints_the_contract(planned, tmp_path, capsys):
 
 def test_flow_prints_the_result_and_writes_the_file(planned, tmp_path, capsys):
     planned(order_sales_contract(30, dims=("date_id",), order=[{"field": "date_id", "desc": False}]))
-    assert main(["query_flow", "近30天每天的销售额", "--base-dir", str(tmp_path), "--order-by", "price_cny:desc",
+    assert main(["query_flow", "近30天每天的销售额", "--base-dir", str(tmp_path), "--order-by", "price:desc",
                  "--limit", "5", "--result-dir", str(tmp_path / "out")]) == 0
     out = json.loads(capsys.readouterr().out)
     rows = out["result"]["result"]["data"]
-    assert len(rows) == 5 and [r["price_cny"] for r in rows] == sorted((r["price_cny"] for r in rows), reverse=True)
+    assert len(rows) == 5 and [r["price"] for r in rows] == sorted((r["price"] for r in rows), reverse=True)
     assert out["result_disclosures"]["full_result_file"].startswith(str(tmp_path / "out"))
 
 

@@ -8,7 +8,7 @@ def test_cards_follow_the_dataset_rows(catalogue):
     assert [c["dataset_alias"] for c in cards] == [d["dataset_alias"] for d in catalogue["datasets"]]
     sales = cards[1]
     assert list(sales)[:3] == ["dataset_alias", "dataset_name", "dataset_category"]
-    assert sales["metric_terms"][:4] == ["price_cny", "销售额", "销售金额", "price"]
+    assert sales["metric_terms"][:4] == ["price", "销售额", "销售金额", "price_original"]
     assert "date_id" in sales["dimension_terms"] and "日期" in sales["dimension_terms"]
     assert sales["select_column_terms"][:2] == ["dept_name", "部门"]
     assert "remarks" in sales and "semantic_scope" not in sales

@@ -68,6 +68,10 @@ def test_broken_rules_are_refused(rules, path, value, code):
     ("亚马逊SC上月销量", ["sales"], {"platform": ["amazon_sc"]}, ["销量"]),
     ("亚马逊 VC 只看销售额", ["sales"], {"platform": ["amazon_vc"]}, ["销售额"]),
     ("亚马逊和沃尔玛的毛利率", ["sales"], {"platform": ["amazon", "walmart"]}, ["毛利率"]),
+    # an exact platform name is that platform alone; the family word stays the family
+    ("近7天Amazon-SC的销量", ["sales"], {"platform": ["amazon_sc"]}, ["销量"]),
+    ("amazon_vc和AmazonSC的销量", ["sales"], {"platform": ["amazon_sc", "amazon_vc"]}, ["销量"]),
+    ("amazon的销量", ["sales"], {"platform": ["amazon"]}, ["销量"]),
     ("按广告活动看SP广告的ACOS", ["advertising"], {"ad_type": ["sp"], "grain": ["campaign"]}, ["acos"]),
     ("各仓库的可售库存和库龄", ["inventory"], {}, ["可售库存", "库龄"]),
     ("销售额（原币）", ["sales"], {}, ["销售额（原币）"]),

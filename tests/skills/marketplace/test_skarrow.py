@@ -1,10 +1,18 @@
 """harbex.skills.marketplace.skarrow against a local HTTP marketplace on
 127.0.0.1, with real ZIP packages and real folders."""
+import fcntl
+import functools
 import io
 import json
 import logging
 import os
+import signal
+import struct
+import subprocess
+import sys
+import time
 import zipfile
+import zlib
 
 import pytest
 from starlette.applications import Starlette
@@ -15,16 +23,51 @@ from fixtures.http_backend import serve_asgi
 from harbex.skills.marketplace import skarrow as sk
 
 
-def zip_bytes(entries):
+def zip_bytes(entries, compression=zipfile.ZIP_STORED):
     """entries: (name, data) or (name, data, mode) with mode the Unix file type and permissions."""
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w") as zf:
         for name, data, *mode in entries:
             info = zipfile.ZipInfo(name)
+            info.compress_type = compression
             if mode:
                 info.external_attr = mode[0] << 16
             zf.writestr(info, data)
     return buf.getvalue()
+
+
+MiB = 1 << 20
+
+
+@functools.lru_cache(maxsize=None)
+def deflated_zeros(size):
+    packer, crc, chunk = zlib.compressobj(9, zlib.DEFLATED, -15), 0, bytes(MiB)
+    parts = []
+    for start in range(0, size, MiB):
+        piece = chunk[:min(MiB, size - start)]
+        parts.append(packer.compress(piece))
+        crc = zlib.crc32(piece, crc)
+    return b"".join(parts) + packer.flush(), crc
+
+
+def deflated_zip(entries):
+    """A real ZIP of deflated entries (name, data), data given as bytes or as
+    a number of zero bytes, each size compressed once: packages that unpack
+    to far more than they weigh, made in a fraction of a second."""
+    body, directory = bytearray(), bytearray()
+    for name, data in entries:
+        if isinstance(data, int):
+            (packed, crc), size = deflated_zeros(data), data
+        else:
+            packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+            packed, crc, size = packer.compress(data) + packer.flush(), zlib.crc32(data), len(data)
+        raw = name.encode()
+        directory += struct.pack("<4s6H3L5H2L", b"PK\1\2", 20, 20, 0, 8, 0, 0x21, crc, len(packed), size, len(raw),
+                                 0, 0, 0, 0, 0, len(body)) + raw
+        body += struct.pack("<4s5H3L2H", b"PK\3\4", 20, 0, 8, 0, 0x21, crc, len(packed), size, len(raw), 0) + raw + packed
+    count = min(len(entries), 0xFFFF)  # zipfile reads the directory, not this count
+    end = struct.pack("<4s4H2LH", b"PK\5\6", 0, 0, count, count, len(directory), len(body), 0)
+    return bytes(body + directory + end)
 
 
 @pytest.fixture
@@ -311,3 +354,92 @@ def test_linking_failure(market, home, monkeypatch):
     result = sk.install_remote_skill("alice@s", runtime="claude")
     assert result["success"] is False and result["error"]["type"] == "OSError"
     assert (store(home) / "s" / "SKILL.md").exists()
+
+
+# ------------------------------------------------------------ bounded unpacking and the store
+
+
+def snapshot(home):
+    """Every path in the store with its size (folders as -1); the version record's text."""
+    root = store(home)
+    listing = sorted((str(p.relative_to(root)), -1 if p.is_dir() else p.stat().st_size) for p in root.rglob("*"))
+    return listing, (root / "s" / "data" / "VERSION.json").read_text()
+
+
+def hidden(home):
+    return sorted(p.name for p in store(home).iterdir() if p.name.startswith("."))
+
+
+def nested(depth, leaf="f.txt"):
+    return "/".join(["d"] * (depth - 1) + [leaf])
+
+
+@pytest.mark.parametrize("package, message", [
+    (lambda: zip_bytes([(f"f{i}", b"") for i in range(10001)]), "解压技能包失败，条目数量超过 10000 个上限"),
+    (lambda: zip_bytes([("SKILL.md", b"doc"), (nested(33), b"x")]), "解压技能包失败，目录层级超过 32 层上限"),
+    (lambda: zip_bytes([(nested(2500), b"x")]), "解压技能包失败，目录层级超过 32 层上限"),
+    (lambda: deflated_zip([("SKILL.md", b"doc"), ("big.bin", 128 * MiB + 1)]),
+     "解压技能包失败，单个文件解压后超过 128 MiB 上限"),
+    (lambda: deflated_zip([("SKILL.md", b"doc")] + [(f"p{i}.bin", 128 * MiB) for i in range(4)] + [("last", b"!")]),
+     "解压技能包失败，解压后总大小超过 512 MiB 上限"),
+    (lambda: zip_bytes([("SKILL.md", b"doc")], zipfile.ZIP_BZIP2), "解压技能包失败，压缩方式不受支持"),
+], ids=["entries", "depth", "depth-2500", "entry-size", "total-size", "bzip2"])
+def test_caps_refuse_the_package_and_keep_the_copy(market, home, package, message):
+    assert sk.install_remote_skill("alice@s")["success"]
+    before = snapshot(home)
+    market.package = package()
+    result = sk.install_remote_skill("alice@s", force=True)
+    assert result["success"] is False and result["error"] == {"type": "SkillRemoteError", "message": message}
+    assert snapshot(home) == before and hidden(home) == []
+    with pytest.raises(sk.SkillRemoteError):
+        sk._build_skill_dir("t", market.package, "1")
+    assert [p.name for p in (store(home) / "t").iterdir()] == []
+
+
+def test_packages_at_the_caps_install(market, home):
+    market.package = zip_bytes([("SKILL.md", b"doc"), (nested(32), b"deep")] + [(f"f/{i}", b"") for i in range(9998)])
+    assert sk.install_remote_skill("alice@s", skills_dir=str(home / "c"))["success"]
+    assert (home / "c" / "s" / nested(32)).read_bytes() == b"deep" and len(os.listdir(store(home) / "s" / "f")) == 9998
+
+
+INSTALL = """
+import json, sys
+from harbex.skills.marketplace import skarrow
+result = skarrow.install_remote_skill(*json.loads(sys.argv[1]))
+# the peak resident memory of this program (its image since exec, unlike ru_maxrss)
+peak = next(int(line.split()[1]) for line in open("/proc/self/status") if line.startswith("VmHWM:"))
+print(json.dumps([result, peak * 1024]), flush=True)
+"""
+
+
+def start_install(market, home, *args):
+    """install_remote_skill(*args) in a child process of its own."""
+    env = dict(os.environ, HOME=str(home), HARBEX_SKILLS_MARKETPLACE_URL=market.url, TMPDIR=str(home))
+    return subprocess.Popen([sys.executable, "-c", INSTALL, json.dumps(args)], env=env, stdout=subprocess.PIPE)
+
+
+def finish_install(child):
+    """The child's result and its peak resident memory in bytes."""
+    out, _ = child.communicate(timeout=120)
+    assert child.returncode == 0
+    return json.loads(out)
+
+
+@pytest.mark.parametrize("package, message", [
+    # about 3 MiB that would unpack to 1 GiB, in 16 entries each below the entry cap
+    (lambda: deflated_zip([("SKILL.md", b"# bomb"), ("assets/noise.bin", os.urandom(2 * MiB))]
+                          + [(f"data/part{i}.bin", 64 * MiB) for i in range(16)]),
+     "解压技能包失败，解压后总大小超过 512 MiB 上限"),
+    # 40 MiB of empty entries, each of which would cost Python's zipfile an object
+    (lambda: deflated_zip([(f"{i:06}", b"") for i in range(450000)]), "解压技能包失败，条目数量超过 10000 个上限"),
+], ids=["bomb", "entries"])
+def test_refusal_memory_and_disk_stay_bounded(market, home, package, message):
+    assert sk.install_remote_skill("alice@s")["success"]
+    before = snapshot(home)
+    market.package = package()
+    result, peak = finish_install(start_install(market, home, "alice@s", None, None, None, True))
+    assert result["error"] == {"type": "SkillRemoteError", "message": message}
+    print(f"package {len(market.package) / MiB:.1f} MiB, peak RSS {peak / MiB:.0f} MiB")
+    assert peak < 256 * MiB
+    assert snapshot(home) == before and hidden(home) == []
+    assert sum(p.stat().st_size for p in home.rglob("*") if p.is_file()) < MiB

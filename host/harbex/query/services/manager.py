@@ -15,8 +15,11 @@ database of ``sample_db``, made on first use below the manager's base folder
      "result": {"success": True, "data": rows, "meta": meta}}
 
 with ``meta`` {``table_id``, ``total`` (rows of the whole result),
-``limit``, ``offset``, ``currency`` (the code of the amounts, null when no
-amount was asked for), ``data_as_of`` (the newest day of the sample)}. A
+``limit``, ``offset``, ``currency`` (the code of the converted amounts: the
+base currency CNY, or the template's ``globalCurrency``; null when no such
+amount was asked for), ``amount_currencies`` (the currency of each returned
+amount column, see ``sample_db``), ``data_as_of`` (the newest day of the
+sample)}. A
 template answer holds its rows once, under ``result``, so that a caller that
 replaces them (a preview) leaves no second copy behind. A query the engine
 refuses (an unknown dataset, field, operator or aggregation, a limit above
@@ -100,8 +103,10 @@ class QueryManager:
             rows, total = query.run(conn)
         finally:
             conn.close()
+        converted = any(isinstance(code, str) for code in query.amount_currencies.values())
         meta = {"table_id": query.dataset.table_id, "total": total, "limit": query.limit, "offset": query.offset,
-                "currency": query.currency or ("CNY" if query.money else None), "data_as_of": self._data_as_of}
+                "currency": (query.currency or sample_db.BASE_CURRENCY) if converted else None,
+                "amount_currencies": copy.deepcopy(query.amount_currencies), "data_as_of": self._data_as_of}
         return {"success": True, "code": 200, "message": "ok", "meta": meta,
                 "result": {"success": True, "data": rows, "meta": dict(meta)}}
 

@@ -21,15 +21,28 @@ answer inside a successful envelope (``result.success`` false with
 ``error.code``, ``error.message`` and ``error.details.errors``), never an
 exception.
 
-Amounts are stored in CNY. A template with ``globalCurrency`` gets its
-amounts in that currency, converted by the service's own rates
-(``CNY_PER_UNIT``); the answer declares the currency in ``meta.currency``.
+Amounts are stored in the service's base currency, CNY (``BASE_CURRENCY``),
+and are never added across currencies. A template without
+``globalCurrency`` gets them in CNY; one with it gets them converted by the
+service's own rates (``CNY_PER_UNIT``). Either way the answer declares the
+currency in ``meta.currency`` and, per returned amount column, in
+``meta.amount_currencies`` (alias -> code). An original-currency amount (a
+field with a ``currency_field`` in the catalogue) stays in the currency of
+its row: it is aggregated only within a grouping by that currency field
+(``meta.amount_currencies`` then names the alias of the currency column as
+``{"per_row_field": alias}``), and a SUM, AVG, MIN or MAX of it without that
+grouping is refused (``CROSS_CURRENCY_AGGREGATION``).
+
+Formula metrics are computed in floating point and rounded to two decimal
+places, or to the ``decimal_places`` the catalogue gives the field.
+
 ``dataComparison`` is accepted and not evaluated: the answer carries no
 comparison columns.
 """
 from __future__ import annotations
 
 import datetime
+import hashlib
 import os
 import pathlib
 import random
@@ -38,7 +51,10 @@ import sqlite3
 import tempfile
 from typing import Any, Dict, List, Optional, Sequence, Tuple
 
-GENERATOR_VERSION = 1
+GENERATOR_VERSION = 2
+# Seeds the sample rows; kept apart from the generator version so that a new
+# generator leaves every drawn value as it was.
+SEED_VERSION = 1
 SAMPLE_DAYS = 180
 ROWS_PER_DAY = 20
 DEFAULT_PAGE = 1000
@@ -48,10 +64,11 @@ DB_NAME = "sample.sqlite3"
 
 _BEIJING = datetime.timezone(datetime.timedelta(hours=8))
 
+BASE_CURRENCY = "CNY"
 # The service's own exchange rates: CNY per unit of each currency.
 CNY_PER_UNIT = {"CNY": 1.0, "USD": 7.2, "EUR": 7.8, "GBP": 9.1, "JPY": 0.048, "CAD": 5.3}
 # Metrics that are amounts (stored in CNY, converted for a global currency).
-MONEY_FIELDS = frozenset({"price_cny", "gross_profit", "advertising_fee", "ad_spend", "ad_sales", "cpc"})
+MONEY_FIELDS = frozenset({"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales", "cpc"})
 AGGREGATIONS = {"SUM": "SUM", "AVG": "AVG", "MIN": "MIN", "MAX": "MAX", "COUNT": "COUNT"}
 COMPARISONS = {">=": ">=", "<=": "<=", ">": ">", "<": "<", "=": "=", "!=": "!="}
 LIST_OPERATORS = {"in": "IN", "not_in": "NOT IN"}
@@ -95,8 +112,13 @@ def _sell_sku(store: Tuple, product: Tuple) -> str:
     return f"{store[0]}-{product[0][3:]}"
 
 
+_ASIN_ALPHABET = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+
+
 def _asin(product: Tuple) -> str:
-    return "B0" + product[0][3:] + "XK" + str(len(product[3]))
+    """A fixed ASIN per product in the real shape: B0 and eight upper-case letters or digits."""
+    digest = hashlib.sha256(f"harbex-sample-asin:{product[0]}".encode("ascii")).digest()
+    return "B0" + "".join(_ASIN_ALPHABET[b % len(_ASIN_ALPHABET)] for b in digest[:8])
 
 
 # ------------------------------------------------------------------ the catalogue
@@ -113,6 +135,9 @@ class Dataset:
         self.category = entry.get("dataset_category")
         self.columns: List[str] = []
         self.formulas: Dict[str, str] = {}
+        self.decimals: Dict[str, int] = {}
+        # Original-currency amounts: field -> the field holding each row's currency.
+        self.currency_fields: Dict[str, str] = {}
         self.snapshots: set = set()
         self.defaults: List[Tuple[str, str, Any]] = []
         for field in entry.get("fields") or []:
@@ -122,8 +147,13 @@ class Dataset:
             expression = field.get("summary_expression")
             if str(field.get("has_formula_config")) == "1" and isinstance(expression, str) and expression:
                 self.formulas[name] = expression
+                places = field.get("decimal_places")
+                self.decimals[name] = places if isinstance(places, int) and not isinstance(places, bool) else 2
             else:
                 self.columns.append(name)
+            currency_field = field.get("currency_field")
+            if isinstance(currency_field, str) and _IDENTIFIER.fullmatch(currency_field):
+                self.currency_fields[name] = currency_field
             if str(field.get("snapshot_metric")) == "1":
                 self.snapshots.add(name)
             config = field.get("filter_config")
@@ -136,10 +166,13 @@ _IDENTIFIER = re.compile(r"[a-z_][a-z0-9_]*")
 _FORMULA_TOKEN = re.compile(r"\s*(?:(sum|nullif|avg|min|max|count)\s*\(|([a-z_][a-z0-9_]*)|(\d+(?:\.\d+)?)|([()+\-*/,]))")
 
 
-def _formula_sql(expression: str, columns: Sequence[str]) -> str:
+def _formula_sql(expression: str, columns: Sequence[str], decimals: int) -> str:
     """The catalogue's summary expression as SQL: only aggregate calls, the
-    dataset's own columns, numbers and arithmetic; anything else is refused."""
+    dataset's own columns, numbers and arithmetic; anything else is refused.
+    Every aggregate is taken as a real number, so no division truncates, and
+    the result is rounded to the given decimal places."""
     out, pos = [], 0
+    opened: List[bool] = []  # per open parenthesis: whether it opened an aggregate
     while pos < len(expression):
         if expression[pos:].strip() == "":
             break
@@ -148,7 +181,15 @@ def _formula_sql(expression: str, columns: Sequence[str]) -> str:
             raise ValueError(f"unsupported summary expression: {expression!r}")
         call, name, number, symbol = match.groups()
         if call:
-            out.append(call.upper() + "(")
+            out.append("(1.0 * " + call.upper() + "(")
+            opened.append(True)
+        elif symbol == "(":
+            out.append("(")
+            opened.append(False)
+        elif symbol == ")":
+            if not opened:
+                raise ValueError(f"unbalanced summary expression: {expression!r}")
+            out.append("))" if opened.pop() else ")")
         elif name:
             if name not in columns:
                 raise ValueError(f"summary expression names an unknown column: {name!r}")
@@ -156,7 +197,9 @@ def _formula_sql(expression: str, columns: Sequence[str]) -> str:
         else:
             out.append(number or symbol)
         pos = match.end()
-    return " ".join(out)
+    if opened:
+        raise ValueError(f"unbalanced summary expression: {expression!r}")
+    return f"ROUND({' '.join(out)}, {int(decimals)})"
 
 
 class Catalogue:
@@ -189,7 +232,7 @@ class Catalogue:
             self.inherited[dataset.alias] = inherited
         for dataset in self.datasets:
             for name, expression in dataset.formulas.items():
-                dataset.formulas[name] = _formula_sql(expression, dataset.columns)
+                dataset.formulas[name] = _formula_sql(expression, dataset.columns, dataset.decimals[name])
 
     def defaults_of(self, dataset: Dataset) -> List[Tuple[str, str, Any]]:
         seen, out = set(), []
@@ -239,8 +282,8 @@ def _fact_row(columns: Sequence[str], day: datetime.date, rng: random.Random, st
         "sell_sku": _sell_sku(store, product),
         "ed_sku": product[0],
         "currency": currency,
-        "price_cny": sales,
-        "price": _money(sales / CNY_PER_UNIT[currency]),
+        "price": sales,
+        "price_original": _money(sales / CNY_PER_UNIT[currency]),
         "order_qty": qty,
         "orders": orders,
         "gross_profit": profit,
@@ -313,7 +356,7 @@ def _create(path: pathlib.Path, catalogue: Catalogue, last_day: datetime.date) -
                     if dataset.category == "query_component":
                         rows = _component_rows(dataset)
                     else:
-                        rng = random.Random(f"harbex-sample:{dataset.alias}:{GENERATOR_VERSION}")
+                        rng = random.Random(f"harbex-sample:{dataset.alias}:{SEED_VERSION}")
                         stores = AD_STORES if "campaign_name" in dataset.columns else STORES
                         rows = []
                         for back in range(SAMPLE_DAYS - 1, -1, -1):
@@ -430,10 +473,14 @@ class Query:
         self.aliases: List[str] = []
         self.select: List[str] = []
         self.group: List[str] = []
-        self.money = False
+        # Returned amount column (alias) -> its currency code, or
+        # {"per_row_field": alias of the column holding each row's currency}.
+        self.amount_currencies: Dict[str, Any] = {}
+        dimension_alias: Dict[str, str] = {}
         for i, entry in enumerate(_entries(template, "dimensions")):
             column = self._column(entry.get("field"), f"body.query.dimensions.{i}.field")
             self._add_alias(entry, column, f"body.query.dimensions.{i}.alias")
+            dimension_alias.setdefault(column, self.aliases[-1])
             self.select.append(f'"{column}"')
             self.group.append(f'"{column}"')
         for i, entry in enumerate(_entries(template, "metrics")):
@@ -442,7 +489,7 @@ class Query:
             if isinstance(name, str) and name in dataset.formulas:
                 if "aggregation" in entry and entry["aggregation"] is not None:
                     raise _invalid(f"{where}.aggregation", "a formula metric takes no aggregation")
-                expression = dataset.formulas[name]
+                expression, function = dataset.formulas[name], None
             else:
                 column = self._column(name, f"{where}.field")
                 aggregation = entry.get("aggregation")
@@ -453,10 +500,20 @@ class Query:
                 else:
                     raise _invalid(f"{where}.aggregation", "unsupported aggregation")
                 expression = f'{function}("{column}")'
-            if name in MONEY_FIELDS:
-                self.money = True
+                currency_field = dataset.currency_fields.get(column)
+                if currency_field is not None and function != "COUNT" and currency_field not in dimension_alias:
+                    raise Refusal("CROSS_CURRENCY_AGGREGATION",
+                                  f"原币金额 {column} 不能跨币种汇总：请按币种字段 {currency_field} 分组，或改用本位币金额",
+                                  [{"field": f"{where}.field",
+                                    "message": f"original-currency amount {column!r} aggregated without a grouping "
+                                               f"by {currency_field!r}"}])
             self._add_alias(entry, name, f"{where}.alias")
             self.select.append(expression)
+            alias = self.aliases[-1]
+            if function != "COUNT" and name in MONEY_FIELDS:
+                self.amount_currencies[alias] = self.currency or BASE_CURRENCY
+            elif function != "COUNT" and name in dataset.currency_fields:
+                self.amount_currencies[alias] = {"per_row_field": dimension_alias[dataset.currency_fields[name]]}
 
         conditions: List[str] = []
         for field, operator, values in catalogue.defaults_of(dataset):

@@ -286,7 +286,9 @@ PYBIND11_MODULE(lunveil, m) {
     // The per-request constructor is a class method; it takes the caller's
     // JWT and session id, so it answers misfit calls through the call
     // interface like every other callable.
-    py::cpp_function factory(for_current_request, py::name("for_current_request"), py::arg("cls"),
+    py::cpp_function factory(for_current_request, py::name("for_current_request"),
+                             "为当前 MCP 请求创建 RufusLunveil：使用请求隔离的凭证目录 credential_dir，以及调用方的 zell jwt 与 session_id。",
+                             py::arg("cls"),
                              py::arg("credential_dir") = py::none(), py::kw_only(), py::arg("jwt") = py::none(),
                              py::arg("session_id") = py::none());
     rt::call_interface(m);

@@ -89,7 +89,9 @@ PYBIND11_MODULE(nimbrel, m) {
     py::object cls = rt::make_class(m, "Nimbrel", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::arg("formatter") = py::none(), py::kw_only(),
                    py::arg("unique_filenames") = false, py::arg("encoding") = "utf-8");
-    rt::def_method(cls, "write", write_report, py::arg("data"), py::arg("output_dir") = py::none());
+    rt::def_method(cls, "write", write_report,
+                   "把 Rufus 结果 dict 一次写成 Markdown 报告文件（output_dir 或默认报告目录，按 ASIN 与本地时间命名），返回文件路径。",
+                   py::arg("data"), py::arg("output_dir") = py::none());
     rt::def_method(cls, "_build_filename", build_filename, py::arg("data"));
     rt::bind_clock_seam(m);
     rt::call_interface(m);

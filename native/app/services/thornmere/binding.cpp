@@ -161,7 +161,12 @@ py::object initialize(py::object self, py::object root, py::object repo_url_arg,
 }  // namespace
 
 void bind_binding(py::module_& m, py::handle service) {
-    rt::def_method(service, "initialize", &initialize, py::arg("root"), py::kw_only(), py::arg("repo_url"),
+    rt::def_method(service, "initialize", &initialize,
+                   "Bind the project folder root to the application's repository repo_url: set origin and its push "
+                   "address, adopt or prepare branch, and remember credential_username for the address. Returns a "
+                   "dict: git_created, previous_origin, remote_branch, remote_branch_sha, remote_branch_exists. "
+                   "Raises the host's AppGitError or GitUnavailableError with a stable code when a step fails.",
+                   py::arg("root"), py::kw_only(), py::arg("repo_url"),
                    py::arg("branch") = bound().default_branch, py::arg("credential_username") = py::none());
     rt::def_method(service, "_assert_on_branch", &assert_on_branch, py::arg("root"));
     rt::def_method(service, "_get_remote", &get_remote, py::arg("root"), py::arg("name"));

@@ -98,10 +98,19 @@ py::object probe_remote_branch_with_basic_auth(py::object self, py::object root,
 }  // namespace
 
 void bind_probes(py::module_& m, py::handle service) {
-    rt::def_method(service, "probe_remote_branch", &probe_remote_branch, py::arg("root"), py::kw_only(),
+    rt::def_method(service, "probe_remote_branch", &probe_remote_branch,
+                   "The commit id of branch at repo_url, asked with the credentials git finds (git ls-remote in the "
+                   "folder root), or None when the remote has no such branch. With repository_not_found_is_auth, a "
+                   "repository-not-found answer counts as an authentication failure. Raises the host's AppGitError "
+                   "with a stable code on a transport failure.",
+                   py::arg("root"), py::kw_only(),
                    py::arg("repo_url"), py::arg("branch") = bound().default_branch,
                    py::arg("repository_not_found_is_auth") = false);
     rt::def_method(service, "probe_remote_branch_with_basic_auth", &probe_remote_branch_with_basic_auth,
+                   "The commit id of branch at repo_url, asked with username and token sent as HTTP Basic "
+                   "authorisation to this one git process and every credential helper off, or None when the remote "
+                   "has no such branch. Raises the host's AppGitError (GIT-002 for an empty username or token) or a "
+                   "transport error code.",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"), py::arg("username"), py::arg("token"),
                    py::arg("branch") = bound().default_branch);
 }

@@ -113,9 +113,16 @@ py::object push_all(py::object self, py::object root, py::object repo_url_arg, p
 }  // namespace
 
 void bind_push(py::module_& m, py::handle service) {
-    rt::def_method(service, "push_all", &push_all, py::arg("root"), py::kw_only(), py::arg("repo_url"),
+    rt::def_method(service, "push_all", &push_all,
+                   "Commit what is pending in the folder root (with message) and push the current commit to branch "
+                   "of origin, strictly fast-forward; returns the result dict. Raises the host's AppGitError with a "
+                   "stable code (GIT-ORIGIN-MISMATCH, a remote ahead of the folder, ...) and never forces.",
+                   py::arg("root"), py::kw_only(), py::arg("repo_url"),
                    py::arg("message"), py::arg("branch") = bound().default_branch);
-    rt::def_method(service, "origin_matches", &origin_matches, py::arg("root"), py::kw_only(), py::arg("repo_url"));
+    rt::def_method(service, "origin_matches", &origin_matches,
+                   "Whether the origin of the folder root names the repository repo_url; changes nothing. False for "
+                   "a folder without Git or without origin.",
+                   py::arg("root"), py::kw_only(), py::arg("repo_url"));
     rt::def_method(service, "_assert_binding_ignored", &assert_binding_ignored, py::arg("root"));
     rt::def_method(service, "_assert_origin", &assert_origin, py::arg("root"), py::arg("repo_url"));
 }

@@ -225,7 +225,13 @@ void bind_runner(py::module_& m) {
     rt::def_method(cls, "__init__", [](py::object self, py::object timeout) {
         self.attr("timeout") = py::float_(timeout_of(timeout));
     }, py::kw_only(), py::arg("timeout") = 120.0);
-    rt::def_method(cls, "run", &run, py::arg("cwd"), py::arg("args"), py::kw_only(), py::arg("check") = true,
+    rt::def_method(cls, "run", &run,
+                   "Run git once in the folder cwd with args (git's arguments, the command first) and return a "
+                   "GitCommandResult with the trimmed, scrubbed output. input_text feeds standard input, "
+                   "env_overrides take precedence over the fixed environment, raw_stdout keeps standard output as "
+                   "git wrote it. Raises the host's GitUnavailableError (GIT-001) when git is missing and "
+                   "AppGitError (GIT-010) on a time-out or, with check, a non-zero exit.",
+                   py::arg("cwd"), py::arg("args"), py::kw_only(), py::arg("check") = true,
                    py::arg("input_text") = py::none(), py::arg("env_overrides") = py::none(),
                    py::arg("raw_stdout") = false);
     bound().runner_class = cls;

@@ -219,7 +219,8 @@ py::object connect_mysql(py::handle settings) {
 }
 
 void export_mysql(py::module_& m) {
-    rt::make_exception(m, "MySqlError", PyExc_Exception);
+    rt::make_exception(m, "MySqlError", PyExc_Exception).attr("__doc__") =
+        "A telemetry database connection or statement failed; the message is the client library's, scrubbed.";
     py::class_<Connection, std::shared_ptr<Connection>>(m, "_MySqlConnection")
         .def("cursor", [](std::shared_ptr<Connection> self) {
             auto c = std::make_shared<Cursor>();

@@ -300,9 +300,27 @@ void export_summaries(py::module_& m, py::object repository) {
     rt::def_method(repository, "__init__", &init, py::kw_only(), py::arg("queue_db_path"),
                    py::arg("binding_db_path"), py::arg("quota_db_path"), py::arg("clock") = py::none(),
                    py::arg("telemetry_mysql") = py::none(), py::arg("mysql_connection_factory") = py::none());
-    rt::def_method(repository, "accounts", &accounts, py::kw_only(), py::arg("limit") = 100);
-    rt::def_method(repository, "usage_today", &usage_today, py::arg("limit") = 100);
-    rt::def_method(repository, "feature_usage_today", &feature_usage_today, py::arg("limit") = 100);
+    rt::def_method(repository, "accounts", &accounts,
+                   "Masked summaries of at most limit (1 to 500) seller-data accounts: a dict with source ({ready, "
+                   "error}) and accounts (list of dicts: account key prefix, label, masked login name and bound "
+                   "users, health, running tasks, last success and failure). A database that cannot be read gives "
+                   "the not-ready result, never an error. Raises ValueError for a limit that is not an integer from "
+                   "1 to 500.",
+                   py::kw_only(), py::arg("limit") = 100);
+    rt::def_method(repository, "usage_today", &usage_today,
+                   "Today's MCP quota use (Beijing day), at most limit (1 to 500) entries: a dict with day, "
+                   "timezone, source ({ready, error}) and usage (list of dicts per masked identity and service: "
+                   "calls, failures, total, daily_limit, remaining, reset_at). A quota database that cannot be read "
+                   "is reported in source, not raised. Raises ValueError for a limit that is not an integer from 1 "
+                   "to 500.",
+                   py::arg("limit") = 100);
+    rt::def_method(repository, "feature_usage_today", &feature_usage_today,
+                   "Today's MCP tool calls (Beijing day) from the telemetry database, at most limit (1 to 500) "
+                   "entries: a dict with day, timezone, source ({ready, error}) and usage (list of dicts per masked "
+                   "caller, service and operation: calls, average and longest duration, last call). A telemetry "
+                   "database that is not configured or cannot be read is reported in source, not raised. Raises "
+                   "ValueError for a limit that is not an integer from 1 to 500.",
+                   py::arg("limit") = 100);
     m.def("_feature_usage_unavailable", [](py::object day) { return feature_usage_unavailable(day); }, py::arg("day"));
 }
 

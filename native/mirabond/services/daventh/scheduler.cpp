@@ -295,24 +295,33 @@ void export_scheduler(py::module_& m, py::object cls) {
     rt::def_method(cls, "_normalize_request", &normalize_request, py::arg("request"));
     rt::def_method(cls, "_build_root_dir", &build_root_dir, py::arg("request"));
     py::object route = handles().shared_pool_route;
-    rt::def_async_method(cls, "enqueue", &enqueue, py::arg("request"), py::kw_only(),
+    rt::def_async_method(cls, "enqueue", &enqueue,
+                         "把一个米拉邦场景任务写入持久队列并按需启动调度器，返回存储给出的任务记录 dict。"
+                         "参数类型错误抛出 TypeError；未知场景、规范化失败或存储写入失败时错误原样传出，不写入任何内容。",
+                         py::arg("request"), py::kw_only(),
                          py::arg("mcp_user_email") = py::none(), py::arg("credential_scope") = py::none(),
                          py::arg("session_id") = py::none(), py::arg("jwt") = py::none(),
                          py::arg("expected_user_email") = py::none(), py::arg("account_route") = route,
                          py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none());
-    rt::def_async_method(cls, "enqueue_cached_owned_mcp_run", &enqueue_cached, py::arg("request"), py::kw_only(),
+    rt::def_async_method(cls, "enqueue_cached_owned_mcp_run", &enqueue_cached,
+                         "复用 source_job_id 的已有结果，直接写入一个已成功、不会被认领的用户 MCP 任务，返回存储给出的任务记录 dict。",
+                         py::arg("request"), py::kw_only(),
                          py::arg("mcp_user_email"), py::arg("source_job_id"), py::arg("row_count"),
                          py::arg("export_payload"), py::arg("account_route") = route,
                          py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none());
-    rt::def_method(cls, "job_status", &job_status, py::arg("job_id"));
+    rt::def_method(cls, "job_status", &job_status,
+                   "任务状态 dict；已成功且有结果文件时，叠加结果 JSON 顶层字段的副本。结果文件不可读或不是 JSON 对象时抛出错误。",
+                   py::arg("job_id"));
     rt::def_method(cls, "_track_attempt", &track_attempt, py::arg("claimed"), py::kw_only(),
                    py::arg("capacity_kind") = "from_task", py::arg("attempt_id") = py::none());
     rt::def_method(cls, "_untrack_attempt", &untrack_attempt, py::arg("job_id"), py::kw_only(), py::arg("attempt_id"));
     rt::def_method(cls, "_refresh_tracked_attempt", &refresh_tracked_attempt, py::arg("claimed"), py::kw_only(),
                    py::arg("attempt_id"));
     py::object property = py::module_::import("builtins").attr("property");
-    cls.attr("generic_worker_count") = property(py::cpp_function(&generic_worker_count));
-    cls.attr("standby_account_count") = property(py::cpp_function(&standby_account_count));
+    cls.attr("generic_worker_count") = property(py::cpp_function(&generic_worker_count), py::none(), py::none(),
+                                                "仍在运行的通用 worker 数（int）。");
+    cls.attr("standby_account_count") = property(py::cpp_function(&standby_account_count), py::none(), py::none(),
+                                                 "冷备用账号数（int）。");
     (void)m;
 }
 

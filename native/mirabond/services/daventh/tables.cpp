@@ -221,7 +221,9 @@ void export_tables(py::module_& m) {
     m.def("_is_account_authentication_failure", &is_account_authentication_failure, py::arg("exc"));
     m.def("_is_confirmed_credential_rejection", &is_confirmed_credential_rejection, py::arg("exc"));
     m.def("_login_stage", &login_stage, py::arg("exc"), py::arg("failover_count"));
-    m.def("get_daventh", &get_daventh, py::kw_only(), py::arg("settings") = py::none(),
+    m.def("get_daventh", &get_daventh,
+          "当前事件循环（无事件循环时为当前线程）与队列数据库对应的 MirabondDaventh，首次调用时用 settings（默认 load_settings）和 account_provider 创建并登记。",
+          py::kw_only(), py::arg("settings") = py::none(),
           py::arg("account_provider") = py::none());
 }
 

@@ -1,7 +1,8 @@
 // The central skill folder: a ZIP package extracted under neutralised entry
 // names, or a single document stored as SKILL.md, and the version record.
 // Nothing is written through a symbolic link: a link met on the way is
-// replaced, and archive entries marked as links are not extracted.
+// replaced, and archive entries marked as links are not extracted. Entries
+// are unpacked as streams, within the caps of skarrow.hpp.
 #include "skarrow.hpp"
 
 #include <cerrno>
@@ -11,12 +12,12 @@
 
 namespace harbex::skarrow {
 
-namespace {
-
-[[noreturn]] void os_error(const std::string& path) {
+void os_error(const std::string& path) {
     PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
     throw py::error_already_set();
 }
+
+namespace {
 
 // Makes `path` a real folder: an existing link there is removed first.
 void real_folder(const std::string& path) {
@@ -43,26 +44,45 @@ std::string folders(const std::string& root, const std::vector<std::string>& par
     return path;
 }
 
-void write_file(const std::string& root, const std::vector<std::string>& parts, std::string_view data) {
+// A file for writing at `parts` below `root`, its folders made first; a
+// link in its place is replaced.
+int open_file(const std::string& root, const std::vector<std::string>& parts, std::string& path) {
     std::string dir = folders(root, parts, parts.size() - 1);
-    std::string path = dir + "/" + parts.back();
+    path = dir + "/" + parts.back();
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && unlink(path.c_str()) != 0) os_error(path);
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) os_error(path);
+    return fd;
+}
+
+// Leaves fd open when it fails.
+void write_all(int fd, std::string_view data, const std::string& path) {
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            close(fd);
-            errno = saved;
             os_error(path);
         }
         done += static_cast<size_t>(n);
     }
+}
+
+void close_file(int fd, const std::string& path) {
     if (close(fd) != 0) os_error(path);
+}
+
+void write_file(const std::string& root, const std::vector<std::string>& parts, std::string_view data) {
+    std::string path;
+    int fd = open_file(root, parts, path);
+    try {
+        write_all(fd, data, path);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
+    close_file(fd, path);
 }
 
 bool is_drive(const std::string& part) {
@@ -105,22 +125,88 @@ std::string_view bytes_view(py::handle b) {
     return {data, static_cast<size_t>(n)};
 }
 
+struct Entry {
+    py::object info;
+    std::vector<std::string> parts;
+    bool folder;
+};
+
+// The entries to extract, in the central directory's order; the package is
+// refused here, before anything is written, when what the directory
+// declares passes a cap.
+std::vector<Entry> plan(py::handle archive) {
+    py::list infos = archive.attr("infolist")();
+    if (py::len(infos) > kMaxArchiveEntries) refuse_archive(kTooManyEntries);
+    std::vector<Entry> entries;
+    std::uint64_t total = 0;
+    for (py::handle info : infos) {
+        std::string name = rt::to_utf8(info.attr("filename"));
+        unsigned long mode = (info.attr("external_attr").cast<unsigned long>() >> 16) & 0170000;
+        if (mode == 0120000) continue;  // a symbolic link: never extracted
+        Entry e{py::reinterpret_borrow<py::object>(info), neutral_parts(name), !name.empty() && name.back() == '/'};
+        if (e.parts.size() > kMaxEntryDepth) refuse_archive(kTooDeep);
+        if (!e.folder) {
+            int method = info.attr("compress_type").cast<int>();
+            if (method != 0 && method != 8) refuse_archive(kBadMethod);  // stored and deflated only
+            std::uint64_t declared = info.attr("file_size").cast<std::uint64_t>();
+            if (declared > kMaxEntryBytes) refuse_archive(kEntryTooBig);
+            total += declared;
+            if (total > kMaxUnpackedBytes) refuse_archive(kTooBig);
+        }
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+// Copies one entry from the archive into its file, a chunk at a time,
+// counting what it really holds against the caps.
+void unpack(py::handle archive, const Entry& e, const std::string& folder, std::uint64_t& total) {
+    std::string path;
+    int fd = open_file(folder, e.parts, path);
+    std::uint64_t written = 0;
+    try {
+        py::object source = archive.attr("open")(e.info);
+        py::object read = source.attr("read");
+        try {
+            for (;;) {
+                py::bytes chunk = read(1 << 20);
+                std::string_view data = bytes_view(chunk);
+                if (data.empty()) break;
+                written += data.size();
+                total += data.size();
+                if (written > kMaxEntryBytes) refuse_archive(kEntryTooBig);
+                if (total > kMaxUnpackedBytes) refuse_archive(kTooBig);
+                write_all(fd, data, path);
+            }
+        } catch (...) {
+            source.attr("close")();
+            throw;
+        }
+        source.attr("close")();
+    } catch (...) {
+        close(fd);
+        // a file cut short by a refusal is not left behind
+        if (written > kMaxEntryBytes || total > kMaxUnpackedBytes) unlink(path.c_str());
+        throw;
+    }
+    close_file(fd, path);
+}
+
 void extract(const std::string& folder, py::handle content) {
-    py::object buffer = rt::import_attr("io", "BytesIO")(py::bytes(std::string(bytes_view(content))));
+    std::string_view bytes = bytes_view(content);
+    if (directory_records(bytes, kMaxArchiveEntries) > kMaxArchiveEntries) refuse_archive(kTooManyEntries);
+    // BytesIO shares the bytes it is given; nothing is copied.
+    py::object buffer = rt::import_attr("io", "BytesIO")(content);
     py::object archive = rt::import_attr("zipfile", "ZipFile")(buffer);
     try {
-        for (py::handle info : archive.attr("infolist")()) {
-            std::string name = rt::to_utf8(info.attr("filename"));
-            unsigned long mode = (info.attr("external_attr").cast<unsigned long>() >> 16) & 0170000;
-            if (mode == 0120000) continue;  // a symbolic link: never extracted
-            std::vector<std::string> parts = neutral_parts(name);
-            if (!name.empty() && name.back() == '/') {
-                folders(folder, parts, parts.size());
+        std::uint64_t total = 0;
+        for (const Entry& e : plan(archive)) {
+            if (e.folder) {
+                folders(folder, e.parts, e.parts.size());
                 continue;
             }
-            if (parts.empty()) rt::raise(PyExc_ValueError, "archive entry without a usable name");
-            py::bytes data = archive.attr("read")(info);
-            write_file(folder, parts, bytes_view(data));
+            if (e.parts.empty()) rt::raise(PyExc_ValueError, "archive entry without a usable name");
+            unpack(archive, e, folder, total);
         }
     } catch (...) {
         archive.attr("close")();

@@ -61,7 +61,10 @@ py::bytes fetch_package(py::handle url, bool exactly_200) {
     event_hooks["request"] = hooks;
     py::object client = httpx.attr("Client")(py::arg("follow_redirects") = true, py::arg("timeout") = 60.0,
                                              py::arg("verify") = true, py::arg("event_hooks") = event_hooks);
-    std::string body;
+    // The chunks as they came, joined once at the end: the body is never
+    // held more than twice.
+    py::list chunks;
+    size_t received = 0;
     auto run = [&] {
         py::object stream = client.attr("stream")("GET", url);
         py::object response = stream.attr("__enter__")();
@@ -86,11 +89,9 @@ py::bytes fetch_package(py::handle url, bool exactly_200) {
                 if (digits && value > kMaxPackageBytes) too_big();
             }
             for (py::handle chunk : response.attr("iter_bytes")()) {
-                char* data = nullptr;
-                Py_ssize_t n = 0;
-                PyBytes_AsStringAndSize(chunk.ptr(), &data, &n);
-                if (body.size() + static_cast<size_t>(n) > kMaxPackageBytes) too_big();
-                body.append(data, static_cast<size_t>(n));
+                received += static_cast<size_t>(PyBytes_GET_SIZE(chunk.ptr()));
+                if (received > kMaxPackageBytes) too_big();
+                chunks.append(chunk);
             }
         } catch (py::error_already_set& e) {
             stream.attr("__exit__")(py::none(), py::none(), py::none());
@@ -105,7 +106,7 @@ py::bytes fetch_package(py::handle url, bool exactly_200) {
         throw;
     }
     client.attr("close")();
-    return py::bytes(body);
+    return py::bytes(py::bytes("").attr("join")(chunks));
 }
 
 void export_download(py::module_& m) {

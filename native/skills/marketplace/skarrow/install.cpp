@@ -1,6 +1,7 @@
 // The whole installation: look-up, download address, download, central
-// folder (built beside the old copy and swapped in when complete), linking
-// and the install record.
+// folder (built in a staging folder beside the old copy and swapped in when
+// complete, after the staging folders that killed installs left behind are
+// swept), linking and the install record.
 #include "skarrow.hpp"
 
 namespace harbex::skarrow {
@@ -44,10 +45,13 @@ py::dict own_error(const char* message) {
 // A package the builder can use: a ZIP archive or a Markdown document
 // (UTF-8 text without NUL bytes); an empty body is neither.
 bool usable_package(py::handle content) {
-    std::string body = py::bytes(py::reinterpret_borrow<py::object>(content));
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(content.ptr(), &data, &size) != 0) throw py::error_already_set();
+    std::string_view body(data, static_cast<size_t>(size));
     if (body.empty()) return false;
-    if (body.size() >= 4 && body.compare(0, 4, std::string("PK\x03\x04", 4)) == 0) return true;
-    if (body.find('\0') != std::string::npos) return false;
+    if (body.substr(0, 4) == std::string_view("PK\x03\x04", 4)) return true;
+    if (body.find('\0') != std::string_view::npos) return false;
     PyObject* text = PyUnicode_DecodeUTF8(body.data(), static_cast<Py_ssize_t>(body.size()), "strict");
     if (!text) {
         PyErr_Clear();
@@ -61,13 +65,6 @@ py::module_ os() { return py::module_::import("os"); }
 py::module_ shutil() { return py::module_::import("shutil"); }
 
 bool lexists(py::handle path) { return rt::truthy(os().attr("path").attr("lexists")(path)); }
-
-void remove_tree(py::handle path) {
-    if (rt::truthy(os().attr("path").attr("islink")(path)) || !rt::truthy(os().attr("path").attr("isdir")(path)))
-        os().attr("unlink")(path);
-    else
-        shutil().attr("rmtree")(path);
-}
 
 // The stored version of an existing copy, or null when it has none that can
 // be read (no record, a link, bad JSON, not an object).
@@ -155,32 +152,22 @@ py::object install(py::object identifier, py::object version, py::object skills_
         }
     }
     os().attr("makedirs")(store, py::arg("exist_ok") = true);
-    py::object staging = rt::import_attr("tempfile", "mkdtemp")(
-        py::arg("prefix") = py::str(".") + skill_name + py::str(".new-"), py::arg("dir") = store);
-    try {
-        if (reuse && rt::truthy(os().attr("path").attr("isdir")(central_dir)) &&
-            !rt::truthy(os().attr("path").attr("islink")(central_dir)))
-            shutil().attr("copytree")(central_dir, staging, py::arg("symlinks") = true,
-                                      py::arg("dirs_exist_ok") = true);
-        build_into(rt::to_utf8(rt::text_of(staging)), skill_name, content, target_version);
-    } catch (py::error_already_set& e) {
-        shutil().attr("rmtree")(staging, py::arg("ignore_errors") = true);
-        if (!ordinary(e)) throw;
-        return result(false, command, py::none(), error_record(e));
+    std::string store_path = rt::to_utf8(rt::text_of(store)), skill = rt::to_utf8(skill_name);
+    sweep_orphans(store_path, skill);
+    {
+        Staging staging(store_path, skill);
+        try {
+            if (reuse && rt::truthy(os().attr("path").attr("isdir")(central_dir)) &&
+                !rt::truthy(os().attr("path").attr("islink")(central_dir)))
+                shutil().attr("copytree")(central_dir, py::str(staging.folder()), py::arg("symlinks") = true,
+                                          py::arg("dirs_exist_ok") = true);
+            build_into(staging.folder(), skill_name, content, target_version);
+        } catch (py::error_already_set& e) {
+            if (!ordinary(e)) throw;
+            return result(false, command, py::none(), error_record(e));
+        }
+        staging.swap_in();
     }
-    py::object old = py::none();
-    if (exists) {
-        old = staging + py::str(".old");
-        os().attr("rename")(central_dir, old);
-    }
-    try {
-        os().attr("rename")(staging, central_dir);
-    } catch (py::error_already_set&) {
-        if (!old.is_none()) os().attr("rename")(old, central_dir);
-        shutil().attr("rmtree")(staging, py::arg("ignore_errors") = true);
-        throw;
-    }
-    if (!old.is_none()) remove_tree(old);
 
     // 5. linking, from a temporary copy
     py::object manager = rt::import_attr("harbex.skills.services.manager", "SkillsManager")();
@@ -194,20 +181,19 @@ py::object install(py::object identifier, py::object version, py::object skills_
     }
     py::object batch;
     try {
-        py::object tmp = rt::import_attr("tempfile", "TemporaryDirectory")();
-        py::object tmp_dir = tmp.attr("__enter__")();
+        std::string tmp_dir = rt::to_utf8(rt::import_attr("tempfile", "mkdtemp")());
         try {
-            py::object tmp_template = rt::import_attr("pathlib", "Path")(tmp_dir) / skill_name;
+            py::object tmp_template = rt::import_attr("pathlib", "Path")(py::str(tmp_dir)) / skill_name;
             shutil().attr("copytree")(central_dir, tmp_template, py::arg("symlinks") = true);
             batch = manager.attr("_install_central")(
                 skill_name, py::arg("template_dir") = tmp_template, py::arg("link_targets") = link_targets,
                 py::arg("cwd") = rt::import_attr("pathlib", "Path").attr("home")(), py::arg("runtime") = runtime,
                 py::arg("force") = py::bool_(rt::truthy(force)), py::arg("source") = "remote");
         } catch (py::error_already_set&) {
-            tmp.attr("cleanup")();
+            remove_path(tmp_dir);
             throw;
         }
-        tmp.attr("cleanup")();
+        remove_path(tmp_dir);
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
         return result(false, command, py::none(), error_record(e));
@@ -248,7 +234,11 @@ py::object install(py::object identifier, py::object version, py::object skills_
 }  // namespace
 
 void export_install(py::module_& m) {
-    m.def("install_remote_skill", &install, py::arg("identifier"), py::arg("version") = py::none(),
+    m.def("install_remote_skill", &install,
+          "Install one skill of the remote marketplace (identifier: owner and skill name) into the central skill "
+          "store and link it into the agent runtimes, or only into skills_dir when one is given. Returns the result "
+          "dict {success, command, data, error}; a failed step gives a failure result, not an error.",
+          py::arg("identifier"), py::arg("version") = py::none(),
           py::arg("skills_dir") = py::none(), py::arg("runtime") = py::none(), py::arg("force") = false,
           py::arg("share_code") = py::none());
 }

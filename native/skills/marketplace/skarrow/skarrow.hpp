@@ -5,7 +5,9 @@
 
 #include "rt/all.hpp"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harbex::skarrow {
@@ -15,8 +17,17 @@ namespace rt = harbex::rt;
 inline constexpr const char* kModuleName = "harbex.skills.marketplace.skarrow";
 // The most a package may hold; a larger one is refused unread.
 inline constexpr size_t kMaxPackageBytes = 50u * 1024u * 1024u;
+// What a package may unpack to; a package over any of these is refused
+// before its first entry is written (and, should an entry hold more than it
+// declares, as soon as the excess is read).
+inline constexpr size_t kMaxArchiveEntries = 10000;
+inline constexpr size_t kMaxEntryDepth = 32;  // components of an entry's neutralised name
+inline constexpr std::uint64_t kMaxEntryBytes = 128ull * 1024 * 1024;
+inline constexpr std::uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
 
 py::object mod_attr(const char* name);
+// Raises OSError from errno for `path`.
+[[noreturn]] void os_error(const std::string& path);
 
 // download.cpp
 py::tuple parse_identifier(py::handle identifier);
@@ -31,6 +42,50 @@ void export_download(py::module_& m);
 // SKILL.md, then data/VERSION.json), never following a link in it.
 void build_into(const std::string& folder, py::handle skill_name, py::handle content, py::handle version);
 void export_build(py::module_& m);
+
+// archive.cpp
+// The records of a ZIP archive's central directory, located as Python's
+// zipfile locates it, counted up to limit + 1.
+size_t directory_records(std::string_view zip, size_t limit);
+// Refuses the package (SkillRemoteError) for the cap that `message` names.
+[[noreturn]] void refuse_archive(const char* message);
+// Fixed texts of the refusals.
+inline constexpr const char* kTooManyEntries = "解压技能包失败，条目数量超过 10000 个上限";
+inline constexpr const char* kTooDeep = "解压技能包失败，目录层级超过 32 层上限";
+inline constexpr const char* kEntryTooBig = "解压技能包失败，单个文件解压后超过 128 MiB 上限";
+inline constexpr const char* kTooBig = "解压技能包失败，解压后总大小超过 512 MiB 上限";
+inline constexpr const char* kBadMethod = "解压技能包失败，压缩方式不受支持";
+
+// tree.cpp
+// Removes the file, link or folder tree `name` inside the open folder
+// `parent` without recursion and without following links; true when nothing
+// of it is left. Never raises.
+bool remove_tree_at(int parent, const std::string& name);
+bool remove_path(const std::string& path);
+
+// staging.cpp
+// One install's staging folder beside the skill folder in the store, owned
+// through a lock file that the install holds (flock) while it lives.
+class Staging {
+public:
+    Staging(const std::string& store, const std::string& skill);
+    ~Staging();
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    std::string folder() const { return store_ + "/" + folder_name(); }
+    // Puts the staging folder in the skill folder's place. The old copy is
+    // removed afterwards; a failure there leaves a leftover for the next
+    // install's sweep and never fails the swap.
+    void swap_in();
+
+private:
+    std::string folder_name() const { return "." + skill_ + ".new-" + id_; }
+    std::string store_, skill_, id_;
+    int store_fd_ = -1, lock_fd_ = -1;
+};
+// Removes the staging folders (and lock files) of `skill` in `store` that no
+// live install owns. Never raises.
+void sweep_orphans(const std::string& store, const std::string& skill);
 
 // install.cpp
 void export_install(py::module_& m);

@@ -2,10 +2,10 @@
 planner entry replaced by planned contracts."""
 import json
 import os
-import sqlite3
 
 import pytest
 
+from fixtures.kestrun_sample import sample_sql
 from fixtures.planned_contracts import Planner, order_sales_contract, window
 from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry, kestrun, plan_integrity
@@ -22,14 +22,6 @@ def plan_with(monkeypatch, contract, enumerations=()):
     planner = Planner(contract, enumerations)
     monkeypatch.setattr(kestrun, "build_model_kestrun", planner, raising=False)
     return planner
-
-
-def sql(qm, text, params=()):
-    conn = sqlite3.connect(qm.database_path)
-    try:
-        return conn.execute(text, params).fetchall()
-    finally:
-        conn.close()
 
 
 def flow(qm, tmp_path, **kwargs):
@@ -50,18 +42,18 @@ class IgnoresOrder(QueryManager):
 def test_planned_question_returns_the_rows_of_the_same_sql(monkeypatch, service, tmp_path):
     contract = order_sales_contract(30, filters=[{"field": "platform_name", "operator": "in",
                                                   "value": ["Amazon-SC", "Walmart"]}],
-                                    order=[{"field": "price_cny", "desc": True}])
+                                    order=[{"field": "price", "desc": True}])
     plan_with(monkeypatch, contract)
     result = flow(service, tmp_path)
     scope = contract["execution_ref"]["corlith"]
-    expected = sql(service, f"""SELECT dept_name, SUM(price_cny) FROM t_30101 WHERE {DEFAULTS}
+    expected = sample_sql(service, f"""SELECT dept_name, SUM(price) FROM t_30101 WHERE {DEFAULTS}
         AND date_id >= ? AND date_id <= ? AND platform_name IN ('Amazon-SC', 'Walmart')
         GROUP BY dept_name ORDER BY 2 DESC""", (scope["start"], scope["end"]))
     rows = result["result"]["result"]["data"]
-    assert [(r["dept_name"], r["price_cny"]) for r in rows] == [(d, pytest.approx(v)) for d, v in expected]
-    (total,) = sql(service, f"SELECT SUM(price_cny) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ?"
+    assert [(r["dept_name"], r["price"]) for r in rows] == [(d, pytest.approx(v)) for d, v in expected]
+    (total,) = sample_sql(service, f"SELECT SUM(price) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ?"
                             " AND platform_name IN ('Amazon-SC', 'Walmart')", (scope["start"], scope["end"]))[0:1][0]
-    assert sum(r["price_cny"] for r in rows) == pytest.approx(total)
+    assert sum(r["price"] for r in rows) == pytest.approx(total)
     disclosures = result["result_disclosures"]
     assert disclosures == {
         "row_count_returned": len(expected), "total_count": len(expected), "truncated": False,
@@ -102,7 +94,7 @@ def test_multi_currency_writes_one_file_per_currency_folder(monkeypatch, service
         saved = json.loads(open(path, encoding="utf-8").read())
         assert len(saved["rows_after_auto_complete"]) == child["result_disclosures"]["row_count_returned"] > 20
         assert len(child["result"]["result"]["data"]) == 20
-        sums[code] = sum(r["price_cny"] for r in saved["rows_after_auto_complete"])
+        sums[code] = sum(r["price"] for r in saved["rows_after_auto_complete"])
     assert sums["USD"] == pytest.approx(sums["CNY"] / 7.2, rel=1e-6)
     assert result["comparison_contract"] == {
         "service_queries_complete": True, "currency_validation_passed": True, "comparison_ready": False,
@@ -149,28 +141,28 @@ def test_stale_enumeration_values_are_disclosed(monkeypatch, service, tmp_path):
 @pytest.mark.parametrize("offset,covers", [(None, True), (0, True), (2, False)])
 def test_order_fallback_requery(monkeypatch, tmp_path, offset, covers):
     qm = IgnoresOrder(base_dir=tmp_path)
-    plan_with(monkeypatch, order_sales_contract(30, dims=("channel_name",), order=[{"field": "price_cny",
+    plan_with(monkeypatch, order_sales_contract(30, dims=("channel_name",), order=[{"field": "price",
                                                                                      "desc": True}]))
     result = flow(qm, tmp_path, limit=3, offset=offset)
     disclosures = result["result_disclosures"]
     fallback = disclosures["order_fallback"]
     total = disclosures["total_count"]
-    assert fallback == {"order_fallback_applied": True, "order_field": "price_cny", "direction": "DESC",
+    assert fallback == {"order_fallback_applied": True, "order_field": "price", "direction": "DESC",
                         "strategy": f"requery_limit_{total}_then_local_sort", "covers_full_result": covers}
-    values = [r["price_cny"] for r in result["result"]["result"]["data"]]
+    values = [r["price"] for r in result["result"]["result"]["data"]]
     assert values == sorted(values, reverse=True) and len(values) == 3
     assert disclosures["order_disclosure_zh"].startswith("服务端排序未生效（已知缺陷），本执行器已按总行数取全量后本地排序取前N")
     assert disclosures["order_disclosure_zh"].endswith("前N可能不精确，必须如实声明") is (not covers)
     if offset is None:
         scope = result["execution_ref"]["corlith"]
-        top = sql(qm, f"SELECT SUM(price_cny) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ? "
+        top = sample_sql(qm, f"SELECT SUM(price) FROM t_30101 WHERE {DEFAULTS} AND date_id >= ? AND date_id <= ? "
                       "GROUP BY channel_name ORDER BY 1 DESC LIMIT 3", (scope["start"], scope["end"]))
         assert values == [pytest.approx(v) for (v,) in top]
 
 
 def test_order_fallback_without_limit_resorts_locally(monkeypatch, tmp_path):
     qm = IgnoresOrder(base_dir=tmp_path)
-    plan_with(monkeypatch, order_sales_contract(30, dims=("channel_name",), order=[{"field": "price_cny",
+    plan_with(monkeypatch, order_sales_contract(30, dims=("channel_name",), order=[{"field": "price",
                                                                                      "desc": False}]))
     disclosures = flow(qm, tmp_path)["result_disclosures"]
     assert disclosures["order_fallback"]["strategy"] == "local_resort"

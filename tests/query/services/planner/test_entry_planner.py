@@ -34,11 +34,11 @@ def direct_sum(qm, template, metric):
 
 
 @pytest.mark.parametrize("question,metric,filtered", [
-    ("上个月各部门的销售额", "price_cny", None),
-    ("上个月一部的销售额", "price_cny", ("dept_name", "一部")),
-    ("上个月品牌是柯洛森的销售额，按渠道", "price_cny", ("brand_name", "柯洛森")),
+    ("上个月各部门的销售额", "price", None),
+    ("上个月一部的销售额", "price", ("dept_name", "一部")),
+    ("上个月品牌是柯洛森的销售额，按渠道", "price", ("brand_name", "柯洛森")),
     ("上个月美国的销量", "order_qty", ("country_name", "美国")),
-    ("近7天亚马逊的销售额", "price_cny", ("platform_name", ["Amazon-SC", "Amazon-VC"])),
+    ("近7天亚马逊的销售额", "price", ("platform_name", ["Amazon-SC", "Amazon-VC"])),
 ])
 def test_sum_of_the_asked_metric_equals_direct_sql(service, tmp_path, question, metric, filtered):
     result = entry.run_flow(question, user_email="ops@example.com", base_dir=str(tmp_path), query_manager=service)

@@ -74,7 +74,7 @@ def test_sales_question_gives_the_whole_record(adapter):
         "field_guidance": {
             "output_mode": "contract",
             "dimensions": [compact("channel_name", "渠道", "query"), compact("team_name", "销售小组", "query")],
-            "metrics": [compact("price_cny", "销售额", "query"), compact("price", "销售额（原币）", "fallback")],
+            "metrics": [compact("price", "销售额", "semantic_alias"), compact("price_original", "销售额（原币）", "fallback")],
             "dimension_count": 13, "metric_count": 8, "formula_field_count": 1, "snapshot_field_count": 1,
             "formula_rule": fenwise.FORMULA_RULE, "snapshot_rule": fenwise.SNAPSHOT_RULE,
             "unknown_requested_fields": [], "duplicate_fields_deduped_count": 0,

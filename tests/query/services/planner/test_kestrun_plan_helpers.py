@@ -639,17 +639,18 @@ def test_chart_contract_for_several_identifiers(ids):
     assert c["answer_contract"]["required_disclosures_zh"] == ["需要说明检测到多个图表 UUID。"]
 
 
-HOSTILE = ["it's", "a;rm -rf /", "$(touch /tmp/x)", "two words", "line\nbreak", "图表编号", "`id`", "abcdef",
-           UUID + " ; echo x", UUID + "\n"]
+def test_an_identifier_in_any_form_the_grammar_admits_gets_its_command():
+    question = "图表编号：abc_123-x 的结果"
+    ids = kestrun._extract_chart_uuids(question)
+    assert ids == ["abc_123-x"]
+    ref = kestrun._build_chart_query_contract(question, ids)["execution_ref"]
+    assert ref["query_command"] == "harbex query chart --uuid abc_123-x --run --pretty"
 
 
-@pytest.mark.parametrize("chart_id", HOSTILE)
-def test_chart_command_only_for_a_standard_uuid(chart_id):
-    ref = kestrun._build_chart_query_contract("图表 的数据", [chart_id])["execution_ref"]
-    assert ref["chart_uuid"] == chart_id and ref["query_command"] is None
-
-
-@pytest.mark.parametrize("chart_id", [UUID, UUID.upper()])
+# Identifiers that reach the contract by other callers than the grammar are
+# quoted: each still arrives as one word, whatever it holds.
+@pytest.mark.parametrize("chart_id", [UUID, UUID.upper(), "abc_123-x", "it's", "a;rm -rf /", "$(touch /tmp/x)",
+                                      "two words", "line\nbreak", "图表编号", "`id`", UUID + " ; echo x", UUID + "\n"])
 def test_chart_command_is_one_word_per_argument_in_a_real_shell(chart_id):
     command = kestrun._build_chart_query_contract("图表 的数据", [chart_id])["execution_ref"]["query_command"]
     script = 'harbex() { for a in "$@"; do printf "%s\\0" "$a"; done; }; ' + command

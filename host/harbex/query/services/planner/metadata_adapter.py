@@ -16,11 +16,17 @@ is one). Its only required key is ``datasets``, a list of dataset entries::
           "remarks": "...",                         # optional, free Chinese text
           "semantic_scope": {"platform": [...]},    # optional: slot -> supported values
           "fields": [                               # optional
-            {"field_name": "price_cny", "verbose_name": "销售额",
+            {"field_name": "price", "verbose_name": "销售额",
              "alt_verbose_names": ["销售金额"], "field_type": "metric",
              "summary_expression": null, "detail_expression": null,
              "snapshot_metric": "0", "has_formula_config": "0",
-             "filter_config": null}
+             "filter_config": null},
+            {"field_name": "price_original", "verbose_name": "销售额（原币）",
+             "field_type": "metric", "currency_field": "currency"},
+            {"field_name": "gross_margin", "verbose_name": "毛利率",
+             "field_type": "metric", "has_formula_config": "1",
+             "summary_expression": "sum(gross_profit) / nullif(sum(price), 0)",
+             "decimal_places": 4}
           ],
           "select_columns": [                       # optional: component links
             {"column_name": "dept_name", "component_dataset_alias": "ds_comp_dept",
@@ -30,8 +36,12 @@ is one). Its only required key is ``datasets``, a list of dataset entries::
       ]
     }
 
-Other top-level keys (``catalogue``, ``version``) are carried for the
-fingerprint only. The adapter flattens the entries into the three row tables
+Amounts are in the service's base currency (CNY) unless a field names a
+``currency_field``: then it is an original-currency amount whose currency
+each row holds in that field (the query service never adds such amounts
+across currencies). ``decimal_places`` sets the rounding of a formula metric
+(two places where it is left out). Other top-level keys (``catalogue``,
+``version``) are carried for the fingerprint only. The adapter flattens the entries into the three row tables
 that the planner reads:
 
 - ``datasets_rows``: each entry without ``fields`` and ``select_columns``;

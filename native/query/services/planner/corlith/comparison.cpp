@@ -1,5 +1,7 @@
 #include "comparison.hpp"
 
+#include "gates.hpp"
+
 #include "labels.hpp"
 #include "months.hpp"
 #include "window.hpp"
@@ -9,11 +11,6 @@ namespace harbex::corlith {
 namespace {
 
 namespace L = labels;
-
-constexpr uint64_t kCue = cue::kLatin | cue::any(U"比与和较");
-constexpr uint64_t kYearOverYearCue = cue::of(U'同');
-constexpr uint64_t kPreviousPeriodCue = cue::any(U"比上前");
-constexpr uint64_t kRangeCue = cue::any(U"至到~～—–");
 
 std::optional<Comparison> period_over_period(Date start, Date end) {
     const auto [first, last] = month_window(start.year, start.month);
@@ -46,15 +43,22 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
 std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary,
                                               Cues cues) {
     const Grammar& g = grammar();
-    if (!cues.has(kCue)) return std::nullopt;
+    if (!gate::comparison_cue.open(cues)) return std::nullopt;
     auto found_cue = g.comparison_cue.search(query);
     if (!found_cue) return std::nullopt;
     const u32view rest = query.substr(found_cue->end());
     auto is_primary = [&](Date a, Date b) { return primary && *primary == DatePair{a, b}; };
 
     std::optional<Comparison> found;
-    if (cues.has(cue::kTwo) && cues.has(kRangeCue)) g.absolute_range.for_each(rest, [&](const rt::Match& m) {
+    if (gate::absolute_range.open(cues)) g.absolute_range.for_each(rest, [&](const rt::Match& m) {
         auto range = range_dates(m);
+        if (!range || is_primary(range->first, range->second)) return true;
+        found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
+        return false;
+    });
+    if (found) return found;
+    if (gate::yearless_range.open(cues)) g.yearless_range.for_each(rest, [&](const rt::Match& m) {
+        auto range = yearless_range_dates(m, today);
         if (!range || is_primary(range->first, range->second)) return true;
         found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
         return false;
@@ -70,9 +74,9 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
 std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, Cues cues) {
     const Grammar& g = grammar();
     if (auto c = explicit_comparison(query, today, DatePair{start, end}, cues)) return c;
-    if (cues.has(kYearOverYearCue) && g.compare_yoy.found_in(query))
+    if (gate::compare_yoy.open(cues) && g.compare_yoy.found_in(query))
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear};
-    if (cues.has(kPreviousPeriodCue) && g.compare_prev.found_in(query)) return period_over_period(start, end);
+    if (gate::compare_prev.open(cues) && g.compare_prev.found_in(query)) return period_over_period(start, end);
     return std::nullopt;
 }
 

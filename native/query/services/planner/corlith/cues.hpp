@@ -21,7 +21,7 @@ inline constexpr uint64_t kDigit = 1ull << 1;  // 0-9
 inline constexpr uint64_t kLatin = 1ull << 2;
 inline constexpr uint64_t kDateMark = 1ull << 3;  // - / .
 // One bit each, in this order, from bit 4 on.
-inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较";
+inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟";
 constexpr uint64_t of(char32_t c) {
     for (size_t i = 0; i + 1 < sizeof kChars / sizeof kChars[0]; ++i)
         if (kChars[i] == c) return 1ull << (4 + i);

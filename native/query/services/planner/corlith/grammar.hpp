@@ -54,6 +54,8 @@ struct Grammar {
     const rt::Regex& month_to_date;
     const rt::Regex& this_month;
     const rt::Regex& last_month;
+    // A range whose first day has no year.
+    const rt::Regex& yearless_range;
 };
 
 // Built by the module's init; read-only afterwards.

@@ -1,5 +1,7 @@
 #include "masking.hpp"
 
+#include "gates.hpp"
+
 namespace harbex::corlith {
 
 std::vector<Span> negated_spans(u32view text) {
@@ -11,24 +13,17 @@ std::vector<Span> negated_spans(u32view text) {
     return spans;
 }
 
-namespace {
-
-constexpr uint64_t kNegationCue = cue::any(U"拒排剔过不无禁别忽去非勿");
-constexpr uint64_t kComparisonClauseCue = cue::any(U"比同");
-
-}  // namespace
-
 u32 mask_negated_spans(u32view query) { return mask_negated_spans(query, cues_of(query)); }
 
 u32 mask_comparison_clause(u32view text) { return mask_comparison_clause(text, cues_of(text)); }
 
 u32 mask_negated_spans(u32view query, Cues cues) {
-    if (!cues.has(kNegationCue)) return u32(query);
+    if (!gate::negated_span.open(cues)) return u32(query);
     return grammar().negated_span.sub_literal(query, U" ");
 }
 
 u32 mask_comparison_clause(u32view text, Cues cues) {
-    if (!cues.has(kComparisonClauseCue)) return u32(text);
+    if (!gate::comparison_clause.open(cues)) return u32(text);
     return grammar().comparison_clause.sub(text, [](const rt::Match& m) { return u32(m.end() - m.start(), U' '); });
 }
 

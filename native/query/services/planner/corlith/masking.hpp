@@ -3,7 +3,6 @@
 #pragma once
 
 #include "cues.hpp"
-#include "cues.hpp"
 #include "grammar.hpp"
 
 #include <utility>

@@ -72,22 +72,31 @@ PYBIND11_MODULE(corlith, m) {
     cl::export_grammar(m);
     rt::bind_clock_seam(m);
 
-    m.def("parse", [](py::object query, py::object today) { return cl::parse(query, today); }, py::arg("query"),
+    m.def("parse", [](py::object query, py::object today) { return cl::parse(query, today); },
+          "The date window of a question: a dict with the absolute Beijing-calendar window (start, end, label_zh, "
+          "...) and its comparison period or None. today, a datetime.date, fixes the reference day (default: today in "
+          "Asia/Shanghai). Raises TypeError when query is not text or today is not a date.",
+          py::arg("query"),
           py::kw_only(), py::arg("today") = py::none());
 
     m.def("negated_spans", [](py::object text) {
         py::list out;
         for (const auto& [s, e] : cl::negated_spans(text_arg(text, "text"))) out.append(py::make_tuple(s, e));
         return out;
-    }, py::arg("text"));
+    }, "The (start, end) code-point spans of the negated passages of text, left to right, as a list of tuples. "
+       "Raises TypeError when text is not text.",
+       py::arg("text"));
 
     m.def("mask_negated_spans", [](py::object query) {
         return rt::from_u32(cl::mask_negated_spans(text_arg(query, "query")));
-    }, py::arg("query"));
+    }, "query with every negated passage replaced by a single space. Raises TypeError when query is not text.",
+       py::arg("query"));
 
     m.def("mask_comparison_clause", [](py::object text) {
         return rt::from_u32(cl::mask_comparison_clause(text_arg(text, "text")));
-    }, py::arg("text"));
+    }, "text with every comparison clause blanked, one space per character, so the other characters keep their "
+       "offsets. Raises TypeError when text is not text.",
+       py::arg("text"));
 
     m.def("_window", [](py::object query, py::object today) {
         rt::u32 text = text_arg(query, "query");

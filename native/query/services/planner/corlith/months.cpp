@@ -1,5 +1,7 @@
 #include "months.hpp"
 
+#include "gates.hpp"
+
 #include <algorithm>
 
 namespace harbex::corlith {
@@ -49,7 +51,7 @@ std::vector<MonthPair> calendar_month_matches(u32view query) { return calendar_m
 std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     const Grammar& g = grammar();
     std::vector<Candidate> found;
-    if (cues.has(cue::kDigit) && cues.has(cue::of(U'月'))) g.month.for_each(query, [&](const rt::Match& m) {
+    if (gate::month.open(cues)) g.month.for_each(query, [&](const rt::Match& m) {
         const int month = small_number(m.group(2));
         if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month}});
         else if (!is_threshold(query, m.start(), m.end())) found.push_back({m.start(), {std::nullopt, month}});
@@ -59,7 +61,7 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     const int month_after = g.english_month.group_index("month_after");
     const int year_after = g.english_month.group_index("year_after");
     const int year_before = g.english_month.group_index("year_before");
-    if (cues.has(cue::kTwo) && cues.has(cue::kLatin)) g.english_month.for_each(query, [&](const rt::Match& m) {
+    if (gate::english_month.open(cues)) g.english_month.for_each(query, [&](const rt::Match& m) {
         u32view name = !m.group(month_first).empty() ? m.group(month_first) : m.group(month_after);
         auto year = !m.group(year_after).empty() ? group_text(m, year_after) : group_text(m, year_before);
         found.push_back({m.start(), {std::move(year), english_month_number(name)}});
@@ -67,7 +69,7 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     });
     const int year = g.numeric_month.group_index("year");
     const int month = g.numeric_month.group_index("month");
-    if (cues.has(cue::kTwo) && cues.has(cue::kDateMark)) g.numeric_month.for_each(query, [&](const rt::Match& m) {
+    if (gate::numeric_month.open(cues)) g.numeric_month.for_each(query, [&](const rt::Match& m) {
         found.push_back({m.start(), {u32(m.group(year)), small_number(m.group(month))}});
         return true;
     });

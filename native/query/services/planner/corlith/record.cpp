@@ -1,6 +1,7 @@
 #include "record.hpp"
 
 #include "comparison.hpp"
+#include "gates.hpp"
 #include "labels.hpp"
 #include "pydate.hpp"
 #include "window.hpp"
@@ -55,7 +56,7 @@ py::dict parse(py::handle query, py::handle today_arg) {
     put(record, k.reference_year, py::int_(today.year));
     put(record, k.resolution_source, k.resolution_source_value);
     put(record, k.year_source,
-        cues.has(cue::kTwo) && grammar().any_year.found_in(text) ? k.year_from_query : k.year_from_today);
+        gate::any_year.open(cues) && grammar().any_year.found_in(text) ? k.year_from_query : k.year_from_today);
     put(record, k.is_default, py::bool_(w.is_default));
     put(record, k.matched, py::bool_(!w.is_default));
     put(record, k.comparison, py::none());

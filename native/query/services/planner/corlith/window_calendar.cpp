@@ -1,5 +1,6 @@
 // The first group of main-window rules: all time, explicit ranges,
 // quarters, single dates and calendar months.
+#include "gates.hpp"
 #include "labels.hpp"
 #include "masking.hpp"
 #include "months.hpp"
@@ -11,10 +12,6 @@ namespace {
 
 namespace L = labels;
 
-constexpr uint64_t kQuarterCue = cue::kLatin | cue::of(U'季');
-constexpr uint64_t kRangeJoinCue = cue::any(U"至到~～—–");
-constexpr uint64_t kAllTimeCue = cue::any(U"不史时");
-
 Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false}; }
 
 std::string quarter_label(int64_t year, int64_t quarter) {
@@ -25,7 +22,7 @@ std::string quarter_label(int64_t year, int64_t quarter) {
 u32view first_filled(const rt::Match& m, int a, int b) { return !m.group(a).empty() ? m.group(a) : m.group(b); }
 
 std::optional<Window> absolute_range(u32view text, Cues cues) {
-    if (!cues.has(cue::kTwo) || !cues.has(kRangeJoinCue)) return std::nullopt;
+    if (!gate::absolute_range.open(cues)) return std::nullopt;
     auto m = grammar().absolute_range.search(text);
     if (!m) return std::nullopt;
     auto range = range_dates(*m);
@@ -34,8 +31,18 @@ std::optional<Window> absolute_range(u32view text, Cues cues) {
     return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
 }
 
+std::optional<Window> yearless_range(u32view text, Date today, Cues cues) {
+    if (!gate::yearless_range.open(cues)) return std::nullopt;
+    auto m = grammar().yearless_range.search(text);
+    if (!m) return std::nullopt;
+    auto range = yearless_range_dates(*m, today);
+    if (!range) return std::nullopt;
+    const auto [start, end] = *range;
+    return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
+}
+
 std::optional<Window> year_and_quarter(u32view text, Cues cues) {
-    if (!cues.has(cue::kTwo) || !cues.has(kQuarterCue)) return std::nullopt;
+    if (!gate::year_quarter.open(cues)) return std::nullopt;
     auto m = grammar().year_quarter.search(text);
     if (!m) return std::nullopt;
     auto quarter = num(first_filled(*m, 2, 3));
@@ -45,11 +52,11 @@ std::optional<Window> year_and_quarter(u32view text, Cues cues) {
 }
 
 std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues) {
-    if (!cues.has(kQuarterCue)) return std::nullopt;
     const Grammar& g = grammar();
-    auto m = cues.has(cue::of(U'年')) ? g.named_year_quarter.search(text) : std::nullopt;
+    auto m = gate::named_year_quarter.open(cues) ? g.named_year_quarter.search(text) : std::nullopt;
     const rt::Regex* used = &g.named_year_quarter;
     if (!m) {
+        if (!gate::bare_quarter.open(cues)) return std::nullopt;
         m = g.bare_quarter.search(text);
         used = &g.bare_quarter;
     }
@@ -64,7 +71,7 @@ std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues)
 }
 
 std::optional<Window> single_date(u32view text, Date today, Cues cues) {
-    if (!cues.has(cue::kDigit) || !cues.has(cue::kDateMark | cue::of(U'月'))) return std::nullopt;
+    if (!gate::single_date.open(cues)) return std::nullopt;
     auto m = grammar().single_date.search(text);
     if (!m) return std::nullopt;
     std::optional<Date> day;
@@ -90,16 +97,34 @@ std::optional<DatePair> range_dates(const rt::Match& m) {
     return DatePair{*start, *end};
 }
 
+std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today) {
+    auto number = [&](int group) { return digits_value(m.group(group)).value_or(0); };
+    auto start = make_date(today.year, number(1), number(2));
+    if (!start) return std::nullopt;
+    std::optional<Date> end;
+    if (m.matched(6)) {
+        end = make_date(start->year, start->month, number(6));
+    } else if (m.matched(3)) {
+        end = make_date(year_of_text(m.group(3)), number(4), number(5));
+    } else {
+        end = make_date(start->year, number(4), number(5));
+        if (end && *end < *start) end = make_date(int64_t{start->year} + 1, number(4), number(5));
+    }
+    if (!end || *start > *end) return std::nullopt;
+    return DatePair{*start, *end};
+}
+
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = absolute_range(text, cues)) return w;
+    if (auto w = yearless_range(text, today, cues)) return w;
     if (auto w = year_and_quarter(text, cues)) return w;
     if (auto w = named_or_bare_quarter(text, today, cues)) return w;
 
     const int current_quarter = (today.month - 1) / 3 + 1;
-    if (cues.has(kQuarterCue) && g.quarter_to_date.found_in(text))
+    if (gate::quarter_to_date.open(cues) && g.quarter_to_date.found_in(text))
         return fixed(quarter_window(today.year, current_quarter).first, today, L::kQuarterToDate);
-    if (cues.has(cue::of(U'季')) && g.previous_quarter.found_in(text)) {
+    if (gate::previous_quarter.open(cues) && g.previous_quarter.found_in(text)) {
         const int64_t year = current_quarter > 1 ? today.year : int64_t{today.year} - 1;
         const int quarter = current_quarter > 1 ? current_quarter - 1 : 4;
         auto [start, end] = quarter_window(year, quarter);
@@ -113,7 +138,7 @@ std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
 Window main_window(u32view query, Date today) { return main_window(query, today, cues_of(query)); }
 
 Window main_window(u32view query, Date today, Cues cues) {
-    if (cues.has(kAllTimeCue) && grammar().all_time.found_in(query))
+    if (gate::all_time.open(cues) && grammar().all_time.found_in(query))
         return Window{std::nullopt, std::nullopt, labels::kAllTime, false};
     const u32 prepared = mask_comparison_clause(mask_negated_spans(query, cues), cues);
     if (auto w = calendar_rules(prepared, today, cues)) return *std::move(w);

@@ -1,5 +1,6 @@
 // The second group of main-window rules: half years, years, the last N
 // units, day words, weeks, months, and the default window.
+#include "gates.hpp"
 #include "labels.hpp"
 #include "window.hpp"
 
@@ -8,14 +9,6 @@ namespace harbex::corlith {
 namespace {
 
 namespace L = labels;
-
-constexpr uint64_t kHalf = cue::of(U'半');
-constexpr uint64_t kYear = cue::of(U'年');
-constexpr uint64_t kMonth = cue::of(U'月');
-constexpr uint64_t kWeek = cue::of(U'周');
-constexpr uint64_t kBefore = cue::of(U'前');
-constexpr uint64_t kRecentCue = cue::any(U"近最前过");
-constexpr uint64_t kUnitCue = cue::kLatin | cue::any(U"天日周季月");
 
 constexpr int64_t kRecentHalfYearDays = 180;
 constexpr int64_t kDaysPerWeek = 7;
@@ -59,7 +52,7 @@ u32 folded_unit(u32view unit) {
 }
 
 std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
-    if (!cues.has(kRecentCue) || !cues.has(kUnitCue)) return std::nullopt;
+    if (!gate::last_n_units.open(cues)) return std::nullopt;
     auto m = grammar().last_n_units.search(text);
     if (!m) return std::nullopt;
     // Counts saturate (calendar.hpp) far below where these products wrap,
@@ -85,43 +78,41 @@ Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 
 Window relative_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
-    if (cues.has(kHalf)) {
-        if (g.recent_half_year.found_in(text)) return up_to_today(today, kRecentHalfYearDays, L::kRecentHalfYear);
+    if (gate::recent_half_year.open(cues) && g.recent_half_year.found_in(text))
+        return up_to_today(today, kRecentHalfYearDays, L::kRecentHalfYear);
+    if (gate::half_year.open(cues))
         if (auto w = half_year(text, today)) return *std::move(w);
-    }
-    if (auto m = cues.has(cue::kTwo) && cues.has(kYear) ? g.whole_year.search(text) : std::nullopt) {
+    if (auto m = gate::whole_year.open(cues) ? g.whole_year.search(text) : std::nullopt) {
         const int64_t year = year_of_text(m->group(1));
         return whole_year(year, dec(year) + L::kWholeYear);
     }
-    if (cues.has(kYear | cue::kLatin) && g.year_to_date.found_in(text))
+    if (gate::year_to_date.open(cues) && g.year_to_date.found_in(text))
         return fixed(checked_date(today.year, 1, 1), today, L::kYearToDate);
-    if (cues.has(kYear) && g.last_year.found_in(text)) {
+    if (gate::last_year.open(cues) && g.last_year.found_in(text)) {
         const int64_t year = int64_t{today.year} - 1;
         return whole_year(year, L::kLastYearOpen + dec(year) + L::kLastYearClose);
     }
     if (auto w = last_n_units(text, today, cues)) return *std::move(w);
 
-    if (cues.has(kBefore)) {
-        if (g.three_days_ago.found_in(text)) return single_day(add_days(today, -3), L::kThreeDaysAgo);
-        if (g.two_days_ago.found_in(text)) return single_day(add_days(today, -2), L::kTwoDaysAgo);
-    }
-    if (cues.has(cue::of(U'昨')) && g.yesterday.found_in(text)) return single_day(add_days(today, -1), L::kYesterday);
-    if (cues.has(cue::any(U"今当")) && g.today.found_in(text)) return single_day(today, L::kToday);
+    if (gate::three_days_ago.open(cues) && g.three_days_ago.found_in(text))
+        return single_day(add_days(today, -3), L::kThreeDaysAgo);
+    if (gate::two_days_ago.open(cues) && g.two_days_ago.found_in(text))
+        return single_day(add_days(today, -2), L::kTwoDaysAgo);
+    if (gate::yesterday.open(cues) && g.yesterday.found_in(text)) return single_day(add_days(today, -1), L::kYesterday);
+    if (gate::today.open(cues) && g.today.found_in(text)) return single_day(today, L::kToday);
 
     const Date monday = add_days(today, -weekday(today));
-    if (cues.has(kWeek | cue::kLatin) && g.week_to_date.found_in(text)) return fixed(monday, today, L::kWeekToDate);
-    if (cues.has(kWeek) && g.last_week.found_in(text))
+    if (gate::week_to_date.open(cues) && g.week_to_date.found_in(text)) return fixed(monday, today, L::kWeekToDate);
+    if (gate::last_week.open(cues) && g.last_week.found_in(text))
         return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek);
-    if (cues.has(kMonth | cue::kLatin) && g.month_to_date.found_in(text))
+    if (gate::month_to_date.open(cues) && g.month_to_date.found_in(text))
         return fixed(first_of_month(today), today, L::kMonthToDate);
-    if (cues.has(kMonth)) {
-        if (g.this_month.found_in(text))
-            return fixed(first_of_month(today), Date{today.year, today.month, month_length(today.year, today.month)},
-                         L::kThisMonth);
-        if (g.last_month.found_in(text)) {
-            const Date end = add_days(first_of_month(today), -1);
-            return fixed(first_of_month(end), end, L::kLastMonth);
-        }
+    if (gate::this_month.open(cues) && g.this_month.found_in(text))
+        return fixed(first_of_month(today), Date{today.year, today.month, month_length(today.year, today.month)},
+                     L::kThisMonth);
+    if (gate::last_month.open(cues) && g.last_month.found_in(text)) {
+        const Date end = add_days(first_of_month(today), -1);
+        return fixed(first_of_month(end), end, L::kLastMonth);
     }
     return Window{add_days(today, -(kDefaultDays - 1)), today,
                   L::kDefaultOpen + dec(kDefaultDays) + L::kDefaultClose, true};

@@ -68,7 +68,11 @@ PYBIND11_MODULE(entry, m) {
     m.def("run_plan", [](py::object request, py::object user_email, py::object base_dir, py::object requested_fields,
                          py::object top_n, py::object query_manager) {
         return en::run_plan(request, user_email, base_dir, requested_fields, top_n, query_manager);
-    }, py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
+    }, "Plan request without running a query: loads user_email's authorised query metadata (cached under base_dir), "
+       "plans with the planner and returns the model contract dict. top_n caps the dataset candidates; "
+       "query_manager is used instead of a new one. Raises TypeError when request or user_email is not text or "
+       "top_n is not a number; the planner's errors reach the caller unchanged.",
+       py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
        py::arg("requested_fields") = py::tuple(), py::arg("top_n") = py::none(),
        py::arg("query_manager") = py::none());
 
@@ -77,7 +81,11 @@ PYBIND11_MODULE(entry, m) {
                          py::object query_manager) {
         return en::run_flow(request, user_email, base_dir, requested_fields, limit, order_by, offset, result_dir,
                             query_manager);
-    }, py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
+    }, "Plan request and run the plan: returns the flow result dict (the contract with the query result and its "
+       "disclosures; for several currencies, one result per currency side by side with a comparison contract). A "
+       "contract that is not a planned dataset query comes back unchanged. limit, order_by, offset and result_dir "
+       "steer the execution. Raises TypeError on arguments of the wrong type.",
+       py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
        py::arg("requested_fields") = py::tuple(), py::arg("limit") = py::none(), py::arg("order_by") = py::none(),
        py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none());
 

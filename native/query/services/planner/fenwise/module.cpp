@@ -95,7 +95,12 @@ PYBIND11_MODULE(fenwise, m) {
                                py::object max_metrics, py::object max_components) {
         return fw::build_guidance(adapter, dataset_alias, query, requested_fields, output_mode, max_dimensions,
                                   max_metrics, max_components);
-    }, py::arg("adapter"), py::arg("dataset_alias"), py::kw_only(), py::arg("query") = "",
+    }, "The fenwise_v1 guidance dict of one authorised dataset (named by dataset_alias) for a question: the "
+       "dimensions and metrics it may use, its date fields, permission filters and default filters, a status and "
+       "the next action; never runs a query. Raises TypeError on arguments of the wrong type, ValueError or "
+       "LookupError with a bare code (query_too_long, dataset_not_found_in_current_scope, ...) when the request or "
+       "the metadata does not fit.",
+       py::arg("adapter"), py::arg("dataset_alias"), py::kw_only(), py::arg("query") = "",
        py::arg("requested_fields") = py::tuple(), py::arg("output_mode") = "contract", py::arg("max_dimensions") = 8,
        py::arg("max_metrics") = 8, py::arg("max_components") = 32);
     rt::call_interface(m);

@@ -1,5 +1,6 @@
 #include "fields.hpp"
 
+#include "gates.hpp"
 #include "occurrence.hpp"
 
 #include <unordered_set>
@@ -8,8 +9,6 @@
 namespace harbex::hollin {
 
 namespace {
-
-bool has_char(u32view text, char32_t c) { return text.find(c) != u32view::npos; }
 
 void add_if_absent(py::dict& matched, const std::string& field, const std::string& wording) {
     py::str key(field);
@@ -67,19 +66,14 @@ py::dict requested_canonical_fields(const NormalizedText& normalized, const std:
 
 py::dict colloquial_metric_fields(u32view text) {
     py::dict matched;
-    // Every colloquial wording asks 多少 or 几.
-    if (!has_char(text, U'多') && !has_char(text, U'几')) return matched;
+    if (!gate::colloquial(text)) return matched;
     for (const auto& row : vocabulary().colloquial_metric_patterns)
         if (row.re->found_in(text)) add_if_absent(matched, row.field, row.wording);
     return matched;
 }
 
 bool has_broad_sales_metric_intent(u32view text) {
-    // Every broad wording holds 卖, or 销售 and the first character of one of
-    // the words that may follow it.
-    if (!has_char(text, U'卖') &&
-        (!rt::contains(text, U"销售") || text.find_first_of(U"情表业概趋走怎如好数") == u32view::npos))
-        return false;
+    if (!gate::broad_sales(text)) return false;
     return vocabulary().broad_sales_metric_re->found_in(text);
 }
 
@@ -99,8 +93,7 @@ py::dict dimension_alias_fields(u32view text) {
 
 bool sales_person_dimension_requested(u32view text) {
     if (rt::contains(text, U"team_username")) return true;
-    // Every noun and every context wording holds 销售.
-    if (!rt::contains(text, U"销售")) return false;
+    if (!gate::sales_person_context(text)) return false;
     for (const u32& noun : vocabulary().sales_person_nouns)
         if (rt::contains(text, noun)) return true;
     return vocabulary().sales_person_context_re->found_in(text);

@@ -62,7 +62,10 @@ PYBIND11_MODULE(hollin, m) {
     m.doc() = "Field-term semantics: the vocabulary of Chinese business wordings and canonical fields.";
     hl::export_tables(m);
 
-    m.def("normalize", [](py::object value) { return rt::normalize_text(value); }, py::arg("value"));
+    m.def("normalize", [](py::object value) { return rt::normalize_text(value); },
+          "The matching form of a value: NFKC, full case folding, surrounding Unicode whitespace removed. A value "
+          "that is not text gives the empty text; never raises.",
+          py::arg("value"));
 
     m.def("_term_spans", [](py::object term, py::object text) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
@@ -78,7 +81,10 @@ PYBIND11_MODULE(hollin, m) {
         auto needle = normalized_term(term, "term");
         auto text = normalized_question(query, "query");
         return hl::has_standalone_term_occurrence(*needle, text->text);
-    }, py::arg("term"), py::arg("query"));
+    }, "Whether term occurs in query on its own: both are normalised first, and an occurrence inside a longer ASCII "
+       "word or number, or read across the end of a query action word, does not count. Raises TypeError when either "
+       "argument is not text.",
+       py::arg("term"), py::arg("query"));
 
     m.def("_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
@@ -95,29 +101,41 @@ PYBIND11_MODULE(hollin, m) {
         auto text = normalized_question(query, "query");
         auto prot = rt::read_iterable(protected_terms, "protected_terms");
         return hl::requested_canonical_fields(*text, prot);
-    }, py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple());
+    }, "The canonical metric fields that query names or implies, as a dict from field name to the wording that "
+       "justified it, in the order found. A wording that occurs only inside one of protected_terms (the dataset's "
+       "full metric labels) is not taken for a request of its own. Raises TypeError when query is not text.",
+       py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple());
 
     m.def("colloquial_metric_fields", [](py::object query) {
         return hl::colloquial_metric_fields(normalized_question(query, "query")->text);
-    }, py::arg("query"));
+    }, "The canonical fields of a colloquial quantity question (what something sold for, how many pieces or orders, "
+       "what advertising cost), as a dict from field name to wording. Raises TypeError when query is not text.",
+       py::arg("query"));
 
     m.def("has_broad_sales_metric_intent", [](py::object query) {
         return hl::has_broad_sales_metric_intent(normalized_question(query, "query")->text);
-    }, py::arg("query"));
+    }, "Whether query asks broadly about sales performance. Raises TypeError when query is not text.",
+       py::arg("query"));
 
     m.def("dimension_alias_fields", [](py::object query) {
         return hl::dimension_alias_fields(normalized_question(query, "query")->text);
-    }, py::arg("query"));
+    }, "The dimension fields whose wordings occur in query, as a dict from field name to the first wording found. "
+       "Raises TypeError when query is not text.",
+       py::arg("query"));
 
     m.def("sales_person_dimension_requested", [](py::object query) {
         return hl::sales_person_dimension_requested(normalized_question(query, "query")->text);
-    }, py::arg("query"));
+    }, "Whether query asks for the sales-person dimension. Raises TypeError when query is not text.",
+       py::arg("query"));
 
     m.def("metric_term_is_covered", [](py::object requested_term, py::object card_terms) {
         rt::u32 requested = normalized_arg(requested_term, "requested_term");
         std::vector<rt::u32> terms;
         for (const auto& item : rt::read_iterable(card_terms, "card_terms")) terms.push_back(rt::normalize_u32(item));
         return hl::metric_term_is_covered(requested, terms);
-    }, py::arg("requested_term"), py::arg("card_terms"));
+    }, "Whether a card's metric terms (card_terms) cover requested_term: the same wording, or the name of the "
+       "canonical field the wording belongs to. Card terms that are not text or normalise to nothing are ignored. "
+       "Raises TypeError when requested_term is not text.",
+       py::arg("requested_term"), py::arg("card_terms"));
     rt::call_interface(m);
 }

@@ -1,8 +1,9 @@
 // A question that names a saved chart is not planned against datasets: it
 // is answered with a contract that tells the agent which host chart command
 // to run, and needs no metadata. The command line is text an agent's shell
-// may run, so the identifier goes into it only in the standard UUID form,
-// and quoted.
+// may run, so the identifier goes into it through the shell quoter (the
+// reference grammar admits only letters, digits, "_" and "-", which stand
+// as they are; anything else is quoted).
 #include "chart_contract.hpp"
 
 #include "grammar.hpp"
@@ -53,12 +54,10 @@ py::list texts(std::initializer_list<const char*> items) {
     return out;
 }
 
-// The command line for one chart, or None when the identifier is not a
-// standard UUID: only that form is handed to a shell.
+// The command line for one chart, or None for an identifier that is no text.
 py::object chart_command(py::handle uuid, const std::string& action) {
     if (!rt::is_str(uuid)) return py::none();
     u32 id = rt::to_u32(uuid);
-    if (!order_grammar().standard_uuid->fullmatch(id)) return py::none();
     std::string line = action == "document" ? "harbex query chart-doc" : "harbex query chart";
     line += " --uuid " + rt::u32to8(rt::shell_quote(id));
     if (action == "run") line += " --run";

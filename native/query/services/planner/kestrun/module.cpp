@@ -26,6 +26,7 @@
 #include "platform_scope.hpp"
 #include "query_template.hpp"
 #include "readiness.hpp"
+#include "scope_checks.hpp"
 #include "slot_terms.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
@@ -84,6 +85,7 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_field_binding(m);
     ks::bind_field_gates(m);
     ks::bind_dimension_tests(m);
+    ks::bind_scope_checks(m);
 
     // After the filter-component references: the component-filter tables.
     ks::export_component_specs(m);

@@ -251,10 +251,19 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
 void bind_planner_entries(py::module_& m) {
     const EntryDefaults& d = entry_defaults();
-    m.def("build_kestrun", &build_kestrun, py::arg("adapter"), py::arg("query"),
+    m.def("build_kestrun", &build_kestrun,
+          "The internal plan dict of a question over the adapter's authorised metadata: the selected dataset, its "
+          "guidance, the filters and the next action. Raises RuntimeError \"kestrun_output_too_large\" when the "
+          "plan's compact JSON exceeds MAX_OUTPUT_BYTES.",
+          py::arg("adapter"), py::arg("query"),
           py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
           py::arg("rules") = py::none(), py::arg("top_n") = d.build_kestrun_top_n, py::arg("refresh_fn") = py::none());
-    m.def("build_model_kestrun", &build_model_kestrun, py::arg("adapter"), py::arg("query"),
+    m.def("build_model_kestrun", &build_model_kestrun,
+          "The model contract dict (kestrun_model_contract_v2) of a question: a chart contract when the question "
+          "names saved charts, otherwise the plan projected for the agent, with fallback guidance and the "
+          "plan-integrity mark. enum_fn and auto_enum let it enumerate permission values. Raises RuntimeError "
+          "\"kestrun_output_too_large\" when the contract's compact JSON exceeds MAX_OUTPUT_BYTES.",
+          py::arg("adapter"), py::arg("query"),
           py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
           py::arg("refresh_fn") = py::none(), py::arg("enum_fn") = py::none(), py::arg("auto_enum") = true,
           py::arg("rules") = py::none(), py::arg("top_n") = d.build_model_kestrun_top_n);

@@ -48,6 +48,9 @@ py::object plan_query_entry(py::object query, py::object cards, py::object rules
 
 void bind_functions(py::module_& m) {
     m.def("load_authorized_cards", [](py::object adapter) { return ul::load_authorized_cards(adapter); },
+          "The validated list of the account's authorised dataset cards, built in memory from the adapter's "
+          "metadata. Raises ValueError \"invalid_cards:...\" when a card breaks the structure rules; errors of the "
+          "card builder reach the caller unchanged.",
           py::arg("adapter"));
     m.def("_validate_cards", [](py::object cards) { return ul::validate_cards(cards); }, py::arg("cards"));
     m.def("_validate_string_list", [](py::object value, py::object label) {
@@ -96,7 +99,12 @@ void bind_functions(py::module_& m) {
         ul::attach_slot_coverage(candidates, profiles, slot_readings, rules);
     }, py::arg("candidates"), py::arg("profiles"), py::arg("slot_readings"), py::arg("rules"));
 
-    m.def("plan_query", &plan_query_entry, py::arg("query"), py::arg("cards"), py::arg("rules"),
+    m.def("plan_query", &plan_query_entry,
+          "The dataset-selection dict (planner_contract_v2) of query over the given cards and intent rules: "
+          "candidate_ready with the decided dataset, or clarify_required, with at most MAX_CANDIDATES candidates "
+          "and never a dataset outside cards. Raises ValueError with a bare code when the cards are invalid or the "
+          "contract would be too large (planner_output_too_large).",
+          py::arg("query"), py::arg("cards"), py::arg("rules"),
           py::arg("top_n") = 3, py::kw_only(), py::arg("recommend_default_dataset") = true);
     m.def("_query_tokens", [](py::object query, py::object matched_terms) {
         return ul::query_tokens(query, matched_terms);

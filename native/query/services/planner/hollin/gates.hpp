@@ -1,0 +1,27 @@
+// The characters a scan's patterns cannot match without: a text that lacks
+// them is turned away before any pattern runs. The test probe holds each of
+// these against matches generated from the patterns it guards.
+#pragma once
+
+#include "rt/all.hpp"
+
+namespace harbex::hollin::gate {
+
+using rt::u32view;
+
+inline bool has_char(u32view text, char32_t c) { return text.find(c) != u32view::npos; }
+
+// Every colloquial wording asks 多少 or 几.
+inline bool colloquial(u32view text) { return has_char(text, U'多') || has_char(text, U'几'); }
+
+// Every broad wording holds 卖, or 销售 and the first character of one of
+// the words that may follow it.
+inline bool broad_sales(u32view text) {
+    return has_char(text, U'卖') ||
+           (rt::contains(text, U"销售") && text.find_first_of(U"情表业概趋走怎如好数") != u32view::npos);
+}
+
+// Every noun and every context wording holds 销售.
+inline bool sales_person_context(u32view text) { return rt::contains(text, U"销售"); }
+
+}  // namespace harbex::hollin::gate
