@@ -420,10 +420,63 @@ struct Reader {
         return it == v.dataset_names.end() ? "当前数据集" : "当前数据集「" + it->second + "」";
     }
 
+    // Per finding: the field it names (empty when it names none, or is no
+    // grouping or value), and the words that name it.
+    std::vector<u32> finding_fields;
+    std::vector<std::string> finding_words;
+    u32 pending_field;
+    std::string pending_word;
+
     void add(size_t s, size_t e, const char* code, std::string message) {
         for (const CoverageFinding& f : findings)
-            if (f.reason_code == code && f.start <= s && e <= f.end) return;
+            if (f.reason_code == code && f.start <= s && e <= f.end) {
+                pending_field.clear();
+                return;
+            }
         findings.push_back({s, e, code, std::move(message)});
+        finding_fields.push_back(std::move(pending_field));
+        finding_words.push_back(std::move(pending_word));
+        pending_field.clear();
+        pending_word.clear();
+    }
+
+    // The one business dataset other than the selected one that holds
+    // every field the findings name and every field the plan binds.
+    std::string only_holder(py::handle tmpl) const {
+        std::vector<u32> candidates;
+        bool first = true;
+        for (const u32& field : finding_fields) {
+            if (field.empty()) return "";
+            auto it = v.dimension_holders.find(field);
+            if (it == v.dimension_holders.end()) return "";
+            std::vector<u32> holders;
+            for (const u32& a : it->second)
+                if (a != p.alias && v.dataset_names.count(a)) holders.push_back(a);
+            if (first) candidates = holders;
+            else
+                candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                                [&](const u32& a) {
+                                                    return std::find(holders.begin(), holders.end(), a) ==
+                                                           holders.end();
+                                                }),
+                                 candidates.end());
+            first = false;
+        }
+        if (candidates.size() != 1) return "";
+        const u32& d = candidates[0];
+        auto holds_dimension = [&](const u32& field) {
+            auto it = v.dimension_holders.find(field);
+            return it != v.dimension_holders.end() && std::find(it->second.begin(), it->second.end(), d) != it->second.end();
+        };
+        for (const u32& field : p.dimensions)
+            if (!holds_dimension(field)) return "";
+        for (py::handle m : get_or_list(tmpl, "metrics"))
+            if (!v.metric_words_of.count(key_of(d, fold_text(rt::get(m, "field"))))) return "";
+        for (py::handle f : get_or_list(tmpl, "filters")) {
+            u32 field = fold_text(rt::get(f, "field"));
+            if (!field.empty() && !holds_dimension(field)) return "";
+        }
+        return rt::u32to8(d);
     }
 
     // The term of a grouping word: the raw term up to its first stop word
@@ -464,6 +517,8 @@ struct Reader {
             message += selected_name() + "没有这个维度，" + others + "有，请确认改用该数据集，或改用已有的维度";
         else
             message += "当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组";
+        if (word) pending_field = word->field;
+        pending_word = rt::u32to8(quoted_term);
         add(phrase_start, phrase_end, kGroupingCode, std::move(message));
     }
 
@@ -530,6 +585,8 @@ struct Reader {
             message += selected_name() + "没有" + quote(field_word) + "字段，" + others + "有，请确认改用该数据集";
         else
             message += "当前授权的数据集都没有" + quote(field_word) + "字段，请确认去掉该条件后再查";
+        if (word) pending_field = word->field;
+        pending_word = rt::u32to8(field_word);
         add(s, e, kFilterCode, std::move(message));
     }
 
@@ -723,7 +780,8 @@ std::vector<u32> english_grouped_fields(u32view question) {
     return out;
 }
 
-py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue) {
+py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
+                                   CoverageOutcome* outcome) {
     py::object contract = py::reinterpret_borrow<py::object>(contract_in);
     if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned") || !rt::is_str(query))
         return contract;
@@ -737,13 +795,20 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     Plan p = plan_of(execution, tmpl, v);
     own_currency_words(p, query);
     u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, {}};
+    Reader r{raw, fold(raw), v, p, {}, {}, {}, {}, {}};
     r.groupings();
     r.values();
     r.metrics(catalogue.dataset_names_zh);
     r.datasets();
     r.currencies();
     if (r.findings.empty()) return contract;
+    if (outcome) {
+        outcome->only_holder = r.only_holder(tmpl);
+        outcome->field_words.clear();
+        for (const std::string& w : r.finding_words)
+            if (std::find(outcome->field_words.begin(), outcome->field_words.end(), w) == outcome->field_words.end())
+                outcome->field_words.push_back(w);
+    }
 
     std::stable_sort(r.findings.begin(), r.findings.end(),
                      [](const CoverageFinding& a, const CoverageFinding& b) { return a.start < b.start; });
