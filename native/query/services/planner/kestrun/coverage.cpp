@@ -623,6 +623,8 @@ struct Reader {
             if (w.field != U"team_username" && w.field != U"develop_username") continue;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
                 if (starts_with_any(u32view(q).substr(at), v.metric_words)) continue;  // 销售额 is no 销售
+                const Word* longest = dimension_word_in(u32view(q).substr(at));
+                if (longest && longest->word.size() > w.word.size()) continue;  // 销售人员 is the field itself
                 size_t s = at + w.word.size(), e = s;
                 while (e < q.size() && e - s < 4 && q[e] >= 0x4E00 && q[e] <= 0x9FFF && q[e] != U'的') ++e;
                 if (e - s < 2 || e >= q.size() || q[e] != U'的') continue;
@@ -706,7 +708,7 @@ struct Reader {
     }
 
     // Every metric word the question names is bound to a metric of the plan.
-    void metrics(py::handle dataset_names) {
+    void metrics() {
         std::vector<std::pair<size_t, size_t>> taken;
         // The datasets' own names are identity, not metric words.
         for (const auto& [alias, name] : v.dataset_names) {
@@ -714,7 +716,6 @@ struct Reader {
             for (size_t at = n.empty() ? u32::npos : q.find(n); at != u32::npos; at = q.find(n, at + n.size()))
                 taken.emplace_back(at, at + n.size());
         }
-        (void)dataset_names;
         for (const Word& w : v.dimension_words) {
             if (w.word.size() < 2) continue;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + w.word.size()))
@@ -798,7 +799,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     Reader r{raw, fold(raw), v, p, {}, {}, {}, {}, {}};
     r.groupings();
     r.values();
-    r.metrics(catalogue.dataset_names_zh);
+    r.metrics();
     r.datasets();
     r.currencies();
     if (r.findings.empty()) return contract;
