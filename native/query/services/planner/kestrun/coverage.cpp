@@ -41,7 +41,8 @@ const char* const kEachGroupRe = R"re((?:各个|每一个|每个|各|每)(?P<t>[
 const char* const kSplitGroupRe = R"re((?<![部百区评积充十几万千成划细])分(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
 const char* const kAsGroupRe =
     R"re(以\s*(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,12}?)\s*为?\s*(?:维度|单位|粒度|分组))re";
-const char* const kEnglishGroupRe = R"re((?<![a-z0-9])(?:by|per)\s+(?P<t>[a-z_]{2,24}))re";
+const char* const kEnglishGroupRe =
+    R"re((?<![a-z0-9])(?:by|per)(?:\s+(?P<t>[a-z_]{2,24})|\s*(?P<z>[\u4e00-\u9fff]{1,12})))re";
 const char* const kTermStopRe =
     R"re(的|看|来|统计|汇总|查|分析|展示|显示|列|排|拆|分组|分别|为|维度|和|与|及|跟|、|/|，|,|。|；|;|：|:|\s)re"
     R"re(|近|本|上|昨|今|前|去年|最近|下|每|各|按|计算|换算|折算|口径|情况|数据|趋势|走势|对比|比较|占比|明细)re"
@@ -51,13 +52,14 @@ const char* const kCopulaRe = R"re(\s*(?:等于|是|为|=|:|：)\s*)re";
 const char* const kValueRe = R"re([\u4e00-\u9fffa-z0-9][\u4e00-\u9fffa-z0-9_\-\.&]*)re";
 const char* const kValueStopRe =
     R"re(的|和|与|及|、|，|,|。|；|;|！|？|!|\?|\s|上周|上月|上个|本周|本月|本季|近|昨|今|去年|前天|最近|这|那)re"
-    R"re(|期间|时候|在|中|里|下的|卖|销售额|销量|订单|毛利|广告|花费|库存|点击|曝光)re";
+    R"re(|期间|时候|在|中|里|下的|卖|全部|所有|全|各|每|销售额|销量|订单|毛利|广告|花费|库存|点击|曝光)re";
 // Value shapes that name a field without a label: codes such as ED-2002
 // or HX-US-01-1001, ASINs, and an English name before its field word.
 const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
 const char* const kAsinRe = R"re((?<![a-z0-9])b0[a-z0-9]{8}(?![a-z0-9]))re";
 const char* const kNamedBeforeFieldRe =
-    R"re((?<![a-z0-9\-])(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*(?P<l>品牌|渠道|店铺|平台|国家|站点)(?!sku))re";
+    R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or)(?![a-z0-9\-]))(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*)re"
+    R"re((?P<l>品牌|渠道|店铺|平台|国家|站点)(?!sku))re";
 
 // Words that follow a grouping word and name no field.
 const std::vector<const char*> kNotAGroupingTerm = {
@@ -560,6 +562,11 @@ struct Reader {
             }
         }
         g.english->for_each(q, [&](const rt::Match& m) {
+            if (m.matched("z")) {  // group by 品牌: a Chinese term, read as after 按
+                size_t zs = m.start("z");
+                grouping_term(m.start(), zs, cut_term(zs, m.end("z")), false);
+                return true;
+            }
             u32view term = m.group("t");
             size_t ts = m.start("t");
             if (starts_with_any(term, g.grain_starts) || starts(term, U"daily")) return true;
@@ -770,6 +777,7 @@ std::vector<u32> english_grouped_fields(u32view question) {
     const Grammar& g = grammar();
     if (!g.english->found_in(q)) return out;
     g.english->for_each(q, [&](const rt::Match& m) {
+        if (!m.matched("t")) return true;
         u32 term(m.group("t"));
         for (const auto& [w, f] : g.english_field_words)
             if (w == term) add_unique(out, f);
