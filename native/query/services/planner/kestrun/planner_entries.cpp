@@ -226,11 +226,12 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     LabelRecords labels = label_records(ready_adapter, internal);
     py::object project = self().attr("build_model_contract");
-    auto projection = [&](py::handle plan_record) {
+    auto projection_with = [&](py::handle plan_record, const LabelRecords& records) {
         return project(plan_record, py::arg("query") = query,
-                       py::arg("authorized_field_labels") = labels.authorized_fields,
-                       py::arg("dataset_names_zh") = labels.names, py::arg("dataset_summaries_zh") = labels.summaries);
+                       py::arg("authorized_field_labels") = records.authorized_fields,
+                       py::arg("dataset_names_zh") = records.names, py::arg("dataset_summaries_zh") = records.summaries);
     };
+    auto projection = [&](py::handle plan_record) { return projection_with(plan_record, labels); };
     py::object contract = projection(internal);
 
     // The platform permissions, enumerated here once, and one re-plan with them.
@@ -264,7 +265,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         PlanArgs on{ready_adapter, query, requested_fields, authorized_platform_values, rules, plan_top_n};
         py::object other = build_internal(on, py::none(), outcome.only_holder);
         if (equals(rt::get(other, "next_action"), "construct_query")) {
-            py::object switched = finish(projection(other), nullptr);
+            py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
             if (equals(rt::get(switched, "status"), "planned")) {
                 std::string words;
                 for (const std::string& w : outcome.field_words) words += (words.empty() ? "「" : "、「") + w + "」";
