@@ -37,7 +37,6 @@ const char* const kGroupingCode = "grouping_not_applied";
 const char* const kFilterCode = "filter_value_not_applied";
 const char* const kMetricCode = "metric_not_applied";
 
-
 // ------------------------------------------------------------------ the plan
 
 struct Plan {
