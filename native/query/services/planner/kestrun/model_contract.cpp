@@ -854,7 +854,10 @@ void bind_model_contract(py::module_& m) {
        "authorized_field_labels, dataset_names_zh and dataset_summaries_zh are dicts keyed by dataset alias, or "
        "None.",
        py::arg("internal"), py::arg("query") = "", py::arg("authorized_field_labels") = py::none(),
-       py::arg("dataset_names_zh") = py::none(), py::arg("dataset_summaries_zh") = py::none());
+       py::arg("dataset_names_zh") = py::none(), py::arg("dataset_summaries_zh") = py::none(),
+       rt::types("internal: dict[str, Any], query: str, authorized_field_labels: dict[str, Any] | None, "
+                 "dataset_names_zh: dict[str, str] | None, dataset_summaries_zh: dict[str, str] | None "
+                 "-> dict[str, Any]"));
 }
 
 }  // namespace harbex::kestrun
