@@ -324,6 +324,13 @@ struct Reader {
     void value_finding(size_t s, size_t e, u32view field_word, const Word* word) {
         if (owned(s, e)) return;
         u32view span = raw.substr(s, e - s);
+        if (!word) {  // a code or ASIN the question gives to no field
+            pending_word.clear();
+            add(s, e, kFilterCode,
+                quote(span) + "像是某个字段的取值，本次查询没有按它筛选：请指明它是哪个字段的取值（如「公司SKU是…」），"
+                              "或确认去掉该条件");
+            return;
+        }
         std::string message = quote(span) + "是对" + quote(field_word) + "的筛选，本次查询没有应用它：";
         std::string others = word && !word->field.empty() ? holders_text(v.dimension_holders, word->field) : "";
         if (word && !word->field.empty() && selected_holds(v.dimension_holders, word->field))
@@ -387,15 +394,14 @@ struct Reader {
             re->for_each(q, [&](const rt::Match& m) {
                 if (value_bound(m.group())) return true;
                 const Word* word = nullptr;
-                for (const Word& w : v.dimension_words) {
-                    size_t s = m.start();
-                    while (s > 0 && q[s - 1] == U' ') --s;
+                size_t s = m.start();
+                while (s > 0 && q[s - 1] == U' ') --s;
+                for (const Word& w : v.dimension_words)
                     if (w.word.size() <= s && u32view(q).substr(s - w.word.size(), w.word.size()) == w.word) {
                         word = &w;
                         break;
                     }
-                }
-                u32view label = word ? u32view(word->word) : (re == g.asin ? u32view(U"asin") : u32view(U"编码"));
+                u32view label = word ? raw.substr(s - word->word.size(), word->word.size()) : u32view();
                 value_finding(m.start(), m.end(), label, word);
                 return true;
             });
