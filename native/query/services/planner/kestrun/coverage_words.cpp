@@ -3,6 +3,7 @@
 #include "bindings.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
+#include "rt/scrub.hpp"
 
 #include <algorithm>
 
@@ -133,7 +134,8 @@ bool stands_alone(u32view text, size_t start, size_t end) {
     return (start == 0 || !is_ascii_word_char(text[start - 1])) && (end >= text.size() || !is_ascii_word_char(text[end]));
 }
 
-std::string quote(u32view raw) { return "「" + rt::u32to8(raw) + "」"; }
+// The question's own words, scrubbed like any outside text that leaves.
+std::string quote(u32view raw) { return "「" + rt::u32to8(rt::scrub(raw)) + "」"; }
 
 u32 label_base(u32view label) {
     size_t cut = label.find_first_of(U"（(");
