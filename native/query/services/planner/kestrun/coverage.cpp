@@ -17,6 +17,7 @@
 
 #include "bindings.hpp"
 #include "currency.hpp"
+#include "department_values.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
 #include "plan_records.hpp"
@@ -44,6 +45,7 @@ struct Plan {
     std::vector<u32> dimensions;      // field names
     std::vector<u32> metric_words;    // every word of every bound metric
     std::vector<u32> filter_values;   // folded
+    std::vector<u32> department_values;  // the department filters, in the department form (1部 = 一部)
     std::vector<std::pair<size_t, size_t>> owned;  // stretches other parts own
 };
 
@@ -64,7 +66,16 @@ Plan plan_of(py::handle execution, py::handle tmpl, const Vocabulary& v) {
         if (it != v.metric_words_of.end())
             for (const u32& w : it->second) add_unique(p.metric_words, w);
     }
-    for (py::handle f : get_or_list(tmpl, "filters")) add_values(p.filter_values, rt::get(f, "value"));
+    auto add_department = [&](py::handle value) {
+        if (rt::is_str(value)) add_unique(p.department_values, normalize_department_value(value));
+        else if (rt::is_list(value))
+            for (py::handle v : value)
+                if (rt::is_str(v)) add_unique(p.department_values, normalize_department_value(v));
+    };
+    for (py::handle f : get_or_list(tmpl, "filters")) {
+        add_values(p.filter_values, rt::get(f, "value"));
+        if (equals(rt::get(f, "field"), "dept_name")) add_department(rt::get(f, "value"));
+    }
     for (py::handle f : get_or_list(execution, "resolved_component_filters")) {
         add_values(p.filter_values, rt::get(f, "requested_value"));
         add_values(p.filter_values, rt::get(f, "resolved_value"));
@@ -115,9 +126,14 @@ struct Reader {
     // The named value is a filter value, or a piece of one (一部 of 一部-A组);
     // a filter on a piece of the value (北区 for 北区大组) is another question.
     bool value_bound(u32view value) const {
-        return std::any_of(p.filter_values.begin(), p.filter_values.end(), [&](const u32& f) {
-            return f == value || (value.size() >= 2 && rt::contains(f, value));
-        });
+        if (std::any_of(p.filter_values.begin(), p.filter_values.end(), [&](const u32& f) {
+                return f == value || (value.size() >= 2 && rt::contains(f, value));
+            }))
+            return true;
+        if (p.department_values.empty()) return false;
+        u32 department = normalize_department_value(rt::from_u32(value));
+        return std::find(p.department_values.begin(), p.department_values.end(), department) !=
+               p.department_values.end();
     }
 
     // The datasets (by Chinese name) that hold a field, the selected one aside.

@@ -25,13 +25,14 @@ const char* const kEnglishGroupRe =
 const char* const kTermStopRe =
     R"re(的|看|来|统计|汇总|查|分析|展示|显示|列|排|拆|分组|分别|为|维度|和|与|及|跟|、|/|，|,|。|；|;|：|:|\s)re"
     R"re(|近|本|上|昨|今|前|去年|最近|下|每|各|按|计算|换算|折算|口径|情况|数据|趋势|走势|对比|比较|占比|明细)re"
-    R"re(|里|中|内|做|出|怎么|如何|多少|是)re";
+    R"re(|里|中|内|做|出|怎么|如何|多少|是|[0-9])re";
 // A value after a field word: the copula, then the value up to a stop.
 const char* const kCopulaRe = R"re(\s*(?:等于|是|为|=|:|：)\s*)re";
 const char* const kValueRe = R"re([\u4e00-\u9fffa-z0-9][\u4e00-\u9fffa-z0-9_\-\.&]*)re";
 const char* const kValueStopRe =
     R"re(的|和|与|及|、|，|,|。|；|;|！|？|!|\?|\s|上周|上月|上个|本周|本月|本季|近|昨|今|去年|前天|最近|这|那)re"
-    R"re(|期间|时候|在|中|里|下的|卖|全部|所有|全|各|每|销售额|销量|订单|毛利|广告|花费|库存|点击|曝光)re";
+    R"re(|期间|时候|在|中|里|下的|卖|全部|所有|全|各|每|按|依|以|分|维度|销售额|销量|订单|毛利|广告|花费|库存|点击)re"
+    R"re(|曝光)re";
 // Value shapes that name a field without a label: codes such as ED-2002
 // or HX-US-01-1001, ASINs, and an English name before its field word.
 const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
