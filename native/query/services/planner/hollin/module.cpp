@@ -18,17 +18,21 @@ py::list spans_list(const std::vector<hl::Span>& spans) {
 
 // The normalised text of the last str a scan was given, one memory for
 // questions and one for terms: the planner hands one question (and the same
-// term) to several scans in a row. The str is held, so the same object
-// always has the same text; the GIL guards the memory, which is never freed
-// (it may outlive the interpreter). Each caller holds the text it got.
+// term) to several scans in a row, as the same str or an equal one. The str
+// is held, so the same object always has the same text; an equal str of
+// another object has it too. The GIL guards the memory, which is never
+// freed (it may outlive the interpreter). Each caller holds the text it got.
 // Text: what is kept of the normalised text (a NormalizedText for
-// questions, with the normalised-again text some readings need; the plain
-// text for terms).
+// questions, with the readings several scans share; the plain text for
+// terms).
 template <class Text>
 class Remembered {
 public:
     std::shared_ptr<const Text> of(py::handle value) {
         if (value.ptr() == str_) return text_;
+        if (str_ && PyUnicode_GET_LENGTH(value.ptr()) == PyUnicode_GET_LENGTH(str_) &&
+            PyUnicode_Compare(value.ptr(), str_) == 0)
+            return text_;
         auto text = std::make_shared<const Text>(rt::normalize_u32(value));
         PyObject* previous = str_;
         str_ = value.inc_ref().ptr();
@@ -107,7 +111,7 @@ PYBIND11_MODULE(hollin, m) {
        py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple());
 
     m.def("colloquial_metric_fields", [](py::object query) {
-        return hl::colloquial_metric_fields(normalized_question(query, "query")->text);
+        return hl::colloquial_metric_fields(*normalized_question(query, "query"));
     }, "The canonical fields of a colloquial quantity question (what something sold for, how many pieces or orders, "
        "what advertising cost), as a dict from field name to wording. Raises TypeError when query is not text.",
        py::arg("query"));
@@ -118,13 +122,13 @@ PYBIND11_MODULE(hollin, m) {
        py::arg("query"));
 
     m.def("dimension_alias_fields", [](py::object query) {
-        return hl::dimension_alias_fields(normalized_question(query, "query")->text);
+        return hl::dimension_alias_fields(*normalized_question(query, "query"));
     }, "The dimension fields whose wordings occur in query, as a dict from field name to the first wording found. "
        "Raises TypeError when query is not text.",
        py::arg("query"));
 
     m.def("sales_person_dimension_requested", [](py::object query) {
-        return hl::sales_person_dimension_requested(normalized_question(query, "query")->text);
+        return normalized_question(query, "query")->sales_person();
     }, "Whether query asks for the sales-person dimension. Raises TypeError when query is not text.",
        py::arg("query"));
 
