@@ -196,7 +196,46 @@ bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
     return true;
 }
 
+// NFKC of a str's code units, character by character, for text whose every
+// character is simple; false, with out undefined, for other text.
+template <class Unit>
+bool nfkc_units(const Unit* units, size_t n, u32& out) {
+    out.resize(n + 4);
+    char32_t* w = out.data();
+    char32_t* limit = w + out.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = static_cast<char32_t>(units[i]);
+        if (ud::is_plain(c) && w != limit) {
+            *w++ = c;
+            continue;
+        }
+        const ud::Record& r = ud::record(c);
+        if (!r.simple) return false;
+        const size_t len = r.kc_len ? r.kc_len : 1;
+        if (static_cast<size_t>(limit - w) < len + (n - i - 1)) {
+            const size_t used = static_cast<size_t>(w - out.data());
+            out.resize(2 * (used + len + (n - i)));
+            w = out.data() + used;
+            limit = out.data() + out.size();
+        }
+        if (r.kc_len) {
+            std::copy_n(ud::kFoldings + r.kc, r.kc_len, w);
+            w += r.kc_len;
+        } else {
+            *w++ = c;
+        }
+    }
+    out.resize(static_cast<size_t>(w - out.data()));
+    return true;
+}
+
 }  // namespace
+
+bool nfkc_simple(const void* data, int kind, size_t n, u32& out) {
+    if (kind == PyUnicode_1BYTE_KIND) return nfkc_units(static_cast<const Py_UCS1*>(data), n, out);
+    if (kind == PyUnicode_2BYTE_KIND) return nfkc_units(static_cast<const Py_UCS2*>(data), n, out);
+    return nfkc_units(static_cast<const Py_UCS4*>(data), n, out);
+}
 
 bool normalize_keeps(const void* data, int kind, size_t n) {
     if (kind == PyUnicode_1BYTE_KIND) return keeps_units(static_cast<const Py_UCS1*>(data), n);
