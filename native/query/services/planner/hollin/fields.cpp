@@ -15,6 +15,23 @@ void add_if_absent(py::dict& matched, PyObject* field, PyObject* wording) {
     if (!PyDict_SetDefault(matched.ptr(), field, wording)) throw py::error_already_set();
 }
 
+// The gates' characters, first looked up in the text's character set (which
+// may hold a character the text lacks, never lack one it holds): a text
+// whose set lacks them is turned away without a scan of the text.
+bool may_pass_colloquial(const rt::CharSet& chars) { return chars.may_hold(U'多') || chars.may_hold(U'几'); }
+
+bool may_pass_broad_sales(const rt::CharSet& chars) {
+    if (chars.may_hold(U'卖')) return true;
+    if (!chars.may_hold(U'销') || !chars.may_hold(U'售')) return false;
+    for (char32_t c : u32view(U"情表业概趋走怎如好数"))
+        if (chars.may_hold(c)) return true;
+    return false;
+}
+
+bool may_pass_sales_person(const rt::CharSet& chars) {
+    return chars.may_hold(U'销') && chars.may_hold(U'售');
+}
+
 // The rows of the colloquial table whose patterns match text, as bits.
 int colloquial_rows_of(u32view text) {
     int rows = 0;
@@ -45,17 +62,19 @@ int NormalizedText::colloquial_rows(bool of_again) const {
         if (colloquial_rows_again_ < 0) colloquial_rows_again_ = colloquial_rows_of(again);
         return colloquial_rows_again_;
     }
-    if (colloquial_rows_ < 0) colloquial_rows_ = colloquial_rows_of(text);
+    if (colloquial_rows_ < 0) colloquial_rows_ = may_pass_colloquial(chars) ? colloquial_rows_of(text) : 0;
     return colloquial_rows_;
 }
 
 bool NormalizedText::broad_sales_again() const {
-    if (broad_sales_again_ < 0) broad_sales_again_ = has_broad_sales_metric_intent(normalized_again());
+    if (broad_sales_again_ < 0)
+        broad_sales_again_ = (!same_again || may_pass_broad_sales(chars)) && has_broad_sales_metric_intent(normalized_again());
     return broad_sales_again_ != 0;
 }
 
 bool NormalizedText::sales_person() const {
-    if (sales_person_ < 0) sales_person_ = sales_person_dimension_requested(text);
+    if (sales_person_ < 0)
+        sales_person_ = (may_pass_sales_person(chars) || chars.may_hold(U'_')) && sales_person_dimension_requested(text);
     return sales_person_ != 0;
 }
 
