@@ -209,7 +209,10 @@ u32 nfkc_u32(py::handle str) {
 u32 normalize_u32(py::handle value) {
     if (!PyUnicode_Check(value.ptr())) return u32();
     u32 buf;
-    return u32(normalized_into(value, buf));
+    const u32view kept = normalized_into(value, buf);
+    // Most texts keep all of buf: it is handed on, not copied.
+    if (kept.data() == buf.data() && kept.size() == buf.size()) return buf;
+    return u32(kept);
 }
 
 py::str normalize_text(py::handle value) {
