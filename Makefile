@@ -9,7 +9,7 @@ export PYTHONPATH HARBEX_BUILD
 # Progress lines only: no "Entering directory" from the makes CMake runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap configure build test test-py310 demo bench clean py310
+.PHONY: all bootstrap configure build test test-py310 demo bench clean py310 install
 
 all: build
 
@@ -31,6 +31,12 @@ test: build
 demo: build
 	@$(PYTHON) scripts/demo.py
 	@for d in scripts/demo_*.py; do $(PYTHON) $$d || exit 1; done
+
+# Every module's shared object, its stub and the py.typed marker, at their
+# dotted paths under SITE (a site-packages folder; by default the
+# interpreter's purelib). The host stand-in is not installed.
+install: build
+	@cmake --install $(BUILD) $(if $(SITE),--prefix $(SITE))
 
 bench: build
 	@for b in bench/*.py; do echo "== $$b"; $(PYTHON) $$b; done

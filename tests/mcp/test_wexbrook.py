@@ -417,3 +417,87 @@ def test_trace_file_symbolic_link_is_not_followed(tmp_path, monkeypatch, capsys)
     monkeypatch.setattr(wexbrook, "_TROVIK_TRACE_FILE", link)
     wexbrook._trace_trovik("line")
     assert target.read_text() == "" and "line" in capsys.readouterr().out
+
+
+def _replaced_on_subclass():
+    class Custom(wexbrook.ApiKeyWexbrook):
+        def _extract_token(self, scope):
+            return "k"
+
+    return Custom(None, api_key="k")
+
+
+def _replaced_on_instance():
+    mw = wexbrook.ApiKeyWexbrook(None, api_key="k")
+    mw._is_protected_path = lambda path: False
+    return mw
+
+
+@pytest.mark.parametrize("make", [_replaced_on_subclass, _replaced_on_instance])
+def test_replaced_request_operations_are_the_ones_the_flow_calls(make):
+    mw = make()
+    scope = {"type": "http", "method": "GET", "path": "/x", "headers": []}
+    sent, error = asyncio.run(_run(mw, scope, (START, LAST)))
+    assert error is None and sent == [START, LAST]
+    assert sent[0]["status"] == 200
+
+
+def test_cancelled_or_closed_request_restores_the_context_and_ends_the_response():
+    mw = wexbrook.ApiKeyWexbrook(None, api_key="k")
+    scope = {"type": "http", "method": "GET", "path": "/x", "headers": [(b"authorization", b"Bearer k")]}
+    sent, seen = [], {}
+
+    async def send(message):
+        sent.append(message)
+
+    async def app(scope, receive, send):
+        await send(START)
+        await send(PARTIAL)
+        seen["inside"] = request_context.mcp_request_ctx.get()["auth_mode"]
+        await asyncio.sleep(10)
+
+    mw.app = app
+
+    async def request():
+        token = request_context.mcp_request_ctx.set({"outer": True})
+        try:
+            await mw(dict(scope), None, send)
+        finally:
+            seen["after"] = request_context.mcp_request_ctx.get()
+            request_context.mcp_request_ctx.reset(token)
+
+    async def cancel_it():
+        task = asyncio.create_task(request())
+        await asyncio.sleep(0.01)
+        task.cancel()
+        with pytest.raises(asyncio.CancelledError):
+            await task
+
+    asyncio.run(cancel_it())
+    assert seen == {"inside": "fixed", "after": {"outer": True}} and sent == [START, PARTIAL, CLOSE]
+
+    # Closed while the application waits: nothing can be awaited any more,
+    # the context is put back all the same.
+    import contextvars
+
+    sent.clear()
+    loop = asyncio.new_event_loop()
+
+    async def app_waits(scope, receive, send):
+        await send(START)
+        await loop.create_future()
+
+    mw.app = app_waits
+
+    def close_mid_request():
+        coroutine = mw(dict(scope), None, send)
+        coroutine.send(None)
+        waiting = request_context.mcp_request_ctx.get()["auth_mode"]
+        coroutine.close()
+        return waiting, request_context.mcp_request_ctx.get()
+
+    try:
+        assert contextvars.copy_context().run(close_mid_request) == ("fixed", None)
+    finally:
+        loop.close()
+    assert sent == [START]

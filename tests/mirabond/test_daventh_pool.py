@@ -231,3 +231,20 @@ def test_a_crashed_slot_is_logged_scrubbed_and_replaced(store, settings, caplog)
     line = [r.getMessage() for r in caplog.records if "工作槽异常退出" in r.getMessage()][0]
     assert "worker_key=mirabond-slot-1 error_type=RuntimeError error_code=RuntimeError" in line
     assert "eyJ" not in line and "s3cr3t" not in line
+
+
+def test_accounts_excluded_from_one_selection_stay_untried(store, settings):
+    w, a = accounts(2)
+    REMOTE_SOURCE.set([w, a])
+
+    async def main():
+        s = dv.MirabondDaventh(store=store, settings=settings)
+        attempted, excluded = {w}, {a}
+        selection = await s._select_replacement_account(attempted_accounts=attempted, excluded_accounts=excluded)
+        # a was only busy: the call's attempted set does not take it in, so
+        # the job has not tried every account
+        assert (attempted, excluded) == ({w}, {a})
+        assert selection.account is None and selection.all_accounts_attempted is False
+        await s.close()
+
+    run(main())

@@ -15,7 +15,19 @@ import weakref
 
 import pytest
 
-import asyncprobe as ap
+import asyncprobe
+
+
+class _Bridge:
+    """The probe's coroutine functions without their `async def` faces, so
+    that a call gives the native coroutine object itself."""
+
+    def __getattr__(self, name):
+        value = getattr(asyncprobe, name)
+        return getattr(value, "__wrapped__", value)
+
+
+ap = _Bridge()
 
 
 def run(coro):
@@ -377,3 +389,14 @@ def test_event_loop_in_another_thread():
     t.start()
     t.join()
     assert out == [16]
+
+
+def test_coroutine_functions_have_an_async_def_face():
+    echo = asyncprobe.echo
+    assert inspect.iscoroutinefunction(echo) and asyncio.iscoroutinefunction(echo)
+    assert (echo.__name__, echo.__qualname__, echo.__module__, echo.__doc__) == (
+        "echo", "echo", "asyncprobe", "The value back, awaited.")
+    assert str(inspect.signature(echo)) == "(value: int) -> int"
+    assert run(echo(5)) == 5 and run(echo(value=6)) == 6
+    with pytest.raises(TypeError, match=r"echo\(\) missing 1 required positional argument: 'value'"):
+        echo()

@@ -113,3 +113,32 @@ def test_argument_kinds_refused_without_showing_the_value(call):
     with pytest.raises(TypeError) as caught:
         call(Secret())
     assert "sk-live" not in str(caught.value)
+
+
+def test_functions_and_methods_are_routines_and_module_functions_do_not_bind():
+    for fn in (callprobe.one, callprobe.star, callprobe.Box.get, callprobe.Box(1).get, callprobe.Counter.add):
+        assert inspect.isroutine(fn), fn
+
+    class Holder:
+        held = callprobe.one
+        made = classmethod(callprobe.one)
+
+    assert Holder().held is callprobe.one and Holder().held(4) == 4
+    assert Holder.made() is Holder and Holder().made() is Holder
+    assert callprobe.Box.get.__get__(None, callprobe.Box) is callprobe.Box.get
+
+
+def test_annotations_show_in_the_signature_as_the_objects_they_name():
+    sig = inspect.signature(callprobe.annotated)
+    assert str(sig) == ("(when: datetime.date, items: list[callprobe.Box] | None = None, *args: int, "
+                        "flag: bool = False, **kwargs: Callable[[str, int], NoneType]) -> dict[str, typing.Any]")
+    assert sig.parameters["items"].annotation.__args__[0].__args__[0] is callprobe.Box
+    assert str(inspect.signature(callprobe.Box(1).size)) == "() -> int"
+    # A type that names nothing stays the text it was given.
+    assert inspect.signature(callprobe.unresolved).parameters["x"].annotation == "NoSuchName"
+    assert inspect.signature(callprobe.one).return_annotation is inspect.Signature.empty
+
+
+def test_an_annotation_of_no_parameter_is_refused_when_adopted():
+    with pytest.raises(TypeError, match=r'adopted: rt::types\("x: int, y: str"\): "y" is not a parameter'):
+        callprobe._adopt(callprobe._misannotated)

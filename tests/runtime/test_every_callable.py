@@ -134,3 +134,112 @@ def test_every_public_callable_has_a_docstring(module):
     generated = [label for label, value in found if (own_doc(value) or "").startswith(("(arg0", f"{label.rsplit('.', 1)[-1]}(arg0"))]
     assert (mod.__doc__ or "").strip(), f"{module} has no docstring"
     assert not missing and not generated, f"{module}: no docstring: {missing}; generated: {generated}"
+
+
+def unresolved_annotations(fn):
+    sig = inspect.signature(fn)
+    found = [p.name for p in sig.parameters.values() if isinstance(p.annotation, str)]
+    return found + (["return"] if isinstance(sig.return_annotation, str) else [])
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_every_annotation_names_a_type(module):
+    # Annotations are texts on the bindings; one that stays text names
+    # nothing (a coroutine method's, read while the module loads, once did).
+    mod = importlib.import_module(module)
+    left = {label: names for label, value in public_callables(mod) if not isinstance(value, (type, property))
+            if (names := unresolved_annotations(value))}
+    assert not left, f"{module}: annotations left as text: {left}"
+
+
+def is_native(value):
+    return type(value).__name__ in ("native_function", "native_method")
+
+
+def functions(module):
+    """(label, function) for every public function of the module and every
+    public method (and __init__, __call__) of its classes."""
+    return [(label, fn) for label, fn in callables(module) if not isinstance(fn, type) and not label.endswith("()")]
+
+
+def every_routine(module):
+    """(label, callable as found in its namespace) for every function and
+    method the module defines, private ones included."""
+    for name, value in vars(module).items():
+        if isinstance(value, type) and value.__module__ == module.__name__:
+            for attr, member in vars(value).items():
+                yield f"{name}.{attr}", getattr(member, "__func__", member)
+        elif getattr(value, "__module__", None) == module.__name__:
+            yield name, value
+
+
+ROUTINE_CASES = [(m, label, fn) for m in built_modules() for label, fn in functions(importlib.import_module(m))]
+
+
+@pytest.mark.parametrize("module,label,fn", ROUTINE_CASES,
+                         ids=[f"{m.rsplit('.', 1)[-1]}.{label}" for m, label, _ in ROUTINE_CASES])
+def test_every_public_function_is_a_routine(module, label, fn):
+    assert inspect.isroutine(fn)
+
+
+def pydoc_sections(module):
+    import pydoc
+
+    sections, current = {}, None
+    for line in pydoc.render_doc(module, renderer=pydoc.plaintext).splitlines():
+        if line and not line[0].isspace():
+            current = sections.setdefault(line, [])
+        elif current is not None:
+            current.append(line)
+    return sections
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_pydoc_lists_the_functions_with_their_signatures(module):
+    mod = importlib.import_module(module)
+    listed = pydoc_sections(mod).get("FUNCTIONS", [])
+    for label, fn in functions(mod):
+        # A module with __all__ shows only what it exports, as pydoc does.
+        if "." not in label and label in getattr(mod, "__all__", [label]):
+            prefix = "async " if inspect.iscoroutinefunction(fn) else ""
+            assert f"    {prefix}{label}{inspect.signature(fn)}" in listed, f"{module}: {label} not under FUNCTIONS"
+
+
+# The coroutine methods a framework decides to await by asking inspect or
+# asyncio; every other native coroutine function is found by its face.
+NAMED_COROUTINES = [
+    ("harbex.mcp.wexbrook", "ApiKeyWexbrook._verify_remote"), ("harbex.mcp.wexbrook", "ApiKeyWexbrook._send_401"),
+    ("harbex.mcp.wexbrook", "FixedApiKeyAuthProvider.verify_token"),
+    ("harbex.mcp.permissions", "ToolPermissionMiddleware.on_list_tools"),
+    ("harbex.mcp.permissions", "ToolPermissionMiddleware.on_call_tool"),
+    ("harbex.mcp.quota", "QuotaLimiter.before_call"), ("harbex.mcp.veltrane", "ensure_veltrane"),
+    ("harbex.mirabond.services.daventh", "MirabondDaventh.enqueue"),
+]
+COROUTINE_CASES = sorted({(m, label) for m in built_modules() for label, fn in every_routine(importlib.import_module(m))
+                          if is_native(getattr(fn, "__wrapped__", None))} | set(NAMED_COROUTINES))
+
+
+@pytest.mark.parametrize("module,label", COROUTINE_CASES)
+def test_native_coroutine_functions_are_coroutine_functions(module, label):
+    import asyncio
+
+    owner = importlib.import_module(module)
+    for part in label.split("."):
+        owner = inspect.getattr_static(owner, part)
+    fn = getattr(owner, "__func__", owner)
+    assert inspect.iscoroutinefunction(fn) and asyncio.iscoroutinefunction(fn)
+    assert is_native(fn.__wrapped__) and fn.__qualname__ == label
+    assert inspect.signature(fn) == inspect.signature(fn.__wrapped__)
+
+
+def test_classes_made_only_by_their_module_refuse_construction_as_cpython_does():
+    refused = []
+    for module in built_modules():
+        for cls in vars(importlib.import_module(module)).values():
+            if isinstance(cls, type) and type(cls).__name__ == "pybind11_type" and cls.__module__ == module \
+                    and isinstance(vars(cls).get("__init__"), types.WrapperDescriptorType):
+                with pytest.raises(TypeError) as caught:
+                    cls()
+                assert str(caught.value) == f"cannot create '{module}.{cls.__qualname__}' instances"
+                refused.append(cls.__qualname__)
+    assert {"_QuotaRow", "_QuotaConnection", "_MySqlCursor"} <= set(refused)

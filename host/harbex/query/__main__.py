@@ -7,7 +7,8 @@ sample catalogue:
 Both print JSON. ``flow`` runs the plan on the embedded sample query service
 below ``--base-dir`` (default: the host's configuration folder); a
 query-service refusal inside the result is also reported on standard error,
-with exit status 1.
+with exit status 1. A failure of the planner or the service is one line on
+standard error, with exit status 2: no question ever prints a traceback.
 """
 from __future__ import annotations
 
@@ -62,16 +63,21 @@ def main(argv: Optional[List[str]] = None) -> int:
     from harbex.query.services.planner import entry
 
     base_dir = str(pathlib.Path(args.base_dir) if args.base_dir else config.CONFIG_DIR)
-    qm = QueryManager(base_dir=base_dir)
     question = " ".join(args.question)
-    if args.command in PLAN:
-        out = entry.run_plan(question, user_email=args.email, base_dir=base_dir, requested_fields=args.field,
-                             top_n=args.top_n, query_manager=qm)
-    else:
-        out = entry.run_flow(question, user_email=args.email, base_dir=base_dir, requested_fields=args.field,
-                             limit=args.limit, order_by=args.order_by, offset=args.offset,
-                             result_dir=args.result_dir, query_manager=qm)
-    print(json.dumps(out, ensure_ascii=False, indent=1, default=str))
+    try:
+        qm = QueryManager(base_dir=base_dir)
+        if args.command in PLAN:
+            out = entry.run_plan(question, user_email=args.email, base_dir=base_dir, requested_fields=args.field,
+                                 top_n=args.top_n, query_manager=qm)
+        else:
+            out = entry.run_flow(question, user_email=args.email, base_dir=base_dir, requested_fields=args.field,
+                                 limit=args.limit, order_by=args.order_by, offset=args.offset,
+                                 result_dir=args.result_dir, query_manager=qm)
+        text = json.dumps(out, ensure_ascii=False, indent=1, default=str)
+    except Exception as exc:  # one line for the operator, never a traceback
+        print(f"本次规划或取数失败（{type(exc).__name__}）：{exc}", file=sys.stderr)
+        return 2
+    print(text)
     status = 0
     for result in _results(out):
         error = feyward.extract_inner_result_error(result)

@@ -161,7 +161,7 @@ rt::Async<py::object> add(py::object a, py::object b) { co_return a + b; }
 
 PYBIND11_MODULE(asyncprobe, m) {
     m.attr("probe_var") = probe_var().object();
-    rt::def_async(m, "echo", &echo, py::arg("value"));
+    rt::def_async(m, "echo", &echo, py::arg("value"), "The value back, awaited.", rt::types("value: int -> int"));
     rt::def_async(m, "await_value", &await_value, py::arg("awaitable"));
     rt::def_async(m, "await_all", &await_all, py::arg("awaitables"));
     rt::def_async(m, "nested", &nested, py::arg("depth"), py::arg("awaitable"));

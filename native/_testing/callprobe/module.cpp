@@ -61,7 +61,13 @@ PYBIND11_MODULE(callprobe, m) {
     rt::def_method(box, "get", [](py::object self, py::object key, py::object dflt) {
         return rt::get(self.attr("__dict__"), key, dflt);
     }, py::arg("key"), py::arg("default") = py::none());
-    rt::def_method(box, "size", [](py::object) { return 1; });
+    rt::def_method(box, "size", [](py::object) { return 1; }, rt::types("-> int"));
+    m.def("annotated", [](py::object when, py::object items, py::args rest, py::object flag, py::kwargs more) {
+        return py::none();
+    }, py::arg("when"), py::arg("items") = py::none(), py::arg("flag") = false,
+          rt::types("when: datetime.date, items: list[Box] | None, *args: int, flag: bool, "
+                    "kwargs: Callable[[str, int], None] -> dict[str, Any]"));
+    m.def("unresolved", [](py::object x) { return x; }, py::arg("x"), rt::types("x: NoSuchName"));
 
     py::class_<Counter>(m, "Counter")
         .def(py::init([](long start) { return Counter{start}; }), py::arg("start") = 0)
@@ -75,6 +81,11 @@ PYBIND11_MODULE(callprobe, m) {
     m.attr("SPECS") = py::make_tuple(py::make_tuple("defaults", m.attr("defaults")), py::list(py::make_tuple(m.attr("one"))));
 
     rt::call_interface(m);
+
+    // Annotations that name no parameter, refused when the function is adopted.
+    m.def("_misannotated", [](py::object x) { return x; }, py::arg("x"), rt::types("x: int, y: str"));
+    m.def("_adopt", [](py::object fn) { return rt::native_callable(fn, false, py::str("callprobe"), py::str("adopted")); },
+          py::arg("fn"));
 
     // Left as pybind11 made them, for the benchmark.
     define_shapes(m, "raw_");

@@ -47,11 +47,13 @@ py::dict kw(std::initializer_list<std::pair<const char*, py::object>> items) {
 // toolkit's own check is re.match, where "$" also matches before a final
 // line break, so "job-1\n" would pass; the pattern text is kept as written,
 // since it is what the request schema shows.
-py::object whole_match_str(py::module_& m, const char* name, long min_length, long max_length, const char* pattern) {
+py::object whole_match_str(py::module_& m, const char* name, long min_length, long max_length, const char* pattern,
+                           const char* doc) {
     py::module_ pydantic = py::module_::import("pydantic");
     py::object regex = py::module_::import("re").attr("compile")(pattern);
     py::dict attrs;
     attrs["__module__"] = m.attr("__name__");
+    attrs["__doc__"] = doc;
     attrs["min_length"] = py::int_(min_length);
     attrs["max_length"] = py::int_(max_length);
     attrs["regex"] = regex;
@@ -64,7 +66,8 @@ py::object whole_match_str(py::module_& m, const char* name, long min_length, lo
                     py::arg("pattern") = regex.attr("pattern")));
             return value;
         },
-        py::name("validate"), py::arg("cls"), py::arg("value")), false, m.attr("__name__"),
+        py::name("validate"), py::arg("cls"), py::arg("value"),
+        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise."), false, m.attr("__name__"),
         py::str(std::string(name) + ".validate"));
     attrs["validate"] = py::module_::import("builtins").attr("classmethod")(validate);
     return rt::make_class(m, name, py::make_tuple(pydantic.attr("ConstrainedStr")), attrs);
@@ -77,7 +80,8 @@ void declare_models(py::module_& m) {
     py::object str = py::module_::import("builtins").attr("str");
     py::object integer = py::module_::import("builtins").attr("int");
     decl().ExportFormat = typing.attr("Literal")[py::make_tuple("xls", "xlsx", "json")];
-    decl().JobId = whole_match_str(m, "MirabondJobId", 1, 128, kJobIdPattern);
+    decl().JobId = whole_match_str(m, "MirabondJobId", 1, 128, kJobIdPattern,
+                                  "任务编号：1 到 128 个字符，整段须符合任务编号的格式（末尾换行也不行）。");
     // The path parameter takes its bounds and pattern from the type it is
     // declared with (constraints given to the marker would make the toolkit
     // replace that type by its own, which matches with re.match).

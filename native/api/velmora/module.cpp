@@ -84,12 +84,12 @@ PYBIND11_MODULE(velmora, m) {
         return allowed_origin(rt::to_u32(rt::require_str(origin, "origin")));
     }, "Whether origin, a text, may call the API from the local front-end prototype: one of "
        "LOCAL_PROTOTYPE_ORIGINS, or a whole private-LAN origin.",
-       py::arg("origin"));
+       py::arg("origin"), rt::types("origin: str -> bool"));
 
     m.def("velmora_headers_for_scope", [](py::object scope) { return headers_for_scope(scope); },
           "The cross-origin headers for a request scope (the ASGI scope dict): a new list, empty or the two pairs "
           "(b\"access-control-allow-origin\", the request's Origin bytes) and (b\"vary\", b\"Origin\") when the request "
           "comes from an allowed prototype origin.",
-          py::arg("scope"));
+          py::arg("scope"), rt::types("scope: Mapping[str, Any] -> list[tuple[bytes, bytes]]"));
     rt::call_interface(m);
 }

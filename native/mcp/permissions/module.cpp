@@ -206,7 +206,7 @@ PYBIND11_MODULE(permissions, m) {
         ++g_generation;
         g_module->attr("_stdio_cache") = py::none();
     }, "Forget the cached allowed tools of the local standard-input mode, so that a new login's permissions apply "
-       "at once. Takes nothing, returns None.");
+       "at once. Takes nothing, returns None.", rt::types("-> None"));
 
     py::object base = rt::import_attr("harbex.mcp.framework", "Middleware");
     py::dict attrs;
@@ -214,10 +214,12 @@ PYBIND11_MODULE(permissions, m) {
     py::object cls = rt::make_class(m, "ToolPermissionMiddleware", py::make_tuple(base), attrs);
     rt::def_async_method(cls, "on_list_tools", &on_list_tools, py::arg("context"), py::arg("call_next"),
                          "Run the rest of the chain (await call_next(context)) and return its tool listing with "
-                         "only the caller's allowed tools, in order; the listing itself when every tool is allowed.");
+                         "only the caller's allowed tools, in order; the listing itself when every tool is allowed.",
+                         rt::types("context: Any, call_next: Callable[[Any], Awaitable[Any]] -> Any"));
     rt::def_async_method(cls, "on_call_tool", &on_call_tool, py::arg("context"), py::arg("call_next"),
                          "Run the called tool (await call_next(context)) and return its result when the caller may "
-                         "use it; otherwise raise the framework's ToolError without running it.");
+                         "use it; otherwise raise the framework's ToolError without running it.",
+                         rt::types("context: Any, call_next: Callable[[Any], Awaitable[Any]] -> Any"));
     rt::bind_clock_seam(m);
     rt::call_interface(m);
 }

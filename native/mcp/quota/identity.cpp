@@ -128,7 +128,8 @@ void export_identity(py::module_& m) {
     py::dict attrs;
     attrs["__doc__"] = "默认的限额身份解析：请求中已验证的邮箱、本地登录邮箱或 API Key 摘要。";
     py::object cls = rt::make_class(m, "QuotaIdentityResolver", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);
-    rt::def_method(cls, "resolve", [](py::object) { return resolve_identity(); }, text::resolve_doc_zh);
+    rt::def_method(cls, "resolve", [](py::object) { return resolve_identity(); }, text::resolve_doc_zh,
+                   rt::types("-> str | None"));
     handles().QuotaIdentityResolver = cls;
 }
 

@@ -127,16 +127,20 @@ void export_records(py::module_& m) {
     m.attr("_quota_access_ctx") = h.access_ctx->object();
     m.attr("_default_limiter") = py::none();
 
-    m.def("default_quota_policies", &default_quota_policies, text::default_policies_doc_zh);
+    m.def("default_quota_policies", &default_quota_policies, text::default_policies_doc_zh,
+          rt::types("-> dict[str, QuotaPolicy]"));
     m.def("_default_sqlite_path", &default_sqlite_path);
     m.def("_quota_enabled", &quota_enabled);
     m.def(
         "set_quota_access_context", [](py::object access_context) { return handles().access_ctx->set(access_context); },
-        text::set_access_doc_zh, py::arg("access_context"));
+        text::set_access_doc_zh, py::arg("access_context"),
+        rt::types("access_context: QuotaAccessContext | None -> Any"));
     m.def(
         "reset_quota_access_context", [](py::object token) { handles().access_ctx->reset(token); },
-        text::reset_access_doc_zh, py::arg("token"));
-    m.def("get_quota_access_context", [] { return handles().access_ctx->get(); }, text::get_access_doc_zh);
+        text::reset_access_doc_zh, py::arg("token"),
+        rt::types("token: Any -> None"));
+    m.def("get_quota_access_context", [] { return handles().access_ctx->get(); }, text::get_access_doc_zh,
+          rt::types("-> QuotaAccessContext | None"));
 }
 
 }  // namespace harbex::quota

@@ -199,7 +199,9 @@ rt::Async<py::object> ensure_veltrane(py::object provided_session, py::object pr
 void export_ensure(py::module_& m) {
     rt::def_async(m, "ensure_veltrane", &ensure_veltrane, py::kw_only(), py::arg("provided_session") = py::none(),
                   py::arg("provided_jwt") = py::none(), py::arg("require_jwt") = false,
-                  py::arg("force_relogin") = false, text::kEnsureDoc);
+                  py::arg("force_relogin") = false, text::kEnsureDoc,
+                  rt::types("provided_session: str | None, provided_jwt: str | None, require_jwt: bool, "
+                            "force_relogin: bool -> ZellCredentialBinding"));
 }
 
 }  // namespace harbex::veltrane

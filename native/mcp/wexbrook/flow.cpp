@@ -1,6 +1,13 @@
 // The per-request flow: pass-through cases, the trusted hub identity, remote
 // or fixed key, the identity published for the application call only, and
 // the end of a response the application left unfinished.
+//
+// Most requests are decided without waiting for anything: a key accepted
+// from the configuration or from a fresh cache entry, a path that passes.
+// Those run here synchronously and hand the application's own awaitable, or
+// a relay that tidies up after it, to __call__; only a request that must
+// wait (a verification request, a refusal to send) or that is traced runs
+// as a native coroutine.
 #include "wexbrook.hpp"
 
 #include <cmath>
@@ -10,31 +17,63 @@ namespace harbex::wexbrook {
 
 namespace {
 
-bool is_client_disconnect(const py::error_already_set& e) {
+bool is_client_disconnect(py::handle error) {
     py::object kinds = state().module.attr("_CLIENT_DISCONNECT_ERRORS");
-    return py::len(kinds) > 0 && rt::exception_matches(e, kinds);
+    return py::len(kinds) > 0 && rt::is_instance(error, kinds);
 }
 
-bool is_expected_asgi_message(const py::error_already_set& e) {
-    if (!e.matches(PyExc_RuntimeError)) return false;
-    return rt::contains(rt::to_u32(py::str(rt::exception_value(e))), U"Expected ASGI message");
+bool is_expected_asgi_message(py::handle error) {
+    if (!PyObject_TypeCheck(error.ptr(), reinterpret_cast<PyTypeObject*>(PyExc_RuntimeError))) return false;
+    return rt::contains(rt::to_u32(py::str(error)), U"Expected ASGI message");
 }
 
 // The host's context variable, looked up by name for every admitted request
-// (a replaced module attribute is seen at once).
+// (a replaced module attribute is seen at once); the module itself is kept
+// from its first import.
 py::object request_context_var() {
-    PyObject* module = PyImport_GetModule(rt::interned<"harbex.mcp.context">().ptr());
-    if (!module) {
-        if (PyErr_Occurred()) throw py::error_already_set();
-        return rt::import_attr("harbex.mcp.context", "mcp_request_ctx");
+    static PyObject* module = nullptr;
+    py::handle m = rt::gil_once(module, [] { return py::module_::import("harbex.mcp.context"); });
+    return m.attr(rt::interned<"mcp_request_ctx">());
+}
+
+py::object context_set(py::handle var, py::handle value) {
+    if (PyContextVar_CheckExact(var.ptr())) {
+        PyObject* token = PyContextVar_Set(var.ptr(), value.ptr());
+        if (!token) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(token);
     }
-    return py::reinterpret_steal<py::object>(module).attr(rt::interned<"mcp_request_ctx">());
+    return var.attr(rt::interned<"set">())(value);
+}
+
+void context_reset(py::handle var, py::handle token) {
+    if (PyContextVar_CheckExact(var.ptr())) {
+        if (PyContextVar_Reset(var.ptr(), token.ptr()) != 0) throw py::error_already_set();
+        return;
+    }
+    var.attr(rt::interned<"reset">())(token);
 }
 
 const char* py_bool(bool v) { return v ? "True" : "False"; }
 
 long long elapsed_ms(double started) {
     return static_cast<long long>(std::trunc((rt::monotonic_seconds() - started) * 1000.0));
+}
+
+bool starts_with(py::handle text, py::handle prefix) {
+    Py_ssize_t hit = PyUnicode_Tailmatch(text.ptr(), prefix.ptr(), 0, PY_SSIZE_T_MAX, -1);
+    if (hit < 0) throw py::error_already_set();
+    return hit != 0;
+}
+
+py::object call_app(const Config& cfg, py::handle scope, py::handle receive, py::handle send) {
+    PyObject* args[3] = {scope.ptr(), receive.ptr(), send.ptr()};
+    PyObject* awaitable = PyObject_Vectorcall(cfg.app.ptr(), args, 3, nullptr);
+    if (!awaitable) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(awaitable);
+}
+
+void set_item(py::handle mapping, py::handle key, py::handle value) {
+    if (PyObject_SetItem(mapping.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
 }
 
 // Names of the form-encoded query with a non-empty value, distinct, sorted.
@@ -60,38 +99,144 @@ std::string header_names(py::handle scope) {
     return out;
 }
 
-rt::Async<void> call(py::object self, py::object scope, py::object receive, py::object send) {
-    py::object app = self.attr(rt::interned<"app">());
-    if (!rt::str_equals(rt::get(scope, rt::interned<"type">()), rt::interned<"http">()) ||
-        rt::str_equals(rt::get(scope, rt::interned<"method">()), rt::interned<"OPTIONS">())) {
-        co_await app(scope, receive, send);
-        co_return;
-    }
-    py::object path_obj = rt::get(scope, rt::interned<"path">(), py::str(""));
-    rt::u32 path = rt::to_u32(rt::require_str(path_obj, "path"));
-    if (rt::starts_with(path, U"/messages/")) {
-        bool disconnected = false;
-        try {
-            co_await app(scope, receive, send);
-        } catch (py::error_already_set& e) {
-            if (!is_client_disconnect(e)) throw;
-            disconnected = true;
-        }
-        if (disconnected) logger().debug("客户端在 POST /messages/ 时断开连接，已忽略");
-        co_return;
-    }
-    if (!rt::truthy(self.attr(rt::interned<"_is_protected_path">())(path_obj))) {
-        co_await app(scope, receive, send);
-        co_return;
-    }
+// ------------------------------------------------ the request operations
 
-    py::object token = self.attr(rt::interned<"_extract_token">())(scope);
-    const bool traced = rt::starts_with(path, U"/api/v1/trovik");
+bool protected_path(const Config& cfg, py::handle path) {
+    if (cfg.own) return is_protected(cfg.prefixes, path);
+    return rt::truthy(cfg.self.attr(rt::interned<"_is_protected_path">())(path));
+}
+
+py::object token_of(const Config& cfg, py::handle scope) {
+    if (cfg.own) return extract_token(scope);
+    return cfg.self.attr(rt::interned<"_extract_token">())(scope);
+}
+
+py::object identity_of(const Config& cfg, py::handle scope) {
+    if (cfg.own) return internal_identity(cfg.trust, scope);
+    return cfg.self.attr(rt::interned<"_internal_identity">())(scope);
+}
+
+bool fixed_key_accepts(const Config& cfg, py::handle token) { return rt::truthy(cfg.api_key) && keys_equal(token, cfg.api_key); }
+
+// The identity keys of the scope, in the order of the table of each mode.
+void admit_internal(py::handle scope, py::handle identity) {
+    set_item(scope, rt::interned<"mcp_auth_mode">(), rt::interned<"internal">());
+    set_item(scope, rt::interned<"mcp_user_id">(), rt::get(identity, rt::interned<"user_id">()));
+    set_item(scope, rt::interned<"mcp_user_email">(), rt::get(identity, rt::interned<"email">()));
+    set_item(scope, rt::interned<"mcp_allowed_tools">(), py::none());
+    set_item(scope, rt::interned<"mcp_permission_enabled">(), py::bool_(false));
+}
+
+void admit_remote(py::handle scope, py::handle token, py::handle user_info) {
+    set_item(scope, rt::interned<"mcp_api_key">(), token);
+    set_item(scope, rt::interned<"mcp_auth_mode">(), rt::interned<"remote">());
+    set_item(scope, rt::interned<"mcp_user_id">(), rt::get(user_info, rt::interned<"user_id">()));
+    set_item(scope, rt::interned<"mcp_user_email">(), rt::get(user_info, rt::interned<"email">()));
+    set_item(scope, rt::interned<"mcp_allowed_tools">(), rt::get(user_info, rt::interned<"allowed_tools">()));
+    set_item(scope, rt::interned<"mcp_permission_enabled">(), rt::get(user_info, rt::interned<"permission_enabled">()));
+}
+
+void admit_fixed(py::handle scope, py::handle token) {
+    set_item(scope, rt::interned<"mcp_api_key">(), token);
+    set_item(scope, rt::interned<"mcp_auth_mode">(), rt::interned<"fixed">());
+}
+
+// ------------------------------------------------ dispatch and its end
+
+void dispatch_ended(py::handle channel, rt::RelayEnd& end) {
+    Dispatch& d = *rt::light_state<Dispatch>(channel);
+    if (end.error) {
+        if (is_client_disconnect(end.error)) {
+            logger().debug("客户端断开连接: %s", rt::escape_controls(d.path));
+            end.error = py::object();
+        } else if (is_expected_asgi_message(end.error)) {
+            end.error = py::object();
+        }
+    }
+    end.value = py::object();
+    if (d.traced)
+        trace_text("app_dispatch_done path=" + rt::to_utf8(d.path) + " response_started=" + py_bool(d.started) +
+                   " response_complete=" + py_bool(d.complete));
+    context_reset(d.ctx_var, d.ctx_token);
+    if (d.started && !d.complete) {
+        try {
+            py::dict last;
+            last[rt::interned<"type">()] = "http.response.body";
+            last[rt::interned<"body">()] = py::bytes("");
+            last[rt::interned<"more_body">()] = py::bool_(false);
+            end.follow_up = d.send(last);
+        } catch (py::error_already_set&) {
+            // A closing send that fails is dropped like one that fails later.
+        }
+    }
+}
+
+// Publishes the identity written into the scope and hands the request to
+// the application through the channel wrappers; what the relay does when
+// the application ends is dispatch_ended.
+py::object dispatch(const Config& cfg, py::handle scope, py::object receive, py::object send, py::handle token,
+                    bool traced, py::handle path) {
+    py::dict record = rt::sized_dict(6);
+    set_item(record, rt::interned<"api_key">(), token);
+    set_item(record, rt::interned<"auth_mode">(), rt::get(scope, rt::interned<"mcp_auth_mode">()));
+    set_item(record, rt::interned<"user_id">(), rt::get(scope, rt::interned<"mcp_user_id">()));
+    set_item(record, rt::interned<"email">(), rt::get(scope, rt::interned<"mcp_user_email">()));
+    set_item(record, rt::interned<"allowed_tools">(), rt::get(scope, rt::interned<"mcp_allowed_tools">()));
+    set_item(record, rt::interned<"permission_enabled">(), rt::get(scope, rt::interned<"mcp_permission_enabled">()));
+    Dispatch d;
+    d.ctx_var = request_context_var();
+    d.ctx_token = context_set(d.ctx_var, record);
+    d.send = std::move(send);
+    d.path = py::reinterpret_borrow<py::object>(path);
+    d.traced = traced;
+    py::object channel = rt::make_light(std::move(d));
+    py::object receiving = tracing_receive(std::move(receive), traced);
+    try {
+        if (traced) trace_text("app_dispatch_start path=" + rt::to_utf8(path));
+        return rt::relay(call_app(cfg, scope, receiving, channel), &dispatch_ended, channel);
+    } catch (py::error_already_set& e) {
+        return rt::relay_failure(rt::exception_value(e), &dispatch_ended, channel);
+    }
+}
+
+void message_post_ended(py::handle, rt::RelayEnd& end) {
+    if (end.error && is_client_disconnect(end.error)) {
+        logger().debug("客户端在 POST /messages/ 时断开连接，已忽略");
+        end.error = py::object();
+    }
+}
+
+// Admission decided without waiting: the hub identity, a key accepted from
+// a fresh cache entry or equal to the configured one. False leaves the
+// request to the coroutine (a verification request or a refusal to send);
+// nothing has been written then.
+bool admit_at_once(const Config& cfg, py::handle scope, py::object& token) {
+    py::object identity = identity_of(cfg, scope);
+    if (rt::truthy(identity)) {
+        token = py::none();
+        admit_internal(scope, identity);
+        return true;
+    }
+    if (rt::truthy(cfg.verify_url)) {
+        double now = 0;
+        std::optional<py::object> user_info = verified_without_request(cfg.cache, cfg.verify_url, token, now);
+        if (!user_info || !rt::truthy(*user_info)) return false;
+        admit_remote(scope, token, *user_info);
+        return true;
+    }
+    if (!fixed_key_accepts(cfg, token)) return false;
+    admit_fixed(scope, token);
+    return true;
+}
+
+// Steps from the trace lines on, for a request that must wait or is traced.
+rt::Async<void> authenticate(Config cfg, py::object scope, py::object receive, py::object send, py::object path,
+                             py::object token, bool traced) {
     const double started = traced ? rt::monotonic_seconds() : 0.0;
-    const bool remote = rt::truthy(self.attr(rt::interned<"_auth_verify_url">()));
-    const std::string path8 = traced ? rt::to_utf8(path_obj) : std::string();
+    const bool remote = rt::truthy(cfg.verify_url);
+    const std::string path8 = traced ? rt::to_utf8(path) : std::string();
     // The path as log lines show it: request data, control characters escaped.
-    const py::object logged_path = traced ? py::object(rt::escape_controls(path_obj)) : py::object(py::none());
+    const py::object logged_path = traced ? py::object(rt::escape_controls(path)) : py::object(py::none());
     if (traced) {
         std::string keys = query_keys(scope);
         std::string names = header_names(scope);
@@ -105,19 +250,15 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
                    " mode=" + (remote ? "remote" : "fixed"));
     }
 
-    py::object identity = self.attr(rt::interned<"_internal_identity">())(scope);
+    py::object identity = identity_of(cfg, scope);
     if (rt::truthy(identity)) {
         token = py::none();
-        scope[rt::interned<"mcp_auth_mode">()] = rt::interned<"internal">();
-        scope[rt::interned<"mcp_user_id">()] = rt::get(identity, rt::interned<"user_id">());
-        scope[rt::interned<"mcp_user_email">()] = rt::get(identity, rt::interned<"email">());
-        scope[rt::interned<"mcp_allowed_tools">()] = py::none();
-        scope[rt::interned<"mcp_permission_enabled">()] = py::bool_(false);
+        admit_internal(scope, identity);
     } else if (remote) {
         py::object user_info;
         bool unavailable = false;
         try {
-            user_info = co_await self.attr(rt::interned<"_verify_remote">())(token);
+            user_info = co_await cfg.self.attr(rt::interned<"_verify_remote">())(token);
         } catch (py::error_already_set& e) {
             if (!rt::exception_matches(e, state().unavailable)) throw;
             unavailable = true;
@@ -130,7 +271,7 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
                            " error_type=ApiKeyVerificationUnavailable elapsed_ms=" +
                            std::to_string(elapsed_ms(started)));
             }
-            co_await self.attr("_send_503")(scope, send, py::arg("reason") = "auth_service_unavailable");
+            co_await cfg.self.attr("_send_503")(scope, send, py::arg("reason") = "auth_service_unavailable");
             co_return;
         }
         bool valid = rt::truthy(user_info);
@@ -141,82 +282,73 @@ rt::Async<void> call(py::object self, py::object scope, py::object receive, py::
                        " elapsed_ms=" + std::to_string(elapsed_ms(started)));
         }
         if (!valid) {
-            co_await self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
+            co_await cfg.self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
             co_return;
         }
-        scope[rt::interned<"mcp_api_key">()] = token;
-        scope[rt::interned<"mcp_auth_mode">()] = rt::interned<"remote">();
-        scope[rt::interned<"mcp_user_id">()] = rt::get(user_info, rt::interned<"user_id">());
-        scope[rt::interned<"mcp_user_email">()] = rt::get(user_info, rt::interned<"email">());
-        scope[rt::interned<"mcp_allowed_tools">()] = rt::get(user_info, rt::interned<"allowed_tools">());
-        scope[rt::interned<"mcp_permission_enabled">()] = rt::get(user_info, rt::interned<"permission_enabled">());
+        admit_remote(scope, token, user_info);
     } else {
-        py::object key = self.attr(rt::interned<"_api_key">());
-        bool accepted = rt::truthy(key) && keys_equal(token, key);
-        if (!accepted) {
-            co_await self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
+        if (!fixed_key_accepts(cfg, token)) {
+            co_await cfg.self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
             co_return;
         }
-        scope[rt::interned<"mcp_api_key">()] = token;
-        scope[rt::interned<"mcp_auth_mode">()] = rt::interned<"fixed">();
+        admit_fixed(scope, token);
     }
+    co_await dispatch(cfg, scope, std::move(receive), std::move(send), token, traced, path);
+}
 
-    py::dict record;
-    record[rt::interned<"api_key">()] = token;
-    record[rt::interned<"auth_mode">()] = rt::get(scope, rt::interned<"mcp_auth_mode">());
-    record[rt::interned<"user_id">()] = rt::get(scope, rt::interned<"mcp_user_id">());
-    record[rt::interned<"email">()] = rt::get(scope, rt::interned<"mcp_user_email">());
-    record[rt::interned<"allowed_tools">()] = rt::get(scope, rt::interned<"mcp_allowed_tools">());
-    record[rt::interned<"permission_enabled">()] = rt::get(scope, rt::interned<"mcp_permission_enabled">());
-    py::object ctx = request_context_var();
-    py::object ctx_token = ctx.attr(rt::interned<"set">())(record);
-
-    py::object channels = new_dispatch(traced, receive, send);
-    std::exception_ptr failure;
-    try {
-        if (traced) trace_text("app_dispatch_start path=" + path8);
-        co_await app(scope, channels.attr(rt::interned<"tracing_receive">()), channels.attr(rt::interned<"tracking_send">()));
-    } catch (py::error_already_set& e) {
-        if (is_client_disconnect(e)) logger().debug("客户端断开连接: %s", rt::escape_controls(path_obj));
-        else if (!is_expected_asgi_message(e)) failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-
-    bool started_response = dispatch_started(channels);
-    bool complete = dispatch_complete(channels);
-    if (traced)
-        trace_text("app_dispatch_done path=" + path8 + " response_started=" + py_bool(started_response) +
-                   " response_complete=" + py_bool(complete));
-    ctx.attr(rt::interned<"reset">())(ctx_token);
-    if (started_response && !complete) {
+// The native half of __call__: what the request needs awaited.
+py::object enter(py::handle self, py::handle scope, py::handle receive, py::handle send) {
+    Config cfg = read_config(self);
+    if (!rt::str_equals(rt::get(scope, rt::interned<"type">()), rt::interned<"http">()) ||
+        rt::str_equals(rt::get(scope, rt::interned<"method">()), rt::interned<"OPTIONS">()))
+        return call_app(cfg, scope, receive, send);
+    py::object path = rt::get(scope, rt::interned<"path">(), rt::interned<"">());
+    rt::require_str(path, "path");
+    if (starts_with(path, rt::interned<"/messages/">())) {
         try {
-            py::dict last;
-            last[rt::interned<"type">()] = "http.response.body";
-            last[rt::interned<"body">()] = py::bytes("");
-            last[rt::interned<"more_body">()] = py::bool_(false);
-            co_await send(last);
-        } catch (...) {
+            return rt::relay(call_app(cfg, scope, receive, send), &message_post_ended, py::none());
+        } catch (py::error_already_set& e) {
+            return rt::relay_failure(rt::exception_value(e), &message_post_ended, py::none());
         }
     }
-    if (failure) std::rethrow_exception(failure);
+    if (!protected_path(cfg, path)) return call_app(cfg, scope, receive, send);
+
+    py::object token = token_of(cfg, scope);
+    const bool traced = starts_with(path, rt::interned<"/api/v1/trovik">());
+    py::object rx = py::reinterpret_borrow<py::object>(receive), tx = py::reinterpret_borrow<py::object>(send);
+    if (!traced && cfg.own && admit_at_once(cfg, scope, token))
+        return dispatch(cfg, scope, std::move(rx), std::move(tx), token, false, path);
+    return rt::make_coroutine(authenticate(std::move(cfg), py::reinterpret_borrow<py::object>(scope), std::move(rx),
+                                           std::move(tx), std::move(path), std::move(token), traced),
+                              "ApiKeyWexbrook.__call__");
 }
+
+struct Enter {
+    static constexpr const char* type_name = "harbex.mcp.wexbrook.enter";
+    PyObject* call(PyObject* const* args, Py_ssize_t nargs) {
+        return rt::light_guard([&]() -> PyObject* {
+            if (nargs != 4) {
+                PyErr_SetString(PyExc_TypeError, "enter() takes 4 positional arguments");
+                return nullptr;
+            }
+            return enter(args[0], args[1], args[2], args[3]).release().ptr();
+        });
+    }
+    int traverse(visitproc, void*) { return 0; }
+    void clear() {}
+};
 
 }  // namespace
 
 void bind_flow(py::module_& m, py::handle cls) {
     // Servers tell ASGI 3 applications by __call__ being a coroutine
     // function, so the native flow sits behind a real `async def` of the
-    // same signature.
-    py::cpp_function native([](py::object self, py::object scope, py::object receive, py::object send) {
-        return rt::make_coroutine(call(std::move(self), std::move(scope), std::move(receive), std::move(send)),
-                                  "ApiKeyWexbrook.__call__");
-    });
+    // same signature; it awaits whatever the request needs.
     py::dict ns;
-    ns["_native"] = native;
+    ns["_enter"] = rt::make_light(Enter{});
     py::exec(R"(
 async def __call__(self, scope, receive, send):
-    return await _native(self, scope, receive, send)
+    await _enter(self, scope, receive, send)
 )", ns);
     py::object fn = ns["__call__"];
     fn.attr("__qualname__") = "ApiKeyWexbrook.__call__";

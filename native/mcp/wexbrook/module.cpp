@@ -17,12 +17,82 @@ const rt::Logger& logger() {
 
 bool keys_equal(py::handle presented, py::handle configured) {
     if (!rt::is_str(presented) || !rt::is_str(configured)) return false;
-    std::string a = rt::to_utf8(presented), b = rt::to_utf8(configured);
+    Py_ssize_t na = 0, nb = 0;
+    const char* a = PyUnicode_AsUTF8AndSize(presented.ptr(), &na);
+    const char* b = a ? PyUnicode_AsUTF8AndSize(configured.ptr(), &nb) : nullptr;
+    if (!b) throw py::error_already_set();
     // No early exit on the first differing byte: the time spent tells an
     // attacker nothing about how much of a guess was right.
-    volatile unsigned char diff = a.size() != b.size();
-    for (size_t i = 0; i < b.size(); ++i) diff = diff | static_cast<unsigned char>((i < a.size() ? a[i] : 0) ^ b[i]);
+    volatile unsigned char diff = na != nb;
+    for (Py_ssize_t i = 0; i < nb; ++i) diff = diff | static_cast<unsigned char>((i < na ? a[i] : 0) ^ b[i]);
     return diff == 0;
+}
+
+namespace {
+
+// The request operations the flow may run directly, and the objects the
+// class holds for them once the module is loaded.
+constexpr const char* kOperations[] = {"_is_protected_path", "_extract_token", "_internal_identity",
+                                       "_verify_remote"};
+constexpr size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
+PyObject* g_operation_names[kOperationCount];
+PyObject* g_own_operations[kOperationCount];
+
+// The constructor sets seven fields; an instance dict of just those holds
+// no replaced operation.
+constexpr Py_ssize_t kFieldCount = 7;
+
+bool own_operations(py::handle self, PyObject* instance_dict) {
+    PyTypeObject* type = Py_TYPE(self.ptr());
+    for (size_t i = 0; i < kOperationCount; ++i)
+        // The type's method cache makes this look-up cheap; it also sees a
+        // subclass's or a patched class's replacement.
+        if (_PyType_Lookup(type, g_operation_names[i]) != g_own_operations[i]) return false;
+    if (!instance_dict) return true;
+    if (PyDict_GET_SIZE(instance_dict) == kFieldCount) {
+        if (PyDict_GetItemWithError(instance_dict, rt::interned<"_client">().ptr())) return true;
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    for (size_t i = 0; i < kOperationCount; ++i) {
+        if (PyDict_GetItemWithError(instance_dict, g_operation_names[i])) return false;
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    return true;
+}
+
+}  // namespace
+
+void note_own_operations(py::handle cls) {
+    for (size_t i = 0; i < kOperationCount; ++i) {
+        g_operation_names[i] = PyUnicode_InternFromString(kOperations[i]);
+        if (!g_operation_names[i]) throw py::error_already_set();
+        g_own_operations[i] = _PyType_Lookup(reinterpret_cast<PyTypeObject*>(cls.ptr()), g_operation_names[i]);
+        Py_XINCREF(g_own_operations[i]);
+    }
+}
+
+Config read_config(py::handle self) {
+    Config c;
+    c.self = py::reinterpret_borrow<py::object>(self);
+    PyObject* dict = PyObject_GenericGetDict(self.ptr(), nullptr);
+    if (!dict) PyErr_Clear();
+    py::object keep = py::reinterpret_steal<py::object>(dict);
+    // The fields the constructor set, read from the instance itself.
+    auto field = [&](py::handle name) -> py::object {
+        if (dict) {
+            if (PyObject* v = PyDict_GetItemWithError(dict, name.ptr())) return py::reinterpret_borrow<py::object>(v);
+            if (PyErr_Occurred()) throw py::error_already_set();
+        }
+        return c.self.attr(name);
+    };
+    c.app = field(rt::interned<"app">());
+    c.api_key = field(rt::interned<"_api_key">());
+    c.verify_url = field(rt::interned<"_auth_verify_url">());
+    c.prefixes = field(rt::interned<"_protected_path_prefixes">());
+    c.trust = rt::truthy(field(rt::interned<"_trust_upstream_corvane_identity">()));
+    c.cache = field(rt::interned<"_verify_cache">());
+    c.own = own_operations(self, dict);
+    return c;
 }
 
 namespace {
@@ -64,14 +134,14 @@ void export_fixed_key_provider(py::module_& m) {
     py::object cls = rt::make_class(m, "FixedApiKeyAuthProvider", py::make_tuple(), attrs);
     rt::def_method(cls, "__init__", [](py::object self, py::object api_key) {
         self.attr("_api_key") = api_key;
-    }, py::arg("api_key"));
+    }, py::arg("api_key"), rt::types("api_key: str -> None"));
     rt::def_async_method(cls, "verify_token", +[](py::object self, py::object token) -> rt::Async<py::object> {
         if (!keys_equal(token, self.attr("_api_key"))) co_return py::none();
         py::list scopes;
         scopes.append("harbex:mcp");
         co_return state().access_token(token, "default", scopes);
     }, "The AccessToken (client default, scope harbex:mcp) when token equals the configured key, otherwise None.",
-       py::arg("token"));
+       py::arg("token"), rt::types("token: str -> AccessToken | None"));
 }
 
 void start_up_line(py::handle api_key, py::handle verify_url) {
@@ -108,6 +178,7 @@ PYBIND11_MODULE(wexbrook, m) {
     py::dict cls_attrs;
     cls_attrs["__doc__"] = "ASGI middleware that admits requests by API key, verified remotely or fixed.";
     py::object cls = wb::rt::make_class(m, "ApiKeyWexbrook", py::make_tuple(), cls_attrs);
+    s.cls = cls;
     wb::rt::def_method(cls, "__init__", [](py::object self, py::object app, py::object api_key,
                                            py::object auth_verify_url, py::object protected_path_prefixes,
                                            py::object trust_upstream_corvane_identity) {
@@ -121,7 +192,9 @@ PYBIND11_MODULE(wexbrook, m) {
         self.attr("_client") = py::none();
         wb::start_up_line(api_key, auth_verify_url);
     }, py::arg("app"), py::kw_only(), py::arg("api_key") = py::none(), py::arg("auth_verify_url") = py::none(),
-       py::arg("protected_path_prefixes") = py::none(), py::arg("trust_upstream_corvane_identity") = false);
+       py::arg("protected_path_prefixes") = py::none(), py::arg("trust_upstream_corvane_identity") = false,
+       wb::rt::types("app: Any, api_key: str | None, auth_verify_url: str | None, "
+                     "protected_path_prefixes: Iterable[str] | None, trust_upstream_corvane_identity: bool -> None"));
 
     wb::bind_carriers(cls);
     wb::bind_flow(m, cls);
@@ -130,4 +203,5 @@ PYBIND11_MODULE(wexbrook, m) {
     wb::bind_tracing(m);
     wb::rt::bind_clock_seam(m);
     wb::rt::call_interface(m);
+    wb::note_own_operations(cls);
 }

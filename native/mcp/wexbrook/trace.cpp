@@ -23,7 +23,7 @@ std::string utc_stamp() {
     if (micros < 0) { secs -= 1; millis = static_cast<int>(((micros % 1000000) + 1000000) / 1000); }
     struct tm t {};
     gmtime_r(&secs, &t);
-    char buf[40];
+    char buf[80];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d+00:00", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, millis);
     return buf;
@@ -47,36 +47,42 @@ void append_line(const std::string& path, const std::string& line) {
     ::close(fd);
 }
 
-struct Dispatch {
-    bool traced = false;
-    bool started = false;
-    bool complete = false;
+// tracing_receive: the host's receive; on a traced request, each request
+// body message it gives is reported once it has arrived.
+struct TracingReceive {
+    static constexpr const char* type_name = "harbex.mcp.wexbrook.tracing_receive";
     py::object receive;
-    py::object send;
+    bool traced = false;
+
+    PyObject* call(PyObject* const*, Py_ssize_t nargs);
+    int traverse(visitproc visit, void* arg) {
+        Py_VISIT(receive.ptr());
+        return 0;
+    }
+    void clear() { receive = py::object(); }
 };
 
-rt::Async<py::object> tracing_receive(py::object self) {
-    Dispatch& d = self.cast<Dispatch&>();
-    py::object message = co_await d.receive();
-    if (d.traced && rt::is_dict(message) && rt::str_equals(rt::get(message, rt::interned<"type">()), rt::interned<"http.request">())) {
+void report_body_chunk(py::handle, rt::RelayEnd& end) {
+    if (end.error) return;
+    const py::object& message = end.value;
+    if (rt::is_dict(message) && rt::str_equals(rt::get(message, rt::interned<"type">()), rt::interned<"http.request">())) {
         py::object body = rt::get(message, rt::interned<"body">(), py::bytes(""));
         bool more = rt::truthy(rt::get(message, rt::interned<"more_body">(), py::bool_(false)));
         trace_text("request_body_chunk bytes=" + std::to_string(py::len(body)) +
                    " more_body=" + (more ? "True" : "False"));
     }
-    co_return message;
 }
 
-rt::Async<void> tracking_send(py::object self, py::object message) {
-    Dispatch& d = self.cast<Dispatch&>();
-    py::object type = message[rt::interned<"type">()];
-    if (rt::str_equals(type, rt::interned<"http.response.start">())) {
-        d.started = true;
-    } else if (rt::str_equals(type, rt::interned<"http.response.body">()) &&
-               !rt::truthy(rt::get(message, rt::interned<"more_body">(), py::bool_(false)))) {
-        d.complete = true;
-    }
-    co_await d.send(message);
+PyObject* TracingReceive::call(PyObject* const*, Py_ssize_t nargs) {
+    return rt::light_guard([&]() -> PyObject* {
+        if (nargs != 0) {
+            PyErr_Format(PyExc_TypeError, "tracing_receive() takes 0 positional arguments but %zd were given", nargs);
+            return nullptr;
+        }
+        PyObject* message = PyObject_CallNoArgs(receive.ptr());
+        if (!message || !traced) return message;
+        return rt::relay(py::reinterpret_steal<py::object>(message), &report_body_chunk, py::none()).release().ptr();
+    });
 }
 
 }  // namespace
@@ -103,24 +109,52 @@ void trace_text(std::string_view message) {
 
 void trace_trovik(py::handle message) { trace_text(rt::to_utf8(rt::require_str(message, "message"))); }
 
-py::object new_dispatch(bool traced, py::object receive, py::object send) {
-    auto d = std::make_shared<Dispatch>();
-    d->traced = traced;
-    d->receive = std::move(receive);
-    d->send = std::move(send);
-    return py::cast(d);
+PyObject* Dispatch::call(PyObject* const* args, Py_ssize_t nargs) {
+    return rt::light_guard([&]() -> PyObject* {
+        if (nargs != 1) {
+            PyErr_Format(PyExc_TypeError, "tracking_send() takes 1 positional argument but %zd were given", nargs);
+            return nullptr;
+        }
+        py::handle message = args[0];
+        PyObject* type = PyObject_GetItem(message.ptr(), rt::interned<"type">().ptr());
+        if (!type) return nullptr;  // nothing is forwarded
+        py::object held = py::reinterpret_steal<py::object>(type);
+        if (rt::str_equals(type, rt::interned<"http.response.start">())) {
+            started = true;
+        } else if (rt::str_equals(type, rt::interned<"http.response.body">()) &&
+                   !rt::truthy(rt::get(message, rt::interned<"more_body">(), Py_False))) {
+            complete = true;
+        }
+        // The host's own awaitable: awaiting this call awaits the send.
+        PyObject* sent = PyObject_CallOneArg(send.ptr(), message.ptr());
+        return sent;
+    });
 }
 
-bool dispatch_started(py::handle dispatch) { return dispatch.cast<Dispatch&>().started; }
-bool dispatch_complete(py::handle dispatch) { return dispatch.cast<Dispatch&>().complete; }
+int Dispatch::traverse(visitproc visit, void* arg) {
+    Py_VISIT(send.ptr());
+    Py_VISIT(ctx_var.ptr());
+    Py_VISIT(ctx_token.ptr());
+    Py_VISIT(path.ptr());
+    return 0;
+}
+
+void Dispatch::clear() {
+    send = py::object();
+    ctx_var = py::object();
+    ctx_token = py::object();
+    path = py::object();
+}
+
+py::object tracing_receive(py::object receive, bool traced) {
+    TracingReceive r;
+    r.receive = std::move(receive);
+    r.traced = traced;
+    return rt::make_light(std::move(r));
+}
 
 void bind_tracing(py::module_& m) {
     m.def("_trace_trovik", [](py::object message) { trace_trovik(message); }, py::arg("message"));
-
-    py::class_<Dispatch, std::shared_ptr<Dispatch>> cls(m, "_RequestChannels");
-    cls.doc() = "The channel wrappers of one admitted request.";
-    rt::def_async(cls, "tracing_receive", &tracing_receive);
-    rt::def_async(cls, "tracking_send", &tracking_send, py::arg("message"));
 }
 
 }  // namespace harbex::wexbrook

@@ -49,13 +49,30 @@ bool can_be_sent(py::handle key) {
     return true;
 }
 
+}  // namespace
+
+std::optional<py::object> verified_without_request(py::handle cache, py::handle url, py::handle key, double& now) {
+    if (!rt::truthy(key) || !rt::truthy(url) || !can_be_sent(key)) return py::object(py::none());
+    now = rt::wall_seconds();
+    py::object entry = rt::get(cache, key);
+    if (entry.is_none()) return std::nullopt;
+    PyObject* e = entry.ptr();
+    if (PyTuple_CheckExact(e) && PyTuple_GET_SIZE(e) == 2 && PyFloat_CheckExact(PyTuple_GET_ITEM(e, 0))) {
+        if (now - PyFloat_AS_DOUBLE(PyTuple_GET_ITEM(e, 0)) < kCacheTtl)
+            return py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(e, 1));
+    } else if (now - entry[py::int_(0)].cast<double>() < kCacheTtl) {
+        return py::object(entry[py::int_(1)]);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
 rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
     py::object url = self.attr(rt::interned<"_auth_verify_url">());
-    if (!rt::truthy(api_key) || !rt::truthy(url) || !can_be_sent(api_key)) co_return py::none();
-    double now = rt::wall_seconds();
     py::dict cache = self.attr(rt::interned<"_verify_cache">());
-    py::object entry = rt::get(cache, api_key);
-    if (!entry.is_none() && now - entry[py::int_(0)].cast<double>() < kCacheTtl) co_return entry[py::int_(1)];
+    double now = 0;
+    if (auto known = verified_without_request(cache, url, api_key, now)) co_return *known;
 
     py::str description("");
     try {

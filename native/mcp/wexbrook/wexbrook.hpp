@@ -6,7 +6,9 @@
 #include "rt/calls.hpp"
 #include "rt/async.hpp"
 #include "rt/controls.hpp"
+#include "rt/relay.hpp"
 
+#include <optional>
 #include <string_view>
 
 namespace harbex::wexbrook {
@@ -15,6 +17,7 @@ namespace rt = harbex::rt;
 
 struct State {
     py::module_ module;
+    py::object cls;              // ApiKeyWexbrook
     py::object velmora_headers;  // harbex.api.velmora.velmora_headers_for_scope
     py::object version;          // harbex.config.__version__
     py::object unavailable;      // ApiKeyVerificationUnavailable
@@ -27,8 +30,29 @@ const rt::Logger& logger();
 // constant time over their UTF-8 bytes.
 bool keys_equal(py::handle presented, py::handle configured);
 
+// One middleware's configuration as a request reads it. `own` is true when
+// neither the instance nor a subclass replaces a request operation
+// (_is_protected_path, _extract_token, _internal_identity, _verify_remote):
+// the flow then runs them here directly instead of through the instance.
+struct Config {
+    py::object self;
+    py::object app;
+    py::object api_key;
+    py::object verify_url;
+    py::object prefixes;
+    py::object cache;
+    bool trust = false;
+    bool own = false;
+};
+Config read_config(py::handle self);
+// After the class is complete: its request operations, as the flow's own.
+void note_own_operations(py::handle cls);
+
 // Key carriers, protected paths and the hub identity.
 py::object header(py::handle scope, std::string_view lower_name);
+bool is_protected(py::handle prefixes, py::handle path);
+py::object extract_token(py::handle scope);
+py::object internal_identity(bool trust, py::handle scope);
 void bind_carriers(py::handle cls);
 
 // Trace lines and the per-request channel wrappers. A line's control
@@ -36,12 +60,28 @@ void bind_carriers(py::handle cls);
 void trace_trovik(py::handle message);
 void trace_text(std::string_view message);
 void bind_tracing(py::module_& m);
-// A request's channel wrappers; flags read after the application returns.
-py::object new_dispatch(bool traced, py::object receive, py::object send);
-bool dispatch_started(py::handle dispatch);
-bool dispatch_complete(py::handle dispatch);
+// The application's channels of one admitted request. The send wrapper also
+// holds what the end of the request needs (flags, the context token).
+struct Dispatch {
+    static constexpr const char* type_name = "harbex.mcp.wexbrook.tracking_send";
+    py::object send;
+    py::object ctx_var;
+    py::object ctx_token;
+    py::object path;
+    bool traced = false;
+    bool started = false;
+    bool complete = false;
+    PyObject* call(PyObject* const* args, Py_ssize_t nargs);
+    int traverse(visitproc visit, void* arg);
+    void clear();
+};
+py::object tracing_receive(py::object receive, bool traced);
 
 // Remote verification with its cache, and the refusal answers.
+// What the cache alone decides for a key (steps before any request): null
+// for nothing to ask, the cached answer while it is fresh; no value when
+// the verifier must be asked. `now` is set to the time the decision read.
+std::optional<py::object> verified_without_request(py::handle cache, py::handle url, py::handle key, double& now);
 void bind_verification(py::handle cls);
 void bind_refusals(py::handle cls);
 

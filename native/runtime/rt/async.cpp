@@ -65,29 +65,6 @@ bool is_iterable_coroutine(PyObject* o) {
     return (f & 0x100) != 0;  // CO_ITERABLE_COROUTINE
 }
 
-// What `await o` iterates: the object itself for coroutines, else the
-// iterator that its __await__ gives, checked as CPython checks it.
-PyObject* awaitable_iter(PyObject* o) {
-    if (PyCoro_CheckExact(o) || is_iterable_coroutine(o)) return Py_NewRef(o);
-    unaryfunc getter = Py_TYPE(o)->tp_as_async ? Py_TYPE(o)->tp_as_async->am_await : nullptr;
-    if (!getter) {
-        PyErr_Format(PyExc_TypeError, "object %.100s can't be used in 'await' expression", Py_TYPE(o)->tp_name);
-        return nullptr;
-    }
-    PyObject* it = getter(o);
-    if (!it) return nullptr;
-    if (PyCoro_CheckExact(it) || is_iterable_coroutine(it)) {
-        Py_DECREF(it);
-        return set_error(PyExc_TypeError, "__await__() returned a coroutine");
-    }
-    if (!PyIter_Check(it)) {
-        PyErr_Format(PyExc_TypeError, "__await__() returned non-iterator of type '%.100s'", Py_TYPE(it)->tp_name);
-        Py_DECREF(it);
-        return nullptr;
-    }
-    return it;
-}
-
 // throw()'s (type, value, traceback) made into one exception instance, with
 // the checks and messages of generator.throw.
 PyObject* thrown_exception(PyObject* typ, PyObject* val, PyObject* tb) {
@@ -522,6 +499,29 @@ PyTypeObject* coroutine_type() {
 }
 
 }  // namespace
+
+// What `await o` iterates: the object itself for coroutines, else the
+// iterator that its __await__ gives, checked as CPython checks it.
+PyObject* awaitable_iter(PyObject* o) {
+    if (PyCoro_CheckExact(o) || is_iterable_coroutine(o)) return Py_NewRef(o);
+    unaryfunc getter = Py_TYPE(o)->tp_as_async ? Py_TYPE(o)->tp_as_async->am_await : nullptr;
+    if (!getter) {
+        PyErr_Format(PyExc_TypeError, "object %.100s can't be used in 'await' expression", Py_TYPE(o)->tp_name);
+        return nullptr;
+    }
+    PyObject* it = getter(o);
+    if (!it) return nullptr;
+    if (PyCoro_CheckExact(it) || is_iterable_coroutine(it)) {
+        Py_DECREF(it);
+        return set_error(PyExc_TypeError, "__await__() returned a coroutine");
+    }
+    if (!PyIter_Check(it)) {
+        PyErr_Format(PyExc_TypeError, "__await__() returned non-iterator of type '%.100s'", Py_TYPE(it)->tp_name);
+        Py_DECREF(it);
+        return nullptr;
+    }
+    return it;
+}
 
 bool PyAwaiter::await_suspend(std::coroutine_handle<> frame) {
     Driver& d = *driver;

@@ -52,6 +52,7 @@
 //       if (failed) { co_await undo(); std::rethrow_exception(failed); }
 #pragma once
 
+#include "rt/calls.hpp"
 #include "rt/py.hpp"
 #include "rt/pyclass.hpp"
 
@@ -269,6 +270,8 @@ struct TopOf final : Top {
 };
 
 py::object wrap_top(std::unique_ptr<Top> top, PyObject* qualname);
+// What `await o` iterates (a new reference), or null with the error set.
+PyObject* awaitable_iter(PyObject* o);
 PyObject* intern_qualname(py::handle scope, const char* name);
 
 }  // namespace async_detail
@@ -288,7 +291,8 @@ py::object make_coroutine(Async<T> task, const std::string& qualname) {
 // extras (py::arg, py::kw_only, docstrings) pass to pybind11 unchanged.
 // Arguments are converted by pybind11 before the coroutine exists, so a
 // conversion error raises at the call, as for an `async def` with a bad
-// argument count.
+// argument count. rt::call_interface puts a real `async def` face over it
+// (rt/calls.hpp), so inspect and asyncio take it for a coroutine function.
 template <class Scope, class T, class... Args, class... Extra>
 Scope& def_async(Scope& scope, const char* name, Async<T> (*fn)(Args...), const Extra&... extra) {
     static_assert((!std::is_reference_v<Args> && ...),
@@ -301,6 +305,7 @@ Scope& def_async(Scope& scope, const char* name, Async<T> (*fn)(Args...), const 
                                           qualname);
         },
         extra...);
+    calls_detail::note_async(scope.attr(name));
     return scope;
 }
 
@@ -319,6 +324,7 @@ void def_async_method(py::handle cls, const char* name, Async<T> (*fn)(Args...),
                                           qualname);
         },
         extra...);
+    calls_detail::note_async(py::getattr(cls, name));
 }
 
 // ---------------------------------------------------------------- helpers

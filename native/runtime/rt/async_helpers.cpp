@@ -155,7 +155,7 @@ def make(native, signature):
         async def handler(*args, **kwargs):
             return await native(*args, **kwargs)
         return handler
-    header, passed, names = [], [], {"native": native}
+    header, passed, names = [], [], {"_native_": native}
     star = False
     for i, p in enumerate(signature.parameters.values()):
         text = p.name
@@ -175,7 +175,7 @@ def make(native, signature):
         if p.kind == p.POSITIONAL_ONLY and (i + 1 == len(signature.parameters) or
                 list(signature.parameters.values())[i + 1].kind != p.POSITIONAL_ONLY):
             header.append("/")
-    exec(f"async def handler({', '.join(header)}):\n    return await native({', '.join(passed)})", names)
+    exec(f"async def handler({', '.join(header)}):\n    return await _native_({', '.join(passed)})", names)
     return names["handler"]
 )PY",
                  ns, ns);

@@ -3,6 +3,9 @@
 // and messages, and the direct call of the record's implementation.
 #include "rt/calls.hpp"
 
+#include "rt/async.hpp"
+
+#include <pybind11/eval.h>
 #include <structmember.h>
 
 #include <cxxabi.h>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -49,12 +53,25 @@ struct Callable {
     PyObject* module;
     PyObject* doc;
     PyObject* signature;  // built on first use
+    PyObject* annotations;  // {parameter name or "return": type text}, or null
+    PyObject* globals;      // the module's namespace for the annotations, or null
     PyObject* dict;
     PyObject* weaklist;
     // A call record kept from the last call, so that a call allocates
     // nothing; a call made while another is running makes its own.
     py::detail::function_call* spare;
 };
+
+// The annotations and the coroutine functions noted while a module binds
+// its functions, by function record; read when call_interface adopts them.
+std::unordered_map<const Record*, const char*>& type_texts() {
+    static std::unordered_map<const Record*, const char*> texts;
+    return texts;
+}
+std::unordered_set<const Record*>& async_records() {
+    static std::unordered_set<const Record*> records;
+    return records;
+}
 
 // ------------------------------------------------------------ the messages
 
@@ -262,26 +279,79 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
 
 // ------------------------------------------------------------ the types
 
+// Evaluates an annotation's text as Python does a string annotation: over
+// the module's names, typing's names and the builtins; a name that is none
+// of them is tried as a module to import (datetime, httpx). Text that does
+// not evaluate is kept as it is.
+py::object resolve_annotation(py::handle text, py::handle globals) {
+    static PyObject* resolver = [] {
+        py::dict ns;
+        ns["__builtins__"] = py::module_::import("builtins");
+        py::exec(R"PY(
+import builtins, importlib, typing
+_TYPING = {name: getattr(typing, name) for name in typing.__all__}
+
+def resolve(text, module_globals):
+    names = dict(_TYPING)
+    if module_globals is not None:
+        names.update(module_globals)
+    names["__builtins__"] = builtins
+    for _ in range(8):
+        try:
+            return eval(text, names)
+        except NameError as e:
+            if not e.name or e.name in names:
+                return text
+            try:
+                names[e.name] = importlib.import_module(e.name)
+            except ImportError:
+                return text
+        except Exception:
+            return text
+    return text
+)PY",
+                 ns, ns);
+        return py::object(ns["resolve"]).release().ptr();
+    }();
+    return py::reinterpret_borrow<py::object>(resolver)(text, globals ? globals : py::none());
+}
+
 PyObject* make_signature(Callable* c) {
     const Shape& s = *c->shape;
     py::module_ inspect = py::module_::import("inspect");
     py::object parameter = inspect.attr("Parameter");
     py::object empty = parameter.attr("empty");
+    py::handle globals = c->globals;
+    py::object module_globals;
+    if (!globals && c->annotations && c->module) {
+        py::object mod = py::module_::import("sys").attr("modules").attr("get")(py::handle(c->module));
+        if (!mod.is_none()) module_globals = mod.attr("__dict__");
+        globals = module_globals;
+    }
+    auto annotation = [&](PyObject* name) -> py::object {
+        PyObject* text = c->annotations ? PyDict_GetItemWithError(c->annotations, name) : nullptr;
+        if (!text && PyErr_Occurred()) throw py::error_already_set();
+        return text ? resolve_annotation(text, globals) : py::object(empty);
+    };
     auto add = [&](py::list& out, PyObject* name, const char* kind, PyObject* dflt) {
         out.append(parameter(py::handle(name), parameter.attr(kind),
-                             py::arg("default") = dflt ? py::handle(dflt) : py::handle(empty)));
+                             py::arg("default") = dflt ? py::handle(dflt) : py::handle(empty),
+                             py::arg("annotation") = annotation(name)));
     };
+    py::str args("args"), kwargs("kwargs");
     py::list params;
     for (Py_ssize_t i = 0; i < s.count(); ++i) {
-        if (i == s.positional && s.var_positional) add(params, py::str("args").ptr(), "VAR_POSITIONAL", nullptr);
+        if (i == s.positional && s.var_positional) add(params, args.ptr(), "VAR_POSITIONAL", nullptr);
         const char* kind = i < s.positional_only ? "POSITIONAL_ONLY"
                            : i < s.positional    ? "POSITIONAL_OR_KEYWORD"
                                                  : "KEYWORD_ONLY";
         add(params, s.names[i], kind, s.defaults[i]);
     }
-    if (s.var_positional && s.positional == s.count()) add(params, py::str("args").ptr(), "VAR_POSITIONAL", nullptr);
-    if (s.var_keyword) add(params, py::str("kwargs").ptr(), "VAR_KEYWORD", nullptr);
-    return inspect.attr("Signature")(params).release().ptr();
+    if (s.var_positional && s.positional == s.count()) add(params, args.ptr(), "VAR_POSITIONAL", nullptr);
+    if (s.var_keyword) add(params, kwargs.ptr(), "VAR_KEYWORD", nullptr);
+    return inspect.attr("Signature")(params, py::arg("return_annotation") = annotation(py::str("return").ptr()))
+        .release()
+        .ptr();
 }
 
 PyObject* get_signature(PyObject* self, void*) {
@@ -356,6 +426,8 @@ int traverse(PyObject* self, visitproc visit, void* arg) {
     Py_VISIT(c->module);
     Py_VISIT(c->doc);
     Py_VISIT(c->signature);
+    Py_VISIT(c->annotations);
+    Py_VISIT(c->globals);
     Py_VISIT(c->dict);
     return 0;
 }
@@ -367,6 +439,8 @@ int clear(PyObject* self) {
     Py_CLEAR(c->module);
     Py_CLEAR(c->doc);
     Py_CLEAR(c->signature);
+    Py_CLEAR(c->annotations);
+    Py_CLEAR(c->globals);
     Py_CLEAR(c->dict);
     // The target stays while the object lives: the shape borrows from its
     // record.
@@ -395,6 +469,17 @@ PyObject* repr(PyObject* self) {
                                 c->qualname ? c->qualname : Py_None);
 }
 
+// A module function has __get__, so inspect and pydoc take it for a routine
+// (a method descriptor), and like a builtin it does not bind: as a class
+// attribute it stays itself. Under classmethod it binds to the class, as a
+// builtin does: Python 3.9 to 3.12 hand classmethod's class to the wrapped
+// object's __get__ as both arguments.
+PyObject* descr_get_unbound(PyObject* self, PyObject* obj, PyObject* type) {
+    if (obj && obj == type && PyType_Check(obj)) return PyMethod_New(self, obj);
+    Py_INCREF(self);
+    return self;
+}
+
 PyObject* descr_get(PyObject* self, PyObject* obj, PyObject*) {
     if (!obj || obj == Py_None) {
         Py_INCREF(self);
@@ -413,7 +498,7 @@ PyTypeObject* make_type(bool method) {
         {Py_tp_getset, getset},
         {Py_tp_members, members},
     };
-    if (method) slots.push_back({Py_tp_descr_get, reinterpret_cast<void*>(descr_get)});
+    slots.push_back({Py_tp_descr_get, reinterpret_cast<void*>(method ? descr_get : descr_get_unbound)});
     slots.push_back({0, nullptr});
     unsigned flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL;
     if (method) flags |= Py_TPFLAGS_METHOD_DESCRIPTOR;
@@ -490,9 +575,79 @@ Shape* shape_of(const Record& rec, const std::string& qualname) {
     return s;
 }
 
-py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module_name, py::handle qualname) {
+// Splits text at the commas outside brackets and quotes.
+std::vector<std::string> split_top(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    int depth = 0;
+    char quote = 0;
+    for (char ch : text) {
+        if (quote) {
+            if (ch == quote) quote = 0;
+        } else if (ch == '\'' || ch == '"') {
+            quote = ch;
+        } else if (ch == '[' || ch == '(' || ch == '{') {
+            ++depth;
+        } else if (ch == ']' || ch == ')' || ch == '}') {
+            --depth;
+        } else if (ch == ',' && depth == 0) {
+            parts.push_back(part);
+            part.clear();
+            continue;
+        }
+        part += ch;
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\n"), e = s.find_last_not_of(" \t\n");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// {parameter name or "return": type text} from rt::types' text; a name that
+// is not a parameter of the function fails the load.
+py::dict parse_types(const char* text, const Shape& s, const std::string& qualname) {
+    std::string all(text), params = all, result;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
+        char ch = all[i];
+        if (ch == '[' || ch == '(' || ch == '{') ++depth;
+        if (ch == ']' || ch == ')' || ch == '}') --depth;
+        if (depth == 0 && ch == '-' && all[i + 1] == '>') {
+            params = all.substr(0, i);
+            result = trimmed(all.substr(i + 2));
+            break;
+        }
+    }
+    auto refuse = [&](const std::string& why) {
+        return py::type_error(qualname + ": rt::types(\"" + all + "\"): " + why);
+    };
+    py::dict out;
+    for (const std::string& raw : split_top(params)) {
+        std::string item = trimmed(raw);
+        if (item.empty()) continue;
+        size_t colon = item.find(':');
+        if (colon == std::string::npos) throw refuse("\"" + item + "\" is not \"name: type\"");
+        std::string name = trimmed(item.substr(0, colon)), type = trimmed(item.substr(colon + 1));
+        while (!name.empty() && name[0] == '*') name.erase(0, 1);
+        bool known = (name == "args" && s.var_positional) || (name == "kwargs" && s.var_keyword);
+        for (PyObject* n : s.names) known = known || name == PyUnicode_AsUTF8(n);
+        if (!known) throw refuse("\"" + name + "\" is not a parameter");
+        if (type.empty()) throw refuse("no type for \"" + name + "\"");
+        out[py::str(name)] = py::str(type);
+    }
+    if (!result.empty()) out["return"] = py::str(result);
+    return out;
+}
+
+py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module_name, py::handle qualname,
+                py::handle globals = py::handle()) {
     std::string q = py::str(qualname).cast<std::string>();
     std::unique_ptr<Shape> shape(shape_of(rec, q));
+    py::object annotations;
+    if (auto it = type_texts().find(&rec); it != type_texts().end()) annotations = parse_types(it->second, *shape, q);
     PyTypeObject* type = callable_type(method);
     auto* c = PyObject_GC_New(Callable, type);
     if (!c) throw py::error_already_set();
@@ -505,18 +660,45 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->module = py::reinterpret_borrow<py::object>(module_name).release().ptr();
     c->doc = rec.doc && rec.doc[0] ? py::str(rec.doc).release().ptr() : nullptr;
     c->signature = nullptr;
+    c->annotations = annotations.release().ptr();
+    c->globals = c->annotations && globals ? py::reinterpret_borrow<py::object>(globals).release().ptr() : nullptr;
     c->dict = nullptr;
     c->weaklist = nullptr;
     c->spare = nullptr;
     PyObject_GC_Track(reinterpret_cast<PyObject*>(c));
-    return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
+    py::object native = py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
+    if (!async_records().count(&rec)) return native;
+    // A coroutine function: a real `async def` of the same signature over
+    // the native one, so that inspect.iscoroutinefunction holds.
+    py::object signature = py::reinterpret_steal<py::object>(get_signature(native.ptr(), nullptr));
+    if (!signature) throw py::error_already_set();
+    py::object face =
+        coroutine_function(native, signature, rec.name, q, module_name, c->doc ? py::handle(c->doc) : py::none());
+    face.attr("__wrapped__") = native;
+    return face;
 }
 
 // The pybind11 functions replaced so far, with their replacements: tables
 // built at load that hold a function get the replacement too.
 using Replacements = std::unordered_map<PyObject*, py::object>;
 
-void adopt_class(py::handle cls, Replacements& done) {
+// A class of pybind11 that has no constructor is made only by its module:
+// calling it answers as CPython does for such a type ("cannot create 'T'
+// instances") rather than with pybind11's text. pybind11 makes its instances
+// through tp_alloc, which this leaves alone.
+void refuse_construction_without_constructor(py::handle cls) {
+    auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    if (!py::detail::get_type_info(type)) return;
+    // pybind11's own __init__ (the one that says "No constructor defined!")
+    // is the slot wrapper of its tp_init; a constructor is a function.
+    PyObject* init = PyDict_GetItemString(type->tp_dict, "__init__");
+    if (init && !Py_IS_TYPE(init, &PyWrapperDescr_Type)) return;
+    type->tp_new = nullptr;
+    PyType_Modified(type);
+}
+
+void adopt_class(py::handle cls, Replacements& done, py::handle globals = py::handle()) {
+    refuse_construction_without_constructor(cls);
     py::object module_name = cls.attr("__module__");
     std::string owner = py::str(cls.attr("__qualname__")).cast<std::string>();
     py::dict own = py::reinterpret_borrow<py::dict>(reinterpret_cast<PyTypeObject*>(cls.ptr())->tp_dict);
@@ -529,7 +711,7 @@ void adopt_class(py::handle cls, Replacements& done) {
         const Record* rec = record_of(inner);
         if (!rec) continue;
         py::str qualname(owner + "." + rec->name);
-        py::object callable = wrap(inner, *rec, !is_static, module_name, qualname);
+        py::object callable = wrap(inner, *rec, !is_static, module_name, qualname, globals);
         done.emplace(inner.ptr(), callable);
         if (is_static) callable = py::reinterpret_steal<py::object>(PyStaticMethod_New(callable.ptr()));
         done.emplace(value.ptr(), callable);
@@ -579,6 +761,16 @@ py::object replaced_in(py::handle value, const Replacements& done, int depth) {
 
 }  // namespace
 
+namespace calls_detail {
+
+void note_types(const Record* record, const char* text) { type_texts()[record] = text; }
+
+void note_async(py::handle pybind11_function) {
+    if (const Record* rec = record_of(py::detail::get_function(pybind11_function))) async_records().insert(rec);
+}
+
+}  // namespace calls_detail
+
 void call_interface_for_class(py::handle cls) {
     Replacements done;
     adopt_class(cls, done);
@@ -591,11 +783,11 @@ void call_interface(py::module_& m) {
     for (auto item : globals) {
         py::handle value = item.second;
         if (PyType_Check(value.ptr())) {
-            if (py::getattr(value, "__module__", py::none()).equal(module_name)) adopt_class(value, done);
+            if (py::getattr(value, "__module__", py::none()).equal(module_name)) adopt_class(value, done, globals);
             continue;
         }
         if (const Record* rec = record_of(value))
-            done.emplace(value.ptr(), wrap(value, *rec, false, module_name, py::str(rec->name)));
+            done.emplace(value.ptr(), wrap(value, *rec, false, module_name, py::str(rec->name), globals));
     }
     // Module attributes, and the tables among them that hold a function
     // (a dict of handlers, a tuple of specs), a few levels deep.

@@ -41,6 +41,17 @@
 // - A class that is not an attribute of the module (rare) is adopted with
 //   rt::call_interface_for_class(cls) before the module's last line.
 // - Functions defined after the last line stay plain pybind11 ones.
+// - Annotations: give rt::types("query: str, today: datetime.date | None ->
+//   dict[str, Any]") among the extras. Each "name: type" annotates the
+//   parameter of that name (not self; *args and **kwargs as args, kwargs),
+//   "-> type" the result; either may be left out. A name that is not a
+//   parameter fails the load. Types are Python expressions, evaluated when
+//   the signature is first read, over the module's own names, typing's names
+//   and modules imported by name (datetime.date, httpx.Response); one that
+//   does not evaluate stays a string (the stub generator refuses it).
+// - A function bound with rt::def_async / rt::def_async_method becomes a
+//   real `async def` over the native one, so inspect and asyncio see a
+//   coroutine function; awaiting it runs the native coroutine.
 // - Dicts, lists and tuples among the module's attributes (a table of
 //   handlers, a tuple of specs) get the adopted functions in place of the
 //   pybind11 ones they hold, a few levels deep. C++ code that keeps a
@@ -51,6 +62,18 @@
 #include "rt/py.hpp"
 
 namespace harbex::rt {
+
+// The annotations of one function, as pybind11 extra (see above). The text
+// must outlive the module: a string literal.
+struct types {
+    const char* text;
+    explicit types(const char* t) : text(t) {}
+};
+
+namespace calls_detail {
+void note_types(const py::detail::function_record* record, const char* text);
+void note_async(py::handle pybind11_function);
+}  // namespace calls_detail
 
 // Adopts every pybind11 function of module m and of the classes it defines.
 void call_interface(py::module_& m);
@@ -64,3 +87,10 @@ py::object native_callable(py::handle pybind11_function, bool method, py::handle
                            py::handle qualname);
 
 }  // namespace harbex::rt
+
+namespace pybind11::detail {
+template <>
+struct process_attribute<harbex::rt::types> : process_attribute_default<harbex::rt::types> {
+    static void init(const harbex::rt::types& t, function_record* r) { harbex::rt::calls_detail::note_types(r, t.text); }
+};
+}  // namespace pybind11::detail

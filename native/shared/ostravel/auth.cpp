@@ -73,8 +73,8 @@ py::tuple get_auth(py::object self, py::object alias) {
         return py::make_tuple(headers, py::dict());
     }
     if (rt::truthy(global("_has_mcp_api_key")(forwarded_value))) {
-        // A copy: the forwarded record belongs to the request context.
-        return py::make_tuple(py::dict(require_headers(forwarded_value, "forwarded headers")), py::dict());
+        // The forwarded record itself, unchanged: nothing here adds to it.
+        return py::make_tuple(require_headers(forwarded_value, "forwarded headers"), py::dict());
     }
     py::dict forwarded = require_headers(forwarded_value, "forwarded headers");
     py::object pair = self.attr("auth_client").attr("build_request_auth")(alias);

@@ -87,7 +87,9 @@ void export_client(py::module_& m) {
     rt::def_method(
         cls, "__init__", client_init, py::kw_only(), py::arg("endpoint") = py::none(),
         py::arg("file_field") = py::none(), py::arg("folder") = py::none(), py::arg("public") = py::none(),
-        py::arg("auth_client") = py::none(), py::arg("jwt") = py::none(), py::arg("session_id") = py::none());
+        py::arg("auth_client") = py::none(), py::arg("jwt") = py::none(), py::arg("session_id") = py::none(),
+        rt::types("endpoint: str | None, file_field: str | None, folder: str | None, public: bool | None, "
+                  "auth_client: Any, jwt: str | None, session_id: str | None -> None"));
     py::cpp_function enabled(
         [](py::object self) { return non_empty_text(py::getattr(self, "endpoint", py::none())); },
         py::name("enabled"));

@@ -197,7 +197,8 @@ void export_errors(py::module_& m) {
         [](py::object self, py::object message, py::object status_code) {
             init_upload_error(self, message, status_code);
         },
-        py::arg("message"), py::kw_only(), py::arg("status_code") = py::none());
+        py::arg("message"), py::kw_only(), py::arg("status_code") = py::none(),
+        rt::types("message: str, status_code: int | None -> None"));
 
     py::object http_error =
         make_kind(m, "FileUploadHttpError", upload_error, "FILE_UPLOAD_HTTP_ERROR", text::kHttpErrorDoc);
@@ -207,7 +208,8 @@ void export_errors(py::module_& m) {
             if (status_code.is_none()) rt::type_error("status_code", "int", status_code);
             init_coded_upload_error(self, message, status_code, business_code);
         },
-        py::arg("status_code"), py::arg("message"), py::kw_only(), py::arg("business_code") = py::none());
+        py::arg("status_code"), py::arg("message"), py::kw_only(), py::arg("business_code") = py::none(),
+        rt::types("status_code: int, message: str, business_code: str | None -> None"));
 
     py::object business_error = make_kind(m, "FileUploadBusinessError", upload_error, "FILE_UPLOAD_BUSINESS_ERROR",
                                           text::kBusinessErrorDoc);
@@ -216,7 +218,8 @@ void export_errors(py::module_& m) {
         [](py::object self, py::object business_code, py::object message, py::object status_code) {
             init_coded_upload_error(self, message, status_code, business_code);
         },
-        py::arg("business_code"), py::arg("message"), py::kw_only(), py::arg("status_code") = py::none());
+        py::arg("business_code"), py::arg("message"), py::kw_only(), py::arg("status_code") = py::none(),
+        rt::types("business_code: str | None, message: str, status_code: int | None -> None"));
 
     make_kind(m, "FileUploadBadJsonError", upload_error, "FILE_UPLOAD_BAD_JSON", text::kBadJsonErrorDoc);
 }

@@ -185,7 +185,9 @@ void add_upload_methods(py::object cls) {
     rt::def_method(
         cls, "upload", upload, py::arg("path"), py::kw_only(), py::arg("purpose"),
         py::arg("folder") = py::none(), py::arg("public") = py::none(), py::arg("metadata") = py::none(),
-        py::arg("filename") = py::none(), text::kUploadDoc);
+        py::arg("filename") = py::none(), text::kUploadDoc,
+        rt::types("path: str | os.PathLike[str], purpose: str, folder: str | None, public: bool | None, "
+                  "metadata: dict[str, Any] | None, filename: str | None -> FileUploadResult"));
     rt::def_method(
         cls, "_post_with_retry", post_with_retry, py::arg("file_path"), py::kw_only(),
         py::arg("headers"), py::arg("cookies"), py::arg("purpose"), py::arg("folder"), py::arg("public"),

@@ -1,5 +1,6 @@
 """The Rufus report pipeline: the writer, the publisher and the tool facade,
 with real files in a temporary folder and uploads to a local HTTP service."""
+import datetime
 import json
 import pathlib
 import re
@@ -53,6 +54,31 @@ def test_file_names(asin, part, workdir):
     path = writer.write({} if asin is None else {"asin": asin})
     assert path.parent == pathlib.Path("output", "amazon-rufus") and (workdir / path).is_file()
     assert NAME.match(path.name).group("asin") == part and path.name.count("-") == 2
+
+
+def test_a_long_asin_is_cut_to_a_name_the_file_system_takes(workdir):
+    path = nimbrel.Nimbrel().write({"asin": "a" * 300})
+    assert (workdir / path).is_file() and NAME.match(path.name).group("asin") == "A" * 120
+    wide = nimbrel.Nimbrel().write({"asin": "报" * 100})  # three bytes each: cut at a character
+    assert NAME.match(wide.name).group("asin") == "报" * 40
+
+
+def test_reports_named_alike_never_replace_one_another(workdir):
+    class Echo:
+        def format_data(self, record):
+            return record["report_path"]
+
+    writer = nimbrel.Nimbrel(Echo())
+    moment = datetime.datetime(2026, 1, 5, 12, 0, 0)
+    try:
+        nimbrel._set_clock(wall=moment.timestamp)  # one second for all three
+        paths = [writer.write({"asin": asin}, "out") for asin in ("..", " .. ", "\n")]
+    finally:
+        nimbrel._set_clock()
+    assert [p.name for p in paths] == ["UNKNOWN-20260105-120000.md", "UNKNOWN-20260105-120000-2.md",
+                                       "UNKNOWN-20260105-120000-3.md"]
+    # each file is its own report, and names the path it was written at
+    assert [(workdir / p).read_text() for p in paths] == [p.as_posix() for p in paths]
 
 
 def test_writer_folder_copy_and_encoding(workdir):

@@ -242,7 +242,7 @@ def test_accounts_merge_bindings_and_execution_state(tmp_path):
     assert beta_row["health"] == "unhealthy"
 
     g = by_name["Ghost"]
-    assert (g["identity"], g["username"], g["bound_users"]) == ("f" * 12, "gh***", [])
+    assert (g["identity"], g["username"], g["bound_users"]) == ("f" * 12, "g****", [])
     assert g["last_failure"] == {"at": "2026-01-05T02:00:00+00:00", "job_id": "j-9", "code": "AUTH"}
     assert g["health"] == "unhealthy" and g["last_success"] is None
 
@@ -251,6 +251,61 @@ def test_accounts_merge_bindings_and_execution_state(tmp_path):
     a = by_name["a***@shops.example"]
     assert (a["health"], a["bound_users"], a["username"], a["last_success"]) == ("unknown", ["s***@corp.example"],
                                                                                  "**", None)
+
+
+QUEUE_TABLES = """
+CREATE TABLE mirabond_task_queue (job_id TEXT, status TEXT, assigned_account TEXT, assigned_account_key TEXT,
+  started_at TEXT, finished_at TEXT, last_error_code TEXT);
+CREATE TABLE mirabond_account_quarantine (account_key TEXT, expires_at TEXT);
+"""
+
+
+@pytest.mark.parametrize("events", [
+    "CREATE TABLE mirabond_account_events (created_at TEXT, event_type TEXT, account_key TEXT, account_name TEXT,"
+    " masked_username TEXT, job_id TEXT, error_code TEXT)",
+    # A column of its own under the rowid's name; the order written still counts.
+    "CREATE TABLE mirabond_account_events (rowid TEXT, created_at TEXT, event_type TEXT, account_key TEXT,"
+    " account_name TEXT, masked_username TEXT, job_id TEXT, error_code TEXT)",
+    "CREATE TABLE mirabond_account_events (created_at TEXT, event_type TEXT, account_key TEXT, account_name TEXT,"
+    " masked_username TEXT, job_id TEXT, error_code TEXT, PRIMARY KEY (account_key, event_type)) WITHOUT ROWID",
+], ids=["no id", "a rowid column", "without rowid"])
+def test_events_without_an_id_column(tmp_path, events):
+    bindings_store(tmp_path)._connect().close()
+    conn = sqlite3.connect(tmp_path / "queue.sqlite3")
+    conn.executescript(QUEUE_TABLES + events)
+    columns = "created_at, event_type, account_key, account_name, masked_username, job_id, error_code"
+    at = "2026-01-05T03:00:00+00:00"
+    # Written in this order at the same instant: the session event is the newer one.
+    conn.execute(f"INSERT INTO mirabond_account_events ({columns}) VALUES (?, 'login_failed', ?, 'Old', "
+                 "'old@shop.example', 'j-1', 'AUTH')", (at, "a" * 64))
+    conn.execute(f"INSERT INTO mirabond_account_events ({columns}) VALUES (?, 'session_ready', ?, 'Shop', "
+                 "'seller@shop.example', '', '')", (at, "a" * 64))
+    conn.commit()
+    result = repo(tmp_path).accounts()
+    assert result["source"] == {"ready": True, "error": None}
+    [account] = result["accounts"]
+    assert account["last_failure"] == {"at": at, "job_id": "j-1", "code": "AUTH"}
+    if "WITHOUT ROWID" in events:
+        # No order of writing to go by: either event's name, always masked.
+        assert (account["name"], account["username"]) in [("Shop", "s***@shop.example"), ("Old", "o***@shop.example")]
+    else:
+        assert (account["name"], account["username"]) == ("Shop", "s***@shop.example")
+
+
+def test_a_summary_holds_copies_of_the_lists_it_shows(tmp_path):
+    users, tasks = ["u***@x.y"], ["job-1"]
+
+    class Repo(p.AccountMonitorRepository):
+        def _read_bindings(self, *, limit):
+            return {"a" * 64: {"name": "Shop", "username": "l***n", "bound_users": users}}
+
+        def _read_execution_state(self, *, preferred_keys, limit):
+            return {"a" * 64: {"active_task_count": 1, "active_tasks": tasks}}
+
+    [summary] = Repo(queue_db_path="q", binding_db_path="b", quota_db_path="c").accounts()["accounts"]
+    summary["bound_users"].append("x")
+    summary["active_tasks"].clear()
+    assert (users, tasks) == (["u***@x.y"], ["job-1"])
 
 
 def test_quarantine_in_force_outweighs_a_newer_success(tmp_path):
@@ -363,6 +418,14 @@ def test_usage_today(tmp_path):
     odd = repo(tmp_path).usage_today()["usage"][-1]
     assert (odd["identity_type"], odd["identity"], odd["calls"], odd["failures"], odd["total"], odd["remaining"]) \
         == ("unknown", "unknown:" + hashlib.sha256(b"email:alice@example.com").hexdigest()[:8] + "...", 0, 0, 0, 10)
+
+
+@pytest.mark.parametrize("column, value", [("calls", "lots"), ("failures", "1.5e"), ("limit_count", 9e999)])
+def test_usage_today_counts_that_are_no_number_make_the_source_unavailable(tmp_path, column, value):
+    conn = quota_db(tmp_path, [(NOW, "xiyou", "email:a@b.c", 1, 0)])
+    conn.execute(f"UPDATE mcp_quota_daily SET {column} = ?", (value,))
+    result = repo(tmp_path).usage_today()
+    assert (result["source"]["error"]["code"], result["usage"]) == ("quota_source_unavailable", [])
 
 
 def test_usage_today_unavailable_and_day_boundary(tmp_path):
@@ -490,6 +553,20 @@ class MariaDB_closed_port:
 
     def __exit__(self, *exc):
         self.sock.close()
+
+
+def test_localhost_with_a_port_goes_over_tcp(mariadb):
+    # The server's socket is in its own folder, not where the client library
+    # looks for one, and the reader may only log in from 127.0.0.1.
+    r = p.AccountMonitorRepository(queue_db_path="q", binding_db_path="b", quota_db_path="c", clock=lambda: NOW,
+                                   telemetry_mysql=mariadb.settings(host="localhost"))
+    result = r.feature_usage_today()
+    assert result["source"] == {"ready": True, "error": None} and len(result["usage"]) == 4
+    conn = p._connect_mysql(mariadb.settings(host="localhost", ssl_ca=str(mariadb.ca)))
+    with conn.cursor() as cur:
+        cur.execute("SELECT USER() AS who, @@port AS port")
+        assert cur.fetchall() == [{"who": "reader@localhost", "port": mariadb.port}]
+    conn.close()
 
 
 def test_connect_errors_are_scrubbed(mariadb):

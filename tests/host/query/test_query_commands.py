@@ -43,3 +43,13 @@ def test_flow_reports_a_refused_query(planned, tmp_path, capsys):
     assert main(["flow", "问题", "--base-dir", str(tmp_path)]) == 1
     captured = capsys.readouterr()
     assert "VALIDATION_ERROR" in captured.err and "body.query.filters.2.operator" in captured.err
+
+
+def test_a_failing_question_is_one_line_not_a_traceback(monkeypatch, tmp_path, capsys):
+    def fails(*args, **kwargs):
+        raise OverflowError("date value out of range")
+    monkeypatch.setattr(kestrun, "build_model_kestrun", fails, raising=False)
+    assert main(["flow", "近800000天的销售额", "--base-dir", str(tmp_path)]) == 2
+    captured = capsys.readouterr()
+    assert captured.out == "" and "Traceback" not in captured.err
+    assert captured.err == "本次规划或取数失败（OverflowError）：date value out of range\n"

@@ -443,3 +443,117 @@ def test_refusal_memory_and_disk_stay_bounded(market, home, package, message):
     assert peak < 256 * MiB
     assert snapshot(home) == before and hidden(home) == []
     assert sum(p.stat().st_size for p in home.rglob("*") if p.is_file()) < MiB
+
+
+def make_chain(folder, depth):
+    """`depth` nested folders "d" below folder and a file at the bottom, made
+    relative to open folders: the chain's path outgrows PATH_MAX."""
+    fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        for _ in range(depth):
+            os.mkdir("d", dir_fd=fd)
+            down = os.open("d", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+            os.close(fd)
+            fd = down
+        os.close(os.open("leaf.txt", os.O_WRONLY | os.O_CREAT, dir_fd=fd))
+    finally:
+        os.close(fd)
+
+
+@pytest.mark.parametrize("depth", [1100, 2500])
+def test_deep_folder_chain_in_the_old_copy(market, home, depth):
+    custom = str(home / "c")
+    central = store(home) / "s"
+    assert sk.install_remote_skill("alice@s", skills_dir=custom)["success"]
+    make_chain(central, depth)
+    market.record["latest_version"] = "2.0.0"
+    upgrade = sk.install_remote_skill("alice@s", skills_dir=custom)
+    assert upgrade["success"] and upgrade["data"]["replaced"]
+    assert os.listdir(store(home)) == ["s"] and not (central / "d").exists()
+    assert json.loads((central / "data" / "VERSION.json").read_text())["version"] == "2.0.0"
+    assert (home / "c" / "s" / "SKILL.md").exists()
+
+
+FS_IOC_GETFLAGS, FS_IOC_SETFLAGS, FS_IMMUTABLE_FL = 0x80086601, 0x40086602, 0x10
+
+
+def set_immutable(path, on):
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        flags = struct.unpack("l", fcntl.ioctl(fd, FS_IOC_GETFLAGS, struct.pack("l", 0)))[0]
+        flags = flags | FS_IMMUTABLE_FL if on else flags & ~FS_IMMUTABLE_FL
+        fcntl.ioctl(fd, FS_IOC_SETFLAGS, struct.pack("l", flags))
+    finally:
+        os.close(fd)
+
+
+def test_old_copy_that_cannot_be_removed(market, home):
+    custom = str(home / "c")
+    assert sk.install_remote_skill("alice@s", skills_dir=custom)["success"]
+    stuck = store(home) / "s" / "stuck.txt"
+    stuck.write_text("held")
+    try:
+        set_immutable(stuck, True)
+    except OSError as e:
+        pytest.skip(f"no immutable files here: {e}")
+    try:
+        market.record["latest_version"] = "2.0.0"
+        upgrade = sk.install_remote_skill("alice@s", skills_dir=custom)
+        # the new copy is in place and linked; the old one waits for the next install
+        assert upgrade["success"] and (home / "c" / "s" / "SKILL.md").exists()
+        assert json.loads((store(home) / "s" / "data" / "VERSION.json").read_text())["version"] == "2.0.0"
+        [left] = hidden(home)
+        assert left.startswith(".s.new-") and (store(home) / left / "stuck.txt").exists()
+    finally:
+        set_immutable(next(store(home).rglob("stuck.txt")), False)
+    assert sk.install_remote_skill("alice@s", skills_dir=custom)["success"]
+    assert os.listdir(store(home)) == ["s"]
+
+
+def staging_with_document(home, known=()):
+    """The first staging folder, other than those known, whose extraction
+    has written SKILL.md."""
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        for p in store(home).glob(".s.new-*"):
+            if p.name not in known and (p / "SKILL.md").exists():
+                return p.name
+        time.sleep(0.001)
+    raise AssertionError("no install reached its extraction")
+
+
+def test_killed_install_is_swept_but_a_live_one_is_not(market, home):
+    # SKILL.md first, then 256 MiB to unpack: time enough to stop an install mid-way
+    market.package = deflated_zip([("SKILL.md", b"# slow")] + [(f"data/{i}.bin", 64 * MiB) for i in range(4)])
+    # left by an installer that took no lock, and another skill's (named "s.new-x")
+    earlier, other = store(home) / ".s.new-k3j2h1g0", store(home) / ".s.new-x.new-abcdefgh1234"
+    for folder in (earlier, other):
+        (folder / "sub").mkdir(parents=True)
+        (folder / "sub" / "f.bin").write_bytes(b"x")
+    children = []
+    try:
+        live = start_install(market, home, "alice@s")
+        children.append(live)
+        held = staging_with_document(home)
+        live.send_signal(signal.SIGSTOP)
+        killed = start_install(market, home, "alice@s")
+        children.append(killed)
+        orphan = staging_with_document(home, {held})
+        killed.send_signal(signal.SIGKILL)
+        killed.wait()
+        assert not (store(home) / orphan / "data" / "VERSION.json").exists()
+        locks = {name: name.replace(".new-", ".lock-") for name in (orphan, held)}
+        assert hidden(home) == sorted([orphan, held, *locks.values(), other.name])
+
+        market.package = zip_bytes([("SKILL.md", b"# small")])
+        assert sk.install_remote_skill("alice@s")["success"]
+        assert hidden(home) == sorted([held, locks[held], other.name])
+
+        live.send_signal(signal.SIGCONT)
+        assert finish_install(live)[0]["success"]
+        assert hidden(home) == [other.name] and (store(home) / "s" / "data" / "3.bin").stat().st_size == 64 * MiB
+    finally:
+        for child in children:
+            if child.poll() is None:
+                child.kill()
+                child.wait()

@@ -133,11 +133,12 @@ PYBIND11_MODULE(calvetry, m) {
     py::dict attrs;
     attrs["__doc__"] = py::str(text::kClassDoc);
     py::object cls = rt::make_class(m, "Calvetry", py::tuple(), attrs);
-    rt::def_method(cls, "__init__", init, py::arg("writer") = py::none(), py::arg("file_upload_client") = py::none());
+    rt::def_method(cls, "__init__", init, py::arg("writer") = py::none(), py::arg("file_upload_client") = py::none(),
+                   rt::types("writer: Any, file_upload_client: Any -> None"));
     rt::def_method(cls, "publish", publish,
                    "写入 Rufus 结果 dict 的 Markdown 报告并上传，返回 PublishedAnswerReport（本地路径与下载链接）；"
                    "上传失败时抛出 RufusReportUploadError。",
-                   py::arg("data"));
+                   py::arg("data"), rt::types("data: dict[str, Any] -> PublishedAnswerReport"));
     m.def("_upload_error_details", upload_error_details, py::arg("error"));
     rt::call_interface(m);
 }

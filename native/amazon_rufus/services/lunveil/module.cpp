@@ -263,25 +263,33 @@ PYBIND11_MODULE(lunveil, m) {
     attrs["_SENSITIVE_KEYS"] = py::reinterpret_steal<py::object>(PyFrozenSet_New(keys.ptr()));
     py::object cls = rt::make_class(m, "RufusLunveil", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::kw_only(), py::arg("rufus_manager"), py::arg("remote_consent_store"),
-                   py::arg("report_publisher") = py::none());
+                   py::arg("report_publisher") = py::none(),
+                   rt::types("rufus_manager: Any, remote_consent_store: Any, report_publisher: Any -> None"));
     rt::def_method(cls, "_pick_payload", pick_payload, py::arg("data"), py::arg("keys"), text::kPickDoc);
     rt::def_method(cls, "_result", result, py::arg("payload"), py::kw_only(),
                    py::arg("allowed_sensitive_keys") = py::none(), text::kResultDoc);
     rt::def_method(cls, "_assert_no_sensitive_keys", assert_no_sensitive_keys, py::arg("value"), py::kw_only(),
                    py::arg("allowed_sensitive_keys") = py::none(), text::kAssertDoc);
-    rt::def_method(cls, "get", get, py::arg("request"), text::kGetDoc);
-    rt::def_method(cls, "remote_consent_status", remote_consent_status, py::arg("country"), text::kConsentStatusDoc);
-    rt::def_method(cls, "remote_consent_set", remote_consent_set, py::arg("request"), text::kConsentSetDoc);
-    rt::def_method(cls, "login_status", login_status, py::arg("country"), text::kLoginStatusDoc);
-    rt::def_method(cls, "watch_login", watch_login, py::arg("request"), text::kWatchLoginDoc);
+    rt::def_method(cls, "get", get, py::arg("request"), text::kGetDoc, rt::types("request: Any -> dict[str, Any]"));
+    rt::def_method(cls, "remote_consent_status", remote_consent_status, py::arg("country"), text::kConsentStatusDoc,
+                   rt::types("country: str -> dict[str, Any]"));
+    rt::def_method(cls, "remote_consent_set", remote_consent_set, py::arg("request"), text::kConsentSetDoc,
+                   rt::types("request: Any -> dict[str, Any]"));
+    rt::def_method(cls, "login_status", login_status, py::arg("country"), text::kLoginStatusDoc,
+                   rt::types("country: str -> dict[str, Any]"));
+    rt::def_method(cls, "watch_login", watch_login, py::arg("request"), text::kWatchLoginDoc,
+                   rt::types("request: Any -> dict[str, Any]"));
     rt::def_method(cls, "logout", logout, py::kw_only(), py::arg("country"), py::arg("include_browser_profile") = true,
-                   text::kLogoutDoc);
+                   text::kLogoutDoc, rt::types("country: str, include_browser_profile: bool -> dict[str, Any]"));
     rt::def_method(cls, "platform_cookie_save", platform_cookie_save, py::kw_only(), py::arg("platform"),
-                   py::arg("country"), py::arg("content"), text::kCookieSaveDoc);
+                   py::arg("country"), py::arg("content"), text::kCookieSaveDoc,
+                   rt::types("platform: str, country: str, content: str -> dict[str, Any]"));
     rt::def_method(cls, "platform_cookie_get", platform_cookie_get, py::kw_only(), py::arg("platform"),
-                   py::arg("country"), py::arg("include_content") = false, text::kCookieGetDoc);
+                   py::arg("country"), py::arg("include_content") = false, text::kCookieGetDoc,
+                   rt::types("platform: str, country: str, include_content: bool -> dict[str, Any]"));
     rt::def_method(cls, "curl_save", curl_save, py::kw_only(), py::arg("asin"), py::arg("country"),
-                   py::arg("raw_curl"), text::kCurlSaveDoc);
+                   py::arg("raw_curl"), text::kCurlSaveDoc,
+                   rt::types("asin: str, country: str, raw_curl: str -> dict[str, Any]"));
 
     // The per-request constructor is a class method; it takes the caller's
     // JWT and session id, so it answers misfit calls through the call
@@ -290,7 +298,9 @@ PYBIND11_MODULE(lunveil, m) {
                              "为当前 MCP 请求创建 RufusLunveil：使用请求隔离的凭证目录 credential_dir，以及调用方的 zell jwt 与 session_id。",
                              py::arg("cls"),
                              py::arg("credential_dir") = py::none(), py::kw_only(), py::arg("jwt") = py::none(),
-                             py::arg("session_id") = py::none());
+                             py::arg("session_id") = py::none(),
+                             rt::types("credential_dir: str | os.PathLike[str] | None, jwt: str | None, "
+                                       "session_id: str | None -> RufusLunveil"));
     rt::call_interface(m);
     py::object native = rt::native_callable(factory, false, m.attr("__name__"),
                                             py::str("RufusLunveil.for_current_request"));

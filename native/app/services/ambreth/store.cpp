@@ -123,26 +123,30 @@ void bind_store(py::module_& m) {
     cls.attr("__doc__") = "Keeps the repository credential in the user's Git credential helper.";
     rt::def_method(cls, "__init__", [](py::object self, py::object runner) {
         self.attr("runner") = rt::truthy(runner) ? runner : bound().runner_class();
-    }, py::arg("runner") = py::none());
+    }, py::arg("runner") = py::none(), rt::types("runner: Any -> None"));
     rt::def_method(cls, "has_credential", &has_credential,
                    "Whether the Git credential helper holds a non-empty password for repo_url's protocol and host "
                    "(and username, when not None), ending with token_hint when one is given; asks git credential "
                    "fill in the folder root. Raises the host's AppGitError (GIT-002) for an address that is not "
                    "HTTP(S).",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"),
-                   py::arg("username"), py::arg("token_hint") = py::none());
+                   py::arg("username"), py::arg("token_hint") = py::none(),
+                   rt::types("root: str | os.PathLike[str], repo_url: str, username: str | None, "
+                             "token_hint: str | None -> bool"));
     rt::def_method(cls, "save_credential", &save_credential,
                    "Store username and token for repo_url's protocol and host in the Git credential helper (git "
                    "credential approve in the folder root); returns None. Raises the host's AppGitError (GIT-002) "
                    "for an empty username or token, an address that is not HTTP(S), or when the helper refuses.",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"),
-                   py::arg("username"), py::arg("token"));
+                   py::arg("username"), py::arg("token"),
+                   rt::types("root: str | os.PathLike[str], repo_url: str, username: str, token: str -> None"));
     rt::def_method(cls, "erase_credential", &erase_credential,
                    "Remove the credential for repo_url's protocol and host (and username, when not None) from the "
                    "Git credential helper (git credential reject in the folder root); returns None. Raises the "
                    "host's AppGitError (GIT-002) for an address that is not HTTP(S) or when the helper refuses.",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"),
-                   py::arg("username"));
+                   py::arg("username"),
+                   rt::types("root: str | os.PathLike[str], repo_url: str, username: str | None -> None"));
 
     m.def("_credential_payload", [](py::object repo_url, py::object username, py::object password) {
         return credential_payload(rt::require_str(repo_url, "repo_url"), optional_text(username, "username"),

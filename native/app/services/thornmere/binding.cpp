@@ -167,7 +167,9 @@ void bind_binding(py::module_& m, py::handle service) {
                    "dict: git_created, previous_origin, remote_branch, remote_branch_sha, remote_branch_exists. "
                    "Raises the host's AppGitError or GitUnavailableError with a stable code when a step fails.",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"),
-                   py::arg("branch") = bound().default_branch, py::arg("credential_username") = py::none());
+                   py::arg("branch") = bound().default_branch, py::arg("credential_username") = py::none(),
+                   rt::types("root: str | os.PathLike[str], repo_url: str, branch: str, "
+                             "credential_username: str | None -> dict[str, Any]"));
     rt::def_method(service, "_assert_on_branch", &assert_on_branch, py::arg("root"));
     rt::def_method(service, "_get_remote", &get_remote, py::arg("root"), py::arg("name"));
     rt::def_method(service, "_set_remote", &set_remote, py::arg("root"), py::arg("name"), py::arg("url"));

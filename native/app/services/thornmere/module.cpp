@@ -38,7 +38,7 @@ PYBIND11_MODULE(thornmere, m) {
     service.attr("__doc__") = "Binds a project folder to the application's repository and keeps it in sync.";
     rt::def_method(service, "__init__", [](py::object self, py::object runner) {
         self.attr("runner") = rt::truthy(runner) ? runner : th::bound().runner_class();
-    }, py::arg("runner") = py::none());
+    }, py::arg("runner") = py::none(), rt::types("runner: GitRunner | None -> None"));
     th::bind_gate(m, service);
     th::bind_binding(m, service);
     th::bind_transport(m, service);

@@ -105,14 +105,18 @@ void bind_probes(py::module_& m, py::handle service) {
                    "with a stable code on a transport failure.",
                    py::arg("root"), py::kw_only(),
                    py::arg("repo_url"), py::arg("branch") = bound().default_branch,
-                   py::arg("repository_not_found_is_auth") = false);
+                   py::arg("repository_not_found_is_auth") = false,
+                   rt::types("root: str | os.PathLike[str], repo_url: str, branch: str, "
+                             "repository_not_found_is_auth: bool -> str | None"));
     rt::def_method(service, "probe_remote_branch_with_basic_auth", &probe_remote_branch_with_basic_auth,
                    "The commit id of branch at repo_url, asked with username and token sent as HTTP Basic "
                    "authorisation to this one git process and every credential helper off, or None when the remote "
                    "has no such branch. Raises the host's AppGitError (GIT-002 for an empty username or token) or a "
                    "transport error code.",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"), py::arg("username"), py::arg("token"),
-                   py::arg("branch") = bound().default_branch);
+                   py::arg("branch") = bound().default_branch,
+                   rt::types("root: str | os.PathLike[str], repo_url: str, username: str, token: str, "
+                             "branch: str -> str | None"));
 }
 
 }  // namespace harbex::thornmere

@@ -118,11 +118,14 @@ void bind_push(py::module_& m, py::handle service) {
                    "of origin, strictly fast-forward; returns the result dict. Raises the host's AppGitError with a "
                    "stable code (GIT-ORIGIN-MISMATCH, a remote ahead of the folder, ...) and never forces.",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"),
-                   py::arg("message"), py::arg("branch") = bound().default_branch);
+                   py::arg("message"), py::arg("branch") = bound().default_branch,
+                   rt::types("root: str | os.PathLike[str], repo_url: str, message: str, branch: str "
+                             "-> dict[str, Any]"));
     rt::def_method(service, "origin_matches", &origin_matches,
                    "Whether the origin of the folder root names the repository repo_url; changes nothing. False for "
                    "a folder without Git or without origin.",
-                   py::arg("root"), py::kw_only(), py::arg("repo_url"));
+                   py::arg("root"), py::kw_only(), py::arg("repo_url"),
+                   rt::types("root: str | os.PathLike[str], repo_url: str -> bool"));
     rt::def_method(service, "_assert_binding_ignored", &assert_binding_ignored, py::arg("root"));
     rt::def_method(service, "_assert_origin", &assert_origin, py::arg("root"), py::arg("repo_url"));
 }

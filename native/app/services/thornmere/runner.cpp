@@ -224,7 +224,7 @@ void bind_runner(py::module_& m) {
     cls.attr("__doc__") = "Runs git once per step: fixed environment, time-out, captured and scrubbed output.";
     rt::def_method(cls, "__init__", [](py::object self, py::object timeout) {
         self.attr("timeout") = py::float_(timeout_of(timeout));
-    }, py::kw_only(), py::arg("timeout") = 120.0);
+    }, py::kw_only(), py::arg("timeout") = 120.0, rt::types("timeout: float -> None"));
     rt::def_method(cls, "run", &run,
                    "Run git once in the folder cwd with args (git's arguments, the command first) and return a "
                    "GitCommandResult with the trimmed, scrubbed output. input_text feeds standard input, "
@@ -233,7 +233,9 @@ void bind_runner(py::module_& m) {
                    "AppGitError (GIT-010) on a time-out or, with check, a non-zero exit.",
                    py::arg("cwd"), py::arg("args"), py::kw_only(), py::arg("check") = true,
                    py::arg("input_text") = py::none(), py::arg("env_overrides") = py::none(),
-                   py::arg("raw_stdout") = false);
+                   py::arg("raw_stdout") = false,
+                   rt::types("cwd: str | os.PathLike[str], args: Sequence[str], check: bool, input_text: str | None, "
+                             "env_overrides: Mapping[str, str] | None, raw_stdout: bool -> GitCommandResult"));
     bound().runner_class = cls;
 
     m.def("_redact", [](py::object text) {

@@ -129,16 +129,18 @@ void export_class(py::module_& m) {
     py::dict attrs;
     attrs["__doc__"] = text::kClassDoc;
     py::object cls = rt::make_class(m, "Drevance", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);
-    rt::def_method(cls, "__init__", &drevance_init, py::arg("store"), py::arg("registry"));
+    rt::def_method(cls, "__init__", &drevance_init, py::arg("store"), py::arg("registry"),
+                   rt::types("store: Any, registry: Any -> None"));
     rt::def_method(cls, "_get_session_id", &get_session_id_impl);
     rt::def_method(
         cls, "get_session_id", [](py::object self) { return py::object(self.attr("_get_session_id")()); },
-        "当前登录会话 ID；未登录或登录过期时抛出 NotAuthenticatedError。");
+        "当前登录会话 ID；未登录或登录过期时抛出 NotAuthenticatedError。", rt::types("-> str"));
     rt::def_method(cls, "token_status", &token_status, py::arg("token_data"),
-                   "令牌状态：valid、needs_refresh 或 expired。");
+                   "令牌状态：valid、needs_refresh 或 expired。", rt::types("token_data: dict[str, Any] -> str"));
     rt::def_method(cls, "_is_valid", &is_valid, py::arg("token_data"));
     add_fetch_methods(cls);
-    rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "系统令牌是否仍有效及剩余秒数。");
+    rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "系统令牌是否仍有效及剩余秒数。",
+                   rt::types("alias: str -> dict[str, Any]"));
     add_refresh_methods(cls);
 }
 

@@ -208,6 +208,13 @@ py::object connect_mysql(py::handle settings) {
                 mysql_optionsv(h, MYSQL_OPT_SSL_ENFORCE, &enforce);
             }
             mysql_optionsv(h, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify);
+            // The client library reads the host "localhost" as its Unix
+            // socket and ignores the port; a configured port means TCP, as
+            // for the mysql command line and Python's MySQL clients.
+            if (port != 0) {
+                unsigned tcp = MYSQL_PROTOCOL_TCP;
+                mysql_optionsv(h, MYSQL_OPT_PROTOCOL, &tcp);
+            }
             if (!mysql_real_connect(h, host.c_str(), user.c_str(), password.c_str(),
                                     database.empty() ? nullptr : database.c_str(), port, nullptr, 0) ||
                 mysql_autocommit(h, 1) != 0)

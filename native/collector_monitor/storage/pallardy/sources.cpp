@@ -103,15 +103,48 @@ const char* kRunningSql =
     " WHERE assigned_account_key = ? AND status = 'running'"
     " ORDER BY CAST(started_at AS TEXT) DESC, CAST(job_id AS TEXT) ASC LIMIT ?";
 
+// The two latest events of an account; {seq} is the expression that orders
+// events written at the same time (see event_sequence).
 const char* kFailedEventSql =
-    "SELECT id, created_at, account_name, masked_username, job_id, error_code FROM mirabond_account_events"
+    "SELECT {seq} AS event_seq, created_at, account_name, masked_username, job_id, error_code"
+    " FROM mirabond_account_events"
     " WHERE account_key = ? AND substr(event_type, -7) = '_failed'"
-    " ORDER BY CAST(created_at AS TEXT) DESC, id DESC LIMIT 1";
+    " ORDER BY CAST(created_at AS TEXT) DESC, event_seq DESC LIMIT 1";
 
 const char* kOtherEventSql =
-    "SELECT id, created_at, account_name, masked_username FROM mirabond_account_events"
+    "SELECT {seq} AS event_seq, created_at, account_name, masked_username FROM mirabond_account_events"
     " WHERE account_key = ? AND (event_type IS NULL OR substr(event_type, -7) != '_failed')"
-    " ORDER BY CAST(created_at AS TEXT) DESC, id DESC LIMIT 1";
+    " ORDER BY CAST(created_at AS TEXT) DESC, event_seq DESC LIMIT 1";
+
+// Events written in the same instant are told apart by their rowid, the
+// order they were written in, which every ordinary table has whatever its
+// columns (the schema check asks for none to break ties). A declared
+// column may take one of the rowid's three names, so the first free one is
+// used; a table made WITHOUT ROWID has none, and its ties stay unordered.
+std::string event_sequence(py::handle conn) {
+    std::set<std::string> declared;
+    for (py::handle row : fetch_all(conn, "SELECT lower(name) AS name FROM pragma_table_info(?)",
+                                    py::make_tuple(kEventTable)))
+        declared.insert(rt::to_utf8(rt::text_of(row[py::str("name")])));
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        if (declared.count(name)) continue;
+        try {
+            fetch_all(conn, (std::string("SELECT ") + name + " FROM mirabond_account_events LIMIT 0").c_str(),
+                      py::tuple());
+        } catch (py::error_already_set& e) {
+            if (!rt::exception_matches(e, rt::import_attr("sqlite3", "OperationalError"))) throw;
+            break;  // no rowid at all
+        }
+        return name;
+    }
+    return "0";
+}
+
+std::string with_sequence(const char* sql, const std::string& seq) {
+    std::string out(sql);
+    out.replace(out.find("{seq}"), 5, seq);
+    return out;
+}
 
 const char* kQuarantineSql =
     "SELECT MAX(CAST(expires_at AS TEXT)) AS expires_at FROM mirabond_account_quarantine WHERE account_key = ?";
@@ -121,12 +154,13 @@ py::object first_row(py::handle conn, const char* sql, py::tuple params) {
     return rows.empty() ? py::object(py::none()) : py::object(rows[0]);
 }
 
-// The newer of two events (either may be null), by creation time, then id.
+// The newer of two events (either may be null), by creation time, then by
+// the order they were written in.
 std::pair<py::object, py::object> newer_older(py::object a, py::object b) {
     if (a.is_none()) return {b, a};
     if (b.is_none()) return {a, b};
     rt::u32 ta = rt::to_u32(col_text(a, "created_at")), tb = rt::to_u32(col_text(b, "created_at"));
-    bool a_newer = ta != tb ? ta > tb : py::int_(col(a, "id")) > py::int_(col(b, "id"));
+    bool a_newer = ta != tb ? ta > tb : py::int_(col(a, "event_seq")) > py::int_(col(b, "event_seq"));
     return a_newer ? std::pair{a, b} : std::pair{b, a};
 }
 
@@ -139,13 +173,17 @@ py::str first_non_empty(std::initializer_list<py::object> rows, const char* colu
     return py::str("");
 }
 
-py::dict account_state(py::handle conn, py::str key, py::handle now) {
+struct EventQueries {
+    std::string failed, other;
+};
+
+py::dict account_state(py::handle conn, const EventQueries& events, py::str key, py::handle now) {
     py::object failed = first_row(conn, kLatestTaskSql, py::make_tuple(key, "failed"));
     py::object succeeded = first_row(conn, kLatestTaskSql, py::make_tuple(key, "succeeded"));
     py::object count = col(first_row(conn, kRunningCountSql, py::make_tuple(key)), "n");
     py::list running = fetch_all(conn, kRunningSql, py::make_tuple(key, kMaxActiveTasks));
-    py::object failed_event = first_row(conn, kFailedEventSql, py::make_tuple(key));
-    py::object other_event = first_row(conn, kOtherEventSql, py::make_tuple(key));
+    py::object failed_event = first_row(conn, events.failed.c_str(), py::make_tuple(key));
+    py::object other_event = first_row(conn, events.other.c_str(), py::make_tuple(key));
 
     py::str name("");
     if (!failed.is_none()) name = col_text(failed, "assigned_account");
@@ -153,7 +191,9 @@ py::dict account_state(py::handle conn, py::str key, py::handle now) {
     if (!py::len(name) && !succeeded.is_none()) name = col_text(succeeded, "assigned_account");
     auto [newer, older] = newer_older(failed_event, other_event);
     if (!py::len(name)) name = first_non_empty({newer, older}, "account_name");
-    py::str username = first_non_empty({newer, older}, "masked_username");
+    // Shown masked whatever the event stored: masking a masked name again
+    // leaves it as it was.
+    py::str username = mask_username(first_non_empty({newer, older}, "masked_username"));
 
     py::list active;
     for (py::handle row : running) active.append(col_text(row, "job_id"));
@@ -221,7 +261,9 @@ py::dict read_execution_state(py::object self, py::object preferred_keys, py::ob
         py::dict result;
         if (targets.empty()) return result;
         py::object now = self.attr("clock")();
-        for (const py::str& key : targets) result[key] = account_state(conn, key, now);
+        std::string seq = event_sequence(conn);
+        EventQueries events{with_sequence(kFailedEventSql, seq), with_sequence(kOtherEventSql, seq)};
+        for (const py::str& key : targets) result[key] = account_state(conn, events, key, now);
         return result;
     });
 }

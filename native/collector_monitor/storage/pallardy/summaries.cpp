@@ -82,10 +82,10 @@ py::dict accounts(py::object self, py::object limit) {
         s["identity"] = identity;
         s["name"] = public_account_name(rt::text_of(name));
         s["username"] = username;
-        s["bound_users"] = py::list(rt::get(binding, "bound_users", py::list()));
+        s["bound_users"] = rt::list_copy(rt::get(binding, "bound_users", py::list()));
         s["health"] = health;
         s["active_task_count"] = rt::truthy(count) ? count : py::object(py::int_(0));
-        s["active_tasks"] = py::list(rt::get(state, "active_tasks", py::list()));
+        s["active_tasks"] = rt::list_copy(rt::get(state, "active_tasks", py::list()));
         s["last_success"] = last_success;
         s["last_failure"] = last_failure;
         entries.push_back({rt::to_u32(rt::casefold(s["name"])), rt::to_u32(identity), s});
@@ -124,6 +124,9 @@ py::dict day_record(py::handle day, py::dict src, py::list usage) {
     return r;
 }
 
+py::dict quota_unavailable(py::handle day);
+py::list quota_usage(py::list rows);
+
 py::dict usage_today(py::object self, py::object limit) {
     py::object safe = bounded_limit(limit);
     py::str day = local_now(self).attr("strftime")("%Y%m%d");
@@ -146,8 +149,24 @@ py::dict usage_today(py::object self, py::object limit) {
         conn.attr("close")();
     } catch (py::error_already_set& e) {
         if (!is_source_error(e)) throw;
-        return day_record(day, source(false, "quota_source_unavailable", "MCP 当日额度数据源不可用"), py::list());
+        return quota_unavailable(day);
     }
+    // A count the limiter would never write (text, a fraction's overflow)
+    // means the table is not what it claims to be: the source is unavailable,
+    // as for a missing column, rather than an error for the operator.
+    try {
+        return day_record(day, source(true), quota_usage(rows));
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_ValueError) && !e.matches(PyExc_TypeError) && !e.matches(PyExc_OverflowError)) throw;
+        return quota_unavailable(day);
+    }
+}
+
+py::dict quota_unavailable(py::handle day) {
+    return day_record(day, source(false, "quota_source_unavailable", "MCP 当日额度数据源不可用"), py::list());
+}
+
+py::list quota_usage(py::list rows) {
     py::list usage;
     for (py::handle row : rows) {
         py::object type = text_or(row["identity_type"], "unknown");
@@ -170,7 +189,7 @@ py::dict usage_today(py::object self, py::object limit) {
         entry["reset_at"] = rt::text_of(row["reset_at"]);
         usage.append(entry);
     }
-    return day_record(day, source(true), usage);
+    return usage;
 }
 
 // ---- today's tool calls
@@ -299,28 +318,31 @@ py::dict feature_usage_unavailable(py::handle day) {
 void export_summaries(py::module_& m, py::object repository) {
     rt::def_method(repository, "__init__", &init, py::kw_only(), py::arg("queue_db_path"),
                    py::arg("binding_db_path"), py::arg("quota_db_path"), py::arg("clock") = py::none(),
-                   py::arg("telemetry_mysql") = py::none(), py::arg("mysql_connection_factory") = py::none());
+                   py::arg("telemetry_mysql") = py::none(), py::arg("mysql_connection_factory") = py::none(),
+                   rt::types("queue_db_path: str | os.PathLike[str], binding_db_path: str | os.PathLike[str], "
+                             "quota_db_path: str | os.PathLike[str], clock: Callable[[], datetime.datetime] | None, "
+                             "telemetry_mysql: Any, mysql_connection_factory: Callable[[Any], Any] | None -> None"));
     rt::def_method(repository, "accounts", &accounts,
                    "Masked summaries of at most limit (1 to 500) seller-data accounts: a dict with source ({ready, "
                    "error}) and accounts (list of dicts: account key prefix, label, masked login name and bound "
                    "users, health, running tasks, last success and failure). A database that cannot be read gives "
                    "the not-ready result, never an error. Raises ValueError for a limit that is not an integer from "
                    "1 to 500.",
-                   py::kw_only(), py::arg("limit") = 100);
+                   py::kw_only(), py::arg("limit") = 100, rt::types("limit: int -> dict[str, Any]"));
     rt::def_method(repository, "usage_today", &usage_today,
                    "Today's MCP quota use (Beijing day), at most limit (1 to 500) entries: a dict with day, "
                    "timezone, source ({ready, error}) and usage (list of dicts per masked identity and service: "
                    "calls, failures, total, daily_limit, remaining, reset_at). A quota database that cannot be read "
                    "is reported in source, not raised. Raises ValueError for a limit that is not an integer from 1 "
                    "to 500.",
-                   py::arg("limit") = 100);
+                   py::arg("limit") = 100, rt::types("limit: int -> dict[str, Any]"));
     rt::def_method(repository, "feature_usage_today", &feature_usage_today,
                    "Today's MCP tool calls (Beijing day) from the telemetry database, at most limit (1 to 500) "
                    "entries: a dict with day, timezone, source ({ready, error}) and usage (list of dicts per masked "
                    "caller, service and operation: calls, average and longest duration, last call). A telemetry "
                    "database that is not configured or cannot be read is reported in source, not raised. Raises "
                    "ValueError for a limit that is not an integer from 1 to 500.",
-                   py::arg("limit") = 100);
+                   py::arg("limit") = 100, rt::types("limit: int -> dict[str, Any]"));
     m.def("_feature_usage_unavailable", [](py::object day) { return feature_usage_unavailable(day); }, py::arg("day"));
 }
 

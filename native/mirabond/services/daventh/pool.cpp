@@ -317,7 +317,7 @@ rt::Async<py::object> select_replacement_account(py::object self, py::object att
         pool.attr("refresh")(fetched);
     else if (!source_unavailable)
         no_eligible = true;
-    py::set avoid(attempted_accounts);
+    py::set avoid = rt::set_copy(attempted_accounts);
     for (auto account : excluded_accounts) avoid.add(account);
     py::object account = pool.attr("take_standby")(py::arg("attempted_accounts") = avoid);
     bool all_attempted = rt::truthy(pool.attr("all_accounts_attempted")(attempted_accounts));

@@ -290,7 +290,10 @@ void export_scheduler(py::module_& m, py::object cls) {
                    py::arg("settings") = py::none(), py::arg("account_provider") = py::none(),
                    py::arg("account_binding_store") = py::none(), py::arg("manager_factory") = py::none(),
                    py::arg("collection_submitter") = py::none(), py::arg("auto_start") = true,
-                   py::arg("poll_interval_seconds") = 0.05, py::arg("session_reap_interval_seconds") = 60.0);
+                   py::arg("poll_interval_seconds") = 0.05, py::arg("session_reap_interval_seconds") = 60.0,
+                   rt::types("store: Any, settings: Any, account_provider: Any, account_binding_store: Any, "
+                             "manager_factory: Any, collection_submitter: Any, auto_start: bool, "
+                             "poll_interval_seconds: float, session_reap_interval_seconds: float -> None"));
     rt::def_method(cls, "_create_background_task", &create_background_task, py::arg("coro"));
     rt::def_method(cls, "_normalize_request", &normalize_request, py::arg("request"));
     rt::def_method(cls, "_build_root_dir", &build_root_dir, py::arg("request"));
@@ -302,16 +305,24 @@ void export_scheduler(py::module_& m, py::object cls) {
                          py::arg("mcp_user_email") = py::none(), py::arg("credential_scope") = py::none(),
                          py::arg("session_id") = py::none(), py::arg("jwt") = py::none(),
                          py::arg("expected_user_email") = py::none(), py::arg("account_route") = route,
-                         py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none());
+                         py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none(),
+                         rt::types("request: Any, mcp_user_email: str | None, credential_scope: str | None, "
+                                   "session_id: str | None, jwt: str | None, expected_user_email: str | None, "
+                                   "account_route: str, requested_account_id: str | None, "
+                                   "requested_account_key: str | None -> dict[str, Any]"));
     rt::def_async_method(cls, "enqueue_cached_owned_mcp_run", &enqueue_cached,
                          "复用 source_job_id 的已有结果，直接写入一个已成功、不会被认领的用户 MCP 任务，返回存储给出的任务记录 dict。",
                          py::arg("request"), py::kw_only(),
                          py::arg("mcp_user_email"), py::arg("source_job_id"), py::arg("row_count"),
                          py::arg("export_payload"), py::arg("account_route") = route,
-                         py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none());
+                         py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none(),
+                         rt::types("request: Any, mcp_user_email: str, source_job_id: str, row_count: int, "
+                                   "export_payload: dict[str, Any] | None, account_route: str, "
+                                   "requested_account_id: str | None, requested_account_key: str | None -> dict[str, "
+                                   "Any]"));
     rt::def_method(cls, "job_status", &job_status,
                    "任务状态 dict；已成功且有结果文件时，叠加结果 JSON 顶层字段的副本。结果文件不可读或不是 JSON 对象时抛出错误。",
-                   py::arg("job_id"));
+                   py::arg("job_id"), rt::types("job_id: str -> dict[str, Any]"));
     rt::def_method(cls, "_track_attempt", &track_attempt, py::arg("claimed"), py::kw_only(),
                    py::arg("capacity_kind") = "from_task", py::arg("attempt_id") = py::none());
     rt::def_method(cls, "_untrack_attempt", &untrack_attempt, py::arg("job_id"), py::kw_only(), py::arg("attempt_id"));

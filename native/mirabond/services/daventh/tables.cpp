@@ -224,7 +224,8 @@ void export_tables(py::module_& m) {
     m.def("get_daventh", &get_daventh,
           "当前事件循环（无事件循环时为当前线程）与队列数据库对应的 MirabondDaventh，首次调用时用 settings（默认 load_settings）和 account_provider 创建并登记。",
           py::kw_only(), py::arg("settings") = py::none(),
-          py::arg("account_provider") = py::none());
+          py::arg("account_provider") = py::none(),
+          rt::types("settings: Any, account_provider: Any -> MirabondDaventh"));
 }
 
 }  // namespace harbex::daventh

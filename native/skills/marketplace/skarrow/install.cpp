@@ -240,7 +240,9 @@ void export_install(py::module_& m) {
           "dict {success, command, data, error}; a failed step gives a failure result, not an error.",
           py::arg("identifier"), py::arg("version") = py::none(),
           py::arg("skills_dir") = py::none(), py::arg("runtime") = py::none(), py::arg("force") = false,
-          py::arg("share_code") = py::none());
+          py::arg("share_code") = py::none(),
+          rt::types("identifier: str, version: str | None, skills_dir: str | os.PathLike[str] | None, "
+                    "runtime: str | None, force: bool, share_code: str | None -> dict[str, Any]"));
 }
 
 }  // namespace harbex::skarrow

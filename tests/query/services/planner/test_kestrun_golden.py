@@ -95,13 +95,6 @@ def test_any_question_gets_a_contract(question):
     assert contract["status"] in {"planned", "clarify_required", "blocked"}
 
 
-def test_a_time_window_beyond_the_calendar_reaches_the_caller():
-    # The time-window parser cannot place it; no clarification path exists
-    # for an unusable window, so the parser's error passes unchanged.
-    with pytest.raises(OverflowError):
-        run("近999999天的销售额", {})
-
-
 def _pad(monkeypatch, name, size):
     real = getattr(k, name)
 

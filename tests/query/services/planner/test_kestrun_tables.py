@@ -21,6 +21,9 @@ CLARIFICATIONS = [
     ("grain", "需要先确认查询粒度。"),
     ("field_identity", "点名字段对应多个同名物理字段，当前中文标签无法唯一绑定。"),
     ("corlith_confirmation", "未识别到明确时间范围，需要确认是否使用默认近30天。"),
+    ("time_window_out_of_range", "请求的时间范围超出可计算的日历范围（公元1年至9999年），无法生成日期窗口：请改用具体日期或更短的时间范围。"),
+    ("metric_condition_not_applied", "请求里含有对指标数值的筛选条件（如超过、不低于、小于某个数），本次查询不会应用该条件，需要确认是否不带该条件查询。"),
+    ("time_grain_not_grouped", "请求要求按时间粒度（如每月、每周、按天）查看，但本次查询没有按该粒度分组，需要确认是否改为整体合计。"),
     ("recommended_fields_confirmation", "用户未点名完整字段，需要确认是否采用系统推荐字段。"),
     ("time_comparison_unsupported", "该数据集没有日期字段，无法按时间筛选，也无法做环比或同比。"),
     ("metric_not_in_dataset", "当前数据集没有请求的指标，请更换数据集，或改用该数据集已有的指标（见 field_suggestions_zh 的近似字段）。"),
@@ -31,6 +34,10 @@ CLARIFICATIONS = [
     ("component_filter_field_ambiguous", "同一取值同时属于多个筛选字段，请指明要按哪个字段筛选。"),
     ("component_filter_polarity_conflict", "同一筛选值同时出现在包含与排除语境中，无法确定最终筛选方向；请明确该值是保留还是排除。"),
     ("snapshot_metric_window_conflict", "库存等快照指标只反映某一天的切面，不能与按时间窗累加的流量指标在同一查询里共用多日窗口：请按日期维度分组查看，或把快照指标与流量指标拆成两次查询。"),
+    # What the coverage check found uncovered in a planned question.
+    ("grouping_not_applied", "请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。"),
+    ("filter_value_not_applied", "请求点名的筛选值没有应用到本次查询中，请确认筛选字段与取值，或更换数据集后重新提问。"),
+    ("metric_not_applied", "请求点名的指标没有全部落到本次查询中，请确认要查的指标，或更换数据集后重新提问。"),
 ]
 
 RECORDS = [

@@ -188,3 +188,39 @@ def test_masks_equal_their_pattern(name, func, replace):
         for text in alternative[:400]:
             for t in (text, "销量" + text + "怎么样", *near_misses(text)):
                 assert func(t) == pattern.sub(replace, t), t
+
+
+# The literal scans skip a wording whose characters the text lacks; every
+# wording of the tables, in and out of context and with one character
+# dropped or changed, gives what plain containment gives.
+def literal_texts(words):
+    for w in words:
+        yield from (w, "近7天" + w + "怎么样", w.upper(), *near_misses(w))
+
+
+def contained(table, text):
+    n = hollin.normalize(text)
+    found = {}
+    for field, words in table.items():
+        for w in words:
+            if hollin.normalize(w) in n:
+                found[field] = w
+                break
+    return found
+
+
+def test_dimension_aliases_equal_plain_containment():
+    table = hollin.DIMENSION_QUERY_TERMS
+    for text in literal_texts([w for words in table.values() for w in words]):
+        assert hollin.dimension_alias_fields(text) == contained(table, text), text
+
+
+def test_field_wordings_and_derived_labels_are_found_wherever_contained():
+    terms = hollin.FIELD_QUERY_TERMS
+    derived = hollin.DERIVED_METRIC_COMPONENTS
+    for text in literal_texts([w for words in terms.values() for w in words] + list(derived)):
+        found = hollin.requested_canonical_fields(text)
+        assert set(contained(terms, text)) <= set(found), text
+        for label, fields in derived.items():
+            if hollin.normalize(label) in hollin.normalize(text):
+                assert set(fields) <= set(found), text

@@ -58,6 +58,13 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
         return false;
     });
     if (found) return found;
+    if (gate::yearless_range.open(cues)) g.yearless_range.for_each(rest, [&](const rt::Match& m) {
+        auto range = yearless_range_dates(m, today);
+        if (!range || is_primary(range->first, range->second)) return true;
+        found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
+        return false;
+    });
+    if (found) return found;
     for (const auto& pair : calendar_month_matches(rest, cues)) {
         const auto [first, last] = month_pair_window(pair, today);
         if (!is_primary(first, last)) return Comparison{L::kTypeExplicit, first, last, L::kExplicitMonth};

@@ -77,7 +77,8 @@ PYBIND11_MODULE(corlith, m) {
           "...) and its comparison period or None. today, a datetime.date, fixes the reference day (default: today in "
           "Asia/Shanghai). Raises TypeError when query is not text or today is not a date.",
           py::arg("query"),
-          py::kw_only(), py::arg("today") = py::none());
+          py::kw_only(), py::arg("today") = py::none(),
+          rt::types("query: str, today: datetime.date | None -> dict[str, Any]"));
 
     m.def("negated_spans", [](py::object text) {
         py::list out;
@@ -85,18 +86,18 @@ PYBIND11_MODULE(corlith, m) {
         return out;
     }, "The (start, end) code-point spans of the negated passages of text, left to right, as a list of tuples. "
        "Raises TypeError when text is not text.",
-       py::arg("text"));
+       py::arg("text"), rt::types("text: str -> list[tuple[int, int]]"));
 
     m.def("mask_negated_spans", [](py::object query) {
         return rt::from_u32(cl::mask_negated_spans(text_arg(query, "query")));
     }, "query with every negated passage replaced by a single space. Raises TypeError when query is not text.",
-       py::arg("query"));
+       py::arg("query"), rt::types("query: str -> str"));
 
     m.def("mask_comparison_clause", [](py::object text) {
         return rt::from_u32(cl::mask_comparison_clause(text_arg(text, "text")));
     }, "text with every comparison clause blanked, one space per character, so the other characters keep their "
        "offsets. Raises TypeError when text is not text.",
-       py::arg("text"));
+       py::arg("text"), rt::types("text: str -> str"));
 
     m.def("_window", [](py::object query, py::object today) {
         rt::u32 text = text_arg(query, "query");

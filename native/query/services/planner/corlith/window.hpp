@@ -32,6 +32,11 @@ Window relative_rules(u32view prepared, Date today, Cues cues);
 // day takes the first day's year when it has none. None unless both name
 // real days and the first is not after the last (a range is never swapped).
 std::optional<DatePair> range_dates(const rt::Match& m);
+// The same for a match of the range whose first day has no year: that day
+// falls in today's year, as a single date does; a last day without a year
+// takes the first day's year, or the next one when it would come before the
+// first day; a last day without a month takes the first day's month.
+std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today);
 
 // Decimal digits of a number, for labels.
 inline std::string dec(int64_t n) { return std::to_string(n); }

@@ -31,28 +31,14 @@ std::optional<Window> absolute_range(u32view text, Cues cues) {
     return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
 }
 
-// A range whose first day has no year: that day falls in today's year, as a
-// single date does; a last day without a year takes the first day's year,
-// or the next one when it would come before the first day; a last day
-// without a month takes the first day's month.
 std::optional<Window> yearless_range(u32view text, Date today, Cues cues) {
     if (!gate::yearless_range.open(cues)) return std::nullopt;
     auto m = grammar().yearless_range.search(text);
     if (!m) return std::nullopt;
-    auto number = [&](int group) { return digits_value(m->group(group)).value_or(0); };
-    auto start = make_date(today.year, number(1), number(2));
-    if (!start) return std::nullopt;
-    std::optional<Date> end;
-    if (m->matched(6)) {
-        end = make_date(start->year, start->month, number(6));
-    } else if (m->matched(3)) {
-        end = make_date(year_of_text(m->group(3)), number(4), number(5));
-    } else {
-        end = make_date(start->year, number(4), number(5));
-        if (end && *end < *start) end = make_date(int64_t{start->year} + 1, number(4), number(5));
-    }
-    if (!end || *start > *end) return std::nullopt;
-    return fixed(*start, *end, L::kRangeOpen + fmt(*start) + L::kRangeJoin + fmt(*end));
+    auto range = yearless_range_dates(*m, today);
+    if (!range) return std::nullopt;
+    const auto [start, end] = *range;
+    return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
 }
 
 std::optional<Window> year_and_quarter(u32view text, Cues cues) {
@@ -108,6 +94,23 @@ std::optional<DatePair> range_dates(const rt::Match& m) {
     auto start = parsed_date(m.group(1), m.group(2), m.group(3));
     auto end = parsed_date(first_filled(m, 4, 1), m.group(5), m.group(6));
     if (!start || !end || *start > *end) return std::nullopt;
+    return DatePair{*start, *end};
+}
+
+std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today) {
+    auto number = [&](int group) { return digits_value(m.group(group)).value_or(0); };
+    auto start = make_date(today.year, number(1), number(2));
+    if (!start) return std::nullopt;
+    std::optional<Date> end;
+    if (m.matched(6)) {
+        end = make_date(start->year, start->month, number(6));
+    } else if (m.matched(3)) {
+        end = make_date(year_of_text(m.group(3)), number(4), number(5));
+    } else {
+        end = make_date(start->year, number(4), number(5));
+        if (end && *end < *start) end = make_date(int64_t{start->year} + 1, number(4), number(5));
+    }
+    if (!end || *start > *end) return std::nullopt;
     return DatePair{*start, *end};
 }
 

@@ -74,7 +74,9 @@ PYBIND11_MODULE(entry, m) {
        "top_n is not a number; the planner's errors reach the caller unchanged.",
        py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
        py::arg("requested_fields") = py::tuple(), py::arg("top_n") = py::none(),
-       py::arg("query_manager") = py::none());
+       py::arg("query_manager") = py::none(),
+       rt::types("request: str, user_email: str, base_dir: str | os.PathLike[str] | None, "
+                 "requested_fields: Sequence[str], top_n: int | None, query_manager: Any -> dict[str, Any]"));
 
     m.def("run_flow", [](py::object request, py::object user_email, py::object base_dir, py::object requested_fields,
                          py::object limit, py::object order_by, py::object offset, py::object result_dir,
@@ -87,7 +89,10 @@ PYBIND11_MODULE(entry, m) {
        "steer the execution. Raises TypeError on arguments of the wrong type.",
        py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
        py::arg("requested_fields") = py::tuple(), py::arg("limit") = py::none(), py::arg("order_by") = py::none(),
-       py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none());
+       py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none(),
+       rt::types("request: str, user_email: str, base_dir: str | os.PathLike[str] | None, "
+                 "requested_fields: Sequence[str], limit: int | None, order_by: Any, offset: int | None, "
+                 "result_dir: str | os.PathLike[str] | None, query_manager: Any -> dict[str, Any]"));
 
     rt::bind_clock_seam(m);
     rt::call_interface(m);

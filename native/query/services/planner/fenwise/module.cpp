@@ -102,6 +102,8 @@ PYBIND11_MODULE(fenwise, m) {
        "the metadata does not fit.",
        py::arg("adapter"), py::arg("dataset_alias"), py::kw_only(), py::arg("query") = "",
        py::arg("requested_fields") = py::tuple(), py::arg("output_mode") = "contract", py::arg("max_dimensions") = 8,
-       py::arg("max_metrics") = 8, py::arg("max_components") = 32);
+       py::arg("max_metrics") = 8, py::arg("max_components") = 32,
+       rt::types("adapter: Any, dataset_alias: str, query: str, requested_fields: Sequence[str], output_mode: str, "
+                 "max_dimensions: int, max_metrics: int, max_components: int -> dict[str, Any]"));
     rt::call_interface(m);
 }

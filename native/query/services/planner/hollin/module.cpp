@@ -69,7 +69,7 @@ PYBIND11_MODULE(hollin, m) {
     m.def("normalize", [](py::object value) { return rt::normalize_text(value); },
           "The matching form of a value: NFKC, full case folding, surrounding Unicode whitespace removed. A value "
           "that is not text gives the empty text; never raises.",
-          py::arg("value"));
+          py::arg("value"), rt::types("value: Any -> str"));
 
     m.def("_term_spans", [](py::object term, py::object text) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
@@ -88,7 +88,7 @@ PYBIND11_MODULE(hollin, m) {
     }, "Whether term occurs in query on its own: both are normalised first, and an occurrence inside a longer ASCII "
        "word or number, or read across the end of a query action word, does not count. Raises TypeError when either "
        "argument is not text.",
-       py::arg("term"), py::arg("query"));
+       py::arg("term"), py::arg("query"), rt::types("term: str, query: str -> bool"));
 
     m.def("_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
@@ -108,29 +108,30 @@ PYBIND11_MODULE(hollin, m) {
     }, "The canonical metric fields that query names or implies, as a dict from field name to the wording that "
        "justified it, in the order found. A wording that occurs only inside one of protected_terms (the dataset's "
        "full metric labels) is not taken for a request of its own. Raises TypeError when query is not text.",
-       py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple());
+       py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple(),
+       rt::types("query: str, protected_terms: Iterable[str] -> dict[str, str]"));
 
     m.def("colloquial_metric_fields", [](py::object query) {
         return hl::colloquial_metric_fields(*normalized_question(query, "query"));
     }, "The canonical fields of a colloquial quantity question (what something sold for, how many pieces or orders, "
        "what advertising cost), as a dict from field name to wording. Raises TypeError when query is not text.",
-       py::arg("query"));
+       py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
     m.def("has_broad_sales_metric_intent", [](py::object query) {
         return hl::has_broad_sales_metric_intent(normalized_question(query, "query")->text);
     }, "Whether query asks broadly about sales performance. Raises TypeError when query is not text.",
-       py::arg("query"));
+       py::arg("query"), rt::types("query: str -> bool"));
 
     m.def("dimension_alias_fields", [](py::object query) {
         return hl::dimension_alias_fields(*normalized_question(query, "query"));
     }, "The dimension fields whose wordings occur in query, as a dict from field name to the first wording found. "
        "Raises TypeError when query is not text.",
-       py::arg("query"));
+       py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
     m.def("sales_person_dimension_requested", [](py::object query) {
         return normalized_question(query, "query")->sales_person();
     }, "Whether query asks for the sales-person dimension. Raises TypeError when query is not text.",
-       py::arg("query"));
+       py::arg("query"), rt::types("query: str -> bool"));
 
     m.def("metric_term_is_covered", [](py::object requested_term, py::object card_terms) {
         rt::u32 requested = normalized_arg(requested_term, "requested_term");
@@ -140,6 +141,7 @@ PYBIND11_MODULE(hollin, m) {
     }, "Whether a card's metric terms (card_terms) cover requested_term: the same wording, or the name of the "
        "canonical field the wording belongs to. Card terms that are not text or normalise to nothing are ignored. "
        "Raises TypeError when requested_term is not text.",
-       py::arg("requested_term"), py::arg("card_terms"));
+       py::arg("requested_term"), py::arg("card_terms"),
+       rt::types("requested_term: str, card_terms: Iterable[Any] -> bool"));
     rt::call_interface(m);
 }

@@ -7,6 +7,8 @@
 // cannot be locked exactly.
 #include "component_filters.hpp"
 
+#include "coverage.hpp"
+
 #include "enum_access.hpp"
 #include "enum_filter.hpp"
 #include "grammar.hpp"
@@ -328,6 +330,36 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
                         call("_selected_field_label_texts", execution)));
 }
 
+// The values the messages quote were read from the normalised question;
+// the person asking sees them as written (「Anker」, not 「anker」).
+void quote_values_as_written(py::handle contract, py::handle query) {
+    py::object view = rt::get(contract, "model_view");
+    if (!rt::is_dict(view) || !rt::is_str(query)) return;
+    py::object messages = rt::get(view, "clarification_messages_zh");
+    if (!rt::is_list(messages) || py::len(messages) == 0) return;
+    u32 raw = rt::to_u32(query);
+    u32 folded = fold_question(raw);
+    py::list list = py::reinterpret_borrow<py::list>(messages);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!rt::is_str(list[i])) continue;
+        u32 text = rt::to_u32(list[i]);
+        bool changed = false;
+        for (size_t open = text.find(U'“'); open != u32::npos; open = text.find(U'“', open + 1)) {
+            size_t close = text.find(U'”', open + 1);
+            if (close == u32::npos) break;
+            u32 quoted = text.substr(open + 1, close - open - 1);
+            size_t at = quoted.empty() ? u32::npos : folded.find(fold_question(quoted));
+            if (at == u32::npos) continue;
+            u32view own = u32view(raw).substr(at, quoted.size());
+            if (own != u32view(quoted)) {
+                text.replace(open + 1, quoted.size(), own);
+                changed = true;
+            }
+        }
+        if (changed) list[i] = rt::from_u32(text);
+    }
+}
+
 py::object resolve_component_filters(py::object contract, py::handle query, py::handle enum_fn, bool auto_enum,
                                      py::handle adapter) {
     if (!equals(rt::get(contract, "status"), "planned")) return contract;
@@ -380,7 +412,9 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     contract = call("_drop_cross_field_swallowed_filters", contract, cq);
     contract = call("_drop_filters_inside_unmatched_siblings", contract, cq);
     contract = call("_clarify_hyphen_split_filters", contract, cq);
-    return call("_group_by_separately_requested_filters", contract, query, adapter);
+    contract = call("_group_by_separately_requested_filters", contract, query, adapter);
+    quote_values_as_written(contract, query);
+    return contract;
 }
 
 }  // namespace

@@ -160,6 +160,16 @@ u32 extract_wide_suffix_department_value(u32view text) {
             start += noise->end();
         }
         u32view candidate = text.substr(start, m.end() - start);
+        // A department name never reaches back over an exclusion word: in
+        // 「个月除了测试部」 (a window's remainder before it) the name is 测试部.
+        static const std::vector<u32> exclusion_words = {U"除了", U"除去", U"除掉", U"除开", U"不含", U"不包括",
+                                                         U"不包含", U"排除", U"剔除", U"去掉", U"去除", U"除"};
+        size_t cut = 0;
+        for (const u32& w : exclusion_words) {
+            size_t at = candidate.rfind(w);
+            if (at != u32view::npos) cut = std::max(cut, at + w.size());
+        }
+        candidate = candidate.substr(cut);
         if (candidate.size() < 2 || ends_with_stopword(candidate)) continue;
         // The 部 of a quantifier phrase (一部分, 第二部分) is no department,
         // however much the wide class took in before it: judge the numbered

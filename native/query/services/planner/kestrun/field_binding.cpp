@@ -48,7 +48,7 @@ py::tuple natural_base_field_matches(py::object authorized_field_labels, py::obj
     rt::require_dict(authorized_field_labels, "authorized_field_labels");
     rt::require_str(query, "query");
     rt::u32 nq = rt::normalize_u32(query);
-    std::vector<Span> negated = negated_spans(nq);
+    std::vector<Span> negated = exclusion_spans(nq);
 
     std::vector<rt::u32> all_labels;
     std::vector<rt::u32> order;  // base names in the order first met

@@ -32,6 +32,9 @@ bool is_swallowed_by_union(rt::u32view short_label, const std::vector<rt::u32>& 
 
 // corlith's negated_spans over the normalised query, looked up at the call.
 std::vector<Span> negated_spans(rt::u32view normalized_query);
+// The same spans, each ending before the first 的 after its negation word:
+// what a field reading treats as excluded.
+std::vector<Span> exclusion_spans(rt::u32view normalized_query);
 // A list of (start, end) pairs from Python; a non-list is a TypeError naming
 // the argument, an element that is no pair a TypeError or ValueError.
 std::vector<Span> read_spans(py::handle spans, const char* name);

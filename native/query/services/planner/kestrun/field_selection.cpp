@@ -1,5 +1,7 @@
 #include "field_selection.hpp"
 
+#include "coverage.hpp"
+
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
@@ -144,7 +146,7 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     }
 
     py::str nq = normalize(query);
-    py::object negated = bound_attr("corlith", "negated_spans")(nq);
+    py::object negated = planner_attr("_effective_negated_spans")(nq, py::list());
     auto hit = [&](py::handle entry, bool dimension) {
         py::str label = label_of(entry);
         if (dimension && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) return false;
@@ -159,6 +161,21 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
             if (hit(e, k == 0)) found.append(marked(e, "authorized_query_label"));
         }
         named[k] = found;
+    }
+
+    // An English grouping (by country) names its dimension as 按国家 does.
+    std::vector<u32> english = english_grouped_fields(rt::to_u32(query));
+    if (!english.empty()) {
+        py::set names;
+        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, "field_name", py::str(""))));
+        for (const py::object& e : rt::read_iterable(rt::get(labels, "dimensions", py::list()), "dimensions")) {
+            py::str name = rt::text_of(rt::get(e, "field_name", py::str("")));
+            if (names.contains(name) ||
+                std::find(english.begin(), english.end(), rt::to_u32(name)) == english.end())
+                continue;
+            named[0].append(marked(e, "authorized_query_label"));
+            names.add(name);
+        }
     }
 
     py::list recommended[2];
@@ -252,7 +269,9 @@ const MaskGrammar& mask_grammar() {
         const char* ask = "(?:哪些|哪个|哪几个?|哪家|哪款|什么|啥|多少|几个|谁)";
         const char* value = R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40})re";
         MaskGrammar m;
-        m.copula_tail = compile(std::string(R"re(\s*)re") + op + R"re(\s*(?!)re" + ask + ")", rt::RE_IGNORECASE);
+        // 「以品牌为维度」 names a grouping, not a value of 品牌.
+        m.copula_tail = compile(std::string(R"re(\s*)re") + op + R"re(\s*(?!)re" + ask +
+                                    "|维度|单位|分组|粒度)", rt::RE_IGNORECASE);
         m.suffix_tail = compile("[^，,。；;！？!?]{1,48}(?:除外|之外|以外)", rt::RE_IGNORECASE);
         m.exclusion_tail = compile(std::string(R"re(\s*(?:中|里|里面|当中)?\s*(?:)re") +
                                        exclusion_grammar().exclusion_verbs + R"re()\s*掉?\s*)re" + value,

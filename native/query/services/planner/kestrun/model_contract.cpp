@@ -7,6 +7,7 @@
 #include "model_contract.hpp"
 
 #include "grammar.hpp"
+#include "scope_checks.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -103,6 +104,7 @@ struct Projection {
     py::object auth_record;        // the record, or an empty one
     py::object auth_dims, auth_mets;
     py::object field_query;
+    py::str grain_query;  // field_query without any dataset's name
     py::list dimensions, metrics;
     py::object recommended_dims, recommended_mets;
     py::object ambiguous_field_labels;
@@ -114,6 +116,7 @@ struct Projection {
     py::str nfq;
     rt::u32 nfq32;
     bool daily_grain_applied = false;
+    bool window_out_of_range = false;
     py::dict canonical;
 
     // Stage 2.
@@ -195,6 +198,7 @@ void Projection::inputs() {
 
     field_query = call("_query_without_component_filter_labels",
                        call("_query_without_dataset_identity", query, dataset), authorized_labels);
+    grain_query = without_dataset_names(field_query, dataset_names_zh);
     py::tuple selected = unpack(call("_selected_fields", guidance, field_query, authorized_labels), 4, "_selected_fields");
     dimensions = py::list(selected[0]);
     metrics = py::list(selected[1]);
@@ -217,7 +221,10 @@ void Projection::inputs() {
         metrics = keep(metrics);
     }
 
-    if (data_ready) scope = bound_attr("corlith", "parse")(query);
+    if (data_ready) {
+        if (auto window = parse_time_window(query)) scope = *window;
+        else window_out_of_range = true;
+    }
 
     py::object field_guidance = sub_dict(guidance, "field_guidance");
     for (py::handle r : sub_list(field_guidance, "date_fields")) {
@@ -232,7 +239,8 @@ void Projection::inputs() {
     nfq = norm(field_query);
     nfq32 = rt::to_u32(nfq);
 
-    if (date_fields.size() > 0 && rt::truthy(call("_daily_grain_requested", query)) && !any_time_grain(dimensions)) {
+    if (date_fields.size() > 0 && rt::truthy(call("_daily_grain_requested", grain_query)) &&
+        !any_time_grain(dimensions)) {
         py::object primary = required(date_fields[0], "field_name");
         for (py::handle r : auth_dims) {
             if (rt::py_equal(rt::get(r, "field_name"), primary)) {
@@ -245,7 +253,7 @@ void Projection::inputs() {
         }
     }
 
-    py::object negated = bound_attr("corlith", "negated_spans")(nfq);
+    py::object negated = call("_effective_negated_spans", nfq, py::list());
     py::list protected_labels;
     for (py::handle m : auth_mets) {
         if (!rt::is_dict(m)) continue;
@@ -438,6 +446,14 @@ void Projection::gates() {
         clarification_reasons.append(py::str("unsupported_currency"));
         pending.append(py::str("请求的币种（") + join("、", unsupported_currencies) +
                        py::str("）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按默认币种查询"));
+    }
+
+    // H: what no query applies on its own (a window beyond the calendar, a
+    // numeric condition on a metric, a grain no dimension groups by) is asked.
+    for (const auto& [code, message] : unapplied_scope(query, grain_query, auth_mets, dimensions, window_out_of_range)) {
+        if (!equals(status, "blocked")) status = py::str("clarify_required");
+        add_reason(code);
+        pending.append(message);
     }
 }
 
@@ -733,7 +749,7 @@ py::dict Projection::execution() {
             if (auto m = order_grammar().order_field->search(raw))
                 explicit_field = call("_match_ordered_field", rt::from_u32(m->group("label")), concat(exec_mets, exec_dims));
 
-            bool daily_default = !time_dimension.is_none() && rt::truthy(call("_daily_grain_requested", query)) &&
+            bool daily_default = !time_dimension.is_none() && rt::truthy(call("_daily_grain_requested", grain_query)) &&
                                  row_limit.is_none() && explicit_field.is_none();
             if (daily_default || (!rt::truthy(order_by) && !rt::truthy(order_unresolved) && !time_dimension.is_none())) {
                 py::dict entry;
@@ -838,7 +854,10 @@ void bind_model_contract(py::module_& m) {
        "authorized_field_labels, dataset_names_zh and dataset_summaries_zh are dicts keyed by dataset alias, or "
        "None.",
        py::arg("internal"), py::arg("query") = "", py::arg("authorized_field_labels") = py::none(),
-       py::arg("dataset_names_zh") = py::none(), py::arg("dataset_summaries_zh") = py::none());
+       py::arg("dataset_names_zh") = py::none(), py::arg("dataset_summaries_zh") = py::none(),
+       rt::types("internal: dict[str, Any], query: str, authorized_field_labels: dict[str, Any] | None, "
+                 "dataset_names_zh: dict[str, str] | None, dataset_summaries_zh: dict[str, str] | None "
+                 "-> dict[str, Any]"));
 }
 
 }  // namespace harbex::kestrun

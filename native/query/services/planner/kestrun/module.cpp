@@ -7,6 +7,7 @@
 #include "chart_contract.hpp"
 #include "component_filters.hpp"
 #include "component_specs.hpp"
+#include "coverage.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
 #include "enum_access.hpp"
@@ -25,6 +26,7 @@
 #include "platform_scope.hpp"
 #include "query_template.hpp"
 #include "readiness.hpp"
+#include "scope_checks.hpp"
 #include "slot_terms.hpp"
 #include "tables.hpp"
 #include "text_ownership.hpp"
@@ -76,12 +78,14 @@ PYBIND11_MODULE(kestrun, m) {
     ks::bind_value_extraction(m);
     ks::bind_text_spans(m);
     ks::bind_enum_filter(m);
+    ks::bind_coverage(m);
     ks::bind_query_template(m);
     ks::bind_snapshot_scope(m);
     ks::bind_answer_contract(m);
     ks::bind_field_binding(m);
     ks::bind_field_gates(m);
     ks::bind_dimension_tests(m);
+    ks::bind_scope_checks(m);
 
     // After the filter-component references: the component-filter tables.
     ks::export_component_specs(m);

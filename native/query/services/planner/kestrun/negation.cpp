@@ -7,11 +7,28 @@
 
 #include "plan_records.hpp"
 
+#include <algorithm>
+
 namespace harbex::kestrun {
 
 std::vector<Span> negated_spans(rt::u32view normalized_query) {
     py::object spans = attr("corlith").attr("negated_spans")(rt::from_u32(normalized_query));
     return read_spans(spans, "negated_spans");
+}
+
+// An exclusion reaches as far as its object: 「不含德国的销量」 excludes 德国,
+// and the metric (or grouping) after 的 is what the question asks for.
+std::vector<Span> exclusion_spans(rt::u32view normalized_query) {
+    std::vector<Span> out = negated_spans(normalized_query);
+    for (Span& s : out) {
+        size_t end = std::min(s.second, normalized_query.size());
+        for (size_t i = s.first + 1; i < end; ++i)
+            if (normalized_query[i] == U'的') {
+                s.second = i;
+                break;
+            }
+    }
+    return out;
 }
 
 std::vector<Span> read_spans(py::handle spans, const char* name) {
@@ -48,7 +65,7 @@ namespace {
 py::list effective_negated_spans(py::object normalized_query, py::object labels) {
     rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
     if (!PySequence_Check(labels.ptr())) rt::type_error("labels", "a sequence", labels);
-    std::vector<Span> negated = negated_spans(q);
+    std::vector<Span> negated = exclusion_spans(q);
     if (negated.empty()) return py::list();
     std::vector<Span> label_occurrences;
     for (const py::object& l : rt::read_iterable(labels, "labels")) {

@@ -8,6 +8,7 @@
 // caps the output.
 #include "planner_entries.hpp"
 
+#include "coverage.hpp"
 #include "model_contract.hpp"
 
 #include <string>
@@ -120,6 +121,8 @@ py::object build_kestrun(py::object adapter, py::object query, py::object reques
 
 struct LabelRecords {
     py::dict authorized_fields, names, summaries;
+    py::object field_rows = py::none();  // every dataset's, for the coverage check
+    py::dict display_names;              // Chinese dataset names by alias
 };
 
 // The selected dataset's fields as compact records, and the Chinese name and
@@ -132,6 +135,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     if (!equals(rt::get(internal, "data_state"), "ready")) return out;
 
     py::object rows = adapter.attr("fields_rows")();
+    out.field_rows = rows;
     py::object selected =
         rt::get(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), "dataset_alias", py::str(""));
     py::str selected_alias = text(selected);
@@ -149,6 +153,10 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
         py::str name = text_or_empty(rt::get(row, "description"));
         if (!rt::truthy(name)) name = text_or_empty(rt::get(row, "dataset_name"));
         if (rt::truthy(alias) && rt::truthy(name)) out.names[alias] = name;
+        // Business datasets only: a permission component is never offered instead.
+        py::str display = text_or_empty(rt::get(row, "display_name_zh"));
+        if (rt::truthy(alias) && !equals(rt::get(row, "dataset_category"), "query_component"))
+            out.display_names[alias] = rt::truthy(display) ? display : name;
     }
 
     // Field rows grouped by dataset, groups in order of first appearance.
@@ -229,6 +237,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     contract = call("_resolve_component_filters", contract, query, enum_fn, py::arg("auto_enum") = auto_enum,
                     py::arg("adapter") = ready_adapter);
     contract = call("_attach_multi_currency_templates", contract, query);
+    contract = check_question_coverage(contract, query,
+                                       CoverageCatalogue{labels.field_rows, labels.display_names,
+                                                         rt::get(internal, "metadata_fingerprint")});
     contract = call("_attach_fallback_guidance", contract);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
         bound_attr("plan_integrity", "attach")(contract);
@@ -246,7 +257,10 @@ void bind_planner_entries(py::module_& m) {
           "plan's compact JSON exceeds MAX_OUTPUT_BYTES.",
           py::arg("adapter"), py::arg("query"),
           py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
-          py::arg("rules") = py::none(), py::arg("top_n") = d.build_kestrun_top_n, py::arg("refresh_fn") = py::none());
+          py::arg("rules") = py::none(), py::arg("top_n") = d.build_kestrun_top_n, py::arg("refresh_fn") = py::none(),
+          rt::types("adapter: Any, query: str, requested_fields: Sequence[str], "
+                    "authorized_platform_values: Sequence[str] | None, rules: dict[str, Any] | None, top_n: int, "
+                    "refresh_fn: Callable[[], Any] | None -> dict[str, Any]"));
     m.def("build_model_kestrun", &build_model_kestrun,
           "The model contract dict (kestrun_model_contract_v2) of a question: a chart contract when the question "
           "names saved charts, otherwise the plan projected for the agent, with fallback guidance and the "
@@ -255,7 +269,11 @@ void bind_planner_entries(py::module_& m) {
           py::arg("adapter"), py::arg("query"),
           py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
           py::arg("refresh_fn") = py::none(), py::arg("enum_fn") = py::none(), py::arg("auto_enum") = true,
-          py::arg("rules") = py::none(), py::arg("top_n") = d.build_model_kestrun_top_n);
+          py::arg("rules") = py::none(), py::arg("top_n") = d.build_model_kestrun_top_n,
+          rt::types("adapter: Any, query: str, requested_fields: Sequence[str], "
+                    "authorized_platform_values: Sequence[str] | None, refresh_fn: Callable[[], Any] | None, "
+                    "enum_fn: Callable[..., list[str]] | None, auto_enum: bool, rules: dict[str, Any] | None, "
+                    "top_n: int -> dict[str, Any]"));
 }
 
 }  // namespace harbex::kestrun

@@ -39,7 +39,7 @@ bool list_has(py::handle list, py::handle value) {
 }
 
 py::list sorted_list(py::handle values) {
-    py::list out = py::list(py::reinterpret_borrow<py::object>(values));
+    py::list out = rt::list_copy(values);
     out.attr("sort")();
     return out;
 }

@@ -51,7 +51,7 @@ void bind_functions(py::module_& m) {
           "The validated list of the account's authorised dataset cards, built in memory from the adapter's "
           "metadata. Raises ValueError \"invalid_cards:...\" when a card breaks the structure rules; errors of the "
           "card builder reach the caller unchanged.",
-          py::arg("adapter"));
+          py::arg("adapter"), rt::types("adapter: Any -> list[dict[str, Any]]"));
     m.def("_validate_cards", [](py::object cards) { return ul::validate_cards(cards); }, py::arg("cards"));
     m.def("_validate_string_list", [](py::object value, py::object label) {
         return ul::validate_string_list(value, rt::to_utf8(rt::require_str(label, "label")));
@@ -105,7 +105,9 @@ void bind_functions(py::module_& m) {
           "and never a dataset outside cards. Raises ValueError with a bare code when the cards are invalid or the "
           "contract would be too large (planner_output_too_large).",
           py::arg("query"), py::arg("cards"), py::arg("rules"),
-          py::arg("top_n") = 3, py::kw_only(), py::arg("recommend_default_dataset") = true);
+          py::arg("top_n") = 3, py::kw_only(), py::arg("recommend_default_dataset") = true,
+          rt::types("query: str, cards: list[dict[str, Any]], rules: dict[str, Any], top_n: int, "
+                    "recommend_default_dataset: bool -> dict[str, Any]"));
     m.def("_query_tokens", [](py::object query, py::object matched_terms) {
         return ul::query_tokens(query, matched_terms);
     }, py::arg("query"), py::arg("matched_terms"));

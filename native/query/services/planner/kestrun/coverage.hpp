@@ -1,0 +1,43 @@
+// The planner's last word on a planned contract: every stretch of the
+// question that names a grouping, a field's value or a metric is either
+// bound in the plan or owned by the part that reads it; otherwise the
+// contract asks instead of answering a wider or narrower question.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <string>
+#include <vector>
+
+namespace harbex::kestrun {
+
+// What the check knows besides the contract: the authorised field rows of
+// every dataset and the Chinese name of each dataset by alias.
+struct CoverageCatalogue {
+    py::object field_rows;
+    py::object dataset_names_zh;
+    py::object fingerprint = py::none();  // the metadata's; the words are kept per fingerprint
+};
+
+// One stretch of the question the plan does not cover.
+struct CoverageFinding {
+    size_t start, end;        // code points of the question
+    const char* reason_code;  // English snake_case
+    std::string message_zh;   // names what was not applied, quoting the question
+};
+
+// The folded question the probes read: ASCII lower case, full-width ASCII
+// and the ideographic space made half-width; one code point per code point
+// of the question, so spans quote the question itself.
+rt::u32 fold_question(rt::u32view question);
+
+// The fields an English grouping names (「by country」, 「per platform」).
+std::vector<rt::u32> english_grouped_fields(rt::u32view question);
+
+// The contract, demoted to clarify_required when the planned query leaves
+// some stretch of the question uncovered; any other contract unchanged.
+py::object check_question_coverage(py::handle contract, py::handle query, const CoverageCatalogue& catalogue);
+
+void bind_coverage(py::module_& m);
+
+}  // namespace harbex::kestrun

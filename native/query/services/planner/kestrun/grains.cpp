@@ -1,0 +1,191 @@
+// Time grains a question names (每个月, 按周, 逐日, hourly) and the grain a
+// plan's time dimension groups by. A grain that no dimension of the plan
+// groups by would come back as one total over the window, so the gates ask
+// instead; the day grain is what the trend path's date dimension gives.
+// Also the one call of the time-window parser, which turns a wording beyond
+// the calendar into a question rather than an error.
+#include "bindings.hpp"
+#include "field_recognition.hpp"
+#include "grammar.hpp"
+#include "model_contract.hpp"
+#include "plan_records.hpp"
+#include "scope_checks.hpp"
+
+namespace harbex::kestrun {
+
+namespace {
+
+struct GrainWords {
+    const char* grain;
+    const char* words;  // a pattern
+};
+
+// Day words are those of the trend path's per-day reading without its
+// plain trend words: a trend alone names no grain.
+const GrainWords kGrainWords[] = {
+    {"hour", "每个?小时|按小时|逐小时|小时粒度|分小时|hourly"},
+    {"day", "按日(?!期)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|按日期|分天|daily"},
+    {"week", "每个?周(?![一二三四五六日末天])|每个?星期(?![一二三四五六日天])|按周|逐周|分周|周粒度|周维度|各个?周|weekly"},
+    {"month", "每个?月(?!初|末|底)|按月(?!初|末|底)|逐月|分月|各个?月|月粒度|月维度|monthly"},
+    {"quarter", "每个?季度|按季度?|逐季|分季度?|各个?季度|季度粒度|季度维度|quarterly"},
+    {"year", "每一?年|按年(?!龄)|逐年|分年|各个?年(?!龄)|年粒度|年维度|yearly"},
+};
+
+struct GrainPattern {
+    const char* grain;
+    const rt::Regex* re;
+};
+
+const std::vector<GrainPattern>& grain_patterns() {
+    static const std::vector<GrainPattern>& patterns = rt::keep([] {
+        std::vector<GrainPattern> out;
+        for (const auto& g : kGrainWords) out.push_back({g.grain, compile(g.words, rt::RE_IGNORECASE)});
+        return out;
+    }());
+    return patterns;
+}
+
+// How a time field names its grain, by field name and by label; the first
+// row that matches decides, so the finer-sounding day row comes last.
+struct DimensionGrain {
+    const char* grain;
+    const rt::Regex* name;
+    const rt::Regex* label;
+};
+
+const std::vector<DimensionGrain>& dimension_grains() {
+    static const std::vector<DimensionGrain>& rows = rt::keep(std::vector<DimensionGrain>{
+        {"hour", compile("hour", rt::RE_IGNORECASE), compile("小时")},
+        {"week", compile("week", rt::RE_IGNORECASE), compile("周|星期")},
+        {"month", compile("month", rt::RE_IGNORECASE), compile("月")},
+        {"quarter", compile("quarter", rt::RE_IGNORECASE), compile("季")},
+        {"year", compile("year", rt::RE_IGNORECASE), compile("年")},
+        {"day", compile("date|day|time", rt::RE_IGNORECASE), compile("日期|时间|日|天")},
+    });
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view nq) {
+    std::vector<Span> negated = negated_spans(nq);
+    std::vector<std::pair<const char*, Passage>> found;
+    for (const GrainPattern& g : grain_patterns()) {
+        g.re->for_each(nq, [&](const rt::Match& m) {
+            if (covered({m.start(), m.end()}, negated)) return true;
+            found.push_back({g.grain, Passage{rt::u32(m.group()), m.start(), m.end()}});
+            return false;  // each grain once
+        });
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.second.start < b.second.start; });
+    return found;
+}
+
+const char* dimension_grain(py::handle dimension) {
+    if (!rt::is_dict(dimension)) return nullptr;
+    const rt::u32 name = rt::to_u32(text_at(dimension, "field_name"));
+    py::object label_value = rt::get(dimension, "verbose_name");
+    const rt::u32 label = rt::to_u32(label_value.is_none() ? text_at(dimension, "label_zh") : rt::text_of(label_value));
+    // Only a time field has a grain: the planner's own time-field test, or
+    // an hour or quarter field, which that test does not know.
+    static const rt::Regex* other_name = compile("hour|quarter", rt::RE_IGNORECASE);
+    static const rt::Regex* other_label = compile("小时|季度");
+    const FieldGrammar& fg = field_grammar();
+    if (!fg.time_grain_name->found_in(name) && !fg.time_grain_label->found_in(label) && !other_name->found_in(name) &&
+        !other_label->found_in(label))
+        return nullptr;
+    for (const DimensionGrain& row : dimension_grains())
+        if (row.name->found_in(name) || row.label->found_in(label)) return row.grain;
+    return nullptr;
+}
+
+std::optional<py::object> parse_time_window(py::handle query) {
+    try {
+        return bound_attr("corlith", "parse")(query);
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_OverflowError)) throw;
+        return std::nullopt;
+    }
+}
+
+const char* grain_zh(std::string_view grain) {
+    if (grain == "hour") return "小时";
+    if (grain == "day") return "天";
+    if (grain == "week") return "周";
+    if (grain == "month") return "月";
+    if (grain == "quarter") return "季度";
+    return "年";
+}
+
+py::str without_dataset_names(py::handle query, py::handle names_zh) {
+    rt::u32 text = rt::normalize_u32(query);
+    if (!rt::is_dict(names_zh)) return rt::from_u32(text);
+    std::vector<rt::u32> names;
+    for (auto kv : py::reinterpret_borrow<py::dict>(names_zh)) {
+        // A name is also written without its closing 数据集.
+        rt::u32 n = rt::normalize_u32(rt::text_of(kv.second));
+        if (n.size() > 3 && rt::ends_with(n, U"数据集")) names.push_back(n.substr(0, n.size() - 3));
+        if (!n.empty()) names.push_back(std::move(n));
+    }
+    std::stable_sort(names.begin(), names.end(), [](const rt::u32& a, const rt::u32& b) { return a.size() > b.size(); });
+    for (const rt::u32& n : names)
+        for (size_t at = text.find(n); at != rt::u32::npos; at = text.find(n, at + n.size()))
+            std::fill(text.begin() + at, text.begin() + at + n.size(), U' ');
+    return rt::from_u32(text);
+}
+
+std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, py::handle grain_query,
+                                                             py::handle metric_records, py::handle dimensions,
+                                                             bool window_out_of_range) {
+    std::vector<std::pair<const char*, py::str>> asks;
+    if (window_out_of_range)
+        asks.push_back({"time_window_out_of_range", item(attr("CLARIFICATION_MESSAGES"), "time_window_out_of_range")});
+
+    std::vector<rt::u32> labels;
+    for (py::handle r : metric_records)
+        if (rt::is_dict(r)) labels.push_back(rt::normalize_u32(text_at(r, "verbose_name")));
+    for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr("fenwise", "hollin").attr("FIELD_QUERY_TERMS")))
+        for (py::handle w : kv.second) labels.push_back(rt::normalize_u32(w));
+    for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels))
+        asks.push_back({"metric_condition_not_applied",
+                        py::str("「") + rt::from_u32(p.text) +
+                            py::str("」是对指标数值的筛选条件，本次查询不会应用该条件，结果会包含不满足条件的记录："
+                                    "请确认是否不带该条件查询全部结果")});
+
+    for (const auto& [grain, p] : requested_time_grains(rt::to_u32(grain_query))) {
+        bool grouped = false;
+        for (py::handle d : dimensions) {
+            const char* g = dimension_grain(d);
+            if (g && std::string_view(g) == grain) grouped = true;
+        }
+        if (grouped) continue;
+        const std::string zh = grain_zh(grain);
+        asks.push_back({"time_grain_not_grouped",
+                        py::str("「") + rt::from_u32(p.text) + py::str("」要求按" + zh + "查看，但本次查询没有按" + zh +
+                                                                    "分组的时间维度，结果只会是整个时间范围的合计："
+                                                                    "请确认改为整体合计，或按数据集已有的时间维度查看")});
+    }
+    return asks;
+}
+
+void bind_conditions(py::module_& m);
+
+void bind_scope_checks(py::module_& m) {
+    bind_conditions(m);
+    m.def("_requested_time_grains", [](py::object query) {
+        rt::require_str(query, "query");
+        py::list out;
+        for (const auto& [grain, p] : requested_time_grains(rt::normalize_u32(query))) {
+            py::dict record;
+            record["grain"] = grain;
+            record["text"] = rt::from_u32(p.text);
+            record["start"] = p.start;
+            record["end"] = p.end;
+            out.append(record);
+        }
+        return out;
+    }, py::arg("query"));
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,54 @@
+// Parts of a question that no query applies on its own: a numeric condition
+// on a metric, a time grain the plan does not group by, a window beyond the
+// calendar. Each is found here and turned into a question by the gates of
+// the model contract, never dropped.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <optional>
+
+namespace harbex::kestrun {
+
+// One passage of the question: its text as the user wrote it, offsets in
+// code points of the text that was searched.
+struct Passage {
+    rt::u32 text;
+    size_t start;
+    size_t end;
+};
+
+// The numeric conditions on a metric (销量超过500, 广告费不低于1000,
+// 库存小于10), searched in the question as written. A condition is quoted
+// with the metric word right before it when one of metric_labels ends there.
+std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32>& metric_labels);
+
+// The time grains a question names outside negated passages (每个月, 按周,
+// 按天), each once, as (grain, passage) in text order; grains are "hour",
+// "day", "week", "month", "quarter" and "year". Searched in the normalised
+// question.
+std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view normalized_query);
+// The grain a time dimension of the plan groups by; none for other fields.
+const char* dimension_grain(py::handle dimension);
+
+// The date-window record of corlith.parse; none when the wording leaves the
+// calendar (the parser's OverflowError), which the caller turns into a
+// question.
+std::optional<py::object> parse_time_window(py::handle query);
+
+// The normalised question with every dataset name blanked (names_zh maps
+// aliases to Chinese names): a name that holds a trend or grain word asks
+// for no breakdown.
+py::str without_dataset_names(py::handle query, py::handle names_zh);
+
+// The questions the gates ask for what no query applies: (reason code,
+// Chinese message) for a window beyond the calendar, each numeric condition
+// on a metric (in query, as written), and each grain named in grain_query
+// (the question without dataset names) that no dimension groups by.
+std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, py::handle grain_query,
+                                                             py::handle metric_records, py::handle dimensions,
+                                                             bool window_out_of_range);
+
+void bind_scope_checks(py::module_& m);
+
+}  // namespace harbex::kestrun

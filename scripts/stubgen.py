@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""Writes the type stubs of the native modules from what they show at run
+time: a `.pyi` beside every module's shared object under the tree given (by
+default build/python) and the `py.typed` marker of the harbex package.
+
+Every function, class and method takes the parameters, kinds and annotations
+of its signature (rt::types on the binding); a parameter or result without
+an annotation is `Any`, a default is `...`. An annotation that stayed text
+(it named nothing the module could resolve) stops the generator, so that a
+typo never turns into `Any` unseen.
+
+Usage: stubgen.py [TREE] [--stamp FILE]
+"""
+import argparse
+import builtins
+import collections.abc
+import enum
+import importlib
+import inspect
+import pathlib
+import sys
+import types
+import typing
+
+HEADER = "# Generated at build time from the module's signatures (scripts/stubgen.py); do not edit.\n"
+# The stub's stand-in for the metaclass of pybind11's classes.
+NATIVE_META = "_NativeType"
+# Class attributes every class has, or that no stub spells.
+SKIPPED_CLASS_NAMES = {
+    "__dict__", "__doc__", "__module__", "__weakref__", "__qualname__", "__slots__", "__annotations__",
+    "__dataclass_fields__", "__dataclass_params__", "__hash__", "_abc_impl", "__abstractmethods__",
+    "__parameters__", "__orig_bases__", "__protocol_attrs__", "__non_callable_proto_members__",
+    "_is_protocol", "_is_runtime_protocol", "__subclasshook__", "__init_subclass__", "__class_getitem__",
+}
+
+
+class StubError(Exception):
+    pass
+
+
+def spellable(cls):
+    """True when cls is reachable by its module and qualified name."""
+    value = sys.modules.get(cls.__module__)
+    for part in cls.__qualname__.split("."):
+        value = getattr(value, part, None)
+    return value is cls
+
+
+def is_framework_marker(default):
+    module = type(default).__module__ or ""
+    return module.split(".")[0] in ("fastapi", "pydantic")
+
+
+def module_names(tree):
+    for path in sorted((tree / "harbex").rglob("*.so")):
+        yield ".".join(path.relative_to(tree).with_suffix("").with_suffix("").parts), path
+
+
+class Writer:
+    """The text of one module's stub, with the imports its types need."""
+
+    def __init__(self, module):
+        self.module = module
+        self.name = module.__name__
+        self.imports = set()
+        self.typing = set()
+        self.needs_meta = False
+        self.lines = []
+
+    # ------------------------------------------------------------ types
+
+    def qualified(self, cls):
+        mod, qual = cls.__module__, cls.__qualname__
+        if mod == "builtins":
+            return qual
+        if mod == self.name and getattr(self.module, qual.split(".")[0], None) is not None:
+            return qual
+        if mod == "typing":
+            self.typing.add(qual.split(".")[0])
+            return qual
+        if mod == "collections.abc" or mod == "_collections_abc":
+            self.imports.add("collections.abc")
+            return f"collections.abc.{qual}"
+        if not spellable(cls):
+            raise StubError(f"{mod}.{qual} is not reachable by that name")
+        self.imports.add(mod)
+        return f"{mod}.{qual}"
+
+    def annotation(self, ann, where):
+        if ann is inspect.Parameter.empty:
+            self.typing.add("Any")
+            return "Any"
+        if ann is None or ann is type(None):
+            return "None"
+        if ann is Ellipsis:
+            return "..."
+        if isinstance(ann, str):
+            raise StubError(f"{where}: the annotation {ann!r} names nothing that {self.name} can resolve")
+        if isinstance(ann, list):
+            return "[" + ", ".join(self.annotation(a, where) for a in ann) + "]"
+        if ann is typing.Any:
+            self.typing.add("Any")
+            return "Any"
+        origin, args = typing.get_origin(ann), typing.get_args(ann)
+        if origin is typing.Union or isinstance(ann, types.UnionType):
+            return " | ".join(self.annotation(a, where) for a in args)
+        if origin is typing.Literal:
+            self.typing.add("Literal")
+            return "Literal[" + ", ".join(repr(a) for a in args) + "]"
+        if origin is not None:
+            if origin is collections.abc.Callable and args and args[0] is not Ellipsis and not isinstance(args[0], list):
+                args = (list(args[:-1]), args[-1])
+            head = self.qualified(origin) if isinstance(origin, type) else self.annotation(origin, where)
+            return head + "[" + ", ".join(self.annotation(a, where) for a in args) + "]" if args else head
+        if isinstance(ann, type):
+            return self.qualified(ann)
+        if isinstance(ann, typing.TypeVar) or getattr(ann, "__module__", None) == "typing":
+            name = getattr(ann, "_name", None) or getattr(ann, "__name__", None)
+            if name and hasattr(typing, name):
+                self.typing.add(name)
+                return name
+        raise StubError(f"{where}: cannot spell the annotation {ann!r} in a stub")
+
+    def value_type(self, value):
+        if value is None:
+            return "None"
+        try:
+            return self.qualified(type(value))
+        except StubError:
+            self.typing.add("Any")
+            return "Any"
+
+    # ------------------------------------------------------- signatures
+
+    def signature(self, fn, where, *, method, drop_first=False, init=False):
+        try:
+            sig = inspect.signature(fn)
+        except (TypeError, ValueError) as exc:
+            raise StubError(f"{where}: no signature ({exc})") from None
+        params = list(sig.parameters.values())
+        parts = []
+        star = False
+        for i, p in enumerate(params):
+            if method and i == 0 and p.kind in (p.POSITIONAL_ONLY, p.POSITIONAL_OR_KEYWORD):
+                text = p.name
+            elif is_framework_marker(p.default):
+                # The web framework reads the default as the parameter's
+                # declaration and passes the declared type; called directly,
+                # the parameter holds the marker: both are the stub's Any.
+                text = f"{p.name}: {self.annotation(inspect.Parameter.empty, where)}"
+            else:
+                text = f"{p.name}: {self.annotation(p.annotation, f'{where}({p.name})')}"
+            if p.kind == p.VAR_POSITIONAL:
+                text = "*" + text
+                star = True
+            elif p.kind == p.VAR_KEYWORD:
+                text = "**" + text
+            elif p.kind == p.KEYWORD_ONLY and not star:
+                parts.append("*")
+                star = True
+            if p.default is not p.empty:
+                text += " = ..."
+            parts.append(text)
+            if p.kind == p.POSITIONAL_ONLY and (i + 1 == len(params) or params[i + 1].kind != p.POSITIONAL_ONLY):
+                parts.append("/")
+        if init and sig.return_annotation is inspect.Signature.empty:
+            result = "None"
+        else:
+            result = self.annotation(sig.return_annotation, f"{where} result")
+        return f"({', '.join(parts)}) -> {result}"
+
+    def function(self, name, fn, where, indent="", *, method=False, decorator=None):
+        if decorator:
+            self.lines.append(f"{indent}@{decorator}")
+        prefix = "async def" if inspect.iscoroutinefunction(fn) else "def"
+        sig = self.signature(fn, where, method=method, init=name == "__init__")
+        self.lines.append(f"{indent}{prefix} {name}{sig}: ...")
+
+    # ------------------------------------------------------------ classes
+
+    def klass(self, name, cls, indent="", where=None):
+        where = where or f"{self.name}.{name}"
+        bases = [b for b in cls.__bases__ if b is not object and b.__name__ != "pybind11_object"]
+        bases = [b for b in bases if b.__module__ == "typing" or spellable(b)]
+        heads = []
+        for b in bases:
+            if b is typing.Generic or b.__module__ == "typing" and b.__name__ == "Protocol":
+                self.typing.add(b.__name__)
+                params = getattr(cls, "__parameters__", ())
+                heads.append(b.__name__ + (f"[{', '.join(p.__name__ for p in params)}]" if params else ""))
+            else:
+                heads.append(self.qualified(b))
+        meta = type(cls)
+        if meta.__name__ == "pybind11_type":
+            self.needs_meta = True
+            heads.append(f"metaclass={NATIVE_META}")
+        elif meta is not type and not any(isinstance(b, type) and type(b) is meta for b in bases) and \
+                not issubclass(cls, enum.Enum) and meta.__module__ != "typing":
+            heads.append(f"metaclass={self.qualified(meta)}")
+        if not cls.__flags__ & (1 << 10):  # Py_TPFLAGS_BASETYPE
+            self.typing.add("final")
+            self.lines.append(f"{indent}@final")
+        self.lines.append(f"{indent}class {name}" + (f"({', '.join(heads)})" if heads else "") + ":")
+        inner = indent + "    "
+        start = len(self.lines)
+        # The fields a class annotates (a record's, a request model's).
+        fields = dict(vars(cls).get("__annotations__", {}))
+        for field, hint in fields.items():
+            self.lines.append(f"{inner}{field}: {self.field_type(hint, f'{where}.{field}')}")
+        for attr, member in vars(cls).items():
+            if attr in SKIPPED_CLASS_NAMES or attr in fields:
+                continue
+            if isinstance(member, type) and member.__name__ == attr:
+                self.klass(attr, member, inner, f"{where}.{attr}")
+                continue
+            self.member(attr, member, cls, f"{where}.{attr}", inner)
+        if len(self.lines) == start:
+            self.lines.append(f"{inner}...")
+
+    def field_type(self, hint, where):
+        # Field types are the class's own annotations, not rt::types: one
+        # that names nothing this stub can spell (a text, a type made on the
+        # fly) stands for Any.
+        try:
+            return self.annotation(hint, where)
+        except StubError:
+            self.typing.add("Any")
+            return "Any"
+
+    def member(self, attr, member, cls, where, indent):
+        if isinstance(member, staticmethod):
+            self.function(attr, member.__func__, where, indent, decorator="staticmethod")
+        elif isinstance(member, classmethod):
+            self.function(attr, member.__func__, where, indent, method=True, decorator="classmethod")
+        elif isinstance(member, property):
+            hint = inspect.Parameter.empty
+            if member.fget is not None:
+                try:
+                    hint = inspect.signature(member.fget).return_annotation
+                except (TypeError, ValueError):
+                    pass
+            self.lines.append(f"{indent}@property")
+            self.lines.append(f"{indent}def {attr}(self) -> {self.annotation(hint, where)}: ...")
+            if member.fset is not None:
+                self.lines.append(f"{indent}@{attr}.setter")
+                self.lines.append(f"{indent}def {attr}(self, value: {self.annotation(hint, where)}) -> None: ...")
+        elif attr == "__match_args__":
+            self.lines.append(f"{indent}__match_args__ = {member!r}")
+        elif attr == "__init__" and isinstance(member, types.WrapperDescriptorType):
+            # A class made only by its module (it has no constructor).
+            self.function(attr, member, where, indent, method=True)
+        elif isinstance(member, (types.WrapperDescriptorType, types.MethodDescriptorType,
+                                 types.MemberDescriptorType, types.GetSetDescriptorType)):
+            return
+        elif inspect.isroutine(member) and callable(member):
+            self.function(attr, member, where, indent, method=True)
+        elif isinstance(member, type) or attr.startswith("_"):
+            return
+        else:
+            self.lines.append(f"{indent}{attr}: {self.value_type(member)}")
+
+    # ------------------------------------------------------------ module
+
+    def build(self):
+        exported = getattr(self.module, "__all__", None)
+        if exported is not None:
+            self.lines.append(f"__all__ = {list(exported)!r}")
+        for name, value in vars(self.module).items():
+            if name.startswith("__") and name.endswith("__"):
+                continue
+            if isinstance(value, types.ModuleType):
+                continue
+            own = getattr(value, "__module__", None) == self.name
+            if not own and exported is not None and name in exported:
+                if isinstance(value, type) or inspect.isroutine(value):
+                    self.imports.add(f"from {value.__module__} import {value.__qualname__} as {name}")
+                else:
+                    self.lines.append(f"{name}: {self.value_type(value)}")
+                continue
+            where = f"{self.name}.{name}"
+            if isinstance(value, type):
+                if own and value.__qualname__ == name:
+                    self.lines.append("")
+                    self.klass(name, value)
+                continue
+            if inspect.isroutine(value) and callable(value):
+                if own:
+                    self.function(name, value, where)
+                continue
+            if callable(value) and not own:
+                continue  # another module's callable object, re-exported
+            if name.startswith("_"):
+                continue
+            self.lines.append(f"{name}: {self.value_type(value)}")
+        head = [HEADER]
+        names = sorted(self.typing)
+        if names:
+            head.append(f"from typing import {', '.join(names)}")
+        head += [m if m.startswith("from ") else f"import {m}" for m in sorted(self.imports)]
+        if self.needs_meta:
+            head += ["", f"class {NATIVE_META}(type): ..."]
+        return "\n".join(head + [""] + self.lines).rstrip() + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("tree", nargs="?", default="build/python")
+    parser.add_argument("--stamp")
+    args = parser.parse_args()
+    tree = pathlib.Path(args.tree).resolve()
+    sys.path.insert(0, str(tree))
+    failed = []
+    for name, path in module_names(tree):
+        try:
+            module = importlib.import_module(name)
+        except ModuleNotFoundError as exc:
+            top = (exc.name or "").split(".")[0]
+            if top and top != "harbex":
+                print(f"stubgen: {name}: no stub, {top} is not installed for this interpreter")
+                continue
+            raise
+        try:
+            text = Writer(module).build()
+        except StubError as exc:
+            failed.append(str(exc))
+            continue
+        stub = path.parent / (name.rsplit(".", 1)[-1] + ".pyi")
+        if not stub.exists() or stub.read_text() != text:
+            stub.write_text(text)
+    (tree / "harbex" / "py.typed").touch()
+    if failed:
+        for line in failed:
+            print(f"stubgen: {line}", file=sys.stderr)
+        sys.exit(1)
+    if args.stamp:
+        pathlib.Path(args.stamp).touch()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,73 @@
+"""A planned question is checked for coverage: what it names (a grouping in
+any phrasing, a value named for a field, a metric word, a dataset, a
+currency) is bound in the plan, or the contract asks, quoting the question
+as written."""
+import datetime
+
+import pytest
+
+from fixtures.kestrun_sample import SampleEnum, sample_adapter
+from harbex.query.services.planner import kestrun as k
+
+TODAY = datetime.date(2026, 6, 10)
+
+
+@pytest.fixture(autouse=True)
+def fixed_today(monkeypatch):
+    parse = k.corlith.parse
+    monkeypatch.setattr(k.corlith, "parse", lambda query, today=None: parse(query, today=today or TODAY))
+
+
+def plan(question):
+    return k.build_model_kestrun(sample_adapter(), question, enum_fn=SampleEnum(), refresh_fn=lambda: None)
+
+
+def texts(contract):
+    view = contract["model_view"]
+    return " ".join(view.get("pending_confirmations_zh", []) + view.get("clarification_messages_zh", []))
+
+
+# question -> the dimensions of the planned query
+PLANNED = [
+    ("上周各部门的销售额", ["部门"]),
+    ("以品牌为维度看上周的销售额", ["品牌"]),
+    ("上周销售额 by country", ["国家"]),
+    ("上个月 per platform 的销量", ["平台"]),
+    ("上月不含德国的各国家销量", ["国家"]),
+    ("上周Lumora品牌的销量", ["品牌"]),
+    ("上周的销售额和毛利", []),
+]
+
+
+@pytest.mark.parametrize("question,dimensions", PLANNED)
+def test_covered_questions_stay_planned(question, dimensions):
+    contract = plan(question)
+    assert contract["status"] == "planned", texts(contract)
+    assert contract["model_view"]["dimensions"] == dimensions
+
+
+# question -> reason code, and the stretch the message quotes as written
+ASKED = [
+    ("按店铺看上周销售额", "grouping_not_applied", "「按店铺」要求按「店铺」分组"),
+    ("按照销售人员统计上周的销量", "grouping_not_applied", "「订单销售趋势」有"),
+    ("分品类看上周的销量", "grouping_not_applied", "「分品类」"),
+    ("销售为张三的上周销量", "filter_value_not_applied", "「销售为张三」是对「销售」的筛选"),
+    ("上周销售张三的销量", "filter_value_not_applied", "「销售张三」"),
+    ("上周公司SKU：LM100234的销售额", "filter_value_not_applied", "「订单销售趋势」"),
+    ("上周北区大组的销售额", "filter_value_not_applied", "「北区大组」"),
+    ("上周Anker品牌的销量", "filter_value_not_applied", "「Anker品牌」"),
+    ("上个月的销售额和退款金额", "metric_not_applied", "「退款金额」"),
+    ("上周的花费和曝光量", "metric_not_applied", "「广告花费」"),
+    ("订单销售趋势上周的销售额", "dataset_identity", "「订单销售趋势」"),
+    ("上周的销售额用比特币显示", "unsupported_currency", "「比特币」"),
+    ("上周品牌是Anker的销售额", "component_filter_value_unmatched", "品牌“Anker”"),
+]
+
+
+@pytest.mark.parametrize("question,code,quoted", ASKED)
+def test_uncovered_questions_ask_and_quote_the_question(question, code, quoted):
+    contract = plan(question)
+    assert contract["status"] == "clarify_required"
+    assert code in contract["model_view"]["clarification_reason_codes"]
+    assert quoted in texts(contract)
+    assert "query_template" not in contract["execution_ref"] and "query_templates" not in contract["execution_ref"]

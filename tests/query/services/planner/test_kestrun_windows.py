@@ -1,0 +1,137 @@
+"""What no query applies on its own is asked, never dropped: a time window
+beyond the calendar, a numeric condition on a metric, a time grain that no
+dimension of the plan groups by. Over the sample catalogue, through
+build_model_kestrun, the entries and the command line."""
+import datetime
+import json
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+from fixtures.kestrun_sample import SampleEnum, sample_adapter
+from harbex.query.services.manager import QueryManager
+from harbex.query.services.planner import entry
+from harbex.query.services.planner import kestrun as k
+
+ROOT = pathlib.Path(__file__).resolve().parents[4]
+TODAY = datetime.date(2026, 6, 10)
+
+
+@pytest.fixture(autouse=True)
+def fixed_today(monkeypatch):
+    parse = k.corlith.parse
+    monkeypatch.setattr(k.corlith, "parse", lambda query, today=None: parse(query, today=today or TODAY))
+
+
+def plan(question):
+    return k.build_model_kestrun(sample_adapter(), question, enum_fn=SampleEnum(), refresh_fn=lambda: None)
+
+
+def asks(contract, code):
+    mv = contract["model_view"]
+    assert contract["status"] == "clarify_required"
+    assert code in mv["clarification_reason_codes"]
+    assert mv["next_action"] == "ask_user_for_query_scope_confirmation"
+    return mv["pending_confirmations_zh"]
+
+
+# --- a window beyond the calendar -------------------------------------------
+
+def test_a_window_beyond_the_calendar_is_a_question():
+    contract = plan("近800000天的销量")
+    asks(contract, "time_window_out_of_range")
+    messages = dict(zip(contract["model_view"]["clarification_reason_codes"],
+                        contract["model_view"]["clarification_messages_zh"]))
+    assert "日历范围" in messages["time_window_out_of_range"]
+    assert "corlith" not in contract["execution_ref"] and "query_template" not in contract["execution_ref"]
+
+
+def test_the_entries_answer_a_window_beyond_the_calendar_with_the_question(tmp_path):
+    qm = QueryManager(base_dir=str(tmp_path))
+    common = dict(user_email="demo@example.com", base_dir=str(tmp_path), query_manager=qm)
+    assert entry.run_plan("近800000天的销量", **common)["status"] == "clarify_required"
+    flow = entry.run_flow("近800000天的销量", **common)
+    assert flow["status"] == "clarify_required" and "result" not in flow
+
+
+@pytest.mark.parametrize("command", ["plan", "flow"])
+def test_the_command_line_prints_the_question_not_a_traceback(tmp_path, command):
+    run = subprocess.run([str(ROOT / "bin" / "harbex-query"), command, "近800000天的销量", "--base-dir", str(tmp_path)],
+                         capture_output=True, text=True, timeout=120,
+                         env={**os.environ, "HARBEX_BUILD": os.environ.get("HARBEX_BUILD", "build")})
+    assert (run.returncode, run.stderr) == (0, "")
+    assert json.loads(run.stdout)["status"] == "clarify_required"
+
+
+# --- numeric conditions on a metric ------------------------------------------
+
+@pytest.mark.parametrize("question,labels,quoted", [
+    ("销量超过500的国家", ["销量"], ["销量超过500"]),
+    ("广告费不低于1000的渠道", ["广告费"], ["广告费不低于1000"]),
+    ("库存小于10的SKU", ["库存"], ["库存小于10"]),
+    ("ACOS≥30%的广告活动", ["acos"], ["ACOS≥30%"]),
+    ("销量 >= 200 的SKU", ["销量"], ["销量 >= 200"]),
+    ("销量５００以上的SKU", ["销量"], ["销量５００以上"]),
+    ("销售额在1万到5万之间的店铺", ["销售额"], ["销售额在1万到5万之间"]),
+    ("订单量不足一百单的渠道", ["订单量"], ["订单量不足一百单"]),
+    ("库龄超过90天、可售库存低于20件的SKU", ["可售库存"], ["超过90天", "可售库存低于20件"]),
+    ("销量超过500且毛利低于一百的SKU", ["销量", "毛利"], ["销量超过500", "毛利低于一百"]),
+    ("销量等于0的SKU", ["销量"], ["销量等于0"]),
+    # no condition: a top N, an ordering, a window, a measure word, a name with a number
+    ("剔除销售小组不等于三部-C组", [], []),
+    ("移除小组<>六部-F组", [], []),
+    ("小组等于3部的销量", ["销量"], []),
+    ("近30天销量前10的国家", ["销量"], []),
+    ("销量最多的5个国家", ["销量"], []),
+    ("近7天以内的订单量", ["订单量"], []),
+    ("达到一定规模的店铺", [], []),
+    ("2026年6月与2026年5月对比各渠道销售额", ["销售额"], []),
+])
+def test_numeric_conditions_are_found_and_quoted_as_written(question, labels, quoted):
+    found = k._numeric_metric_conditions(question, labels)
+    assert [c["text"] for c in found] == quoted
+    assert all(question[c["start"]:c["end"]] == c["text"] for c in found)
+
+
+def test_a_question_with_a_numeric_condition_is_asked_quoting_it():
+    pending = asks(plan("上月销量超过500的国家"), "metric_condition_not_applied")
+    assert any("「销量超过500」" in p and "不会应用" in p for p in pending)
+    assert plan("上月各国家的销量")["status"] == "planned"
+
+
+# --- time grains ----------------------------------------------------------------
+
+@pytest.mark.parametrize("question,grains", [
+    ("今年每个月的销量", [("month", "每个月")]),
+    ("近两周按天看销售额", [("day", "按天")]),
+    ("本季度每周的订单量", [("week", "每周")]),
+    ("去年按季度看广告费，再按年汇总", [("quarter", "按季度"), ("year", "按年")]),
+    ("上月销量，不要按月拆分", []),
+    ("月初至今的销量", []),
+    ("上月销量趋势", []),  # a trend names no grain
+])
+def test_requested_time_grains(question, grains):
+    assert [(g["grain"], g["text"]) for g in k._requested_time_grains(question)] == grains
+
+
+@pytest.mark.parametrize("question,quoted", [
+    ("今年每个月的销量", "「每个月」"),
+    ("本季度每周的订单量", "「每周」"),
+])
+def test_a_grain_no_dimension_groups_by_is_asked(question, quoted):
+    pending = asks(plan(question), "time_grain_not_grouped")
+    assert any(p.startswith(quoted) for p in pending)
+
+
+@pytest.mark.parametrize("question,dimensions", [
+    ("近两周按天看销售额", ["日期"]),        # the per-day path gives the day grain
+    ("上月销量趋势", ["日期"]),
+    ("用订单销售趋势数据集看上月销量", []),  # a dataset name holding 趋势 asks for no breakdown
+    ("用订单销售趋势看上月销量", []),
+])
+def test_the_day_grain_comes_from_the_question_not_a_dataset_name(question, dimensions):
+    contract = plan(question)
+    assert contract["model_view"]["dimensions"] == dimensions
+    assert "time_grain_not_grouped" not in contract["model_view"]["clarification_reason_codes"]
