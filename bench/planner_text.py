@@ -129,17 +129,24 @@ def differences(questions):
     return [q for q in questions if results(reference, reference, q) != results(corlith, hollin, q)]
 
 
-def side_by_side(questions, rounds=7):
-    """Per-question time of the native and the plain-Python scans, each the
-    best of interleaved rounds over the whole corpus, in microseconds."""
-    best = {planner_scans: float("inf"), reference_scans: float("inf")}
-    for _ in range(rounds):
-        for fn in best:
-            t0 = time.perf_counter_ns()
-            for q in questions:
-                fn(q)
-            best[fn] = min(best[fn], (time.perf_counter_ns() - t0) / len(questions) / 1000)
-    return best[planner_scans], best[reference_scans]
+def side_by_side(questions, rounds=9, chunk=500):
+    """Per-question time of the native and the plain-Python scans, in
+    microseconds: the corpus in chunks, each chunk run by both sides in turn
+    several times and the best time of each side kept, so that a burst of
+    load on the machine falls on one round of one chunk, not on one side."""
+    totals = {planner_scans: 0, reference_scans: 0}
+    for i in range(0, len(questions), chunk):
+        part = questions[i:i + chunk]
+        best = {fn: float("inf") for fn in totals}
+        for _ in range(rounds):
+            for fn in totals:
+                t0 = time.perf_counter_ns()
+                for q in part:
+                    fn(q)
+                best[fn] = min(best[fn], time.perf_counter_ns() - t0)
+        for fn in totals:
+            totals[fn] += best[fn]
+    return totals[planner_scans] / len(questions) / 1000, totals[reference_scans] / len(questions) / 1000
 
 
 def main():
