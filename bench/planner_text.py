@@ -99,20 +99,20 @@ def per_item(fn, items, rounds=5):
     return min(best)
 
 
-def planner_scans(q):
-    corlith.parse(q, today=TODAY)
-    hollin.requested_canonical_fields(q)
-    hollin.sales_person_dimension_requested(q)
-    hollin.colloquial_metric_fields(q)
-    hollin.has_standalone_term_occurrence("销量", q)
+def scans_of(time_parser, fields):
+    """The five calls the planner makes on every question, on one side,
+    each looked up on its module as the planner does."""
+    def scans(q):
+        time_parser.parse(q, today=TODAY)
+        fields.requested_canonical_fields(q)
+        fields.sales_person_dimension_requested(q)
+        fields.colloquial_metric_fields(q)
+        fields.has_standalone_term_occurrence("销量", q)
+    return scans
 
 
-def reference_scans(q):
-    reference.parse(q, today=TODAY)
-    reference.requested_canonical_fields(q)
-    reference.sales_person_dimension_requested(q)
-    reference.colloquial_metric_fields(q)
-    reference.has_standalone_term_occurrence("销量", q)
+planner_scans = scans_of(corlith, hollin)
+reference_scans = scans_of(reference, reference)
 
 
 def results(time_parser, scans, q):
