@@ -24,25 +24,30 @@ struct Keys {
 
 Keys* keys = nullptr;
 
-// The reference day's text and year, kept for the next call: every call of
-// a day has the same.
+// The prototype of the reference day: the module's prototype with the
+// day's text and year, kept for the next call, since every call of a day
+// has the same.
 struct ReferenceDay {
     Date day{0, 0, 0};
-    py::object text, year;
+    py::dict prototype;
 };
-
-const ReferenceDay& reference_day(Date today) {
-    static auto* last = new ReferenceDay();
-    if (!last->text || last->day != today) {
-        last->text = date_text(today);
-        last->year = py::int_(today.year);
-        last->day = today;
-    }
-    return *last;
-}
 
 void put(py::dict& record, const py::str& key, py::handle value) {
     if (PyDict_SetItem(record.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
+}
+
+const py::dict& day_prototype(Date today) {
+    static auto* last = new ReferenceDay();
+    if (!last->prototype || last->day != today) {
+        PyObject* copy = PyDict_Copy(keys->prototype.ptr());
+        if (!copy) throw py::error_already_set();
+        py::dict prototype = py::reinterpret_steal<py::dict>(copy);
+        put(prototype, keys->reference_date, date_text(today));
+        put(prototype, keys->reference_year, py::int_(today.year));
+        last->prototype = std::move(prototype);
+        last->day = today;
+    }
+    return last->prototype;
 }
 
 }  // namespace
@@ -104,16 +109,13 @@ py::dict parse(py::handle query, py::handle today_arg) {
     const Window w = main_window(text, today, cues);
     const bool unbounded = !w.start || !w.end;
     const Keys& k = *keys;
-    PyObject* copy = PyDict_Copy(k.prototype.ptr());
+    PyObject* copy = PyDict_Copy(day_prototype(today).ptr());
     if (!copy) throw py::error_already_set();
     py::dict record = py::reinterpret_steal<py::dict>(copy);
     if (w.start) put(record, k.start, date_text(*w.start));
     if (w.end) put(record, k.end, date_text(*w.end));
     if (unbounded) put(record, k.unbounded, Py_True);
     put(record, k.label_zh, label_text(w.label));
-    const ReferenceDay& day = reference_day(today);
-    put(record, k.reference_date, day.text);
-    put(record, k.reference_year, day.year);
     if (gate::any_year.open(cues) && grammar().any_year.found_in(text)) put(record, k.year_source, k.year_from_query);
     if (w.is_default) {
         put(record, k.is_default, Py_True);
