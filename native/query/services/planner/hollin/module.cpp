@@ -103,7 +103,9 @@ PYBIND11_MODULE(hollin, m) {
 
     m.def("requested_canonical_fields", [](py::object query, py::object protected_terms) {
         auto text = normalized_question(query, "query");
-        auto prot = rt::read_iterable(protected_terms, "protected_terms");
+        // The default, an empty tuple, has nothing to read.
+        const bool none_given = PyTuple_CheckExact(protected_terms.ptr()) && PyTuple_GET_SIZE(protected_terms.ptr()) == 0;
+        auto prot = none_given ? std::vector<py::object>() : rt::read_iterable(protected_terms, "protected_terms");
         return hl::requested_canonical_fields(*text, prot);
     }, "The canonical metric fields that query names or implies, as a dict from field name to the wording that "
        "justified it, in the order found. A wording that occurs only inside one of protected_terms (the dataset's "
