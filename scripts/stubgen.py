@@ -12,7 +12,6 @@ typo never turns into `Any` unseen.
 Usage: stubgen.py [TREE] [--stamp FILE]
 """
 import argparse
-import builtins
 import collections.abc
 import enum
 import importlib
@@ -95,7 +94,10 @@ class Writer:
         if ann is Ellipsis:
             return "..."
         if isinstance(ann, str):
-            raise StubError(f"{where}: the annotation {ann!r} names nothing that {self.name} can resolve")
+            resolved = self.resolve(ann)
+            if isinstance(resolved, str):
+                raise StubError(f"{where}: the annotation {ann!r} names nothing that {self.name} can resolve")
+            return self.annotation(resolved, where)
         if isinstance(ann, list):
             return "[" + ", ".join(self.annotation(a, where) for a in ann) + "]"
         if ann is typing.Any:
@@ -120,6 +122,24 @@ class Writer:
                 self.typing.add(name)
                 return name
         raise StubError(f"{where}: cannot spell the annotation {ann!r} in a stub")
+
+    def resolve(self, text):
+        # A text annotation (a forward reference) read as the call interface
+        # reads rt::types: over the module's names and typing's, a module
+        # imported by name where a name is neither.
+        names = {name: getattr(typing, name) for name in typing.__all__}
+        names.update(vars(self.module))
+        for _ in range(8):
+            try:
+                return eval(text, names)
+            except NameError as exc:
+                try:
+                    names[exc.name] = importlib.import_module(exc.name)
+                except (ImportError, TypeError, ValueError):
+                    return text
+            except Exception:
+                return text
+        return text
 
     def value_type(self, value):
         if value is None:
@@ -302,6 +322,19 @@ class Writer:
         return "\n".join(head + [""] + self.lines).rstrip() + "\n"
 
 
+def missing_package(exc):
+    """The third-party package whose absence failed an import, or None.
+    pybind11 reports a failed module init as ImportError("initialization
+    failed") with the real error as its cause."""
+    while exc is not None:
+        if isinstance(exc, ModuleNotFoundError):
+            top = (exc.name or "").split(".")[0]
+            if top and top != "harbex":
+                return top
+        exc = exc.__cause__ or exc.__context__
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("tree", nargs="?", default="build/python")
@@ -309,16 +342,17 @@ def main():
     args = parser.parse_args()
     tree = pathlib.Path(args.tree).resolve()
     sys.path.insert(0, str(tree))
-    failed = []
+    failed, skipped = [], []
     for name, path in module_names(tree):
         try:
             module = importlib.import_module(name)
-        except ModuleNotFoundError as exc:
-            top = (exc.name or "").split(".")[0]
-            if top and top != "harbex":
-                print(f"stubgen: {name}: no stub, {top} is not installed for this interpreter")
-                continue
-            raise
+        except ImportError as exc:
+            missing = missing_package(exc)
+            if not missing:
+                raise
+            print(f"stubgen: {name}: no stub, {missing} is not installed for this interpreter")
+            skipped.append(f"{name}: {missing}\n")
+            continue
         try:
             text = Writer(module).build()
         except StubError as exc:
@@ -333,7 +367,8 @@ def main():
             print(f"stubgen: {line}", file=sys.stderr)
         sys.exit(1)
     if args.stamp:
-        pathlib.Path(args.stamp).touch()
+        # The stamp names the modules left without a stub, for the tests.
+        pathlib.Path(args.stamp).write_text("".join(skipped))
 
 
 if __name__ == "__main__":

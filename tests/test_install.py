@@ -30,8 +30,10 @@ def test_install_into_a_site_folder_and_import_every_module_from_there(tmp_path)
               "for name in sys.argv[1:]:\n"
               "    module = importlib.import_module(name)\n"
               f"    assert module.__file__.startswith({str(site)!r}), module.__file__\n")
-    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
-    env["PYTHONPATH"] = str(site)
+    # Other packages on the path (the interpreter's third-party ones) stay.
+    kept = [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep)
+            if p and not pathlib.Path(p).resolve().is_relative_to(BUILD.resolve())]
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([str(site), *kept]))
     run = subprocess.run([sys.executable, "-c", script, *names], cwd=tmp_path, env=env, capture_output=True,
                          text=True)
     assert run.returncode == 0, run.stderr[-3000:]

@@ -448,6 +448,7 @@ def test_cancelled_or_closed_request_restores_the_context_and_ends_the_response(
     sent, seen = [], {}
 
     async def send(message):
+        await asyncio.sleep(0)  # a send that waits, the closing one too
         sent.append(message)
 
     async def app(scope, receive, send):
@@ -489,8 +490,11 @@ def test_cancelled_or_closed_request_restores_the_context_and_ends_the_response(
 
     mw.app = app_waits
 
+    async def quick_send(message):
+        sent.append(message)
+
     def close_mid_request():
-        coroutine = mw(dict(scope), None, send)
+        coroutine = mw(dict(scope), None, quick_send)
         coroutine.send(None)
         waiting = request_context.mcp_request_ctx.get()["auth_mode"]
         coroutine.close()
@@ -501,3 +505,15 @@ def test_cancelled_or_closed_request_restores_the_context_and_ends_the_response(
     finally:
         loop.close()
     assert sent == [START]
+
+
+def test_application_failing_before_it_can_be_awaited():
+    mw = wexbrook.ApiKeyWexbrook(lambda scope, receive, send: 1 / 0, api_key="k")
+    scope = {"type": "http", "method": "GET", "path": "/x", "headers": [(b"authorization", b"Bearer k")]}
+
+    async def request():
+        with pytest.raises(ZeroDivisionError):
+            await mw(scope, None, None)
+        return request_context.mcp_request_ctx.get()
+
+    assert asyncio.run(request()) is None and scope["mcp_auth_mode"] == "fixed"

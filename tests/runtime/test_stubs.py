@@ -20,7 +20,10 @@ def stub_of(module):
 
 def test_every_module_has_a_stub_and_the_package_is_marked_typed():
     assert (TREE / "harbex" / "py.typed").is_file()
-    assert [m for m in MODULES if not stub_of(m).is_file()] == []
+    # A module the build's interpreter could not import for want of a
+    # third-party package (named in the stamp) has none.
+    skipped = {line.split(":")[0] for line in (TREE.parent / "stubs.stamp").read_text().splitlines()}
+    assert [m for m in MODULES if not stub_of(m).is_file() and m not in skipped] == []
 
 
 def test_stubs_spell_the_signatures():
@@ -36,12 +39,36 @@ def test_stubs_spell_the_signatures():
 
 @pytest.mark.timeout(900)
 def test_stubtest_passes_over_every_module(tmp_path):
-    pytest.importorskip("mypy.stubtest")
+    pytest.importorskip("mypy.stubtest", reason="mypy is not installed for this interpreter")
     # The stubs are checked; the host stand-in they import (plain Python
     # written without annotations) is read for its names only.
     config = tmp_path / "mypy.ini"
     config.write_text(f"[mypy]\nfollow_imports = silent\ncache_dir = {tmp_path / 'cache'}\n")
-    env = dict(os.environ, MYPYPATH=str(TREE), PYTHONPATH=str(TREE))
+    path = os.pathsep.join(filter(None, [str(TREE), os.environ.get("PYTHONPATH")]))
+    env = dict(os.environ, MYPYPATH=str(TREE), PYTHONPATH=path)
+    # Every module, so one that has no stub fails here too.
     run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "--mypy-config-file", str(config), *MODULES],
                          cwd=tmp_path, env=env, capture_output=True, text=True)
     assert run.returncode == 0, run.stdout[-6000:] + run.stderr[-2000:]
+
+
+def load_stubgen():
+    import importlib.util
+
+    spec = importlib.util.spec_from_file_location("stubgen", ROOT / "scripts" / "stubgen.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def test_annotations_are_spelled_with_their_imports_and_text_that_names_nothing_is_refused():
+    import callprobe
+
+    stubgen = load_stubgen()
+    writer = stubgen.Writer(callprobe)
+    writer.function("annotated", callprobe.annotated, "callprobe.annotated")
+    assert writer.lines == ["def annotated(when: datetime.date, items: list[Box] | None = ..., *args: int, "
+                            "flag: bool = ..., **kwargs: collections.abc.Callable[[str, int], None]) -> dict[str, Any]: ..."]
+    assert writer.imports == {"datetime", "collections.abc"} and writer.typing == {"Any"}
+    with pytest.raises(stubgen.StubError, match="callprobe.unresolved\\(x\\): the annotation 'NoSuchName'"):
+        stubgen.Writer(callprobe).build()

@@ -19,10 +19,18 @@ void export_store_protocol(py::module_& m) {
     ns["__module__"] = m.attr("__name__");
     ns["__qualname__"] = "QuotaStore";
     ns["__doc__"] = q::text::protocol_doc_zh;
-    auto method = [&](const char* name, std::vector<const char*> params, py::object native, const char* doc) {
+    // The same annotations as SQLiteQuotaStore's operations.
+    py::module_ builtins = py::module_::import("builtins");
+    py::object text = builtins.attr("str");
+    py::object policy = m.attr("QuotaPolicy");
+    py::object snapshot = builtins.attr("dict")[py::make_tuple(text, py::module_::import("typing").attr("Any"))];
+    using Param = std::pair<const char*, py::object>;
+    auto method = [&](const char* name, std::vector<Param> params, py::object result, py::object native,
+                      const char* doc) {
         std::vector<py::object> sig{rt::parameter("self")};
-        for (const char* p : params) sig.push_back(rt::parameter(p));
-        ns[name] = rt::coroutine_function(native, rt::signature(sig), name, std::string("QuotaStore.") + name,
+        for (const auto& [p, annotation] : params)
+            sig.push_back(rt::parameter(p, rt::ParamKind::positional_or_keyword, py::handle(), annotation));
+        ns[name] = rt::coroutine_function(native, rt::signature(sig, result), name, std::string("QuotaStore.") + name,
                                           m.attr("__name__"), doc ? py::str(doc) : py::object(py::none()));
     };
     py::cpp_function one([](py::object self, py::object a) {
@@ -31,11 +39,15 @@ void export_store_protocol(py::module_& m) {
     py::cpp_function two([](py::object self, py::object a, py::object b) {
         return rt::make_coroutine(does_nothing_with(self, a, b), "QuotaStore");
     });
-    method("get_policy", {"tool_name"}, one, q::text::get_policy_doc_zh);
-    method("reserve", {"policy", "identity"}, two, q::text::reserve_doc_zh);
-    method("refund_failure", {"policy", "identity"}, two, q::text::refund_failure_doc_zh);
-    method("refund_cached_call", {"policy", "identity"}, two, q::text::refund_cached_doc_zh);
-    method("snapshot", {"policy", "identity"}, two, q::text::snapshot_doc_zh);
+    std::vector<Param> counted{{"policy", policy}, {"identity", text}};
+    py::object optional_policy = py::reinterpret_steal<py::object>(PyNumber_Or(policy.ptr(), Py_None));
+    if (!optional_policy) throw py::error_already_set();
+    py::object pair = builtins.attr("tuple")[py::make_tuple(builtins.attr("bool"), snapshot)];
+    method("get_policy", {{"tool_name", text}}, optional_policy, one, q::text::get_policy_doc_zh);
+    method("reserve", counted, pair, two, q::text::reserve_doc_zh);
+    method("refund_failure", counted, snapshot, two, q::text::refund_failure_doc_zh);
+    method("refund_cached_call", counted, snapshot, two, q::text::refund_cached_doc_zh);
+    method("snapshot", counted, snapshot, two, q::text::snapshot_doc_zh);
     py::object meta = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(Py_TYPE(protocol.ptr())));
     m.attr("QuotaStore") = meta("QuotaStore", py::make_tuple(protocol), ns);
 }

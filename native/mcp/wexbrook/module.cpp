@@ -20,7 +20,10 @@ bool keys_equal(py::handle presented, py::handle configured) {
     Py_ssize_t na = 0, nb = 0;
     const char* a = PyUnicode_AsUTF8AndSize(presented.ptr(), &na);
     const char* b = a ? PyUnicode_AsUTF8AndSize(configured.ptr(), &nb) : nullptr;
-    if (!b) throw py::error_already_set();
+    if (!b) {
+        PyErr_Clear();  // a lone surrogate: no key any client could send
+        return false;
+    }
     // No early exit on the first differing byte: the time spent tells an
     // attacker nothing about how much of a guess was right.
     volatile unsigned char diff = na != nb;

@@ -11,6 +11,54 @@ namespace harbex::rt {
 
 namespace async_detail {
 
+// StopIteration(value) raised the way a returning coroutine raises it: a
+// tuple or an exception as the value stays one value.
+void set_stop_iteration(PyObject* value) {
+    if (value == Py_None) {
+        PyErr_SetNone(PyExc_StopIteration);
+        return;
+    }
+    PyObject* exc = PyObject_CallOneArg(PyExc_StopIteration, value);
+    if (!exc) return;
+    PyErr_SetObject(PyExc_StopIteration, exc);
+    Py_DECREF(exc);
+}
+
+// Closes an awaited iterator as `yield from` does: its close(), when it has
+// one. Returns false with the error set when close() raised.
+bool close_iter(PyObject* it) {
+    PyObject* meth = PyObject_GetAttrString(it, "close");
+    if (!meth) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return false;
+        PyErr_Clear();
+        return true;
+    }
+    PyObject* r = PyObject_CallNoArgs(meth);
+    Py_DECREF(meth);
+    if (!r) return false;
+    Py_DECREF(r);
+    return true;
+}
+
+PyObject* result_of(PySendResult r, PyObject* out) {
+    if (r == PYGEN_NEXT) return out;
+    if (r == PYGEN_RETURN) {
+        set_stop_iteration(out);
+        Py_DECREF(out);
+    }
+    return nullptr;
+}
+
+// The same as tp_iternext gives it: a return of None is the plain end,
+// without an exception set.
+PyObject* iternext_result(PySendResult r, PyObject* out) {
+    if (r == PYGEN_RETURN && out == Py_None) {
+        Py_DECREF(out);
+        return nullptr;
+    }
+    return result_of(r, out);
+}
+
 namespace {
 
 struct State {
@@ -32,19 +80,6 @@ std::exception_ptr capture_python_error() { return std::make_exception_ptr(py::e
 PyObject* set_error(PyObject* type, const char* message) {
     PyErr_SetString(type, message);
     return nullptr;
-}
-
-// StopIteration(value) raised the way a returning coroutine raises it: a
-// tuple or an exception as the value stays one value.
-void set_stop_iteration(PyObject* value) {
-    if (value == Py_None) {
-        PyErr_SetNone(PyExc_StopIteration);
-        return;
-    }
-    PyObject* exc = PyObject_CallOneArg(PyExc_StopIteration, value);
-    if (!exc) return;
-    PyErr_SetObject(PyExc_StopIteration, exc);
-    Py_DECREF(exc);
 }
 
 bool is_iterable_coroutine(PyObject* o) {
@@ -212,31 +247,6 @@ PySendResult do_send(State& st, PyObject* value, PyObject** out) {
     return advance(st, out);
 }
 
-// Closes an awaited iterator as `yield from` does: its close(), when it has
-// one. Returns false with the error set when close() raised.
-bool close_iter(PyObject* it) {
-    PyObject* meth = PyObject_GetAttrString(it, "close");
-    if (!meth) {
-        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return false;
-        PyErr_Clear();
-        return true;
-    }
-    PyObject* r = PyObject_CallNoArgs(meth);
-    Py_DECREF(meth);
-    if (!r) return false;
-    Py_DECREF(r);
-    return true;
-}
-
-PyObject* result_of(PySendResult r, PyObject* out) {
-    if (r == PYGEN_NEXT) return out;
-    if (r == PYGEN_RETURN) {
-        set_stop_iteration(out);
-        Py_DECREF(out);
-    }
-    return nullptr;
-}
-
 PyObject* do_throw(State& st, PyObject* typ, PyObject* val, PyObject* tb) {
     if (st.running) return set_error(PyExc_ValueError, "coroutine already executing");
     if (st.phase != State::Phase::suspended) {
@@ -352,12 +362,7 @@ PySendResult coro_am_send(PyObject* self, PyObject* arg, PyObject** result) {
 PyObject* coro_iternext(PyObject* self) {
     PyObject* out = nullptr;
     PySendResult r = do_send(state_of(self), Py_None, &out);
-    if (r == PYGEN_NEXT) return out;
-    if (r == PYGEN_RETURN) {
-        if (out != Py_None) set_stop_iteration(out);
-        Py_DECREF(out);
-    }
-    return nullptr;
+    return iternext_result(r, out);
 }
 
 PyObject* coro_send(PyObject* self, PyObject* arg) {

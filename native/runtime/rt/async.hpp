@@ -272,6 +272,15 @@ struct TopOf final : Top {
 py::object wrap_top(std::unique_ptr<Top> top, PyObject* qualname);
 // What `await o` iterates (a new reference), or null with the error set.
 PyObject* awaitable_iter(PyObject* o);
+// The pieces of the awaited-iterator protocol that every native awaitable
+// shares: StopIteration(value) raised as a returning coroutine raises it;
+// close() of an awaited iterator as `yield from` does it (false with the
+// error set when close() raised); a send result as send() and as
+// tp_iternext give it (out is consumed).
+void set_stop_iteration(PyObject* value);
+bool close_iter(PyObject* it);
+PyObject* result_of(PySendResult r, PyObject* out);
+PyObject* iternext_result(PySendResult r, PyObject* out);
 PyObject* intern_qualname(py::handle scope, const char* name);
 
 }  // namespace async_detail

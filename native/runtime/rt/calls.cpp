@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -48,6 +47,10 @@ struct Callable {
     PyObject* target;  // the pybind11 function; owns the record
     const Record* record;
     Shape* shape;
+    // A call record kept from the last call, so that a call allocates
+    // nothing; a call made while another is running makes its own. With the
+    // fields above, what a call reads sits in the object's first 64 bytes.
+    py::detail::function_call* spare;
     PyObject* name;
     PyObject* qualname;
     PyObject* module;
@@ -57,20 +60,35 @@ struct Callable {
     PyObject* globals;      // the module's namespace for the annotations, or null
     PyObject* dict;
     PyObject* weaklist;
-    // A call record kept from the last call, so that a call allocates
-    // nothing; a call made while another is running makes its own.
-    py::detail::function_call* spare;
 };
 
 // The annotations and the coroutine functions noted while a module binds
 // its functions, by function record; read when call_interface adopts them.
-std::unordered_map<const Record*, const char*>& type_texts() {
-    static std::unordered_map<const Record*, const char*> texts;
+// An annotation keeps the function's name too: a record freed during the
+// load (a function made and dropped) must not lend its text to another
+// record made at the same address.
+struct TypeText {
+    std::string name;
+    const char* text;
+};
+std::unordered_map<const Record*, TypeText>& type_texts() {
+    static std::unordered_map<const Record*, TypeText> texts;
     return texts;
 }
-std::unordered_set<const Record*>& async_records() {
-    static std::unordered_set<const Record*> records;
+std::unordered_map<const Record*, std::string>& async_records() {
+    static std::unordered_map<const Record*, std::string> records;
     return records;
+}
+
+// The record still holds the function noted under `name` (an empty name,
+// noted before pybind11 had one, is not checked).
+bool same_function(const std::string& name, const Record& rec) {
+    return name.empty() || (rec.name && name == rec.name);
+}
+
+bool is_async(const Record& rec) {
+    auto it = async_records().find(&rec);
+    return it != async_records().end() && same_function(it->second, rec);
 }
 
 // ------------------------------------------------------------ the messages
@@ -647,7 +665,8 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     std::string q = py::str(qualname).cast<std::string>();
     std::unique_ptr<Shape> shape(shape_of(rec, q));
     py::object annotations;
-    if (auto it = type_texts().find(&rec); it != type_texts().end()) annotations = parse_types(it->second, *shape, q);
+    if (auto it = type_texts().find(&rec); it != type_texts().end() && same_function(it->second.name, rec))
+        annotations = parse_types(it->second.text, *shape, q);
     PyTypeObject* type = callable_type(method);
     auto* c = PyObject_GC_New(Callable, type);
     if (!c) throw py::error_already_set();
@@ -667,7 +686,7 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->spare = nullptr;
     PyObject_GC_Track(reinterpret_cast<PyObject*>(c));
     py::object native = py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
-    if (!async_records().count(&rec)) return native;
+    if (!is_async(rec)) return native;
     // A coroutine function: a real `async def` of the same signature over
     // the native one, so that inspect.iscoroutinefunction holds.
     py::object signature = py::reinterpret_steal<py::object>(get_signature(native.ptr(), nullptr));
@@ -763,10 +782,13 @@ py::object replaced_in(py::handle value, const Replacements& done, int depth) {
 
 namespace calls_detail {
 
-void note_types(const Record* record, const char* text) { type_texts()[record] = text; }
+void note_types(const Record* record, const char* text) {
+    type_texts()[record] = TypeText{record->name ? record->name : "", text};
+}
 
 void note_async(py::handle pybind11_function) {
-    if (const Record* rec = record_of(py::detail::get_function(pybind11_function))) async_records().insert(rec);
+    if (const Record* rec = record_of(py::detail::get_function(pybind11_function)))
+        async_records()[rec] = rec->name ? rec->name : "";
 }
 
 }  // namespace calls_detail

@@ -5,6 +5,7 @@
 #include "rt/py.hpp"
 
 #include <string>
+#include <tuple>
 
 namespace harbex::rt {
 
@@ -34,6 +35,7 @@ public:
     }
 
 private:
+    static std::tuple<py::object, py::object, py::object> caller();
     std::string name_;
 };
 

@@ -36,24 +36,14 @@ inline py::dict sized_dict(Py_ssize_t n) {
     if (!d) throw py::error_already_set();
     return py::reinterpret_steal<py::dict>(d);
 }
-// New containers made from a value, as list(x), dict(x) and set(x) make them
-// in Python. pybind11's py::list(x), py::dict(x) and py::set(x) return x
+// New containers made from a value, as list(x) and set(x) make them in
+// Python. pybind11's py::list(x) and py::set(x) (and py::dict(x)) return x
 // itself when it already has the type, so a change to what they give would
 // reach the caller's object: use these where the result is changed or kept.
 inline py::list list_copy(py::handle value) {
     PyObject* l = PySequence_List(value.ptr());
     if (!l) throw py::error_already_set();
     return py::reinterpret_steal<py::list>(l);
-}
-inline py::dict dict_copy(py::handle value) {
-    PyObject* d = PyDict_New();
-    if (!d) throw py::error_already_set();
-    auto out = py::reinterpret_steal<py::dict>(d);
-    // As dict() reads its argument: a mapping by its keys, else pairs.
-    bool mapping = PyDict_Check(value.ptr()) || PyObject_HasAttrString(value.ptr(), "keys");
-    if ((mapping ? PyDict_Merge(d, value.ptr(), 1) : PyDict_MergeFromSeq2(d, value.ptr(), 1)) < 0)
-        throw py::error_already_set();
-    return out;
 }
 inline py::set set_copy(py::handle value) {
     PyObject* s = PySet_New(value.ptr());

@@ -11,6 +11,9 @@ namespace harbex::rt {
 
 namespace {
 
+using async_detail::close_iter;
+using async_detail::result_of;
+
 enum class Phase { created, main, follow_up, done };
 
 struct RelayObject {
@@ -48,20 +51,6 @@ bool take_stop_iteration(PyObject** value) {
         *value = Py_NewRef(Py_None);
     }
     return true;
-}
-
-// Closes an awaited iterator as `yield from` does, when it has close().
-bool close_iter(PyObject* it) {
-    PyObject* meth = PyObject_GetAttrString(it, "close");
-    if (!meth) {
-        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return false;
-        PyErr_Clear();
-        return true;
-    }
-    PyObject* r = PyObject_CallNoArgs(meth);
-    Py_DECREF(meth);
-    Py_XDECREF(r);
-    return r != nullptr;
 }
 
 // Raises what throw() was given: an exception instance, or a class and
@@ -207,23 +196,6 @@ PySendResult do_send(RelayObject* r, PyObject* arg, PyObject** out) {
     return PYGEN_ERROR;
 }
 
-PyObject* result_of(PySendResult sent, PyObject* out) {
-    if (sent == PYGEN_NEXT) return out;
-    if (sent == PYGEN_RETURN) {
-        if (out == Py_None) {
-            PyErr_SetNone(PyExc_StopIteration);
-        } else {
-            PyObject* stop = PyObject_CallOneArg(PyExc_StopIteration, out);
-            if (stop) {
-                PyErr_SetObject(PyExc_StopIteration, stop);
-                Py_DECREF(stop);
-            }
-        }
-        Py_DECREF(out);
-    }
-    return nullptr;
-}
-
 // throw() into what is being awaited, as `yield from` forwards it.
 PyObject* do_throw(RelayObject* r, PyObject* const* args, Py_ssize_t nargs) {
     if (nargs < 1 || nargs > 3) {
@@ -317,12 +289,7 @@ PySendResult relay_am_send(PyObject* self, PyObject* arg, PyObject** result) {
 
 PyObject* relay_iternext(PyObject* self) {
     PyObject* out = nullptr;
-    PySendResult sent = do_send(as_relay(self), Py_None, &out);
-    if (sent == PYGEN_RETURN && out == Py_None) {
-        Py_DECREF(out);
-        return nullptr;  // StopIteration without a value
-    }
-    return result_of(sent, out);
+    return async_detail::iternext_result(do_send(as_relay(self), Py_None, &out), out);
 }
 
 PyObject* relay_send(PyObject* self, PyObject* arg) {

@@ -466,9 +466,14 @@ def test_deep_folder_chain_in_the_old_copy(market, home, depth):
     central = store(home) / "s"
     assert sk.install_remote_skill("alice@s", skills_dir=custom)["success"]
     make_chain(central, depth)
+    outside = home / "outside"
+    outside.mkdir()
+    (outside / "mine.txt").write_text("kept")
+    os.symlink(outside, central / "d" / "link")
     market.record["latest_version"] = "2.0.0"
     upgrade = sk.install_remote_skill("alice@s", skills_dir=custom)
     assert upgrade["success"] and upgrade["data"]["replaced"]
+    assert (outside / "mine.txt").read_text() == "kept"
     assert os.listdir(store(home)) == ["s"] and not (central / "d").exists()
     assert json.loads((central / "data" / "VERSION.json").read_text())["version"] == "2.0.0"
     assert (home / "c" / "s" / "SKILL.md").exists()

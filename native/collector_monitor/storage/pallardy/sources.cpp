@@ -191,8 +191,8 @@ py::dict account_state(py::handle conn, const EventQueries& events, py::str key,
     if (!py::len(name) && !succeeded.is_none()) name = col_text(succeeded, "assigned_account");
     auto [newer, older] = newer_older(failed_event, other_event);
     if (!py::len(name)) name = first_non_empty({newer, older}, "account_name");
-    // Shown masked whatever the event stored: masking a masked name again
-    // leaves it as it was.
+    // Shown through this module's own mask whatever the event stored, a
+    // full e-mail address included.
     py::str username = mask_username(first_non_empty({newer, older}, "masked_username"));
 
     py::list active;

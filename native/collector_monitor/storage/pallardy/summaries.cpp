@@ -151,9 +151,9 @@ py::dict usage_today(py::object self, py::object limit) {
         if (!is_source_error(e)) throw;
         return quota_unavailable(day);
     }
-    // A count the limiter would never write (text, a fraction's overflow)
-    // means the table is not what it claims to be: the source is unavailable,
-    // as for a missing column, rather than an error for the operator.
+    // A count the limiter would never write (text, a number too large for an
+    // integer) means the table is not what it claims to be: the source is
+    // unavailable, as for a missing column, rather than an error.
     try {
         return day_record(day, source(true), quota_usage(rows));
     } catch (py::error_already_set& e) {

@@ -36,6 +36,9 @@ PLANNED = [
     ("上月不含德国的各国家销量", ["国家"]),
     ("上周Lumora品牌的销量", ["品牌"]),
     ("上周的销售额和毛利", []),
+    ("上周 top5 渠道 by 销售额", ["渠道"]),
+    ("上周部门为9部的销量", []),
+    ("上周部门为九部全部渠道的销量", ["渠道"]),
 ]
 
 
@@ -49,7 +52,7 @@ def test_covered_questions_stay_planned(question, dimensions):
 # question -> reason code, and the stretch the message quotes as written
 ASKED = [
     ("按店铺看上周销售额", "grouping_not_applied", "「按店铺」要求按「店铺」分组"),
-    ("按照销售人员统计上周的销量", "grouping_not_applied", "「订单销售趋势」有"),
+    ("上周品类维度的销量", "grouping_not_applied", "「品类」"),
     ("分品类看上周的销量", "grouping_not_applied", "「分品类」"),
     ("销售为张三的上周销量", "filter_value_not_applied", "「销售为张三」是对「销售」的筛选"),
     ("上周销售张三的销量", "filter_value_not_applied", "「销售张三」"),
@@ -71,3 +74,15 @@ def test_uncovered_questions_ask_and_quote_the_question(question, code, quoted):
     assert code in contract["model_view"]["clarification_reason_codes"]
     assert quoted in texts(contract)
     assert "query_template" not in contract["execution_ref"] and "query_templates" not in contract["execution_ref"]
+
+
+@pytest.mark.parametrize("question,dimension", [("按照销售人员统计上周的销量", "team_username"),
+                                                ("按开发统计上周的销售额", "develop_username")])
+def test_a_grouping_only_one_dataset_holds_is_planned_on_that_dataset(question, dimension):
+    contract = plan(question)
+    assert contract["status"] == "planned", texts(contract)
+    ref = contract["execution_ref"]
+    assert ref["dataset_alias"] == "ds_order_sales"
+    assert [d["field"] for d in ref["query_template"]["dimensions"]] == [dimension]
+    assert any("只有数据集「订单销售趋势」有，本次改用该数据集查询" in t
+               for t in contract["answer_contract"]["required_disclosures_zh"])

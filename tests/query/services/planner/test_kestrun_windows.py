@@ -4,9 +4,8 @@ dimension of the plan groups by. Over the sample catalogue, through
 build_model_kestrun, the entries and the command line."""
 import datetime
 import json
-import os
-import pathlib
 import subprocess
+import sys
 
 import pytest
 
@@ -15,7 +14,6 @@ from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry
 from harbex.query.services.planner import kestrun as k
 
-ROOT = pathlib.Path(__file__).resolve().parents[4]
 TODAY = datetime.date(2026, 6, 10)
 
 
@@ -58,9 +56,8 @@ def test_the_entries_answer_a_window_beyond_the_calendar_with_the_question(tmp_p
 
 @pytest.mark.parametrize("command", ["plan", "flow"])
 def test_the_command_line_prints_the_question_not_a_traceback(tmp_path, command):
-    run = subprocess.run([str(ROOT / "bin" / "harbex-query"), command, "近800000天的销量", "--base-dir", str(tmp_path)],
-                         capture_output=True, text=True, timeout=120,
-                         env={**os.environ, "HARBEX_BUILD": os.environ.get("HARBEX_BUILD", "build")})
+    run = subprocess.run([sys.executable, "-m", "harbex.query", command, "近800000天的销量", "--base-dir", str(tmp_path)],
+                         capture_output=True, text=True, timeout=120)
     assert (run.returncode, run.stderr) == (0, "")
     assert json.loads(run.stdout)["status"] == "clarify_required"
 
@@ -110,6 +107,7 @@ def test_a_question_with_a_numeric_condition_is_asked_quoting_it():
     ("去年按季度看广告费，再按年汇总", [("quarter", "按季度"), ("year", "按年")]),
     ("上月销量，不要按月拆分", []),
     ("月初至今的销量", []),
+    ("按季节和年龄段看销量", []),
     ("上月销量趋势", []),  # a trend names no grain
 ])
 def test_requested_time_grains(question, grains):

@@ -91,8 +91,9 @@ PYBIND11_MODULE(entry, m) {
        py::arg("requested_fields") = py::tuple(), py::arg("limit") = py::none(), py::arg("order_by") = py::none(),
        py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none(),
        rt::types("request: str, user_email: str, base_dir: str | os.PathLike[str] | None, "
-                 "requested_fields: Sequence[str], limit: int | None, order_by: Any, offset: int | None, "
-                 "result_dir: str | os.PathLike[str] | None, query_manager: Any -> dict[str, Any]"));
+                 "requested_fields: Sequence[str], limit: int | None, order_by: list[dict[str, Any]] | None, "
+                 "offset: int | None, result_dir: str | os.PathLike[str] | None, query_manager: Any "
+                 "-> dict[str, Any]"));
 
     rt::bind_clock_seam(m);
     rt::call_interface(m);

@@ -8,12 +8,16 @@
 // receives a total where the user asked for a breakdown, or everything
 // where the user named one value.
 //
-// Numeric conditions on a metric and time grains are read by their own
-// part; their findings join here through `extra_findings` (see below).
+// Numeric conditions on a metric, time grains and windows beyond the
+// calendar are asked about by the projection's own gate, before the query
+// template exists: none of them can be bound by a template at all.
 #include "coverage.hpp"
+
+#include "coverage_words.hpp"
 
 #include "bindings.hpp"
 #include "currency.hpp"
+#include "department_values.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
 #include "plan_records.hpp"
@@ -28,271 +32,11 @@ namespace harbex::kestrun {
 
 namespace {
 
-using rt::u32;
-using rt::u32view;
-
-// ------------------------------------------------------------------ tables
-
-// Grouping phrasings. Each gives the raw term that follows; the term is cut
-// at the first stop word (from its second character on).
-const char* const kLeadGroupRe = R"re((?:按照|依照|按|依)\s*(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
-const char* const kEachGroupRe = R"re((?:各个|每一个|每个|各|每)(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
-const char* const kSplitGroupRe = R"re((?<![部百区评积充十几万千成划细])分(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
-const char* const kAsGroupRe =
-    R"re(以\s*(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,12}?)\s*为?\s*(?:维度|单位|粒度|分组))re";
-const char* const kEnglishGroupRe = R"re((?<![a-z0-9])(?:by|per)\s+(?P<t>[a-z_]{2,24}))re";
-const char* const kTermStopRe =
-    R"re(的|看|来|统计|汇总|查|分析|展示|显示|列|排|拆|分组|分别|为|维度|和|与|及|跟|、|/|，|,|。|；|;|：|:|\s)re"
-    R"re(|近|本|上|昨|今|前|去年|最近|下|每|各|按|计算|换算|折算|口径|情况|数据|趋势|走势|对比|比较|占比|明细)re"
-    R"re(|里|中|内|做|出|怎么|如何|多少|是)re";
-// A value after a field word: the copula, then the value up to a stop.
-const char* const kCopulaRe = R"re(\s*(?:等于|是|为|=|:|：)\s*)re";
-const char* const kValueRe = R"re([\u4e00-\u9fffa-z0-9][\u4e00-\u9fffa-z0-9_\-\.&]*)re";
-const char* const kValueStopRe =
-    R"re(的|和|与|及|、|，|,|。|；|;|！|？|!|\?|\s|上周|上月|上个|本周|本月|本季|近|昨|今|去年|前天|最近|这|那)re"
-    R"re(|期间|时候|在|中|里|下的|卖|销售额|销量|订单|毛利|广告|花费|库存|点击|曝光)re";
-// Value shapes that name a field without a label: codes such as ED-2002
-// or HX-US-01-1001, ASINs, and an English name before its field word.
-const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
-const char* const kAsinRe = R"re((?<![a-z0-9])b0[a-z0-9]{8}(?![a-z0-9]))re";
-const char* const kNamedBeforeFieldRe =
-    R"re((?<![a-z0-9\-])(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*(?P<l>品牌|渠道|店铺|平台|国家|站点)(?!sku))re";
-
-// Words that follow a grouping word and name no field.
-const std::vector<const char*> kNotAGroupingTerm = {
-    "自", "时", "要求", "规定", "口径", "此", "这", "上述", "以下", "默认", "顺序", "倒序", "降序", "升序",
-    "比例", "实际", "需", "期", "照", "次", "一", "从高", "从低", "由高", "由低", "大到小", "小到大", "金额",
-};
-// Time grains: read by the grain part, not as a field.
-const std::vector<const char*> kGrainStarts = {
-    "日期", "日", "天", "月份", "月", "个月", "周", "星期", "年", "季度", "季", "小时", "时间", "day", "date",
-    "week", "month", "year", "quarter", "hour",
-};
-// Field words that name no field of the sample catalogue's kind but are
-// asked for all the same.
-const std::vector<const char*> kFieldWordsWithoutField = {"店铺", "客户", "供应商", "产品线", "类目", "品类", "大组"};
-// English field words the component records do not spell (the records
-// give country, brand and channel).
-const std::vector<std::pair<const char*, const char*>> kEnglishFieldWords = {
-    {"platform", "platform_name"},   {"platforms", "platform_name"}, {"countries", "country_name"},
-    {"brands", "brand_name"},        {"channels", "channel_name"},   {"department", "dept_name"},
-    {"dept", "dept_name"},           {"team", "team_name"},          {"seller", "team_username"},
-    {"warehouse", "warehouse_name"}, {"campaign", "campaign_name"},  {"asin", "asin"},
-};
-// Metric words with no field in many catalogues: named, they must be bound.
-const std::vector<const char*> kKnownMetricWords = {
-    "退款金额", "退款率", "退款", "退货率", "退货量", "退货", "转化率", "点击率", "利润率", "净利润", "净利", "客单价",
-    "运费", "佣金", "roi", "roas", "cvr", "访客数", "浏览量", "加购", "好评率", "评分", "利润", "花费", "成本",
-};
-
-// A currency the vocabulary does not know: 比特币, 卢布.
-const char* const kCurrencyWordRe = R"re((?:币|卢布|比索|克朗|卢比|里拉|兰特)(?!种|值))re";
+using namespace coverage_words;
 
 const char* const kGroupingCode = "grouping_not_applied";
 const char* const kFilterCode = "filter_value_not_applied";
 const char* const kMetricCode = "metric_not_applied";
-
-struct Grammar {
-    const rt::Regex* lead;
-    const rt::Regex* each;
-    const rt::Regex* split;
-    const rt::Regex* as;
-    const rt::Regex* english;
-    const rt::Regex* term_stop;
-    const rt::Regex* copula;
-    const rt::Regex* value;
-    const rt::Regex* value_stop;
-    const rt::Regex* code;
-    const rt::Regex* asin;
-    const rt::Regex* named_before_field;
-    const rt::Regex* currency_word;
-    std::vector<u32> not_a_term, grain_starts, field_words_without_field, known_metric_words;
-    std::vector<std::pair<u32, u32>> english_field_words;
-};
-
-std::vector<u32> u32s(const std::vector<const char*>& words) {
-    std::vector<u32> out;
-    for (const char* w : words) out.push_back(rt::u8to32(w));
-    return out;
-}
-
-const Grammar& grammar() {
-    static const Grammar& g = rt::keep([] {
-        Grammar g;
-        g.lead = compile(kLeadGroupRe);
-        g.each = compile(kEachGroupRe);
-        g.split = compile(kSplitGroupRe);
-        g.as = compile(kAsGroupRe);
-        g.english = compile(kEnglishGroupRe);
-        g.term_stop = compile(kTermStopRe);
-        g.copula = compile(kCopulaRe);
-        g.value = compile(kValueRe);
-        g.value_stop = compile(kValueStopRe);
-        g.code = compile(kCodeRe);
-        g.asin = compile(kAsinRe);
-        g.named_before_field = compile(kNamedBeforeFieldRe);
-        g.currency_word = compile(kCurrencyWordRe);
-        g.not_a_term = u32s(kNotAGroupingTerm);
-        g.grain_starts = u32s(kGrainStarts);
-        g.field_words_without_field = u32s(kFieldWordsWithoutField);
-        g.known_metric_words = u32s(kKnownMetricWords);
-        for (const auto& [w, f] : kEnglishFieldWords) g.english_field_words.emplace_back(rt::u8to32(w), rt::u8to32(f));
-        return g;
-    }());
-    return g;
-}
-
-// ------------------------------------------------------------------ helpers
-
-char32_t fold_char(char32_t c) {
-    if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
-    else if (c == 0x3000) c = U' ';
-    return rt::ascii_lower(c);
-}
-
-u32 fold(u32view text) {
-    u32 out(text);
-    for (char32_t& c : out) c = fold_char(c);
-    return out;
-}
-
-u32 fold_text(py::handle value) { return rt::is_str(value) ? fold(rt::to_u32(value)) : u32(); }
-
-bool starts(u32view text, u32view prefix) { return rt::starts_with(text, prefix); }
-
-bool starts_with_any(u32view text, const std::vector<u32>& words) {
-    return std::any_of(words.begin(), words.end(), [&](const u32& w) { return !w.empty() && starts(text, w); });
-}
-
-bool is_ascii_word_char(char32_t c) { return rt::is_ascii_alnum(c) || c == U'_'; }
-
-// An ASCII word counts only where it stands alone among ASCII letters.
-bool stands_alone(u32view text, size_t start, size_t end) {
-    u32view w = text.substr(start, end - start);
-    if (!rt::is_ascii(w)) return true;
-    return (start == 0 || !is_ascii_word_char(text[start - 1])) && (end >= text.size() || !is_ascii_word_char(text[end]));
-}
-
-std::string quote(u32view raw) { return "「" + rt::u32to8(raw) + "」"; }
-
-// A label without its bracketed qualifier: 库龄（天） → 库龄.
-u32 label_base(u32view label) {
-    size_t cut = label.find_first_of(U"（(");
-    return u32(rt::strip(label.substr(0, cut == u32view::npos ? label.size() : cut)));
-}
-
-// ------------------------------------------------------------------ the catalogue as words
-
-struct Word {
-    u32 word;
-    u32 field;  // empty: a field word with no field
-};
-
-struct Vocabulary {
-    std::vector<Word> dimension_words;  // longest first
-    std::vector<u32> metric_words;      // longest first
-    // field name -> dataset aliases holding it; metric word -> aliases.
-    std::unordered_map<u32, std::vector<u32>> dimension_holders, metric_holders;
-    std::unordered_map<u32, std::vector<u32>> metric_words_of;  // "alias\x1ffield" -> its words
-    std::unordered_map<u32, std::string> dataset_names;
-};
-
-void add_unique(std::vector<u32>& list, const u32& v) {
-    if (!v.empty() && std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
-}
-
-u32 key_of(const u32& alias, const u32& field) { return alias + U'\x1f' + field; }
-
-Vocabulary vocabulary(const CoverageCatalogue& catalogue) {
-    Vocabulary v;
-    auto add_dimension_word = [&](const u32& word, const u32& field) {
-        if (word.empty()) return;
-        for (const Word& w : v.dimension_words)
-            if (w.word == word && w.field == field) return;
-        v.dimension_words.push_back({word, field});
-    };
-    py::object hollin = bound_attr("fenwise", "hollin");
-    py::object field_terms = hollin.attr("FIELD_QUERY_TERMS");
-    py::object dimension_terms = hollin.attr("DIMENSION_QUERY_TERMS");
-
-    if (!catalogue.field_rows.is_none())
-        for (py::handle row : catalogue.field_rows) {
-            if (!rt::is_dict(row)) continue;
-            u32 alias = fold_text(rt::get(row, "dataset_alias"));
-            u32 field = fold_text(rt::get(row, "field_name"));
-            if (field.empty()) continue;
-            std::vector<u32> words;
-            add_unique(words, fold_text(rt::get(row, "verbose_name")));
-            py::object alt = rt::get(row, "alt_verbose_names");
-            if (rt::is_list(alt) || rt::is_tuple(alt))
-                for (py::handle a : alt) add_unique(words, fold_text(a));
-            if (equals(rt::get(row, "field_type"), "dimension")) {
-                for (const u32& w : words) add_dimension_word(w, field);
-                add_unique(v.dimension_holders[field], alias);
-            } else {
-                std::vector<u32>& own = v.metric_words_of[key_of(alias, field)];
-                for (const u32& w : words) {
-                    add_unique(own, w);
-                    add_unique(own, label_base(w));
-                    add_unique(v.metric_words, label_base(w));
-                    add_unique(v.metric_holders[label_base(w)], alias);
-                }
-                for (py::handle t : rt::get(field_terms, rt::from_u32(field), py::tuple())) add_unique(own, fold_text(t));
-            }
-        }
-    for (py::handle spec : module_attr("_ENUM_COMPONENT_SPECS")) {
-        u32 field = fold_text(rt::get(spec, "field_name"));
-        add_dimension_word(fold_text(rt::get(spec, "label_zh")), field);
-        for (py::handle t : rt::get(spec, "label_terms", py::tuple())) add_dimension_word(fold_text(t), field);
-    }
-    for (auto kv : dimension_terms.cast<py::dict>())
-        for (py::handle t : kv.second) add_dimension_word(fold_text(t), fold_text(kv.first));
-    const Grammar& g = grammar();
-    for (const auto& [w, f] : g.english_field_words) add_dimension_word(w, f);
-    for (const u32& w : g.field_words_without_field) add_dimension_word(w, u32());
-    for (auto kv : field_terms.cast<py::dict>())
-        for (py::handle t : kv.second) add_unique(v.metric_words, fold_text(t));
-    for (const u32& w : g.known_metric_words) add_unique(v.metric_words, w);
-
-    auto longest_first = [](const auto& a, const auto& b) { return a.size() > b.size(); };
-    std::stable_sort(v.dimension_words.begin(), v.dimension_words.end(),
-                     [](const Word& a, const Word& b) { return a.word.size() > b.word.size(); });
-    std::stable_sort(v.metric_words.begin(), v.metric_words.end(), longest_first);
-
-    if (rt::is_dict(catalogue.dataset_names_zh))
-        for (auto kv : catalogue.dataset_names_zh.cast<py::dict>())
-            if (rt::is_str(kv.second)) v.dataset_names[fold_text(kv.first)] = rt::to_utf8(kv.second);
-    return v;
-}
-
-// The words of the last catalogue seen, by its metadata fingerprint and the
-// vocabulary tables they were read from (a replaced table is read afresh).
-// Only touched with the GIL held.
-struct CachedVocabulary {
-    std::string fingerprint;
-    std::vector<PyObject*> tables;
-    Vocabulary words;
-};
-
-const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch) {
-    static CachedVocabulary* cached = nullptr;
-    if (!rt::is_str(catalogue.fingerprint) || !rt::truthy(catalogue.fingerprint)) return scratch = vocabulary(catalogue);
-    py::object hollin = bound_attr("fenwise", "hollin");
-    std::vector<PyObject*> tables = {hollin.attr("FIELD_QUERY_TERMS").ptr(), hollin.attr("DIMENSION_QUERY_TERMS").ptr(),
-                                     module_attr("_ENUM_COMPONENT_SPECS").ptr()};
-    std::string fingerprint = rt::to_utf8(catalogue.fingerprint);
-    if (cached && cached->fingerprint == fingerprint && cached->tables == tables) return cached->words;
-    // The cache holds the tables alive, so a pointer never names a new object.
-    if (cached)
-        for (PyObject* t : cached->tables) Py_DECREF(t);
-    else
-        cached = new CachedVocabulary();
-    for (PyObject* t : tables) Py_INCREF(t);
-    cached->fingerprint = std::move(fingerprint);
-    cached->tables = std::move(tables);
-    cached->words = vocabulary(catalogue);
-    return cached->words;
-}
 
 // ------------------------------------------------------------------ the plan
 
@@ -301,6 +45,7 @@ struct Plan {
     std::vector<u32> dimensions;      // field names
     std::vector<u32> metric_words;    // every word of every bound metric
     std::vector<u32> filter_values;   // folded
+    std::vector<u32> department_values;  // the department filters, in the department form (1部 = 一部)
     std::vector<std::pair<size_t, size_t>> owned;  // stretches other parts own
 };
 
@@ -321,7 +66,16 @@ Plan plan_of(py::handle execution, py::handle tmpl, const Vocabulary& v) {
         if (it != v.metric_words_of.end())
             for (const u32& w : it->second) add_unique(p.metric_words, w);
     }
-    for (py::handle f : get_or_list(tmpl, "filters")) add_values(p.filter_values, rt::get(f, "value"));
+    auto add_department = [&](py::handle value) {
+        if (rt::is_str(value)) add_unique(p.department_values, normalize_department_value(value));
+        else if (rt::is_list(value))
+            for (py::handle v : value)
+                if (rt::is_str(v)) add_unique(p.department_values, normalize_department_value(v));
+    };
+    for (py::handle f : get_or_list(tmpl, "filters")) {
+        add_values(p.filter_values, rt::get(f, "value"));
+        if (equals(rt::get(f, "field"), "dept_name")) add_department(rt::get(f, "value"));
+    }
     for (py::handle f : get_or_list(execution, "resolved_component_filters")) {
         add_values(p.filter_values, rt::get(f, "requested_value"));
         add_values(p.filter_values, rt::get(f, "resolved_value"));
@@ -372,9 +126,14 @@ struct Reader {
     // The named value is a filter value, or a piece of one (一部 of 一部-A组);
     // a filter on a piece of the value (北区 for 北区大组) is another question.
     bool value_bound(u32view value) const {
-        return std::any_of(p.filter_values.begin(), p.filter_values.end(), [&](const u32& f) {
-            return f == value || (value.size() >= 2 && rt::contains(f, value));
-        });
+        if (std::any_of(p.filter_values.begin(), p.filter_values.end(), [&](const u32& f) {
+                return f == value || (value.size() >= 2 && rt::contains(f, value));
+            }))
+            return true;
+        if (p.department_values.empty()) return false;
+        u32 department = normalize_department_value(rt::from_u32(value));
+        return std::find(p.department_values.begin(), p.department_values.end(), department) !=
+               p.department_values.end();
     }
 
     // The datasets (by Chinese name) that hold a field, the selected one aside.
@@ -419,10 +178,63 @@ struct Reader {
         return it == v.dataset_names.end() ? "当前数据集" : "当前数据集「" + it->second + "」";
     }
 
+    // Per finding: the field it names (empty when it names none, or is no
+    // grouping or value), and the words that name it.
+    std::vector<u32> finding_fields;
+    std::vector<std::string> finding_words;
+    u32 pending_field;
+    std::string pending_word;
+
     void add(size_t s, size_t e, const char* code, std::string message) {
         for (const CoverageFinding& f : findings)
-            if (f.reason_code == code && f.start <= s && e <= f.end) return;
+            if (f.reason_code == code && f.start <= s && e <= f.end) {
+                pending_field.clear();
+                return;
+            }
         findings.push_back({s, e, code, std::move(message)});
+        finding_fields.push_back(std::move(pending_field));
+        finding_words.push_back(std::move(pending_word));
+        pending_field.clear();
+        pending_word.clear();
+    }
+
+    // The one business dataset other than the selected one that holds
+    // every field the findings name and every field the plan binds.
+    std::string only_holder(py::handle tmpl) const {
+        std::vector<u32> candidates;
+        bool first = true;
+        for (const u32& field : finding_fields) {
+            if (field.empty()) return "";
+            auto it = v.dimension_holders.find(field);
+            if (it == v.dimension_holders.end()) return "";
+            std::vector<u32> holders;
+            for (const u32& a : it->second)
+                if (a != p.alias && v.dataset_names.count(a)) holders.push_back(a);
+            if (first) candidates = holders;
+            else
+                candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                                [&](const u32& a) {
+                                                    return std::find(holders.begin(), holders.end(), a) ==
+                                                           holders.end();
+                                                }),
+                                 candidates.end());
+            first = false;
+        }
+        if (candidates.size() != 1) return "";
+        const u32& d = candidates[0];
+        auto holds_dimension = [&](const u32& field) {
+            auto it = v.dimension_holders.find(field);
+            return it != v.dimension_holders.end() && std::find(it->second.begin(), it->second.end(), d) != it->second.end();
+        };
+        for (const u32& field : p.dimensions)
+            if (!holds_dimension(field)) return "";
+        for (py::handle m : get_or_list(tmpl, "metrics"))
+            if (!v.metric_words_of.count(key_of(d, fold_text(rt::get(m, "field"))))) return "";
+        for (py::handle f : get_or_list(tmpl, "filters")) {
+            u32 field = fold_text(rt::get(f, "field"));
+            if (!field.empty() && !holds_dimension(field)) return "";
+        }
+        return rt::u32to8(d);
     }
 
     // The term of a grouping word: the raw term up to its first stop word
@@ -463,6 +275,8 @@ struct Reader {
             message += selected_name() + "没有这个维度，" + others + "有，请确认改用该数据集，或改用已有的维度";
         else
             message += "当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组";
+        if (word) pending_field = word->field;
+        pending_word = rt::u32to8(quoted_term);
         add(phrase_start, phrase_end, kGroupingCode, std::move(message));
     }
 
@@ -504,6 +318,11 @@ struct Reader {
             }
         }
         g.english->for_each(q, [&](const rt::Match& m) {
+            if (m.matched("z")) {  // group by 品牌: a Chinese term, read as after 按
+                size_t zs = m.start("z");
+                grouping_term(m.start(), zs, cut_term(zs, m.end("z")), false);
+                return true;
+            }
             u32view term = m.group("t");
             size_t ts = m.start("t");
             if (starts_with_any(term, g.grain_starts) || starts(term, U"daily")) return true;
@@ -521,6 +340,13 @@ struct Reader {
     void value_finding(size_t s, size_t e, u32view field_word, const Word* word) {
         if (owned(s, e)) return;
         u32view span = raw.substr(s, e - s);
+        if (!word) {  // a code or ASIN the question gives to no field
+            pending_word.clear();
+            add(s, e, kFilterCode,
+                quote(span) + "像是某个字段的取值，本次查询没有按它筛选：请指明它是哪个字段的取值（如「公司SKU是…」），"
+                              "或确认去掉该条件");
+            return;
+        }
         std::string message = quote(span) + "是对" + quote(field_word) + "的筛选，本次查询没有应用它：";
         std::string others = word && !word->field.empty() ? holders_text(v.dimension_holders, word->field) : "";
         if (word && !word->field.empty() && selected_holds(v.dimension_holders, word->field))
@@ -529,6 +355,8 @@ struct Reader {
             message += selected_name() + "没有" + quote(field_word) + "字段，" + others + "有，请确认改用该数据集";
         else
             message += "当前授权的数据集都没有" + quote(field_word) + "字段，请确认去掉该条件后再查";
+        if (word) pending_field = word->field;
+        pending_word = rt::u32to8(field_word);
         add(s, e, kFilterCode, std::move(message));
     }
 
@@ -565,6 +393,8 @@ struct Reader {
             if (w.field != U"team_username" && w.field != U"develop_username") continue;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
                 if (starts_with_any(u32view(q).substr(at), v.metric_words)) continue;  // 销售额 is no 销售
+                const Word* longest = dimension_word_in(u32view(q).substr(at));
+                if (longest && longest->word.size() > w.word.size()) continue;  // 销售人员 is the field itself
                 size_t s = at + w.word.size(), e = s;
                 while (e < q.size() && e - s < 4 && q[e] >= 0x4E00 && q[e] <= 0x9FFF && q[e] != U'的') ++e;
                 if (e - s < 2 || e >= q.size() || q[e] != U'的') continue;
@@ -580,15 +410,14 @@ struct Reader {
             re->for_each(q, [&](const rt::Match& m) {
                 if (value_bound(m.group())) return true;
                 const Word* word = nullptr;
-                for (const Word& w : v.dimension_words) {
-                    size_t s = m.start();
-                    while (s > 0 && q[s - 1] == U' ') --s;
+                size_t s = m.start();
+                while (s > 0 && q[s - 1] == U' ') --s;
+                for (const Word& w : v.dimension_words)
                     if (w.word.size() <= s && u32view(q).substr(s - w.word.size(), w.word.size()) == w.word) {
                         word = &w;
                         break;
                     }
-                }
-                u32view label = word ? u32view(word->word) : (re == g.asin ? u32view(U"asin") : u32view(U"编码"));
+                u32view label = word ? raw.substr(s - word->word.size(), word->word.size()) : u32view();
                 value_finding(m.start(), m.end(), label, word);
                 return true;
             });
@@ -648,7 +477,7 @@ struct Reader {
     }
 
     // Every metric word the question names is bound to a metric of the plan.
-    void metrics(py::handle dataset_names) {
+    void metrics() {
         std::vector<std::pair<size_t, size_t>> taken;
         // The datasets' own names are identity, not metric words.
         for (const auto& [alias, name] : v.dataset_names) {
@@ -656,7 +485,6 @@ struct Reader {
             for (size_t at = n.empty() ? u32::npos : q.find(n); at != u32::npos; at = q.find(n, at + n.size()))
                 taken.emplace_back(at, at + n.size());
         }
-        (void)dataset_names;
         for (const Word& w : v.dimension_words) {
             if (w.word.size() < 2) continue;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + w.word.size()))
@@ -701,10 +529,6 @@ void drop(py::dict record, const char* key) {
     if (record.contains(key)) PyDict_DelItemString(record.ptr(), key);
 }
 
-// Findings of the parts that read numeric conditions and time grains
-// themselves; each adds its own reason code and message.
-std::vector<CoverageFinding> extra_findings(u32view, const Plan&) { return {}; }
-
 }  // namespace
 
 u32 fold_question(u32view question) { return fold(question); }
@@ -715,6 +539,7 @@ std::vector<u32> english_grouped_fields(u32view question) {
     const Grammar& g = grammar();
     if (!g.english->found_in(q)) return out;
     g.english->for_each(q, [&](const rt::Match& m) {
+        if (!m.matched("t")) return true;
         u32 term(m.group("t"));
         for (const auto& [w, f] : g.english_field_words)
             if (w == term) add_unique(out, f);
@@ -726,7 +551,8 @@ std::vector<u32> english_grouped_fields(u32view question) {
     return out;
 }
 
-py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue) {
+py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
+                                   CoverageOutcome* outcome) {
     py::object contract = py::reinterpret_borrow<py::object>(contract_in);
     if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned") || !rt::is_str(query))
         return contract;
@@ -740,14 +566,20 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     Plan p = plan_of(execution, tmpl, v);
     own_currency_words(p, query);
     u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, {}};
+    Reader r{raw, fold(raw), v, p, {}, {}, {}, {}, {}};
     r.groupings();
     r.values();
-    r.metrics(catalogue.dataset_names_zh);
+    r.metrics();
     r.datasets();
     r.currencies();
-    for (CoverageFinding& f : extra_findings(r.q, p)) r.findings.push_back(std::move(f));
     if (r.findings.empty()) return contract;
+    if (outcome) {
+        outcome->only_holder = r.only_holder(tmpl);
+        outcome->field_words.clear();
+        for (const std::string& w : r.finding_words)
+            if (std::find(outcome->field_words.begin(), outcome->field_words.end(), w) == outcome->field_words.end())
+                outcome->field_words.push_back(w);
+    }
 
     std::stable_sort(r.findings.begin(), r.findings.end(),
                      [](const CoverageFinding& a, const CoverageFinding& b) { return a.start < b.start; });

@@ -34,9 +34,19 @@ rt::u32 fold_question(rt::u32view question);
 // The fields an English grouping names (「by country」, 「per platform」).
 std::vector<rt::u32> english_grouped_fields(rt::u32view question);
 
+// What the check concluded besides the contract: when every uncovered
+// stretch names a field (a grouping or a value) that exactly one other
+// business dataset holds, and that dataset also holds every field the plan
+// binds, its alias and the field words; the caller may plan on it instead.
+struct CoverageOutcome {
+    std::string only_holder;
+    std::vector<std::string> field_words;  // as the question writes them
+};
+
 // The contract, demoted to clarify_required when the planned query leaves
 // some stretch of the question uncovered; any other contract unchanged.
-py::object check_question_coverage(py::handle contract, py::handle query, const CoverageCatalogue& catalogue);
+py::object check_question_coverage(py::handle contract, py::handle query, const CoverageCatalogue& catalogue,
+                                   CoverageOutcome* outcome = nullptr);
 
 void bind_coverage(py::module_& m);
 

@@ -17,16 +17,19 @@ std::vector<Span> negated_spans(rt::u32view normalized_query) {
 }
 
 // An exclusion reaches as far as its object: 「不含德国的销量」 excludes 德国,
-// and the metric (or grouping) after 的 is what the question asks for.
+// and the metric after 的, or the grouping that 各/每 opens (不含德国各国家),
+// is what the question asks for.
 std::vector<Span> exclusion_spans(rt::u32view normalized_query) {
     std::vector<Span> out = negated_spans(normalized_query);
     for (Span& s : out) {
         size_t end = std::min(s.second, normalized_query.size());
-        for (size_t i = s.first + 1; i < end; ++i)
-            if (normalized_query[i] == U'的') {
+        for (size_t i = s.first + 1; i < end; ++i) {
+            char32_t c = normalized_query[i];
+            if (c == U'的' || ((c == U'各' || c == U'每') && i >= s.first + 2)) {
                 s.second = i;
                 break;
             }
+        }
     }
     return out;
 }

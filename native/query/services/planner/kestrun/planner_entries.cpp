@@ -64,7 +64,19 @@ py::object selected_guidance(const PlanArgs& a, py::handle adapter, py::handle c
                                                    py::arg("requested_fields") = a.requested_fields);
 }
 
-py::object build_internal(const PlanArgs& a, py::handle refresh_fn) {
+// The authorised cards, or only those of one business dataset and the
+// permission components (a question whose named fields only it holds).
+py::object cards_for(py::handle cards, const std::string& only_alias) {
+    if (only_alias.empty()) return py::reinterpret_borrow<py::object>(cards);
+    py::list kept;
+    for (py::handle c : cards)
+        if (equals(rt::get(c, "dataset_category"), "query_component") ||
+            rt::py_equal(rt::get(c, "dataset_alias"), rt::from_utf8(only_alias)))
+            kept.append(c);
+    return kept;
+}
+
+py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
     py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
     py::object adapter = ready[0];
     if (!rt::truthy(ready[1])) return call("_refresh_contract", "refresh_failed");
@@ -72,7 +84,7 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn) {
 
     py::object raw_rules = a.rules.is_none() ? call("_load_rules_resource") : a.rules;
     py::object validated = bound_attr("schema", "validate_rules")(raw_rules);
-    py::object cards = bound_attr("planner", "load_authorized_cards")(adapter);
+    py::object cards = cards_for(bound_attr("planner", "load_authorized_cards")(adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
     py::object selection = plan_query(a.query, cards, validated, a.top_n);
     py::object guidance = selected_guidance(a, adapter, cards, selection);
@@ -214,11 +226,12 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     LabelRecords labels = label_records(ready_adapter, internal);
     py::object project = self().attr("build_model_contract");
-    auto projection = [&](py::handle plan_record) {
+    auto projection_with = [&](py::handle plan_record, const LabelRecords& records) {
         return project(plan_record, py::arg("query") = query,
-                       py::arg("authorized_field_labels") = labels.authorized_fields,
-                       py::arg("dataset_names_zh") = labels.names, py::arg("dataset_summaries_zh") = labels.summaries);
+                       py::arg("authorized_field_labels") = records.authorized_fields,
+                       py::arg("dataset_names_zh") = records.names, py::arg("dataset_summaries_zh") = records.summaries);
     };
+    auto projection = [&](py::handle plan_record) { return projection_with(plan_record, labels); };
     py::object contract = projection(internal);
 
     // The platform permissions, enumerated here once, and one re-plan with them.
@@ -234,12 +247,40 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         }
     }
 
-    contract = call("_resolve_component_filters", contract, query, enum_fn, py::arg("auto_enum") = auto_enum,
-                    py::arg("adapter") = ready_adapter);
-    contract = call("_attach_multi_currency_templates", contract, query);
-    contract = check_question_coverage(contract, query,
-                                       CoverageCatalogue{labels.field_rows, labels.display_names,
-                                                         rt::get(internal, "metadata_fingerprint")});
+    CoverageCatalogue catalogue{labels.field_rows, labels.display_names, rt::get(internal, "metadata_fingerprint")};
+    auto finish = [&](py::object c, CoverageOutcome* outcome) {
+        c = call("_resolve_component_filters", c, query, enum_fn, py::arg("auto_enum") = auto_enum,
+                 py::arg("adapter") = ready_adapter);
+        c = call("_attach_multi_currency_templates", c, query);
+        return check_question_coverage(c, query, catalogue, outcome);
+    };
+    CoverageOutcome outcome;
+    contract = finish(contract, &outcome);
+
+    // A grouping or value whose field only one other dataset holds, with
+    // every field the plan binds: the question is that dataset's. Planned
+    // on it alone, the answer stands when it is covered; otherwise the
+    // question stays asked.
+    if (!outcome.only_holder.empty() && equals(rt::get(contract, "status"), "clarify_required")) {
+        PlanArgs on{ready_adapter, query, requested_fields, authorized_platform_values, rules, plan_top_n};
+        py::object other = build_internal(on, py::none(), outcome.only_holder);
+        if (equals(rt::get(other, "next_action"), "construct_query")) {
+            py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
+            if (equals(rt::get(switched, "status"), "planned")) {
+                std::string words;
+                for (const std::string& w : outcome.field_words) words += (words.empty() ? "「" : "、「") + w + "」";
+                py::object name = rt::get(labels.display_names, rt::from_utf8(outcome.only_holder), py::str(""));
+                py::str disclosure = rt::from_utf8("问题点名的" + words + "只有数据集「" + rt::to_utf8(text(name)) +
+                                                   "」有，本次改用该数据集查询；结论须说明数据来自该数据集。");
+                py::object answer = rt::get(switched, "answer_contract");
+                if (rt::is_dict(answer)) {
+                    py::object list = rt::get(answer, "required_disclosures_zh");
+                    if (rt::is_list(list)) list.attr("append")(disclosure);
+                }
+                contract = switched;
+            }
+        }
+    }
     contract = call("_attach_fallback_guidance", contract);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
         bound_attr("plan_integrity", "attach")(contract);

@@ -1,0 +1,503 @@
+"""Operator questions with the answer each one asks for, written as SQL over
+the stand-in's sample database, and the judge that compares what run_flow
+returns with that SQL.
+
+A case names the tables that may answer it (every dataset that holds all
+the fields the question names: I = 即时综合数据集 t_30001, O = 订单销售趋势
+t_30101, V = 物控库存周转 t_30201, A = 亚马逊SP广告 t_30301), the SQL on
+such a table ({t} the table, {d} the default condition every dataset
+inherits from the department component, {w} the question's window on
+date_id, {e} its last day) and the window as the question words it. A
+case without SQL is a question no table can answer as asked: the only
+sound outcome is a question back.
+
+Windows are computed here from the Beijing calendar, independently of the
+planner: 近N天 counts today, 上周 is Monday to Sunday, a month or quarter
+without a year is this year's.
+"""
+import dataclasses
+import datetime
+import math
+import sqlite3
+from typing import Dict, Optional, Tuple
+
+TABLES = {"I": "t_30001", "O": "t_30101", "V": "t_30201", "A": "t_30301"}
+DEFAULT = "(dept_name IS NULL OR dept_name NOT IN ('测试部'))"
+USD, EUR, GBP, JPY = 7.2, 7.8, 9.1, 0.048
+# CNY per unit: the stand-in service's own rates, for the questions that ask
+# for their amounts in several currencies at once ({rate} in their SQL).
+RATES = {"CNY": 1.0, "USD": USD, "EUR": EUR, "GBP": GBP, "JPY": JPY, "CAD": 5.3}
+
+
+def beijing_today() -> datetime.date:
+    return datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=8))).date()
+
+
+def _month(year: int, month: int) -> Tuple[datetime.date, datetime.date]:
+    first = datetime.date(year, month, 1)
+    nxt = datetime.date(year + (month == 12), month % 12 + 1, 1)
+    return first, nxt - datetime.timedelta(days=1)
+
+
+def window(key: str, today: Optional[datetime.date] = None) -> Tuple[datetime.date, datetime.date]:
+    t = today or beijing_today()
+    day = datetime.timedelta(days=1)
+    if key == "昨天":
+        return t - day, t - day
+    if key == "前天":
+        return t - 2 * day, t - 2 * day
+    if key.startswith("近") and key.endswith("天"):
+        n = int(key[1:-1])
+        return t - (n - 1) * day, t
+    if key == "上周":
+        monday = t - t.weekday() * day
+        return monday - 7 * day, monday - day
+    if key == "本周":
+        return t - t.weekday() * day, t
+    if key == "上月":
+        last = t.replace(day=1) - day
+        return last.replace(day=1), last
+    if key == "本月":
+        return t.replace(day=1), t
+    if key == "今年":
+        return datetime.date(t.year, 1, 1), t
+    if key in ("本季度", "上季度"):
+        q = (t.month - 1) // 3
+        if key == "上季度":
+            year, q = (t.year, q - 1) if q else (t.year - 1, 3)
+            return datetime.date(year, 3 * q + 1, 1), _month(year, 3 * q + 3)[1]
+        return datetime.date(t.year, 3 * q + 1, 1), t
+    if key.endswith("月") and key[:-1].isdigit():
+        return _month(t.year, int(key[:-1]))
+    if ".." in key:  # "MM-DD..MM-DD" in this year
+        a, b = key.split("..")
+        start = datetime.date(t.year, *map(int, a.split("-")))
+        end = datetime.date(t.year, *map(int, b.split("-")))
+        return start, end
+    raise KeyError(key)
+
+
+@dataclasses.dataclass
+class Case:
+    question: str
+    kind: str                  # the class of the question: "1".."8", or "c" for the common questions
+    tables: str = ""           # the tables that may answer it
+    sql: Optional[str] = None  # None: no table answers it as asked
+    win: Optional[str] = None
+    per_table: Optional[Dict[str, str]] = None  # SQL that differs by table
+
+    def sql_for(self, table_key: str) -> Optional[str]:
+        if self.per_table and table_key in self.per_table:
+            return self.per_table[table_key]
+        return self.sql
+
+
+def C(question, kind, tables="", sql=None, win=None, **per_table):
+    return Case(question, kind, tables, sql, win, per_table or None)
+
+
+S_PRICE = "SELECT SUM(price) AS price FROM {t} WHERE {d} AND {w}"
+S_QTY = "SELECT SUM(order_qty) AS order_qty FROM {t} WHERE {d} AND {w}"
+S_PROFIT = "SELECT SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}"
+S_ORDERS = "SELECT SUM(orders) AS orders FROM {t} WHERE {d} AND {w}"
+
+
+def by(dim, metric="price", where="", order="", limit=""):
+    return (f"SELECT {dim}, SUM({metric}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{where} GROUP BY {dim}"
+            + order + limit)
+
+
+CASES = [
+    # ---- common: totals over windows
+    C("上周的销售额", "c", "IO", S_PRICE, "上周"),
+    C("上个月的销量是多少", "c", "IO", S_QTY, "上月"),
+    C("本月的毛利", "c", "IO", S_PROFIT, "本月"),
+    C("昨天的销售额", "c", "IO", S_PRICE, "昨天"),
+    C("近7天的订单量", "c", "IO", S_ORDERS, "近7天"),
+    C("最近30天的销量", "c", "IO", S_QTY, "近30天"),
+    C("近14天的销售额", "c", "IO", S_PRICE, "近14天"),
+    C("本周的销售额", "c", "IO", S_PRICE, "本周"),
+    C("上周的GMV", "c", "IO", S_PRICE, "上周"),
+    C("上个月营业额多少", "c", "IO", S_PRICE, "上月"),
+    C("11月的销售额", "c", "IO", S_PRICE, "11月"),
+    C("10月份的销量", "c", "IO", S_QTY, "10月"),
+    C("9月的毛利是多少", "c", "IO", S_PROFIT, "9月"),
+    C("本季度的销售额", "c", "IO", S_PRICE, "本季度"),
+    C("上季度的销量", "c", "IO", S_QTY, "上季度"),
+    C("今年的销售额", "c", "IO", S_PRICE, "今年"),
+    C("前天的销量", "c", "IO", S_QTY, "前天"),
+    C("上周的广告费", "c", "IO", "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w}", "上周",
+      A="SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"),
+    C("上个月的销售额和毛利", "c", "IO",
+      "SELECT SUM(price) AS price, SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}", "上月"),
+    C("上周销量和销售额", "c", "IO",
+      "SELECT SUM(order_qty) AS order_qty, SUM(price) AS price FROM {t} WHERE {d} AND {w}", "上周"),
+    C("上个月的毛利率", "c", "O",
+      "SELECT ROUND(1.0 * SUM(gross_profit) / NULLIF(1.0 * SUM(price), 0), 4) AS gross_margin"
+      " FROM {t} WHERE {d} AND {w}", "上月"),
+    C("2026-12-01到2026-12-10的销售额", "c", "IO", S_PRICE, "12-01..12-10"),
+    C("12月1日的销量", "c", "IO", S_QTY, "12-01..12-01"),
+    C("上周的点击量", "c", "A", "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w}", "上周"),
+    C("上个月的广告曝光量", "c", "A", "SELECT SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "上月"),
+    C("上周SP广告的ACOS", "c", "A",
+      "SELECT ROUND(1.0 * SUM(ad_spend) / NULLIF(1.0 * SUM(ad_sales), 0), 4) AS acos FROM {t} WHERE {d} AND {w}",
+      "上周"),
+    C("上个月的广告销售额", "c", "A", "SELECT SUM(ad_sales) AS ad_sales FROM {t} WHERE {d} AND {w}", "上月"),
+    C("近7天的广告订单量", "c", "A", "SELECT SUM(ad_orders) AS ad_orders FROM {t} WHERE {d} AND {w}", "近7天"),
+    # ---- common: 各X breakdowns
+    C("上周各部门的销售额", "c", "IO", by("dept_name"), "上周"),
+    C("上个月各国家的销量", "c", "IO", by("country_name", "order_qty"), "上月"),
+    C("本月各渠道的销售额", "c", "IO", by("channel_name"), "本月"),
+    C("上周各品牌的毛利", "c", "IO", by("brand_name", "gross_profit"), "上周"),
+    C("上月各平台的销售额", "c", "IO", by("platform_name"), "上月"),
+    C("上周各销售小组的销量", "c", "IO", by("team_name", "order_qty"), "上周"),
+    C("上个月每个国家的销售额", "c", "IO", by("country_name"), "上月"),
+    C("近30天各部门的订单量", "c", "IO", by("dept_name", "orders"), "近30天"),
+    C("上周各事业部的销售额", "c", "IO", by("dept_name"), "上周"),
+    C("上个月各部门的销售额和毛利", "c", "IO",
+      "SELECT dept_name, SUM(price) AS price, SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}"
+      " GROUP BY dept_name", "上月"),
+    C("上周各广告活动的花费", "c", "A", by("campaign_name", "ad_spend"), "上周"),
+    C("上个月各国家的广告点击量", "c", "A", by("country_name", "clicks"), "上月"),
+    C("上周各渠道SKU的销量", "c", "IO", by("sell_sku", "order_qty"), "上周"),
+    C("上个月各开发的销售额", "c", "O", by("develop_username"), "上月"),
+    C("上周各销售的销售额", "c", "O", by("team_username"), "上周"),
+    C("上个月各公司SKU的销量", "c", "O", by("ed_sku", "order_qty"), "上月"),
+    C("各仓库昨天的可售库存", "c", "V", by("warehouse_name", "available_qty"), "昨天"),
+    # ---- common: top-N and ordering
+    C("上个月销售额最高的3个渠道", "c", "IO", by("channel_name", order=" ORDER BY 2 DESC", limit=" LIMIT 3"), "上月"),
+    C("上周销量前5的渠道SKU", "c", "IO",
+      by("sell_sku", "order_qty", order=" ORDER BY 2 DESC", limit=" LIMIT 5"), "上周"),
+    C("上个月各部门销售额从高到低排序", "c", "IO", by("dept_name", order=" ORDER BY 2 DESC"), "上月"),
+    C("上周各国家的销量按升序排列", "c", "IO", by("country_name", "order_qty", order=" ORDER BY 2 ASC"), "上周"),
+    C("上个月毛利最低的2个品牌", "c", "IO",
+      by("brand_name", "gross_profit", order=" ORDER BY 2 ASC", limit=" LIMIT 2"), "上月"),
+    C("上周花费最高的5个广告活动", "c", "A",
+      by("campaign_name", "ad_spend", order=" ORDER BY 2 DESC", limit=" LIMIT 5"), "上周"),
+    C("本月销售额top3的国家", "c", "IO", by("country_name", order=" ORDER BY 2 DESC", limit=" LIMIT 3"), "本月"),
+    C("上周各渠道的销售额是多少", "c", "IO", by("channel_name"), "上周"),
+    C("帮我查一下上个月美国的销量", "c", "IO", S_QTY.replace("{w}", "{w} AND country_name = '美国'"), "上月"),
+    C("上周销售额排名前三的国家", "c", "IO", by("country_name", order=" ORDER BY 2 DESC", limit=" LIMIT 3"), "上周"),
+    C("上个月各平台的销售额，按销售额降序", "c", "IO", by("platform_name", order=" ORDER BY 2 DESC"), "上月"),
+    C("按销售额从高到低列出上周各渠道", "c", "IO", by("channel_name", order=" ORDER BY 2 DESC"), "上周"),
+    C("近7天各国家的广告费", "c", "IO", by("country_name", "advertising_fee"), "近7天",
+      A=by("country_name", "ad_spend")),
+    C("上个月各品牌的毛利和毛利率", "c", "O",
+      "SELECT brand_name, SUM(gross_profit) AS gross_profit,"
+      " ROUND(1.0 * SUM(gross_profit) / NULLIF(1.0 * SUM(price), 0), 4) AS gross_margin"
+      " FROM {t} WHERE {d} AND {w} GROUP BY brand_name", "上月"),
+    C("上个月除一部和二部以外的销售额", "c", "IO",
+      S_PRICE.replace("{w}", "{w} AND dept_name NOT IN ('一部', '二部')"), "上月"),
+    C("上周按国家分别看销售额", "1", "IO", by("country_name"), "上周"),
+    # ---- common: comparisons (the window is the current period)
+    C("上周销售额环比", "c", "IO", S_PRICE, "上周"),
+    C("上个月销量同比", "c", "IO", S_QTY, "上月"),
+    C("上个月各部门销售额环比变化", "c", "IO", by("dept_name"), "上月"),
+    C("本周销量和上周比怎么样", "c", "IO", S_QTY, "本周"),
+    # ---- common: departments and values
+    C("上个月一部的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND dept_name = '一部'"), "上月"),
+    C("上周二部的销量", "c", "IO", S_QTY.replace("{w}", "{w} AND dept_name = '二部'"), "上周"),
+    C("上周部门为1部的销量", "c", "IO", S_QTY.replace("{w}", "{w} AND dept_name = '一部'"), "上周"),
+    C("上个月部门是12部的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND dept_name = '十二部'"), "上月"),
+    C("上个月项目九部的毛利", "c", "IO", S_PROFIT.replace("{w}", "{w} AND dept_name = '项目九部'"), "上月"),
+    C("上周十二部的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND dept_name = '十二部'"), "上周"),
+    C("上个月美国的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '美国'"), "上月"),
+    C("上周日本的销量", "c", "IO", S_QTY.replace("{w}", "{w} AND country_name = '日本'"), "上周"),
+    C("上个月德国和英国的销售额", "c", "IO",
+      S_PRICE.replace("{w}", "{w} AND country_name IN ('德国', '英国')"), "上月"),
+    C("上周星遥的销量", "c", "IO", S_QTY.replace("{w}", "{w} AND brand_name = '星遥'"), "上周"),
+    C("上个月品牌为柯洛森的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND brand_name = '柯洛森'"), "上月"),
+    C("上周渠道HX-US-01的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND channel_name = 'HX-US-01'"), "上周"),
+    C("上个月亚马逊的销售额", "c", "IO",
+      S_PRICE.replace("{w}", "{w} AND platform_name IN ('Amazon-SC', 'Amazon-VC')"), "上月"),
+    C("上周沃尔玛的销量", "c", "IO", S_QTY.replace("{w}", "{w} AND platform_name = 'Walmart'"), "上周"),
+    C("上个月TikTok的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND platform_name = 'TikTok'"), "上月"),
+    C("上周Amazon-SC的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND platform_name = 'Amazon-SC'"), "上周"),
+    C("上个月美国各渠道的销售额", "c", "IO", by("channel_name", where=" AND country_name = '美国'"), "上月"),
+    C("上周一部各国家的销量", "c", "IO", by("country_name", "order_qty", where=" AND dept_name = '一部'"), "上周"),
+    C("上个月一部-A组的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND team_name = '一部-A组'"), "上月"),
+    # ---- common: exclusions
+    C("上个月除了德国以外的销量", "c", "IO", S_QTY.replace("{w}", "{w} AND country_name != '德国'"), "上月"),
+    C("上周不含美国的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND country_name != '美国'"), "上周"),
+    C("上个月排除沃尔玛的销售额", "c", "IO", S_PRICE.replace("{w}", "{w} AND platform_name != 'Walmart'"), "上月"),
+    C("上周除一部外各部门的销量", "c", "IO",
+      by("dept_name", "order_qty", where=" AND dept_name != '一部'"), "上周"),
+    C("上个月去掉星遥品牌的毛利", "c", "IO", S_PROFIT.replace("{w}", "{w} AND brand_name != '星遥'"), "上月"),
+    # ---- common: currencies
+    C("上个月的销售额用美元显示", "c", "IO", f"SELECT SUM(price / {USD}) AS price FROM {{t}} WHERE {{d}} AND {{w}}",
+      "上月"),
+    C("以欧元计算上周各国家的销售额", "c", "IO",
+      f"SELECT country_name, SUM(price / {EUR}) AS price FROM {{t}} WHERE {{d}} AND {{w}} GROUP BY country_name",
+      "上周"),
+    C("上周的毛利，币种人民币", "c", "IO", S_PROFIT, "上周"),
+    C("上个月日元口径的销售额", "c", "IO", f"SELECT SUM(price / {JPY}) AS price FROM {{t}} WHERE {{d}} AND {{w}}",
+      "上月"),
+    C("上个月的销售额换成英镑", "c", "IO", f"SELECT SUM(price / {GBP}) AS price FROM {{t}} WHERE {{d}} AND {{w}}",
+      "上月"),
+    C("上周的销售额用比特币显示", "c"),
+    C("上个月各国家的销售额，用美元和人民币分别展示", "c", "IO",
+      "SELECT country_name, SUM(price / {rate}) AS price FROM {t} WHERE {d} AND {w} GROUP BY country_name", "上月"),
+    C("上周的毛利分别用欧元和日元显示", "c", "IO",
+      "SELECT SUM(gross_profit / {rate}) AS gross_profit FROM {t} WHERE {d} AND {w}", "上周"),
+    # ---- common: snapshots
+    C("昨天的可售库存", "c", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "昨天"),
+    C("上周的可售库存", "c", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND date_id = '{e}'",
+      "上周"),
+    C("昨天各国家的在途库存", "c", "V", by("country_name", "inbound_qty"), "昨天"),
+    C("上个月末的可售库存", "c", "V",
+      "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND date_id = '{e}'", "上月"),
+    C("昨天各仓库的库存周转天数", "c", "V",
+      "SELECT warehouse_name, ROUND(1.0 * SUM(available_qty) / NULLIF(1.0 * SUM(sales_qty_30d) / 30, 0), 2)"
+      " AS turnover_days FROM {t} WHERE {d} AND {w} GROUP BY warehouse_name", "昨天"),
+    # ---- 1: grouping phrasings
+    C("按部门看上周的销售额", "1", "IO", by("dept_name"), "上周"),
+    C("上月按国家统计销量", "1", "IO", by("country_name", "order_qty"), "上月"),
+    C("按照品牌统计上个月的毛利", "1", "IO", by("brand_name", "gross_profit"), "上月"),
+    C("分国家看上周的销量", "1", "IO", by("country_name", "order_qty"), "上周"),
+    C("以品牌为维度看上个月的销售额", "1", "IO", by("brand_name"), "上月"),
+    C("上个月国家维度的销量", "1", "IO", by("country_name", "order_qty"), "上月"),
+    C("上周销售额 by country", "1", "IO", by("country_name"), "上周"),
+    C("上个月 sales per platform 的销售额", "1", "IO", by("platform_name"), "上月"),
+    C("按店铺看上周销售额", "1"),
+    C("按照销售人员统计上个月的销量", "1", "O", by("team_username", "order_qty"), "上月"),
+    C("分仓库看昨天的可售库存", "1", "V", by("warehouse_name", "available_qty"), "昨天"),
+    C("以渠道为维度统计上周的订单量", "1", "IO", by("channel_name", "orders"), "上周"),
+    C("按开发统计上个月销售额", "1", "O", by("develop_username"), "上月"),
+    C("上周按客户统计销售额", "1"),
+    C("以供应商为维度看上个月的销量", "1"),
+    C("按部门和国家看上周的销售额", "1", "IO",
+      "SELECT dept_name, country_name, SUM(price) AS price FROM {t} WHERE {d} AND {w}"
+      " GROUP BY dept_name, country_name", "上周"),
+    C("上月分平台的销量", "1", "IO", by("platform_name", "order_qty"), "上月"),
+    C("上周按广告活动看花费", "1", "A", by("campaign_name", "ad_spend"), "上周"),
+    C("按ASIN看上周的点击量", "1", "A", by("asin", "clicks"), "上周"),
+    C("上个月按产品线统计销售额", "1"),
+    C("上周每个销售小组的销售额", "1", "IO", by("team_name"), "上周"),
+    C("上个月按大组统计销售额", "1"),
+    C("by brand 上周的毛利", "1", "IO", by("brand_name", "gross_profit"), "上周"),
+    C("上周销量按SKU维度", "1"),
+    # ---- 2: a value named for a field
+    C("看下公司SKU ED-2002上周卖了多少", "2", "O", S_QTY.replace("{w}", "{w} AND ed_sku = 'ED-2002'"), "上周"),
+    C("销售为李娜的上周订单量", "2", "O", S_ORDERS.replace("{w}", "{w} AND team_username = '李娜'"), "上周"),
+    C("上个月北美大组的销售额", "2"),
+    C("上周销售是张伟的销售额", "2", "O", S_PRICE.replace("{w}", "{w} AND team_username = '张伟'"), "上周"),
+    C("开发为赵强的上个月销量", "2", "O", S_QTY.replace("{w}", "{w} AND develop_username = '赵强'"), "上月"),
+    C("上周公司SKU：ED-1001的销售额", "2", "O", S_PRICE.replace("{w}", "{w} AND ed_sku = 'ED-1001'"), "上周"),
+    C("上周渠道SKU HX-US-01-1001的销量", "2", "IO",
+      S_QTY.replace("{w}", "{w} AND sell_sku = 'HX-US-01-1001'"), "上周"),
+    C("上个月仓库是美西FBA仓的可售库存", "2", "V",
+      "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND warehouse_name = '美西FBA仓'"
+      " AND date_id = '{e}'", "上月"),
+    C("上周品牌是Anker的销售额", "2"),
+    C("上个月国家为法国的销量", "2"),
+    C("上周渠道类型为自营店铺的销售额", "2"),
+    C("上个月销售小组为二部-A组的销量", "2", "IO", S_QTY.replace("{w}", "{w} AND team_name = '二部-A组'"), "上月"),
+    C("广告活动为SP-蓝牙耳机-自动的上周花费", "2", "A",
+      "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-蓝牙耳机-自动'", "上周"),
+    C("上个月物控编码PMC-10的可售库存", "2", "V",
+      "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND pmc_code = 'PMC-10' AND date_id = '{e}'",
+      "上月"),
+    C("上周销售李娜的销量", "2", "O", S_QTY.replace("{w}", "{w} AND team_username = '李娜'"), "上周"),
+    # ---- 3: numeric conditions on a metric
+    C("上个月销量超过500的国家", "3"),
+    C("上周广告费不低于1000的渠道", "3"),
+    C("昨天可售库存小于10的公司SKU", "3"),
+    C("上个月销售额大于10万的部门", "3"),
+    C("上周毛利少于5000的品牌", "3"),
+    C("上个月点击量高于1000的广告活动", "3"),
+    # ---- 4: time grains
+    C("今年每个月的销量", "4"),
+    C("近两周按天看销售额", "4", "IO",
+      "SELECT date_id, SUM(price) AS price FROM {t} WHERE {d} AND {w} GROUP BY date_id ORDER BY 1", "近14天"),
+    C("本季度每周的订单量", "4"),
+    C("近7天每天的销售额", "4", "IO",
+      "SELECT date_id, SUM(price) AS price FROM {t} WHERE {d} AND {w} GROUP BY date_id ORDER BY 1", "近7天"),
+    C("上个月按日的销量趋势", "4", "IO",
+      "SELECT date_id, SUM(order_qty) AS order_qty FROM {t} WHERE {d} AND {w} GROUP BY date_id ORDER BY 1", "上月"),
+    C("近30天销售额按日趋势", "4", "IO",
+      "SELECT date_id, SUM(price) AS price FROM {t} WHERE {d} AND {w} GROUP BY date_id ORDER BY 1", "近30天"),
+    C("今年按月看销售额", "4"),
+    C("上个月每周的销量", "4"),
+    C("本季度按月统计毛利", "4"),
+    C("订单销售趋势上周的销售额", "4", "O", S_PRICE, "上周"),
+    # ---- 5: every metric word bound
+    C("上周SB广告的花费和点击率", "5"),
+    C("上个月的销售额和退款金额", "5"),
+    C("上周的销量、毛利和广告费", "5", "IO",
+      "SELECT SUM(order_qty) AS order_qty, SUM(gross_profit) AS gross_profit, SUM(advertising_fee) AS advertising_fee"
+      " FROM {t} WHERE {d} AND {w}", "上周"),
+    C("上个月的点击量和转化率", "5"),
+    C("上周的花费和曝光量", "5", "A",
+      "SELECT SUM(ad_spend) AS ad_spend, SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "上周"),
+    C("上个月的销售额和利润率", "5"),
+    C("上周的订单量和客单价", "5"),
+    C("上个月各国家的销量和退货率", "5"),
+    C("上周的ACOS和CPC", "5", "A",
+      "SELECT ROUND(1.0 * SUM(ad_spend) / NULLIF(1.0 * SUM(ad_sales), 0), 4) AS acos,"
+      " ROUND(1.0 * SUM(ad_spend) / NULLIF(1.0 * SUM(clicks), 0), 2) AS cpc FROM {t} WHERE {d} AND {w}", "上周"),
+    # ---- 6: exclusion scope
+    C("上月不含德国的销量", "6", "IO", S_QTY.replace("{w}", "{w} AND country_name != '德国'"), "上月"),
+    C("上周除美国外的销售额", "6", "IO", S_PRICE.replace("{w}", "{w} AND country_name != '美国'"), "上周"),
+    C("上个月不包括沃尔玛的毛利", "6", "IO", S_PROFIT.replace("{w}", "{w} AND platform_name != 'Walmart'"), "上月"),
+    C("上周剔除日本的订单量", "6", "IO", S_ORDERS.replace("{w}", "{w} AND country_name != '日本'"), "上周"),
+    C("上月不含德国的各国家销量", "6", "IO",
+      by("country_name", "order_qty", where=" AND country_name != '德国'"), "上月"),
+    C("上个月不算星遥的销售额", "6", "IO", S_PRICE.replace("{w}", "{w} AND brand_name != '星遥'"), "上月"),
+    C("上个月排除沃尔玛各部门的销售额", "6", "IO", by("dept_name", where=" AND platform_name != 'Walmart'"), "上月"),
+    C("近30天不含德国每个国家的销量", "6", "IO",
+      by("country_name", "order_qty", where=" AND country_name != '德国'"), "近30天"),
+    # ---- 7: values as the user wrote them
+    C("上周Anker品牌的销量", "7"),
+    C("上个月除了二部各部门的销售额", "7", "IO", by("dept_name", where=" AND dept_name != '二部'"), "上月"),
+    C("近7天除了测试部各部门的销量", "7", "IO", by("dept_name", "order_qty"), "近7天"),
+    C("上周品牌为AURORA的销售额", "7", "IO", S_PRICE.replace("{w}", "{w} AND brand_name = 'Aurora'"), "上周"),
+    C("上个月渠道为XYZ的销量", "7"),
+    C("上周国家是火星的销售额", "7"),
+    C("上个月部门为市场部的销售额", "7"),
+    # ---- 8: date ranges and windows
+    C("11月1日到11月15日的销售额", "8", "IO", S_PRICE, "11-01..11-15"),
+    C("12月1日至12月10日的销量", "8", "IO", S_QTY, "12-01..12-10"),
+    C("近800000天的销售额", "8"),
+    C("11月10日到11月20日各部门的销售额", "8", "IO", by("dept_name"), "11-10..11-20"),
+    C("2026年11月的销售额", "8", "IO", S_PRICE, "11月"),
+    C("2026-11-01至2026-11-30的毛利", "8", "IO", S_PROFIT, "11-01..11-30"),
+]
+
+# Questions whose planned answer equalled their SQL before the planner was
+# taught to check its coverage; each must stay right.
+BASELINE_RIGHT: frozenset = frozenset({
+    '10月份的销量', '11月的销售额', '12月1日的销量', '2026-11-01至2026-11-30的毛利', '2026-12-01到2026-12-10的销售额', '2026年11月的销售额',
+    '9月的毛利是多少', '上个月TikTok的销售额', '上个月一部-A组的销售额', '上个月一部的销售额', '上个月不包括沃尔玛的毛利', '上个月不算星遥的销售额', '上个月亚马逊的销售额',
+    '上个月去掉星遥品牌的毛利', '上个月各品牌的毛利和毛利率', '上个月各国家的广告点击量', '上个月各国家的销售额，用美元和人民币分别展示', '上个月各国家的销量', '上个月各平台的销售额，按销售额降序',
+    '上个月各部门的销售额和毛利', '上个月各部门销售额从高到低排序', '上个月各部门销售额环比变化', '上个月品牌为柯洛森的销售额', '上个月国家维度的销量', '上个月德国和英国的销售额', '上个月按日的销量趋势',
+    '上个月排除沃尔玛的销售额', '上个月日元口径的销售额', '上个月末的可售库存', '上个月每个国家的销售额', '上个月毛利最低的2个品牌', '上个月的广告曝光量', '上个月的广告销售额', '上个月的毛利率',
+    '上个月的销售额和毛利', '上个月的销售额换成英镑', '上个月的销售额用美元显示', '上个月的销量是多少', '上个月美国各渠道的销售额', '上个月美国的销售额', '上个月营业额多少',
+    '上个月部门是12部的销售额', '上个月销售小组为二部-A组的销量', '上个月销售额最高的3个渠道', '上个月销量同比', '上个月除一部和二部以外的销售额', '上个月除了二部各部门的销售额',
+    '上个月除了德国以外的销量', '上个月项目九部的毛利', '上周Amazon-SC的销售额', '上周SP广告的ACOS', '上周一部各国家的销量', '上周不含美国的销售额', '上周二部的销量',
+    '上周十二部的销售额', '上周各事业部的销售额', '上周各品牌的毛利', '上周各国家的销量按升序排列', '上周各渠道SKU的销量', '上周各渠道的销售额是多少', '上周各部门的销售额', '上周各销售小组的销量',
+    '上周品牌为AURORA的销售额', '上周按国家分别看销售额', '上周日本的销量', '上周星遥的销量', '上周每个销售小组的销售额', '上周沃尔玛的销量', '上周渠道HX-US-01的销售额',
+    '上周渠道SKU HX-US-01-1001的销量', '上周的ACOS和CPC', '上周的GMV', '上周的可售库存', '上周的广告费', '上周的毛利分别用欧元和日元显示', '上周的毛利，币种人民币',
+    '上周的点击量', '上周的销售额', '上周的销量、毛利和广告费', '上周部门为1部的销量', '上周销售额排名前三的国家', '上周销售额环比', '上周销量前5的渠道SKU', '上周销量和销售额',
+    '上周除一部外各部门的销量', '上周除美国外的销售额', '上季度的销量', '上月不含德国的销量', '上月分平台的销量', '上月各平台的销售额', '上月按国家统计销量', '今年的销售额',
+    '以欧元计算上周各国家的销售额', '分仓库看昨天的可售库存', '分国家看上周的销量', '前天的销量', '各仓库昨天的可售库存', '帮我查一下上个月美国的销量', '按照品牌统计上个月的毛利',
+    '按部门和国家看上周的销售额', '按部门看上周的销售额', '按销售额从高到低列出上周各渠道', '昨天各仓库的库存周转天数', '昨天各国家的在途库存', '昨天的可售库存', '昨天的销售额', '最近30天的销量',
+    '本周的销售额', '本周销量和上周比怎么样', '本季度的销售额', '本月各渠道的销售额', '本月的毛利', '本月销售额top3的国家', '近14天的销售额', '近30天各部门的订单量',
+    '近30天销售额按日趋势', '近7天各国家的广告费', '近7天每天的销售额', '近7天的广告订单量', '近7天的订单量', '近两周按天看销售额',
+})
+
+
+# ------------------------------------------------------------------ the judge
+
+RIGHT, ASKED, WRONG, CRASH = "right", "asked", "wrong", "crash"
+
+
+def _sql_rows(conn: sqlite3.Connection, text: str):
+    cursor = conn.execute(text)
+    names = [d[0] for d in cursor.description]
+    return names, [dict(zip(names, row)) for row in cursor.fetchall()]
+
+
+def _same(a, b) -> bool:
+    if isinstance(a, (int, float)) and isinstance(b, (int, float)) and not isinstance(a, bool):
+        return math.isclose(a, b, rel_tol=1e-9, abs_tol=0.011)
+    return a == b
+
+
+def expected_sql(case: Case, table_key: str, today: datetime.date) -> str:
+    start, end = window(case.win, today) if case.win else (None, None)
+    text = case.sql_for(table_key)
+    return (text.replace("{t}", TABLES[table_key]).replace("{d}", DEFAULT)
+            .replace("{w}", f"date_id >= '{start}' AND date_id <= '{end}'").replace("{e}", str(end)))
+
+
+def _messages(contract) -> list:
+    view = contract.get("model_view") or {}
+    out = []
+    for key in ("pending_confirmations_zh", "clarification_messages_zh"):
+        out.extend(m for m in view.get(key) or [] if isinstance(m, str) and m)
+    if view.get("block_reason_zh"):
+        out.append(view["block_reason_zh"])
+    return out
+
+
+def judge(case: Case, out, database: str, today: datetime.date) -> Tuple[str, str]:
+    """right, asked or wrong, with what made it so; a question answered in
+    several currencies is right when every currency's rows are."""
+    if isinstance(out, dict) and out.get("status") == "planned" and out.get("currency_results"):
+        if "{rate}" not in (case.sql or ""):
+            return WRONG, "answered in several currencies"
+        for item in out["currency_results"]:
+            code = item.get("requested_currency")
+            one = dict(item.get("result") or {})
+            one["execution_ref"] = out.get("execution_ref")
+            rated = dataclasses.replace(case, sql=case.sql.replace("{rate}", str(RATES.get(code, "NULL"))))
+            verdict, detail = judge(rated, one, database, today)
+            if verdict != RIGHT:
+                return verdict, f"{code}: {detail}"
+        return RIGHT, ""
+    status = out.get("status") if isinstance(out, dict) else None
+    if status in ("clarify_required", "blocked"):
+        return (ASKED, "; ".join(_messages(out))[:200]) if _messages(out) else (WRONG, f"{status} without a message")
+    if status != "planned":
+        return WRONG, f"status {status!r}"
+    if case.sql is None and not case.per_table:
+        return WRONG, "planned a question no dataset answers as asked"
+    template = (out.get("execution_ref") or {}).get("query_template") or {}
+    table_key = {v: k for k, v in TABLES.items()}.get(f"t_{template.get('tableId')}")
+    if table_key is None or table_key not in case.tables + "".join(case.per_table or {}):
+        return WRONG, f"dataset t_{template.get('tableId')} holds not every field the question names"
+    result = out.get("result")
+    inner = result.get("result") if isinstance(result, dict) else None
+    if not isinstance(inner, dict) or inner.get("success") is not True:
+        return WRONG, f"the service refused the plan: {inner and inner.get('error')}"
+    rows = inner.get("data") or []
+    text = expected_sql(case, table_key, today)
+    conn = sqlite3.connect(f"file:{database}?mode=ro", uri=True)
+    try:
+        names, expected = _sql_rows(conn, text)
+    finally:
+        conn.close()
+    missing = [n for n in names if rows and n not in rows[0]]
+    if missing:
+        return WRONG, f"no column {missing} in {list(rows[0])}"
+    got = [{n: r.get(n) for n in names} for r in rows]
+    if " ORDER BY " not in text:
+        key = lambda r: tuple(str(r[n]) for n in names if isinstance(r[n], str) or r[n] is None)
+        got, expected = sorted(got, key=key), sorted(expected, key=key)
+    if len(got) != len(expected) or not all(_same(g[n], e[n]) for g, e in zip(got, expected) for n in names):
+        return WRONG, f"rows {got[:3]}… ({len(got)}) ≠ SQL {expected[:3]}… ({len(expected)})"
+    return RIGHT, ""
+
+
+def run_all(base_dir: str):
+    """Every case through run_flow on a stand-in below base_dir: [(case, verdict, detail)]."""
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+
+    qm = QueryManager(base_dir=base_dir)
+    database = str(qm.database_path)
+    today = beijing_today()
+    out = []
+    for case in CASES:
+        try:
+            flow = entry.run_flow(case.question, user_email="ops@example.com", base_dir=base_dir, query_manager=qm)
+        except Exception as exc:  # a crash is a verdict of its own
+            out.append((case, CRASH, f"{type(exc).__name__}: {exc}"))
+            continue
+        out.append((case, *judge(case, flow, database, today)))
+    return out
+
+
+if __name__ == "__main__":
+    import collections
+    import sys
+    import tempfile
+
+    with tempfile.TemporaryDirectory() as folder:
+        verdicts = run_all(folder)
+    for case, verdict, detail in verdicts:
+        if verdict != ASKED or "-v" in sys.argv:
+            print(f"{verdict:6} [{case.kind}] {case.question}  {detail}")
+    print(dict(collections.Counter(v for _, v, _ in verdicts)), len(verdicts))
+    if "--right" in sys.argv:
+        print(sorted(c.question for c, v, _ in verdicts if v == RIGHT))
