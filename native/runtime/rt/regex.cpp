@@ -375,12 +375,14 @@ struct ThreadMatchData {
 constexpr uint32_t kMatchDataPairs = 64;
 
 bool needs_sanitising(u32view text) {
-    // Without branches, so that the compiler tests several at a time.
+    // Without branches and with shifts and equality only, so that the
+    // compiler tests several at a time: a surrogate is 0xD800..0xDFFF (its
+    // bits above the eleventh are 0x1B), and nothing may lie above 0x10FFFF.
     uint32_t bad = 0;
     const char32_t* p = text.data();
     for (size_t i = 0, n = text.size(); i < n; ++i) {
         const uint32_t c = p[i];
-        bad |= static_cast<uint32_t>(c - 0xD800u < 0x800u) | static_cast<uint32_t>(c > 0x10FFFFu);
+        bad |= static_cast<uint32_t>((c >> 11) == 0x1Bu) | static_cast<uint32_t>((c >> 16) > 0x10u);
     }
     return bad != 0;
 }
@@ -412,7 +414,7 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
         throw std::runtime_error("bad pattern " + std::string(source) + ": " + u32to8(msg) + " at " +
                                  std::to_string(err_offset));
     }
-    pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+    jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
     start_ = detail::start_chars_of(source.substr(flags_end), flags);
     uint32_t count = 0;
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
@@ -497,7 +499,18 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, det
     scratch.md = tmd.md;
     if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
         scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
-    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, scratch.md,
+    // The JIT code is called directly for the options it serves (anchoring
+    // is not among them: pcre2_jit_match would ignore it), as pcre2_match
+    // would call it after its checks, which valid text and these calls
+    // always pass; otherwise, and when it refuses, through pcre2_match.
+    constexpr uint32_t kJitOptions = PCRE2_NO_UTF_CHECK | PCRE2_NOTBOL | PCRE2_NOTEOL | PCRE2_NOTEMPTY |
+                                     PCRE2_NOTEMPTY_ATSTART | PCRE2_PARTIAL_SOFT | PCRE2_PARTIAL_HARD;
+    int rc = PCRE2_ERROR_JIT_BADOPTION;
+    if (jit_ && (opts & ~kJitOptions) == 0)
+        rc = pcre2_jit_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts,
+                             scratch.md, nullptr);
+    if (rc == PCRE2_ERROR_JIT_BADOPTION)
+        rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts, scratch.md,
                          nullptr);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
         rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos,

@@ -157,6 +157,7 @@ private:
     std::string source_;
     int flags_;
     pcre2_real_code_32* code_ = nullptr;
+    bool jit_ = false;  // JIT-compiled: matches go to the JIT code directly
     // What a match can start with, when the pattern tells: a search skips
     // to the first such character.
     std::unique_ptr<const detail::StartChars> start_;

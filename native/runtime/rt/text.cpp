@@ -198,10 +198,21 @@ u32view normalized_into(py::handle value, u32& buf) {
 
 }  // namespace
 
+u32 nfkc_u32(py::handle str) {
+    PyObject* s = str.ptr();
+    u32 out;
+    if (nfkc_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), out))
+        return out;
+    return nfkc_u32(to_u32(str));
+}
+
 u32 normalize_u32(py::handle value) {
     if (!PyUnicode_Check(value.ptr())) return u32();
     u32 buf;
-    return u32(normalized_into(value, buf));
+    const u32view kept = normalized_into(value, buf);
+    // Most texts keep all of buf: it is handed on, not copied.
+    if (kept.data() == buf.data() && kept.size() == buf.size()) return buf;
+    return u32(kept);
 }
 
 py::str normalize_text(py::handle value) {

@@ -96,6 +96,8 @@ private:
 // where lower_is_context_free: a capital sigma's lower case depends on its
 // neighbours, which the py::str form below handles through CPython).
 u32 nfkc_u32(u32view text);
+// unicodedata.normalize("NFKC", s) of a str, read from its code units.
+u32 nfkc_u32(py::handle str);
 bool nfkc_is_stable(u32view text);  // every character is left alone by NFKC
 u32 casefold_u32(u32view text);
 u32 lower_u32(u32view text);
@@ -107,6 +109,8 @@ bool normalize_keeps(const void* data, int kind, size_t n);
 // one pass, when every character maps on its own (no combining sequences,
 // Hangul jamo or compositions); false for other text.
 bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed);
+// NFKC alone of a str's code units in one pass, under the same condition.
+bool nfkc_simple(const void* data, int kind, size_t n, u32& out);
 const char* unicode_version();
 
 // Unicode services on str: each takes and returns a str.

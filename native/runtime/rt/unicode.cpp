@@ -162,8 +162,12 @@ bool keeps_units(const Unit* units, size_t n) {
     return n == 0 || (!is_space(static_cast<char32_t>(units[0])) && !is_space(static_cast<char32_t>(units[n - 1])));
 }
 
-template <class Unit>
-bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
+// A str's code units, each simple character replaced by its mapping of the
+// record (start and length in kFoldings: casefold(NFKC(c)) or NFKC(c)), or
+// kept when it has none; false, with out undefined, for text with a
+// character that is not simple. changed tells whether any was replaced.
+template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
+bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed) {
     // Written through a pointer into a buffer sized for the common case (one
     // character each), grown when a character maps to several.
     out.resize(n + 4);
@@ -177,16 +181,16 @@ bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
         }
         const ud::Record& r = ud::record(c);
         if (!r.simple) return false;
-        const size_t len = r.norm_len ? r.norm_len : 1;
+        const size_t len = r.*Length ? r.*Length : 1;
         if (static_cast<size_t>(limit - w) < len + (n - i - 1)) {
             const size_t used = static_cast<size_t>(w - out.data());
             out.resize(2 * (used + len + (n - i)));
             w = out.data() + used;
             limit = out.data() + out.size();
         }
-        if (r.norm_len) {
-            std::copy_n(ud::kFoldings + r.norm, r.norm_len, w);
-            w += r.norm_len;
+        if (r.*Length) {
+            std::copy_n(ud::kFoldings + r.*Start, r.*Length, w);
+            w += r.*Length;
             changed = true;
         } else {
             *w++ = c;
@@ -196,7 +200,24 @@ bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
     return true;
 }
 
+template <class Unit>
+bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
+    return map_simple_units<&ud::Record::norm, &ud::Record::norm_len>(units, n, out, changed);
+}
+
+template <class Unit>
+bool nfkc_units(const Unit* units, size_t n, u32& out) {
+    bool changed = false;
+    return map_simple_units<&ud::Record::kc, &ud::Record::kc_len>(units, n, out, changed);
+}
+
 }  // namespace
+
+bool nfkc_simple(const void* data, int kind, size_t n, u32& out) {
+    if (kind == PyUnicode_1BYTE_KIND) return nfkc_units(static_cast<const Py_UCS1*>(data), n, out);
+    if (kind == PyUnicode_2BYTE_KIND) return nfkc_units(static_cast<const Py_UCS2*>(data), n, out);
+    return nfkc_units(static_cast<const Py_UCS4*>(data), n, out);
+}
 
 bool normalize_keeps(const void* data, int kind, size_t n) {
     if (kind == PyUnicode_1BYTE_KIND) return keeps_units(static_cast<const Py_UCS1*>(data), n);

@@ -154,8 +154,10 @@ def test_build_archive_entries_stay_inside(home, tmp_path):
     folder = sk._build_skill_dir("s", package, "2.0")
     files = sorted(str(p.relative_to(folder)) for p in folder.rglob("*"))
     assert files == ["SKILL.md", "a", "a/b", "a/b/c.txt", "abs", "abs/path.txt", "data", "data/VERSION.json",
-                     "data/extra.txt", "drive.txt", "empty", "escape.txt", "win", "win/back.txt"]
+                     "data/extra.txt", "drive.txt", "empty", "escape.txt", "link", "win", "win/back.txt"]
     assert (folder / "escape.txt").read_bytes() == b"dots" and not outside.exists()
+    # A link entry is a regular file holding the link's stored target text.
+    assert (folder / "link").read_bytes() == str(outside).encode()
     assert json.loads((folder / "data" / "VERSION.json").read_text()) == {"version": "2.0", "name": "s"}
     assert not any(p.is_symlink() for p in folder.rglob("*"))
 

@@ -1,7 +1,8 @@
 // The central skill folder: a ZIP package extracted under neutralised entry
 // names, or a single document stored as SKILL.md, and the version record.
-// Nothing is written through a symbolic link: a link met on the way is
-// replaced, and archive entries marked as links are not extracted. Entries
+// Nothing is written through a symbolic link and no link is made: a link met
+// on the way is replaced, and an archive entry marked as a link becomes a
+// regular file holding the entry's stored content (its target's text). Entries
 // are unpacked as streams, within the caps of skarrow.hpp.
 #include "skarrow.hpp"
 
@@ -141,8 +142,6 @@ std::vector<Entry> plan(py::handle archive) {
     std::uint64_t total = 0;
     for (py::handle info : infos) {
         std::string name = rt::to_utf8(info.attr("filename"));
-        unsigned long mode = (info.attr("external_attr").cast<unsigned long>() >> 16) & 0170000;
-        if (mode == 0120000) continue;  // a symbolic link: never extracted
         Entry e{py::reinterpret_borrow<py::object>(info), neutral_parts(name), !name.empty() && name.back() == '/'};
         if (e.parts.size() > kMaxEntryDepth) refuse_archive(kTooDeep);
         if (!e.folder) {

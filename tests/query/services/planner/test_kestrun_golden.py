@@ -10,7 +10,7 @@ import pathlib
 
 import pytest
 
-from fixtures.kestrun_sample import SampleEnum, sample_adapter
+from fixtures.kestrun_sample import SampleEnum, pin_planner_today, sample_adapter
 from harbex.auth.exceptions import NotAuthenticatedError
 from harbex.query.services.planner import kestrun as k
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
@@ -50,8 +50,7 @@ CASES = {
 
 @pytest.fixture(autouse=True)
 def fixed_today(monkeypatch):
-    parse = k.corlith.parse
-    monkeypatch.setattr(k.corlith, "parse", lambda query, today=None: parse(query, today=today or TODAY))
+    pin_planner_today(monkeypatch, TODAY)
 
 
 def run(question, options):

@@ -9,7 +9,7 @@ import sys
 
 import pytest
 
-from fixtures.kestrun_sample import SampleEnum, sample_adapter
+from fixtures.kestrun_sample import pin_planner_today, plan_sample
 from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry
 from harbex.query.services.planner import kestrun as k
@@ -19,12 +19,10 @@ TODAY = datetime.date(2026, 6, 10)
 
 @pytest.fixture(autouse=True)
 def fixed_today(monkeypatch):
-    parse = k.corlith.parse
-    monkeypatch.setattr(k.corlith, "parse", lambda query, today=None: parse(query, today=today or TODAY))
+    pin_planner_today(monkeypatch, TODAY)
 
 
-def plan(question):
-    return k.build_model_kestrun(sample_adapter(), question, enum_fn=SampleEnum(), refresh_fn=lambda: None)
+plan = plan_sample
 
 
 def asks(contract, code):

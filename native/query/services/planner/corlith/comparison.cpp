@@ -4,6 +4,7 @@
 
 #include "labels.hpp"
 #include "months.hpp"
+#include "record.hpp"
 #include "window.hpp"
 
 namespace harbex::corlith {
@@ -86,7 +87,7 @@ py::dict comparison_record(const Comparison& c) {
         {rt::interned<"type">(), py::str(c.type)},
         {rt::interned<"start">(), date_text(c.start)},
         {rt::interned<"end">(), date_text(c.end)},
-        {rt::interned<"label_zh">(), py::str(c.label)},
+        {rt::interned<"label_zh">(), label_text(c.label)},
     };
     for (const auto& [key, value] : items)
         if (PyDict_SetItem(record.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();

@@ -41,10 +41,33 @@ uint64_t wide_bits(const std::array<Slot, (1u << (32 - kShift))>& t, char32_t c)
     }
 }
 
+// The CJK Unified Ideographs, where a question's characters mostly lie and
+// most listed characters too: each one's position in the list plus one (0
+// for none) read straight from a table.
+constexpr char32_t kIdeographFirst = 0x4E00;
+constexpr size_t kIdeographCount = 0xA000 - 0x4E00;
+
+const std::array<uint8_t, kIdeographCount>& ideograph_cues() {
+    static const auto& table = *[] {
+        auto* t = new std::array<uint8_t, kIdeographCount>{};
+        for (size_t i = kCount; i-- > 0;) {
+            const char32_t c = cue::kChars[i];
+            if (c >= kIdeographFirst && c - kIdeographFirst < kIdeographCount)
+                (*t)[c - kIdeographFirst] = static_cast<uint8_t>(i + 1);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The bit of a listed character from its position plus one (0: none).
+uint64_t listed_bit(uint8_t position) { return uint64_t{position != 0} << (position + 3); }
+
 }  // namespace
 
 Cues cues_of(u32view text) {
     const auto& wide = wide_cues();
+    const auto& ideographs = ideograph_cues();
     uint64_t bits = 0;
     for (char32_t c : text) {
         if (c < 0x80) {
@@ -52,6 +75,8 @@ Cues cues_of(u32view text) {
             else if ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') bits |= cue::kLatin;
             else if (c == U'-' || c == U'/' || c == U'.') bits |= cue::kDateMark;
             else if (c == U'~') bits |= cue::of(U'~');
+        } else if (c - kIdeographFirst < kIdeographCount) {
+            bits |= listed_bit(ideographs[c - kIdeographFirst]);
         } else if (c == U'\u017f' || c == U'\u212a' || c == U'\u0130' || c == U'\u0131') {
             bits |= cue::kLatin;
         } else {

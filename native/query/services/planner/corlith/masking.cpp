@@ -27,4 +27,42 @@ u32 mask_comparison_clause(u32view text, Cues cues) {
     return grammar().comparison_clause.sub(text, [](const rt::Match& m) { return u32(m.end() - m.start(), U' '); });
 }
 
+u32view prepared_text(u32view query, Cues cues, u32& buffer) {
+    const Grammar& g = grammar();
+    u32view text = query;
+    if (gate::negated_span.open(cues)) {
+        size_t last = 0;
+        bool blanked = false;
+        g.negated_span.for_each(query, [&](const rt::Match& m) {
+            if (!blanked) buffer.clear();
+            blanked = true;
+            buffer.append(query.substr(last, m.start() - last));
+            buffer.push_back(U' ');
+            last = m.end();
+            return true;
+        });
+        if (blanked) {
+            buffer.append(query.substr(last));
+            text = buffer;
+        }
+    }
+    if (gate::comparison_clause.open(cues)) {
+        // Found first, blanked after: the matches are read from the text as
+        // it stands.
+        std::vector<Span> clauses;
+        g.comparison_clause.for_each(text, [&](const rt::Match& m) {
+            clauses.emplace_back(m.start(), m.end());
+            return true;
+        });
+        if (!clauses.empty()) {
+            if (text.data() != buffer.data()) {
+                buffer.assign(text);
+                text = buffer;
+            }
+            for (const auto& [start, end] : clauses) std::fill(buffer.begin() + start, buffer.begin() + end, U' ');
+        }
+    }
+    return text;
+}
+
 }  // namespace harbex::corlith

@@ -57,18 +57,18 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
         else if (!is_threshold(query, m.start(), m.end())) found.push_back({m.start(), {std::nullopt, month}});
         return true;
     });
-    const int month_first = g.english_month.group_index("month_first");
-    const int month_after = g.english_month.group_index("month_after");
-    const int year_after = g.english_month.group_index("year_after");
-    const int year_before = g.english_month.group_index("year_before");
+    static const int month_first = g.english_month.group_index("month_first");
+    static const int month_after = g.english_month.group_index("month_after");
+    static const int year_after = g.english_month.group_index("year_after");
+    static const int year_before = g.english_month.group_index("year_before");
     if (gate::english_month.open(cues)) g.english_month.for_each(query, [&](const rt::Match& m) {
         u32view name = !m.group(month_first).empty() ? m.group(month_first) : m.group(month_after);
         auto year = !m.group(year_after).empty() ? group_text(m, year_after) : group_text(m, year_before);
         found.push_back({m.start(), {std::move(year), english_month_number(name)}});
         return true;
     });
-    const int year = g.numeric_month.group_index("year");
-    const int month = g.numeric_month.group_index("month");
+    static const int year = g.numeric_month.group_index("year");
+    static const int month = g.numeric_month.group_index("month");
     if (gate::numeric_month.open(cues)) g.numeric_month.for_each(query, [&](const rt::Match& m) {
         found.push_back({m.start(), {u32(m.group(year)), small_number(m.group(month))}});
         return true;

@@ -17,14 +17,37 @@ struct Keys {
         year_source, is_default, matched, comparison;
     // The values that are the same in every record.
     py::str timezone_name, resolution_source_value, year_from_query, year_from_today;
+    // Every key in record order with the values of a default window; a
+    // record starts as a copy and gets its own values in place.
+    py::dict prototype;
 };
 
-const Keys* keys = nullptr;
+Keys* keys = nullptr;
 
-py::object text_or_none(const std::optional<Date>& d) { return d ? py::object(date_text(*d)) : py::none(); }
+// The prototype of the reference day: the module's prototype with the
+// day's text and year, kept for the next call, since every call of a day
+// has the same.
+struct ReferenceDay {
+    Date day{0, 0, 0};
+    py::dict prototype;
+};
 
 void put(py::dict& record, const py::str& key, py::handle value) {
     if (PyDict_SetItem(record.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
+}
+
+const py::dict& day_prototype(Date today) {
+    static auto* last = new ReferenceDay();
+    if (!last->prototype || last->day != today) {
+        PyObject* copy = PyDict_Copy(keys->prototype.ptr());
+        if (!copy) throw py::error_already_set();
+        py::dict prototype = py::reinterpret_steal<py::dict>(copy);
+        put(prototype, keys->reference_date, date_text(today));
+        put(prototype, keys->reference_year, py::int_(today.year));
+        last->prototype = std::move(prototype);
+        last->day = today;
+    }
+    return last->prototype;
 }
 
 }  // namespace
@@ -34,32 +57,70 @@ void build_record_keys() {
     keys = new Keys{"start",          "end",           "unbounded",         "label_zh",
                     "timezone",       "reference_date", "reference_year",   "resolution_source",
                     "year_source",    "is_default",    "matched",           "comparison",
-                    kTimezoneName,    L::kResolutionSource, L::kYearFromQuery, L::kYearFromToday};
+                    kTimezoneName,    L::kResolutionSource, L::kYearFromQuery, L::kYearFromToday, py::dict()};
+    Keys& k = *keys;
+    const std::pair<const py::str&, py::object> defaults[] = {
+        {k.start, py::none()},
+        {k.end, py::none()},
+        {k.unbounded, py::bool_(false)},
+        {k.label_zh, py::str("")},
+        {k.timezone, k.timezone_name},
+        {k.reference_date, py::str("")},
+        {k.reference_year, py::int_(0)},
+        {k.resolution_source, k.resolution_source_value},
+        {k.year_source, k.year_from_today},
+        {k.is_default, py::bool_(false)},
+        {k.matched, py::bool_(true)},
+        {k.comparison, py::none()},
+    };
+    k.prototype = rt::sized_dict(12);
+    for (const auto& [key, value] : defaults) put(k.prototype, key, value);
+}
+
+py::str label_text(std::string_view utf8) {
+    constexpr size_t kMax = 128;
+    char16_t units[kMax];
+    size_t n = 0;
+    for (size_t i = 0; i < utf8.size(); ++n) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (n == kMax || c >= 0xF0) return py::str(std::string(utf8));
+        if (c < 0x80) {
+            units[n] = c;
+            i += 1;
+        } else if (c < 0xE0) {
+            units[n] = static_cast<char16_t>(((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            units[n] = static_cast<char16_t>(((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F));
+            i += 3;
+        }
+    }
+    PyObject* s = PyUnicode_FromKindAndData(PyUnicode_2BYTE_KIND, units, static_cast<Py_ssize_t>(n));
+    if (!s) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
 }
 
 py::dict parse(py::handle query, py::handle today_arg) {
     rt::require_str(query, "query");
     const Date today = today_arg.is_none() ? date_arg(rt::beijing_today(), "today") : date_arg(today_arg, "today");
-    const u32 text = rt::nfkc_u32(rt::to_u32(query));
+    const u32 text = rt::nfkc_u32(query);
     const Cues cues = cues_of(text);
 
     const Window w = main_window(text, today, cues);
     const bool unbounded = !w.start || !w.end;
     const Keys& k = *keys;
-    py::dict record = rt::sized_dict(12);
-    put(record, k.start, text_or_none(w.start));
-    put(record, k.end, text_or_none(w.end));
-    put(record, k.unbounded, py::bool_(unbounded));
-    put(record, k.label_zh, py::str(w.label));
-    put(record, k.timezone, k.timezone_name);
-    put(record, k.reference_date, date_text(today));
-    put(record, k.reference_year, py::int_(today.year));
-    put(record, k.resolution_source, k.resolution_source_value);
-    put(record, k.year_source,
-        gate::any_year.open(cues) && grammar().any_year.found_in(text) ? k.year_from_query : k.year_from_today);
-    put(record, k.is_default, py::bool_(w.is_default));
-    put(record, k.matched, py::bool_(!w.is_default));
-    put(record, k.comparison, py::none());
+    PyObject* copy = PyDict_Copy(day_prototype(today).ptr());
+    if (!copy) throw py::error_already_set();
+    py::dict record = py::reinterpret_steal<py::dict>(copy);
+    if (w.start) put(record, k.start, date_text(*w.start));
+    if (w.end) put(record, k.end, date_text(*w.end));
+    if (unbounded) put(record, k.unbounded, Py_True);
+    put(record, k.label_zh, label_text(w.label));
+    if (gate::any_year.open(cues) && grammar().any_year.found_in(text)) put(record, k.year_source, k.year_from_query);
+    if (w.is_default) {
+        put(record, k.is_default, Py_True);
+        put(record, k.matched, Py_False);
+    }
     if (unbounded) return record;
     if (auto c = comparison_for(text, today, *w.start, *w.end, cues)) put(record, k.comparison, comparison_record(*c));
     return record;

@@ -10,4 +10,9 @@ namespace harbex::corlith {
 void build_record_keys();
 py::dict parse(py::handle query, py::handle today);
 
+// A label as a str. Labels are joined from the fixed pieces and decimal
+// digits, all of the Basic Multilingual Plane, so they are decoded here in
+// one pass rather than through the general UTF-8 decoder.
+py::str label_text(std::string_view utf8);
+
 }  // namespace harbex::corlith

@@ -140,7 +140,8 @@ Window main_window(u32view query, Date today) { return main_window(query, today,
 Window main_window(u32view query, Date today, Cues cues) {
     if (gate::all_time.open(cues) && grammar().all_time.found_in(query))
         return Window{std::nullopt, std::nullopt, labels::kAllTime, false};
-    const u32 prepared = mask_comparison_clause(mask_negated_spans(query, cues), cues);
+    u32 buffer;
+    const u32view prepared = prepared_text(query, cues, buffer);
     if (auto w = calendar_rules(prepared, today, cues)) return *std::move(w);
     return relative_rules(prepared, today, cues);
 }

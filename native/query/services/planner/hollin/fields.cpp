@@ -10,32 +10,87 @@ namespace harbex::hollin {
 
 namespace {
 
-void add_if_absent(py::dict& matched, const std::string& field, const std::string& wording) {
-    py::str key(field);
-    if (!matched.contains(key)) matched[key] = py::str(wording);
+// A field enters a field map only when it is absent.
+void add_if_absent(py::dict& matched, PyObject* field, PyObject* wording) {
+    if (!PyDict_SetDefault(matched.ptr(), field, wording)) throw py::error_already_set();
+}
+
+// The gates' characters, first looked up in the text's character set (which
+// may hold a character the text lacks, never lack one it holds): a text
+// whose set lacks them is turned away without a scan of the text.
+bool may_pass_colloquial(const rt::CharSet& chars) { return chars.may_hold(U'多') || chars.may_hold(U'几'); }
+
+bool may_pass_broad_sales(const rt::CharSet& chars) {
+    if (chars.may_hold(U'卖')) return true;
+    if (!chars.may_hold(U'销') || !chars.may_hold(U'售')) return false;
+    for (char32_t c : u32view(U"情表业概趋走怎如好数"))
+        if (chars.may_hold(c)) return true;
+    return false;
+}
+
+bool may_pass_sales_person(const rt::CharSet& chars) {
+    return chars.may_hold(U'销') && chars.may_hold(U'售');
+}
+
+// The rows of the colloquial table whose patterns match text, as bits.
+int colloquial_rows_of(u32view text) {
+    int rows = 0;
+    if (!gate::colloquial(text)) return rows;
+    const auto& table = vocabulary().colloquial_metric_patterns;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].re->found_in(text)) rows |= 1 << i;
+    return rows;
+}
+
+void add_colloquial(py::dict& matched, int rows) {
+    const auto& table = vocabulary().colloquial_metric_patterns;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (rows & (1 << i)) add_if_absent(matched, table[i].field_str, table[i].wording_str);
 }
 
 }  // namespace
 
 NormalizedText::NormalizedText(u32 normalized)
     : text(std::move(normalized)),
-      same_again(rt::normalize_keeps(text.data(), PyUnicode_4BYTE_KIND, text.size())) {
+      same_again(rt::normalize_keeps(text.data(), PyUnicode_4BYTE_KIND, text.size())),
+      chars(text) {
     if (!same_again) again = rt::normalize_u32(rt::from_u32(text));
+}
+
+int NormalizedText::colloquial_rows(bool of_again) const {
+    if (of_again && !same_again) {
+        if (colloquial_rows_again_ < 0) colloquial_rows_again_ = colloquial_rows_of(again);
+        return colloquial_rows_again_;
+    }
+    if (colloquial_rows_ < 0) colloquial_rows_ = may_pass_colloquial(chars) ? colloquial_rows_of(text) : 0;
+    return colloquial_rows_;
+}
+
+bool NormalizedText::broad_sales_again() const {
+    if (broad_sales_again_ < 0)
+        broad_sales_again_ = (!same_again || may_pass_broad_sales(chars)) && has_broad_sales_metric_intent(normalized_again());
+    return broad_sales_again_ != 0;
+}
+
+bool NormalizedText::sales_person() const {
+    if (sales_person_ < 0)
+        sales_person_ = (may_pass_sales_person(chars) || chars.may_hold(U'_')) && sales_person_dimension_requested(text);
+    return sales_person_ != 0;
 }
 
 py::dict requested_canonical_fields(const NormalizedText& normalized, const std::vector<py::object>& protected_terms) {
     const u32view text = normalized.text;
+    const rt::CharSet& chars = normalized.chars;
     const Vocabulary& v = vocabulary();
     py::dict matched;
     std::vector<u32> protected_normalized;
     protected_normalized.reserve(protected_terms.size());
     for (const auto& item : protected_terms) protected_normalized.push_back(rt::normalize_u32(item));
 
-    const rt::CharSet chars(text);
     for (const auto& field : v.field_query_terms) {
         for (const auto& w : field.wordings) {
             if (chars.may_contain(w.normalized) && has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
-                add_if_absent(matched, field.field, w.text);
+                add_if_absent(matched, field.name, w.str);
                 break;
             }
         }
@@ -51,24 +106,19 @@ py::dict requested_canonical_fields(const NormalizedText& normalized, const std:
             }
         }
         if (vetoed) continue;
-        for (const auto& f : derived.fields) add_if_absent(matched, f, derived.label.text);
+        for (PyObject* f : derived.field_strs) add_if_absent(matched, f, derived.label.str);
     }
     // The broad and colloquial readings normalise the text once more, as
     // their public functions do.
-    const u32view again = normalized.normalized_again();
-    if (has_broad_sales_metric_intent(again))
-        for (const auto& f : v.broad_sales_metric_fields) add_if_absent(matched, f, "销售情况");
-    py::dict colloquial = colloquial_metric_fields(again);
-    for (auto item : colloquial)
-        if (!matched.contains(item.first)) matched[item.first] = item.second;
+    if (normalized.broad_sales_again())
+        for (PyObject* f : v.broad_sales_metric_field_strs) add_if_absent(matched, f, v.broad_sales_wording);
+    add_colloquial(matched, normalized.colloquial_rows(true));
     return matched;
 }
 
-py::dict colloquial_metric_fields(u32view text) {
+py::dict colloquial_metric_fields(const NormalizedText& text) {
     py::dict matched;
-    if (!gate::colloquial(text)) return matched;
-    for (const auto& row : vocabulary().colloquial_metric_patterns)
-        if (row.re->found_in(text)) add_if_absent(matched, row.field, row.wording);
+    add_colloquial(matched, text.colloquial_rows(false));
     return matched;
 }
 
@@ -77,13 +127,13 @@ bool has_broad_sales_metric_intent(u32view text) {
     return vocabulary().broad_sales_metric_re->found_in(text);
 }
 
-py::dict dimension_alias_fields(u32view text) {
+py::dict dimension_alias_fields(const NormalizedText& normalized) {
+    const u32view text = normalized.text;
     py::dict matched;
-    const rt::CharSet chars(text);
     for (const auto& field : vocabulary().dimension_query_terms) {
         for (const auto& w : field.wordings) {
-            if (chars.may_contain(w.normalized) && rt::contains(text, w.normalized)) {
-                add_if_absent(matched, field.field, w.text);
+            if (normalized.chars.may_contain(w.normalized) && rt::contains(text, w.normalized)) {
+                add_if_absent(matched, field.name, w.str);
                 break;
             }
         }

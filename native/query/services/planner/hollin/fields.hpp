@@ -5,20 +5,36 @@
 
 namespace harbex::hollin {
 
-// A normalised text, with its normalised text once more: normalisation is
-// not idempotent for every text, and some readings normalise their input.
+// A normalised question, with its normalised text once more (normalisation
+// is not idempotent for every text, and some readings normalise their
+// input), and the readings of it that several scans share, each made on
+// first use: the planner asks every scan about the same question.
 struct NormalizedText {
     explicit NormalizedText(u32 normalized);
     u32 text;
     u32 again;  // empty when it equals text
     bool same_again;
+    rt::CharSet chars;  // the characters of text
     u32view normalized_again() const { return same_again ? u32view(text) : u32view(again); }
+
+    // The colloquial rows that match text / the text normalised again, as
+    // bits in row order; broad sales intent of the text normalised again;
+    // the sales-person test of text. -1 until asked.
+    int colloquial_rows(bool of_again) const;
+    bool broad_sales_again() const;
+    bool sales_person() const;
+
+private:
+    mutable int colloquial_rows_ = -1;
+    mutable int colloquial_rows_again_ = -1;
+    mutable int broad_sales_again_ = -1;
+    mutable int sales_person_ = -1;
 };
 
 py::dict requested_canonical_fields(const NormalizedText& text, const std::vector<py::object>& protected_terms);
-py::dict colloquial_metric_fields(u32view text);
+py::dict colloquial_metric_fields(const NormalizedText& text);
 bool has_broad_sales_metric_intent(u32view text);
-py::dict dimension_alias_fields(u32view text);
+py::dict dimension_alias_fields(const NormalizedText& text);
 bool sales_person_dimension_requested(u32view text);
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized);
 

@@ -17,8 +17,18 @@ inline bool colloquial(u32view text) { return has_char(text, U'多') || has_char
 // Every broad wording holds 卖, or 销售 and the first character of one of
 // the words that may follow it.
 inline bool broad_sales(u32view text) {
-    return has_char(text, U'卖') ||
-           (rt::contains(text, U"销售") && text.find_first_of(U"情表业概趋走怎如好数") != u32view::npos);
+    if (has_char(text, U'卖')) return true;
+    if (!rt::contains(text, U"销售")) return false;
+    for (char32_t c : text) {
+        switch (c) {
+            case U'情': case U'表': case U'业': case U'概': case U'趋': case U'走': case U'怎': case U'如': case U'好':
+            case U'数':
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
 }
 
 // Every noun and every context wording holds 销售.

@@ -18,17 +18,21 @@ py::list spans_list(const std::vector<hl::Span>& spans) {
 
 // The normalised text of the last str a scan was given, one memory for
 // questions and one for terms: the planner hands one question (and the same
-// term) to several scans in a row. The str is held, so the same object
-// always has the same text; the GIL guards the memory, which is never freed
-// (it may outlive the interpreter). Each caller holds the text it got.
+// term) to several scans in a row, as the same str or an equal one. The str
+// is held, so the same object always has the same text; an equal str of
+// another object has it too. The GIL guards the memory, which is never
+// freed (it may outlive the interpreter). Each caller holds the text it got.
 // Text: what is kept of the normalised text (a NormalizedText for
-// questions, with the normalised-again text some readings need; the plain
-// text for terms).
+// questions, with the readings several scans share; the plain text for
+// terms).
 template <class Text>
 class Remembered {
 public:
     std::shared_ptr<const Text> of(py::handle value) {
         if (value.ptr() == str_) return text_;
+        if (str_ && PyUnicode_GET_LENGTH(value.ptr()) == PyUnicode_GET_LENGTH(str_) &&
+            PyUnicode_Compare(value.ptr(), str_) == 0)
+            return text_;
         auto text = std::make_shared<const Text>(rt::normalize_u32(value));
         PyObject* previous = str_;
         str_ = value.inc_ref().ptr();
@@ -99,7 +103,9 @@ PYBIND11_MODULE(hollin, m) {
 
     m.def("requested_canonical_fields", [](py::object query, py::object protected_terms) {
         auto text = normalized_question(query, "query");
-        auto prot = rt::read_iterable(protected_terms, "protected_terms");
+        // The default, an empty tuple, has nothing to read.
+        const bool none_given = PyTuple_CheckExact(protected_terms.ptr()) && PyTuple_GET_SIZE(protected_terms.ptr()) == 0;
+        auto prot = none_given ? std::vector<py::object>() : rt::read_iterable(protected_terms, "protected_terms");
         return hl::requested_canonical_fields(*text, prot);
     }, "The canonical metric fields that query names or implies, as a dict from field name to the wording that "
        "justified it, in the order found. A wording that occurs only inside one of protected_terms (the dataset's "
@@ -108,7 +114,7 @@ PYBIND11_MODULE(hollin, m) {
        rt::types("query: str, protected_terms: Iterable[str] -> dict[str, str]"));
 
     m.def("colloquial_metric_fields", [](py::object query) {
-        return hl::colloquial_metric_fields(normalized_question(query, "query")->text);
+        return hl::colloquial_metric_fields(*normalized_question(query, "query"));
     }, "The canonical fields of a colloquial quantity question (what something sold for, how many pieces or orders, "
        "what advertising cost), as a dict from field name to wording. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> dict[str, str]"));
@@ -119,13 +125,13 @@ PYBIND11_MODULE(hollin, m) {
        py::arg("query"), rt::types("query: str -> bool"));
 
     m.def("dimension_alias_fields", [](py::object query) {
-        return hl::dimension_alias_fields(normalized_question(query, "query")->text);
+        return hl::dimension_alias_fields(*normalized_question(query, "query"));
     }, "The dimension fields whose wordings occur in query, as a dict from field name to the first wording found. "
        "Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
     m.def("sales_person_dimension_requested", [](py::object query) {
-        return hl::sales_person_dimension_requested(normalized_question(query, "query")->text);
+        return normalized_question(query, "query")->sales_person();
     }, "Whether query asks for the sales-person dimension. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> bool"));
 

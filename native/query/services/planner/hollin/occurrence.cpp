@@ -32,39 +32,39 @@ bool is_ascii_word_char(u32view chars) {
     return true;
 }
 
+// The occurrence (start, end) begins strictly inside an occurrence of an
+// action word and reaches or passes its end. Only an occurrence of the word
+// that begins less than its length before start can do that, so those few
+// offsets are compared in place.
+bool vetoed_by_action_word(u32view text, size_t start, size_t end) {
+    for (const u32& word : vocabulary().query_action_terms) {
+        const size_t n = word.size();
+        for (size_t a = start + 1 > n ? start + 1 - n : 0; a < start; ++a)
+            if (a + n <= end && text.compare(a, n, word) == 0) return true;
+    }
+    return false;
+}
+
 bool has_standalone_term_occurrence(u32view needle, u32view text) {
     if (needle.empty()) return false;
-    const std::vector<Span> occurrences = term_spans(needle, text);
-    if (occurrences.empty()) return false;
-    std::vector<Span> action_spans;
-    for (const u32& word : vocabulary().query_action_terms) {
-        auto s = term_spans(word, text);
-        action_spans.insert(action_spans.end(), s.begin(), s.end());
-    }
-    for (const auto& [start, end] : occurrences) {
-        if (!on_word_boundary(needle, text, start, end)) continue;
-        bool vetoed = false;
-        for (const auto& [a_start, a_end] : action_spans) {
-            if (a_start < start && start < a_end && end >= a_end) {
-                vetoed = true;
-                break;
-            }
-        }
-        if (!vetoed) return true;
+    for (size_t start = text.find(needle); start != u32view::npos; start = text.find(needle, start + 1)) {
+        const size_t end = start + needle.size();
+        if (on_word_boundary(needle, text, start, end) && !vetoed_by_action_word(text, start, end)) return true;
     }
     return false;
 }
 
 bool has_uncovered_occurrence(u32view term, u32view text, const std::vector<u32>& protected_normalized) {
-    std::vector<Span> spans = term_spans(term, text);
-    if (spans.empty()) return false;
+    if (text.find(term) == u32view::npos) return false;
     std::vector<Span> covering;
     for (const u32& p : protected_normalized) {
         if (p.empty() || u32view(p) == term || p.find(term) == u32::npos) continue;
         auto s = term_spans(p, text);
         covering.insert(covering.end(), s.begin(), s.end());
     }
-    for (const auto& [t_start, t_end] : spans) {
+    // With nothing to cover it, the first occurrence is uncovered.
+    if (covering.empty()) return true;
+    for (const auto& [t_start, t_end] : term_spans(term, text)) {
         bool covered = false;
         for (const auto& [c_start, c_end] : covering) {
             if (c_start <= t_start && t_end <= c_end) {

@@ -68,12 +68,18 @@ std::string sales_person_context_source() {
            "\\s*(?:为|是|=|＝|：|:|等于|筛选|过滤|分组|维度)";
 }
 
-Wording wording(const char* text) { return Wording{text, rt::normalize_u32(py::str(text))}; }
+PyObject* kept_str(const char* text) {
+    PyObject* s = PyUnicode_InternFromString(text);
+    if (!s) throw py::error_already_set();
+    return s;
+}
+
+Wording wording(const char* text) { return Wording{text, rt::normalize_u32(py::str(text)), kept_str(text)}; }
 
 std::vector<FieldTerms> build_fields(const std::vector<RawField>& raw) {
     std::vector<FieldTerms> out;
     for (const auto& f : raw) {
-        FieldTerms ft{f.field, rt::normalize_u32(py::str(f.field)), {}};
+        FieldTerms ft{f.field, rt::normalize_u32(py::str(f.field)), kept_str(f.field), {}};
         for (const char* w : f.wordings) ft.wordings.push_back(wording(w));
         out.push_back(std::move(ft));
     }
@@ -85,13 +91,22 @@ Vocabulary build() {
     v.field_query_terms = build_fields(kFieldQueryTerms);
     v.dimension_query_terms = build_fields(kDimensionQueryTerms);
     for (const auto& row : kColloquial)
-        v.colloquial_metric_patterns.push_back({row.pattern, row.field, row.wording, &rt::make_kept<rt::Regex>(row.pattern)});
+        v.colloquial_metric_patterns.push_back({row.pattern, row.field, row.wording,
+                                                &rt::make_kept<rt::Regex>(row.pattern), kept_str(row.field),
+                                                kept_str(row.wording)});
     for (const auto& d : kDerived) {
-        DerivedMetric dm{wording(d.label), {}};
-        for (const char* f : d.fields) dm.fields.emplace_back(f);
+        DerivedMetric dm{wording(d.label), {}, {}};
+        for (const char* f : d.fields) {
+            dm.fields.emplace_back(f);
+            dm.field_strs.push_back(kept_str(f));
+        }
         v.derived_metric_components.push_back(std::move(dm));
     }
-    for (const char* f : kBroadSalesFields) v.broad_sales_metric_fields.emplace_back(f);
+    for (const char* f : kBroadSalesFields) {
+        v.broad_sales_metric_fields.emplace_back(f);
+        v.broad_sales_metric_field_strs.push_back(kept_str(f));
+    }
+    v.broad_sales_wording = kept_str("销售情况");
     for (const char* w : kQueryActionTerms) v.query_action_terms.push_back(rt::normalize_u32(py::str(w)));
     v.broad_sales_metric_re = &rt::make_kept<rt::Regex>(kBroadSalesMetricRe);
     v.sales_person_context_re = &rt::make_kept<rt::Regex>(sales_person_context_source());

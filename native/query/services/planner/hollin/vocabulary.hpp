@@ -13,14 +13,18 @@ namespace harbex::hollin {
 using rt::u32;
 using rt::u32view;
 
+// The str objects of the tables' texts are made once, interned, and kept
+// for the life of the process: the scans put them into every result map.
 struct Wording {
     std::string text;  // as written in the table (UTF-8)
     u32 normalized;    // normalize(text), computed once
+    PyObject* str;     // text as a str
 };
 
 struct FieldTerms {
     std::string field;
     u32 normalized_name;  // normalize(field)
+    PyObject* name;       // field as a str
     std::vector<Wording> wordings;
 };
 
@@ -29,11 +33,14 @@ struct ColloquialRow {
     std::string field;
     std::string wording;
     const rt::Regex* re;
+    PyObject* field_str;
+    PyObject* wording_str;
 };
 
 struct DerivedMetric {
     Wording label;
     std::vector<std::string> fields;
+    std::vector<PyObject*> field_strs;
 };
 
 struct Vocabulary {
@@ -42,6 +49,8 @@ struct Vocabulary {
     std::vector<ColloquialRow> colloquial_metric_patterns;
     std::vector<DerivedMetric> derived_metric_components;
     std::vector<std::string> broad_sales_metric_fields;
+    std::vector<PyObject*> broad_sales_metric_field_strs;
+    PyObject* broad_sales_wording;  // the wording a broad sales question records
     std::vector<u32> query_action_terms;  // normalised
     const rt::Regex* broad_sales_metric_re;
     const rt::Regex* sales_person_context_re;

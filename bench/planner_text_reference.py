@@ -1,0 +1,557 @@
+"""The planner's leaf text work in plain Python: corlith.parse and the four
+hollin scans that the planner runs on every question, written as a Python
+developer would (patterns compiled once at import, unicodedata for NFKC,
+plain dicts). bench/planner_text.py runs it side by side with the native
+modules, and tests/query/services/planner/test_leaf_text_reference.py holds
+the two against each other."""
+import calendar
+import datetime as dt
+import re
+import unicodedata
+
+# --- hollin: vocabulary and normalisation ---------------------------------
+
+FIELD_QUERY_TERMS = {
+    "order_qty": ("销量", "销售量", "销售数量", "销售件数", "单量", "订单量", "出单量", "成交量"),
+    "price": ("销售额", "销售金额", "销售总额", "营业额", "成交额", "收入", "gmv"),
+    "advertising_fee": ("广告费", "广告花费", "广告支出", "广告成本", "广告投入", "投放费用"),
+    "gross_profit": ("毛利", "毛利额", "毛利润"),
+    "purchase_cost": ("采购成本", "采购费用", "进货成本"),
+    "clicks_percent": ("ctr",),
+    "ads_clicks_percent": ("ctr",),
+    "click_rate": ("ctr",),
+}
+DIMENSION_QUERY_TERMS = {"dept_name": ("事业部", "集团事业部")}
+COLLOQUIAL_METRIC_PATTERNS = (
+    ("卖了?多少钱|销售了多少钱|卖了多少金额|营收多少钱", "price", "卖了多少钱"),
+    ("卖了?多少(?:个|件|台|只|套|双|盒|箱|支|张)|销(?:售|出)了?多少(?:个|件|台|只|套|双|盒|箱|支|张)",
+     "order_qty", "卖了多少个"),
+    ("(?:有|出|接|下)?多少(?:个|笔)?单(?![位价号据元])|几单(?![位价号据元])|多少笔订单|多少个订单", "order_qty", "多少单"),
+    (r"(?:广告|投放|推广)\s*(?:一共|总共|大概)?\s*(?:花|用|投|烧)了?多少(?:钱|金额)?|(?:广告|投放|推广)\s*(?:花费|支出|投入)了?多少",
+     "advertising_fee", "广告花了多少"),
+)
+DERIVED_METRIC_COMPONENTS = {
+    "毛利率": ("gross_profit", "price"),
+    "广告占比": ("advertising_fee", "price"),
+    "采购成本占比": ("purchase_cost", "price"),
+}
+BROAD_SALES_METRIC_FIELDS = ("price", "order_qty", "orders")
+_QUERY_ACTION_TERMS = ("查询", "查看", "分析", "获取", "汇总", "统计", "展示", "列出")
+_BROAD_SALES_METRIC_RE = re.compile(
+    r"销售\s*(?:情况|表现|业绩|概况|趋势|走势|怎么样|如何|好不好|好吗|数据(?!集))"
+    r"|卖得?\s*(?:最好|最多|最差|最少|最棒|好不好|怎么样|如何)|卖的\s*最\s*(?:好|多|差|少)")
+_SALES_PERSON_NOUN = ("(?:销售负责人|销售人员|销售员|销售)"
+                      "(?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|怎么样|如何|好不好|好吗|订单)")
+_SALES_PERSON_CONTEXT_RE = re.compile(
+    r"(?:按|依|以|各|每(?:个|位)?|所有|全部)\s*" + _SALES_PERSON_NOUN + "|" + _SALES_PERSON_NOUN
+    + r"\s*(?:为|是|=|＝|：|:|等于|筛选|过滤|分组|维度)")
+
+
+def normalize(value):
+    if not isinstance(value, str):
+        return ""
+    return unicodedata.normalize("NFKC", value).casefold().strip()
+
+
+# The tables' wordings never change, so their normal forms are taken once.
+_FIELD_TERMS_NORMALIZED = [(field, [(term, normalize(term)) for term in terms])
+                           for field, terms in FIELD_QUERY_TERMS.items()]
+_DERIVED_NORMALIZED = [(label, normalize(label), fields) for label, fields in DERIVED_METRIC_COMPONENTS.items()]
+_ACTION_TERMS_NORMALIZED = [normalize(word) for word in _QUERY_ACTION_TERMS]
+_COLLOQUIAL_COMPILED = [(re.compile(pattern), field, label) for pattern, field, label in COLLOQUIAL_METRIC_PATTERNS]
+_SALES_PERSON_NOUNS = ("销售负责人", "销售人员", "销售员")
+
+
+def _require_text(value, name):
+    if not isinstance(value, str):
+        raise TypeError(f"{name} must be str, not {type(value).__name__}")
+
+
+def _term_spans(term, text):
+    spans = []
+    start = text.find(term)
+    while start >= 0:
+        spans.append((start, start + len(term)))
+        start = text.find(term, start + 1)
+    return spans
+
+
+def _is_ascii_word_char(char):
+    return bool(char) and char.isascii() and char.isalnum()
+
+
+def has_standalone_term_occurrence(term, query):
+    _require_text(term, "term")
+    _require_text(query, "query")
+    text = normalize(query)
+    needle = normalize(term)
+    if not needle:
+        return False
+    action_spans = []
+    for word in _ACTION_TERMS_NORMALIZED:
+        action_spans.extend(_term_spans(word, text))
+
+    def on_word_boundary(start, end):
+        if _is_ascii_word_char(needle[0]) and start > 0 and _is_ascii_word_char(text[start - 1]):
+            return False
+        if _is_ascii_word_char(needle[-1]) and end < len(text) and _is_ascii_word_char(text[end]):
+            return False
+        return True
+
+    for start, end in _term_spans(needle, text):
+        if not on_word_boundary(start, end):
+            continue
+        if any(a_start < start < a_end <= end for a_start, a_end in action_spans):
+            continue
+        return True
+    return False
+
+
+def _has_uncovered_occurrence(term, text, protected_terms):
+    term_spans = _term_spans(term, text)
+    if not term_spans:
+        return False
+    covering = []
+    for entry in protected_terms:
+        protected = normalize(entry)
+        if protected and protected != term and term in protected:
+            covering.extend(_term_spans(protected, text))
+    for t_start, t_end in term_spans:
+        if not any(start <= t_start and t_end <= end for start, end in covering):
+            return True
+    return False
+
+
+def has_broad_sales_metric_intent(query):
+    _require_text(query, "query")
+    return _BROAD_SALES_METRIC_RE.search(normalize(query)) is not None
+
+
+def colloquial_metric_fields(query):
+    _require_text(query, "query")
+    text = normalize(query)
+    matched = {}
+    for pattern, field, label in _COLLOQUIAL_COMPILED:
+        if field not in matched and pattern.search(text):
+            matched[field] = label
+    return matched
+
+
+def requested_canonical_fields(query, *, protected_terms=()):
+    _require_text(query, "query")
+    text = normalize(query)
+    matched = {}
+    protected = list(protected_terms)
+    for field, terms in _FIELD_TERMS_NORMALIZED:
+        for term, normalized in terms:
+            if _has_uncovered_occurrence(normalized, text, protected):
+                matched.setdefault(field, term)
+                break
+    for label, normalized, fields in _DERIVED_NORMALIZED:
+        if normalized not in text:
+            continue
+        if any(normalized in normalize(item) for item in protected):
+            continue
+        for field in fields:
+            matched.setdefault(field, label)
+    if has_broad_sales_metric_intent(text):
+        for field in BROAD_SALES_METRIC_FIELDS:
+            matched.setdefault(field, "销售情况")
+    for field, label in colloquial_metric_fields(text).items():
+        matched.setdefault(field, label)
+    return matched
+
+
+def sales_person_dimension_requested(query):
+    _require_text(query, "query")
+    text = normalize(query)
+    if "team_username" in text:
+        return True
+    if any(noun in text for noun in _SALES_PERSON_NOUNS):
+        return True
+    return _SALES_PERSON_CONTEXT_RE.search(text) is not None
+
+
+# --- corlith: grammar -----------------------------------------------------
+
+TIMEZONE_NAME = "Asia/Shanghai"
+try:
+    from zoneinfo import ZoneInfo
+    _TZ = ZoneInfo(TIMEZONE_NAME)
+except Exception:  # no zone support or no zone database: the fixed offset
+    _TZ = dt.timezone(dt.timedelta(hours=8))
+DEFAULT_DAYS = 30
+_CN_NUM = {"一": 1, "两": 2, "二": 2, "三": 3, "四": 4, "五": 5, "六": 6, "七": 7, "八": 8, "九": 9, "十": 10,
+           "十五": 15, "二十": 20, "三十": 30, "六十": 60, "九十": 90}
+_ENGLISH_MONTH_NUMBERS = {"jan": 1, "feb": 2, "mar": 3, "apr": 4, "may": 5, "jun": 6, "jul": 7, "aug": 8,
+                          "sep": 9, "oct": 10, "nov": 11, "dec": 12}
+_ENGLISH_MONTH_TOKEN = (r"jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|jun(?:e)?|jul(?:y)?|aug(?:ust)?"
+                        r"|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?")
+
+_ALL_TIME_RE = re.compile(
+    "历史以来|有史以来|所有时间|全部时间|全时段|全部历史|历史全量|全量历史|不限时间|不限日期|不卡时间|不卡日期"
+    "|不[加添]加?(?:任何)?(?:日期|时间)|不需要(?:任何)?(?:日期|时间)筛选")
+_NEGATED_SPAN_RE = re.compile(
+    "(?:拒绝|排除|剔除|过滤掉|不要|不用|不加|不添加|不需要|不按|不含|不带|不分|不包含|不包括|不选|不看|不查"
+    "|不显示|不展示|无需|禁止|(?<![分区辨识差性特派级个类])别[用加]|忽略|去掉|去除|(?<![除并莫若是无绝])非(?!常)|勿)"
+    "(?:(?!(?:后(?:再)?|然后|之后|随后|接着)(?:看|查|统计|分析|汇总)|再(?:看|查|统计|分析|汇总))"
+    "[^，。；！？,;!?]){0,12}")
+_COMPARISON_CLAUSE_RE = re.compile(
+    r"(?:同比|环比)\s*(?:去年同期|上年同期|上一?个?周期|上个?月|上季度|上周|同期)?|(?:去年|上年)\s*同期"
+    r"|(?:对比|相比|较|跟|与|和)\s*(?:去年同期|上年同期|上一?个?周期|上个?月|上季度|上周)")
+_COMPARE_PREV_RE = re.compile("环比|上一个|上期|前一?周期|上一?个?周期|较上|与上|跟上|和上|对比上")
+_COMPARE_YOY_RE = re.compile("同比|去年同期")
+_MONTH_RE = re.compile(r"(?:(20\d{2})\s*年\s*)?(1[0-2]|[1-9])\s*月份?", re.IGNORECASE)
+_ENGLISH_MONTH_RE = re.compile(
+    r"\b(?:(?P<month_first>" + _ENGLISH_MONTH_TOKEN
+    + r")\.?\s*[,/-]?\s*(?P<year_after>20\d{2})|(?P<year_before>20\d{2})\s*[-/,]?\s*(?P<month_after>"
+    + _ENGLISH_MONTH_TOKEN + r")\.?)\b", re.IGNORECASE)
+_NUMERIC_MONTH_RE = re.compile(r"(?<!\d)(?P<year>20\d{2})[-/.](?P<month>1[0-2]|0?[1-9])(?![-/.\d])")
+_COMPARISON_CUE_RE = re.compile(r"对比期?|比较|与|和|较|比|vs\.?", re.IGNORECASE)
+_MONTH_THRESHOLD_LEFT_RE = re.compile(r"(?:超(?:过)?|大于|高于|多于|不少于|至少|库龄|账龄|货龄|周转)\s*$")
+_MONTH_THRESHOLD_RIGHT_RE = re.compile(r"^\s*(?:个|以上|以下|以内|区间|分段|数量|采购金额)")
+_ABSOLUTE_RANGE_RE = re.compile(
+    r"(20\d{2})[-/.年](\d{1,2})[-/.月](\d{1,2})日?\s*(?:至|到|~|～|—|–)\s*(?:(20\d{2})[-/.年])?(\d{1,2})[-/.月](\d{1,2})日?")
+_SINGLE_DATE_RE = re.compile(
+    r"(?<![0-9])(?:(20\d{2})\s*[-/.年]\s*)?(1[0-2]|0?[1-9])\s*[-/.月]\s*(3[01]|[12][0-9]|0?[1-9])\s*日?(?![0-9])")
+
+_ANY_YEAR_RE = re.compile(r"20\d{2}")
+_YEAR_QUARTER_RE = re.compile(r"(20\d{2})\s*(?:年)?\s*(?:Q([1-4])|第?([一二三四1-4])季度)", re.IGNORECASE)
+_NAMED_YEAR_QUARTER_RE = re.compile(
+    r"(?P<yearword>今年|本年|去年|上年)\s*(?:年)?\s*(?:Q\s*(?P<q1>[1-4])|第?\s*(?P<q2>[一二三四1-4])\s*季度)", re.IGNORECASE)
+_BARE_QUARTER_RE = re.compile(
+    r"(?:第\s*(?P<q2>[一二三四1-4])\s*季度|(?<![0-9A-Za-z])Q\s*(?P<q1>[1-4])(?![0-9]))", re.IGNORECASE)
+_QUARTER_TO_DATE_RE = re.compile(r"本季度|本季|这个季度|季初至今|(?<![A-Za-z])QTD(?![A-Za-z])", re.IGNORECASE)
+_PREVIOUS_QUARTER_RE = re.compile("上季度|上个季度|上一季度")
+_RECENT_HALF_YEAR_RE = re.compile(r"(?:近|最近|过去)\s*半年")
+_HALF_YEAR_RE = re.compile(r"(?:(?P<year>20\d{2})年|(?P<yearword>今年|本年|去年|上年))?\s*(?P<half>上|下)半年")
+_WHOLE_YEAR_RE = re.compile(r"(20\d{2})年(?:全年)?")
+_YEAR_TO_DATE_RE = re.compile(r"今年|本年|年初至今|年初以来|(?<![A-Za-z])YTD(?![A-Za-z])", re.IGNORECASE)
+_LAST_YEAR_RE = re.compile("去年|上年")
+_LAST_N_UNITS_RE = re.compile(
+    r"(?:[近最][近]?|前|过去)\s*([0-9]+|[一两二三四五六七八九十]+)\s*(天|日|tian|days?|周|个?季度|个?月)", re.IGNORECASE)
+_THREE_DAYS_AGO_RE = re.compile("大前天|大前日")
+_TWO_DAYS_AGO_RE = re.compile("前天|前日")
+_YESTERDAY_RE = re.compile("昨天|昨日")
+_TODAY_RE = re.compile("今天|今日|当天")
+_WEEK_TO_DATE_RE = re.compile(r"本周|这周|周初至今|(?<![A-Za-z])WTD(?![A-Za-z])", re.IGNORECASE)
+_LAST_WEEK_RE = re.compile("上周")
+_MONTH_TO_DATE_RE = re.compile(r"月初至今|月初以来|本月至今|本月以来|这个月至今|(?<![A-Za-z])MTD(?![A-Za-z])",
+                               re.IGNORECASE)
+_THIS_MONTH_RE = re.compile("本月|这个月")
+_LAST_MONTH_RE = re.compile("上月|上个月")
+# A range whose first day has no year: each day in the year a single date
+# without a year gets; an end without a year takes the start's year, or the
+# next one when it would come before the start; an end of a day alone takes
+# the start's month.
+_YEARLESS_RANGE_RE = re.compile(
+    r"(?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])日?\s*(?:至|到|~|～|—|–)\s*"
+    r"(?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])日?|(3[01]|[12][0-9]|0?[1-9])日)(?![0-9])")
+
+_ALL_TIME_LABEL = "全部时间（用户明确要求不加日期筛选）"
+_RESOLUTION_SOURCE = "system_clock_asia_shanghai"
+_YEAR_FROM_QUERY = "explicit_query"
+_YEAR_FROM_TODAY = "current_date"
+
+
+# --- corlith: calendar arithmetic -----------------------------------------
+
+def _fmt(value):
+    return value.isoformat()
+
+
+def _parsed_date(year, month, day):
+    try:
+        return dt.date(int(year), int(month), int(day))
+    except ValueError:
+        return None
+
+
+def _month_length(year, month):
+    return calendar.monthrange(year, month)[1]
+
+
+def _month_window(year, month):
+    return dt.date(year, month, 1), dt.date(year, month, _month_length(year, month))
+
+
+def _quarter_window(year, quarter):
+    first = 3 * (quarter - 1) + 1
+    return dt.date(year, first, 1), dt.date(year, first + 2, _month_length(year, first + 2))
+
+
+def _clamp_last_year(value):
+    try:
+        return value.replace(year=value.year - 1)
+    except ValueError:
+        return value.replace(year=value.year - 1, day=28)
+
+
+def _num(text):
+    if text and text.isdecimal():
+        return int(text)
+    return _CN_NUM.get(text)
+
+
+# --- corlith: masking and months ------------------------------------------
+
+def negated_spans(text):
+    _require_text(text, "text")
+    return [m.span() for m in _NEGATED_SPAN_RE.finditer(text)]
+
+
+def mask_negated_spans(query):
+    _require_text(query, "query")
+    return _NEGATED_SPAN_RE.sub(" ", query)
+
+
+def mask_comparison_clause(text):
+    _require_text(text, "text")
+    return _COMPARISON_CLAUSE_RE.sub(lambda m: " " * len(m.group(0)), text)
+
+
+def _calendar_month_matches(query):
+    candidates = []
+    for m in _MONTH_RE.finditer(query):
+        if m.group(1):
+            candidates.append((m.start(), m.group(1), int(m.group(2))))
+            continue
+        left = query[max(0, m.start() - 8):m.start()]
+        right = query[m.end():m.end() + 8]
+        if _MONTH_THRESHOLD_LEFT_RE.search(left) or _MONTH_THRESHOLD_RIGHT_RE.search(right):
+            continue
+        candidates.append((m.start(), None, int(m.group(2))))
+    for m in _ENGLISH_MONTH_RE.finditer(query):
+        name = m.group("month_first") or m.group("month_after") or ""
+        year = m.group("year_after") or m.group("year_before")
+        candidates.append((m.start(), year, _ENGLISH_MONTH_NUMBERS[name.casefold()[:3]]))
+    for m in _NUMERIC_MONTH_RE.finditer(query):
+        candidates.append((m.start(), m.group("year"), int(m.group("month"))))
+    candidates.sort(key=lambda c: c[0])
+    return [(year, month) for _, year, month in candidates]
+
+
+# --- corlith: the main window ---------------------------------------------
+
+def _quarter_label(year, quarter):
+    return f"{year}年第{quarter}季度"
+
+
+def _range_dates(m):
+    start = _parsed_date(m.group(1), m.group(2), m.group(3))
+    end = _parsed_date(m.group(4) or m.group(1), m.group(5), m.group(6))
+    if start is None or end is None or start > end:
+        return None
+    return start, end
+
+
+def _yearless_range(query, today):
+    m = _YEARLESS_RANGE_RE.search(query)
+    if not m:
+        return None
+    start = _parsed_date(today.year, m.group(1), m.group(2))
+    if start is None:
+        return None
+    if m.group(6) is not None:
+        end = _parsed_date(start.year, start.month, m.group(6))
+    elif m.group(3) is not None:
+        end = _parsed_date(m.group(3), m.group(4), m.group(5))
+    else:
+        end = _parsed_date(start.year, m.group(4), m.group(5))
+        if end is not None and end < start:
+            end = _parsed_date(start.year + 1, m.group(4), m.group(5))
+    if end is None or start > end:
+        return None
+    return start, end
+
+
+def _calendar_rules(query, today):
+    m = _ABSOLUTE_RANGE_RE.search(query)
+    if m:
+        dates = _range_dates(m)
+        if dates:
+            return dates[0], dates[1], f"明确日期范围 {_fmt(dates[0])} 至 {_fmt(dates[1])}", False
+    dates = _yearless_range(query, today)
+    if dates:
+        return dates[0], dates[1], f"明确日期范围 {_fmt(dates[0])} 至 {_fmt(dates[1])}", False
+
+    m = _YEAR_QUARTER_RE.search(query)
+    if m:
+        quarter = _num(m.group(2) or m.group(3))
+        if quarter:
+            start, end = _quarter_window(int(m.group(1)), quarter)
+            return start, end, _quarter_label(start.year, quarter), False
+
+    m = _NAMED_YEAR_QUARTER_RE.search(query) or _BARE_QUARTER_RE.search(query)
+    if m:
+        year_word = m.groupdict().get("yearword") or ""
+        raw_quarter = m.group("q1") or m.group("q2")
+        quarter = _num(raw_quarter) if raw_quarter else None
+        if quarter:
+            year = today.year - 1 if year_word in ("去年", "上年") else today.year
+            start, end = _quarter_window(year, quarter)
+            return start, end, _quarter_label(year, quarter), False
+
+    current_quarter = (today.month - 1) // 3 + 1
+    if _QUARTER_TO_DATE_RE.search(query):
+        return _quarter_window(today.year, current_quarter)[0], today, "本季度（季度首日至今天）", False
+    if _PREVIOUS_QUARTER_RE.search(query):
+        if current_quarter > 1:
+            year, quarter = today.year, current_quarter - 1
+        else:
+            year, quarter = today.year - 1, 4
+        start, end = _quarter_window(year, quarter)
+        return start, end, f"上季度（{year}年第{quarter}季度）", False
+
+    m = _SINGLE_DATE_RE.search(query)
+    if m:
+        day = _parsed_date(m.group(1) or str(today.year), m.group(2), m.group(3))
+        if day:
+            return day, day, f"{_fmt(day)}（单日）", False
+
+    months = _calendar_month_matches(query)
+    if months:
+        month_year, month = months[0]
+        year = int(month_year) if month_year else today.year
+        start, end = _month_window(year, month)
+        return start, end, f"{year}年{month}月（自然月）", False
+    return None
+
+
+def _relative_rules(query, today):
+    if _RECENT_HALF_YEAR_RE.search(query):
+        return today - dt.timedelta(days=179), today, "近半年（按180天计，含今天）", False
+    m = _HALF_YEAR_RE.search(query)
+    if m:
+        if m.group("year") is not None:
+            year = int(m.group("year"))
+        elif m.group("yearword") in ("去年", "上年"):
+            year = today.year - 1
+        else:
+            year = today.year
+        if m.group("half") == "上":
+            return dt.date(year, 1, 1), dt.date(year, 6, 30), f"{year}年上半年", False
+        return dt.date(year, 7, 1), dt.date(year, 12, 31), f"{year}年下半年", False
+    m = _WHOLE_YEAR_RE.search(query)
+    if m:
+        year = int(m.group(1))
+        return dt.date(year, 1, 1), dt.date(year, 12, 31), f"{year}年全年", False
+    if _YEAR_TO_DATE_RE.search(query):
+        return dt.date(today.year, 1, 1), today, "今年（1月1日至今天）", False
+    if _LAST_YEAR_RE.search(query):
+        year = today.year - 1
+        return dt.date(year, 1, 1), dt.date(year, 12, 31), f"去年（{year}年全年）", False
+    m = _LAST_N_UNITS_RE.search(query)
+    if m:
+        n = _num(m.group(1))
+        if n:
+            unit = m.group(2).casefold()
+            if unit in ("天", "日", "tian", "day", "days"):
+                days, label = n, f"近{n}天（含今天）"
+            elif unit == "周":
+                days, label = 7 * n, f"近{n}周（含今天）"
+            elif unit.endswith("季度"):
+                days = 90 * n
+                label = f"近{n}个季度（按{days}天计，含今天）"
+            else:
+                days = 30 * n
+                label = f"近{n}个月（按{days}天计，含今天）"
+            return today - dt.timedelta(days=days - 1), today, label, False
+    for pattern, offset, label in ((_THREE_DAYS_AGO_RE, 3, "大前天"), (_TWO_DAYS_AGO_RE, 2, "前天"),
+                                   (_YESTERDAY_RE, 1, "昨天"), (_TODAY_RE, 0, "今天")):
+        if pattern.search(query):
+            day = today - dt.timedelta(days=offset)
+            return day, day, label, False
+    monday = today - dt.timedelta(days=today.weekday())
+    if _WEEK_TO_DATE_RE.search(query):
+        return monday, today, "本周（周一至今天）", False
+    if _LAST_WEEK_RE.search(query):
+        return monday - dt.timedelta(days=7), monday - dt.timedelta(days=1), "上周（周一至周日）", False
+    first = today.replace(day=1)
+    if _MONTH_TO_DATE_RE.search(query):
+        return first, today, "本月（1日至今天）", False
+    if _THIS_MONTH_RE.search(query):
+        return first, _month_window(today.year, today.month)[1], "本月（整月，1日至月末）", False
+    if _LAST_MONTH_RE.search(query):
+        end = first - dt.timedelta(days=1)
+        return end.replace(day=1), end, "上月（自然月）", False
+    return (today - dt.timedelta(days=DEFAULT_DAYS - 1), today,
+            f"默认近{DEFAULT_DAYS}天（含今天，未识别到明确时间表述）", True)
+
+
+def _window(query, today):
+    if _ALL_TIME_RE.search(query):
+        return None, None, _ALL_TIME_LABEL, False
+    prepared = mask_comparison_clause(_NEGATED_SPAN_RE.sub(" ", query))
+    return _calendar_rules(prepared, today) or _relative_rules(prepared, today)
+
+
+# --- corlith: the comparison period and the record ------------------------
+
+def _explicit_comparison(query, today, primary=None):
+    cue = _COMPARISON_CUE_RE.search(query)
+    if not cue:
+        return None
+    rest = query[cue.end():]
+    for m in _ABSOLUTE_RANGE_RE.finditer(rest):
+        dates = _range_dates(m)
+        if dates is None or (primary is not None and tuple(primary) == dates):
+            continue
+        return {"type": "explicit_period", "start": _fmt(dates[0]), "end": _fmt(dates[1]), "label_zh": "显式对比周期"}
+    for month_year, month in _calendar_month_matches(rest):
+        year = int(month_year) if month_year else today.year
+        first, last = _month_window(year, month)
+        if primary is not None and tuple(primary) == (first, last):
+            continue
+        return {"type": "explicit_period", "start": _fmt(first), "end": _fmt(last), "label_zh": "显式对比自然月"}
+    return None
+
+
+def _period_over_period(start, end):
+    if (start.day == 1 and start.year == end.year and start.month == end.month
+            and end.day == _month_length(end.year, end.month)):
+        before = start - dt.timedelta(days=1)
+        return before.replace(day=1), before, "环比（上一个自然月）"
+    if start.day == 1 and start.month in (1, 4, 7, 10) and (start, end) == _quarter_window(
+            start.year, (start.month - 1) // 3 + 1):
+        before = start - dt.timedelta(days=1)
+        first, last = _quarter_window(before.year, (before.month - 1) // 3 + 1)
+        return first, last, "环比（上一个自然季度）"
+    if (start.month, start.day) == (1, 1) and end == dt.date(start.year, 12, 31):
+        return dt.date(start.year - 1, 1, 1), dt.date(start.year - 1, 12, 31), "环比（上一个自然年）"
+    length = (end - start).days + 1
+    return (start - dt.timedelta(days=length), start - dt.timedelta(days=1),
+            f"环比（上一个等长{length}天周期）")
+
+
+def parse(query, *, today=None):
+    _require_text(query, "query")
+    if today is None:
+        today = dt.datetime.now(_TZ).date()
+    text = unicodedata.normalize("NFKC", query)
+    start, end, label, is_default = _window(text, today)
+    record = {
+        "start": _fmt(start) if start is not None else None,
+        "end": _fmt(end) if end is not None else None,
+        "unbounded": start is None or end is None,
+        "label_zh": label,
+        "timezone": TIMEZONE_NAME,
+        "reference_date": _fmt(today),
+        "reference_year": today.year,
+        "resolution_source": _RESOLUTION_SOURCE,
+        "year_source": _YEAR_FROM_QUERY if _ANY_YEAR_RE.search(text) else _YEAR_FROM_TODAY,
+        "is_default": is_default,
+        "matched": not is_default,
+        "comparison": None,
+    }
+    if start is None or end is None:
+        return record
+    comparison = _explicit_comparison(text, today, primary=(start, end))
+    if comparison is None and _COMPARE_YOY_RE.search(text):
+        comparison = {"type": "yoy", "start": _fmt(_clamp_last_year(start)), "end": _fmt(_clamp_last_year(end)),
+                      "label_zh": "同比（去年同期）"}
+    elif comparison is None and _COMPARE_PREV_RE.search(text):
+        first, last, label = _period_over_period(start, end)
+        comparison = {"type": "period_over_period", "start": _fmt(first), "end": _fmt(last), "label_zh": label}
+    record["comparison"] = comparison
+    return record

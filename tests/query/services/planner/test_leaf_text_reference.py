@@ -1,0 +1,61 @@
+"""The native time-window parser and field-term scans answer exactly as the
+plain-Python version that bench/planner_text.py runs beside them, key order
+included, over the benchmark's corpus, a held-out corpus of other wordings,
+and a few texts that stress normalisation and the scans' shared memory of
+the last question."""
+import datetime as dt
+import pathlib
+import sys
+
+import pytest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "bench"))
+import planner_text  # noqa: E402
+import planner_text_reference as reference  # noqa: E402
+from harbex.query.services.planner import corlith, hollin  # noqa: E402
+
+TODAY = planner_text.TODAY
+
+
+def answers(time_parser, scans, q, term="销量", today=TODAY):
+    record = time_parser.parse(q, today=today)
+    comparison = record["comparison"]
+    return (list(record.items()), comparison and list(comparison.items()),
+            list(scans.requested_canonical_fields(q).items()), scans.sales_person_dimension_requested(q),
+            list(scans.colloquial_metric_fields(q).items()), scans.has_standalone_term_occurrence(term, q),
+            scans.has_standalone_term_occurrence(q, term))
+
+
+@pytest.mark.parametrize("questions", [
+    planner_text.corpus(),
+    planner_text.corpus(seed=11, words=planner_text.HELD_OUT),
+], ids=["bench", "held-out"])
+def test_the_corpora_get_the_same_answers(questions):
+    wrong = [q for q in questions if answers(reference, reference, q) != answers(corlith, hollin, q)]
+    assert wrong == []
+
+
+STRESS = [
+    "", "   ", "\u3000ＧＭＶ\u3000", "销 售 额", "Straße的CTR", "ﬁ销量", "\ud800上个月销量", "ＴＥＡＭ＿ＵＳＥＲＮＡＭＥ",
+    "查询价格，询价", "毛利率和广告占比", "卖了 多少钱", "多少单价", "按销售 额", "销售：张三", "12月31日到1月5日",
+    "11月1日到15日", "2024-12-20至01-05", "近十二个月和近7天", "近7DAYS", "Sept. 2025 vs 2025-08", "不看后面的数据",
+    "对比6月(2026-06-01~2026-06-30)与5月(2026-05-01~2026-05-31)", "销量较上周怎么样", "库龄超过3月的SKU",
+]
+
+
+@pytest.mark.parametrize("today", [TODAY, dt.date(2025, 1, 1), dt.date(2024, 2, 29)])
+def test_stress_texts_get_the_same_answers(today):
+    for q in STRESS:
+        assert answers(reference, reference, q, today=today) == answers(corlith, hollin, q, today=today), q
+
+
+def test_an_equal_question_of_another_object_and_a_new_question_are_read_afresh():
+    first, second = "上个月各渠道的销售额卖了多少个", "本周按销售员的销量"
+    for q in (first, second, "".join(list(first)), second[:3] + second[3:], first):
+        assert answers(corlith, hollin, q) == answers(reference, reference, q)
+
+
+def test_a_window_beyond_the_calendar_fails_on_both_sides():
+    for parse in (reference.parse, corlith.parse):
+        with pytest.raises(OverflowError):
+            parse("近999999天", today=TODAY)
