@@ -50,6 +50,12 @@ inline py::set set_copy(py::handle value) {
     if (!s) throw py::error_already_set();
     return py::reinterpret_steal<py::set>(s);
 }
+// A shallow copy of a dict, as dict.copy() makes it.
+inline py::dict dict_copy(py::handle value) {
+    PyObject* d = PyDict_Copy(value.ptr());
+    if (!d) throw py::error_already_set();
+    return py::reinterpret_steal<py::dict>(d);
+}
 // str(value)
 py::str text_of(py::handle value);
 // a == b with Python semantics (1 == 1.0 == True)

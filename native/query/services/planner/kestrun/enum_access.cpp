@@ -122,12 +122,6 @@ Normalizer spec_normalizer(py::handle spec) {
     return Normalizer(fn);
 }
 
-py::list list_copy(py::handle items) {
-    PyObject* out = PySequence_List(items.ptr());
-    if (!out) throw py::error_already_set();
-    return py::reinterpret_steal<py::list>(out);
-}
-
 py::object planner_fn(const char* name) { return module_attr(name); }
 
 py::object component_specs() { return module_attr("_ENUM_COMPONENT_SPECS"); }
@@ -230,7 +224,7 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
             py::list errors;
             py::list got = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
             cache[key] = got;
-            cache[enum_error_key(table_id, field)] = list_copy(errors);
+            cache[enum_error_key(table_id, field)] = rt::list_copy(errors);
             if (!errors.empty()) continue;
             cached = got;
         }

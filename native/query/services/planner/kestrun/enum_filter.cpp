@@ -179,11 +179,11 @@ py::object Resolution::run() {
     } else {
         got = auto_enum_component_values(enum_fn, table_id, field_name, enum_errors, py::int_(500));
         cache[key] = got;
-        cache[error_key] = list_copy(enum_errors);
+        cache[error_key] = rt::list_copy(enum_errors);
     }
     if (cache.contains(key) && enum_errors.empty()) {
         py::object cached_errors = rt::get(cache, error_key);
-        if (rt::truthy(cached_errors)) enum_errors = list_copy(cached_errors);
+        if (rt::truthy(cached_errors)) enum_errors = rt::list_copy(cached_errors);
     }
     values = py::list(got);
 
@@ -231,7 +231,7 @@ std::optional<py::object> Resolution::targeted_resolution() {
             break;
         }
     }
-    py::list all = list_copy(exact_targets);
+    py::list all = rt::list_copy(exact_targets);
     for (const u32& v : postfix_exact) all.append(rt::from_u32(v));
     std::vector<u32> combined = texts_of(planner_fn("_deduplicate")(all));
     for (py::handle t : exact_targets) targeted_exclusions.insert(tn(t));

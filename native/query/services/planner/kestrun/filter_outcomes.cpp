@@ -32,7 +32,7 @@ void write_component_filter(py::handle contract, py::handle execution, py::handl
     bool several = rt::is_list(resolved);
     bool exclude = rt::py_equal(polarity, py::str("exclude"));
     const char* op = exclude ? (several ? "not_in" : "!=") : (several ? "in" : "=");
-    py::object value = several ? py::object(list_copy(resolved))
+    py::object value = several ? py::object(rt::list_copy(resolved))
                                : py::reinterpret_borrow<py::object>(resolved);
 
     py::dict row;

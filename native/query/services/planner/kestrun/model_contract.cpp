@@ -14,12 +14,6 @@
 
 namespace harbex::kestrun {
 
-py::dict dict_copy(py::handle record) {
-    PyObject* copied = PyDict_Copy(record.ptr());
-    if (!copied) throw py::error_already_set();
-    return py::reinterpret_steal<py::dict>(copied);
-}
-
 py::list concat(py::handle a, py::handle b) {
     py::list out;
     for (py::handle item : a) out.append(item);
@@ -244,7 +238,7 @@ void Projection::inputs() {
         py::object primary = required(date_fields[0], "field_name");
         for (py::handle r : auth_dims) {
             if (rt::py_equal(rt::get(r, "field_name"), primary)) {
-                py::dict copy = dict_copy(r);
+                py::dict copy = rt::dict_copy(r);
                 copy["selection_source"] = "semantic_alias";
                 dimensions.append(copy);
                 daily_grain_applied = true;
@@ -302,7 +296,7 @@ void Projection::gates() {
             continue;
         }
         if (!selected_names.contains(kv.first)) {
-            py::dict copy = dict_copy(authorized);
+            py::dict copy = rt::dict_copy(authorized);
             copy["selection_source"] = "semantic_alias";
             metrics.append(copy);
             selected_names.add(kv.first);
@@ -459,7 +453,7 @@ void Projection::gates() {
 
 // The window widened or dropped to all time, keys kept in their order.
 py::dict all_time(py::handle scope, const char* label) {
-    py::dict copy = dict_copy(scope);
+    py::dict copy = rt::dict_copy(scope);
     copy["start"] = py::none();
     copy["end"] = py::none();
     copy["unbounded"] = true;
@@ -692,7 +686,7 @@ py::dict Projection::execution() {
     py::object components = call("_filter_components", guidance);
     if (rt::truthy(components)) {
         ref["filter_components"] = components;
-        py::dict policy = dict_copy(self().attr("FILTER_VALUE_MATCH_POLICY"));
+        py::dict policy = rt::dict_copy(self().attr("FILTER_VALUE_MATCH_POLICY"));
         policy["normalizations"] = concat(policy["normalizations"], py::list());
         ref["filter_value_match_policy"] = policy;
     }

@@ -38,7 +38,6 @@ inline py::str text(py::handle value) { return rt::text_of(value); }
 inline bool equals(py::handle value, const char* literal) { return rt::py_equal(value, rt::key_str(literal)); }
 
 // A shallow copy of a record, keys in their order.
-py::dict dict_copy(py::handle record);
 // Python's list(a) + list(b) as a new list.
 py::list concat(py::handle a, py::handle b);
 // sep.join(items)

@@ -31,12 +31,6 @@ py::set words_of(py::handle rules) {
     return words;
 }
 
-py::set set_copy(py::handle items) {
-    PyObject* copy = PySet_New(items.ptr());
-    if (!copy) throw py::error_already_set();
-    return py::reinterpret_steal<py::set>(copy);
-}
-
 using Words = std::unordered_set<rt::u32>;
 
 struct KeptWords {
@@ -84,7 +78,7 @@ py::set current_words(uint64_t& generation) {
 py::set generic_slot_terms() {
     uint64_t generation = 0;
     py::set words = current_words(generation);
-    return generation ? set_copy(words) : words;
+    return generation ? rt::set_copy(words) : words;
 }
 
 PyObject* g_own_fn = nullptr;  // the module's own _generic_slot_terms

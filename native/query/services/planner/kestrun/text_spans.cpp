@@ -193,7 +193,7 @@ bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, p
             py::list errors;
             values = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
             cache[key] = values;
-            cache[enum_error_key(table_id, field)] = list_copy(errors);
+            cache[enum_error_key(table_id, field)] = rt::list_copy(errors);
         }
         for (py::handle v : values)
             if (normalize(v) == n) return true;
