@@ -8,12 +8,17 @@ enumeration callback) and the time outside it, then the medians over the
 questions. The outside time is split once more: the sibling planner modules
 (ulmacre, fenwise, corlith, hollin) and what is left, kestrun's own.
 
-The host and sibling times are measured in a second, instrumented series
-(each host and sibling callable wrapped with a timer; a call inside another
-wrapped call counts for the inner one only); the outside time is the plain
-median less the instrumented host median, so the wrappers' own cost counts
-as host time."""
+Every function and method of the host stand-in's planner modules is wrapped
+with a timer before any planner module is loaded, so that the functions the
+native modules keep from their load are the wrapped ones too. The wrappers
+time only while the instrumented series runs; each of its runs gives its
+whole time, the host time (a host call inside another wrapped call counts
+for the inner one only; the wrappers' own cost counts as host time) and so
+the time outside the host, and the medians of those are printed. The total
+column is the plain series' median, with the wrappers idle."""
 import datetime
+import importlib
+import inspect
 import os
 import pathlib
 import statistics
@@ -24,11 +29,6 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 BUILD = ROOT / os.environ.get("HARBEX_BUILD", "build")
 sys.path.insert(0, str(BUILD / "python"))
 sys.path.insert(0, str(ROOT / "tests"))
-
-from fixtures.kestrun_sample import SampleEnum, sample_adapter  # noqa: E402
-from harbex.query.services.planner import fenwise, kestrun, plan_integrity, ulmacre  # noqa: E402
-from harbex.query.services.planner import typed_schema_linking as schema  # noqa: E402
-from harbex.query.services.planner.metadata_adapter import MetadataAdapter  # noqa: E402
 
 RUNS = int(os.environ.get("KESTRUN_BENCH_RUNS", "200"))
 TODAY = datetime.date(2026, 6, 10)
@@ -46,13 +46,25 @@ QUESTIONS = [
     "近7天渠道SKU AB12345678 的销量",
     "按销售额从高到低看上周各国家的前10个渠道",
 ]
+# The host stand-in's planner modules (plain Python).
+HOST_MODULES = [
+    "harbex.query.services.planner.metadata_adapter",
+    "harbex.query.services.planner.scoped_metadata_index",
+    "harbex.query.services.planner.typed_schema_linking",
+    "harbex.query.services.planner.plan_integrity",
+    "harbex.query.services.planner.enum_cache",
+    "harbex.query.services.planner.evidence_contract",
+]
 
 spent = {"host": 0, "sibling": 0}
 running = []  # [kind, start] of the wrapped calls under way, innermost last
+timing = [False]
 
 
 def timed(fn, kind="host"):
     def wrapper(*args, **kwargs):
+        if not timing[0]:
+            return fn(*args, **kwargs)
         t0 = time.perf_counter_ns()
         if running:
             outer = running[-1]
@@ -65,32 +77,37 @@ def timed(fn, kind="host"):
             spent[kind] += t1 - running.pop()[1]
             if running:
                 running[-1][1] = t1
+    wrapper.__wrapped__ = fn
     return wrapper
 
 
-class TimedAdapter(MetadataAdapter):
-    pass
+def wrap_host():
+    """Wraps every function and method the host stand-in's planner modules
+    define, in place; runs before any native planner module is loaded."""
+    for name in HOST_MODULES:
+        module = importlib.import_module(name)
+        for attr, value in list(vars(module).items()):
+            if inspect.isfunction(value) and value.__module__ == name:
+                setattr(module, attr, timed(value))
+            elif inspect.isclass(value) and value.__module__ == name:
+                for method, member in list(vars(value).items()):
+                    if inspect.isfunction(member):
+                        setattr(value, method, timed(member))
+                    elif isinstance(member, staticmethod):
+                        setattr(value, method, staticmethod(timed(member.__func__)))
+                    elif isinstance(member, classmethod):
+                        setattr(value, method, classmethod(timed(member.__func__)))
+
+
+wrap_host()
+from fixtures.kestrun_sample import SampleEnum, sample_adapter  # noqa: E402
+from harbex.query.services.planner import fenwise, kestrun, ulmacre  # noqa: E402
+from harbex.query.services.planner.metadata_adapter import MetadataAdapter  # noqa: E402
 
 
 def instrument():
-    """Wraps every host callable the planner reaches; returns the undo list."""
+    """Wraps the sibling functions the planner core calls; returns the undo list."""
     undo = []
-
-    def patch(owner, name, kind="host"):
-        original = getattr(owner, name)
-        undo.append((owner, name, original))
-        setattr(owner, name, timed(original, kind))
-
-    for name in ("datasets_rows", "fields_rows", "select_columns_rows", "fingerprint"):
-        patch(TimedAdapter, name)
-    for name, value in list(vars(ulmacre).items()):
-        if callable(value) and getattr(value, "__module__", "").startswith("harbex.query.services.planner.") \
-                and value.__module__ != ulmacre.__name__ and not isinstance(value, type):
-            patch(ulmacre, name)
-    for name in ("validate_rules", "extract_query_semantics"):
-        patch(schema, name)
-    patch(plan_integrity, "attach")
-    # The sibling functions the planner core calls.
     for module, names in ((ulmacre, ("plan_query", "load_authorized_cards")),
                           (fenwise, ("build_guidance", "_compact_field")),
                           (fenwise.hollin, ("colloquial_metric_fields", "has_broad_sales_metric_intent",
@@ -98,7 +115,9 @@ def instrument():
                                             "sales_person_dimension_requested")),
                           (kestrun.corlith, ("parse", "negated_spans"))):
         for name in names:
-            patch(module, name, "sibling")
+            original = getattr(module, name)
+            undo.append((module, name, original))
+            setattr(module, name, timed(original, "sibling"))
     return undo
 
 
@@ -109,37 +128,39 @@ def one_call(adapter, question, enum_fn):
 def main():
     parse = kestrun.corlith.parse
     kestrun.corlith.parse = lambda query, today=None: parse(query, today=today or TODAY)
-    payload = sample_adapter()._payload
-    plain = MetadataAdapter(payload)
-    timed_adapter = TimedAdapter(payload)
-    enum_fn = SampleEnum()
-    timed_enum = timed(enum_fn)
+    adapter = MetadataAdapter(sample_adapter()._payload)
+    enum_fn = timed(SampleEnum())
 
     totals, hosts, outsides, siblings, owns = [], [], [], [], []
     print(f"{'question':<34} {'total ms':>9} {'host ms':>9} {'outside ms':>10} {'siblings':>9} {'kestrun':>9}  status")
     for question in QUESTIONS:
         for _ in range(10):
-            one_call(plain, question, enum_fn)
+            one_call(adapter, question, enum_fn)
         samples = []
         for _ in range(RUNS):
             t0 = time.perf_counter_ns()
-            contract = one_call(plain, question, enum_fn)
+            contract = one_call(adapter, question, enum_fn)
             samples.append(time.perf_counter_ns() - t0)
         total = statistics.median(samples) / 1e6
 
         undo = instrument()
+        timing[0] = True
         try:
-            host_samples, sibling_samples = [], []
+            host_samples, outside_samples, sibling_samples = [], [], []
             for _ in range(RUNS):
                 spent["host"] = spent["sibling"] = 0
-                one_call(timed_adapter, question, timed_enum)
+                t0 = time.perf_counter_ns()
+                one_call(adapter, question, enum_fn)
+                whole = time.perf_counter_ns() - t0
                 host_samples.append(spent["host"])
+                outside_samples.append(whole - spent["host"])
                 sibling_samples.append(spent["sibling"])
         finally:
+            timing[0] = False
             for owner, name, original in reversed(undo):
                 setattr(owner, name, original)
         host = statistics.median(host_samples) / 1e6
-        outside = max(total - host, 0.0)
+        outside = statistics.median(outside_samples) / 1e6
         sibling = min(statistics.median(sibling_samples) / 1e6, outside)
         totals.append(total)
         hosts.append(host)
@@ -149,10 +170,10 @@ def main():
         print(f"{question:<34} {total:>9.3f} {host:>9.3f} {outside:>10.3f} {sibling:>9.3f} {outside - sibling:>9.3f}"
               f"  {contract['status']}")
     print(f"median over {len(QUESTIONS)} questions, {RUNS} runs each: total {statistics.median(totals):.3f} ms, "
-          f"host stand-in {statistics.median(hosts):.3f} ms "
-          f"({100 * statistics.median(hosts) / statistics.median(totals):.0f}%), "
+          f"host stand-in {statistics.median(hosts):.3f} ms, "
           f"outside {statistics.median(outsides):.3f} ms "
-          f"(sibling modules {statistics.median(siblings):.3f} ms, kestrun {statistics.median(owns):.3f} ms)")
+          f"(sibling modules {statistics.median(siblings):.3f} ms, kestrun {statistics.median(owns):.3f} ms); "
+          f"slowest question outside {max(outsides):.3f} ms")
 
 
 if __name__ == "__main__":
