@@ -18,7 +18,7 @@ namespace harbex::kestrun {
 
 void enforce_output_cap(py::handle record) {
     long long cap = py::int_(self().attr("MAX_OUTPUT_BYTES"));
-    if (static_cast<long long>(rt::compact_json_size(record)) > cap)
+    if (static_cast<long long>(rt::compact_json_bytes(record)) > cap)
         throw std::runtime_error("kestrun_output_too_large");
 }
 
