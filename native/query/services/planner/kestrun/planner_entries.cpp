@@ -62,7 +62,7 @@ py::object selected_guidance(const PlanArgs& a, py::handle adapter, py::handle c
         }
     }
     py::object field_query = call("_query_without_dataset_identity", a.query, card);
-    return bound_attr("fenwise", "build_guidance")(adapter, alias, py::arg("query") = field_query,
+    return vcall(bound_attr("fenwise", "build_guidance"), adapter, alias, py::arg("query") = field_query,
                                                    py::arg("requested_fields") = a.requested_fields);
 }
 
@@ -85,8 +85,8 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     py::object upgraded = ready[2];
 
     py::object raw_rules = a.rules.is_none() ? call("_load_rules_resource") : a.rules;
-    py::object validated = bound_attr("schema", "validate_rules")(raw_rules);
-    py::object cards = cards_for(bound_attr("planner", "load_authorized_cards")(adapter), only_alias);
+    py::object validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
+    py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
     py::object selection = plan_query(a.query, cards, validated, a.top_n);
     py::object guidance = selected_guidance(a, adapter, cards, selection);
@@ -114,7 +114,7 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     plan["data_state"] = "ready";
     plan["metadata_source"] = "backend_query_metadata";
     plan["upgrade_performed_this_call"] = upgraded;
-    plan["metadata_fingerprint"] = adapter.attr("fingerprint")();
+    plan["metadata_fingerprint"] = vcall(attr_of(adapter, "fingerprint"));
     plan["metadata_version"] = "";
     plan["selection"] = selection;
     plan["selected_fenwise"] = guidance;
@@ -261,7 +261,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     out.authorized_fields["metrics"] = mets;
     if (!equals(rt::get(internal, "data_state"), "ready")) return out;
 
-    py::object rows = adapter.attr("fields_rows")();
+    py::object rows = vcall(attr_of(adapter, "fields_rows"));
     out.field_rows = rows;
     py::object selected =
         rt::get(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), "dataset_alias", py::str(""));
@@ -274,7 +274,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
         (equals(required(row, "field_type"), "dimension") ? dims : mets).append(compact(row, source, mode));
     }
 
-    CatalogueTexts texts = kept_catalogue_texts(rows, adapter.attr("datasets_rows")());
+    CatalogueTexts texts = kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")));
     out.names = texts.names;
     out.summaries = texts.summaries;
     out.display_names = texts.display_names;
@@ -360,7 +360,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 py::object answer = rt::get(switched, "answer_contract");
                 if (rt::is_dict(answer)) {
                     py::object list = rt::get(answer, "required_disclosures_zh");
-                    if (rt::is_list(list)) list.attr("append")(disclosure);
+                    if (rt::is_list(list)) vcall(attr_of(list, "append"), disclosure);
                 }
                 contract = switched;
             }
@@ -368,7 +368,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     }
     contract = call("_attach_fallback_guidance", contract);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
-        bound_attr("plan_integrity", "attach")(contract);
+        vcall(bound_attr("plan_integrity", "attach"), contract);
     enforce_output_cap(contract);
     return contract;
 }
