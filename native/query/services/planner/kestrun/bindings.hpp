@@ -68,8 +68,7 @@ py::object vcall(py::handle fn, A&&... args) {
     constexpr size_t n = sizeof...(A);
     constexpr size_t keywords = (size_t{0} + ... + (call_detail::is_keyword<A> ? 1 : 0));
     py::object held[n + 1] = {call_detail::as_object(std::forward<A>(args))..., py::object()};
-    PyObject* stack[n + 2];
-    stack[0] = nullptr;
+    PyObject* stack[n + 2] = {};
     for (size_t i = 0; i < n; ++i) stack[i + 1] = held[i].ptr();
     py::object names;
     if constexpr (keywords > 0) {
