@@ -1,6 +1,8 @@
 #include "rt/json.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -254,22 +256,39 @@ namespace {
 // each code unit adds its UTF-8 width and what escaping adds to it.
 template <class C>
 bool count_text(const C* p, Py_ssize_t n, size_t& bytes) {
-    size_t total = static_cast<size_t>(n) + 2;
-    size_t wide = 0, escapes = 0;
-    bool surrogate = false;
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        Py_UCS4 c = p[i];
-        if constexpr (sizeof(C) > 1) {
-            wide += (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
-            surrogate |= (c - 0xD800u) < 0x800u;
-        } else {
-            wide += c >= 0x80;
+    // Branch-free, so that the compiler can vectorise it: widths, whether
+    // anything needs escaping, whether a surrogate occurs.
+    // Lanes as wide as the code units; a text of more than 2^28 of them
+    // is counted in pieces so that the 32-bit sum cannot overflow.
+    using Lane = std::conditional_t<sizeof(C) == 1, uint8_t, std::conditional_t<sizeof(C) == 2, uint16_t, uint32_t>>;
+    size_t wide = 0;
+    Lane special = 0, surrogate = 0;
+    for (Py_ssize_t from = 0; from < n;) {
+        Py_ssize_t to = std::min<Py_ssize_t>(n, from + (Py_ssize_t{1} << 28));
+        uint32_t piece = 0;
+        for (Py_ssize_t i = from; i < to; ++i) {
+            Lane c = static_cast<Lane>(p[i]);
+            if constexpr (sizeof(C) == 1) {
+                piece += c >> 7;
+            } else {
+                piece += Lane(c >= 0x80) + Lane(c >= 0x800);
+                if constexpr (sizeof(C) == 4) piece += c >= 0x10000;
+                surrogate |= Lane(Lane(c - 0xD800u) < 0x800u);
+            }
+            special |= Lane(c < 0x20) | Lane(c == '"') | Lane(c == '\\');
         }
-        if (c < 0x20 || c == '"' || c == '\\') [[unlikely]]
-            escapes += (c == '"' || c == '\\' || short_escape(c)) ? 1 : 5;
+        wide += piece;
+        from = to;
     }
-    bytes += total + wide + escapes;
-    return !surrogate;
+    if (surrogate) return false;
+    size_t escapes = 0;
+    if (special)
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            Py_UCS4 c = p[i];
+            if (c < 0x20 || c == '"' || c == '\\') escapes += (c == '"' || c == '\\' || short_escape(c)) ? 1 : 5;
+        }
+    bytes += static_cast<size_t>(n) + 2 + wide + escapes;
+    return true;
 }
 
 bool count_string(PyObject* s, size_t& bytes) {
