@@ -291,13 +291,42 @@ bool count_text(const C* p, Py_ssize_t n, size_t& bytes) {
     return true;
 }
 
-bool count_string(PyObject* s, size_t& bytes) {
+bool count_string_uncached(PyObject* s, size_t& bytes) {
     Py_ssize_t n = PyUnicode_GET_LENGTH(s);
     switch (PyUnicode_KIND(s)) {
         case PyUnicode_1BYTE_KIND: return count_text(PyUnicode_1BYTE_DATA(s), n, bytes);
         case PyUnicode_2BYTE_KIND: return count_text(PyUnicode_2BYTE_DATA(s), n, bytes);
         default: return count_text(PyUnicode_4BYTE_DATA(s), n, bytes);
     }
+}
+
+// The same keys and catalogue texts come back in every record the planner
+// sizes: the last count of each short str is kept with a reference to the
+// str itself, so the slot's object is the very (immutable) text that was
+// counted and cannot be another one at the same address.
+struct SizeSlot {
+    PyObject* text = nullptr;
+    size_t bytes = 0;
+};
+constexpr size_t kSizeSlots = 2048;
+constexpr Py_ssize_t kSizeKeptLength = 128;
+SizeSlot size_slots[kSizeSlots];
+
+bool count_string(PyObject* s, size_t& bytes) {
+    if (PyUnicode_GET_LENGTH(s) > kSizeKeptLength) return count_string_uncached(s, bytes);
+    auto h = reinterpret_cast<uintptr_t>(s);
+    SizeSlot& slot = size_slots[((h >> 4) ^ (h >> 15)) & (kSizeSlots - 1)];
+    if (slot.text == s) {
+        bytes += slot.bytes;
+        return true;
+    }
+    size_t counted = 0;
+    if (!count_string_uncached(s, counted)) return false;
+    Py_INCREF(s);
+    Py_XSETREF(slot.text, s);
+    slot.bytes = counted;
+    bytes += counted;
+    return true;
 }
 
 size_t decimal_width(unsigned long long v) {
