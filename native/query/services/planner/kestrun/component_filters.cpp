@@ -382,23 +382,28 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
 
     std::vector<py::object> specs;
     for (py::handle s : self().attr("_ENUM_COMPONENT_SPECS")) specs.push_back(py::reinterpret_borrow<py::object>(s));
-    std::vector<py::object> first = specs;
-    auto first_key = [](const py::object& s) {
+    // Resolution order: records without an extractor first, longer labels
+    // first among equals, the stored order otherwise.
+    std::vector<std::pair<std::pair<int, long>, py::object>> keyed;
+    for (const py::object& s : specs) {
         py::object label = rt::get(s, "label_zh");
-        long length = label.is_none() ? 0 : static_cast<long>(rt::to_u32(text(label)).size());
-        return std::make_pair(rt::truthy(rt::get(s, "extract")) ? 1 : 0, -length);
-    };
-    std::stable_sort(first.begin(), first.end(),
-                     [&](const py::object& a, const py::object& b) { return first_key(a) < first_key(b); });
+        long length = label.is_none() ? 0 : static_cast<long>(PyUnicode_GET_LENGTH(text(label).ptr()));
+        keyed.emplace_back(std::make_pair(rt::truthy(rt::get(s, "extract")) ? 1 : 0, -length), s);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<py::object> first;
+    for (auto& [key, s] : keyed) first.push_back(std::move(s));
 
     py::object resolve = self().attr("_resolve_enum_component_filter");
     py::object enum_fn_obj = py::reinterpret_borrow<py::object>(enum_fn);
     py::object adapter_obj = py::reinterpret_borrow<py::object>(adapter);
+    ComponentRun run(cq, execution);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
             if (!equals(rt::get(contract, "status"), "planned")) return;
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
-                                                          adapter_obj, enum_cache, py::bool_(labeled_only), consumed);
+                                                          adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
+                                                          &run);
         }
     };
     run_pass(first, true);

@@ -1,12 +1,14 @@
 #include "value_extraction.hpp"
 
 #include "bindings.hpp"
+#include "department_values.hpp"
 #include "enum_access.hpp"
 #include "grammar.hpp"
 #include "text_spans.hpp"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -155,11 +157,42 @@ std::vector<u32> longest_first(std::vector<u32> labels) {
     return labels;
 }
 
-std::vector<u32> spec_labels(py::handle spec) {
-    py::object terms = rt::get(spec, "label_terms");
-    if (!rt::truthy(terms)) return {};
-    return label_list(terms);
+namespace {
+
+// The label wordings of the component filter records, read once per tuple:
+// an entry holds its tuple of str, which can change neither its items nor
+// its address while held.
+struct KeptLabels {
+    py::object terms;
+    std::shared_ptr<const std::vector<u32>> labels;
+};
+constexpr size_t kKeptLabelSets = 256;
+
+bool immutable_texts(py::handle terms) {
+    if (!PyTuple_CheckExact(terms.ptr())) return false;
+    for (py::handle t : py::reinterpret_borrow<py::tuple>(terms))
+        if (!PyUnicode_CheckExact(t.ptr())) return false;
+    return true;
 }
+
+}  // namespace
+
+std::shared_ptr<const std::vector<u32>> spec_label_set(py::handle spec) {
+    static auto& kept = rt::keep(std::unordered_map<PyObject*, KeptLabels>());
+    static const auto& none = rt::keep(std::make_shared<const std::vector<u32>>());
+    py::object terms = rt::get(spec, "label_terms");
+    auto it = kept.find(terms.ptr());
+    if (it != kept.end()) return it->second.labels;
+    if (!rt::truthy(terms)) return none;
+    auto labels = std::make_shared<const std::vector<u32>>(label_list(terms));
+    if (immutable_texts(terms)) {
+        if (kept.size() >= kKeptLabelSets) kept.clear();
+        kept.emplace(terms.ptr(), KeptLabels{terms, labels});
+    }
+    return labels;
+}
+
+std::vector<u32> spec_labels(py::handle spec) { return *spec_label_set(spec); }
 
 u32 nfkc_u32(py::handle text) { return rt::to_u32(rt::nfkc(text)); }
 
@@ -366,13 +399,27 @@ py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const
                      LabeledRead* read) {
     u32 q = rt::to_u32(query);
     std::vector<u32> labels = spec_labels(spec);
-    py::object custom = rt::get(spec, "extract");
     std::pair<u32, bool> match = labeled_value_match(q, labels);
-    if (read) *read = LabeledRead{labels, match};
-    u32 labeled = std::move(match.first);
-    if (!labeled.empty()) return rt::from_u32(labeled);
+    py::str out = spec_extract_read(spec, query, q, labeled_only, consumed, match, nullptr);
+    if (read) *read = LabeledRead{std::move(labels), std::move(match)};
+    return out;
+}
+
+py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
+                          const std::vector<py::object>& consumed, const std::pair<u32, bool>& match,
+                          std::optional<py::object>* extracted) {
+    py::object custom = rt::get(spec, "extract");
+    if (!match.first.empty()) return rt::from_u32(match.first);
     if (!custom.is_none()) {
-        py::object got = custom(query);
+        py::object got;
+        if (extracted && extracted->has_value()) {
+            got = **extracted;
+        } else if (planner_fn_is_own("_extract_requested_department_value", custom)) {
+            got = rt::from_u32(extract_requested_department_value(q));
+            if (extracted) *extracted = got;
+        } else {
+            got = custom(query);
+        }
         py::str candidate = rt::require_str(got, "extract result");
         py::str normalized = normalize_component_value(candidate);
         if (PyUnicode_GET_LENGTH(normalized.ptr()) == 0) return candidate;
