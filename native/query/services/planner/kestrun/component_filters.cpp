@@ -71,14 +71,23 @@ py::list extract_asin_values(py::handle query) {
     return out;
 }
 
+// str(row.get(key, "")) == value; a row's own str is compared as it stands.
+bool row_text_equals(py::handle row, py::handle key, py::handle value) {
+    py::object item = rt::get(row, key, rt::interned<"">());
+    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr()))
+        return item.ptr() == value.ptr() || PyUnicode_Compare(item.ptr(), value.ptr()) == 0;
+    return rt::py_equal(text(item), value);
+}
+
 bool dataset_has_field(py::handle execution, py::handle field_name, py::handle adapter) {
     py::object alias_value = rt::get(execution, "dataset_alias");
     py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
     if (!rt::truthy(alias) || adapter.is_none()) return false;
-    for (py::handle row : adapter.attr("fields_rows")()) {
-        if (rt::py_equal(text(rt::get(row, "dataset_alias", py::str(""))), alias) &&
-            rt::py_equal(text(rt::get(row, "field_name", py::str(""))), field_name))
-            return true;
+    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
+    if (!rows) throw py::error_already_set();
+    py::handle alias_key = rt::interned<"dataset_alias">(), field_key = rt::interned<"field_name">();
+    for (py::handle row : py::reinterpret_steal<py::object>(rows)) {
+        if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
     }
     return false;
 }

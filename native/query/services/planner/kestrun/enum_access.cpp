@@ -333,14 +333,21 @@ py::str shared_prefix(py::handle values) {
 namespace {
 
 py::object component_of(py::handle execution, py::handle field_name) {
-    py::object components = rt::get(execution, "filter_components");
+    py::object components = rt::get(execution, rt::interned<"filter_components">());
     if (!rt::truthy(components)) return py::none();
+    py::handle key = rt::interned<"field_name">();
     for (py::handle entry : components) {
         if (!rt::is_dict(entry)) continue;
-        if (rt::py_equal(rt::get(entry, "field_name"), field_name))
-            return py::reinterpret_borrow<py::object>(entry);
+        if (rt::py_equal(rt::get(entry, key), field_name)) return py::reinterpret_borrow<py::object>(entry);
     }
     return py::none();
+}
+
+// adapter.<name>(), the adapter's own method as it answers now.
+py::object adapter_rows(py::handle adapter, py::handle name) {
+    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
+    if (!rows) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(rows);
 }
 
 // str(value) as an exact str.
@@ -364,14 +371,14 @@ bool row_text_is(py::handle row, py::handle key, py::handle text) {
 py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
     py::object found = component_of(execution, field_name);
     if (!found.is_none()) return found;
-    py::object alias_value = rt::get(execution, "dataset_alias");
+    py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
     if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return py::none();
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
     py::handle current_key = rt::interned<"current_dataset_alias">();
     py::handle column_key = rt::interned<"column_name">();
     py::object link = py::none();
-    for (py::handle row : adapter.attr("select_columns_rows")()) {
+    for (py::handle row : adapter_rows(adapter, rt::interned<"select_columns_rows">())) {
         if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
             link = py::reinterpret_borrow<py::object>(row);
             break;
@@ -380,7 +387,7 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     if (link.is_none()) return py::none();
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
     py::handle alias_key = rt::interned<"dataset_alias">();
-    for (py::handle row : adapter.attr("datasets_rows")()) {
+    for (py::handle row : adapter_rows(adapter, rt::interned<"datasets_rows">())) {
         if (!row_text_is(row, alias_key, component_alias)) continue;
         py::object table_id = rt::get(row, "table_id", py::str(""));
         if (table_id.is_none() || is_empty_text(table_id)) return py::none();
@@ -394,6 +401,33 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     return py::none();
 }
 
+namespace {
+
+// enum_fn(table_id, field_name, limit=limit).
+py::object call_enum_fn(py::handle fn, py::handle table_id, py::handle field_name, py::handle limit) {
+    static PyObject* kwnames = nullptr;
+    if (!kwnames) {
+        kwnames = PyTuple_Pack(1, rt::interned<"limit">().ptr());
+        if (!kwnames) throw py::error_already_set();
+    }
+    PyObject* args[] = {nullptr, table_id.ptr(), field_name.ptr(), limit.ptr()};
+    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
+    if (!out) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(out);
+}
+
+// text.strip() of a str: the same str when there is nothing to strip.
+py::str stripped(py::str text) {
+    PyObject* s = text.ptr();
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    if (PyUnicode_CheckExact(s) && n > 0 && !Py_UNICODE_ISSPACE(PyUnicode_READ_CHAR(s, 0)) &&
+        !Py_UNICODE_ISSPACE(PyUnicode_READ_CHAR(s, n - 1)))
+        return text;
+    return rt::strip(text);
+}
+
+}  // namespace
+
 py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py::handle field_name,
                                     py::handle errors, py::handle limit) {
     if (enum_fn.is_none() || table_id.is_none() || is_empty_text(table_id) || !rt::truthy(field_name))
@@ -403,7 +437,7 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::vector<py::object> got;
         try {
-            py::object result = fn(table_id, field_name, py::arg("limit") = limit);
+            py::object result = call_enum_fn(fn, table_id, field_name, limit);
             // A result that cannot be read as values is a failed attempt, as
             // an error raised by the callback is.
             if (!result.is_none()) {
@@ -420,7 +454,7 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
         }
         py::list texts;
         for (const py::object& v : got) {
-            py::str s = rt::strip(rt::text_of(v));
+            py::str s = stripped(rt::text_of(v));
             if (PyUnicode_GET_LENGTH(s.ptr()) > 0) texts.append(s);
         }
         return dedupe_values(texts);

@@ -151,6 +151,18 @@ std::vector<u32> selected_labels(py::handle execution, ComponentRun* run) {
     return labels;
 }
 
+// A label that the normalised question does not hold is shadowed by no
+// longer label: the full test is spared for it.
+bool label_in_question(py::handle spec, u32view q, ComponentRun* run) {
+    py::object label_zh = rt::get(spec, "label_zh", rt::interned<"">());
+    if (!PyUnicode_CheckExact(label_zh.ptr())) return true;
+    u32 label = Normalizer()(label_zh);
+    if (label.empty()) return false;
+    if (!run) return normalize_component_u32(q).find(label) != u32::npos;
+    if (!run->normalized_query) run->normalized_query = normalize_component_u32(q);
+    return run->normalized_query->find(label) != u32::npos;
+}
+
 py::object Resolution::run() {
     field_name = py::reinterpret_borrow<py::dict>(spec)["field_name"];
     label = rt::text_of(py::reinterpret_borrow<py::dict>(spec)["label_zh"]);
@@ -165,7 +177,8 @@ py::object Resolution::run() {
     if (kept && kept->shadowed) {
         shadowed = *kept->shadowed;
     } else {
-        shadowed = component_label_is_shadowed(spec, q, selected_labels(execution, run_tables));
+        std::vector<u32> extra = selected_labels(execution, run_tables);
+        shadowed = label_in_question(spec, q, kept ? run_tables : nullptr) && component_label_is_shadowed(spec, q, extra);
         if (kept) kept->shadowed = shadowed;
     }
     if (!shadowed) {

@@ -38,6 +38,7 @@ struct ComponentRun {
     py::object query;
     py::object execution;
     std::optional<std::vector<rt::u32>> selected_labels;
+    std::optional<rt::u32> normalized_query;
     std::vector<Record> records;
 };
 
