@@ -59,13 +59,21 @@ py::list list_entry(py::dict record, const char* key) {
 }
 
 bool already_handled(py::handle execution, py::handle field_name) {
-    for (const char* key : {"resolved_component_filters", "cancelled_component_filters"}) {
+    py::handle field_key = rt::interned<"field_name">();
+    for (py::handle key : {rt::interned<"resolved_component_filters">(), rt::interned<"cancelled_component_filters">()}) {
         py::object entries = rt::get(execution, key);
         if (!rt::truthy(entries)) continue;
         for (py::handle e : entries)
-            if (rt::is_dict(e) && rt::py_equal(rt::get(e, "field_name"), field_name)) return true;
+            if (rt::is_dict(e) && rt::py_equal(rt::get(e, field_key), field_name)) return true;
     }
     return false;
+}
+
+// record[key], raising as a subscript does.
+py::object item_of(py::handle record, py::handle key) {
+    PyObject* v = PyObject_GetItem(record.ptr(), key.ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
 }
 
 const Block kAuthRequired{"blocked", "auth_required", "reauthenticate", nullptr};
@@ -85,10 +93,18 @@ const Block kHyphenSplit{"clarify_required", "clarify_required", "ask_user_for_c
 // One call of the resolution: the arguments and the working values that its
 // phases share.
 struct Resolution {
+    Resolution(py::object contract, py::dict execution, py::object query, u32view q, py::object spec,
+               py::object enum_fn, bool auto_enum, py::object adapter, py::dict cache, bool labeled_only,
+               py::set consumed, ComponentRun* run_tables)
+        : contract(std::move(contract)), execution(std::move(execution)), query(std::move(query)), q(q),
+          spec(std::move(spec)), enum_fn(std::move(enum_fn)), auto_enum(auto_enum), adapter(std::move(adapter)),
+          cache(std::move(cache)), labeled_only(labeled_only), consumed(std::move(consumed)),
+          run_tables(run_tables) {}
+
     py::object contract;
     py::dict execution;
     py::object query;
-    u32 q;
+    u32view q;
     py::object spec;
     py::object enum_fn;
     bool auto_enum;
@@ -99,7 +115,7 @@ struct Resolution {
     ComponentRun* run_tables = nullptr;
 
     py::object field_name;
-    py::str label;
+    py::object label;
     std::string label8;
     std::shared_ptr<const std::vector<u32>> label_set;
     u32 requested;
@@ -164,8 +180,8 @@ bool label_in_question(py::handle spec, u32view q, ComponentRun* run) {
 }
 
 py::object Resolution::run() {
-    field_name = py::reinterpret_borrow<py::dict>(spec)["field_name"];
-    label = rt::text_of(py::reinterpret_borrow<py::dict>(spec)["label_zh"]);
+    field_name = item_of(spec, rt::interned<"field_name">());
+    label = rt::text_of(item_of(spec, rt::interned<"label_zh">()));
     label8 = rt::to_utf8(label);
     label_set = spec_label_set(spec);
     const std::vector<u32>& labels = *label_set;
@@ -182,8 +198,6 @@ py::object Resolution::run() {
         if (kept) kept->shadowed = shadowed;
     }
     if (!shadowed) {
-        std::vector<py::object> owned;
-        for (py::handle c : consumed) owned.push_back(py::reinterpret_borrow<py::object>(c));
         std::pair<u32, bool> match;
         if (kept && kept->labeled) {
             match = *kept->labeled;
@@ -191,7 +205,7 @@ py::object Resolution::run() {
             match = labeled_value_match(q, labels);
             if (kept) kept->labeled = match;
         }
-        requested = rt::to_u32(spec_extract_read(spec, query, q, labeled_only, owned, match,
+        requested = rt::to_u32(spec_extract_read(spec, query, q, labeled_only, ConsumedTexts(consumed), match,
                                                  kept ? &kept->extracted : nullptr));
         labeled_first = std::move(match.first);
         enumerated = match.second && !requested.empty() && requested == labeled_first;
@@ -532,22 +546,20 @@ py::object Resolution::lock() {
 py::object resolve_enum_component_filter(py::object contract, py::object query, py::object spec, py::object enum_fn,
                                          bool auto_enum, py::object adapter, py::object enum_cache,
                                          bool labeled_only, py::object consumed, ComponentRun* run) {
-    py::object execution = rt::get(contract, "execution_ref");
+    py::object execution = rt::get(contract, rt::interned<"execution_ref">());
     if (!rt::is_dict(execution)) return contract;
-    rt::require_dict(rt::get(contract, "model_view"), "contract model_view");
-    Resolution r;
-    r.contract = contract;
-    r.execution = py::reinterpret_borrow<py::dict>(execution);
-    r.query = query;
-    r.q = rt::to_u32(query);
-    r.spec = spec;
-    r.enum_fn = enum_fn;
-    r.auto_enum = auto_enum;
-    r.adapter = adapter;
-    r.cache = py::reinterpret_borrow<py::dict>(enum_cache);
-    r.labeled_only = labeled_only;
-    r.consumed = consumed.is_none() ? py::set() : py::reinterpret_borrow<py::set>(consumed);
-    r.run_tables = run;
+    rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
+    u32 own_q;
+    u32view q;
+    if (run && query.ptr() == run->query.ptr()) {
+        q = run->q;
+    } else {
+        own_q = rt::to_u32(query);
+        q = own_q;
+    }
+    Resolution r(contract, py::reinterpret_borrow<py::dict>(execution), query, q, spec, enum_fn, auto_enum, adapter,
+                 py::reinterpret_borrow<py::dict>(enum_cache), labeled_only,
+                 consumed.is_none() ? py::set() : py::reinterpret_borrow<py::set>(consumed), run);
     return r.run();
 }
 

@@ -30,13 +30,14 @@ struct ComponentRun {
     };
 
     ComponentRun(py::object query, py::object execution)
-        : query(std::move(query)), execution(std::move(execution)) {}
+        : query(std::move(query)), execution(std::move(execution)), q(rt::to_u32(this->query)) {}
     // The entry of one record, or nullptr when the call reads another
     // question or execution record than the run's.
     Record* record(py::handle call_query, py::handle call_execution, py::handle spec);
 
     py::object query;
     py::object execution;
+    rt::u32 q;
     std::optional<std::vector<rt::u32>> selected_labels;
     std::optional<rt::u32> normalized_query;
     std::vector<Record> records;

@@ -58,8 +58,20 @@ py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const
 // the record's labels already made; extracted, when given, keeps the
 // answer of the module's own department extractor for the question, which
 // both passes of one run ask for.
+// consumed: the texts, read from their set only when a step needs them.
+class ConsumedTexts {
+public:
+    explicit ConsumedTexts(const std::vector<py::object>& texts) : given_(&texts) {}
+    explicit ConsumedTexts(py::handle set) : set_(set) {}
+    const std::vector<py::object>& get() const;
+
+private:
+    const std::vector<py::object>* given_ = nullptr;
+    py::handle set_;
+    mutable std::optional<std::vector<py::object>> read_;
+};
 py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
-                          const std::vector<py::object>& consumed, const std::pair<u32, bool>& match,
+                          const ConsumedTexts& consumed, const std::pair<u32, bool>& match,
                           std::optional<py::object>* extracted);
 bool has_text_level_detector(py::handle spec);
 
