@@ -612,19 +612,46 @@ py::object clarify_hyphen_split_filters(py::object contract, py::object componen
 
 // ---- polarity ----------------------------------------------------------------
 
-const char* component_filter_polarity(u32view query, const std::vector<u32>& values) {
-    const ExclusionGrammar& g = exclusion_grammar();
-    u32 text = fold(query);
+namespace {
+
+// The polarity windows of one question: its folded text, the spans that
+// neutralise a mention and the exclusion spans.
+struct PolarityWindows {
+    u32 query;
+    u32 text;
     std::vector<Span> neutral;
-    u32 masked = text;
-    for (const rt::Match& m : g.exclusion_cancel->find_all(text)) {
-        neutral.emplace_back(m.start(), m.end());
+    std::vector<Span> excluded;
+};
+
+PolarityWindows polarity_windows(u32view query) {
+    const ExclusionGrammar& g = exclusion_grammar();
+    PolarityWindows w{u32(query), fold(query), {}, {}};
+    u32 masked = w.text;
+    for (const rt::Match& m : g.exclusion_cancel->find_all(w.text)) {
+        w.neutral.emplace_back(m.start(), m.end());
         std::fill(masked.begin() + m.start(), masked.begin() + m.end(), U' ');
     }
-    for (const rt::Match& m : g.inclusive_mention->find_all(text)) neutral.emplace_back(m.start(), m.end());
-    std::vector<Span> excluded;
+    for (const rt::Match& m : g.inclusive_mention->find_all(w.text)) w.neutral.emplace_back(m.start(), m.end());
     for (const Regex* re : {g.exclusion_prefix, g.exclusion_around})
-        for (const rt::Match& m : re->find_all(masked)) excluded.emplace_back(m.start(), m.end());
+        for (const rt::Match& m : re->find_all(masked)) w.excluded.emplace_back(m.start(), m.end());
+    return w;
+}
+
+// The windows of the question asked last, kept by its text: a resolution
+// asks for the polarity of each value it locks, in one question.
+const PolarityWindows& windows_of(u32view query) {
+    thread_local std::optional<PolarityWindows> last;
+    if (!last || last->query != query) last = polarity_windows(query);
+    return *last;
+}
+
+}  // namespace
+
+const char* component_filter_polarity(u32view query, const std::vector<u32>& values) {
+    const PolarityWindows& w = windows_of(query);
+    const u32& text = w.text;
+    const std::vector<Span>& neutral = w.neutral;
+    const std::vector<Span>& excluded = w.excluded;
     bool include = false, exclude = false, located = false;
     for (const u32& value : values) {
         u32 needle(rt::strip(fold(value)));
