@@ -2,6 +2,9 @@
 // calls into the host's normaliser and term test.
 #include "ulmacre.hpp"
 
+#include <tuple>
+#include <unordered_map>
+
 namespace harbex::ulmacre {
 
 py::object item(py::handle obj, py::handle key) {
@@ -76,33 +79,48 @@ void require_set(py::handle value, const char* name) {
 
 namespace {
 
-// The normal forms met during one plan_query call, keyed by the text: the
-// same identity texts and terms are normalised for card after card.
-thread_local PyObject* t_memo = nullptr;
+// The normal forms met during one call, keyed by the text: the same identity
+// texts and terms are normalised for card after card. Beside them, the
+// UTF-32 form of each normal form and the business hint of each profile.
+struct Memo {
+    PyObject* forms = nullptr;  // text (or None) -> its normal form
+    std::unordered_map<PyObject*, std::pair<py::object, u32>> texts;  // normal form -> its UTF-32 text
+    std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
+};
+
+thread_local Memo* t_memo = nullptr;
 
 }  // namespace
 
 NormalizeMemo::NormalizeMemo() {
     if (t_memo) return;
-    t_memo = PyDict_New();
-    if (!t_memo) throw py::error_already_set();
+    PyObject* forms = PyDict_New();
+    if (!forms) throw py::error_already_set();
+    t_memo = new Memo;
+    t_memo->forms = forms;
     owner_ = true;
 }
 
 NormalizeMemo::~NormalizeMemo() {
-    if (owner_) Py_CLEAR(t_memo);
+    if (!owner_) return;
+    Memo* memo = t_memo;
+    t_memo = nullptr;
+    Py_CLEAR(memo->forms);
+    delete memo;
 }
 
 py::object normalize(py::handle value) {
     // Texts and None (an absent description or remarks) are kept.
     bool memo = t_memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none());
     if (memo) {
-        PyObject* hit = PyDict_GetItemWithError(t_memo, value.ptr());
+        PyObject* hit = PyDict_GetItemWithError(t_memo->forms, value.ptr());
         if (hit) return py::reinterpret_borrow<py::object>(hit);
         if (PyErr_Occurred()) throw py::error_already_set();
     }
-    py::object result = host().normalize(value);
-    if (memo && PyDict_SetItem(t_memo, value.ptr(), result.ptr()) < 0) throw py::error_already_set();
+    PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), value.ptr());
+    if (!r) throw py::error_already_set();
+    py::object result = py::reinterpret_steal<py::object>(r);
+    if (memo && PyDict_SetItem(t_memo->forms, value.ptr(), result.ptr()) < 0) throw py::error_already_set();
     return result;
 }
 
@@ -112,11 +130,49 @@ py::str normalize_str(py::handle value) {
     return py::reinterpret_steal<py::str>(n.release());
 }
 
-u32 normalize_u32(py::handle value) { return rt::to_u32(normalize_str(value)); }
+const u32& kept_u32(py::handle text) {
+    if (!t_memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
+    auto [it, fresh] = t_memo->texts.try_emplace(text.ptr());
+    if (fresh) {
+        it->second.second = rt::to_u32(text);
+        it->second.first = py::reinterpret_borrow<py::object>(text);  // keeps the key's object alive
+    }
+    return it->second.second;
+}
 
-bool term_matches(py::handle term, py::handle text) { return rt::truthy(host().term_matches(term, text)); }
+const u32& normalize_u32(py::handle value) { return kept_u32(normalize_str(value)); }
 
-u32 casefold_u32(py::handle text) { return rt::to_u32(rt::casefold(text)); }
+const HintRow* const* memo_hint(py::handle profile, py::handle query) {
+    if (!t_memo) return nullptr;
+    for (const auto& [p, q, row] : t_memo->hints)
+        if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
+    return nullptr;
+}
+
+void keep_hint(py::handle profile, py::handle query, const HintRow* row) {
+    if (t_memo)
+        t_memo->hints.emplace_back(py::reinterpret_borrow<py::object>(profile), py::reinterpret_borrow<py::object>(query),
+                                   row);
+}
+
+bool term_matches(py::handle term, py::handle text) {
+    PyObject* args[] = {term.ptr(), text.ptr()};
+    PyObject* r = PyObject_Vectorcall(host().term_matches.ptr(), args, 2, nullptr);
+    if (!r) throw py::error_already_set();
+    return rt::truthy(py::reinterpret_steal<py::object>(r));
+}
+
+u32 casefold_u32(py::handle text) {
+    // ASCII text folds to its lower case.
+    PyObject* s = text.ptr();
+    if (PyUnicode_Check(s) && PyUnicode_IS_ASCII(s)) {
+        const Py_UCS1* data = PyUnicode_1BYTE_DATA(s);
+        u32 out(static_cast<size_t>(PyUnicode_GET_LENGTH(s)), U'\0');
+        for (size_t i = 0; i < out.size(); ++i) out[i] = rt::ascii_lower(data[i]);
+        return out;
+    }
+    return rt::to_u32(rt::casefold(text));
+}
 
 py::str slice_chars(py::handle text, Py_ssize_t n) {
     PyObject* s = PyUnicode_Substring(text.ptr(), 0, n);

@@ -25,11 +25,11 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
     if (!rt::is_exact_str(query)) rt::type_error("query", "str", query);
     if (!PySet_CheckExact(matched_terms.ptr())) rt::type_error("matched_terms", "set", matched_terms);
     const Tables& t = tables();
-    u32 text = normalize_u32(query);
+    const u32& text = normalize_u32(query);
 
     std::vector<u32> terms;  // the matched terms, normalised, each once
     for (auto term : py::reinterpret_borrow<py::iterable>(matched_terms)) {
-        u32 normalized = normalize_u32(term);
+        const u32& normalized = normalize_u32(term);
         if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.push_back(std::move(normalized));
     }
     // Longest first; equal lengths in code-point order, so the outcome does

@@ -123,7 +123,15 @@ private:
 };
 // The host's normal form, which must be a str.
 py::str normalize_str(py::handle value);
-u32 normalize_u32(py::handle value);
+// The UTF-32 normal form, kept by the memo (which must live) for the rest of
+// the call.
+const u32& normalize_u32(py::handle value);
+// The UTF-32 text of a str, kept the same way.
+const u32& kept_u32(py::handle text);
+// The business hint row already found for a profile and question in this
+// call (nullptr when not yet looked up), and the record of one found.
+const HintRow* const* memo_hint(py::handle profile, py::handle query);
+void keep_hint(py::handle profile, py::handle query, const HintRow* row);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
