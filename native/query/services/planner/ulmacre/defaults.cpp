@@ -53,7 +53,8 @@ bool metric_term_is_covered(py::handle term, py::handle card_terms) {
 
 bool is_default_dataset_profile(py::handle profile) {
     const Keys& k = keys();
-    py::object expected = normalize(py::str(DEFAULT_DATASET_DISPLAY_NAME));
+    static const py::str& name = rt::keep(py::str(DEFAULT_DATASET_DISPLAY_NAME));
+    py::object expected = normalize(name);
     py::object card = item(profile, k.card);
     if (!eq(item(card, k.dataset_category), k.normal)) return false;
     return eq(expected, normalize(item(card, k.dataset_name))) || eq(expected, normalize(rt::get(card, k.description)));
@@ -102,7 +103,7 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
 bool default_ad_report(py::handle profile, py::handle slots, py::handle query) {
     const Keys& k = keys();
     py::object card = item(profile, k.card);
-    const u32& description = normalize_u32(rt::get(card, k.description));
+    u32view description = normalize_u32(rt::get(card, k.description));
     if (!has(slots, k.ad_type)) return false;
     if (has(slots, k.grain)) return false;
     if (!eq(new_set(item(item(profile, k.slots), k.ad_type)), new_set(item(slots, k.ad_type)))) return false;
@@ -113,7 +114,7 @@ bool default_ad_report(py::handle profile, py::handle slots, py::handle query) {
 bool has_chinese_metric_evidence(py::handle query, py::handle profile) {
     const Keys& k = keys();
     for (auto term : py::reinterpret_borrow<py::iterable>(item(item(profile, k.card), k.metric_terms))) {
-        const u32& normalized = normalize_u32(term);
+        u32view normalized = normalize_u32(term);
         if (normalized.size() < 2 || is_ascii(normalized)) continue;
         if (term_matches(term, query)) return true;
     }

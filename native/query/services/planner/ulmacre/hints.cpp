@@ -5,7 +5,7 @@ namespace harbex::ulmacre {
 
 std::vector<const HintRow*> business_hint_rows(py::handle query) {
     rt::require_str(query, "query");
-    const u32& normalized = normalize_u32(query);
+    u32view normalized = normalize_u32(query);
     // The rows depend on the normal form alone, and one question asks for
     // them card after card: the last answer is kept with its text.
     thread_local u32 last_text;

@@ -95,7 +95,7 @@ bool identifier_in_text(u32view text, py::handle identifier) {
     py::object normalized = normalize(identifier);
     if (normalized.is_none()) return false;
     if (!rt::is_str(normalized)) rt::type_error("normalized identifier", "str", normalized);
-    const u32& needle = kept_u32(normalized);
+    u32view needle = kept_u32(normalized);
     if (needle.empty()) return false;
     if (std::all_of(needle.begin(), needle.end(), caseless_or_ascii)) return whole_identifier_in(text, needle);
     std::string source = std::string("(?<!") + IDENTIFIER_BOUNDARY + ")" + rt::u32to8(rt::re_escape(needle)) + "(?!" +
@@ -118,7 +118,7 @@ py::list explicit_candidates(py::handle query, py::handle profiles) {
     const Keys& k = keys();
     py::list matches;
     std::vector<long> scores;
-    u32 text = rt::to_u32(query);
+    u32view text = kept_u32(query);
     for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
         py::object card = item(profile, k.card);
         py::object alias = item(card, k.dataset_alias), name = item(card, k.dataset_name);
@@ -142,10 +142,10 @@ py::list description_candidates(py::handle query, py::handle profiles) {
         size_t start, end;
         py::object profile;
     };
-    u32 text = rt::to_u32(query);
+    u32view text = kept_u32(query);
     std::vector<Hit> hits;
     for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
-        const u32& description = normalize_u32(rt::get(item(profile, k.card), k.description));
+        u32view description = normalize_u32(rt::get(item(profile, k.card), k.description));
         if (description.empty() || is_ascii(description)) continue;
         size_t from = 0;
         while ((from = text.find(description, from)) != u32::npos) {

@@ -101,7 +101,7 @@ std::optional<py::dict> explicit_phase(const Request& r) {
             if (outside(folded, reference)) { out_of_scope = true; break; }
     }
     if (!out_of_scope) {
-        u32 text = rt::to_u32(r.normalized_query);
+        u32view text = kept_u32(r.normalized_query);
         std::vector<rt::Match> names = tables().technical_dataset_name->find_all(text);
         if (!names.empty()) {
             std::vector<u32> folded = authorized(k.dataset_name);
@@ -142,7 +142,7 @@ bool contains_any(u32view text, const std::vector<u32>& phrases) {
 
 std::optional<py::dict> middle_phase(const Request& r, Handover& out) {
     const Keys& k = keys();
-    bool rejected = contains_any(rt::to_u32(r.normalized_query), tables().default_dataset_rejection_terms);
+    bool rejected = contains_any(kept_u32(r.normalized_query), tables().default_dataset_rejection_terms);
     py::list matches = description_candidates(r.normalized_query, r.profiles);
     if (rejected) {
         // A question that tells the default dataset off never gets it, not

@@ -2,12 +2,19 @@
 // calls into the host's normaliser and term test.
 #include "ulmacre.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 
 namespace harbex::ulmacre {
 
 py::object item(py::handle obj, py::handle key) {
+    if (PyDict_CheckExact(obj.ptr()) && PyUnicode_CheckExact(key.ptr())) {
+        PyObject* found = PyDict_GetItemWithError(obj.ptr(), key.ptr());
+        if (found) return py::reinterpret_borrow<py::object>(found);
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
     PyObject* v = PyObject_GetItem(obj.ptr(), key.ptr());
     if (!v) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(v);
@@ -82,9 +89,39 @@ namespace {
 // The normal forms met during one call, keyed by the text: the same identity
 // texts and terms are normalised for card after card. Beside them, the
 // UTF-32 form of each normal form and the business hint of each profile.
+// UTF-32 texts of the call, in chunks that never move, so that the views
+// handed out stay valid while the memo lives.
+class Arena {
+public:
+    u32view add(PyObject* str) {
+        size_t n = static_cast<size_t>(PyUnicode_GET_LENGTH(str));
+        if (chunks_.empty() || used_ + n > size_) {
+            size_ = std::max<size_t>(n, 2048);
+            chunks_.emplace_back(new char32_t[size_]);
+            used_ = 0;
+        }
+        char32_t* out = chunks_.back().get() + used_;
+        const void* data = PyUnicode_DATA(str);
+        switch (PyUnicode_KIND(str)) {
+            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out); break;
+            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out); break;
+            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out); break;
+        }
+        used_ += n;
+        return u32view(out, n);
+    }
+
+private:
+    std::vector<std::unique_ptr<char32_t[]>> chunks_;
+    size_t size_ = 0, used_ = 0;
+};
+
 struct Memo {
     PyObject* forms = nullptr;  // text (or None) -> its normal form
-    std::unordered_map<PyObject*, std::pair<py::object, u32>> texts;  // normal form -> its UTF-32 text
+    // str object -> its UTF-32 text; the objects are held by `held`.
+    std::unordered_map<PyObject*, u32view> texts;
+    std::vector<py::object> held;
+    Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
 };
 
@@ -98,6 +135,7 @@ NormalizeMemo::NormalizeMemo() {
     if (!forms) throw py::error_already_set();
     t_memo = new Memo;
     t_memo->forms = forms;
+    t_memo->held.reserve(128);
     owner_ = true;
 }
 
@@ -130,17 +168,18 @@ py::str normalize_str(py::handle value) {
     return py::reinterpret_steal<py::str>(n.release());
 }
 
-const u32& kept_u32(py::handle text) {
+u32view kept_u32(py::handle text) {
     if (!t_memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
+    if (!PyUnicode_Check(text.ptr())) throw py::type_error("expected str");
     auto [it, fresh] = t_memo->texts.try_emplace(text.ptr());
     if (fresh) {
-        it->second.second = rt::to_u32(text);
-        it->second.first = py::reinterpret_borrow<py::object>(text);  // keeps the key's object alive
+        t_memo->held.push_back(py::reinterpret_borrow<py::object>(text));  // keeps the key's object alive
+        it->second = t_memo->arena.add(text.ptr());
     }
-    return it->second.second;
+    return it->second;
 }
 
-const u32& normalize_u32(py::handle value) { return kept_u32(normalize_str(value)); }
+u32view normalize_u32(py::handle value) { return kept_u32(normalize_str(value)); }
 
 const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     if (!t_memo) return nullptr;

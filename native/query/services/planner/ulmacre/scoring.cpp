@@ -25,12 +25,12 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
     if (!rt::is_exact_str(query)) rt::type_error("query", "str", query);
     if (!PySet_CheckExact(matched_terms.ptr())) rt::type_error("matched_terms", "set", matched_terms);
     const Tables& t = tables();
-    const u32& text = normalize_u32(query);
+    u32view text = normalize_u32(query);
 
     std::vector<u32> terms;  // the matched terms, normalised, each once
     for (auto term : py::reinterpret_borrow<py::iterable>(matched_terms)) {
-        const u32& normalized = normalize_u32(term);
-        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.push_back(std::move(normalized));
+        u32view normalized = normalize_u32(term);
+        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.emplace_back(normalized);
     }
     // Longest first; equal lengths in code-point order, so the outcome does
     // not depend on the set's iteration order.
@@ -148,7 +148,7 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     }
     if (default_ad_report(profile, slots, query)) earn(DEFAULT_AD_REPORT_SCORE, py::str("default_ad_report"));
     if (const HintRow* hint = dataset_business_hint_row(profile, query))
-        earn(EXPLICIT_DESCRIPTION_SCORE, joined("business_hint:", hint->pattern.attr("pattern")));
+        earn(EXPLICIT_DESCRIPTION_SCORE, joined("business_hint:", hint->source));
 
     py::dict record;
     record[k.dataset_alias] = item(card, k.dataset_alias);
