@@ -29,24 +29,39 @@ bool is_bad_text(py::handle value) {
     return PyUnicode_GET_LENGTH(value.ptr()) > MAX_QUERY_CHARS;
 }
 
-// Texts seen so far: a short list is searched, a long one hashed.
-class SeenTexts {
-public:
-    // False when the text was seen before.
-    bool add(u32 text) {
-        if (hashed_.empty() && list_.size() < 32) {
-            if (std::find(list_.begin(), list_.end(), text) != list_.end()) return false;
-            list_.push_back(std::move(text));
-            return true;
-        }
-        if (hashed_.empty()) hashed_.insert(list_.begin(), list_.end());
-        return hashed_.insert(std::move(text)).second;
+// Whether two texts are equal once case-folded; ASCII texts are compared
+// as they stand, letter case aside.
+bool same_folded(PyObject* a, PyObject* b) {
+    if (PyUnicode_IS_ASCII(a) && PyUnicode_IS_ASCII(b)) {
+        Py_ssize_t n = PyUnicode_GET_LENGTH(a);
+        if (n != PyUnicode_GET_LENGTH(b)) return false;
+        const Py_UCS1 *x = PyUnicode_1BYTE_DATA(a), *y = PyUnicode_1BYTE_DATA(b);
+        for (Py_ssize_t i = 0; i < n; ++i)
+            if (rt::ascii_lower(x[i]) != rt::ascii_lower(y[i])) return false;
+        return true;
     }
+    return casefold_u32(a) == casefold_u32(b);
+}
 
-private:
-    std::vector<u32> list_;
-    std::unordered_set<u32> hashed_;
-};
+// For each text, whether another of them is equal to it once case-folded
+// (each pair compared while there are few, the folded texts counted when
+// there are many).
+std::vector<bool> folded_repeats(const std::vector<PyObject*>& texts) {
+    size_t n = texts.size();
+    std::vector<bool> out(n, false);
+    if (n <= 32) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (same_folded(texts[i], texts[j])) out[i] = out[j] = true;
+        return out;
+    }
+    std::vector<u32> folded;
+    for (PyObject* t : texts) folded.push_back(casefold_u32(t));
+    std::unordered_map<u32view, int> counts;
+    for (const u32& f : folded) ++counts[f];
+    for (size_t i = 0; i < n; ++i) out[i] = counts[folded[i]] > 1;
+    return out;
+}
 
 bool is_string_list(py::handle value) {
     if (!rt::is_list(value)) return false;
@@ -69,7 +84,8 @@ py::list validate_cards(py::handle cards) {
     if (!rt::is_list(cards) || PyList_GET_SIZE(cards.ptr()) == 0) invalid("authorized_cards_must_be_non_empty");
     py::list input = py::reinterpret_borrow<py::list>(cards);
     py::list result;
-    SeenTexts aliases;
+    std::vector<PyObject*> aliases;  // held by the cards
+    std::unordered_set<u32> many_aliases;
     py::str empty("");
     for (size_t i = 0; i < static_cast<size_t>(PyList_GET_SIZE(input.ptr())); ++i) {
         py::object card = input[i];
@@ -82,7 +98,16 @@ py::list validate_cards(py::handle cards) {
         if (!eq(category, k.normal) && !eq(category, k.query_component)) invalid(position(i) + "_bad_category");
         if (is_bad_text(rt::get(card, k.description, empty))) invalid(position(i) + "_bad_description");
         if (is_bad_text(rt::get(card, k.remarks, empty))) invalid(position(i) + "_bad_remarks");
-        if (!aliases.add(casefold_u32(alias))) invalid("duplicate_identifier");
+        bool repeated = false;
+        if (aliases.size() < 32) {
+            for (PyObject* seen : aliases) repeated = repeated || same_folded(seen, alias.ptr());
+        } else {
+            if (many_aliases.empty())
+                for (PyObject* seen : aliases) many_aliases.insert(casefold_u32(seen));
+            repeated = !many_aliases.insert(casefold_u32(alias)).second;
+        }
+        if (repeated) invalid("duplicate_identifier");
+        aliases.push_back(alias.ptr());
         PyObject* copied = PyDict_Copy(card.ptr());
         if (!copied) throw py::error_already_set();
         py::dict copy = py::reinterpret_steal<py::dict>(copied);
@@ -94,12 +119,13 @@ py::list validate_cards(py::handle cards) {
         }
         result.append(copy);
     }
-    std::vector<u32> folded_names;
-    std::unordered_map<u32view, int> name_counts;
-    for (auto card : result) folded_names.push_back(casefold_u32(item(card, k.dataset_name)));
-    for (const u32& name : folded_names) ++name_counts[name];
-    for (size_t i = 0; i < folded_names.size(); ++i)
-        if (name_counts[folded_names[i]] > 1 && PyObject_SetItem(result[i].ptr(), k.name_conflict.ptr(), Py_True) < 0)
+    std::vector<py::object> names;
+    for (auto card : result) names.push_back(item(card, k.dataset_name));
+    std::vector<PyObject*> name_texts;
+    for (const py::object& name : names) name_texts.push_back(name.ptr());
+    std::vector<bool> conflicts = folded_repeats(name_texts);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (conflicts[i] && PyObject_SetItem(result[i].ptr(), k.name_conflict.ptr(), Py_True) < 0)
             throw py::error_already_set();
     return result;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
+#include <cstdint>
 
 namespace harbex::ulmacre {
 
@@ -116,10 +116,38 @@ private:
     size_t size_ = 0, used_ = 0;
 };
 
+// str object -> its UTF-32 text, open addressing on the object's address.
+class TextTable {
+public:
+    TextTable() : slots_(256) {}
+    // The slot of key: its text when found, or an empty slot to fill.
+    std::pair<PyObject*, u32view>& slot(PyObject* key) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        return probe(slots_, key);
+    }
+    void added() { ++count_; }
+
+private:
+    using Slot = std::pair<PyObject*, u32view>;
+    static Slot& probe(std::vector<Slot>& slots, PyObject* key) {
+        size_t mask = slots.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & mask;
+        while (slots[i].first && slots[i].first != key) i = (i + 1) & mask;
+        return slots[i];
+    }
+    void grow() {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        for (const Slot& s : slots_)
+            if (s.first) probe(bigger, s.first) = s;
+        slots_ = std::move(bigger);
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 struct Memo {
     PyObject* forms = nullptr;  // text (or None) -> its normal form
-    // str object -> its UTF-32 text; the objects are held by `held`.
-    std::unordered_map<PyObject*, u32view> texts;
+    TextTable texts;            // the objects are held by `held`
     std::vector<py::object> held;
     Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
@@ -171,12 +199,13 @@ py::str normalize_str(py::handle value) {
 u32view kept_u32(py::handle text) {
     if (!t_memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
     if (!PyUnicode_Check(text.ptr())) throw py::type_error("expected str");
-    auto [it, fresh] = t_memo->texts.try_emplace(text.ptr());
-    if (fresh) {
+    auto& slot = t_memo->texts.slot(text.ptr());
+    if (!slot.first) {
         t_memo->held.push_back(py::reinterpret_borrow<py::object>(text));  // keeps the key's object alive
-        it->second = t_memo->arena.add(text.ptr());
+        slot = {text.ptr(), t_memo->arena.add(text.ptr())};
+        t_memo->texts.added();
     }
-    return it->second;
+    return slot.second;
 }
 
 u32view normalize_u32(py::handle value) { return kept_u32(normalize_str(value)); }

@@ -13,6 +13,30 @@ bool all_digits(u32view text) {
     return true;
 }
 
+// " ".join(texts), written out directly when every item is a str (Python's
+// join itself otherwise, for its error).
+py::str blank_joined(const std::vector<py::object>& texts) {
+    u32 out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        PyObject* s = texts[i].ptr();
+        if (!PyUnicode_Check(s)) {
+            py::list items;
+            for (const py::object& t : texts) items.append(t);
+            return py::str(" ").attr("join")(items);
+        }
+        if (i > 0) out.push_back(U' ');
+        size_t at = out.size(), n = static_cast<size_t>(PyUnicode_GET_LENGTH(s));
+        out.resize(at + n);
+        const void* data = PyUnicode_DATA(s);
+        switch (PyUnicode_KIND(s)) {
+            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out.data() + at); break;
+            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out.data() + at); break;
+            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out.data() + at); break;
+        }
+    }
+    return rt::from_u32(out);
+}
+
 bool listed(const std::vector<u32>& table, u32view text) {
     for (const u32& entry : table)
         if (entry == text) return true;
@@ -136,10 +160,11 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     };
     for (auto term : first_two(item(profile, k.text))) earn(DATASET_TEXT_SCORE, joined("text:", slice_chars(term, 48)));
 
-    py::list field_terms;
+    std::vector<py::object> field_terms;
     for (const py::str& key : host().field_term_keys)
-        for (auto term : py::reinterpret_borrow<py::iterable>(item(card, key))) field_terms.append(term);
-    py::str field_text = py::str(" ").attr("join")(field_terms);
+        for (auto term : py::reinterpret_borrow<py::iterable>(item(card, key)))
+            field_terms.push_back(py::reinterpret_borrow<py::object>(term));
+    py::str field_text = blank_joined(field_terms);
     for (auto term : first_two(field_text)) earn(FIELD_TEXT_SCORE, joined("field:", slice_chars(term, 48)));
 
     if (eq(item(card, k.dataset_category), k.query_component)) {
