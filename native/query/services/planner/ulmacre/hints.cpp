@@ -34,18 +34,25 @@ const HintRow* dataset_business_hint_row(py::handle profile, py::handle query) {
     if (const HintRow* const* known = memo_hint(profile, query)) return *known;
     const Keys& k = keys();
     py::object card = item(profile, k.card);
-    u32 identity;
-    bool first = true;
-    for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks}) {
-        if (!first) identity.push_back(U' ');
-        first = false;
-        identity += normalize_u32(rt::get(card, key));
-    }
+    // The four normal forms are taken first; they are joined only when the
+    // question hits a hint at all.
+    std::array<u32view, 4> parts;
+    size_t i = 0;
+    for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks})
+        parts[i++] = normalize_u32(rt::get(card, key));
     const HintRow* found = nullptr;
-    for (const HintRow* row : business_hint_rows(query)) {
-        for (auto target : row->targets)
-            if (identity.find(normalize_u32(target)) != u32::npos) { found = row; break; }
-        if (found) break;
+    std::vector<const HintRow*> rows = business_hint_rows(query);
+    if (!rows.empty()) {
+        u32 identity;
+        for (size_t j = 0; j < parts.size(); ++j) {
+            if (j > 0) identity.push_back(U' ');
+            identity += parts[j];
+        }
+        for (const HintRow* row : rows) {
+            for (auto target : row->targets)
+                if (identity.find(normalize_u32(target)) != u32::npos) { found = row; break; }
+            if (found) break;
+        }
     }
     keep_hint(profile, query, found);
     return found;

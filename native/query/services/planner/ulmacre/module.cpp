@@ -47,12 +47,12 @@ py::object plan_query_entry(py::object query, py::object cards, py::object rules
 }
 
 void bind_functions(py::module_& m) {
-    m.def("load_authorized_cards", [](py::object adapter) { ul::NormalizeMemo memo; return ul::load_authorized_cards(adapter); },
+    m.def("load_authorized_cards", [](py::object adapter) { return ul::load_authorized_cards(adapter); },
           "The validated list of the account's authorised dataset cards, built in memory from the adapter's "
           "metadata. Raises ValueError \"invalid_cards:...\" when a card breaks the structure rules; errors of the "
           "card builder reach the caller unchanged.",
           py::arg("adapter"), rt::types("adapter: Any -> list[dict[str, Any]]"));
-    m.def("_validate_cards", [](py::object cards) { ul::NormalizeMemo memo; return ul::validate_cards(cards); }, py::arg("cards"));
+    m.def("_validate_cards", [](py::object cards) { return ul::validate_cards(cards); }, py::arg("cards"));
     m.def("_validate_string_list", [](py::object value, py::object label) { ul::NormalizeMemo memo;
         return ul::validate_string_list(value, rt::to_utf8(rt::require_str(label, "label")));
     }, py::arg("value"), py::arg("label"));
