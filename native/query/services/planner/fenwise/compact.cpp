@@ -22,13 +22,13 @@ bool expression_present(py::handle field) {
 
 bool is_formula(py::handle field) {
     require_record(field);
-    if (text_equals(optional<"has_formula_config">(field, py::none()), "1")) return true;
+    if (text_is<"1">(optional<"has_formula_config">(field, py::none()))) return true;
     return expression_present<"summary_expression">(field) || expression_present<"detail_expression">(field);
 }
 
 bool is_snapshot(py::handle field) {
     require_record(field);
-    return text_equals(optional<"snapshot_metric">(field, py::none()), "1");
+    return text_is<"1">(optional<"snapshot_metric">(field, py::none()));
 }
 
 py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode) {
@@ -44,7 +44,7 @@ py::dict compact_field(py::handle field, py::handle selection_source, py::handle
     result[rt::interned<"is_formula">()] = formula;
     result[rt::interned<"is_snapshot">()] = snapshot;
     result[rt::interned<"aggregation_policy">()] = formula ? FORMULA_RULE : snapshot ? SNAPSHOT_RULE : SERVICE_RULE;
-    bool full = text_equals(output_mode, "full");
+    bool full = text_is<"full">(output_mode);
     if (full) result[rt::interned<"field_type">()] = required<"field_type">(field);
     if (full && formula) {
         result[rt::interned<"summary_expression">()] = optional<"summary_expression">(field, empty_text());
@@ -54,7 +54,7 @@ py::dict compact_field(py::handle field, py::handle selection_source, py::handle
 }
 
 void validate_output_size(py::handle result, py::handle output_mode) {
-    size_t limit = text_equals(output_mode, "contract") ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
+    size_t limit = text_is<"contract">(output_mode) ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
     if (rt::compact_json_bytes(result) > limit) throw py::value_error("fenwise_output_too_large");
 }
 

@@ -34,7 +34,7 @@ py::list ordered_date_fields(py::handle dimensions) {
     std::vector<Keyed> keys;
     static const u32 date_label = rt::u8to32("日期");
     for (size_t i = 0; i < entries.size(); ++i) {
-        int rank = text_equals(entries[i]["field_name"], "date_id")                       ? 0
+        int rank = text_is<"date_id">(entries[i]["field_name"])                       ? 0
                    : rt::normalize_u32(entries[i]["verbose_name"]) == date_label ? 1
                                                                                           : 2;
         size_t position = i;

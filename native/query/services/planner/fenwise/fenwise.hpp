@@ -4,6 +4,7 @@
 
 #include "rt/all.hpp"
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,9 +55,23 @@ py::object hollin_function() {
 
 // ---- rows.cpp: reading row records.
 // row[key], a KeyError naming the key when it is missing.
-py::object required(py::handle row, py::handle key, const char* name);
+py::object required_slow(py::handle row, py::handle key, const char* name);
+inline py::object required(py::handle row, py::handle key, const char* name) {
+    if (PyDict_CheckExact(row.ptr())) {
+        if (PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr())) return py::reinterpret_borrow<py::object>(v);
+    }
+    return required_slow(row, key, name);
+}
 // row.get(key, dflt)
-py::object optional(py::handle row, py::handle key, py::handle dflt);
+py::object optional_slow(py::handle row, py::handle key, py::handle dflt);
+inline py::object optional(py::handle row, py::handle key, py::handle dflt) {
+    if (PyDict_CheckExact(row.ptr())) {
+        if (PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr())) return py::reinterpret_borrow<py::object>(v);
+        if (!PyErr_Occurred()) return py::reinterpret_borrow<py::object>(dflt);
+        throw py::error_already_set();
+    }
+    return optional_slow(row, key, dflt);
+}
 // The same with the key's str made once: required<"field_name">(row).
 template <rt::Literal Key>
 py::object required(py::handle row) {
@@ -70,6 +85,15 @@ py::object optional(py::handle row, py::handle dflt) {
 py::handle empty_text();
 // value is a str equal to the ASCII text.
 bool text_equals(py::handle value, const char* text);
+// The same against a literal, its interned str tried first.
+template <rt::Literal Text>
+bool text_is(py::handle value) {
+    if (value.ptr() == rt::interned<Text>().ptr()) return true;
+    if (!PyUnicode_CheckExact(value.ptr()) || !PyUnicode_IS_ASCII(value.ptr())) return text_equals(value, Text.text);
+    constexpr size_t n = sizeof(Text.text) - 1;
+    return static_cast<size_t>(PyUnicode_GET_LENGTH(value.ptr())) == n &&
+           std::memcmp(PyUnicode_1BYTE_DATA(value.ptr()), Text.text, n) == 0;
+}
 // A limit as the guidance reads it: int (bool included) or float truncated.
 long long number_arg(py::handle value, const char* name);
 // str(value) for a value that is not text, "" for null.
@@ -79,10 +103,54 @@ py::str text_form(py::handle value);
 py::str normalize(py::handle value);
 py::str normalize_case_sensitive(py::handle value);
 py::list field_labels(py::handle field);
+// Each label _field_labels gives, in order, without the list.
+template <class F>
+void each_label(py::handle field, F&& take) {
+    if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
+    py::object primary = optional(field, rt::interned<"verbose_name">(), empty_text());
+    if (rt::truthy(primary)) take(py::handle(primary));
+    py::object alternatives = optional(field, rt::interned<"alt_verbose_names">(), py::none());
+    if (rt::is_list(alternatives)) {
+        // A list the caller may change while it is read, as a for loop reads it.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(alternatives.ptr()); ++i) {
+            py::object item = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(alternatives.ptr(), i));
+            if (item.is_none()) continue;
+            py::str label = text_form(item);
+            if (rt::truthy(label)) take(py::handle(label));
+        }
+    }
+}
 py::set tokens(py::handle value);
 // The tokens of a normalised text, in the set's insertion order.
 std::vector<u32> token_list(u32view normalized);
 bool contains_identifier(u32view text, u32view identifier);
+
+// What the guidance reads of one text, again and again on every call: its
+// normal form, and for a label its base name and the tokens of the base.
+// Kept across calls for the str object (which the cache holds, so its id
+// cannot be reused; a str never changes), so the catalogue's texts, which
+// the adapter hands out as the same objects on every call, are worked out
+// once. A value that is not a str has the facts of the empty text.
+struct TextFacts {
+    py::object key;  // the str, held
+    py::str normal;  // _normalize of it
+    u32 normal_u32;
+    // Label parts, made on first use: the base name of the normal form (the
+    // normal form itself when it has no bracket and nothing to trim), its
+    // length and the tokens of its own normal form, in order.
+    bool has_parts = false;
+    py::str base;
+    u32 base_u32;
+    size_t base_size = 0;
+    std::vector<u32> base_tokens;
+};
+const TextFacts& text_facts(py::handle value);
+const TextFacts& label_facts(py::handle value);
+// The same facts with their label parts made.
+const TextFacts& with_parts(const TextFacts& facts);
+// Lets go of the kept facts once there are many; called when a call of the
+// module starts, never within one, so the facts a call holds stay valid.
+void trim_text_facts();
 // The label's part before its first bracket, trimmed.
 u32 base_name(u32view normalized_label);
 
@@ -117,7 +185,7 @@ py::set base_name_only_field_names(py::handle fields, py::handle normalized_quer
 struct ScoredField {
     py::object name;        // field_name, None when absent
     py::object field_type;  // None when absent
-    std::vector<py::str> labels;
+    std::vector<const TextFacts*> labels;
 };
 ScoredField scored_field(py::handle field);
 // The question once per call: its normal form as str and as UTF-32, and
@@ -132,7 +200,8 @@ struct ScoredQuery {
 };
 // The question's own form, tokens included.
 ScoredQuery scored_query(const py::str& normalized);
-long long field_score(const ScoredField& field, const ScoredQuery& query);
+// fn: hollin's has_standalone_term_occurrence, looked up by the caller.
+long long field_score(const ScoredField& field, const ScoredQuery& query, py::handle fn);
 // fn: hollin's has_standalone_term_occurrence, looked up by the caller.
 py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,
                                    py::handle normalized_query, py::handle fn);

@@ -31,8 +31,8 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     long long max_metrics = number_arg(max_metrics_arg, "max_metrics");
     long long max_components = number_arg(max_components_arg, "max_components");
     if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) throw py::value_error("query_too_long");
-    bool full = text_equals(output_mode, "full");
-    if (!full && !text_equals(output_mode, "contract")) throw py::value_error("unsupported_output_mode");
+    bool full = text_is<"full">(output_mode);
+    if (!full && !text_is<"contract">(output_mode)) throw py::value_error("unsupported_output_mode");
     if (max_dimensions < 1 || max_metrics < 1 || max_components < 1) throw py::value_error("invalid_output_limit");
 
     py::dict lookup;
@@ -46,7 +46,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     py::list dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
     auto [explicit_names, unknown_fields] = resolve_requested_fields(dataset_fields, requested_fields);
     py::object category = optional<"dataset_category">(t.dataset, empty_text());
-    bool component = text_equals(category, "query_component");
+    bool component = text_is<"query_component">(category);
     if (component)
         for (py::handle name : component_short_label_fields(dataset_fields, query)) explicit_names.add(name);
 

@@ -77,7 +77,7 @@ Target load_target_metadata(py::handle adapter, py::handle lookup) {
 
 py::list derived_component_fields(py::handle dataset, py::handle select_columns) {
     py::list derived;
-    if (!text_equals(optional<"dataset_category">(dataset, py::none()), "query_component")) return derived;
+    if (!text_is<"query_component">(optional<"dataset_category">(dataset, py::none()))) return derived;
     py::object own_alias = optional<"dataset_alias">(dataset, py::none());
     py::set seen;
     for (auto& relation : rt::read_iterable(select_columns, "select_columns")) {

@@ -84,6 +84,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     if (!prepared) own = scored_query(normalize(query));
     const ScoredQuery& question = prepared ? *prepared : *own;
 
+    py::object standalone;  // looked up when a column is first scored
     struct Candidate {
         long long score;
         size_t index;
@@ -94,7 +95,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
         long long score;
         if (in_set(explicit_names, column)) {
             score = 1000;
-        } else if (text_equals(column, "dept_name") && has_department_filter_value(query)) {
+        } else if (text_is<"dept_name">(column) && has_department_filter_value(query)) {
             score = 1000;
         } else {
             // The column as a field of its name and its one label.
@@ -102,14 +103,15 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
             field.name = column;
             field.field_type = py::none();
             py::object label = optional<"verbose_name">(rows[i], empty_text());
-            if (rt::truthy(label)) field.labels.push_back(normalize(label));
-            score = field_score(field, question);
+            if (rt::truthy(label)) field.labels.push_back(&text_facts(label));
+            if (!standalone) standalone = hollin_function<"has_standalone_term_occurrence">();
+            score = field_score(field, question, standalone);
         }
         ranked.push_back({score, i});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
 
-    bool contract = text_equals(output_mode, "contract");
+    bool contract = text_is<"contract">(output_mode);
     std::vector<size_t> relevant;
     for (const auto& c : ranked) {
         if (!contract || c.score > 0 || !in_set(authorized_aliases, required<"component_dataset_alias">(rows[c.index])))
@@ -123,7 +125,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     py::dict alias_to_table;
     for (py::handle row : datasets) alias_to_table[required<"dataset_alias">(row)] = optional<"table_id">(row, empty_text());
 
-    bool full = text_equals(output_mode, "full");
+    bool full = text_is<"full">(output_mode);
     py::list filter_fields;
     for (size_t index : relevant) {
         const py::object& link = rows[index];
