@@ -14,8 +14,23 @@ void require_record(py::handle field) {
 // every such field a formula.
 template <rt::Literal Key>
 bool expression_present(py::handle field) {
-    py::str text = text_form(optional<Key>(field, empty_text()));
+    py::object value = optional<Key>(field, empty_text());
+    if (PyUnicode_CheckExact(value.ptr())) {
+        // strip() of a str is not empty when any character is not white space.
+        PyObject* s = value.ptr();
+        const Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+        const int kind = PyUnicode_KIND(s);
+        const void* data = PyUnicode_DATA(s);
+        for (Py_ssize_t i = 0; i < n; ++i)
+            if (!rt::is_space(PyUnicode_READ(kind, data, i))) return true;
+        return false;
+    }
+    py::str text = text_form(value);
     return !rt::strip(rt::to_u32(text)).empty();
+}
+
+void set_item(PyObject* record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
 }
 
 }  // namespace
@@ -37,18 +52,22 @@ py::dict compact_field(py::handle field, py::handle selection_source, py::handle
     rt::require_str(output_mode, "output_mode");
     bool formula = is_formula(field);
     bool snapshot = is_snapshot(field);
-    py::dict result;
-    result[rt::interned<"field_name">()] = required<"field_name">(field);
-    result[rt::interned<"verbose_name">()] = optional<"verbose_name">(field, empty_text());
-    result[rt::interned<"selection_source">()] = selection_source;
-    result[rt::interned<"is_formula">()] = formula;
-    result[rt::interned<"is_snapshot">()] = snapshot;
-    result[rt::interned<"aggregation_policy">()] = formula ? FORMULA_RULE : snapshot ? SNAPSHOT_RULE : SERVICE_RULE;
     bool full = text_is<"full">(output_mode);
-    if (full) result[rt::interned<"field_type">()] = required<"field_type">(field);
+    py::dict result = rt::sized_dict(full ? (formula ? 9 : 7) : 6);
+    PyObject* r = result.ptr();
+    set_item(r, rt::interned<"field_name">(), required<"field_name">(field));
+    set_item(r, rt::interned<"verbose_name">(), optional<"verbose_name">(field, empty_text()));
+    set_item(r, rt::interned<"selection_source">(), selection_source);
+    set_item(r, rt::interned<"is_formula">(), formula ? Py_True : Py_False);
+    set_item(r, rt::interned<"is_snapshot">(), snapshot ? Py_True : Py_False);
+    set_item(r, rt::interned<"aggregation_policy">(),
+             formula    ? rt::interned<FORMULA_RULE_TEXT>()
+             : snapshot ? rt::interned<SNAPSHOT_RULE_TEXT>()
+                        : rt::interned<SERVICE_RULE_TEXT>());
+    if (full) set_item(r, rt::interned<"field_type">(), required<"field_type">(field));
     if (full && formula) {
-        result[rt::interned<"summary_expression">()] = optional<"summary_expression">(field, empty_text());
-        result[rt::interned<"detail_expression">()] = optional<"detail_expression">(field, empty_text());
+        set_item(r, rt::interned<"summary_expression">(), optional<"summary_expression">(field, empty_text()));
+        set_item(r, rt::interned<"detail_expression">(), optional<"detail_expression">(field, empty_text()));
     }
     return result;
 }

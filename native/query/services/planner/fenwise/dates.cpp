@@ -8,13 +8,23 @@ namespace harbex::fenwise {
 
 bool is_date_field(py::handle field) {
     if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
-    u32 name = rt::to_u32(rt::casefold(text_form(optional<"field_name">(field, empty_text()))));
-    const auto& date_tokens = tables().date_name_tokens;
-    for (u32view token : rt::split(name, U"_"))
-        if (std::find(date_tokens.begin(), date_tokens.end(), token) != date_tokens.end()) return true;
-    u32 label = rt::to_u32(text_form(optional<"verbose_name">(field, empty_text())));
-    static const u32 date_word = rt::u8to32("日期"), time_word = rt::u8to32("时间");
-    return rt::contains(label, date_word) || rt::contains(label, time_word);
+    const TextFacts& name = text_facts(text_form(optional<"field_name">(field, empty_text())));
+    if (name.date_name < 0) {
+        u32 folded = rt::to_u32(rt::casefold(name.key));
+        const auto& date_tokens = tables().date_name_tokens;
+        bool hit = false;
+        for (u32view token : rt::split(folded, U"_"))
+            if (std::find(date_tokens.begin(), date_tokens.end(), token) != date_tokens.end()) hit = true;
+        const_cast<TextFacts&>(name).date_name = hit;
+    }
+    if (name.date_name) return true;
+    const TextFacts& label = text_facts(text_form(optional<"verbose_name">(field, empty_text())));
+    if (label.date_label < 0) {
+        static const u32 date_word = rt::u8to32("日期"), time_word = rt::u8to32("时间");
+        u32 text = rt::to_u32(label.key);
+        const_cast<TextFacts&>(label).date_label = rt::contains(text, date_word) || rt::contains(text, time_word);
+    }
+    return label.date_label;
 }
 
 py::list ordered_date_fields(py::handle dimensions) {
@@ -35,7 +45,7 @@ py::list ordered_date_fields(py::handle dimensions) {
     static const u32 date_label = rt::u8to32("日期");
     for (size_t i = 0; i < entries.size(); ++i) {
         int rank = text_is<"date_id">(entries[i]["field_name"])                       ? 0
-                   : rt::normalize_u32(entries[i]["verbose_name"]) == date_label ? 1
+                   : text_facts(entries[i]["verbose_name"]).normal_u32 == date_label ? 1
                                                                                           : 2;
         size_t position = i;
         for (size_t j = 0; j < i; ++j) {

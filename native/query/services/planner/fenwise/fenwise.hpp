@@ -15,10 +15,14 @@ using rt::u32;
 using rt::u32view;
 
 // ---- tables.cpp: constants and patterns, built once at import.
-inline constexpr const char* CONTRACT = "fenwise_v1";
-inline constexpr const char* FORMULA_RULE = "formula_expression_without_extra_aggregation";
-inline constexpr const char* SNAPSHOT_RULE = "latest_snapshot_no_period_aggregation";
-inline constexpr const char* SERVICE_RULE = "service_metadata_or_query_contract";
+inline constexpr rt::Literal CONTRACT_TEXT = "fenwise_v1";
+inline constexpr rt::Literal FORMULA_RULE_TEXT = "formula_expression_without_extra_aggregation";
+inline constexpr rt::Literal SNAPSHOT_RULE_TEXT = "latest_snapshot_no_period_aggregation";
+inline constexpr rt::Literal SERVICE_RULE_TEXT = "service_metadata_or_query_contract";
+inline constexpr const char* CONTRACT = CONTRACT_TEXT.text;
+inline constexpr const char* FORMULA_RULE = FORMULA_RULE_TEXT.text;
+inline constexpr const char* SNAPSHOT_RULE = SNAPSHOT_RULE_TEXT.text;
+inline constexpr const char* SERVICE_RULE = SERVICE_RULE_TEXT.text;
 inline constexpr long long MAX_QUERY_CHARS = 4096;
 inline constexpr long long MAX_REQUESTED_FIELDS = 32;
 inline constexpr long long MAX_FIELD_TEXT_CHARS = 256;
@@ -143,6 +147,9 @@ struct TextFacts {
     u32 base_u32;
     size_t base_size = 0;
     std::vector<u32> base_tokens;
+    // As a field name or label of _is_date_field, -1 until asked.
+    int date_name = -1;
+    int date_label = -1;
 };
 const TextFacts& text_facts(py::handle value);
 const TextFacts& label_facts(py::handle value);

@@ -50,7 +50,7 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
     u32 needle = rt::normalize_u32(rt::from_u32(value));
     py::list matches;
     for (py::handle row : datasets) {
-        if (rt::normalize_u32(optional<"dataset_alias">(row, empty_text())) == needle) matches.append(row);
+        if (text_facts(optional<"dataset_alias">(row, empty_text())).normal_u32 == needle) matches.append(row);
     }
     if (matches.size() == 0) rt::raise(PyExc_LookupError, "dataset_not_found_in_current_scope");
     if (matches.size() > 1) throw py::value_error("ambiguous_dataset_lookup");
@@ -90,13 +90,13 @@ py::list derived_component_fields(py::handle dataset, py::handle select_columns)
         field[rt::interned<"dataset_name">()] = required<"dataset_name">(dataset);
         field[rt::interned<"field_name">()] = field_name;
         field[rt::interned<"verbose_name">()] = optional<"verbose_name">(relation, empty_text());
-        field[rt::interned<"field_type">()] = "dimension";
-        field[rt::interned<"summary_expression">()] = "";
-        field[rt::interned<"detail_expression">()] = "";
-        field[rt::interned<"snapshot_metric">()] = "0";
-        field[rt::interned<"has_formula_config">()] = "0";
+        field[rt::interned<"field_type">()] = rt::interned<"dimension">();
+        field[rt::interned<"summary_expression">()] = empty_text();
+        field[rt::interned<"detail_expression">()] = empty_text();
+        field[rt::interned<"snapshot_metric">()] = rt::interned<"0">();
+        field[rt::interned<"has_formula_config">()] = rt::interned<"0">();
         field[rt::interned<"filter_config">()] = py::none();
-        field[rt::interned<"derived_from">()] = "backend_query_metadata_select_columns";
+        field[rt::interned<"derived_from">()] = rt::interned<"backend_query_metadata_select_columns">();
         derived.append(field);
     }
     return derived;

@@ -117,13 +117,14 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         if (!selected_indexes.count(r.index)) selected.push_back(&r);
     }
 
-    py::list result;
+    py::list result(static_cast<Py_ssize_t>(selected.size()));
+    Py_ssize_t at = 0;
     for (const Ranked* r : selected) {
-        const char* source = set_contains(explicit_names, r->name)   ? "explicit"
-                             : semantic_fields.contains(r->name)      ? "semantic_alias"
-                             : r->score > 0                           ? "query"
-                                                                      : "fallback";
-        result.append(compact_field(r->row, py::str(source), output_mode));
+        py::handle source = set_contains(explicit_names, r->name)   ? rt::interned<"explicit">()
+                            : semantic_fields.contains(r->name)      ? rt::interned<"semantic_alias">()
+                            : r->score > 0                           ? rt::interned<"query">()
+                                                                     : rt::interned<"fallback">();
+        PyList_SET_ITEM(result.ptr(), at++, compact_field(r->row, source, output_mode).release().ptr());
     }
     return result;
 }
