@@ -51,7 +51,7 @@ long long number_arg(py::handle value, const char* name) {
 }
 
 py::str text_form(py::handle value) {
-    if (value.is_none()) return py::str("");
+    if (value.is_none()) return py::reinterpret_borrow<py::str>(empty_text());
     if (rt::is_str(value)) return py::reinterpret_borrow<py::str>(value);
     return rt::text_of(value);
 }
