@@ -27,14 +27,26 @@ bool is_date_field(py::handle field) {
     return label.date_label;
 }
 
-py::list ordered_date_fields(py::handle dimensions) {
-    std::vector<py::dict> entries;
-    for (auto& row : rt::read_iterable(dimensions, "dimensions")) {
-        if (!is_date_field(row)) continue;
-        py::dict entry;
-        entry[rt::interned<"field_name">()] = required<"field_name">(row);
-        entry[rt::interned<"verbose_name">()] = optional<"verbose_name">(row, empty_text());
-        entries.push_back(entry);
+py::dict date_entry(py::handle row) {
+    py::dict entry = rt::sized_dict(2);
+    if (PyDict_SetItem(entry.ptr(), rt::interned<"field_name">().ptr(), required<"field_name">(row).ptr()) < 0 ||
+        PyDict_SetItem(entry.ptr(), rt::interned<"verbose_name">().ptr(),
+                       optional<"verbose_name">(row, empty_text()).ptr()) < 0)
+        throw py::error_already_set();
+    return entry;
+}
+
+std::vector<size_t> ordered_date_rows(const std::vector<py::object>& rows) {
+    // The entry of each date row, as its two values.
+    struct Entry {
+        size_t row;
+        py::object name, label;
+    };
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!is_date_field(rows[i])) continue;
+        py::object name = required<"field_name">(rows[i]);
+        entries.push_back({i, std::move(name), optional<"verbose_name">(rows[i], empty_text())});
     }
     struct Keyed {
         int rank;
@@ -44,12 +56,13 @@ py::list ordered_date_fields(py::handle dimensions) {
     std::vector<Keyed> keys;
     static const u32 date_label = rt::u8to32("日期");
     for (size_t i = 0; i < entries.size(); ++i) {
-        int rank = text_is<"date_id">(entries[i]["field_name"])                       ? 0
-                   : text_facts(entries[i]["verbose_name"]).normal_u32 == date_label ? 1
-                                                                                          : 2;
+        int rank = text_is<"date_id">(entries[i].name)                              ? 0
+                   : text_facts(entries[i].label).normal_u32 == date_label ? 1
+                                                                             : 2;
+        // The position of the first entry equal to this one.
         size_t position = i;
         for (size_t j = 0; j < i; ++j) {
-            if (rt::py_equal(entries[j], entries[i])) {
+            if (rt::py_equal(entries[j].name, entries[i].name) && rt::py_equal(entries[j].label, entries[i].label)) {
                 position = j;
                 break;
             }
@@ -59,8 +72,16 @@ py::list ordered_date_fields(py::handle dimensions) {
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.position < b.position;
     });
+    std::vector<size_t> out;
+    out.reserve(keys.size());
+    for (const auto& k : keys) out.push_back(entries[k.order].row);
+    return out;
+}
+
+py::list ordered_date_fields(py::handle dimensions) {
+    std::vector<py::object> rows = rt::read_iterable(dimensions, "dimensions");
     py::list out;
-    for (const auto& k : keys) out.append(entries[k.order]);
+    for (size_t i : ordered_date_rows(rows)) out.append(date_entry(rows[i]));
     return out;
 }
 

@@ -172,6 +172,10 @@ struct Target {
     py::object fingerprint;
 };
 Target load_target_metadata(py::handle adapter, py::handle lookup);
+// Its steps: the adapter's three tables and the lookup (no fingerprint);
+// the target's own rows picked out of them.
+Target read_target_tables(py::handle adapter, py::handle lookup);
+void filter_target_rows(Target& t);
 py::object find_dataset(py::handle datasets, py::handle lookup);
 py::list derived_component_fields(py::handle dataset, py::handle select_columns);
 py::list validated_dataset_fields(py::handle fields, py::handle dataset, py::handle advisory);
@@ -224,6 +228,10 @@ py::set component_short_label_fields(py::handle fields, py::handle query);
 // ---- dates.cpp
 bool is_date_field(py::handle field);
 py::list ordered_date_fields(py::handle dimensions);
+// The positions of the date rows among rows, in the order of the date
+// fields; and the date entry of one.
+std::vector<size_t> ordered_date_rows(const std::vector<py::object>& rows);
+py::dict date_entry(py::handle row);
 
 // ---- scope.cpp: department intent, permission scope, default filters.
 bool has_department_filter_value(py::handle query);
@@ -231,6 +239,27 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
                           py::handle query, py::handle explicit_names, py::handle output_mode,
                           py::handle max_components, const ScoredQuery* prepared = nullptr);
 py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns);
+// The rows the default filters are made of, each with its source alias, in
+// order; and the entry of one.
+std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle dataset_alias, py::handle fields,
+                                                                   py::handle select_columns);
+py::dict default_filter_entry(py::handle row, py::handle source_alias);
+
+// ---- snapshot.cpp: what is worked out from the metadata alone, kept.
+// Positions are of rows in the adapter's tables of the call.
+struct TargetModel {
+    std::vector<size_t> fields, links;  // the target's own field rows and links
+    std::vector<size_t> dataset_fields;  // after validation
+    py::object deduped;                  // the advisory's count, 0 when none
+    std::vector<size_t> dimensions, metrics;
+    size_t formula_count = 0, snapshot_count = 0;
+    std::vector<size_t> dates;  // the date rows among the dimensions, ordered
+    std::vector<std::pair<size_t, py::object>> default_filters;  // row and source alias
+};
+// The target's model for these tables (dataset: the found row of datasets),
+// or none when the guidance has to take its steps over the rows.
+const TargetModel* target_model(const py::list& datasets, const py::list& fields, const py::list& links,
+                                py::handle dataset);
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

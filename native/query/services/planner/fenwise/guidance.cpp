@@ -10,6 +10,16 @@ void set_item(PyObject* record, py::handle key, py::handle value) {
     if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
 }
 
+py::list rows_at(const py::list& table, const std::vector<size_t>& at) {
+    py::list out(static_cast<Py_ssize_t>(at.size()));
+    for (size_t i = 0; i < at.size(); ++i) {
+        PyObject* row = PyList_GET_ITEM(table.ptr(), at[i]);
+        Py_INCREF(row);
+        PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), row);
+    }
+    return out;
+}
+
 }  // namespace
 
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,
@@ -28,13 +38,30 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
 
     py::dict lookup;
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;
-    Target t = load_target_metadata(adapter, lookup);
+    Target t = read_target_tables(adapter, lookup);
+    // What the metadata alone decides, when these tables were seen before.
+    const TargetModel* model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    if (model) {
+        t.fields = rows_at(t.all_fields, model->fields);
+        t.select_columns = rows_at(t.all_select_columns, model->links);
+    } else {
+        filter_target_rows(t);
+    }
+    t.fingerprint = adapter.attr("fingerprint")();
     py::object alias = required<"dataset_alias">(t.dataset);
     py::list fields = t.fields;
-    if (fields.size() == 0) fields = derived_component_fields(t.dataset, t.all_select_columns);
 
-    py::dict dedup_advisory;
-    py::list dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
+    py::list dataset_fields;
+    py::object deduped_count;
+    if (model) {
+        dataset_fields = rows_at(t.all_fields, model->dataset_fields);
+        deduped_count = model->deduped;
+    } else {
+        if (fields.size() == 0) fields = derived_component_fields(t.dataset, t.all_select_columns);
+        py::dict dedup_advisory;
+        dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
+        deduped_count = rt::get(dedup_advisory, rt::interned<"duplicate_fields_deduped_count">(), py::int_(0));
+    }
     auto [explicit_names, unknown_fields] = resolve_requested_fields(dataset_fields, requested_fields);
     py::object category = optional<"dataset_category">(t.dataset, empty_text());
     bool component = text_is<"query_component">(category);
@@ -42,10 +69,15 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         for (py::handle name : component_short_label_fields(dataset_fields, query)) explicit_names.add(name);
 
     py::list dimensions, metrics;
-    for (py::handle row : dataset_fields) {
-        py::object type = required<"field_type">(row);
-        if (text_is<"dimension">(type)) dimensions.append(row);
-        else if (text_is<"metric">(type)) metrics.append(row);
+    if (model) {
+        dimensions = rows_at(t.all_fields, model->dimensions);
+        metrics = rows_at(t.all_fields, model->metrics);
+    } else {
+        for (py::handle row : dataset_fields) {
+            py::object type = required<"field_type">(row);
+            if (text_is<"dimension">(type)) dimensions.append(row);
+            else if (text_is<"metric">(type)) metrics.append(row);
+        }
     }
     // The question's own form is made once for both selections and the scope.
     ScoredQuery question = scored_query(normalize(query));
@@ -79,14 +111,22 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     set_item(r, rt::interned<"dataset">(), dataset);
 
     size_t formula_count = 0, snapshot_count = 0;
-    for (py::handle row : metrics) {
-        if (is_formula(row)) ++formula_count;
-        if (is_snapshot(row)) ++snapshot_count;
+    py::list dates;
+    if (model) {
+        formula_count = model->formula_count;
+        snapshot_count = model->snapshot_count;
+        for (size_t i = 0; i < model->dates.size() && i < MAX_DATE_FIELDS; ++i)
+            dates.append(date_entry(PyList_GET_ITEM(t.all_fields.ptr(), model->dates[i])));
+    } else {
+        for (py::handle row : metrics) {
+            if (is_formula(row)) ++formula_count;
+            if (is_snapshot(row)) ++snapshot_count;
+        }
+        dates = ordered_date_fields(dimensions);
+        if (dates.size() > MAX_DATE_FIELDS)
+            if (PyList_SetSlice(dates.ptr(), MAX_DATE_FIELDS, PyList_GET_SIZE(dates.ptr()), nullptr) < 0)
+                throw py::error_already_set();
     }
-    py::list dates = ordered_date_fields(dimensions);
-    if (dates.size() > MAX_DATE_FIELDS)
-        if (PyList_SetSlice(dates.ptr(), MAX_DATE_FIELDS, PyList_GET_SIZE(dates.ptr()), nullptr) < 0)
-            throw py::error_already_set();
     py::dict guidance = rt::sized_dict(13);
     PyObject* g = guidance.ptr();
     set_item(g, rt::interned<"output_mode">(), output_mode);
@@ -99,8 +139,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     set_item(g, rt::interned<"formula_rule">(), rt::interned<FORMULA_RULE_TEXT>());
     set_item(g, rt::interned<"snapshot_rule">(), rt::interned<SNAPSHOT_RULE_TEXT>());
     set_item(g, rt::interned<"unknown_requested_fields">(), unknown_fields);
-    set_item(g, rt::interned<"duplicate_fields_deduped_count">(),
-             rt::get(dedup_advisory, rt::interned<"duplicate_fields_deduped_count">(), py::int_(0)));
+    set_item(g, rt::interned<"duplicate_fields_deduped_count">(), deduped_count);
     set_item(g, rt::interned<"date_fields">(), dates);
     set_item(g, rt::interned<"truncated">(),
              selected_dimensions.size() < dimensions.size() || selected_metrics.size() < metrics.size() ? Py_True
@@ -110,7 +149,16 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     set_item(r, rt::interned<"permission_scope">(),
              permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names, output_mode,
                               py::int_(max_components), &question));
-    set_item(r, rt::interned<"default_filters">(), default_filters(alias, t.all_fields, t.select_columns));
+    if (model) {
+        py::list defaults(static_cast<Py_ssize_t>(model->default_filters.size()));
+        Py_ssize_t at = 0;
+        for (const auto& [row, source] : model->default_filters)
+            PyList_SET_ITEM(defaults.ptr(), at++,
+                            default_filter_entry(PyList_GET_ITEM(t.all_fields.ptr(), row), source).release().ptr());
+        set_item(r, rt::interned<"default_filters">(), defaults);
+    } else {
+        set_item(r, rt::interned<"default_filters">(), default_filters(alias, t.all_fields, t.select_columns));
+    }
     py::list missing;
     if (unresolved) missing.append(rt::interned<"fields">());
     set_item(r, rt::interned<"missing_information">(), missing);

@@ -57,20 +57,29 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
     return matches[0];
 }
 
-Target load_target_metadata(py::handle adapter, py::handle lookup) {
+Target read_target_tables(py::handle adapter, py::handle lookup) {
     if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
     Target t;
     py::object datasets = adapter.attr("datasets_rows")();
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
     t.datasets = py::reinterpret_borrow<py::list>(datasets);
     t.dataset = find_dataset(t.datasets, lookup);
-    py::object alias = required<"dataset_alias">(t.dataset);
     t.all_fields = as_list(adapter.attr("fields_rows")(), "fields");
     t.all_select_columns = as_list(adapter.attr("select_columns_rows")(), "select_columns");
+    return t;
+}
+
+void filter_target_rows(Target& t) {
+    py::object alias = required<"dataset_alias">(t.dataset);
     for (py::handle row : t.all_fields)
         if (rt::py_equal(required<"dataset_alias">(row), alias)) t.fields.append(row);
     for (py::handle row : t.all_select_columns)
         if (rt::py_equal(required<"current_dataset_alias">(row), alias)) t.select_columns.append(row);
+}
+
+Target load_target_metadata(py::handle adapter, py::handle lookup) {
+    Target t = read_target_tables(adapter, lookup);
+    filter_target_rows(t);
     t.fingerprint = adapter.attr("fingerprint")();
     return t;
 }

@@ -38,6 +38,8 @@ void copy_config_key(py::handle config, PyObject* compact) {
     if (rt::contains(config, key)) set_item(compact, key, config[key]);
 }
 
+}  // namespace
+
 py::dict default_filter_entry(py::handle row, py::handle source_alias) {
     py::dict entry = rt::sized_dict(5);
     PyObject* e = entry.ptr();
@@ -59,6 +61,8 @@ py::dict default_filter_entry(py::handle row, py::handle source_alias) {
     set_item(e, rt::interned<"filter_config">(), compact);
     return entry;
 }
+
+namespace {
 
 // A key part that a dict key of the pair compares by plain text equality.
 bool simple_key(PyObject* v) { return v == Py_None || PyUnicode_CheckExact(v); }
@@ -213,11 +217,15 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     return result;
 }
 
-py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns) {
-    rt::require_str(dataset_alias, "dataset_alias");
-    rt::require_list(fields, "fields");
-    rt::require_list(select_columns, "select_columns");
-    py::list result;
+std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle dataset_alias, py::handle fields,
+                                                                   py::handle select_columns) {
+    std::vector<std::pair<py::object, py::object>> result;
+    // An entry reads the row's field_name first: a row without it fails
+    // where its entry would be made.
+    auto take = [&](py::handle row, py::handle source) {
+        required<"field_name">(row);
+        result.emplace_back(py::reinterpret_borrow<py::object>(row), py::reinterpret_borrow<py::object>(source));
+    };
     // The enabled rows of other datasets, keyed by (dataset_alias,
     // field_name), the later row winning: while every key part is null or a
     // str, a list searched from its end; any other key goes through a dict.
@@ -234,7 +242,7 @@ py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle
         py::object alias = optional<"dataset_alias">(row, py::none());
         if (!filter_enabled(row)) continue;
         if (rt::py_equal(alias, dataset_alias)) {
-            result.append(default_filter_entry(row, dataset_alias));
+            take(row, dataset_alias);
             continue;
         }
         py::object name = optional<"field_name">(row, py::none());
@@ -271,8 +279,18 @@ py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle
             if (!found.is_none()) row = found;
         }
         if (!row) continue;
-        result.append(default_filter_entry(row, component));
+        take(row, component);
     }
+    return result;
+}
+
+py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns) {
+    rt::require_str(dataset_alias, "dataset_alias");
+    rt::require_list(fields, "fields");
+    rt::require_list(select_columns, "select_columns");
+    py::list result;
+    for (const auto& [row, source] : default_filter_rows(dataset_alias, fields, select_columns))
+        result.append(default_filter_entry(row, source));
     return result;
 }
 
