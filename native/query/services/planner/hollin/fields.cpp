@@ -32,14 +32,20 @@ bool may_pass_sales_person(const rt::CharSet& chars) {
     return chars.may_hold(U'销') && chars.may_hold(U'售');
 }
 
-// The rows of the colloquial table whose patterns match text, as bits.
-int colloquial_rows_of(u32view text) {
+// The rows of the colloquial table whose patterns match text, as bits;
+// has(c) may hold for a character text lacks, never fail for one it holds.
+template <class Has>
+int colloquial_rows_of(u32view text, Has has) {
     int rows = 0;
     if (!gate::colloquial(text)) return rows;
     const auto& table = vocabulary().colloquial_metric_patterns;
     for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].re->found_in(text)) rows |= 1 << i;
+        if (gate::colloquial_row_may_match(i, has) && table[i].re->found_in(text)) rows |= 1 << i;
     return rows;
+}
+
+int colloquial_rows_of(u32view text) {
+    return colloquial_rows_of(text, [text](char32_t c) { return gate::has_char(text, c); });
 }
 
 void add_colloquial(py::dict& matched, int rows) {
@@ -62,7 +68,10 @@ int NormalizedText::colloquial_rows(bool of_again) const {
         if (colloquial_rows_again_ < 0) colloquial_rows_again_ = colloquial_rows_of(again);
         return colloquial_rows_again_;
     }
-    if (colloquial_rows_ < 0) colloquial_rows_ = may_pass_colloquial(chars) ? colloquial_rows_of(text) : 0;
+    if (colloquial_rows_ < 0)
+        colloquial_rows_ = may_pass_colloquial(chars)
+                               ? colloquial_rows_of(text, [this](char32_t c) { return chars.may_hold(c); })
+                               : 0;
     return colloquial_rows_;
 }
 
