@@ -109,6 +109,10 @@ bool normalize_keeps(const void* data, int kind, size_t n);
 // one pass, when every character maps on its own (no combining sequences,
 // Hangul jamo or compositions); false for other text.
 bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed);
+// The same, telling too whether every character of out is one the
+// normalisation leaves alone (then out, once stripped, is its own
+// normalised text).
+bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable);
 // NFKC alone of a str's code units in one pass, under the same condition.
 bool nfkc_simple(const void* data, int kind, size_t n, u32& out);
 const char* unicode_version();
@@ -123,6 +127,8 @@ py::str strip(py::handle str);
 // gives "". The normalised text of the planner.
 py::str normalize_text(py::handle value);
 u32 normalize_u32(py::handle value);
+// The same, and whether normalising the result again gives it back.
+u32 normalize_u32(py::handle value, bool& again_same);
 
 // int(text) as Python reads it (Unicode digits, blanks and underscores
 // allowed); throws py::value_error when Python would raise ValueError.

@@ -166,8 +166,17 @@ bool keeps_units(const Unit* units, size_t n) {
 // record (start and length in kFoldings: casefold(NFKC(c)) or NFKC(c)), or
 // kept when it has none; false, with out undefined, for text with a
 // character that is not simple. changed tells whether any was replaced.
+// A character the planner's normalisation leaves alone (see keeps_units).
+inline bool keeps_char(char32_t c) {
+    if (ud::is_plain(c)) return true;
+    const ud::Record& r = ud::record(c);
+    return r.simple && !r.norm_len;
+}
+
+// With `stable`, it also tells whether every character written is one the
+// normalisation leaves alone (kept characters are, when Start is norm).
 template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
-bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed) {
+bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
     // Written through a pointer into a buffer sized for the common case (one
     // character each), grown when a character maps to several.
     out.resize(n + 4);
@@ -190,6 +199,8 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed) {
         }
         if (r.*Length) {
             std::copy_n(ud::kFoldings + r.*Start, r.*Length, w);
+            if (stable && *stable)
+                for (size_t k = 0; k < r.*Length; ++k) *stable = *stable && keeps_char(w[k]);
             w += r.*Length;
             changed = true;
         } else {
@@ -201,8 +212,8 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed) {
 }
 
 template <class Unit>
-bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
-    return map_simple_units<&ud::Record::norm, &ud::Record::norm_len>(units, n, out, changed);
+bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
+    return map_simple_units<&ud::Record::norm, &ud::Record::norm_len>(units, n, out, changed, stable);
 }
 
 template <class Unit>
@@ -232,6 +243,16 @@ bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& chan
     if (kind == PyUnicode_1BYTE_KIND) return normalize_units(static_cast<const Py_UCS1*>(data), n, out, changed);
     if (kind == PyUnicode_2BYTE_KIND) return normalize_units(static_cast<const Py_UCS2*>(data), n, out, changed);
     return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed);
+}
+
+bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable) {
+    changed = false;
+    stable = true;
+    if (kind == PyUnicode_1BYTE_KIND)
+        return normalize_units(static_cast<const Py_UCS1*>(data), n, out, changed, &stable);
+    if (kind == PyUnicode_2BYTE_KIND)
+        return normalize_units(static_cast<const Py_UCS2*>(data), n, out, changed, &stable);
+    return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed, &stable);
 }
 
 const char* unicode_version() { return ud::kUnicodeVersion; }

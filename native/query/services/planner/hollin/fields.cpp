@@ -56,10 +56,7 @@ void add_colloquial(py::dict& matched, int rows) {
 
 }  // namespace
 
-NormalizedText::NormalizedText(u32 normalized)
-    : text(std::move(normalized)),
-      same_again(rt::normalize_keeps(text.data(), PyUnicode_4BYTE_KIND, text.size())),
-      chars(text) {
+NormalizedText::NormalizedText(py::handle str) : text(rt::normalize_u32(str, same_again)), chars(text) {
     if (!same_again) again = rt::normalize_u32(rt::from_u32(text));
 }
 

@@ -10,10 +10,10 @@ namespace harbex::hollin {
 // input), and the readings of it that several scans share, each made on
 // first use: the planner asks every scan about the same question.
 struct NormalizedText {
-    explicit NormalizedText(u32 normalized);
+    explicit NormalizedText(py::handle str);
+    bool same_again;  // set first, by the normalisation of text
     u32 text;
     u32 again;  // empty when it equals text
-    bool same_again;
     rt::CharSet chars;  // the characters of text
     u32view normalized_again() const { return same_again ? u32view(text) : u32view(again); }
 

@@ -26,6 +26,13 @@ py::list spans_list(const std::vector<hl::Span>& spans) {
 // questions, with the readings several scans share; the plain text for
 // terms).
 template <class Text>
+Text normalized(py::handle str);
+template <>
+hl::NormalizedText normalized(py::handle str) { return hl::NormalizedText(str); }
+template <>
+rt::u32 normalized(py::handle str) { return rt::normalize_u32(str); }
+
+template <class Text>
 class Remembered {
 public:
     std::shared_ptr<const Text> of(py::handle value) {
@@ -33,7 +40,7 @@ public:
         if (str_ && PyUnicode_GET_LENGTH(value.ptr()) == PyUnicode_GET_LENGTH(str_) &&
             PyUnicode_Compare(value.ptr(), str_) == 0)
             return text_;
-        auto text = std::make_shared<const Text>(rt::normalize_u32(value));
+        auto text = std::make_shared<const Text>(normalized<Text>(value));
         PyObject* previous = str_;
         str_ = value.inc_ref().ptr();
         text_ = text;
