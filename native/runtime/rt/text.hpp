@@ -80,6 +80,12 @@ public:
             if (!may_hold(c)) return false;
         return true;
     }
+    // may_contain for a needle whose set is made once: every member of
+    // needle's set is in this one.
+    bool may_contain(const CharSet& needle) const {
+        return ((needle.bits_[0] & ~bits_[0]) | (needle.bits_[1] & ~bits_[1]) | (needle.bits_[2] & ~bits_[2]) |
+                (needle.bits_[3] & ~bits_[3])) == 0;
+    }
 
 private:
     static unsigned slot(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24; }

@@ -95,7 +95,7 @@ py::dict requested_canonical_fields(const NormalizedText& normalized, const std:
 
     for (const auto& field : v.field_query_terms) {
         for (const auto& w : field.wordings) {
-            if (chars.may_contain(w.normalized) && has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
+            if (chars.may_contain(w.chars) && has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
                 add_if_absent(matched, field.name, w.str);
                 break;
             }
@@ -103,7 +103,7 @@ py::dict requested_canonical_fields(const NormalizedText& normalized, const std:
     }
     for (const auto& derived : v.derived_metric_components) {
         const u32& label = derived.label.normalized;
-        if (!chars.may_contain(label) || !rt::contains(text, label)) continue;
+        if (!chars.may_contain(derived.label.chars) || !rt::contains(text, label)) continue;
         bool vetoed = false;
         for (const u32& p : protected_normalized) {
             if (rt::contains(p, label)) {
@@ -138,7 +138,7 @@ py::dict dimension_alias_fields(const NormalizedText& normalized) {
     py::dict matched;
     for (const auto& field : vocabulary().dimension_query_terms) {
         for (const auto& w : field.wordings) {
-            if (normalized.chars.may_contain(w.normalized) && rt::contains(text, w.normalized)) {
+            if (normalized.chars.may_contain(w.chars) && rt::contains(text, w.normalized)) {
                 add_if_absent(matched, field.name, w.str);
                 break;
             }

@@ -74,7 +74,11 @@ PyObject* kept_str(const char* text) {
     return s;
 }
 
-Wording wording(const char* text) { return Wording{text, rt::normalize_u32(py::str(text)), kept_str(text)}; }
+Wording wording(const char* text) {
+    rt::u32 normalized = rt::normalize_u32(py::str(text));
+    rt::CharSet chars(normalized);
+    return Wording{text, std::move(normalized), kept_str(text), chars};
+}
 
 std::vector<FieldTerms> build_fields(const std::vector<RawField>& raw) {
     std::vector<FieldTerms> out;

@@ -19,6 +19,7 @@ struct Wording {
     std::string text;  // as written in the table (UTF-8)
     u32 normalized;    // normalize(text), computed once
     PyObject* str;     // text as a str
+    rt::CharSet chars;  // the characters of normalized
 };
 
 struct FieldTerms {
