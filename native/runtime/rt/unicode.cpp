@@ -8,6 +8,7 @@
 #include "rt/text.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace harbex::rt {
 
@@ -173,10 +174,49 @@ inline bool keeps_char(char32_t c) {
     return r.simple && !r.norm_len;
 }
 
+// The characters met most that are not plain, ASCII and the full-width
+// forms, with what a mapping of the records makes of each, read from the
+// records once: the one character it becomes, whether it is replaced, and
+// whether the normalisation leaves the result alone. A character whose
+// mapping is longer, or that is not simple, is not quick.
+struct QuickMap {
+    static constexpr char32_t kWideFirst = 0xFF00, kWideCount = 0xF0;
+    struct Entry {
+        char32_t to;
+        bool quick, replaced, keeps;
+    };
+    Entry entries[0x80 + kWideCount];
+    static size_t slot(char32_t c) {
+        if (c < 0x80) return c;
+        return c - kWideFirst < kWideCount ? 0x80 + (c - kWideFirst) : SIZE_MAX;
+    }
+};
+
+template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length>
+const QuickMap& quick_map() {
+    static const QuickMap map = [] {
+        QuickMap m{};
+        auto fill = [&](char32_t c) {
+            QuickMap::Entry& e = m.entries[QuickMap::slot(c)];
+            const ud::Record& r = ud::record(c);
+            if (!r.simple || r.*Length > 1) return;
+            e.quick = true;
+            e.replaced = r.*Length == 1;
+            e.to = e.replaced ? ud::kFoldings[r.*Start] : c;
+            e.keeps = keeps_char(e.to);
+        };
+        for (char32_t c = 0; c < 0x80; ++c) fill(c);
+        for (char32_t c = QuickMap::kWideFirst; c < QuickMap::kWideFirst + QuickMap::kWideCount; ++c) fill(c);
+        return m;
+    }();
+    return map;
+}
+
 // With `stable`, it also tells whether every character written is one the
 // normalisation leaves alone (kept characters are, when Start is norm).
 template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
 bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
+    const QuickMap& quick = quick_map<Start, Length>();
     // Written through a pointer into a buffer sized for the common case (one
     // character each), grown when a character maps to several.
     out.resize(n + 4);
@@ -186,6 +226,15 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool
         const char32_t c = static_cast<char32_t>(units[i]);
         if (ud::is_plain(c) && w != limit) {
             *w++ = c;
+            continue;
+        }
+        if (const size_t q = QuickMap::slot(c); q != SIZE_MAX && quick.entries[q].quick && w != limit) {
+            const QuickMap::Entry& e = quick.entries[q];
+            *w++ = e.to;
+            if (e.replaced) {
+                changed = true;
+                if (stable) *stable = *stable && e.keeps;
+            }
             continue;
         }
         const ud::Record& r = ud::record(c);
