@@ -311,6 +311,9 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
     auto* c = reinterpret_cast<Callable*>(self);
     const Shape& s = *c->shape;
     Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    // Every parameter given by position, and none of them keyword-only: the
+    // arguments are the bound parameters as they stand.
+    if (c->direct_call && !kwnames && nargs == s.count() && s.positional == s.count()) return call_direct(c, args);
     constexpr Py_ssize_t kOnStack = 16;
     PyObject* stack[kOnStack];
     std::vector<PyObject*> heap;

@@ -80,7 +80,7 @@ bool NormalizedText::broad_sales_again() const {
 
 bool NormalizedText::sales_person() const {
     if (sales_person_ < 0)
-        sales_person_ = (may_pass_sales_person(chars) || chars.may_hold(U'_')) && sales_person_dimension_requested(text);
+        sales_person_ = (may_pass_sales_person(chars) || chars.may_hold(U'_')) && sales_person_dimension_requested(text, &chars);
     return sales_person_ != 0;
 }
 
@@ -147,12 +147,15 @@ py::dict dimension_alias_fields(const NormalizedText& normalized) {
     return matched;
 }
 
-bool sales_person_dimension_requested(u32view text) {
-    if (rt::contains(text, U"team_username")) return true;
+bool sales_person_dimension_requested(u32view text, const rt::CharSet* chars) {
+    const Vocabulary& v = vocabulary();
+    // The literal tests look in the text only when its characters allow.
+    auto may_contain = [chars](const rt::CharSet& needle) { return !chars || chars->may_contain(needle); };
+    if (may_contain(v.sales_person_field_chars) && rt::contains(text, U"team_username")) return true;
     if (!gate::sales_person_context(text)) return false;
-    for (const u32& noun : vocabulary().sales_person_nouns)
-        if (rt::contains(text, noun)) return true;
-    return vocabulary().sales_person_context_re->found_in(text);
+    for (size_t i = 0; i < v.sales_person_nouns.size(); ++i)
+        if (may_contain(v.sales_person_noun_chars[i]) && rt::contains(text, v.sales_person_nouns[i])) return true;
+    return v.sales_person_context_re->found_in(text);
 }
 
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized) {

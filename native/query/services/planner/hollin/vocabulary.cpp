@@ -114,7 +114,10 @@ Vocabulary build() {
     for (const char* w : kQueryActionTerms) v.query_action_terms.push_back(rt::normalize_u32(py::str(w)));
     v.broad_sales_metric_re = &rt::make_kept<rt::Regex>(kBroadSalesMetricRe);
     v.sales_person_context_re = &rt::make_kept<rt::Regex>(sales_person_context_source());
-    for (const char* n : {"销售负责人", "销售人员", "销售员"}) v.sales_person_nouns.push_back(rt::u8to32(n));
+    for (const char* n : {"销售负责人", "销售人员", "销售员"}) {
+        v.sales_person_nouns.push_back(rt::u8to32(n));
+        v.sales_person_noun_chars.emplace_back(v.sales_person_nouns.back());
+    }
     return v;
 }
 
