@@ -222,21 +222,28 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool
     out.resize(n + 4);
     char32_t* w = out.data();
     char32_t* limit = w + out.size();
+    // The tables' addresses and the flags are kept in locals, so that the
+    // writes through w do not make the compiler read them again.
+    const uint16_t* const stage1 = ud::kStage1;
+    const uint16_t plain_block = ud::kPlainBlock;
+    bool replaced = false, keeps = true;
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = static_cast<char32_t>(units[i]);
-        if (ud::is_plain(c) && w != limit) {
+        if (c < 0x110000 && stage1[c >> 8] == plain_block && w != limit) {
             *w++ = c;
             continue;
         }
         if (const size_t q = QuickMap::slot(c); q != SIZE_MAX && quick.entries[q].quick && w != limit) {
             const QuickMap::Entry& e = quick.entries[q];
             *w++ = e.to;
-            if (e.replaced) {
-                changed = true;
-                if (stable) *stable = *stable && e.keeps;
-            }
+            replaced |= e.replaced;
+            keeps &= !e.replaced || e.keeps;
             continue;
         }
+        if (replaced) changed = true;
+        if (stable) *stable = *stable && keeps;
+        replaced = false;
+        keeps = true;
         const ud::Record& r = ud::record(c);
         if (!r.simple) return false;
         const size_t len = r.*Length ? r.*Length : 1;
@@ -256,6 +263,8 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool
             *w++ = c;
         }
     }
+    if (replaced) changed = true;
+    if (stable) *stable = *stable && keeps;
     out.resize(static_cast<size_t>(w - out.data()));
     return true;
 }
