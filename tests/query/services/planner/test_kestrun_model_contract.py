@@ -288,3 +288,39 @@ def test_field_identity_rereads_the_requested_fields_once_a_reader_changes(monke
 
     monkeypatch.setattr(k, "_natural_base_field_matches", negate_from_now)
     assert "field_identity" not in codes()
+
+
+
+def _rename_a_twin(monkeypatch, labels):
+    labels["metrics"][1]["verbose_name"] = "成本(本币)"
+
+
+def _negate_everything(monkeypatch, labels):
+    monkeypatch.setattr(k.corlith, "negated_spans", lambda q: [[0, len(q)]])
+
+
+@pytest.mark.parametrize("change", [_rename_a_twin, _negate_everything])
+def test_field_identity_rereads_the_base_names_once_a_label_or_reader_changes(monkeypatch, change):
+    # Two fields share the base name 销售额; the field-identity check reuses
+    # the selection's base-name reading only while the labels' records and
+    # the functions that reading went through stay.
+    monkeypatch.setattr(k.corlith, "parse", lambda q: copy.deepcopy(WINDOW))
+    twins = {"dimensions": [DATE], "metrics": [dict(SALES, verbose_name="销售额(原币)"),
+                                                dict(SALES, field_name="price_local", verbose_name="销售额(本币)")]}
+
+    def codes(labels):
+        return k.build_model_contract(internal(), "近7天销售额", labels)["model_view"]["clarification_reason_codes"]
+
+    assert "field_identity" in codes(copy.deepcopy(twins))
+    broad = k._is_broad_sales_dimension_false_positive
+    labels = copy.deepcopy(twins)
+    seen = []
+
+    def change_from_now(*args):  # first asked after the selection's reading
+        if not seen:
+            seen.append(args)
+            change(monkeypatch, labels)
+        return broad(*args)
+
+    monkeypatch.setattr(k, "_is_broad_sales_dimension_false_positive", change_from_now)
+    assert "field_identity" not in codes(labels) and seen

@@ -10,6 +10,7 @@
 #include "plan_records.hpp"
 #include "readiness.hpp"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -44,7 +45,85 @@ struct Member {
     py::object record;
 };
 
+// What the base-name reading goes through: corlith's negation spans and
+// hollin's standalone-term test, as they stand.
+std::vector<py::object> natural_readers() {
+    py::object corlith = attr("corlith"), fenwise = attr("fenwise");
+    py::object h = attr_of(fenwise, "hollin");
+    return {corlith, attr_of(corlith, "negated_spans"), fenwise, h, attr_of(h, "has_standalone_term_occurrence")};
+}
+
+// The labels' lists, records and the label and name objects the reading
+// looked at, in order; empty when the labels are not plain dicts and lists
+// (then nothing is reused).
+std::vector<py::object> natural_inputs(py::handle labels) {
+    std::vector<py::object> out;
+    if (!PyDict_CheckExact(labels.ptr())) return {};
+    for (const char* kind : kKinds) {
+        PyObject* records = PyDict_GetItemWithError(labels.ptr(), rt::key_str(kind).ptr());
+        if (!records) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            return {};
+        }
+        if (!PyList_CheckExact(records)) return {};
+        out.push_back(py::reinterpret_borrow<py::object>(records));
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(records); ++i) {
+            PyObject* rec = PyList_GET_ITEM(records, i);
+            if (!PyDict_CheckExact(rec)) return {};
+            out.push_back(py::reinterpret_borrow<py::object>(rec));
+            for (const char* key : {"verbose_name", "field_name"}) {
+                PyObject* v = PyDict_GetItemWithError(rec, rt::key_str(key).ptr());
+                if (!v && PyErr_Occurred()) throw py::error_already_set();
+                out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+            }
+        }
+        out.push_back(py::object());  // the end of this kind's records
+    }
+    return out;
+}
+
+bool same_objects(const std::vector<py::object>& a, const std::vector<py::object>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const py::object& x, const py::object& y) { return x.ptr() == y.ptr(); });
+}
+
+struct NaturalMemo {
+    py::object labels, query;
+    py::object ambiguous;  // the first reading's ambiguous base names
+    std::vector<py::object> readers, inputs;
+};
+NaturalMemo* g_natural_memo = nullptr;
+
+py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::handle query);
+
 py::tuple natural_base_field_matches(py::object authorized_field_labels, py::object query) {
+    py::tuple out = natural_base_field_matches_of(authorized_field_labels, query);
+    NaturalMemo* memo = g_natural_memo;
+    if (memo && !memo->ambiguous && authorized_field_labels.ptr() == memo->labels.ptr() &&
+        query.ptr() == memo->query.ptr()) {
+        std::vector<py::object> inputs = natural_inputs(authorized_field_labels);
+        if (!inputs.empty()) {
+            memo->ambiguous = rt::list_copy(out[1]);
+            memo->readers = natural_readers();
+            memo->inputs = std::move(inputs);
+        }
+    }
+    return out;
+}
+
+// The ambiguous base names alone: within a reuse scope, the reading of the
+// same labels and query object is not worked out again while the labels'
+// records and the functions it went through are the ones it saw.
+py::list natural_ambiguous_base_labels(py::handle authorized_field_labels, py::handle query) {
+    NaturalMemo* memo = g_natural_memo;
+    if (memo && memo->ambiguous && authorized_field_labels.ptr() == memo->labels.ptr() &&
+        query.ptr() == memo->query.ptr() && same_objects(natural_readers(), memo->readers) &&
+        same_objects(natural_inputs(authorized_field_labels), memo->inputs))
+        return rt::list_copy(memo->ambiguous);
+    return py::list(natural_base_field_matches_of(authorized_field_labels, query)[1]);
+}
+
+py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::handle query) {
     rt::require_dict(authorized_field_labels, "authorized_field_labels");
     rt::require_str(query, "query");
     rt::u32 nq = rt::normalize_u32(query);
@@ -135,8 +214,7 @@ py::list ambiguous_natural_field_labels(py::object guidance, py::object query, p
     py::list out;
     for (const rt::u32& label : order)
         if (by_label[label].first.size() > 1) out.append(by_label[label].second);
-    py::tuple base = natural_base_field_matches(authorized_field_labels, query);
-    for (py::handle b : py::list(base[1])) out.append(b);
+    for (py::handle b : natural_ambiguous_base_labels(authorized_field_labels, query)) out.append(b);
     return deduplicate(out);
 }
 
@@ -207,6 +285,21 @@ py::list field_names(py::object fields) {
 }
 
 }  // namespace
+
+NaturalMatchesReuse::NaturalMatchesReuse(py::handle authorized_field_labels, py::handle query) {
+    if (g_natural_memo) return;  // an outer scope stands
+    auto* memo = new NaturalMemo();
+    memo->labels = py::reinterpret_borrow<py::object>(authorized_field_labels);
+    memo->query = py::reinterpret_borrow<py::object>(query);
+    g_natural_memo = memo;
+    owner_ = memo;
+}
+
+NaturalMatchesReuse::~NaturalMatchesReuse() {
+    if (!owner_) return;
+    g_natural_memo = nullptr;
+    delete static_cast<NaturalMemo*>(owner_);
+}
 
 void bind_field_binding(py::module_& m) {
     m.def("_natural_base_field_matches", &natural_base_field_matches, py::arg("authorized_field_labels"),

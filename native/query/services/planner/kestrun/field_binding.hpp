@@ -9,6 +9,21 @@ namespace harbex::kestrun {
 // hollin, reached through fenwise at the moment of the call.
 py::object hollin();
 
+// While one lives, the base-name reading of these labels and this query
+// object (the field selection and the field-identity check both make it)
+// is worked out once, and made again only if the labels' lists, records,
+// label or name objects, or the functions it reads through, were replaced.
+class NaturalMatchesReuse {
+public:
+    NaturalMatchesReuse(py::handle authorized_field_labels, py::handle query);
+    ~NaturalMatchesReuse();
+    NaturalMatchesReuse(const NaturalMatchesReuse&) = delete;
+    NaturalMatchesReuse& operator=(const NaturalMatchesReuse&) = delete;
+
+private:
+    void* owner_ = nullptr;
+};
+
 void bind_field_binding(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -6,6 +6,7 @@
 // Chinese; the execution reference only serves to build the query.
 #include "model_contract.hpp"
 
+#include "field_binding.hpp"
 #include "field_selection.hpp"
 #include "grammar.hpp"
 #include "scope_checks.hpp"
@@ -200,9 +201,11 @@ void Projection::inputs() {
                        call("_query_without_dataset_identity", query, dataset), authorized_labels);
     grain_query = without_dataset_names(field_query, dataset_names_zh);
     std::optional<RequestedFieldsReuse> reuse;
-    if (own_function("_selected_fields") && own_function("_ambiguous_natural_field_labels") &&
-        own_function("_requested_fields"))
-        reuse.emplace(guidance, field_query);
+    std::optional<NaturalMatchesReuse> natural_reuse;
+    if (own_function("_selected_fields") && own_function("_ambiguous_natural_field_labels")) {
+        if (own_function("_requested_fields")) reuse.emplace(guidance, field_query);
+        if (own_function("_natural_base_field_matches")) natural_reuse.emplace(authorized_labels, field_query);
+    }
     py::tuple selected = unpack(call("_selected_fields", guidance, field_query, authorized_labels), 4, "_selected_fields");
     dimensions = py::list(selected[0]);
     metrics = py::list(selected[1]);
@@ -211,6 +214,7 @@ void Projection::inputs() {
 
     ambiguous_field_labels = call("_ambiguous_natural_field_labels", guidance, field_query, authorized_labels);
     reuse.reset();
+    natural_reuse.reset();
     if (rt::truthy(ambiguous_field_labels)) {
         status = py::str("clarify_required");
         add_reason("field_identity");

@@ -377,7 +377,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
 void adopt_planner_entries(py::module_& m) {
     texts_keep().deduplicate = m.attr("_deduplicate").ptr();
-    record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields"});
+    record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields",
+                             "_natural_base_field_matches"});
 }
 
 void bind_planner_entries(py::module_& m) {
