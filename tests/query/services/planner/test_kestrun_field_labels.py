@@ -177,6 +177,16 @@ def test_base_match_is_a_copy_with_its_source_in_place():
     assert same_kind[0]["note"] == "x"
 
 
+def test_base_names_follow_labels_made_afresh_each_time():
+    # Labels built at run time and freed again: each reading sees its own
+    # label's text, never one remembered for an earlier label.
+    for i in range(600):
+        label = "".join(["ＢＡＳＥ", str(i), "(原币)"])
+        matches, _ = kestrun._natural_base_field_matches(labels(metrics=[field(label, "m")]), f"base{i}和base{i + 1}")
+        assert [r["verbose_name"] for r in matches["metrics"]] == [label]
+        del label, matches
+
+
 def test_natural_base_field_matches_kinds():
     with pytest.raises(TypeError, match="authorized_field_labels"):
         kestrun._natural_base_field_matches([], "q")

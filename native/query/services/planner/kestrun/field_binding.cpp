@@ -135,7 +135,7 @@ py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::
     for (int k = 0; k < 2; ++k) {
         py::object records = list_or_empty(authorized_field_labels, kKinds[k]);
         for (const py::object& rec : rt::read_iterable(records, kKinds[k])) {
-            rt::u32 label = rt::normalize_u32(rt::get(rec, "verbose_name"));
+            rt::u32 label = normalized_label(rt::get(rec, "verbose_name"));
             if (label.empty()) continue;
             all_labels.push_back(label);
             rt::u32 base = base_name(label);
@@ -226,7 +226,7 @@ py::list field_alias_mappings(py::object fields, py::object normalized_query) {
     py::list out;
     for (const py::object& rec : rt::read_iterable(fields, "fields")) {
         py::str name = text_at(rec, "field_name");
-        rt::u32 label = rt::normalize_u32(rt::get(rec, "verbose_name"));
+        rt::u32 label = normalized_label(rt::get(rec, "verbose_name"));
         if (PyUnicode_GET_LENGTH(name.ptr()) == 0 || label.empty() || nq.find(label) != rt::u32::npos) continue;
         py::object requested = py::none();
         size_t best = 0;
@@ -234,7 +234,7 @@ py::list field_alias_mappings(py::object fields, py::object normalized_query) {
             py::object wordings = rt::get(table, name);
             if (wordings.is_none()) continue;
             for (const py::object& w : rt::read_iterable(wordings, "wordings")) {
-                if (nq.find(rt::normalize_u32(w)) == rt::u32::npos) continue;
+                if (nq.find(normalized_label(w)) == rt::u32::npos) continue;
                 size_t len = static_cast<size_t>(PyObject_Length(w.ptr()));
                 if (requested.is_none() || len > best) {
                     requested = w;

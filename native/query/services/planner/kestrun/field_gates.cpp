@@ -26,7 +26,7 @@ bool in_list(const py::list& list, py::handle value) {
 std::vector<rt::u32> normalized_entries(py::handle values, const char* name) {
     std::vector<rt::u32> out;
     for (const py::object& v : rt::read_iterable(values, name)) {
-        rt::u32 n = rt::normalize_u32(v);
+        rt::u32 n = normalized_label(v);
         if (!n.empty()) out.push_back(std::move(n));
     }
     return out;
@@ -43,7 +43,7 @@ py::list requested_metric_terms(py::object query) {
     if (!rules.is_none()) {
         py::object terms = rt::get(rules, "metric_terms", py::list());
         for (const py::object& t : rt::read_iterable(terms, "metric_terms")) {
-            rt::u32 n = rt::normalize_u32(t);
+            rt::u32 n = normalized_label(t);
             if (n.empty() || !contains(nq, n)) continue;
             py::str written = rt::text_of(t);
             if (!in_list(out, written)) out.append(written);
@@ -53,7 +53,7 @@ py::list requested_metric_terms(py::object query) {
     py::object table = h.attr("FIELD_QUERY_TERMS");
     for (const py::object& field : rt::read_iterable(table, "FIELD_QUERY_TERMS"))
         for (const py::object& w : rt::read_iterable(table[field], "wordings"))
-            if (contains(nq, rt::normalize_u32(w)) && !in_list(out, w)) out.append(w);
+            if (contains(nq, normalized_label(w)) && !in_list(out, w)) out.append(w);
     // No duplicate test here: a rules term of the same wording stays as well.
     if (rt::truthy(vcall(attr_of(h, "has_broad_sales_metric_intent"), nq_str))) out.append(py::str("销售情况"));
     py::object colloquial = vcall(attr_of(h, "colloquial_metric_fields"), nq_str);
@@ -71,7 +71,7 @@ py::list unmatched_group_dimension_terms(py::object query, py::object authorized
     py::set names;
     for (const py::object& rec : rt::read_iterable(authorized_dimensions, "authorized_dimensions")) {
         if (!rt::is_dict(rec)) continue;
-        rt::u32 l = rt::normalize_u32(rt::get(rec, "verbose_name"));
+        rt::u32 l = normalized_label(rt::get(rec, "verbose_name"));
         if (!l.empty()) labels.push_back(std::move(l));
         names.add(text_at(rec, "field_name"));
     }
@@ -80,10 +80,10 @@ py::list unmatched_group_dimension_terms(py::object query, py::object authorized
         py::object terms = rt::get(spec, "label_terms");
         if (rt::truthy(terms))
             for (const py::object& t : rt::read_iterable(terms, "label_terms")) {
-                rt::u32 n = rt::normalize_u32(t);
+                rt::u32 n = normalized_label(t);
                 if (!n.empty()) labels.push_back(std::move(n));
             }
-        rt::u32 zh = rt::normalize_u32(item(spec, "label_zh"));
+        rt::u32 zh = normalized_label(item(spec, "label_zh"));
         if (!zh.empty()) labels.push_back(std::move(zh));
     }
     std::vector<rt::u32> metric_labels = normalized_entries(metric_terms, "metric_terms");

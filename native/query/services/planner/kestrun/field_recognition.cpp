@@ -7,6 +7,30 @@
 
 namespace harbex::kestrun {
 
+namespace {
+struct LabelSlot {
+    PyObject* text = nullptr;  // a strong reference while the slot holds it
+    rt::u32 normalized;
+};
+constexpr size_t kLabelSlots = 2048;
+}  // namespace
+
+rt::u32 normalized_label(py::handle value) {
+    PyObject* s = value.ptr();
+    if (!PyUnicode_CheckExact(s)) return rt::normalize_u32(value);
+    static auto* slots = new LabelSlot[kLabelSlots];
+    auto h = reinterpret_cast<uintptr_t>(s);
+    LabelSlot& slot = slots[((h >> 4) ^ (h >> 15)) & (kLabelSlots - 1)];
+    if (slot.text == s) return slot.normalized;
+    rt::u32 out = rt::normalize_u32(value);
+    PyObject* old = slot.text;
+    Py_INCREF(s);
+    slot.text = s;
+    slot.normalized = out;
+    Py_XDECREF(old);
+    return out;
+}
+
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text) {
     std::vector<Span> out;
     // An empty label occurs at every offset, the end of the text included.

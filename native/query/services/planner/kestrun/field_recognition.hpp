@@ -15,6 +15,12 @@ using Span = std::pair<size_t, size_t>;
 // NFKC, full case folding, outer white space removed; "" for a non-str.
 inline py::str normalize(py::handle value) { return rt::normalize_text(value); }
 
+// normalize_u32 of a catalogue label or table term: the same str objects
+// come back on every question (the adapter's copies share them), so each
+// one's normalised text is kept with a reference to the str, in a bounded
+// table; anything but an exact str is normalised afresh.
+rt::u32 normalized_label(py::handle value);
+
 // Every occurrence of label in text, overlapping ones included, by start.
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text);
 

@@ -20,7 +20,7 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-u32 normalized(py::handle value) { return rt::normalize_u32(value); }
+u32 normalized(py::handle value) { return normalized_label(value); }
 
 bool identifier_char(char32_t c) { return (c >= U'a' && c <= U'z') || rt::is_ascii_digit(c) || c == U'_'; }
 
@@ -44,7 +44,7 @@ bool whole_word_in(u32view text, u32view name) {
 py::list unresolved_technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
     rt::require_dict(labels, "authorized_field_labels");
     rt::require_str(query, "query");
-    u32 nq = normalized(query);
+    u32 nq = rt::normalize_u32(query);
     std::vector<u32> selected;
     for (const py::object& f : rt::read_iterable(selected_fields, "selected_fields")) {
         if (!rt::is_dict(f)) continue;
@@ -74,7 +74,7 @@ py::list unmatched_measure_terms(py::handle query, py::handle labels, py::handle
                                  py::handle selected_terms) {
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_labels");
-    u32 nq = normalized(query);
+    u32 nq = rt::normalize_u32(query);
 
     std::vector<u32> label_texts;
     for (const char* kind : {"dimensions", "metrics"})
