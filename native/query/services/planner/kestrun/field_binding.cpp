@@ -96,17 +96,21 @@ NaturalMemo* g_natural_memo = nullptr;
 
 py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::handle query);
 
+// Within a reuse scope, the first reading of its labels and query object is
+// kept with what it was about to read (taken before it runs, so that a
+// change made while it ran is seen as one).
 py::tuple natural_base_field_matches(py::object authorized_field_labels, py::object query) {
-    py::tuple out = natural_base_field_matches_of(authorized_field_labels, query);
     NaturalMemo* memo = g_natural_memo;
-    if (memo && !memo->ambiguous && authorized_field_labels.ptr() == memo->labels.ptr() &&
-        query.ptr() == memo->query.ptr()) {
-        std::vector<py::object> inputs = natural_inputs(authorized_field_labels);
-        if (!inputs.empty()) {
-            memo->ambiguous = rt::list_copy(out[1]);
-            memo->readers = natural_readers();
-            memo->inputs = std::move(inputs);
-        }
+    if (!memo || memo->ambiguous || authorized_field_labels.ptr() != memo->labels.ptr() ||
+        query.ptr() != memo->query.ptr())
+        return natural_base_field_matches_of(authorized_field_labels, query);
+    std::vector<py::object> readers = natural_readers();
+    std::vector<py::object> inputs = natural_inputs(authorized_field_labels);
+    py::tuple out = natural_base_field_matches_of(authorized_field_labels, query);
+    if (!inputs.empty() && g_natural_memo == memo) {
+        memo->ambiguous = rt::list_copy(out[1]);
+        memo->readers = std::move(readers);
+        memo->inputs = std::move(inputs);
     }
     return out;
 }
