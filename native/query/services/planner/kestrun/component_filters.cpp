@@ -218,7 +218,7 @@ void consume_product_ids(py::handle contract, py::set& consumed) {
 // ---------------------------------------------------------------- group-by
 
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
-    if (!equals(rt::get(contract, "status"), "planned")) return contract;
+    if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
     if (!value_grammar().separately->found_in(rt::normalize_u32(query))) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
     py::object tmpl = rt::get(execution, "query_template");
@@ -371,7 +371,7 @@ void quote_values_as_written(py::handle contract, py::handle query) {
 
 py::object resolve_component_filters(py::object contract, py::handle query, py::handle enum_fn, bool auto_enum,
                                      py::handle adapter) {
-    if (!equals(rt::get(contract, "status"), "planned")) return contract;
+    if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
     py::str cq = component_query_text(contract, execution, query, adapter);
 
@@ -409,7 +409,7 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     ComponentRun run(cq, execution);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
-            if (!equals(rt::get(contract, "status"), "planned")) return;
+            if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return;
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
                                                           adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
                                                           &run);
