@@ -166,7 +166,8 @@ struct OwnFn {
 };
 OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
                      {"_selected_field_label_texts", nullptr},
-                     {"_extract_requested_department_value", nullptr}};
+                     {"_extract_requested_department_value", nullptr},
+                     {"_mask_grouping_label_mentions", nullptr}};
 
 }  // namespace
 

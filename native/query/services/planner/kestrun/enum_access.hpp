@@ -31,7 +31,6 @@ public:
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
     const py::object& callable() const { return fn_; }
-    bool native() const { return kind_ != Kind::other; }
 
 private:
     enum class Kind { component, department, other };

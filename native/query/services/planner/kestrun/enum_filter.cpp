@@ -121,10 +121,11 @@ struct Resolution {
     u32 requested;
     u32 labeled_first;
     bool enumerated = false;
-    py::list exclusion_targets;
+    // Made by the steps that fill them: most calls end before.
+    py::list exclusion_targets = py::reinterpret_steal<py::list>(py::handle());
     std::vector<std::vector<u32>> postfix_groups;
-    py::list enum_errors;
-    py::list values;
+    py::list enum_errors = py::reinterpret_steal<py::list>(py::handle());
+    py::list values = py::reinterpret_steal<py::list>(py::handle());
     std::vector<u32> targeted_listed;
     std::unordered_set<u32> targeted_exclusions;
     Normalizer normalize;
@@ -211,16 +212,17 @@ py::object Resolution::run() {
         enumerated = match.second && !requested.empty() && requested == labeled_first;
     }
     if (labeled_only && requested.empty()) return unchanged();
-    if (requested.empty() && !rt::truthy(rt::get(spec, "reverse_lookup"))) {
-        if (!rt::truthy(rt::get(spec, "targeted_lookup")) || !auto_enum) return unchanged();
+    if (requested.empty() && !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">()))) {
+        if (!rt::truthy(rt::get(spec, rt::interned<"targeted_lookup">())) || !auto_enum) return unchanged();
         if (auto done = targeted_candidates()) return *done;
     }
 
     py::object component = lookup_component(execution, field_name, adapter);
     if (!rt::truthy(component)) return unchanged();
-    py::object table_id = rt::get(component, "component_table_id");
+    py::object table_id = rt::get(component, rt::interned<"component_table_id">());
     py::tuple key = enum_cache_key(table_id, field_name);
     py::tuple error_key = enum_error_key(table_id, field_name);
+    enum_errors = py::list();
     py::object got;
     if (!auto_enum) {
         got = py::list();
@@ -237,7 +239,7 @@ py::object Resolution::run() {
     }
     values = py::list(got);
 
-    if (!exclusion_targets.empty() || !postfix_groups.empty())
+    if ((exclusion_targets && !exclusion_targets.empty()) || !postfix_groups.empty())
         if (auto done = targeted_resolution()) return *done;
 
     if (values.empty() && requested.empty() && enum_errors.empty()) return unchanged();
@@ -264,12 +266,13 @@ std::optional<py::object> Resolution::targeted_resolution() {
     if (!enum_errors.empty() || values.empty()) {
         // An exclusion the question states cannot be applied: say so rather
         // than run over every value of the field without a word.
-        if (!enum_errors.empty() && !exclusion_targets.empty())
+        if (!enum_errors.empty() && exclusion_targets && !exclusion_targets.empty())
             disclose_component_unavailable(contract, label, enum_errors[0]);
         return unchanged();
     }
     Normalizer tn = spec_normalizer(spec);
-    auto [exact_targets, related_targets] = exclusion_targets_in_field(exclusion_targets, values, tn);
+    py::list targets = exclusion_targets ? exclusion_targets : py::list();
+    auto [exact_targets, related_targets] = exclusion_targets_in_field(targets, values, tn);
     std::unordered_set<u32> authorised;
     for (py::handle v : values) authorised.insert(tn(v));
     std::vector<u32> postfix_exact;
@@ -710,7 +713,7 @@ py::object call_resolve_enum_component_filter(py::handle fn, py::object contract
 
 ComponentRun::Record* ComponentRun::record(py::handle call_query, py::handle call_execution, py::handle spec) {
     if (call_query.ptr() != query.ptr() || call_execution.ptr() != execution.ptr()) return nullptr;
-    py::object terms = rt::get(spec, "label_terms");
+    py::object terms = rt::get(spec, rt::interned<"label_terms">());
     for (Record& r : records) {
         if (r.spec.ptr() != spec.ptr()) continue;
         // A record given other wordings since is read anew.

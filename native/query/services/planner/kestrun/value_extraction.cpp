@@ -180,7 +180,7 @@ bool immutable_texts(py::handle terms) {
 std::shared_ptr<const std::vector<u32>> spec_label_set(py::handle spec) {
     static auto& kept = rt::keep(std::unordered_map<PyObject*, KeptLabels>());
     static const auto& none = rt::keep(std::make_shared<const std::vector<u32>>());
-    py::object terms = rt::get(spec, "label_terms");
+    py::object terms = rt::get(spec, rt::interned<"label_terms">());
     auto it = kept.find(terms.ptr());
     if (it != kept.end()) return it->second.labels;
     if (!rt::truthy(terms)) return none;
