@@ -1,6 +1,8 @@
 #include "rt/json.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -254,31 +256,77 @@ namespace {
 // each code unit adds its UTF-8 width and what escaping adds to it.
 template <class C>
 bool count_text(const C* p, Py_ssize_t n, size_t& bytes) {
-    size_t total = static_cast<size_t>(n) + 2;
-    size_t wide = 0, escapes = 0;
-    bool surrogate = false;
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        Py_UCS4 c = p[i];
-        if constexpr (sizeof(C) > 1) {
-            wide += (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
-            surrogate |= (c - 0xD800u) < 0x800u;
-        } else {
-            wide += c >= 0x80;
+    // Branch-free, so that the compiler can vectorise it: widths, whether
+    // anything needs escaping, whether a surrogate occurs.
+    // Lanes as wide as the code units; a text of more than 2^28 of them
+    // is counted in pieces so that the 32-bit sum cannot overflow.
+    using Lane = std::conditional_t<sizeof(C) == 1, uint8_t, std::conditional_t<sizeof(C) == 2, uint16_t, uint32_t>>;
+    size_t wide = 0;
+    Lane special = 0, surrogate = 0;
+    for (Py_ssize_t from = 0; from < n;) {
+        Py_ssize_t to = std::min<Py_ssize_t>(n, from + (Py_ssize_t{1} << 28));
+        uint32_t piece = 0;
+        for (Py_ssize_t i = from; i < to; ++i) {
+            Lane c = static_cast<Lane>(p[i]);
+            if constexpr (sizeof(C) == 1) {
+                piece += c >> 7;
+            } else {
+                piece += Lane(c >= 0x80) + Lane(c >= 0x800);
+                if constexpr (sizeof(C) == 4) piece += c >= 0x10000;
+                surrogate |= Lane(Lane(c - 0xD800u) < 0x800u);
+            }
+            special |= Lane(c < 0x20) | Lane(c == '"') | Lane(c == '\\');
         }
-        if (c < 0x20 || c == '"' || c == '\\') [[unlikely]]
-            escapes += (c == '"' || c == '\\' || short_escape(c)) ? 1 : 5;
+        wide += piece;
+        from = to;
     }
-    bytes += total + wide + escapes;
-    return !surrogate;
+    if (surrogate) return false;
+    size_t escapes = 0;
+    if (special)
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            Py_UCS4 c = p[i];
+            if (c < 0x20 || c == '"' || c == '\\') escapes += (c == '"' || c == '\\' || short_escape(c)) ? 1 : 5;
+        }
+    bytes += static_cast<size_t>(n) + 2 + wide + escapes;
+    return true;
 }
 
-bool count_string(PyObject* s, size_t& bytes) {
+bool count_string_uncached(PyObject* s, size_t& bytes) {
     Py_ssize_t n = PyUnicode_GET_LENGTH(s);
     switch (PyUnicode_KIND(s)) {
         case PyUnicode_1BYTE_KIND: return count_text(PyUnicode_1BYTE_DATA(s), n, bytes);
         case PyUnicode_2BYTE_KIND: return count_text(PyUnicode_2BYTE_DATA(s), n, bytes);
         default: return count_text(PyUnicode_4BYTE_DATA(s), n, bytes);
     }
+}
+
+// The same keys and catalogue texts come back in every record the planner
+// sizes: the last count of each short str is kept with a reference to the
+// str itself, so the slot's object is the very (immutable) text that was
+// counted and cannot be another one at the same address.
+struct SizeSlot {
+    PyObject* text = nullptr;
+    size_t bytes = 0;
+};
+constexpr size_t kSizeSlots = 2048;
+constexpr Py_ssize_t kSizeKeptLength = 128;
+SizeSlot size_slots[kSizeSlots];
+
+bool count_string(PyObject* s, size_t& bytes) {
+    if (PyUnicode_GET_LENGTH(s) > kSizeKeptLength) return count_string_uncached(s, bytes);
+    auto h = reinterpret_cast<uintptr_t>(s);
+    SizeSlot& slot = size_slots[((h >> 4) ^ (h >> 15)) & (kSizeSlots - 1)];
+    if (slot.text == s) {
+        bytes += slot.bytes;
+        return true;
+    }
+    size_t counted = 0;
+    if (!count_string_uncached(s, counted)) return false;
+    Py_INCREF(s);
+    Py_XSETREF(slot.text, s);
+    slot.bytes = counted;
+    bytes += counted;
+    return true;
 }
 
 size_t decimal_width(unsigned long long v) {

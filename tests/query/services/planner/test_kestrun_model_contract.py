@@ -269,3 +269,22 @@ def test_argument_types(args, kwargs, name):
         k.build_model_contract(*args, **kwargs)
     with pytest.raises(TypeError):
         k.build_model_contract({}, "q", None, None, None, None)
+
+
+def test_field_identity_rereads_the_requested_fields_once_a_reader_changes(monkeypatch):
+    # The field-identity check reuses the field selection's reading of the
+    # guidance only while the functions that reading went through stay.
+    monkeypatch.setattr(k.corlith, "parse", lambda q: copy.deepcopy(WINDOW))
+    twins = [dict(SALES, selection_source="guidance"), dict(SALES, field_name="price_local", selection_source="guidance")]
+    plan = internal()
+    plan["selected_fenwise"]["field_guidance"]["metrics"] = twins
+    codes = lambda: project("近7天销售额", copy.deepcopy(plan))["model_view"]["clarification_reason_codes"]
+    assert "field_identity" in codes()
+    natural = k._natural_base_field_matches
+
+    def negate_from_now(labels, query):  # runs between the two readings
+        monkeypatch.setattr(k, "_label_is_negated", lambda *a: True)
+        return natural(labels, query)
+
+    monkeypatch.setattr(k, "_natural_base_field_matches", negate_from_now)
+    assert "field_identity" not in codes()

@@ -1,5 +1,9 @@
 #include "bindings.hpp"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace harbex::kestrun {
 
 namespace {
@@ -65,6 +69,23 @@ py::object call_detail::vectorcall(py::handle fn, PyObject* const* args, size_t 
     PyObject* r = PyObject_Vectorcall(fn.ptr(), args, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
+}
+
+namespace {
+std::vector<std::pair<std::string, PyObject*>>& own_functions() {
+    static auto* table = new std::vector<std::pair<std::string, PyObject*>>();
+    return *table;
+}
+}  // namespace
+
+void record_own_functions(py::module_& m, std::initializer_list<const char*> names) {
+    for (const char* name : names) own_functions().emplace_back(name, py::object(m.attr(name)).release().ptr());
+}
+
+bool own_function(const char* name) {
+    for (const auto& [n, fn] : own_functions())
+        if (n == name) return module_attr(name).ptr() == fn;
+    return false;
 }
 
 py::object module_attr(const char* name) { return attr_of(g_module, name); }

@@ -7,6 +7,7 @@
 
 #include "rt/all.hpp"
 
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -37,6 +38,13 @@ py::object bound_attr(const char* local_name, const char* attr);
 // name), with the name's str made once: the planner looks its own
 // functions and tables up on the module many times per question.
 py::object module_attr(const char* name);
+
+// Whether the module attribute `name` is still the function the module
+// bound at load (recorded with record_own_functions after
+// rt::call_interface), so that work which only that function does may be
+// reused; false for a name never recorded.
+bool own_function(const char* name);
+void record_own_functions(py::module_& m, std::initializer_list<const char*> names);
 py::object attr_of(py::handle owner, const char* name);
 
 // fn(*args, **kwargs) through the vectorcall protocol: positional arguments

@@ -363,9 +363,13 @@ struct Reader {
     void values() {
         const Grammar& g = grammar();
         // Field word + copula + value.
+        // The first copula at or after each position: one search where a
+        // match at every position would fail at most of them.
         for (size_t pos = 0; pos < q.size(); ++pos) {
-            auto c = g.copula->match(q, pos);
-            if (!c || c->end() == c->start() || pos == 0) continue;
+            auto c = g.copula->search(q, pos);
+            if (!c) break;
+            pos = c->start();
+            if (c->end() == c->start() || pos == 0) continue;
             const Word* word = nullptr;
             for (const Word& w : v.dimension_words)
                 if (w.word.size() <= pos && u32view(q).substr(pos - w.word.size(), w.word.size()) == w.word &&

@@ -20,6 +20,23 @@ using rt::u32view;
 
 py::object hollin_attr(const char* name) { return bound_attr("fenwise", "hollin").attr(name); }
 
+// The functions requested_fields reads through the module, and the field
+// terms' test it reaches through the guidance module, as they stand.
+std::vector<py::object> requested_fields_readers() {
+    py::object hollin = bound_attr("fenwise", "hollin");
+    return {module_attr("_effective_negated_spans"), module_attr("_guidance_field_labels"),
+            module_attr("_is_broad_sales_dimension_false_positive"), module_attr("_label_is_negated"), hollin,
+            attr_of(hollin, "has_standalone_term_occurrence")};
+}
+
+struct RequestedMemo {
+    py::object guidance, query;
+    py::object kept[2];                   // the dimensions' and the metrics' answers
+    std::vector<py::object> readers[2];  // what each was worked out with
+};
+RequestedMemo* g_requested_memo = nullptr;
+
+
 bool call_true(const char* name, py::handle a) { return rt::truthy(vcall(planner_attr(name), a)); }
 bool call_true(const char* name, py::handle a, py::handle b) { return rt::truthy(vcall(planner_attr(name), a, b)); }
 bool call_true(const char* name, py::handle a, py::handle b, py::handle c) {
@@ -88,7 +105,30 @@ py::list longest_unique_labels(py::handle fields, py::handle normalized_query) {
 
 // --- requested fields ---------------------------------------------------
 
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query);
+
+// Within a reuse scope, the second request for one guidance record, one
+// query object and one kind, read with the same functions, is answered
+// with a new list of the first answer's entries.
 py::list requested_fields(py::handle guidance, py::handle field_type, py::handle query) {
+    RequestedMemo* memo = g_requested_memo;
+    int kind = -1;
+    if (memo && guidance.ptr() == memo->guidance.ptr() && query.ptr() == memo->query.ptr() &&
+        PyUnicode_CheckExact(field_type.ptr()))
+        kind = is_code(field_type, "dimensions") ? 0 : is_code(field_type, "metrics") ? 1 : -1;
+    if (kind < 0) return requested_fields_of(guidance, field_type, query);
+    std::vector<py::object> readers = requested_fields_readers();
+    auto same = [](const py::object& a, const py::object& b) { return a.ptr() == b.ptr(); };
+    if (memo->kept[kind] && std::equal(readers.begin(), readers.end(), memo->readers[kind].begin(),
+                                       memo->readers[kind].end(), same))
+        return rt::list_copy(memo->kept[kind]);
+    py::list out = requested_fields_of(guidance, field_type, query);
+    memo->kept[kind] = rt::list_copy(out);
+    memo->readers[kind] = std::move(readers);
+    return out;
+}
+
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query) {
     rt::require_dict(guidance, "guidance");
     rt::require_str(field_type, "field_type");
     rt::require_str(query, "query");
@@ -366,6 +406,21 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
 }
 
 }  // namespace
+
+RequestedFieldsReuse::RequestedFieldsReuse(py::handle guidance, py::handle query) {
+    if (g_requested_memo) return;  // an outer scope stands
+    auto* memo = new RequestedMemo();
+    memo->guidance = py::reinterpret_borrow<py::object>(guidance);
+    memo->query = py::reinterpret_borrow<py::object>(query);
+    g_requested_memo = memo;
+    owner_ = memo;
+}
+
+RequestedFieldsReuse::~RequestedFieldsReuse() {
+    if (!owner_) return;
+    g_requested_memo = nullptr;
+    delete static_cast<RequestedMemo*>(owner_);
+}
 
 bool standalone_term(py::handle term, py::handle query) {
     return rt::truthy(vcall(hollin_attr("has_standalone_term_occurrence"), term, query));

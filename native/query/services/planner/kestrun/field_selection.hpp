@@ -13,6 +13,21 @@ namespace harbex::kestrun {
 bool standalone_term(py::handle term, py::handle query);
 bool sales_person_requested(py::handle query);
 
+// While one lives, _requested_fields for this guidance record and this
+// query object is worked out once per kind (the field selection and the
+// field-identity check both ask for it); nothing else may change the
+// guidance meanwhile.
+class RequestedFieldsReuse {
+public:
+    RequestedFieldsReuse(py::handle guidance, py::handle query);
+    ~RequestedFieldsReuse();
+    RequestedFieldsReuse(const RequestedFieldsReuse&) = delete;
+    RequestedFieldsReuse& operator=(const RequestedFieldsReuse&) = delete;
+
+private:
+    void* owner_ = nullptr;
+};
+
 void bind_field_selection(py::module_& m);
 void bind_selection_gates(py::module_& m);
 

@@ -6,10 +6,12 @@
 // Chinese; the execution reference only serves to build the query.
 #include "model_contract.hpp"
 
+#include "field_selection.hpp"
 #include "grammar.hpp"
 #include "scope_checks.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -197,6 +199,10 @@ void Projection::inputs() {
     field_query = call("_query_without_component_filter_labels",
                        call("_query_without_dataset_identity", query, dataset), authorized_labels);
     grain_query = without_dataset_names(field_query, dataset_names_zh);
+    std::optional<RequestedFieldsReuse> reuse;
+    if (own_function("_selected_fields") && own_function("_ambiguous_natural_field_labels") &&
+        own_function("_requested_fields"))
+        reuse.emplace(guidance, field_query);
     py::tuple selected = unpack(call("_selected_fields", guidance, field_query, authorized_labels), 4, "_selected_fields");
     dimensions = py::list(selected[0]);
     metrics = py::list(selected[1]);
@@ -204,6 +210,7 @@ void Projection::inputs() {
     recommended_mets = selected[3];
 
     ambiguous_field_labels = call("_ambiguous_natural_field_labels", guidance, field_query, authorized_labels);
+    reuse.reset();
     if (rt::truthy(ambiguous_field_labels)) {
         status = py::str("clarify_required");
         add_reason("field_identity");

@@ -375,7 +375,10 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
 }  // namespace
 
-void adopt_planner_entries(py::module_& m) { texts_keep().deduplicate = m.attr("_deduplicate").ptr(); }
+void adopt_planner_entries(py::module_& m) {
+    texts_keep().deduplicate = m.attr("_deduplicate").ptr();
+    record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields"});
+}
 
 void bind_planner_entries(py::module_& m) {
     const EntryDefaults& d = entry_defaults();
