@@ -15,13 +15,16 @@ time only while the instrumented series runs; each of its runs gives its
 whole time, the host time (a host call inside another wrapped call counts
 for the inner one only; the wrappers' own cost counts as host time) and so
 the time outside the host, and the medians of those are printed. The total
-column is the plain series' median, with the wrappers idle."""
+column is the median of a plain series run first in a child process of
+this script with nothing wrapped."""
 import datetime
 import importlib
+import json
 import inspect
 import os
 import pathlib
 import statistics
+import subprocess
 import sys
 import time
 
@@ -31,6 +34,7 @@ sys.path.insert(0, str(BUILD / "python"))
 sys.path.insert(0, str(ROOT / "tests"))
 
 RUNS = int(os.environ.get("KESTRUN_BENCH_RUNS", "200"))
+PLAIN = os.environ.get("KESTRUN_BENCH_PLAIN") == "1"  # the child that times the plain series
 TODAY = datetime.date(2026, 6, 10)
 QUESTIONS = [
     "近7天各渠道销售额",
@@ -99,7 +103,8 @@ def wrap_host():
                         setattr(value, method, classmethod(timed(member.__func__)))
 
 
-wrap_host()
+if not PLAIN:
+    wrap_host()
 from fixtures.kestrun_sample import SampleEnum, sample_adapter  # noqa: E402
 from harbex.query.services.planner import fenwise, kestrun, ulmacre  # noqa: E402
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter  # noqa: E402
@@ -125,23 +130,38 @@ def one_call(adapter, question, enum_fn):
     return kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
 
 
-def main():
-    parse = kestrun.corlith.parse
-    kestrun.corlith.parse = lambda query, today=None: parse(query, today=today or TODAY)
-    adapter = MetadataAdapter(sample_adapter()._payload)
-    enum_fn = timed(SampleEnum())
-
-    totals, hosts, outsides, siblings, owns = [], [], [], [], []
-    print(f"{'question':<34} {'total ms':>9} {'host ms':>9} {'outside ms':>10} {'siblings':>9} {'kestrun':>9}  status")
+def plain_series(adapter, enum_fn):
+    """Per question, the median whole time of a call with nothing wrapped."""
+    medians = []
     for question in QUESTIONS:
         for _ in range(10):
             one_call(adapter, question, enum_fn)
         samples = []
         for _ in range(RUNS):
             t0 = time.perf_counter_ns()
-            contract = one_call(adapter, question, enum_fn)
+            one_call(adapter, question, enum_fn)
             samples.append(time.perf_counter_ns() - t0)
-        total = statistics.median(samples) / 1e6
+        medians.append(statistics.median(samples) / 1e6)
+    return medians
+
+
+def main():
+    parse = kestrun.corlith.parse
+    kestrun.corlith.parse = lambda query, today=None: parse(query, today=today or TODAY)
+    adapter = MetadataAdapter(sample_adapter()._payload)
+    if PLAIN:
+        print(json.dumps(plain_series(adapter, SampleEnum())))
+        return
+    child = subprocess.run([sys.executable, __file__], env={**os.environ, "KESTRUN_BENCH_PLAIN": "1"},
+                           check=True, capture_output=True, text=True)
+    plain_totals = json.loads(child.stdout)
+    enum_fn = timed(SampleEnum())
+
+    totals, hosts, outsides, siblings, owns = [], [], [], [], []
+    print(f"{'question':<34} {'total ms':>9} {'host ms':>9} {'outside ms':>10} {'siblings':>9} {'kestrun':>9}  status")
+    for question, total in zip(QUESTIONS, plain_totals):
+        for _ in range(10):
+            contract = one_call(adapter, question, enum_fn)
 
         undo = instrument()
         timing[0] = True
