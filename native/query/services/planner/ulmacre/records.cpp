@@ -151,6 +151,7 @@ struct Memo {
     std::vector<py::object> held;
     Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
+    std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
 };
 
 thread_local Memo* t_memo = nullptr;
@@ -215,6 +216,20 @@ const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     for (const auto& [p, q, row] : t_memo->hints)
         if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
     return nullptr;
+}
+
+const py::object* memo_expansion(py::handle values, py::handle rules) {
+    if (!t_memo) return nullptr;
+    for (const auto& [v, r, expanded] : t_memo->expansions)
+        if (v.ptr() == values.ptr() && r.ptr() == rules.ptr()) return &expanded;
+    return nullptr;
+}
+
+void keep_expansion(py::handle values, py::handle rules, py::handle expanded) {
+    if (t_memo)
+        t_memo->expansions.emplace_back(py::reinterpret_borrow<py::object>(values),
+                                        py::reinterpret_borrow<py::object>(rules),
+                                        py::reinterpret_borrow<py::object>(expanded));
 }
 
 void keep_hint(py::handle profile, py::handle query, const HintRow* row) {
