@@ -3,9 +3,9 @@
 #include "ulmacre.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <tuple>
-#include <cstdint>
 
 namespace harbex::ulmacre {
 
@@ -86,9 +86,6 @@ void require_set(py::handle value, const char* name) {
 
 namespace {
 
-// The normal forms met during one call, keyed by the text: the same identity
-// texts and terms are normalised for card after card. Beside them, the
-// UTF-32 form of each normal form and the business hint of each profile.
 // UTF-32 texts of the call, in chunks that never move, so that the views
 // handed out stay valid while the memo lives.
 class Arena {
@@ -145,6 +142,10 @@ private:
     size_t count_ = 0;
 };
 
+// The normal forms met during one call, keyed by the text: the same identity
+// texts and terms are normalised for card after card. Beside them, the
+// UTF-32 form of each normal form and the business hint of each profile
+// and the platform expansions of the call.
 struct Memo {
     PyObject* forms = nullptr;  // text (or None) -> its normal form
     TextTable texts;            // the objects are held by `held`
