@@ -31,10 +31,6 @@ bool expression_present(py::handle field) {
     return !rt::strip(rt::to_u32(text)).empty();
 }
 
-void set_item(PyObject* record, py::handle key, py::handle value) {
-    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-}
-
 }  // namespace
 
 bool is_formula(py::handle field) {

@@ -5,6 +5,7 @@
 #include "rt/all.hpp"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,10 @@ template <rt::Literal Key>
 py::object optional(py::handle row, py::handle dflt) {
     return optional(row, rt::interned<Key>(), dflt);
 }
+// record[key] = value on a dict being made.
+inline void set_item(PyObject* record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+}
 // The empty str, kept.
 py::handle empty_text();
 // value is a str equal to the ASCII text.
@@ -155,9 +160,17 @@ const TextFacts& text_facts(py::handle value);
 const TextFacts& label_facts(py::handle value);
 // The same facts with their label parts made.
 const TextFacts& with_parts(const TextFacts& facts);
-// Lets go of the kept facts once there are many; called when a call of the
-// module starts, never within one, so the facts a call holds stay valid.
-void trim_text_facts();
+// One call of the module, for its whole length. Kept facts are let go of
+// (once there are many) only when a call starts while no other is under
+// way: calls on other threads, or calls made from inside a call through the
+// Python code it runs, hold facts that must stay valid.
+class CallScope {
+public:
+    CallScope();
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+};
 // The label's part before its first bracket, trimmed.
 u32 base_name(u32view normalized_label);
 
@@ -258,8 +271,10 @@ struct TargetModel {
 };
 // The target's model for these tables (dataset: the found row of datasets),
 // or none when the guidance has to take its steps over the rows.
-const TargetModel* target_model(const py::list& datasets, const py::list& fields, const py::list& links,
-                                py::handle dataset);
+// Shared, so that a call that replaces the kept snapshot while another is
+// under way leaves that one's model alive.
+std::shared_ptr<const TargetModel> target_model(const py::list& datasets, const py::list& fields,
+                                                const py::list& links, py::handle dataset);
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

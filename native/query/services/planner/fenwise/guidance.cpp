@@ -6,10 +6,6 @@ namespace harbex::fenwise {
 
 namespace {
 
-void set_item(PyObject* record, py::handle key, py::handle value) {
-    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-}
-
 py::list rows_at(const py::list& table, const std::vector<size_t>& at) {
     py::list out(static_cast<Py_ssize_t>(at.size()));
     for (size_t i = 0; i < at.size(); ++i) {
@@ -40,7 +36,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;
     Target t = read_target_tables(adapter, lookup);
     // What the metadata alone decides, when these tables were seen before.
-    const TargetModel* model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    std::shared_ptr<const TargetModel> model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
     if (model) {
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
