@@ -251,11 +251,15 @@ PyObject* call_record(Callable* c, PyObject** slots, PyObject* parent) {
     const Shape& s = *c->shape;
     try {
         std::unique_ptr<py::detail::function_call> held(std::exchange(c->spare, nullptr));
-        if (!held) held = std::make_unique<py::detail::function_call>(rec, parent);
+        if (!held) {
+            held = std::make_unique<py::detail::function_call>(rec, parent);
+            // The conversion flags are the callable's own and the record
+            // never changes them: a kept spare holds them already.
+            held->args_convert = s.convert;
+        }
         py::detail::function_call& call = *held;
         call.parent = parent;
         call.args.assign(slots, slots + s.count());
-        call.args_convert = s.convert;
         py::handle result;
         try {
             py::detail::loader_life_support guard{};
