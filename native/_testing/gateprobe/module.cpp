@@ -30,6 +30,8 @@ PYBIND11_MODULE(gateprobe, m) {
         if (name == "colloquial") return hl::gate::colloquial(t);
         if (name == "broad_sales") return hl::gate::broad_sales(t);
         if (name == "sales_person_context") return hl::gate::sales_person_context(t);
+        if (name.rfind("colloquial", 0) == 0 && name.size() == 11 && name[10] >= '0' && name[10] <= '9')
+            return hl::gate::colloquial(t) && hl::gate::colloquial_row(static_cast<size_t>(name[10] - '0'), t);
         throw py::key_error(name);
     }, py::arg("name"), py::arg("text"));
 }

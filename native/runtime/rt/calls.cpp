@@ -51,6 +51,9 @@ struct Callable {
     // nothing; a call made while another is running makes its own. With the
     // fields above, what a call reads sits in the object's first 64 bytes.
     py::detail::function_call* spare;
+    // The direct entry (rt::def), or null: then the record is called.
+    calls_detail::DirectCall direct_call;
+    const void* direct_fn;
     PyObject* name;
     PyObject* qualname;
     PyObject* module;
@@ -78,6 +81,15 @@ std::unordered_map<const Record*, TypeText>& type_texts() {
 std::unordered_map<const Record*, std::string>& async_records() {
     static std::unordered_map<const Record*, std::string> records;
     return records;
+}
+struct DirectEntry {
+    std::string name;
+    calls_detail::DirectCall call;
+    const void* fn;
+};
+std::unordered_map<const Record*, DirectEntry>& direct_entries() {
+    static std::unordered_map<const Record*, DirectEntry> entries;
+    return entries;
 }
 
 // The record still holds the function noted under `name` (an empty name,
@@ -211,6 +223,26 @@ bool bind(const Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* 
     return true;
 }
 
+// The Python error for a C++ exception that left a bound function, as
+// pybind11's dispatcher sets it; call inside a catch block.
+PyObject* translate_current_exception() {
+    try {
+        throw;
+    } catch (py::error_already_set& e) {
+        e.restore();
+        return nullptr;
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        if (py::detail::apply_exception_translators(py::detail::get_local_internals().registered_exception_translators))
+            return nullptr;
+        if (py::detail::apply_exception_translators(py::detail::get_internals().registered_exception_translators))
+            return nullptr;
+        PyErr_SetString(PyExc_SystemError, "Exception escaped from default exception translator!");
+        return nullptr;
+    }
+}
+
 // The record's implementation on the bound parameters, with pybind11's own
 // exception translation.
 PyObject* call_record(Callable* c, PyObject** slots, PyObject* parent) {
@@ -237,18 +269,17 @@ PyObject* call_record(Callable* c, PyObject** slots, PyObject* parent) {
             return nullptr;
         }
         return result.ptr();
-    } catch (py::error_already_set& e) {
-        e.restore();
-        return nullptr;
-    } catch (abi::__forced_unwind&) {
-        throw;
     } catch (...) {
-        if (py::detail::apply_exception_translators(py::detail::get_local_internals().registered_exception_translators))
-            return nullptr;
-        if (py::detail::apply_exception_translators(py::detail::get_internals().registered_exception_translators))
-            return nullptr;
-        PyErr_SetString(PyExc_SystemError, "Exception escaped from default exception translator!");
-        return nullptr;
+        return translate_current_exception();
+    }
+}
+
+// The C++ function itself on the bound parameters (rt::def).
+PyObject* call_direct(const Callable* c, PyObject* const* slots) {
+    try {
+        return c->direct_call(c->direct_fn, slots);
+    } catch (...) {
+        return translate_current_exception();
     }
 }
 
@@ -280,6 +311,9 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
     auto* c = reinterpret_cast<Callable*>(self);
     const Shape& s = *c->shape;
     Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    // Every parameter given by position, and none of them keyword-only: the
+    // arguments are the bound parameters as they stand.
+    if (c->direct_call && !kwnames && nargs == s.count() && s.positional == s.count()) return call_direct(c, args);
     constexpr Py_ssize_t kOnStack = 16;
     PyObject* stack[kOnStack];
     std::vector<PyObject*> heap;
@@ -289,6 +323,7 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
         slots = heap.data();
     }
     if (!bind(c, args, nargs, kwnames, slots)) return nullptr;
+    if (c->direct_call) return call_direct(c, slots);
     if (s.direct) return call_record(c, slots, nargs > 0 ? args[0] : nullptr);
     PyObject* result = PyObject_Vectorcall(c->target, args, nargsf, kwnames);
     if (!result) refuse_unfit_kinds(c);
@@ -660,6 +695,31 @@ py::dict parse_types(const char* text, const Shape& s, const std::string& qualna
     return out;
 }
 
+// The direct entry takes the named parameters in order, nothing else.
+bool shape_ok_for_direct(const Shape& s) { return s.direct; }
+
+// A coroutine function: inspect and asyncio take an object for a coroutine
+// function when it looks like a function (a __code__, __defaults__ and
+// __kwdefaults__) whose code has the coroutine flag, so the native callable
+// carries the code of an empty `async def` of its own name. A call stays
+// native; __signature__ tells the parameters.
+void show_coroutine_flags(py::handle native, const std::string& name, const std::string& qualname) {
+    static PyObject* blank = [] {
+        py::dict ns;
+        py::exec("async def _(*args, **kwargs):\n    pass\n", ns, ns);
+        return py::object(ns["_"].attr("__code__")).release().ptr();
+    }();
+    py::dict fields;
+    fields["co_name"] = py::str(name);
+#if PY_VERSION_HEX >= 0x030B0000
+    fields["co_qualname"] = py::str(qualname);
+#endif
+    py::object code = py::handle(blank).attr("replace")(**fields);
+    py::setattr(native, "__code__", code);
+    py::setattr(native, "__defaults__", py::none());
+    py::setattr(native, "__kwdefaults__", py::none());
+}
+
 py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module_name, py::handle qualname,
                 py::handle globals = py::handle()) {
     std::string q = py::str(qualname).cast<std::string>();
@@ -684,17 +744,17 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->dict = nullptr;
     c->weaklist = nullptr;
     c->spare = nullptr;
+    c->direct_call = nullptr;
+    c->direct_fn = nullptr;
+    if (auto it = direct_entries().find(&rec); it != direct_entries().end() && same_function(it->second.name, rec) &&
+        shape_ok_for_direct(*c->shape)) {
+        c->direct_call = it->second.call;
+        c->direct_fn = it->second.fn;
+    }
     PyObject_GC_Track(reinterpret_cast<PyObject*>(c));
     py::object native = py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
-    if (!is_async(rec)) return native;
-    // A coroutine function: a real `async def` of the same signature over
-    // the native one, so that inspect.iscoroutinefunction holds.
-    py::object signature = py::reinterpret_steal<py::object>(get_signature(native.ptr(), nullptr));
-    if (!signature) throw py::error_already_set();
-    py::object face =
-        coroutine_function(native, signature, rec.name, q, module_name, c->doc ? py::handle(c->doc) : py::none());
-    face.attr("__wrapped__") = native;
-    return face;
+    if (is_async(rec)) show_coroutine_flags(native, rec.name, q);
+    return native;
 }
 
 // The pybind11 functions replaced so far, with their replacements: tables
@@ -784,6 +844,12 @@ namespace calls_detail {
 
 void note_types(const Record* record, const char* text) {
     type_texts()[record] = TypeText{record->name ? record->name : "", text};
+}
+
+void note_direct(py::handle pybind11_function, DirectCall call, const void* fn) {
+    const Record* rec = record_of(py::detail::get_function(pybind11_function));
+    if (!rec) throw py::type_error("rt::def: not a function defined by this module with pybind11");
+    direct_entries()[rec] = DirectEntry{rec->name ? rec->name : "", call, fn};
 }
 
 void note_async(py::handle pybind11_function) {

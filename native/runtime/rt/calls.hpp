@@ -41,6 +41,11 @@
 // - A class that is not an attribute of the module (rare) is adopted with
 //   rt::call_interface_for_class(cls) before the module's last line.
 // - Functions defined after the last line stay plain pybind11 ones.
+// - rt::def(m, "name", f, extras...) is m.def for a function whose
+//   parameters are all py::object: its calls go from the call interface
+//   straight to f, without pybind11's dispatcher (argument loaders, the
+//   call record, the loader keep-alive frame). f must not rely on that
+//   frame (py::cast of an argument into a type that needs a temporary).
 // - Annotations: give rt::types("query: str, today: datetime.date | None ->
 //   dict[str, Any]") among the extras. Each "name: type" annotates the
 //   parameter of that name (not self; *args and **kwargs as args, kwargs),
@@ -61,6 +66,9 @@
 
 #include "rt/py.hpp"
 
+#include <type_traits>
+#include <utility>
+
 namespace harbex::rt {
 
 // The annotations of one function, as pybind11 extra (see above). The text
@@ -73,7 +81,54 @@ struct types {
 namespace calls_detail {
 void note_types(const py::detail::function_record* record, const char* text);
 void note_async(py::handle pybind11_function);
+
+// A direct entry for one function: the C++ function object and how to call
+// it on the bound arguments (borrowed, in parameter order). It returns a new
+// reference or throws; the call interface translates exceptions as
+// pybind11 does.
+using DirectCall = PyObject* (*)(const void* fn, PyObject* const* args);
+void note_direct(py::handle pybind11_function, DirectCall call, const void* fn);
+
+template <class T>
+struct Signature;
+template <class C, class R, class... A>
+struct Signature<R (C::*)(A...) const> {
+    using result = R;
+    static constexpr bool all_objects = (std::is_same_v<std::decay_t<A>, py::object> && ...);
+    static constexpr size_t arity = sizeof...(A);
+};
+
+template <class F, class S, size_t... I>
+PyObject* direct_call(const void* fn, PyObject* const* args, std::index_sequence<I...>) {
+    const F& f = *static_cast<const F*>(fn);
+    using R = typename S::result;
+    if constexpr (std::is_same_v<R, bool>) {
+        return py::bool_(f(py::reinterpret_borrow<py::object>(args[I])...)).release().ptr();
+    } else if constexpr (std::is_base_of_v<py::handle, R>) {
+        return f(py::reinterpret_borrow<py::object>(args[I])...).release().ptr();
+    } else {
+        return py::detail::make_caster<R>::cast(f(py::reinterpret_borrow<py::object>(args[I])...),
+                                                py::return_value_policy::move, py::handle())
+            .ptr();
+    }
+}
+
+template <class F>
+PyObject* direct_entry(const void* fn, PyObject* const* args) {
+    using S = Signature<decltype(&F::operator())>;
+    return direct_call<F, S>(fn, args, std::make_index_sequence<S::arity>());
+}
 }  // namespace calls_detail
+
+template <class F, class... Extra>
+void def(py::module_& m, const char* name, F&& f, const Extra&... extra) {
+    using Fn = std::decay_t<F>;
+    static_assert(calls_detail::Signature<decltype(&Fn::operator())>::all_objects,
+                  "rt::def takes functions of py::object parameters; use m.def for others");
+    const Fn* kept = new Fn(f);  // lives as long as the module's function
+    m.def(name, std::forward<F>(f), extra...);
+    calls_detail::note_direct(m.attr(name), &calls_detail::direct_entry<Fn>, kept);
+}
 
 // Adopts every pybind11 function of module m and of the classes it defines.
 void call_interface(py::module_& m);

@@ -215,6 +215,27 @@ u32 normalize_u32(py::handle value) {
     return u32(kept);
 }
 
+u32 normalize_u32(py::handle value, bool& again_same) {
+    if (!PyUnicode_Check(value.ptr())) {
+        again_same = true;
+        return u32();
+    }
+    PyObject* s = value.ptr();
+    u32 buf;
+    bool changed = false, stable = false;
+    if (!normalize_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), buf,
+                          changed, stable)) {
+        buf = casefold_u32(nfkc_u32(to_u32(value)));
+        stable = false;
+    }
+    const u32view kept = strip(u32view(buf));
+    u32 out = kept.data() == buf.data() && kept.size() == buf.size() ? std::move(buf) : u32(kept);
+    // A stripped text of characters left alone normalises to itself; any
+    // other is asked.
+    again_same = stable || normalize_keeps(out.data(), PyUnicode_4BYTE_KIND, out.size());
+    return out;
+}
+
 py::str normalize_text(py::handle value) {
     if (!PyUnicode_Check(value.ptr())) return py::str("");
     PyObject* s = value.ptr();

@@ -80,6 +80,12 @@ public:
             if (!may_hold(c)) return false;
         return true;
     }
+    // may_contain for a needle whose set is made once: every member of
+    // needle's set is in this one.
+    bool may_contain(const CharSet& needle) const {
+        return ((needle.bits_[0] & ~bits_[0]) | (needle.bits_[1] & ~bits_[1]) | (needle.bits_[2] & ~bits_[2]) |
+                (needle.bits_[3] & ~bits_[3])) == 0;
+    }
 
 private:
     static unsigned slot(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24; }
@@ -109,6 +115,10 @@ bool normalize_keeps(const void* data, int kind, size_t n);
 // one pass, when every character maps on its own (no combining sequences,
 // Hangul jamo or compositions); false for other text.
 bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed);
+// The same, telling too whether every character of out is one the
+// normalisation leaves alone (then out, once stripped, is its own
+// normalised text).
+bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable);
 // NFKC alone of a str's code units in one pass, under the same condition.
 bool nfkc_simple(const void* data, int kind, size_t n, u32& out);
 const char* unicode_version();
@@ -123,6 +133,8 @@ py::str strip(py::handle str);
 // gives "". The normalised text of the planner.
 py::str normalize_text(py::handle value);
 u32 normalize_u32(py::handle value);
+// The same, and whether normalising the result again gives it back.
+u32 normalize_u32(py::handle value, bool& again_same);
 
 // int(text) as Python reads it (Unicode digits, blanks and underscores
 // allowed); throws py::value_error when Python would raise ValueError.

@@ -8,6 +8,7 @@
 #include "rt/text.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace harbex::rt {
 
@@ -166,19 +167,83 @@ bool keeps_units(const Unit* units, size_t n) {
 // record (start and length in kFoldings: casefold(NFKC(c)) or NFKC(c)), or
 // kept when it has none; false, with out undefined, for text with a
 // character that is not simple. changed tells whether any was replaced.
+// A character the planner's normalisation leaves alone (see keeps_units).
+inline bool keeps_char(char32_t c) {
+    if (ud::is_plain(c)) return true;
+    const ud::Record& r = ud::record(c);
+    return r.simple && !r.norm_len;
+}
+
+// The characters met most that are not plain, ASCII and the full-width
+// forms, with what a mapping of the records makes of each, read from the
+// records once: the one character it becomes, whether it is replaced, and
+// whether the normalisation leaves the result alone. A character whose
+// mapping is longer, or that is not simple, is not quick.
+struct QuickMap {
+    static constexpr char32_t kWideFirst = 0xFF00, kWideCount = 0xF0;
+    struct Entry {
+        char32_t to;
+        bool quick, replaced, keeps;
+    };
+    Entry entries[0x80 + kWideCount];
+    static size_t slot(char32_t c) {
+        if (c < 0x80) return c;
+        return c - kWideFirst < kWideCount ? 0x80 + (c - kWideFirst) : SIZE_MAX;
+    }
+};
+
+template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length>
+const QuickMap& quick_map() {
+    static const QuickMap map = [] {
+        QuickMap m{};
+        auto fill = [&](char32_t c) {
+            QuickMap::Entry& e = m.entries[QuickMap::slot(c)];
+            const ud::Record& r = ud::record(c);
+            if (!r.simple || r.*Length > 1) return;
+            e.quick = true;
+            e.replaced = r.*Length == 1;
+            e.to = e.replaced ? ud::kFoldings[r.*Start] : c;
+            e.keeps = keeps_char(e.to);
+        };
+        for (char32_t c = 0; c < 0x80; ++c) fill(c);
+        for (char32_t c = QuickMap::kWideFirst; c < QuickMap::kWideFirst + QuickMap::kWideCount; ++c) fill(c);
+        return m;
+    }();
+    return map;
+}
+
+// With `stable`, it also tells whether every character written is one the
+// normalisation leaves alone (kept characters are, when Start is norm).
 template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
-bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed) {
+bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
+    const QuickMap& quick = quick_map<Start, Length>();
     // Written through a pointer into a buffer sized for the common case (one
     // character each), grown when a character maps to several.
     out.resize(n + 4);
     char32_t* w = out.data();
     char32_t* limit = w + out.size();
+    // The tables' addresses and the flags are kept in locals, so that the
+    // writes through w do not make the compiler read them again.
+    const uint16_t* const stage1 = ud::kStage1;
+    const uint16_t plain_block = ud::kPlainBlock;
+    bool replaced = false, keeps = true;
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = static_cast<char32_t>(units[i]);
-        if (ud::is_plain(c) && w != limit) {
+        if (c < 0x110000 && stage1[c >> 8] == plain_block && w != limit) {
             *w++ = c;
             continue;
         }
+        if (const size_t q = QuickMap::slot(c); q != SIZE_MAX && quick.entries[q].quick && w != limit) {
+            const QuickMap::Entry& e = quick.entries[q];
+            *w++ = e.to;
+            replaced |= e.replaced;
+            keeps &= !e.replaced || e.keeps;
+            continue;
+        }
+        if (replaced) changed = true;
+        if (stable) *stable = *stable && keeps;
+        replaced = false;
+        keeps = true;
         const ud::Record& r = ud::record(c);
         if (!r.simple) return false;
         const size_t len = r.*Length ? r.*Length : 1;
@@ -190,19 +255,23 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed) {
         }
         if (r.*Length) {
             std::copy_n(ud::kFoldings + r.*Start, r.*Length, w);
+            if (stable && *stable)
+                for (size_t k = 0; k < r.*Length; ++k) *stable = *stable && keeps_char(w[k]);
             w += r.*Length;
             changed = true;
         } else {
             *w++ = c;
         }
     }
+    if (replaced) changed = true;
+    if (stable) *stable = *stable && keeps;
     out.resize(static_cast<size_t>(w - out.data()));
     return true;
 }
 
 template <class Unit>
-bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed) {
-    return map_simple_units<&ud::Record::norm, &ud::Record::norm_len>(units, n, out, changed);
+bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
+    return map_simple_units<&ud::Record::norm, &ud::Record::norm_len>(units, n, out, changed, stable);
 }
 
 template <class Unit>
@@ -232,6 +301,16 @@ bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& chan
     if (kind == PyUnicode_1BYTE_KIND) return normalize_units(static_cast<const Py_UCS1*>(data), n, out, changed);
     if (kind == PyUnicode_2BYTE_KIND) return normalize_units(static_cast<const Py_UCS2*>(data), n, out, changed);
     return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed);
+}
+
+bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable) {
+    changed = false;
+    stable = true;
+    if (kind == PyUnicode_1BYTE_KIND)
+        return normalize_units(static_cast<const Py_UCS1*>(data), n, out, changed, &stable);
+    if (kind == PyUnicode_2BYTE_KIND)
+        return normalize_units(static_cast<const Py_UCS2*>(data), n, out, changed, &stable);
+    return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed, &stable);
 }
 
 const char* unicode_version() { return ud::kUnicodeVersion; }

@@ -165,6 +165,7 @@ def test_every_exported_time_pattern_has_a_gate():
 
 
 HOLLIN = [(source, "colloquial") for source, _, _ in hollin.COLLOQUIAL_METRIC_PATTERNS] + [
+    (source, f"colloquial{row}") for row, (source, _, _) in enumerate(hollin.COLLOQUIAL_METRIC_PATTERNS)] + [
     (hollin._BROAD_SALES_METRIC_RE.pattern, "broad_sales"),
     (hollin._SALES_PERSON_CONTEXT_RE.pattern, "sales_person_context"),
     ("销售负责人|销售人员|销售员", "sales_person_context"),

@@ -98,9 +98,22 @@ std::string fmt(Date d) {
 }
 
 py::str date_text(Date d) {
+    // The texts of the days met last, by day, one per slot: a question's
+    // window and comparison days recur across questions (yesterday, the
+    // first of the month, ...). The str objects are immutable, so shared.
+    struct Kept {
+        Date day{0, 0, 0};
+        PyObject* text = nullptr;
+    };
+    static Kept* kept = new Kept[64];
+    Kept& k = kept[static_cast<uint32_t>(d.year * 37 * 32 + d.month * 32 + d.day) % 64];
+    if (k.text && k.day == d) return py::reinterpret_borrow<py::str>(k.text);
     PyObject* s = PyUnicode_New(10, 127);
     if (!s) throw py::error_already_set();
     write_iso(d, static_cast<Py_UCS1*>(PyUnicode_DATA(s)));
+    Py_INCREF(s);
+    Py_XSETREF(k.text, s);
+    k.day = d;
     return py::reinterpret_steal<py::str>(s);
 }
 

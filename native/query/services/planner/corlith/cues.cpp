@@ -63,6 +63,17 @@ const std::array<uint8_t, kIdeographCount>& ideograph_cues() {
 // The bit of a listed character from its position plus one (0: none).
 uint64_t listed_bit(uint8_t position) { return uint64_t{position != 0} << (position + 3); }
 
+uint64_t letter_bit(char32_t lower) {
+    switch (lower) {
+        case U'q': return cue::kQ;
+        case U'y': return cue::kY;
+        case U'w': return cue::kW;
+        case U'm': return cue::kM;
+        case U'v': return cue::kV;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 Cues cues_of(u32view text) {
@@ -72,7 +83,7 @@ Cues cues_of(u32view text) {
     for (char32_t c : text) {
         if (c < 0x80) {
             if (c >= U'0' && c <= U'9') bits |= cue::kDigit | (c == U'2' ? cue::kTwo : 0);
-            else if ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') bits |= cue::kLatin;
+            else if ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') bits |= cue::kLatin | letter_bit(c | 0x20);
             else if (c == U'-' || c == U'/' || c == U'.') bits |= cue::kDateMark;
             else if (c == U'~') bits |= cue::of(U'~');
         } else if (c - kIdeographFirst < kIdeographCount) {

@@ -20,8 +20,16 @@ inline constexpr uint64_t kDigit = 1ull << 1;  // 0-9
 // the long s, the Kelvin sign and the two Turkish i.
 inline constexpr uint64_t kLatin = 1ull << 2;
 inline constexpr uint64_t kDateMark = 1ull << 3;  // - / .
+// Single ASCII letters of either case, which no other letter matches when
+// case is ignored, for the abbreviations (QTD, YTD, WTD, MTD, vs).
+inline constexpr uint64_t kQ = 1ull << 63;
+inline constexpr uint64_t kY = 1ull << 62;
+inline constexpr uint64_t kW = 1ull << 61;
+inline constexpr uint64_t kM = 1ull << 60;
+inline constexpr uint64_t kV = 1ull << 59;
+inline constexpr int kLetterBits = 5;
 // One bit each, in this order, from bit 4 on.
-inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟";
+inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟本这初";
 constexpr uint64_t of(char32_t c) {
     for (size_t i = 0; i + 1 < sizeof kChars / sizeof kChars[0]; ++i)
         if (kChars[i] == c) return 1ull << (4 + i);
@@ -32,7 +40,7 @@ constexpr uint64_t any(const char32_t* chars) {
     for (; *chars; ++chars) m |= of(*chars);
     return m;
 }
-static_assert(sizeof kChars / sizeof kChars[0] - 1 + 4 <= 64);
+static_assert(sizeof kChars / sizeof kChars[0] - 1 + 4 <= 64 - kLetterBits);
 }  // namespace cue
 
 struct Cues {

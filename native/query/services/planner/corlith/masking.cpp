@@ -4,12 +4,97 @@
 
 namespace harbex::corlith {
 
+namespace {
+
+// The negated passages, read by hand as the negated-span pattern reads
+// them (the pattern tests a look-ahead at each of up to twelve characters,
+// the costliest search of a question): a negation word, then up to twelve
+// characters up to a sentence mark or a word that turns back to the query
+// (后看, 然后统计, 再查, ...). No negation word begins another, so the one
+// found at a position is the pattern's alternative there; the passage ends
+// as far as it can, as the greedy repeat does.
+bool at(u32view text, size_t i, u32view word) { return text.compare(i, word.size(), word) == 0; }
+
+bool one_of(char32_t c, u32view chars) { return chars.find(c) != u32view::npos; }
+
+// The length of the negation word at position i, or 0.
+size_t negation_word_at(u32view text, size_t i) {
+    static constexpr u32view kWords[] = {
+        U"拒绝", U"排除", U"剔除", U"过滤掉", U"不要", U"不用", U"不加", U"不添加", U"不需要", U"不按",
+        U"不含", U"不带", U"不分", U"不包含", U"不包括", U"不选", U"不看", U"不查", U"不显示", U"不展示",
+        U"无需", U"禁止", U"忽略", U"去掉", U"去除", U"勿",
+    };
+    const char32_t c = text[i];
+    if (c == U'别') {
+        if (i > 0 && one_of(text[i - 1], U"分区辨识差性特派级个类")) return 0;
+        return i + 1 < text.size() && (text[i + 1] == U'用' || text[i + 1] == U'加') ? 2 : 0;
+    }
+    if (c == U'非') {
+        if (i > 0 && one_of(text[i - 1], U"除并莫若是无绝")) return 0;
+        return i + 1 < text.size() && text[i + 1] == U'常' ? 0 : 1;
+    }
+    switch (c) {
+        case U'拒': case U'排': case U'剔': case U'过': case U'不': case U'无': case U'禁': case U'忽': case U'去':
+        case U'勿':
+            break;
+        default:
+            return 0;
+    }
+    for (u32view w : kWords)
+        if (w.front() == c && at(text, i, w)) return w.size();
+    return 0;
+}
+
+bool ends_passage(char32_t c) {
+    switch (c) {
+        case U'，': case U'。': case U'；': case U'！': case U'？': case U',': case U';': case U'!': case U'?':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A word that turns back to the query begins at position j.
+bool turns_back_at(u32view text, size_t j) {
+    switch (text[j]) {
+        case U'后': case U'然': case U'之': case U'随': case U'接': case U'再':
+            break;
+        default:
+            return false;
+    }
+    auto action_at = [&](size_t k) {
+        return at(text, k, U"看") || at(text, k, U"查") || at(text, k, U"统计") || at(text, k, U"分析") ||
+               at(text, k, U"汇总");
+    };
+    if (at(text, j, U"后")) return action_at(j + 1) || (at(text, j + 1, U"再") && action_at(j + 2));
+    if (at(text, j, U"然后") || at(text, j, U"之后") || at(text, j, U"随后") || at(text, j, U"接着"))
+        return action_at(j + 2);
+    if (at(text, j, U"再")) return action_at(j + 1);
+    return false;
+}
+
+template <class Found>
+void for_each_negated_span(u32view text, Found found) {
+    constexpr size_t kMaxTail = 12;
+    for (size_t i = 0; i < text.size();) {
+        const size_t word = negation_word_at(text, i);
+        if (!word) {
+            ++i;
+            continue;
+        }
+        size_t end = i + word;
+        for (size_t taken = 0; taken < kMaxTail && end < text.size(); ++taken, ++end)
+            if (ends_passage(text[end]) || turns_back_at(text, end)) break;
+        found(i, end);
+        i = end;
+    }
+}
+
+}  // namespace
+
 std::vector<Span> negated_spans(u32view text) {
     std::vector<Span> spans;
-    grammar().negated_span.for_each(text, [&](const rt::Match& m) {
-        spans.emplace_back(m.start(), m.end());
-        return true;
-    });
+    for_each_negated_span(text, [&](size_t start, size_t end) { spans.emplace_back(start, end); });
     return spans;
 }
 
@@ -19,7 +104,15 @@ u32 mask_comparison_clause(u32view text) { return mask_comparison_clause(text, c
 
 u32 mask_negated_spans(u32view query, Cues cues) {
     if (!gate::negated_span.open(cues)) return u32(query);
-    return grammar().negated_span.sub_literal(query, U" ");
+    u32 out;
+    size_t last = 0;
+    for_each_negated_span(query, [&](size_t start, size_t end) {
+        out.append(query.substr(last, start - last));
+        out.push_back(U' ');
+        last = end;
+    });
+    out.append(query.substr(last));
+    return out;
 }
 
 u32 mask_comparison_clause(u32view text, Cues cues) {
@@ -33,13 +126,12 @@ u32view prepared_text(u32view query, Cues cues, u32& buffer) {
     if (gate::negated_span.open(cues)) {
         size_t last = 0;
         bool blanked = false;
-        g.negated_span.for_each(query, [&](const rt::Match& m) {
+        for_each_negated_span(query, [&](size_t start, size_t end) {
             if (!blanked) buffer.clear();
             blanked = true;
-            buffer.append(query.substr(last, m.start() - last));
+            buffer.append(query.substr(last, start - last));
             buffer.push_back(U' ');
-            last = m.end();
-            return true;
+            last = end;
         });
         if (blanked) {
             buffer.append(query.substr(last));

@@ -72,7 +72,7 @@ PYBIND11_MODULE(corlith, m) {
     cl::export_grammar(m);
     rt::bind_clock_seam(m);
 
-    m.def("parse", [](py::object query, py::object today) { return cl::parse(query, today); },
+    rt::def(m, "parse", [](py::object query, py::object today) { return cl::parse(query, today); },
           "The date window of a question: a dict with the absolute Beijing-calendar window (start, end, label_zh, "
           "...) and its comparison period or None. today, a datetime.date, fixes the reference day (default: today in "
           "Asia/Shanghai). Raises TypeError when query is not text or today is not a date.",
@@ -80,7 +80,7 @@ PYBIND11_MODULE(corlith, m) {
           py::kw_only(), py::arg("today") = py::none(),
           rt::types("query: str, today: datetime.date | None -> dict[str, Any]"));
 
-    m.def("negated_spans", [](py::object text) {
+    rt::def(m, "negated_spans", [](py::object text) {
         py::list out;
         for (const auto& [s, e] : cl::negated_spans(text_arg(text, "text"))) out.append(py::make_tuple(s, e));
         return out;
@@ -88,26 +88,26 @@ PYBIND11_MODULE(corlith, m) {
        "Raises TypeError when text is not text.",
        py::arg("text"), rt::types("text: str -> list[tuple[int, int]]"));
 
-    m.def("mask_negated_spans", [](py::object query) {
+    rt::def(m, "mask_negated_spans", [](py::object query) {
         return rt::from_u32(cl::mask_negated_spans(text_arg(query, "query")));
     }, "query with every negated passage replaced by a single space. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> str"));
 
-    m.def("mask_comparison_clause", [](py::object text) {
+    rt::def(m, "mask_comparison_clause", [](py::object text) {
         return rt::from_u32(cl::mask_comparison_clause(text_arg(text, "text")));
     }, "text with every comparison clause blanked, one space per character, so the other characters keep their "
        "offsets. Raises TypeError when text is not text.",
        py::arg("text"), rt::types("text: str -> str"));
 
-    m.def("_window", [](py::object query, py::object today) {
+    rt::def(m, "_window", [](py::object query, py::object today) {
         rt::u32 text = text_arg(query, "query");
         cl::Window w = cl::main_window(text, cl::date_arg(today, "today"));
         return py::make_tuple(cl::py_date(w.start), cl::py_date(w.end), py::str(w.label), w.is_default);
     }, py::arg("query"), py::arg("today"));
 
-    m.def("_fmt", [](py::object value) { return py::str(cl::fmt(cl::date_arg(value, "value"))); }, py::arg("value"));
+    rt::def(m, "_fmt", [](py::object value) { return py::str(cl::fmt(cl::date_arg(value, "value"))); }, py::arg("value"));
 
-    m.def("_parsed_date", [](py::object year, py::object month, py::object day) {
+    rt::def(m, "_parsed_date", [](py::object year, py::object month, py::object day) {
         auto y = int_of_date_text(year, "year");
         auto mo = int_of_date_text(month, "month");
         auto d = int_of_date_text(day, "day");
@@ -116,30 +116,30 @@ PYBIND11_MODULE(corlith, m) {
         return cl::py_date(date);
     }, py::arg("year"), py::arg("month"), py::arg("day"));
 
-    m.def("_month_window", [](py::object year, py::object month) {
+    rt::def(m, "_month_window", [](py::object year, py::object month) {
         return date_pair(cl::month_window(int_arg(year, "year"), small_int_arg(month, "month")));
     }, py::arg("year"), py::arg("month"));
 
-    m.def("_quarter_window", [](py::object year, py::object quarter) {
+    rt::def(m, "_quarter_window", [](py::object year, py::object quarter) {
         return date_pair(cl::quarter_window(int_arg(year, "year"), small_int_arg(quarter, "quarter")));
     }, py::arg("year"), py::arg("quarter"));
 
-    m.def("_clamp_last_year", [](py::object value) {
+    rt::def(m, "_clamp_last_year", [](py::object value) {
         return cl::py_date(cl::clamp_last_year(cl::date_arg(value, "value")));
     }, py::arg("value"));
 
-    m.def("_num", [](py::object text) -> py::object {
+    rt::def(m, "_num", [](py::object text) -> py::object {
         rt::u32 t = text_arg(text, "text");
         if (!t.empty() && cl::digits_value(t)) return rt::int_of_text(text);
         auto v = cl::num(t);
         return v ? py::object(py::int_(*v)) : py::none();
     }, py::arg("text"));
 
-    m.def("_calendar_month_matches", [](py::object query) {
+    rt::def(m, "_calendar_month_matches", [](py::object query) {
         return month_pairs(cl::calendar_month_matches(text_arg(query, "query")));
     }, py::arg("query"));
 
-    m.def("_explicit_comparison", [](py::object query, py::object today, py::object primary) -> py::object {
+    rt::def(m, "_explicit_comparison", [](py::object query, py::object today, py::object primary) -> py::object {
         rt::u32 text = text_arg(query, "query");
         cl::Date day = cl::date_arg(today, "today");
         auto c = cl::explicit_comparison(text, day, primary_arg(primary));

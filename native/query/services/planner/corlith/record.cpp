@@ -6,6 +6,9 @@
 #include "pydate.hpp"
 #include "window.hpp"
 
+#include <string>
+#include <unordered_map>
+
 namespace harbex::corlith {
 
 namespace {
@@ -77,7 +80,9 @@ void build_record_keys() {
     for (const auto& [key, value] : defaults) put(k.prototype, key, value);
 }
 
-py::str label_text(std::string_view utf8) {
+namespace {
+
+py::str decoded_label(std::string_view utf8) {
     constexpr size_t kMax = 128;
     char16_t units[kMax];
     size_t n = 0;
@@ -98,6 +103,25 @@ py::str label_text(std::string_view utf8) {
     PyObject* s = PyUnicode_FromKindAndData(PyUnicode_2BYTE_KIND, units, static_cast<Py_ssize_t>(n));
     if (!s) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(s);
+}
+
+}  // namespace
+
+py::str label_text(std::string_view utf8) {
+    // The labels met so far, as str objects (immutable, so shared by every
+    // record): most questions name one of a few dozen windows. Emptied when
+    // full, so that labels with dates in them cannot grow it without bound.
+    constexpr size_t kKept = 512;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    static auto* kept = new std::unordered_map<std::string, py::str, Hash, std::equal_to<>>();
+    if (auto it = kept->find(utf8); it != kept->end()) return it->second;
+    py::str label = decoded_label(utf8);
+    if (kept->size() >= kKept) kept->clear();
+    kept->emplace(std::string(utf8), label);
+    return label;
 }
 
 py::dict parse(py::handle query, py::handle today_arg) {

@@ -32,14 +32,20 @@ bool may_pass_sales_person(const rt::CharSet& chars) {
     return chars.may_hold(U'销') && chars.may_hold(U'售');
 }
 
-// The rows of the colloquial table whose patterns match text, as bits.
-int colloquial_rows_of(u32view text) {
+// The rows of the colloquial table whose patterns match text, as bits;
+// has(c) may hold for a character text lacks, never fail for one it holds.
+template <class Has>
+int colloquial_rows_of(u32view text, Has has) {
     int rows = 0;
     if (!gate::colloquial(text)) return rows;
     const auto& table = vocabulary().colloquial_metric_patterns;
     for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].re->found_in(text)) rows |= 1 << i;
+        if (gate::colloquial_row_may_match(i, has) && table[i].re->found_in(text)) rows |= 1 << i;
     return rows;
+}
+
+int colloquial_rows_of(u32view text) {
+    return colloquial_rows_of(text, [text](char32_t c) { return gate::has_char(text, c); });
 }
 
 void add_colloquial(py::dict& matched, int rows) {
@@ -50,10 +56,7 @@ void add_colloquial(py::dict& matched, int rows) {
 
 }  // namespace
 
-NormalizedText::NormalizedText(u32 normalized)
-    : text(std::move(normalized)),
-      same_again(rt::normalize_keeps(text.data(), PyUnicode_4BYTE_KIND, text.size())),
-      chars(text) {
+NormalizedText::NormalizedText(py::handle str) : text(rt::normalize_u32(str, same_again)), chars(text) {
     if (!same_again) again = rt::normalize_u32(rt::from_u32(text));
 }
 
@@ -62,7 +65,10 @@ int NormalizedText::colloquial_rows(bool of_again) const {
         if (colloquial_rows_again_ < 0) colloquial_rows_again_ = colloquial_rows_of(again);
         return colloquial_rows_again_;
     }
-    if (colloquial_rows_ < 0) colloquial_rows_ = may_pass_colloquial(chars) ? colloquial_rows_of(text) : 0;
+    if (colloquial_rows_ < 0)
+        colloquial_rows_ = may_pass_colloquial(chars)
+                               ? colloquial_rows_of(text, [this](char32_t c) { return chars.may_hold(c); })
+                               : 0;
     return colloquial_rows_;
 }
 
@@ -74,7 +80,7 @@ bool NormalizedText::broad_sales_again() const {
 
 bool NormalizedText::sales_person() const {
     if (sales_person_ < 0)
-        sales_person_ = (may_pass_sales_person(chars) || chars.may_hold(U'_')) && sales_person_dimension_requested(text);
+        sales_person_ = (may_pass_sales_person(chars) || chars.may_hold(U'_')) && sales_person_dimension_requested(text, &chars);
     return sales_person_ != 0;
 }
 
@@ -89,7 +95,7 @@ py::dict requested_canonical_fields(const NormalizedText& normalized, const std:
 
     for (const auto& field : v.field_query_terms) {
         for (const auto& w : field.wordings) {
-            if (chars.may_contain(w.normalized) && has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
+            if (chars.may_contain(w.chars) && has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
                 add_if_absent(matched, field.name, w.str);
                 break;
             }
@@ -97,7 +103,7 @@ py::dict requested_canonical_fields(const NormalizedText& normalized, const std:
     }
     for (const auto& derived : v.derived_metric_components) {
         const u32& label = derived.label.normalized;
-        if (!chars.may_contain(label) || !rt::contains(text, label)) continue;
+        if (!chars.may_contain(derived.label.chars) || !rt::contains(text, label)) continue;
         bool vetoed = false;
         for (const u32& p : protected_normalized) {
             if (rt::contains(p, label)) {
@@ -132,7 +138,7 @@ py::dict dimension_alias_fields(const NormalizedText& normalized) {
     py::dict matched;
     for (const auto& field : vocabulary().dimension_query_terms) {
         for (const auto& w : field.wordings) {
-            if (normalized.chars.may_contain(w.normalized) && rt::contains(text, w.normalized)) {
+            if (normalized.chars.may_contain(w.chars) && rt::contains(text, w.normalized)) {
                 add_if_absent(matched, field.name, w.str);
                 break;
             }
@@ -141,12 +147,15 @@ py::dict dimension_alias_fields(const NormalizedText& normalized) {
     return matched;
 }
 
-bool sales_person_dimension_requested(u32view text) {
-    if (rt::contains(text, U"team_username")) return true;
+bool sales_person_dimension_requested(u32view text, const rt::CharSet* chars) {
+    const Vocabulary& v = vocabulary();
+    // The literal tests look in the text only when its characters allow.
+    auto may_contain = [chars](const rt::CharSet& needle) { return !chars || chars->may_contain(needle); };
+    if (may_contain(v.sales_person_field_chars) && rt::contains(text, U"team_username")) return true;
     if (!gate::sales_person_context(text)) return false;
-    for (const u32& noun : vocabulary().sales_person_nouns)
-        if (rt::contains(text, noun)) return true;
-    return vocabulary().sales_person_context_re->found_in(text);
+    for (size_t i = 0; i < v.sales_person_nouns.size(); ++i)
+        if (may_contain(v.sales_person_noun_chars[i]) && rt::contains(text, v.sales_person_nouns[i])) return true;
+    return v.sales_person_context_re->found_in(text);
 }
 
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized) {

@@ -10,10 +10,10 @@ namespace harbex::hollin {
 // input), and the readings of it that several scans share, each made on
 // first use: the planner asks every scan about the same question.
 struct NormalizedText {
-    explicit NormalizedText(u32 normalized);
+    explicit NormalizedText(py::handle str);
+    bool same_again;  // set first, by the normalisation of text
     u32 text;
     u32 again;  // empty when it equals text
-    bool same_again;
     rt::CharSet chars;  // the characters of text
     u32view normalized_again() const { return same_again ? u32view(text) : u32view(again); }
 
@@ -35,7 +35,8 @@ py::dict requested_canonical_fields(const NormalizedText& text, const std::vecto
 py::dict colloquial_metric_fields(const NormalizedText& text);
 bool has_broad_sales_metric_intent(u32view text);
 py::dict dimension_alias_fields(const NormalizedText& text);
-bool sales_person_dimension_requested(u32view text);
+// chars: the characters of text, when known.
+bool sales_person_dimension_requested(u32view text, const rt::CharSet* chars = nullptr);
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized);
 
 }  // namespace harbex::hollin

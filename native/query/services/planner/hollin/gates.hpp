@@ -14,6 +14,34 @@ inline bool has_char(u32view text, char32_t c) { return text.find(c) != u32view:
 // Every colloquial wording asks 多少 or 几.
 inline bool colloquial(u32view text) { return has_char(text, U'多') || has_char(text, U'几'); }
 
+// What each row of the colloquial table needs besides that, by row: a
+// price wording names 钱 or 金额; a piece count one of the measure words; an
+// order count 单; an advertising cost 广告, 推广 or 投放. has(c) tells
+// whether the text may hold c (it must not answer false for a character the
+// text holds). A row this does not know is not gated.
+template <class Has>
+bool colloquial_row_may_match(size_t row, Has has) {
+    switch (row) {
+        case 0:
+            return has(U'多') && (has(U'钱') || has(U'额'));
+        case 1:
+            if (!has(U'多')) return false;
+            for (char32_t c : u32view(U"个件台只套双盒箱支张"))
+                if (has(c)) return true;
+            return false;
+        case 2:
+            return has(U'单') && (has(U'多') || has(U'几'));
+        case 3:
+            return has(U'多') && (has(U'广') || has(U'放'));
+        default:
+            return true;
+    }
+}
+
+inline bool colloquial_row(size_t row, u32view text) {
+    return colloquial_row_may_match(row, [text](char32_t c) { return has_char(text, c); });
+}
+
 // Every broad wording holds 卖, or 销售 and the first character of one of
 // the words that may follow it.
 inline bool broad_sales(u32view text) {

@@ -26,6 +26,13 @@ py::list spans_list(const std::vector<hl::Span>& spans) {
 // questions, with the readings several scans share; the plain text for
 // terms).
 template <class Text>
+Text normalized(py::handle str);
+template <>
+hl::NormalizedText normalized(py::handle str) { return hl::NormalizedText(str); }
+template <>
+rt::u32 normalized(py::handle str) { return rt::normalize_u32(str); }
+
+template <class Text>
 class Remembered {
 public:
     std::shared_ptr<const Text> of(py::handle value) {
@@ -33,7 +40,7 @@ public:
         if (str_ && PyUnicode_GET_LENGTH(value.ptr()) == PyUnicode_GET_LENGTH(str_) &&
             PyUnicode_Compare(value.ptr(), str_) == 0)
             return text_;
-        auto text = std::make_shared<const Text>(rt::normalize_u32(value));
+        auto text = std::make_shared<const Text>(normalized<Text>(value));
         PyObject* previous = str_;
         str_ = value.inc_ref().ptr();
         text_ = text;
@@ -66,22 +73,22 @@ PYBIND11_MODULE(hollin, m) {
     m.doc() = "Field-term semantics: the vocabulary of Chinese business wordings and canonical fields.";
     hl::export_tables(m);
 
-    m.def("normalize", [](py::object value) { return rt::normalize_text(value); },
+    rt::def(m, "normalize", [](py::object value) { return rt::normalize_text(value); },
           "The matching form of a value: NFKC, full case folding, surrounding Unicode whitespace removed. A value "
           "that is not text gives the empty text; never raises.",
           py::arg("value"), rt::types("value: Any -> str"));
 
-    m.def("_term_spans", [](py::object term, py::object text) {
+    rt::def(m, "_term_spans", [](py::object term, py::object text) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
         rt::u32 x = rt::to_u32(rt::require_str(text, "text"));
         return spans_list(hl::term_spans(t, x));
     }, py::arg("term"), py::arg("text"));
 
-    m.def("_is_ascii_word_char", [](py::object ch) {
+    rt::def(m, "_is_ascii_word_char", [](py::object ch) {
         return hl::is_ascii_word_char(rt::to_u32(rt::require_str(ch, "char")));
     }, py::arg("char"));
 
-    m.def("has_standalone_term_occurrence", [](py::object term, py::object query) {
+    rt::def(m, "has_standalone_term_occurrence", [](py::object term, py::object query) {
         auto needle = normalized_term(term, "term");
         auto text = normalized_question(query, "query");
         return hl::has_standalone_term_occurrence(*needle, text->text);
@@ -90,7 +97,7 @@ PYBIND11_MODULE(hollin, m) {
        "argument is not text.",
        py::arg("term"), py::arg("query"), rt::types("term: str, query: str -> bool"));
 
-    m.def("_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
+    rt::def(m, "_has_uncovered_occurrence", [](py::object term, py::object text, py::object protected_terms) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
         rt::u32 x = rt::to_u32(rt::require_str(text, "text"));
         // The protected terms are read only when the term occurs at all.
@@ -101,7 +108,7 @@ PYBIND11_MODULE(hollin, m) {
         return hl::has_uncovered_occurrence(t, x, prot);
     }, py::arg("term"), py::arg("text"), py::arg("protected_terms"));
 
-    m.def("requested_canonical_fields", [](py::object query, py::object protected_terms) {
+    rt::def(m, "requested_canonical_fields", [](py::object query, py::object protected_terms) {
         auto text = normalized_question(query, "query");
         // The default, an empty tuple, has nothing to read.
         const bool none_given = PyTuple_CheckExact(protected_terms.ptr()) && PyTuple_GET_SIZE(protected_terms.ptr()) == 0;
@@ -113,29 +120,29 @@ PYBIND11_MODULE(hollin, m) {
        py::arg("query"), py::kw_only(), py::arg("protected_terms") = py::tuple(),
        rt::types("query: str, protected_terms: Iterable[str] -> dict[str, str]"));
 
-    m.def("colloquial_metric_fields", [](py::object query) {
+    rt::def(m, "colloquial_metric_fields", [](py::object query) {
         return hl::colloquial_metric_fields(*normalized_question(query, "query"));
     }, "The canonical fields of a colloquial quantity question (what something sold for, how many pieces or orders, "
        "what advertising cost), as a dict from field name to wording. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
-    m.def("has_broad_sales_metric_intent", [](py::object query) {
+    rt::def(m, "has_broad_sales_metric_intent", [](py::object query) {
         return hl::has_broad_sales_metric_intent(normalized_question(query, "query")->text);
     }, "Whether query asks broadly about sales performance. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> bool"));
 
-    m.def("dimension_alias_fields", [](py::object query) {
+    rt::def(m, "dimension_alias_fields", [](py::object query) {
         return hl::dimension_alias_fields(*normalized_question(query, "query"));
     }, "The dimension fields whose wordings occur in query, as a dict from field name to the first wording found. "
        "Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
-    m.def("sales_person_dimension_requested", [](py::object query) {
+    rt::def(m, "sales_person_dimension_requested", [](py::object query) {
         return normalized_question(query, "query")->sales_person();
     }, "Whether query asks for the sales-person dimension. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> bool"));
 
-    m.def("metric_term_is_covered", [](py::object requested_term, py::object card_terms) {
+    rt::def(m, "metric_term_is_covered", [](py::object requested_term, py::object card_terms) {
         rt::u32 requested = normalized_arg(requested_term, "requested_term");
         std::vector<rt::u32> terms;
         for (const auto& item : rt::read_iterable(card_terms, "card_terms")) terms.push_back(rt::normalize_u32(item));

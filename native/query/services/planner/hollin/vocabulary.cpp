@@ -74,7 +74,11 @@ PyObject* kept_str(const char* text) {
     return s;
 }
 
-Wording wording(const char* text) { return Wording{text, rt::normalize_u32(py::str(text)), kept_str(text)}; }
+Wording wording(const char* text) {
+    rt::u32 normalized = rt::normalize_u32(py::str(text));
+    rt::CharSet chars(normalized);
+    return Wording{text, std::move(normalized), kept_str(text), chars};
+}
 
 std::vector<FieldTerms> build_fields(const std::vector<RawField>& raw) {
     std::vector<FieldTerms> out;
@@ -110,7 +114,10 @@ Vocabulary build() {
     for (const char* w : kQueryActionTerms) v.query_action_terms.push_back(rt::normalize_u32(py::str(w)));
     v.broad_sales_metric_re = &rt::make_kept<rt::Regex>(kBroadSalesMetricRe);
     v.sales_person_context_re = &rt::make_kept<rt::Regex>(sales_person_context_source());
-    for (const char* n : {"销售负责人", "销售人员", "销售员"}) v.sales_person_nouns.push_back(rt::u8to32(n));
+    for (const char* n : {"销售负责人", "销售人员", "销售员"}) {
+        v.sales_person_nouns.push_back(rt::u8to32(n));
+        v.sales_person_noun_chars.emplace_back(v.sales_person_nouns.back());
+    }
     return v;
 }
 

@@ -19,6 +19,7 @@ struct Wording {
     std::string text;  // as written in the table (UTF-8)
     u32 normalized;    // normalize(text), computed once
     PyObject* str;     // text as a str
+    rt::CharSet chars;  // the characters of normalized
 };
 
 struct FieldTerms {
@@ -55,6 +56,8 @@ struct Vocabulary {
     const rt::Regex* broad_sales_metric_re;
     const rt::Regex* sales_person_context_re;
     std::vector<u32> sales_person_nouns;  // the explicit nouns of the sales-person test
+    std::vector<rt::CharSet> sales_person_noun_chars;  // the characters of each
+    rt::CharSet sales_person_field_chars{U"team_username"};
 };
 
 // Built on first use (at import, by the module's init).
