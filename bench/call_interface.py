@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Per-call cost of a native function bound through the call interface
 against the same function as plain pybind11 makes it, for a few call shapes,
-and a coroutine function's `async def` face against the native coroutine
-function under it, each call run to its end: the median of many timed
-batches, in nanoseconds per call."""
+and a native coroutine function against the same written as a plain Python
+`async def`, each call run to its end: the median of many timed batches, in
+nanoseconds per call."""
 import os
 import pathlib
 import statistics
@@ -43,6 +43,10 @@ def run_to_end(coroutine_function):
     return call
 
 
+async def echo(value):
+    return value
+
+
 def main():
     c = callprobe
     box, raw_box = c.Box(1), c.RawBox()
@@ -54,10 +58,10 @@ def main():
         ("six, two keyword", lambda: c.raw_mixed(1, 2, 3, e=5, g=6), lambda: c.mixed(1, 2, 3, e=5, g=6)),
         ("defaults filled", lambda: c.raw_defaults(1), lambda: c.defaults(1)),
         ("method", lambda: raw_box.get("value"), lambda: box.get("value")),
-        ("coroutine, awaited", run_to_end(asyncprobe.echo.__wrapped__), run_to_end(asyncprobe.echo)),
+        ("coroutine, awaited", run_to_end(echo), run_to_end(asyncprobe.echo)),
     ]
     baseline = per_call(lambda: None)
-    print(f"{'call':<20}{'pybind11 ns':>14}{'interface ns':>14}{'change':>10}   (coroutine: native, face)")
+    print(f"{'call':<20}{'pybind11 ns':>14}{'interface ns':>14}{'change':>10}   (coroutine: Python async def, native)")
     for label, old, new in cases:
         o, n = per_call(old) - baseline, per_call(new) - baseline
         print(f"{label:<20}{o:>14.1f}{n:>14.1f}{(n - o) / o * 100:>9.1f}%")

@@ -18,16 +18,7 @@ import pytest
 import asyncprobe
 
 
-class _Bridge:
-    """The probe's coroutine functions without their `async def` faces, so
-    that a call gives the native coroutine object itself."""
-
-    def __getattr__(self, name):
-        value = getattr(asyncprobe, name)
-        return getattr(value, "__wrapped__", value)
-
-
-ap = _Bridge()
+ap = asyncprobe  # its coroutine functions give native coroutine objects
 
 
 def run(coro):
@@ -391,7 +382,7 @@ def test_event_loop_in_another_thread():
     assert out == [16]
 
 
-def test_coroutine_functions_have_an_async_def_face():
+def test_native_coroutine_functions_look_like_coroutine_functions():
     echo = asyncprobe.echo
     assert inspect.iscoroutinefunction(echo) and asyncio.iscoroutinefunction(echo)
     assert (echo.__name__, echo.__qualname__, echo.__module__, echo.__doc__) == (
@@ -400,3 +391,9 @@ def test_coroutine_functions_have_an_async_def_face():
     assert run(echo(5)) == 5 and run(echo(value=6)) == 6
     with pytest.raises(TypeError, match=r"echo\(\) missing 1 required positional argument: 'value'"):
         echo()
+    # A call stays native: the coroutine object is the native one.
+    coro = echo(1)
+    try:
+        assert "native_coroutine object echo" in repr(coro)
+    finally:
+        coro.close()

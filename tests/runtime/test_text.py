@@ -98,6 +98,20 @@ def test_plain_json_writes_what_json_writes(index):
         assert rtprobe.compact_bytes(value) == expected
 
 
+@pytest.mark.parametrize("value", [
+    {"min": -2 ** 63, "max": 2 ** 63 - 1, "zero": 0, "nine": [9, 10, -9, -10, 99, 100]},
+    ["销\ud800"], ["😀\udfff"], ["é\x01销\t😀"],
+])
+def test_compact_bytes_counts_every_string_kind(value):
+    try:
+        expected = len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
+    except UnicodeEncodeError:
+        with pytest.raises(UnicodeEncodeError):
+            rtprobe.compact_bytes(value)
+    else:
+        assert rtprobe.compact_bytes(value) == expected
+
+
 @pytest.mark.parametrize("text", [
     "", "\n", "a", "a\n", "a\r\nb\rc\n\nd", "\r\r\n", "x\u2028y\u2029z\x85w", "a\x0bb\x0cc\x1cd\x1de\x1ef\x1fg",
     "line\r", "\n\na",

@@ -5,14 +5,34 @@
 #include "quota.hpp"
 #include "texts.hpp"
 
+#include <array>
+
 namespace harbex::quota {
 
 namespace {
 
+// A frozen record with every field given, made as its generated __init__
+// makes it (object.__setattr__ of each field, in field order) without a
+// keyword call into that __init__: a decision and a ticket are made on
+// every metered call.
+template <size_t N>
+py::object frozen_record(py::handle cls, const std::array<std::pair<py::handle, py::handle>, N>& fields) {
+    auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    static PyObject* no_args = PyTuple_New(0);
+    if (!no_args) throw py::error_already_set();
+    py::object made = py::reinterpret_steal<py::object>(type->tp_new(type, no_args, nullptr));
+    if (!made) throw py::error_already_set();
+    for (const auto& [name, value] : fields)
+        if (PyObject_GenericSetAttr(made.ptr(), name.ptr(), value.ptr()) < 0) throw py::error_already_set();
+    return made;
+}
+
 py::object decision(bool allowed, py::handle ticket = py::none(), py::handle error = py::none(),
                     py::handle access = py::none()) {
-    return handles().QuotaDecision(py::arg("allowed") = allowed, py::arg("ticket") = ticket,
-                                   py::arg("error_response") = error, py::arg("access_context") = access);
+    return frozen_record<4>(handles().QuotaDecision, {{{rt::interned<"allowed">(), py::bool_(allowed)},
+                                                       {rt::interned<"ticket">(), ticket},
+                                                       {rt::interned<"error_response">(), error},
+                                                       {rt::interned<"access_context">(), access}}});
 }
 
 py::object refusal(const char* code, py::handle message, py::handle snap) {
@@ -20,8 +40,25 @@ py::object refusal(const char* code, py::handle message, py::handle snap) {
 }
 
 py::object ticket(py::handle policy, py::handle identity, py::handle snap, bool metered) {
-    return handles().QuotaTicket(py::arg("policy") = policy, py::arg("identity") = identity,
-                                 py::arg("snapshot") = snap, py::arg("metered") = metered);
+    return frozen_record<4>(handles().QuotaTicket, {{{rt::interned<"policy">(), policy},
+                                                     {rt::interned<"identity">(), identity},
+                                                     {rt::interned<"snapshot">(), snap},
+                                                     {rt::interned<"metered">(), py::bool_(metered)}}});
+}
+
+// hasattr(value, name) (a failing look-up answers false), without making
+// the AttributeError that a plain function, the usual identity resolver,
+// answers with.
+bool has_attribute(py::handle value, py::handle name) {
+    PyObject* found = nullptr;
+#if PY_VERSION_HEX >= 0x030D0000
+    int r = PyObject_GetOptionalAttr(value.ptr(), name.ptr(), &found);
+#else
+    int r = _PyObject_LookupAttr(value.ptr(), name.ptr(), &found);
+#endif
+    if (r < 0) PyErr_Clear();
+    Py_XDECREF(found);
+    return r > 0;
 }
 
 bool is_empty_identity(py::handle identity) {
@@ -29,7 +66,7 @@ bool is_empty_identity(py::handle identity) {
 }
 
 bool is_unlimited(py::handle access) {
-    return !access.is_none() && rt::py_equal(access.attr("mode"), py::str("unlimited"));
+    return !access.is_none() && rt::py_equal(access.attr(rt::interned<"mode">()), rt::interned<"unlimited">());
 }
 
 py::str with_error_text(const char* prefix, const py::error_already_set& e) {
@@ -46,10 +83,10 @@ void limiter_init(py::object self, py::object store, py::object identity_resolve
 }
 
 py::object resolve_identity(py::object self) {
-    py::object resolver = self.attr("identity_resolver");
-    py::object identity = (PyCallable_Check(resolver.ptr()) && !py::hasattr(resolver, "resolve"))
+    py::object resolver = self.attr(rt::interned<"identity_resolver">());
+    py::object identity = (PyCallable_Check(resolver.ptr()) && !has_attribute(resolver, rt::interned<"resolve">()))
                               ? resolver()
-                              : resolver.attr("resolve")();
+                              : resolver.attr(rt::interned<"resolve">())();
     if (!identity.is_none() && !rt::is_str(identity)) rt::type_error("identity", "str or None", identity);
     return identity;
 }
@@ -57,7 +94,7 @@ py::object resolve_identity(py::object self) {
 py::object resolve_access(py::object self, py::object tool_name, py::object identity) {
     rt::require_str(tool_name, "tool_name");
     rt::require_str(identity, "identity");
-    py::object resolver = self.attr("access_resolver");
+    py::object resolver = self.attr(rt::interned<"access_resolver">());
     if (resolver.is_none()) return py::none();
     return resolver(tool_name, identity);
 }
@@ -69,11 +106,11 @@ rt::Async<py::object> before_call(py::object self, py::object tool_name) {
 
     // Dedicated-account routing comes before the switch: it is resolved,
     // and its failure refuses the call, also while quotas are off.
-    if (rt::contains(handles().mirabond_tools, tool_name) && !self.attr("access_resolver").is_none()) {
-        identity = self.attr("_resolve_identity")();
+    if (rt::contains(handles().mirabond_tools, tool_name) && !self.attr(rt::interned<"access_resolver">()).is_none()) {
+        identity = self.attr(rt::interned<"_resolve_identity">())();
         if (!is_empty_identity(identity)) {
             try {
-                access = self.attr("_resolve_access")(tool_name, identity);
+                access = self.attr(rt::interned<"_resolve_access">())(tool_name, identity);
             } catch (py::error_already_set& e) {
                 if (!e.matches(PyExc_Exception)) throw;
                 co_return refusal(text::code_access_unavailable, with_error_text(text::access_unavailable_zh, e),
@@ -82,14 +119,15 @@ rt::Async<py::object> before_call(py::object self, py::object tool_name) {
         }
     }
 
-    if (!rt::truthy(self.attr("quota_enabled")())) co_return decision(true, py::none(), py::none(), access);
+    if (!rt::truthy(self.attr(rt::interned<"quota_enabled">())()))
+        co_return decision(true, py::none(), py::none(), access);
 
-    py::object store = self.attr("store");
+    py::object store = self.attr(rt::interned<"store">());
     py::object policy;
     bool unavailable = false;
     py::object failure_text;
     try {
-        policy = co_await store.attr("get_policy")(tool_name);
+        policy = co_await store.attr(rt::interned<"get_policy">())(tool_name);
     } catch (py::error_already_set& e) {
         if (!is_unavailable(e)) throw;
         unavailable = true;
@@ -99,18 +137,18 @@ rt::Async<py::object> before_call(py::object self, py::object tool_name) {
         co_return refusal(text::code_unavailable, failure_text, empty_snapshot_for_tool(tool_name));
     if (policy.is_none()) co_return decision(true, py::none(), py::none(), access);
 
-    if (identity.is_none()) identity = self.attr("_resolve_identity")();
+    if (identity.is_none()) identity = self.attr(rt::interned<"_resolve_identity">())();
     if (is_empty_identity(identity))
         co_return refusal(text::code_identity_missing, py::str(text::identity_missing_zh), empty_snapshot(policy));
 
     if (is_unlimited(access)) {
-        py::dict snap = unlimited_snapshot(policy.attr("service"));
+        py::dict snap = unlimited_snapshot(policy.attr(rt::interned<"service">()));
         co_return decision(true, ticket(policy, identity, snap, false), py::none(), access);
     }
 
     py::object pair;
     try {
-        pair = co_await store.attr("reserve")(policy, identity);
+        pair = co_await store.attr(rt::interned<"reserve">())(policy, identity);
     } catch (py::error_already_set& e) {
         if (!is_unavailable(e)) throw;
         unavailable = true;
@@ -132,7 +170,8 @@ rt::Async<py::object> before_call(py::object self, py::object tool_name) {
 // after the tool has run, a storage failure never changes its outcome.
 rt::Async<py::object> refund(py::object store, const char* op, py::object tk, py::object fallback) {
     try {
-        py::object snap = co_await store.attr(op)(tk.attr("policy"), tk.attr("identity"));
+        py::object snap =
+            co_await store.attr(op)(tk.attr(rt::interned<"policy">()), tk.attr(rt::interned<"identity">()));
         co_return snap;
     } catch (py::error_already_set& e) {
         if (!is_unavailable(e)) throw;
@@ -143,37 +182,37 @@ rt::Async<py::object> refund(py::object store, const char* op, py::object tk, py
 rt::Async<py::object> after_call(py::object self, py::object tk, py::object response, py::object cache_hit) {
     py::dict record = rt::require_dict(response, "response");
     if (!rt::truthy(tk)) co_return response;
-    py::object snap = tk.attr("snapshot");
-    bool metered = rt::truthy(tk.attr("metered"));
+    py::object snap = tk.attr(rt::interned<"snapshot">());
+    bool metered = rt::truthy(tk.attr(rt::interned<"metered">()));
     if (metered && rt::truthy(cache_hit)) {
-        snap = co_await refund(self.attr("store"), "refund_cached_call", tk, snap);
+        snap = co_await refund(self.attr(rt::interned<"store">()), "refund_cached_call", tk, snap);
     } else if (metered && rt::get(record, "success").ptr() == Py_False) {
-        snap = co_await refund(self.attr("store"), "refund_failure", tk, snap);
+        snap = co_await refund(self.attr(rt::interned<"store">()), "refund_failure", tk, snap);
     }
-    record["quota"] = snap;
+    record[rt::interned<"quota">()] = snap;
     co_return response;
 }
 
 rt::Async<void> after_exception(py::object self, py::object tk) {
-    if (!rt::truthy(tk) || !rt::truthy(tk.attr("metered"))) co_return;
-    co_await refund(self.attr("store"), "refund_failure", tk, py::none());
+    if (!rt::truthy(tk) || !rt::truthy(tk.attr(rt::interned<"metered">()))) co_return;
+    co_await refund(self.attr(rt::interned<"store">()), "refund_failure", tk, py::none());
 }
 
 rt::Async<py::object> quota_snapshot(py::object self, py::object tool_name, py::object identity) {
     rt::require_str(tool_name, "tool_name");
     if (!identity.is_none() && !rt::is_str(identity)) rt::type_error("identity", "str or None", identity);
-    if (!rt::truthy(self.attr("quota_enabled")())) throw py::value_error(text::snapshot_disabled_zh);
-    py::object store = self.attr("store");
-    py::object policy = co_await store.attr("get_policy")(tool_name);
+    if (!rt::truthy(self.attr(rt::interned<"quota_enabled">())())) throw py::value_error(text::snapshot_disabled_zh);
+    py::object store = self.attr(rt::interned<"store">());
+    py::object policy = co_await store.attr(rt::interned<"get_policy">())(tool_name);
     if (policy.is_none()) {
         py::str message = py::str(text::snapshot_no_policy_zh) + py::str(tool_name);
         rt::raise(PyExc_ValueError, message);
     }
-    py::object who = is_empty_identity(identity) ? self.attr("_resolve_identity")() : identity;
+    py::object who = is_empty_identity(identity) ? self.attr(rt::interned<"_resolve_identity">())() : identity;
     if (is_empty_identity(who)) throw py::value_error(text::snapshot_no_identity_zh);
-    py::object access = self.attr("_resolve_access")(tool_name, who);
-    if (is_unlimited(access)) co_return unlimited_snapshot(policy.attr("service"));
-    py::object snap = co_await store.attr("snapshot")(policy, who);
+    py::object access = self.attr(rt::interned<"_resolve_access">())(tool_name, who);
+    if (is_unlimited(access)) co_return unlimited_snapshot(policy.attr(rt::interned<"service">()));
+    py::object snap = co_await store.attr(rt::interned<"snapshot">())(policy, who);
     co_return snap;
 }
 

@@ -715,6 +715,28 @@ py::dict parse_types(const char* text, const Shape& s, const std::string& qualna
 // The direct entry takes the named parameters in order, nothing else.
 bool shape_ok_for_direct(const Shape& s) { return s.direct; }
 
+// A coroutine function: inspect and asyncio take an object for a coroutine
+// function when it looks like a function (a __code__, __defaults__ and
+// __kwdefaults__) whose code has the coroutine flag, so the native callable
+// carries the code of an empty `async def` of its own name. A call stays
+// native; __signature__ tells the parameters.
+void show_coroutine_flags(py::handle native, const std::string& name, const std::string& qualname) {
+    static PyObject* blank = [] {
+        py::dict ns;
+        py::exec("async def _(*args, **kwargs):\n    pass\n", ns, ns);
+        return py::object(ns["_"].attr("__code__")).release().ptr();
+    }();
+    py::dict fields;
+    fields["co_name"] = py::str(name);
+#if PY_VERSION_HEX >= 0x030B0000
+    fields["co_qualname"] = py::str(qualname);
+#endif
+    py::object code = py::handle(blank).attr("replace")(**fields);
+    py::setattr(native, "__code__", code);
+    py::setattr(native, "__defaults__", py::none());
+    py::setattr(native, "__kwdefaults__", py::none());
+}
+
 py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module_name, py::handle qualname,
                 py::handle globals = py::handle()) {
     std::string q = py::str(qualname).cast<std::string>();
@@ -748,15 +770,8 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     }
     PyObject_GC_Track(reinterpret_cast<PyObject*>(c));
     py::object native = py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(c));
-    if (!is_async(rec)) return native;
-    // A coroutine function: a real `async def` of the same signature over
-    // the native one, so that inspect.iscoroutinefunction holds.
-    py::object signature = py::reinterpret_steal<py::object>(get_signature(native.ptr(), nullptr));
-    if (!signature) throw py::error_already_set();
-    py::object face =
-        coroutine_function(native, signature, rec.name, q, module_name, c->doc ? py::handle(c->doc) : py::none());
-    face.attr("__wrapped__") = native;
-    return face;
+    if (is_async(rec)) show_coroutine_flags(native, rec.name, q);
+    return native;
 }
 
 // The pybind11 functions replaced so far, with their replacements: tables

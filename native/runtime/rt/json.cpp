@@ -247,10 +247,99 @@ bool is_plain_json(py::handle value) {
     return append_plain(sink, value.ptr(), false, true, 0);
 }
 
+namespace {
+
+// UTF-8 bytes of a str's JSON form, quotes included; false for a lone
+// surrogate (json writes it, UTF-8 cannot encode it). One pass per kind:
+// each code unit adds its UTF-8 width and what escaping adds to it.
+template <class C>
+bool count_text(const C* p, Py_ssize_t n, size_t& bytes) {
+    size_t total = static_cast<size_t>(n) + 2;
+    size_t wide = 0, escapes = 0;
+    bool surrogate = false;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        Py_UCS4 c = p[i];
+        if constexpr (sizeof(C) > 1) {
+            wide += (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
+            surrogate |= (c - 0xD800u) < 0x800u;
+        } else {
+            wide += c >= 0x80;
+        }
+        if (c < 0x20 || c == '"' || c == '\\') [[unlikely]]
+            escapes += (c == '"' || c == '\\' || short_escape(c)) ? 1 : 5;
+    }
+    bytes += total + wide + escapes;
+    return !surrogate;
+}
+
+bool count_string(PyObject* s, size_t& bytes) {
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    switch (PyUnicode_KIND(s)) {
+        case PyUnicode_1BYTE_KIND: return count_text(PyUnicode_1BYTE_DATA(s), n, bytes);
+        case PyUnicode_2BYTE_KIND: return count_text(PyUnicode_2BYTE_DATA(s), n, bytes);
+        default: return count_text(PyUnicode_4BYTE_DATA(s), n, bytes);
+    }
+}
+
+size_t decimal_width(unsigned long long v) {
+    size_t w = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++w;
+    }
+    return w;
+}
+
+// The compact JSON length of a plain value (see plain_json), counted
+// without writing it; false when json itself must write the value.
+bool count_plain(PyObject* v, int depth, size_t& bytes) {
+    if (depth > kPlainDepth) return false;
+    if (PyUnicode_CheckExact(v)) return count_string(v, bytes);
+    if (PyDict_CheckExact(v)) {
+        Py_ssize_t n = PyDict_GET_SIZE(v);
+        bytes += 2 + (n > 0 ? static_cast<size_t>(2 * n - 1) : 0);  // braces, commas, colons
+        Py_ssize_t pos = 0;
+        PyObject *key, *item;
+        while (PyDict_Next(v, &pos, &key, &item)) {
+            if (!PyUnicode_CheckExact(key) || !count_string(key, bytes) || !count_plain(item, depth + 1, bytes))
+                return false;
+        }
+        return true;
+    }
+    if (PyList_CheckExact(v) || PyTuple_CheckExact(v)) {
+        Py_ssize_t n = PySequence_Fast_GET_SIZE(v);
+        bytes += 2 + (n > 0 ? static_cast<size_t>(n - 1) : 0);
+        for (Py_ssize_t i = 0; i < n; ++i)
+            if (!count_plain(PySequence_Fast_GET_ITEM(v, i), depth + 1, bytes)) return false;
+        return true;
+    }
+    if (v == Py_None || v == Py_True) { bytes += 4; return true; }
+    if (v == Py_False) { bytes += 5; return true; }
+    if (PyLong_CheckExact(v)) {
+        int overflow = 0;
+        long long n = PyLong_AsLongLongAndOverflow(v, &overflow);
+        if (overflow == 0) {
+            if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
+            unsigned long long magnitude = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+            bytes += decimal_width(magnitude) + (n < 0);
+            return true;
+        }
+    }
+    if (PyLong_CheckExact(v) || PyFloat_CheckExact(v)) {
+        CountSink sink;
+        if (!append_plain(sink, v, false, true, depth)) return false;
+        bytes += sink.bytes;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 size_t compact_json_bytes(py::handle value) {
-    CountSink sink;
-    if (!append_plain(sink, value.ptr(), false, true, 0) || !sink.ok()) return compact_json_size(value);
-    return sink.bytes;
+    size_t bytes = 0;
+    if (!count_plain(value.ptr(), 0, bytes)) return compact_json_size(value);
+    return bytes;
 }
 
 py::str json_dumps(py::handle value, const py::kwargs& kwargs) {

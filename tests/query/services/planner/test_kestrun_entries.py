@@ -174,6 +174,25 @@ def test_label_records_for_the_projection(env):
     assert kw["summaries"] == {"ds_a": "2 个维度、3 个指标；代表字段：日期、店铺、销售额", "ds_b": "1 个维度、2 个指标"}
 
 
+def test_label_records_follow_a_changed_catalogue(env, monkeypatch):
+    # The texts are kept between calls: a changed name or label, or a
+    # replaced _deduplicate, must show at once.
+    changed = copy.deepcopy(PAYLOAD)
+    changed["datasets"][0]["description"] = "订单明细"
+    changed["datasets"][0]["fields"][1]["verbose_name"] = "门店"
+    for adapter, name, example in [(ADAPTER, "订单数据集", "店铺"), (MetadataAdapter(changed), "订单明细", "门店"),
+                                   (ADAPTER, "订单数据集", "店铺")]:
+        k.build_model_kestrun(adapter, "近7天订单量")
+        kw = [c for c in env["calls"] if c[0] == "build_model_contract"][-1][2]
+        assert kw["names"]["ds_a"] == name
+        assert kw["summaries"]["ds_a"] == f"2 个维度、3 个指标；代表字段：日期、{example}、销售额"
+        kw["names"].clear()  # the caller's own copy
+    monkeypatch.setattr(k, "_deduplicate", lambda values: ["只此一个"])
+    k.build_model_kestrun(ADAPTER, "近7天订单量")
+    kw = [c for c in env["calls"] if c[0] == "build_model_contract"][-1][2]
+    assert kw["summaries"]["ds_a"] == "2 个维度、3 个指标；代表字段：只此一个"
+
+
 def test_chart_reference_answers_at_once(env):
     called = []
     c = k.build_model_kestrun(EMPTY, "看图表 3f2b", refresh_fn=lambda: called.append("r"),

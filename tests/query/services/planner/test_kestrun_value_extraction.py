@@ -228,6 +228,21 @@ def test_spec_extract_hooks_and_detector():
     assert k._extract_patterned_value("看ＡＢ-12", "[A-Z]{2,}-[0-9]{2,}") == "AB-12"
 
 
+def test_spec_extract_reads_the_wordings_the_record_holds_now():
+    # Wordings are kept per tuple; a record given new ones, or a list
+    # changed in place, is read with what it holds at the call.
+    question = "渠道是ab的销量，国家是cd"
+    listed = ["渠道"]
+    spec = {"field_name": "x", "label_zh": "x", "label_terms": ("渠道",)}
+    assert k._spec_extract(spec, question) == "ab"
+    spec["label_terms"] = ("国家",)
+    assert k._spec_extract(spec, question) == "cd"
+    spec["label_terms"] = listed
+    assert k._spec_extract(spec, question) == "ab"
+    listed[0] = "国家"
+    assert k._spec_extract(spec, question) == "cd"
+
+
 # Per-label patterns, as the readers build them, against re.
 VALUE = r"([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40}?)"
 BOUNDARY = (r"(?=的|地|，|,|。|；|;|、|/|\s|和|与|或|且|但|同时|又|后|下|里|中|所有|全部|除外|之外|以外|看|查|统计|汇总|分析|展示|列出|$)")

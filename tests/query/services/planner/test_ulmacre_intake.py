@@ -251,6 +251,17 @@ def test_card_edges_that_pass():
     assert out[2]["extra_key"] is cards[2]["extra_key"]
 
 
+@pytest.mark.parametrize("count", [3, 40])
+def test_identities_compare_case_folded_in_small_and_large_accounts(count):
+    cards = [card(f"ds_{i}", name=f"custom_{i}_set") for i in range(count - 1)]
+    with pytest.raises(ValueError, match="^invalid_cards:duplicate_identifier$"):
+        ulmacre._validate_cards(cards + [card("DS_1", name="other_set")])
+    with pytest.raises(ValueError, match="^invalid_cards:duplicate_identifier$"):
+        ulmacre._validate_cards([card("ds_straße")] + cards + [card("DS_STRASSE", name="other_set")])
+    out = ulmacre._validate_cards([card("ds_x", name="Maße_set")] + cards + [card("ds_y", name="MASSE_SET")])
+    assert [i for i, c in enumerate(out) if c.get("name_conflict")] == [0, count]
+
+
 def test_name_conflicts_are_marked_on_the_copies():
     cards = [card("a", name="Sales"), card("b", name="sales"), card("c", name="Stock", name_conflict="kept")]
     out = ulmacre._validate_cards(cards)

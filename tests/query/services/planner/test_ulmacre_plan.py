@@ -589,6 +589,18 @@ def test_covers_requested_metrics():
     assert ulmacre._covers_requested_metrics(p, ["销量", "广告费"]) is False
 
 
+def test_metric_answers_follow_the_card_terms_and_the_test_in_use(monkeypatch):
+    # Answers kept from earlier questions never stand in for other card
+    # terms, nor for another metric test put in place of hollin's.
+    from harbex.query.services.planner import hollin
+    covered, uncovered = full_profile(metric_terms=["order_qty"]), full_profile(metric_terms=["price"])
+    for _ in range(2):
+        assert ulmacre._covers_requested_metrics(covered, ["销量"]) is True
+        assert ulmacre._covers_requested_metrics(uncovered, ["销量"]) is False
+    monkeypatch.setattr(hollin, "metric_term_is_covered", lambda term, terms: False)
+    assert ulmacre._covers_requested_metrics(covered, ["销量"]) is False
+
+
 @pytest.mark.parametrize("platform,mode,expected", [
     ({"a", "b", "c"}, "filterable", 0), ({"a"}, "filterable", 1), ({"a", "b"}, "fixed", 2),
 ])

@@ -2,6 +2,8 @@
 // the finished guidance record.
 #include "fenwise.hpp"
 
+#include <unordered_map>
+
 namespace harbex::fenwise {
 
 namespace {
@@ -14,47 +16,149 @@ void require_record(py::handle field) {
 // every such field a formula.
 template <rt::Literal Key>
 bool expression_present(py::handle field) {
-    py::str text = text_form(optional<Key>(field, empty_text()));
+    py::object value = optional<Key>(field, empty_text());
+    if (PyUnicode_CheckExact(value.ptr())) {
+        // strip() of a str is not empty when any character is not white space.
+        PyObject* s = value.ptr();
+        const Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+        const int kind = PyUnicode_KIND(s);
+        const void* data = PyUnicode_DATA(s);
+        for (Py_ssize_t i = 0; i < n; ++i)
+            if (!rt::is_space(PyUnicode_READ(kind, data, i))) return true;
+        return false;
+    }
+    py::str text = text_form(value);
     return !rt::strip(rt::to_u32(text)).empty();
+}
+
+void set_item(PyObject* record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
 }
 
 }  // namespace
 
 bool is_formula(py::handle field) {
     require_record(field);
-    if (text_equals(optional<"has_formula_config">(field, py::none()), "1")) return true;
+    if (text_is<"1">(optional<"has_formula_config">(field, py::none()))) return true;
     return expression_present<"summary_expression">(field) || expression_present<"detail_expression">(field);
 }
 
 bool is_snapshot(py::handle field) {
     require_record(field);
-    return text_equals(optional<"snapshot_metric">(field, py::none()), "1");
+    return text_is<"1">(optional<"snapshot_metric">(field, py::none()));
 }
+
+namespace {
+
+// The compact record of a row is made of what the row holds under eight
+// keys, the selection source and the mode: records already made are kept,
+// for those objects (held, so their ids cannot be reused), and copied.
+// Only rows whose eight values are texts or null are kept, so that the
+// formula test (which reads the text form of a value) is the same for the
+// same objects, and whose selection source is a str.
+struct CompactKey {
+    PyObject* parts[8];
+    bool full;
+    bool operator==(const CompactKey& o) const {
+        return full == o.full && std::equal(std::begin(parts), std::end(parts), std::begin(o.parts));
+    }
+};
+
+struct CompactKeyHash {
+    size_t operator()(const CompactKey& k) const {
+        size_t h = k.full;
+        for (PyObject* p : k.parts) h = h * 1000003u ^ std::hash<PyObject*>()(p);
+        return h;
+    }
+};
+
+struct KeptCompact {
+    std::vector<py::object> held;
+    py::dict record;
+};
+
+constexpr size_t kMaxKeptCompacts = 2048;
+
+std::unordered_map<CompactKey, KeptCompact, CompactKeyHash>& kept_compacts() {
+    static auto* kept = new std::unordered_map<CompactKey, KeptCompact, CompactKeyHash>();
+    return *kept;
+}
+
+// The value under key of an exact dict, null when absent; false when the
+// value is neither a str nor None (or the lookup failed).
+bool plain_part(PyObject* row, py::handle key, PyObject*& out) {
+    out = PyDict_GetItemWithError(row, key.ptr());
+    if (!out) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        return true;
+    }
+    return out == Py_None || PyUnicode_CheckExact(out);
+}
+
+py::dict make_compact(py::handle field, py::handle selection_source, py::handle output_mode);
+
+}  // namespace
 
 py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode) {
     require_record(field);
     rt::require_str(selection_source, "selection_source");
     rt::require_str(output_mode, "output_mode");
+    if (!PyDict_CheckExact(field.ptr())) return make_compact(field, selection_source, output_mode);
+    CompactKey key{};
+    key.full = text_is<"full">(output_mode);
+    PyObject* row = field.ptr();
+    if (!plain_part(row, rt::interned<"field_name">(), key.parts[0]) || !key.parts[0] ||
+        !plain_part(row, rt::interned<"verbose_name">(), key.parts[1]) ||
+        !plain_part(row, rt::interned<"has_formula_config">(), key.parts[2]) ||
+        !plain_part(row, rt::interned<"summary_expression">(), key.parts[3]) ||
+        !plain_part(row, rt::interned<"detail_expression">(), key.parts[4]) ||
+        !plain_part(row, rt::interned<"snapshot_metric">(), key.parts[5]) ||
+        !plain_part(row, rt::interned<"field_type">(), key.parts[6]) || (key.full && !key.parts[6]))
+        return make_compact(field, selection_source, output_mode);
+    if (!PyUnicode_CheckExact(selection_source.ptr())) return make_compact(field, selection_source, output_mode);
+    key.parts[7] = selection_source.ptr();
+    auto& kept = kept_compacts();
+    auto found = kept.find(key);
+    if (found != kept.end()) return rt::dict_copy(found->second.record);
+    py::dict made = make_compact(field, selection_source, output_mode);
+    if (kept.size() >= kMaxKeptCompacts) kept.clear();
+    KeptCompact entry;
+    for (PyObject* p : key.parts)
+        if (p) entry.held.push_back(py::reinterpret_borrow<py::object>(p));
+    entry.record = rt::dict_copy(made);
+    kept.emplace(key, std::move(entry));
+    return made;
+}
+
+namespace {
+
+py::dict make_compact(py::handle field, py::handle selection_source, py::handle output_mode) {
     bool formula = is_formula(field);
     bool snapshot = is_snapshot(field);
-    py::dict result;
-    result[rt::interned<"field_name">()] = required<"field_name">(field);
-    result[rt::interned<"verbose_name">()] = optional<"verbose_name">(field, empty_text());
-    result[rt::interned<"selection_source">()] = selection_source;
-    result[rt::interned<"is_formula">()] = formula;
-    result[rt::interned<"is_snapshot">()] = snapshot;
-    result[rt::interned<"aggregation_policy">()] = formula ? FORMULA_RULE : snapshot ? SNAPSHOT_RULE : SERVICE_RULE;
-    bool full = text_equals(output_mode, "full");
-    if (full) result[rt::interned<"field_type">()] = required<"field_type">(field);
+    bool full = text_is<"full">(output_mode);
+    py::dict result = rt::sized_dict(full ? (formula ? 9 : 7) : 6);
+    PyObject* r = result.ptr();
+    set_item(r, rt::interned<"field_name">(), required<"field_name">(field));
+    set_item(r, rt::interned<"verbose_name">(), optional<"verbose_name">(field, empty_text()));
+    set_item(r, rt::interned<"selection_source">(), selection_source);
+    set_item(r, rt::interned<"is_formula">(), formula ? Py_True : Py_False);
+    set_item(r, rt::interned<"is_snapshot">(), snapshot ? Py_True : Py_False);
+    set_item(r, rt::interned<"aggregation_policy">(),
+             formula    ? rt::interned<FORMULA_RULE_TEXT>()
+             : snapshot ? rt::interned<SNAPSHOT_RULE_TEXT>()
+                        : rt::interned<SERVICE_RULE_TEXT>());
+    if (full) set_item(r, rt::interned<"field_type">(), required<"field_type">(field));
     if (full && formula) {
-        result[rt::interned<"summary_expression">()] = optional<"summary_expression">(field, empty_text());
-        result[rt::interned<"detail_expression">()] = optional<"detail_expression">(field, empty_text());
+        set_item(r, rt::interned<"summary_expression">(), optional<"summary_expression">(field, empty_text()));
+        set_item(r, rt::interned<"detail_expression">(), optional<"detail_expression">(field, empty_text()));
     }
     return result;
 }
 
+}  // namespace
+
 void validate_output_size(py::handle result, py::handle output_mode) {
-    size_t limit = text_equals(output_mode, "contract") ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
+    size_t limit = text_is<"contract">(output_mode) ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
     if (rt::compact_json_bytes(result) > limit) throw py::value_error("fenwise_output_too_large");
 }
 

@@ -4,6 +4,7 @@
 
 #include "rt/all.hpp"
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +15,14 @@ using rt::u32;
 using rt::u32view;
 
 // ---- tables.cpp: constants and patterns, built once at import.
-inline constexpr const char* CONTRACT = "fenwise_v1";
-inline constexpr const char* FORMULA_RULE = "formula_expression_without_extra_aggregation";
-inline constexpr const char* SNAPSHOT_RULE = "latest_snapshot_no_period_aggregation";
-inline constexpr const char* SERVICE_RULE = "service_metadata_or_query_contract";
+inline constexpr rt::Literal CONTRACT_TEXT = "fenwise_v1";
+inline constexpr rt::Literal FORMULA_RULE_TEXT = "formula_expression_without_extra_aggregation";
+inline constexpr rt::Literal SNAPSHOT_RULE_TEXT = "latest_snapshot_no_period_aggregation";
+inline constexpr rt::Literal SERVICE_RULE_TEXT = "service_metadata_or_query_contract";
+inline constexpr const char* CONTRACT = CONTRACT_TEXT.text;
+inline constexpr const char* FORMULA_RULE = FORMULA_RULE_TEXT.text;
+inline constexpr const char* SNAPSHOT_RULE = SNAPSHOT_RULE_TEXT.text;
+inline constexpr const char* SERVICE_RULE = SERVICE_RULE_TEXT.text;
 inline constexpr long long MAX_QUERY_CHARS = 4096;
 inline constexpr long long MAX_REQUESTED_FIELDS = 32;
 inline constexpr long long MAX_FIELD_TEXT_CHARS = 256;
@@ -54,9 +59,23 @@ py::object hollin_function() {
 
 // ---- rows.cpp: reading row records.
 // row[key], a KeyError naming the key when it is missing.
-py::object required(py::handle row, py::handle key, const char* name);
+py::object required_slow(py::handle row, py::handle key, const char* name);
+inline py::object required(py::handle row, py::handle key, const char* name) {
+    if (PyDict_CheckExact(row.ptr())) {
+        if (PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr())) return py::reinterpret_borrow<py::object>(v);
+    }
+    return required_slow(row, key, name);
+}
 // row.get(key, dflt)
-py::object optional(py::handle row, py::handle key, py::handle dflt);
+py::object optional_slow(py::handle row, py::handle key, py::handle dflt);
+inline py::object optional(py::handle row, py::handle key, py::handle dflt) {
+    if (PyDict_CheckExact(row.ptr())) {
+        if (PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr())) return py::reinterpret_borrow<py::object>(v);
+        if (!PyErr_Occurred()) return py::reinterpret_borrow<py::object>(dflt);
+        throw py::error_already_set();
+    }
+    return optional_slow(row, key, dflt);
+}
 // The same with the key's str made once: required<"field_name">(row).
 template <rt::Literal Key>
 py::object required(py::handle row) {
@@ -70,6 +89,15 @@ py::object optional(py::handle row, py::handle dflt) {
 py::handle empty_text();
 // value is a str equal to the ASCII text.
 bool text_equals(py::handle value, const char* text);
+// The same against a literal, its interned str tried first.
+template <rt::Literal Text>
+bool text_is(py::handle value) {
+    if (value.ptr() == rt::interned<Text>().ptr()) return true;
+    if (!PyUnicode_CheckExact(value.ptr()) || !PyUnicode_IS_ASCII(value.ptr())) return text_equals(value, Text.text);
+    constexpr size_t n = sizeof(Text.text) - 1;
+    return static_cast<size_t>(PyUnicode_GET_LENGTH(value.ptr())) == n &&
+           std::memcmp(PyUnicode_1BYTE_DATA(value.ptr()), Text.text, n) == 0;
+}
 // A limit as the guidance reads it: int (bool included) or float truncated.
 long long number_arg(py::handle value, const char* name);
 // str(value) for a value that is not text, "" for null.
@@ -79,10 +107,57 @@ py::str text_form(py::handle value);
 py::str normalize(py::handle value);
 py::str normalize_case_sensitive(py::handle value);
 py::list field_labels(py::handle field);
+// Each label _field_labels gives, in order, without the list.
+template <class F>
+void each_label(py::handle field, F&& take) {
+    if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
+    py::object primary = optional(field, rt::interned<"verbose_name">(), empty_text());
+    if (rt::truthy(primary)) take(py::handle(primary));
+    py::object alternatives = optional(field, rt::interned<"alt_verbose_names">(), py::none());
+    if (rt::is_list(alternatives)) {
+        // A list the caller may change while it is read, as a for loop reads it.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(alternatives.ptr()); ++i) {
+            py::object item = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(alternatives.ptr(), i));
+            if (item.is_none()) continue;
+            py::str label = text_form(item);
+            if (rt::truthy(label)) take(py::handle(label));
+        }
+    }
+}
 py::set tokens(py::handle value);
 // The tokens of a normalised text, in the set's insertion order.
 std::vector<u32> token_list(u32view normalized);
 bool contains_identifier(u32view text, u32view identifier);
+
+// What the guidance reads of one text, again and again on every call: its
+// normal form, and for a label its base name and the tokens of the base.
+// Kept across calls for the str object (which the cache holds, so its id
+// cannot be reused; a str never changes), so the catalogue's texts, which
+// the adapter hands out as the same objects on every call, are worked out
+// once. A value that is not a str has the facts of the empty text.
+struct TextFacts {
+    py::object key;  // the str, held
+    py::str normal;  // _normalize of it
+    u32 normal_u32;
+    // Label parts, made on first use: the base name of the normal form (the
+    // normal form itself when it has no bracket and nothing to trim), its
+    // length and the tokens of its own normal form, in order.
+    bool has_parts = false;
+    py::str base;
+    u32 base_u32;
+    size_t base_size = 0;
+    std::vector<u32> base_tokens;
+    // As a field name or label of _is_date_field, -1 until asked.
+    int date_name = -1;
+    int date_label = -1;
+};
+const TextFacts& text_facts(py::handle value);
+const TextFacts& label_facts(py::handle value);
+// The same facts with their label parts made.
+const TextFacts& with_parts(const TextFacts& facts);
+// Lets go of the kept facts once there are many; called when a call of the
+// module starts, never within one, so the facts a call holds stay valid.
+void trim_text_facts();
 // The label's part before its first bracket, trimmed.
 u32 base_name(u32view normalized_label);
 
@@ -97,6 +172,10 @@ struct Target {
     py::object fingerprint;
 };
 Target load_target_metadata(py::handle adapter, py::handle lookup);
+// Its steps: the adapter's three tables and the lookup (no fingerprint);
+// the target's own rows picked out of them.
+Target read_target_tables(py::handle adapter, py::handle lookup);
+void filter_target_rows(Target& t);
 py::object find_dataset(py::handle datasets, py::handle lookup);
 py::list derived_component_fields(py::handle dataset, py::handle select_columns);
 py::list validated_dataset_fields(py::handle fields, py::handle dataset, py::handle advisory);
@@ -117,7 +196,7 @@ py::set base_name_only_field_names(py::handle fields, py::handle normalized_quer
 struct ScoredField {
     py::object name;        // field_name, None when absent
     py::object field_type;  // None when absent
-    std::vector<py::str> labels;
+    std::vector<const TextFacts*> labels;
 };
 ScoredField scored_field(py::handle field);
 // The question once per call: its normal form as str and as UTF-32, and
@@ -132,7 +211,8 @@ struct ScoredQuery {
 };
 // The question's own form, tokens included.
 ScoredQuery scored_query(const py::str& normalized);
-long long field_score(const ScoredField& field, const ScoredQuery& query);
+// fn: hollin's has_standalone_term_occurrence, looked up by the caller.
+long long field_score(const ScoredField& field, const ScoredQuery& query, py::handle fn);
 // fn: hollin's has_standalone_term_occurrence, looked up by the caller.
 py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,
                                    py::handle normalized_query, py::handle fn);
@@ -148,6 +228,10 @@ py::set component_short_label_fields(py::handle fields, py::handle query);
 // ---- dates.cpp
 bool is_date_field(py::handle field);
 py::list ordered_date_fields(py::handle dimensions);
+// The positions of the date rows among rows, in the order of the date
+// fields; and the date entry of one.
+std::vector<size_t> ordered_date_rows(const std::vector<py::object>& rows);
+py::dict date_entry(py::handle row);
 
 // ---- scope.cpp: department intent, permission scope, default filters.
 bool has_department_filter_value(py::handle query);
@@ -155,6 +239,27 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
                           py::handle query, py::handle explicit_names, py::handle output_mode,
                           py::handle max_components, const ScoredQuery* prepared = nullptr);
 py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns);
+// The rows the default filters are made of, each with its source alias, in
+// order; and the entry of one.
+std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle dataset_alias, py::handle fields,
+                                                                   py::handle select_columns);
+py::dict default_filter_entry(py::handle row, py::handle source_alias);
+
+// ---- snapshot.cpp: what is worked out from the metadata alone, kept.
+// Positions are of rows in the adapter's tables of the call.
+struct TargetModel {
+    std::vector<size_t> fields, links;  // the target's own field rows and links
+    std::vector<size_t> dataset_fields;  // after validation
+    py::object deduped;                  // the advisory's count, 0 when none
+    std::vector<size_t> dimensions, metrics;
+    size_t formula_count = 0, snapshot_count = 0;
+    std::vector<size_t> dates;  // the date rows among the dimensions, ordered
+    std::vector<std::pair<size_t, py::object>> default_filters;  // row and source alias
+};
+// The target's model for these tables (dataset: the found row of datasets),
+// or none when the guidance has to take its steps over the rows.
+const TargetModel* target_model(const py::list& datasets, const py::list& fields, const py::list& links,
+                                py::handle dataset);
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

@@ -6,16 +6,17 @@ namespace harbex::fenwise {
 
 namespace {
 
-py::list rows_of_type(const py::list& rows, const char* type) {
-    py::list out;
-    for (py::handle row : rows)
-        if (text_equals(required<"field_type">(row), type)) out.append(row);
-    return out;
+void set_item(PyObject* record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
 }
 
-py::list first(const py::list& rows, size_t n) {
-    py::list out;
-    for (size_t i = 0; i < rows.size() && i < n; ++i) out.append(rows[i]);
+py::list rows_at(const py::list& table, const std::vector<size_t>& at) {
+    py::list out(static_cast<Py_ssize_t>(at.size()));
+    for (size_t i = 0; i < at.size(); ++i) {
+        PyObject* row = PyList_GET_ITEM(table.ptr(), at[i]);
+        Py_INCREF(row);
+        PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), row);
+    }
     return out;
 }
 
@@ -31,27 +32,53 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     long long max_metrics = number_arg(max_metrics_arg, "max_metrics");
     long long max_components = number_arg(max_components_arg, "max_components");
     if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) throw py::value_error("query_too_long");
-    bool full = text_equals(output_mode, "full");
-    if (!full && !text_equals(output_mode, "contract")) throw py::value_error("unsupported_output_mode");
+    bool full = text_is<"full">(output_mode);
+    if (!full && !text_is<"contract">(output_mode)) throw py::value_error("unsupported_output_mode");
     if (max_dimensions < 1 || max_metrics < 1 || max_components < 1) throw py::value_error("invalid_output_limit");
 
     py::dict lookup;
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;
-    Target t = load_target_metadata(adapter, lookup);
+    Target t = read_target_tables(adapter, lookup);
+    // What the metadata alone decides, when these tables were seen before.
+    const TargetModel* model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    if (model) {
+        t.fields = rows_at(t.all_fields, model->fields);
+        t.select_columns = rows_at(t.all_select_columns, model->links);
+    } else {
+        filter_target_rows(t);
+    }
+    t.fingerprint = adapter.attr("fingerprint")();
     py::object alias = required<"dataset_alias">(t.dataset);
     py::list fields = t.fields;
-    if (fields.size() == 0) fields = derived_component_fields(t.dataset, t.all_select_columns);
 
-    py::dict dedup_advisory;
-    py::list dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
+    py::list dataset_fields;
+    py::object deduped_count;
+    if (model) {
+        dataset_fields = rows_at(t.all_fields, model->dataset_fields);
+        deduped_count = model->deduped;
+    } else {
+        if (fields.size() == 0) fields = derived_component_fields(t.dataset, t.all_select_columns);
+        py::dict dedup_advisory;
+        dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
+        deduped_count = rt::get(dedup_advisory, rt::interned<"duplicate_fields_deduped_count">(), py::int_(0));
+    }
     auto [explicit_names, unknown_fields] = resolve_requested_fields(dataset_fields, requested_fields);
     py::object category = optional<"dataset_category">(t.dataset, empty_text());
-    bool component = text_equals(category, "query_component");
+    bool component = text_is<"query_component">(category);
     if (component)
         for (py::handle name : component_short_label_fields(dataset_fields, query)) explicit_names.add(name);
 
-    py::list dimensions = rows_of_type(dataset_fields, "dimension");
-    py::list metrics = rows_of_type(dataset_fields, "metric");
+    py::list dimensions, metrics;
+    if (model) {
+        dimensions = rows_at(t.all_fields, model->dimensions);
+        metrics = rows_at(t.all_fields, model->metrics);
+    } else {
+        for (py::handle row : dataset_fields) {
+            py::object type = required<"field_type">(row);
+            if (text_is<"dimension">(type)) dimensions.append(row);
+            else if (text_is<"metric">(type)) metrics.append(row);
+        }
+    }
     // The question's own form is made once for both selections and the scope.
     ScoredQuery question = scored_query(normalize(query));
     py::list selected_dimensions =
@@ -60,53 +87,82 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode, &question);
 
     bool unresolved = unknown_fields.size() > 0;
-    const char* status = unresolved ? "clarify_required" : component ? "permission_enum_only" : "ready";
-    const char* next_action = unresolved   ? "clarify_fields"
-                              : component  ? "permission_enum_lookup_only"
-                                           : "validate_filters_then_construct_query";
+    py::handle status = unresolved  ? rt::interned<"clarify_required">()
+                        : component ? rt::interned<"permission_enum_only">()
+                                    : rt::interned<"ready">();
+    py::handle next_action = unresolved  ? rt::interned<"clarify_fields">()
+                             : component ? rt::interned<"permission_enum_lookup_only">()
+                                         : rt::interned<"validate_filters_then_construct_query">();
 
-    py::dict record;
-    record[rt::interned<"contract">()] = CONTRACT;
-    record[rt::interned<"guidance_status">()] = status;
-    record[rt::interned<"query_execution_allowed">()] = false;
-    record[rt::interned<"metadata_fingerprint">()] = t.fingerprint;
+    py::dict record = rt::sized_dict(10);
+    PyObject* r = record.ptr();
+    set_item(r, rt::interned<"contract">(), rt::interned<CONTRACT_TEXT>());
+    set_item(r, rt::interned<"guidance_status">(), status);
+    set_item(r, rt::interned<"query_execution_allowed">(), Py_False);
+    set_item(r, rt::interned<"metadata_fingerprint">(), t.fingerprint);
 
-    py::dict dataset;
-    dataset[rt::interned<"dataset_alias">()] = alias;
-    dataset[rt::interned<"dataset_name">()] = optional<"dataset_name">(t.dataset, empty_text());
-    dataset[rt::interned<"display_name_zh">()] = optional<"description">(t.dataset, empty_text());
-    dataset[rt::interned<"table_id">()] = optional<"table_id">(t.dataset, empty_text());
-    dataset[rt::interned<"dataset_category">()] = category;
-    record[rt::interned<"dataset">()] = dataset;
+    py::dict dataset = rt::sized_dict(5);
+    PyObject* d = dataset.ptr();
+    set_item(d, rt::interned<"dataset_alias">(), alias);
+    set_item(d, rt::interned<"dataset_name">(), optional<"dataset_name">(t.dataset, empty_text()));
+    set_item(d, rt::interned<"display_name_zh">(), optional<"description">(t.dataset, empty_text()));
+    set_item(d, rt::interned<"table_id">(), optional<"table_id">(t.dataset, empty_text()));
+    set_item(d, rt::interned<"dataset_category">(), category);
+    set_item(r, rt::interned<"dataset">(), dataset);
 
     size_t formula_count = 0, snapshot_count = 0;
-    for (py::handle row : metrics) {
-        if (is_formula(row)) ++formula_count;
-        if (is_snapshot(row)) ++snapshot_count;
+    py::list dates;
+    if (model) {
+        formula_count = model->formula_count;
+        snapshot_count = model->snapshot_count;
+        for (size_t i = 0; i < model->dates.size() && i < MAX_DATE_FIELDS; ++i)
+            dates.append(date_entry(PyList_GET_ITEM(t.all_fields.ptr(), model->dates[i])));
+    } else {
+        for (py::handle row : metrics) {
+            if (is_formula(row)) ++formula_count;
+            if (is_snapshot(row)) ++snapshot_count;
+        }
+        dates = ordered_date_fields(dimensions);
+        if (dates.size() > MAX_DATE_FIELDS)
+            if (PyList_SetSlice(dates.ptr(), MAX_DATE_FIELDS, PyList_GET_SIZE(dates.ptr()), nullptr) < 0)
+                throw py::error_already_set();
     }
-    py::dict guidance;
-    guidance[rt::interned<"output_mode">()] = output_mode;
-    guidance[rt::interned<"dimensions">()] = selected_dimensions;
-    guidance[rt::interned<"metrics">()] = selected_metrics;
-    guidance[rt::interned<"dimension_count">()] = py::int_(dimensions.size());
-    guidance[rt::interned<"metric_count">()] = py::int_(metrics.size());
-    guidance[rt::interned<"formula_field_count">()] = py::int_(formula_count);
-    guidance[rt::interned<"snapshot_field_count">()] = py::int_(snapshot_count);
-    guidance[rt::interned<"formula_rule">()] = FORMULA_RULE;
-    guidance[rt::interned<"snapshot_rule">()] = SNAPSHOT_RULE;
-    guidance[rt::interned<"unknown_requested_fields">()] = unknown_fields;
-    guidance[rt::interned<"duplicate_fields_deduped_count">()] = rt::get(dedup_advisory, "duplicate_fields_deduped_count", py::int_(0));
-    guidance[rt::interned<"date_fields">()] = first(ordered_date_fields(dimensions), MAX_DATE_FIELDS);
-    guidance[rt::interned<"truncated">()] = selected_dimensions.size() < dimensions.size() || selected_metrics.size() < metrics.size();
-    record[rt::interned<"field_guidance">()] = guidance;
+    py::dict guidance = rt::sized_dict(13);
+    PyObject* g = guidance.ptr();
+    set_item(g, rt::interned<"output_mode">(), output_mode);
+    set_item(g, rt::interned<"dimensions">(), selected_dimensions);
+    set_item(g, rt::interned<"metrics">(), selected_metrics);
+    set_item(g, rt::interned<"dimension_count">(), py::int_(dimensions.size()));
+    set_item(g, rt::interned<"metric_count">(), py::int_(metrics.size()));
+    set_item(g, rt::interned<"formula_field_count">(), py::int_(formula_count));
+    set_item(g, rt::interned<"snapshot_field_count">(), py::int_(snapshot_count));
+    set_item(g, rt::interned<"formula_rule">(), rt::interned<FORMULA_RULE_TEXT>());
+    set_item(g, rt::interned<"snapshot_rule">(), rt::interned<SNAPSHOT_RULE_TEXT>());
+    set_item(g, rt::interned<"unknown_requested_fields">(), unknown_fields);
+    set_item(g, rt::interned<"duplicate_fields_deduped_count">(), deduped_count);
+    set_item(g, rt::interned<"date_fields">(), dates);
+    set_item(g, rt::interned<"truncated">(),
+             selected_dimensions.size() < dimensions.size() || selected_metrics.size() < metrics.size() ? Py_True
+                                                                                                       : Py_False);
+    set_item(r, rt::interned<"field_guidance">(), guidance);
 
-    record[rt::interned<"permission_scope">()] = permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names,
-                                                  output_mode, py::int_(max_components), &question);
-    record[rt::interned<"default_filters">()] = default_filters(alias, t.all_fields, t.select_columns);
+    set_item(r, rt::interned<"permission_scope">(),
+             permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names, output_mode,
+                              py::int_(max_components), &question));
+    if (model) {
+        py::list defaults(static_cast<Py_ssize_t>(model->default_filters.size()));
+        Py_ssize_t at = 0;
+        for (const auto& [row, source] : model->default_filters)
+            PyList_SET_ITEM(defaults.ptr(), at++,
+                            default_filter_entry(PyList_GET_ITEM(t.all_fields.ptr(), row), source).release().ptr());
+        set_item(r, rt::interned<"default_filters">(), defaults);
+    } else {
+        set_item(r, rt::interned<"default_filters">(), default_filters(alias, t.all_fields, t.select_columns));
+    }
     py::list missing;
-    if (unresolved) missing.append("fields");
-    record[rt::interned<"missing_information">()] = missing;
-    record[rt::interned<"next_action">()] = next_action;
+    if (unresolved) missing.append(rt::interned<"fields">());
+    set_item(r, rt::interned<"missing_information">(), missing);
+    set_item(r, rt::interned<"next_action">(), next_action);
 
     validate_output_size(record, output_mode);
     return record;

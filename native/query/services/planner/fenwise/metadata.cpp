@@ -50,34 +50,43 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
     u32 needle = rt::normalize_u32(rt::from_u32(value));
     py::list matches;
     for (py::handle row : datasets) {
-        if (rt::normalize_u32(optional<"dataset_alias">(row, empty_text())) == needle) matches.append(row);
+        if (text_facts(optional<"dataset_alias">(row, empty_text())).normal_u32 == needle) matches.append(row);
     }
     if (matches.size() == 0) rt::raise(PyExc_LookupError, "dataset_not_found_in_current_scope");
     if (matches.size() > 1) throw py::value_error("ambiguous_dataset_lookup");
     return matches[0];
 }
 
-Target load_target_metadata(py::handle adapter, py::handle lookup) {
+Target read_target_tables(py::handle adapter, py::handle lookup) {
     if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
     Target t;
     py::object datasets = adapter.attr("datasets_rows")();
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
     t.datasets = py::reinterpret_borrow<py::list>(datasets);
     t.dataset = find_dataset(t.datasets, lookup);
-    py::object alias = required<"dataset_alias">(t.dataset);
     t.all_fields = as_list(adapter.attr("fields_rows")(), "fields");
     t.all_select_columns = as_list(adapter.attr("select_columns_rows")(), "select_columns");
+    return t;
+}
+
+void filter_target_rows(Target& t) {
+    py::object alias = required<"dataset_alias">(t.dataset);
     for (py::handle row : t.all_fields)
         if (rt::py_equal(required<"dataset_alias">(row), alias)) t.fields.append(row);
     for (py::handle row : t.all_select_columns)
         if (rt::py_equal(required<"current_dataset_alias">(row), alias)) t.select_columns.append(row);
+}
+
+Target load_target_metadata(py::handle adapter, py::handle lookup) {
+    Target t = read_target_tables(adapter, lookup);
+    filter_target_rows(t);
     t.fingerprint = adapter.attr("fingerprint")();
     return t;
 }
 
 py::list derived_component_fields(py::handle dataset, py::handle select_columns) {
     py::list derived;
-    if (!text_equals(optional<"dataset_category">(dataset, py::none()), "query_component")) return derived;
+    if (!text_is<"query_component">(optional<"dataset_category">(dataset, py::none()))) return derived;
     py::object own_alias = optional<"dataset_alias">(dataset, py::none());
     py::set seen;
     for (auto& relation : rt::read_iterable(select_columns, "select_columns")) {
@@ -90,13 +99,13 @@ py::list derived_component_fields(py::handle dataset, py::handle select_columns)
         field[rt::interned<"dataset_name">()] = required<"dataset_name">(dataset);
         field[rt::interned<"field_name">()] = field_name;
         field[rt::interned<"verbose_name">()] = optional<"verbose_name">(relation, empty_text());
-        field[rt::interned<"field_type">()] = "dimension";
-        field[rt::interned<"summary_expression">()] = "";
-        field[rt::interned<"detail_expression">()] = "";
-        field[rt::interned<"snapshot_metric">()] = "0";
-        field[rt::interned<"has_formula_config">()] = "0";
+        field[rt::interned<"field_type">()] = rt::interned<"dimension">();
+        field[rt::interned<"summary_expression">()] = empty_text();
+        field[rt::interned<"detail_expression">()] = empty_text();
+        field[rt::interned<"snapshot_metric">()] = rt::interned<"0">();
+        field[rt::interned<"has_formula_config">()] = rt::interned<"0">();
         field[rt::interned<"filter_config">()] = py::none();
-        field[rt::interned<"derived_from">()] = "backend_query_metadata_select_columns";
+        field[rt::interned<"derived_from">()] = rt::interned<"backend_query_metadata_select_columns">();
         derived.append(field);
     }
     return derived;

@@ -6,7 +6,7 @@
 
 namespace harbex::fenwise {
 
-py::object required(py::handle row, py::handle key, const char* name) {
+py::object required_slow(py::handle row, py::handle key, const char* name) {
     if (rt::is_dict(row)) {
         PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr());
         if (v) return py::reinterpret_borrow<py::object>(v);
@@ -18,7 +18,7 @@ py::object required(py::handle row, py::handle key, const char* name) {
     return py::reinterpret_steal<py::object>(v);
 }
 
-py::object optional(py::handle row, py::handle key, py::handle dflt) { return rt::get(row, key, dflt); }
+py::object optional_slow(py::handle row, py::handle key, py::handle dflt) { return rt::get(row, key, dflt); }
 
 py::handle empty_text() { return rt::interned<"">(); }
 
@@ -51,7 +51,7 @@ long long number_arg(py::handle value, const char* name) {
 }
 
 py::str text_form(py::handle value) {
-    if (value.is_none()) return py::str("");
+    if (value.is_none()) return py::reinterpret_borrow<py::str>(empty_text());
     if (rt::is_str(value)) return py::reinterpret_borrow<py::str>(value);
     return rt::text_of(value);
 }

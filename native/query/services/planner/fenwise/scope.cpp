@@ -16,27 +16,61 @@ bool in_set(py::handle set, py::handle key) {
     return r != 0;
 }
 
-const char* const kFilterConfigKeys[] = {"type", "operator", "filter_type", "enum_value", "value", "filter_agg"};
-
 bool filter_enabled(py::handle row) {
     if (!rt::is_dict(row)) rt::type_error("field", "dict", row);
     return rt::truthy(optional<"filter_config">(row, py::none()));
 }
 
+void set_item(PyObject* record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+}
+
+// config[key] copied into compact when config holds the key.
+template <rt::Literal Key>
+void copy_config_key(py::handle config, PyObject* compact) {
+    py::handle key = rt::interned<Key>();
+    if (PyDict_CheckExact(config.ptr())) {
+        PyObject* v = PyDict_GetItemWithError(config.ptr(), key.ptr());
+        if (v) set_item(compact, key, v);
+        else if (PyErr_Occurred()) throw py::error_already_set();
+        return;
+    }
+    if (rt::contains(config, key)) set_item(compact, key, config[key]);
+}
+
+}  // namespace
+
 py::dict default_filter_entry(py::handle row, py::handle source_alias) {
-    py::dict entry;
-    entry[rt::interned<"field_name">()] = required<"field_name">(row);
-    entry[rt::interned<"verbose_name">()] = optional<"verbose_name">(row, empty_text());
-    entry[rt::interned<"field_type">()] = optional<"field_type">(row, py::str("dimension"));
-    entry[rt::interned<"source_dataset_alias">()] = source_alias;
+    py::dict entry = rt::sized_dict(5);
+    PyObject* e = entry.ptr();
+    set_item(e, rt::interned<"field_name">(), required<"field_name">(row));
+    set_item(e, rt::interned<"verbose_name">(), optional<"verbose_name">(row, empty_text()));
+    set_item(e, rt::interned<"field_type">(), optional<"field_type">(row, rt::interned<"dimension">()));
+    set_item(e, rt::interned<"source_dataset_alias">(), source_alias);
     py::object config = optional<"filter_config">(row, py::none());
     py::dict compact;
     if (rt::is_dict(config)) {
-        for (const char* key : kFilterConfigKeys)
-            if (rt::contains(config, key)) compact[key] = config[py::str(key)];
+        PyObject* c = compact.ptr();
+        copy_config_key<"type">(config, c);
+        copy_config_key<"operator">(config, c);
+        copy_config_key<"filter_type">(config, c);
+        copy_config_key<"enum_value">(config, c);
+        copy_config_key<"value">(config, c);
+        copy_config_key<"filter_agg">(config, c);
     }
-    entry[rt::interned<"filter_config">()] = compact;
+    set_item(e, rt::interned<"filter_config">(), compact);
     return entry;
+}
+
+namespace {
+
+// A key part that a dict key of the pair compares by plain text equality.
+bool simple_key(PyObject* v) { return v == Py_None || PyUnicode_CheckExact(v); }
+
+bool same_key(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (a == Py_None || b == Py_None) return false;
+    return PyUnicode_GET_LENGTH(a) == PyUnicode_GET_LENGTH(b) && PyUnicode_Compare(a, b) == 0;
 }
 
 }  // namespace
@@ -77,13 +111,19 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
 
     py::set authorized_aliases;
     for (py::handle row : datasets) authorized_aliases.add(required<"dataset_alias">(row));
+    // Only the full mode reads the names; every mode reads the key.
+    bool full = text_is<"full">(output_mode);
     py::set dataset_field_names;
-    for (py::handle row : fields)
-        if (rt::py_equal(required<"dataset_alias">(row), dataset_alias)) dataset_field_names.add(required<"field_name">(row));
+    for (py::handle row : fields) {
+        if (!rt::py_equal(required<"dataset_alias">(row), dataset_alias)) continue;
+        py::object name = required<"field_name">(row);
+        if (full && PySet_Add(dataset_field_names.ptr(), name.ptr()) < 0) throw py::error_already_set();
+    }
     std::optional<ScoredQuery> own;
     if (!prepared) own = scored_query(normalize(query));
     const ScoredQuery& question = prepared ? *prepared : *own;
 
+    py::object standalone;  // looked up when a column is first scored
     struct Candidate {
         long long score;
         size_t index;
@@ -94,7 +134,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
         long long score;
         if (in_set(explicit_names, column)) {
             score = 1000;
-        } else if (text_equals(column, "dept_name") && has_department_filter_value(query)) {
+        } else if (text_is<"dept_name">(column) && has_department_filter_value(query)) {
             score = 1000;
         } else {
             // The column as a field of its name and its one label.
@@ -102,14 +142,15 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
             field.name = column;
             field.field_type = py::none();
             py::object label = optional<"verbose_name">(rows[i], empty_text());
-            if (rt::truthy(label)) field.labels.push_back(normalize(label));
-            score = field_score(field, question);
+            if (rt::truthy(label)) field.labels.push_back(&text_facts(label));
+            if (!standalone) standalone = hollin_function<"has_standalone_term_occurrence">();
+            score = field_score(field, question, standalone);
         }
         ranked.push_back({score, i});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
 
-    bool contract = text_equals(output_mode, "contract");
+    bool contract = text_is<"contract">(output_mode);
     std::vector<size_t> relevant;
     for (const auto& c : ranked) {
         if (!contract || c.score > 0 || !in_set(authorized_aliases, required<"component_dataset_alias">(rows[c.index])))
@@ -120,48 +161,126 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     long long take = cap >= 0 ? std::min(cap, n) : std::max(0LL, n + cap);
     relevant.resize(static_cast<size_t>(take));
 
+    // dataset_alias -> table_id, a later row winning, made when first needed.
     py::dict alias_to_table;
-    for (py::handle row : datasets) alias_to_table[required<"dataset_alias">(row)] = optional<"table_id">(row, empty_text());
-
-    bool full = text_equals(output_mode, "full");
-    py::list filter_fields;
+    bool alias_to_table_made = false;
+    py::list filter_fields(static_cast<Py_ssize_t>(relevant.size()));
+    Py_ssize_t at = 0;
     for (size_t index : relevant) {
         const py::object& link = rows[index];
         py::object component = required<"component_dataset_alias">(link);
         bool available = in_set(authorized_aliases, component);
-        py::dict entry;
-        entry[rt::interned<"field_name">()] = columns[index];
-        entry[rt::interned<"verbose_name">()] = optional<"verbose_name">(link, empty_text());
-        entry[rt::interned<"component_status">()] = available ? "component_available" : "blocked_missing_authorized_component";
+        py::dict entry = rt::sized_dict(7);
+        PyObject* e = entry.ptr();
+        set_item(e, rt::interned<"field_name">(), columns[index]);
+        set_item(e, rt::interned<"verbose_name">(), optional<"verbose_name">(link, empty_text()));
+        set_item(e, rt::interned<"component_status">(),
+                 available ? rt::interned<"component_available">() : rt::interned<"blocked_missing_authorized_component">());
         if (available) {
-            entry[rt::interned<"component_dataset_alias">()] = component;
-            entry[rt::interned<"component_table_id">()] = rt::get(alias_to_table, component, py::str(""));
+            if (!alias_to_table_made) {
+                for (py::handle row : datasets)
+                    if (PyDict_SetItem(alias_to_table.ptr(), required<"dataset_alias">(row).ptr(),
+                                       optional<"table_id">(row, empty_text()).ptr()) < 0)
+                        throw py::error_already_set();
+                alias_to_table_made = true;
+            }
+            set_item(e, rt::interned<"component_dataset_alias">(), component);
+            set_item(e, rt::interned<"component_table_id">(), rt::get(alias_to_table, component, empty_text()));
         }
         if (full) {
-            entry[rt::interned<"field_in_dataset_fields">()] = in_set(dataset_field_names, columns[index]);
-            entry[rt::interned<"explicit_filter_allowed">()] = available;
+            set_item(e, rt::interned<"field_in_dataset_fields">(),
+                     in_set(dataset_field_names, columns[index]) ? Py_True : Py_False);
+            set_item(e, rt::interned<"explicit_filter_allowed">(), available ? Py_True : Py_False);
         }
-        filter_fields.append(entry);
+        PyList_SET_ITEM(filter_fields.ptr(), at++, entry.release().ptr());
     }
 
     py::list blocked;
     py::set blocked_seen;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (in_set(authorized_aliases, required<"component_dataset_alias">(rows[i]))) continue;
-        if (blocked_seen.contains(columns[i])) continue;
-        blocked_seen.add(columns[i]);
+        if (in_set(blocked_seen, columns[i])) continue;
+        if (PySet_Add(blocked_seen.ptr(), columns[i].ptr()) < 0) throw py::error_already_set();
         blocked.append(columns[i]);
     }
 
-    py::dict result;
-    result[rt::interned<"default_scope">()] = "current_authenticated_account";
-    result[rt::interned<"client_may_expand_scope">()] = false;
-    result[rt::interned<"default_filter_invention_allowed">()] = false;
-    result[rt::interned<"explicit_filter_requires_component_validation">()] = true;
-    result[rt::interned<"filter_fields">()] = filter_fields;
-    result[rt::interned<"filter_field_count">()] = py::int_(rows.size());
-    result[rt::interned<"components_truncated">()] = rows.size() > filter_fields.size();
-    result[rt::interned<"blocked_filter_fields">()] = blocked;
+    py::dict result = rt::sized_dict(8);
+    PyObject* r = result.ptr();
+    set_item(r, rt::interned<"default_scope">(), rt::interned<"current_authenticated_account">());
+    set_item(r, rt::interned<"client_may_expand_scope">(), Py_False);
+    set_item(r, rt::interned<"default_filter_invention_allowed">(), Py_False);
+    set_item(r, rt::interned<"explicit_filter_requires_component_validation">(), Py_True);
+    set_item(r, rt::interned<"filter_fields">(), filter_fields);
+    set_item(r, rt::interned<"filter_field_count">(), py::int_(rows.size()));
+    set_item(r, rt::interned<"components_truncated">(), rows.size() > relevant.size() ? Py_True : Py_False);
+    set_item(r, rt::interned<"blocked_filter_fields">(), blocked);
+    return result;
+}
+
+std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle dataset_alias, py::handle fields,
+                                                                   py::handle select_columns) {
+    std::vector<std::pair<py::object, py::object>> result;
+    // An entry reads the row's field_name first: a row without it fails
+    // where its entry would be made.
+    auto take = [&](py::handle row, py::handle source) {
+        required<"field_name">(row);
+        result.emplace_back(py::reinterpret_borrow<py::object>(row), py::reinterpret_borrow<py::object>(source));
+    };
+    // The enabled rows of other datasets, keyed by (dataset_alias,
+    // field_name), the later row winning: while every key part is null or a
+    // str, a list searched from its end; any other key goes through a dict.
+    struct Indexed {
+        PyObject* alias;
+        PyObject* name;
+        PyObject* row;
+    };
+    std::vector<Indexed> index;
+    std::vector<py::object> held;  // the key parts read through a mapping's get
+    bool simple = true;
+    for (py::handle row : fields) {
+        if (!rt::is_dict(row)) rt::type_error("field", "dict", row);
+        py::object alias = optional<"dataset_alias">(row, py::none());
+        if (!filter_enabled(row)) continue;
+        if (rt::py_equal(alias, dataset_alias)) {
+            take(row, dataset_alias);
+            continue;
+        }
+        py::object name = optional<"field_name">(row, py::none());
+        simple = simple && simple_key(alias.ptr()) && simple_key(name.ptr());
+        index.push_back({alias.ptr(), name.ptr(), row.ptr()});
+        held.push_back(std::move(alias));
+        held.push_back(std::move(name));
+    }
+    py::dict field_index;
+    if (!simple)
+        for (const Indexed& i : index)
+            field_index[py::make_tuple(py::handle(i.alias), py::handle(i.name))] = py::handle(i.row);
+    for (py::handle link : select_columns) {
+        if (!rt::py_equal(required<"current_dataset_alias">(link), dataset_alias)) continue;
+        py::object component = required<"component_dataset_alias">(link);
+        if (!component.is_none() && !rt::is_str(component))
+            rt::type_error("component_dataset_alias", "str or None", component);
+        py::object column = required<"column_name">(link);
+        py::handle row;
+        if (simple && simple_key(component.ptr()) && simple_key(column.ptr())) {
+            for (auto i = index.rbegin(); i != index.rend(); ++i) {
+                if (same_key(i->alias, component.ptr()) && same_key(i->name, column.ptr())) {
+                    row = i->row;
+                    break;
+                }
+            }
+        } else {
+            if (simple) {
+                for (const Indexed& i : index)
+                    field_index[py::make_tuple(py::handle(i.alias), py::handle(i.name))] = py::handle(i.row);
+                simple = false;
+            }
+            py::object found = rt::get(field_index, py::make_tuple(component, column), py::none());
+            if (!found.is_none()) row = found;
+        }
+        if (!row) continue;
+        take(row, component);
+    }
     return result;
 }
 
@@ -170,28 +289,8 @@ py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle
     rt::require_list(fields, "fields");
     rt::require_list(select_columns, "select_columns");
     py::list result;
-    for (py::handle row : fields) {
-        if (!rt::is_dict(row)) rt::type_error("field", "dict", row);
-        if (rt::py_equal(optional<"dataset_alias">(row, py::none()), dataset_alias) && filter_enabled(row))
-            result.append(default_filter_entry(row, dataset_alias));
-    }
-    py::dict field_index;
-    for (py::handle row : fields) {
-        if (!filter_enabled(row)) continue;
-        py::object alias = optional<"dataset_alias">(row, py::none());
-        if (rt::py_equal(alias, dataset_alias)) continue;
-        field_index[py::make_tuple(alias, optional<"field_name">(row, py::none()))] = row;
-    }
-    for (py::handle link : select_columns) {
-        if (!rt::py_equal(required<"current_dataset_alias">(link), dataset_alias)) continue;
-        py::object component = required<"component_dataset_alias">(link);
-        if (!component.is_none() && !rt::is_str(component))
-            rt::type_error("component_dataset_alias", "str or None", component);
-        py::object key = py::make_tuple(component, required<"column_name">(link));
-        py::object row = rt::get(field_index, key, py::none());
-        if (row.is_none()) continue;
-        result.append(default_filter_entry(row, component));
-    }
+    for (const auto& [row, source] : default_filter_rows(dataset_alias, fields, select_columns))
+        result.append(default_filter_entry(row, source));
     return result;
 }
 

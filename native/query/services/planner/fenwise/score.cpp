@@ -10,20 +10,12 @@ namespace harbex::fenwise {
 
 namespace {
 
-struct U32Hash {
-    size_t operator()(const u32& s) const { return std::hash<std::u32string>()(s); }
-};
-
+// hollin's has_standalone_term_occurrence, called as Python calls it.
 bool standalone(py::handle fn, py::handle term, py::handle normalized_query) {
-    return rt::truthy(fn(term, normalized_query));
-}
-
-// The base name of a normalised label, as str: the label itself when it has
-// no bracket and nothing to trim.
-py::str base_name_text(const py::str& label, const u32& full) {
-    u32 base = base_name(full);
-    if (base.size() == full.size()) return label;
-    return rt::from_u32(base);
+    PyObject* args[] = {term.ptr(), normalized_query.ptr()};
+    PyObject* r = PyObject_Vectorcall(fn.ptr(), args, 2, nullptr);
+    if (!r) throw py::error_already_set();
+    return rt::truthy(py::reinterpret_steal<py::object>(r));
 }
 
 }  // namespace
@@ -39,48 +31,50 @@ ScoredQuery scored_query(const py::str& normalized) {
 
 ScoredField scored_field(py::handle field) {
     ScoredField f;
-    for (py::handle label : field_labels(field)) f.labels.push_back(normalize(label));
+    for (py::handle label : field_labels(field)) f.labels.push_back(&label_facts(label));
     f.name = optional<"field_name">(field, py::none());
     f.field_type = optional<"field_type">(field, py::none());
     return f;
 }
 
-long long field_score(const ScoredField& field, const ScoredQuery& query) {
-    u32 name = rt::normalize_u32(field.name);
+long long field_score(const ScoredField& field, const ScoredQuery& query, py::handle fn) {
+    const u32& name = text_facts(field.name).normal_u32;
 
-    if (text_equals(field.field_type, "dimension")) {
+    if (text_is<"dimension">(field.field_type)) {
         static const u32 sales = rt::u8to32("销售"), sales_people = rt::u8to32("销售人员");
         bool sales_person = name == U"team_username" ||
-                            std::any_of(field.labels.begin(), field.labels.end(), [](const py::str& l) {
-                                u32 text = rt::to_u32(l);
-                                return text == sales || text == sales_people;
+                            std::any_of(field.labels.begin(), field.labels.end(), [](const TextFacts* l) {
+                                return l->normal_u32 == sales || l->normal_u32 == sales_people;
                             });
-        if (sales_person &&
-            !rt::truthy(hollin_function<"sales_person_dimension_requested">()(query.normalized)))
-            return 0;
+        if (sales_person) {
+            py::object requested = hollin_function<"sales_person_dimension_requested">();
+            PyObject* args[] = {query.normalized.ptr()};
+            PyObject* r = PyObject_Vectorcall(requested.ptr(), args, 1, nullptr);
+            if (!r) throw py::error_already_set();
+            if (!rt::truthy(py::reinterpret_steal<py::object>(r))) return 0;
+        }
     }
     if (!name.empty() && contains_identifier(query.text, name)) return 100;
 
-    py::object fn = hollin_function<"has_standalone_term_occurrence">();
     long long best = 0;
-    for (const py::str& label : field.labels) {
-        u32 full = rt::to_u32(label);
+    for (const TextFacts* label : field.labels) {
+        const u32& full = label->normal_u32;
         long long score;
-        if (!full.empty() && standalone(fn, label, query.normalized)) {
+        if (!full.empty() && standalone(fn, label->normal, query.normalized)) {
             score = 90 + static_cast<long long>(std::min<size_t>(full.size(), 9));
         } else {
-            py::str base = base_name_text(label, full);
-            size_t base_size = static_cast<size_t>(PyUnicode_GET_LENGTH(base.ptr()));
-            if (base_size >= 2 && standalone(fn, base, query.normalized)) {
+            with_parts(*label);
+            size_t base_size = label->base_size;
+            if (base_size >= 2 && standalone(fn, label->base, query.normalized)) {
                 score = 80 + static_cast<long long>(std::min<size_t>(base_size, 9));
             } else {
                 score = 0;
                 if (query.has_own_tokens) {
-                    for (const u32& token : token_list(rt::normalize_u32(base)))
+                    for (const u32& token : label->base_tokens)
                         if (std::find(query.own_tokens.begin(), query.own_tokens.end(), token) != query.own_tokens.end())
                             ++score;
                 } else {
-                    for (py::handle token : tokens(base)) {
+                    for (py::handle token : tokens(label->base)) {
                         int hit = PySet_Contains(query.tokens.ptr(), token.ptr());
                         if (hit < 0) throw py::error_already_set();
                         score += hit;
@@ -101,24 +95,25 @@ long long field_score(py::handle field, py::handle normalized_query, py::handle 
     query.normalized = py::reinterpret_borrow<py::str>(normalized_query);
     query.text = rt::to_u32(normalized_query);
     query.tokens = query_tokens;
-    return field_score(scored_field(field), query);
+    return field_score(scored_field(field), query, hollin_function<"has_standalone_term_occurrence">());
 }
 
 py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,
                                    py::handle normalized_query, py::handle fn) {
     struct Row {
-        std::vector<const py::str*> labels;  // the non-empty ones
-        std::vector<bool> alone;             // each label stands alone in the question
+        std::vector<const TextFacts*> labels;  // the non-empty ones
+        std::vector<bool> alone;               // each label stands alone in the question
     };
     std::vector<Row> prepared;
-    std::unordered_set<u32, U32Hash> exact_labels;
+    prepared.reserve(fields.size());
+    std::unordered_set<u32view> exact_labels;
     for (const ScoredField& field : fields) {
         Row r;
-        for (const py::str& label : field.labels) {
-            if (PyUnicode_GET_LENGTH(label.ptr()) == 0) continue;
-            bool alone = standalone(fn, label, normalized_query);
-            if (alone) exact_labels.insert(rt::to_u32(label));
-            r.labels.push_back(&label);
+        for (const TextFacts* label : field.labels) {
+            if (label->normal_u32.empty()) continue;
+            bool alone = standalone(fn, label->normal, normalized_query);
+            if (alone) exact_labels.insert(label->normal_u32);
+            r.labels.push_back(label);
             r.alone.push_back(alone);
         }
         prepared.push_back(std::move(r));
@@ -128,11 +123,10 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = prepared[i];
         if (std::find(r.alone.begin(), r.alone.end(), true) != r.alone.end()) continue;
-        for (const py::str* label : r.labels) {
-            u32 full = rt::to_u32(*label);
-            u32 base = base_name(full);
-            if (base.size() >= 2 && exact_labels.count(base) &&
-                standalone(fn, base.size() == full.size() ? *label : rt::from_u32(base), normalized_query)) {
+        for (const TextFacts* label : r.labels) {
+            with_parts(*label);
+            if (label->base_size >= 2 && exact_labels.count(u32view(label->base_u32)) &&
+                standalone(fn, label->base, normalized_query)) {
                 demoted.add(text_form(optional<"field_name">(rows[i], py::none())));
                 break;
             }

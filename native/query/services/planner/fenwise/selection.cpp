@@ -47,16 +47,17 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     py::list protected_metric_labels;
     py::set exact_field_labels;
     std::vector<ScoredField> scored;
+    scored.reserve(rows.size());
     for (const auto& row : rows) {
         ScoredField field;
         field.field_type = optional<"field_type">(row, py::none());
-        bool metric = text_equals(field.field_type, "metric");
-        for (py::handle label : field_labels(row)) {
-            py::str normalized = normalize(label);
-            exact_field_labels.add(normalized);
-            if (metric && rt::contains(question.text, rt::to_u32(normalized))) protected_metric_labels.append(label);
-            field.labels.push_back(std::move(normalized));
-        }
+        bool metric = text_is<"metric">(field.field_type);
+        each_label(row, [&](py::handle label) {
+            const TextFacts& facts = text_facts(label);
+            if (PySet_Add(exact_field_labels.ptr(), facts.normal.ptr()) < 0) throw py::error_already_set();
+            if (metric && rt::contains(question.text, facts.normal_u32)) protected_metric_labels.append(label);
+            field.labels.push_back(&facts);
+        });
         field.name = optional<"field_name">(row, py::none());
         scored.push_back(std::move(field));
     }
@@ -67,14 +68,14 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     py::dict semantic_fields;
     for (py::handle pair : aliases.attr("items")()) {
         py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
-        if (!exact_field_labels.contains(normalize(kv[1]))) semantic_fields[kv[0]] = kv[1];
+        if (!set_contains(exact_field_labels, text_facts(kv[1]).normal)) semantic_fields[kv[0]] = kv[1];
     }
     for (py::handle pair : requested.attr("items")()) {
         py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
         semantic_fields[kv[0]] = kv[1];
     }
-    py::set base_only = base_name_only_field_names(
-        rows, scored, normalized_query, hollin_function<"has_standalone_term_occurrence">());
+    py::object standalone = hollin_function<"has_standalone_term_occurrence">();
+    py::set base_only = base_name_only_field_names(rows, scored, normalized_query, standalone);
     for (py::handle name : base_only)
         if (semantic_fields.contains(name)) PyDict_DelItem(semantic_fields.ptr(), name.ptr());
 
@@ -92,7 +93,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         } else if (set_contains(base_only, name)) {
             score = 0;
         } else {
-            score = field_score(scored[i], question);
+            score = field_score(scored[i], question, standalone);
         }
         ranked.push_back({score, i, row, name});
     }
@@ -116,13 +117,14 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         if (!selected_indexes.count(r.index)) selected.push_back(&r);
     }
 
-    py::list result;
+    py::list result(static_cast<Py_ssize_t>(selected.size()));
+    Py_ssize_t at = 0;
     for (const Ranked* r : selected) {
-        const char* source = set_contains(explicit_names, r->name)   ? "explicit"
-                             : semantic_fields.contains(r->name)      ? "semantic_alias"
-                             : r->score > 0                           ? "query"
-                                                                      : "fallback";
-        result.append(compact_field(r->row, py::str(source), output_mode));
+        py::handle source = set_contains(explicit_names, r->name)   ? rt::interned<"explicit">()
+                            : semantic_fields.contains(r->name)      ? rt::interned<"semantic_alias">()
+                            : r->score > 0                           ? rt::interned<"query">()
+                                                                     : rt::interned<"fallback">();
+        PyList_SET_ITEM(result.ptr(), at++, compact_field(r->row, source, output_mode).release().ptr());
     }
     return result;
 }
@@ -203,7 +205,7 @@ py::set component_short_label_fields(py::handle fields, py::handle query) {
     std::vector<Record> records;
     for (auto& row : rt::read_iterable(fields, "fields")) {
         Record r{optional<"field_name">(row, py::none()), {}};
-        for (py::handle label : field_labels(row)) r.labels.push_back(rt::normalize_u32(label));
+        each_label(row, [&](py::handle label) { r.labels.push_back(text_facts(label).normal_u32); });
         records.push_back(std::move(r));
     }
     const u32& suffix = tables().component_label_suffix;

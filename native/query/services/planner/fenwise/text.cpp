@@ -3,6 +3,7 @@
 #include "fenwise.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace harbex::fenwise {
 
@@ -22,18 +23,8 @@ py::str normalize_case_sensitive(py::handle value) {
 }
 
 py::list field_labels(py::handle field) {
-    if (!rt::is_dict(field)) rt::type_error("field", "dict", field);
     py::list labels;
-    py::object primary = optional<"verbose_name">(field, empty_text());
-    if (rt::truthy(primary)) labels.append(primary);
-    py::object alternatives = optional<"alt_verbose_names">(field, py::none());
-    if (rt::is_list(alternatives)) {
-        for (py::handle item : alternatives) {
-            if (item.is_none()) continue;
-            py::str label = text_form(item);
-            if (rt::truthy(label)) labels.append(label);
-        }
-    }
+    each_label(field, [&](py::handle label) { labels.append(label); });
     return labels;
 }
 
@@ -93,6 +84,57 @@ bool contains_identifier(u32view text, u32view identifier) {
         start = index + 1;
     }
     return false;
+}
+
+namespace {
+
+constexpr size_t kMaxKeptTexts = 4096;
+
+std::unordered_map<PyObject*, TextFacts>& kept_facts() {
+    static auto* facts = new std::unordered_map<PyObject*, TextFacts>();
+    return *facts;
+}
+
+const TextFacts& empty_facts() {
+    static const TextFacts& facts = [] () -> const TextFacts& {
+        TextFacts& made = rt::keep(TextFacts());
+        made.key = py::reinterpret_borrow<py::object>(empty_text());
+        made.normal = py::reinterpret_borrow<py::str>(empty_text());
+        return made;
+    }();
+    return facts;
+}
+
+}  // namespace
+
+const TextFacts& text_facts(py::handle value) {
+    if (!PyUnicode_Check(value.ptr())) return empty_facts();
+    auto& facts = kept_facts();
+    auto found = facts.find(value.ptr());
+    if (found != facts.end()) return found->second;
+    TextFacts made;
+    made.key = py::reinterpret_borrow<py::object>(value);
+    made.normal = normalize(value);
+    made.normal_u32 = rt::to_u32(made.normal);
+    return facts.emplace(value.ptr(), std::move(made)).first->second;
+}
+
+const TextFacts& with_parts(const TextFacts& found) {
+    if (found.has_parts) return found;
+    TextFacts& facts = const_cast<TextFacts&>(found);
+    facts.base_u32 = base_name(facts.normal_u32);
+    facts.base = facts.base_u32.size() == facts.normal_u32.size() ? facts.normal : rt::from_u32(facts.base_u32);
+    facts.base_size = facts.base_u32.size();
+    facts.base_tokens = token_list(rt::normalize_u32(facts.base));
+    facts.has_parts = true;
+    return facts;
+}
+
+const TextFacts& label_facts(py::handle value) { return with_parts(text_facts(value)); }
+
+void trim_text_facts() {
+    auto& facts = kept_facts();
+    if (facts.size() > kMaxKeptTexts) facts.clear();
 }
 
 u32 base_name(u32view label) {

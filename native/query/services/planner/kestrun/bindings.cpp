@@ -61,6 +61,12 @@ py::object attr_of(py::handle owner, const char* name) {
     return py::reinterpret_steal<py::object>(v);
 }
 
+py::object call_detail::vectorcall(py::handle fn, PyObject* const* args, size_t positional, PyObject* kwnames) {
+    PyObject* r = PyObject_Vectorcall(fn.ptr(), args, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
 py::object module_attr(const char* name) { return attr_of(g_module, name); }
 
 py::object bound_attr(const char* local_name, const char* attr) {

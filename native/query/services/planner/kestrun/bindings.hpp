@@ -7,6 +7,9 @@
 
 #include "rt/all.hpp"
 
+#include <type_traits>
+#include <utility>
+
 namespace harbex::kestrun {
 
 // Imports the standard, sibling and host names in load order and binds
@@ -35,5 +38,50 @@ py::object bound_attr(const char* local_name, const char* attr);
 // functions and tables up on the module many times per question.
 py::object module_attr(const char* name);
 py::object attr_of(py::handle owner, const char* name);
+
+// fn(*args, **kwargs) through the vectorcall protocol: positional arguments
+// first, then keyword ones given as py::arg("name") = value, as pybind11's
+// own call takes them, without the argument tuple and dict it builds.
+namespace call_detail {
+template <class T>
+inline constexpr bool is_keyword = std::is_same_v<std::decay_t<T>, py::arg_v>;
+
+template <class T>
+py::object as_object(T&& value) {
+    if constexpr (is_keyword<T>) return value.value;
+    else if constexpr (std::is_base_of_v<py::handle, std::decay_t<T>>)
+        return py::reinterpret_borrow<py::object>(value);
+    else return py::cast(std::forward<T>(value));
+}
+
+template <class T>
+const char* name_of(const T& value) {
+    if constexpr (is_keyword<T>) return value.name;
+    else return nullptr;
+}
+
+py::object vectorcall(py::handle fn, PyObject* const* args, size_t positional, PyObject* kwnames);
+}  // namespace call_detail
+
+template <class... A>
+py::object vcall(py::handle fn, A&&... args) {
+    constexpr size_t n = sizeof...(A);
+    constexpr size_t keywords = (size_t{0} + ... + (call_detail::is_keyword<A> ? 1 : 0));
+    py::object held[n + 1] = {call_detail::as_object(std::forward<A>(args))..., py::object()};
+    PyObject* stack[n + 2] = {};
+    for (size_t i = 0; i < n; ++i) stack[i + 1] = held[i].ptr();
+    py::object names;
+    if constexpr (keywords > 0) {
+        const char* given[] = {call_detail::name_of(args)...};
+        names = py::reinterpret_steal<py::object>(PyTuple_New(keywords));
+        size_t k = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (given[i]) {
+                py::object key = rt::key_str(given[i]);
+                PyTuple_SET_ITEM(names.ptr(), k++, key.release().ptr());
+            }
+    }
+    return call_detail::vectorcall(fn, stack + 1, n - keywords, names.ptr());
+}
 
 }  // namespace harbex::kestrun

@@ -71,14 +71,23 @@ py::list extract_asin_values(py::handle query) {
     return out;
 }
 
+// str(row.get(key, "")) == value; a row's own str is compared as it stands.
+bool row_text_equals(py::handle row, py::handle key, py::handle value) {
+    py::object item = rt::get(row, key, rt::interned<"">());
+    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr()))
+        return item.ptr() == value.ptr() || PyUnicode_Compare(item.ptr(), value.ptr()) == 0;
+    return rt::py_equal(text(item), value);
+}
+
 bool dataset_has_field(py::handle execution, py::handle field_name, py::handle adapter) {
     py::object alias_value = rt::get(execution, "dataset_alias");
     py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
     if (!rt::truthy(alias) || adapter.is_none()) return false;
-    for (py::handle row : adapter.attr("fields_rows")()) {
-        if (rt::py_equal(text(rt::get(row, "dataset_alias", py::str(""))), alias) &&
-            rt::py_equal(text(rt::get(row, "field_name", py::str(""))), field_name))
-            return true;
+    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
+    if (!rows) throw py::error_already_set();
+    py::handle alias_key = rt::interned<"dataset_alias">(), field_key = rt::interned<"field_name">();
+    for (py::handle row : py::reinterpret_steal<py::object>(rows)) {
+        if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
     }
     return false;
 }
@@ -382,23 +391,28 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
 
     std::vector<py::object> specs;
     for (py::handle s : self().attr("_ENUM_COMPONENT_SPECS")) specs.push_back(py::reinterpret_borrow<py::object>(s));
-    std::vector<py::object> first = specs;
-    auto first_key = [](const py::object& s) {
+    // Resolution order: records without an extractor first, longer labels
+    // first among equals, the stored order otherwise.
+    std::vector<std::pair<std::pair<int, long>, py::object>> keyed;
+    for (const py::object& s : specs) {
         py::object label = rt::get(s, "label_zh");
-        long length = label.is_none() ? 0 : static_cast<long>(rt::to_u32(text(label)).size());
-        return std::make_pair(rt::truthy(rt::get(s, "extract")) ? 1 : 0, -length);
-    };
-    std::stable_sort(first.begin(), first.end(),
-                     [&](const py::object& a, const py::object& b) { return first_key(a) < first_key(b); });
+        long length = label.is_none() ? 0 : static_cast<long>(PyUnicode_GET_LENGTH(text(label).ptr()));
+        keyed.emplace_back(std::make_pair(rt::truthy(rt::get(s, "extract")) ? 1 : 0, -length), s);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<py::object> first;
+    for (auto& [key, s] : keyed) first.push_back(std::move(s));
 
     py::object resolve = self().attr("_resolve_enum_component_filter");
     py::object enum_fn_obj = py::reinterpret_borrow<py::object>(enum_fn);
     py::object adapter_obj = py::reinterpret_borrow<py::object>(adapter);
+    ComponentRun run(cq, execution);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
             if (!equals(rt::get(contract, "status"), "planned")) return;
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
-                                                          adapter_obj, enum_cache, py::bool_(labeled_only), consumed);
+                                                          adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
+                                                          &run);
         }
     };
     run_pass(first, true);

@@ -23,7 +23,7 @@ bool broad_sales_false_positive(py::object item, py::object query) {
     rt::require_dict(item, "item");
     rt::require_str(query, "query");
     if (!is_sales_person_dimension(item)) return false;
-    return !rt::truthy(hollin().attr("sales_person_dimension_requested")(query));
+    return !rt::truthy(vcall(attr_of(hollin(), "sales_person_dimension_requested"), query));
 }
 
 bool is_time_grain_dimension(py::object item) {

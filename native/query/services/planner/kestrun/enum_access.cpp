@@ -4,10 +4,13 @@
 #include "rt/scrub.hpp"
 #include "department_values.hpp"
 #include "field_recognition.hpp"
+#include "readiness.hpp"
 #include "slot_terms.hpp"
 #include "text_spans.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace harbex::kestrun {
@@ -101,17 +104,46 @@ Normalizer::Normalizer(py::object fn) : fn_(std::move(fn)) {
         kind_ = Kind::other;
 }
 
+namespace {
+
+// The normalised forms of the texts the planner compares again and again
+// (authorised values, known values, labels), one table per native
+// normaliser. An entry holds its str, so its address cannot be reused for
+// another text while the entry lives; a str never changes its value.
+struct NormEntry {
+    py::object held;
+    u32 norm;
+};
+constexpr size_t kNormCacheSize = 4096;
+
+std::unordered_map<PyObject*, NormEntry>& norm_cache(bool department) {
+    static auto& component = rt::keep(std::unordered_map<PyObject*, NormEntry>());
+    static auto& departments = rt::keep(std::unordered_map<PyObject*, NormEntry>());
+    return department ? departments : component;
+}
+
+}  // namespace
+
 u32 Normalizer::operator()(py::handle value) const {
-    switch (kind_) {
-        case Kind::component:
-            return normalize_component_u32(rt::to_u32(rt::require_str(value, "value")));
-        case Kind::department:
-            return normalize_department_value(rt::require_str(value, "value"));
-        case Kind::other:
-            break;
+    if (kind_ == Kind::other) {
+        py::object out = fn_(value);
+        return rt::to_u32(rt::require_str(out, "normalize result"));
     }
-    py::object out = fn_(value);
-    return rt::to_u32(rt::require_str(out, "normalize result"));
+    rt::require_str(value, "value");
+    const bool department = kind_ == Kind::department;
+    const bool cacheable = PyUnicode_CheckExact(value.ptr());
+    if (cacheable) {
+        auto& cache = norm_cache(department);
+        auto it = cache.find(value.ptr());
+        if (it != cache.end()) return it->second.norm;
+    }
+    u32 norm = department ? normalize_department_value(value) : normalize_component_u32(rt::to_u32(value));
+    if (cacheable) {
+        auto& cache = norm_cache(department);
+        if (cache.size() >= kNormCacheSize) cache.clear();
+        cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), norm});
+    }
+    return norm;
 }
 
 u32 Normalizer::operator()(u32view value) const { return (*this)(rt::from_u32(value)); }
@@ -123,6 +155,32 @@ Normalizer spec_normalizer(py::handle spec) {
 }
 
 py::object planner_fn(const char* name) { return module_attr(name); }
+
+namespace {
+
+// The module's own functions whose answers the resolution works out
+// natively while the module attribute still holds them.
+struct OwnFn {
+    const char* name;
+    PyObject* fn;
+};
+OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
+                     {"_selected_field_label_texts", nullptr},
+                     {"_extract_requested_department_value", nullptr}};
+
+}  // namespace
+
+bool planner_fn_is_own(const char* name, py::handle fn) {
+    for (const OwnFn& own : g_own_fns)
+        if (std::strcmp(own.name, name) == 0) return own.fn && own.fn == fn.ptr();
+    return false;
+}
+
+py::list dedupe_values(py::handle values) {
+    py::object fn = planner_fn("_deduplicate");
+    if (planner_fn_is_own("_deduplicate", fn)) return deduplicate(values);
+    return py::list(fn(values));
+}
 
 py::object component_specs() { return module_attr("_ENUM_COMPONENT_SPECS"); }
 
@@ -160,7 +218,6 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
         u32view m = main_segment(n);
         if (m.size() >= 2 && !generic.count(u32(m)) && occurs(m, nq)) base.append(v);
     }
-    py::object dedupe = planner_fn("_deduplicate");
     if (!exact.empty()) {
         std::vector<bool> keep(exact.size(), true);
         if (exact.size() >= 2) {
@@ -182,9 +239,9 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
         py::list kept;
         for (size_t i = 0; i < exact.size(); ++i)
             if (keep[i]) kept.append(exact[i].value);
-        return {py::list(dedupe(kept)), "exact"};
+        return {dedupe_values(kept), "exact"};
     }
-    if (!base.empty()) return {py::list(dedupe(base)), "base"};
+    if (!base.empty()) return {dedupe_values(base), "base"};
     return {py::list(), ""};
 }
 
@@ -229,7 +286,7 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
             cached = got;
         }
         for (py::handle v : cached) {
-            if (normalize_component_u32(rt::to_u32(rt::require_str(v, "value"))) == n) {
+            if (Normalizer()(v) == n) {
                 labels.append(spec_label(spec));
                 break;
             }
@@ -276,39 +333,62 @@ py::str shared_prefix(py::handle values) {
 namespace {
 
 py::object component_of(py::handle execution, py::handle field_name) {
-    py::object components = rt::get(execution, "filter_components");
+    py::object components = rt::get(execution, rt::interned<"filter_components">());
     if (!rt::truthy(components)) return py::none();
+    py::handle key = rt::interned<"field_name">();
     for (py::handle entry : components) {
         if (!rt::is_dict(entry)) continue;
-        if (rt::py_equal(rt::get(entry, "field_name"), field_name))
-            return py::reinterpret_borrow<py::object>(entry);
+        if (rt::py_equal(rt::get(entry, key), field_name)) return py::reinterpret_borrow<py::object>(entry);
     }
     return py::none();
 }
 
-u32 row_text(py::handle row, const char* key) { return text_u32(rt::get(row, key, py::str(""))); }
+// adapter.<name>(), the adapter's own method as it answers now.
+py::object adapter_rows(py::handle adapter, py::handle name) {
+    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
+    if (!rows) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(rows);
+}
+
+// str(value) as an exact str.
+py::str exact_text(py::handle value) {
+    py::str shown = rt::text_of(value);
+    if (PyUnicode_CheckExact(shown.ptr())) return shown;
+    return rt::from_u32(rt::to_u32(shown));
+}
+
+// str(row.get(key, "")) == text, text a str; the row's own str is compared
+// as it stands.
+bool row_text_is(py::handle row, py::handle key, py::handle text) {
+    py::object value = rt::get(row, key, rt::interned<"">());
+    if (PyUnicode_CheckExact(value.ptr())) return PyUnicode_Compare(value.ptr(), text.ptr()) == 0;
+    py::str shown = rt::text_of(value);
+    return PyUnicode_Compare(shown.ptr(), text.ptr()) == 0;
+}
 
 }  // namespace
 
 py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
     py::object found = component_of(execution, field_name);
     if (!found.is_none()) return found;
-    py::object alias_value = rt::get(execution, "dataset_alias");
-    u32 alias = rt::truthy(alias_value) ? text_u32(alias_value) : u32();
-    if (alias.empty() || adapter.is_none()) return py::none();
-    u32 field = rt::to_u32(field_name);
+    py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
+    py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
+    if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return py::none();
+    if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
+    py::handle current_key = rt::interned<"current_dataset_alias">();
+    py::handle column_key = rt::interned<"column_name">();
     py::object link = py::none();
-    for (py::handle row : adapter.attr("select_columns_rows")()) {
-        if (row_text(row, "current_dataset_alias") == alias && row_text(row, "column_name") == field) {
+    for (py::handle row : adapter_rows(adapter, rt::interned<"select_columns_rows">())) {
+        if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
             link = py::reinterpret_borrow<py::object>(row);
             break;
         }
     }
     if (link.is_none()) return py::none();
-    py::str component_alias = rt::from_u32(row_text(link, "component_dataset_alias"));
-    u32 wanted = rt::to_u32(component_alias);
-    for (py::handle row : adapter.attr("datasets_rows")()) {
-        if (row_text(row, "dataset_alias") != wanted) continue;
+    py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
+    py::handle alias_key = rt::interned<"dataset_alias">();
+    for (py::handle row : adapter_rows(adapter, rt::interned<"datasets_rows">())) {
+        if (!row_text_is(row, alias_key, component_alias)) continue;
         py::object table_id = rt::get(row, "table_id", py::str(""));
         if (table_id.is_none() || is_empty_text(table_id)) return py::none();
         py::dict ref;
@@ -321,6 +401,33 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     return py::none();
 }
 
+namespace {
+
+// enum_fn(table_id, field_name, limit=limit).
+py::object call_enum_fn(py::handle fn, py::handle table_id, py::handle field_name, py::handle limit) {
+    static PyObject* kwnames = nullptr;
+    if (!kwnames) {
+        kwnames = PyTuple_Pack(1, rt::interned<"limit">().ptr());
+        if (!kwnames) throw py::error_already_set();
+    }
+    PyObject* args[] = {nullptr, table_id.ptr(), field_name.ptr(), limit.ptr()};
+    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
+    if (!out) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(out);
+}
+
+// text.strip() of a str: the same str when there is nothing to strip.
+py::str stripped(py::str text) {
+    PyObject* s = text.ptr();
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    if (PyUnicode_CheckExact(s) && n > 0 && !Py_UNICODE_ISSPACE(PyUnicode_READ_CHAR(s, 0)) &&
+        !Py_UNICODE_ISSPACE(PyUnicode_READ_CHAR(s, n - 1)))
+        return text;
+    return rt::strip(text);
+}
+
+}  // namespace
+
 py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py::handle field_name,
                                     py::handle errors, py::handle limit) {
     if (enum_fn.is_none() || table_id.is_none() || is_empty_text(table_id) || !rt::truthy(field_name))
@@ -330,7 +437,7 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::vector<py::object> got;
         try {
-            py::object result = fn(table_id, field_name, py::arg("limit") = limit);
+            py::object result = call_enum_fn(fn, table_id, field_name, limit);
             // A result that cannot be read as values is a failed attempt, as
             // an error raised by the callback is.
             if (!result.is_none()) {
@@ -347,10 +454,10 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
         }
         py::list texts;
         for (const py::object& v : got) {
-            py::str s = rt::strip(rt::text_of(v));
+            py::str s = stripped(rt::text_of(v));
             if (PyUnicode_GET_LENGTH(s.ptr()) > 0) texts.append(s);
         }
-        return py::list(planner_fn("_deduplicate")(texts));
+        return dedupe_values(texts);
     }
     if (!errors.is_none()) {
         u32 summary = rt::u8to32(rt::type_name(last_error)) + U": " + text_u32(last_error);
@@ -401,6 +508,7 @@ void disclose_component_unavailable(py::handle contract, py::handle label_zh, py
 void adopt_enum_normalizers(py::module_& m) {
     g_component_fn = m.attr("_normalize_component_value").ptr();
     g_department_fn = m.attr("_normalize_department_value").ptr();
+    for (OwnFn& own : g_own_fns) own.fn = m.attr(own.name).ptr();
 }
 
 void bind_enum_access(py::module_& m) {

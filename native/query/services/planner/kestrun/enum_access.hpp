@@ -31,6 +31,7 @@ public:
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
     const py::object& callable() const { return fn_; }
+    bool native() const { return kind_ != Kind::other; }
 
 private:
     enum class Kind { component, department, other };
@@ -43,6 +44,13 @@ Normalizer spec_normalizer(py::handle spec);
 
 // A function of another part of the planner, read on the module when called.
 py::object planner_fn(const char* name);
+
+// _deduplicate as the module holds it now: the module's own runs natively.
+py::list dedupe_values(py::handle values);
+// Whether the module attribute `name` is still the module's own function of
+// that name (recorded at load), so its answer may be worked out natively
+// or kept for the rest of one resolution run.
+bool planner_fn_is_own(const char* name, py::handle fn);
 
 // The component filter table as the module holds it now.
 py::object component_specs();

@@ -59,13 +59,21 @@ py::list list_entry(py::dict record, const char* key) {
 }
 
 bool already_handled(py::handle execution, py::handle field_name) {
-    for (const char* key : {"resolved_component_filters", "cancelled_component_filters"}) {
+    py::handle field_key = rt::interned<"field_name">();
+    for (py::handle key : {rt::interned<"resolved_component_filters">(), rt::interned<"cancelled_component_filters">()}) {
         py::object entries = rt::get(execution, key);
         if (!rt::truthy(entries)) continue;
         for (py::handle e : entries)
-            if (rt::is_dict(e) && rt::py_equal(rt::get(e, "field_name"), field_name)) return true;
+            if (rt::is_dict(e) && rt::py_equal(rt::get(e, field_key), field_name)) return true;
     }
     return false;
+}
+
+// record[key], raising as a subscript does.
+py::object item_of(py::handle record, py::handle key) {
+    PyObject* v = PyObject_GetItem(record.ptr(), key.ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
 }
 
 const Block kAuthRequired{"blocked", "auth_required", "reauthenticate", nullptr};
@@ -85,10 +93,18 @@ const Block kHyphenSplit{"clarify_required", "clarify_required", "ask_user_for_c
 // One call of the resolution: the arguments and the working values that its
 // phases share.
 struct Resolution {
+    Resolution(py::object contract, py::dict execution, py::object query, u32view q, py::object spec,
+               py::object enum_fn, bool auto_enum, py::object adapter, py::dict cache, bool labeled_only,
+               py::set consumed, ComponentRun* run_tables)
+        : contract(std::move(contract)), execution(std::move(execution)), query(std::move(query)), q(q),
+          spec(std::move(spec)), enum_fn(std::move(enum_fn)), auto_enum(auto_enum), adapter(std::move(adapter)),
+          cache(std::move(cache)), labeled_only(labeled_only), consumed(std::move(consumed)),
+          run_tables(run_tables) {}
+
     py::object contract;
     py::dict execution;
     py::object query;
-    u32 q;
+    u32view q;
     py::object spec;
     py::object enum_fn;
     bool auto_enum;
@@ -96,11 +112,12 @@ struct Resolution {
     py::dict cache;
     bool labeled_only;
     py::set consumed;
+    ComponentRun* run_tables = nullptr;
 
     py::object field_name;
-    py::str label;
+    py::object label;
     std::string label8;
-    std::vector<u32> labels;
+    std::shared_ptr<const std::vector<u32>> label_set;
     u32 requested;
     u32 labeled_first;
     bool enumerated = false;
@@ -138,27 +155,60 @@ struct Resolution {
     py::object lock();
 };
 
+// The labels of the selected fields and filter components: read once per
+// run while the module's own reader answers.
+std::vector<u32> selected_labels(py::handle execution, ComponentRun* run) {
+    py::object fn = planner_fn("_selected_field_label_texts");
+    bool keep = run && execution.ptr() == run->execution.ptr() && planner_fn_is_own("_selected_field_label_texts", fn);
+    if (keep && run->selected_labels) return *run->selected_labels;
+    std::vector<u32> labels;
+    for (py::handle l : fn(execution)) labels.push_back(rt::to_u32(rt::require_str(l, "label")));
+    if (keep) run->selected_labels = labels;
+    return labels;
+}
+
+// A label that the normalised question does not hold is shadowed by no
+// longer label: the full test is spared for it.
+bool label_in_question(py::handle spec, u32view q, ComponentRun* run) {
+    py::object label_zh = rt::get(spec, "label_zh", rt::interned<"">());
+    if (!PyUnicode_CheckExact(label_zh.ptr())) return true;
+    u32 label = Normalizer()(label_zh);
+    if (label.empty()) return false;
+    if (!run) return normalize_component_u32(q).find(label) != u32::npos;
+    if (!run->normalized_query) run->normalized_query = normalize_component_u32(q);
+    return run->normalized_query->find(label) != u32::npos;
+}
+
 py::object Resolution::run() {
-    field_name = py::reinterpret_borrow<py::dict>(spec)["field_name"];
-    label = rt::text_of(py::reinterpret_borrow<py::dict>(spec)["label_zh"]);
+    field_name = item_of(spec, rt::interned<"field_name">());
+    label = rt::text_of(item_of(spec, rt::interned<"label_zh">()));
     label8 = rt::to_utf8(label);
-    labels = spec_labels(spec);
+    label_set = spec_label_set(spec);
+    const std::vector<u32>& labels = *label_set;
 
     if (already_handled(execution, field_name)) return unchanged();
 
-    std::vector<u32> extra;
-    for (py::handle l : planner_fn("_selected_field_label_texts")(execution))
-        extra.push_back(rt::to_u32(rt::require_str(l, "label")));
-    bool shadowed = component_label_is_shadowed(spec, q, extra);
+    ComponentRun::Record* kept = run_tables ? run_tables->record(query, execution, spec) : nullptr;
+    bool shadowed;
+    if (kept && kept->shadowed) {
+        shadowed = *kept->shadowed;
+    } else {
+        std::vector<u32> extra = selected_labels(execution, run_tables);
+        shadowed = label_in_question(spec, q, kept ? run_tables : nullptr) && component_label_is_shadowed(spec, q, extra);
+        if (kept) kept->shadowed = shadowed;
+    }
     if (!shadowed) {
-        std::vector<py::object> owned;
-        for (py::handle c : consumed) owned.push_back(py::reinterpret_borrow<py::object>(c));
-        LabeledRead read;
-        requested = rt::to_u32(spec_extract(spec, query, labeled_only, owned, &read));
-        // The extraction's own match stands when it read the same labels.
-        auto [first, listed] = read.labels == labels ? read.match : labeled_value_match(q, labels);
-        labeled_first = std::move(first);
-        enumerated = listed && !requested.empty() && requested == labeled_first;
+        std::pair<u32, bool> match;
+        if (kept && kept->labeled) {
+            match = *kept->labeled;
+        } else {
+            match = labeled_value_match(q, labels);
+            if (kept) kept->labeled = match;
+        }
+        requested = rt::to_u32(spec_extract_read(spec, query, q, labeled_only, ConsumedTexts(consumed), match,
+                                                 kept ? &kept->extracted : nullptr));
+        labeled_first = std::move(match.first);
+        enumerated = match.second && !requested.empty() && requested == labeled_first;
     }
     if (labeled_only && requested.empty()) return unchanged();
     if (requested.empty() && !rt::truthy(rt::get(spec, "reverse_lookup"))) {
@@ -200,7 +250,7 @@ py::object Resolution::run() {
 
 std::optional<py::object> Resolution::targeted_candidates() {
     exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter);
-    for (const auto& group : postfix_label_value_candidates(q, labels)) {
+    for (const auto& group : postfix_label_value_candidates(q, *label_set)) {
         std::vector<u32> kept;
         for (const u32& v : group)
             if (!consumed_exact(normalize_component_u32(v))) kept.push_back(v);
@@ -233,7 +283,7 @@ std::optional<py::object> Resolution::targeted_resolution() {
     }
     py::list all = rt::list_copy(exact_targets);
     for (const u32& v : postfix_exact) all.append(rt::from_u32(v));
-    std::vector<u32> combined = texts_of(planner_fn("_deduplicate")(all));
+    std::vector<u32> combined = texts_of(dedupe_values(all));
     for (py::handle t : exact_targets) targeted_exclusions.insert(tn(t));
     if (!related_targets.empty()) {
         requested = rt::to_u32(rt::text_of(related_targets[0]));
@@ -273,7 +323,7 @@ std::optional<py::object> Resolution::explicit_list() {
     }
     if (enumerated && !cancelled) {
         std::vector<u32> prefixed = labeled_list_values(q, labeled_first);
-        std::vector<u32> postfixed = postfixed_labeled_list_values(q, labels);
+        std::vector<u32> postfixed = postfixed_labeled_list_values(q, *label_set);
         listed_values = (!postfixed.empty() && normalize(postfixed.front()) == normalize(labeled_first)) ? postfixed
                                                                                                          : prefixed;
     }
@@ -292,7 +342,7 @@ std::optional<py::object> Resolution::explicit_list() {
         else
             unmatched.push_back(l);
     }
-    matched = texts_of(planner_fn("_deduplicate")(hits));
+    matched = texts_of(dedupe_values(hits));
     for (const u32& l : listed) consume(l);
     if (matched.empty())
         return block(kUnauthorized,
@@ -495,22 +545,21 @@ py::object Resolution::lock() {
 
 py::object resolve_enum_component_filter(py::object contract, py::object query, py::object spec, py::object enum_fn,
                                          bool auto_enum, py::object adapter, py::object enum_cache,
-                                         bool labeled_only, py::object consumed) {
-    py::object execution = rt::get(contract, "execution_ref");
+                                         bool labeled_only, py::object consumed, ComponentRun* run) {
+    py::object execution = rt::get(contract, rt::interned<"execution_ref">());
     if (!rt::is_dict(execution)) return contract;
-    rt::require_dict(rt::get(contract, "model_view"), "contract model_view");
-    Resolution r;
-    r.contract = contract;
-    r.execution = py::reinterpret_borrow<py::dict>(execution);
-    r.query = query;
-    r.q = rt::to_u32(query);
-    r.spec = spec;
-    r.enum_fn = enum_fn;
-    r.auto_enum = auto_enum;
-    r.adapter = adapter;
-    r.cache = py::reinterpret_borrow<py::dict>(enum_cache);
-    r.labeled_only = labeled_only;
-    r.consumed = consumed.is_none() ? py::set() : py::reinterpret_borrow<py::set>(consumed);
+    rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
+    u32 own_q;
+    u32view q;
+    if (run && query.ptr() == run->query.ptr()) {
+        q = run->q;
+    } else {
+        own_q = rt::to_u32(query);
+        q = own_q;
+    }
+    Resolution r(contract, py::reinterpret_borrow<py::dict>(execution), query, q, spec, enum_fn, auto_enum, adapter,
+                 py::reinterpret_borrow<py::dict>(enum_cache), labeled_only,
+                 consumed.is_none() ? py::set() : py::reinterpret_borrow<py::set>(consumed), run);
     return r.run();
 }
 
@@ -563,19 +612,46 @@ py::object clarify_hyphen_split_filters(py::object contract, py::object componen
 
 // ---- polarity ----------------------------------------------------------------
 
-const char* component_filter_polarity(u32view query, const std::vector<u32>& values) {
-    const ExclusionGrammar& g = exclusion_grammar();
-    u32 text = fold(query);
+namespace {
+
+// The polarity windows of one question: its folded text, the spans that
+// neutralise a mention and the exclusion spans.
+struct PolarityWindows {
+    u32 query;
+    u32 text;
     std::vector<Span> neutral;
-    u32 masked = text;
-    for (const rt::Match& m : g.exclusion_cancel->find_all(text)) {
-        neutral.emplace_back(m.start(), m.end());
+    std::vector<Span> excluded;
+};
+
+PolarityWindows polarity_windows(u32view query) {
+    const ExclusionGrammar& g = exclusion_grammar();
+    PolarityWindows w{u32(query), fold(query), {}, {}};
+    u32 masked = w.text;
+    for (const rt::Match& m : g.exclusion_cancel->find_all(w.text)) {
+        w.neutral.emplace_back(m.start(), m.end());
         std::fill(masked.begin() + m.start(), masked.begin() + m.end(), U' ');
     }
-    for (const rt::Match& m : g.inclusive_mention->find_all(text)) neutral.emplace_back(m.start(), m.end());
-    std::vector<Span> excluded;
+    for (const rt::Match& m : g.inclusive_mention->find_all(w.text)) w.neutral.emplace_back(m.start(), m.end());
     for (const Regex* re : {g.exclusion_prefix, g.exclusion_around})
-        for (const rt::Match& m : re->find_all(masked)) excluded.emplace_back(m.start(), m.end());
+        for (const rt::Match& m : re->find_all(masked)) w.excluded.emplace_back(m.start(), m.end());
+    return w;
+}
+
+// The windows of the question asked last, kept by its text: a resolution
+// asks for the polarity of each value it locks, in one question.
+const PolarityWindows& windows_of(u32view query) {
+    thread_local std::optional<PolarityWindows> last;
+    if (!last || last->query != query) last = polarity_windows(query);
+    return *last;
+}
+
+}  // namespace
+
+const char* component_filter_polarity(u32view query, const std::vector<u32>& values) {
+    const PolarityWindows& w = windows_of(query);
+    const u32& text = w.text;
+    const std::vector<Span>& neutral = w.neutral;
+    const std::vector<Span>& excluded = w.excluded;
     bool include = false, exclude = false, located = false;
     for (const u32& value : values) {
         u32 needle(rt::strip(fold(value)));
@@ -604,7 +680,7 @@ PyObject* g_resolve_fn = nullptr;  // the module's own _resolve_enum_component_f
 
 py::object resolve_checked(py::object contract, py::object query, py::object spec, py::object enum_fn,
                            py::object auto_enum, py::object adapter, py::object enum_cache, py::object labeled_only,
-                           py::object consumed) {
+                           py::object consumed, ComponentRun* run = nullptr) {
     rt::require_dict(contract, "contract");
     rt::require_str(query, "query");
     rt::require_dict(spec, "spec");
@@ -613,22 +689,36 @@ py::object resolve_checked(py::object contract, py::object query, py::object spe
     bool enumerate = rt::truthy(auto_enum);
     bool only = rt::truthy(labeled_only);
     return resolve_enum_component_filter(contract, query, spec, enum_fn, enumerate, adapter, enum_cache, only,
-                                         consumed);
+                                         consumed, run);
 }
 
 }  // namespace
 
 py::object call_resolve_enum_component_filter(py::handle fn, py::object contract, py::object query, py::object spec,
                                               py::object enum_fn, py::object auto_enum, py::object adapter,
-                                              py::object enum_cache, py::object labeled_only, py::object consumed) {
+                                              py::object enum_cache, py::object labeled_only, py::object consumed,
+                                              ComponentRun* run) {
     if (fn.ptr() == g_resolve_fn)
         return resolve_checked(std::move(contract), std::move(query), std::move(spec), std::move(enum_fn),
                                std::move(auto_enum), std::move(adapter), std::move(enum_cache),
-                               std::move(labeled_only), std::move(consumed));
+                               std::move(labeled_only), std::move(consumed), run);
     return py::reinterpret_borrow<py::object>(fn)(contract, query, spec, enum_fn, py::arg("auto_enum") = auto_enum,
                                                   py::arg("adapter") = adapter, py::arg("enum_cache") = enum_cache,
                                                   py::arg("labeled_only") = labeled_only,
                                                   py::arg("consumed") = consumed);
+}
+
+ComponentRun::Record* ComponentRun::record(py::handle call_query, py::handle call_execution, py::handle spec) {
+    if (call_query.ptr() != query.ptr() || call_execution.ptr() != execution.ptr()) return nullptr;
+    py::object terms = rt::get(spec, "label_terms");
+    for (Record& r : records) {
+        if (r.spec.ptr() != spec.ptr()) continue;
+        // A record given other wordings since is read anew.
+        if (r.label_terms.ptr() != terms.ptr()) r = Record{r.spec, terms, {}, {}, {}};
+        return &r;
+    }
+    records.push_back(Record{py::reinterpret_borrow<py::object>(spec), terms, {}, {}, {}});
+    return &records.back();
 }
 
 void adopt_enum_filter_entry(py::module_& m) { g_resolve_fn = m.attr("_resolve_enum_component_filter").ptr(); }
@@ -647,7 +737,11 @@ void bind_enum_filter(py::module_& m) {
         return clarify_hyphen_split_filters(contract, component_query);
     }, py::arg("contract"), py::arg("component_query"));
 
-    m.def("_resolve_enum_component_filter", &resolve_checked, py::arg("contract"), py::arg("query"), py::arg("spec"),
+    m.def("_resolve_enum_component_filter", [](py::object contract, py::object query, py::object spec,
+                                                py::object enum_fn, py::object auto_enum, py::object adapter,
+                                                py::object enum_cache, py::object labeled_only, py::object consumed) {
+        return resolve_checked(contract, query, spec, enum_fn, auto_enum, adapter, enum_cache, labeled_only, consumed);
+    }, py::arg("contract"), py::arg("query"), py::arg("spec"),
           py::arg("enum_fn"), py::kw_only(),
        py::arg("auto_enum"), py::arg("adapter"), py::arg("enum_cache"), py::arg("labeled_only") = false,
        py::arg("consumed") = py::none());

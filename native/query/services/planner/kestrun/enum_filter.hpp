@@ -7,6 +7,8 @@
 
 #include "rt/all.hpp"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -14,11 +16,39 @@ namespace harbex::kestrun {
 // "include", "exclude", "none" or "conflict".
 const char* component_filter_polarity(rt::u32view query, const std::vector<rt::u32>& values);
 
+// What the resolutions of one component-filter run share, worked out by the
+// first resolution that needs it: they all read one question and one
+// execution record, whose selected fields and filter components the run
+// leaves as they are, and every record of the table is read in both passes.
+struct ComponentRun {
+    struct Record {
+        py::object spec;
+        py::object label_terms;
+        std::optional<bool> shadowed;
+        std::optional<std::pair<rt::u32, bool>> labeled;
+        std::optional<py::object> extracted;
+    };
+
+    ComponentRun(py::object query, py::object execution)
+        : query(std::move(query)), execution(std::move(execution)), q(rt::to_u32(this->query)) {}
+    // The entry of one record, or nullptr when the call reads another
+    // question or execution record than the run's.
+    Record* record(py::handle call_query, py::handle call_execution, py::handle spec);
+
+    py::object query;
+    py::object execution;
+    rt::u32 q;
+    std::optional<std::vector<rt::u32>> selected_labels;
+    std::optional<rt::u32> normalized_query;
+    std::vector<Record> records;
+};
+
 // _resolve_enum_component_filter as the module attribute `fn` answers it:
 // the module's own function is run directly, a replacement is called.
 py::object call_resolve_enum_component_filter(py::handle fn, py::object contract, py::object query, py::object spec,
                                               py::object enum_fn, py::object auto_enum, py::object adapter,
-                                              py::object enum_cache, py::object labeled_only, py::object consumed);
+                                              py::object enum_cache, py::object labeled_only, py::object consumed,
+                                              ComponentRun* run = nullptr);
 
 void bind_enum_filter(py::module_& m);
 // Records the module's own resolution function; after rt::call_interface.

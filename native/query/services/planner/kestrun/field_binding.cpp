@@ -36,7 +36,7 @@ py::dict marked_copy(py::handle record, const char* source) {
 }
 
 bool standalone(const rt::u32& term, const rt::u32& text) {
-    return rt::truthy(hollin().attr("has_standalone_term_occurrence")(rt::from_u32(term), rt::from_u32(text)));
+    return rt::truthy(vcall(attr_of(hollin(), "has_standalone_term_occurrence"), rt::from_u32(term), rt::from_u32(text)));
 }
 
 struct Member {

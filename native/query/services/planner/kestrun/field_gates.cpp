@@ -55,9 +55,9 @@ py::list requested_metric_terms(py::object query) {
         for (const py::object& w : rt::read_iterable(table[field], "wordings"))
             if (contains(nq, rt::normalize_u32(w)) && !in_list(out, w)) out.append(w);
     // No duplicate test here: a rules term of the same wording stays as well.
-    if (rt::truthy(h.attr("has_broad_sales_metric_intent")(nq_str))) out.append(py::str("销售情况"));
-    py::object colloquial = h.attr("colloquial_metric_fields")(nq_str);
-    for (const py::object& w : rt::read_iterable(colloquial.attr("values")(), "colloquial_metric_fields"))
+    if (rt::truthy(vcall(attr_of(h, "has_broad_sales_metric_intent"), nq_str))) out.append(py::str("销售情况"));
+    py::object colloquial = vcall(attr_of(h, "colloquial_metric_fields"), nq_str);
+    for (const py::object& w : rt::read_iterable(vcall(attr_of(colloquial, "values")), "colloquial_metric_fields"))
         if (!in_list(out, w)) out.append(w);
     return out;
 }

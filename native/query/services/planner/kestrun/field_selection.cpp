@@ -20,10 +20,10 @@ using rt::u32view;
 
 py::object hollin_attr(const char* name) { return bound_attr("fenwise", "hollin").attr(name); }
 
-bool call_true(const char* name, py::handle a) { return rt::truthy(planner_attr(name)(a)); }
-bool call_true(const char* name, py::handle a, py::handle b) { return rt::truthy(planner_attr(name)(a, b)); }
+bool call_true(const char* name, py::handle a) { return rt::truthy(vcall(planner_attr(name), a)); }
+bool call_true(const char* name, py::handle a, py::handle b) { return rt::truthy(vcall(planner_attr(name), a, b)); }
 bool call_true(const char* name, py::handle a, py::handle b, py::handle c) {
-    return rt::truthy(planner_attr(name)(a, b, c));
+    return rt::truthy(vcall(planner_attr(name), a, b, c));
 }
 
 bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, "selection_source"), py::str("explicit")); }
@@ -94,7 +94,7 @@ py::list requested_fields(py::handle guidance, py::handle field_type, py::handle
     rt::require_str(query, "query");
     py::object entries = get_or_list(get_or_dict(guidance, "field_guidance"), rt::to_utf8(field_type).c_str());
     py::str nq = normalize(query);
-    py::object spans = planner_attr("_effective_negated_spans")(nq, planner_attr("_guidance_field_labels")(guidance));
+    py::object spans = vcall(planner_attr("_effective_negated_spans"), nq, vcall(planner_attr("_guidance_field_labels"), guidance));
     bool dimensions = rt::py_equal(field_type, py::str("dimensions"));
 
     struct Ranked {
@@ -137,7 +137,7 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     py::list named[2] = {requested_fields(guidance, py::str(kinds[0]), query),
                          requested_fields(guidance, py::str(kinds[1]), query)};
 
-    py::object natural = py::tuple(planner_attr("_natural_base_field_matches")(labels, query))[0];
+    py::object natural = py::tuple(vcall(planner_attr("_natural_base_field_matches"), labels, query))[0];
     for (int k = 0; k < 2; ++k) {
         py::set names;
         for (py::handle e : named[k]) names.add(rt::text_of(rt::get(e, "field_name", py::str(""))));
@@ -146,7 +146,7 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     }
 
     py::str nq = normalize(query);
-    py::object negated = planner_attr("_effective_negated_spans")(nq, py::list());
+    py::object negated = vcall(planner_attr("_effective_negated_spans"), nq, py::list());
     auto hit = [&](py::handle entry, bool dimension) {
         py::str label = label_of(entry);
         if (dimension && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) return false;
@@ -368,11 +368,11 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
 }  // namespace
 
 bool standalone_term(py::handle term, py::handle query) {
-    return rt::truthy(hollin_attr("has_standalone_term_occurrence")(term, query));
+    return rt::truthy(vcall(hollin_attr("has_standalone_term_occurrence"), term, query));
 }
 
 bool sales_person_requested(py::handle query) {
-    return rt::truthy(hollin_attr("sales_person_dimension_requested")(query));
+    return rt::truthy(vcall(hollin_attr("sales_person_dimension_requested"), query));
 }
 
 void bind_field_selection(py::module_& m) {

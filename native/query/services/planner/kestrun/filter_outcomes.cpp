@@ -24,35 +24,69 @@ py::dict model_view_of(py::handle contract) {
 
 }  // namespace
 
+namespace {
+
+void set_item(py::handle record, py::handle key, py::handle value) {
+    int r = PyDict_CheckExact(record.ptr()) ? PyDict_SetItem(record.ptr(), key.ptr(), value.ptr())
+                                            : PyObject_SetItem(record.ptr(), key.ptr(), value.ptr());
+    if (r < 0) throw py::error_already_set();
+}
+
+// record.setdefault(key, []).append(value) for a dict record, as the list
+// entry helpers above do it.
+void append_at(py::handle record, py::handle key, py::handle value) {
+    if (!PyDict_CheckExact(record.ptr())) {
+        py::dict d = py::reinterpret_borrow<py::dict>(record);
+        if (!d.contains(key)) d[key] = py::list();
+        d[key].attr("append")(value);
+        return;
+    }
+    PyObject* list = PyDict_GetItemWithError(record.ptr(), key.ptr());
+    if (!list) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        py::list made;
+        set_item(record, key, made);
+        list = made.ptr();
+    }
+    if (PyList_CheckExact(list)) {
+        if (PyList_Append(list, value.ptr()) < 0) throw py::error_already_set();
+        return;
+    }
+    py::reinterpret_borrow<py::object>(list).attr("append")(value);
+}
+
+}  // namespace
+
 void write_component_filter(py::handle contract, py::handle execution, py::handle field_name, py::handle label_zh,
                             py::handle requested, py::handle resolved, py::handle polarity) {
     py::dict exec = py::reinterpret_borrow<py::dict>(execution);
-    py::object tmpl = rt::get(exec, "query_template");
+    py::object tmpl = rt::get(exec, rt::interned<"query_template">());
     if (!rt::is_dict(tmpl)) return;
     bool several = rt::is_list(resolved);
-    bool exclude = rt::py_equal(polarity, py::str("exclude"));
-    const char* op = exclude ? (several ? "not_in" : "!=") : (several ? "in" : "=");
+    bool exclude = rt::py_equal(polarity, rt::interned<"exclude">());
+    py::handle op = exclude ? (several ? rt::interned<"not_in">() : rt::interned<"!=">())
+                            : (several ? rt::interned<"in">() : rt::interned<"=">());
     py::object value = several ? py::object(rt::list_copy(resolved))
                                : py::reinterpret_borrow<py::object>(resolved);
 
     py::dict row;
-    row["field"] = field_name;
-    row["operator"] = py::str(op);
-    row["value"] = value;
-    append_to(py::reinterpret_borrow<py::dict>(tmpl), "filters", row);
+    set_item(row, rt::interned<"field">(), field_name);
+    set_item(row, rt::interned<"operator">(), op);
+    set_item(row, rt::interned<"value">(), value);
+    append_at(tmpl, rt::interned<"filters">(), row);
 
     py::dict entry;
-    entry["field_name"] = field_name;
-    entry["label_zh"] = label_zh;
-    entry["requested_value"] = requested;
-    entry["resolved_value"] = value;
-    entry["match_strategy"] = py::str("exact_normalized");
-    entry["polarity"] = polarity;
-    entry["operator"] = py::str(op);
-    append_to(exec, "resolved_component_filters", entry);
+    set_item(entry, rt::interned<"field_name">(), field_name);
+    set_item(entry, rt::interned<"label_zh">(), label_zh);
+    set_item(entry, rt::interned<"requested_value">(), requested);
+    set_item(entry, rt::interned<"resolved_value">(), value);
+    set_item(entry, rt::interned<"match_strategy">(), rt::interned<"exact_normalized">());
+    set_item(entry, rt::interned<"polarity">(), polarity);
+    set_item(entry, rt::interned<"operator">(), op);
+    append_at(exec, rt::interned<"resolved_component_filters">(), entry);
 
     py::dict view = model_view_of(contract);
-    view["component_filter_state"] = py::str("resolved");
+    set_item(view, rt::interned<"component_filter_state">(), rt::interned<"resolved">());
     std::string text = rt::to_utf8(label_zh) + "按当前账号授权枚举完整等值匹配为";
     if (several) {
         bool first = true;
@@ -67,7 +101,7 @@ void write_component_filter(py::handle contract, py::handle execution, py::handl
     text += "，";
     text += exclude ? (several ? "按排除条件处理（多值均排除）。" : "按排除条件处理。")
                     : (several ? "按任一命中条件处理。" : "按包含条件处理。");
-    append_to(view, "component_filter_disclosures_zh", py::str(text));
+    append_at(view, rt::interned<"component_filter_disclosures_zh">(), py::str(text));
 }
 
 py::object block_component_filter(py::handle contract, py::handle execution, py::handle status, py::handle state,

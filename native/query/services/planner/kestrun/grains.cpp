@@ -102,7 +102,7 @@ const char* dimension_grain(py::handle dimension) {
 
 std::optional<py::object> parse_time_window(py::handle query) {
     try {
-        return bound_attr("corlith", "parse")(query);
+        return vcall(bound_attr("corlith", "parse"), query);
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_OverflowError)) throw;
         return std::nullopt;

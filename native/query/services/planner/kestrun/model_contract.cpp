@@ -21,7 +21,11 @@ py::list concat(py::handle a, py::handle b) {
     return out;
 }
 
-py::str join(const char* sep, py::handle items) { return py::str(sep).attr("join")(items); }
+py::str join(const char* sep, py::handle items) {
+    PyObject* joined = PyUnicode_Join(rt::key_str(sep).ptr(), items.ptr());
+    if (!joined) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(joined);
+}
 
 py::str label_base(py::handle label) {
     rt::u32 text = rt::to_u32(label);
@@ -255,8 +259,8 @@ void Projection::inputs() {
             protected_labels.append(label_of(m));
     }
     py::object requested =
-        hollin().attr("requested_canonical_fields")(nfq, py::arg("protected_terms") = protected_labels);
-    for (py::handle pair : requested.attr("items")()) {
+        vcall(attr_of(hollin(), "requested_canonical_fields"), nfq, py::arg("protected_terms") = protected_labels);
+    for (py::handle pair : vcall(attr_of(requested, "items"))) {
         py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
         if (equals(kv[1], "销售情况")) continue;
         if (rt::truthy(call("_label_is_negated", nfq, norm(kv[1]), negated))) continue;
@@ -406,7 +410,7 @@ void Projection::gates() {
             for (py::handle w : field_terms("FIELD_QUERY_TERMS", n)) selected_labels_list.append(w);
             for (py::handle w : field_terms("DIMENSION_QUERY_TERMS", n)) selected_labels_list.append(w);
         }
-        for (py::handle pair : hollin().attr("colloquial_metric_fields")(query).attr("items")()) {
+        for (py::handle pair : vcall(attr_of(hollin(), "colloquial_metric_fields"), query).attr("items")()) {
             py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
             if (seen.contains(kv[0])) selected_labels_list.append(kv[1]);
         }

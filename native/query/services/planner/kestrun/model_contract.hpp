@@ -15,7 +15,7 @@ namespace harbex::kestrun {
 // self()._name(*args)
 template <class... A>
 py::object call(const char* name, A&&... args) {
-    return module_attr(name)(std::forward<A>(args)...);
+    return vcall(module_attr(name), std::forward<A>(args)...);
 }
 
 // A sub-record or list that is absent or tests false reads as a new empty one.

@@ -88,7 +88,7 @@ py::object reason_zh(py::object reasons) {
         py::str text = rt::text_of(reason);
         for (const py::object& pair : labels) {
             py::object prefix = pair[py::int_(0)];
-            if (rt::truthy(text.attr("startswith")(prefix))) return pair[py::int_(1)];
+            if (rt::truthy(vcall(attr_of(text, "startswith"), prefix))) return pair[py::int_(1)];
         }
     }
     return py::str("语义相关");

@@ -11,6 +11,8 @@
 #include "coverage.hpp"
 #include "model_contract.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace harbex::kestrun {
 
 void enforce_output_cap(py::handle record) {
     long long cap = py::int_(self().attr("MAX_OUTPUT_BYTES"));
-    if (static_cast<long long>(rt::compact_json_size(record)) > cap)
+    if (static_cast<long long>(rt::compact_json_bytes(record)) > cap)
         throw std::runtime_error("kestrun_output_too_large");
 }
 
@@ -60,7 +62,7 @@ py::object selected_guidance(const PlanArgs& a, py::handle adapter, py::handle c
         }
     }
     py::object field_query = call("_query_without_dataset_identity", a.query, card);
-    return bound_attr("fenwise", "build_guidance")(adapter, alias, py::arg("query") = field_query,
+    return vcall(bound_attr("fenwise", "build_guidance"), adapter, alias, py::arg("query") = field_query,
                                                    py::arg("requested_fields") = a.requested_fields);
 }
 
@@ -83,8 +85,8 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     py::object upgraded = ready[2];
 
     py::object raw_rules = a.rules.is_none() ? call("_load_rules_resource") : a.rules;
-    py::object validated = bound_attr("schema", "validate_rules")(raw_rules);
-    py::object cards = cards_for(bound_attr("planner", "load_authorized_cards")(adapter), only_alias);
+    py::object validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
+    py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
     py::object selection = plan_query(a.query, cards, validated, a.top_n);
     py::object guidance = selected_guidance(a, adapter, cards, selection);
@@ -112,7 +114,7 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     plan["data_state"] = "ready";
     plan["metadata_source"] = "backend_query_metadata";
     plan["upgrade_performed_this_call"] = upgraded;
-    plan["metadata_fingerprint"] = adapter.attr("fingerprint")();
+    plan["metadata_fingerprint"] = vcall(attr_of(adapter, "fingerprint"));
     plan["metadata_version"] = "";
     plan["selection"] = selection;
     plan["selected_fenwise"] = guidance;
@@ -137,30 +139,16 @@ struct LabelRecords {
     py::dict display_names;              // Chinese dataset names by alias
 };
 
-// The selected dataset's fields as compact records, and the Chinese name and
-// a short summary of every dataset, for the projection's texts.
-LabelRecords label_records(py::handle adapter, py::handle internal) {
-    LabelRecords out;
-    py::list dims, mets;
-    out.authorized_fields["dimensions"] = dims;
-    out.authorized_fields["metrics"] = mets;
-    if (!equals(rt::get(internal, "data_state"), "ready")) return out;
+struct CatalogueTexts {
+    py::dict names, summaries, display_names;
+};
 
-    py::object rows = adapter.attr("fields_rows")();
-    out.field_rows = rows;
-    py::object selected =
-        rt::get(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), "dataset_alias", py::str(""));
-    py::str selected_alias = text(selected);
-    py::object compact = bound_attr("fenwise", "_compact_field");
-    py::str source("authorized_query_label"), mode("contract");
-    bool any_selected = rt::truthy(selected_alias);
-    for (py::handle row : rows) {
-        if (!any_selected || !rt::py_equal(rt::get(row, "dataset_alias"), selected_alias)) continue;
-        (equals(required(row, "field_type"), "dimension") ? dims : mets).append(compact(row, source, mode));
-    }
+py::str text_or_empty(py::handle v) { return v.is_none() ? py::str("") : text(v); }
 
-    auto text_or_empty = [](py::handle v) { return v.is_none() ? py::str("") : text(v); };
-    for (py::handle row : adapter.attr("datasets_rows")()) {
+// The Chinese name of every dataset and a short summary of its fields.
+CatalogueTexts catalogue_texts(py::handle rows, py::handle dataset_rows) {
+    CatalogueTexts out;
+    for (py::handle row : dataset_rows) {
         py::str alias = text_or_empty(rt::get(row, "dataset_alias"));
         py::str name = text_or_empty(rt::get(row, "description"));
         if (!rt::truthy(name)) name = text_or_empty(rt::get(row, "dataset_name"));
@@ -193,6 +181,103 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
         }
         out.summaries[kv.first] = s;
     }
+    return out;
+}
+
+// The catalogue texts depend only on a few values of each row: the last
+// ones made are kept with those values (held, so compared by identity or,
+// failing that, by value) and served again, as copies, for the same values
+// read through the module's own _deduplicate. Rows that are not plain
+// dicts of str or None values are worked out afresh.
+const char* const kFieldKeys[] = {"dataset_alias", "field_type", "verbose_name"};
+const char* const kDatasetKeys[] = {"dataset_alias", "description", "dataset_name", "display_name_zh",
+                                    "dataset_category"};
+
+struct TextsKeep {
+    PyObject* deduplicate = nullptr;  // the module's own, recorded at load
+    std::vector<py::object> values;   // absent keys as empty objects
+    size_t field_count = 0, dataset_count = 0;
+    bool kept = false;
+    CatalogueTexts texts;
+};
+
+TextsKeep& texts_keep() {
+    static TextsKeep& k = rt::keep(TextsKeep());
+    return k;
+}
+
+// The key values of the rows, or false when a row is not plainly readable.
+bool row_values(py::handle rows, const char* const* keys, size_t nkeys, std::vector<py::object>& out, size_t& count) {
+    if (!PyList_CheckExact(rows.ptr())) return false;
+    count = static_cast<size_t>(PyList_GET_SIZE(rows.ptr()));
+    for (size_t i = 0; i < count; ++i) {
+        PyObject* row = PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(i));
+        if (!PyDict_CheckExact(row)) return false;
+        for (size_t k = 0; k < nkeys; ++k) {
+            PyObject* v = PyDict_GetItemWithError(row, rt::key_str(keys[k]).ptr());
+            if (!v && PyErr_Occurred()) throw py::error_already_set();
+            if (v && v != Py_None && !PyUnicode_CheckExact(v)) return false;
+            out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+        }
+    }
+    return true;
+}
+
+bool same_value(const py::object& a, const py::object& b) {
+    if (a.ptr() == b.ptr()) return true;
+    if (!a || !b || a.is_none() || b.is_none()) return false;
+    return PyUnicode_Compare(a.ptr(), b.ptr()) == 0;
+}
+
+py::dict dict_copy_of(const py::dict& d) { return rt::dict_copy(d); }
+
+CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows) {
+    TextsKeep& k = texts_keep();
+    std::vector<py::object> values;
+    size_t fields = 0, datasets = 0;
+    bool plain = module_attr("_deduplicate").ptr() == k.deduplicate &&
+                 row_values(rows, kFieldKeys, std::size(kFieldKeys), values, fields) &&
+                 row_values(dataset_rows, kDatasetKeys, std::size(kDatasetKeys), values, datasets);
+    if (!plain) return catalogue_texts(rows, dataset_rows);
+    bool hit = k.kept && fields == k.field_count && datasets == k.dataset_count && values.size() == k.values.size() &&
+               std::equal(values.begin(), values.end(), k.values.begin(), same_value);
+    if (!hit) {
+        k.kept = false;
+        k.texts = catalogue_texts(rows, dataset_rows);
+        k.values = std::move(values);
+        k.field_count = fields;
+        k.dataset_count = datasets;
+        k.kept = true;
+    }
+    return {dict_copy_of(k.texts.names), dict_copy_of(k.texts.summaries), dict_copy_of(k.texts.display_names)};
+}
+
+// The selected dataset's fields as compact records, and the Chinese name and
+// a short summary of every dataset, for the projection's texts.
+LabelRecords label_records(py::handle adapter, py::handle internal) {
+    LabelRecords out;
+    py::list dims, mets;
+    out.authorized_fields["dimensions"] = dims;
+    out.authorized_fields["metrics"] = mets;
+    if (!equals(rt::get(internal, "data_state"), "ready")) return out;
+
+    py::object rows = vcall(attr_of(adapter, "fields_rows"));
+    out.field_rows = rows;
+    py::object selected =
+        rt::get(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), "dataset_alias", py::str(""));
+    py::str selected_alias = text(selected);
+    py::object compact = bound_attr("fenwise", "_compact_field");
+    py::str source("authorized_query_label"), mode("contract");
+    bool any_selected = rt::truthy(selected_alias);
+    for (py::handle row : rows) {
+        if (!any_selected || !rt::py_equal(rt::get(row, "dataset_alias"), selected_alias)) continue;
+        (equals(required(row, "field_type"), "dimension") ? dims : mets).append(compact(row, source, mode));
+    }
+
+    CatalogueTexts texts = kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")));
+    out.names = texts.names;
+    out.summaries = texts.summaries;
+    out.display_names = texts.display_names;
     return out;
 }
 
@@ -275,7 +360,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 py::object answer = rt::get(switched, "answer_contract");
                 if (rt::is_dict(answer)) {
                     py::object list = rt::get(answer, "required_disclosures_zh");
-                    if (rt::is_list(list)) list.attr("append")(disclosure);
+                    if (rt::is_list(list)) vcall(attr_of(list, "append"), disclosure);
                 }
                 contract = switched;
             }
@@ -283,12 +368,14 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     }
     contract = call("_attach_fallback_guidance", contract);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
-        bound_attr("plan_integrity", "attach")(contract);
+        vcall(bound_attr("plan_integrity", "attach"), contract);
     enforce_output_cap(contract);
     return contract;
 }
 
 }  // namespace
+
+void adopt_planner_entries(py::module_& m) { texts_keep().deduplicate = m.attr("_deduplicate").ptr(); }
 
 void bind_planner_entries(py::module_& m) {
     const EntryDefaults& d = entry_defaults();

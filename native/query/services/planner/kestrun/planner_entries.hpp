@@ -13,5 +13,8 @@ void enforce_output_cap(py::handle record);
 // Binds both entries; their top_n defaults are the captured entry defaults,
 // so this runs after capture_entry_defaults.
 void bind_planner_entries(py::module_& m);
+// Records the module's own functions that the entries' kept texts rely on;
+// after rt::call_interface.
+void adopt_planner_entries(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -60,6 +61,23 @@ py::dict resolution(const char* status, py::list resolved, bool authorized, py::
     return r;
 }
 
+// The enum form of a platform value, kept per str (the rules' filter values
+// and the enumerated values come back as the same str objects).
+u32 enum_form(py::handle text) {
+    static auto& kept = rt::keep(std::unordered_map<PyObject*, std::pair<py::object, u32>>());
+    bool keep = PyUnicode_CheckExact(text.ptr());
+    if (keep) {
+        auto it = kept.find(text.ptr());
+        if (it != kept.end()) return it->second.second;
+    }
+    u32 form = rt::to_u32(normalize_enum(text));
+    if (keep) {
+        if (kept.size() >= 1024) kept.clear();
+        kept.emplace(text.ptr(), std::make_pair(py::reinterpret_borrow<py::object>(text), form));
+    }
+    return form;
+}
+
 py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorized_values, py::handle rules) {
     rt::require_dict(rules, "rules");
     if (!rt::truthy(semantic_members))
@@ -82,7 +100,7 @@ py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorize
     for (const auto& member : members) {
         std::vector<u32> forms;
         for (const py::object& text : rt::read_iterable(rt::get(filter_values, member, py::list()), "filter_values"))
-            forms.push_back(rt::to_u32(normalize_enum(rt::require_str(text, "value"))));
+            forms.push_back(enum_form(rt::require_str(text, "value")));
         allowed.push_back(std::move(forms));
     }
 
@@ -91,7 +109,7 @@ py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorize
     py::list resolved, ambiguous;
     std::vector<bool> member_resolved(members.size(), false);
     for (py::handle candidate : dedupe(trimmed)) {
-        u32 form = rt::to_u32(normalize_enum(candidate));
+        u32 form = enum_form(candidate);
         std::vector<size_t> hits;
         for (size_t i = 0; i < members.size(); ++i)
             if (std::find(allowed[i].begin(), allowed[i].end(), form) != allowed[i].end()) hits.push_back(i);
@@ -345,8 +363,27 @@ py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id) {
 
 // The manual fallback: the host command line that enumerates the same
 // values. Every inserted value reaches the shell as one literal word.
+py::object enum_command_text(py::handle table_id);
+
+// The command of a table id that is an int or a str is kept with the id:
+// its text depends on nothing else.
 py::object platform_enum_command(py::handle table_id) {
     if (missing_table_id(table_id)) return py::none();
+    bool keep = PyLong_CheckExact(table_id.ptr()) || PyUnicode_CheckExact(table_id.ptr());
+    static auto& kept = rt::keep(std::unordered_map<PyObject*, std::pair<py::object, py::object>>());
+    if (keep) {
+        auto it = kept.find(table_id.ptr());
+        if (it != kept.end()) return it->second.second;
+    }
+    py::object command = enum_command_text(table_id);
+    if (keep) {
+        if (kept.size() >= 256) kept.clear();
+        kept.emplace(table_id.ptr(), std::make_pair(py::reinterpret_borrow<py::object>(table_id), command));
+    }
+    return command;
+}
+
+py::object enum_command_text(py::handle table_id) {
     py::dict dimension;
     dimension["field"] = py::str(kPlatformField);
     dimension["alias"] = py::str(kPlatformField);

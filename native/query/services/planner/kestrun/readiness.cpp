@@ -18,8 +18,8 @@ namespace harbex::kestrun {
 namespace {
 
 bool ready(py::handle adapter) {
-    if (!rt::truthy(adapter.attr("datasets_rows")())) return false;
-    return rt::truthy(adapter.attr("fields_rows")());
+    if (!rt::truthy(vcall(attr_of(adapter, "datasets_rows")))) return false;
+    return rt::truthy(vcall(attr_of(adapter, "fields_rows")));
 }
 
 py::tuple ensure_ready_adapter(py::object adapter, py::object refresh_fn) {
@@ -60,7 +60,7 @@ const char* const kRulesPackage = "harbex.query.services.planner.resources";
 py::object rules_resource() { return attr("files")(kRulesPackage).attr("joinpath")("intent_rules.json"); }
 
 py::object read_rules(py::handle resource) {
-    py::object text = resource.attr("read_text")(py::arg("encoding") = "utf-8");
+    py::object text = vcall(attr_of(resource, "read_text"), py::arg("encoding") = "utf-8");
     py::object rules = attr("json").attr("loads")(text);
     if (rules.is_none() || rt::is_dict(rules)) return rules;
     throw py::type_error("intent_rules.json must hold a JSON object, not " + rt::type_name(rules));

@@ -60,7 +60,7 @@ py::list unresolved_technical_field_mentions(py::handle labels, py::handle query
             if (name == normalized(rt::get(item, "verbose_name")) || !technical_name(name)) continue;
             if (whole_word_in(nq, name)) mentions.append(rt::text_of(raw));
         }
-    return planner_attr("_deduplicate")(mentions);
+    return vcall(planner_attr("_deduplicate"), mentions);
 }
 
 // --- unmatched measures -------------------------------------------------
@@ -134,7 +134,7 @@ py::list field_suggestions(py::handle unknown_fields, py::handle labels) {
             if (rt::is_dict(e)) texts.append(rt::text_of(rt::get(e, "verbose_name", py::str(""))));
     py::object bigrams = planner_attr("_bigrams");
     std::vector<std::pair<py::str, py::object>> candidates;  // label, its bigram set
-    for (py::handle label : planner_attr("_deduplicate")(texts))
+    for (py::handle label : vcall(planner_attr("_deduplicate"), texts))
         candidates.emplace_back(py::reinterpret_borrow<py::str>(label), bigrams(label));
 
     py::list out;
@@ -199,7 +199,7 @@ py::list candidate_cards_zh(py::handle selection, py::handle names, py::handle s
         }
         py::dict card;
         card["name_zh"] = shown;
-        card["reason_zh"] = planner_attr("_reason_zh")(get_or_list(c, "reasons"));
+        card["reason_zh"] = vcall(planner_attr("_reason_zh"), get_or_list(c, "reasons"));
         py::object summary = rt::get(summaries, alias);
         if (rt::truthy(summary)) card["summary_zh"] = summary;
         cards.append(card);

@@ -63,10 +63,10 @@ py::set platform_literals_consumed(py::handle contract) {
 
 py::set department_literals_consumed(py::handle query) {
     rt::require_str(query, "query");
-    py::object words = planner_attr("_mentioned_department_values")(query);
+    py::object words = vcall(planner_attr("_mentioned_department_values"), query);
     if (!rt::truthy(words)) {
         py::list one;
-        one.append(planner_attr("_extract_requested_department_value")(query));
+        one.append(vcall(planner_attr("_extract_requested_department_value"), query));
         words = one;
     }
     py::set out;
@@ -234,13 +234,13 @@ py::object drop_cross_field_swallowed_filters(py::handle contract_in, py::handle
         }
     }
 
-    py::object view = contract.attr("setdefault")(py::str("model_view"), py::dict());
-    py::object disclosures = view.attr("setdefault")(py::str("component_filter_disclosures_zh"), py::list());
+    py::object view = vcall(attr_of(contract, "setdefault"), py::str("model_view"), py::dict());
+    py::object disclosures = vcall(attr_of(view, "setdefault"), py::str("component_filter_disclosures_zh"), py::list());
     for (const WorkRecord* w : withdrawn) {
         // The value is the user's own wording: scrubbed like any outside text.
         py::str text(std::string(kSwallowedBefore) + rt::to_utf8(rt::scrub(rt::get(w->entry, "requested_value"))) +
                      kSwallowedMiddle + rt::to_utf8(rt::scrub(rt::get(w->entry, "label_zh"))) + kSwallowedAfter);
-        disclosures.attr("append")(text);
+        vcall(attr_of(disclosures, "append"), text);
     }
     return contract;
 }

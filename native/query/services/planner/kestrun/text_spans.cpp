@@ -105,7 +105,7 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
     if (!adapter.is_none()) {
         py::object alias_value = rt::get(execution, "dataset_alias");
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
-        for (py::handle row : adapter.attr("fields_rows")()) {
+        for (py::handle row : vcall(attr_of(adapter, "fields_rows"))) {
             if (!rt::py_equal(rt::text_of(rt::get(row, "dataset_alias", py::str(""))), alias)) continue;
             add_label(rt::get(row, "verbose_name"));
         }
@@ -264,7 +264,7 @@ py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handl
     py::object execution = rt::get(contract, "execution_ref");
     if (!rt::truthy(execution)) return py::reinterpret_borrow<py::object>(contract);
     py::dict exec = rt::require_dict(execution, "execution_ref");
-    py::object siblings = exec.attr("pop")("_unmatched_component_siblings", py::none());
+    py::object siblings = vcall(attr_of(exec, "pop"), "_unmatched_component_siblings", py::none());
     if (!rt::truthy(siblings)) return py::reinterpret_borrow<py::object>(contract);
     u32 nq = norm(rt::to_u32(component_query));
     std::vector<Span> sibling_spans;
@@ -316,7 +316,7 @@ py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handl
         std::string text = "“" + rt::to_utf8(rt::text_of(rt::get(entry, "requested_value"))) +
                            "”只是未纳入的完整筛选值的一部分，未单独作为" +
                            rt::to_utf8(rt::text_of(rt::get(entry, "label_zh"))) + "条件下发。";
-        disclosures.attr("append")(py::str(text));
+        vcall(attr_of(disclosures, "append"), py::str(text));
     }
     return py::reinterpret_borrow<py::object>(contract);
 }

@@ -1,12 +1,14 @@
 #include "value_extraction.hpp"
 
 #include "bindings.hpp"
+#include "department_values.hpp"
 #include "enum_access.hpp"
 #include "grammar.hpp"
 #include "text_spans.hpp"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -155,11 +157,42 @@ std::vector<u32> longest_first(std::vector<u32> labels) {
     return labels;
 }
 
-std::vector<u32> spec_labels(py::handle spec) {
-    py::object terms = rt::get(spec, "label_terms");
-    if (!rt::truthy(terms)) return {};
-    return label_list(terms);
+namespace {
+
+// The label wordings of the component filter records, read once per tuple:
+// an entry holds its tuple of str, which can change neither its items nor
+// its address while held.
+struct KeptLabels {
+    py::object terms;
+    std::shared_ptr<const std::vector<u32>> labels;
+};
+constexpr size_t kKeptLabelSets = 256;
+
+bool immutable_texts(py::handle terms) {
+    if (!PyTuple_CheckExact(terms.ptr())) return false;
+    for (py::handle t : py::reinterpret_borrow<py::tuple>(terms))
+        if (!PyUnicode_CheckExact(t.ptr())) return false;
+    return true;
 }
+
+}  // namespace
+
+std::shared_ptr<const std::vector<u32>> spec_label_set(py::handle spec) {
+    static auto& kept = rt::keep(std::unordered_map<PyObject*, KeptLabels>());
+    static const auto& none = rt::keep(std::make_shared<const std::vector<u32>>());
+    py::object terms = rt::get(spec, "label_terms");
+    auto it = kept.find(terms.ptr());
+    if (it != kept.end()) return it->second.labels;
+    if (!rt::truthy(terms)) return none;
+    auto labels = std::make_shared<const std::vector<u32>>(label_list(terms));
+    if (immutable_texts(terms)) {
+        if (kept.size() >= kKeptLabelSets) kept.clear();
+        kept.emplace(terms.ptr(), KeptLabels{terms, labels});
+    }
+    return labels;
+}
+
+std::vector<u32> spec_labels(py::handle spec) { return *spec_label_set(spec); }
 
 u32 nfkc_u32(py::handle text) { return rt::to_u32(rt::nfkc(text)); }
 
@@ -319,10 +352,23 @@ std::vector<u32> labeled_list_values(u32view query, u32view first_value) {
     return values;
 }
 
+// The module's postfix-label stopwords as it holds them now; a tuple of
+// str is read once and kept with the tuple.
+std::shared_ptr<const std::vector<u32>> postfix_stopwords() {
+    static auto& kept = rt::keep(std::pair<py::object, std::shared_ptr<const std::vector<u32>>>());
+    py::object words = self().attr(rt::interned<"_POSTFIX_LABEL_STOPWORDS">());
+    if (kept.second && kept.first.ptr() == words.ptr()) return kept.second;
+    auto read = std::make_shared<std::vector<u32>>();
+    for (py::handle w : words) read->push_back(rt::to_u32(w));
+    std::shared_ptr<const std::vector<u32>> out = std::move(read);
+    if (immutable_texts(words)) kept = {words, out};
+    return out;
+}
+
 std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels) {
     u32 normalized = rt::nfkc_u32(query);
-    std::vector<u32> stopwords;
-    for (py::handle w : self().attr("_POSTFIX_LABEL_STOPWORDS")) stopwords.push_back(rt::to_u32(w));
+    std::shared_ptr<const std::vector<u32>> stop_set = postfix_stopwords();
+    const std::vector<u32>& stopwords = *stop_set;
     std::vector<std::vector<u32>> groups;
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
@@ -353,11 +399,31 @@ bool has_text_level_detector(py::handle spec) { return !rt::get(spec, "extract")
 
 namespace {
 
-u32 extract_patterned_value(u32view query, const std::string& pattern) {
+u32 extract_patterned_value(u32view query, const Regex& pattern) {
     u32 normalized = rt::nfkc_u32(query);
-    auto m = cached_pattern(pattern).search(normalized);
+    auto m = pattern.search(normalized);
     if (!m) return u32();
     return u32(rt::strip(m->group()));
+}
+
+u32 extract_patterned_value(u32view query, const std::string& pattern) {
+    return extract_patterned_value(query, cached_pattern(pattern));
+}
+
+// The compiled value pattern of a component filter record, found once per
+// pattern str: an entry holds its str, whose value cannot change.
+const Regex& record_pattern(py::handle pattern) {
+    static auto& kept = rt::keep(std::unordered_map<PyObject*, std::pair<py::object, const Regex*>>());
+    if (PyUnicode_CheckExact(pattern.ptr())) {
+        auto it = kept.find(pattern.ptr());
+        if (it != kept.end()) return *it->second.second;
+    }
+    const Regex& re = cached_pattern(rt::to_utf8(pattern));
+    if (PyUnicode_CheckExact(pattern.ptr())) {
+        if (kept.size() >= 256) kept.clear();
+        kept.emplace(pattern.ptr(), std::make_pair(py::reinterpret_borrow<py::object>(pattern), &re));
+    }
+    return re;
 }
 
 }  // namespace
@@ -366,13 +432,37 @@ py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const
                      LabeledRead* read) {
     u32 q = rt::to_u32(query);
     std::vector<u32> labels = spec_labels(spec);
-    py::object custom = rt::get(spec, "extract");
     std::pair<u32, bool> match = labeled_value_match(q, labels);
-    if (read) *read = LabeledRead{labels, match};
-    u32 labeled = std::move(match.first);
-    if (!labeled.empty()) return rt::from_u32(labeled);
+    py::str out = spec_extract_read(spec, query, q, labeled_only, ConsumedTexts(consumed), match, nullptr);
+    if (read) *read = LabeledRead{std::move(labels), std::move(match)};
+    return out;
+}
+
+const std::vector<py::object>& ConsumedTexts::get() const {
+    if (given_) return *given_;
+    if (!read_) {
+        read_.emplace();
+        for (py::handle c : set_) read_->push_back(py::reinterpret_borrow<py::object>(c));
+    }
+    return *read_;
+}
+
+py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
+                          const ConsumedTexts& consumed_texts, const std::pair<u32, bool>& match,
+                          std::optional<py::object>* extracted) {
+    py::object custom = rt::get(spec, rt::interned<"extract">());
+    if (!match.first.empty()) return rt::from_u32(match.first);
     if (!custom.is_none()) {
-        py::object got = custom(query);
+        const std::vector<py::object>& consumed = consumed_texts.get();
+        py::object got;
+        if (extracted && extracted->has_value()) {
+            got = **extracted;
+        } else if (planner_fn_is_own("_extract_requested_department_value", custom)) {
+            got = rt::from_u32(extract_requested_department_value(q));
+            if (extracted) *extracted = got;
+        } else {
+            got = custom(query);
+        }
         py::str candidate = rt::require_str(got, "extract result");
         py::str normalized = normalize_component_value(candidate);
         if (PyUnicode_GET_LENGTH(normalized.ptr()) == 0) return candidate;
@@ -386,9 +476,10 @@ py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const
         return candidate;
     }
     if (labeled_only) return py::str("");
-    py::object pattern = rt::get(spec, "value_pattern");
+    py::object pattern = rt::get(spec, rt::interned<"value_pattern">());
     if (!rt::truthy(pattern)) return py::str("");
-    u32 candidate = extract_patterned_value(q, rt::to_utf8(rt::require_str(pattern, "value_pattern")));
+    const std::vector<py::object>& consumed = consumed_texts.get();
+    u32 candidate = extract_patterned_value(q, record_pattern(rt::require_str(pattern, "value_pattern")));
     u32 normalized = normalize_component_u32(candidate);
     if (!normalized.empty()) {
         for (const py::object& item : consumed)

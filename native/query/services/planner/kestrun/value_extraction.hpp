@@ -5,6 +5,8 @@
 
 #include "rt/all.hpp"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@ std::vector<u32> label_list(py::handle label_terms);
 std::vector<u32> longest_first(std::vector<u32> labels);
 // A component filter record's label_terms; absent, None or empty gives none.
 std::vector<u32> spec_labels(py::handle spec);
+// The same, shared: read once for a record's tuple of texts.
+std::shared_ptr<const std::vector<u32>> spec_label_set(py::handle spec);
 
 bool is_interrogative_value(u32view value);
 bool is_non_value_candidate(u32view value);
@@ -50,6 +54,25 @@ struct LabeledRead {
 // given, receives the labelled value match made on the way.
 py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed,
                      LabeledRead* read = nullptr);
+// The same with the question's code points and the labelled value match of
+// the record's labels already made; extracted, when given, keeps the
+// answer of the module's own department extractor for the question, which
+// both passes of one run ask for.
+// consumed: the texts, read from their set only when a step needs them.
+class ConsumedTexts {
+public:
+    explicit ConsumedTexts(const std::vector<py::object>& texts) : given_(&texts) {}
+    explicit ConsumedTexts(py::handle set) : set_(set) {}
+    const std::vector<py::object>& get() const;
+
+private:
+    const std::vector<py::object>* given_ = nullptr;
+    py::handle set_;
+    mutable std::optional<std::vector<py::object>> read_;
+};
+py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
+                          const ConsumedTexts& consumed, const std::pair<u32, bool>& match,
+                          std::optional<py::object>* extracted);
 bool has_text_level_detector(py::handle spec);
 
 // NFKC of a str, as UTF-32.

@@ -2,7 +2,9 @@
 // has been checked here, and the checked cards are copies.
 #include "ulmacre.hpp"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace harbex::ulmacre {
 
@@ -13,12 +15,13 @@ namespace {
 std::string position(size_t i) { return "card_" + std::to_string(i); }
 
 bool is_bad_identity(py::handle value) {
+    // Empty, blank at either end (which strip() would change) or too long.
     if (!rt::is_str(value)) return true;
-    u32 text = rt::to_u32(value);
-    u32view trimmed = rt::strip(text);
-    if (trimmed.empty()) return true;
-    if (trimmed.size() != text.size()) return true;
-    return static_cast<Py_ssize_t>(text.size()) > host().max_text_length;
+    PyObject* s = value.ptr();
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    if (n == 0) return true;
+    if (rt::is_space(PyUnicode_READ_CHAR(s, 0)) || rt::is_space(PyUnicode_READ_CHAR(s, n - 1))) return true;
+    return n > host().max_text_length;
 }
 
 bool is_bad_text(py::handle value) {
@@ -26,15 +29,54 @@ bool is_bad_text(py::handle value) {
     return PyUnicode_GET_LENGTH(value.ptr()) > MAX_QUERY_CHARS;
 }
 
+// Whether two texts are equal once case-folded; ASCII texts are compared
+// as they stand, letter case aside.
+bool same_folded(PyObject* a, PyObject* b) {
+    if (PyUnicode_IS_ASCII(a) && PyUnicode_IS_ASCII(b)) {
+        Py_ssize_t n = PyUnicode_GET_LENGTH(a);
+        if (n != PyUnicode_GET_LENGTH(b)) return false;
+        const Py_UCS1 *x = PyUnicode_1BYTE_DATA(a), *y = PyUnicode_1BYTE_DATA(b);
+        for (Py_ssize_t i = 0; i < n; ++i)
+            if (rt::ascii_lower(x[i]) != rt::ascii_lower(y[i])) return false;
+        return true;
+    }
+    return casefold_u32(a) == casefold_u32(b);
+}
+
+// For each text, whether another of them is equal to it once case-folded
+// (each pair compared while there are few, the folded texts counted when
+// there are many).
+std::vector<bool> folded_repeats(const std::vector<PyObject*>& texts) {
+    size_t n = texts.size();
+    std::vector<bool> out(n, false);
+    if (n <= 32) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (same_folded(texts[i], texts[j])) out[i] = out[j] = true;
+        return out;
+    }
+    std::vector<u32> folded;
+    for (PyObject* t : texts) folded.push_back(casefold_u32(t));
+    std::unordered_map<u32view, int> counts;
+    for (const u32& f : folded) ++counts[f];
+    for (size_t i = 0; i < n; ++i) out[i] = counts[folded[i]] > 1;
+    return out;
+}
+
+bool is_string_list(py::handle value) {
+    if (!rt::is_list(value)) return false;
+    PyObject* list = value.ptr();
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list); ++i)
+        if (!rt::is_str(PyList_GET_ITEM(list, i))) return false;
+    return true;
+}
+
 }  // namespace
 
 py::list validate_string_list(py::handle value, const std::string& label) {
     if (value.is_none()) return py::list();
-    if (!rt::is_list(value)) invalid(label + "_must_be_string_list");
-    py::list list = py::reinterpret_borrow<py::list>(value);
-    for (auto entry : list)
-        if (!rt::is_str(entry)) invalid(label + "_must_be_string_list");
-    return list;
+    if (!is_string_list(value)) invalid(label + "_must_be_string_list");
+    return py::reinterpret_borrow<py::list>(value);
 }
 
 py::list validate_cards(py::handle cards) {
@@ -42,7 +84,8 @@ py::list validate_cards(py::handle cards) {
     if (!rt::is_list(cards) || PyList_GET_SIZE(cards.ptr()) == 0) invalid("authorized_cards_must_be_non_empty");
     py::list input = py::reinterpret_borrow<py::list>(cards);
     py::list result;
-    std::unordered_map<u32, bool> seen_aliases;
+    std::vector<PyObject*> aliases;  // held by the cards
+    std::unordered_set<u32> many_aliases;
     py::str empty("");
     for (size_t i = 0; i < static_cast<size_t>(PyList_GET_SIZE(input.ptr())); ++i) {
         py::object card = input[i];
@@ -55,22 +98,34 @@ py::list validate_cards(py::handle cards) {
         if (!eq(category, k.normal) && !eq(category, k.query_component)) invalid(position(i) + "_bad_category");
         if (is_bad_text(rt::get(card, k.description, empty))) invalid(position(i) + "_bad_description");
         if (is_bad_text(rt::get(card, k.remarks, empty))) invalid(position(i) + "_bad_remarks");
-        if (!seen_aliases.emplace(casefold_u32(alias), true).second) invalid("duplicate_identifier");
+        bool repeated = false;
+        if (aliases.size() < 32) {
+            for (PyObject* seen : aliases) repeated = repeated || same_folded(seen, alias.ptr());
+        } else {
+            if (many_aliases.empty())
+                for (PyObject* seen : aliases) many_aliases.insert(casefold_u32(seen));
+            repeated = !many_aliases.insert(casefold_u32(alias)).second;
+        }
+        if (repeated) invalid("duplicate_identifier");
+        aliases.push_back(alias.ptr());
         PyObject* copied = PyDict_Copy(card.ptr());
         if (!copied) throw py::error_already_set();
         py::dict copy = py::reinterpret_steal<py::dict>(copied);
-        for (const py::str& key : host().field_term_keys)
-            copy[key] = validate_string_list(rt::get(card, key), position(i) + "." + key.cast<std::string>());
+        for (const py::str& key : host().field_term_keys) {
+            py::object terms = rt::get(card, key);
+            if (terms.is_none()) terms = py::list();
+            else if (!is_string_list(terms)) invalid(position(i) + "." + rt::to_utf8(key) + "_must_be_string_list");
+            if (PyDict_SetItem(copy.ptr(), key.ptr(), terms.ptr()) < 0) throw py::error_already_set();
+        }
         result.append(copy);
     }
-    std::unordered_map<u32, int> name_counts;
-    std::vector<u32> folded_names;
-    for (auto card : result) {
-        folded_names.push_back(casefold_u32(item(card, k.dataset_name)));
-        ++name_counts[folded_names.back()];
-    }
-    for (size_t i = 0; i < folded_names.size(); ++i)
-        if (name_counts[folded_names[i]] > 1 && PyObject_SetItem(result[i].ptr(), k.name_conflict.ptr(), Py_True) < 0)
+    std::vector<py::object> names;
+    for (auto card : result) names.push_back(item(card, k.dataset_name));
+    std::vector<PyObject*> name_texts;
+    for (const py::object& name : names) name_texts.push_back(name.ptr());
+    std::vector<bool> conflicts = folded_repeats(name_texts);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (conflicts[i] && PyObject_SetItem(result[i].ptr(), k.name_conflict.ptr(), Py_True) < 0)
             throw py::error_already_set();
     return result;
 }

@@ -21,14 +21,28 @@ py::dict public_candidate(py::handle record) {
 
 // A contract whose compact UTF-8 JSON passes the cap is returned as built;
 // nothing is ever truncated to fit.
-void guard_size(py::handle contract) {
-    if (rt::compact_json_bytes(contract) > MAX_OUTPUT_BYTES) throw py::value_error("planner_output_too_large");
+void guard_size(size_t bytes) {
+    if (bytes > MAX_OUTPUT_BYTES) throw py::value_error("planner_output_too_large");
 }
 
-}  // namespace
+py::str kept_str(const char* text) { return py::reinterpret_steal<py::str>(PyUnicode_InternFromString(text)); }
 
-py::dict make_result(py::handle status, py::handle intent, py::handle slots, py::handle candidates,
-                     py::handle missing) {
+struct ContractTexts {
+    py::str contract = kept_str("contract"), contract_name = kept_str(CONTRACT);
+    py::str execution = kept_str("query_execution_allowed"), missing = kept_str("missing_information");
+    py::str next_action = kept_str("next_action"), query = kept_str("query");
+    py::str get_fenwise = kept_str("get_fenwise"), clarify_query = kept_str("clarify_query");
+    py::str clarify_dataset = kept_str("clarify_dataset");
+};
+
+const ContractTexts& texts() {
+    static const ContractTexts& t = rt::keep(ContractTexts{});
+    return t;
+}
+
+// The contract and the size of its compact JSON (guarded).
+py::dict assemble(py::handle status, py::handle intent, py::handle slots, py::handle candidates, py::handle missing,
+                  size_t& bytes) {
     rt::require_str(status, "status");
     rt::require_str(intent, "intent");
     rt::require_dict(slots, "slots");
@@ -40,22 +54,51 @@ py::dict make_result(py::handle status, py::handle intent, py::handle slots, py:
     Py_ssize_t taken = std::min<Py_ssize_t>(PyList_GET_SIZE(list.ptr()), MAX_CANDIDATES);
     for (Py_ssize_t i = 0; i < taken; ++i) public_candidates.append(public_candidate(PyList_GET_ITEM(list.ptr(), i)));
 
+    const ContractTexts& t = texts();
     py::dict contract;
-    contract["contract"] = py::str(CONTRACT);
+    contract[t.contract] = t.contract_name;
     contract[k.planner_status] = status;
-    contract["query_execution_allowed"] = false;
+    contract[t.execution] = false;
     contract[k.intent] = intent;
     contract[k.slots] = slots;
     contract[k.dataset_candidates] = public_candidates;
     py::list missing_information;
     if (!missing.is_none() && PyUnicode_GET_LENGTH(missing.ptr()) > 0) missing_information.append(missing);
-    contract["missing_information"] = missing_information;
-    const char* next_action = eq(status, k.candidate_ready) ? "get_fenwise"
-                              : (!missing.is_none() && eq(missing, py::str("query"))) ? "clarify_query"
-                                                                                      : "clarify_dataset";
-    contract["next_action"] = py::str(next_action);
-    guard_size(contract);
+    contract[t.missing] = missing_information;
+    const py::str& next_action = eq(status, k.candidate_ready)                  ? t.get_fenwise
+                                 : (!missing.is_none() && eq(missing, t.query)) ? t.clarify_query
+                                                                                : t.clarify_dataset;
+    contract[t.next_action] = next_action;
+    bytes = rt::compact_json_bytes(contract);
+    guard_size(bytes);
     return contract;
+}
+
+py::dict recommendation_block() {
+    py::dict recommendation;
+    recommendation["kind"] = py::str("instant_comprehensive");
+    recommendation["confirmation_required"] = false;
+    recommendation["auto_selected"] = true;
+    return recommendation;
+}
+
+// What the recommendation adds to a contract's compact JSON: a comma and
+// its entry.
+size_t recommendation_bytes() {
+    static const size_t bytes = [] {
+        py::dict only;
+        only["default_dataset_recommendation"] = recommendation_block();
+        return rt::compact_json_bytes(only) - 2 + 1;
+    }();
+    return bytes;
+}
+
+}  // namespace
+
+py::dict make_result(py::handle status, py::handle intent, py::handle slots, py::handle candidates,
+                     py::handle missing) {
+    size_t bytes = 0;
+    return assemble(status, intent, slots, candidates, missing, bytes);
 }
 
 py::dict with_default_dataset_recommendation(py::handle result, py::handle candidate, bool override_existing) {
@@ -78,15 +121,12 @@ py::dict with_default_dataset_recommendation(py::handle result, py::handle candi
     if (!slots_copy) throw py::error_already_set();
     py::list only;
     only.append(candidate);
-    py::dict rebuilt = make_result(k.candidate_ready, intent_text, py::reinterpret_steal<py::dict>(slots_copy), only,
-                                   py::none());
-    py::dict recommendation;
-    recommendation["kind"] = py::str("instant_comprehensive");
-    recommendation["confirmation_required"] = false;
-    recommendation["auto_selected"] = true;
-    rebuilt["default_dataset_recommendation"] = recommendation;
+    size_t bytes = 0;
+    py::dict rebuilt = assemble(k.candidate_ready, intent_text, py::reinterpret_steal<py::dict>(slots_copy), only,
+                                py::none(), bytes);
+    rebuilt["default_dataset_recommendation"] = recommendation_block();
     // The cap holds for the contract as it leaves, recommendation included.
-    guard_size(rebuilt);
+    guard_size(bytes + recommendation_bytes());
     return rebuilt;
 }
 

@@ -45,8 +45,8 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
         for (auto term : py::reinterpret_borrow<py::iterable>(terms))
             field_terms.push_back(py::reinterpret_borrow<py::object>(term));
     }
-    std::vector<std::optional<u32>> normalized_terms(field_terms.size());
-    auto term_text = [&](size_t i) -> const u32& {
+    std::vector<std::optional<u32view>> normalized_terms(field_terms.size());
+    auto term_text = [&](size_t i) -> u32view {
         if (!normalized_terms[i]) normalized_terms[i] = normalize_u32(field_terms[i]);
         return *normalized_terms[i];
     };
@@ -57,7 +57,7 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
         bool evidenced = false;
         for (const py::object& list : {item(rule, k.terms), item(rule, k.description_patterns)}) {
             for (auto raw : py::reinterpret_borrow<py::iterable>(list)) {
-                u32 p = normalize_u32(raw);
+                u32view p = normalize_u32(raw);
                 if (p.empty()) continue;
                 for (size_t i = 0; i < field_terms.size() && !evidenced; ++i)
                     if (term_text(i).find(p) != u32::npos) evidenced = true;

@@ -4,13 +4,57 @@
 
 namespace harbex::ulmacre {
 
+namespace {
+
+// hollin's metric test is a pure function of the term and the card's terms,
+// and a question asks it again for the same cards call after call: its
+// answers are kept by value, for the function object they came from.
+struct MetricAnswers {
+    py::object fn;
+    py::dict answers;  // (term, tuple of card terms) -> bool
+};
+constexpr Py_ssize_t kMaxMetricAnswers = 4096;
+
+// The key of a call, or None when the arguments are not plain texts.
+py::object metric_key(py::handle term, py::handle card_terms) {
+    if (!PyUnicode_CheckExact(term.ptr()) || !PyList_CheckExact(card_terms.ptr())) return py::none();
+    Py_ssize_t n = PyList_GET_SIZE(card_terms.ptr());
+    py::tuple terms(n);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* t = PyList_GET_ITEM(card_terms.ptr(), i);
+        if (!PyUnicode_CheckExact(t)) return py::none();
+        Py_INCREF(t);
+        PyTuple_SET_ITEM(terms.ptr(), i, t);
+    }
+    return py::make_tuple(term, terms);
+}
+
+}  // namespace
+
 bool metric_term_is_covered(py::handle term, py::handle card_terms) {
-    return rt::truthy(host().hollin.attr("metric_term_is_covered")(term, card_terms));
+    static const py::str& name = rt::keep(py::str("metric_term_is_covered"));
+    static MetricAnswers& cache = rt::keep(MetricAnswers{});
+    py::object fn = host().hollin.attr(name);
+    py::object key = metric_key(term, card_terms);
+    if (!key.is_none() && fn.ptr() == cache.fn.ptr()) {
+        PyObject* hit = PyDict_GetItemWithError(cache.answers.ptr(), key.ptr());
+        if (hit) return hit == Py_True;
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    bool covered = rt::truthy(fn(term, card_terms));
+    if (key.is_none()) return covered;
+    if (fn.ptr() != cache.fn.ptr() || PyDict_GET_SIZE(cache.answers.ptr()) >= kMaxMetricAnswers) {
+        cache.answers = py::dict();
+        cache.fn = fn;
+    }
+    if (PyDict_SetItem(cache.answers.ptr(), key.ptr(), covered ? Py_True : Py_False) < 0) throw py::error_already_set();
+    return covered;
 }
 
 bool is_default_dataset_profile(py::handle profile) {
     const Keys& k = keys();
-    py::object expected = normalize(py::str(DEFAULT_DATASET_DISPLAY_NAME));
+    static const py::str& name = rt::keep(py::str(DEFAULT_DATASET_DISPLAY_NAME));
+    py::object expected = normalize(name);
     py::object card = item(profile, k.card);
     if (!eq(item(card, k.dataset_category), k.normal)) return false;
     return eq(expected, normalize(item(card, k.dataset_name))) || eq(expected, normalize(rt::get(card, k.description)));
@@ -59,7 +103,7 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
 bool default_ad_report(py::handle profile, py::handle slots, py::handle query) {
     const Keys& k = keys();
     py::object card = item(profile, k.card);
-    u32 description = normalize_u32(rt::get(card, k.description));
+    u32view description = normalize_u32(rt::get(card, k.description));
     if (!has(slots, k.ad_type)) return false;
     if (has(slots, k.grain)) return false;
     if (!eq(new_set(item(item(profile, k.slots), k.ad_type)), new_set(item(slots, k.ad_type)))) return false;
@@ -70,7 +114,7 @@ bool default_ad_report(py::handle profile, py::handle slots, py::handle query) {
 bool has_chinese_metric_evidence(py::handle query, py::handle profile) {
     const Keys& k = keys();
     for (auto term : py::reinterpret_borrow<py::iterable>(item(item(profile, k.card), k.metric_terms))) {
-        u32 normalized = normalize_u32(term);
+        u32view normalized = normalize_u32(term);
         if (normalized.size() < 2 || is_ascii(normalized)) continue;
         if (term_matches(term, query)) return true;
     }

@@ -24,13 +24,13 @@ bool permission_enum_requested(py::handle query) {
 }
 
 bool enumeration_question(py::handle query) {
-    u32 text = normalize_u32(query);
+    u32view text = normalize_u32(query);
     if (business_veto(text)) return false;
     return tables().enumeration_question->found_in(text);
 }
 
 py::list component_field_terms(py::handle card) {
-    u32 description = normalize_u32(rt::get(card, keys().description));
+    u32view description = normalize_u32(rt::get(card, keys().description));
     py::list words;
     auto m = tables().component_description->match(description);
     if (!m) return words;
@@ -46,7 +46,7 @@ py::list component_field_terms(py::handle card) {
 
 py::list permission_enum_component_candidates(py::handle query, py::handle profiles) {
     const Keys& k = keys();
-    u32 text = normalize_u32(query);
+    u32view text = normalize_u32(query);
     py::list out;
     for (auto profile : py::reinterpret_borrow<py::iterable>(profiles)) {
         py::object card = item(profile, k.card);

@@ -5,7 +5,7 @@ namespace harbex::ulmacre {
 
 std::vector<const HintRow*> business_hint_rows(py::handle query) {
     rt::require_str(query, "query");
-    u32 normalized = normalize_u32(query);
+    u32view normalized = normalize_u32(query);
     // The rows depend on the normal form alone, and one question asks for
     // them card after card: the last answer is kept with its text.
     thread_local u32 last_text;
@@ -15,7 +15,7 @@ std::vector<const HintRow*> business_hint_rows(py::handle query) {
     std::vector<const HintRow*> rows;
     for (const HintRow& row : tables().hints)
         if (row.search->found_in(normalized)) rows.push_back(&row);
-    last_text = std::move(normalized);
+    last_text = normalized;
     last_rows = rows;
     kept = true;
     return rows;
@@ -30,19 +30,32 @@ py::list business_hint_targets(py::handle query) {
 const HintRow* dataset_business_hint_row(py::handle profile, py::handle query) {
     rt::require_dict(profile, "profile");
     rt::require_str(query, "query");
+    // One question asks for the hint of a profile up to three times.
+    if (const HintRow* const* known = memo_hint(profile, query)) return *known;
     const Keys& k = keys();
     py::object card = item(profile, k.card);
-    u32 identity;
-    bool first = true;
-    for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks}) {
-        if (!first) identity.push_back(U' ');
-        first = false;
-        identity += normalize_u32(rt::get(card, key));
+    // The four normal forms are taken first; they are joined only when the
+    // question hits a hint at all.
+    std::array<u32view, 4> parts;
+    size_t i = 0;
+    for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks})
+        parts[i++] = normalize_u32(rt::get(card, key));
+    const HintRow* found = nullptr;
+    std::vector<const HintRow*> rows = business_hint_rows(query);
+    if (!rows.empty()) {
+        u32 identity;
+        for (size_t j = 0; j < parts.size(); ++j) {
+            if (j > 0) identity.push_back(U' ');
+            identity += parts[j];
+        }
+        for (const HintRow* row : rows) {
+            for (auto target : row->targets)
+                if (identity.find(normalize_u32(target)) != u32::npos) { found = row; break; }
+            if (found) break;
+        }
     }
-    for (const HintRow* row : business_hint_rows(query))
-        for (auto target : row->targets)
-            if (identity.find(normalize_u32(target)) != u32::npos) return row;
-    return nullptr;
+    keep_hint(profile, query, found);
+    return found;
 }
 
 py::object dataset_business_hint(py::handle profile, py::handle query) {

@@ -89,20 +89,27 @@ bool whole_identifier_in(u32view text, u32view needle) {
 
 }  // namespace
 
-bool identifier_in_query(py::handle query, py::handle identifier) {
-    rt::require_str(query, "query");
-    rt::require_str(identifier, "identifier");
+namespace {
+
+bool identifier_in_text(u32view text, py::handle identifier) {
     py::object normalized = normalize(identifier);
     if (normalized.is_none()) return false;
     if (!rt::is_str(normalized)) rt::type_error("normalized identifier", "str", normalized);
-    u32 needle = rt::to_u32(normalized);
+    u32view needle = kept_u32(normalized);
     if (needle.empty()) return false;
-    u32 text = rt::to_u32(query);
     if (std::all_of(needle.begin(), needle.end(), caseless_or_ascii)) return whole_identifier_in(text, needle);
     std::string source = std::string("(?<!") + IDENTIFIER_BOUNDARY + ")" + rt::u32to8(rt::re_escape(needle)) + "(?!" +
                          IDENTIFIER_BOUNDARY + ")";
     rt::Regex pattern(source, rt::RE_IGNORECASE);
     return pattern.found_in(text);
+}
+
+}  // namespace
+
+bool identifier_in_query(py::handle query, py::handle identifier) {
+    rt::require_str(query, "query");
+    rt::require_str(identifier, "identifier");
+    return identifier_in_text(rt::to_u32(query), identifier);
 }
 
 py::list explicit_candidates(py::handle query, py::handle profiles) {
@@ -111,10 +118,14 @@ py::list explicit_candidates(py::handle query, py::handle profiles) {
     const Keys& k = keys();
     py::list matches;
     std::vector<long> scores;
+    u32view text = kept_u32(query);
     for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
         py::object card = item(profile, k.card);
-        bool alias_match = identifier_in_query(query, item(card, k.dataset_alias));
-        bool name_match = identifier_in_query(query, item(card, k.dataset_name));
+        py::object alias = item(card, k.dataset_alias), name = item(card, k.dataset_name);
+        rt::require_str(alias, "identifier");
+        bool alias_match = identifier_in_text(text, alias);
+        rt::require_str(name, "identifier");
+        bool name_match = identifier_in_text(text, name);
         if (!alias_match && !name_match) continue;
         long score = alias_match ? EXPLICIT_ALIAS_SCORE : EXPLICIT_NAME_SCORE;
         matches.append(candidate_record(card, score, alias_match ? "explicit_alias" : "explicit_name"));
@@ -131,10 +142,10 @@ py::list description_candidates(py::handle query, py::handle profiles) {
         size_t start, end;
         py::object profile;
     };
-    u32 text = rt::to_u32(query);
+    u32view text = kept_u32(query);
     std::vector<Hit> hits;
     for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
-        u32 description = normalize_u32(rt::get(item(profile, k.card), k.description));
+        u32view description = normalize_u32(rt::get(item(profile, k.card), k.description));
         if (description.empty() || is_ascii(description)) continue;
         size_t from = 0;
         while ((from = text.find(description, from)) != u32::npos) {

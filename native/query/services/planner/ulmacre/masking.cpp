@@ -41,8 +41,8 @@ py::str semantic_query_without_candidate_identity(py::handle query, py::handle c
     auto gather = [&](py::handle value) {
         py::str text = rt::text_of(value);
         if (PyUnicode_GET_LENGTH(text.ptr()) == 0) return;
-        u32 normalized = normalize_u32(text);
-        if (seen.insert(normalized).second) texts.push_back(std::move(normalized));
+        u32view normalized = normalize_u32(text);
+        if (seen.emplace(normalized).second) texts.emplace_back(normalized);
     };
     py::str empty("");
     for (auto profile : description_candidate_profiles(candidates, profiles)) {

@@ -81,20 +81,32 @@ bool component_blocked(py::handle top, py::handle query) {
 
 std::optional<py::dict> explicit_phase(const Request& r) {
     const Keys& k = keys();
-    py::set authorized_aliases, authorized_names;
-    for (auto profile : r.profiles) {
-        py::object card = item(profile, k.card);
-        authorized_aliases.add(rt::casefold(item(card, k.dataset_alias)));
-        authorized_names.add(rt::casefold(item(card, k.dataset_name)));
-    }
+    // The account's case-folded aliases and names, worked out only when the
+    // question refers to an identifier at all.
+    auto authorized = [&](const py::str& key) {
+        std::vector<u32> folded;
+        for (auto profile : r.profiles) folded.push_back(casefold_u32(item(item(profile, k.card), key)));
+        return folded;
+    };
+    auto outside = [](const std::vector<u32>& folded, u32view reference) {
+        return std::find(folded.begin(), folded.end(), reference) == folded.end();
+    };
     bool out_of_scope = false;
-    for (auto m : host().alias_reference_re.attr("finditer")(r.normalized_query)) {
-        if (!has(authorized_aliases, m.attr("group")(0))) { out_of_scope = true; break; }
+    std::vector<u32> references;
+    for (auto m : host().alias_reference_re.attr("finditer")(r.normalized_query))
+        references.push_back(rt::to_u32(m.attr("group")(0)));
+    if (!references.empty()) {
+        std::vector<u32> folded = authorized(k.dataset_alias);
+        for (const u32& reference : references)
+            if (outside(folded, reference)) { out_of_scope = true; break; }
     }
     if (!out_of_scope) {
-        u32 text = rt::to_u32(r.normalized_query);
-        for (const auto& m : tables().technical_dataset_name->find_all(text)) {
-            if (!has(authorized_names, rt::from_u32(m.group()))) { out_of_scope = true; break; }
+        u32view text = kept_u32(r.normalized_query);
+        std::vector<rt::Match> names = tables().technical_dataset_name->find_all(text);
+        if (!names.empty()) {
+            std::vector<u32> folded = authorized(k.dataset_name);
+            for (const auto& m : names)
+                if (outside(folded, m.group())) { out_of_scope = true; break; }
         }
     }
     if (out_of_scope)
@@ -130,7 +142,7 @@ bool contains_any(u32view text, const std::vector<u32>& phrases) {
 
 std::optional<py::dict> middle_phase(const Request& r, Handover& out) {
     const Keys& k = keys();
-    bool rejected = contains_any(rt::to_u32(r.normalized_query), tables().default_dataset_rejection_terms);
+    bool rejected = contains_any(kept_u32(r.normalized_query), tables().default_dataset_rejection_terms);
     py::list matches = description_candidates(r.normalized_query, r.profiles);
     if (rejected) {
         // A question that tells the default dataset off never gets it, not

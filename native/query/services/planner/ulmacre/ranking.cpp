@@ -75,9 +75,13 @@ Rank semantic_rank(py::handle profile, py::handle domains, py::handle slots, py:
 }
 
 py::tuple rank_tuple(const Rank& rank) {
-    py::list items;
-    for (long v : rank) items.append(v);
-    return py::tuple(items);
+    py::tuple out(rank.size());
+    for (size_t i = 0; i < rank.size(); ++i) {
+        PyObject* v = PyLong_FromLong(rank[i]);
+        if (!v) throw py::error_already_set();
+        PyTuple_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), v);
+    }
+    return out;
 }
 
 }  // namespace harbex::ulmacre

@@ -2,9 +2,19 @@
 // calls into the host's normaliser and term test.
 #include "ulmacre.hpp"
 
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <cstdint>
+
 namespace harbex::ulmacre {
 
 py::object item(py::handle obj, py::handle key) {
+    if (PyDict_CheckExact(obj.ptr()) && PyUnicode_CheckExact(key.ptr())) {
+        PyObject* found = PyDict_GetItemWithError(obj.ptr(), key.ptr());
+        if (found) return py::reinterpret_borrow<py::object>(found);
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
     PyObject* v = PyObject_GetItem(obj.ptr(), key.ptr());
     if (!v) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(v);
@@ -76,33 +86,107 @@ void require_set(py::handle value, const char* name) {
 
 namespace {
 
-// The normal forms met during one plan_query call, keyed by the text: the
-// same identity texts and terms are normalised for card after card.
-thread_local PyObject* t_memo = nullptr;
+// The normal forms met during one call, keyed by the text: the same identity
+// texts and terms are normalised for card after card. Beside them, the
+// UTF-32 form of each normal form and the business hint of each profile.
+// UTF-32 texts of the call, in chunks that never move, so that the views
+// handed out stay valid while the memo lives.
+class Arena {
+public:
+    u32view add(PyObject* str) {
+        size_t n = static_cast<size_t>(PyUnicode_GET_LENGTH(str));
+        if (chunks_.empty() || used_ + n > size_) {
+            size_ = std::max<size_t>(n, 2048);
+            chunks_.emplace_back(new char32_t[size_]);
+            used_ = 0;
+        }
+        char32_t* out = chunks_.back().get() + used_;
+        const void* data = PyUnicode_DATA(str);
+        switch (PyUnicode_KIND(str)) {
+            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out); break;
+            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out); break;
+            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out); break;
+        }
+        used_ += n;
+        return u32view(out, n);
+    }
+
+private:
+    std::vector<std::unique_ptr<char32_t[]>> chunks_;
+    size_t size_ = 0, used_ = 0;
+};
+
+// str object -> its UTF-32 text, open addressing on the object's address.
+class TextTable {
+public:
+    TextTable() : slots_(256) {}
+    // The slot of key: its text when found, or an empty slot to fill.
+    std::pair<PyObject*, u32view>& slot(PyObject* key) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        return probe(slots_, key);
+    }
+    void added() { ++count_; }
+
+private:
+    using Slot = std::pair<PyObject*, u32view>;
+    static Slot& probe(std::vector<Slot>& slots, PyObject* key) {
+        size_t mask = slots.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & mask;
+        while (slots[i].first && slots[i].first != key) i = (i + 1) & mask;
+        return slots[i];
+    }
+    void grow() {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        for (const Slot& s : slots_)
+            if (s.first) probe(bigger, s.first) = s;
+        slots_ = std::move(bigger);
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+struct Memo {
+    PyObject* forms = nullptr;  // text (or None) -> its normal form
+    TextTable texts;            // the objects are held by `held`
+    std::vector<py::object> held;
+    Arena arena;
+    std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
+};
+
+thread_local Memo* t_memo = nullptr;
 
 }  // namespace
 
 NormalizeMemo::NormalizeMemo() {
     if (t_memo) return;
-    t_memo = PyDict_New();
-    if (!t_memo) throw py::error_already_set();
+    PyObject* forms = PyDict_New();
+    if (!forms) throw py::error_already_set();
+    t_memo = new Memo;
+    t_memo->forms = forms;
+    t_memo->held.reserve(128);
     owner_ = true;
 }
 
 NormalizeMemo::~NormalizeMemo() {
-    if (owner_) Py_CLEAR(t_memo);
+    if (!owner_) return;
+    Memo* memo = t_memo;
+    t_memo = nullptr;
+    Py_CLEAR(memo->forms);
+    delete memo;
 }
 
 py::object normalize(py::handle value) {
     // Texts and None (an absent description or remarks) are kept.
     bool memo = t_memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none());
     if (memo) {
-        PyObject* hit = PyDict_GetItemWithError(t_memo, value.ptr());
+        PyObject* hit = PyDict_GetItemWithError(t_memo->forms, value.ptr());
         if (hit) return py::reinterpret_borrow<py::object>(hit);
         if (PyErr_Occurred()) throw py::error_already_set();
     }
-    py::object result = host().normalize(value);
-    if (memo && PyDict_SetItem(t_memo, value.ptr(), result.ptr()) < 0) throw py::error_already_set();
+    PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), value.ptr());
+    if (!r) throw py::error_already_set();
+    py::object result = py::reinterpret_steal<py::object>(r);
+    if (memo && PyDict_SetItem(t_memo->forms, value.ptr(), result.ptr()) < 0) throw py::error_already_set();
     return result;
 }
 
@@ -112,11 +196,51 @@ py::str normalize_str(py::handle value) {
     return py::reinterpret_steal<py::str>(n.release());
 }
 
-u32 normalize_u32(py::handle value) { return rt::to_u32(normalize_str(value)); }
+u32view kept_u32(py::handle text) {
+    if (!t_memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
+    if (!PyUnicode_Check(text.ptr())) throw py::type_error("expected str");
+    auto& slot = t_memo->texts.slot(text.ptr());
+    if (!slot.first) {
+        t_memo->held.push_back(py::reinterpret_borrow<py::object>(text));  // keeps the key's object alive
+        slot = {text.ptr(), t_memo->arena.add(text.ptr())};
+        t_memo->texts.added();
+    }
+    return slot.second;
+}
 
-bool term_matches(py::handle term, py::handle text) { return rt::truthy(host().term_matches(term, text)); }
+u32view normalize_u32(py::handle value) { return kept_u32(normalize_str(value)); }
 
-u32 casefold_u32(py::handle text) { return rt::to_u32(rt::casefold(text)); }
+const HintRow* const* memo_hint(py::handle profile, py::handle query) {
+    if (!t_memo) return nullptr;
+    for (const auto& [p, q, row] : t_memo->hints)
+        if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
+    return nullptr;
+}
+
+void keep_hint(py::handle profile, py::handle query, const HintRow* row) {
+    if (t_memo)
+        t_memo->hints.emplace_back(py::reinterpret_borrow<py::object>(profile), py::reinterpret_borrow<py::object>(query),
+                                   row);
+}
+
+bool term_matches(py::handle term, py::handle text) {
+    PyObject* args[] = {term.ptr(), text.ptr()};
+    PyObject* r = PyObject_Vectorcall(host().term_matches.ptr(), args, 2, nullptr);
+    if (!r) throw py::error_already_set();
+    return rt::truthy(py::reinterpret_steal<py::object>(r));
+}
+
+u32 casefold_u32(py::handle text) {
+    // ASCII text folds to its lower case.
+    PyObject* s = text.ptr();
+    if (PyUnicode_Check(s) && PyUnicode_IS_ASCII(s)) {
+        const Py_UCS1* data = PyUnicode_1BYTE_DATA(s);
+        u32 out(static_cast<size_t>(PyUnicode_GET_LENGTH(s)), U'\0');
+        for (size_t i = 0; i < out.size(); ++i) out[i] = rt::ascii_lower(data[i]);
+        return out;
+    }
+    return rt::to_u32(rt::casefold(text));
+}
 
 py::str slice_chars(py::handle text, Py_ssize_t n) {
     PyObject* s = PyUnicode_Substring(text.ptr(), 0, n);

@@ -13,6 +13,30 @@ bool all_digits(u32view text) {
     return true;
 }
 
+// " ".join(texts), written out directly when every item is a str (Python's
+// join itself otherwise, for its error).
+py::str blank_joined(const std::vector<py::object>& texts) {
+    u32 out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        PyObject* s = texts[i].ptr();
+        if (!PyUnicode_Check(s)) {
+            py::list items;
+            for (const py::object& t : texts) items.append(t);
+            return py::str(" ").attr("join")(items);
+        }
+        if (i > 0) out.push_back(U' ');
+        size_t at = out.size(), n = static_cast<size_t>(PyUnicode_GET_LENGTH(s));
+        out.resize(at + n);
+        const void* data = PyUnicode_DATA(s);
+        switch (PyUnicode_KIND(s)) {
+            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out.data() + at); break;
+            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out.data() + at); break;
+            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out.data() + at); break;
+        }
+    }
+    return rt::from_u32(out);
+}
+
 bool listed(const std::vector<u32>& table, u32view text) {
     for (const u32& entry : table)
         if (entry == text) return true;
@@ -25,12 +49,12 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
     if (!rt::is_exact_str(query)) rt::type_error("query", "str", query);
     if (!PySet_CheckExact(matched_terms.ptr())) rt::type_error("matched_terms", "set", matched_terms);
     const Tables& t = tables();
-    u32 text = normalize_u32(query);
+    u32view text = normalize_u32(query);
 
     std::vector<u32> terms;  // the matched terms, normalised, each once
     for (auto term : py::reinterpret_borrow<py::iterable>(matched_terms)) {
-        u32 normalized = normalize_u32(term);
-        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.push_back(std::move(normalized));
+        u32view normalized = normalize_u32(term);
+        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.emplace_back(normalized);
     }
     // Longest first; equal lengths in code-point order, so the outcome does
     // not depend on the set's iteration order.
@@ -136,10 +160,11 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     };
     for (auto term : first_two(item(profile, k.text))) earn(DATASET_TEXT_SCORE, joined("text:", slice_chars(term, 48)));
 
-    py::list field_terms;
+    std::vector<py::object> field_terms;
     for (const py::str& key : host().field_term_keys)
-        for (auto term : py::reinterpret_borrow<py::iterable>(item(card, key))) field_terms.append(term);
-    py::str field_text = py::str(" ").attr("join")(field_terms);
+        for (auto term : py::reinterpret_borrow<py::iterable>(item(card, key)))
+            field_terms.push_back(py::reinterpret_borrow<py::object>(term));
+    py::str field_text = blank_joined(field_terms);
     for (auto term : first_two(field_text)) earn(FIELD_TEXT_SCORE, joined("field:", slice_chars(term, 48)));
 
     if (eq(item(card, k.dataset_category), k.query_component)) {
@@ -148,7 +173,7 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     }
     if (default_ad_report(profile, slots, query)) earn(DEFAULT_AD_REPORT_SCORE, py::str("default_ad_report"));
     if (const HintRow* hint = dataset_business_hint_row(profile, query))
-        earn(EXPLICIT_DESCRIPTION_SCORE, joined("business_hint:", hint->pattern.attr("pattern")));
+        earn(EXPLICIT_DESCRIPTION_SCORE, joined("business_hint:", hint->source));
 
     py::dict record;
     record[k.dataset_alias] = item(card, k.dataset_alias);

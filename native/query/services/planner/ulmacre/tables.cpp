@@ -172,7 +172,8 @@ void build_tables(py::module_& m) {
     py::list hint_rows;
     for (const auto& raw : kHints) {
         HintRow row;
-        row.pattern = re_compile(py::str(raw.pattern));
+        row.source = py::str(raw.pattern);
+        row.pattern = re_compile(row.source);
         row.targets = str_tuple(raw.targets);
         row.row = py::make_tuple(row.pattern, row.targets);
         row.search = compiled(raw.pattern, rt::RE_IGNORECASE);

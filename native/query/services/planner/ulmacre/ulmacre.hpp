@@ -55,6 +55,7 @@ struct Host {
 struct HintRow {
     py::tuple row;          // (pattern, targets) as the module exports it
     py::object pattern;     // the re.Pattern, stored without flags
+    py::str source;         // its text
     py::tuple targets;
     const rt::Regex* search;  // the same text, searched case-insensitively
 };
@@ -123,7 +124,15 @@ private:
 };
 // The host's normal form, which must be a str.
 py::str normalize_str(py::handle value);
-u32 normalize_u32(py::handle value);
+// The UTF-32 normal form, kept by the memo (which must live) for the rest of
+// the call.
+u32view normalize_u32(py::handle value);
+// The UTF-32 text of a str, kept the same way.
+u32view kept_u32(py::handle text);
+// The business hint row already found for a profile and question in this
+// call (nullptr when not yet looked up), and the record of one found.
+const HintRow* const* memo_hint(py::handle profile, py::handle query);
+void keep_hint(py::handle profile, py::handle query, const HintRow* row);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);

@@ -1,0 +1,140 @@
+"""fenwise keeps what it works out from the metadata across calls: a guidance
+over rows whose values changed in place, or over another catalogue between
+two calls, is the guidance of the rows as they are now."""
+import json
+
+import pytest
+
+from harbex.query.services.planner import fenwise
+from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+
+
+def catalogue():
+    fields = [
+        {"field_name": "date_id", "verbose_name": "账单日期", "field_type": "dimension"},
+        {"field_name": "stat_day", "verbose_name": "统计日", "field_type": "dimension"},
+        {"field_name": "dept_name", "verbose_name": "部门", "field_type": "dimension"},
+        {"field_name": "price", "verbose_name": "销售额", "field_type": "metric"},
+        {"field_name": "qty", "verbose_name": "销量", "field_type": "metric"},
+    ]
+    return {"datasets": [
+        {"dataset_alias": "ds_t", "dataset_name": "t_set", "dataset_category": "normal", "table_id": 1,
+         "fields": fields,
+         "select_columns": [{"column_name": "dept_name", "component_dataset_alias": "ds_dept", "verbose_name": "部门"}]},
+        {"dataset_alias": "ds_dept", "dataset_name": "dept_set", "dataset_category": "query_component", "table_id": 2,
+         "fields": [{"field_name": "dept_name", "verbose_name": "部门", "field_type": "dimension"}]},
+    ]}
+
+
+class SameRows:
+    """An adapter that hands out the same row objects on every call."""
+
+    def __init__(self, payload):
+        adapter = MetadataAdapter(payload)
+        self.tables = (adapter.datasets_rows(), adapter.fields_rows(), adapter.select_columns_rows())
+
+    def datasets_rows(self):
+        return self.tables[0]
+
+    def fields_rows(self):
+        return self.tables[1]
+
+    def select_columns_rows(self):
+        return self.tables[2]
+
+    def fingerprint(self):
+        return "fixed"
+
+
+def field(tables, name, alias="ds_t"):
+    return next(r for r in tables[1] if r["field_name"] == name and r["dataset_alias"] == alias)
+
+
+def retype(tables):
+    field(tables, "qty")["field_type"] = "dimension"
+
+
+def date_label(tables):
+    field(tables, "stat_day")["verbose_name"] = "日期"
+
+
+def formula(tables):
+    field(tables, "qty")["has_formula_config"] = "1"
+
+
+def snapshot(tables):
+    field(tables, "price")["snapshot_metric"] = "1"
+
+
+def enable_filter(tables):
+    field(tables, "dept_name", "ds_dept")["filter_config"] = {"type": "enum", "enum_value": ["测试部"]}
+
+
+def enable_own_filter(tables):
+    field(tables, "price")["filter_config"] = {"operator": ">", "value": 0}
+
+
+def duplicate_row(tables):
+    tables[1].append(dict(field(tables, "price")))
+
+
+def move_field(tables):
+    field(tables, "qty")["dataset_alias"] = "ds_dept"
+    field(tables, "qty", "ds_dept")["dataset_name"] = "dept_set"
+
+
+def relink(tables):
+    tables[2][0]["component_dataset_alias"] = "ds_elsewhere"
+
+
+def rename_dataset(tables):
+    tables[0][0]["dataset_name"] = "other_set"
+
+
+@pytest.mark.parametrize("change", [retype, date_label, formula, snapshot, enable_filter, enable_own_filter,
+                                    duplicate_row, move_field, relink, rename_dataset])
+def test_rows_changed_in_place_are_read_again(change):
+    adapter = SameRows(catalogue())
+    guidance = lambda source: fenwise.build_guidance(source, "ds_t", query="按部门看销量", output_mode="full")
+    before = guidance(adapter)
+    assert guidance(adapter) == before
+    change(adapter.tables)
+    try:
+        after = guidance(adapter)
+    except ValueError as error:
+        after = error
+    # The same rows made of new objects: nothing kept can answer for them.
+    fresh = SameRows(json.loads(json.dumps(catalogue())))
+    change(fresh.tables)
+    try:
+        expected = guidance(fresh)
+    except ValueError as error:
+        assert str(after) == str(error) and type(after) is ValueError
+        return
+    assert after == expected and after != before
+
+
+def test_two_catalogues_in_turn():
+    first, second = catalogue(), catalogue()
+    second["datasets"][0]["fields"][4]["verbose_name"] = "件数"
+    second["datasets"][0]["fields"][0]["field_type"] = "metric"
+    a, b = MetadataAdapter(first), MetadataAdapter(second)
+    one = fenwise.build_guidance(a, "ds_t", query="销量")
+    two = fenwise.build_guidance(b, "ds_t", query="销量")
+    assert one != two
+    assert fenwise.build_guidance(a, "ds_t", query="销量") == one
+    assert fenwise.build_guidance(b, "ds_t", query="销量") == two
+
+
+def test_records_are_the_callers_own():
+    adapter = MetadataAdapter(catalogue())
+    record = fenwise.build_guidance(adapter, "ds_t", query="销售额")
+    record["field_guidance"]["metrics"][0]["verbose_name"] = "changed"
+    record["field_guidance"]["date_fields"].clear()
+    again = fenwise.build_guidance(adapter, "ds_t", query="销售额")
+    assert again["field_guidance"]["metrics"][0]["verbose_name"] == "销售额"
+    assert again["field_guidance"]["date_fields"] == [{"field_name": "date_id", "verbose_name": "账单日期"},
+                                                      {"field_name": "stat_day", "verbose_name": "统计日"}]
+    compact = fenwise._compact_field(adapter.fields_rows()[3], "authorized_query_label", "contract")
+    compact["field_name"] = "changed"
+    assert fenwise._compact_field(adapter.fields_rows()[3], "authorized_query_label", "contract")["field_name"] == "price"
