@@ -95,17 +95,16 @@ bool component_label_is_shadowed(py::handle spec, u32view query, const std::vect
     u32 nq = norm(query);
     std::vector<Span> occ = label_spans(label, nq);
     if (occ.empty()) return false;
-    std::vector<u32> candidates;
+    std::vector<Span> longer;
+    auto take = [&](const u32& c) {
+        if (c.empty() || c == label || c.find(label) == u32::npos) return;
+        for (const Span& s : label_spans(c, nq)) longer.push_back(s);
+    };
     for (py::handle other : component_specs()) {
         if (other.ptr() == spec.ptr()) continue;
-        candidates.push_back(norm(rt::require_str(rt::get(other, rt::interned<"label_zh">(), rt::interned<"">()), "label_zh")));
+        take(norm(rt::require_str(rt::get(other, rt::interned<"label_zh">(), rt::interned<"">()), "label_zh")));
     }
-    for (const u32& extra : extra_labels) candidates.push_back(norm(extra));
-    std::vector<Span> longer;
-    for (const u32& c : candidates) {
-        if (c.empty() || c == label || c.find(label) == u32::npos) continue;
-        for (const Span& s : label_spans(c, nq)) longer.push_back(s);
-    }
+    for (const u32& extra : extra_labels) take(norm(extra));
     if (longer.empty()) return false;
     return std::all_of(occ.begin(), occ.end(), [&](const Span& s) {
         return std::any_of(longer.begin(), longer.end(), [&](const Span& l) { return inside(s, l); });
