@@ -177,6 +177,18 @@ bool planner_fn_is_own(const char* name, py::handle fn) {
     return false;
 }
 
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind) {
+    static PyObject* kwnames = nullptr;
+    if (!kwnames) {
+        kwnames = PyTuple_Pack(1, rt::interned<"match_kind">().ptr());
+        if (!kwnames) throw py::error_already_set();
+    }
+    PyObject* args[] = {nullptr, value.ptr(), consumed.ptr(), kind.ptr()};
+    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
+    if (!out) throw py::error_already_set();
+    return rt::truthy(py::reinterpret_steal<py::object>(out));
+}
+
 py::list dedupe_values(py::handle values) {
     py::object fn = planner_fn("_deduplicate");
     if (planner_fn_is_own("_deduplicate", fn)) return deduplicate(values);

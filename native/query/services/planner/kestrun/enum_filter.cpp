@@ -141,8 +141,8 @@ struct Resolution {
     }
 
     bool consumed_exact(u32view value) {
-        return rt::truthy(planner_fn("_value_already_consumed")(rt::from_u32(value), consumed,
-                                                                py::arg("match_kind") = "exact"));
+        return value_consumed(planner_fn("_value_already_consumed"), rt::from_u32(value), consumed,
+                              rt::interned<"exact">());
     }
 
     void consume(u32view value) { consumed.add(normalize_component_value(rt::from_u32(value))); }
@@ -379,9 +379,10 @@ py::object Resolution::bare_lookup() {
                     if (!rt::contains(reserved, c)) current.add(c);
             }
             py::object already = planner_fn("_value_already_consumed");
+            py::str match_kind(kind);
             for (py::handle c : candidates) {
                 u32 n = normalize(c);
-                if (rt::truthy(already(rt::from_u32(n), current, py::arg("match_kind") = kind))) continue;
+                if (value_consumed(already, rt::from_u32(n), current, match_kind)) continue;
                 if (department) {
                     bool inside_owned = false;
                     for (py::handle item : current)
