@@ -373,6 +373,12 @@ py::str exact_text(py::handle value) {
 // str(row.get(key, "")) == text, text a str; the row's own str is compared
 // as it stands.
 bool row_text_is(py::handle row, py::handle key, py::handle text) {
+    if (PyDict_CheckExact(row.ptr())) {
+        PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        if (own && PyUnicode_CheckExact(own))
+            return own == text.ptr() || PyUnicode_Compare(own, text.ptr()) == 0;
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+    }
     py::object value = rt::get(row, key, rt::interned<"">());
     if (PyUnicode_CheckExact(value.ptr())) return PyUnicode_Compare(value.ptr(), text.ptr()) == 0;
     py::str shown = rt::text_of(value);

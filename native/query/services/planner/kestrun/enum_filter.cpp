@@ -158,14 +158,15 @@ struct Resolution {
 
 // The labels of the selected fields and filter components: read once per
 // run while the module's own reader answers.
-std::vector<u32> selected_labels(py::handle execution, ComponentRun* run) {
+// `labels` holds them when the run cannot.
+const std::vector<u32>& selected_labels(py::handle execution, ComponentRun* run, std::vector<u32>& labels) {
     py::object fn = planner_fn("_selected_field_label_texts");
     bool keep = run && execution.ptr() == run->execution.ptr() && planner_fn_is_own("_selected_field_label_texts", fn);
     if (keep && run->selected_labels) return *run->selected_labels;
-    std::vector<u32> labels;
     for (py::handle l : fn(execution)) labels.push_back(rt::to_u32(rt::require_str(l, "label")));
-    if (keep) run->selected_labels = labels;
-    return labels;
+    if (!keep) return labels;
+    run->selected_labels = std::move(labels);
+    return *run->selected_labels;
 }
 
 // A label that the normalised question does not hold is shadowed by no
@@ -194,7 +195,8 @@ py::object Resolution::run() {
     if (kept && kept->shadowed) {
         shadowed = *kept->shadowed;
     } else {
-        std::vector<u32> extra = selected_labels(execution, run_tables);
+        std::vector<u32> own_labels;
+        const std::vector<u32>& extra = selected_labels(execution, run_tables, own_labels);
         shadowed = label_in_question(spec, q, kept ? run_tables : nullptr) && component_label_is_shadowed(spec, q, extra);
         if (kept) kept->shadowed = shadowed;
     }
