@@ -408,13 +408,16 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     py::handle alias_key = rt::interned<"dataset_alias">();
     for (py::handle row : adapter_rows(adapter, rt::interned<"datasets_rows">())) {
         if (!row_text_is(row, alias_key, component_alias)) continue;
-        py::object table_id = rt::get(row, "table_id", py::str(""));
+        py::object table_id = rt::get(row, rt::interned<"table_id">(), rt::interned<"">());
         if (table_id.is_none() || is_empty_text(table_id)) return py::none();
         py::dict ref;
-        ref["field_name"] = field_name;
-        ref["label_zh"] = rt::text_of(rt::get(link, "verbose_name", py::str("")));
-        ref["component_dataset_alias"] = component_alias;
-        ref["component_table_id"] = table_id;
+        auto put = [&](py::handle key, py::handle value) {
+            if (PyDict_SetItem(ref.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+        };
+        put(rt::interned<"field_name">(), field_name);
+        put(rt::interned<"label_zh">(), rt::text_of(rt::get(link, rt::interned<"verbose_name">(), rt::interned<"">())));
+        put(rt::interned<"component_dataset_alias">(), component_alias);
+        put(rt::interned<"component_table_id">(), table_id);
         return ref;
     }
     return py::none();

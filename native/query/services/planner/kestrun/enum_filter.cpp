@@ -71,6 +71,10 @@ bool already_handled(py::handle execution, py::handle field_name) {
 
 // record[key], raising as a subscript does.
 py::object item_of(py::handle record, py::handle key) {
+    if (PyDict_CheckExact(record.ptr()))
+        if (PyObject* own = PyDict_GetItemWithError(record.ptr(), key.ptr()))
+            return py::reinterpret_borrow<py::object>(own);
+    if (PyErr_Occurred()) throw py::error_already_set();
     PyObject* v = PyObject_GetItem(record.ptr(), key.ptr());
     if (!v) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(v);
