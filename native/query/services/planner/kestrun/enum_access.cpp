@@ -177,16 +177,26 @@ bool planner_fn_is_own(const char* name, py::handle fn) {
     return false;
 }
 
-bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind) {
-    static PyObject* kwnames = nullptr;
-    if (!kwnames) {
-        kwnames = PyTuple_Pack(1, rt::interned<"match_kind">().ptr());
-        if (!kwnames) throw py::error_already_set();
+namespace {
+
+// fn(a, b, <name>=value); `names` keeps the call's tuple of keyword names.
+py::object call_with_keyword(py::handle fn, py::handle a, py::handle b, PyObject*& names, py::handle name,
+                             py::handle value) {
+    if (!names) {
+        names = PyTuple_Pack(1, name.ptr());
+        if (!names) throw py::error_already_set();
     }
-    PyObject* args[] = {nullptr, value.ptr(), consumed.ptr(), kind.ptr()};
-    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
+    PyObject* args[] = {nullptr, a.ptr(), b.ptr(), value.ptr()};
+    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, names);
     if (!out) throw py::error_already_set();
-    return rt::truthy(py::reinterpret_steal<py::object>(out));
+    return py::reinterpret_steal<py::object>(out);
+}
+
+}  // namespace
+
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind) {
+    static PyObject* names = nullptr;
+    return rt::truthy(call_with_keyword(fn, value, consumed, names, rt::interned<"match_kind">(), kind));
 }
 
 py::list dedupe_values(py::handle values) {
@@ -427,15 +437,8 @@ namespace {
 
 // enum_fn(table_id, field_name, limit=limit).
 py::object call_enum_fn(py::handle fn, py::handle table_id, py::handle field_name, py::handle limit) {
-    static PyObject* kwnames = nullptr;
-    if (!kwnames) {
-        kwnames = PyTuple_Pack(1, rt::interned<"limit">().ptr());
-        if (!kwnames) throw py::error_already_set();
-    }
-    PyObject* args[] = {nullptr, table_id.ptr(), field_name.ptr(), limit.ptr()};
-    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
-    if (!out) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(out);
+    static PyObject* names = nullptr;
+    return call_with_keyword(fn, table_id, field_name, names, rt::interned<"limit">(), limit);
 }
 
 // text.strip() of a str: the same str when there is nothing to strip.
