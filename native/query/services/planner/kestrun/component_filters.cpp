@@ -238,11 +238,14 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
     py::dict groupable;
     if (!adapter.is_none()) {
+        py::handle alias_key = rt::interned<"dataset_alias">(), type_key = rt::interned<"field_type">();
+        py::handle dimension = rt::interned<"dimension">(), label_key = rt::interned<"verbose_name">();
+        py::handle name_key = rt::interned<"field_name">(), empty = rt::interned<"">();
         for (py::handle row : adapter.attr("fields_rows")()) {
-            if (!rt::py_equal(text(rt::get(row, "dataset_alias", py::str(""))), alias)) continue;
-            if (!equals(rt::get(row, "field_type"), "dimension")) continue;
-            py::object label = rt::get(row, "verbose_name");
-            groupable[text(rt::get(row, "field_name", py::str("")))] = label.is_none() ? py::str("") : text(label);
+            if (!row_text_equals(row, alias_key, alias)) continue;
+            if (!rt::py_equal(rt::get(row, type_key), dimension)) continue;
+            py::object label = rt::get(row, label_key);
+            groupable[text(rt::get(row, name_key, empty))] = label.is_none() ? py::reinterpret_borrow<py::str>(empty) : text(label);
         }
     }
     py::set present;
@@ -291,10 +294,10 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
     if (!adapter.is_none()) {
         py::object alias_value = rt::get(execution, "dataset_alias", py::str(""));
         py::str alias = text(alias_value);
-        py::object table_id = rt::get(execution, "table_id");
+        py::handle alias_key = rt::interned<"dataset_alias">(), table_key = rt::interned<"table_id">();
+        py::object table_id = rt::get(execution, table_key);
         for (py::handle row : adapter.attr("datasets_rows")()) {
-            if (rt::py_equal(text(rt::get(row, "dataset_alias", py::str(""))), alias) ||
-                rt::py_equal(rt::get(row, "table_id"), table_id)) {
+            if (row_text_equals(row, alias_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
                 for (auto kv : py::reinterpret_borrow<py::dict>(row)) identity[kv.first] = kv.second;
                 break;
             }

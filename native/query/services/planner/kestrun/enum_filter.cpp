@@ -71,6 +71,10 @@ bool already_handled(py::handle execution, py::handle field_name) {
 
 // record[key], raising as a subscript does.
 py::object item_of(py::handle record, py::handle key) {
+    if (PyDict_CheckExact(record.ptr()))
+        if (PyObject* own = PyDict_GetItemWithError(record.ptr(), key.ptr()))
+            return py::reinterpret_borrow<py::object>(own);
+    if (PyErr_Occurred()) throw py::error_already_set();
     PyObject* v = PyObject_GetItem(record.ptr(), key.ptr());
     if (!v) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(v);
@@ -141,8 +145,8 @@ struct Resolution {
     }
 
     bool consumed_exact(u32view value) {
-        return rt::truthy(planner_fn("_value_already_consumed")(rt::from_u32(value), consumed,
-                                                                py::arg("match_kind") = "exact"));
+        return value_consumed(planner_fn("_value_already_consumed"), rt::from_u32(value), consumed,
+                              rt::interned<"exact">());
     }
 
     void consume(u32view value) { consumed.add(normalize_component_value(rt::from_u32(value))); }
@@ -158,14 +162,15 @@ struct Resolution {
 
 // The labels of the selected fields and filter components: read once per
 // run while the module's own reader answers.
-std::vector<u32> selected_labels(py::handle execution, ComponentRun* run) {
+// `labels` holds them when the run cannot.
+const std::vector<u32>& selected_labels(py::handle execution, ComponentRun* run, std::vector<u32>& labels) {
     py::object fn = planner_fn("_selected_field_label_texts");
     bool keep = run && execution.ptr() == run->execution.ptr() && planner_fn_is_own("_selected_field_label_texts", fn);
     if (keep && run->selected_labels) return *run->selected_labels;
-    std::vector<u32> labels;
     for (py::handle l : fn(execution)) labels.push_back(rt::to_u32(rt::require_str(l, "label")));
-    if (keep) run->selected_labels = labels;
-    return labels;
+    if (!keep) return labels;
+    run->selected_labels = std::move(labels);
+    return *run->selected_labels;
 }
 
 // A label that the normalised question does not hold is shadowed by no
@@ -194,7 +199,8 @@ py::object Resolution::run() {
     if (kept && kept->shadowed) {
         shadowed = *kept->shadowed;
     } else {
-        std::vector<u32> extra = selected_labels(execution, run_tables);
+        std::vector<u32> own_labels;
+        const std::vector<u32>& extra = selected_labels(execution, run_tables, own_labels);
         shadowed = label_in_question(spec, q, kept ? run_tables : nullptr) && component_label_is_shadowed(spec, q, extra);
         if (kept) kept->shadowed = shadowed;
     }
@@ -379,9 +385,10 @@ py::object Resolution::bare_lookup() {
                     if (!rt::contains(reserved, c)) current.add(c);
             }
             py::object already = planner_fn("_value_already_consumed");
+            py::str match_kind(kind);
             for (py::handle c : candidates) {
                 u32 n = normalize(c);
-                if (rt::truthy(already(rt::from_u32(n), current, py::arg("match_kind") = kind))) continue;
+                if (value_consumed(already, rt::from_u32(n), current, match_kind)) continue;
                 if (department) {
                     bool inside_owned = false;
                     for (py::handle item : current)
