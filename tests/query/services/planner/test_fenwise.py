@@ -348,3 +348,21 @@ def test_size_cap_counts_the_selected_field_records_at_the_byte():
     for _ in range(2):
         with pytest.raises(UnicodeEncodeError):
             field_label_record("维\ud800")
+
+
+def test_standalone_answers_are_not_reused_for_another_question_or_function(monkeypatch):
+    # Each call asks the module's current function about its own question.
+    adapter = MetadataAdapter(load_sample_catalogue())
+    real = fenwise.hollin.has_standalone_term_occurrence
+    expected = {q: fenwise.build_guidance(adapter, "ds_order_sales", query=q) for q in ("销售额", "订单数")}
+    asked = []
+
+    def counting(term, query):
+        asked.append(query)
+        return real(term, query)
+
+    monkeypatch.setattr(fenwise.hollin, "has_standalone_term_occurrence", counting)
+    for q in ("销售额", "订单数"):
+        asked.clear()
+        assert fenwise.build_guidance(adapter, "ds_order_sales", query=q) == expected[q]
+        assert asked and set(asked) == {q}

@@ -225,6 +225,12 @@ struct ScoredField {
     std::vector<const TextFacts*> labels;
 };
 ScoredField scored_field(py::handle field);
+// hollin's has_standalone_term_occurrence(term, query) for one query and
+// one function, by term (held, so its id cannot be reused).
+struct StandaloneAnswers {
+    py::object query, fn;
+    std::unordered_map<PyObject*, std::pair<py::object, bool>> answers;
+};
 // The question once per call: its normal form as str and as UTF-32, and
 // the token set the score counts against: the caller's set (tokens), or the
 // question's own _tokens held as text (own_tokens, when has_own_tokens).
@@ -234,10 +240,9 @@ struct ScoredQuery {
     py::handle tokens;
     std::vector<u32> own_tokens;
     bool has_own_tokens = false;
-    // hollin's answers for terms (held) standing alone in normalized, for
-    // the function that gave them, kept for this question's calls.
-    mutable py::object alone_fn;
-    mutable std::unordered_map<PyObject*, std::pair<py::object, bool>> alone;
+    // hollin's answers for terms standing alone in normalized, shared with
+    // the later calls on the same question.
+    mutable std::shared_ptr<StandaloneAnswers> alone;
 };
 // The question's own form, tokens included.
 ScoredQuery scored_query(const py::str& normalized);

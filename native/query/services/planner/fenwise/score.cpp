@@ -18,16 +18,40 @@ bool standalone(py::handle fn, py::handle term, py::handle normalized_query) {
     return rt::truthy(py::reinterpret_steal<py::object>(r));
 }
 
+constexpr size_t kMaxStandaloneAnswers = 4096;
+
+// The answers for the last question asked (a str, compared by value) and
+// the function asked, kept for the next calls.
+std::shared_ptr<StandaloneAnswers>& kept_answers() {
+    static auto* kept = new std::shared_ptr<StandaloneAnswers>();
+    return *kept;
+}
+
+std::shared_ptr<StandaloneAnswers> answers_for(py::handle query, py::handle fn) {
+    auto& kept = kept_answers();
+    bool text = PyUnicode_CheckExact(query.ptr());
+    if (text && kept && kept->fn.is(fn)) {
+        PyObject* q = kept->query.ptr();
+        if (q == query.ptr() ||
+            (PyUnicode_GET_LENGTH(q) == PyUnicode_GET_LENGTH(query.ptr()) && PyUnicode_Compare(q, query.ptr()) == 0))
+            return kept;
+    }
+    auto made = std::make_shared<StandaloneAnswers>();
+    made->query = py::reinterpret_borrow<py::object>(query);
+    made->fn = py::reinterpret_borrow<py::object>(fn);
+    if (text) kept = made;
+    return made;
+}
+
 // The same for the question's normal form, each term asked once.
 bool standalone(py::handle fn, py::handle term, const ScoredQuery& query) {
-    if (!query.alone_fn.is(fn)) {
-        query.alone.clear();
-        query.alone_fn = py::reinterpret_borrow<py::object>(fn);
-    }
-    auto found = query.alone.find(term.ptr());
-    if (found != query.alone.end()) return found->second.second;
+    if (!query.alone || !query.alone->fn.is(fn)) query.alone = answers_for(query.normalized, fn);
+    auto& answers = query.alone->answers;
+    auto found = answers.find(term.ptr());
+    if (found != answers.end()) return found->second.second;
     bool alone = standalone(fn, term, query.normalized);
-    query.alone.emplace(term.ptr(), std::make_pair(py::reinterpret_borrow<py::object>(term), alone));
+    if (answers.size() >= kMaxStandaloneAnswers) answers.clear();
+    answers.emplace(term.ptr(), std::make_pair(py::reinterpret_borrow<py::object>(term), alone));
     return alone;
 }
 
