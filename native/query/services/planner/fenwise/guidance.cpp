@@ -77,10 +77,11 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     }
     // The question's own form is made once for both selections and the scope.
     ScoredQuery question = scored_query(normalize(query));
-    py::list selected_dimensions =
-        select_fields(dimensions, query, py::int_(max_dimensions), explicit_names, output_mode, &question);
+    size_t dimension_bytes, metric_bytes;
+    py::list selected_dimensions = select_fields(dimensions, query, py::int_(max_dimensions), explicit_names,
+                                                 output_mode, &question, &dimension_bytes);
     py::list selected_metrics =
-        select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode, &question);
+        select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode, &question, &metric_bytes);
 
     bool unresolved = unknown_fields.size() > 0;
     py::handle status = unresolved  ? rt::interned<"clarify_required">()
@@ -160,7 +161,9 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     set_item(r, rt::interned<"missing_information">(), missing);
     set_item(r, rt::interned<"next_action">(), next_action);
 
-    validate_output_size(record, output_mode);
+    validate_output_size(record, output_mode,
+                         {{guidance, rt::interned<"dimensions">(), dimension_bytes},
+                          {guidance, rt::interned<"metrics">(), metric_bytes}});
     return record;
 }
 
