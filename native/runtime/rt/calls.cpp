@@ -158,7 +158,8 @@ Py_ssize_t find_keyword(const Shape& s, PyObject* key, Py_ssize_t from) {
 // Fills slots (one per named parameter) from the call as CPython binds a
 // call to a def, in its order of checks; false with TypeError set when the
 // call does not fit. Defaults are filled in.
-bool bind(const Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames, PyObject** slots) {
+[[gnu::always_inline]] inline bool bind(const Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                                        PyObject** slots) {
     const Shape& s = *c->shape;
     Py_ssize_t n = s.count();
     for (Py_ssize_t i = 0; i < n; ++i) slots[i] = nullptr;
@@ -225,7 +226,7 @@ bool bind(const Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* 
 
 // The Python error for a C++ exception that left a bound function, as
 // pybind11's dispatcher sets it; call inside a catch block.
-PyObject* translate_current_exception() {
+[[gnu::cold, gnu::noinline]] PyObject* translate_current_exception() {
     try {
         throw;
     } catch (py::error_already_set& e) {
@@ -250,11 +251,15 @@ PyObject* call_record(Callable* c, PyObject** slots, PyObject* parent) {
     const Shape& s = *c->shape;
     try {
         std::unique_ptr<py::detail::function_call> held(std::exchange(c->spare, nullptr));
-        if (!held) held = std::make_unique<py::detail::function_call>(rec, parent);
+        if (!held) {
+            held = std::make_unique<py::detail::function_call>(rec, parent);
+            // The conversion flags are the callable's own and the record
+            // never changes them: a kept spare holds them already.
+            held->args_convert = s.convert;
+        }
         py::detail::function_call& call = *held;
         call.parent = parent;
         call.args.assign(slots, slots + s.count());
-        call.args_convert = s.convert;
         py::handle result;
         try {
             py::detail::loader_life_support guard{};
@@ -307,13 +312,13 @@ void refuse_unfit_kinds(const Callable* c) {
     PyErr_Format(PyExc_TypeError, "%U() got an argument of a type it cannot take", c->qualname);
 }
 
-PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
-    auto* c = reinterpret_cast<Callable*>(self);
+// The call of a function with a direct entry (rt::def); kept out of line so
+// that the path of other functions stays as it was.
+[[gnu::noinline]] PyObject* vectorcall_direct(Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     const Shape& s = *c->shape;
-    Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
     // Every parameter given by position, and none of them keyword-only: the
     // arguments are the bound parameters as they stand.
-    if (c->direct_call && !kwnames && nargs == s.count() && s.positional == s.count()) return call_direct(c, args);
+    if (!kwnames && nargs == s.count() && s.positional == s.count()) return call_direct(c, args);
     constexpr Py_ssize_t kOnStack = 16;
     PyObject* stack[kOnStack];
     std::vector<PyObject*> heap;
@@ -323,7 +328,23 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
         slots = heap.data();
     }
     if (!bind(c, args, nargs, kwnames, slots)) return nullptr;
-    if (c->direct_call) return call_direct(c, slots);
+    return call_direct(c, slots);
+}
+
+PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+    auto* c = reinterpret_cast<Callable*>(self);
+    Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    if (c->direct_call) return vectorcall_direct(c, args, nargs, kwnames);
+    const Shape& s = *c->shape;
+    constexpr Py_ssize_t kOnStack = 16;
+    PyObject* stack[kOnStack];
+    std::vector<PyObject*> heap;
+    PyObject** slots = stack;
+    if (s.count() > kOnStack) {
+        heap.resize(static_cast<size_t>(s.count()));
+        slots = heap.data();
+    }
+    if (!bind(c, args, nargs, kwnames, slots)) return nullptr;
     if (s.direct) return call_record(c, slots, nargs > 0 ? args[0] : nullptr);
     PyObject* result = PyObject_Vectorcall(c->target, args, nargsf, kwnames);
     if (!result) refuse_unfit_kinds(c);

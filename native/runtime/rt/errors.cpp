@@ -68,6 +68,17 @@ bool exception_matches(const py::error_already_set& e, py::handle cls) {
 
 namespace harbex::rt {
 std::vector<py::object> read_iterable(py::handle value, const char* name) {
+    // A plain tuple or list is read in place: iterating one runs no code of
+    // its own and yields its items in order.
+    PyObject* v = value.ptr();
+    if (PyTuple_CheckExact(v) || PyList_CheckExact(v)) {
+        const Py_ssize_t n = PySequence_Fast_GET_SIZE(v);
+        std::vector<py::object> out;
+        out.reserve(static_cast<size_t>(n));
+        for (Py_ssize_t i = 0; i < n; ++i)
+            out.push_back(py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(v, i)));
+        return out;
+    }
     PyObject* it = PyObject_GetIter(value.ptr());
     if (!it) {
         PyErr_Clear();

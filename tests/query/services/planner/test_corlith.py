@@ -41,6 +41,19 @@ def test_empty_question_gives_the_default_record():
     assert record["year_source"] != "explicit_query"
 
 
+def test_each_parse_gives_its_own_record():
+    # A record changed by its caller, or asked of another day or question,
+    # leaves the next record of the same question alone.
+    first = corlith.parse("上个月销量环比", today=D(2026, 6, 10))
+    expected = json.dumps(first)
+    first["label_zh"] = "changed"
+    first["comparison"]["start"] = "changed"
+    corlith.parse("上个月销量环比", today=D(2026, 7, 10))
+    corlith.parse("2026年上个月", today=D(2026, 6, 10))
+    assert json.dumps(corlith.parse("上个月销量环比", today=D(2026, 6, 10))) == expected
+    assert corlith.parse("上个月销量环比", today=D(2026, 7, 10))["start"] == "2026-06-01"
+
+
 def test_all_time_never_gets_a_comparison():
     record = corlith.parse("全部时间的销量环比", today=D(2026, 6, 10))
     assert (record["start"], record["end"], record["unbounded"]) == (None, None, True)

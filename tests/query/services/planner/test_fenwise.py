@@ -326,3 +326,43 @@ def test_record_of_exactly_16000_bytes_passes(mode):
     assert len(json.dumps(record, ensure_ascii=False, separators=(",", ":")).encode("utf-8")) == 16000
     with pytest.raises(ValueError, match="^fenwise_output_too_large$"):
         measured(adapter, mode, 16001 - base)
+
+
+def field_label_record(label):
+    fields = [{"field_name": "d", "verbose_name": label, "field_type": "dimension"},
+              {"field_name": "m", "verbose_name": "金额", "field_type": "metric", "summary_expression": "a\"b"}]
+    return fenwise.build_guidance(MetadataAdapter(dataset(fields)), "ds_t", output_mode="full")
+
+
+def test_size_cap_counts_the_selected_field_records_at_the_byte():
+    # The label is counted in the selected records (kept across calls) and
+    # nowhere else; the same label answers the same on a second call.
+    def size(record):
+        return len(json.dumps(record, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
+    base = size(field_label_record("\n"))
+    fits = "\n" + "维" * ((16000 - base) // 3) + "a" * ((16000 - base) % 3)
+    for _ in range(2):
+        assert size(field_label_record(fits)) == 16000
+        with pytest.raises(ValueError, match="^fenwise_output_too_large$"):
+            field_label_record(fits + "a")
+    for _ in range(2):
+        with pytest.raises(UnicodeEncodeError):
+            field_label_record("维\ud800")
+
+
+def test_standalone_answers_are_not_reused_for_another_question_or_function(monkeypatch):
+    # Each call asks the module's current function about its own question.
+    adapter = MetadataAdapter(load_sample_catalogue())
+    real = fenwise.hollin.has_standalone_term_occurrence
+    expected = {q: fenwise.build_guidance(adapter, "ds_order_sales", query=q) for q in ("销售额", "订单数")}
+    asked = []
+
+    def counting(term, query):
+        asked.append(query)
+        return real(term, query)
+
+    monkeypatch.setattr(fenwise.hollin, "has_standalone_term_occurrence", counting)
+    for q in ("销售额", "订单数"):
+        asked.clear()
+        assert fenwise.build_guidance(adapter, "ds_order_sales", query=q) == expected[q]
+        assert asked and set(asked) == {q}

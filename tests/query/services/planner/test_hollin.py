@@ -197,3 +197,15 @@ def test_type_error_names_the_argument():
         hollin.sales_person_dimension_requested(None)
     with pytest.raises(TypeError, match="requested_term"):
         hollin.metric_term_is_covered(3, [])
+
+
+def test_protected_terms_that_ask_about_another_question():
+    # Reading the terms runs the caller's code, which may scan another
+    # question; the answer is still about this one.
+    def terms():
+        hollin.requested_canonical_fields("广告费多少")
+        yield "销售额"
+
+    question = "上个月销售额和毛利"
+    assert (hollin.requested_canonical_fields(question, protected_terms=terms())
+            == hollin.requested_canonical_fields(question, protected_terms=["销售额"]))

@@ -30,6 +30,17 @@ def test_normalize_department_value(value, expected):
     assert k._normalize_department_value(value) == expected
 
 
+def test_normalize_department_value_kept_readings_follow_the_text():
+    # Readings are kept per text: thousands of other texts in between, and
+    # fresh str objects of the same texts, answer as the first reading did.
+    texts = ["项目九部", "九部", "9部", "Anker 一部"]
+    first = [k._normalize_department_value(t) for t in texts]
+    for i in range(5000):
+        assert k._normalize_department_value(f"x{i}部") == f"x{i}部"
+    assert [k._normalize_department_value("".join(list(t))) for t in texts] == first
+    assert [k._normalize_department_value(t) for t in texts] == first == ["项目9部", "9部", "9部", "anker1部"]
+
+
 @pytest.mark.parametrize("query,value,mentioned", [
     ("", "", []),
     ("部门为十一部的销售额", "十一部", []),

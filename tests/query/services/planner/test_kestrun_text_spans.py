@@ -89,6 +89,17 @@ def test_unclaimed_exclusion_targets(query, consumed, execution, rows, expected)
         assert adapter.calls == 1
 
 
+def test_exclusion_targets_read_the_rows_of_each_call():
+    execution = {"dataset_alias": 7}
+    rows = [{"dataset_alias": 7, "verbose_name": "退款金额"}]
+    assert k._unclaimed_exclusion_targets("排除退款", set(), execution, Fields(rows)) == []
+    rows[0]["verbose_name"] = "毛利"
+    assert k._unclaimed_exclusion_targets("排除退款", set(), execution, Fields(rows)) == ["退款"]
+    # A label that is no str is refused even when the question excludes nothing.
+    with pytest.raises(TypeError):
+        k._unclaimed_exclusion_targets("看销量", set(), {}, Fields([{"dataset_alias": "", "verbose_name": 3}]))
+
+
 @pytest.mark.parametrize("targets,values,exact,related", [
     (["家具", "ＴＯＹ"], ["家具", "toy"], ["家具", "ＴＯＹ"], []),
     (["椅子"], ["家具-椅子"], [], ["椅子"]),

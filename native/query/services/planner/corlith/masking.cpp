@@ -7,12 +7,12 @@ namespace harbex::corlith {
 namespace {
 
 // The negated passages, read by hand as the negated-span pattern reads
-// them (the pattern tests a look-ahead at each of up to twelve characters,
-// the costliest search of a question): a negation word, then up to twelve
-// characters up to a sentence mark or a word that turns back to the query
-// (后看, 然后统计, 再查, ...). No negation word begins another, so the one
-// found at a position is the pattern's alternative there; the passage ends
-// as far as it can, as the greedy repeat does.
+// them (the pattern tests a look-ahead at each of up to twelve characters):
+// a negation word, then up to twelve characters up to a sentence mark or a
+// word that turns back to the query (后看, 然后统计, 再查, ...). No
+// negation word begins another, so the one found at a position is the
+// pattern's alternative there; the passage ends as far as it can, as the
+// greedy repeat does.
 bool at(u32view text, size_t i, u32view word) { return text.compare(i, word.size(), word) == 0; }
 
 bool one_of(char32_t c, u32view chars) { return chars.find(c) != u32view::npos; }

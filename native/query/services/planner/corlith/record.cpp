@@ -6,6 +6,8 @@
 #include "pydate.hpp"
 #include "window.hpp"
 
+#include <climits>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -51,6 +53,61 @@ const py::dict& day_prototype(Date today) {
         last->day = today;
     }
     return last->prototype;
+}
+
+// The record of a window without its comparison: everything in it follows
+// from the reference day, the window and where its year came from.
+py::dict make_window_record(Date today, const Window& w, bool year_from_query) {
+    const Keys& k = *keys;
+    py::dict record = rt::dict_copy(day_prototype(today));
+    const bool unbounded = !w.start || !w.end;
+    if (w.start) put(record, k.start, date_text(*w.start));
+    if (w.end) put(record, k.end, date_text(*w.end));
+    if (unbounded) put(record, k.unbounded, Py_True);
+    put(record, k.label_zh, label_text(w.label));
+    if (year_from_query) put(record, k.year_source, k.year_from_query);
+    if (w.is_default) {
+        put(record, k.is_default, Py_True);
+        put(record, k.matched, Py_False);
+    }
+    return record;
+}
+
+// The window records made last, keyed by all they follow from, so that a
+// question's record is one copy of a dict of str, int, bool and None
+// values (never changed once kept: each caller gets its own copy). Emptied
+// when full.
+const py::dict& window_record(Date today, const Window& w, bool year_from_query) {
+    constexpr size_t kKept = 256;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    static auto* kept = new std::unordered_map<std::string, py::dict, Hash, std::equal_to<>>();
+    // The key: the days as fixed-width numbers, the flags, then the label.
+    char buffer[160];
+    std::string owned;
+    char* key = buffer;
+    const size_t length = 3 * 12 + 2 + w.label.size();
+    if (length > sizeof buffer) {
+        owned.resize(length);
+        key = owned.data();
+    }
+    auto put_day = [](char* out, std::optional<Date> d) {
+        const int32_t parts[3] = {d ? d->year : INT32_MIN, d ? d->month : 0, d ? d->day : 0};
+        std::memcpy(out, parts, sizeof parts);
+    };
+    put_day(key, today);
+    put_day(key + 12, w.start);
+    put_day(key + 24, w.end);
+    key[36] = static_cast<char>(w.is_default);
+    key[37] = static_cast<char>(year_from_query);
+    std::memcpy(key + 38, w.label.data(), w.label.size());
+    const std::string_view k(key, length);
+    if (auto it = kept->find(k); it != kept->end()) return it->second;
+    py::dict record = make_window_record(today, w, year_from_query);
+    if (kept->size() >= kKept) kept->clear();
+    return kept->emplace(std::string(k), std::move(record)).first->second;
 }
 
 }  // namespace
@@ -132,21 +189,10 @@ py::dict parse(py::handle query, py::handle today_arg) {
 
     const Window w = main_window(text, today, cues);
     const bool unbounded = !w.start || !w.end;
-    const Keys& k = *keys;
-    PyObject* copy = PyDict_Copy(day_prototype(today).ptr());
-    if (!copy) throw py::error_already_set();
-    py::dict record = py::reinterpret_steal<py::dict>(copy);
-    if (w.start) put(record, k.start, date_text(*w.start));
-    if (w.end) put(record, k.end, date_text(*w.end));
-    if (unbounded) put(record, k.unbounded, Py_True);
-    put(record, k.label_zh, label_text(w.label));
-    if (gate::any_year.open(cues) && grammar().any_year.found_in(text)) put(record, k.year_source, k.year_from_query);
-    if (w.is_default) {
-        put(record, k.is_default, Py_True);
-        put(record, k.matched, Py_False);
-    }
+    const bool year_from_query = gate::any_year.open(cues) && grammar().any_year.found_in(text);
+    py::dict record = rt::dict_copy(window_record(today, w, year_from_query));
     if (unbounded) return record;
-    if (auto c = comparison_for(text, today, *w.start, *w.end, cues)) put(record, k.comparison, comparison_record(*c));
+    if (auto c = comparison_for(text, today, *w.start, *w.end, cues)) put(record, keys->comparison, comparison_record(*c));
     return record;
 }
 

@@ -31,10 +31,6 @@ bool expression_present(py::handle field) {
     return !rt::strip(rt::to_u32(text)).empty();
 }
 
-void set_item(PyObject* record, py::handle key, py::handle value) {
-    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-}
-
 }  // namespace
 
 bool is_formula(py::handle field) {
@@ -75,6 +71,7 @@ struct CompactKeyHash {
 struct KeptCompact {
     std::vector<py::object> held;
     py::dict record;
+    size_t bytes;  // its compact JSON size, kUnsized when json must write it
 };
 
 constexpr size_t kMaxKeptCompacts = 2048;
@@ -97,9 +94,24 @@ bool plain_part(PyObject* row, py::handle key, PyObject*& out) {
 
 py::dict make_compact(py::handle field, py::handle selection_source, py::handle output_mode);
 
+// A str whose compact JSON size is counted natively: one without a
+// surrogate code point.
+bool sized_text(PyObject* s) {
+    const Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    const int kind = PyUnicode_KIND(s);
+    if (kind == PyUnicode_1BYTE_KIND) return true;
+    const void* data = PyUnicode_DATA(s);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        Py_UCS4 c = PyUnicode_READ(kind, data, i);
+        if (c >= 0xD800 && c <= 0xDFFF) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode) {
+py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode, size_t* bytes) {
+    if (bytes) *bytes = kUnsized;
     require_record(field);
     rt::require_str(selection_source, "selection_source");
     rt::require_str(output_mode, "output_mode");
@@ -119,13 +131,23 @@ py::dict compact_field(py::handle field, py::handle selection_source, py::handle
     key.parts[7] = selection_source.ptr();
     auto& kept = kept_compacts();
     auto found = kept.find(key);
-    if (found != kept.end()) return rt::dict_copy(found->second.record);
+    if (found != kept.end()) {
+        if (bytes) *bytes = found->second.bytes;
+        return rt::dict_copy(found->second.record);
+    }
     py::dict made = make_compact(field, selection_source, output_mode);
     if (kept.size() >= kMaxKeptCompacts) kept.clear();
     KeptCompact entry;
-    for (PyObject* p : key.parts)
-        if (p) entry.held.push_back(py::reinterpret_borrow<py::object>(p));
+    bool sized = true;
+    for (PyObject* p : key.parts) {
+        if (!p) continue;
+        entry.held.push_back(py::reinterpret_borrow<py::object>(p));
+        if (PyUnicode_CheckExact(p) && !sized_text(p)) sized = false;
+    }
     entry.record = rt::dict_copy(made);
+    // The record holds only the parts, constant texts and flags.
+    entry.bytes = sized ? rt::compact_json_bytes(entry.record) : kUnsized;
+    if (bytes) *bytes = entry.bytes;
     kept.emplace(key, std::move(entry));
     return made;
 }
@@ -160,6 +182,34 @@ py::dict make_compact(py::handle field, py::handle selection_source, py::handle 
 void validate_output_size(py::handle result, py::handle output_mode) {
     size_t limit = text_is<"contract">(output_mode) ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
     if (rt::compact_json_bytes(result) > limit) throw py::value_error("fenwise_output_too_large");
+}
+
+void validate_output_size(py::handle result, py::handle output_mode, const std::vector<SizedPart>& parts) {
+    for (const SizedPart& part : parts)
+        if (part.bytes == kUnsized) return validate_output_size(result, output_mode);
+    // JSON text is the concatenation of its parts' texts: the record is
+    // measured with an empty list ("[]") in place of each known part.
+    std::vector<py::object> values;
+    values.reserve(parts.size());
+    for (const SizedPart& part : parts) {
+        values.push_back(required(part.dict, part.key, "value"));
+        set_item(part.dict.ptr(), part.key, py::list());
+    }
+    auto restore = [&] {
+        for (size_t i = 0; i < parts.size(); ++i)
+            PyDict_SetItem(parts[i].dict.ptr(), parts[i].key.ptr(), values[i].ptr());
+    };
+    size_t bytes;
+    try {
+        bytes = rt::compact_json_bytes(result);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    for (const SizedPart& part : parts) bytes = bytes - 2 + part.bytes;
+    size_t limit = text_is<"contract">(output_mode) ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
+    if (bytes > limit) throw py::value_error("fenwise_output_too_large");
 }
 
 }  // namespace harbex::fenwise

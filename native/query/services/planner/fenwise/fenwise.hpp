@@ -5,6 +5,8 @@
 #include "rt/all.hpp"
 
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +87,10 @@ template <rt::Literal Key>
 py::object optional(py::handle row, py::handle dflt) {
     return optional(row, rt::interned<Key>(), dflt);
 }
+// record[key] = value on a dict being made.
+inline void set_item(PyObject* record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+}
 // The empty str, kept.
 py::handle empty_text();
 // value is a str equal to the ASCII text.
@@ -155,9 +161,17 @@ const TextFacts& text_facts(py::handle value);
 const TextFacts& label_facts(py::handle value);
 // The same facts with their label parts made.
 const TextFacts& with_parts(const TextFacts& facts);
-// Lets go of the kept facts once there are many; called when a call of the
-// module starts, never within one, so the facts a call holds stay valid.
-void trim_text_facts();
+// One call of the module, for its whole length. Kept facts are let go of
+// (once there are many) only when a call starts while no other is under
+// way: calls on other threads, or calls made from inside a call through the
+// Python code it runs, hold facts that must stay valid.
+class CallScope {
+public:
+    CallScope();
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+};
 // The label's part before its first bracket, trimmed.
 u32 base_name(u32view normalized_label);
 
@@ -183,8 +197,20 @@ py::list validated_dataset_fields(py::handle fields, py::handle dataset, py::han
 // ---- compact.cpp: compact field records and the output-size guard.
 bool is_formula(py::handle field);
 bool is_snapshot(py::handle field);
-py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode);
+// A record's compact JSON size where it is known (bytes), kUnsized where
+// only json itself can tell.
+inline constexpr size_t kUnsized = static_cast<size_t>(-1);
+py::dict compact_field(py::handle field, py::handle selection_source, py::handle output_mode,
+                       size_t* bytes = nullptr);
 void validate_output_size(py::handle result, py::handle output_mode);
+// The same for a record of which some lists have a known size: each the
+// value under key of dict (a dict of the record), bytes its compact JSON
+// size (the plain check when any is kUnsized).
+struct SizedPart {
+    py::handle dict, key;
+    size_t bytes;
+};
+void validate_output_size(py::handle result, py::handle output_mode, const std::vector<SizedPart>& parts);
 
 // ---- score.cpp: match score and base-name-only suppression.
 long long field_score(py::handle field, py::handle normalized_query, py::handle query_tokens);
@@ -199,6 +225,12 @@ struct ScoredField {
     std::vector<const TextFacts*> labels;
 };
 ScoredField scored_field(py::handle field);
+// hollin's has_standalone_term_occurrence(term, query) for one query and
+// one function, by term (held, so its id cannot be reused).
+struct StandaloneAnswers {
+    py::object query, fn;
+    std::unordered_map<PyObject*, std::pair<py::object, bool>> answers;
+};
 // The question once per call: its normal form as str and as UTF-32, and
 // the token set the score counts against: the caller's set (tokens), or the
 // question's own _tokens held as text (own_tokens, when has_own_tokens).
@@ -208,20 +240,25 @@ struct ScoredQuery {
     py::handle tokens;
     std::vector<u32> own_tokens;
     bool has_own_tokens = false;
+    // hollin's answers for terms standing alone in normalized, shared with
+    // the later calls on the same question.
+    mutable std::shared_ptr<StandaloneAnswers> alone;
 };
 // The question's own form, tokens included.
 ScoredQuery scored_query(const py::str& normalized);
 // fn: hollin's has_standalone_term_occurrence, looked up by the caller.
 long long field_score(const ScoredField& field, const ScoredQuery& query, py::handle fn);
 // fn: hollin's has_standalone_term_occurrence, looked up by the caller.
+// query: the question's own form, when normalized_query is its normal form.
 py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,
-                                   py::handle normalized_query, py::handle fn);
+                                   py::handle normalized_query, py::handle fn, const ScoredQuery* query = nullptr);
 
 // ---- selection.cpp: field selection, requested fields, short labels.
 // prepared: the question's own form, when the caller has made it for this
 // query already.
+// bytes: where given, the compact JSON size of the list made, or kUnsized.
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
-                       py::handle output_mode, const ScoredQuery* prepared = nullptr);
+                       py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr);
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields);
 py::set component_short_label_fields(py::handle fields, py::handle query);
 
@@ -258,8 +295,10 @@ struct TargetModel {
 };
 // The target's model for these tables (dataset: the found row of datasets),
 // or none when the guidance has to take its steps over the rows.
-const TargetModel* target_model(const py::list& datasets, const py::list& fields, const py::list& links,
-                                py::handle dataset);
+// Shared, so that a call that replaces the kept snapshot while another is
+// under way leaves that one's model alive.
+std::shared_ptr<const TargetModel> target_model(const py::list& datasets, const py::list& fields,
+                                                const py::list& links, py::handle dataset);
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

@@ -6,10 +6,6 @@ namespace harbex::fenwise {
 
 namespace {
 
-void set_item(PyObject* record, py::handle key, py::handle value) {
-    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-}
-
 py::list rows_at(const py::list& table, const std::vector<size_t>& at) {
     py::list out(static_cast<Py_ssize_t>(at.size()));
     for (size_t i = 0; i < at.size(); ++i) {
@@ -40,7 +36,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;
     Target t = read_target_tables(adapter, lookup);
     // What the metadata alone decides, when these tables were seen before.
-    const TargetModel* model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    std::shared_ptr<const TargetModel> model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
     if (model) {
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
@@ -81,10 +77,11 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     }
     // The question's own form is made once for both selections and the scope.
     ScoredQuery question = scored_query(normalize(query));
-    py::list selected_dimensions =
-        select_fields(dimensions, query, py::int_(max_dimensions), explicit_names, output_mode, &question);
+    size_t dimension_bytes, metric_bytes;
+    py::list selected_dimensions = select_fields(dimensions, query, py::int_(max_dimensions), explicit_names,
+                                                 output_mode, &question, &dimension_bytes);
     py::list selected_metrics =
-        select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode, &question);
+        select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode, &question, &metric_bytes);
 
     bool unresolved = unknown_fields.size() > 0;
     py::handle status = unresolved  ? rt::interned<"clarify_required">()
@@ -164,7 +161,9 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     set_item(r, rt::interned<"missing_information">(), missing);
     set_item(r, rt::interned<"next_action">(), next_action);
 
-    validate_output_size(record, output_mode);
+    validate_output_size(record, output_mode,
+                         {{guidance, rt::interned<"dimensions">(), dimension_bytes},
+                          {guidance, rt::interned<"metrics">(), metric_bytes}});
     return record;
 }
 

@@ -21,10 +21,6 @@ bool filter_enabled(py::handle row) {
     return rt::truthy(optional<"filter_config">(row, py::none()));
 }
 
-void set_item(PyObject* record, py::handle key, py::handle value) {
-    if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-}
-
 // config[key] copied into compact when config holds the key.
 template <rt::Literal Key>
 void copy_config_key(py::handle config, PyObject* compact) {

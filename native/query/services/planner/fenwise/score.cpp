@@ -18,6 +18,43 @@ bool standalone(py::handle fn, py::handle term, py::handle normalized_query) {
     return rt::truthy(py::reinterpret_steal<py::object>(r));
 }
 
+constexpr size_t kMaxStandaloneAnswers = 4096;
+
+// The answers for the last question asked (a str, compared by value) and
+// the function asked, kept for the next calls.
+std::shared_ptr<StandaloneAnswers>& kept_answers() {
+    static auto* kept = new std::shared_ptr<StandaloneAnswers>();
+    return *kept;
+}
+
+std::shared_ptr<StandaloneAnswers> answers_for(py::handle query, py::handle fn) {
+    auto& kept = kept_answers();
+    bool text = PyUnicode_CheckExact(query.ptr());
+    if (text && kept && kept->fn.is(fn)) {
+        PyObject* q = kept->query.ptr();
+        if (q == query.ptr() ||
+            (PyUnicode_GET_LENGTH(q) == PyUnicode_GET_LENGTH(query.ptr()) && PyUnicode_Compare(q, query.ptr()) == 0))
+            return kept;
+    }
+    auto made = std::make_shared<StandaloneAnswers>();
+    made->query = py::reinterpret_borrow<py::object>(query);
+    made->fn = py::reinterpret_borrow<py::object>(fn);
+    if (text) kept = made;
+    return made;
+}
+
+// The same for the question's normal form, each term asked once.
+bool standalone(py::handle fn, py::handle term, const ScoredQuery& query) {
+    if (!query.alone || !query.alone->fn.is(fn)) query.alone = answers_for(query.normalized, fn);
+    auto& answers = query.alone->answers;
+    auto found = answers.find(term.ptr());
+    if (found != answers.end()) return found->second.second;
+    bool alone = standalone(fn, term, query.normalized);
+    if (answers.size() >= kMaxStandaloneAnswers) answers.clear();
+    answers.emplace(term.ptr(), std::make_pair(py::reinterpret_borrow<py::object>(term), alone));
+    return alone;
+}
+
 }  // namespace
 
 ScoredQuery scored_query(const py::str& normalized) {
@@ -60,12 +97,12 @@ long long field_score(const ScoredField& field, const ScoredQuery& query, py::ha
     for (const TextFacts* label : field.labels) {
         const u32& full = label->normal_u32;
         long long score;
-        if (!full.empty() && standalone(fn, label->normal, query.normalized)) {
+        if (!full.empty() && standalone(fn, label->normal, query)) {
             score = 90 + static_cast<long long>(std::min<size_t>(full.size(), 9));
         } else {
             with_parts(*label);
             size_t base_size = label->base_size;
-            if (base_size >= 2 && standalone(fn, label->base, query.normalized)) {
+            if (base_size >= 2 && standalone(fn, label->base, query)) {
                 score = 80 + static_cast<long long>(std::min<size_t>(base_size, 9));
             } else {
                 score = 0;
@@ -99,7 +136,10 @@ long long field_score(py::handle field, py::handle normalized_query, py::handle 
 }
 
 py::set base_name_only_field_names(const std::vector<py::object>& rows, const std::vector<ScoredField>& fields,
-                                   py::handle normalized_query, py::handle fn) {
+                                   py::handle normalized_query, py::handle fn, const ScoredQuery* query) {
+    auto alone_in_query = [&](py::handle term) {
+        return query ? standalone(fn, term, *query) : standalone(fn, term, normalized_query);
+    };
     struct Row {
         std::vector<const TextFacts*> labels;  // the non-empty ones
         std::vector<bool> alone;               // each label stands alone in the question
@@ -111,7 +151,7 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
         Row r;
         for (const TextFacts* label : field.labels) {
             if (label->normal_u32.empty()) continue;
-            bool alone = standalone(fn, label->normal, normalized_query);
+            bool alone = alone_in_query(label->normal);
             if (alone) exact_labels.insert(label->normal_u32);
             r.labels.push_back(label);
             r.alone.push_back(alone);
@@ -126,7 +166,7 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
         for (const TextFacts* label : r.labels) {
             with_parts(*label);
             if (label->base_size >= 2 && exact_labels.count(u32view(label->base_u32)) &&
-                standalone(fn, label->base, normalized_query)) {
+                alone_in_query(label->base)) {
                 demoted.add(text_form(optional<"field_name">(rows[i], py::none())));
                 break;
             }

@@ -29,7 +29,8 @@ bool set_contains(py::handle set, py::handle key) {
 }  // namespace
 
 py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg, py::handle explicit_names,
-                       py::handle output_mode, const ScoredQuery* prepared) {
+                       py::handle output_mode, const ScoredQuery* prepared, size_t* bytes) {
+    if (bytes) *bytes = kUnsized;
     rt::require_str(query, "query");
     long long limit = number_arg(limit_arg, "limit");
     if (!PyAnySet_Check(explicit_names.ptr())) rt::type_error("explicit_names", "set", explicit_names);
@@ -75,7 +76,7 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         semantic_fields[kv[0]] = kv[1];
     }
     py::object standalone = hollin_function<"has_standalone_term_occurrence">();
-    py::set base_only = base_name_only_field_names(rows, scored, normalized_query, standalone);
+    py::set base_only = base_name_only_field_names(rows, scored, normalized_query, standalone, &question);
     for (py::handle name : base_only)
         if (semantic_fields.contains(name)) PyDict_DelItem(semantic_fields.ptr(), name.ptr());
 
@@ -119,13 +120,17 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
 
     py::list result(static_cast<Py_ssize_t>(selected.size()));
     Py_ssize_t at = 0;
+    size_t total = 2 + (selected.empty() ? 0 : selected.size() - 1);  // brackets, commas
     for (const Ranked* r : selected) {
         py::handle source = set_contains(explicit_names, r->name)   ? rt::interned<"explicit">()
                             : semantic_fields.contains(r->name)      ? rt::interned<"semantic_alias">()
                             : r->score > 0                           ? rt::interned<"query">()
                                                                      : rt::interned<"fallback">();
-        PyList_SET_ITEM(result.ptr(), at++, compact_field(r->row, source, output_mode).release().ptr());
+        size_t record_bytes = kUnsized;
+        PyList_SET_ITEM(result.ptr(), at++, compact_field(r->row, source, output_mode, &record_bytes).release().ptr());
+        total = total == kUnsized || record_bytes == kUnsized ? kUnsized : total + record_bytes;
     }
+    if (bytes) *bytes = total;
     return result;
 }
 

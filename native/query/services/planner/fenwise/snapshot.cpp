@@ -103,7 +103,7 @@ bool read_target(const py::list& datasets, const py::list& fields, const py::lis
 }
 
 struct Kept {
-    std::unique_ptr<TargetModel> model;
+    std::shared_ptr<const TargetModel> model;
     Reads reads;
 };
 
@@ -152,10 +152,12 @@ std::unique_ptr<TargetModel> work_out(const py::list& datasets, const py::list& 
         if (m->fields.empty()) return nullptr;
         py::list own;
         for (size_t i : m->fields) own.append(PyList_GET_ITEM(fields.ptr(), i));
-        // Only distinct text names are kept: the validation then reads
-        // nothing else of a plain row (two rows are never the same).
+        // Only plain rows with distinct text names are kept: the validation
+        // then reads nothing else of a row (two rows are never the same), and
+        // no Python code runs while the model is worked out.
         py::set names;
         for (py::handle row : own) {
+            if (!rt::is_plain_json(row)) return nullptr;
             PyObject* name = item(row.ptr(), rt::interned<"field_name">());
             if (!name || !PyUnicode_CheckExact(name) || PySet_Contains(names.ptr(), name) != 0) return nullptr;
             if (PySet_Add(names.ptr(), name) < 0) throw py::error_already_set();
@@ -190,8 +192,8 @@ std::unique_ptr<TargetModel> work_out(const py::list& datasets, const py::list& 
 
 }  // namespace
 
-const TargetModel* target_model(const py::list& datasets, const py::list& fields, const py::list& links,
-                                py::handle dataset) {
+std::shared_ptr<const TargetModel> target_model(const py::list& datasets, const py::list& fields,
+                                                const py::list& links, py::handle dataset) {
     size_t dataset_at = datasets.size();
     for (size_t i = 0; i < datasets.size(); ++i)
         if (PyList_GET_ITEM(datasets.ptr(), i) == dataset.ptr()) dataset_at = i;
@@ -219,7 +221,7 @@ const TargetModel* target_model(const py::list& datasets, const py::list& fields
         if (read_target(datasets, fields, links, dataset_at, *k.model,
                         [&](PyObject* v) { return k.reads.same(at, v); }) &&
             at == k.reads.size())
-            return k.model.get();
+            return k.model;
         kept->targets.erase(found);
     }
     auto model = work_out(datasets, fields, links, dataset_at);
@@ -229,7 +231,7 @@ const TargetModel* target_model(const py::list& datasets, const py::list& fields
         return nullptr;
     k.model = std::move(model);
     if (kept->targets.size() >= kMaxTargets) kept->targets.clear();
-    return kept->targets.emplace(dataset_at, std::move(k)).first->second.model.get();
+    return kept->targets.emplace(dataset_at, std::move(k)).first->second.model;
 }
 
 }  // namespace harbex::fenwise

@@ -132,10 +132,21 @@ const TextFacts& with_parts(const TextFacts& found) {
 
 const TextFacts& label_facts(py::handle value) { return with_parts(text_facts(value)); }
 
-void trim_text_facts() {
-    auto& facts = kept_facts();
-    if (facts.size() > kMaxKeptTexts) facts.clear();
+namespace {
+
+// Calls under way, under the GIL.
+int g_calls = 0;
+
+}  // namespace
+
+CallScope::CallScope() {
+    if (g_calls++ == 0) {
+        auto& facts = kept_facts();
+        if (facts.size() > kMaxKeptTexts) facts.clear();
+    }
 }
+
+CallScope::~CallScope() { --g_calls; }
 
 u32 base_name(u32view label) {
     size_t cut = label.find_first_of(U"(（");

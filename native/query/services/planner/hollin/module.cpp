@@ -3,7 +3,7 @@
 #include "occurrence.hpp"
 #include "vocabulary.hpp"
 
-#include <memory>
+#include <optional>
 
 namespace rt = harbex::rt;
 namespace hl = harbex::hollin;
@@ -21,7 +21,9 @@ py::list spans_list(const std::vector<hl::Span>& spans) {
 // term) to several scans in a row, as the same str or an equal one. The str
 // is held, so the same object always has the same text; an equal str of
 // another object has it too. The GIL guards the memory, which is never
-// freed (it may outlive the interpreter). Each caller holds the text it got.
+// freed (it may outlive the interpreter). A caller is done with the text it
+// got before anything it does can run Python code (which could ask for
+// another text and replace it).
 // Text: what is kept of the normalised text (a NormalizedText for
 // questions, with the readings several scans share; the plain text for
 // terms).
@@ -35,30 +37,29 @@ rt::u32 normalized(py::handle str) { return rt::normalize_u32(str); }
 template <class Text>
 class Remembered {
 public:
-    std::shared_ptr<const Text> of(py::handle value) {
-        if (value.ptr() == str_) return text_;
+    const Text& of(py::handle value) {
+        if (value.ptr() == str_) return *text_;
         if (str_ && PyUnicode_GET_LENGTH(value.ptr()) == PyUnicode_GET_LENGTH(str_) &&
             PyUnicode_Compare(value.ptr(), str_) == 0)
-            return text_;
-        auto text = std::make_shared<const Text>(normalized<Text>(value));
+            return *text_;
+        text_.emplace(normalized<Text>(value));
         PyObject* previous = str_;
         str_ = value.inc_ref().ptr();
-        text_ = text;
         Py_XDECREF(previous);
-        return text;
+        return *text_;
     }
 
 private:
     PyObject* str_ = nullptr;
-    std::shared_ptr<const Text> text_;
+    std::optional<Text> text_;
 };
 
-std::shared_ptr<const hl::NormalizedText> normalized_question(py::handle value, const char* name) {
+const hl::NormalizedText& normalized_question(py::handle value, const char* name) {
     static auto* questions = new Remembered<hl::NormalizedText>();
     return questions->of(rt::require_str(value, name));
 }
 
-std::shared_ptr<const rt::u32> normalized_term(py::handle value, const char* name) {
+const rt::u32& normalized_term(py::handle value, const char* name) {
     static auto* terms = new Remembered<rt::u32>();
     return terms->of(rt::require_str(value, name));
 }
@@ -89,9 +90,8 @@ PYBIND11_MODULE(hollin, m) {
     }, py::arg("char"));
 
     rt::def(m, "has_standalone_term_occurrence", [](py::object term, py::object query) {
-        auto needle = normalized_term(term, "term");
-        auto text = normalized_question(query, "query");
-        return hl::has_standalone_term_occurrence(*needle, text->text);
+        const rt::u32& needle = normalized_term(term, "term");
+        return hl::has_standalone_term_occurrence(needle, normalized_question(query, "query").text);
     }, "Whether term occurs in query on its own: both are normalised first, and an occurrence inside a longer ASCII "
        "word or number, or read across the end of a query action word, does not count. Raises TypeError when either "
        "argument is not text.",
@@ -109,11 +109,13 @@ PYBIND11_MODULE(hollin, m) {
     }, py::arg("term"), py::arg("text"), py::arg("protected_terms"));
 
     rt::def(m, "requested_canonical_fields", [](py::object query, py::object protected_terms) {
-        auto text = normalized_question(query, "query");
-        // The default, an empty tuple, has nothing to read.
+        rt::require_str(query, "query");
+        // The default, an empty tuple, has nothing to read. The terms are
+        // read (which may run Python code) before the question's text is
+        // taken.
         const bool none_given = PyTuple_CheckExact(protected_terms.ptr()) && PyTuple_GET_SIZE(protected_terms.ptr()) == 0;
         auto prot = none_given ? std::vector<py::object>() : rt::read_iterable(protected_terms, "protected_terms");
-        return hl::requested_canonical_fields(*text, prot);
+        return hl::requested_canonical_fields(normalized_question(query, "query"), prot);
     }, "The canonical metric fields that query names or implies, as a dict from field name to the wording that "
        "justified it, in the order found. A wording that occurs only inside one of protected_terms (the dataset's "
        "full metric labels) is not taken for a request of its own. Raises TypeError when query is not text.",
@@ -121,24 +123,24 @@ PYBIND11_MODULE(hollin, m) {
        rt::types("query: str, protected_terms: Iterable[str] -> dict[str, str]"));
 
     rt::def(m, "colloquial_metric_fields", [](py::object query) {
-        return hl::colloquial_metric_fields(*normalized_question(query, "query"));
+        return hl::colloquial_metric_fields(normalized_question(query, "query"));
     }, "The canonical fields of a colloquial quantity question (what something sold for, how many pieces or orders, "
        "what advertising cost), as a dict from field name to wording. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
     rt::def(m, "has_broad_sales_metric_intent", [](py::object query) {
-        return hl::has_broad_sales_metric_intent(normalized_question(query, "query")->text);
+        return hl::has_broad_sales_metric_intent(normalized_question(query, "query").text);
     }, "Whether query asks broadly about sales performance. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> bool"));
 
     rt::def(m, "dimension_alias_fields", [](py::object query) {
-        return hl::dimension_alias_fields(*normalized_question(query, "query"));
+        return hl::dimension_alias_fields(normalized_question(query, "query"));
     }, "The dimension fields whose wordings occur in query, as a dict from field name to the first wording found. "
        "Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
     rt::def(m, "sales_person_dimension_requested", [](py::object query) {
-        return normalized_question(query, "query")->sales_person();
+        return normalized_question(query, "query").sales_person();
     }, "Whether query asks for the sales-person dimension. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> bool"));
 

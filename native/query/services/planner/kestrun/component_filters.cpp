@@ -13,8 +13,10 @@
 #include "enum_filter.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
+#include "value_extraction.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -218,7 +220,7 @@ void consume_product_ids(py::handle contract, py::set& consumed) {
 // ---------------------------------------------------------------- group-by
 
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
-    if (!equals(rt::get(contract, "status"), "planned")) return contract;
+    if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
     if (!value_grammar().separately->found_in(rt::normalize_u32(query))) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
     py::object tmpl = rt::get(execution, "query_template");
@@ -236,11 +238,14 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
     py::dict groupable;
     if (!adapter.is_none()) {
+        py::handle alias_key = rt::interned<"dataset_alias">(), type_key = rt::interned<"field_type">();
+        py::handle dimension = rt::interned<"dimension">(), label_key = rt::interned<"verbose_name">();
+        py::handle name_key = rt::interned<"field_name">(), empty = rt::interned<"">();
         for (py::handle row : adapter.attr("fields_rows")()) {
-            if (!rt::py_equal(text(rt::get(row, "dataset_alias", py::str(""))), alias)) continue;
-            if (!equals(rt::get(row, "field_type"), "dimension")) continue;
-            py::object label = rt::get(row, "verbose_name");
-            groupable[text(rt::get(row, "field_name", py::str("")))] = label.is_none() ? py::str("") : text(label);
+            if (!row_text_equals(row, alias_key, alias)) continue;
+            if (!rt::py_equal(rt::get(row, type_key), dimension)) continue;
+            py::object label = rt::get(row, label_key);
+            groupable[text(rt::get(row, name_key, empty))] = label.is_none() ? py::reinterpret_borrow<py::str>(empty) : text(label);
         }
     }
     py::set present;
@@ -281,17 +286,18 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
 // The normalised question with the dataset identity, the technical names of
 // filter components and of the other selected fields, and grouping mentions
 // of selected labels masked; offsets stay those of the normalised question.
-py::str component_query_text(py::handle contract, py::handle execution, py::handle query, py::handle adapter) {
+py::str component_query_text(py::handle contract, py::handle execution, py::handle query, py::handle adapter,
+                             std::optional<std::vector<u32>>& selected_labels) {
     py::dict identity;
     py::object view = rt::get(contract, "model_view");
     if (rt::truthy(view) && rt::contains(view, "dataset_name_zh")) identity["display_name_zh"] = rt::get(view, "dataset_name_zh");
     if (!adapter.is_none()) {
         py::object alias_value = rt::get(execution, "dataset_alias", py::str(""));
         py::str alias = text(alias_value);
-        py::object table_id = rt::get(execution, "table_id");
+        py::handle alias_key = rt::interned<"dataset_alias">(), table_key = rt::interned<"table_id">();
+        py::object table_id = rt::get(execution, table_key);
         for (py::handle row : adapter.attr("datasets_rows")()) {
-            if (rt::py_equal(text(rt::get(row, "dataset_alias", py::str(""))), alias) ||
-                rt::py_equal(rt::get(row, "table_id"), table_id)) {
+            if (row_text_equals(row, alias_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
                 for (auto kv : py::reinterpret_borrow<py::dict>(row)) identity[kv.first] = kv.second;
                 break;
             }
@@ -335,8 +341,15 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
     std::stable_sort(selected.begin(), selected.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
     for (const u32& name : selected) replace_all(text32, name, u32(name.size(), U' '));
 
-    return py::str(call("_mask_grouping_label_mentions", rt::from_u32(text32),
-                        call("_selected_field_label_texts", execution)));
+    py::object mask = planner_fn("_mask_grouping_label_mentions");
+    if (!planner_fn_is_own("_mask_grouping_label_mentions", mask))
+        return py::str(mask(rt::from_u32(text32), call("_selected_field_label_texts", execution)));
+    py::object labels_fn = planner_fn("_selected_field_label_texts");
+    std::vector<u32> labels = label_list(labels_fn(execution));
+    u32 masked = mask_grouping_label_mentions(text32, labels);
+    // The resolutions of the run read the same labels of the same record.
+    if (planner_fn_is_own("_selected_field_label_texts", labels_fn)) selected_labels = std::move(labels);
+    return rt::from_u32(masked);
 }
 
 // The values the messages quote were read from the normalised question;
@@ -371,9 +384,10 @@ void quote_values_as_written(py::handle contract, py::handle query) {
 
 py::object resolve_component_filters(py::object contract, py::handle query, py::handle enum_fn, bool auto_enum,
                                      py::handle adapter) {
-    if (!equals(rt::get(contract, "status"), "planned")) return contract;
+    if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
-    py::str cq = component_query_text(contract, execution, query, adapter);
+    std::optional<std::vector<u32>> selected_labels;
+    py::str cq = component_query_text(contract, execution, query, adapter, selected_labels);
 
     contract = call("_resolve_asin_filter", contract, cq, adapter);
 
@@ -407,9 +421,10 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     py::object enum_fn_obj = py::reinterpret_borrow<py::object>(enum_fn);
     py::object adapter_obj = py::reinterpret_borrow<py::object>(adapter);
     ComponentRun run(cq, execution);
+    run.selected_labels = std::move(selected_labels);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
-            if (!equals(rt::get(contract, "status"), "planned")) return;
+            if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return;
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
                                                           adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
                                                           &run);

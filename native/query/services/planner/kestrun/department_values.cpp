@@ -9,6 +9,7 @@
 #include "grammar.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace harbex::kestrun {
 
@@ -117,7 +118,9 @@ std::optional<u32> canonical_department_number(u32view number) {
     return std::nullopt;
 }
 
-u32 normalize_department_value(py::handle value) {
+namespace {
+
+u32 read_department_value(py::handle value) {
     u32 text = rt::to_u32(normalize_enum(value));
     const DepartmentReading& r = reading();
     return department_grammar().number->sub(text, [&](const rt::Match& m) -> u32 {
@@ -128,6 +131,28 @@ u32 normalize_department_value(py::handle value) {
         if (!canonical) return u32(occurrence);
         return u32(parts->group(1)) + *canonical + U"部";
     });
+}
+
+// The readings of the texts the planner normalises again and again (the
+// authorised values, the consumed texts), by str: an entry holds its str,
+// so its address cannot be reused for another text while the entry lives.
+struct DepartmentEntry {
+    py::object held;
+    u32 value;
+};
+constexpr size_t kDepartmentCacheSize = 4096;
+
+}  // namespace
+
+u32 normalize_department_value(py::handle value) {
+    if (!PyUnicode_CheckExact(value.ptr())) return read_department_value(value);
+    static auto& cache = rt::keep(std::unordered_map<PyObject*, DepartmentEntry>());
+    auto it = cache.find(value.ptr());
+    if (it != cache.end()) return it->second.value;
+    u32 out = read_department_value(value);
+    if (cache.size() >= kDepartmentCacheSize) cache.clear();
+    cache.emplace(value.ptr(), DepartmentEntry{py::reinterpret_borrow<py::object>(value), out});
+    return out;
 }
 
 bool is_department_quantifier(u32view match_text, u32view left, u32view right) {

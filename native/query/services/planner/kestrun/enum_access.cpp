@@ -166,7 +166,8 @@ struct OwnFn {
 };
 OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
                      {"_selected_field_label_texts", nullptr},
-                     {"_extract_requested_department_value", nullptr}};
+                     {"_extract_requested_department_value", nullptr},
+                     {"_mask_grouping_label_mentions", nullptr}};
 
 }  // namespace
 
@@ -174,6 +175,28 @@ bool planner_fn_is_own(const char* name, py::handle fn) {
     for (const OwnFn& own : g_own_fns)
         if (std::strcmp(own.name, name) == 0) return own.fn && own.fn == fn.ptr();
     return false;
+}
+
+namespace {
+
+// fn(a, b, <name>=value); `names` keeps the call's tuple of keyword names.
+py::object call_with_keyword(py::handle fn, py::handle a, py::handle b, PyObject*& names, py::handle name,
+                             py::handle value) {
+    if (!names) {
+        names = PyTuple_Pack(1, name.ptr());
+        if (!names) throw py::error_already_set();
+    }
+    PyObject* args[] = {nullptr, a.ptr(), b.ptr(), value.ptr()};
+    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, names);
+    if (!out) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(out);
+}
+
+}  // namespace
+
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind) {
+    static PyObject* names = nullptr;
+    return rt::truthy(call_with_keyword(fn, value, consumed, names, rt::interned<"match_kind">(), kind));
 }
 
 py::list dedupe_values(py::handle values) {
@@ -360,6 +383,12 @@ py::str exact_text(py::handle value) {
 // str(row.get(key, "")) == text, text a str; the row's own str is compared
 // as it stands.
 bool row_text_is(py::handle row, py::handle key, py::handle text) {
+    if (PyDict_CheckExact(row.ptr())) {
+        PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        if (own && PyUnicode_CheckExact(own))
+            return own == text.ptr() || PyUnicode_Compare(own, text.ptr()) == 0;
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+    }
     py::object value = rt::get(row, key, rt::interned<"">());
     if (PyUnicode_CheckExact(value.ptr())) return PyUnicode_Compare(value.ptr(), text.ptr()) == 0;
     py::str shown = rt::text_of(value);
@@ -389,13 +418,16 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     py::handle alias_key = rt::interned<"dataset_alias">();
     for (py::handle row : adapter_rows(adapter, rt::interned<"datasets_rows">())) {
         if (!row_text_is(row, alias_key, component_alias)) continue;
-        py::object table_id = rt::get(row, "table_id", py::str(""));
+        py::object table_id = rt::get(row, rt::interned<"table_id">(), rt::interned<"">());
         if (table_id.is_none() || is_empty_text(table_id)) return py::none();
         py::dict ref;
-        ref["field_name"] = field_name;
-        ref["label_zh"] = rt::text_of(rt::get(link, "verbose_name", py::str("")));
-        ref["component_dataset_alias"] = component_alias;
-        ref["component_table_id"] = table_id;
+        auto put = [&](py::handle key, py::handle value) {
+            if (PyDict_SetItem(ref.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+        };
+        put(rt::interned<"field_name">(), field_name);
+        put(rt::interned<"label_zh">(), rt::text_of(rt::get(link, rt::interned<"verbose_name">(), rt::interned<"">())));
+        put(rt::interned<"component_dataset_alias">(), component_alias);
+        put(rt::interned<"component_table_id">(), table_id);
         return ref;
     }
     return py::none();
@@ -405,15 +437,8 @@ namespace {
 
 // enum_fn(table_id, field_name, limit=limit).
 py::object call_enum_fn(py::handle fn, py::handle table_id, py::handle field_name, py::handle limit) {
-    static PyObject* kwnames = nullptr;
-    if (!kwnames) {
-        kwnames = PyTuple_Pack(1, rt::interned<"limit">().ptr());
-        if (!kwnames) throw py::error_already_set();
-    }
-    PyObject* args[] = {nullptr, table_id.ptr(), field_name.ptr(), limit.ptr()};
-    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
-    if (!out) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(out);
+    static PyObject* names = nullptr;
+    return call_with_keyword(fn, table_id, field_name, names, rt::interned<"limit">(), limit);
 }
 
 // text.strip() of a str: the same str when there is nothing to strip.

@@ -31,7 +31,6 @@ public:
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
     const py::object& callable() const { return fn_; }
-    bool native() const { return kind_ != Kind::other; }
 
 private:
     enum class Kind { component, department, other };
@@ -51,6 +50,9 @@ py::list dedupe_values(py::handle values);
 // that name (recorded at load), so its answer may be worked out natively
 // or kept for the rest of one resolution run.
 bool planner_fn_is_own(const char* name, py::handle fn);
+// rt::truthy(fn(value, consumed, match_kind=kind)): the consumed-text test
+// as the module attribute `fn` answers it.
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind);
 
 // The component filter table as the module holds it now.
 py::object component_specs();

@@ -71,6 +71,10 @@ bool already_handled(py::handle execution, py::handle field_name) {
 
 // record[key], raising as a subscript does.
 py::object item_of(py::handle record, py::handle key) {
+    if (PyDict_CheckExact(record.ptr()))
+        if (PyObject* own = PyDict_GetItemWithError(record.ptr(), key.ptr()))
+            return py::reinterpret_borrow<py::object>(own);
+    if (PyErr_Occurred()) throw py::error_already_set();
     PyObject* v = PyObject_GetItem(record.ptr(), key.ptr());
     if (!v) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(v);
@@ -121,10 +125,11 @@ struct Resolution {
     u32 requested;
     u32 labeled_first;
     bool enumerated = false;
-    py::list exclusion_targets;
+    // Made by the steps that fill them: most calls end before.
+    py::list exclusion_targets = py::reinterpret_steal<py::list>(py::handle());
     std::vector<std::vector<u32>> postfix_groups;
-    py::list enum_errors;
-    py::list values;
+    py::list enum_errors = py::reinterpret_steal<py::list>(py::handle());
+    py::list values = py::reinterpret_steal<py::list>(py::handle());
     std::vector<u32> targeted_listed;
     std::unordered_set<u32> targeted_exclusions;
     Normalizer normalize;
@@ -140,8 +145,8 @@ struct Resolution {
     }
 
     bool consumed_exact(u32view value) {
-        return rt::truthy(planner_fn("_value_already_consumed")(rt::from_u32(value), consumed,
-                                                                py::arg("match_kind") = "exact"));
+        return value_consumed(planner_fn("_value_already_consumed"), rt::from_u32(value), consumed,
+                              rt::interned<"exact">());
     }
 
     void consume(u32view value) { consumed.add(normalize_component_value(rt::from_u32(value))); }
@@ -157,14 +162,15 @@ struct Resolution {
 
 // The labels of the selected fields and filter components: read once per
 // run while the module's own reader answers.
-std::vector<u32> selected_labels(py::handle execution, ComponentRun* run) {
+// `labels` holds them when the run cannot.
+const std::vector<u32>& selected_labels(py::handle execution, ComponentRun* run, std::vector<u32>& labels) {
     py::object fn = planner_fn("_selected_field_label_texts");
     bool keep = run && execution.ptr() == run->execution.ptr() && planner_fn_is_own("_selected_field_label_texts", fn);
     if (keep && run->selected_labels) return *run->selected_labels;
-    std::vector<u32> labels;
     for (py::handle l : fn(execution)) labels.push_back(rt::to_u32(rt::require_str(l, "label")));
-    if (keep) run->selected_labels = labels;
-    return labels;
+    if (!keep) return labels;
+    run->selected_labels = std::move(labels);
+    return *run->selected_labels;
 }
 
 // A label that the normalised question does not hold is shadowed by no
@@ -193,7 +199,8 @@ py::object Resolution::run() {
     if (kept && kept->shadowed) {
         shadowed = *kept->shadowed;
     } else {
-        std::vector<u32> extra = selected_labels(execution, run_tables);
+        std::vector<u32> own_labels;
+        const std::vector<u32>& extra = selected_labels(execution, run_tables, own_labels);
         shadowed = label_in_question(spec, q, kept ? run_tables : nullptr) && component_label_is_shadowed(spec, q, extra);
         if (kept) kept->shadowed = shadowed;
     }
@@ -211,16 +218,17 @@ py::object Resolution::run() {
         enumerated = match.second && !requested.empty() && requested == labeled_first;
     }
     if (labeled_only && requested.empty()) return unchanged();
-    if (requested.empty() && !rt::truthy(rt::get(spec, "reverse_lookup"))) {
-        if (!rt::truthy(rt::get(spec, "targeted_lookup")) || !auto_enum) return unchanged();
+    if (requested.empty() && !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">()))) {
+        if (!rt::truthy(rt::get(spec, rt::interned<"targeted_lookup">())) || !auto_enum) return unchanged();
         if (auto done = targeted_candidates()) return *done;
     }
 
     py::object component = lookup_component(execution, field_name, adapter);
     if (!rt::truthy(component)) return unchanged();
-    py::object table_id = rt::get(component, "component_table_id");
+    py::object table_id = rt::get(component, rt::interned<"component_table_id">());
     py::tuple key = enum_cache_key(table_id, field_name);
     py::tuple error_key = enum_error_key(table_id, field_name);
+    enum_errors = py::list();
     py::object got;
     if (!auto_enum) {
         got = py::list();
@@ -237,7 +245,7 @@ py::object Resolution::run() {
     }
     values = py::list(got);
 
-    if (!exclusion_targets.empty() || !postfix_groups.empty())
+    if ((exclusion_targets && !exclusion_targets.empty()) || !postfix_groups.empty())
         if (auto done = targeted_resolution()) return *done;
 
     if (values.empty() && requested.empty() && enum_errors.empty()) return unchanged();
@@ -264,12 +272,13 @@ std::optional<py::object> Resolution::targeted_resolution() {
     if (!enum_errors.empty() || values.empty()) {
         // An exclusion the question states cannot be applied: say so rather
         // than run over every value of the field without a word.
-        if (!enum_errors.empty() && !exclusion_targets.empty())
+        if (!enum_errors.empty() && exclusion_targets && !exclusion_targets.empty())
             disclose_component_unavailable(contract, label, enum_errors[0]);
         return unchanged();
     }
     Normalizer tn = spec_normalizer(spec);
-    auto [exact_targets, related_targets] = exclusion_targets_in_field(exclusion_targets, values, tn);
+    py::list targets = exclusion_targets ? exclusion_targets : py::list();
+    auto [exact_targets, related_targets] = exclusion_targets_in_field(targets, values, tn);
     std::unordered_set<u32> authorised;
     for (py::handle v : values) authorised.insert(tn(v));
     std::vector<u32> postfix_exact;
@@ -376,9 +385,10 @@ py::object Resolution::bare_lookup() {
                     if (!rt::contains(reserved, c)) current.add(c);
             }
             py::object already = planner_fn("_value_already_consumed");
+            py::str match_kind(kind);
             for (py::handle c : candidates) {
                 u32 n = normalize(c);
-                if (rt::truthy(already(rt::from_u32(n), current, py::arg("match_kind") = kind))) continue;
+                if (value_consumed(already, rt::from_u32(n), current, match_kind)) continue;
                 if (department) {
                     bool inside_owned = false;
                     for (py::handle item : current)
@@ -710,7 +720,7 @@ py::object call_resolve_enum_component_filter(py::handle fn, py::object contract
 
 ComponentRun::Record* ComponentRun::record(py::handle call_query, py::handle call_execution, py::handle spec) {
     if (call_query.ptr() != query.ptr() || call_execution.ptr() != execution.ptr()) return nullptr;
-    py::object terms = rt::get(spec, "label_terms");
+    py::object terms = rt::get(spec, rt::interned<"label_terms">());
     for (Record& r : records) {
         if (r.spec.ptr() != spec.ptr()) continue;
         // A record given other wordings since is read anew.

@@ -6,6 +6,9 @@
 #include "value_extraction.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace harbex::kestrun {
@@ -14,8 +17,22 @@ namespace {
 
 bool intersects(const Span& a, const Span& b) { return a.first < b.second && b.first < a.second; }
 
-u32 norm(u32view text) { return normalize_component_u32(text); }
-u32 norm(py::handle text) { return normalize_component_u32(rt::to_u32(text)); }
+// The comparison form of a text, kept by value: the question and the
+// labels of the plan come back on every call of one run and of the next.
+constexpr size_t kTextNormCacheSize = 2048;
+
+u32 norm(u32view text) {
+    static auto& cache = rt::keep(std::unordered_map<u32, u32>());
+    u32 key(text);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    u32 out = normalize_component_u32(text);
+    if (cache.size() >= kTextNormCacheSize) cache.clear();
+    cache.emplace(std::move(key), out);
+    return out;
+}
+// text: a str (the caller checks); kept by the str it was made from.
+u32 norm(py::handle text) { return Normalizer()(text); }
 
 const std::vector<u32>& noise_words() {
     static const auto& words = rt::keep(std::vector<u32>{U"异常", U"测试", U"重复"});
@@ -50,9 +67,10 @@ std::vector<Span> literal_occurrences(u32view needle, u32view text) {
 
 // ---- consumed spans and shadowed labels ------------------------------------
 
-bool candidate_overlaps_consumed_span(u32view candidate, u32view query, const std::vector<py::object>& consumed) {
-    u32 nq = norm(query);
-    u32 nc = norm(candidate);
+namespace {
+
+// nq, nc: the question and the candidate in the comparison form.
+bool normalized_overlaps_consumed_span(u32view nc, u32view nq, const std::vector<py::object>& consumed) {
     std::vector<Span> spans = label_spans(nc, nq);
     if (spans.empty()) return false;
     for (const py::object& item : consumed) {
@@ -65,23 +83,28 @@ bool candidate_overlaps_consumed_span(u32view candidate, u32view query, const st
     return false;
 }
 
+}  // namespace
+
+bool candidate_overlaps_consumed_span(u32view candidate, u32view query, const std::vector<py::object>& consumed) {
+    return normalized_overlaps_consumed_span(norm(candidate), norm(query), consumed);
+}
+
 bool component_label_is_shadowed(py::handle spec, u32view query, const std::vector<u32>& extra_labels) {
-    u32 label = norm(rt::require_str(rt::get(spec, "label_zh", py::str("")), "label_zh"));
+    u32 label = norm(rt::require_str(rt::get(spec, rt::interned<"label_zh">(), rt::interned<"">()), "label_zh"));
     if (label.empty()) return false;
     u32 nq = norm(query);
     std::vector<Span> occ = label_spans(label, nq);
     if (occ.empty()) return false;
-    std::vector<u32> candidates;
+    std::vector<Span> longer;
+    auto take = [&](const u32& c) {
+        if (c.empty() || c == label || c.find(label) == u32::npos) return;
+        for (const Span& s : label_spans(c, nq)) longer.push_back(s);
+    };
     for (py::handle other : component_specs()) {
         if (other.ptr() == spec.ptr()) continue;
-        candidates.push_back(norm(rt::require_str(rt::get(other, "label_zh", py::str("")), "label_zh")));
+        take(norm(rt::require_str(rt::get(other, rt::interned<"label_zh">(), rt::interned<"">()), "label_zh")));
     }
-    for (const u32& extra : extra_labels) candidates.push_back(norm(extra));
-    std::vector<Span> longer;
-    for (const u32& c : candidates) {
-        if (c.empty() || c == label || c.find(label) == u32::npos) continue;
-        for (const Span& s : label_spans(c, nq)) longer.push_back(s);
-    }
+    for (const u32& extra : extra_labels) take(norm(extra));
     if (longer.empty()) return false;
     return std::all_of(occ.begin(), occ.end(), [&](const Span& s) {
         return std::any_of(longer.begin(), longer.end(), [&](const Span& l) { return inside(s, l); });
@@ -90,35 +113,103 @@ bool component_label_is_shadowed(py::handle spec, u32view query, const std::vect
 
 // ---- exclusion targets -----------------------------------------------------
 
+namespace {
+
+// a and b: exact strs.
+bool same_str(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (PyUnicode_GET_LENGTH(a) != PyUnicode_GET_LENGTH(b)) return false;
+    if (PyUnicode_KIND(a) == PyUnicode_KIND(b))
+        return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), PyUnicode_GET_LENGTH(a) * PyUnicode_KIND(a)) == 0;
+    return PyUnicode_Compare(a, b) == 0;
+}
+
+// The field labels of the dataset: gathered (and checked) at once, put in
+// the comparison form only when an object comes to be tested against them.
+class DatasetLabels {
+public:
+    void add(py::handle label) {
+        if (PyUnicode_CheckExact(label.ptr())) {
+            if (PyUnicode_GET_LENGTH(label.ptr()) > 0) texts_.push_back(py::reinterpret_borrow<py::str>(label));
+            return;
+        }
+        py::object held = py::reinterpret_borrow<py::object>(label);
+        if (!rt::truthy(held)) return;
+        texts_.push_back(rt::require_str(held, "label"));
+    }
+    // A field row of the host's adapter: its verbose_name when its
+    // dataset_alias, in its text form, is alias (an exact str).
+    void add_row(py::handle row, const py::str& alias) {
+        if (!PyDict_Check(row.ptr())) {
+            py::object held = py::reinterpret_borrow<py::object>(row);
+            if (rt::py_equal(rt::text_of(rt::get(held, rt::interned<"dataset_alias">(), rt::interned<"">())), alias))
+                add(rt::get(held, rt::interned<"verbose_name">()));
+            return;
+        }
+        // A dict is read in place: nothing below runs Python code while a
+        // borrowed item is in use.
+        PyObject* value = item(row, rt::interned<"dataset_alias">());
+        if (!value) value = rt::interned<"">().ptr();
+        if (PyUnicode_CheckExact(value)) {
+            if (!same_str(value, alias.ptr())) return;
+        } else if (!rt::py_equal(rt::text_of(py::reinterpret_borrow<py::object>(value)), alias)) {
+            return;
+        }
+        PyObject* label = item(row, rt::interned<"verbose_name">());
+        add(label ? label : Py_None);
+    }
+    const std::vector<u32>& normalized() {
+        if (!normalized_) {
+            normalized_.emplace();
+            for (const py::str& t : texts_) {
+                u32 n = norm(t);
+                if (n.size() >= 2) normalized_->push_back(std::move(n));
+            }
+        }
+        return *normalized_;
+    }
+
+private:
+    static PyObject* item(py::handle row, py::handle key) {
+        PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        if (!v && PyErr_Occurred()) throw py::error_already_set();
+        return v;
+    }
+
+    std::vector<py::str> texts_;
+    std::optional<std::vector<u32>> normalized_;
+};
+
+}  // namespace
+
 py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter) {
     u32 text = nfkc_u32(query);
     std::vector<py::object> used = rt::read_iterable(consumed, "consumed");
     py::set used_set;
     for (const py::object& u : used) used_set.add(u);
 
-    std::vector<u32> labels;
-    auto add_label = [&](py::handle label) {
-        if (!rt::truthy(label)) return;
-        u32 n = norm(rt::require_str(label, "label"));
-        if (n.size() >= 2) labels.push_back(std::move(n));
-    };
+    DatasetLabels labels;
     if (!adapter.is_none()) {
-        py::object alias_value = rt::get(execution, "dataset_alias");
+        py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
-        for (py::handle row : vcall(attr_of(adapter, "fields_rows"))) {
-            if (!rt::py_equal(rt::text_of(rt::get(row, "dataset_alias", py::str(""))), alias)) continue;
-            add_label(rt::get(row, "verbose_name"));
+        py::object rows = vcall(attr_of(adapter, "fields_rows"));
+        if (PyList_CheckExact(rows.ptr())) {
+            for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)
+                labels.add_row(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i)), alias);
+        } else {
+            for (py::handle row : rows) labels.add_row(row, alias);
         }
     }
-    for (py::handle label : planner_fn("_selected_field_label_texts")(execution)) add_label(label);
-    py::object components = rt::get(execution, "filter_components");
+    for (py::handle label : planner_fn("_selected_field_label_texts")(execution)) labels.add(label);
+    py::object components = rt::get(execution, rt::interned<"filter_components">());
     if (rt::truthy(components))
         for (py::handle entry : components)
-            if (rt::is_dict(entry)) add_label(rt::get(entry, "label_zh"));
+            if (rt::is_dict(entry)) labels.add(rt::get(entry, rt::interned<"label_zh">()));
 
     const ValueGrammar& g = value_grammar();
     py::object stopwords = self().attr("_EXCLUSION_OBJECT_STOPWORDS");
     py::object already = planner_fn("_value_already_consumed");
+    std::optional<u32> normalized_text;
     std::vector<u32> targets;
     for (const Regex* re : g.exclusion_objects) {
         for (const rt::Match& m : re->find_all(text)) {
@@ -134,8 +225,10 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
                                 [&](const u32& w) { return rt::contains(n, w); }))
                     continue;
                 if (rt::truthy(already(n_str, used_set, py::arg("match_kind") = "exact"))) continue;
-                if (candidate_overlaps_consumed_span(cleaned, text, used)) continue;
-                if (std::any_of(labels.begin(), labels.end(), [&](const u32& l) {
+                if (!normalized_text) normalized_text = norm(text);
+                if (normalized_overlaps_consumed_span(n, *normalized_text, used)) continue;
+                const std::vector<u32>& field_labels = labels.normalized();
+                if (std::any_of(field_labels.begin(), field_labels.end(), [&](const u32& l) {
                         return rt::contains(l, n) || rt::contains(n, l);
                     }))
                     continue;

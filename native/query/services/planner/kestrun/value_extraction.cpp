@@ -180,7 +180,7 @@ bool immutable_texts(py::handle terms) {
 std::shared_ptr<const std::vector<u32>> spec_label_set(py::handle spec) {
     static auto& kept = rt::keep(std::unordered_map<PyObject*, KeptLabels>());
     static const auto& none = rt::keep(std::make_shared<const std::vector<u32>>());
-    py::object terms = rt::get(spec, "label_terms");
+    py::object terms = rt::get(spec, rt::interned<"label_terms">());
     auto it = kept.find(terms.ptr());
     if (it != kept.end()) return it->second.labels;
     if (!rt::truthy(terms)) return none;
@@ -453,7 +453,8 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
     py::object custom = rt::get(spec, rt::interned<"extract">());
     if (!match.first.empty()) return rt::from_u32(match.first);
     if (!custom.is_none()) {
-        const std::vector<py::object>& consumed = consumed_texts.get();
+        // The texts are read before a foreign extractor runs, as it might
+        // change them; the module's own extractor leaves them alone.
         py::object got;
         if (extracted && extracted->has_value()) {
             got = **extracted;
@@ -461,11 +462,13 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
             got = rt::from_u32(extract_requested_department_value(q));
             if (extracted) *extracted = got;
         } else {
+            consumed_texts.get();
             got = custom(query);
         }
         py::str candidate = rt::require_str(got, "extract result");
         py::str normalized = normalize_component_value(candidate);
         if (PyUnicode_GET_LENGTH(normalized.ptr()) == 0) return candidate;
+        const std::vector<py::object>& consumed = consumed_texts.get();
         std::vector<py::object> others;
         for (const py::object& t : consumed)
             if (!rt::py_equal(t, normalized)) others.push_back(t);
@@ -478,11 +481,10 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
     if (labeled_only) return py::str("");
     py::object pattern = rt::get(spec, rt::interned<"value_pattern">());
     if (!rt::truthy(pattern)) return py::str("");
-    const std::vector<py::object>& consumed = consumed_texts.get();
     u32 candidate = extract_patterned_value(q, record_pattern(rt::require_str(pattern, "value_pattern")));
     u32 normalized = normalize_component_u32(candidate);
     if (!normalized.empty()) {
-        for (const py::object& item : consumed)
+        for (const py::object& item : consumed_texts.get())
             if (rt::contains(rt::to_u32(rt::require_str(item, "consumed text")), normalized)) return py::str("");
     }
     return rt::from_u32(candidate);

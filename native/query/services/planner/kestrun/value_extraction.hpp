@@ -54,11 +54,7 @@ struct LabeledRead {
 // given, receives the labelled value match made on the way.
 py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed,
                      LabeledRead* read = nullptr);
-// The same with the question's code points and the labelled value match of
-// the record's labels already made; extracted, when given, keeps the
-// answer of the module's own department extractor for the question, which
-// both passes of one run ask for.
-// consumed: the texts, read from their set only when a step needs them.
+// Consumed texts, read from their set only when a step needs them.
 class ConsumedTexts {
 public:
     explicit ConsumedTexts(const std::vector<py::object>& texts) : given_(&texts) {}
@@ -70,6 +66,10 @@ private:
     py::handle set_;
     mutable std::optional<std::vector<py::object>> read_;
 };
+// spec_extract with the question's code points and the labelled value
+// match of the record's labels already made; extracted, when given, keeps
+// the answer of the module's own department extractor for the question,
+// which both passes of one run ask for.
 py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
                           const ConsumedTexts& consumed, const std::pair<u32, bool>& match,
                           std::optional<py::object>* extracted);

@@ -5,9 +5,10 @@
 
 namespace harbex::ulmacre {
 
-py::object expanded_values(py::handle name, py::handle values, py::handle rules) {
+namespace {
+
+py::set expand_platforms(py::handle values, py::handle rules) {
     const Keys& k = keys();
-    if (!eq(name, k.platform)) return py::reinterpret_borrow<py::object>(values);
     py::object members = item(item(rules, k.platform_scope), k.members);
     py::set out;
     for (auto value : py::reinterpret_borrow<py::iterable>(values)) {
@@ -18,6 +19,23 @@ py::object expanded_values(py::handle name, py::handle values, py::handle rules)
         }
     }
     return out;
+}
+
+}  // namespace
+
+py::object expanded_values(py::handle name, py::handle values, py::handle rules) {
+    if (!eq(name, keys().platform)) return py::reinterpret_borrow<py::object>(values);
+    if (const py::object* known = memo_expansion(values, rules)) return *known;
+    py::set out = expand_platforms(values, rules);
+    keep_expansion(values, rules, out);
+    return out;
+}
+
+py::object expanded_value(py::handle name, py::handle value, py::handle rules) {
+    py::set one;
+    one.add(value);
+    if (!eq(name, keys().platform)) return one;
+    return expand_platforms(one, rules);
 }
 
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules) {

@@ -46,6 +46,8 @@ py::object plan_query_entry(py::object query, py::object cards, py::object rules
     return ul::plan_query(query, cards, rules, n, recommend);
 }
 
+// Every entry that reads normal forms keeps those it meets for its own
+// call (NormalizeMemo); plan_query opens its own.
 void bind_functions(py::module_& m) {
     m.def("load_authorized_cards", [](py::object adapter) { return ul::load_authorized_cards(adapter); },
           "The validated list of the account's authorised dataset cards, built in memory from the adapter's "
@@ -53,49 +55,58 @@ void bind_functions(py::module_& m) {
           "card builder reach the caller unchanged.",
           py::arg("adapter"), rt::types("adapter: Any -> list[dict[str, Any]]"));
     m.def("_validate_cards", [](py::object cards) { return ul::validate_cards(cards); }, py::arg("cards"));
-    m.def("_validate_string_list", [](py::object value, py::object label) { ul::NormalizeMemo memo;
+    m.def("_validate_string_list", [](py::object value, py::object label) {
         return ul::validate_string_list(value, rt::to_utf8(rt::require_str(label, "label")));
     }, py::arg("value"), py::arg("label"));
 
     m.def("_result", [](py::object status, py::object intent, py::object slots, py::object candidates,
-                        py::object missing) { ul::NormalizeMemo memo; return ul::make_result(status, intent, slots, candidates, missing); },
+                        py::object missing) { return ul::make_result(status, intent, slots, candidates, missing); },
           py::arg("status"), py::arg("intent"), py::arg("slots"), py::arg("candidates"), py::arg("missing"));
-    m.def("_with_default_dataset_recommendation", [](py::object result, py::object candidate, py::object override_existing) { ul::NormalizeMemo memo;
+    m.def("_with_default_dataset_recommendation", [](py::object result, py::object candidate, py::object override_existing) {
         return ul::with_default_dataset_recommendation(result, candidate, rt::truthy(override_existing));
     }, py::arg("result"), py::arg("candidate"), py::kw_only(), py::arg("override_existing") = false);
 
-    m.def("_covers", [](py::object profile, py::object domains, py::object slots, py::object rules) { ul::NormalizeMemo memo;
+    m.def("_covers", [](py::object profile, py::object domains, py::object slots, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::covers(profile, domains, slots, rules);
     }, py::arg("profile"), py::arg("domains"), py::arg("slots"), py::arg("rules"));
-    m.def("_domains_are_covered", [](py::object profile, py::object domains, py::object rules) { ul::NormalizeMemo memo;
+    m.def("_domains_are_covered", [](py::object profile, py::object domains, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::domains_are_covered(profile, domains, rules);
     }, py::arg("profile"), py::arg("domains"), py::arg("rules"));
-    m.def("_slot_is_covered", [](py::object profile, py::object name, py::object requested, py::object rules) { ul::NormalizeMemo memo;
+    m.def("_slot_is_covered", [](py::object profile, py::object name, py::object requested, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::slot_is_covered(profile, name, requested, rules);
     }, py::arg("profile"), py::arg("name"), py::arg("requested"), py::arg("rules"));
-    m.def("_expanded_values", [](py::object name, py::object values, py::object rules) { ul::NormalizeMemo memo;
+    m.def("_expanded_values", [](py::object name, py::object values, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::expanded_values(name, values, rules);
     }, py::arg("name"), py::arg("values"), py::arg("rules"));
-    m.def("_semantics_are_compatible", [](py::object slots, py::object rules) { ul::NormalizeMemo memo;
+    m.def("_semantics_are_compatible", [](py::object slots, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::semantics_are_compatible(rt::require_dict(slots, "slots"), rules);
     }, py::arg("slots"), py::arg("rules"));
-    m.def("_slot_extra_count", [](py::object profile, py::object slots, py::object rules, py::object names) { ul::NormalizeMemo memo;
+    m.def("_slot_extra_count", [](py::object profile, py::object slots, py::object rules, py::object names) {
+        ul::NormalizeMemo memo;
         return ul::slot_extra_count(profile, rt::require_dict(slots, "slots"), rules, names);
     }, py::arg("profile"), py::arg("slots"), py::arg("rules"), py::arg("names"));
 
-    m.def("_description_candidate_profiles", [](py::object candidates, py::object profiles) { ul::NormalizeMemo memo;
+    m.def("_description_candidate_profiles", [](py::object candidates, py::object profiles) {
         return ul::description_candidate_profiles(candidates, profiles);
     }, py::arg("candidates"), py::arg("profiles"));
-    m.def("_semantic_query_without_candidate_identity", [](py::object query, py::object candidates, py::object profiles) { ul::NormalizeMemo memo;
+    m.def("_semantic_query_without_candidate_identity", [](py::object query, py::object candidates, py::object profiles) {
+        ul::NormalizeMemo memo;
         return ul::semantic_query_without_candidate_identity(query, candidates, profiles);
     }, py::arg("query"), py::arg("candidates"), py::arg("profiles"));
-    m.def("_raw_slot_reading", [](py::object query, py::object rules) { ul::NormalizeMemo memo; return ul::raw_slot_reading(query, rules); },
+    m.def("_raw_slot_reading", [](py::object query, py::object rules) { return ul::raw_slot_reading(query, rules); },
           py::arg("query"), py::arg("rules"));
-    m.def("_extra_slot_terms", [](py::object profile, py::object slots, py::object rules) { ul::NormalizeMemo memo;
+    m.def("_extra_slot_terms", [](py::object profile, py::object slots, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::extra_slot_terms(profile, rt::require_dict(slots, "slots"), rules);
     }, py::arg("profile"), py::arg("slots"), py::arg("rules"));
     m.def("_attach_slot_coverage", [](py::object candidates, py::object profiles, py::object slot_readings,
-                                      py::object rules) { ul::NormalizeMemo memo;
+                                      py::object rules) {
+        ul::NormalizeMemo memo;
         ul::attach_slot_coverage(candidates, profiles, slot_readings, rules);
     }, py::arg("candidates"), py::arg("profiles"), py::arg("slot_readings"), py::arg("rules"));
 
@@ -108,81 +119,104 @@ void bind_functions(py::module_& m) {
           py::arg("top_n") = 3, py::kw_only(), py::arg("recommend_default_dataset") = true,
           rt::types("query: str, cards: list[dict[str, Any]], rules: dict[str, Any], top_n: int, "
                     "recommend_default_dataset: bool -> dict[str, Any]"));
-    m.def("_query_tokens", [](py::object query, py::object matched_terms) { ul::NormalizeMemo memo;
+    m.def("_query_tokens", [](py::object query, py::object matched_terms) {
+        ul::NormalizeMemo memo;
         return ul::query_tokens(query, matched_terms);
     }, py::arg("query"), py::arg("matched_terms"));
 
-    m.def("_identifier_in_query", [](py::object query, py::object identifier) { ul::NormalizeMemo memo;
+    m.def("_identifier_in_query", [](py::object query, py::object identifier) {
+        ul::NormalizeMemo memo;
         return ul::identifier_in_query(query, identifier);
     }, py::arg("query"), py::arg("identifier"));
-    m.def("_explicit_candidates", [](py::object query, py::object profiles) { ul::NormalizeMemo memo;
+    m.def("_explicit_candidates", [](py::object query, py::object profiles) {
+        ul::NormalizeMemo memo;
         return ul::explicit_candidates(query, profiles);
     }, py::arg("query"), py::arg("profiles"));
-    m.def("_description_candidates", [](py::object query, py::object profiles) { ul::NormalizeMemo memo;
+    m.def("_description_candidates", [](py::object query, py::object profiles) {
+        ul::NormalizeMemo memo;
         return ul::description_candidates(query, profiles);
     }, py::arg("query"), py::arg("profiles"));
     m.def("_description_candidates_cover_constraints", [](py::object candidates, py::object profiles,
-                                                          py::object domains, py::object slots, py::object rules) { ul::NormalizeMemo memo;
+                                                          py::object domains, py::object slots, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::description_candidates_cover_constraints(candidates, profiles, domains, slots, rules);
     }, py::arg("candidates"), py::arg("profiles"), py::arg("domains"), py::arg("slots"), py::arg("rules"));
 
-    m.def("_permission_enum_requested", [](py::object query) { ul::NormalizeMemo memo;
+    m.def("_permission_enum_requested", [](py::object query) {
+        ul::NormalizeMemo memo;
         return ul::permission_enum_requested(rt::require_str(query, "query"));
     }, py::arg("query"));
-    m.def("_enumeration_question", [](py::object query) { ul::NormalizeMemo memo;
+    m.def("_enumeration_question", [](py::object query) {
+        ul::NormalizeMemo memo;
         return ul::enumeration_question(rt::require_str(query, "query"));
     }, py::arg("query"));
     ul::export_function_patterns(m);
-    m.def("_component_field_terms", [](py::object card) { ul::NormalizeMemo memo;
+    m.def("_component_field_terms", [](py::object card) {
+        ul::NormalizeMemo memo;
         return ul::component_field_terms(rt::require_dict(card, "card"));
     }, py::arg("card"));
-    m.def("_permission_enum_component_candidates", [](py::object query, py::object profiles) { ul::NormalizeMemo memo;
+    m.def("_permission_enum_component_candidates", [](py::object query, py::object profiles) {
+        ul::NormalizeMemo memo;
         return ul::permission_enum_component_candidates(rt::require_str(query, "query"),
                                                         rt::require_list(profiles, "profiles"));
     }, py::arg("query"), py::arg("profiles"));
 
-    m.def("_is_default_dataset_profile", [](py::object profile) { ul::NormalizeMemo memo;
+    m.def("_is_default_dataset_profile", [](py::object profile) {
+        ul::NormalizeMemo memo;
         return ul::is_default_dataset_profile(rt::require_dict(profile, "profile"));
     }, py::arg("profile"));
     m.def("_default_dataset_candidate", [](py::object profiles, py::object domains, py::object slots,
-                                           py::object metrics, py::object rules) { ul::NormalizeMemo memo;
+                                           py::object metrics, py::object rules) {
+        ul::NormalizeMemo memo;
         return ul::default_dataset_candidate(profiles, domains, slots, metrics, rules);
     }, py::arg("profiles"), py::arg("domains"), py::arg("slots"), py::arg("metrics"), py::arg("rules"));
-    m.def("_default_ad_report", [](py::object profile, py::object slots, py::object query) { ul::NormalizeMemo memo;
+    m.def("_default_ad_report", [](py::object profile, py::object slots, py::object query) {
+        ul::NormalizeMemo memo;
         return ul::default_ad_report(rt::require_dict(profile, "profile"), rt::require_dict(slots, "slots"),
                                      rt::require_str(query, "query"));
     }, py::arg("profile"), py::arg("slots"), py::arg("query"));
-    m.def("_has_chinese_metric_evidence", [](py::object query, py::object profile) { ul::NormalizeMemo memo;
+    m.def("_has_chinese_metric_evidence", [](py::object query, py::object profile) {
+        ul::NormalizeMemo memo;
         return ul::has_chinese_metric_evidence(rt::require_str(query, "query"), rt::require_dict(profile, "profile"));
     }, py::arg("query"), py::arg("profile"));
 
-    m.def("_business_hint_targets", [](py::object query) { ul::NormalizeMemo memo; return ul::business_hint_targets(query); },
+    m.def("_business_hint_targets", [](py::object query) {
+        ul::NormalizeMemo memo;
+        return ul::business_hint_targets(query);
+    },
           py::arg("query"));
-    m.def("_dataset_business_hint", [](py::object profile, py::object query) { ul::NormalizeMemo memo;
+    m.def("_dataset_business_hint", [](py::object profile, py::object query) {
+        ul::NormalizeMemo memo;
         return ul::dataset_business_hint(profile, query);
     }, py::arg("profile"), py::arg("query"));
 
     m.def("_score_profile", [](py::object profile, py::object domains, py::object slots, py::object residual_terms,
-                               py::object rules, py::object query, py::object metric_terms) { ul::NormalizeMemo memo;
+                               py::object rules, py::object query, py::object metric_terms) {
+        ul::NormalizeMemo memo;
         return ul::score_profile(profile, domains, slots, residual_terms, rules, query, metric_terms).record;
     }, py::arg("profile"), py::arg("domains"), py::arg("slots"), py::arg("residual_terms"), py::arg("rules"),
           py::arg("query"), py::arg("metric_terms") = py::tuple());
-    m.def("_matching_fragments", [](py::object fragments, py::object text) { ul::NormalizeMemo memo;
+    m.def("_matching_fragments", [](py::object fragments, py::object text) {
+        ul::NormalizeMemo memo;
         return ul::matching_fragments(fragments, text);
     }, py::arg("fragments"), py::arg("text"));
 
     m.def("_semantic_rank", [](py::object profile, py::object domains, py::object slots, py::object rules,
-                               py::object query, py::object metric_terms) { ul::NormalizeMemo memo;
+                               py::object query, py::object metric_terms) {
+        ul::NormalizeMemo memo;
         return ul::rank_tuple(ul::semantic_rank(profile, domains, slots, rules, query, metric_terms));
     }, py::arg("profile"), py::arg("domains"), py::arg("slots"), py::arg("rules"), py::arg("query") = py::str(""),
           py::arg("metric_terms") = py::tuple());
-    m.def("_covers_requested_metrics", [](py::object profile, py::object metric_terms) { ul::NormalizeMemo memo;
+    m.def("_covers_requested_metrics", [](py::object profile, py::object metric_terms) {
+        ul::NormalizeMemo memo;
         return ul::covers_requested_metrics(profile, metric_terms);
     }, py::arg("profile"), py::arg("metric_terms"));
-    m.def("_unrequested_specificity", [](py::object profile, py::object slots) { ul::NormalizeMemo memo;
+    m.def("_unrequested_specificity", [](py::object profile, py::object slots) {
+        ul::NormalizeMemo memo;
         return ul::unrequested_specificity(profile, slots);
     }, py::arg("profile"), py::arg("slots"));
-    m.def("_unrequested_business_specificity", [](py::object profile, py::object slots) { ul::NormalizeMemo memo;
+    m.def("_unrequested_business_specificity", [](py::object profile, py::object slots) {
+        ul::NormalizeMemo memo;
         return ul::unrequested_business_specificity(profile, slots);
     }, py::arg("profile"), py::arg("slots"));
 }

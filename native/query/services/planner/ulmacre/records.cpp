@@ -3,9 +3,9 @@
 #include "ulmacre.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <tuple>
-#include <cstdint>
 
 namespace harbex::ulmacre {
 
@@ -86,9 +86,6 @@ void require_set(py::handle value, const char* name) {
 
 namespace {
 
-// The normal forms met during one call, keyed by the text: the same identity
-// texts and terms are normalised for card after card. Beside them, the
-// UTF-32 form of each normal form and the business hint of each profile.
 // UTF-32 texts of the call, in chunks that never move, so that the views
 // handed out stay valid while the memo lives.
 class Arena {
@@ -145,12 +142,17 @@ private:
     size_t count_ = 0;
 };
 
+// The normal forms met during one call, keyed by the text: the same identity
+// texts and terms are normalised for card after card. Beside them, the
+// UTF-32 form of each normal form and the business hint of each profile
+// and the platform expansions of the call.
 struct Memo {
     PyObject* forms = nullptr;  // text (or None) -> its normal form
     TextTable texts;            // the objects are held by `held`
     std::vector<py::object> held;
     Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
+    std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
 };
 
 thread_local Memo* t_memo = nullptr;
@@ -215,6 +217,20 @@ const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     for (const auto& [p, q, row] : t_memo->hints)
         if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
     return nullptr;
+}
+
+const py::object* memo_expansion(py::handle values, py::handle rules) {
+    if (!t_memo) return nullptr;
+    for (const auto& [v, r, expanded] : t_memo->expansions)
+        if (v.ptr() == values.ptr() && r.ptr() == rules.ptr()) return &expanded;
+    return nullptr;
+}
+
+void keep_expansion(py::handle values, py::handle rules, py::handle expanded) {
+    if (t_memo)
+        t_memo->expansions.emplace_back(py::reinterpret_borrow<py::object>(values),
+                                        py::reinterpret_borrow<py::object>(rules),
+                                        py::reinterpret_borrow<py::object>(expanded));
 }
 
 void keep_hint(py::handle profile, py::handle query, const HintRow* row) {

@@ -139,11 +139,11 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     for (auto [slot_name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
         py::object supported = item(supported_slots, slot_name);
         std::string slot_text = rt::to_utf8(rt::text_of(slot_name));
+        py::object supported_expanded;  // the same for every value
         for (auto value : sorted_list(requested)) {
-            py::set one;
-            one.add(value);
-            bool value_is_supported = subset(expanded_values(slot_name, one, rules),
-                                             expanded_values(slot_name, supported, rules));
+            py::object value_expanded = expanded_value(slot_name, value, rules);
+            if (!supported_expanded) supported_expanded = expanded_values(slot_name, supported, rules);
+            bool value_is_supported = subset(value_expanded, supported_expanded);
             if (!rt::truthy(supported) || !value_is_supported) continue;
             std::string reason = slot_text + ":" + rt::to_utf8(rt::text_of(value));
             if (eq(item(modes, slot_name), k.filterable)) earn(FIELD_TEXT_SCORE, py::str("filter:" + reason));

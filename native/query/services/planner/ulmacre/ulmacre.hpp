@@ -133,6 +133,10 @@ u32view kept_u32(py::handle text);
 // call (nullptr when not yet looked up), and the record of one found.
 const HintRow* const* memo_hint(py::handle profile, py::handle query);
 void keep_hint(py::handle profile, py::handle query, const HintRow* row);
+// The platform expansion of a value set already made in this call (the
+// call's sets are not changed while it runs), and the record of one made.
+const py::object* memo_expansion(py::handle values, py::handle rules);
+void keep_expansion(py::handle values, py::handle rules, py::handle expanded);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
@@ -148,6 +152,8 @@ py::dict with_default_dataset_recommendation(py::handle result, py::handle candi
 
 // ---- coverage (coverage.cpp) ----
 py::object expanded_values(py::handle name, py::handle values, py::handle rules);
+// expanded_values of the one-element set of value.
+py::object expanded_value(py::handle name, py::handle value, py::handle rules);
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules);
 bool domains_are_covered(py::handle profile, py::handle domains, py::handle rules);
 bool covers(py::handle profile, py::handle domains, py::handle slots, py::handle rules);
