@@ -312,6 +312,22 @@ void refuse_unfit_kinds(const Callable* c) {
     PyErr_Format(PyExc_TypeError, "%U() got an argument of a type it cannot take", c->qualname);
 }
 
+// The bound parameters of one call: on the stack unless there are many.
+struct BoundSlots {
+    static constexpr Py_ssize_t kOnStack = 16;
+    PyObject* stack[kOnStack];
+    std::vector<PyObject*> heap;
+    PyObject** data = stack;
+    BoundSlots(const BoundSlots&) = delete;
+    BoundSlots& operator=(const BoundSlots&) = delete;
+    explicit BoundSlots(Py_ssize_t count) {
+        if (count > kOnStack) {
+            heap.resize(static_cast<size_t>(count));
+            data = heap.data();
+        }
+    }
+};
+
 // The call of a function with a direct entry (rt::def); kept out of line so
 // that the path of other functions stays as it was.
 [[gnu::noinline]] PyObject* vectorcall_direct(Callable* c, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -319,16 +335,9 @@ void refuse_unfit_kinds(const Callable* c) {
     // Every parameter given by position, and none of them keyword-only: the
     // arguments are the bound parameters as they stand.
     if (!kwnames && nargs == s.count() && s.positional == s.count()) return call_direct(c, args);
-    constexpr Py_ssize_t kOnStack = 16;
-    PyObject* stack[kOnStack];
-    std::vector<PyObject*> heap;
-    PyObject** slots = stack;
-    if (s.count() > kOnStack) {
-        heap.resize(static_cast<size_t>(s.count()));
-        slots = heap.data();
-    }
-    if (!bind(c, args, nargs, kwnames, slots)) return nullptr;
-    return call_direct(c, slots);
+    BoundSlots slots(s.count());
+    if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
+    return call_direct(c, slots.data);
 }
 
 PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
@@ -336,16 +345,9 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
     Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
     if (c->direct_call) return vectorcall_direct(c, args, nargs, kwnames);
     const Shape& s = *c->shape;
-    constexpr Py_ssize_t kOnStack = 16;
-    PyObject* stack[kOnStack];
-    std::vector<PyObject*> heap;
-    PyObject** slots = stack;
-    if (s.count() > kOnStack) {
-        heap.resize(static_cast<size_t>(s.count()));
-        slots = heap.data();
-    }
-    if (!bind(c, args, nargs, kwnames, slots)) return nullptr;
-    if (s.direct) return call_record(c, slots, nargs > 0 ? args[0] : nullptr);
+    BoundSlots slots(s.count());
+    if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
+    if (s.direct) return call_record(c, slots.data, nargs > 0 ? args[0] : nullptr);
     PyObject* result = PyObject_Vectorcall(c->target, args, nargsf, kwnames);
     if (!result) refuse_unfit_kinds(c);
     return result;
