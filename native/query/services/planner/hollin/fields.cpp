@@ -36,7 +36,8 @@ int colloquial_rows_of(u32view text, Has has) {
     if (!gate::colloquial(text)) return rows;
     const auto& table = vocabulary().colloquial_metric_patterns;
     for (size_t i = 0; i < table.size(); ++i)
-        if (gate::colloquial_row_may_match(i, has) && table[i].re->found_in(text)) rows |= 1 << i;
+        if (gate::colloquial_row_may_match(i, has) && gate::colloquial_row_text(i, text) && table[i].re->found_in(text))
+            rows |= 1 << i;
     return rows;
 }
 
