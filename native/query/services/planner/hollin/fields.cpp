@@ -87,8 +87,8 @@ uint64_t NormalizedText::occurring() const {
 
 bool NormalizedText::sales_person() const {
     if (sales_person_ < 0) {
-        // The literal tests of sales_person_dimension_requested read from
-        // the index, then its pattern.
+        // team_username, or 销售 and then one of the explicit nouns or a
+        // sales person in context; the literals read from the index.
         const Vocabulary& v = vocabulary();
         const uint64_t found = occurring();
         auto occurs = [found](int bit) { return (found >> bit) & 1; };
@@ -166,17 +166,6 @@ py::dict dimension_alias_fields(const NormalizedText& normalized) {
         }
     }
     return matched;
-}
-
-bool sales_person_dimension_requested(u32view text, const rt::CharSet* chars) {
-    const Vocabulary& v = vocabulary();
-    // The literal tests look in the text only when its characters allow.
-    auto may_contain = [chars](const rt::CharSet& needle) { return !chars || chars->may_contain(needle); };
-    if (may_contain(v.sales_person_field_chars) && rt::contains(text, U"team_username")) return true;
-    if (!gate::sales_person_context(text)) return false;
-    for (size_t i = 0; i < v.sales_person_nouns.size(); ++i)
-        if (may_contain(v.sales_person_noun_chars[i]) && rt::contains(text, v.sales_person_nouns[i])) return true;
-    return v.sales_person_context_re->found_in(text);
 }
 
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized) {

@@ -40,8 +40,6 @@ py::dict requested_canonical_fields(const NormalizedText& text, const std::vecto
 py::dict colloquial_metric_fields(const NormalizedText& text);
 bool has_broad_sales_metric_intent(u32view text);
 py::dict dimension_alias_fields(const NormalizedText& text);
-// chars: the characters of text, when known.
-bool sales_person_dimension_requested(u32view text, const rt::CharSet* chars = nullptr);
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized);
 
 }  // namespace harbex::hollin

@@ -120,7 +120,6 @@ Vocabulary build() {
     v.sales_person_context_re = &rt::make_kept<rt::Regex>(sales_person_context_source());
     for (const char* n : {"销售负责人", "销售人员", "销售员"}) {
         v.sales_person_nouns.push_back(rt::u8to32(n));
-        v.sales_person_noun_chars.emplace_back(v.sales_person_nouns.back());
         v.sales_person_noun_bits.push_back(v.index.add(v.sales_person_nouns.back()));
     }
     v.team_username_bit = v.index.add(U"team_username");

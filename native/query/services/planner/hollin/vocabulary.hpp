@@ -85,8 +85,6 @@ struct Vocabulary {
     const rt::Regex* broad_sales_metric_re;
     const rt::Regex* sales_person_context_re;
     std::vector<u32> sales_person_nouns;  // the explicit nouns of the sales-person test
-    std::vector<rt::CharSet> sales_person_noun_chars;  // the characters of each
-    rt::CharSet sales_person_field_chars{U"team_username"};
     // Every wording above that the scans look for literally, and the
     // sales-person test's literals, in the index.
     WordingIndex index;
