@@ -64,7 +64,9 @@ def test_all_time_never_gets_a_comparison():
     ("2023年的销量", "explicit_query"),
     ("前2000个商品", "explicit_query"),
     ("２０２５年", "explicit_query"),
-    ("近7天", None),
+    ("订单20٣٤件", "explicit_query"),  # any script's decimal digits after 20
+    ("2O26年", None),
+    ("近7天，202", None),
 ])
 def test_year_source_and_reference_year(question, expected):
     record = corlith.parse(question, today=D(2026, 6, 10))

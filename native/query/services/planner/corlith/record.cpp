@@ -181,6 +181,19 @@ py::str label_text(std::string_view utf8) {
     return label;
 }
 
+namespace {
+
+// The any-year pattern, 20 and two decimal digits of any script, found in
+// place: the only search of it, on every question.
+bool names_a_year(u32view text) {
+    for (size_t i = 0; i + 3 < text.size(); ++i)
+        if (text[i] == U'2' && text[i + 1] == U'0' && rt::is_decimal(text[i + 2]) && rt::is_decimal(text[i + 3]))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 py::dict parse(py::handle query, py::handle today_arg) {
     rt::require_str(query, "query");
     const Date today = today_arg.is_none() ? date_arg(rt::beijing_today(), "today") : date_arg(today_arg, "today");
@@ -189,7 +202,7 @@ py::dict parse(py::handle query, py::handle today_arg) {
 
     const Window w = main_window(text, today, cues);
     const bool unbounded = !w.start || !w.end;
-    const bool year_from_query = gate::any_year.open(cues) && grammar().any_year.found_in(text);
+    const bool year_from_query = gate::any_year.open(cues) && names_a_year(text);
     py::dict record = rt::dict_copy(window_record(today, w, year_from_query));
     if (unbounded) return record;
     if (auto c = comparison_for(text, today, *w.start, *w.end, cues)) put(record, keys->comparison, comparison_record(*c));
