@@ -70,8 +70,25 @@ std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues)
     return fixed(start, end, quarter_label(year, *quarter));
 }
 
+// A month and a day as the single-date pattern writes them: an ASCII digit,
+// white space, a mark of [-/.月], white space, an ASCII digit. Questions
+// that name a month alone are turned away without the pattern.
+bool digits_around_a_date_mark(u32view text) {
+    for (size_t k = 1; k + 1 < text.size(); ++k) {
+        const char32_t c = text[k];
+        if (c != U'-' && c != U'/' && c != U'.' && c != U'月') continue;
+        size_t before = k, after = k + 1;
+        while (before > 0 && rt::is_space(text[before - 1])) --before;
+        while (after < text.size() && rt::is_space(text[after])) ++after;
+        if (before > 0 && rt::is_ascii_digit(text[before - 1]) && after < text.size() &&
+            rt::is_ascii_digit(text[after]))
+            return true;
+    }
+    return false;
+}
+
 std::optional<Window> single_date(u32view text, Date today, Cues cues) {
-    if (!gate::single_date.open(cues)) return std::nullopt;
+    if (!gate::single_date.open(cues) || !digits_around_a_date_mark(text)) return std::nullopt;
     auto m = grammar().single_date.search(text);
     if (!m) return std::nullopt;
     std::optional<Date> day;
