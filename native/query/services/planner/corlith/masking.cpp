@@ -73,25 +73,14 @@ bool turns_back_at(u32view text, size_t j) {
     return false;
 }
 
-// The first characters of the negation words, as a set of hashed bits
-// (it may hold a character that begins none, never lack one that does), so
-// that most positions are passed over without reading the words.
-struct NegationStarts {
-    uint64_t bits[4] = {};
-    static unsigned slot(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24; }
-    constexpr NegationStarts() = default;
-    explicit NegationStarts(u32view chars) {
-        for (char32_t c : chars) bits[slot(c) >> 6] |= uint64_t{1} << (slot(c) & 63);
-    }
-    bool may_start(char32_t c) const { return (bits[slot(c) >> 6] >> (slot(c) & 63)) & 1; }
-};
-
 template <class Found>
 void for_each_negated_span(u32view text, Found found) {
     constexpr size_t kMaxTail = 12;
-    static const NegationStarts starts(U"拒排剔过不无禁别忽去非勿");
+    // The first characters of the negation words: most positions are
+    // passed over without reading the words.
+    static const rt::CharSet starts(U"拒排剔过不无禁别忽去非勿");
     for (size_t i = 0; i < text.size();) {
-        if (!starts.may_start(text[i])) {
+        if (!starts.may_hold(text[i])) {
             ++i;
             continue;
         }

@@ -146,8 +146,8 @@ int WordingIndex::add(u32view normalized) {
     while (!slots_[h].entries.empty() && slots_[h].first != c) h = (h + 1) % std::size(slots_);
     slots_[h].first = c;
     slots_[h].entries.push_back({u32(normalized), count_});
-    const unsigned b = (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24;
-    first_bloom_[b >> 6] |= uint64_t{1} << (b & 63);
+    firsts_.push_back(c);
+    first_chars_ = rt::CharSet(firsts_);
     return count_++;
 }
 
@@ -162,8 +162,7 @@ uint64_t WordingIndex::occurring(u32view text) const {
     uint64_t found = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        const unsigned b = (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24;
-        if (!((first_bloom_[b >> 6] >> (b & 63)) & 1)) continue;
+        if (!first_chars_.may_hold(c)) continue;
         const Slot* s = slot(c);
         if (!s) continue;
         // The rest of each wording after its first character, compared in

@@ -47,7 +47,8 @@ private:
     static unsigned slot_of(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> kShift; }
     const Slot* slot(char32_t c) const;
     Slot slots_[1u << (32 - kShift)];
-    uint64_t first_bloom_[4] = {};  // first characters, hashed as rt::CharSet does
+    u32 firsts_;  // the wordings' first characters
+    rt::CharSet first_chars_{U""};
     int count_ = 0;
 };
 
