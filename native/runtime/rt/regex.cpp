@@ -110,10 +110,6 @@ long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
     return -1;
 }
 
-// re's global inline flags, which stand at the start of a source: "(?i)",
-// "(?ms)", ... They count as the flags argument does, so the translations
-// that hang on a flag apply to them too. `end` is set just after them. (?u)
-// changes nothing for text; (?a) and (?L) are left to fail compiling.
 // The words of a source that is only literal words between bars, as re
 // reads them without flags; empty when it is anything else (or a word is
 // empty, or holds U+FFFD, which lone surrogates are matched as).
@@ -132,6 +128,10 @@ std::vector<u32> literal_words(std::string_view source) {
     return words;
 }
 
+// re's global inline flags, which stand at the start of a source: "(?i)",
+// "(?ms)", ... They count as the flags argument does, so the translations
+// that hang on a flag apply to them too. `end` is set just after them. (?u)
+// changes nothing for text; (?a) and (?L) are left to fail compiling.
 int leading_flags(std::string_view src, size_t& end) {
     int flags = 0;
     end = 0;

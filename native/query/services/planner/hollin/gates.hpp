@@ -72,8 +72,6 @@ inline bool colloquial_row(size_t row, u32view text) {
            colloquial_row_text(row, text, how_many_at(text));
 }
 
-// Every broad wording holds 卖, or 销售 and the first character of one of
-// the words that may follow it.
 // Every broad wording is 卖 right before 得, 的, white space or the first
 // character of a word that may follow it, or 销售 and white space before
 // the first character of one of the words that may follow it.

@@ -76,8 +76,7 @@ PyObject* kept_str(const char* text) {
 
 Wording wording(const char* text) {
     rt::u32 normalized = rt::normalize_u32(py::str(text));
-    rt::CharSet chars(normalized);
-    return Wording{text, std::move(normalized), kept_str(text), chars};
+    return Wording{text, std::move(normalized), kept_str(text)};
 }
 
 std::vector<FieldTerms> build_fields(const std::vector<RawField>& raw) {

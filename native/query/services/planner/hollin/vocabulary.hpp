@@ -21,7 +21,6 @@ struct Wording {
     std::string text;  // as written in the table (UTF-8)
     u32 normalized;    // normalize(text), computed once
     PyObject* str;     // text as a str
-    rt::CharSet chars;  // the characters of normalized
     int bit = -1;      // its bit in the occurrence index below
 };
 
