@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <tuple>
 
@@ -142,12 +143,72 @@ private:
     size_t count_ = 0;
 };
 
-// The normal forms met during one call, keyed by the text: the same identity
-// texts and terms are normalised for card after card. Beside them, the
-// UTF-32 form of each normal form and the business hint of each profile
-// and the platform expansions of the call.
+// The normal forms met during one call, keyed by the text's value (equal
+// texts share one normal form, as dict keys do), with the UTF-32 form of
+// each once asked for.
+struct Form {
+    PyObject* key = nullptr;   // an exact str or None, held
+    Py_hash_t hash = 0;
+    PyObject* form = nullptr;  // the host's normal form, held
+    bool has_text = false;
+    u32view text;
+};
+
+bool same_text(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (a == Py_None || b == Py_None) return false;
+    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
+    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
+    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
+}
+
+class FormTable {
+public:
+    FormTable() : slots_(256) {}
+    FormTable(const FormTable&) = delete;
+    FormTable& operator=(const FormTable&) = delete;
+    ~FormTable() {
+        for (Form& f : slots_) {
+            Py_XDECREF(f.key);
+            Py_XDECREF(f.form);
+        }
+    }
+    // The entry of key (found, or an empty slot for it).
+    Form& find(PyObject* key, Py_hash_t hash) {
+        size_t mask = slots_.size() - 1;
+        size_t i = static_cast<size_t>(hash) * 0x9E3779B97F4A7C15ull >> 32 & mask;
+        while (slots_[i].key && !(slots_[i].hash == hash && same_text(slots_[i].key, key))) i = (i + 1) & mask;
+        return slots_[i];
+    }
+    // Fills an empty slot found by find; the slot must not have moved since.
+    Form& fill(Form& slot, PyObject* key, Py_hash_t hash, PyObject* form) {
+        Py_INCREF(key);
+        Py_INCREF(form);
+        slot.key = key;
+        slot.hash = hash;
+        slot.form = form;
+        if (2 * ++count_ <= slots_.size()) return slot;
+        grow();
+        return find(key, hash);
+    }
+
+private:
+    void grow() {
+        std::vector<Form> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (Form& f : old)
+            if (f.key) find(f.key, f.hash) = f;
+        for (Form& f : old) f.key = f.form = nullptr;  // moved
+    }
+    std::vector<Form> slots_;
+    size_t count_ = 0;
+};
+
+// Beside the normal forms, the UTF-32 form of other texts of the call (by
+// object), the business hint of each profile and the platform expansions of
+// the call.
 struct Memo {
-    PyObject* forms = nullptr;  // text (or None) -> its normal form
+    FormTable forms;
     TextTable texts;            // the objects are held by `held`
     std::vector<py::object> held;
     Arena arena;
@@ -157,14 +218,35 @@ struct Memo {
 
 thread_local Memo* t_memo = nullptr;
 
+Py_hash_t text_hash(PyObject* value) {
+    if (value == Py_None) return 0x5bd1e995;
+    Py_hash_t h = PyObject_Hash(value);
+    if (h == -1) throw py::error_already_set();
+    return h;
+}
+
+// The memo's entry for value, normalised by the host when first met.
+Form& form_of(py::handle value) {
+    PyObject* key = value.ptr();
+    Py_hash_t hash = text_hash(key);
+    Form& slot = t_memo->forms.find(key, hash);
+    if (slot.key) return slot;
+    PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), key);
+    if (!r) throw py::error_already_set();
+    py::object result = py::reinterpret_steal<py::object>(r);
+    // The call ran Python code: find the slot again.
+    Form& empty = t_memo->forms.find(key, hash);
+    if (empty.key) return empty;
+    return t_memo->forms.fill(empty, key, hash, result.ptr());
+}
+
+bool memoized(py::handle value) { return t_memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none()); }
+
 }  // namespace
 
 NormalizeMemo::NormalizeMemo() {
     if (t_memo) return;
-    PyObject* forms = PyDict_New();
-    if (!forms) throw py::error_already_set();
     t_memo = new Memo;
-    t_memo->forms = forms;
     t_memo->held.reserve(128);
     owner_ = true;
 }
@@ -173,23 +255,15 @@ NormalizeMemo::~NormalizeMemo() {
     if (!owner_) return;
     Memo* memo = t_memo;
     t_memo = nullptr;
-    Py_CLEAR(memo->forms);
     delete memo;
 }
 
 py::object normalize(py::handle value) {
     // Texts and None (an absent description or remarks) are kept.
-    bool memo = t_memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none());
-    if (memo) {
-        PyObject* hit = PyDict_GetItemWithError(t_memo->forms, value.ptr());
-        if (hit) return py::reinterpret_borrow<py::object>(hit);
-        if (PyErr_Occurred()) throw py::error_already_set();
-    }
+    if (memoized(value)) return py::reinterpret_borrow<py::object>(form_of(value).form);
     PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), value.ptr());
     if (!r) throw py::error_already_set();
-    py::object result = py::reinterpret_steal<py::object>(r);
-    if (memo && PyDict_SetItem(t_memo->forms, value.ptr(), result.ptr()) < 0) throw py::error_already_set();
-    return result;
+    return py::reinterpret_steal<py::object>(r);
 }
 
 py::str normalize_str(py::handle value) {
@@ -210,7 +284,16 @@ u32view kept_u32(py::handle text) {
     return slot.second;
 }
 
-u32view normalize_u32(py::handle value) { return kept_u32(normalize_str(value)); }
+u32view normalize_u32(py::handle value) {
+    if (!memoized(value)) return kept_u32(normalize_str(value));
+    Form& f = form_of(value);
+    if (!f.has_text) {
+        if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
+        f.text = t_memo->arena.add(f.form);
+        f.has_text = true;
+    }
+    return f.text;
+}
 
 const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     if (!t_memo) return nullptr;
