@@ -116,7 +116,7 @@ long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py
     for (auto [name, requested] : rt::require_dict(slots, "slots")) {
         if (!has(names, name)) continue;
         py::object supported = expanded_values(name, item(item(profile, k.slots), name), rules);
-        total += static_cast<long>(PySet_GET_SIZE(difference(supported, expanded_values(name, requested, rules)).ptr()));
+        total += difference_size(supported, expanded_values(name, requested, rules));
     }
     return total;
 }

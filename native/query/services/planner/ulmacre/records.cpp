@@ -61,6 +61,21 @@ bool subset(py::handle a, py::handle b) {
 py::set difference(py::handle a, py::handle b) { return binary(a, b, PyNumber_Subtract); }
 py::set intersection(py::handle a, py::handle b) { return binary(a, b, PyNumber_And); }
 
+long difference_size(py::handle a, py::handle b) {
+    if (!PyAnySet_Check(a.ptr()) || !PyAnySet_Check(b.ptr()))
+        return static_cast<long>(PySet_GET_SIZE(difference(a, b).ptr()));
+    long n = 0;
+    Py_ssize_t pos = 0;
+    PyObject* value;
+    Py_hash_t hash;
+    while (_PySet_NextEntry(a.ptr(), &pos, &value, &hash)) {
+        int r = PySet_Contains(b.ptr(), value);
+        if (r < 0) throw py::error_already_set();
+        if (!r) ++n;
+    }
+    return n;
+}
+
 py::list new_list(py::handle iterable) {
     PyObject* l = PySequence_List(iterable.ptr());
     if (!l) throw py::error_already_set();
@@ -327,6 +342,49 @@ bool term_matches(py::handle term, py::handle text) {
     PyObject* r = PyObject_Vectorcall(host().term_matches.ptr(), args, 2, nullptr);
     if (!r) throw py::error_already_set();
     return rt::truthy(py::reinterpret_steal<py::object>(r));
+}
+
+namespace {
+
+bool has_surrogate(PyObject* s) {
+    if (PyUnicode_KIND(s) != PyUnicode_2BYTE_KIND) return false;
+    const Py_UCS2* data = PyUnicode_2BYTE_DATA(s);
+    for (Py_ssize_t i = 0, n = PyUnicode_GET_LENGTH(s); i < n; ++i)
+        if (data[i] >= 0xD800 && data[i] <= 0xDFFF) return true;
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// str(value); a text without a UTF-8 form is refused with the error of
+// encoding it.
+py::str utf8_text(py::handle value) {
+    py::str text = rt::text_of(value);
+    if (has_surrogate(text.ptr())) (void)rt::to_utf8(text);
+    return text;
+}
+
+py::str concat(py::handle a, py::handle b) {
+    PyObject* r = PyUnicode_Concat(a.ptr(), b.ptr());
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(r);
+}
+
+}  // namespace
+
+py::str prefixed(py::handle prefix, py::handle value) { return concat(prefix, utf8_text(value)); }
+py::str suffixed(py::handle value, py::handle suffix) { return concat(utf8_text(value), suffix); }
+
+py::dict record_like(py::handle shape) {
+    PyObject* d = PyDict_Copy(shape.ptr());
+    if (!d) throw py::error_already_set();
+    return py::reinterpret_steal<py::dict>(d);
+}
+
+void put(py::handle record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
 }
 
 u32 casefold_u32(py::handle text) {

@@ -104,6 +104,8 @@ py::set new_set(py::handle iterable);
 bool subset(py::handle a, py::handle b);
 py::set difference(py::handle a, py::handle b);
 py::set intersection(py::handle a, py::handle b);
+// len(a - b), counted without making the set when both are sets.
+long difference_size(py::handle a, py::handle b);
 py::list new_list(py::handle iterable);
 py::list sorted_list(py::handle iterable);
 Py_ssize_t length(py::handle value);
@@ -140,6 +142,12 @@ void keep_expansion(py::handle values, py::handle rules, py::handle expanded);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
+// prefix + str(value), refused as its UTF-8 form would be.
+py::str prefixed(py::handle prefix, py::handle value);
+py::str suffixed(py::handle value, py::handle suffix);
+// A new record with the keys of shape in its order (their values to be put).
+py::dict record_like(py::handle shape);
+void put(py::handle record, py::handle key, py::handle value);
 
 // ---- cards (cards.cpp) ----
 py::list validate_string_list(py::handle value, const std::string& label);
