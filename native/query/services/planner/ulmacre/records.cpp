@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <pthread.h>
 #include <memory>
 #include <tuple>
 
@@ -23,7 +24,16 @@ py::object item(py::handle obj, py::handle key) {
 
 bool has(py::handle mapping, py::handle key) { return rt::contains(mapping, key); }
 
-bool eq(py::handle a, py::handle b) { return rt::py_equal(a, b); }
+bool eq(py::handle a, py::handle b) {
+    PyObject *x = a.ptr(), *y = b.ptr();
+    if (x == y) return true;
+    if (PyUnicode_CheckExact(x) && PyUnicode_CheckExact(y)) {
+        Py_ssize_t n = PyUnicode_GET_LENGTH(x);
+        if (n != PyUnicode_GET_LENGTH(y) || PyUnicode_KIND(x) != PyUnicode_KIND(y)) return false;
+        return std::memcmp(PyUnicode_DATA(x), PyUnicode_DATA(y), static_cast<size_t>(n) * PyUnicode_KIND(x)) == 0;
+    }
+    return rt::py_equal(a, b);
+}
 
 bool is_any_set(py::handle value) { return PyAnySet_Check(value.ptr()); }
 
@@ -231,7 +241,16 @@ struct Memo {
     std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
 };
 
-thread_local Memo* t_memo = nullptr;
+thread_local Memo* t_own = nullptr;
+// The memo the thread that opened one last has, read without a thread-local
+// look-up; every access holds the GIL.
+Memo* g_last = nullptr;
+pthread_t g_last_thread;
+
+Memo* current_memo() {
+    if (g_last && pthread_equal(g_last_thread, pthread_self())) return g_last;
+    return t_own;
+}
 
 Py_hash_t text_hash(PyObject* value) {
     if (value == Py_None) return 0x5bd1e995;
@@ -241,41 +260,47 @@ Py_hash_t text_hash(PyObject* value) {
 }
 
 // The memo's entry for value, normalised by the host when first met.
-Form& form_of(py::handle value) {
+Form& form_of(Memo* memo, py::handle value) {
     PyObject* key = value.ptr();
     Py_hash_t hash = text_hash(key);
-    Form& slot = t_memo->forms.find(key, hash);
+    Form& slot = memo->forms.find(key, hash);
     if (slot.key) return slot;
     PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), key);
     if (!r) throw py::error_already_set();
     py::object result = py::reinterpret_steal<py::object>(r);
     // The call ran Python code: find the slot again.
-    Form& empty = t_memo->forms.find(key, hash);
+    Form& empty = memo->forms.find(key, hash);
     if (empty.key) return empty;
-    return t_memo->forms.fill(empty, key, hash, result.ptr());
+    return memo->forms.fill(empty, key, hash, result.ptr());
 }
 
-bool memoized(py::handle value) { return t_memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none()); }
+bool memoized(Memo* memo, py::handle value) {
+    return memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none());
+}
 
 }  // namespace
 
 NormalizeMemo::NormalizeMemo() {
-    if (t_memo) return;
-    t_memo = new Memo;
-    t_memo->held.reserve(128);
+    if (t_own) return;
+    t_own = new Memo;
+    t_own->held.reserve(128);
+    g_last = t_own;
+    g_last_thread = pthread_self();
     owner_ = true;
 }
 
 NormalizeMemo::~NormalizeMemo() {
     if (!owner_) return;
-    Memo* memo = t_memo;
-    t_memo = nullptr;
+    Memo* memo = t_own;
+    t_own = nullptr;
+    if (g_last == memo) g_last = nullptr;
     delete memo;
 }
 
 py::object normalize(py::handle value) {
     // Texts and None (an absent description or remarks) are kept.
-    if (memoized(value)) return py::reinterpret_borrow<py::object>(form_of(value).form);
+    Memo* memo = current_memo();
+    if (memoized(memo, value)) return py::reinterpret_borrow<py::object>(form_of(memo, value).form);
     PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), value.ptr());
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
@@ -288,52 +313,58 @@ py::str normalize_str(py::handle value) {
 }
 
 u32view kept_u32(py::handle text) {
-    if (!t_memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
+    Memo* memo = current_memo();
+    if (!memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
     if (!PyUnicode_Check(text.ptr())) throw py::type_error("expected str");
-    auto& slot = t_memo->texts.slot(text.ptr());
+    auto& slot = memo->texts.slot(text.ptr());
     if (!slot.first) {
-        t_memo->held.push_back(py::reinterpret_borrow<py::object>(text));  // keeps the key's object alive
-        slot = {text.ptr(), t_memo->arena.add(text.ptr())};
-        t_memo->texts.added();
+        memo->held.push_back(py::reinterpret_borrow<py::object>(text));  // keeps the key's object alive
+        slot = {text.ptr(), memo->arena.add(text.ptr())};
+        memo->texts.added();
     }
     return slot.second;
 }
 
 u32view normalize_u32(py::handle value) {
-    if (!memoized(value)) return kept_u32(normalize_str(value));
-    Form& f = form_of(value);
+    Memo* memo = current_memo();
+    if (!memoized(memo, value)) return kept_u32(normalize_str(value));
+    Form& f = form_of(memo, value);
     if (!f.has_text) {
         if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
-        f.text = t_memo->arena.add(f.form);
+        f.text = memo->arena.add(f.form);
         f.has_text = true;
     }
     return f.text;
 }
 
 const HintRow* const* memo_hint(py::handle profile, py::handle query) {
-    if (!t_memo) return nullptr;
-    for (const auto& [p, q, row] : t_memo->hints)
+    Memo* memo = current_memo();
+    if (!memo) return nullptr;
+    for (const auto& [p, q, row] : memo->hints)
         if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
     return nullptr;
 }
 
 const py::object* memo_expansion(py::handle values, py::handle rules) {
-    if (!t_memo) return nullptr;
-    for (const auto& [v, r, expanded] : t_memo->expansions)
+    Memo* memo = current_memo();
+    if (!memo) return nullptr;
+    for (const auto& [v, r, expanded] : memo->expansions)
         if (v.ptr() == values.ptr() && r.ptr() == rules.ptr()) return &expanded;
     return nullptr;
 }
 
 void keep_expansion(py::handle values, py::handle rules, py::handle expanded) {
-    if (t_memo)
-        t_memo->expansions.emplace_back(py::reinterpret_borrow<py::object>(values),
+    Memo* memo = current_memo();
+    if (memo)
+        memo->expansions.emplace_back(py::reinterpret_borrow<py::object>(values),
                                         py::reinterpret_borrow<py::object>(rules),
                                         py::reinterpret_borrow<py::object>(expanded));
 }
 
 void keep_hint(py::handle profile, py::handle query, const HintRow* row) {
-    if (t_memo)
-        t_memo->hints.emplace_back(py::reinterpret_borrow<py::object>(profile), py::reinterpret_borrow<py::object>(query),
+    Memo* memo = current_memo();
+    if (memo)
+        memo->hints.emplace_back(py::reinterpret_borrow<py::object>(profile), py::reinterpret_borrow<py::object>(query),
                                    row);
 }
 
