@@ -121,6 +121,7 @@ public:
         if (chunks_.empty() || used_ + n > size_) {
             size_ = std::max<size_t>(n, 2048);
             chunks_.emplace_back(new char32_t[size_]);
+            if (chunks_.size() == 1) first_size_ = size_;
             used_ = 0;
         }
         char32_t* out = chunks_.back().get() + used_;
@@ -134,9 +135,16 @@ public:
         return u32view(out, n);
     }
 
+    // Empty again, keeping the first chunk.
+    void clear() {
+        if (chunks_.size() > 1) chunks_.resize(1);
+        size_ = chunks_.empty() ? 0 : first_size_;
+        used_ = 0;
+    }
+
 private:
     std::vector<std::unique_ptr<char32_t[]>> chunks_;
-    size_t size_ = 0, used_ = 0;
+    size_t size_ = 0, used_ = 0, first_size_ = 0;
 };
 
 // str object -> its UTF-32 text, open addressing on the object's address.
@@ -149,6 +157,11 @@ public:
         return probe(slots_, key);
     }
     void added() { ++count_; }
+    void clear() {
+        if (count_ == 0) return;
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        count_ = 0;
+    }
 
 private:
     using Slot = std::pair<PyObject*, u32view>;
@@ -176,7 +189,7 @@ struct Form {
     Py_hash_t hash = 0;
     PyObject* form = nullptr;  // the host's normal form, held
     bool has_text = false;
-    u32view text;
+    NormalText normal;
 };
 
 bool same_text(PyObject* a, PyObject* b) {
@@ -192,11 +205,16 @@ public:
     FormTable() : slots_(256) {}
     FormTable(const FormTable&) = delete;
     FormTable& operator=(const FormTable&) = delete;
-    ~FormTable() {
+    ~FormTable() { clear(); }
+    void clear() {
+        if (count_ == 0) return;
         for (Form& f : slots_) {
-            Py_XDECREF(f.key);
-            Py_XDECREF(f.form);
+            PyObject *key = f.key, *form = f.form;
+            f = Form{};
+            Py_XDECREF(key);
+            Py_XDECREF(form);
         }
+        count_ = 0;
     }
     // The entry of key (found, or an empty slot for it).
     Form& find(PyObject* key, Py_hash_t hash) {
@@ -239,6 +257,16 @@ struct Memo {
     Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
     std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
+
+    // Empty again for the next call; what it held is released.
+    void clear() {
+        expansions.clear();
+        hints.clear();
+        arena.clear();
+        texts.clear();
+        held.clear();
+        forms.clear();
+    }
 };
 
 thread_local Memo* t_own = nullptr;
@@ -280,11 +308,17 @@ bool memoized(Memo* memo, py::handle value) {
 
 }  // namespace
 
+// A thread's memo is kept between calls, emptied, so that its tables are
+// not made again for every call.
+// (Emptied, it holds no Python object, so it may go with its thread.)
+thread_local std::unique_ptr<Memo> t_spare;
+
 NormalizeMemo::NormalizeMemo() {
     if (t_own) return;
-    t_own = new Memo;
-    t_own->held.reserve(128);
-    g_last = t_own;
+    Memo* memo = t_spare ? t_spare.release() : new Memo;
+    memo->held.reserve(128);
+    t_own = memo;
+    g_last = memo;
     g_last_thread = pthread_self();
     owner_ = true;
 }
@@ -294,7 +328,9 @@ NormalizeMemo::~NormalizeMemo() {
     Memo* memo = t_own;
     t_own = nullptr;
     if (g_last == memo) g_last = nullptr;
-    delete memo;
+    memo->clear();
+    if (t_spare) delete memo;
+    else t_spare.reset(memo);
 }
 
 py::object normalize(py::handle value) {
@@ -325,17 +361,33 @@ u32view kept_u32(py::handle text) {
     return slot.second;
 }
 
-u32view normalize_u32(py::handle value) {
+namespace {
+
+uint64_t chars_of(u32view text) {
+    uint64_t chars = 0;
+    for (char32_t c : text) chars |= uint64_t{1} << (c & 63);
+    return chars;
+}
+
+}  // namespace
+
+NormalText normal_text(py::handle value) {
     Memo* memo = current_memo();
-    if (!memoized(memo, value)) return kept_u32(normalize_str(value));
+    if (!memoized(memo, value)) {
+        u32view text = kept_u32(normalize_str(value));
+        return {text, chars_of(text)};
+    }
     Form& f = form_of(memo, value);
     if (!f.has_text) {
         if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
-        f.text = memo->arena.add(f.form);
+        f.normal.text = memo->arena.add(f.form);
+        f.normal.chars = chars_of(f.normal.text);
         f.has_text = true;
     }
-    return f.text;
+    return f.normal;
 }
+
+u32view normalize_u32(py::handle value) { return normal_text(value).text; }
 
 const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     Memo* memo = current_memo();

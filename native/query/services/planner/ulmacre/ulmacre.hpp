@@ -7,6 +7,7 @@
 #include "rt/all.hpp"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,19 @@ py::str normalize_str(py::handle value);
 // The UTF-32 normal form, kept by the memo (which must live) for the rest of
 // the call.
 u32view normalize_u32(py::handle value);
+// The same with the set of its characters, folded into 64 bits (a text
+// holds another only if it holds all of that one's bits).
+struct NormalText {
+    u32view text;
+    uint64_t chars = 0;
+    bool may_hold(const NormalText& other) const {
+        return other.text.size() <= text.size() && (other.chars & ~chars) == 0;
+    }
+    bool holds(const NormalText& other) const {
+        return may_hold(other) && text.find(other.text) != u32view::npos;
+    }
+};
+NormalText normal_text(py::handle value);
 // The UTF-32 text of a str, kept the same way.
 u32view kept_u32(py::handle text);
 // The business hint row already found for a profile and question in this
@@ -200,7 +214,8 @@ bool has_chinese_metric_evidence(py::handle query, py::handle profile);
 bool metric_term_is_covered(py::handle term, py::handle card_terms);
 
 // ---- business hints (hints.cpp) ----
-std::vector<const HintRow*> business_hint_rows(py::handle query);
+// The rows the question hits (kept until the next question is asked).
+const std::vector<const HintRow*>& business_hint_rows(py::handle query);
 py::list business_hint_targets(py::handle query);
 const HintRow* dataset_business_hint_row(py::handle profile, py::handle query);
 py::object dataset_business_hint(py::handle profile, py::handle query);
