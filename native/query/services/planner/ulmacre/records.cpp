@@ -282,7 +282,9 @@ Memo* current_memo() {
 
 Py_hash_t text_hash(PyObject* value) {
     if (value == Py_None) return 0x5bd1e995;
-    Py_hash_t h = PyObject_Hash(value);
+    Py_hash_t h = reinterpret_cast<PyASCIIObject*>(value)->hash;  // a str keeps its hash once made
+    if (h != -1) return h;
+    h = PyObject_Hash(value);
     if (h == -1) throw py::error_already_set();
     return h;
 }
