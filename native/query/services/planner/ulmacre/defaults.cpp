@@ -2,7 +2,6 @@
 // default ad report.
 #include "ulmacre.hpp"
 
-#include <cstring>
 #include <unordered_map>
 
 namespace harbex::ulmacre {
@@ -46,17 +45,11 @@ private:
         std::vector<py::object> texts;  // the term, then the card's terms
         bool covered;
     };
-    static bool equal(PyObject* a, PyObject* b) {
-        if (a == b) return true;
-        Py_ssize_t n = PyUnicode_GET_LENGTH(a);
-        if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
-        return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
-    }
     static bool same(const Entry& e, PyObject* term, PyObject* terms) {
         if (e.texts.size() != static_cast<size_t>(PyList_GET_SIZE(terms)) + 1) return false;
-        if (!equal(e.texts[0].ptr(), term)) return false;
+        if (!same_str(e.texts[0].ptr(), term)) return false;
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms); ++i)
-            if (!equal(e.texts[static_cast<size_t>(i) + 1].ptr(), PyList_GET_ITEM(terms, i))) return false;
+            if (!same_str(e.texts[static_cast<size_t>(i) + 1].ptr(), PyList_GET_ITEM(terms, i))) return false;
         return true;
     }
     static constexpr size_t kMax = 4096;

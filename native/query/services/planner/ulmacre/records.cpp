@@ -24,14 +24,18 @@ py::object item(py::handle obj, py::handle key) {
 
 bool has(py::handle mapping, py::handle key) { return rt::contains(mapping, key); }
 
+bool same_str(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    // Equal texts are stored in the same (narrowest) kind.
+    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
+    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
+    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
+}
+
 bool eq(py::handle a, py::handle b) {
     PyObject *x = a.ptr(), *y = b.ptr();
     if (x == y) return true;
-    if (PyUnicode_CheckExact(x) && PyUnicode_CheckExact(y)) {
-        Py_ssize_t n = PyUnicode_GET_LENGTH(x);
-        if (n != PyUnicode_GET_LENGTH(y) || PyUnicode_KIND(x) != PyUnicode_KIND(y)) return false;
-        return std::memcmp(PyUnicode_DATA(x), PyUnicode_DATA(y), static_cast<size_t>(n) * PyUnicode_KIND(x)) == 0;
-    }
+    if (PyUnicode_CheckExact(x) && PyUnicode_CheckExact(y)) return same_str(x, y);
     return rt::py_equal(a, b);
 }
 
@@ -192,12 +196,11 @@ struct Form {
     NormalText normal;
 };
 
+// Keys are exact texts or None.
 bool same_text(PyObject* a, PyObject* b) {
     if (a == b) return true;
     if (a == Py_None || b == Py_None) return false;
-    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
-    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
-    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
+    return same_str(a, b);
 }
 
 class FormTable {
