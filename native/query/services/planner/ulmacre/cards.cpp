@@ -125,9 +125,11 @@ py::list validate_cards(py::handle cards) {
         py::dict copy = py::reinterpret_steal<py::dict>(copied);
         for (const py::str& key : host().field_term_keys) {
             PyObject* terms = field(card.ptr(), key);
-            py::object list = terms == Py_None ? py::list() : py::reinterpret_borrow<py::object>(terms);
             if (terms != Py_None && !is_string_list(terms))
                 invalid(position(i) + "." + rt::to_utf8(key) + "_must_be_string_list");
+            // A plain dict's copy holds this very list under the key already.
+            if (terms != Py_None && PyDict_CheckExact(card.ptr())) continue;
+            py::object list = terms == Py_None ? py::list() : py::reinterpret_borrow<py::object>(terms);
             if (PyDict_SetItem(copy.ptr(), key.ptr(), list.ptr()) < 0) throw py::error_already_set();
         }
         if (PyList_Append(result.ptr(), copy.ptr()) < 0) throw py::error_already_set();

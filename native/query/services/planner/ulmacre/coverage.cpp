@@ -118,10 +118,15 @@ bool semantics_are_compatible(py::handle slots, py::handle rules) {
 long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py::handle names) {
     const Keys& k = keys();
     long total = 0;
-    for (auto [name, requested] : rt::require_dict(slots, "slots")) {
-        if (!has(names, name)) continue;
-        py::object supported = expanded_values(name, item(item(profile, k.slots), name), rules);
-        total += difference_size(supported, expanded_values(name, requested, rules));
+    PyObject *name, *requested;
+    Py_ssize_t pos = 0;
+    py::dict requests = rt::require_dict(slots, "slots");
+    while (PyDict_Next(requests.ptr(), &pos, &name, &requested)) {
+        py::object held_name = py::reinterpret_borrow<py::object>(name);
+        py::object held_requested = py::reinterpret_borrow<py::object>(requested);
+        if (!has(names, held_name)) continue;
+        py::object supported = expanded_values(held_name, item(item(profile, k.slots), held_name), rules);
+        total += difference_size(supported, expanded_values(held_name, held_requested, rules));
     }
     return total;
 }

@@ -27,12 +27,16 @@ long unrequested_specificity(py::handle profile, py::handle slots) {
     rt::require_dict(slots, "slots");
     const Keys& k = keys();
     long total = 0;
-    for (auto [name, values] : rt::require_dict(item(profile, k.slots), "profile slots")) {
-        if (has(slots, name)) continue;
-        if (eq(name, k.platform) && eq(item(item(profile, k.slot_modes), k.platform), k.filterable) &&
-            length(values) > 1)
+    py::dict supported = rt::require_dict(item(profile, k.slots), "profile slots");
+    PyObject *name, *values;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(supported.ptr(), &pos, &name, &values)) {
+        py::object held_name = py::reinterpret_borrow<py::object>(name), held_values = py::reinterpret_borrow<py::object>(values);
+        if (has(slots, held_name)) continue;
+        if (eq(held_name, k.platform) && eq(item(item(profile, k.slot_modes), k.platform), k.filterable) &&
+            length(held_values) > 1)
             continue;
-        total += static_cast<long>(length(values));
+        total += static_cast<long>(length(held_values));
     }
     return total;
 }

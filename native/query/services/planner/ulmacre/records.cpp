@@ -22,7 +22,12 @@ py::object item(py::handle obj, py::handle key) {
     return py::reinterpret_steal<py::object>(v);
 }
 
-bool has(py::handle mapping, py::handle key) { return rt::contains(mapping, key); }
+bool has(py::handle mapping, py::handle key) {
+    int r = PyDict_CheckExact(mapping.ptr()) ? PyDict_Contains(mapping.ptr(), key.ptr())
+                                             : PySequence_Contains(mapping.ptr(), key.ptr());
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
 
 bool same_str(PyObject* a, PyObject* b) {
     if (a == b) return true;
@@ -105,6 +110,7 @@ py::list sorted_list(py::handle iterable) {
 }
 
 Py_ssize_t length(py::handle value) {
+    if (PyAnySet_CheckExact(value.ptr())) return PySet_GET_SIZE(value.ptr());
     Py_ssize_t n = PyObject_Length(value.ptr());
     if (n < 0) throw py::error_already_set();
     return n;

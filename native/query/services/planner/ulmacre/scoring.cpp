@@ -150,9 +150,15 @@ private:
 
 py::str field_text(py::handle card) {
     static FieldTexts& kept = rt::keep(FieldTexts{});
-    std::vector<PyObject*> terms;
+    // The term list of one call, reused when reading the card runs no Python
+    // code (a dict's text keys).
+    static std::vector<PyObject*>& shared = rt::keep(std::vector<PyObject*>{});
+    std::vector<PyObject*> own;
+    std::vector<PyObject*>& terms = PyDict_CheckExact(card.ptr()) ? shared : own;
+    terms.clear();
     bool plain = true;
     std::vector<py::object> lists;
+    lists.reserve(host().field_term_keys.size());
     for (const py::str& key : host().field_term_keys) {
         lists.push_back(item(card, key));
         PyObject* list = lists.back().ptr();
