@@ -38,6 +38,22 @@ py::object expanded_value(py::handle name, py::handle value, py::handle rules) {
     return expand_platforms(one, rules);
 }
 
+bool platform_within(py::handle value, py::handle supported, py::handle rules) {
+    const Keys& k = keys();
+    py::object members = item(item(rules, k.platform_scope), k.members);
+    auto within = [&](py::handle v) {
+        int r = PySet_Contains(supported.ptr(), v.ptr());
+        if (r < 0) throw py::error_already_set();
+        return r != 0;
+    };
+    if (!has(members, value)) return within(value);
+    bool all = true;
+    // Every member is read, as making the expanded set reads them.
+    for (auto member : py::reinterpret_borrow<py::iterable>(item(members, value)))
+        if (!within(member)) all = false;
+    return all;
+}
+
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules) {
     const Keys& k = keys();
     py::object supported = item(item(profile, k.slots), name);

@@ -236,9 +236,10 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
                 if (r < 0) throw py::error_already_set();
                 value_is_supported = r != 0;
             } else {
-                py::object value_expanded = expanded_value(name, value, rules);
                 if (!supported_expanded) supported_expanded = expanded_values(name, supported, rules);
-                value_is_supported = subset(value_expanded, supported_expanded);
+                value_is_supported = platform && PySet_Check(supported_expanded.ptr())
+                                         ? platform_within(value, supported_expanded, rules)
+                                         : subset(expanded_value(name, value, rules), supported_expanded);
             }
             if (!rt::truthy(supported) || !value_is_supported) continue;
             py::str reason = prefixed(slot_prefix, value);

@@ -178,6 +178,8 @@ py::dict with_default_dataset_recommendation(py::handle result, py::handle candi
 py::object expanded_values(py::handle name, py::handle values, py::handle rules);
 // expanded_values of the one-element set of value.
 py::object expanded_value(py::handle name, py::handle value, py::handle rules);
+// {value} expanded to its platforms <= supported (a set of platforms).
+bool platform_within(py::handle value, py::handle supported, py::handle rules);
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules);
 bool domains_are_covered(py::handle profile, py::handle domains, py::handle rules);
 bool covers(py::handle profile, py::handle domains, py::handle slots, py::handle rules);
