@@ -237,7 +237,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
     py::object default_candidate = py::none();
     if (h.default_allowed)
         default_candidate =
-            default_dataset_candidate(r.profiles, reading.domains, reading.slots, new_list(metrics), rules);
+            default_dataset_candidate(r.profiles, reading.domains, reading.slots, metrics, rules);
 
     Py_ssize_t domain_count = PySet_GET_SIZE(reading.domains.ptr());
     py::str intent = domain_count == 0   ? py::reinterpret_borrow<py::str>(literal("typed_selection"))
@@ -264,7 +264,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
         return with_default_dataset_recommendation(contract, default_candidate, override_existing);
     };
     auto score = [&](py::handle profile, py::handle domains, py::handle slots) {
-        return score_profile(profile, domains, slots, residual_terms, rules, r.query, new_list(metrics));
+        return score_profile(profile, domains, slots, residual_terms, rules, r.query, metrics);
     };
 
     if (domain_count == 0 && PyDict_GET_SIZE(reading.slots.ptr()) == 0) {

@@ -17,8 +17,9 @@ py::set names_of(std::initializer_list<py::str> names) {
 bool covers_requested_metrics(py::handle profile, py::handle metric_terms) {
     rt::require_dict(profile, "profile");
     py::object card_terms = item(item(profile, keys().card), keys().metric_terms);
+    std::optional<size_t> card_hash = card_terms_hash(card_terms);
     for (auto term : py::reinterpret_borrow<py::iterable>(metric_terms))
-        if (!metric_term_is_covered(term, card_terms)) return false;
+        if (!metric_term_is_covered(term, card_terms, card_hash)) return false;
     return true;
 }
 

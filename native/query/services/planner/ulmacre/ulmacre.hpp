@@ -216,6 +216,10 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
 bool default_ad_report(py::handle profile, py::handle slots, py::handle query);
 bool has_chinese_metric_evidence(py::handle query, py::handle profile);
 bool metric_term_is_covered(py::handle term, py::handle card_terms);
+// The same with the hash of the card's terms worked out once for several
+// terms (nothing when they are not a list of plain texts).
+std::optional<size_t> card_terms_hash(py::handle card_terms);
+bool metric_term_is_covered(py::handle term, py::handle card_terms, std::optional<size_t> card_hash);
 
 // ---- business hints (hints.cpp) ----
 // The rows the question hits (kept until the next question is asked).
