@@ -129,14 +129,31 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
     if (!domains_are_covered(found, domains, rules)) return py::none();
 
     py::set platform_fields = new_set(item(item(rules, k.filter_fields), k.platform));
-    py::set select_terms;
-    for (auto term : py::reinterpret_borrow<py::iterable>(item(card, k.select_column_terms)))
-        select_terms.add(normalize(term));
+    // The normal forms of the select columns are taken here; their set is
+    // made when a slot needs it (at once from a form that is not a text on,
+    // as adding it may fail).
+    std::vector<py::object> select_forms;
+    py::object select_terms;
+    auto fill = [&] {
+        select_terms = py::set();
+        for (const py::object& form : select_forms)
+            if (PySet_Add(select_terms.ptr(), form.ptr()) < 0) throw py::error_already_set();
+    };
+    for (auto term : py::reinterpret_borrow<py::iterable>(item(card, k.select_column_terms))) {
+        select_forms.push_back(normalize(term));
+        if (!select_terms && !PyUnicode_CheckExact(select_forms.back().ptr())) fill();
+        else if (select_terms && PySet_Add(select_terms.ptr(), select_forms.back().ptr()) < 0)
+            throw py::error_already_set();
+    }
+    auto select_set = [&]() -> py::handle {
+        if (!select_terms) fill();
+        return select_terms;
+    };
     for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
         if (slot_is_covered(found, name, requested, rules)) continue;
         // A dataset with a column that filters by platform can still narrow
         // to the requested platform.
-        if (eq(name, k.platform) && PySet_GET_SIZE(intersection(platform_fields, select_terms).ptr()) > 0) continue;
+        if (eq(name, k.platform) && PySet_GET_SIZE(intersection(platform_fields, select_set()).ptr()) > 0) continue;
         return py::none();
     }
     py::object card_metrics = item(card, k.metric_terms);

@@ -52,15 +52,18 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
     const Tables& t = tables();
     u32view text = normalize_u32(query);
 
-    std::vector<u32> terms;  // the matched terms, normalised, each once
+    std::vector<u32view> terms;  // the matched terms, normalised, each once (kept by the memo)
     for (auto term : py::reinterpret_borrow<py::iterable>(matched_terms)) {
         u32view normalized = normalize_u32(term);
-        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.emplace_back(normalized);
+        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.push_back(normalized);
     }
     // Longest first; equal lengths in code-point order, so the outcome does
-    // not depend on the set's iteration order.
-    std::vector<u32> replaced = terms;
-    std::sort(replaced.begin(), replaced.end(), [](const u32& a, const u32& b) {
+    // not depend on the set's iteration order. Only those that can cut a
+    // token (not empty, not ASCII) are kept.
+    std::vector<u32view> replaced;
+    for (u32view term : terms)
+        if (!term.empty() && !is_ascii(term)) replaced.push_back(term);
+    std::sort(replaced.begin(), replaced.end(), [](u32view a, u32view b) {
         if (a.size() != b.size()) return a.size() > b.size();
         return a < b;
     });
@@ -76,11 +79,11 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
         if (is_ascii(token)) {
             pieces.push_back(token);
         } else {
-            for (const u32& term : replaced) {
-                if (term.empty() || is_ascii(term)) continue;
+            for (u32view term : replaced) {
+                size_t from = 0, at = token.find(term);
+                if (at == u32::npos) continue;
                 u32 out;
-                size_t from = 0, at;
-                while ((at = token.find(term, from)) != u32::npos) {
+                for (; at != u32::npos; at = token.find(term, from)) {
                     out.append(token, from, at - from);
                     out.push_back(U' ');
                     from = at + term.size();
@@ -93,7 +96,7 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
         for (const u32& piece : pieces) {
             if (piece.size() < 2 || all_digits(piece) || listed(t.stop_tokens, piece)) continue;
             if (std::find(result.begin(), result.end(), piece) != result.end()) continue;
-            if (is_ascii(piece) && listed(terms, piece)) continue;
+            if (is_ascii(piece) && std::find(terms.begin(), terms.end(), piece) != terms.end()) continue;
             result.push_back(piece);
         }
     }
