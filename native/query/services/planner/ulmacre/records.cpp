@@ -126,25 +126,27 @@ namespace {
 // handed out stay valid while the memo lives.
 class Arena {
 public:
-    u32view add(PyObject* str) {
+    u32view add(PyObject* str) { return add_normal(str).text; }
+    // The text with its character bits (see NormalText).
+    NormalText add_normal(PyObject* str) {
         size_t n = static_cast<size_t>(PyUnicode_GET_LENGTH(str));
-        if (chunks_.empty() || used_ + n > size_) {
-            size_ = std::max<size_t>(n, 2048);
-            chunks_.emplace_back(new char32_t[size_]);
-            if (chunks_.size() == 1) first_size_ = size_;
-            used_ = 0;
-        }
-        char32_t* out = chunks_.back().get() + used_;
+        char32_t* out = room(n);
+        uint64_t chars = 0;
+        auto copy = [&](const auto* data) {
+            for (size_t i = 0; i < n; ++i) {
+                char32_t c = data[i];
+                out[i] = c;
+                chars |= uint64_t{1} << (c & 63);
+            }
+        };
         const void* data = PyUnicode_DATA(str);
         switch (PyUnicode_KIND(str)) {
-            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out); break;
-            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out); break;
-            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out); break;
+            case PyUnicode_1BYTE_KIND: copy(static_cast<const Py_UCS1*>(data)); break;
+            case PyUnicode_2BYTE_KIND: copy(static_cast<const Py_UCS2*>(data)); break;
+            default: copy(static_cast<const Py_UCS4*>(data)); break;
         }
-        used_ += n;
-        return u32view(out, n);
+        return {u32view(out, n), chars};
     }
-
     // Empty again, keeping the first chunk.
     void clear() {
         if (chunks_.size() > 1) chunks_.resize(1);
@@ -153,6 +155,17 @@ public:
     }
 
 private:
+    char32_t* room(size_t n) {
+        if (chunks_.empty() || used_ + n > size_) {
+            size_ = std::max<size_t>(n, 2048);
+            chunks_.emplace_back(new char32_t[size_]);
+            if (chunks_.size() == 1) first_size_ = size_;
+            used_ = 0;
+        }
+        char32_t* out = chunks_.back().get() + used_;
+        used_ += n;
+        return out;
+    }
     std::vector<std::unique_ptr<char32_t[]>> chunks_;
     size_t size_ = 0, used_ = 0, first_size_ = 0;
 };
@@ -391,8 +404,7 @@ NormalText normal_text(py::handle value) {
     Form& f = form_of(memo, value);
     if (!f.has_text) {
         if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
-        f.normal.text = memo->arena.add(f.form);
-        f.normal.chars = chars_of(f.normal.text);
+        f.normal = memo->arena.add_normal(f.form);
         f.has_text = true;
     }
     return f.normal;
