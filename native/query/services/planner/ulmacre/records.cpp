@@ -279,10 +279,14 @@ struct Memo {
     Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
     std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
+    py::object hint_query;  // the question the business hint rows were found for
+    std::vector<const HintRow*> hint_rows;
 
     // Empty again for the next call; what it held is released.
     void clear() {
         expansions.clear();
+        hint_query = py::object();
+        hint_rows.clear();
         hints.clear();
         arena.clear();
         texts.clear();
@@ -418,6 +422,19 @@ const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     for (const auto& [p, q, row] : memo->hints)
         if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
     return nullptr;
+}
+
+const std::vector<const HintRow*>* memo_hint_rows(py::handle query) {
+    Memo* memo = current_memo();
+    if (!memo || memo->hint_query.ptr() != query.ptr()) return nullptr;
+    return &memo->hint_rows;
+}
+
+void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows) {
+    Memo* memo = current_memo();
+    if (!memo) return;
+    memo->hint_query = py::reinterpret_borrow<py::object>(query);
+    memo->hint_rows = rows;
 }
 
 const py::object* memo_expansion(py::handle values, py::handle rules) {

@@ -151,6 +151,10 @@ u32view kept_u32(py::handle text);
 // call (nullptr when not yet looked up), and the record of one found.
 const HintRow* const* memo_hint(py::handle profile, py::handle query);
 void keep_hint(py::handle profile, py::handle query, const HintRow* row);
+// The business hint rows of the question already found in this call
+// (nullptr when not yet), and the record of those found.
+const std::vector<const HintRow*>* memo_hint_rows(py::handle query);
+void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows);
 // The platform expansion of a value set already made in this call (the
 // call's sets are not changed while it runs), and the record of one made.
 const py::object* memo_expansion(py::handle values, py::handle rules);
