@@ -78,19 +78,8 @@ py::dict slot_reading(py::handle semantics) {
 }
 
 py::dict raw_slot_reading(py::handle query, py::handle rules) {
-    return slot_reading(host().extract_query_semantics(query, rules));
+    return slot_reading(call(host().extract_query_semantics, {query, rules}));
 }
-
-namespace {
-
-py::object call3(py::handle fn, py::handle a, py::handle b, py::handle c) {
-    PyObject* args[] = {a.ptr(), b.ptr(), c.ptr()};
-    PyObject* r = PyObject_Vectorcall(fn.ptr(), args, 3, nullptr);
-    if (!r) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(r);
-}
-
-}  // namespace
 
 py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules) {
     const Keys& k = keys();
@@ -109,8 +98,8 @@ py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules
         if (PyList_GET_SIZE(surplus.ptr()) == 0) continue;
         py::object label = host().schema.attr(rt::interned<"slot_value_label">());
         py::list requested_zh, surplus_zh;
-        for (auto value : sorted_list(requested)) requested_zh.append(call3(label, rules, name, value));
-        for (auto value : surplus) surplus_zh.append(call3(label, rules, name, value));
+        for (auto value : sorted_list(requested)) requested_zh.append(call(label, {rules, name, value}));
+        for (auto value : surplus) surplus_zh.append(call(label, {rules, name, value}));
         py::dict record = rt::sized_dict(3);
         put(record, k.slot_label_zh, host().schema.attr(rt::interned<"slot_label">())(name));
         put(record, k.requested_zh, requested_zh);

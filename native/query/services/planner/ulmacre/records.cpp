@@ -460,6 +460,16 @@ void keep_hint(py::handle profile, py::handle query, const HintRow* row) {
                                    row);
 }
 
+py::object call(py::handle fn, std::initializer_list<py::handle> args) {
+    PyObject* items[4];
+    if (args.size() > 4) throw std::logic_error("call() takes at most four arguments");
+    size_t n = 0;
+    for (py::handle a : args) items[n++] = a.ptr();
+    PyObject* r = PyObject_Vectorcall(fn.ptr(), items, n, nullptr);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
 bool term_matches(py::handle term, py::handle text) {
     PyObject* args[] = {term.ptr(), text.ptr()};
     PyObject* r = PyObject_Vectorcall(host().term_matches.ptr(), args, 2, nullptr);

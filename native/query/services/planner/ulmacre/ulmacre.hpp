@@ -159,6 +159,8 @@ void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows);
 // call's sets are not changed while it runs), and the record of one made.
 const py::object* memo_expansion(py::handle values, py::handle rules);
 void keep_expansion(py::handle values, py::handle rules, py::handle expanded);
+// fn(*args) for up to four positional arguments.
+py::object call(py::handle fn, std::initializer_list<py::handle> args);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
