@@ -3,6 +3,7 @@
 // or 以下, or a range between two numbers. No query template carries a
 // condition on a metric's value, so a question holding one is asked back,
 // quoting the condition as the user wrote it.
+#include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
 #include "scope_checks.hpp"
@@ -73,13 +74,13 @@ void bind_conditions(py::module_& m) {
         rt::require_str(query, "query");
         std::vector<rt::u32> labels;
         for (const py::object& l : rt::read_iterable(metric_labels, "metric_labels"))
-            labels.push_back(rt::normalize_u32(l));
+            labels.push_back(normalized_label(l));
         py::list out;
         for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels)) {
             py::dict record;
-            record["text"] = rt::from_u32(p.text);
-            record["start"] = p.start;
-            record["end"] = p.end;
+            record[rt::interned<"text">()] = rt::from_u32(p.text);
+            record[rt::interned<"start">()] = p.start;
+            record[rt::interned<"end">()] = p.end;
             out.append(record);
         }
         return out;

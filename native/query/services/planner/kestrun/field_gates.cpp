@@ -36,12 +36,12 @@ bool contains(const rt::u32& text, const rt::u32& needle) { return text.find(nee
 
 py::list requested_metric_terms(py::object query) {
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
+    rt::u32 nq = normalized_label(query);
     py::str nq_str = rt::from_u32(nq);
     py::list out;
     py::object rules = rules_for_reading().rules;
     if (!rules.is_none()) {
-        py::object terms = rt::get(rules, "metric_terms", py::list());
+        py::object terms = rt::get(rules, rt::interned<"metric_terms">(), py::list());
         for (const py::object& t : rt::read_iterable(terms, "metric_terms")) {
             rt::u32 n = normalized_label(t);
             if (n.empty() || !contains(nq, n)) continue;
@@ -50,14 +50,14 @@ py::list requested_metric_terms(py::object query) {
         }
     }
     py::object h = hollin();
-    py::object table = h.attr("FIELD_QUERY_TERMS");
+    py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
     for (const py::object& field : rt::read_iterable(table, "FIELD_QUERY_TERMS"))
         for (const py::object& w : rt::read_iterable(table[field], "wordings"))
             if (contains(nq, normalized_label(w)) && !in_list(out, w)) out.append(w);
     // No duplicate test here: a rules term of the same wording stays as well.
-    if (rt::truthy(vcall(attr_of(h, "has_broad_sales_metric_intent"), nq_str))) out.append(py::str("销售情况"));
-    py::object colloquial = vcall(attr_of(h, "colloquial_metric_fields"), nq_str);
-    for (const py::object& w : rt::read_iterable(vcall(attr_of(colloquial, "values")), "colloquial_metric_fields"))
+    if (rt::truthy(vcall(attr_k<"has_broad_sales_metric_intent">(h), nq_str))) out.append(lit<"销售情况">());
+    py::object colloquial = vcall(attr_k<"colloquial_metric_fields">(h), nq_str);
+    for (const py::object& w : rt::read_iterable(vcall(attr_k<"values">(colloquial)), "colloquial_metric_fields"))
         if (!in_list(out, w)) out.append(w);
     return out;
 }
@@ -66,28 +66,28 @@ bool time_grain_word(py::handle terms, const rt::u32& word) { return rt::contain
 
 py::list unmatched_group_dimension_terms(py::object query, py::object authorized_dimensions, py::object metric_terms) {
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
+    rt::u32 nq = normalized_label(query);
     std::vector<rt::u32> labels;
     py::set names;
     for (const py::object& rec : rt::read_iterable(authorized_dimensions, "authorized_dimensions")) {
         if (!rt::is_dict(rec)) continue;
-        rt::u32 l = normalized_label(rt::get(rec, "verbose_name"));
+        rt::u32 l = normalized_label(rt::get(rec, rt::interned<"verbose_name">()));
         if (!l.empty()) labels.push_back(std::move(l));
-        names.add(text_at(rec, "field_name"));
+        names.add(text_at(rec, rt::interned<"field_name">()));
     }
-    for (const py::object& spec : rt::read_iterable(attr("_ENUM_COMPONENT_SPECS"), "_ENUM_COMPONENT_SPECS")) {
-        if (!names.contains(rt::text_of(item(spec, "field_name")))) continue;
-        py::object terms = rt::get(spec, "label_terms");
+    for (const py::object& spec : rt::read_iterable(module_attr_k<"_ENUM_COMPONENT_SPECS">(), "_ENUM_COMPONENT_SPECS")) {
+        if (!names.contains(rt::text_of(item(spec, rt::interned<"field_name">())))) continue;
+        py::object terms = rt::get(spec, rt::interned<"label_terms">());
         if (rt::truthy(terms))
             for (const py::object& t : rt::read_iterable(terms, "label_terms")) {
                 rt::u32 n = normalized_label(t);
                 if (!n.empty()) labels.push_back(std::move(n));
             }
-        rt::u32 zh = normalized_label(item(spec, "label_zh"));
+        rt::u32 zh = normalized_label(item(spec, rt::interned<"label_zh">()));
         if (!zh.empty()) labels.push_back(std::move(zh));
     }
     std::vector<rt::u32> metric_labels = normalized_entries(metric_terms, "metric_terms");
-    py::object grain_terms = attr("_TIME_GRAIN_GROUP_TERMS");
+    py::object grain_terms = module_attr_k<"_TIME_GRAIN_GROUP_TERMS">();
     const FieldGrammar& g = field_grammar();
 
     py::list out;
@@ -142,7 +142,7 @@ rt::u32 list_item(rt::u32view piece) {
 
 py::list unmatched_enumerated_metric_terms(py::object query, py::object selected_labels) {
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
+    rt::u32 nq = normalized_label(query);
     const FieldGrammar& g = field_grammar();
     py::list out;
     auto intro = g.enumerated_metric_intro->search(nq);
@@ -152,9 +152,9 @@ py::list unmatched_enumerated_metric_terms(py::object query, py::object selected
         if (c == U'（' || c == U'）' || c == U'(' || c == U')') c = U'、';
     std::vector<rt::u32> selected = normalized_entries(selected_labels, "selected_labels");
     std::vector<rt::u32> stopwords;
-    for (const py::object& w : rt::read_iterable(attr("_ENUMERATED_STOPWORDS"), "_ENUMERATED_STOPWORDS"))
+    for (const py::object& w : rt::read_iterable(module_attr_k<"_ENUMERATED_STOPWORDS">(), "_ENUMERATED_STOPWORDS"))
         stopwords.push_back(rt::to_u32(w));
-    py::object grain_terms = attr("_TIME_GRAIN_GROUP_TERMS");
+    py::object grain_terms = module_attr_k<"_TIME_GRAIN_GROUP_TERMS">();
 
     for (const auto& piece : g.enumerated_split->split(body)) {
         if (!piece) continue;

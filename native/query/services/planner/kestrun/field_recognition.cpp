@@ -31,6 +31,30 @@ rt::u32 normalized_label(py::handle value) {
     return out;
 }
 
+namespace {
+struct TextSlot {
+    PyObject* text = nullptr;        // strong references while the slot holds them
+    PyObject* normalized = nullptr;
+};
+}  // namespace
+
+py::str normalized_text(py::handle value) {
+    PyObject* s = value.ptr();
+    if (!PyUnicode_CheckExact(s)) return rt::normalize_text(value);
+    static auto* slots = new TextSlot[kLabelSlots];
+    auto h = reinterpret_cast<uintptr_t>(s);
+    TextSlot& slot = slots[((h >> 4) ^ (h >> 15)) & (kLabelSlots - 1)];
+    if (slot.text == s) return py::reinterpret_borrow<py::str>(slot.normalized);
+    py::str out = rt::normalize_text(value);
+    PyObject* old_text = slot.text;
+    PyObject* old_normalized = slot.normalized;
+    slot.text = py::handle(s).inc_ref().ptr();
+    slot.normalized = py::handle(out).inc_ref().ptr();
+    Py_XDECREF(old_text);
+    Py_XDECREF(old_normalized);
+    return out;
+}
+
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text) {
     std::vector<Span> out;
     // An empty label occurs at every offset, the end of the text included.

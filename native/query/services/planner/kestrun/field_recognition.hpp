@@ -20,6 +20,9 @@ inline py::str normalize(py::handle value) { return rt::normalize_text(value); }
 // one's normalised text is kept with a reference to the str, in a bounded
 // table; anything but an exact str is normalised afresh.
 rt::u32 normalized_label(py::handle value);
+// normalize(value), kept the same way: the str normalize gives for an exact
+// str, from a bounded table of the strs seen.
+py::str normalized_text(py::handle value);
 
 // Every occurrence of label in text, overlapping ones included, by start.
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text);

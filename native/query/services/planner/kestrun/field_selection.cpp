@@ -18,15 +18,15 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-py::object hollin_attr(const char* name) { return bound_attr("fenwise", "hollin").attr(name); }
+py::object hollin_attr(const char* name) { return bound_attr_k<"fenwise", "hollin">().attr(name); }
 
 // The functions requested_fields reads through the module, and the field
 // terms' test it reaches through the guidance module, as they stand.
 std::vector<py::object> requested_fields_readers() {
-    py::object hollin = bound_attr("fenwise", "hollin");
-    return {module_attr("_effective_negated_spans"), module_attr("_guidance_field_labels"),
-            module_attr("_is_broad_sales_dimension_false_positive"), module_attr("_label_is_negated"), hollin,
-            attr_of(hollin, "has_standalone_term_occurrence")};
+    py::object hollin = bound_attr_k<"fenwise", "hollin">();
+    return {module_attr_k<"_effective_negated_spans">(), module_attr_k<"_guidance_field_labels">(),
+            module_attr_k<"_is_broad_sales_dimension_false_positive">(), module_attr_k<"_label_is_negated">(), hollin,
+            attr_k<"has_standalone_term_occurrence">(hollin)};
 }
 
 struct RequestedMemo {
@@ -43,9 +43,9 @@ bool call_true(const char* name, py::handle a, py::handle b, py::handle c) {
     return rt::truthy(vcall(planner_attr(name), a, b, c));
 }
 
-bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, "selection_source"), py::str("explicit")); }
+bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, rt::interned<"selection_source">()), lit<"explicit">()); }
 
-py::str label_of(py::handle field) { return normalize(rt::get(field, "verbose_name")); }
+py::str label_of(py::handle field) { return normalized_text(rt::get(field, rt::interned<"verbose_name">())); }
 
 size_t length(py::handle str) { return static_cast<size_t>(PyUnicode_GET_LENGTH(str.ptr())); }
 
@@ -62,7 +62,7 @@ Py_ssize_t find(py::handle haystack, py::handle needle) {
 py::dict marked(py::handle field, const char* source) {
     py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
     if (!copy) throw py::error_already_set();
-    copy["selection_source"] = py::str(source);
+    copy[rt::interned<"selection_source">()] = py::str(source);
     return copy;
 }
 
@@ -80,7 +80,7 @@ py::list longest_unique_labels(py::handle fields, py::handle normalized_query) {
     for (const py::object& field : rt::read_iterable(fields, "fields")) {
         py::str label = label_of(field);
         bool explicit_ = is_explicit(field);
-        py::tuple key = explicit_ ? py::make_tuple("field", rt::text_of(rt::get(field, "field_name", py::str(""))))
+        py::tuple key = explicit_ ? py::make_tuple("field", rt::text_of(rt::get(field, rt::interned<"field_name">(), lit<"">())))
                                   : py::make_tuple("label", label);
         if (length(label) == 0 || identity_keys.contains(key)) continue;
         identity_keys.add(key);
@@ -132,10 +132,10 @@ py::list requested_fields_of(py::handle guidance, py::handle field_type, py::han
     rt::require_dict(guidance, "guidance");
     rt::require_str(field_type, "field_type");
     rt::require_str(query, "query");
-    py::object entries = get_or_list(get_or_dict(guidance, "field_guidance"), rt::to_utf8(field_type).c_str());
-    py::str nq = normalize(query);
-    py::object spans = vcall(planner_attr("_effective_negated_spans"), nq, vcall(planner_attr("_guidance_field_labels"), guidance));
-    bool dimensions = rt::py_equal(field_type, py::str("dimensions"));
+    py::object entries = get_or_list(get_or_dict(guidance, rt::interned<"field_guidance">()), rt::to_utf8(field_type).c_str());
+    py::str nq = normalized_text(query);
+    py::object spans = vcall(module_attr_k<"_effective_negated_spans">(), nq, vcall(module_attr_k<"_guidance_field_labels">(), guidance));
+    bool dimensions = rt::py_equal(field_type, lit<"dimensions">());
 
     struct Ranked {
         size_t position;
@@ -147,10 +147,10 @@ py::list requested_fields_of(py::handle guidance, py::handle field_type, py::han
     for (const py::object& entry : rt::read_iterable(entries, "fields")) {
         size_t i = index++;
         if (!rt::is_dict(entry)) continue;
-        py::object source = rt::get(entry, "selection_source");
+        py::object source = rt::get(entry, rt::interned<"selection_source">());
         py::str label = label_of(entry);
         if (dimensions && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) continue;
-        bool by_source = rt::py_equal(source, py::str("explicit")) || rt::py_equal(source, py::str("semantic_alias"));
+        bool by_source = rt::py_equal(source, lit<"explicit">()) || rt::py_equal(source, lit<"semantic_alias">());
         if (!by_source) {
             if (length(label) == 0 || !standalone_term(label, nq) ||
                 call_true("_label_is_negated", nq, label, spans))
@@ -177,16 +177,16 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     py::list named[2] = {requested_fields(guidance, py::str(kinds[0]), query),
                          requested_fields(guidance, py::str(kinds[1]), query)};
 
-    py::object natural = py::tuple(vcall(planner_attr("_natural_base_field_matches"), labels, query))[0];
+    py::object natural = py::tuple(vcall(module_attr_k<"_natural_base_field_matches">(), labels, query))[0];
     for (int k = 0; k < 2; ++k) {
         py::set names;
-        for (py::handle e : named[k]) names.add(rt::text_of(rt::get(e, "field_name", py::str(""))));
+        for (py::handle e : named[k]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
         for (const py::object& e : rt::read_iterable(get_or_list(natural, kinds[k]), kinds[k]))
-            if (!names.contains(rt::text_of(rt::get(e, "field_name", py::str(""))))) named[k].append(e);
+            if (!names.contains(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())))) named[k].append(e);
     }
 
-    py::str nq = normalize(query);
-    py::object negated = vcall(planner_attr("_effective_negated_spans"), nq, py::list());
+    py::str nq = normalized_text(query);
+    py::object negated = vcall(module_attr_k<"_effective_negated_spans">(), nq, py::list());
     auto hit = [&](py::handle entry, bool dimension) {
         py::str label = label_of(entry);
         if (dimension && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) return false;
@@ -207,9 +207,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     std::vector<u32> english = english_grouped_fields(rt::to_u32(query));
     if (!english.empty()) {
         py::set names;
-        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, "field_name", py::str(""))));
-        for (const py::object& e : rt::read_iterable(rt::get(labels, "dimensions", py::list()), "dimensions")) {
-            py::str name = rt::text_of(rt::get(e, "field_name", py::str("")));
+        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
+        for (const py::object& e : rt::read_iterable(rt::get(labels, rt::interned<"dimensions">(), py::list()), "dimensions")) {
+            py::str name = rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">()));
             if (names.contains(name) ||
                 std::find(english.begin(), english.end(), rt::to_u32(name)) == english.end())
                 continue;
@@ -220,8 +220,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
 
     py::list recommended[2];
     if (named[0].empty() && named[1].empty()) {
-        py::object guide = get_or_dict(guidance, "field_guidance");
-        size_t limit = planner_attr("MAX_RECOMMENDED_FIELDS").cast<size_t>();
+        py::object guide = get_or_dict(guidance, rt::interned<"field_guidance">());
+        size_t limit = module_attr_k<"MAX_RECOMMENDED_FIELDS">().cast<size_t>();
         for (int k = 0; k < 2; ++k) {
             std::vector<py::object> entries = rt::read_iterable(get_or_list(guide, kinds[k]), kinds[k]);
             for (size_t i = 0; i < entries.size() && i < limit; ++i)
@@ -349,7 +349,7 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
     rt::require_str(query, "query");
     rt::require_dict(labels_record, "authorized_field_labels");
     const MaskGrammar& g = mask_grammar();
-    u32 masked = rt::to_u32(normalize(query));
+    u32 masked = rt::to_u32(normalized_text(query));
     const u32 original = masked;
 
     std::vector<u32> labels;

@@ -84,9 +84,9 @@ std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view n
 
 const char* dimension_grain(py::handle dimension) {
     if (!rt::is_dict(dimension)) return nullptr;
-    const rt::u32 name = rt::to_u32(text_at(dimension, "field_name"));
-    py::object label_value = rt::get(dimension, "verbose_name");
-    const rt::u32 label = rt::to_u32(label_value.is_none() ? text_at(dimension, "label_zh") : rt::text_of(label_value));
+    const rt::u32 name = rt::to_u32(text_at(dimension, rt::interned<"field_name">()));
+    py::object label_value = rt::get(dimension, rt::interned<"verbose_name">());
+    const rt::u32 label = rt::to_u32(label_value.is_none() ? text_at(dimension, rt::interned<"label_zh">()) : rt::text_of(label_value));
     // Only a time field has a grain: the planner's own time-field test, or
     // an hour or quarter field, which that test does not know.
     static const rt::Regex* other_name = compile("hour|quarter", rt::RE_IGNORECASE);
@@ -102,7 +102,7 @@ const char* dimension_grain(py::handle dimension) {
 
 std::optional<py::object> parse_time_window(py::handle query) {
     try {
-        return vcall(bound_attr("corlith", "parse"), query);
+        return vcall(bound_attr_k<"corlith", "parse">(), query);
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_OverflowError)) throw;
         return std::nullopt;
@@ -119,12 +119,12 @@ const char* grain_zh(std::string_view grain) {
 }
 
 py::str without_dataset_names(py::handle query, py::handle names_zh) {
-    rt::u32 text = rt::normalize_u32(query);
+    rt::u32 text = normalized_label(query);
     if (!rt::is_dict(names_zh)) return rt::from_u32(text);
     std::vector<rt::u32> names;
     for (auto kv : py::reinterpret_borrow<py::dict>(names_zh)) {
         // A name is also written without its closing 数据集.
-        rt::u32 n = rt::normalize_u32(rt::text_of(kv.second));
+        rt::u32 n = normalized_label(rt::text_of(kv.second));
         if (n.size() > 3 && rt::ends_with(n, U"数据集")) names.push_back(n.substr(0, n.size() - 3));
         if (!n.empty()) names.push_back(std::move(n));
     }
@@ -140,16 +140,16 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
                                                              bool window_out_of_range) {
     std::vector<std::pair<const char*, py::str>> asks;
     if (window_out_of_range)
-        asks.push_back({"time_window_out_of_range", item(attr("CLARIFICATION_MESSAGES"), "time_window_out_of_range")});
+        asks.push_back({"time_window_out_of_range", item(module_attr_k<"CLARIFICATION_MESSAGES">(), rt::interned<"time_window_out_of_range">())});
 
     std::vector<rt::u32> labels;
     for (py::handle r : metric_records)
-        if (rt::is_dict(r)) labels.push_back(rt::normalize_u32(text_at(r, "verbose_name")));
-    for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr("fenwise", "hollin").attr("FIELD_QUERY_TERMS")))
-        for (py::handle w : kv.second) labels.push_back(rt::normalize_u32(w));
+        if (rt::is_dict(r)) labels.push_back(normalized_label(text_at(r, rt::interned<"verbose_name">())));
+    for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr_k<"fenwise", "hollin">().attr(rt::interned<"FIELD_QUERY_TERMS">())))
+        for (py::handle w : kv.second) labels.push_back(normalized_label(w));
     for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels))
         asks.push_back({"metric_condition_not_applied",
-                        py::str("「") + rt::from_u32(p.text) +
+                        lit<"「">() + rt::from_u32(p.text) +
                             py::str("」是对指标数值的筛选条件，本次查询不会应用该条件，结果会包含不满足条件的记录："
                                     "请确认是否不带该条件查询全部结果")});
 
@@ -162,7 +162,7 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
         if (grouped) continue;
         const std::string zh = grain_zh(grain);
         asks.push_back({"time_grain_not_grouped",
-                        py::str("「") + rt::from_u32(p.text) + py::str("」要求按" + zh + "查看，但本次查询没有按" + zh +
+                        lit<"「">() + rt::from_u32(p.text) + py::str("」要求按" + zh + "查看，但本次查询没有按" + zh +
                                                                     "分组的时间维度，结果只会是整个时间范围的合计："
                                                                     "请确认改为整体合计，或按数据集已有的时间维度查看")});
     }
@@ -176,12 +176,12 @@ void bind_scope_checks(py::module_& m) {
     m.def("_requested_time_grains", [](py::object query) {
         rt::require_str(query, "query");
         py::list out;
-        for (const auto& [grain, p] : requested_time_grains(rt::normalize_u32(query))) {
+        for (const auto& [grain, p] : requested_time_grains(normalized_label(query))) {
             py::dict record;
-            record["grain"] = grain;
-            record["text"] = rt::from_u32(p.text);
-            record["start"] = p.start;
-            record["end"] = p.end;
+            record[rt::interned<"grain">()] = grain;
+            record[rt::interned<"text">()] = rt::from_u32(p.text);
+            record[rt::interned<"start">()] = p.start;
+            record[rt::interned<"end">()] = p.end;
             out.append(record);
         }
         return out;

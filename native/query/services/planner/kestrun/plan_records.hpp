@@ -55,4 +55,58 @@ inline py::dict copy_dict(py::handle rec) {
     return py::reinterpret_steal<py::dict>(c);
 }
 
+// The same readers with the key given as a str object (rt::interned<"key">()
+// on hot paths, so no new str is made and hashed per lookup).
+inline py::object get_or_dict(py::handle record, py::handle key) {
+    py::object v = rt::get(record, key);
+    return rt::truthy(v) ? v : py::object(py::dict());
+}
+inline py::object get_or_list(py::handle record, py::handle key) {
+    py::object v = rt::get(record, key);
+    return rt::truthy(v) ? v : py::object(py::list());
+}
+inline py::object get_or_empty(py::handle record, py::handle key) { return get_or_dict(record, key); }
+inline py::object list_or_empty(py::handle record, py::handle key) { return get_or_list(record, key); }
+inline py::object item(py::handle rec, py::handle key) {
+    PyObject* v = PyObject_GetItem(rec.ptr(), key.ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
+}
+inline py::str text_at(py::handle rec, py::handle key) {
+    return rt::text_of(rt::get(rec, key, rt::interned<"">()));
+}
+
+// The interned str of a literal as a py::str.
+template <rt::Literal L>
+py::str lit() {
+    return py::reinterpret_borrow<py::str>(rt::interned<L>());
+}
+
+// getattr(kestrun, name) at the moment of the call, the name interned.
+template <rt::Literal L>
+py::object module_attr_k() {
+    PyObject* v = PyObject_GetAttr(self().ptr(), rt::interned<L>().ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
+}
+// getattr(getattr(kestrun, local), attr) at the moment of the call.
+template <rt::Literal Local, rt::Literal Attr>
+py::object bound_attr_k() {
+    py::object owner = module_attr_k<Local>();
+    PyObject* v = PyObject_GetAttr(owner.ptr(), rt::interned<Attr>().ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
+}
+template <rt::Literal L>
+py::object attr_k(py::handle owner) {
+    PyObject* v = PyObject_GetAttr(owner.ptr(), rt::interned<L>().ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
+}
+// self()._name(*args), the name interned.
+template <rt::Literal L, class... A>
+py::object callk(A&&... args) {
+    return vcall(module_attr_k<L>(), std::forward<A>(args)...);
+}
+
 }  // namespace harbex::kestrun
