@@ -4,6 +4,7 @@
 // date dimension unless it is negated; and a short dimension label that is
 // only part of a named metric word (销售 in 销售额) is no dimension.
 #include "field_binding.hpp"
+#include "field_selection.hpp"
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
@@ -19,19 +20,6 @@ bool is_sales_person_dimension(py::handle item) {
     return label == U"销售" || label == U"销售人员";
 }
 
-bool broad_sales_false_positive(py::object item, py::object query) {
-    rt::require_dict(item, "item");
-    rt::require_str(query, "query");
-    if (!is_sales_person_dimension(item)) return false;
-    return !rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(hollin()), query));
-}
-
-bool is_time_grain_dimension(py::object item) {
-    rt::require_dict(item, "item");
-    const FieldGrammar& g = field_grammar();
-    if (g.time_grain_name->found_in(rt::to_u32(text_at(item, rt::interned<"field_name">())))) return true;
-    return g.time_grain_label->found_in(rt::to_u32(text_at(item, rt::interned<"verbose_name">())));
-}
 
 bool daily_grain_requested(py::object query) {
     rt::require_str(query, "query");
@@ -68,6 +56,20 @@ py::list drop_dimensions_swallowed_by_metric_terms(py::object dimensions, py::ob
 }
 
 }  // namespace
+
+bool broad_sales_false_positive(py::object item, py::object query) {
+    rt::require_dict(item, "item");
+    rt::require_str(query, "query");
+    if (!is_sales_person_dimension(item)) return false;
+    return !rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(hollin()), query));
+}
+
+bool is_time_grain_dimension(py::object item) {
+    rt::require_dict(item, "item");
+    const FieldGrammar& g = field_grammar();
+    if (g.time_grain_name->found_in(rt::to_u32(text_at(item, rt::interned<"field_name">())))) return true;
+    return g.time_grain_label->found_in(rt::to_u32(text_at(item, rt::interned<"verbose_name">())));
+}
 
 void bind_dimension_tests(py::module_& m) {
     m.def("_is_sales_person_dimension", [](py::object item) {

@@ -33,6 +33,9 @@ struct RequestedMemo {
     py::object guidance, query;
     py::object kept[2];                   // the dimensions' and the metrics' answers
     std::vector<py::object> readers[2];  // what each was worked out with
+    // The guidance's negation spans, which both kinds read alike, and the
+    // negation reader they were worked out with.
+    py::object spans, spans_reader;
 };
 RequestedMemo* g_requested_memo = nullptr;
 
@@ -41,6 +44,19 @@ bool call_true(const char* name, py::handle a) { return rt::truthy(vcall(planner
 bool call_true(const char* name, py::handle a, py::handle b) { return rt::truthy(vcall(planner_attr(name), a, b)); }
 bool call_true(const char* name, py::handle a, py::handle b, py::handle c) {
     return rt::truthy(vcall(planner_attr(name), a, b, c));
+}
+
+// The module's own _is_broad_sales_dimension_false_positive and
+// _label_is_negated run directly; replaced ones are called.
+bool broad_false_positive(py::handle entry, py::handle nq) {
+    if (own<"_is_broad_sales_dimension_false_positive">())
+        return broad_sales_false_positive(py::reinterpret_borrow<py::object>(entry),
+                                          py::reinterpret_borrow<py::object>(nq));
+    return call_true("_is_broad_sales_dimension_false_positive", entry, nq);
+}
+bool negated_label(py::handle nq, py::handle label, py::handle spans) {
+    if (own<"_label_is_negated">()) return label_is_negated_call(nq, label, spans);
+    return call_true("_label_is_negated", nq, label, spans);
 }
 
 bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, rt::interned<"selection_source">()), lit<"explicit">()); }
@@ -105,7 +121,8 @@ py::list longest_unique_labels(py::handle fields, py::handle normalized_query) {
 
 // --- requested fields ---------------------------------------------------
 
-py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query);
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query,
+                             RequestedMemo* memo = nullptr);
 
 // Within a reuse scope, the second request for one guidance record, one
 // query object and one kind, read with the same functions, is answered
@@ -122,19 +139,35 @@ py::list requested_fields(py::handle guidance, py::handle field_type, py::handle
     if (memo->kept[kind] && std::equal(readers.begin(), readers.end(), memo->readers[kind].begin(),
                                        memo->readers[kind].end(), same))
         return rt::list_copy(memo->kept[kind]);
-    py::list out = requested_fields_of(guidance, field_type, query);
+    py::list out = requested_fields_of(guidance, field_type, query, memo);
     memo->kept[kind] = rt::list_copy(out);
     memo->readers[kind] = std::move(readers);
     return out;
 }
 
-py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query) {
+// The guidance's negation spans over the normalised query. Within a reuse
+// scope, while the module's own readers stand and corlith's negation reader
+// is the one the first reading used, the second kind reuses the first's.
+py::object guidance_spans(py::handle guidance, py::handle nq, RequestedMemo* memo) {
+    bool reusable = memo && own<"_effective_negated_spans">() && own<"_guidance_field_labels">() &&
+                    own<"_label_is_negated">();
+    py::object reader = reusable ? bound_attr_k<"corlith", "negated_spans">() : py::object();
+    if (reusable && memo->spans && memo->spans_reader.ptr() == reader.ptr()) return memo->spans;
+    py::object spans = vcall(module_attr_k<"_effective_negated_spans">(), nq, vcall(module_attr_k<"_guidance_field_labels">(), guidance));
+    if (reusable) {
+        memo->spans = spans;
+        memo->spans_reader = reader;
+    }
+    return spans;
+}
+
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query, RequestedMemo* memo) {
     rt::require_dict(guidance, "guidance");
     rt::require_str(field_type, "field_type");
     rt::require_str(query, "query");
     py::object entries = get_or_list(get_or_dict(guidance, rt::interned<"field_guidance">()), rt::to_utf8(field_type).c_str());
     py::str nq = normalized_text(query);
-    py::object spans = vcall(module_attr_k<"_effective_negated_spans">(), nq, vcall(module_attr_k<"_guidance_field_labels">(), guidance));
+    py::object spans = guidance_spans(guidance, nq, memo);
     bool dimensions = rt::py_equal(field_type, lit<"dimensions">());
 
     struct Ranked {
@@ -149,11 +182,10 @@ py::list requested_fields_of(py::handle guidance, py::handle field_type, py::han
         if (!rt::is_dict(entry)) continue;
         py::object source = rt::get(entry, rt::interned<"selection_source">());
         py::str label = label_of(entry);
-        if (dimensions && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) continue;
+        if (dimensions && broad_false_positive(entry, nq)) continue;
         bool by_source = rt::py_equal(source, lit<"explicit">()) || rt::py_equal(source, lit<"semantic_alias">());
         if (!by_source) {
-            if (length(label) == 0 || !standalone_term(label, nq) ||
-                call_true("_label_is_negated", nq, label, spans))
+            if (length(label) == 0 || !standalone_term(label, nq) || negated_label(nq, label, spans))
                 continue;
         }
         Py_ssize_t at = length(label) ? find(nq, label) : -1;
@@ -189,9 +221,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     py::object negated = vcall(module_attr_k<"_effective_negated_spans">(), nq, py::list());
     auto hit = [&](py::handle entry, bool dimension) {
         py::str label = label_of(entry);
-        if (dimension && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) return false;
+        if (dimension && broad_false_positive(entry, nq)) return false;
         if (length(label) == 0 || !standalone_term(label, nq)) return false;
-        return !call_true("_label_is_negated", nq, label, negated);
+        return !negated_label(nq, label, negated);
     };
     for (int k = 0; k < 2; ++k) {
         if (!named[k].empty()) continue;
@@ -420,6 +452,12 @@ RequestedFieldsReuse::~RequestedFieldsReuse() {
     if (!owner_) return;
     g_requested_memo = nullptr;
     delete static_cast<RequestedMemo*>(owner_);
+}
+
+bool label_is_negated_call(py::handle normalized_query, py::handle label, py::handle negated) {
+    rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
+    rt::u32 l = rt::to_u32(rt::require_str(label, "label"));
+    return label_is_negated(q, l, read_spans(negated, "negated"));
 }
 
 bool standalone_term(py::handle term, py::handle query) {

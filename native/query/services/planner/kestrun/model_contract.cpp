@@ -159,7 +159,9 @@ struct Projection {
 
     bool any_time_grain(py::handle dims) const {
         for (py::handle d : dims)
-            if (rt::truthy(callk<"_is_time_grain_dimension">(d))) return true;
+            if (own<"_is_time_grain_dimension">() ? is_time_grain_dimension(py::reinterpret_borrow<py::object>(d))
+                                                   : rt::truthy(callk<"_is_time_grain_dimension">(d)))
+                return true;
         return false;
     }
 
@@ -274,7 +276,10 @@ void Projection::inputs() {
     for (py::handle pair : vcall(attr_k<"items">(requested))) {
         py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
         if (equals(kv[1], rt::interned<"销售情况">())) continue;
-        if (rt::truthy(callk<"_label_is_negated">(nfq, norm(kv[1]), negated))) continue;
+        py::str label = norm(kv[1]);
+        if (own<"_label_is_negated">() ? label_is_negated_call(nfq, label, negated)
+                                       : rt::truthy(callk<"_label_is_negated">(nfq, label, negated)))
+            continue;
         canonical[kv[0]] = kv[1];
     }
 }
@@ -845,6 +850,11 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
     p.gates();
     p.view();
     return p.execution();
+}
+
+void adopt_model_contract(py::module_& m) {
+    record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
+               "_guidance_field_labels", "_is_time_grain_dimension">(m);
 }
 
 void bind_model_contract(py::module_& m) {

@@ -55,5 +55,8 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
                                 py::handle dataset_names_zh, py::handle dataset_summaries_zh);
 
 void bind_model_contract(py::module_& m);
+// After the call interface: records the functions the projection runs
+// directly while they stand.
+void adopt_model_contract(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -109,4 +109,22 @@ py::object callk(A&&... args) {
     return vcall(module_attr_k<L>(), std::forward<A>(args)...);
 }
 
+// The module's own function of a name, recorded at load after the call
+// interface adopted it (record_own), and whether the module attribute is
+// still that function (own): while it is, the planner may run its C++ body
+// directly or reuse what it worked out; a replaced one is called as it is.
+template <rt::Literal L>
+struct OwnFunction {
+    static inline PyObject* fn = nullptr;
+};
+template <rt::Literal... L>
+void record_own(py::module_& m) {
+    ((OwnFunction<L>::fn = py::object(m.attr(rt::interned<L>())).release().ptr()), ...);
+}
+template <rt::Literal L>
+bool own() {
+    PyObject* f = OwnFunction<L>::fn;
+    return f && module_attr_k<L>().ptr() == f;
+}
+
 }  // namespace harbex::kestrun
