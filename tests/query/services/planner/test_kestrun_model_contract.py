@@ -291,6 +291,28 @@ def test_field_identity_rereads_the_requested_fields_once_a_reader_changes(monke
 
 
 
+
+def test_metric_reading_rereads_negation_once_the_reader_changes(monkeypatch):
+    # The metrics' reading of the guidance reuses the dimensions' negation
+    # spans only while corlith's negation reader stays the same.
+    monkeypatch.setattr(k.corlith, "parse", lambda q: copy.deepcopy(WINDOW))
+    plan = internal()
+    plan["selected_fenwise"]["field_guidance"].update(dimensions=[dict(SHOP, selection_source="guidance")],
+                                                      metrics=[dict(SALES, selection_source="guidance")])
+    assert project("近7天各店铺销售额", copy.deepcopy(plan))["model_view"]["metrics"] == ["销售额"]
+    standalone = k.fenwise.hollin.has_standalone_term_occurrence
+    seen = []
+
+    def negate_from_now(term, query):  # first asked in the dimensions' reading
+        if not seen:
+            seen.append(term)
+            monkeypatch.setattr(k.corlith, "negated_spans", lambda q: [[3, len(q)]])
+        return standalone(term, query)
+
+    monkeypatch.setattr(k.fenwise.hollin, "has_standalone_term_occurrence", negate_from_now)
+    view = project("近7天各店铺销售额", copy.deepcopy(plan))["model_view"]
+    assert seen and view["dimensions"] == ["店铺"] and view["metrics"] == []
+
 def _rename_a_twin(monkeypatch, labels):
     labels["metrics"][1]["verbose_name"] = "成本(本币)"
 
