@@ -346,3 +346,13 @@ def test_field_identity_rereads_the_base_names_once_a_label_or_reader_changes(mo
 
     monkeypatch.setattr(k, "_is_broad_sales_dimension_false_positive", change_from_now)
     assert "field_identity" not in codes(labels) and seen
+
+
+def test_dataset_name_blanking_follows_the_names_given(monkeypatch):
+    # A grain word inside the dataset's own name asks nothing; once the name
+    # no longer holds it, the same words ask again.
+    monkeypatch.setattr(k.corlith, "parse", lambda q: copy.deepcopy(WINDOW))
+    codes = lambda name: project("近7天每月库存数据集的销量", names={"ds_a": name})["model_view"][
+        "clarification_reason_codes"]
+    assert ["time_grain_not_grouped" in codes(n) for n in ("每月库存数据集", "月度库存数据集", "每月库存数据集")] == [
+        False, True, False]

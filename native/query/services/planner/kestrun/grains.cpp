@@ -118,18 +118,51 @@ const char* grain_zh(std::string_view grain) {
     return "年";
 }
 
+namespace {
+
+// The dataset names to blank, longest first, of one names record. The
+// record is made anew for each question, but its str values come back the
+// same, so the last record's names are kept with references to its values
+// and serve a record of the very same values in the same order.
+struct DatasetNames {
+    bool valid = false;  // every value was a str
+    std::vector<py::object> values;
+    std::vector<rt::u32> names;
+};
+
+const std::vector<rt::u32>& dataset_names(py::handle names_zh) {
+    static auto* kept = new DatasetNames();
+    py::dict record = py::reinterpret_borrow<py::dict>(names_zh);
+    bool same = static_cast<size_t>(PyDict_Size(record.ptr())) == kept->values.size();
+    bool all_str = true;
+    size_t i = 0;
+    for (auto kv : record) {
+        all_str = all_str && PyUnicode_CheckExact(kv.second.ptr());
+        same = same && i < kept->values.size() && kept->values[i].ptr() == kv.second.ptr();
+        ++i;
+    }
+    if (same && all_str && kept->valid) return kept->names;
+    DatasetNames made;
+    for (auto kv : record) {
+        // A name is also written without its closing 数据集.
+        rt::u32 n = normalized_label(rt::text_of(kv.second));
+        if (n.size() > 3 && rt::ends_with(n, U"数据集")) made.names.push_back(n.substr(0, n.size() - 3));
+        if (!n.empty()) made.names.push_back(std::move(n));
+        made.values.push_back(py::reinterpret_borrow<py::object>(kv.second));
+    }
+    std::stable_sort(made.names.begin(), made.names.end(),
+                     [](const rt::u32& a, const rt::u32& b) { return a.size() > b.size(); });
+    made.valid = all_str;  // a value that is no str is read afresh each time
+    *kept = std::move(made);
+    return kept->names;
+}
+
+}  // namespace
+
 py::str without_dataset_names(py::handle query, py::handle names_zh) {
     rt::u32 text = normalized_label(query);
     if (!rt::is_dict(names_zh)) return rt::from_u32(text);
-    std::vector<rt::u32> names;
-    for (auto kv : py::reinterpret_borrow<py::dict>(names_zh)) {
-        // A name is also written without its closing 数据集.
-        rt::u32 n = normalized_label(rt::text_of(kv.second));
-        if (n.size() > 3 && rt::ends_with(n, U"数据集")) names.push_back(n.substr(0, n.size() - 3));
-        if (!n.empty()) names.push_back(std::move(n));
-    }
-    std::stable_sort(names.begin(), names.end(), [](const rt::u32& a, const rt::u32& b) { return a.size() > b.size(); });
-    for (const rt::u32& n : names)
+    for (const rt::u32& n : dataset_names(names_zh))
         for (size_t at = text.find(n); at != rt::u32::npos; at = text.find(n, at + n.size()))
             std::fill(text.begin() + at, text.begin() + at + n.size(), U' ');
     return rt::from_u32(text);

@@ -134,8 +134,22 @@ struct Projection {
     py::object grain_extra = py::dict();
 
     py::object hollin() const { return bound_attr_k<"fenwise", "hollin">(); }
-    py::object field_terms(const char* table, py::handle name) const {
+    py::object field_terms(py::handle table, py::handle name) const {
         return rt::get(hollin().attr(table), name, py::tuple());
+    }
+
+    // _daily_grain_requested(grain_query): the module's own reads the
+    // question and corlith's negation reader only, so while both stand its
+    // first answer serves the second question.
+    std::optional<bool> daily_grain;
+    py::object daily_grain_reader;
+    bool daily_grain_requested() {
+        if (!own<"_daily_grain_requested">()) return rt::truthy(callk<"_daily_grain_requested">(grain_query));
+        py::object reader = bound_attr_k<"corlith", "negated_spans">();
+        if (daily_grain && reader.ptr() == daily_grain_reader.ptr()) return *daily_grain;
+        daily_grain = rt::truthy(callk<"_daily_grain_requested">(grain_query));
+        daily_grain_reader = reader;
+        return *daily_grain;
     }
     bool table_id_present() const {
         py::object id = rt::get(dataset, rt::interned<"table_id">());
@@ -204,9 +218,9 @@ void Projection::inputs() {
     grain_query = without_dataset_names(field_query, dataset_names_zh);
     std::optional<RequestedFieldsReuse> reuse;
     std::optional<NaturalMatchesReuse> natural_reuse;
-    if (own_function("_selected_fields") && own_function("_ambiguous_natural_field_labels")) {
-        if (own_function("_requested_fields")) reuse.emplace(guidance, field_query);
-        if (own_function("_natural_base_field_matches")) natural_reuse.emplace(authorized_labels, field_query);
+    if (own<"_selected_fields">() && own<"_ambiguous_natural_field_labels">()) {
+        if (own<"_requested_fields">()) reuse.emplace(guidance, field_query);
+        if (own<"_natural_base_field_matches">()) natural_reuse.emplace(authorized_labels, field_query);
     }
     py::tuple selected = unpack(callk<"_selected_fields">(guidance, field_query, authorized_labels), 4, "_selected_fields");
     dimensions = py::list(selected[0]);
@@ -250,7 +264,7 @@ void Projection::inputs() {
     nfq = norm(field_query);
     nfq32 = rt::to_u32(nfq);
 
-    if (date_fields.size() > 0 && rt::truthy(callk<"_daily_grain_requested">(grain_query)) &&
+    if (date_fields.size() > 0 && daily_grain_requested() &&
         !any_time_grain(dimensions)) {
         py::object primary = required(date_fields[0], rt::interned<"field_name">());
         for (py::handle r : auth_dims) {
@@ -308,7 +322,7 @@ void Projection::gates() {
     for (auto kv : canonical) {
         py::object authorized = rt::get(by_name, kv.first);
         bool met = false;
-        for (py::handle w : field_terms("FIELD_QUERY_TERMS", kv.first))
+        for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), kv.first))
             if (selected_labels.contains(norm(w))) met = true;
         if (met) continue;
         if (authorized.is_none()) {
@@ -379,7 +393,7 @@ void Projection::gates() {
             py::str lab = label_of(r);
             measure_terms.append(lab);
             measure_terms.append(label_base(lab));
-            for (py::handle w : field_terms("FIELD_QUERY_TERMS", text(rt::get(r, rt::interned<"field_name">(), lit<"">()))))
+            for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), text(rt::get(r, rt::interned<"field_name">(), lit<"">()))))
                 measure_terms.append(w);
         }
         py::object unmatched =
@@ -423,8 +437,8 @@ void Projection::gates() {
             }
         }
         for (py::handle n : names) {
-            for (py::handle w : field_terms("FIELD_QUERY_TERMS", n)) selected_labels_list.append(w);
-            for (py::handle w : field_terms("DIMENSION_QUERY_TERMS", n)) selected_labels_list.append(w);
+            for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), n)) selected_labels_list.append(w);
+            for (py::handle w : field_terms(rt::interned<"DIMENSION_QUERY_TERMS">(), n)) selected_labels_list.append(w);
         }
         for (py::handle pair : vcall(attr_k<"colloquial_metric_fields">(hollin()), query).attr(rt::interned<"items">())()) {
             py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
@@ -763,7 +777,7 @@ py::dict Projection::execution() {
             if (auto m = order_grammar().order_field->search(raw))
                 explicit_field = callk<"_match_ordered_field">(rt::from_u32(m->group("label")), concat(exec_mets, exec_dims));
 
-            bool daily_default = !time_dimension.is_none() && rt::truthy(callk<"_daily_grain_requested">(grain_query)) &&
+            bool daily_default = !time_dimension.is_none() && daily_grain_requested() &&
                                  row_limit.is_none() && explicit_field.is_none();
             if (daily_default || (!rt::truthy(order_by) && !rt::truthy(order_unresolved) && !time_dimension.is_none())) {
                 py::dict entry;
@@ -854,7 +868,8 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
 
 void adopt_model_contract(py::module_& m) {
     record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
-               "_guidance_field_labels", "_is_time_grain_dimension">(m);
+               "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",
+               "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches">(m);
 }
 
 void bind_model_contract(py::module_& m) {
