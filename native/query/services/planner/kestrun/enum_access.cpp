@@ -6,6 +6,7 @@
 #include "field_recognition.hpp"
 #include "readiness.hpp"
 #include "slot_terms.hpp"
+#include "text_ownership.hpp"
 #include "text_spans.hpp"
 
 #include <algorithm>
@@ -167,7 +168,20 @@ struct OwnFn {
 OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
                      {"_selected_field_label_texts", nullptr},
                      {"_extract_requested_department_value", nullptr},
-                     {"_mask_grouping_label_mentions", nullptr}};
+                     {"_mask_grouping_label_mentions", nullptr},
+                     {"_mentioned_department_values", nullptr},
+                     {"_value_already_consumed", nullptr},
+                     {"_resolve_asin_filter", nullptr},
+                     {"_time_literals_consumed", nullptr},
+                     {"_date_literals_consumed", nullptr},
+                     {"_currency_literals_consumed", nullptr},
+                     {"_department_literals_consumed", nullptr},
+                     {"_platform_literals_consumed", nullptr},
+                     {"_selected_field_labels_consumed", nullptr},
+                     {"_drop_cross_field_swallowed_filters", nullptr},
+                     {"_drop_filters_inside_unmatched_siblings", nullptr},
+                     {"_clarify_hyphen_split_filters", nullptr},
+                     {"_group_by_separately_requested_filters", nullptr}};
 
 }  // namespace
 
@@ -195,6 +209,7 @@ py::object call_with_keyword(py::handle fn, py::handle a, py::handle b, PyObject
 }  // namespace
 
 bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind) {
+    if (planner_fn_is_own("_value_already_consumed", fn)) return value_already_consumed(value, consumed, kind);
     static PyObject* names = nullptr;
     return rt::truthy(call_with_keyword(fn, value, consumed, names, rt::interned<"match_kind">(), kind));
 }

@@ -731,6 +731,12 @@ ComponentRun::Record* ComponentRun::record(py::handle call_query, py::handle cal
     return &records.back();
 }
 
+py::object clarify_hyphen_split_filters_checked(py::object contract, py::object component_query) {
+    rt::require_dict(contract, "contract");
+    rt::require_str(component_query, "component_query");
+    return clarify_hyphen_split_filters(contract, component_query);
+}
+
 void adopt_enum_filter_entry(py::module_& m) { g_resolve_fn = m.attr("_resolve_enum_component_filter").ptr(); }
 
 void bind_enum_filter(py::module_& m) {
@@ -742,9 +748,7 @@ void bind_enum_filter(py::module_& m) {
     }, py::arg("query"), py::arg("values"));
 
     m.def("_clarify_hyphen_split_filters", [](py::object contract, py::object component_query) {
-        rt::require_dict(contract, "contract");
-        rt::require_str(component_query, "component_query");
-        return clarify_hyphen_split_filters(contract, component_query);
+        return clarify_hyphen_split_filters_checked(contract, component_query);
     }, py::arg("contract"), py::arg("component_query"));
 
     m.def("_resolve_enum_component_filter", [](py::object contract, py::object query, py::object spec,

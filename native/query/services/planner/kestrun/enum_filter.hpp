@@ -50,6 +50,10 @@ py::object call_resolve_enum_component_filter(py::handle fn, py::object contract
                                               py::object enum_cache, py::object labeled_only, py::object consumed,
                                               ComponentRun* run = nullptr);
 
+// _clarify_hyphen_split_filters, arguments checked as the module function
+// checks them.
+py::object clarify_hyphen_split_filters_checked(py::object contract, py::object component_query);
+
 void bind_enum_filter(py::module_& m);
 // Records the module's own resolution function; after rt::call_interface.
 void adopt_enum_filter_entry(py::module_& m);

@@ -416,6 +416,12 @@ py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handl
 
 }  // namespace
 
+py::object drop_filters_inside_unmatched_siblings_checked(py::handle contract, py::handle component_query) {
+    rt::require_dict(contract, "contract");
+    rt::require_str(component_query, "component_query");
+    return drop_filters_inside_unmatched_siblings(contract, component_query);
+}
+
 void bind_text_spans(py::module_& m) {
     m.def("_candidate_overlaps_consumed_span", [](py::object candidate, py::object query, py::object consumed) {
         u32 c = rt::to_u32(rt::require_str(candidate, "candidate"));
@@ -460,9 +466,7 @@ void bind_text_spans(py::module_& m) {
     }, py::arg("query"), py::arg("matched"), py::arg("values"), py::arg("normalize"));
 
     m.def("_drop_filters_inside_unmatched_siblings", [](py::object contract, py::object component_query) {
-        rt::require_dict(contract, "contract");
-        rt::require_str(component_query, "component_query");
-        return drop_filters_inside_unmatched_siblings(contract, component_query);
+        return drop_filters_inside_unmatched_siblings_checked(contract, component_query);
     }, py::arg("contract"), py::arg("component_query"));
 }
 
