@@ -77,9 +77,14 @@ py::list extract_asin_values(py::handle query) {
 
 // str(row.get(key, "")) == value; a row's own str is compared as it stands.
 bool row_text_equals(py::handle row, py::handle key, py::handle value) {
+    if (PyDict_CheckExact(row.ptr()) && PyUnicode_CheckExact(value.ptr())) {
+        // Read in place: comparing two exact strs runs no code.
+        PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        if (own && PyUnicode_CheckExact(own)) return same_str(own, value.ptr());
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+    }
     py::object item = rt::get(row, key, rt::interned<"">());
-    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr()))
-        return item.ptr() == value.ptr() || PyUnicode_Compare(item.ptr(), value.ptr()) == 0;
+    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr())) return same_str(item.ptr(), value.ptr());
     return rt::py_equal(text(item), value);
 }
 
@@ -90,7 +95,16 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
     if (!rows) throw py::error_already_set();
     py::handle alias_key = rt::interned<"dataset_alias">(), field_key = rt::interned<"field_name">();
-    for (py::handle row : py::reinterpret_steal<py::object>(rows)) {
+    py::object held = py::reinterpret_steal<py::object>(rows);
+    if (PyList_CheckExact(rows)) {
+        // By index, as the list's iterator reads it.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows, i));
+            if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
+        }
+        return false;
+    }
+    for (py::handle row : held) {
         if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
     }
     return false;
@@ -105,7 +119,7 @@ py::str asin_disclosure(py::list ids) { return py::str("商品 ID 按原文字�
 py::object resolve_asin_filter(py::object contract, py::handle query, py::handle adapter) {
     py::object execution = rt::get(contract, "execution_ref");
     if (!rt::is_dict(execution)) return contract;
-    if (!dataset_has_field(execution, py::str("asin"), adapter)) return contract;
+    if (!dataset_has_field(execution, rt::interned<"asin">(), adapter)) return contract;
     py::list ids = extract_asin_values(query);
     if (ids.size() == 0) return contract;
     py::object tmpl = rt::get(execution, "query_template");

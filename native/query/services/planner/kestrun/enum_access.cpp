@@ -214,6 +214,12 @@ bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::ha
     return rt::truthy(call_with_keyword(fn, value, consumed, names, rt::interned<"match_kind">(), kind));
 }
 
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed) {
+    if (planner_fn_is_own("_value_already_consumed", fn))
+        return value_already_consumed(value, consumed, rt::interned<"base">());
+    return rt::truthy(vcall(fn, value, consumed));
+}
+
 py::list dedupe_values(py::handle values) {
     py::object fn = planner_fn("_deduplicate");
     if (planner_fn_is_own("_deduplicate", fn)) return deduplicate(values);
@@ -346,7 +352,7 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
     for (py::handle k : known) {
         u32 c = normalize(k);
         if (c.empty() || authorised.count(c) || nq.find(c) == u32::npos) continue;
-        if (rt::truthy(already(rt::from_u32(c), consumed))) continue;
+        if (value_consumed(already, rt::from_u32(c), consumed)) continue;
         return rt::text_of(k);
     }
     return py::str("");
@@ -374,10 +380,24 @@ py::object component_of(py::handle execution, py::handle field_name) {
     py::object components = rt::get(execution, rt::interned<"filter_components">());
     if (!rt::truthy(components)) return py::none();
     py::handle key = rt::interned<"field_name">();
-    for (py::handle entry : components) {
-        if (!rt::is_dict(entry)) continue;
-        if (rt::py_equal(rt::get(entry, key), field_name)) return py::reinterpret_borrow<py::object>(entry);
+    auto is_it = [&](py::handle entry) {
+        if (!rt::is_dict(entry)) return false;
+        py::object name = rt::get(entry, key);
+        if (PyUnicode_CheckExact(name.ptr()) && PyUnicode_CheckExact(field_name.ptr()))
+            return same_str(name.ptr(), field_name.ptr());
+        return rt::py_equal(name, field_name);
+    };
+    if (PyList_CheckExact(components.ptr())) {
+        // Read by index: a comparison of exact strs runs no code that could
+        // change the list.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(components.ptr()); ++i) {
+            py::object entry = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(components.ptr(), i));
+            if (is_it(entry)) return entry;
+        }
+        return py::none();
     }
+    for (py::handle entry : components)
+        if (is_it(entry)) return py::reinterpret_borrow<py::object>(entry);
     return py::none();
 }
 
@@ -386,6 +406,21 @@ py::object adapter_rows(py::handle adapter, py::handle name) {
     PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
     if (!rows) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(rows);
+}
+
+// visit(row) for each row until it answers false; a list is read by index
+// as its iterator reads it, without the iterator.
+template <class F>
+void for_each_row(py::handle rows, F&& visit) {
+    if (PyList_CheckExact(rows.ptr())) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i));
+            if (!visit(row)) return;
+        }
+        return;
+    }
+    for (py::handle row : rows)
+        if (!visit(row)) return;
 }
 
 // str(value) as an exact str.
@@ -400,8 +435,7 @@ py::str exact_text(py::handle value) {
 bool row_text_is(py::handle row, py::handle key, py::handle text) {
     if (PyDict_CheckExact(row.ptr())) {
         PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
-        if (own && PyUnicode_CheckExact(own))
-            return own == text.ptr() || PyUnicode_Compare(own, text.ptr()) == 0;
+        if (own && PyUnicode_CheckExact(own)) return same_str(own, text.ptr());
         if (!own && PyErr_Occurred()) throw py::error_already_set();
     }
     py::object value = rt::get(row, key, rt::interned<"">());
@@ -422,17 +456,25 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     py::handle current_key = rt::interned<"current_dataset_alias">();
     py::handle column_key = rt::interned<"column_name">();
     py::object link = py::none();
-    for (py::handle row : adapter_rows(adapter, rt::interned<"select_columns_rows">())) {
+    for_each_row(adapter_rows(adapter, rt::interned<"select_columns_rows">()), [&](py::handle row) {
         if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
             link = py::reinterpret_borrow<py::object>(row);
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     if (link.is_none()) return py::none();
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
     py::handle alias_key = rt::interned<"dataset_alias">();
-    for (py::handle row : adapter_rows(adapter, rt::interned<"datasets_rows">())) {
-        if (!row_text_is(row, alias_key, component_alias)) continue;
+    py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
+    py::object row_held;
+    for_each_row(rows, [&](py::handle row) {
+        if (!row_text_is(row, alias_key, component_alias)) return true;
+        row_held = py::reinterpret_borrow<py::object>(row);
+        return false;
+    });
+    if (row_held) {
+        py::handle row = row_held;
         py::object table_id = rt::get(row, rt::interned<"table_id">(), rt::interned<"">());
         if (table_id.is_none() || is_empty_text(table_id)) return py::none();
         py::dict ref;

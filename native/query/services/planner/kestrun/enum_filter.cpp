@@ -6,6 +6,7 @@
 #include "field_recognition.hpp"
 #include "filter_outcomes.hpp"
 #include "grammar.hpp"
+#include "text_ownership.hpp"
 #include "text_spans.hpp"
 #include "value_extraction.hpp"
 
@@ -380,7 +381,10 @@ py::object Resolution::bare_lookup() {
             py::set current = consumed;
             if (department) {
                 current = py::set();
-                py::object reserved = planner_fn("_department_literals_consumed")(query);
+                py::object reserved_fn = planner_fn("_department_literals_consumed");
+                py::object reserved = planner_fn_is_own("_department_literals_consumed", reserved_fn)
+                                          ? py::object(department_literals_consumed(query))
+                                          : py::object(reserved_fn(query));
                 for (py::handle c : consumed)
                     if (!rt::contains(reserved, c)) current.add(c);
             }

@@ -1,11 +1,13 @@
 #include "text_ownership.hpp"
 
 #include "currency.hpp"
+#include "department_values.hpp"
 #include "enum_access.hpp"
 #include "plan_records.hpp"
 #include "rt/scrub.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace harbex::kestrun {
 
@@ -81,13 +83,37 @@ py::set platform_literals_consumed(py::handle contract) {
 
 py::set department_literals_consumed(py::handle query) {
     rt::require_str(query, "query");
-    py::object words = vcall(planner_attr("_mentioned_department_values"), query);
-    if (!rt::truthy(words)) {
-        py::list one;
-        one.append(vcall(planner_attr("_extract_requested_department_value"), query));
-        words = one;
+    // The module's own readers run natively, on the words as code points.
+    std::optional<std::vector<u32>> native;
+    py::object words;
+    bool found;
+    py::object mentioned = planner_attr("_mentioned_department_values");
+    if (planner_fn_is_own("_mentioned_department_values", mentioned)) {
+        native = mentioned_department_values(rt::to_u32(rt::normalize_text(query)));
+        found = !native->empty();
+    } else {
+        words = vcall(mentioned, query);
+        found = rt::truthy(words);
+    }
+    if (!found) {
+        native.reset();
+        py::object extract = planner_attr("_extract_requested_department_value");
+        if (planner_fn_is_own("_extract_requested_department_value", extract)) {
+            native.emplace(1, extract_requested_department_value(rt::to_u32(query)));
+        } else {
+            py::list one;
+            one.append(vcall(extract, query));
+            words = one;
+        }
     }
     py::set out;
+    if (native) {
+        for (const u32& word : *native) {
+            u32 norm = normalize_component_u32(word);
+            if (!norm.empty()) out.add(rt::from_u32(norm));
+        }
+        return out;
+    }
     for (const py::object& word : rt::read_iterable(words, "department values")) add_if_nonempty(out, word);
     return out;
 }

@@ -474,7 +474,7 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
             if (!rt::py_equal(t, normalized)) others.push_back(t);
         py::set other_set;
         for (const py::object& t : others) other_set.add(t);
-        if (rt::truthy(planner_fn("_value_already_consumed")(normalized, other_set))) return py::str("");
+        if (value_consumed(planner_fn("_value_already_consumed"), normalized, other_set)) return py::str("");
         if (candidate_overlaps_consumed_span(rt::to_u32(candidate), q, others)) return py::str("");
         return candidate;
     }
