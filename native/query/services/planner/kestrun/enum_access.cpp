@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -81,7 +82,24 @@ py::object errors_list(py::handle errors) {
 
 }  // namespace
 
-py::str normalize_component_value(py::handle value) { return rt::casefold(rt::strip(rt::nfkc(value))); }
+py::str normalize_component_value(py::handle value) {
+    PyObject* s = value.ptr();
+    if (PyUnicode_CheckExact(s) && PyUnicode_IS_ASCII(s)) {
+        // ASCII is its own NFKC form and folds to lower case.
+        const auto* d = static_cast<const unsigned char*>(PyUnicode_DATA(s));
+        Py_ssize_t b = 0, e = PyUnicode_GET_LENGTH(s);
+        while (b < e && Py_UNICODE_ISSPACE(d[b])) ++b;
+        while (e > b && Py_UNICODE_ISSPACE(d[e - 1])) --e;
+        bool upper = std::any_of(d + b, d + e, [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+        if (b == 0 && e == PyUnicode_GET_LENGTH(s) && !upper) return py::reinterpret_borrow<py::str>(value);
+        PyObject* out = PyUnicode_New(e - b, 127);
+        if (!out) throw py::error_already_set();
+        auto* o = static_cast<unsigned char*>(PyUnicode_DATA(out));
+        for (Py_ssize_t i = b; i < e; ++i) o[i - b] = (d[i] >= 'A' && d[i] <= 'Z') ? d[i] + 32 : d[i];
+        return py::reinterpret_steal<py::str>(out);
+    }
+    return rt::casefold(rt::strip(rt::nfkc(value)));
+}
 
 // The same steps on code points, without a str for each of them.
 u32 normalize_component_u32(u32view value) {
@@ -233,7 +251,7 @@ py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
 }
 
 py::tuple enum_error_key(py::handle table_id, py::handle field_name) {
-    return py::make_tuple(py::str("error"), rt::text_of(table_id), field_name);
+    return py::make_tuple(rt::interned<"error">(), rt::text_of(table_id), field_name);
 }
 
 // ---- reverse lookup -------------------------------------------------------
@@ -346,12 +364,26 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
     py::object known = rt::get(spec, "known_values");
     if (!rt::truthy(known)) return py::str("");
     u32 nq = normalize(query);
-    std::unordered_set<u32> authorised;
-    for (py::handle v : values) authorised.insert(normalize(v));
+    // A native normaliser runs no code and fails only on what is not a str:
+    // the values are checked at once and put in their form only when a
+    // known value of the question needs the test.
+    std::optional<std::unordered_set<u32>> authorised;
+    auto read_authorised = [&] {
+        authorised.emplace();
+        for (py::handle v : values) authorised->insert(normalize(v));
+    };
+    if (normalize.is_native() && (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr()))) {
+        for (py::handle v : values)
+            if (!PyUnicode_Check(v.ptr())) rt::require_str(v, "value");
+    } else {
+        read_authorised();
+    }
     py::object already = planner_fn("_value_already_consumed");
     for (py::handle k : known) {
         u32 c = normalize(k);
-        if (c.empty() || authorised.count(c) || nq.find(c) == u32::npos) continue;
+        if (c.empty() || nq.find(c) == u32::npos) continue;
+        if (!authorised) read_authorised();
+        if (authorised->count(c)) continue;
         if (value_consumed(already, rt::from_u32(c), consumed)) continue;
         return rt::text_of(k);
     }

@@ -42,6 +42,8 @@ public:
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
     const py::object& callable() const { return fn_; }
+    // The module's own comparison or department form, which runs no code.
+    bool is_native() const { return kind_ != Kind::other; }
 
 private:
     enum class Kind { component, department, other };
