@@ -8,6 +8,7 @@
 
 #include "rt/all.hpp"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ py::str normalize_component_value(py::handle value);
 py::str normalize_enum(py::handle value);
 u32 normalize_component_u32(u32view value);
 
+// Whether two str objects hold the same text, read in place.
+inline bool same_str(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (PyUnicode_GET_LENGTH(a) != PyUnicode_GET_LENGTH(b)) return false;
+    if (PyUnicode_KIND(a) == PyUnicode_KIND(b))
+        return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b),
+                           static_cast<size_t>(PyUnicode_GET_LENGTH(a)) * PyUnicode_KIND(a)) == 0;
+    return PyUnicode_Compare(a, b) == 0;
+}
+
 // A field's value normaliser as the filter records give it: the module's own
 // comparison or department normaliser runs natively, any other callable is
 // called with a str and must answer one.
@@ -31,6 +42,8 @@ public:
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
     const py::object& callable() const { return fn_; }
+    // The module's own comparison or department form, which runs no code.
+    bool is_native() const { return kind_ != Kind::other; }
 
 private:
     enum class Kind { component, department, other };
@@ -53,6 +66,8 @@ bool planner_fn_is_own(const char* name, py::handle fn);
 // rt::truthy(fn(value, consumed, match_kind=kind)): the consumed-text test
 // as the module attribute `fn` answers it.
 bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind);
+// rt::truthy(fn(value, consumed)), the match kind left to its default.
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed);
 
 // The component filter table as the module holds it now.
 py::object component_specs();

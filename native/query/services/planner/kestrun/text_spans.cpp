@@ -3,6 +3,7 @@
 #include "bindings.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+#include "text_ownership.hpp"
 #include "value_extraction.hpp"
 
 #include <algorithm>
@@ -115,15 +116,6 @@ bool component_label_is_shadowed(py::handle spec, u32view query, const std::vect
 
 namespace {
 
-// a and b: exact strs.
-bool same_str(PyObject* a, PyObject* b) {
-    if (a == b) return true;
-    if (PyUnicode_GET_LENGTH(a) != PyUnicode_GET_LENGTH(b)) return false;
-    if (PyUnicode_KIND(a) == PyUnicode_KIND(b))
-        return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), PyUnicode_GET_LENGTH(a) * PyUnicode_KIND(a)) == 0;
-    return PyUnicode_Compare(a, b) == 0;
-}
-
 // The field labels of the dataset: gathered (and checked) at once, put in
 // the comparison form only when an object comes to be tested against them.
 class DatasetLabels {
@@ -200,7 +192,12 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
             for (py::handle row : rows) labels.add_row(row, alias);
         }
     }
-    for (py::handle label : planner_fn("_selected_field_label_texts")(execution)) labels.add(label);
+    py::object label_texts = planner_fn("_selected_field_label_texts");
+    if (planner_fn_is_own("_selected_field_label_texts", label_texts)) {
+        for (py::handle label : selected_field_label_texts(execution)) labels.add(label);
+    } else {
+        for (py::handle label : label_texts(execution)) labels.add(label);
+    }
     py::object components = rt::get(execution, rt::interned<"filter_components">());
     if (rt::truthy(components))
         for (py::handle entry : components)
@@ -224,7 +221,7 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
                 if (std::any_of(noise_words().begin(), noise_words().end(),
                                 [&](const u32& w) { return rt::contains(n, w); }))
                     continue;
-                if (rt::truthy(already(n_str, used_set, py::arg("match_kind") = "exact"))) continue;
+                if (value_consumed(already, n_str, used_set, rt::interned<"exact">())) continue;
                 if (!normalized_text) normalized_text = norm(text);
                 if (normalized_overlaps_consumed_span(n, *normalized_text, used)) continue;
                 const std::vector<u32>& field_labels = labels.normalized();
@@ -416,6 +413,12 @@ py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handl
 
 }  // namespace
 
+py::object drop_filters_inside_unmatched_siblings_checked(py::handle contract, py::handle component_query) {
+    rt::require_dict(contract, "contract");
+    rt::require_str(component_query, "component_query");
+    return drop_filters_inside_unmatched_siblings(contract, component_query);
+}
+
 void bind_text_spans(py::module_& m) {
     m.def("_candidate_overlaps_consumed_span", [](py::object candidate, py::object query, py::object consumed) {
         u32 c = rt::to_u32(rt::require_str(candidate, "candidate"));
@@ -460,9 +463,7 @@ void bind_text_spans(py::module_& m) {
     }, py::arg("query"), py::arg("matched"), py::arg("values"), py::arg("normalize"));
 
     m.def("_drop_filters_inside_unmatched_siblings", [](py::object contract, py::object component_query) {
-        rt::require_dict(contract, "contract");
-        rt::require_str(component_query, "component_query");
-        return drop_filters_inside_unmatched_siblings(contract, component_query);
+        return drop_filters_inside_unmatched_siblings_checked(contract, component_query);
     }, py::arg("contract"), py::arg("component_query"));
 }
 

@@ -34,6 +34,10 @@ bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, p
 py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py::handle values,
                                         const Normalizer& normalize);
 
+// _drop_filters_inside_unmatched_siblings, arguments checked as the module
+// function checks them.
+py::object drop_filters_inside_unmatched_siblings_checked(py::handle contract, py::handle component_query);
+
 void bind_text_spans(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -227,17 +227,54 @@ u32 strip_component_scope_prefix(u32view value) {
 
 // ---- grouping masks and labelled values -----------------------------------
 
+namespace {
+
+// The grouping pattern of one label, found once per label.
+const Regex& grouping_pattern(const u32& term) {
+    static std::mutex lock;
+    static auto& kept = rt::keep(std::unordered_map<u32, const Regex*>());
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = kept.find(term);
+        if (it != kept.end()) return *it->second;
+    }
+    const Regex& re =
+        cached_pattern(value_grammar().grouping_prefix_text + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
+    std::lock_guard<std::mutex> guard(lock);
+    kept.emplace(term, &re);
+    return re;
+}
+
+}  // namespace
+
 u32 mask_grouping_label_mentions(u32view query, const std::vector<u32>& labels) {
     u32 masked(query);
-    const std::string& prefix = value_grammar().grouping_prefix_text;
     const LabelPresence present(query);
     for (const u32& term : longest_first(labels)) {
         if (term.empty() || !present.may_hold(term)) continue;
-        const Regex& re = cached_pattern(prefix + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
+        const Regex& re = grouping_pattern(term);
         for (const rt::Match& m : re.find_all(masked)) std::fill(masked.begin() + m.start(), masked.begin() + m.end(), U' ');
     }
     return masked;
 }
+
+namespace {
+
+// The presence test and NFKC stability of the question read last: each
+// component filter record asks about one question in turn.
+struct QueryPresence {
+    u32 query;
+    LabelPresence present;
+    bool stable;
+};
+
+const QueryPresence& query_presence(u32view query) {
+    thread_local std::optional<QueryPresence> last;
+    if (!last || last->query != query) last.emplace(QueryPresence{u32(query), LabelPresence(query), rt::nfkc_is_stable(query)});
+    return *last;
+}
+
+}  // namespace
 
 std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& labels) {
     // Every form below needs one of the labels in the question (or in its
@@ -245,9 +282,9 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
     // holds none of them has no labelled value, and none of the patterns
     // need be built or run.
     {
-        const LabelPresence in_query(query);
-        if (std::none_of(labels.begin(), labels.end(), [&](const u32& l) { return in_query.may_hold(l); }) &&
-            rt::nfkc_is_stable(query))
+        const QueryPresence& in_query = query_presence(query);
+        if (in_query.stable &&
+            std::none_of(labels.begin(), labels.end(), [&](const u32& l) { return in_query.present.may_hold(l); }))
             return {u32(), false};
     }
     u32 working = mask_grouping_label_mentions(query, labels);
@@ -474,7 +511,7 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
             if (!rt::py_equal(t, normalized)) others.push_back(t);
         py::set other_set;
         for (const py::object& t : others) other_set.add(t);
-        if (rt::truthy(planner_fn("_value_already_consumed")(normalized, other_set))) return py::str("");
+        if (value_consumed(planner_fn("_value_already_consumed"), normalized, other_set)) return py::str("");
         if (candidate_overlaps_consumed_span(rt::to_u32(candidate), q, others)) return py::str("");
         return candidate;
     }

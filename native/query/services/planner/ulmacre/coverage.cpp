@@ -60,12 +60,17 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
     for (const py::str& key : host().field_term_keys) {
         py::object terms = rt::get(card, key);
         if (terms.is_none()) continue;
+        if (PyList_CheckExact(terms.ptr())) {
+            for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms.ptr()); ++i)
+                field_terms.push_back(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(terms.ptr(), i)));
+            continue;
+        }
         for (auto term : py::reinterpret_borrow<py::iterable>(terms))
             field_terms.push_back(py::reinterpret_borrow<py::object>(term));
     }
-    std::vector<std::optional<u32view>> normalized_terms(field_terms.size());
-    auto term_text = [&](size_t i) -> u32view {
-        if (!normalized_terms[i]) normalized_terms[i] = normalize_u32(field_terms[i]);
+    std::vector<std::optional<NormalText>> normalized_terms(field_terms.size());
+    auto term_text = [&](size_t i) -> const NormalText& {
+        if (!normalized_terms[i]) normalized_terms[i] = normal_text(field_terms[i]);
         return *normalized_terms[i];
     };
     py::object rule_domains = item(rules, k.domains);
@@ -75,10 +80,10 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
         bool evidenced = false;
         for (const py::object& list : {item(rule, k.terms), item(rule, k.description_patterns)}) {
             for (auto raw : py::reinterpret_borrow<py::iterable>(list)) {
-                u32view p = normalize_u32(raw);
-                if (p.empty()) continue;
+                NormalText p = normal_text(raw);
+                if (p.text.empty()) continue;
                 for (size_t i = 0; i < field_terms.size() && !evidenced; ++i)
-                    if (term_text(i).find(p) != u32::npos) evidenced = true;
+                    if (term_text(i).holds(p)) evidenced = true;
                 if (evidenced) break;
             }
             if (evidenced) break;
@@ -116,7 +121,7 @@ long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py
     for (auto [name, requested] : rt::require_dict(slots, "slots")) {
         if (!has(names, name)) continue;
         py::object supported = expanded_values(name, item(item(profile, k.slots), name), rules);
-        total += static_cast<long>(PySet_GET_SIZE(difference(supported, expanded_values(name, requested, rules)).ptr()));
+        total += difference_size(supported, expanded_values(name, requested, rules));
     }
     return total;
 }

@@ -56,12 +56,23 @@ py::list leading(py::handle records, long limit) {
     return out;
 }
 
+// The interned str of one of this file's literals (kept by its address).
+py::handle literal(const char* text) {
+    static std::vector<std::pair<const char*, PyObject*>>& made = rt::keep(std::vector<std::pair<const char*, PyObject*>>{});
+    for (const auto& [at, str] : made)
+        if (at == text) return str;
+    PyObject* str = PyUnicode_InternFromString(text);
+    if (!str) throw py::error_already_set();
+    made.emplace_back(text, str);
+    return str;
+}
+
 py::dict result(const char* status, py::handle intent, py::handle slots, py::handle candidates, const char* missing) {
-    return make_result(py::str(status), intent, slots, candidates, missing ? py::object(py::str(missing)) : py::none());
+    return make_result(literal(status), intent, slots, candidates, missing ? literal(missing) : py::handle(Py_None));
 }
 
 py::dict result(const char* status, const char* intent, py::handle slots, py::handle candidates, const char* missing) {
-    return result(status, py::str(intent), slots, candidates, missing);
+    return result(status, literal(intent), slots, candidates, missing);
 }
 
 py::list one(py::handle record) {
@@ -229,9 +240,9 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
             default_dataset_candidate(r.profiles, reading.domains, reading.slots, new_list(metrics), rules);
 
     Py_ssize_t domain_count = PySet_GET_SIZE(reading.domains.ptr());
-    py::str intent = domain_count == 0   ? py::str("typed_selection")
+    py::str intent = domain_count == 0   ? py::reinterpret_borrow<py::str>(literal("typed_selection"))
                      : domain_count == 1 ? py::str(rt::text_of(*reading.domains.begin()))
-                                         : py::str("mixed");
+                                         : py::reinterpret_borrow<py::str>(literal("mixed"));
     bool has_metric = PyList_GET_SIZE(metrics.ptr()) > 0;
 
     py::set matched_terms;

@@ -62,7 +62,9 @@ Rank semantic_rank(py::handle profile, py::handle domains, py::handle slots, py:
     rank[1] = hinted_query && !hint_match ? 1 : 0;
     long filter_penalty = 0;
     py::object modes = item(profile, k.slot_modes);
-    for (auto [name, values] : py::reinterpret_borrow<py::dict>(slots))
+    PyObject *name, *values;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(slots.ptr(), &pos, &name, &values))
         if (eq(item(modes, name), k.filterable)) filter_penalty += static_cast<long>(length(values));
     static const py::set& business_slots = rt::keep(names_of({k.ad_type, k.grain}));
     static const py::set& platform_slot = rt::keep(names_of({k.platform}));
@@ -70,7 +72,7 @@ Rank semantic_rank(py::handle profile, py::handle domains, py::handle slots, py:
     rank[3] = unrequested_specificity(profile, slots);
     rank[4] = slot_extra_count(profile, slots, rules, platform_slot);
     rank[5] = filter_penalty;
-    rank[6] = static_cast<long>(PySet_GET_SIZE(difference(item(profile, k.domains), domains).ptr()));
+    rank[6] = difference_size(item(profile, k.domains), domains);
     return rank;
 }
 

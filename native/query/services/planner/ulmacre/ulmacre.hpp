@@ -7,6 +7,7 @@
 #include "rt/all.hpp"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,11 +100,15 @@ const Keys& keys();
 py::object item(py::handle obj, py::handle key);
 bool has(py::handle mapping, py::handle key);
 bool eq(py::handle a, py::handle b);
+// Two exact str objects hold the same text.
+bool same_str(PyObject* a, PyObject* b);
 bool is_any_set(py::handle value);
 py::set new_set(py::handle iterable);
 bool subset(py::handle a, py::handle b);
 py::set difference(py::handle a, py::handle b);
 py::set intersection(py::handle a, py::handle b);
+// len(a - b), counted without making the set when both are sets.
+long difference_size(py::handle a, py::handle b);
 py::list new_list(py::handle iterable);
 py::list sorted_list(py::handle iterable);
 Py_ssize_t length(py::handle value);
@@ -127,6 +132,19 @@ py::str normalize_str(py::handle value);
 // The UTF-32 normal form, kept by the memo (which must live) for the rest of
 // the call.
 u32view normalize_u32(py::handle value);
+// The same with the set of its characters, folded into 64 bits (a text
+// holds another only if it holds all of that one's bits).
+struct NormalText {
+    u32view text;
+    uint64_t chars = 0;
+    bool may_hold(const NormalText& other) const {
+        return other.text.size() <= text.size() && (other.chars & ~chars) == 0;
+    }
+    bool holds(const NormalText& other) const {
+        return may_hold(other) && text.find(other.text) != u32view::npos;
+    }
+};
+NormalText normal_text(py::handle value);
 // The UTF-32 text of a str, kept the same way.
 u32view kept_u32(py::handle text);
 // The business hint row already found for a profile and question in this
@@ -140,6 +158,12 @@ void keep_expansion(py::handle values, py::handle rules, py::handle expanded);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
+// prefix + str(value), refused as its UTF-8 form would be.
+py::str prefixed(py::handle prefix, py::handle value);
+py::str suffixed(py::handle value, py::handle suffix);
+// A new record with the keys of shape in its order (their values to be put).
+py::dict record_like(py::handle shape);
+void put(py::handle record, py::handle key, py::handle value);
 
 // ---- cards (cards.cpp) ----
 py::list validate_string_list(py::handle value, const std::string& label);
@@ -192,7 +216,8 @@ bool has_chinese_metric_evidence(py::handle query, py::handle profile);
 bool metric_term_is_covered(py::handle term, py::handle card_terms);
 
 // ---- business hints (hints.cpp) ----
-std::vector<const HintRow*> business_hint_rows(py::handle query);
+// The rows the question hits (kept until the next question is asked).
+const std::vector<const HintRow*>& business_hint_rows(py::handle query);
 py::list business_hint_targets(py::handle query);
 const HintRow* dataset_business_hint_row(py::handle profile, py::handle query);
 py::object dataset_business_hint(py::handle profile, py::handle query);
