@@ -6,8 +6,7 @@
 // own again, as the steps would have put them in.
 #include "fenwise.hpp"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
 
 namespace harbex::fenwise {
 
@@ -107,15 +106,27 @@ struct Slots {
 class Copier {
 public:
     Copier(const std::vector<PyObject*>& containers, Slots slots) : slots_(slots) {
-        for (size_t i = 0; i < containers.size(); ++i) tables_.emplace(containers[i], i);
+        tables_.reserve(containers.size());
+        for (size_t i = 0; i < containers.size(); ++i) tables_.emplace_back(containers[i], i);
+        // The first position of a container the tables hold twice.
+        std::stable_sort(tables_.begin(), tables_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
     // False when the record holds a container twice or a value that is
     // neither a plain leaf nor a dict or list of its own.
     bool copy(PyObject* v, Node& node) {
-        if (!seen_.insert(v).second) return false;
-        auto table = tables_.find(v);
-        if (table != tables_.end()) {
+        if (!copy_value(v, node)) return false;
+        std::sort(seen_.begin(), seen_.end());
+        return std::adjacent_find(seen_.begin(), seen_.end()) == seen_.end();
+    }
+
+private:
+    bool copy_value(PyObject* v, Node& node) {
+        seen_.push_back(v);
+        auto table = std::lower_bound(tables_.begin(), tables_.end(), v,
+                                      [](const auto& entry, PyObject* p) { return entry.first < p; });
+        if (table != tables_.end() && table->first == v) {
             node.table = static_cast<long long>(table->second);
             return true;
         }
@@ -131,10 +142,10 @@ public:
                     continue;
                 }
                 if (plain_leaf(value)) continue;
-                Node child;
-                if (!copy(value, child)) return false;
+                node.by_key.emplace_back(py::reinterpret_borrow<py::object>(key), Node());
+                Node& child = node.by_key.back().second;
+                if (!copy_value(value, child)) return false;
                 set_item(made, key, child.copy ? child.copy.ptr() : Py_None);
-                node.by_key.emplace_back(py::reinterpret_borrow<py::object>(key), std::move(child));
             }
             return true;
         }
@@ -146,22 +157,21 @@ public:
             for (Py_ssize_t i = 0; i < n; ++i) {
                 PyObject* item = PyList_GET_ITEM(v, i);
                 if (plain_leaf(item)) continue;
-                Node child;
-                if (!copy(item, child)) return false;
+                node.by_index.emplace_back(i, Node());
+                Node& child = node.by_index.back().second;
+                if (!copy_value(item, child)) return false;
                 PyObject* put = child.copy ? child.copy.ptr() : Py_None;
                 Py_INCREF(put);
                 PyList_SetItem(made, i, put);
-                node.by_index.emplace_back(i, std::move(child));
             }
             return true;
         }
         return false;
     }
 
-private:
     Slots slots_;
-    std::unordered_map<PyObject*, size_t> tables_;
-    std::unordered_set<PyObject*> seen_;
+    std::vector<std::pair<PyObject*, size_t>> tables_;  // by address
+    std::vector<PyObject*> seen_;
 };
 
 PyObject* made_anew(const Node& node, const std::vector<PyObject*>& containers) {
