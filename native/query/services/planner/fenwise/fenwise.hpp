@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <utility>
@@ -87,6 +88,16 @@ template <rt::Literal Key>
 py::object optional(py::handle row, py::handle dflt) {
     return optional(row, rt::interned<Key>(), dflt);
 }
+// object.name(), the name's str made once.
+template <rt::Literal Name>
+py::object call_method(py::handle object) {
+    PyObject* args[] = {object.ptr()};
+    PyObject* r = PyObject_VectorcallMethod(rt::interned<Name>().ptr(), args, 1 | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                            nullptr);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
 // record[key] = value on a dict being made.
 inline void set_item(PyObject* record, py::handle key, py::handle value) {
     if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
@@ -156,6 +167,10 @@ struct TextFacts {
     // As a field name or label of _is_date_field, -1 until asked.
     int date_name = -1;
     int date_label = -1;
+    // As a dataset lookup value: the normal form of its trimmed text, none
+    // when it trims to nothing.
+    bool has_lookup = false;
+    std::optional<u32> lookup;
 };
 const TextFacts& text_facts(py::handle value);
 const TextFacts& label_facts(py::handle value);
@@ -260,6 +275,10 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
                        py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr);
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields);
+// Its steps: the caller's names checked and copied into a list; the names
+// bound to the fields.
+py::list requested_names(py::handle requested_fields);
+std::pair<py::set, py::list> resolve_requested_names(py::handle fields, const py::list& requested);
 py::set component_short_label_fields(py::handle fields, py::handle query);
 
 // ---- dates.cpp
@@ -282,6 +301,35 @@ std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle da
                                                                    py::handle select_columns);
 py::dict default_filter_entry(py::handle row, py::handle source_alias);
 
+// ---- results.cpp: finished guidance records kept for the tables they were
+// made from.
+// What a record is made of beyond the tables: the found dataset row's
+// position, the question, the requested names, the mode and the limits.
+struct ResultKey {
+    size_t dataset_at = 0;
+    py::object query;                   // an exact str
+    std::vector<py::object> requested;  // exact strs
+    bool full = false;
+    long long max_dimensions = 0, max_metrics = 0, max_components = 0;
+};
+class KeptResults;
+// The hollin functions looked up while a record is made, by name, in order.
+struct HollinAsked {
+    std::vector<std::pair<py::object, py::object>> asked;
+    bool mixed = false;  // one name gave two functions
+    void note(py::handle name, py::handle fn);
+};
+// Records every hollin function looked up while it lives (the one made last
+// wins; the one before it is restored).
+class HollinRecording {
+public:
+    explicit HollinRecording(HollinAsked& asked);
+    ~HollinRecording();
+    HollinRecording(const HollinRecording&) = delete;
+    HollinRecording& operator=(const HollinRecording&) = delete;
+};
+HollinAsked* hollin_recording();
+
 // ---- snapshot.cpp: what is worked out from the metadata alone, kept.
 // Positions are of rows in the adapter's tables of the call.
 struct TargetModel {
@@ -294,11 +342,31 @@ struct TargetModel {
     std::vector<std::pair<size_t, py::object>> default_filters;  // row and source alias
 };
 // The target's model for these tables (dataset: the found row of datasets),
-// or none when the guidance has to take its steps over the rows.
+// or none when the guidance has to take its steps over the rows; and, when
+// the tables hold the very values of the kept ones, the records kept for
+// them, with the containers of this call's tables in the order they are
+// walked (borrowed: the call holds its tables).
 // Shared, so that a call that replaces the kept snapshot while another is
-// under way leaves that one's model alive.
-std::shared_ptr<const TargetModel> target_model(const py::list& datasets, const py::list& fields,
-                                                const py::list& links, py::handle dataset);
+// under way leaves that one's model and records alive.
+struct TargetView {
+    std::shared_ptr<const TargetModel> model;
+    std::shared_ptr<KeptResults> results;
+    std::vector<PyObject*> containers;
+    size_t dataset_at = 0;
+};
+TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset);
+
+// The kept record for key, made afresh for the call (fingerprint,
+// output_mode and the requested names are the call's own objects); none
+// when no record is kept for it or a hollin function it asked is another
+// now.
+py::object kept_result(const KeptResults& kept, const ResultKey& key, const TargetView& view,
+                       py::handle fingerprint, py::handle output_mode);
+// Keeps record, made for key by the functions asked; records that share a
+// container in two places are not kept.
+void keep_result(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle record,
+                 const TargetView& view);
+std::shared_ptr<KeptResults> new_kept_results();
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

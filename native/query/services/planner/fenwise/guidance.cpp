@@ -2,6 +2,8 @@
 // metadata snapshot, then the size guard on the finished record.
 #include "fenwise.hpp"
 
+#include <optional>
+
 namespace harbex::fenwise {
 
 namespace {
@@ -14,6 +16,27 @@ py::list rows_at(const py::list& table, const std::vector<size_t>& at) {
         PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), row);
     }
     return out;
+}
+
+// The call's key among the kept records, when it can have one: the tables
+// are those of the kept records and every text is an exact str.
+std::optional<ResultKey> result_key(const TargetView& view, py::handle query, const py::list& requested, bool full,
+                                    long long max_dimensions, long long max_metrics, long long max_components,
+                                    py::handle output_mode) {
+    if (!view.results || !PyUnicode_CheckExact(query.ptr()) || !PyUnicode_CheckExact(output_mode.ptr()))
+        return std::nullopt;
+    ResultKey key;
+    key.dataset_at = view.dataset_at;
+    key.query = py::reinterpret_borrow<py::object>(query);
+    for (py::handle name : requested) {
+        if (!PyUnicode_CheckExact(name.ptr())) return std::nullopt;
+        key.requested.push_back(py::reinterpret_borrow<py::object>(name));
+    }
+    key.full = full;
+    key.max_dimensions = max_dimensions;
+    key.max_metrics = max_metrics;
+    key.max_components = max_components;
+    return key;
 }
 
 }  // namespace
@@ -36,14 +59,24 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;
     Target t = read_target_tables(adapter, lookup);
     // What the metadata alone decides, when these tables were seen before.
-    std::shared_ptr<const TargetModel> model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    TargetView view = target_view(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    const TargetModel* model = view.model.get();
+    py::list requested;
+    std::optional<ResultKey> key;
     if (model) {
+        t.fingerprint = call_method<"fingerprint">(adapter);
+        // Nothing read from here to the requested names can fail.
+        requested = requested_names(requested_fields);
+        key = result_key(view, query, requested, full, max_dimensions, max_metrics, max_components, output_mode);
+        if (key)
+            if (py::object kept = kept_result(*view.results, *key, view, t.fingerprint, output_mode))
+                return py::reinterpret_steal<py::dict>(kept.release());
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
     } else {
         filter_target_rows(t);
+        t.fingerprint = call_method<"fingerprint">(adapter);
     }
-    t.fingerprint = adapter.attr("fingerprint")();
     py::object alias = required<"dataset_alias">(t.dataset);
     py::list fields = t.fields;
 
@@ -57,8 +90,13 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         py::dict dedup_advisory;
         dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
         deduped_count = rt::get(dedup_advisory, rt::interned<"duplicate_fields_deduped_count">(), py::int_(0));
+        requested = requested_names(requested_fields);
     }
-    auto [explicit_names, unknown_fields] = resolve_requested_fields(dataset_fields, requested_fields);
+    // The hollin functions the record asks, when it is to be kept.
+    HollinAsked asked;
+    std::optional<HollinRecording> recording;
+    if (key) recording.emplace(asked);
+    auto [explicit_names, unknown_fields] = resolve_requested_names(dataset_fields, requested);
     py::object category = optional<"dataset_category">(t.dataset, empty_text());
     bool component = text_is<"query_component">(category);
     if (component)
@@ -164,6 +202,10 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     validate_output_size(record, output_mode,
                          {{guidance, rt::interned<"dimensions">(), dimension_bytes},
                           {guidance, rt::interned<"metrics">(), metric_bytes}});
+    if (key) {
+        recording.reset();
+        keep_result(*view.results, std::move(*key), asked, record, view);
+    }
     return record;
 }
 

@@ -135,6 +135,10 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
 }
 
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields) {
+    return resolve_requested_names(fields, requested_names(requested_fields));
+}
+
+py::list requested_names(py::handle requested_fields) {
     if (rt::is_str(requested_fields) || rt::is_bytes(requested_fields)) bad_requested_fields();
     PyObject* copied = PySequence_List(requested_fields.ptr());
     if (!copied) {
@@ -151,6 +155,10 @@ std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::han
     if (static_cast<long long>(requested.size()) > MAX_REQUESTED_FIELDS) throw py::value_error("requested_fields_too_large");
     for (py::handle entry : requested)
         if (PyUnicode_GET_LENGTH(entry.ptr()) > MAX_FIELD_TEXT_CHARS) throw py::value_error("requested_fields_too_large");
+    return requested;
+}
+
+std::pair<py::set, py::list> resolve_requested_names(py::handle fields, const py::list& requested) {
     // Nothing named: the fields need not be read.
     if (requested.size() == 0) return {py::set(), py::list()};
 

@@ -89,7 +89,9 @@ void export_tables(py::module_& m) {
 void set_module(py::module_ m) { g_module = m.inc_ref().ptr(); }
 
 py::object hollin_function(py::handle name) {
-    return py::reinterpret_borrow<py::module_>(g_module).attr(rt::interned<"hollin">()).attr(name);
+    py::object fn = py::reinterpret_borrow<py::module_>(g_module).attr(rt::interned<"hollin">()).attr(name);
+    if (HollinAsked* asked = hollin_recording()) asked->note(name, fn);
+    return fn;
 }
 
 }  // namespace harbex::fenwise
