@@ -5,6 +5,9 @@
 // is named by none of them.
 #include "field_recognition.hpp"
 
+#include <deque>
+#include <unordered_map>
+
 namespace harbex::kestrun {
 
 namespace {
@@ -29,6 +32,43 @@ rt::u32 normalized_label(py::handle value) {
     slot.normalized = out;
     Py_XDECREF(old);
     return out;
+}
+
+namespace {
+struct LabelStore {
+    std::unordered_map<PyObject*, rt::u32> exact;  // a strong reference to each key
+    std::deque<rt::u32> other;                     // str subclasses, read afresh each time
+    int depth = 0;
+};
+LabelStore& label_store() {
+    static auto* store = new LabelStore();
+    return *store;
+}
+constexpr size_t kLabelStoreLimit = 4096;
+}  // namespace
+
+LabelScope::LabelScope() {
+    LabelStore& s = label_store();
+    if (s.depth++ == 0 && (s.exact.size() > kLabelStoreLimit || s.other.size() > kLabelStoreLimit)) {
+        for (auto& [text, normalized] : s.exact) Py_DECREF(text);
+        s.exact.clear();
+        s.other.clear();
+    }
+}
+
+LabelScope::~LabelScope() { --label_store().depth; }
+
+const rt::u32& label_ref(py::handle value) {
+    LabelStore& s = label_store();
+    PyObject* v = value.ptr();
+    static const rt::u32& empty = rt::keep(rt::u32());
+    if (!PyUnicode_Check(v)) return empty;  // what normalising a value that is no str gives
+    if (!PyUnicode_CheckExact(v)) return s.other.emplace_back(rt::normalize_u32(value));
+    auto found = s.exact.find(v);
+    if (found != s.exact.end()) return found->second;
+    rt::u32 normalized = normalized_label(value);
+    Py_INCREF(v);
+    return s.exact.emplace(v, std::move(normalized)).first->second;
 }
 
 namespace {

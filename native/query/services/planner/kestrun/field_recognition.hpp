@@ -20,6 +20,19 @@ inline py::str normalize(py::handle value) { return rt::normalize_text(value); }
 // one's normalised text is kept with a reference to the str, in a bounded
 // table; anything but an exact str is normalised afresh.
 rt::u32 normalized_label(py::handle value);
+// The normalised label of a value as a reference that stays valid while the
+// outermost LabelScope lives: the strs read are kept with their normalised
+// text, without a copy per read; the store is emptied only when an
+// outermost scope opens and it has grown large.
+class LabelScope {
+public:
+    LabelScope();
+    ~LabelScope();
+    LabelScope(const LabelScope&) = delete;
+    LabelScope& operator=(const LabelScope&) = delete;
+};
+const rt::u32& label_ref(py::handle value);
+
 // normalize(value), kept the same way: the str normalize gives for an exact
 // str, from a bounded table of the strs seen.
 py::str normalized_text(py::handle value);

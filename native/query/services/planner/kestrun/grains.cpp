@@ -175,11 +175,12 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
     if (window_out_of_range)
         asks.push_back({"time_window_out_of_range", item(module_attr_k<"CLARIFICATION_MESSAGES">(), rt::interned<"time_window_out_of_range">())});
 
-    std::vector<rt::u32> labels;
+    LabelScope scope;
+    std::vector<rt::u32view> labels;
     for (py::handle r : metric_records)
-        if (rt::is_dict(r)) labels.push_back(normalized_label(text_at(r, rt::interned<"verbose_name">())));
+        if (rt::is_dict(r)) labels.push_back(label_ref(text_at(r, rt::interned<"verbose_name">())));
     for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr_k<"fenwise", "hollin">().attr(rt::interned<"FIELD_QUERY_TERMS">())))
-        for (py::handle w : kv.second) labels.push_back(normalized_label(w));
+        for (py::handle w : kv.second) labels.push_back(label_ref(w));
     for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels))
         asks.push_back({"metric_condition_not_applied",
                         lit<"「">() + rt::from_u32(p.text) +
