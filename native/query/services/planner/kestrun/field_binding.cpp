@@ -59,8 +59,8 @@ std::vector<py::object> natural_readers() {
 std::vector<py::object> natural_inputs(py::handle labels) {
     std::vector<py::object> out;
     if (!PyDict_CheckExact(labels.ptr())) return {};
-    for (const char* kind : kKinds) {
-        PyObject* records = PyDict_GetItemWithError(labels.ptr(), rt::key_str(kind).ptr());
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        PyObject* records = PyDict_GetItemWithError(labels.ptr(), kind.ptr());
         if (!records) {
             if (PyErr_Occurred()) throw py::error_already_set();
             return {};
@@ -71,8 +71,8 @@ std::vector<py::object> natural_inputs(py::handle labels) {
             PyObject* rec = PyList_GET_ITEM(records, i);
             if (!PyDict_CheckExact(rec)) return {};
             out.push_back(py::reinterpret_borrow<py::object>(rec));
-            for (const char* key : {"verbose_name", "field_name"}) {
-                PyObject* v = PyDict_GetItemWithError(rec, rt::key_str(key).ptr());
+            for (py::handle key : {rt::interned<"verbose_name">(), rt::interned<"field_name">()}) {
+                PyObject* v = PyDict_GetItemWithError(rec, key.ptr());
                 if (!v && PyErr_Occurred()) throw py::error_already_set();
                 out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
             }

@@ -18,7 +18,6 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-py::object hollin_attr(const char* name) { return bound_attr_k<"fenwise", "hollin">().attr(name); }
 
 // The functions requested_fields reads through the module, and the field
 // terms' test it reaches through the guidance module, as they stand.
@@ -461,11 +460,11 @@ bool label_is_negated_call(py::handle normalized_query, py::handle label, py::ha
 }
 
 bool standalone_term(py::handle term, py::handle query) {
-    return rt::truthy(vcall(hollin_attr("has_standalone_term_occurrence"), term, query));
+    return rt::truthy(vcall(attr_k<"has_standalone_term_occurrence">(bound_attr_k<"fenwise", "hollin">()), term, query));
 }
 
 bool sales_person_requested(py::handle query) {
-    return rt::truthy(vcall(hollin_attr("sales_person_dimension_requested"), query));
+    return rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query));
 }
 
 void bind_field_selection(py::module_& m) {
