@@ -78,9 +78,9 @@ void bind_conditions(py::module_& m) {
         py::list out;
         for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels)) {
             py::dict record;
-            record[rt::interned<"text">()] = rt::from_u32(p.text);
-            record[rt::interned<"start">()] = p.start;
-            record[rt::interned<"end">()] = p.end;
+            put(record, rt::interned<"text">(), rt::from_u32(p.text));
+            put(record, rt::interned<"start">(), p.start);
+            put(record, rt::interned<"end">(), p.end);
             out.append(record);
         }
         return out;

@@ -32,7 +32,7 @@ rt::u32 base_name(const rt::u32& label) {
 
 py::dict marked_copy(py::handle record, const char* source) {
     py::dict copy = copy_dict(record);
-    copy[rt::interned<"selection_source">()] = source;
+    put(copy, rt::interned<"selection_source">(), source);
     return copy;
 }
 
@@ -189,8 +189,8 @@ py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::
             ambiguous.append(rt::from_u32(base));
     }
     py::dict matches;
-    matches[rt::interned<"dimensions">()] = matched[0];
-    matches[rt::interned<"metrics">()] = matched[1];
+    put(matches, rt::interned<"dimensions">(), matched[0]);
+    put(matches, rt::interned<"metrics">(), matched[1]);
     return py::make_tuple(matches, ambiguous);
 }
 
@@ -248,9 +248,9 @@ py::list field_alias_mappings(py::object fields, py::object normalized_query) {
         }
         if (requested.is_none()) continue;
         py::dict mapping;
-        mapping[rt::interned<"requested">()] = requested;
-        mapping[rt::interned<"field_zh">()] = rt::get(rec, rt::interned<"verbose_name">());
-        mapping[rt::interned<"field_name">()] = name;
+        put(mapping, rt::interned<"requested">(), requested);
+        put(mapping, rt::interned<"field_zh">(), rt::get(rec, rt::interned<"verbose_name">()));
+        put(mapping, rt::interned<"field_name">(), name);
         out.append(mapping);
     }
     return out;

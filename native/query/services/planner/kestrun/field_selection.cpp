@@ -77,7 +77,7 @@ Py_ssize_t find(py::handle haystack, py::handle needle) {
 py::dict marked(py::handle field, const char* source) {
     py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
     if (!copy) throw py::error_already_set();
-    copy[rt::interned<"selection_source">()] = py::str(source);
+    put(copy, rt::interned<"selection_source">(), py::str(source));
     return copy;
 }
 

@@ -212,10 +212,10 @@ void bind_scope_checks(py::module_& m) {
         py::list out;
         for (const auto& [grain, p] : requested_time_grains(normalized_label(query))) {
             py::dict record;
-            record[rt::interned<"grain">()] = grain;
-            record[rt::interned<"text">()] = rt::from_u32(p.text);
-            record[rt::interned<"start">()] = p.start;
-            record[rt::interned<"end">()] = p.end;
+            put(record, rt::interned<"grain">(), grain);
+            put(record, rt::interned<"text">(), rt::from_u32(p.text));
+            put(record, rt::interned<"start">(), p.start);
+            put(record, rt::interned<"end">(), p.end);
             out.append(record);
         }
         return out;

@@ -163,8 +163,8 @@ py::list field_suggestions(py::handle unknown_fields, py::handle labels) {
         for (size_t i = 0; i < ranked.size() && i < 3; ++i)
             if (ranked[i].first > 0) best.append(*ranked[i].second);
         py::dict record;
-        record[rt::interned<"requested">()] = requested;
-        record[rt::interned<"candidates_zh">()] = best;
+        put(record, rt::interned<"requested">(), requested);
+        put(record, rt::interned<"candidates_zh">(), best);
         out.append(record);
     }
     return out;
@@ -205,8 +205,8 @@ py::list candidate_cards_zh(py::handle selection, py::handle names, py::handle s
                             std::to_string(count) + " 个）");
         }
         py::dict card;
-        card[rt::interned<"name_zh">()] = shown;
-        card[rt::interned<"reason_zh">()] = vcall(module_attr_k<"_reason_zh">(), get_or_list(c, rt::interned<"reasons">()));
+        put(card, rt::interned<"name_zh">(), shown);
+        put(card, rt::interned<"reason_zh">(), vcall(module_attr_k<"_reason_zh">(), get_or_list(c, rt::interned<"reasons">())));
         py::object summary = rt::get(summaries, alias);
         if (rt::truthy(summary)) card[rt::interned<"summary_zh">()] = summary;
         cards.append(card);
