@@ -5,6 +5,8 @@
 // is named by none of them.
 #include "field_recognition.hpp"
 
+#include "bindings.hpp"
+
 #include <deque>
 #include <unordered_map>
 
@@ -77,6 +79,25 @@ struct TextSlot {
     PyObject* normalized = nullptr;
 };
 }  // namespace
+
+namespace {
+PyObject* g_corlith_reader = nullptr;
+}  // namespace
+
+void record_corlith_reader(py::module_& m) {
+    g_corlith_reader = py::object(m.attr(rt::interned<"corlith">()).attr(rt::interned<"negated_spans">())).release().ptr();
+}
+
+bool corlith_reader_is_own() {
+    if (!g_corlith_reader) return false;
+    py::object corlith = py::reinterpret_steal<py::object>(PyObject_GetAttr(self().ptr(), rt::interned<"corlith">().ptr()));
+    if (!corlith) throw py::error_already_set();
+    PyObject* reader = PyObject_GetAttr(corlith.ptr(), rt::interned<"negated_spans">().ptr());
+    if (!reader) throw py::error_already_set();
+    bool same = reader == g_corlith_reader;
+    Py_DECREF(reader);
+    return same;
+}
 
 py::str normalized_text(py::handle value) {
     PyObject* s = value.ptr();

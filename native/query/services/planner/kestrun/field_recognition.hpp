@@ -52,6 +52,12 @@ bool is_swallowed(rt::u32view short_label, rt::u32view long_label, rt::u32view n
 // of short among longs (false when short does not occur).
 bool is_swallowed_by_union(rt::u32view short_label, const std::vector<rt::u32>& longs, rt::u32view normalized_query);
 
+// Whether corlith's negated_spans is still the function it was when the
+// planner loaded (recorded by record_corlith_reader): that one only reads
+// the text, so a caller may ask it once it needs the spans, or not at all.
+void record_corlith_reader(py::module_& m);
+bool corlith_reader_is_own();
+
 // corlith's negated_spans over the normalised query, looked up at the call.
 std::vector<Span> negated_spans(rt::u32view normalized_query);
 // The same spans, each ending before the first 的 after its negation word:

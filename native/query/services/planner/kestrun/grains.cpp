@@ -11,6 +11,8 @@
 #include "plan_records.hpp"
 #include "scope_checks.hpp"
 
+#include <optional>
+
 namespace harbex::kestrun {
 
 namespace {
@@ -68,11 +70,14 @@ const std::vector<DimensionGrain>& dimension_grains() {
 }  // namespace
 
 std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view nq) {
-    std::vector<Span> negated = negated_spans(nq);
+    // corlith's own reader is asked only once a grain word is found.
+    std::optional<std::vector<Span>> negated;
+    if (!corlith_reader_is_own()) negated = negated_spans(nq);
     std::vector<std::pair<const char*, Passage>> found;
     for (const GrainPattern& g : grain_patterns()) {
         g.re->for_each(nq, [&](const rt::Match& m) {
-            if (covered({m.start(), m.end()}, negated)) return true;
+            if (!negated) negated = negated_spans(nq);
+            if (covered({m.start(), m.end()}, *negated)) return true;
             found.push_back({g.grain, Passage{rt::u32(m.group()), m.start(), m.end()}});
             return false;  // each grain once
         });
