@@ -465,13 +465,14 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     run.selected_labels = std::move(selected_labels);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
-            if (!is_planned(contract)) return;
+            if (!run.unchanged_since(contract) && !is_planned(contract)) return;
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
                                                           adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
                                                           &run);
         }
     };
     run_pass(first, true);
+    run.quiet = false;
     // A product ID that a labelled form gave to its own field leaves the
     // product-ID filter; the others are owned from here on, so the bare-value
     // lookup of the second pass cannot lock them a second time.

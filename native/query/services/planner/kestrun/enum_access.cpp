@@ -143,10 +143,13 @@ std::unordered_map<PyObject*, NormEntry>& norm_cache(bool department) {
 
 }  // namespace
 
-u32 Normalizer::operator()(py::handle value) const {
+u32 Normalizer::operator()(py::handle value) const { return ref(value); }
+
+const u32& Normalizer::ref(py::handle value) const {
     if (kind_ == Kind::other) {
         py::object out = fn_(value);
-        return rt::to_u32(rt::require_str(out, "normalize result"));
+        made_ = rt::to_u32(rt::require_str(out, "normalize result"));
+        return made_;
     }
     rt::require_str(value, "value");
     const bool department = kind_ == Kind::department;
@@ -157,15 +160,20 @@ u32 Normalizer::operator()(py::handle value) const {
         if (it != cache.end()) return it->second.norm;
     }
     u32 norm = department ? normalize_department_value(value) : normalize_component_u32(rt::to_u32(value));
-    if (cacheable) {
-        auto& cache = norm_cache(department);
-        if (cache.size() >= kNormCacheSize) cache.clear();
-        cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), norm});
+    if (!cacheable) {
+        made_ = std::move(norm);
+        return made_;
     }
-    return norm;
+    auto& cache = norm_cache(department);
+    if (cache.size() >= kNormCacheSize) cache.clear();
+    return cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), std::move(norm)}).first->second.norm;
 }
 
-u32 Normalizer::operator()(u32view value) const { return (*this)(rt::from_u32(value)); }
+u32 Normalizer::operator()(u32view value) const {
+    // The comparison form of code points needs no str of them.
+    if (kind_ == Kind::component) return normalize_component_u32(value);
+    return (*this)(rt::from_u32(value));
+}
 
 Normalizer spec_normalizer(py::handle spec) {
     py::object fn = rt::get(spec, "normalize");
@@ -271,10 +279,10 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
     std::vector<Hit> exact;
     py::list base;
     for (py::handle v : items) {
-        u32 n = normalize(v);
+        const u32& n = normalize.ref(v);
         if (n.empty() || !meaningful(n)) continue;
         if (occurs(n, nq)) {
-            exact.push_back({py::reinterpret_borrow<py::object>(v), std::move(n)});
+            exact.push_back({py::reinterpret_borrow<py::object>(v), n});
             continue;
         }
         u32view m = main_segment(n);

@@ -41,6 +41,9 @@ public:
     explicit Normalizer(py::object fn);
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
+    // The same form without a copy: valid until the next call of any
+    // normaliser.
+    const u32& ref(py::handle value) const;
     const py::object& callable() const { return fn_; }
     // The module's own comparison or department form, which runs no code.
     bool is_native() const { return kind_ != Kind::other; }
@@ -49,6 +52,7 @@ private:
     enum class Kind { component, department, other };
     Kind kind_ = Kind::component;
     py::object fn_;
+    mutable u32 made_;
 };
 // The component filter record's `normalize` when present and truthy, else the
 // comparison form.

@@ -150,11 +150,19 @@ public:
         PyObject* label = item(row, rt::interned<"verbose_name">());
         add(label ? label : Py_None);
     }
+    // A label the module's own reader gave, as its code points.
+    void add(const u32& label) {
+        if (!label.empty()) chars_.push_back(&label);
+    }
     const std::vector<u32>& normalized() {
         if (!normalized_) {
             normalized_.emplace();
             for (const py::str& t : texts_) {
                 u32 n = norm(t);
+                if (n.size() >= 2) normalized_->push_back(std::move(n));
+            }
+            for (const u32* t : chars_) {
+                u32 n = norm(u32view(*t));
                 if (n.size() >= 2) normalized_->push_back(std::move(n));
             }
         }
@@ -169,12 +177,14 @@ private:
     }
 
     std::vector<py::str> texts_;
+    std::vector<const u32*> chars_;
     std::optional<std::vector<u32>> normalized_;
 };
 
 }  // namespace
 
-py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter) {
+py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter,
+                                     const std::vector<u32>* selected_labels) {
     u32 text = nfkc_u32(query);
     std::vector<py::object> used = rt::read_iterable(consumed, "consumed");
     py::set used_set;
@@ -193,7 +203,9 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
         }
     }
     py::object label_texts = planner_fn("_selected_field_label_texts");
-    if (planner_fn_is_own("_selected_field_label_texts", label_texts)) {
+    if (selected_labels && planner_fn_is_own("_selected_field_label_texts", label_texts)) {
+        for (const u32& label : *selected_labels) labels.add(label);
+    } else if (planner_fn_is_own("_selected_field_label_texts", label_texts)) {
         for (py::handle label : selected_field_label_texts(execution)) labels.add(label);
     } else {
         for (py::handle label : label_texts(execution)) labels.add(label);
