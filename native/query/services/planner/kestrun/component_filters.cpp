@@ -94,8 +94,9 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     if (!rt::truthy(alias) || adapter.is_none()) return false;
     PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
     if (!rows) throw py::error_already_set();
-    py::handle alias_key = rt::interned<"dataset_alias">(), field_key = rt::interned<"field_name">();
     py::object held = py::reinterpret_steal<py::object>(rows);
+    py::object alias_key = row_key(held, rt::interned<"dataset_alias">());
+    py::object field_key = row_key(held, rt::interned<"field_name">());
     if (PyList_CheckExact(rows)) {
         // By index, as the list's iterator reads it.
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows); ++i) {

@@ -493,10 +493,11 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
     if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return py::none();
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
-    py::handle current_key = rt::interned<"current_dataset_alias">();
-    py::handle column_key = rt::interned<"column_name">();
+    py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
+    py::object current_key = row_key(links, rt::interned<"current_dataset_alias">());
+    py::object column_key = row_key(links, rt::interned<"column_name">());
     py::object link = py::none();
-    for_each_row(adapter_rows(adapter, rt::interned<"select_columns_rows">()), [&](py::handle row) {
+    for_each_row(links, [&](py::handle row) {
         if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
             link = py::reinterpret_borrow<py::object>(row);
             return false;
@@ -505,8 +506,8 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     });
     if (link.is_none()) return py::none();
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
-    py::handle alias_key = rt::interned<"dataset_alias">();
     py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
+    py::object alias_key = row_key(rows, rt::interned<"dataset_alias">());
     py::object row_held;
     for_each_row(rows, [&](py::handle row) {
         if (!row_text_is(row, alias_key, component_alias)) return true;
