@@ -228,14 +228,6 @@ py::object Resolution::run() {
     const std::vector<u32>& labels = *label_set;
 
     if (already_handled(execution, field_name)) return unchanged();
-    if (kept && !kept->entries_read) {
-        // Dict reads, which run no code: read once for both passes.
-        kept->entries.extract = rt::get(spec, rt::interned<"extract">());
-        kept->entries.value_pattern = rt::get(spec, rt::interned<"value_pattern">());
-        kept->reverse_lookup = rt::get(spec, rt::interned<"reverse_lookup">());
-        kept->targeted_lookup = rt::get(spec, rt::interned<"targeted_lookup">());
-        kept->entries_read = true;
-    }
 
     bool shadowed;
     if (kept && kept->shadowed) {
@@ -255,16 +247,13 @@ py::object Resolution::run() {
             if (kept) kept->labeled = match;
         }
         requested = rt::to_u32(spec_extract_read(spec, query, q, labeled_only, ConsumedTexts(consumed), match,
-                                                 kept ? &kept->extracted : nullptr, kept ? &kept->entries : nullptr));
+                                                 kept ? &kept->extracted : nullptr));
         labeled_first = std::move(match.first);
         enumerated = match.second && !requested.empty() && requested == labeled_first;
     }
     if (labeled_only && requested.empty()) return unchanged();
-    if (requested.empty() &&
-        !rt::truthy(kept ? py::object(kept->reverse_lookup) : rt::get(spec, rt::interned<"reverse_lookup">()))) {
-        if (!rt::truthy(kept ? py::object(kept->targeted_lookup) : rt::get(spec, rt::interned<"targeted_lookup">())) ||
-            !auto_enum)
-            return unchanged();
+    if (requested.empty() && !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">()))) {
+        if (!rt::truthy(rt::get(spec, rt::interned<"targeted_lookup">())) || !auto_enum) return unchanged();
         if (auto done = targeted_candidates()) return *done;
     }
 
@@ -311,12 +300,7 @@ py::object Resolution::run() {
     if (values.empty() && requested.empty() && enum_errors.empty()) return unchanged();
     if (values.empty()) return *empty_enumeration();
 
-    if (kept) {
-        if (!kept->normalizer) kept->normalizer = spec_normalizer(spec);
-        normalize = *kept->normalizer;
-    } else {
-        normalize = spec_normalizer(spec);
-    }
+    normalize = spec_normalizer(spec);
     if (auto done = explicit_list()) return *done;
     return bare_lookup();
 }

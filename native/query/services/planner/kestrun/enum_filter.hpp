@@ -7,9 +7,6 @@
 
 #include "rt/all.hpp"
 
-#include "enum_access.hpp"
-#include "value_extraction.hpp"
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,12 +35,6 @@ struct ComponentRun {
         py::object label;
         std::string label8;
         std::shared_ptr<const std::vector<rt::u32>> label_set;
-        // Its other entries as the first resolution read them.
-        bool entries_read = false;
-        RecordReads entries;
-        py::object reverse_lookup;
-        py::object targeted_lookup;
-        std::optional<Normalizer> normalizer;
     };
 
     ComponentRun(py::object query, py::object execution)

@@ -510,8 +510,8 @@ const std::vector<py::object>& ConsumedTexts::get() const {
 
 py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
                           const ConsumedTexts& consumed_texts, const std::pair<u32, bool>& match,
-                          std::optional<py::object>* extracted, const RecordReads* record) {
-    py::object custom = record ? record->extract : rt::get(spec, rt::interned<"extract">());
+                          std::optional<py::object>* extracted) {
+    py::object custom = rt::get(spec, rt::interned<"extract">());
     if (!match.first.empty()) return rt::from_u32(match.first);
     if (!custom.is_none()) {
         // The texts are read before a foreign extractor runs, as it might
@@ -540,7 +540,7 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
         return candidate;
     }
     if (labeled_only) return py::str("");
-    py::object pattern = record ? record->value_pattern : rt::get(spec, rt::interned<"value_pattern">());
+    py::object pattern = rt::get(spec, rt::interned<"value_pattern">());
     if (!rt::truthy(pattern)) return py::str("");
     u32 candidate = extract_patterned_value(q, record_pattern(rt::require_str(pattern, "value_pattern")));
     u32 normalized = normalize_component_u32(candidate);

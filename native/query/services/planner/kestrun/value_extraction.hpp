@@ -70,15 +70,9 @@ private:
 // match of the record's labels already made; extracted, when given, keeps
 // the answer of the module's own department extractor for the question,
 // which both passes of one run ask for.
-// record, when given, holds the record's extract and value_pattern entries
-// as read for the run.
-struct RecordReads {
-    py::object extract;
-    py::object value_pattern;
-};
 py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
                           const ConsumedTexts& consumed, const std::pair<u32, bool>& match,
-                          std::optional<py::object>* extracted, const RecordReads* record = nullptr);
+                          std::optional<py::object>* extracted);
 bool has_text_level_detector(py::handle spec);
 
 // NFKC of a str, as UTF-32.
