@@ -313,7 +313,10 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
         py::str alias = text(alias_value);
         py::handle alias_key = rt::interned<"dataset_alias">(), table_key = rt::interned<"table_id">();
         py::object table_id = rt::get(execution, table_key);
-        for (py::handle row : adapter.attr("datasets_rows")()) {
+        PyObject* got = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"datasets_rows">().ptr());
+        if (!got) throw py::error_already_set();
+        py::object rows = py::reinterpret_steal<py::object>(got);
+        for (py::handle row : rows) {
             if (row_text_equals(row, alias_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
                 for (auto kv : py::reinterpret_borrow<py::dict>(row)) identity[kv.first] = kv.second;
                 break;
