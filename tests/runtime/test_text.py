@@ -112,6 +112,30 @@ def test_compact_bytes_counts_every_string_kind(value):
         assert rtprobe.compact_bytes(value) == expected
 
 
+def test_compact_bytes_of_texts_read_in_blocks():
+    # Texts are read sixteen bytes or eight two-byte units at a time, the
+    # last block padded: an escape, a control character or a surrogate at
+    # any place of a block, of the last one or just past it, counts.
+    texts = []
+    for base in ("a", "é", "销", "Ā"):
+        for n in (0, 1, 7, 8, 9, 15, 16, 17, 24, 33):
+            texts.append(base * n)
+            for special in ('"', "\\", "\n", "\x01", "\x1f", "\ud800", "\udfff", "\u07ff", "\u0800", "😀"):
+                for at in {0, n // 2, max(n - 1, 0), n}:
+                    texts.append(base * at + special + base * (n - at))
+    texts.append("销" * 70000 + '"')  # more blocks than a 16-bit lane can count at once
+    texts.append("a" * 70000 + "\\")
+    for text in texts:
+        value = [text + "x"[:0], {text: 1}]  # fresh str objects, not kept ones
+        try:
+            expected = len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
+        except UnicodeEncodeError:
+            with pytest.raises(UnicodeEncodeError):
+                rtprobe.compact_bytes(value)
+        else:
+            assert rtprobe.compact_bytes(value) == expected, repr(text[:40])
+
+
 @pytest.mark.parametrize("text", [
     "", "\n", "a", "a\n", "a\r\nb\rc\n\nd", "\r\r\n", "x\u2028y\u2029z\x85w", "a\x0bb\x0cc\x1cd\x1de\x1ef\x1fg",
     "line\r", "\n\na",
