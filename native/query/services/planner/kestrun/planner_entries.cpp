@@ -305,12 +305,35 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     py::handle source = rt::interned<"authorized_query_label">(), mode = rt::interned<"contract">();
     bool any_selected = rt::truthy(selected_alias);
     py::handle dimension = rt::interned<"dimension">();
-    for (py::handle row : rows) {
-        if (!any_selected || !rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) continue;
+    auto take = [&](py::handle row) {
         py::object type = py::reinterpret_borrow<py::object>(row)[rt::interned<"field_type">()];
         bool is_dimension = PyUnicode_CheckExact(type.ptr()) ? rt::str_equals(type, dimension)
                                                              : rt::py_equal(type, dimension);
         (is_dimension ? dims : mets).append(vcall(compact, row, source, mode));
+    };
+    if (PyList_CheckExact(rows.ptr()) && PyUnicode_CheckExact(selected_alias.ptr())) {
+        // The rows as a list of dicts: read in place (a row's alias is a str
+        // compared as a str, anything else as Python compares it).
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i));
+            if (!any_selected) continue;
+            if (PyDict_CheckExact(row.ptr())) {
+                PyObject* alias = PyDict_GetItemWithError(row.ptr(), rt::interned<"dataset_alias">().ptr());
+                if (!alias && PyErr_Occurred()) throw py::error_already_set();
+                if (!alias) continue;  // None equals no text
+                if (PyUnicode_CheckExact(alias) ? !rt::str_equals(alias, selected_alias)
+                                                : !rt::py_equal(alias, selected_alias))
+                    continue;
+            } else if (!rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) {
+                continue;
+            }
+            take(row);
+        }
+    } else {
+        for (py::handle row : rows) {
+            if (!any_selected || !rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) continue;
+            take(row);
+        }
     }
 
     CatalogueTexts texts = kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")));
