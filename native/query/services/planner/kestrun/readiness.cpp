@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace harbex::kestrun {
 
@@ -150,34 +149,22 @@ std::pair<py::object, uint64_t> kept_or_read() {
 }
 
 // A copy of a parsed JSON value: new dicts and lists, the same immutable
-// leaves, as a second parse of the same text gives. A container is copied
-// whole (keys in their order) and then only its containers are replaced.
-bool is_json_container(PyObject* v) { return PyDict_CheckExact(v) || PyList_CheckExact(v); }
-
+// leaves, as a second parse of the same text gives.
 py::object json_copy(py::handle value) {
     if (PyDict_CheckExact(value.ptr())) {
-        PyObject* copied = PyDict_Copy(value.ptr());
-        if (!copied) throw py::error_already_set();
-        py::object out = py::reinterpret_steal<py::object>(copied);
+        py::dict out;
         PyObject *key, *item;
         Py_ssize_t pos = 0;
-        std::vector<std::pair<PyObject*, PyObject*>> nested;
         while (PyDict_Next(value.ptr(), &pos, &key, &item))
-            if (is_json_container(item)) nested.emplace_back(key, item);
-        for (auto [k, v] : nested)
-            if (PyDict_SetItem(copied, k, json_copy(v).ptr()) < 0) throw py::error_already_set();
+            if (PyDict_SetItem(out.ptr(), key, json_copy(item).ptr()) < 0) throw py::error_already_set();
         return out;
     }
     if (PyList_CheckExact(value.ptr())) {
         Py_ssize_t n = PyList_GET_SIZE(value.ptr());
-        PyObject* copied = PyList_GetSlice(value.ptr(), 0, n);
-        if (!copied) throw py::error_already_set();
-        py::object out = py::reinterpret_steal<py::object>(copied);
+        py::list out(n);
         for (Py_ssize_t i = 0; i < n; ++i) {
-            PyObject* item = PyList_GET_ITEM(value.ptr(), i);
-            if (!is_json_container(item)) continue;
-            py::object inner = json_copy(item);
-            PyList_SetItem(copied, i, inner.release().ptr());  // steals; releases the shared one
+            py::object item = json_copy(PyList_GET_ITEM(value.ptr(), i));
+            PyList_SET_ITEM(out.ptr(), i, item.release().ptr());
         }
         return out;
     }
