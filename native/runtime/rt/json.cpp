@@ -383,7 +383,7 @@ constexpr size_t kSizeSlots = 2048;
 constexpr Py_ssize_t kSizeKeptLength = 128;
 SizeSlot size_slots[kSizeSlots];
 
-bool count_string(PyObject* s, size_t& bytes) {
+inline bool count_string(PyObject* s, size_t& bytes) {
     // A str only its container holds was made for this record: it will not
     // come back, so it is counted without taking a slot from one that may.
     if (PyUnicode_GET_LENGTH(s) > kSizeKeptLength || Py_REFCNT(s) == 1) return count_string_uncached(s, bytes);
@@ -421,8 +421,10 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
         bytes += 2 + (n > 0 ? static_cast<size_t>(2 * n - 1) : 0);  // braces, commas, colons
         Py_ssize_t pos = 0;
         PyObject *key, *item;
+        // A str value, the commonest, is counted without a call of its own.
         while (PyDict_Next(v, &pos, &key, &item)) {
-            if (!PyUnicode_CheckExact(key) || !count_string(key, bytes) || !count_plain(item, depth + 1, bytes))
+            if (!PyUnicode_CheckExact(key) || !count_string(key, bytes)) return false;
+            if (PyUnicode_CheckExact(item) ? !count_string(item, bytes) : !count_plain(item, depth + 1, bytes))
                 return false;
         }
         return true;
@@ -430,8 +432,11 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
     if (PyList_CheckExact(v) || PyTuple_CheckExact(v)) {
         Py_ssize_t n = PySequence_Fast_GET_SIZE(v);
         bytes += 2 + (n > 0 ? static_cast<size_t>(n - 1) : 0);
-        for (Py_ssize_t i = 0; i < n; ++i)
-            if (!count_plain(PySequence_Fast_GET_ITEM(v, i), depth + 1, bytes)) return false;
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* item = PySequence_Fast_GET_ITEM(v, i);
+            if (PyUnicode_CheckExact(item) ? !count_string(item, bytes) : !count_plain(item, depth + 1, bytes))
+                return false;
+        }
         return true;
     }
     if (v == Py_None || v == Py_True) { bytes += 4; return true; }
