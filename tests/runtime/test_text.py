@@ -103,13 +103,17 @@ def test_plain_json_writes_what_json_writes(index):
     ["销\ud800"], ["😀\udfff"], ["é\x01销\t😀"],
 ])
 def test_compact_bytes_counts_every_string_kind(value):
+    _assert_compact_bytes(value)
+
+
+def _assert_compact_bytes(value):
     try:
         expected = len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
     except UnicodeEncodeError:
         with pytest.raises(UnicodeEncodeError):
             rtprobe.compact_bytes(value)
     else:
-        assert rtprobe.compact_bytes(value) == expected
+        assert rtprobe.compact_bytes(value) == expected, repr(value)[:80]
 
 
 def test_compact_bytes_of_texts_read_in_blocks():
@@ -126,14 +130,7 @@ def test_compact_bytes_of_texts_read_in_blocks():
     texts.append("销" * 70000 + '"')  # more blocks than a 16-bit lane can count at once
     texts.append("a" * 70000 + "\\")
     for text in texts:
-        value = [text + "x"[:0], {text: 1}]  # fresh str objects, not kept ones
-        try:
-            expected = len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
-        except UnicodeEncodeError:
-            with pytest.raises(UnicodeEncodeError):
-                rtprobe.compact_bytes(value)
-        else:
-            assert rtprobe.compact_bytes(value) == expected, repr(text[:40])
+        _assert_compact_bytes([text, {text: 1}])  # counted afresh, then from the kept count
 
 
 @pytest.mark.parametrize("text", [
