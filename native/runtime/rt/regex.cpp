@@ -416,6 +416,17 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
     }
     jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
     start_ = detail::start_chars_of(source.substr(flags_end), flags);
+    if (start_ && jit_) {
+        pcre2_compile_context* actx = pcre2_compile_context_create(nullptr);
+        pcre2_set_newline(actx, PCRE2_NEWLINE_LF);
+        anchored_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                  options | PCRE2_ANCHORED, &err, &err_offset, actx);
+        pcre2_compile_context_free(actx);
+        if (anchored_ && pcre2_jit_compile(anchored_, PCRE2_JIT_COMPLETE) != 0) {
+            pcre2_code_free(anchored_);
+            anchored_ = nullptr;
+        }
+    }
     uint32_t count = 0;
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
     group_count_ = static_cast<int>(count);
@@ -432,7 +443,10 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
     }
 }
 
-Regex::~Regex() { pcre2_code_free(code_); }
+Regex::~Regex() {
+    pcre2_code_free(code_);
+    pcre2_code_free(anchored_);
+}
 
 int Regex::group_index(std::string_view name) const {
     for (const auto& [n, idx] : names_)
@@ -489,22 +503,38 @@ struct detail::MatchScratch {
 int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, detail::MatchScratch& scratch) const {
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
-    if (start_ && !(opts & PCRE2_ANCHORED)) {
-        // No match can start before a character of the start set (and none
-        // is empty), so the search begins at the first one.
-        pos = start_->find(subject.data(), pos, subject.size());
-        if (pos == subject.size()) return 0;
-    }
-    thread_local ThreadMatchData tmd;
-    scratch.md = tmd.md;
-    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
-        scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
     // The JIT code is called directly for the options it serves (anchoring
     // is not among them: pcre2_jit_match would ignore it), as pcre2_match
     // would call it after its checks, which valid text and these calls
     // always pass; otherwise, and when it refuses, through pcre2_match.
     constexpr uint32_t kJitOptions = PCRE2_NO_UTF_CHECK | PCRE2_NOTBOL | PCRE2_NOTEOL | PCRE2_NOTEMPTY |
                                      PCRE2_NOTEMPTY_ATSTART | PCRE2_PARTIAL_SOFT | PCRE2_PARTIAL_HARD;
+    thread_local ThreadMatchData tmd;
+    scratch.md = tmd.md;
+    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
+        scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
+    if (start_ && !(opts & PCRE2_ANCHORED)) {
+        // No match can start before a character of the start set (and none
+        // is empty), so the search begins at the first one.
+        pos = start_->find(subject.data(), pos, subject.size());
+        if (pos == subject.size()) return 0;
+        // A search tries each start in turn, as these attempts do; past the
+        // first few possible starts, the unanchored code goes on from the
+        // next one (a text with many is scanned faster there).
+        constexpr int kAnchoredTries = 4;
+        if (anchored_ && (opts & ~kJitOptions) == 0) {
+            for (int tries = 0;; ++tries) {
+                const int rc = pcre2_jit_match(anchored_, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                                               subject.size(), pos, opts, scratch.md, nullptr);
+                if (rc > 0) return rc;
+                // Anything but a failure to match here leaves it to the
+                // unanchored search from this start.
+                if (rc != PCRE2_ERROR_NOMATCH || tries + 1 == kAnchoredTries) break;
+                pos = start_->find(subject.data(), pos + 1, subject.size());
+                if (pos == subject.size()) return 0;
+            }
+        }
+    }
     int rc = PCRE2_ERROR_JIT_BADOPTION;
     if (jit_ && (opts & ~kJitOptions) == 0)
         rc = pcre2_jit_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts,

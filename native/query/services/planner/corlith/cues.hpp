@@ -29,7 +29,7 @@ inline constexpr uint64_t kM = 1ull << 60;
 inline constexpr uint64_t kV = 1ull << 59;
 inline constexpr int kLetterBits = 5;
 // One bit each, in this order, from bit 4 on.
-inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟本这初";
+inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟本这初间段期一";
 constexpr uint64_t of(char32_t c) {
     for (size_t i = 0; i + 1 < sizeof kChars / sizeof kChars[0]; ++i)
         if (kChars[i] == c) return 1ull << (4 + i);

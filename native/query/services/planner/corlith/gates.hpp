@@ -35,12 +35,14 @@ using cue::kW;
 using cue::kY;
 using cue::of;
 
-inline constexpr Gate all_time{{any(U"不史时")}};
+// Every all-time wording names 史, 时(间/段) or 日期.
+inline constexpr Gate all_time{{any(U"史时日"), any(U"史间段期")}};
 inline constexpr Gate negated_span{{any(U"拒排剔过不无禁别忽去非勿")}};
 // 同比/环比/对比/相比 hold 比 and the year-ago wordings 同; a clause opened
 // by 较, 跟, 与 or 和 names a period that holds 上 or 同.
 inline constexpr Gate comparison_clause{{any(U"比同较跟与和"), any(U"比同上")}};
-inline constexpr Gate compare_prev{{any(U"比上前")}};
+// 环比, 对比上; 上一个, 上期, (前/上)...周期; 较上, 与上, 跟上, 和上.
+inline constexpr Gate compare_prev{{any(U"比上前"), any(U"比一期较与跟和")}};
 inline constexpr Gate compare_yoy{{of(U'同'), any(U"比去")}};
 inline constexpr Gate month{{kDigit, of(U'月')}};
 inline constexpr Gate english_month{{kTwo, kLatin}};

@@ -50,13 +50,13 @@ py::dict answer_contract(py::object status, py::object clarification_reasons, py
         if (!sentence.is_none() || rt::contains(messages, code)) required.append(sentence);
     }
     py::dict out;
-    out[rt::interned<"required_disclosures_zh">()] = required;
+    put(out, rt::interned<"required_disclosures_zh">(), required);
     // A new list each time: callers must never reach the module's table.
     PyObject* forbidden = PySequence_List(module_attr_k<"FORBIDDEN_OUTPUT_MESSAGES">().ptr());
     if (!forbidden) throw py::error_already_set();
-    out[rt::interned<"forbidden_outputs_zh">()] = py::reinterpret_steal<py::list>(forbidden);
-    out[rt::interned<"technical_identifiers_user_visible">()] = false;
-    out[rt::interned<"user_visible_language">()] = lit<"zh-CN">();
+    put(out, rt::interned<"forbidden_outputs_zh">(), py::reinterpret_steal<py::list>(forbidden));
+    put(out, rt::interned<"technical_identifiers_user_visible">(), false);
+    put(out, rt::interned<"user_visible_language">(), lit<"zh-CN">());
     return out;
 }
 

@@ -94,8 +94,9 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     if (!rt::truthy(alias) || adapter.is_none()) return false;
     PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
     if (!rows) throw py::error_already_set();
-    py::handle alias_key = rt::interned<"dataset_alias">(), field_key = rt::interned<"field_name">();
     py::object held = py::reinterpret_steal<py::object>(rows);
+    py::object alias_key = row_key(held, rt::interned<"dataset_alias">());
+    py::object field_key = row_key(held, rt::interned<"field_name">());
     if (PyList_CheckExact(rows)) {
         // By index, as the list's iterator reads it.
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows); ++i) {
@@ -312,7 +313,10 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
         py::str alias = text(alias_value);
         py::handle alias_key = rt::interned<"dataset_alias">(), table_key = rt::interned<"table_id">();
         py::object table_id = rt::get(execution, table_key);
-        for (py::handle row : adapter.attr("datasets_rows")()) {
+        PyObject* got = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"datasets_rows">().ptr());
+        if (!got) throw py::error_already_set();
+        py::object rows = py::reinterpret_steal<py::object>(got);
+        for (py::handle row : rows) {
             if (row_text_equals(row, alias_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
                 for (auto kv : py::reinterpret_borrow<py::dict>(row)) identity[kv.first] = kv.second;
                 break;
@@ -465,13 +469,14 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     run.selected_labels = std::move(selected_labels);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
-            if (!is_planned(contract)) return;
+            if (!run.unchanged_since(contract) && !is_planned(contract)) return;
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
                                                           adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
                                                           &run);
         }
     };
     run_pass(first, true);
+    run.quiet = false;
     // A product ID that a labelled form gave to its own field leaves the
     // product-ID filter; the others are owned from here on, so the bare-value
     // lookup of the second pass cannot lock them a second time.

@@ -10,6 +10,8 @@
 #include "grammar.hpp"
 #include "plan_records.hpp"
 
+#include <optional>
+
 namespace harbex::kestrun {
 
 namespace {
@@ -24,10 +26,13 @@ bool is_sales_person_dimension(py::handle item) {
 bool daily_grain_requested(py::object query) {
     rt::require_str(query, "query");
     rt::u32 nq = normalized_label(query);
-    std::vector<Span> negated = negated_spans(nq);
+    // corlith's own reader is asked only once a day word is found.
+    std::optional<std::vector<Span>> negated;
+    if (!corlith_reader_is_own()) negated = negated_spans(nq);
     bool found = false;
     field_grammar().daily_grain->for_each(nq, [&](const rt::Match& m) {
-        found = !covered({m.start(), m.end()}, negated);
+        if (!negated) negated = negated_spans(nq);
+        found = !covered({m.start(), m.end()}, *negated);
         return !found;
     });
     return found;

@@ -143,10 +143,13 @@ std::unordered_map<PyObject*, NormEntry>& norm_cache(bool department) {
 
 }  // namespace
 
-u32 Normalizer::operator()(py::handle value) const {
+u32 Normalizer::operator()(py::handle value) const { return ref(value); }
+
+const u32& Normalizer::ref(py::handle value) const {
     if (kind_ == Kind::other) {
         py::object out = fn_(value);
-        return rt::to_u32(rt::require_str(out, "normalize result"));
+        made_ = rt::to_u32(rt::require_str(out, "normalize result"));
+        return made_;
     }
     rt::require_str(value, "value");
     const bool department = kind_ == Kind::department;
@@ -157,15 +160,20 @@ u32 Normalizer::operator()(py::handle value) const {
         if (it != cache.end()) return it->second.norm;
     }
     u32 norm = department ? normalize_department_value(value) : normalize_component_u32(rt::to_u32(value));
-    if (cacheable) {
-        auto& cache = norm_cache(department);
-        if (cache.size() >= kNormCacheSize) cache.clear();
-        cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), norm});
+    if (!cacheable) {
+        made_ = std::move(norm);
+        return made_;
     }
-    return norm;
+    auto& cache = norm_cache(department);
+    if (cache.size() >= kNormCacheSize) cache.clear();
+    return cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), std::move(norm)}).first->second.norm;
 }
 
-u32 Normalizer::operator()(u32view value) const { return (*this)(rt::from_u32(value)); }
+u32 Normalizer::operator()(u32view value) const {
+    // The comparison form of code points needs no str of them.
+    if (kind_ == Kind::component) return normalize_component_u32(value);
+    return (*this)(rt::from_u32(value));
+}
 
 Normalizer spec_normalizer(py::handle spec) {
     py::object fn = rt::get(spec, "normalize");
@@ -271,10 +279,10 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
     std::vector<Hit> exact;
     py::list base;
     for (py::handle v : items) {
-        u32 n = normalize(v);
+        const u32& n = normalize.ref(v);
         if (n.empty() || !meaningful(n)) continue;
         if (occurs(n, nq)) {
-            exact.push_back({py::reinterpret_borrow<py::object>(v), std::move(n)});
+            exact.push_back({py::reinterpret_borrow<py::object>(v), n});
             continue;
         }
         u32view m = main_segment(n);
@@ -485,10 +493,11 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
     if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return py::none();
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
-    py::handle current_key = rt::interned<"current_dataset_alias">();
-    py::handle column_key = rt::interned<"column_name">();
+    py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
+    py::object current_key = row_key(links, rt::interned<"current_dataset_alias">());
+    py::object column_key = row_key(links, rt::interned<"column_name">());
     py::object link = py::none();
-    for_each_row(adapter_rows(adapter, rt::interned<"select_columns_rows">()), [&](py::handle row) {
+    for_each_row(links, [&](py::handle row) {
         if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
             link = py::reinterpret_borrow<py::object>(row);
             return false;
@@ -497,8 +506,8 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     });
     if (link.is_none()) return py::none();
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
-    py::handle alias_key = rt::interned<"dataset_alias">();
     py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
+    py::object alias_key = row_key(rows, rt::interned<"dataset_alias">());
     py::object row_held;
     for_each_row(rows, [&](py::handle row) {
         if (!row_text_is(row, alias_key, component_alias)) return true;

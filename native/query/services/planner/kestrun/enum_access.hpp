@@ -32,6 +32,23 @@ inline bool same_str(PyObject* a, PyObject* b) {
     return PyUnicode_Compare(a, b) == 0;
 }
 
+// The key object that the first record of `rows` (a list of dicts) holds
+// equal to `key`, an exact str, or `key` itself: the host's records share
+// their key objects, so lookups with it meet the stored keys by identity
+// instead of comparing texts.
+inline py::object row_key(py::handle rows, py::handle key) {
+    py::object own = py::reinterpret_borrow<py::object>(key);
+    if (!PyList_CheckExact(rows.ptr()) || PyList_GET_SIZE(rows.ptr()) == 0) return own;
+    PyObject* first = PyList_GET_ITEM(rows.ptr(), 0);
+    if (!PyDict_CheckExact(first)) return own;
+    Py_ssize_t pos = 0;
+    PyObject *k, *v;
+    while (PyDict_Next(first, &pos, &k, &v))
+        if (k == key.ptr() || (PyUnicode_CheckExact(k) && same_str(k, key.ptr())))
+            return py::reinterpret_borrow<py::object>(k);
+    return own;
+}
+
 // A field's value normaliser as the filter records give it: the module's own
 // comparison or department normaliser runs natively, any other callable is
 // called with a str and must answer one.
@@ -41,6 +58,9 @@ public:
     explicit Normalizer(py::object fn);
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
+    // The same form without a copy: valid until the next call of any
+    // normaliser.
+    const u32& ref(py::handle value) const;
     const py::object& callable() const { return fn_; }
     // The module's own comparison or department form, which runs no code.
     bool is_native() const { return kind_ != Kind::other; }
@@ -49,6 +69,7 @@ private:
     enum class Kind { component, department, other };
     Kind kind_ = Kind::component;
     py::object fn_;
+    mutable u32 made_;
 };
 // The component filter record's `normalize` when present and truthy, else the
 // comparison form.

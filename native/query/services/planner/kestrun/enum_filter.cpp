@@ -155,7 +155,10 @@ struct Resolution {
     std::vector<u32> listed_values;
     std::vector<u32> matched;
 
-    py::object unchanged() const { return contract; }
+    py::object unchanged() const {
+        if (run_tables) run_tables->quiet = true;
+        return contract;
+    }
 
     py::object block(const Block& b, const std::string& message, py::handle candidates = py::none()) {
         return block_component_filter(contract, execution, b, py::str(message), candidates, label);
@@ -303,7 +306,11 @@ py::object Resolution::run() {
 }
 
 std::optional<py::object> Resolution::targeted_candidates() {
-    exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter);
+    const std::vector<u32>* kept_labels =
+        run_tables && execution.ptr() == run_tables->execution.ptr() && run_tables->selected_labels
+            ? &*run_tables->selected_labels
+            : nullptr;
+    exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter, kept_labels);
     for (const auto& group : postfix_label_value_candidates(q, *label_set)) {
         std::vector<u32> kept;
         for (const u32& v : group)
@@ -419,7 +426,7 @@ py::object Resolution::bare_lookup() {
         if (!requested.empty() && !enumerated) {
             u32 target = normalize(requested);
             for (py::handle v : values)
-                if (normalize(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
+                if (normalize.ref(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
         } else {
             auto [candidates, kind] = reverse_lookup_component_matches(query, values, normalize);
             bool department = rt::py_equal(field_name, py::str("dept_name"));
@@ -605,9 +612,19 @@ py::object Resolution::lock() {
 py::object resolve_enum_component_filter(py::object contract, py::object query, py::object spec, py::object enum_fn,
                                          bool auto_enum, py::object adapter, py::object enum_cache,
                                          bool labeled_only, py::object consumed, ComponentRun* run) {
-    py::object execution = rt::get(contract, rt::interned<"execution_ref">());
-    if (!rt::is_dict(execution)) return contract;
-    rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
+    py::object execution;
+    if (run && run->unchanged_since(contract)) {
+        execution = run->last_execution;
+    } else {
+        execution = rt::get(contract, rt::interned<"execution_ref">());
+        if (!rt::is_dict(execution)) return contract;
+        rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
+    }
+    if (run) {
+        run->quiet = false;
+        run->last_contract = contract;
+        run->last_execution = execution;
+    }
     u32 own_q;
     u32view q;
     if (run && query.ptr() == run->query.ptr()) {

@@ -45,6 +45,14 @@ struct ComponentRun {
     // question or execution record than the run's.
     Record* record(py::handle call_query, py::handle call_execution, py::handle spec);
 
+    // Whether the last resolution of the run returned its contract without
+    // a write (so its status and its execution and view records are as
+    // they were checked), and which contract and execution record it read.
+    bool quiet = false;
+    py::object last_contract;
+    py::object last_execution;
+    bool unchanged_since(py::handle contract) const { return quiet && last_contract.ptr() == contract.ptr(); }
+
     py::object query;
     py::object execution;
     rt::u32 q;

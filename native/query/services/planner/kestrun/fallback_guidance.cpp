@@ -23,8 +23,8 @@ py::list names(py::handle items) {
         py::object name = rt::get(it, rt::interned<"field_name">());
         if (!rt::truthy(name)) continue;
         py::dict entry;
-        entry[rt::interned<"field_name">()] = rt::text_of(name);
-        entry[rt::interned<"label_zh">()] = text_at(it, rt::interned<"label_zh">());
+        put(entry, rt::interned<"field_name">(), rt::text_of(name));
+        put(entry, rt::interned<"label_zh">(), text_at(it, rt::interned<"label_zh">()));
         out.append(entry);
     }
     return out;
@@ -44,16 +44,16 @@ py::object attach_fallback_guidance(py::object contract) {
     bool has_fields = !dims.empty() || !metrics.empty();
 
     py::dict catalog;
-    catalog[rt::interned<"source">()] = has_fields ? "planner_contract" : "unavailable";
-    catalog[rt::interned<"metadata_version">()] = text_at(contract, rt::interned<"metadata_version">());
-    catalog[rt::interned<"table_id">()] = rt::get(ref, rt::interned<"table_id">());
-    catalog[rt::interned<"dataset_alias">()] = rt::get(ref, rt::interned<"dataset_alias">());
-    catalog[rt::interned<"dimensions">()] = dims;
-    catalog[rt::interned<"metrics">()] = metrics;
-    catalog[rt::interned<"date_fields">()] = dates;
-    ref[rt::interned<"fallback_catalog">()] = catalog;
-    view[rt::interned<"fallback_level">()] = has_fields ? "L1_contract_catalog" : "L3_metadata_refresh";
-    view[rt::interned<"no_guess_policy_zh">()] = kNoGuessPolicy;
+    put(catalog, rt::interned<"source">(), has_fields ? "planner_contract" : "unavailable");
+    put(catalog, rt::interned<"metadata_version">(), text_at(contract, rt::interned<"metadata_version">()));
+    put(catalog, rt::interned<"table_id">(), rt::get(ref, rt::interned<"table_id">()));
+    put(catalog, rt::interned<"dataset_alias">(), rt::get(ref, rt::interned<"dataset_alias">()));
+    put(catalog, rt::interned<"dimensions">(), dims);
+    put(catalog, rt::interned<"metrics">(), metrics);
+    put(catalog, rt::interned<"date_fields">(), dates);
+    put(ref, rt::interned<"fallback_catalog">(), catalog);
+    put(view, rt::interned<"fallback_level">(), has_fields ? "L1_contract_catalog" : "L3_metadata_refresh");
+    put(view, rt::interned<"no_guess_policy_zh">(), kNoGuessPolicy);
     return contract;
 }
 

@@ -32,7 +32,7 @@ rt::u32 base_name(const rt::u32& label) {
 
 py::dict marked_copy(py::handle record, const char* source) {
     py::dict copy = copy_dict(record);
-    copy[rt::interned<"selection_source">()] = source;
+    put(copy, rt::interned<"selection_source">(), source);
     return copy;
 }
 
@@ -59,8 +59,8 @@ std::vector<py::object> natural_readers() {
 std::vector<py::object> natural_inputs(py::handle labels) {
     std::vector<py::object> out;
     if (!PyDict_CheckExact(labels.ptr())) return {};
-    for (const char* kind : kKinds) {
-        PyObject* records = PyDict_GetItemWithError(labels.ptr(), rt::key_str(kind).ptr());
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        PyObject* records = PyDict_GetItemWithError(labels.ptr(), kind.ptr());
         if (!records) {
             if (PyErr_Occurred()) throw py::error_already_set();
             return {};
@@ -71,8 +71,8 @@ std::vector<py::object> natural_inputs(py::handle labels) {
             PyObject* rec = PyList_GET_ITEM(records, i);
             if (!PyDict_CheckExact(rec)) return {};
             out.push_back(py::reinterpret_borrow<py::object>(rec));
-            for (const char* key : {"verbose_name", "field_name"}) {
-                PyObject* v = PyDict_GetItemWithError(rec, rt::key_str(key).ptr());
+            for (py::handle key : {rt::interned<"verbose_name">(), rt::interned<"field_name">()}) {
+                PyObject* v = PyDict_GetItemWithError(rec, key.ptr());
                 if (!v && PyErr_Occurred()) throw py::error_already_set();
                 out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
             }
@@ -189,8 +189,8 @@ py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::
             ambiguous.append(rt::from_u32(base));
     }
     py::dict matches;
-    matches[rt::interned<"dimensions">()] = matched[0];
-    matches[rt::interned<"metrics">()] = matched[1];
+    put(matches, rt::interned<"dimensions">(), matched[0]);
+    put(matches, rt::interned<"metrics">(), matched[1]);
     return py::make_tuple(matches, ambiguous);
 }
 
@@ -248,9 +248,9 @@ py::list field_alias_mappings(py::object fields, py::object normalized_query) {
         }
         if (requested.is_none()) continue;
         py::dict mapping;
-        mapping[rt::interned<"requested">()] = requested;
-        mapping[rt::interned<"field_zh">()] = rt::get(rec, rt::interned<"verbose_name">());
-        mapping[rt::interned<"field_name">()] = name;
+        put(mapping, rt::interned<"requested">(), requested);
+        put(mapping, rt::interned<"field_zh">(), rt::get(rec, rt::interned<"verbose_name">()));
+        put(mapping, rt::interned<"field_name">(), name);
         out.append(mapping);
     }
     return out;

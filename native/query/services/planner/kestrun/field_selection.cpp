@@ -18,7 +18,6 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-py::object hollin_attr(const char* name) { return bound_attr_k<"fenwise", "hollin">().attr(name); }
 
 // The functions requested_fields reads through the module, and the field
 // terms' test it reaches through the guidance module, as they stand.
@@ -78,7 +77,7 @@ Py_ssize_t find(py::handle haystack, py::handle needle) {
 py::dict marked(py::handle field, const char* source) {
     py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
     if (!copy) throw py::error_already_set();
-    copy[rt::interned<"selection_source">()] = py::str(source);
+    put(copy, rt::interned<"selection_source">(), py::str(source));
     return copy;
 }
 
@@ -327,6 +326,8 @@ bool label_at(u32view text, size_t pos, u32view label) {
     return true;
 }
 
+const char32_t* const kMaskPrefixWords[] = {U"只看", U"仅看", U"筛选", U"过滤"};
+
 struct MaskGrammar {
     const rt::Regex* copula_tail;     // the filter operator, not a question word
     const rt::Regex* suffix_tail;     // … 除外 / 之外 / 以外
@@ -381,19 +382,24 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
     rt::require_str(query, "query");
     rt::require_dict(labels_record, "authorized_field_labels");
     const MaskGrammar& g = mask_grammar();
+    LabelScope scope;
     u32 masked = rt::to_u32(normalized_text(query));
     const u32 original = masked;
+    // Blanking never makes a 只看/仅看/筛选/过滤 (words without case), so a
+    // text without one never needs the prefixed reading.
+    const bool any_prefix = std::any_of(std::begin(kMaskPrefixWords), std::end(kMaskPrefixWords),
+                                        [&](const char32_t* w) { return original.find(w) != u32::npos; });
 
     std::vector<u32> labels;
     std::vector<std::pair<size_t, size_t>> full_label_spans;
     for (const char* kind : {"dimensions", "metrics"})
         for (const py::object& e : rt::read_iterable(rt::get(labels_record, kind, py::list()), kind)) {
             if (!rt::is_dict(e)) continue;
-            u32 label = rt::to_u32(label_of(e));
+            const u32& label = label_ref(rt::get(e, rt::interned<"verbose_name">()));
             if (label.empty()) continue;
             for (const Span& s : label_spans(label, original)) full_label_spans.push_back(s);
             if (kind[0] == 'd' && std::find(labels.begin(), labels.end(), label) == labels.end())
-                labels.push_back(std::move(label));
+                labels.push_back(label);
         }
     std::stable_sort(labels.begin(), labels.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
 
@@ -422,6 +428,7 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
             if (!inside_longer) blank(masked, s, e);
         }
         // 只看/筛选 + label + value: the prefix stays, the label is blanked.
+        if (!any_prefix) continue;
         Matches prefixed;
         size_t last_end = 0;
         g.prefix->for_each(masked, [&](const rt::Match& p) {
@@ -461,11 +468,11 @@ bool label_is_negated_call(py::handle normalized_query, py::handle label, py::ha
 }
 
 bool standalone_term(py::handle term, py::handle query) {
-    return rt::truthy(vcall(hollin_attr("has_standalone_term_occurrence"), term, query));
+    return rt::truthy(vcall(attr_k<"has_standalone_term_occurrence">(bound_attr_k<"fenwise", "hollin">()), term, query));
 }
 
 bool sales_person_requested(py::handle query) {
-    return rt::truthy(vcall(hollin_attr("sales_person_dimension_requested"), query));
+    return rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query));
 }
 
 void bind_field_selection(py::module_& m) {

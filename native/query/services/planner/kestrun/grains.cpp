@@ -11,6 +11,8 @@
 #include "plan_records.hpp"
 #include "scope_checks.hpp"
 
+#include <optional>
+
 namespace harbex::kestrun {
 
 namespace {
@@ -68,11 +70,14 @@ const std::vector<DimensionGrain>& dimension_grains() {
 }  // namespace
 
 std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view nq) {
-    std::vector<Span> negated = negated_spans(nq);
+    // corlith's own reader is asked only once a grain word is found.
+    std::optional<std::vector<Span>> negated;
+    if (!corlith_reader_is_own()) negated = negated_spans(nq);
     std::vector<std::pair<const char*, Passage>> found;
     for (const GrainPattern& g : grain_patterns()) {
         g.re->for_each(nq, [&](const rt::Match& m) {
-            if (covered({m.start(), m.end()}, negated)) return true;
+            if (!negated) negated = negated_spans(nq);
+            if (covered({m.start(), m.end()}, *negated)) return true;
             found.push_back({g.grain, Passage{rt::u32(m.group()), m.start(), m.end()}});
             return false;  // each grain once
         });
@@ -175,11 +180,12 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
     if (window_out_of_range)
         asks.push_back({"time_window_out_of_range", item(module_attr_k<"CLARIFICATION_MESSAGES">(), rt::interned<"time_window_out_of_range">())});
 
-    std::vector<rt::u32> labels;
+    LabelScope scope;
+    std::vector<rt::u32view> labels;
     for (py::handle r : metric_records)
-        if (rt::is_dict(r)) labels.push_back(normalized_label(text_at(r, rt::interned<"verbose_name">())));
+        if (rt::is_dict(r)) labels.push_back(label_ref(text_at(r, rt::interned<"verbose_name">())));
     for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr_k<"fenwise", "hollin">().attr(rt::interned<"FIELD_QUERY_TERMS">())))
-        for (py::handle w : kv.second) labels.push_back(normalized_label(w));
+        for (py::handle w : kv.second) labels.push_back(label_ref(w));
     for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels))
         asks.push_back({"metric_condition_not_applied",
                         lit<"「">() + rt::from_u32(p.text) +
@@ -211,10 +217,10 @@ void bind_scope_checks(py::module_& m) {
         py::list out;
         for (const auto& [grain, p] : requested_time_grains(normalized_label(query))) {
             py::dict record;
-            record[rt::interned<"grain">()] = grain;
-            record[rt::interned<"text">()] = rt::from_u32(p.text);
-            record[rt::interned<"start">()] = p.start;
-            record[rt::interned<"end">()] = p.end;
+            put(record, rt::interned<"grain">(), grain);
+            put(record, rt::interned<"text">(), rt::from_u32(p.text));
+            put(record, rt::interned<"start">(), p.start);
+            put(record, rt::interned<"end">(), p.end);
             out.append(record);
         }
         return out;

@@ -206,8 +206,8 @@ void Projection::inputs() {
         authorized_labels = auth_record = authorized_field_labels;
     } else {
         py::dict empty;
-        empty[rt::interned<"dimensions">()] = py::list();
-        empty[rt::interned<"metrics">()] = py::list();
+        put(empty, rt::interned<"dimensions">(), py::list());
+        put(empty, rt::interned<"metrics">(), py::list());
         authorized_labels = empty;
         auth_record = py::dict();
     }
@@ -254,8 +254,8 @@ void Projection::inputs() {
     py::object field_guidance = sub_dict(guidance, rt::interned<"field_guidance">());
     for (py::handle r : sub_list(field_guidance, rt::interned<"date_fields">())) {
         py::dict entry;
-        entry[rt::interned<"field_name">()] = required(r, rt::interned<"field_name">());
-        entry[rt::interned<"label_zh">()] = rt::get(r, rt::interned<"verbose_name">(), lit<"">());
+        put(entry, rt::interned<"field_name">(), required(r, rt::interned<"field_name">()));
+        put(entry, rt::interned<"label_zh">(), rt::get(r, rt::interned<"verbose_name">(), lit<"">()));
         date_fields.append(entry);
     }
     for (py::handle f : sub_list(field_guidance, rt::interned<"unknown_requested_fields">())) unknown_fields.append(text(f));
@@ -270,7 +270,7 @@ void Projection::inputs() {
         for (py::handle r : auth_dims) {
             if (rt::py_equal(rt::get(r, rt::interned<"field_name">()), primary)) {
                 py::dict copy = rt::dict_copy(r);
-                copy[rt::interned<"selection_source">()] = lit<"semantic_alias">();
+                put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
                 dimensions.append(copy);
                 daily_grain_applied = true;
                 break;
@@ -331,7 +331,7 @@ void Projection::gates() {
         }
         if (!selected_names.contains(kv.first)) {
             py::dict copy = rt::dict_copy(authorized);
-            copy[rt::interned<"selection_source">()] = lit<"semantic_alias">();
+            put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
             metrics.append(copy);
             selected_names.add(kv.first);
             selected_labels.add(norm(rt::get(authorized, rt::interned<"verbose_name">())));
@@ -488,13 +488,13 @@ void Projection::gates() {
 // The window widened or dropped to all time, keys kept in their order.
 py::dict all_time(py::handle scope, const char* label) {
     py::dict copy = rt::dict_copy(scope);
-    copy[rt::interned<"start">()] = py::none();
-    copy[rt::interned<"end">()] = py::none();
-    copy[rt::interned<"unbounded">()] = true;
-    copy[rt::interned<"is_default">()] = false;
-    copy[rt::interned<"matched">()] = false;
-    copy[rt::interned<"comparison">()] = py::none();
-    copy[rt::interned<"label_zh">()] = label;
+    put(copy, rt::interned<"start">(), py::none());
+    put(copy, rt::interned<"end">(), py::none());
+    put(copy, rt::interned<"unbounded">(), true);
+    put(copy, rt::interned<"is_default">(), false);
+    put(copy, rt::interned<"matched">(), false);
+    put(copy, rt::interned<"comparison">(), py::none());
+    put(copy, rt::interned<"label_zh">(), label);
     return copy;
 }
 
@@ -516,16 +516,16 @@ void Projection::confirmations() {
             }
         } else if (!rt::py_equal(required(scope, rt::interned<"start">()), required(scope, rt::interned<"end">()))) {
             py::dict requested_window;
-            requested_window[rt::interned<"start">()] = required(scope, rt::interned<"start">());
-            requested_window[rt::interned<"end">()] = required(scope, rt::interned<"end">());
+            put(requested_window, rt::interned<"start">(), required(scope, rt::interned<"start">()));
+            put(requested_window, rt::interned<"end">(), required(scope, rt::interned<"end">()));
             scope = callk<"_snapshot_scope">(scope);
             py::dict policy;
-            policy[rt::interned<"policy">()] = lit<"latest_complete_snapshot_day">();
-            policy[rt::interned<"snapshot_day">()] = required(scope, rt::interned<"end">());
-            policy[rt::interned<"requested_window">()] = requested_window;
+            put(policy, rt::interned<"policy">(), lit<"latest_complete_snapshot_day">());
+            put(policy, rt::interned<"snapshot_day">(), required(scope, rt::interned<"end">()));
+            put(policy, rt::interned<"requested_window">(), requested_window);
             py::list names;
             for (py::handle r : snapshot_metrics) names.append(text(rt::get(r, rt::interned<"field_name">(), lit<"">())));
-            policy[rt::interned<"metrics">()] = names;
+            put(policy, rt::interned<"metrics">(), names);
             snapshot_policy = policy;
         }
     }
@@ -578,20 +578,20 @@ void Projection::view() {
     confirmations();
 
     py::dict& mv = model_view;
-    mv[rt::interned<"dataset_name_zh">()] = text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">()));
-    mv[rt::interned<"dimensions">()] = callk<"_field_names">(dimensions);
-    mv[rt::interned<"metrics">()] = callk<"_field_names">(metrics);
+    put(mv, rt::interned<"dataset_name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
+    put(mv, rt::interned<"dimensions">(), callk<"_field_names">(dimensions));
+    put(mv, rt::interned<"metrics">(), callk<"_field_names">(metrics));
     py::list members;
     for (py::handle m : sub_list(platform, rt::interned<"semantic_members">())) members.append(member_label(m));
-    mv[rt::interned<"platform_semantic_members">()] = members;
-    mv[rt::interned<"platform_filter_state">()] = platform_state;
-    mv[rt::interned<"clarification_reason_codes">()] = clarification_reasons;
+    put(mv, rt::interned<"platform_semantic_members">(), members);
+    put(mv, rt::interned<"platform_filter_state">(), platform_state);
+    put(mv, rt::interned<"clarification_reason_codes">(), clarification_reasons);
     py::list messages;
     for (py::handle code : clarification_reasons)
         messages.append(callk<"_clarification_message">(code, selection, names_zh));
-    mv[rt::interned<"clarification_messages_zh">()] = messages;
+    put(mv, rt::interned<"clarification_messages_zh">(), messages);
     py::str internal_action = text(rt::get(internal, rt::interned<"next_action">(), lit<"">()));
-    mv[rt::interned<"next_action">()] = internal_action;
+    put(mv, rt::interned<"next_action">(), internal_action);
 
     py::list effective;
     for (py::handle m : sub_list(resolution, rt::interned<"resolved_semantic_members">())) effective.append(member_label(m));
@@ -601,7 +601,7 @@ void Projection::view() {
 
     py::object block_reason = rt::get(self().attr(rt::interned<"BLOCK_REASON_MESSAGES">()), internal_action);
     if (equals(status, rt::interned<"blocked">()) && rt::truthy(block_reason)) {
-        mv[rt::interned<"block_reason_zh">()] = block_reason;
+        put(mv, rt::interned<"block_reason_zh">(), block_reason);
         py::object authorized_values = sub_list(platform, rt::interned<"authorized_enum_values">());
         if (rt::truthy(authorized_values))
             mv[rt::interned<"authorized_alternatives_zh">()] = lit<"当前账号已授权的平台为：">() + join("、", authorized_values) +
@@ -619,25 +619,25 @@ void Projection::view() {
         py::dict coverage = rt::require_dict(grain_extra, "grain_coverage");
         py::list texts;
         for (auto kv : coverage) texts.append(callk<"_slot_surplus_disclosure_zh">(kv.first, kv.second));
-        mv[rt::interned<"grain_disclosure_zh">()] = texts;
+        put(mv, rt::interned<"grain_disclosure_zh">(), texts);
     }
 
     if (rt::truthy(recommendation)) {
         py::dict card;
-        card[rt::interned<"name_zh">()] = text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">()));
-        card[rt::interned<"reason_zh">()] = kDefaultDatasetReason;
-        card[rt::interned<"confirmation_required">()] = rt::truthy(rt::get(recommendation, rt::interned<"confirmation_required">()));
-        card[rt::interned<"auto_selected">()] = auto_selected;
-        mv[rt::interned<"default_dataset_recommendation_zh">()] = card;
+        put(card, rt::interned<"name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
+        put(card, rt::interned<"reason_zh">(), kDefaultDatasetReason);
+        put(card, rt::interned<"confirmation_required">(), rt::truthy(rt::get(recommendation, rt::interned<"confirmation_required">())));
+        put(card, rt::interned<"auto_selected">(), auto_selected);
+        put(mv, rt::interned<"default_dataset_recommendation_zh">(), card);
     }
 
     if (rt::truthy(ambiguous_field_labels)) {
-        mv[rt::interned<"ambiguous_field_labels_zh">()] = ambiguous_field_labels;
-        mv[rt::interned<"next_action">()] = lit<"ask_user_for_field_clarification">();
+        put(mv, rt::interned<"ambiguous_field_labels_zh">(), ambiguous_field_labels);
+        put(mv, rt::interned<"next_action">(), lit<"ask_user_for_field_clarification">());
     }
     if (pending.size() > 0) {
-        mv[rt::interned<"pending_confirmations_zh">()] = pending;
-        mv[rt::interned<"next_action">()] = lit<"ask_user_for_query_scope_confirmation">();
+        put(mv, rt::interned<"pending_confirmations_zh">(), pending);
+        put(mv, rt::interned<"next_action">(), lit<"ask_user_for_query_scope_confirmation">());
     }
 
     if (rt::truthy(scope)) {
@@ -653,9 +653,9 @@ void Projection::view() {
                        text(required(comparison, rt::interned<"start">())) + lit<" ~ ">() + text(required(comparison, rt::interned<"end">()));
         if (rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
             scope_zh = scope_zh + lit<"。注意：未识别到明确时间表述，这是默认口径，必须向用户披露并确认">();
-            mv[rt::interned<"corlith_recovery_zh">()] = kDefaultWindowRecovery;
+            put(mv, rt::interned<"corlith_recovery_zh">(), kDefaultWindowRecovery);
         }
-        mv[rt::interned<"corlith_zh">()] = scope_zh;
+        put(mv, rt::interned<"corlith_zh">(), scope_zh);
         mv[rt::interned<"time_resolution_zh">()] = lit<"时间由 ">() + py::str(kPlannerWord) + lit<" 按 ">() + timezone +
                                    lit<" 当前日期 ">() + text(required(scope, rt::interned<"reference_date">())) +
                                    lit<" 计算；用户未明确年份时以 ">() + text(required(scope, rt::interned<"reference_year">())) +
@@ -675,13 +675,13 @@ void Projection::view() {
 py::dict Projection::execution() {
     py::dict& mv = model_view;
     if (equals(status, rt::interned<"clarify_required">()) && unknown_fields.size() > 0) {
-        mv[rt::interned<"unknown_requested_fields">()] = unknown_fields;
-        mv[rt::interned<"field_suggestions_zh">()] = callk<"_field_suggestions">(unknown_fields, authorized_labels);
+        put(mv, rt::interned<"unknown_requested_fields">(), unknown_fields);
+        put(mv, rt::interned<"field_suggestions_zh">(), callk<"_field_suggestions">(unknown_fields, authorized_labels));
     }
     py::object recovery_command = rt::get(internal, rt::interned<"recovery_command">());
     if (rt::truthy(recovery_command)) {
-        mv[rt::interned<"recovery_command">()] = text(recovery_command);
-        mv[rt::interned<"recovery_hint_zh">()] = text(rt::get(internal, rt::interned<"recovery_hint_zh">(), lit<"">()));
+        put(mv, rt::interned<"recovery_command">(), text(recovery_command));
+        put(mv, rt::interned<"recovery_hint_zh">(), text(rt::get(internal, rt::interned<"recovery_hint_zh">(), lit<"">())));
         py::object state = rt::get(internal, rt::interned<"recovery_state">());
         if (rt::truthy(state)) mv[rt::interned<"recovery_state">()] = text(state);
     }
@@ -699,51 +699,51 @@ py::dict Projection::execution() {
             py::reinterpret_borrow<py::object>(e)[lit<"selection_source">()] = lit<"recommended">();
 
     py::dict ref;
-    ref[rt::interned<"user_visible">()] = false;
-    ref[rt::interned<"dataset_alias">()] = rt::get(dataset, rt::interned<"dataset_alias">());
-    ref[rt::interned<"table_id">()] = rt::get(dataset, rt::interned<"table_id">());
-    ref[rt::interned<"platform_component_alias">()] = rt::get(component, rt::interned<"component_dataset_alias">());
-    ref[rt::interned<"platform_component_table_id">()] = rt::get(component, rt::interned<"component_table_id">());
-    ref[rt::interned<"resolved_platform_values">()] = rt::get(resolution, rt::interned<"resolved_filter_values">(), py::list());
+    put(ref, rt::interned<"user_visible">(), false);
+    put(ref, rt::interned<"dataset_alias">(), rt::get(dataset, rt::interned<"dataset_alias">()));
+    put(ref, rt::interned<"table_id">(), rt::get(dataset, rt::interned<"table_id">()));
+    put(ref, rt::interned<"platform_component_alias">(), rt::get(component, rt::interned<"component_dataset_alias">()));
+    put(ref, rt::interned<"platform_component_table_id">(), rt::get(component, rt::interned<"component_table_id">()));
+    put(ref, rt::interned<"resolved_platform_values">(), rt::get(resolution, rt::interned<"resolved_filter_values">(), py::list()));
     ref[rt::interned<"excluded_platform_values">()] =
         rt::get(sub_dict(platform, rt::interned<"excluded_enum_resolution">()), rt::interned<"resolved_filter_values">(), py::list());
-    ref[rt::interned<"dimensions">()] = exec_dims;
-    ref[rt::interned<"metrics">()] = exec_mets;
+    put(ref, rt::interned<"dimensions">(), exec_dims);
+    put(ref, rt::interned<"metrics">(), exec_mets);
 
     py::object semantic_members = rt::get(platform, rt::interned<"semantic_members">());
     if (rt::truthy(semantic_members)) {
         py::list keys;
         for (py::handle m : semantic_members) keys.append(text(m));
-        ref[rt::interned<"platform_semantic_keys">()] = keys;
+        put(ref, rt::interned<"platform_semantic_keys">(), keys);
     }
     if (date_fields.size() > 0) ref[rt::interned<"date_fields">()] = date_fields;
     py::object components = callk<"_filter_components">(guidance);
     if (rt::truthy(components)) {
-        ref[rt::interned<"filter_components">()] = components;
+        put(ref, rt::interned<"filter_components">(), components);
         py::dict policy = rt::dict_copy(self().attr(rt::interned<"FILTER_VALUE_MATCH_POLICY">()));
-        policy[rt::interned<"normalizations">()] = concat(policy[rt::interned<"normalizations">()], py::list());
-        ref[rt::interned<"filter_value_match_policy">()] = policy;
+        put(policy, rt::interned<"normalizations">(), concat(policy[rt::interned<"normalizations">()], py::list()));
+        put(ref, rt::interned<"filter_value_match_policy">(), policy);
     }
 
     if (rt::truthy(scope)) {
         py::dict window;
         for (const char* key : {"start", "end"}) window[key] = required(scope, key);
-        window[rt::interned<"unbounded">()] = rt::truthy(rt::get(scope, rt::interned<"unbounded">()));
+        put(window, rt::interned<"unbounded">(), rt::truthy(rt::get(scope, rt::interned<"unbounded">())));
         for (const char* key : {"is_default", "reference_date", "reference_year", "resolution_source", "year_source"})
             window[key] = required(scope, key);
         py::object comparison = rt::get(scope, rt::interned<"comparison">());
         bool has = rt::truthy(comparison);
-        window[rt::interned<"comparison_type">()] = has ? rt::get(comparison, rt::interned<"type">()) : py::none();
-        window[rt::interned<"comparison_start">()] = has ? rt::get(comparison, rt::interned<"start">()) : py::none();
-        window[rt::interned<"comparison_end">()] = has ? rt::get(comparison, rt::interned<"end">()) : py::none();
-        ref[rt::interned<"corlith">()] = window;
+        put(window, rt::interned<"comparison_type">(), has ? rt::get(comparison, rt::interned<"type">()) : py::none());
+        put(window, rt::interned<"comparison_start">(), has ? rt::get(comparison, rt::interned<"start">()) : py::none());
+        put(window, rt::interned<"comparison_end">(), has ? rt::get(comparison, rt::interned<"end">()) : py::none());
+        put(ref, rt::interned<"corlith">(), window);
     }
 
     if (equals(platform_state, rt::interned<"requires_permission_enum">())) {
         py::object command = callk<"_platform_enum_command">(rt::get(component, rt::interned<"component_table_id">()));
         if (rt::truthy(command)) {
-            ref[rt::interned<"platform_enum_command">()] = command;
-            ref[rt::interned<"platform_enum_return_hint_zh">()] = kPlatformEnumReturnHint;
+            put(ref, rt::interned<"platform_enum_command">(), command);
+            put(ref, rt::interned<"platform_enum_return_hint_zh">(), kPlatformEnumReturnHint);
         }
     }
 
@@ -781,8 +781,8 @@ py::dict Projection::execution() {
                                  row_limit.is_none() && explicit_field.is_none();
             if (daily_default || (!rt::truthy(order_by) && !rt::truthy(order_unresolved) && !time_dimension.is_none())) {
                 py::dict entry;
-                entry[rt::interned<"field">()] = required(time_dimension, rt::interned<"field_name">());
-                entry[rt::interned<"desc">()] = false;
+                put(entry, rt::interned<"field">(), required(time_dimension, rt::interned<"field_name">()));
+                put(entry, rt::interned<"desc">(), false);
                 py::list one;
                 one.append(entry);
                 order_by = one;
@@ -790,15 +790,15 @@ py::dict Projection::execution() {
             }
             if (rt::truthy(order_by)) tmpl[lit<"orderBy">()] = order_by;
             if (rt::truthy(row_limit)) tmpl[lit<"limit">()] = row_limit;
-            ref[rt::interned<"query_template">()] = tmpl;
-            ref[rt::interned<"query_template_fill_rules_zh">()] = fill_rules();
+            put(ref, rt::interned<"query_template">(), tmpl);
+            put(ref, rt::interned<"query_template_fill_rules_zh">(), fill_rules());
         }
     }
 
     py::object default_filters = callk<"_default_filters_ref">(guidance);
     if (rt::truthy(default_filters)) {
-        ref[rt::interned<"default_filters">()] = default_filters;
-        mv[rt::interned<"default_filters_zh">()] = callk<"_default_filters_zh">(default_filters);
+        put(ref, rt::interned<"default_filters">(), default_filters);
+        put(mv, rt::interned<"default_filters_zh">(), callk<"_default_filters_zh">(default_filters));
     }
 
     py::object answer = callk<"_answer_contract">(status, clarification_reasons, platform_state, guidance);
@@ -812,7 +812,7 @@ py::dict Projection::execution() {
     if (daily_grain_applied)
         disclosures.append(lit<"已按趋势/按日诉求加入日期维度（日粒度）：结论须按日期序列表述，不得只报合计。">());
     if (rt::truthy(field_alias_mappings)) {
-        mv[rt::interned<"field_alias_mappings_zh">()] = field_alias_mappings;
+        put(mv, rt::interned<"field_alias_mappings_zh">(), field_alias_mappings);
         py::list pieces;
         for (py::handle mapping : field_alias_mappings)
             pieces.append(lit<"「">() + text(required(mapping, rt::interned<"requested">())) + lit<"」对应「">() +
@@ -821,7 +821,7 @@ py::dict Projection::execution() {
                            lit<"。结论以数据集口径命名并说明该对应关系。">());
     }
     if (rt::truthy(snapshot_policy)) {
-        ref[rt::interned<"snapshot_policy">()] = snapshot_policy;
+        put(ref, rt::interned<"snapshot_policy">(), snapshot_policy);
         py::object window = required(snapshot_policy, rt::interned<"requested_window">());
         disclosures.append(lit<"快照指标已按最新完整快照日 ">() + text(required(snapshot_policy, rt::interned<"snapshot_day">())) +
                            lit<" 取值（请求窗口 ">() + text(required(window, rt::interned<"start">())) + lit<" ~ ">() +
@@ -838,15 +838,15 @@ py::dict Projection::execution() {
     }
 
     py::dict contract;
-    contract[rt::interned<"contract">()] = self().attr(rt::interned<"MODEL_CONTRACT">());
-    contract[rt::interned<"query_mode">()] = lit<"dataset_query">();
-    contract[rt::interned<"data_state">()] = text(rt::get(internal, rt::interned<"data_state">(), lit<"missing">()));
-    contract[rt::interned<"metadata_source">()] = text(rt::get(internal, rt::interned<"metadata_source">(), lit<"">()));
-    contract[rt::interned<"metadata_version">()] = text(rt::get(internal, rt::interned<"metadata_version">(), lit<"">()));
-    contract[rt::interned<"status">()] = status;
-    contract[rt::interned<"model_view">()] = mv;
-    contract[rt::interned<"answer_contract">()] = answer;
-    contract[rt::interned<"execution_ref">()] = ref;
+    put(contract, rt::interned<"contract">(), self().attr(rt::interned<"MODEL_CONTRACT">()));
+    put(contract, rt::interned<"query_mode">(), lit<"dataset_query">());
+    put(contract, rt::interned<"data_state">(), text(rt::get(internal, rt::interned<"data_state">(), lit<"missing">())));
+    put(contract, rt::interned<"metadata_source">(), text(rt::get(internal, rt::interned<"metadata_source">(), lit<"">())));
+    put(contract, rt::interned<"metadata_version">(), text(rt::get(internal, rt::interned<"metadata_version">(), lit<"">())));
+    put(contract, rt::interned<"status">(), status);
+    put(contract, rt::interned<"model_view">(), mv);
+    put(contract, rt::interned<"answer_contract">(), answer);
+    put(contract, rt::interned<"execution_ref">(), ref);
     return contract;
 }
 
@@ -867,6 +867,7 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
 }
 
 void adopt_model_contract(py::module_& m) {
+    record_corlith_reader(m);
     record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
                "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",
                "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches">(m);

@@ -111,8 +111,8 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
 
     if (!bound.is_none()) {
         py::dict entry;
-        entry[rt::interned<"field">()] = item(bound, rt::interned<"field_name">());
-        entry[rt::interned<"desc">()] = !ascending;
+        put(entry, rt::interned<"field">(), item(bound, rt::interned<"field_name">()));
+        put(entry, rt::interned<"desc">(), !ascending);
         py::list order;
         order.append(entry);
         return py::make_tuple(order, limit, "");

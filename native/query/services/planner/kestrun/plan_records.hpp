@@ -7,6 +7,7 @@
 #include "bindings.hpp"
 #include "rt/all.hpp"
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,21 @@ template <rt::Literal L>
 bool own() {
     PyObject* f = OwnFunction<L>::fn;
     return f && module_attr_k<L>().ptr() == f;
+}
+
+// d[key] = value for a record the planner builds: a dict is written
+// directly, anything else through its own item assignment.
+template <class V>
+void put(py::handle d, py::handle key, V&& value) {
+    py::object v;
+    if constexpr (std::is_same_v<std::decay_t<V>, bool>) v = py::bool_(value);
+    else if constexpr (std::is_base_of_v<py::handle, std::decay_t<V>>) v = py::reinterpret_borrow<py::object>(value);
+    else if constexpr (std::is_convertible_v<V, const char*>) v = py::str(static_cast<const char*>(value));
+    else if constexpr (std::is_constructible_v<py::object, V>) v = py::object(std::forward<V>(value));  // an accessor
+    else v = py::cast(std::forward<V>(value));
+    int r = PyDict_CheckExact(d.ptr()) ? PyDict_SetItem(d.ptr(), key.ptr(), v.ptr())
+                                       : PyObject_SetItem(d.ptr(), key.ptr(), v.ptr());
+    if (r < 0) throw py::error_already_set();
 }
 
 }  // namespace harbex::kestrun

@@ -25,9 +25,9 @@ py::list cleaned_values(py::handle values) {
 
 py::dict filter_entry(py::handle field, const char* op, py::handle value) {
     py::dict f;
-    f[rt::interned<"field">()] = field;
-    f[rt::interned<"operator">()] = op;
-    f[rt::interned<"value">()] = value;
+    put(f, rt::interned<"field">(), field);
+    put(f, rt::interned<"operator">(), op);
+    put(f, rt::interned<"value">(), value);
     return f;
 }
 
@@ -51,16 +51,16 @@ py::object build_query_template(py::object table_id, py::object dimensions, py::
     for (py::handle d : dimensions) {
         py::object name = item(d, rt::interned<"field_name">());
         py::dict e;
-        e[rt::interned<"field">()] = name;
-        e[rt::interned<"alias">()] = name;
+        put(e, rt::interned<"field">(), name);
+        put(e, rt::interned<"alias">(), name);
         dims.append(e);
     }
     py::list mets;
     for (py::handle d : metrics) {
         py::object name = item(d, rt::interned<"field_name">());
         py::dict e;
-        e[rt::interned<"field">()] = name;
-        e[rt::interned<"alias">()] = name;
+        put(e, rt::interned<"field">(), name);
+        put(e, rt::interned<"alias">(), name);
         // Formula and snapshot metrics keep the query service's own definition.
         if (!rt::truthy(rt::get(d, rt::interned<"is_formula">())) && !rt::truthy(rt::get(d, rt::interned<"is_snapshot">()))) e[rt::interned<"aggregation">()] = lit<"SUM">();
         mets.append(e);
@@ -69,13 +69,13 @@ py::object build_query_template(py::object table_id, py::object dimensions, py::
     if (!py::list(date_fields).empty()) date_field = item(py::list(date_fields)[0], rt::interned<"field_name">());
 
     py::dict t;
-    t[rt::interned<"tableId">()] = table_id;
-    t[rt::interned<"dimensions">()] = dims;
-    t[rt::interned<"metrics">()] = mets;
+    put(t, rt::interned<"tableId">(), table_id);
+    put(t, rt::interned<"dimensions">(), dims);
+    put(t, rt::interned<"metrics">(), mets);
     py::list filters;
-    t[rt::interned<"filters">()] = filters;
-    t[rt::interned<"orderBy">()] = py::none();
-    t[rt::interned<"limit">()] = py::none();
+    put(t, rt::interned<"filters">(), filters);
+    put(t, rt::interned<"orderBy">(), py::none());
+    put(t, rt::interned<"limit">(), py::none());
 
     bool dated = rt::is_str(date_field) && PyUnicode_GET_LENGTH(date_field.ptr()) > 0;
     if (dated && !scope.is_none() && rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"start">()))) {
@@ -84,10 +84,10 @@ py::object build_query_template(py::object table_id, py::object dimensions, py::
         py::object comparison = rt::get(scope, rt::interned<"comparison">());
         if (rt::truthy(comparison)) {
             py::dict c;
-            c[rt::interned<"field">()] = date_field;
-            c[rt::interned<"startDate">()] = item(comparison, rt::interned<"start">());
-            c[rt::interned<"endDate">()] = item(comparison, rt::interned<"end">());
-            t[rt::interned<"dataComparison">()] = c;
+            put(c, rt::interned<"field">(), date_field);
+            put(c, rt::interned<"startDate">(), item(comparison, rt::interned<"start">()));
+            put(c, rt::interned<"endDate">(), item(comparison, rt::interned<"end">()));
+            put(t, rt::interned<"dataComparison">(), c);
         }
     }
 
@@ -101,7 +101,7 @@ py::object build_query_template(py::object table_id, py::object dimensions, py::
     else if (excluded.size() > 1) filters.append(filter_entry(platform_field, "not_in", excluded));
 
     if (!global_currency.is_none() && PyUnicode_GET_LENGTH(global_currency.ptr()) > 0)
-        t[rt::interned<"globalCurrency">()] = global_currency;
+        put(t, rt::interned<"globalCurrency">(), global_currency);
     return t;
 }
 
@@ -113,12 +113,12 @@ py::list execution_fields(py::object fields) {
         if (PyUnicode_GET_LENGTH(name.ptr()) == 0 || seen.contains(name)) continue;
         seen.add(name);
         py::dict e;
-        e[rt::interned<"field_name">()] = name;
-        e[rt::interned<"label_zh">()] = text_at(rec, rt::interned<"verbose_name">());
+        put(e, rt::interned<"field_name">(), name);
+        put(e, rt::interned<"label_zh">(), text_at(rec, rt::interned<"verbose_name">()));
         bool formula = rt::truthy(rt::get(rec, rt::interned<"is_formula">()));
         bool snapshot = rt::truthy(rt::get(rec, rt::interned<"is_snapshot">()));
-        e[rt::interned<"is_formula">()] = formula;
-        e[rt::interned<"is_snapshot">()] = snapshot;
+        put(e, rt::interned<"is_formula">(), formula);
+        put(e, rt::interned<"is_snapshot">(), snapshot);
         // Tells the query step not to aggregate a formula a second time and
         // not to add a snapshot up across periods.
         if (formula || snapshot) e[rt::interned<"aggregation_policy">()] = rt::get(rec, rt::interned<"aggregation_policy">());
@@ -127,8 +127,9 @@ py::list execution_fields(py::object fields) {
     return out;
 }
 
-py::object get_default(py::handle rec, const char* key, const char* dflt) {
-    return rt::get(rec, key, py::str(dflt));
+template <rt::Literal Key, rt::Literal Default>
+py::object get_default(py::handle rec) {
+    return rt::get(rec, rt::interned<Key>(), rt::interned<Default>());
 }
 
 py::list default_filters_ref(py::object guidance) {
@@ -153,13 +154,13 @@ py::list default_filters_ref(py::object guidance) {
             values = py::list();
         }
         py::dict ref;
-        ref[rt::interned<"field_name">()] = item(entry, rt::interned<"field_name">());
-        ref[rt::interned<"label_zh">()] = get_default(entry, "verbose_name", "");
-        ref[rt::interned<"operator">()] = get_default(config, "operator", "equals");
-        ref[rt::interned<"values">()] = values;
-        ref[rt::interned<"type">()] = get_default(config, "type", "required");
-        ref[rt::interned<"filter_type">()] = get_default(config, "filter_type", "enum");
-        ref[rt::interned<"filter_agg">()] = get_default(config, "filter_agg", "none");
+        put(ref, rt::interned<"field_name">(), item(entry, rt::interned<"field_name">()));
+        put(ref, rt::interned<"label_zh">(), get_default<"verbose_name", "">(entry));
+        put(ref, rt::interned<"operator">(), get_default<"operator", "equals">(config));
+        put(ref, rt::interned<"values">(), values);
+        put(ref, rt::interned<"type">(), get_default<"type", "required">(config));
+        put(ref, rt::interned<"filter_type">(), get_default<"filter_type", "enum">(config));
+        put(ref, rt::interned<"filter_agg">(), get_default<"filter_agg", "none">(config));
         out.append(ref);
     }
     return out;
@@ -176,10 +177,10 @@ py::list filter_components(py::object guidance) {
         py::object alias = rt::get(f, rt::interned<"component_dataset_alias">());
         if (!is_code(rt::get(f, rt::interned<"component_status">()), "component_available") || !rt::truthy(alias)) continue;
         py::dict ref;
-        ref[rt::interned<"field_name">()] = get_default(f, "field_name", "");
-        ref[rt::interned<"label_zh">()] = get_default(f, "verbose_name", "");
-        ref[rt::interned<"component_dataset_alias">()] = alias;
-        ref[rt::interned<"component_table_id">()] = get_default(f, "component_table_id", "");
+        put(ref, rt::interned<"field_name">(), get_default<"field_name", "">(f));
+        put(ref, rt::interned<"label_zh">(), get_default<"verbose_name", "">(f));
+        put(ref, rt::interned<"component_dataset_alias">(), alias);
+        put(ref, rt::interned<"component_table_id">(), get_default<"component_table_id", "">(f));
         out.append(ref);
         int reached = PyObject_RichCompareBool(py::int_(out.size()).ptr(), cap.ptr(), Py_GE);
         if (reached < 0) throw py::error_already_set();

@@ -36,8 +36,8 @@ py::dict snapshot_scope(py::object scope) {
     py::str iso = day.attr(rt::interned<"isoformat">())();
 
     py::dict out = copy_dict(scope);
-    out[rt::interned<"start">()] = iso;
-    out[rt::interned<"end">()] = iso;
+    put(out, rt::interned<"start">(), iso);
+    put(out, rt::interned<"end">(), iso);
     out[rt::interned<"label_zh">()] = lit<"快照口径：最新完整快照日 ">() + iso + lit<"（请求窗口 ">() + rt::text_of(start_text) +
                       lit<" ~ ">() + rt::text_of(end_text) + lit<"）">();
 
@@ -45,12 +45,12 @@ py::dict snapshot_scope(py::object scope) {
     if (rt::is_dict(comparison) && rt::truthy(rt::get(comparison, rt::interned<"end">()))) {
         py::object cmp_end = rt::get(comparison, rt::interned<"end">());
         py::dict moved = copy_dict(comparison);
-        moved[rt::interned<"start">()] = cmp_end;
-        moved[rt::interned<"end">()] = cmp_end;
+        put(moved, rt::interned<"start">(), cmp_end);
+        put(moved, rt::interned<"end">(), cmp_end);
         py::object own = rt::get(comparison, rt::interned<"label_zh">());
         py::str label = rt::truthy(own) ? rt::text_of(own) : lit<"对比周期">();
-        moved[rt::interned<"label_zh">()] = label + lit<"（取该周期末日 ">() + rt::text_of(cmp_end) + lit<" 的快照）">();
-        out[rt::interned<"comparison">()] = moved;
+        put(moved, rt::interned<"label_zh">(), label + lit<"（取该周期末日 ">() + rt::text_of(cmp_end) + lit<" 的快照）">());
+        put(out, rt::interned<"comparison">(), moved);
     }
     return out;
 }

@@ -127,9 +127,10 @@ py::set selected_field_labels_consumed(py::handle contract, py::handle component
     for (const char* key : {"dimensions", "metrics"})
         for (const py::object& entry : rt::read_iterable(get_or_list(execution, key), key)) {
             if (!rt::is_dict(entry)) continue;
-            py::str label = registered(rt::get(entry, "label_zh", py::str("")));
-            u32 chars = rt::to_u32(label);
-            if (chars.size() >= 2 && rt::contains(u32view(query), u32view(chars))) out.add(label);
+            // The comparison form of a catalogue label is kept by its str.
+            py::object label = rt::get(entry, rt::interned<"label_zh">(), rt::interned<"">());
+            const u32& chars = Normalizer().ref(label);
+            if (chars.size() >= 2 && rt::contains(u32view(query), u32view(chars))) out.add(rt::from_u32(chars));
         }
     return out;
 }

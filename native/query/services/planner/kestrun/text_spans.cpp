@@ -140,21 +140,34 @@ public:
         }
         // A dict is read in place: nothing below runs Python code while a
         // borrowed item is in use.
-        PyObject* value = item(row, rt::interned<"dataset_alias">());
+        PyObject* value = item(row, alias_key_);
         if (!value) value = rt::interned<"">().ptr();
         if (PyUnicode_CheckExact(value)) {
             if (!same_str(value, alias.ptr())) return;
         } else if (!rt::py_equal(rt::text_of(py::reinterpret_borrow<py::object>(value)), alias)) {
             return;
         }
-        PyObject* label = item(row, rt::interned<"verbose_name">());
+        PyObject* label = item(row, label_key_);
         add(label ? label : Py_None);
+    }
+    // The key objects the rows hold, found on the first of them.
+    void use_keys(py::object alias_key, py::object label_key) {
+        alias_key_ = std::move(alias_key);
+        label_key_ = std::move(label_key);
+    }
+    // A label the module's own reader gave, as its code points.
+    void add(const u32& label) {
+        if (!label.empty()) chars_.push_back(&label);
     }
     const std::vector<u32>& normalized() {
         if (!normalized_) {
             normalized_.emplace();
             for (const py::str& t : texts_) {
                 u32 n = norm(t);
+                if (n.size() >= 2) normalized_->push_back(std::move(n));
+            }
+            for (const u32* t : chars_) {
+                u32 n = norm(u32view(*t));
                 if (n.size() >= 2) normalized_->push_back(std::move(n));
             }
         }
@@ -168,13 +181,17 @@ private:
         return v;
     }
 
+    py::object alias_key_ = py::reinterpret_borrow<py::object>(rt::interned<"dataset_alias">());
+    py::object label_key_ = py::reinterpret_borrow<py::object>(rt::interned<"verbose_name">());
     std::vector<py::str> texts_;
+    std::vector<const u32*> chars_;
     std::optional<std::vector<u32>> normalized_;
 };
 
 }  // namespace
 
-py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter) {
+py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter,
+                                     const std::vector<u32>* selected_labels) {
     u32 text = nfkc_u32(query);
     std::vector<py::object> used = rt::read_iterable(consumed, "consumed");
     py::set used_set;
@@ -185,6 +202,7 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
         py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
         py::object rows = vcall(attr_of(adapter, "fields_rows"));
+        labels.use_keys(row_key(rows, rt::interned<"dataset_alias">()), row_key(rows, rt::interned<"verbose_name">()));
         if (PyList_CheckExact(rows.ptr())) {
             for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)
                 labels.add_row(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i)), alias);
@@ -193,7 +211,9 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
         }
     }
     py::object label_texts = planner_fn("_selected_field_label_texts");
-    if (planner_fn_is_own("_selected_field_label_texts", label_texts)) {
+    if (selected_labels && planner_fn_is_own("_selected_field_label_texts", label_texts)) {
+        for (const u32& label : *selected_labels) labels.add(label);
+    } else if (planner_fn_is_own("_selected_field_label_texts", label_texts)) {
         for (py::handle label : selected_field_label_texts(execution)) labels.add(label);
     } else {
         for (py::handle label : label_texts(execution)) labels.add(label);

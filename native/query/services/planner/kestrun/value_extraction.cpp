@@ -89,6 +89,14 @@ const LabelForms& label_forms(const u32& label) {
     return cache.emplace(label, forms).first->second;
 }
 
+// The NFKC form of the question read last: the readers below each need it
+// for the one question the resolutions ask about in turn.
+u32 question_nfkc(u32view query) {
+    thread_local std::optional<std::pair<u32, u32>> last;
+    if (!last || last->first != query) last.emplace(u32(query), rt::nfkc_u32(query));
+    return last->second;
+}
+
 // Every label pattern needs the label itself, matched without regard to
 // case, so a label absent from the text spares all of its patterns. The
 // test is exact for text and label made of ASCII and CJK characters, where
@@ -229,20 +237,30 @@ u32 strip_component_scope_prefix(u32view value) {
 
 namespace {
 
-// The grouping pattern of one label, found once per label.
-const Regex& grouping_pattern(const u32& term) {
+// The patterns built around one label, found once per label and kind
+// rather than by their source text on every use.
+enum class LabelPattern { grouping, postfixed_list, postfixed_exclusion, postfix_candidates };
+
+template <class Build>
+const Regex& label_pattern(LabelPattern kind, const u32& term, Build&& build) {
     static std::mutex lock;
-    static auto& kept = rt::keep(std::unordered_map<u32, const Regex*>());
+    static auto& kept = rt::keep(std::map<std::pair<int, u32>, const Regex*>());
+    std::pair<int, u32> key{static_cast<int>(kind), term};
     {
         std::lock_guard<std::mutex> guard(lock);
-        auto it = kept.find(term);
+        auto it = kept.find(key);
         if (it != kept.end()) return *it->second;
     }
-    const Regex& re =
-        cached_pattern(value_grammar().grouping_prefix_text + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
+    const Regex& re = build();
     std::lock_guard<std::mutex> guard(lock);
-    kept.emplace(term, &re);
+    kept.emplace(std::move(key), &re);
     return re;
+}
+
+const Regex& grouping_pattern(const u32& term) {
+    return label_pattern(LabelPattern::grouping, term, [&]() -> const Regex& {
+        return cached_pattern(value_grammar().grouping_prefix_text + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
+    });
 }
 
 }  // namespace
@@ -318,7 +336,7 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
 // ---- postfixed lists, exclusion values, list items -------------------------
 
 std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     const ValueGrammar& g = value_grammar();
     const Readers& r = readers();
     const std::string& token = g.component_list_token_text;
@@ -327,9 +345,11 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
-        const Regex& re = cached_pattern("(?P<values>" + token + R"re((?:\s*)re" + sep + R"re(\s*)re" + token +
-                                             R"re()+)\s*)re" + escaped(term) + R"re((?=\s*(?:的|除外|之外|以外)))re",
-                                         rt::RE_IGNORECASE);
+        const Regex& re = label_pattern(LabelPattern::postfixed_list, term, [&]() -> const Regex& {
+            return cached_pattern("(?P<values>" + token + R"re((?:\s*)re" + sep + R"re(\s*)re" + token +
+                                      R"re()+)\s*)re" + escaped(term) + R"re((?=\s*(?:的|除外|之外|以外)))re",
+                                  rt::RE_IGNORECASE);
+        });
         auto m = re.search(normalized);
         if (!m) continue;
         std::vector<u32> items;
@@ -355,13 +375,15 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
 }
 
 u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     const Readers& r = readers();
     std::optional<std::pair<size_t, u32>> best;
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
-        const Regex& re = cached_pattern(escaped(term) + R"re((?=\s*(?:除外|之外|以外)))re", rt::RE_IGNORECASE);
+        const Regex& re = label_pattern(LabelPattern::postfixed_exclusion, term, [&]() -> const Regex& {
+            return cached_pattern(escaped(term) + R"re((?=\s*(?:除外|之外|以外)))re", rt::RE_IGNORECASE);
+        });
         for (const rt::Match& m : re.find_all(normalized)) {
             u32view prefix = u32view(normalized).substr(0, m.start());
             size_t from = 0;
@@ -375,7 +397,7 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
 }
 
 std::vector<u32> labeled_list_values(u32view query, u32view first_value) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     std::vector<u32> values{u32(first_value)};
     size_t first_pos = normalized.find(first_value);
     if (first_pos == u32::npos) return values;
@@ -403,16 +425,18 @@ std::shared_ptr<const std::vector<u32>> postfix_stopwords() {
 }
 
 std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     std::shared_ptr<const std::vector<u32>> stop_set = postfix_stopwords();
     const std::vector<u32>& stopwords = *stop_set;
     std::vector<std::vector<u32>> groups;
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
-        std::string esc = escaped(term);
-        const Regex& re = cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,
-                                         rt::RE_IGNORECASE);
+        const Regex& re = label_pattern(LabelPattern::postfix_candidates, term, [&]() -> const Regex& {
+            std::string esc = escaped(term);
+            return cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,
+                                  rt::RE_IGNORECASE);
+        });
         for (const rt::Match& m : re.find_all(normalized)) {
             u32view run = m.group(1);
             size_t cut = run.rfind(U'的');
@@ -437,7 +461,7 @@ bool has_text_level_detector(py::handle spec) { return !rt::get(spec, "extract")
 namespace {
 
 u32 extract_patterned_value(u32view query, const Regex& pattern) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     auto m = pattern.search(normalized);
     if (!m) return u32();
     return u32(rt::strip(m->group()));

@@ -13,7 +13,7 @@ bool is_internal_key(py::handle key) {
 
 py::dict public_candidate(py::handle record) {
     if (!rt::is_dict(record)) rt::type_error("candidate", "dict", record);
-    py::dict out;
+    py::dict out = rt::sized_dict(PyDict_GET_SIZE(record.ptr()));
     PyObject *key, *value;
     Py_ssize_t pos = 0;
     while (PyDict_Next(record.ptr(), &pos, &key, &value)) {

@@ -38,6 +38,22 @@ py::object expanded_value(py::handle name, py::handle value, py::handle rules) {
     return expand_platforms(one, rules);
 }
 
+bool platform_within(py::handle value, py::handle supported, py::handle rules) {
+    const Keys& k = keys();
+    py::object members = item(item(rules, k.platform_scope), k.members);
+    auto within = [&](py::handle v) {
+        int r = PySet_Contains(supported.ptr(), v.ptr());
+        if (r < 0) throw py::error_already_set();
+        return r != 0;
+    };
+    if (!has(members, value)) return within(value);
+    bool all = true;
+    // Every member is read, as making the expanded set reads them.
+    for (auto member : py::reinterpret_borrow<py::iterable>(item(members, value)))
+        if (!within(member)) all = false;
+    return all;
+}
+
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules) {
     const Keys& k = keys();
     py::object supported = item(item(profile, k.slots), name);
@@ -118,10 +134,15 @@ bool semantics_are_compatible(py::handle slots, py::handle rules) {
 long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py::handle names) {
     const Keys& k = keys();
     long total = 0;
-    for (auto [name, requested] : rt::require_dict(slots, "slots")) {
-        if (!has(names, name)) continue;
-        py::object supported = expanded_values(name, item(item(profile, k.slots), name), rules);
-        total += difference_size(supported, expanded_values(name, requested, rules));
+    PyObject *name, *requested;
+    Py_ssize_t pos = 0;
+    py::dict requests = rt::require_dict(slots, "slots");
+    while (PyDict_Next(requests.ptr(), &pos, &name, &requested)) {
+        py::object held_name = py::reinterpret_borrow<py::object>(name);
+        py::object held_requested = py::reinterpret_borrow<py::object>(requested);
+        if (!has(names, held_name)) continue;
+        py::object supported = expanded_values(held_name, item(item(profile, k.slots), held_name), rules);
+        total += difference_size(supported, expanded_values(held_name, held_requested, rules));
     }
     return total;
 }

@@ -49,7 +49,9 @@ private:
         if (e.texts.size() != static_cast<size_t>(PyList_GET_SIZE(terms)) + 1) return false;
         if (!same_str(e.texts[0].ptr(), term)) return false;
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms); ++i)
-            if (!same_str(e.texts[static_cast<size_t>(i) + 1].ptr(), PyList_GET_ITEM(terms, i))) return false;
+            if (!PyUnicode_CheckExact(PyList_GET_ITEM(terms, i)) ||
+                !same_str(e.texts[static_cast<size_t>(i) + 1].ptr(), PyList_GET_ITEM(terms, i)))
+                return false;
         return true;
     }
     static constexpr size_t kMax = 4096;
@@ -58,15 +60,18 @@ private:
     std::unordered_multimap<size_t, size_t> index_;
 };
 
-// The hash of a call's texts, or nothing when they are not all plain texts.
-std::optional<size_t> metric_key(PyObject* term, PyObject* terms) {
-    if (!PyUnicode_CheckExact(term) || !PyList_CheckExact(terms)) return std::nullopt;
-    auto mix = [](size_t h, PyObject* s) {
-        Py_hash_t v = PyObject_Hash(s);
-        if (v == -1) throw py::error_already_set();
-        return (h ^ static_cast<size_t>(v)) * 1099511628211ull;
-    };
-    size_t h = mix(1469598103934665603ull, term);
+size_t mix(size_t h, PyObject* s) {
+    Py_hash_t v = PyObject_Hash(s);
+    if (v == -1) throw py::error_already_set();
+    return (h ^ static_cast<size_t>(v)) * 1099511628211ull;
+}
+
+}  // namespace
+
+std::optional<size_t> card_terms_hash(py::handle card_terms) {
+    PyObject* terms = card_terms.ptr();
+    if (!PyList_CheckExact(terms)) return std::nullopt;
+    size_t h = 1469598103934665603ull;
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms); ++i) {
         PyObject* t = PyList_GET_ITEM(terms, i);
         if (!PyUnicode_CheckExact(t)) return std::nullopt;
@@ -75,12 +80,13 @@ std::optional<size_t> metric_key(PyObject* term, PyObject* terms) {
     return h;
 }
 
-}  // namespace
-
-bool metric_term_is_covered(py::handle term, py::handle card_terms) {
+// The hash only picks where an answer is kept; an answer stands only for
+// texts equal to the ones it was given for.
+bool metric_term_is_covered(py::handle term, py::handle card_terms, std::optional<size_t> card_hash) {
     static MetricAnswers& cache = rt::keep(MetricAnswers{});
     py::object fn = host().hollin.attr(rt::interned<"metric_term_is_covered">());
-    std::optional<size_t> key = metric_key(term.ptr(), card_terms.ptr());
+    std::optional<size_t> key;
+    if (card_hash && PyUnicode_CheckExact(term.ptr())) key = mix(*card_hash, term.ptr());
     if (key)
         if (const bool* known = cache.find(fn.ptr(), *key, term.ptr(), card_terms.ptr())) return *known;
     if (!key) return rt::truthy(fn(term, card_terms));
@@ -88,6 +94,10 @@ bool metric_term_is_covered(py::handle term, py::handle card_terms) {
     bool covered = rt::truthy(fn(term, card_terms));
     cache.add(fn, *key, std::move(texts), covered);
     return covered;
+}
+
+bool metric_term_is_covered(py::handle term, py::handle card_terms) {
+    return metric_term_is_covered(term, card_terms, card_terms_hash(card_terms));
 }
 
 bool is_default_dataset_profile(py::handle profile) {
@@ -119,14 +129,31 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
     if (!domains_are_covered(found, domains, rules)) return py::none();
 
     py::set platform_fields = new_set(item(item(rules, k.filter_fields), k.platform));
-    py::set select_terms;
-    for (auto term : py::reinterpret_borrow<py::iterable>(item(card, k.select_column_terms)))
-        select_terms.add(normalize(term));
+    // The normal forms of the select columns are taken here; their set is
+    // made when a slot needs it (at once from a form that is not a text on,
+    // as adding it may fail).
+    std::vector<py::object> select_forms;
+    py::object select_terms;
+    auto fill = [&] {
+        select_terms = py::set();
+        for (const py::object& form : select_forms)
+            if (PySet_Add(select_terms.ptr(), form.ptr()) < 0) throw py::error_already_set();
+    };
+    for (auto term : py::reinterpret_borrow<py::iterable>(item(card, k.select_column_terms))) {
+        select_forms.push_back(normalize(term));
+        if (!select_terms && !PyUnicode_CheckExact(select_forms.back().ptr())) fill();
+        else if (select_terms && PySet_Add(select_terms.ptr(), select_forms.back().ptr()) < 0)
+            throw py::error_already_set();
+    }
+    auto select_set = [&]() -> py::handle {
+        if (!select_terms) fill();
+        return select_terms;
+    };
     for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
         if (slot_is_covered(found, name, requested, rules)) continue;
         // A dataset with a column that filters by platform can still narrow
         // to the requested platform.
-        if (eq(name, k.platform) && PySet_GET_SIZE(intersection(platform_fields, select_terms).ptr()) > 0) continue;
+        if (eq(name, k.platform) && PySet_GET_SIZE(intersection(platform_fields, select_set()).ptr()) > 0) continue;
         return py::none();
     }
     py::object card_metrics = item(card, k.metric_terms);

@@ -5,18 +5,23 @@ namespace harbex::ulmacre {
 
 const std::vector<const HintRow*>& business_hint_rows(py::handle query) {
     rt::require_str(query, "query");
+    if (const auto* known = memo_hint_rows(query)) return *known;
     u32view normalized = normalize_u32(query);
     // The rows depend on the normal form alone, and one question asks for
     // them card after card: the last answer is kept with its text.
     thread_local u32 last_text;
     thread_local std::vector<const HintRow*> last_rows;
     thread_local bool kept = false;
-    if (kept && normalized == last_text) return last_rows;
+    if (kept && normalized == last_text) {
+        keep_hint_rows(query, last_rows);
+        return last_rows;
+    }
     last_rows.clear();
     for (const HintRow& row : tables().hints)
         if (row.search->found_in(normalized)) last_rows.push_back(&row);
     last_text = normalized;
     kept = true;
+    keep_hint_rows(query, last_rows);
     return last_rows;
 }
 

@@ -29,7 +29,7 @@ struct Reading {
 
 Reading read_semantics(py::handle text, py::handle rules) {
     Reading r;
-    r.semantics = host().extract_query_semantics(text, rules);
+    r.semantics = call(host().extract_query_semantics, {text, rules});
     r.domains = new_set(item(r.semantics, keys().domains));
     r.slots = slot_reading(r.semantics);
     return r;
@@ -237,7 +237,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
     py::object default_candidate = py::none();
     if (h.default_allowed)
         default_candidate =
-            default_dataset_candidate(r.profiles, reading.domains, reading.slots, new_list(metrics), rules);
+            default_dataset_candidate(r.profiles, reading.domains, reading.slots, metrics, rules);
 
     Py_ssize_t domain_count = PySet_GET_SIZE(reading.domains.ptr());
     py::str intent = domain_count == 0   ? py::reinterpret_borrow<py::str>(literal("typed_selection"))
@@ -264,7 +264,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
         return with_default_dataset_recommendation(contract, default_candidate, override_existing);
     };
     auto score = [&](py::handle profile, py::handle domains, py::handle slots) {
-        return score_profile(profile, domains, slots, residual_terms, rules, r.query, new_list(metrics));
+        return score_profile(profile, domains, slots, residual_terms, rules, r.query, metrics);
     };
 
     if (domain_count == 0 && PyDict_GET_SIZE(reading.slots.ptr()) == 0) {
@@ -343,9 +343,10 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     r.query = py::reinterpret_borrow<py::str>(query);
     r.candidate_limit = std::min(top_n, MAX_CANDIDATES);
     r.recommend_default_dataset = recommend_default_dataset;
-    r.validated_rules = host().validate_rules(rules);
+    r.validated_rules = call(host().validate_rules, {rules});
     py::list validated_cards = validate_cards(cards);
-    for (auto card : validated_cards) r.profiles.append(host().profile_card(card, r.validated_rules));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(validated_cards.ptr()); ++i)
+        r.profiles.append(call(host().profile_card, {PyList_GET_ITEM(validated_cards.ptr(), i), r.validated_rules}));
 
     if (rt::strip(rt::to_u32(query)).empty())
         return result("clarify_required", "unknown", py::dict(), py::list(), "query");

@@ -22,7 +22,12 @@ py::object item(py::handle obj, py::handle key) {
     return py::reinterpret_steal<py::object>(v);
 }
 
-bool has(py::handle mapping, py::handle key) { return rt::contains(mapping, key); }
+bool has(py::handle mapping, py::handle key) {
+    int r = PyDict_CheckExact(mapping.ptr()) ? PyDict_Contains(mapping.ptr(), key.ptr())
+                                             : PySequence_Contains(mapping.ptr(), key.ptr());
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
 
 bool same_str(PyObject* a, PyObject* b) {
     if (a == b) return true;
@@ -105,6 +110,7 @@ py::list sorted_list(py::handle iterable) {
 }
 
 Py_ssize_t length(py::handle value) {
+    if (PyAnySet_CheckExact(value.ptr())) return PySet_GET_SIZE(value.ptr());
     Py_ssize_t n = PyObject_Length(value.ptr());
     if (n < 0) throw py::error_already_set();
     return n;
@@ -120,25 +126,27 @@ namespace {
 // handed out stay valid while the memo lives.
 class Arena {
 public:
-    u32view add(PyObject* str) {
+    u32view add(PyObject* str) { return add_normal(str).text; }
+    // The text with its character bits (see NormalText).
+    NormalText add_normal(PyObject* str) {
         size_t n = static_cast<size_t>(PyUnicode_GET_LENGTH(str));
-        if (chunks_.empty() || used_ + n > size_) {
-            size_ = std::max<size_t>(n, 2048);
-            chunks_.emplace_back(new char32_t[size_]);
-            if (chunks_.size() == 1) first_size_ = size_;
-            used_ = 0;
-        }
-        char32_t* out = chunks_.back().get() + used_;
+        char32_t* out = room(n);
+        uint64_t chars = 0;
+        auto copy = [&](const auto* data) {
+            for (size_t i = 0; i < n; ++i) {
+                char32_t c = data[i];
+                out[i] = c;
+                chars |= uint64_t{1} << (c & 63);
+            }
+        };
         const void* data = PyUnicode_DATA(str);
         switch (PyUnicode_KIND(str)) {
-            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out); break;
-            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out); break;
-            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out); break;
+            case PyUnicode_1BYTE_KIND: copy(static_cast<const Py_UCS1*>(data)); break;
+            case PyUnicode_2BYTE_KIND: copy(static_cast<const Py_UCS2*>(data)); break;
+            default: copy(static_cast<const Py_UCS4*>(data)); break;
         }
-        used_ += n;
-        return u32view(out, n);
+        return {u32view(out, n), chars};
     }
-
     // Empty again, keeping the first chunk.
     void clear() {
         if (chunks_.size() > 1) chunks_.resize(1);
@@ -147,6 +155,17 @@ public:
     }
 
 private:
+    char32_t* room(size_t n) {
+        if (chunks_.empty() || used_ + n > size_) {
+            size_ = std::max<size_t>(n, 2048);
+            chunks_.emplace_back(new char32_t[size_]);
+            if (chunks_.size() == 1) first_size_ = size_;
+            used_ = 0;
+        }
+        char32_t* out = chunks_.back().get() + used_;
+        used_ += n;
+        return out;
+    }
     std::vector<std::unique_ptr<char32_t[]>> chunks_;
     size_t size_ = 0, used_ = 0, first_size_ = 0;
 };
@@ -260,10 +279,14 @@ struct Memo {
     Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
     std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
+    py::object hint_query;  // the question the business hint rows were found for
+    std::vector<const HintRow*> hint_rows;
 
     // Empty again for the next call; what it held is released.
     void clear() {
         expansions.clear();
+        hint_query = py::object();
+        hint_rows.clear();
         hints.clear();
         arena.clear();
         texts.clear();
@@ -385,8 +408,7 @@ NormalText normal_text(py::handle value) {
     Form& f = form_of(memo, value);
     if (!f.has_text) {
         if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
-        f.normal.text = memo->arena.add(f.form);
-        f.normal.chars = chars_of(f.normal.text);
+        f.normal = memo->arena.add_normal(f.form);
         f.has_text = true;
     }
     return f.normal;
@@ -400,6 +422,19 @@ const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     for (const auto& [p, q, row] : memo->hints)
         if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
     return nullptr;
+}
+
+const std::vector<const HintRow*>* memo_hint_rows(py::handle query) {
+    Memo* memo = current_memo();
+    if (!memo || memo->hint_query.ptr() != query.ptr()) return nullptr;
+    return &memo->hint_rows;
+}
+
+void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows) {
+    Memo* memo = current_memo();
+    if (!memo) return;
+    memo->hint_query = py::reinterpret_borrow<py::object>(query);
+    memo->hint_rows = rows;
 }
 
 const py::object* memo_expansion(py::handle values, py::handle rules) {
@@ -423,6 +458,16 @@ void keep_hint(py::handle profile, py::handle query, const HintRow* row) {
     if (memo)
         memo->hints.emplace_back(py::reinterpret_borrow<py::object>(profile), py::reinterpret_borrow<py::object>(query),
                                    row);
+}
+
+py::object call(py::handle fn, std::initializer_list<py::handle> args) {
+    PyObject* items[4];
+    if (args.size() > 4) throw std::logic_error("call() takes at most four arguments");
+    size_t n = 0;
+    for (py::handle a : args) items[n++] = a.ptr();
+    PyObject* r = PyObject_Vectorcall(fn.ptr(), items, n, nullptr);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
 }
 
 bool term_matches(py::handle term, py::handle text) {

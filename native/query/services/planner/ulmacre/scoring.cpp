@@ -52,15 +52,18 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
     const Tables& t = tables();
     u32view text = normalize_u32(query);
 
-    std::vector<u32> terms;  // the matched terms, normalised, each once
+    std::vector<u32view> terms;  // the matched terms, normalised, each once (kept by the memo)
     for (auto term : py::reinterpret_borrow<py::iterable>(matched_terms)) {
         u32view normalized = normalize_u32(term);
-        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.emplace_back(normalized);
+        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.push_back(normalized);
     }
     // Longest first; equal lengths in code-point order, so the outcome does
-    // not depend on the set's iteration order.
-    std::vector<u32> replaced = terms;
-    std::sort(replaced.begin(), replaced.end(), [](const u32& a, const u32& b) {
+    // not depend on the set's iteration order. Only those that can cut a
+    // token (not empty, not ASCII) are kept.
+    std::vector<u32view> replaced;
+    for (u32view term : terms)
+        if (!term.empty() && !is_ascii(term)) replaced.push_back(term);
+    std::sort(replaced.begin(), replaced.end(), [](u32view a, u32view b) {
         if (a.size() != b.size()) return a.size() > b.size();
         return a < b;
     });
@@ -76,11 +79,11 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
         if (is_ascii(token)) {
             pieces.push_back(token);
         } else {
-            for (const u32& term : replaced) {
-                if (term.empty() || is_ascii(term)) continue;
+            for (u32view term : replaced) {
+                size_t from = 0, at = token.find(term);
+                if (at == u32::npos) continue;
                 u32 out;
-                size_t from = 0, at;
-                while ((at = token.find(term, from)) != u32::npos) {
+                for (; at != u32::npos; at = token.find(term, from)) {
                     out.append(token, from, at - from);
                     out.push_back(U' ');
                     from = at + term.size();
@@ -93,7 +96,7 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
         for (const u32& piece : pieces) {
             if (piece.size() < 2 || all_digits(piece) || listed(t.stop_tokens, piece)) continue;
             if (std::find(result.begin(), result.end(), piece) != result.end()) continue;
-            if (is_ascii(piece) && listed(terms, piece)) continue;
+            if (is_ascii(piece) && std::find(terms.begin(), terms.end(), piece) != terms.end()) continue;
             result.push_back(piece);
         }
     }
@@ -150,9 +153,15 @@ private:
 
 py::str field_text(py::handle card) {
     static FieldTexts& kept = rt::keep(FieldTexts{});
-    std::vector<PyObject*> terms;
+    // The term list of one call, reused when reading the card runs no Python
+    // code (a dict's text keys).
+    static std::vector<PyObject*>& shared = rt::keep(std::vector<PyObject*>{});
+    std::vector<PyObject*> own;
+    std::vector<PyObject*>& terms = PyDict_CheckExact(card.ptr()) ? shared : own;
+    terms.clear();
     bool plain = true;
     std::vector<py::object> lists;
+    lists.reserve(host().field_term_keys.size());
     for (const py::str& key : host().field_term_keys) {
         lists.push_back(item(card, key));
         PyObject* list = lists.back().ptr();
@@ -230,9 +239,10 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
                 if (r < 0) throw py::error_already_set();
                 value_is_supported = r != 0;
             } else {
-                py::object value_expanded = expanded_value(name, value, rules);
                 if (!supported_expanded) supported_expanded = expanded_values(name, supported, rules);
-                value_is_supported = subset(value_expanded, supported_expanded);
+                value_is_supported = platform && PySet_Check(supported_expanded.ptr())
+                                         ? platform_within(value, supported_expanded, rules)
+                                         : subset(expanded_value(name, value, rules), supported_expanded);
             }
             if (!rt::truthy(supported) || !value_is_supported) continue;
             py::str reason = prefixed(slot_prefix, value);

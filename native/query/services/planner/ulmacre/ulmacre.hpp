@@ -151,10 +151,16 @@ u32view kept_u32(py::handle text);
 // call (nullptr when not yet looked up), and the record of one found.
 const HintRow* const* memo_hint(py::handle profile, py::handle query);
 void keep_hint(py::handle profile, py::handle query, const HintRow* row);
+// The business hint rows of the question already found in this call
+// (nullptr when not yet), and the record of those found.
+const std::vector<const HintRow*>* memo_hint_rows(py::handle query);
+void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows);
 // The platform expansion of a value set already made in this call (the
 // call's sets are not changed while it runs), and the record of one made.
 const py::object* memo_expansion(py::handle values, py::handle rules);
 void keep_expansion(py::handle values, py::handle rules, py::handle expanded);
+// fn(*args) for up to four positional arguments.
+py::object call(py::handle fn, std::initializer_list<py::handle> args);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
@@ -178,6 +184,8 @@ py::dict with_default_dataset_recommendation(py::handle result, py::handle candi
 py::object expanded_values(py::handle name, py::handle values, py::handle rules);
 // expanded_values of the one-element set of value.
 py::object expanded_value(py::handle name, py::handle value, py::handle rules);
+// {value} expanded to its platforms <= supported (a set of platforms).
+bool platform_within(py::handle value, py::handle supported, py::handle rules);
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules);
 bool domains_are_covered(py::handle profile, py::handle domains, py::handle rules);
 bool covers(py::handle profile, py::handle domains, py::handle slots, py::handle rules);
@@ -214,6 +222,10 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
 bool default_ad_report(py::handle profile, py::handle slots, py::handle query);
 bool has_chinese_metric_evidence(py::handle query, py::handle profile);
 bool metric_term_is_covered(py::handle term, py::handle card_terms);
+// The same with the hash of the card's terms worked out once for several
+// terms (nothing when they are not a list of plain texts).
+std::optional<size_t> card_terms_hash(py::handle card_terms);
+bool metric_term_is_covered(py::handle term, py::handle card_terms, std::optional<size_t> card_hash);
 
 // ---- business hints (hints.cpp) ----
 // The rows the question hits (kept until the next question is asked).
