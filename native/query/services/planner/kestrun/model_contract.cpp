@@ -69,6 +69,13 @@ py::str fill_rules_text() {
     return rt::from_utf8(s);
 }
 
+// A fixed text as a str made once.
+template <const char* const* Text>
+py::str kept_text() {
+    static PyObject* slot = nullptr;
+    return py::reinterpret_borrow<py::str>(rt::gil_once(slot, [] { return py::object(py::str(*Text)); }));
+}
+
 py::str fill_rules() {
     static PyObject* slot = nullptr;
     return py::reinterpret_borrow<py::str>(rt::gil_once(slot, [] { return py::object(fill_rules_text()); }));
@@ -486,7 +493,7 @@ void Projection::gates() {
 }
 
 // The window widened or dropped to all time, keys kept in their order.
-py::dict all_time(py::handle scope, const char* label) {
+py::dict all_time(py::handle scope, py::handle label) {
     py::dict copy = rt::dict_copy(scope);
     put(copy, rt::interned<"start">(), py::none());
     put(copy, rt::interned<"end">(), py::none());
@@ -533,7 +540,7 @@ void Projection::confirmations() {
     // A dimension-only question on the default window: all time.
     if (rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"is_default">())) && dimensions.size() > 0 &&
         metrics.size() == 0 && !rt::truthy(recommended_mets))
-        scope = all_time(scope, kDimensionOnlyLabel);
+        scope = all_time(scope, kept_text<&kDimensionOnlyLabel>());
 
     // A dataset without a date field cannot filter by time.
     if (rt::truthy(scope) && date_fields.size() == 0 && !rt::truthy(rt::get(scope, rt::interned<"unbounded">()))) {
@@ -542,7 +549,7 @@ void Projection::confirmations() {
             add_reason("time_comparison_unsupported");
             pending.append(lit<"该数据集没有日期字段，无法做环比或同比：确认改为不限时间的整体查询，或更换数据集">());
         }
-        scope = all_time(scope, kNoDateFieldLabel);
+        scope = all_time(scope, kept_text<&kNoDateFieldLabel>());
         date_scope_unavailable = true;
     }
 
@@ -625,7 +632,7 @@ void Projection::view() {
     if (rt::truthy(recommendation)) {
         py::dict card;
         put(card, rt::interned<"name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
-        put(card, rt::interned<"reason_zh">(), kDefaultDatasetReason);
+        put(card, rt::interned<"reason_zh">(), kept_text<&kDefaultDatasetReason>());
         put(card, rt::interned<"confirmation_required">(), rt::truthy(rt::get(recommendation, rt::interned<"confirmation_required">())));
         put(card, rt::interned<"auto_selected">(), auto_selected);
         put(mv, rt::interned<"default_dataset_recommendation_zh">(), card);
@@ -653,7 +660,7 @@ void Projection::view() {
                        text(required(comparison, rt::interned<"start">())) + lit<" ~ ">() + text(required(comparison, rt::interned<"end">()));
         if (rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
             scope_zh = scope_zh + lit<"。注意：未识别到明确时间表述，这是默认口径，必须向用户披露并确认">();
-            put(mv, rt::interned<"corlith_recovery_zh">(), kDefaultWindowRecovery);
+            put(mv, rt::interned<"corlith_recovery_zh">(), kept_text<&kDefaultWindowRecovery>());
         }
         put(mv, rt::interned<"corlith_zh">(), scope_zh);
         mv[rt::interned<"time_resolution_zh">()] = lit<"时间由 ">() + py::str(kPlannerWord) + lit<" 按 ">() + timezone +
@@ -743,7 +750,7 @@ py::dict Projection::execution() {
         py::object command = callk<"_platform_enum_command">(rt::get(component, rt::interned<"component_table_id">()));
         if (rt::truthy(command)) {
             put(ref, rt::interned<"platform_enum_command">(), command);
-            put(ref, rt::interned<"platform_enum_return_hint_zh">(), kPlatformEnumReturnHint);
+            put(ref, rt::interned<"platform_enum_return_hint_zh">(), kept_text<&kPlatformEnumReturnHint>());
         }
     }
 
