@@ -219,8 +219,8 @@ py::list ambiguous_natural_field_labels(py::object guidance, py::object query, p
     py::object requested_fields = module_attr_k<"_requested_fields">();
     std::vector<rt::u32> order;
     std::map<rt::u32, std::pair<std::set<std::string>, py::object>> by_label;
-    for (const char* kind : kKinds) {
-        for (const py::object& rec : rt::read_iterable(requested_fields(guidance, kind, query), "_requested_fields")) {
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        for (const py::object& rec : rt::read_iterable(vcall(requested_fields, guidance, kind, query), "_requested_fields")) {
             if (is_code(rt::get(rec, rt::interned<"selection_source">()), "explicit")) continue;
             rt::u32 label = normalized_label(rt::get(rec, rt::interned<"verbose_name">()));
             std::string name = rt::to_utf8(text_at(rec, rt::interned<"field_name">()));

@@ -205,8 +205,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_field_labels");
     const char* kinds[] = {"dimensions", "metrics"};
-    py::list named[2] = {requested_fields(guidance, py::str(kinds[0]), query),
-                         requested_fields(guidance, py::str(kinds[1]), query)};
+    py::list named[2] = {requested_fields(guidance, rt::interned<"dimensions">(), query),
+                         requested_fields(guidance, rt::interned<"metrics">(), query)};
 
     py::object natural = py::tuple(vcall(module_attr_k<"_natural_base_field_matches">(), labels, query))[0];
     for (int k = 0; k < 2; ++k) {
