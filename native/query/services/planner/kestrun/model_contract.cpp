@@ -141,9 +141,18 @@ struct Projection {
     py::object grain_extra = py::dict();
 
     py::object hollin() const { return bound_attr_k<"fenwise", "hollin">(); }
-    py::object field_terms(py::handle table, py::handle name) const {
-        return rt::get(hollin().attr(table), name, py::tuple());
-    }
+    // hollin's wordings of a field in one of its tables. A loop that runs no
+    // Python code between its reads looks the table up once, at its first read.
+    struct FieldTerms {
+        const Projection& p;
+        py::handle table_name;
+        py::object table;
+        py::object operator()(py::handle name) {
+            if (!table) table = p.hollin().attr(table_name);
+            return rt::get(table, name, py::tuple());
+        }
+    };
+    FieldTerms field_terms(py::handle table_name) const { return FieldTerms{*this, table_name, py::object()}; }
 
     // _daily_grain_requested(grain_query): the module's own reads the
     // question and corlith's negation reader only, so while both stand its
@@ -326,10 +335,11 @@ void Projection::gates() {
 
     // Each canonical metric request: met, added from the authorised metrics,
     // or recorded as missing.
+    FieldTerms canonical_terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
     for (auto kv : canonical) {
         py::object authorized = rt::get(by_name, kv.first);
         bool met = false;
-        for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), kv.first))
+        for (py::handle w : canonical_terms(kv.first))
             if (selected_labels.contains(norm(w))) met = true;
         if (met) continue;
         if (authorized.is_none()) {
@@ -396,12 +406,12 @@ void Projection::gates() {
     // C: the Y of 「各X的Y」 matches no field.
     if (table_id_present() && execution_path_ready && planned()) {
         py::list measure_terms;
+        FieldTerms terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
         for (py::handle r : concat(metrics, dimensions)) {
             py::str lab = label_of(r);
             measure_terms.append(lab);
             measure_terms.append(label_base(lab));
-            for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), text(rt::get(r, rt::interned<"field_name">(), lit<"">()))))
-                measure_terms.append(w);
+            for (py::handle w : terms(text(rt::get(r, rt::interned<"field_name">(), lit<"">())))) measure_terms.append(w);
         }
         py::object unmatched =
             callk<"_unmatched_measure_terms">(query, auth_record, requested_metric_terms, measure_terms);
@@ -443,9 +453,11 @@ void Projection::gates() {
                 names.append(n);
             }
         }
+        FieldTerms metric_terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
+        FieldTerms dimension_terms = field_terms(rt::interned<"DIMENSION_QUERY_TERMS">());
         for (py::handle n : names) {
-            for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), n)) selected_labels_list.append(w);
-            for (py::handle w : field_terms(rt::interned<"DIMENSION_QUERY_TERMS">(), n)) selected_labels_list.append(w);
+            for (py::handle w : metric_terms(n)) selected_labels_list.append(w);
+            for (py::handle w : dimension_terms(n)) selected_labels_list.append(w);
         }
         for (py::handle pair : vcall(attr_k<"colloquial_metric_fields">(hollin()), query).attr(rt::interned<"items">())()) {
             py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
