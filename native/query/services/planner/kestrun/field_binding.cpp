@@ -323,6 +323,8 @@ NaturalMatchesReuse::~NaturalMatchesReuse() {
     delete static_cast<NaturalMemo*>(owner_);
 }
 
+py::list field_names_of(py::object fields) { return field_names(std::move(fields)); }
+
 void bind_field_binding(py::module_& m) {
     m.def("_natural_base_field_matches", &natural_base_field_matches, py::arg("authorized_field_labels"),
           py::arg("query"));

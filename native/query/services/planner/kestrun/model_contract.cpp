@@ -10,6 +10,7 @@
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "grammar.hpp"
+#include "query_template.hpp"
 #include "scope_checks.hpp"
 
 #include <algorithm>
@@ -98,6 +99,14 @@ py::tuple unpack(py::handle result, size_t n, const char* what) {
         throw py::value_error(std::string(what) + ": expected " + std::to_string(n) + " values, got " +
                               std::to_string(t.size()));
     return t;
+}
+
+// fn(arg) through the module attribute, or its C++ body directly while the
+// attribute is the module's own function.
+template <rt::Literal L>
+py::object own_or_call(py::list (*body)(py::object), py::object arg) {
+    if (own<L>()) return body(std::move(arg));
+    return callk<L>(arg);
 }
 
 struct Projection {
@@ -598,8 +607,8 @@ void Projection::view() {
 
     py::dict& mv = model_view;
     put(mv, rt::interned<"dataset_name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
-    put(mv, rt::interned<"dimensions">(), callk<"_field_names">(dimensions));
-    put(mv, rt::interned<"metrics">(), callk<"_field_names">(metrics));
+    put(mv, rt::interned<"dimensions">(), own_or_call<"_field_names">(&field_names_of, dimensions));
+    put(mv, rt::interned<"metrics">(), own_or_call<"_field_names">(&field_names_of, metrics));
     py::list members;
     for (py::handle m : sub_list(platform, rt::interned<"semantic_members">())) members.append(member_label(m));
     put(mv, rt::interned<"platform_semantic_members">(), members);
@@ -682,8 +691,8 @@ void Projection::view() {
     }
 
     if (rt::truthy(unsupported_currencies)) mv[rt::interned<"unsupported_currencies">()] = unsupported_currencies;
-    if (rt::truthy(recommended_dims)) mv[rt::interned<"recommended_dimensions">()] = callk<"_field_names">(recommended_dims);
-    if (rt::truthy(recommended_mets)) mv[rt::interned<"recommended_metrics">()] = callk<"_field_names">(recommended_mets);
+    if (rt::truthy(recommended_dims)) mv[rt::interned<"recommended_dimensions">()] = own_or_call<"_field_names">(&field_names_of, recommended_dims);
+    if (rt::truthy(recommended_mets)) mv[rt::interned<"recommended_metrics">()] = own_or_call<"_field_names">(&field_names_of, recommended_mets);
 
     if (equals(status, rt::interned<"clarify_required">())) {
         py::object cards = callk<"_candidate_cards_zh">(selection, names_zh, summaries_zh);
@@ -706,8 +715,8 @@ py::dict Projection::execution() {
     }
 
     // Execution entries; recommended fields are marked so.
-    py::list exec_dims = py::list(callk<"_execution_fields">(concat(dimensions, recommended_dims)));
-    py::list exec_mets = py::list(callk<"_execution_fields">(concat(metrics, recommended_mets)));
+    py::list exec_dims = py::list(own_or_call<"_execution_fields">(&execution_fields_of, concat(dimensions, recommended_dims)));
+    py::list exec_mets = py::list(own_or_call<"_execution_fields">(&execution_fields_of, concat(metrics, recommended_mets)));
     py::set recommended_names;
     for (py::handle r : concat(recommended_dims, recommended_mets)) {
         py::object name = rt::get(r, rt::interned<"field_name">());
@@ -889,7 +898,8 @@ void adopt_model_contract(py::module_& m) {
     record_corlith_reader(m);
     record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
                "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",
-               "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches">(m);
+               "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches", "_field_names",
+               "_execution_fields">(m);
 }
 
 void bind_model_contract(py::module_& m) {
