@@ -172,6 +172,7 @@ const u32& Normalizer::ref(py::handle value) const {
 u32 Normalizer::operator()(u32view value) const {
     // The comparison form of code points needs no str of them.
     if (kind_ == Kind::component) return normalize_component_u32(value);
+    if (kind_ == Kind::department) return normalize_department_u32(value);
     return (*this)(rt::from_u32(value));
 }
 

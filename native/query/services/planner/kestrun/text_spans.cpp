@@ -328,12 +328,22 @@ py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py
         if (!n.empty()) authorised.insert(std::move(n));
     }
     u32 nq = normalize(query);
-    const ValueGrammar& g = value_grammar();
-    const std::string sep = R"re(\s*)re" + g.sibling_separator_text + R"re(\s*)re";
-    const Regex& forward_sep = cached_pattern(sep);
-    const Regex& forward_item = cached_pattern(g.sibling_value_text);
-    const Regex& backward_sep = cached_pattern(sep + "$");
-    const Regex& backward_item = cached_pattern(g.sibling_value_text + "$");
+    struct SiblingReaders {
+        const Regex* forward_sep;
+        const Regex* forward_item;
+        const Regex* backward_sep;
+        const Regex* backward_item;
+    };
+    static const SiblingReaders readers = [] {
+        const ValueGrammar& g = value_grammar();
+        const std::string sep = R"re(\s*)re" + g.sibling_separator_text + R"re(\s*)re";
+        return SiblingReaders{&cached_pattern(sep), &cached_pattern(g.sibling_value_text), &cached_pattern(sep + "$"),
+                              &cached_pattern(g.sibling_value_text + "$")};
+    }();
+    const Regex& forward_sep = *readers.forward_sep;
+    const Regex& forward_item = *readers.forward_item;
+    const Regex& backward_sep = *readers.backward_sep;
+    const Regex& backward_item = *readers.backward_item;
 
     std::vector<u32> candidates;
     for (const u32& form : forms) {
