@@ -389,8 +389,9 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
     }
     py::object already = planner_fn("_value_already_consumed");
     for (py::handle k : known) {
-        u32 c = normalize(k);
-        if (c.empty() || nq.find(c) == u32::npos) continue;
+        const u32& form = normalize.ref(k);
+        if (form.empty() || nq.find(form) == u32::npos) continue;
+        u32 c = form;  // the authorised forms below are read through the same tables
         if (!authorised) read_authorised();
         if (authorised->count(c)) continue;
         if (value_consumed(already, rt::from_u32(c), consumed)) continue;
