@@ -55,6 +55,8 @@ void export_tables(py::module_& m);
 // module attribute at every call (a host or a test may replace it).
 void set_module(py::module_ m);
 py::object hollin_function(py::handle name);
+// hollin's has_standalone_term_occurrence as the module was loaded with it.
+py::handle native_standalone();
 template <rt::Literal Name>
 py::object hollin_function() {
     return hollin_function(rt::interned<Name>());
@@ -258,6 +260,9 @@ struct ScoredQuery {
     // hollin's answers for terms standing alone in normalized, shared with
     // the later calls on the same question.
     mutable std::shared_ptr<StandaloneAnswers> alone;
+    // The normal form of normalized, made when first needed.
+    mutable bool has_again = false;
+    mutable u32 again;
 };
 // The question's own form, tokens included.
 ScoredQuery scored_query(const py::str& normalized);
