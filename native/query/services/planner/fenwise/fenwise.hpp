@@ -277,14 +277,20 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
 // prepared: the question's own form, when the caller has made it for this
 // query already.
 // bytes: where given, the compact JSON size of the list made, or kUnsized.
+// chosen: where given, the position among fields and the selection source
+// (a kept str) of each record of the list made, in order.
+using ChosenFields = std::vector<std::pair<size_t, py::handle>>;
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
-                       py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr);
+                       py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr,
+                       ChosenFields* chosen = nullptr);
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields);
 // Its steps: the caller's names checked and copied into a list; the names
 // bound to the fields.
 py::list requested_names(py::handle requested_fields);
 std::pair<py::set, py::list> resolve_requested_names(py::handle fields, const py::list& requested);
 py::set component_short_label_fields(py::handle fields, py::handle query);
+// The compact records of the chosen rows, in order.
+py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode);
 
 // ---- dates.cpp
 bool is_date_field(py::handle field);
@@ -296,9 +302,24 @@ py::dict date_entry(py::handle row);
 
 // ---- scope.cpp: department intent, permission scope, default filters.
 bool has_department_filter_value(py::handle query);
+// chosen: where given, the positions among the dataset's links of the
+// filter fields the record lists, in order.
 py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
                           py::handle query, py::handle explicit_names, py::handle output_mode,
-                          py::handle max_components, const ScoredQuery* prepared = nullptr);
+                          py::handle max_components, const ScoredQuery* prepared = nullptr,
+                          std::vector<size_t>* chosen = nullptr);
+// Its steps: the dataset's links and what the scope reads of the tables;
+// the links the question makes relevant, in order; the record of those.
+struct ScopeRows {
+    std::vector<py::object> rows, columns;  // the dataset's links and their columns
+    py::set authorized_aliases, dataset_field_names;
+    bool full = false, contract = false;
+};
+ScopeRows scope_rows(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
+                     py::handle output_mode);
+std::vector<size_t> relevant_components(const ScopeRows& s, py::handle query, py::handle explicit_names,
+                                        long long cap, const ScoredQuery& question);
+py::dict scope_record(const ScopeRows& s, py::handle datasets, const std::vector<size_t>& relevant);
 py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns);
 // The rows the default filters are made of, each with its source alias, in
 // order; and the entry of one.
@@ -361,16 +382,22 @@ struct TargetView {
 };
 TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset);
 
-// The kept record for key, made afresh for the call (fingerprint,
-// output_mode and the requested names are the call's own objects); none
-// when no record is kept for it or a hollin function it asked is another
-// now.
-py::object kept_result(const KeptResults& kept, const ResultKey& key, const TargetView& view,
-                       py::handle fingerprint, py::handle output_mode);
-// Keeps record, made for key by the functions asked; records that share a
-// container in two places are not kept.
-void keep_result(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle record,
-                 const TargetView& view);
+// What the steps chose for a record: the selected dimensions and metrics
+// (position among the kind's rows, source), the scope's filter fields
+// (position among the dataset's links), the unknown requested names
+// (position among the requested).
+struct KeptChoices {
+    ChosenFields dimensions, metrics;
+    std::vector<size_t> scope, unknown;
+};
+// The choices kept for key, none when no record is kept for it, it was made
+// with another fingerprint or a hollin function it asked is another now.
+std::shared_ptr<const KeptChoices> kept_choices(const KeptResults& kept, const ResultKey& key,
+                                                py::handle fingerprint);
+// Keeps the choices of a record made for key by the functions asked, with
+// the fingerprint and the unknown names (of key's requested) it holds.
+void keep_choices(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle fingerprint,
+                  const py::list& unknown, KeptChoices choices);
 std::shared_ptr<KeptResults> new_kept_results();
 
 // ---- guidance.cpp: the entry.
