@@ -302,19 +302,40 @@ py::dict date_entry(py::handle row);
 
 // ---- scope.cpp: department intent, permission scope, default filters.
 bool has_department_filter_value(py::handle query);
-// chosen: where given, the positions among the dataset's links of the
-// filter fields the record lists, in order.
-py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
-                          py::handle query, py::handle explicit_names, py::handle output_mode,
-                          py::handle max_components, const ScoredQuery* prepared = nullptr,
-                          std::vector<size_t>* chosen = nullptr);
 // Its steps: the dataset's links and what the scope reads of the tables;
 // the links the question makes relevant, in order; the record of those.
 struct ScopeRows {
     std::vector<py::object> rows, columns;  // the dataset's links and their columns
+    // Each link's label and component, where read when the rows were (null
+    // otherwise); leaves: all of them were, every component present.
+    std::vector<py::object> labels, components;
+    bool leaves = false;
     py::set authorized_aliases, dataset_field_names;
     bool full = false, contract = false;
+    py::object label(size_t i) const {
+        return labels[i] ? labels[i] : optional<"verbose_name">(rows[i], empty_text());
+    }
+    py::object component(size_t i) const {
+        return components[i] ? components[i] : required<"component_dataset_alias">(rows[i]);
+    }
 };
+// The scope's part of tables known to hold the same values on every call
+// (an image's, snapshot.cpp): the rows read of them and records made, by
+// the links chosen.
+struct ImageScope {
+    std::shared_ptr<const ScopeRows> rows;
+    std::vector<std::pair<std::vector<size_t>, py::dict>> records;
+};
+// chosen: where given, the positions among the dataset's links of the
+// filter fields the record lists, in order. image: where given, the
+// scope's part of these tables, used and kept.
+py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
+                          py::handle query, py::handle explicit_names, py::handle output_mode,
+                          py::handle max_components, const ScoredQuery* prepared = nullptr,
+                          std::vector<size_t>* chosen = nullptr, ImageScope* image = nullptr);
+// The record of the relevant links, made or copied from image.
+py::dict kept_scope_record(ImageScope& image, const std::shared_ptr<const ScopeRows>& s, py::handle datasets,
+                           const std::vector<size_t>& relevant);
 ScopeRows scope_rows(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
                      py::handle output_mode);
 std::vector<size_t> relevant_components(const ScopeRows& s, py::handle query, py::handle explicit_names,
@@ -399,6 +420,8 @@ std::shared_ptr<const KeptChoices> kept_choices(const KeptResults& kept, const R
 void keep_choices(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle fingerprint,
                   const py::list& unknown, KeptChoices choices);
 std::shared_ptr<KeptResults> new_kept_results();
+// The scope's part of the tables the records are kept for, by mode.
+ImageScope& image_scope(KeptResults& kept, bool full);
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

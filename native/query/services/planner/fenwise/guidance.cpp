@@ -203,14 +203,17 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
                                                                                                        : Py_False);
     set_item(r, rt::interned<"field_guidance">(), guidance);
 
-    if (kept)
-        set_item(r, rt::interned<"permission_scope">(),
-                 scope_record(scope_rows(alias, t.datasets, fields, t.select_columns, output_mode), t.datasets,
-                              kept->scope));
-    else
+    ImageScope* image = view.results ? &image_scope(*view.results, full) : nullptr;
+    if (kept) {
+        std::shared_ptr<const ScopeRows> rows = image->rows;
+        if (!rows)
+            rows = std::make_shared<const ScopeRows>(scope_rows(alias, t.datasets, fields, t.select_columns, output_mode));
+        set_item(r, rt::interned<"permission_scope">(), kept_scope_record(*image, rows, t.datasets, kept->scope));
+    } else {
         set_item(r, rt::interned<"permission_scope">(),
                  permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names, output_mode,
-                                  py::int_(max_components), &*question, key ? &made.scope : nullptr));
+                                  py::int_(max_components), &*question, key ? &made.scope : nullptr, image));
+    }
     if (model) {
         py::list defaults(static_cast<Py_ssize_t>(model->default_filters.size()));
         Py_ssize_t at = 0;

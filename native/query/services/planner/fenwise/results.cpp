@@ -80,9 +80,12 @@ bool same_key(const ResultKey& a, const ResultKey& b) {
 class KeptResults {
 public:
     std::vector<std::shared_ptr<const KeptResult>> entries;
+    ImageScope scopes[2];  // contract, full
 };
 
 std::shared_ptr<KeptResults> new_kept_results() { return std::make_shared<KeptResults>(); }
+
+ImageScope& image_scope(KeptResults& kept, bool full) { return kept.scopes[full ? 1 : 0]; }
 
 std::shared_ptr<const KeptChoices> kept_choices(const KeptResults& kept, const ResultKey& key,
                                                 py::handle fingerprint) {

@@ -91,6 +91,23 @@ ScopeRows scope_rows(py::handle dataset_alias, py::handle datasets, py::handle f
         s.columns.push_back(required<"column_name">(link));
         distinct.add(s.columns.back());
     }
+    // The label and component of an exact dict read now (nothing runs);
+    // of any other row where they are used.
+    s.labels.resize(s.rows.size());
+    s.components.resize(s.rows.size());
+    s.leaves = true;
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        PyObject* row = s.rows[i].ptr();
+        if (!PyDict_CheckExact(row)) {
+            s.leaves = false;
+            continue;
+        }
+        s.labels[i] = optional<"verbose_name">(row, empty_text());
+        PyObject* component = PyDict_GetItemWithError(row, rt::interned<"component_dataset_alias">().ptr());
+        if (component) s.components[i] = py::reinterpret_borrow<py::object>(component);
+        else if (PyErr_Occurred()) throw py::error_already_set();
+        else s.leaves = false;
+    }
     if (distinct.size() != s.columns.size()) throw py::value_error("duplicate_dataset_select_column");
 
     for (py::handle row : datasets) s.authorized_aliases.add(required<"dataset_alias">(row));
@@ -125,7 +142,7 @@ std::vector<size_t> relevant_components(const ScopeRows& s, py::handle query, py
             ScoredField field;
             field.name = column;
             field.field_type = py::none();
-            py::object label = optional<"verbose_name">(s.rows[i], empty_text());
+            py::object label = s.label(i);
             if (rt::truthy(label)) field.labels.push_back(&text_facts(label));
             if (!standalone) standalone = hollin_function<"has_standalone_term_occurrence">();
             score = field_score(field, question, standalone);
@@ -137,7 +154,7 @@ std::vector<size_t> relevant_components(const ScopeRows& s, py::handle query, py
     std::vector<size_t> relevant;
     for (const auto& c : ranked) {
         if (!s.contract || c.score > 0 ||
-            !in_set(s.authorized_aliases, required<"component_dataset_alias">(s.rows[c.index])))
+            !in_set(s.authorized_aliases, s.component(c.index)))
             relevant.push_back(c.index);
     }
     // Python slicing of relevant[:max_components].
@@ -154,13 +171,12 @@ py::dict scope_record(const ScopeRows& s, py::handle datasets, const std::vector
     py::list filter_fields(static_cast<Py_ssize_t>(relevant.size()));
     Py_ssize_t at = 0;
     for (size_t index : relevant) {
-        const py::object& link = s.rows[index];
-        py::object component = required<"component_dataset_alias">(link);
+        py::object component = s.component(index);
         bool available = in_set(s.authorized_aliases, component);
         py::dict entry = rt::sized_dict(7);
         PyObject* e = entry.ptr();
         set_item(e, rt::interned<"field_name">(), s.columns[index]);
-        set_item(e, rt::interned<"verbose_name">(), optional<"verbose_name">(link, empty_text()));
+        set_item(e, rt::interned<"verbose_name">(), s.label(index));
         set_item(e, rt::interned<"component_status">(),
                  available ? rt::interned<"component_available">() : rt::interned<"blocked_missing_authorized_component">());
         if (available) {
@@ -185,7 +201,7 @@ py::dict scope_record(const ScopeRows& s, py::handle datasets, const std::vector
     py::list blocked;
     py::set blocked_seen;
     for (size_t i = 0; i < s.rows.size(); ++i) {
-        if (in_set(s.authorized_aliases, required<"component_dataset_alias">(s.rows[i]))) continue;
+        if (in_set(s.authorized_aliases, s.component(i))) continue;
         if (in_set(blocked_seen, s.columns[i])) continue;
         if (PySet_Add(blocked_seen.ptr(), s.columns[i].ptr()) < 0) throw py::error_already_set();
         blocked.append(s.columns[i]);
@@ -206,7 +222,8 @@ py::dict scope_record(const ScopeRows& s, py::handle datasets, const std::vector
 
 py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
                           py::handle query, py::handle explicit_names, py::handle output_mode,
-                          py::handle max_components, const ScoredQuery* prepared, std::vector<size_t>* chosen) {
+                          py::handle max_components, const ScoredQuery* prepared, std::vector<size_t>* chosen,
+                          ImageScope* image) {
     rt::require_str(dataset_alias, "dataset_alias");
     rt::require_list(datasets, "datasets");
     rt::require_list(fields, "fields");
@@ -217,13 +234,58 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     if (!PyLong_Check(max_components.ptr())) rt::type_error("max_components", "int", max_components);
     long long cap = max_components.cast<long long>();
 
-    ScopeRows s = scope_rows(dataset_alias, datasets, fields, select_columns, output_mode);
+    // The tables' part kept for these tables, when they are known.
+    std::shared_ptr<const ScopeRows> s = image ? image->rows : nullptr;
+    if (!s) s = std::make_shared<const ScopeRows>(scope_rows(dataset_alias, datasets, fields, select_columns, output_mode));
     std::optional<ScoredQuery> own;
     if (!prepared) own = scored_query(normalize(query));
     const ScoredQuery& question = prepared ? *prepared : *own;
-    std::vector<size_t> relevant = relevant_components(s, query, explicit_names, cap, question);
-    py::dict record = scope_record(s, datasets, relevant);
+    std::vector<size_t> relevant = relevant_components(*s, query, explicit_names, cap, question);
+    py::dict record = image ? kept_scope_record(*image, s, datasets, relevant) : scope_record(*s, datasets, relevant);
     if (chosen) *chosen = std::move(relevant);
+    return record;
+}
+
+namespace {
+
+// A scope record's copy: its lists and the dicts they hold are its own.
+py::dict scope_copy(py::handle record) {
+    py::dict made = rt::dict_copy(record);
+    for (py::handle key : {rt::interned<"filter_fields">(), rt::interned<"blocked_filter_fields">()}) {
+        PyObject* list = PyDict_GetItemWithError(made.ptr(), key.ptr());
+        if (!list) throw py::error_already_set();
+        Py_ssize_t n = PyList_GET_SIZE(list);
+        py::list copy(n);
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* item = PyList_GET_ITEM(list, i);
+            PyObject* put = PyDict_CheckExact(item) ? PyDict_Copy(item) : (Py_INCREF(item), item);
+            if (!put) throw py::error_already_set();
+            PyList_SET_ITEM(copy.ptr(), i, put);
+        }
+        set_item(made.ptr(), key, copy);
+    }
+    return made;
+}
+
+constexpr size_t kMaxScopeRecords = 16;
+
+}  // namespace
+
+py::dict kept_scope_record(ImageScope& image, const std::shared_ptr<const ScopeRows>& s, py::handle datasets,
+                           const std::vector<size_t>& relevant) {
+    if (image.rows == s)
+        for (const auto& [chosen, record] : image.records)
+            if (chosen == relevant) return scope_copy(record);
+    py::dict record = scope_record(*s, datasets, relevant);
+    // Kept once every value it reads is read: the tables hold the same
+    // values on every call the image matches.
+    if (!s->leaves) return record;
+    if (image.rows != s) {
+        image.rows = s;
+        image.records.clear();
+    }
+    if (image.records.size() >= kMaxScopeRecords) image.records.clear();
+    image.records.emplace_back(relevant, scope_copy(record));
     return record;
 }
 
