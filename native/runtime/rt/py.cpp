@@ -26,7 +26,6 @@ struct KeySlot {
 };
 constexpr size_t kKeySlots = 4096;
 KeySlot key_slots[kKeySlots];
-unsigned char key_recent[kKeySlots / 2];  // of each pair, the slot read last
 
 struct ReadOnlyRanges {
     const void* probe;                                // an address inside this object
@@ -85,20 +84,13 @@ bool in_read_only_segment(const char* key) {
 }  // namespace
 
 py::object key_str(const char* key) {
-    // Two slots per address, by its low bits (literals lie close together):
-    // a miss replaces the one that was not read last.
+    // By the address's low bits: literals lie close together, and two
+    // within 4 KiB of each other never share a slot.
     auto h = reinterpret_cast<uintptr_t>(key);
-    size_t at = (h ^ (h >> 12)) & (kKeySlots - 2);
-    for (size_t i = at; i < at + 2; ++i) {
-        KeySlot& slot = key_slots[i];
-        if (slot.address == key && (slot.fixed || std::strcmp(slot.utf8, key) == 0)) {
-            key_recent[at >> 1] = static_cast<unsigned char>(i - at);
-            return py::reinterpret_borrow<py::object>(slot.text);
-        }
-    }
-    size_t victim = at + (1 - key_recent[at >> 1]);
-    key_recent[at >> 1] = static_cast<unsigned char>(victim - at);
-    return key_str_miss(key, key_slots[victim]);
+    KeySlot& slot = key_slots[(h ^ (h >> 12)) & (kKeySlots - 1)];
+    if (slot.address == key && (slot.fixed || std::strcmp(slot.utf8, key) == 0))
+        return py::reinterpret_borrow<py::object>(slot.text);
+    return key_str_miss(key, slot);
 }
 
 bool truthy(py::handle value) {

@@ -114,6 +114,24 @@ long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
 // "(?ms)", ... They count as the flags argument does, so the translations
 // that hang on a flag apply to them too. `end` is set just after them. (?u)
 // changes nothing for text; (?a) and (?L) are left to fail compiling.
+// The words of a source that is only literal words between bars, as re
+// reads them without flags; empty when it is anything else (or a word is
+// empty, or holds U+FFFD, which lone surrogates are matched as).
+std::vector<u32> literal_words(std::string_view source) {
+    std::vector<u32> words(1);
+    for (char32_t c : u8to32(source)) {
+        if (c == U'|') {
+            words.emplace_back();
+            continue;
+        }
+        if (u32view(U".^$*+?{}[]\\()").find(c) != u32view::npos || c == 0xFFFD) return {};
+        words.back().push_back(c);
+    }
+    for (const u32& w : words)
+        if (w.empty()) return {};
+    return words;
+}
+
 int leading_flags(std::string_view src, size_t& end) {
     int flags = 0;
     end = 0;
@@ -415,6 +433,7 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
                                  std::to_string(err_offset));
     }
     jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
+    if (flags == 0 && flags_end == 0) literals_ = literal_words(source);
     start_ = detail::start_chars_of(source.substr(flags_end), flags);
     if (start_ && jit_) {
         pcre2_compile_context* actx = pcre2_compile_context_create(nullptr);
@@ -554,9 +573,33 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, det
     return rc;
 }
 
+std::optional<std::pair<size_t, size_t>> Regex::literal_search(u32view text, size_t pos) const {
+    // At the leftmost start any word occurs at, the first word listed that
+    // occurs there, as re's alternation takes it.
+    size_t best = u32view::npos, length = 0;
+    for (const u32& w : literals_) {
+        const size_t at = text.find(w, pos);
+        if (at < best) {
+            best = at;
+            length = w.size();
+        }
+    }
+    if (best == u32view::npos) return std::nullopt;
+    return std::pair(best, best + length);
+}
+
 std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
     // re clamps a start beyond the text to its end.
     if (pos > text.size()) pos = text.size();
+    if (!literals_.empty() && !full && !(options & PCRE2_ANCHORED)) {
+        // No word is empty, so an empty match never needs refusing.
+        auto span = literal_search(text, pos);
+        if (!span) return std::nullopt;
+        std::optional<Match> m(std::in_place, this, text, 0);
+        m->spans()[0] = static_cast<std::ptrdiff_t>(span->first);
+        m->spans()[1] = static_cast<std::ptrdiff_t>(span->second);
+        return m;
+    }
     detail::MatchScratch scratch;
     const int rc = execute(subject, pos, options, full, scratch);
     if (rc == 0) return std::nullopt;
@@ -573,6 +616,11 @@ std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, un
 }
 
 bool Regex::found_in(u32view text) const {
+    if (!literals_.empty()) {
+        for (const u32& w : literals_)
+            if (text.find(w) != u32view::npos) return true;
+        return false;
+    }
     u32 buffer;
     detail::MatchScratch scratch;
     return execute(matchable(text, buffer), 0, 0, false, scratch) > 0;

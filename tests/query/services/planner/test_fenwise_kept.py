@@ -150,6 +150,17 @@ def test_records_are_the_callers_own():
     assert fenwise._compact_field(adapter.fields_rows()[3], "authorized_query_label", "contract")["field_name"] == "price"
 
 
+def test_scope_records_are_the_callers_own():
+    adapter = MetadataAdapter(catalogue())
+    scope = fenwise.build_guidance(adapter, "ds_t", query="销售额", output_mode="full")["permission_scope"]
+    scope["filter_fields"][0]["verbose_name"] = "changed"
+    scope["blocked_filter_fields"].append("changed")
+    # The same question, and another that lists the same filter fields.
+    for query in ("销售额", "销量"):
+        scope = fenwise.build_guidance(adapter, "ds_t", query=query, output_mode="full")["permission_scope"]
+        assert scope["filter_fields"][0]["verbose_name"] == "部门" and scope["blocked_filter_fields"] == []
+
+
 @pytest.mark.parametrize("name", ["requested_canonical_fields", "dimension_alias_fields",
                                   "has_standalone_term_occurrence", "sales_person_dimension_requested"])
 def test_a_replaced_hollin_function_is_asked_again(monkeypatch, name):

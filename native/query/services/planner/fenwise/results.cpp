@@ -1,12 +1,9 @@
-// Finished guidance records kept for the tables they were made from: a call
-// whose tables hold the very values of the kept ones (snapshot.cpp), on the
-// same dataset, question, requested names, mode and limits, and whose hollin
-// functions are the ones the record asked, gets a new record made from the
-// kept one. Containers of the tables that the record holds are the call's
-// own again, as the steps would have put them in.
+// Finished guidance records kept for the tables they were made from, as
+// what the steps chose: a call whose tables hold the very values of the
+// kept ones (snapshot.cpp), on the same dataset, question, requested names,
+// mode and limits, and whose hollin functions are the ones the record
+// asked, makes its record of those choices and its own rows.
 #include "fenwise.hpp"
-
-#include <algorithm>
 
 namespace harbex::fenwise {
 
@@ -50,31 +47,16 @@ HollinAsked* hollin_recording() { return g_recording; }
 
 namespace {
 
-// One container of a kept record: its private copy, or the position of the
-// tables' container it is; and its children that are containers, by key
-// (a dict) or index (a list).
-struct Node {
-    py::object copy;
-    long long table = -1;
-    std::vector<std::pair<py::object, Node>> by_key;
-    std::vector<std::pair<Py_ssize_t, Node>> by_index;
-};
-
 struct KeptResult {
     ResultKey key;
     // The fingerprint it was made with: the size cap counts it, so another
     // one needs the steps again.
     py::object fingerprint;
     std::vector<std::pair<py::object, py::object>> asked;
-    Node root;
-    std::vector<size_t> unknown;  // positions of the unknown names among the requested
+    std::shared_ptr<const KeptChoices> choices;
 };
 
 constexpr size_t kMaxKeptResults = 64;
-
-bool plain_leaf(PyObject* v) {
-    return v == Py_None || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyFloat_CheckExact(v) || PyBool_Check(v);
-}
 
 bool same_text(const py::object& a, const py::object& b) {
     if (a.ptr() == b.ptr()) return true;
@@ -91,112 +73,6 @@ bool same_key(const ResultKey& a, const ResultKey& b) {
     return true;
 }
 
-// The slots a call fills with its own objects: the record's fingerprint,
-// and the guidance's mode and unknown requested names.
-struct Slots {
-    PyObject* record;
-    PyObject* guidance;
-    bool skipped(PyObject* dict, PyObject* key) const {
-        if (dict == record) return key == rt::interned<"metadata_fingerprint">().ptr();
-        return dict == guidance && (key == rt::interned<"output_mode">().ptr() ||
-                                    key == rt::interned<"unknown_requested_fields">().ptr());
-    }
-};
-
-class Copier {
-public:
-    Copier(const std::vector<PyObject*>& containers, Slots slots) : slots_(slots) {
-        tables_.reserve(containers.size());
-        for (size_t i = 0; i < containers.size(); ++i) tables_.emplace_back(containers[i], i);
-        // The first position of a container the tables hold twice.
-        std::stable_sort(tables_.begin(), tables_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-
-    // False when the record holds a container twice or a value that is
-    // neither a plain leaf nor a dict or list of its own.
-    bool copy(PyObject* v, Node& node) {
-        if (!copy_value(v, node)) return false;
-        std::sort(seen_.begin(), seen_.end());
-        return std::adjacent_find(seen_.begin(), seen_.end()) == seen_.end();
-    }
-
-private:
-    bool copy_value(PyObject* v, Node& node) {
-        seen_.push_back(v);
-        auto table = std::lower_bound(tables_.begin(), tables_.end(), v,
-                                      [](const auto& entry, PyObject* p) { return entry.first < p; });
-        if (table != tables_.end() && table->first == v) {
-            node.table = static_cast<long long>(table->second);
-            return true;
-        }
-        if (PyDict_CheckExact(v)) {
-            PyObject* made = PyDict_Copy(v);
-            if (!made) throw py::error_already_set();
-            node.copy = py::reinterpret_steal<py::object>(made);
-            Py_ssize_t pos = 0;
-            PyObject *key, *value;
-            while (PyDict_Next(v, &pos, &key, &value)) {
-                if (slots_.skipped(v, key)) {
-                    set_item(made, key, Py_None);
-                    continue;
-                }
-                if (plain_leaf(value)) continue;
-                node.by_key.emplace_back(py::reinterpret_borrow<py::object>(key), Node());
-                Node& child = node.by_key.back().second;
-                if (!copy_value(value, child)) return false;
-                set_item(made, key, child.copy ? child.copy.ptr() : Py_None);
-            }
-            return true;
-        }
-        if (PyList_CheckExact(v)) {
-            Py_ssize_t n = PyList_GET_SIZE(v);
-            PyObject* made = PyList_GetSlice(v, 0, n);
-            if (!made) throw py::error_already_set();
-            node.copy = py::reinterpret_steal<py::object>(made);
-            for (Py_ssize_t i = 0; i < n; ++i) {
-                PyObject* item = PyList_GET_ITEM(v, i);
-                if (plain_leaf(item)) continue;
-                node.by_index.emplace_back(i, Node());
-                Node& child = node.by_index.back().second;
-                if (!copy_value(item, child)) return false;
-                PyObject* put = child.copy ? child.copy.ptr() : Py_None;
-                Py_INCREF(put);
-                PyList_SetItem(made, i, put);
-            }
-            return true;
-        }
-        return false;
-    }
-
-    Slots slots_;
-    std::vector<std::pair<PyObject*, size_t>> tables_;  // by address
-    std::vector<PyObject*> seen_;
-};
-
-PyObject* made_anew(const Node& node, const std::vector<PyObject*>& containers) {
-    if (node.table >= 0) {
-        PyObject* own = containers[static_cast<size_t>(node.table)];
-        Py_INCREF(own);
-        return own;
-    }
-    PyObject* kept = node.copy.ptr();
-    if (PyDict_CheckExact(kept)) {
-        py::object made = py::reinterpret_steal<py::object>(PyDict_Copy(kept));
-        if (!made) throw py::error_already_set();
-        for (const auto& [key, child] : node.by_key) {
-            py::object value = py::reinterpret_steal<py::object>(made_anew(child, containers));
-            set_item(made.ptr(), key, value);
-        }
-        return made.release().ptr();
-    }
-    py::object made = py::reinterpret_steal<py::object>(PyList_GetSlice(kept, 0, PyList_GET_SIZE(kept)));
-    if (!made) throw py::error_already_set();
-    for (const auto& [index, child] : node.by_index)
-        PyList_SetItem(made.ptr(), index, made_anew(child, containers));
-    return made.release().ptr();
-}
-
 }  // namespace
 
 // Each entry shared, so that a call using one keeps it while the Python
@@ -204,72 +80,43 @@ PyObject* made_anew(const Node& node, const std::vector<PyObject*>& containers) 
 class KeptResults {
 public:
     std::vector<std::shared_ptr<const KeptResult>> entries;
+    ImageScope scopes[2];  // contract, full
 };
 
 std::shared_ptr<KeptResults> new_kept_results() { return std::make_shared<KeptResults>(); }
 
-py::object kept_result(const KeptResults& kept, const ResultKey& key, const TargetView& view, py::handle fingerprint,
-                       py::handle output_mode) {
+ImageScope& image_scope(KeptResults& kept, bool full) { return kept.scopes[full ? 1 : 0]; }
+
+std::shared_ptr<const KeptChoices> kept_choices(const KeptResults& kept, const ResultKey& key,
+                                                py::handle fingerprint) {
     std::shared_ptr<const KeptResult> found;
     for (const auto& entry : kept.entries)
         if (same_key(entry->key, key)) {
             found = entry;
             break;
         }
-    if (found) {
-        const KeptResult& entry = *found;
-        if (!PyUnicode_CheckExact(fingerprint.ptr()) || !same_text(entry.fingerprint, py::reinterpret_borrow<py::object>(fingerprint)))
-            return py::object();
-        for (const auto& [name, fn] : entry.asked)
-            if (!hollin_function(name).is(fn)) return py::object();
-        py::object record = py::reinterpret_steal<py::object>(made_anew(entry.root, view.containers));
-        set_item(record.ptr(), rt::interned<"metadata_fingerprint">(), fingerprint);
-        PyObject* guidance = PyDict_GetItemWithError(record.ptr(), rt::interned<"field_guidance">().ptr());
-        if (!guidance) throw py::error_already_set();
-        set_item(guidance, rt::interned<"output_mode">(), output_mode);
-        py::list unknown(static_cast<Py_ssize_t>(entry.unknown.size()));
-        for (size_t i = 0; i < entry.unknown.size(); ++i) {
-            PyObject* name = key.requested[entry.unknown[i]].ptr();
-            Py_INCREF(name);
-            PyList_SET_ITEM(unknown.ptr(), static_cast<Py_ssize_t>(i), name);
-        }
-        set_item(guidance, rt::interned<"unknown_requested_fields">(), unknown);
-        return record;
-    }
-    return py::object();
+    if (!found || !PyUnicode_CheckExact(fingerprint.ptr()) ||
+        !same_text(found->fingerprint, py::reinterpret_borrow<py::object>(fingerprint)))
+        return nullptr;
+    for (const auto& [name, fn] : found->asked)
+        if (!hollin_function(name).is(fn)) return nullptr;
+    return found->choices;
 }
 
-void keep_result(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle record,
-                 const TargetView& view) {
-    if (asked.mixed || !PyDict_CheckExact(record.ptr())) return;
-    PyObject* fingerprint = PyDict_GetItemWithError(record.ptr(), rt::interned<"metadata_fingerprint">().ptr());
-    if (!fingerprint || !PyUnicode_CheckExact(fingerprint)) {
-        if (PyErr_Occurred()) throw py::error_already_set();
-        return;
-    }
-    PyObject* guidance = PyDict_GetItemWithError(record.ptr(), rt::interned<"field_guidance">().ptr());
-    if (!guidance || !PyDict_CheckExact(guidance)) {
-        if (PyErr_Occurred()) throw py::error_already_set();
-        return;
-    }
-    auto made = std::make_shared<KeptResult>();
-    KeptResult& entry = *made;
-    PyObject* unknown = PyDict_GetItemWithError(guidance, rt::interned<"unknown_requested_fields">().ptr());
-    if (!unknown || !PyList_CheckExact(unknown)) {
-        if (PyErr_Occurred()) throw py::error_already_set();
-        return;
-    }
-    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(unknown); ++i) {
-        PyObject* name = PyList_GET_ITEM(unknown, i);
+void keep_choices(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle fingerprint,
+                  const py::list& unknown, KeptChoices choices) {
+    if (asked.mixed || !PyUnicode_CheckExact(fingerprint.ptr())) return;
+    // The unknown names by their place among the requested ones.
+    for (py::handle name : unknown) {
         size_t at = 0;
-        while (at < key.requested.size() && key.requested[at].ptr() != name) ++at;
+        while (at < key.requested.size() && key.requested[at].ptr() != name.ptr()) ++at;
         if (at == key.requested.size()) return;
-        entry.unknown.push_back(at);
+        choices.unknown.push_back(at);
     }
-    Copier copier(view.containers, Slots{record.ptr(), guidance});
-    if (!copier.copy(record.ptr(), entry.root) || !entry.root.copy) return;
-    entry.asked = asked.asked;
-    entry.fingerprint = py::reinterpret_borrow<py::object>(fingerprint);
+    auto entry = std::make_shared<KeptResult>();
+    entry->asked = asked.asked;
+    entry->fingerprint = py::reinterpret_borrow<py::object>(fingerprint);
+    entry->choices = std::make_shared<const KeptChoices>(std::move(choices));
     auto& entries = kept.entries;
     for (auto i = entries.begin(); i != entries.end(); ++i)
         if (same_key((*i)->key, key)) {
@@ -277,8 +124,8 @@ void keep_result(KeptResults& kept, ResultKey key, const HollinAsked& asked, py:
             break;
         }
     if (entries.size() >= kMaxKeptResults) entries.clear();
-    entry.key = std::move(key);
-    entries.push_back(std::move(made));
+    entry->key = std::move(key);
+    entries.push_back(std::move(entry));
 }
 
 }  // namespace harbex::fenwise

@@ -35,8 +35,10 @@ int colloquial_rows_of(u32view text, Has has) {
     int rows = 0;
     if (!gate::colloquial(text)) return rows;
     const auto& table = vocabulary().colloquial_metric_patterns;
+    const size_t how_many = gate::how_many_at(text);
     for (size_t i = 0; i < table.size(); ++i)
-        if (gate::colloquial_row_may_match(i, has) && gate::colloquial_row_text(i, text) && table[i].re->found_in(text))
+        if (gate::colloquial_row_may_match(i, has) && gate::colloquial_row_text(i, text, how_many) &&
+            table[i].re->found_in(text))
             rows |= 1 << i;
     return rows;
 }

@@ -38,24 +38,30 @@ bool colloquial_row_may_match(size_t row, Has has) {
     }
 }
 
+// The first 多少 of text at or after from, or npos.
+inline size_t how_many_at(u32view text, size_t from = 0) {
+    for (size_t i = from; i + 1 < text.size(); ++i)
+        if (text[i] == U'多' && text[i + 1] == U'少') return i;
+    return u32view::npos;
+}
+
 // What each row needs in the text itself, beyond its characters: 多少
 // (or 几单), with 钱 or 金额; a measure word right after 多少; 多少 or
-// 几单; 多少 and an advertising word.
-inline bool colloquial_row_text(size_t row, u32view text) {
-    const bool how_many = rt::contains(text, U"多少");
+// 几单; 多少 and an advertising word. how_many: how_many_at(text).
+inline bool colloquial_row_text(size_t row, u32view text, size_t how_many) {
+    const bool found = how_many != u32view::npos;
     switch (row) {
         case 0:
-            return how_many && (has_char(text, U'钱') || rt::contains(text, U"金额"));
+            return found && (has_char(text, U'钱') || rt::contains(text, U"金额"));
         case 1:
-            for (size_t i = text.find(U"多少"); i != u32view::npos; i = text.find(U"多少", i + 1))
+            for (size_t i = how_many; i != u32view::npos; i = how_many_at(text, i + 1))
                 if (i + 2 < text.size() && u32view(U"个件台只套双盒箱支张").find(text[i + 2]) != u32view::npos)
                     return true;
             return false;
         case 2:
-            return how_many || rt::contains(text, U"几单");
+            return found || rt::contains(text, U"几单");
         case 3:
-            return how_many &&
-                   (rt::contains(text, U"广告") || rt::contains(text, U"投放") || rt::contains(text, U"推广"));
+            return found && (rt::contains(text, U"广告") || rt::contains(text, U"投放") || rt::contains(text, U"推广"));
         default:
             return true;
     }
@@ -63,7 +69,7 @@ inline bool colloquial_row_text(size_t row, u32view text) {
 
 inline bool colloquial_row(size_t row, u32view text) {
     return colloquial_row_may_match(row, [text](char32_t c) { return has_char(text, c); }) &&
-           colloquial_row_text(row, text);
+           colloquial_row_text(row, text, how_many_at(text));
 }
 
 // Every broad wording holds 卖, or 销售 and the first character of one of

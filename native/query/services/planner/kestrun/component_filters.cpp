@@ -430,7 +430,16 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     py::dict enum_cache;
     py::set consumed;
     auto add_all = [&](py::handle values) {
-        if (PyAnySet_CheckExact(values.ptr())) {
+        // A set of exact strs is read in place: adding one runs no code.
+        auto exact_texts = [&] {
+            Py_ssize_t pos = 0;
+            PyObject* key;
+            Py_hash_t hash;
+            while (_PySet_NextEntry(values.ptr(), &pos, &key, &hash))
+                if (!PyUnicode_CheckExact(key)) return false;
+            return true;
+        };
+        if (PyAnySet_CheckExact(values.ptr()) && exact_texts()) {
             Py_ssize_t pos = 0;
             PyObject* key;
             Py_hash_t hash;

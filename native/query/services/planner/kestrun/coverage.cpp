@@ -23,6 +23,7 @@
 #include "plan_records.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -301,12 +302,18 @@ struct Reader {
         });
     }
 
+    // Whether the question holds one of the characters every match of a
+    // grouping phrasing starts its word with.
+    bool holds_any(std::initializer_list<u32view> leads) const {
+        return std::any_of(leads.begin(), leads.end(), [&](u32view c) { return held.may_hold(c); });
+    }
+
     void groupings() {
         const Grammar& g = grammar();
-        grouping(g.lead, false);
-        grouping(g.as, false, true);
-        grouping(g.each, false);
-        grouping(g.split, true);
+        if (holds_any({U"按", U"依"})) grouping(g.lead, false);
+        if (holds_any({U"以"})) grouping(g.as, false, true);
+        if (holds_any({U"各", U"每"})) grouping(g.each, false);
+        if (holds_any({U"分"})) grouping(g.split, true);
         // …维度 without 以: the field word right before it.
         for (size_t at = q.find(U"维度"); at != u32::npos; at = q.find(U"维度", at + 2)) {
             if (at == 0) continue;

@@ -189,6 +189,17 @@ u32 read_requested_department_value(u32view query);
 
 }  // namespace
 
+u32 normalize_department_u32(u32view value) {
+    static auto& cache = rt::keep(std::unordered_map<u32, u32>());
+    u32 key(value);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    u32 out = read_department_value(rt::from_u32(value));
+    if (cache.size() >= kDepartmentCacheSize) cache.clear();
+    cache.emplace(std::move(key), out);
+    return out;
+}
+
 bool is_department_quantifier(u32view match_text, u32view left, u32view right) {
     if (!rt::starts_with(right, U"分")) return false;
     if (rt::ends_with(left, U"第")) return true;

@@ -172,6 +172,7 @@ const u32& Normalizer::ref(py::handle value) const {
 u32 Normalizer::operator()(u32view value) const {
     // The comparison form of code points needs no str of them.
     if (kind_ == Kind::component) return normalize_component_u32(value);
+    if (kind_ == Kind::department) return normalize_department_u32(value);
     return (*this)(rt::from_u32(value));
 }
 
@@ -388,8 +389,9 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
     }
     py::object already = planner_fn("_value_already_consumed");
     for (py::handle k : known) {
-        u32 c = normalize(k);
-        if (c.empty() || nq.find(c) == u32::npos) continue;
+        const u32& form = normalize.ref(k);
+        if (form.empty() || nq.find(form) == u32::npos) continue;
+        u32 c = form;  // the authorised forms below are read through the same tables
         if (!authorised) read_authorised();
         if (authorised->count(c)) continue;
         if (value_consumed(already, rt::from_u32(c), consumed)) continue;

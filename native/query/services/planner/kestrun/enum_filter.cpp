@@ -169,7 +169,7 @@ struct Resolution {
                               rt::interned<"exact">());
     }
 
-    void consume(u32view value) { consumed.add(normalize_component_value(rt::from_u32(value))); }
+    void consume(u32view value) { consumed.add(rt::from_u32(normalize_component_u32(value))); }
 
     py::object run();
     std::optional<py::object> targeted_candidates();

@@ -56,30 +56,48 @@ std::vector<py::object> natural_readers() {
 // The labels' lists, records and the label and name objects the reading
 // looked at, in order; empty when the labels are not plain dicts and lists
 // (then nothing is reused).
-std::vector<py::object> natural_inputs(py::handle labels) {
-    std::vector<py::object> out;
-    if (!PyDict_CheckExact(labels.ptr())) return {};
+// Visits them in that order (nullptr for a missing value or an end);
+// false when the labels are not plain dicts and lists.
+template <class Visit>
+bool visit_natural_inputs(py::handle labels, Visit&& visit) {
+    if (!PyDict_CheckExact(labels.ptr())) return false;
     for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
         PyObject* records = PyDict_GetItemWithError(labels.ptr(), kind.ptr());
         if (!records) {
             if (PyErr_Occurred()) throw py::error_already_set();
-            return {};
+            return false;
         }
-        if (!PyList_CheckExact(records)) return {};
-        out.push_back(py::reinterpret_borrow<py::object>(records));
+        if (!PyList_CheckExact(records)) return false;
+        if (!visit(records)) return false;
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(records); ++i) {
             PyObject* rec = PyList_GET_ITEM(records, i);
-            if (!PyDict_CheckExact(rec)) return {};
-            out.push_back(py::reinterpret_borrow<py::object>(rec));
+            if (!PyDict_CheckExact(rec)) return false;
+            if (!visit(rec)) return false;
             for (py::handle key : {rt::interned<"verbose_name">(), rt::interned<"field_name">()}) {
                 PyObject* v = PyDict_GetItemWithError(rec, key.ptr());
                 if (!v && PyErr_Occurred()) throw py::error_already_set();
-                out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+                if (!visit(v)) return false;
             }
         }
-        out.push_back(py::object());  // the end of this kind's records
+        if (!visit(nullptr)) return false;  // the end of this kind's records
     }
-    return out;
+    return true;
+}
+
+std::vector<py::object> natural_inputs(py::handle labels) {
+    std::vector<py::object> out;
+    bool plain = visit_natural_inputs(labels, [&](PyObject* o) {
+        out.push_back(o ? py::reinterpret_borrow<py::object>(o) : py::object());
+        return true;
+    });
+    return plain ? out : std::vector<py::object>();
+}
+
+// The labels hold exactly the inputs kept (which are never empty).
+bool same_natural_inputs(py::handle labels, const std::vector<py::object>& kept) {
+    size_t i = 0;
+    bool plain = visit_natural_inputs(labels, [&](PyObject* o) { return i < kept.size() && kept[i++].ptr() == o; });
+    return plain && i == kept.size();
 }
 
 bool same_objects(const std::vector<py::object>& a, const std::vector<py::object>& b) {
@@ -122,7 +140,7 @@ py::list natural_ambiguous_base_labels(py::handle authorized_field_labels, py::h
     NaturalMemo* memo = g_natural_memo;
     if (memo && memo->ambiguous && authorized_field_labels.ptr() == memo->labels.ptr() &&
         query.ptr() == memo->query.ptr() && same_objects(natural_readers(), memo->readers) &&
-        same_objects(natural_inputs(authorized_field_labels), memo->inputs))
+        same_natural_inputs(authorized_field_labels, memo->inputs))
         return rt::list_copy(memo->ambiguous);
     return py::list(natural_base_field_matches_of(authorized_field_labels, query)[1]);
 }
@@ -201,8 +219,8 @@ py::list ambiguous_natural_field_labels(py::object guidance, py::object query, p
     py::object requested_fields = module_attr_k<"_requested_fields">();
     std::vector<rt::u32> order;
     std::map<rt::u32, std::pair<std::set<std::string>, py::object>> by_label;
-    for (const char* kind : kKinds) {
-        for (const py::object& rec : rt::read_iterable(requested_fields(guidance, kind, query), "_requested_fields")) {
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        for (const py::object& rec : rt::read_iterable(vcall(requested_fields, guidance, kind, query), "_requested_fields")) {
             if (is_code(rt::get(rec, rt::interned<"selection_source">()), "explicit")) continue;
             rt::u32 label = normalized_label(rt::get(rec, rt::interned<"verbose_name">()));
             std::string name = rt::to_utf8(text_at(rec, rt::interned<"field_name">()));
@@ -304,6 +322,8 @@ NaturalMatchesReuse::~NaturalMatchesReuse() {
     g_natural_memo = nullptr;
     delete static_cast<NaturalMemo*>(owner_);
 }
+
+py::list field_names_of(py::object fields) { return field_names(std::move(fields)); }
 
 void bind_field_binding(py::module_& m) {
     m.def("_natural_base_field_matches", &natural_base_field_matches, py::arg("authorized_field_labels"),

@@ -54,9 +54,26 @@ py::list requested_metric_terms(py::object query) {
     }
     py::object h = hollin();
     py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
-    for (const py::object& field : rt::read_iterable(table, "FIELD_QUERY_TERMS"))
-        for (const py::object& w : rt::read_iterable(table[field], "wordings"))
-            if (contains(nq, label_ref(w)) && !in_list(out, w)) out.append(w);
+    auto wording = [&](py::handle w) {
+        if (contains(nq, label_ref(w)) && !in_list(out, w)) out.append(w);
+    };
+    if (PyDict_CheckExact(table.ptr())) {
+        // The table as it stands now, its fields' wordings read in place.
+        std::vector<std::pair<py::object, py::object>> rows;
+        PyObject *field, *words;
+        for (Py_ssize_t pos = 0; PyDict_Next(table.ptr(), &pos, &field, &words);)
+            rows.emplace_back(py::reinterpret_borrow<py::object>(field), py::reinterpret_borrow<py::object>(words));
+        for (const auto& [f, ws] : rows) {
+            if (PyTuple_CheckExact(ws.ptr())) {
+                for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(ws.ptr()); ++i) wording(PyTuple_GET_ITEM(ws.ptr(), i));
+            } else {
+                for (const py::object& w : rt::read_iterable(ws, "wordings")) wording(w);
+            }
+        }
+    } else {
+        for (const py::object& field : rt::read_iterable(table, "FIELD_QUERY_TERMS"))
+            for (const py::object& w : rt::read_iterable(table[field], "wordings")) wording(w);
+    }
     // No duplicate test here: a rules term of the same wording stays as well.
     if (rt::truthy(vcall(attr_k<"has_broad_sales_metric_intent">(h), nq_str))) out.append(lit<"销售情况">());
     py::object colloquial = vcall(attr_k<"colloquial_metric_fields">(h), nq_str);

@@ -13,27 +13,40 @@
 namespace harbex::kestrun {
 
 namespace {
-struct LabelSlot {
-    PyObject* text = nullptr;  // a strong reference while the slot holds it
-    rt::u32 normalized;
-};
+// A bounded table of what is derived from exact strs, one slot per str by
+// its address, each holding a strong reference to its str.
 constexpr size_t kLabelSlots = 2048;
+template <class V>
+struct SlotTable {
+    struct Slot {
+        PyObject* text = nullptr;
+        V value{};
+    };
+    Slot* slots = new Slot[kLabelSlots];
+    // The value kept for s, made first when the slot holds another str; a
+    // copy is to be taken before the next lookup.
+    template <class Make>
+    const V& of(PyObject* s, Make&& make) {
+        auto h = reinterpret_cast<uintptr_t>(s);
+        Slot& slot = slots[((h >> 4) ^ (h >> 15)) & (kLabelSlots - 1)];
+        if (slot.text != s) {
+            V made = make();
+            PyObject* old = slot.text;
+            Py_INCREF(s);
+            slot.text = s;
+            slot.value = std::move(made);
+            Py_XDECREF(old);
+        }
+        return slot.value;
+    }
+};
 }  // namespace
 
 rt::u32 normalized_label(py::handle value) {
     PyObject* s = value.ptr();
     if (!PyUnicode_CheckExact(s)) return rt::normalize_u32(value);
-    static auto* slots = new LabelSlot[kLabelSlots];
-    auto h = reinterpret_cast<uintptr_t>(s);
-    LabelSlot& slot = slots[((h >> 4) ^ (h >> 15)) & (kLabelSlots - 1)];
-    if (slot.text == s) return slot.normalized;
-    rt::u32 out = rt::normalize_u32(value);
-    PyObject* old = slot.text;
-    Py_INCREF(s);
-    slot.text = s;
-    slot.normalized = out;
-    Py_XDECREF(old);
-    return out;
+    static auto* table = new SlotTable<rt::u32>();
+    return table->of(s, [&] { return rt::normalize_u32(value); });
 }
 
 namespace {
@@ -74,13 +87,6 @@ const rt::u32& label_ref(py::handle value) {
 }
 
 namespace {
-struct TextSlot {
-    PyObject* text = nullptr;        // strong references while the slot holds them
-    PyObject* normalized = nullptr;
-};
-}  // namespace
-
-namespace {
 PyObject* g_corlith_reader = nullptr;
 }  // namespace
 
@@ -102,18 +108,8 @@ bool corlith_reader_is_own() {
 py::str normalized_text(py::handle value) {
     PyObject* s = value.ptr();
     if (!PyUnicode_CheckExact(s)) return rt::normalize_text(value);
-    static auto* slots = new TextSlot[kLabelSlots];
-    auto h = reinterpret_cast<uintptr_t>(s);
-    TextSlot& slot = slots[((h >> 4) ^ (h >> 15)) & (kLabelSlots - 1)];
-    if (slot.text == s) return py::reinterpret_borrow<py::str>(slot.normalized);
-    py::str out = rt::normalize_text(value);
-    PyObject* old_text = slot.text;
-    PyObject* old_normalized = slot.normalized;
-    slot.text = py::handle(s).inc_ref().ptr();
-    slot.normalized = py::handle(out).inc_ref().ptr();
-    Py_XDECREF(old_text);
-    Py_XDECREF(old_normalized);
-    return out;
+    static auto* table = new SlotTable<py::object>();
+    return py::reinterpret_borrow<py::str>(table->of(s, [&] { return py::object(rt::normalize_text(value)); }));
 }
 
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text) {

@@ -205,8 +205,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_field_labels");
     const char* kinds[] = {"dimensions", "metrics"};
-    py::list named[2] = {requested_fields(guidance, py::str(kinds[0]), query),
-                         requested_fields(guidance, py::str(kinds[1]), query)};
+    py::list named[2] = {requested_fields(guidance, rt::interned<"dimensions">(), query),
+                         requested_fields(guidance, rt::interned<"metrics">(), query)};
 
     py::object natural = py::tuple(vcall(module_attr_k<"_natural_base_field_matches">(), labels, query))[0];
     for (int k = 0; k < 2; ++k) {
@@ -390,7 +390,7 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
     const bool any_prefix = std::any_of(std::begin(kMaskPrefixWords), std::end(kMaskPrefixWords),
                                         [&](const char32_t* w) { return original.find(w) != u32::npos; });
 
-    std::vector<u32> labels;
+    std::vector<u32view> labels;
     std::vector<std::pair<size_t, size_t>> full_label_spans;
     for (const char* kind : {"dimensions", "metrics"})
         for (const py::object& e : rt::read_iterable(rt::get(labels_record, kind, py::list()), kind)) {
@@ -401,9 +401,13 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
             if (kind[0] == 'd' && std::find(labels.begin(), labels.end(), label) == labels.end())
                 labels.push_back(label);
         }
-    std::stable_sort(labels.begin(), labels.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+    std::stable_sort(labels.begin(), labels.end(), [](u32view a, u32view b) { return a.size() > b.size(); });
 
-    for (const u32& label : labels) {
+    for (u32view label : labels) {
+        // Without an occurrence in the text as it stands there is nothing to
+        // blank (an i or a dotless i matches either, so those labels are
+        // always read).
+        if (label.find_first_of(U"i\u0131") == u32view::npos && masked.find(label) == u32::npos) continue;
         const size_t n = label.size();
         auto tail = [&](const rt::Regex* re, size_t at) { return re->match(masked, at).has_value(); };
         for (const auto& [s, e] : label_matches(masked, label, [&](size_t, size_t end) {

@@ -10,6 +10,7 @@
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "grammar.hpp"
+#include "query_template.hpp"
 #include "scope_checks.hpp"
 
 #include <algorithm>
@@ -69,6 +70,13 @@ py::str fill_rules_text() {
     return rt::from_utf8(s);
 }
 
+// A fixed text as a str made once.
+template <const char* const* Text>
+py::str kept_text() {
+    static PyObject* slot = nullptr;
+    return py::reinterpret_borrow<py::str>(rt::gil_once(slot, [] { return py::object(py::str(*Text)); }));
+}
+
 py::str fill_rules() {
     static PyObject* slot = nullptr;
     return py::reinterpret_borrow<py::str>(rt::gil_once(slot, [] { return py::object(fill_rules_text()); }));
@@ -91,6 +99,14 @@ py::tuple unpack(py::handle result, size_t n, const char* what) {
         throw py::value_error(std::string(what) + ": expected " + std::to_string(n) + " values, got " +
                               std::to_string(t.size()));
     return t;
+}
+
+// fn(arg) through the module attribute, or its C++ body directly while the
+// attribute is the module's own function.
+template <rt::Literal L>
+py::object own_or_call(py::list (*body)(py::object), py::object arg) {
+    if (own<L>()) return body(std::move(arg));
+    return callk<L>(arg);
 }
 
 struct Projection {
@@ -134,9 +150,18 @@ struct Projection {
     py::object grain_extra = py::dict();
 
     py::object hollin() const { return bound_attr_k<"fenwise", "hollin">(); }
-    py::object field_terms(py::handle table, py::handle name) const {
-        return rt::get(hollin().attr(table), name, py::tuple());
-    }
+    // hollin's wordings of a field in one of its tables. A loop that runs no
+    // Python code between its reads looks the table up once, at its first read.
+    struct FieldTerms {
+        const Projection& p;
+        py::handle table_name;
+        py::object table;
+        py::object operator()(py::handle name) {
+            if (!table) table = p.hollin().attr(table_name);
+            return rt::get(table, name, py::tuple());
+        }
+    };
+    FieldTerms field_terms(py::handle table_name) const { return FieldTerms{*this, table_name, py::object()}; }
 
     // _daily_grain_requested(grain_query): the module's own reads the
     // question and corlith's negation reader only, so while both stand its
@@ -319,10 +344,11 @@ void Projection::gates() {
 
     // Each canonical metric request: met, added from the authorised metrics,
     // or recorded as missing.
+    FieldTerms canonical_terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
     for (auto kv : canonical) {
         py::object authorized = rt::get(by_name, kv.first);
         bool met = false;
-        for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), kv.first))
+        for (py::handle w : canonical_terms(kv.first))
             if (selected_labels.contains(norm(w))) met = true;
         if (met) continue;
         if (authorized.is_none()) {
@@ -389,12 +415,12 @@ void Projection::gates() {
     // C: the Y of 「各X的Y」 matches no field.
     if (table_id_present() && execution_path_ready && planned()) {
         py::list measure_terms;
+        FieldTerms terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
         for (py::handle r : concat(metrics, dimensions)) {
             py::str lab = label_of(r);
             measure_terms.append(lab);
             measure_terms.append(label_base(lab));
-            for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), text(rt::get(r, rt::interned<"field_name">(), lit<"">()))))
-                measure_terms.append(w);
+            for (py::handle w : terms(text(rt::get(r, rt::interned<"field_name">(), lit<"">())))) measure_terms.append(w);
         }
         py::object unmatched =
             callk<"_unmatched_measure_terms">(query, auth_record, requested_metric_terms, measure_terms);
@@ -436,9 +462,11 @@ void Projection::gates() {
                 names.append(n);
             }
         }
+        FieldTerms metric_terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
+        FieldTerms dimension_terms = field_terms(rt::interned<"DIMENSION_QUERY_TERMS">());
         for (py::handle n : names) {
-            for (py::handle w : field_terms(rt::interned<"FIELD_QUERY_TERMS">(), n)) selected_labels_list.append(w);
-            for (py::handle w : field_terms(rt::interned<"DIMENSION_QUERY_TERMS">(), n)) selected_labels_list.append(w);
+            for (py::handle w : metric_terms(n)) selected_labels_list.append(w);
+            for (py::handle w : dimension_terms(n)) selected_labels_list.append(w);
         }
         for (py::handle pair : vcall(attr_k<"colloquial_metric_fields">(hollin()), query).attr(rt::interned<"items">())()) {
             py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
@@ -486,7 +514,7 @@ void Projection::gates() {
 }
 
 // The window widened or dropped to all time, keys kept in their order.
-py::dict all_time(py::handle scope, const char* label) {
+py::dict all_time(py::handle scope, py::handle label) {
     py::dict copy = rt::dict_copy(scope);
     put(copy, rt::interned<"start">(), py::none());
     put(copy, rt::interned<"end">(), py::none());
@@ -533,7 +561,7 @@ void Projection::confirmations() {
     // A dimension-only question on the default window: all time.
     if (rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"is_default">())) && dimensions.size() > 0 &&
         metrics.size() == 0 && !rt::truthy(recommended_mets))
-        scope = all_time(scope, kDimensionOnlyLabel);
+        scope = all_time(scope, kept_text<&kDimensionOnlyLabel>());
 
     // A dataset without a date field cannot filter by time.
     if (rt::truthy(scope) && date_fields.size() == 0 && !rt::truthy(rt::get(scope, rt::interned<"unbounded">()))) {
@@ -542,7 +570,7 @@ void Projection::confirmations() {
             add_reason("time_comparison_unsupported");
             pending.append(lit<"该数据集没有日期字段，无法做环比或同比：确认改为不限时间的整体查询，或更换数据集">());
         }
-        scope = all_time(scope, kNoDateFieldLabel);
+        scope = all_time(scope, kept_text<&kNoDateFieldLabel>());
         date_scope_unavailable = true;
     }
 
@@ -579,8 +607,8 @@ void Projection::view() {
 
     py::dict& mv = model_view;
     put(mv, rt::interned<"dataset_name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
-    put(mv, rt::interned<"dimensions">(), callk<"_field_names">(dimensions));
-    put(mv, rt::interned<"metrics">(), callk<"_field_names">(metrics));
+    put(mv, rt::interned<"dimensions">(), own_or_call<"_field_names">(&field_names_of, dimensions));
+    put(mv, rt::interned<"metrics">(), own_or_call<"_field_names">(&field_names_of, metrics));
     py::list members;
     for (py::handle m : sub_list(platform, rt::interned<"semantic_members">())) members.append(member_label(m));
     put(mv, rt::interned<"platform_semantic_members">(), members);
@@ -625,7 +653,7 @@ void Projection::view() {
     if (rt::truthy(recommendation)) {
         py::dict card;
         put(card, rt::interned<"name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
-        put(card, rt::interned<"reason_zh">(), kDefaultDatasetReason);
+        put(card, rt::interned<"reason_zh">(), kept_text<&kDefaultDatasetReason>());
         put(card, rt::interned<"confirmation_required">(), rt::truthy(rt::get(recommendation, rt::interned<"confirmation_required">())));
         put(card, rt::interned<"auto_selected">(), auto_selected);
         put(mv, rt::interned<"default_dataset_recommendation_zh">(), card);
@@ -653,7 +681,7 @@ void Projection::view() {
                        text(required(comparison, rt::interned<"start">())) + lit<" ~ ">() + text(required(comparison, rt::interned<"end">()));
         if (rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
             scope_zh = scope_zh + lit<"。注意：未识别到明确时间表述，这是默认口径，必须向用户披露并确认">();
-            put(mv, rt::interned<"corlith_recovery_zh">(), kDefaultWindowRecovery);
+            put(mv, rt::interned<"corlith_recovery_zh">(), kept_text<&kDefaultWindowRecovery>());
         }
         put(mv, rt::interned<"corlith_zh">(), scope_zh);
         mv[rt::interned<"time_resolution_zh">()] = lit<"时间由 ">() + py::str(kPlannerWord) + lit<" 按 ">() + timezone +
@@ -663,8 +691,8 @@ void Projection::view() {
     }
 
     if (rt::truthy(unsupported_currencies)) mv[rt::interned<"unsupported_currencies">()] = unsupported_currencies;
-    if (rt::truthy(recommended_dims)) mv[rt::interned<"recommended_dimensions">()] = callk<"_field_names">(recommended_dims);
-    if (rt::truthy(recommended_mets)) mv[rt::interned<"recommended_metrics">()] = callk<"_field_names">(recommended_mets);
+    if (rt::truthy(recommended_dims)) mv[rt::interned<"recommended_dimensions">()] = own_or_call<"_field_names">(&field_names_of, recommended_dims);
+    if (rt::truthy(recommended_mets)) mv[rt::interned<"recommended_metrics">()] = own_or_call<"_field_names">(&field_names_of, recommended_mets);
 
     if (equals(status, rt::interned<"clarify_required">())) {
         py::object cards = callk<"_candidate_cards_zh">(selection, names_zh, summaries_zh);
@@ -687,8 +715,8 @@ py::dict Projection::execution() {
     }
 
     // Execution entries; recommended fields are marked so.
-    py::list exec_dims = py::list(callk<"_execution_fields">(concat(dimensions, recommended_dims)));
-    py::list exec_mets = py::list(callk<"_execution_fields">(concat(metrics, recommended_mets)));
+    py::list exec_dims = py::list(own_or_call<"_execution_fields">(&execution_fields_of, concat(dimensions, recommended_dims)));
+    py::list exec_mets = py::list(own_or_call<"_execution_fields">(&execution_fields_of, concat(metrics, recommended_mets)));
     py::set recommended_names;
     for (py::handle r : concat(recommended_dims, recommended_mets)) {
         py::object name = rt::get(r, rt::interned<"field_name">());
@@ -743,7 +771,7 @@ py::dict Projection::execution() {
         py::object command = callk<"_platform_enum_command">(rt::get(component, rt::interned<"component_table_id">()));
         if (rt::truthy(command)) {
             put(ref, rt::interned<"platform_enum_command">(), command);
-            put(ref, rt::interned<"platform_enum_return_hint_zh">(), kPlatformEnumReturnHint);
+            put(ref, rt::interned<"platform_enum_return_hint_zh">(), kept_text<&kPlatformEnumReturnHint>());
         }
     }
 
@@ -870,7 +898,8 @@ void adopt_model_contract(py::module_& m) {
     record_corlith_reader(m);
     record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
                "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",
-               "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches">(m);
+               "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches", "_field_names",
+               "_execution_fields">(m);
 }
 
 void bind_model_contract(py::module_& m) {

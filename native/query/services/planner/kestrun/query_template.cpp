@@ -191,6 +191,8 @@ py::list filter_components(py::object guidance) {
 
 }  // namespace
 
+py::list execution_fields_of(py::object fields) { return execution_fields(std::move(fields)); }
+
 void bind_query_template(py::module_& m) {
     m.def("_build_query_template", &build_query_template, py::arg("table_id"), py::arg("dimensions"),
           py::arg("metrics"), py::arg("date_fields"), py::arg("scope"), py::arg("platform_values") = py::none(),

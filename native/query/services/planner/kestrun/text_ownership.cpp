@@ -151,16 +151,19 @@ py::list selected_field_label_texts(py::handle execution) {
 namespace {
 
 // value_already_consumed over a set of str read in place: the items are
-// compared as the str objects they are, no copy of any made.
+// compared as the str objects they are, no copy of any made. They are held,
+// as the match kind's comparison may run code.
 bool consumed_in_set(PyObject* value, PyObject* set, py::handle match_kind) {
+    std::vector<py::object> held;
     std::vector<PyObject*> owned;
     Py_ssize_t pos = 0;
     PyObject* key;
     Py_hash_t hash;
     while (_PySet_NextEntry(set, &pos, &key, &hash)) {
         if (!PyUnicode_Check(key)) rt::require_str(key, "consumed");
-        owned.push_back(key);
+        held.push_back(py::reinterpret_borrow<py::object>(key));
     }
+    for (const py::object& c : held) owned.push_back(c.ptr());
     auto holds = [](PyObject* text, PyObject* piece) {
         Py_ssize_t at = PyUnicode_Find(text, piece, 0, PY_SSIZE_T_MAX, 1);
         if (at == -2) throw py::error_already_set();

@@ -193,9 +193,17 @@ private:
 py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter,
                                      const std::vector<u32>* selected_labels) {
     u32 text = nfkc_u32(query);
-    std::vector<py::object> used = rt::read_iterable(consumed, "consumed");
-    py::set used_set;
-    for (const py::object& u : used) used_set.add(u);
+    // The consumed texts as a list and as a set of their own: read at once
+    // from anything but a set, which reads them without running code, so
+    // only a question that names an exclusion needs them.
+    std::optional<std::vector<py::object>> used;
+    std::optional<py::set> used_set;
+    auto read_used = [&] {
+        used = rt::read_iterable(consumed, "consumed");
+        used_set.emplace();
+        for (const py::object& u : *used) used_set->add(u);
+    };
+    if (!PyAnySet_CheckExact(consumed.ptr())) read_used();
 
     DatasetLabels labels;
     if (!adapter.is_none()) {
@@ -241,9 +249,10 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
                 if (std::any_of(noise_words().begin(), noise_words().end(),
                                 [&](const u32& w) { return rt::contains(n, w); }))
                     continue;
-                if (value_consumed(already, n_str, used_set, rt::interned<"exact">())) continue;
+                if (!used) read_used();
+                if (value_consumed(already, n_str, *used_set, rt::interned<"exact">())) continue;
                 if (!normalized_text) normalized_text = norm(text);
-                if (normalized_overlaps_consumed_span(n, *normalized_text, used)) continue;
+                if (normalized_overlaps_consumed_span(n, *normalized_text, *used)) continue;
                 const std::vector<u32>& field_labels = labels.normalized();
                 if (std::any_of(field_labels.begin(), field_labels.end(), [&](const u32& l) {
                         return rt::contains(l, n) || rt::contains(n, l);
@@ -328,12 +337,22 @@ py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py
         if (!n.empty()) authorised.insert(std::move(n));
     }
     u32 nq = normalize(query);
-    const ValueGrammar& g = value_grammar();
-    const std::string sep = R"re(\s*)re" + g.sibling_separator_text + R"re(\s*)re";
-    const Regex& forward_sep = cached_pattern(sep);
-    const Regex& forward_item = cached_pattern(g.sibling_value_text);
-    const Regex& backward_sep = cached_pattern(sep + "$");
-    const Regex& backward_item = cached_pattern(g.sibling_value_text + "$");
+    struct SiblingReaders {
+        const Regex* forward_sep;
+        const Regex* forward_item;
+        const Regex* backward_sep;
+        const Regex* backward_item;
+    };
+    static const SiblingReaders readers = [] {
+        const ValueGrammar& g = value_grammar();
+        const std::string sep = R"re(\s*)re" + g.sibling_separator_text + R"re(\s*)re";
+        return SiblingReaders{&cached_pattern(sep), &cached_pattern(g.sibling_value_text), &cached_pattern(sep + "$"),
+                              &cached_pattern(g.sibling_value_text + "$")};
+    }();
+    const Regex& forward_sep = *readers.forward_sep;
+    const Regex& forward_item = *readers.forward_item;
+    const Regex& backward_sep = *readers.backward_sep;
+    const Regex& backward_item = *readers.backward_item;
 
     std::vector<u32> candidates;
     for (const u32& form : forms) {
