@@ -47,6 +47,14 @@ DIALECT = [
     (r"\111", re.IGNORECASE),  # octal I takes the Turkish letters too
     (r"(?#[)\s", 0),
     (r"(?im)istanbul|^", 0),  # leading inline flags count as the flags argument
+    # Literal words are searched for without the engine: the leftmost start,
+    # then the first word listed that occurs there.
+    ("上月|上个月|月", 0),
+    ("a|ab|b", 0),
+    ("ab|a", 0),
+    ("去年同期|同比|比", 0),
+    ("销售 额|#", 0),
+    ("上月|上个月", re.IGNORECASE),
     ("a\u2028b # [x\n | \\s", re.VERBOSE),  # U+2028 is a literal, '[' in a comment no class
 ]
 

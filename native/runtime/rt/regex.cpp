@@ -114,6 +114,24 @@ long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
 // "(?ms)", ... They count as the flags argument does, so the translations
 // that hang on a flag apply to them too. `end` is set just after them. (?u)
 // changes nothing for text; (?a) and (?L) are left to fail compiling.
+// The words of a source that is only literal words between bars, as re
+// reads them without flags; empty when it is anything else (or a word is
+// empty, or holds U+FFFD, which lone surrogates are matched as).
+std::vector<u32> literal_words(std::string_view source) {
+    std::vector<u32> words(1);
+    for (char32_t c : u8to32(source)) {
+        if (c == U'|') {
+            words.emplace_back();
+            continue;
+        }
+        if (u32view(U".^$*+?{}[]\\()").find(c) != u32view::npos || c == 0xFFFD) return {};
+        words.back().push_back(c);
+    }
+    for (const u32& w : words)
+        if (w.empty()) return {};
+    return words;
+}
+
 int leading_flags(std::string_view src, size_t& end) {
     int flags = 0;
     end = 0;
@@ -415,7 +433,19 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
                                  std::to_string(err_offset));
     }
     jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
+    if (flags == 0 && flags_end == 0) literals_ = literal_words(source);
     start_ = detail::start_chars_of(source.substr(flags_end), flags);
+    if (start_ && jit_) {
+        pcre2_compile_context* actx = pcre2_compile_context_create(nullptr);
+        pcre2_set_newline(actx, PCRE2_NEWLINE_LF);
+        anchored_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                  options | PCRE2_ANCHORED, &err, &err_offset, actx);
+        pcre2_compile_context_free(actx);
+        if (anchored_ && pcre2_jit_compile(anchored_, PCRE2_JIT_COMPLETE) != 0) {
+            pcre2_code_free(anchored_);
+            anchored_ = nullptr;
+        }
+    }
     uint32_t count = 0;
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &count);
     group_count_ = static_cast<int>(count);
@@ -432,7 +462,10 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
     }
 }
 
-Regex::~Regex() { pcre2_code_free(code_); }
+Regex::~Regex() {
+    pcre2_code_free(code_);
+    pcre2_code_free(anchored_);
+}
 
 int Regex::group_index(std::string_view name) const {
     for (const auto& [n, idx] : names_)
@@ -489,22 +522,38 @@ struct detail::MatchScratch {
 int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, detail::MatchScratch& scratch) const {
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
-    if (start_ && !(opts & PCRE2_ANCHORED)) {
-        // No match can start before a character of the start set (and none
-        // is empty), so the search begins at the first one.
-        pos = start_->find(subject.data(), pos, subject.size());
-        if (pos == subject.size()) return 0;
-    }
-    thread_local ThreadMatchData tmd;
-    scratch.md = tmd.md;
-    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
-        scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
     // The JIT code is called directly for the options it serves (anchoring
     // is not among them: pcre2_jit_match would ignore it), as pcre2_match
     // would call it after its checks, which valid text and these calls
     // always pass; otherwise, and when it refuses, through pcre2_match.
     constexpr uint32_t kJitOptions = PCRE2_NO_UTF_CHECK | PCRE2_NOTBOL | PCRE2_NOTEOL | PCRE2_NOTEMPTY |
                                      PCRE2_NOTEMPTY_ATSTART | PCRE2_PARTIAL_SOFT | PCRE2_PARTIAL_HARD;
+    thread_local ThreadMatchData tmd;
+    scratch.md = tmd.md;
+    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
+        scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
+    if (start_ && !(opts & PCRE2_ANCHORED)) {
+        // No match can start before a character of the start set (and none
+        // is empty), so the search begins at the first one.
+        pos = start_->find(subject.data(), pos, subject.size());
+        if (pos == subject.size()) return 0;
+        // A search tries each start in turn, as these attempts do; past the
+        // first few possible starts, the unanchored code goes on from the
+        // next one (a text with many is scanned faster there).
+        constexpr int kAnchoredTries = 4;
+        if (anchored_ && (opts & ~kJitOptions) == 0) {
+            for (int tries = 0;; ++tries) {
+                const int rc = pcre2_jit_match(anchored_, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                                               subject.size(), pos, opts, scratch.md, nullptr);
+                if (rc > 0) return rc;
+                // Anything but a failure to match here leaves it to the
+                // unanchored search from this start.
+                if (rc != PCRE2_ERROR_NOMATCH || tries + 1 == kAnchoredTries) break;
+                pos = start_->find(subject.data(), pos + 1, subject.size());
+                if (pos == subject.size()) return 0;
+            }
+        }
+    }
     int rc = PCRE2_ERROR_JIT_BADOPTION;
     if (jit_ && (opts & ~kJitOptions) == 0)
         rc = pcre2_jit_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos, opts,
@@ -524,9 +573,33 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, det
     return rc;
 }
 
+std::optional<std::pair<size_t, size_t>> Regex::literal_search(u32view text, size_t pos) const {
+    // At the leftmost start any word occurs at, the first word listed that
+    // occurs there, as re's alternation takes it.
+    size_t best = u32view::npos, length = 0;
+    for (const u32& w : literals_) {
+        const size_t at = text.find(w, pos);
+        if (at < best) {
+            best = at;
+            length = w.size();
+        }
+    }
+    if (best == u32view::npos) return std::nullopt;
+    return std::pair(best, best + length);
+}
+
 std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
     // re clamps a start beyond the text to its end.
     if (pos > text.size()) pos = text.size();
+    if (!literals_.empty() && !full && !(options & PCRE2_ANCHORED)) {
+        // No word is empty, so an empty match never needs refusing.
+        auto span = literal_search(text, pos);
+        if (!span) return std::nullopt;
+        std::optional<Match> m(std::in_place, this, text, 0);
+        m->spans()[0] = static_cast<std::ptrdiff_t>(span->first);
+        m->spans()[1] = static_cast<std::ptrdiff_t>(span->second);
+        return m;
+    }
     detail::MatchScratch scratch;
     const int rc = execute(subject, pos, options, full, scratch);
     if (rc == 0) return std::nullopt;
@@ -543,6 +616,11 @@ std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, un
 }
 
 bool Regex::found_in(u32view text) const {
+    if (!literals_.empty()) {
+        for (const u32& w : literals_)
+            if (text.find(w) != u32view::npos) return true;
+        return false;
+    }
     u32 buffer;
     detail::MatchScratch scratch;
     return execute(matchable(text, buffer), 0, 0, false, scratch) > 0;

@@ -158,6 +158,16 @@ private:
     int flags_;
     pcre2_real_code_32* code_ = nullptr;
     bool jit_ = false;  // JIT-compiled: matches go to the JIT code directly
+    // The same pattern compiled anchored and JIT-compiled, when it has a
+    // start set: a search tries it at the first few possible starts, each
+    // attempt ending at once where the text cannot go on, before handing
+    // the rest of the text to the unanchored code.
+    pcre2_real_code_32* anchored_ = nullptr;
+    // A pattern that is only literal words between bars (no flags, none
+    // empty) is searched for word by word, without PCRE2.
+    std::vector<u32> literals_;
+    // The leftmost match of the words from pos: (start, end), or none.
+    std::optional<std::pair<size_t, size_t>> literal_search(u32view text, size_t pos) const;
     // What a match can start with, when the pattern tells: a search skips
     // to the first such character.
     std::unique_ptr<const detail::StartChars> start_;

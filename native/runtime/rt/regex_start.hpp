@@ -31,8 +31,24 @@ struct StartChars {
     }
     // The first position from pos on whose character may start a match, or n.
     size_t find(const char32_t* text, size_t pos, size_t n) const {
-        while (pos < n && !may_start(text[pos])) ++pos;
-        return pos;
+        if (space || digit) {
+            while (pos < n && !may_start(text[pos])) ++pos;
+            return pos;
+        }
+        // Most sets are a few characters of the ranges alone: one table test
+        // per character, the ranges read only on a hit.
+        for (; pos < n; ++pos) {
+            const char32_t c = text[pos];
+            const unsigned h = slot(c);
+            if (((bloom[h >> 6] >> (h & 63)) & 1) && in_few_ranges(c)) return pos;
+        }
+        return n;
+    }
+    bool in_few_ranges(char32_t c) const {
+        if (ranges.size() > 4) return in_ranges(c);
+        for (const auto& [first, last] : ranges)
+            if (first <= c && c <= last) return true;
+        return false;
     }
 };
 

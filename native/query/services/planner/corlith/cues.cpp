@@ -1,6 +1,10 @@
 #include "cues.hpp"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace harbex::corlith {
 
@@ -8,60 +12,48 @@ namespace {
 
 constexpr size_t kCount = sizeof cue::kChars / sizeof cue::kChars[0] - 1;
 
-// The listed characters above ASCII with their bits, in an open-addressed
-// table twice their number or more.
-struct Slot {
-    char32_t c = 0;
-    uint64_t bits = 0;
+// Every character above ASCII that sets a cue, in a table with one slot
+// per character: a multiplier is chosen so that no two of them share a
+// slot, and each character of a question is looked up without a branch
+// (its slot either holds it, or it sets nothing). The table is small, so
+// that a question's characters, spread over the ideographs, keep to a few
+// cache lines.
+struct WideCues {
+    static constexpr char32_t kEmpty = 0xFFFFFFFF;  // no character is
+    uint32_t multiplier = 0;
+    char32_t keys[256] = {};
+    uint64_t bits[256] = {};
+    unsigned slot(char32_t c) const { return (static_cast<uint32_t>(c) * multiplier) >> 24; }
 };
-constexpr unsigned kShift = 25;  // 128 slots
-static_assert(2 * kCount <= (1u << (32 - kShift)));
 
-unsigned slot_of(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> kShift; }
-
-const std::array<Slot, (1u << (32 - kShift))>& wide_cues() {
-    static const auto table = [] {
-        std::array<Slot, (1u << (32 - kShift))> t{};
-        for (size_t i = 0; i < kCount; ++i) {
-            const char32_t c = cue::kChars[i];
-            unsigned h = slot_of(c);
-            while (t[h].c != 0 && t[h].c != c) h = (h + 1) % t.size();
-            t[h].c = c;
-            t[h].bits |= cue::of(c);
+const WideCues& wide_cues() {
+    static const WideCues table = [] {
+        std::vector<std::pair<char32_t, uint64_t>> wide;
+        for (size_t i = 0; i < kCount; ++i)
+            if (cue::kChars[i] >= 0x80) wide.emplace_back(cue::kChars[i], cue::of(cue::kChars[i]));
+        // The letters an ASCII letter matches when case is ignored; the long
+        // s is also the s of the month names.
+        wide.emplace_back(U'\u017f', cue::kLatin | cue::kMonthLetter);
+        for (char32_t c : {U'\u212a', U'\u0130', U'\u0131'}) wide.emplace_back(c, cue::kLatin);
+        WideCues t;
+        for (uint32_t m = 0x9E3779B1u;; m += 0x3C6EF372u) {
+            t.multiplier = m | 1;
+            std::fill(std::begin(t.keys), std::end(t.keys), WideCues::kEmpty);
+            bool clash = false;
+            for (const auto& [c, bit] : wide) {
+                const unsigned h = t.slot(c);
+                if (t.keys[h] != WideCues::kEmpty) {
+                    clash = true;
+                    break;
+                }
+                t.keys[h] = c;
+                t.bits[h] = bit;
+            }
+            if (!clash) return t;
         }
-        return t;
     }();
     return table;
 }
-
-uint64_t wide_bits(const std::array<Slot, (1u << (32 - kShift))>& t, char32_t c) {
-    for (unsigned h = slot_of(c);; h = (h + 1) % t.size()) {
-        if (t[h].c == c) return t[h].bits;
-        if (t[h].c == 0) return 0;
-    }
-}
-
-// The CJK Unified Ideographs, where a question's characters mostly lie and
-// most listed characters too: each one's position in the list plus one (0
-// for none) read straight from a table.
-constexpr char32_t kIdeographFirst = 0x4E00;
-constexpr size_t kIdeographCount = 0xA000 - 0x4E00;
-
-const std::array<uint8_t, kIdeographCount>& ideograph_cues() {
-    static const auto& table = *[] {
-        auto* t = new std::array<uint8_t, kIdeographCount>{};
-        for (size_t i = kCount; i-- > 0;) {
-            const char32_t c = cue::kChars[i];
-            if (c >= kIdeographFirst && c - kIdeographFirst < kIdeographCount)
-                (*t)[c - kIdeographFirst] = static_cast<uint8_t>(i + 1);
-        }
-        return t;
-    }();
-    return table;
-}
-
-// The bit of a listed character from its position plus one (0: none).
-uint64_t listed_bit(uint8_t position) { return uint64_t{position != 0} << (position + 3); }
 
 uint64_t letter_bit(char32_t lower) {
     switch (lower) {
@@ -74,25 +66,33 @@ uint64_t letter_bit(char32_t lower) {
     }
 }
 
+// The cues of each ASCII character.
+const std::array<uint64_t, 128>& ascii_cues() {
+    static const auto table = [] {
+        std::array<uint64_t, 128> t{};
+        for (char32_t c = 0; c < 128; ++c) {
+            if (c >= U'0' && c <= U'9') t[c] = cue::kDigit | (c == U'2' ? cue::kTwo : 0);
+            else if ((c | 0x20) >= U'a' && (c | 0x20) <= U'z')
+                t[c] = cue::kLatin | letter_bit(c | 0x20) |
+                       (u32view(U"jfmasond").find(c | 0x20) != u32view::npos ? cue::kMonthLetter : 0);
+            else if (c == U'-' || c == U'/' || c == U'.') t[c] = cue::kDateMark;
+            else if (c == U'~') t[c] = cue::of(U'~');
+        }
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 Cues cues_of(u32view text) {
-    const auto& wide = wide_cues();
-    const auto& ideographs = ideograph_cues();
+    const WideCues& wide = wide_cues();
+    const auto& ascii = ascii_cues();
     uint64_t bits = 0;
     for (char32_t c : text) {
-        if (c < 0x80) {
-            if (c >= U'0' && c <= U'9') bits |= cue::kDigit | (c == U'2' ? cue::kTwo : 0);
-            else if ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') bits |= cue::kLatin | letter_bit(c | 0x20);
-            else if (c == U'-' || c == U'/' || c == U'.') bits |= cue::kDateMark;
-            else if (c == U'~') bits |= cue::of(U'~');
-        } else if (c - kIdeographFirst < kIdeographCount) {
-            bits |= listed_bit(ideographs[c - kIdeographFirst]);
-        } else if (c == U'\u017f' || c == U'\u212a' || c == U'\u0130' || c == U'\u0131') {
-            bits |= cue::kLatin;
-        } else {
-            bits |= wide_bits(wide, c);
-        }
+        bits |= ascii[c & 0x7F] & (uint64_t{0} - uint64_t{c < 0x80});
+        const unsigned h = wide.slot(c);
+        bits |= wide.bits[h] & (uint64_t{0} - uint64_t{wide.keys[h] == c});
     }
     return Cues{bits};
 }

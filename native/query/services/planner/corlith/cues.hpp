@@ -27,9 +27,12 @@ inline constexpr uint64_t kY = 1ull << 62;
 inline constexpr uint64_t kW = 1ull << 61;
 inline constexpr uint64_t kM = 1ull << 60;
 inline constexpr uint64_t kV = 1ull << 59;
-inline constexpr int kLetterBits = 5;
+// A letter that the first letter of an English month name matches when
+// case is ignored: j f m a s o n d of either case, and the long s.
+inline constexpr uint64_t kMonthLetter = 1ull << 58;
+inline constexpr int kLetterBits = 6;
 // One bit each, in this order, from bit 4 on.
-inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟本这初";
+inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟本这初间段期一第";
 constexpr uint64_t of(char32_t c) {
     for (size_t i = 0; i + 1 < sizeof kChars / sizeof kChars[0]; ++i)
         if (kChars[i] == c) return 1ull << (4 + i);

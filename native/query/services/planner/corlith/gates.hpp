@@ -28,6 +28,7 @@ using cue::kDateMark;
 using cue::kDigit;
 using cue::kLatin;
 using cue::kM;
+using cue::kMonthLetter;
 using cue::kQ;
 using cue::kTwo;
 using cue::kV;
@@ -35,15 +36,17 @@ using cue::kW;
 using cue::kY;
 using cue::of;
 
-inline constexpr Gate all_time{{any(U"不史时")}};
+// Every all-time wording names 史, 时(间/段) or 日期.
+inline constexpr Gate all_time{{any(U"史时日"), any(U"史间段期")}};
 inline constexpr Gate negated_span{{any(U"拒排剔过不无禁别忽去非勿")}};
 // 同比/环比/对比/相比 hold 比 and the year-ago wordings 同; a clause opened
 // by 较, 跟, 与 or 和 names a period that holds 上 or 同.
 inline constexpr Gate comparison_clause{{any(U"比同较跟与和"), any(U"比同上")}};
-inline constexpr Gate compare_prev{{any(U"比上前")}};
+// 环比, 对比上; 上一个, 上期, (前/上)...周期; 较上, 与上, 跟上, 和上.
+inline constexpr Gate compare_prev{{any(U"比上前"), any(U"比一期较与跟和")}};
 inline constexpr Gate compare_yoy{{of(U'同'), any(U"比去")}};
 inline constexpr Gate month{{kDigit, of(U'月')}};
-inline constexpr Gate english_month{{kTwo, kLatin}};
+inline constexpr Gate english_month{{kTwo, kMonthLetter}};
 inline constexpr Gate numeric_month{{kTwo, kDateMark}};
 inline constexpr Gate comparison_cue{{kV | any(U"比与和较")}};
 inline constexpr Gate absolute_range{{kTwo, any(U"至到~～—–")}};
@@ -51,7 +54,8 @@ inline constexpr Gate single_date{{kDigit, kDateMark | of(U'月')}};
 inline constexpr Gate any_year{{kTwo}};
 inline constexpr Gate year_quarter{{kTwo, kQ | of(U'季')}};
 inline constexpr Gate named_year_quarter{{kQ | of(U'季'), of(U'年')}};
-inline constexpr Gate bare_quarter{{kQ | of(U'季')}};
+// 第...季度, or Q and a number.
+inline constexpr Gate bare_quarter{{kQ | of(U'季'), kQ | of(U'第')}};
 inline constexpr Gate quarter_to_date{{kQ | of(U'季'), kQ | any(U"本这初")}};
 inline constexpr Gate previous_quarter{{of(U'季'), of(U'上')}};
 inline constexpr Gate recent_half_year{{of(U'半'), any(U"近最过")}};

@@ -29,7 +29,7 @@ bool set_contains(py::handle set, py::handle key) {
 }  // namespace
 
 py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg, py::handle explicit_names,
-                       py::handle output_mode, const ScoredQuery* prepared, size_t* bytes) {
+                       py::handle output_mode, const ScoredQuery* prepared, size_t* bytes, ChosenFields* chosen) {
     if (bytes) *bytes = kUnsized;
     rt::require_str(query, "query");
     long long limit = number_arg(limit_arg, "limit");
@@ -128,13 +128,29 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
                                                                      : rt::interned<"fallback">();
         size_t record_bytes = kUnsized;
         PyList_SET_ITEM(result.ptr(), at++, compact_field(r->row, source, output_mode, &record_bytes).release().ptr());
+        if (chosen) chosen->emplace_back(r->index, source);
         total = total == kUnsized || record_bytes == kUnsized ? kUnsized : total + record_bytes;
     }
     if (bytes) *bytes = total;
     return result;
 }
 
+py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode) {
+    py::list result(static_cast<Py_ssize_t>(chosen.size()));
+    Py_ssize_t at = 0;
+    for (const auto& [index, source] : chosen)
+        PyList_SET_ITEM(result.ptr(), at++,
+                        compact_field(PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(index)), source, output_mode)
+                            .release()
+                            .ptr());
+    return result;
+}
+
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields) {
+    return resolve_requested_names(fields, requested_names(requested_fields));
+}
+
+py::list requested_names(py::handle requested_fields) {
     if (rt::is_str(requested_fields) || rt::is_bytes(requested_fields)) bad_requested_fields();
     PyObject* copied = PySequence_List(requested_fields.ptr());
     if (!copied) {
@@ -151,6 +167,10 @@ std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::han
     if (static_cast<long long>(requested.size()) > MAX_REQUESTED_FIELDS) throw py::value_error("requested_fields_too_large");
     for (py::handle entry : requested)
         if (PyUnicode_GET_LENGTH(entry.ptr()) > MAX_FIELD_TEXT_CHARS) throw py::value_error("requested_fields_too_large");
+    return requested;
+}
+
+std::pair<py::set, py::list> resolve_requested_names(py::handle fields, const py::list& requested) {
     // Nothing named: the fields need not be read.
     if (requested.size() == 0) return {py::set(), py::list()};
 

@@ -28,10 +28,6 @@ bool may_pass_broad_sales(const rt::CharSet& chars) {
     return false;
 }
 
-bool may_pass_sales_person(const rt::CharSet& chars) {
-    return chars.may_hold(U'销') && chars.may_hold(U'售');
-}
-
 // The rows of the colloquial table whose patterns match text, as bits;
 // has(c) may hold for a character text lacks, never fail for one it holds.
 template <class Has>
@@ -39,8 +35,11 @@ int colloquial_rows_of(u32view text, Has has) {
     int rows = 0;
     if (!gate::colloquial(text)) return rows;
     const auto& table = vocabulary().colloquial_metric_patterns;
+    const size_t how_many = gate::how_many_at(text);
     for (size_t i = 0; i < table.size(); ++i)
-        if (gate::colloquial_row_may_match(i, has) && table[i].re->found_in(text)) rows |= 1 << i;
+        if (gate::colloquial_row_may_match(i, has) && gate::colloquial_row_text(i, text, how_many) &&
+            table[i].re->found_in(text))
+            rows |= 1 << i;
     return rows;
 }
 
@@ -78,24 +77,46 @@ bool NormalizedText::broad_sales_again() const {
     return broad_sales_again_ != 0;
 }
 
+uint64_t NormalizedText::occurring() const {
+    if (!occurring_known_) {
+        occurring_ = vocabulary().index.occurring(text);
+        occurring_known_ = true;
+    }
+    return occurring_;
+}
+
 bool NormalizedText::sales_person() const {
-    if (sales_person_ < 0)
-        sales_person_ = (may_pass_sales_person(chars) || chars.may_hold(U'_')) && sales_person_dimension_requested(text, &chars);
+    if (sales_person_ < 0) {
+        // The literal tests of sales_person_dimension_requested read from
+        // the index, then its pattern.
+        const Vocabulary& v = vocabulary();
+        const uint64_t found = occurring();
+        auto occurs = [found](int bit) { return (found >> bit) & 1; };
+        bool requested = occurs(v.team_username_bit);
+        if (!requested && occurs(v.sales_bit)) {
+            for (int bit : v.sales_person_noun_bits) requested = requested || occurs(bit);
+            requested = requested || v.sales_person_context_re->found_in(text);
+        }
+        sales_person_ = requested;
+    }
     return sales_person_ != 0;
 }
 
 py::dict requested_canonical_fields(const NormalizedText& normalized, const std::vector<py::object>& protected_terms) {
     const u32view text = normalized.text;
-    const rt::CharSet& chars = normalized.chars;
     const Vocabulary& v = vocabulary();
     py::dict matched;
     std::vector<u32> protected_normalized;
     protected_normalized.reserve(protected_terms.size());
     for (const auto& item : protected_terms) protected_normalized.push_back(rt::normalize_u32(item));
 
+    // A wording that occurs is uncovered when nothing protects it.
+    const uint64_t occurring = normalized.occurring();
+    auto occurs = [occurring](int bit) { return (occurring >> bit) & 1; };
     for (const auto& field : v.field_query_terms) {
         for (const auto& w : field.wordings) {
-            if (chars.may_contain(w.chars) && has_uncovered_occurrence(w.normalized, text, protected_normalized)) {
+            if (occurs(w.bit) &&
+                (protected_normalized.empty() || has_uncovered_occurrence(w.normalized, text, protected_normalized))) {
                 add_if_absent(matched, field.name, w.str);
                 break;
             }
@@ -103,7 +124,7 @@ py::dict requested_canonical_fields(const NormalizedText& normalized, const std:
     }
     for (const auto& derived : v.derived_metric_components) {
         const u32& label = derived.label.normalized;
-        if (!chars.may_contain(derived.label.chars) || !rt::contains(text, label)) continue;
+        if (!occurs(derived.label.bit)) continue;
         bool vetoed = false;
         for (const u32& p : protected_normalized) {
             if (rt::contains(p, label)) {
@@ -134,11 +155,11 @@ bool has_broad_sales_metric_intent(u32view text) {
 }
 
 py::dict dimension_alias_fields(const NormalizedText& normalized) {
-    const u32view text = normalized.text;
     py::dict matched;
+    const uint64_t occurring = normalized.occurring();
     for (const auto& field : vocabulary().dimension_query_terms) {
         for (const auto& w : field.wordings) {
-            if (normalized.chars.may_contain(w.chars) && rt::contains(text, w.normalized)) {
+            if ((occurring >> w.bit) & 1) {
                 add_if_absent(matched, field.name, w.str);
                 break;
             }

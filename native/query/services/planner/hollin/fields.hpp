@@ -23,12 +23,17 @@ struct NormalizedText {
     int colloquial_rows(bool of_again) const;
     bool broad_sales_again() const;
     bool sales_person() const;
+    // The vocabulary's literal wordings that occur in text, as bits of its
+    // index.
+    uint64_t occurring() const;
 
 private:
     mutable int colloquial_rows_ = -1;
     mutable int colloquial_rows_again_ = -1;
     mutable int broad_sales_again_ = -1;
     mutable int sales_person_ = -1;
+    mutable bool occurring_known_ = false;
+    mutable uint64_t occurring_ = 0;
 };
 
 py::dict requested_canonical_fields(const NormalizedText& text, const std::vector<py::object>& protected_terms);

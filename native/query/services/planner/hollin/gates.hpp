@@ -38,22 +38,65 @@ bool colloquial_row_may_match(size_t row, Has has) {
     }
 }
 
+// The first 多少 of text at or after from, or npos.
+inline size_t how_many_at(u32view text, size_t from = 0) {
+    for (size_t i = from; i + 1 < text.size(); ++i)
+        if (text[i] == U'多' && text[i + 1] == U'少') return i;
+    return u32view::npos;
+}
+
+// What each row needs in the text itself, beyond its characters: 多少
+// (or 几单), with 钱 or 金额; a measure word right after 多少; 多少 or
+// 几单; 多少 and an advertising word. how_many: how_many_at(text).
+inline bool colloquial_row_text(size_t row, u32view text, size_t how_many) {
+    const bool found = how_many != u32view::npos;
+    switch (row) {
+        case 0:
+            return found && (has_char(text, U'钱') || rt::contains(text, U"金额"));
+        case 1:
+            for (size_t i = how_many; i != u32view::npos; i = how_many_at(text, i + 1))
+                if (i + 2 < text.size() && u32view(U"个件台只套双盒箱支张").find(text[i + 2]) != u32view::npos)
+                    return true;
+            return false;
+        case 2:
+            return found || rt::contains(text, U"几单");
+        case 3:
+            return found && (rt::contains(text, U"广告") || rt::contains(text, U"投放") || rt::contains(text, U"推广"));
+        default:
+            return true;
+    }
+}
+
 inline bool colloquial_row(size_t row, u32view text) {
-    return colloquial_row_may_match(row, [text](char32_t c) { return has_char(text, c); });
+    return colloquial_row_may_match(row, [text](char32_t c) { return has_char(text, c); }) &&
+           colloquial_row_text(row, text, how_many_at(text));
 }
 
 // Every broad wording holds 卖, or 销售 and the first character of one of
 // the words that may follow it.
+// Every broad wording is 卖 right before 得, 的, white space or the first
+// character of a word that may follow it, or 销售 and white space before
+// the first character of one of the words that may follow it.
 inline bool broad_sales(u32view text) {
-    if (has_char(text, U'卖')) return true;
-    if (!rt::contains(text, U"销售")) return false;
-    for (char32_t c : text) {
-        switch (c) {
-            case U'情': case U'表': case U'业': case U'概': case U'趋': case U'走': case U'怎': case U'如': case U'好':
-            case U'数':
-                return true;
-            default:
-                break;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == U'卖') {
+            switch (text[i + 1]) {
+                case U'得': case U'的': case U'最': case U'好': case U'怎': case U'如':
+                    return true;
+                default:
+                    if (rt::is_space(text[i + 1])) return true;
+            }
+        } else if (text[i] == U'销' && text[i + 1] == U'售') {
+            size_t j = i + 2;
+            while (j < text.size() && rt::is_space(text[j])) ++j;
+            if (j == text.size()) continue;
+            switch (text[j]) {
+                case U'情': case U'表': case U'业': case U'概': case U'趋': case U'走': case U'怎': case U'如':
+                case U'好': case U'数':
+                    return true;
+                default:
+                    break;
+            }
         }
     }
     return false;

@@ -94,6 +94,9 @@ Vocabulary build() {
     Vocabulary v;
     v.field_query_terms = build_fields(kFieldQueryTerms);
     v.dimension_query_terms = build_fields(kDimensionQueryTerms);
+    for (auto* fields : {&v.field_query_terms, &v.dimension_query_terms})
+        for (auto& f : *fields)
+            for (auto& w : f.wordings) w.bit = v.index.add(w.normalized);
     for (const auto& row : kColloquial)
         v.colloquial_metric_patterns.push_back({row.pattern, row.field, row.wording,
                                                 &rt::make_kept<rt::Regex>(row.pattern), kept_str(row.field),
@@ -104,6 +107,7 @@ Vocabulary build() {
             dm.fields.emplace_back(f);
             dm.field_strs.push_back(kept_str(f));
         }
+        dm.label.bit = v.index.add(dm.label.normalized);
         v.derived_metric_components.push_back(std::move(dm));
     }
     for (const char* f : kBroadSalesFields) {
@@ -117,7 +121,10 @@ Vocabulary build() {
     for (const char* n : {"销售负责人", "销售人员", "销售员"}) {
         v.sales_person_nouns.push_back(rt::u8to32(n));
         v.sales_person_noun_chars.emplace_back(v.sales_person_nouns.back());
+        v.sales_person_noun_bits.push_back(v.index.add(v.sales_person_nouns.back()));
     }
+    v.team_username_bit = v.index.add(U"team_username");
+    v.sales_bit = v.index.add(U"销售");
     return v;
 }
 
@@ -132,6 +139,48 @@ py::dict fields_dict(const std::vector<FieldTerms>& fields) {
 }
 
 }  // namespace
+
+int WordingIndex::add(u32view normalized) {
+    if (normalized.empty() || count_ == 64) throw std::logic_error("hollin: a wording the index cannot hold");
+    const char32_t c = normalized.front();
+    unsigned h = slot_of(c);
+    while (!slots_[h].entries.empty() && slots_[h].first != c) h = (h + 1) % std::size(slots_);
+    slots_[h].first = c;
+    slots_[h].entries.push_back({u32(normalized), count_});
+    const unsigned b = (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24;
+    first_bloom_[b >> 6] |= uint64_t{1} << (b & 63);
+    return count_++;
+}
+
+const WordingIndex::Slot* WordingIndex::slot(char32_t c) const {
+    for (unsigned h = slot_of(c);; h = (h + 1) % std::size(slots_)) {
+        if (slots_[h].entries.empty()) return nullptr;
+        if (slots_[h].first == c) return &slots_[h];
+    }
+}
+
+uint64_t WordingIndex::occurring(u32view text) const {
+    uint64_t found = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const unsigned b = (static_cast<uint32_t>(c) * 0x9E3779B1u) >> 24;
+        if (!((first_bloom_[b >> 6] >> (b & 63)) & 1)) continue;
+        const Slot* s = slot(c);
+        if (!s) continue;
+        // The rest of each wording after its first character, compared in
+        // place.
+        const char32_t* at = text.data() + i + 1;
+        const size_t left = text.size() - i - 1;
+        for (const Entry& e : s->entries) {
+            const size_t n = e.word.size() - 1;
+            if (n > left || (n > 0 && at[0] != e.word[1])) continue;
+            size_t k = 1;
+            while (k < n && at[k] == e.word[k + 1]) ++k;
+            if (k >= n) found |= uint64_t{1} << e.bit;
+        }
+    }
+    return found;
+}
 
 const Vocabulary& vocabulary() {
     static const Vocabulary& v = rt::keep(build());

@@ -5,6 +5,8 @@
 
 #include "rt/all.hpp"
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,33 @@ struct Wording {
     u32 normalized;    // normalize(text), computed once
     PyObject* str;     // text as a str
     rt::CharSet chars;  // the characters of normalized
+    int bit = -1;      // its bit in the occurrence index below
+};
+
+// The literal wordings the scans look for, indexed by first character, so
+// that one pass over a question tells which of them occur in it: bit i of
+// the answer is set when wording i occurs.
+class WordingIndex {
+public:
+    // Adds a wording (not empty); gives its bit.
+    int add(u32view normalized);
+    uint64_t occurring(u32view text) const;
+
+private:
+    struct Entry {
+        u32 word;
+        int bit;
+    };
+    struct Slot {
+        char32_t first = 0;
+        std::vector<Entry> entries;
+    };
+    static constexpr unsigned kShift = 26;  // 64 slots
+    static unsigned slot_of(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> kShift; }
+    const Slot* slot(char32_t c) const;
+    Slot slots_[1u << (32 - kShift)];
+    uint64_t first_bloom_[4] = {};  // first characters, hashed as rt::CharSet does
+    int count_ = 0;
 };
 
 struct FieldTerms {
@@ -58,6 +87,12 @@ struct Vocabulary {
     std::vector<u32> sales_person_nouns;  // the explicit nouns of the sales-person test
     std::vector<rt::CharSet> sales_person_noun_chars;  // the characters of each
     rt::CharSet sales_person_field_chars{U"team_username"};
+    // Every wording above that the scans look for literally, and the
+    // sales-person test's literals, in the index.
+    WordingIndex index;
+    int team_username_bit;
+    int sales_bit;  // 销售, which every sales-person wording holds
+    std::vector<int> sales_person_noun_bits;
 };
 
 // Built on first use (at import, by the module's init).
