@@ -24,6 +24,32 @@ bool set_contains(py::handle set, py::handle key) {
     return r != 0;
 }
 
+// fn(query, protected_terms=terms)
+py::object call_with_terms(py::handle fn, py::handle query, py::handle terms) {
+    static PyObject* names = py::make_tuple(rt::interned<"protected_terms">()).release().ptr();
+    PyObject* args[] = {query.ptr(), terms.ptr()};
+    PyObject* r = PyObject_Vectorcall(fn.ptr(), args, 1, names);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
+// Each (key, value) of mapping.items(), as a for loop over it reads them.
+template <class F>
+void each_item(py::handle mapping, F&& take) {
+    if (PyDict_CheckExact(mapping.ptr())) {
+        // A copy of the items, as the view's iteration would fail on a
+        // change while the values are used.
+        py::list items = py::reinterpret_steal<py::list>(PyDict_Items(mapping.ptr()));
+        if (!items) throw py::error_already_set();
+        for (py::handle pair : items) take(PyTuple_GET_ITEM(pair.ptr(), 0), PyTuple_GET_ITEM(pair.ptr(), 1));
+        return;
+    }
+    for (py::handle pair : mapping.attr("items")()) {
+        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
+        take(kv[0], kv[1]);
+    }
+}
+
 [[noreturn]] void bad_requested_fields() { throw py::type_error("requested_fields_must_be_iterable_of_strings"); }
 
 }  // namespace
@@ -62,19 +88,15 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
         field.name = optional<"field_name">(row, py::none());
         scored.push_back(std::move(field));
     }
-    py::object requested =
-        hollin_function<"requested_canonical_fields">()(normalized_query, py::arg("protected_terms") = protected_metric_labels);
+    py::object requested = call_with_terms(hollin_function<"requested_canonical_fields">(), normalized_query,
+                                           protected_metric_labels);
     py::object aliases = hollin_function<"dimension_alias_fields">()(normalized_query);
 
     py::dict semantic_fields;
-    for (py::handle pair : aliases.attr("items")()) {
-        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
-        if (!set_contains(exact_field_labels, text_facts(kv[1]).normal)) semantic_fields[kv[0]] = kv[1];
-    }
-    for (py::handle pair : requested.attr("items")()) {
-        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
-        semantic_fields[kv[0]] = kv[1];
-    }
+    each_item(aliases, [&](py::handle key, py::handle value) {
+        if (!set_contains(exact_field_labels, text_facts(value).normal)) set_item(semantic_fields.ptr(), key, value);
+    });
+    each_item(requested, [&](py::handle key, py::handle value) { set_item(semantic_fields.ptr(), key, value); });
     py::object standalone = hollin_function<"has_standalone_term_occurrence">();
     py::set base_only = base_name_only_field_names(rows, scored, normalized_query, standalone, &question);
     for (py::handle name : base_only)
