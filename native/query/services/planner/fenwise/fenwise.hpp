@@ -5,6 +5,7 @@
 #include "rt/all.hpp"
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -280,9 +281,27 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
 // chosen: where given, the position among fields and the selection source
 // (a kept str) of each record of the list made, in order.
 using ChosenFields = std::vector<std::pair<size_t, py::handle>>;
+// What the selection reads of its rows' labels: each row as the score reads
+// it, the set of the normal forms of all labels, and the labels of metric
+// rows with their facts, in order.
+struct SelectionRows {
+    size_t size = 0;
+    std::vector<ScoredField> scored;
+    py::set exact_labels;
+    std::vector<std::pair<py::object, const TextFacts*>> metric_labels;
+    // The facts pointed to, where they are the rows' own.
+    std::deque<TextFacts> facts;
+    // A copy that holds its own facts, to be kept.
+    std::shared_ptr<const SelectionRows> kept_copy() const;
+};
+// The selection rows of tables known to hold the same values on every call.
+struct KeptSelection {
+    std::shared_ptr<const SelectionRows> rows;
+};
+// kept: where given, the rows' labels kept for these rows, used and kept.
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
                        py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr,
-                       ChosenFields* chosen = nullptr);
+                       ChosenFields* chosen = nullptr, KeptSelection* kept = nullptr);
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields);
 // Its steps: the caller's names checked and copied into a list; the names
 // bound to the fields.
@@ -312,6 +331,9 @@ struct ScopeRows {
     bool leaves = false;
     py::set authorized_aliases, dataset_field_names;
     bool full = false, contract = false;
+    // The datasets' table by alias, once made.
+    mutable py::dict alias_to_table;
+    mutable bool alias_to_table_made = false;
     py::object label(size_t i) const {
         return labels[i] ? labels[i] : optional<"verbose_name">(rows[i], empty_text());
     }
@@ -420,8 +442,10 @@ std::shared_ptr<const KeptChoices> kept_choices(const KeptResults& kept, const R
 void keep_choices(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle fingerprint,
                   const py::list& unknown, KeptChoices choices);
 std::shared_ptr<KeptResults> new_kept_results();
-// The scope's part of the tables the records are kept for, by mode.
+// The scope's part of the tables the records are kept for, by mode; the
+// selection's, by kind.
 ImageScope& image_scope(KeptResults& kept, bool full);
+KeptSelection& kept_selection(KeptResults& kept, bool metrics);
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

@@ -137,10 +137,13 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     } else {
         // The question's own form is made once for both selections and the scope.
         question = scored_query(normalize(query));
+        KeptSelection* kept_dimensions = view.results ? &kept_selection(*view.results, false) : nullptr;
+        KeptSelection* kept_metrics = view.results ? &kept_selection(*view.results, true) : nullptr;
         selected_dimensions = select_fields(dimensions, query, py::int_(max_dimensions), explicit_names, output_mode,
-                                            &*question, &dimension_bytes, key ? &made.dimensions : nullptr);
+                                            &*question, &dimension_bytes, key ? &made.dimensions : nullptr,
+                                            kept_dimensions);
         selected_metrics = select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode,
-                                         &*question, &metric_bytes, key ? &made.metrics : nullptr);
+                                         &*question, &metric_bytes, key ? &made.metrics : nullptr, kept_metrics);
     }
 
     bool unresolved = unknown_fields.size() > 0;

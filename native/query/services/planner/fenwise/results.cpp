@@ -81,11 +81,14 @@ class KeptResults {
 public:
     std::vector<std::shared_ptr<const KeptResult>> entries;
     ImageScope scopes[2];  // contract, full
+    KeptSelection selections[2];  // dimensions, metrics
 };
 
 std::shared_ptr<KeptResults> new_kept_results() { return std::make_shared<KeptResults>(); }
 
 ImageScope& image_scope(KeptResults& kept, bool full) { return kept.scopes[full ? 1 : 0]; }
+
+KeptSelection& kept_selection(KeptResults& kept, bool metrics) { return kept.selections[metrics ? 1 : 0]; }
 
 std::shared_ptr<const KeptChoices> kept_choices(const KeptResults& kept, const ResultKey& key,
                                                 py::handle fingerprint) {

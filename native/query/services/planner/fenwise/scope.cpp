@@ -165,9 +165,10 @@ std::vector<size_t> relevant_components(const ScopeRows& s, py::handle query, py
 }
 
 py::dict scope_record(const ScopeRows& s, py::handle datasets, const std::vector<size_t>& relevant) {
-    // dataset_alias -> table_id, a later row winning, made when first needed.
-    py::dict alias_to_table;
-    bool alias_to_table_made = false;
+    // dataset_alias -> table_id, a later row winning, made when first needed
+    // (once for rows kept with their tables).
+    py::dict& alias_to_table = s.alias_to_table;
+    bool& alias_to_table_made = s.alias_to_table_made;
     py::list filter_fields(static_cast<Py_ssize_t>(relevant.size()));
     Py_ssize_t at = 0;
     for (size_t index : relevant) {
@@ -267,7 +268,7 @@ py::dict scope_copy(py::handle record) {
     return made;
 }
 
-constexpr size_t kMaxScopeRecords = 16;
+constexpr size_t kMaxScopeRecords = 64;
 
 }  // namespace
 

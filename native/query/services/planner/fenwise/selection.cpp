@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace harbex::fenwise {
 
@@ -55,7 +56,8 @@ void each_item(py::handle mapping, F&& take) {
 }  // namespace
 
 py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg, py::handle explicit_names,
-                       py::handle output_mode, const ScoredQuery* prepared, size_t* bytes, ChosenFields* chosen) {
+                       py::handle output_mode, const ScoredQuery* prepared, size_t* bytes, ChosenFields* chosen,
+                       KeptSelection* kept) {
     if (bytes) *bytes = kUnsized;
     rt::require_str(query, "query");
     long long limit = number_arg(limit_arg, "limit");
@@ -72,22 +74,35 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     // that occurs only inside one of them is no request for another metric.
     // Every row's labels are normalised here once for the whole selection.
     py::list protected_metric_labels;
-    py::set exact_field_labels;
-    std::vector<ScoredField> scored;
-    scored.reserve(rows.size());
-    for (const auto& row : rows) {
-        ScoredField field;
-        field.field_type = optional<"field_type">(row, py::none());
-        bool metric = text_is<"metric">(field.field_type);
-        each_label(row, [&](py::handle label) {
-            const TextFacts& facts = text_facts(label);
-            if (PySet_Add(exact_field_labels.ptr(), facts.normal.ptr()) < 0) throw py::error_already_set();
-            if (metric && rt::contains(question.text, facts.normal_u32)) protected_metric_labels.append(label);
-            field.labels.push_back(&facts);
-        });
-        field.name = optional<"field_name">(row, py::none());
-        scored.push_back(std::move(field));
+    // The rows' labels as the score reads them, made here or kept with the
+    // tables.
+    std::shared_ptr<const SelectionRows> made;
+    if (kept && kept->rows && kept->rows->size == rows.size()) {
+        made = kept->rows;
+    } else {
+        auto own_rows = std::make_shared<SelectionRows>();
+        own_rows->size = rows.size();
+        own_rows->scored.reserve(rows.size());
+        for (const auto& row : rows) {
+            ScoredField field;
+            field.field_type = optional<"field_type">(row, py::none());
+            bool metric = text_is<"metric">(field.field_type);
+            each_label(row, [&](py::handle label) {
+                const TextFacts& facts = text_facts(label);
+                if (PySet_Add(own_rows->exact_labels.ptr(), facts.normal.ptr()) < 0) throw py::error_already_set();
+                if (metric) own_rows->metric_labels.emplace_back(py::reinterpret_borrow<py::object>(label), &facts);
+                field.labels.push_back(&facts);
+            });
+            field.name = optional<"field_name">(row, py::none());
+            own_rows->scored.push_back(std::move(field));
+        }
+        if (kept) kept->rows = own_rows->kept_copy();
+        made = std::move(own_rows);
     }
+    for (const auto& [label, facts] : made->metric_labels)
+        if (rt::contains(question.text, facts->normal_u32)) protected_metric_labels.append(label);
+    const std::vector<ScoredField>& scored = made->scored;
+    const py::set& exact_field_labels = made->exact_labels;
     py::object requested = call_with_terms(hollin_function<"requested_canonical_fields">(), normalized_query,
                                            protected_metric_labels);
     py::object aliases = hollin_function<"dimension_alias_fields">()(normalized_query);
@@ -155,6 +170,28 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     }
     if (bytes) *bytes = total;
     return result;
+}
+
+std::shared_ptr<const SelectionRows> SelectionRows::kept_copy() const {
+    // Its own copy of each text's facts: the shared ones may be let go of
+    // between calls.
+    auto copy = std::make_shared<SelectionRows>();
+    copy->size = size;
+    copy->exact_labels = exact_labels;
+    std::unordered_map<const TextFacts*, const TextFacts*> moved;
+    auto own = [&](const TextFacts* facts) {
+        auto found = moved.find(facts);
+        if (found != moved.end()) return found->second;
+        copy->facts.push_back(*facts);
+        return moved[facts] = &copy->facts.back();
+    };
+    for (const ScoredField& field : scored) {
+        ScoredField f{field.name, field.field_type, {}};
+        for (const TextFacts* label : field.labels) f.labels.push_back(own(label));
+        copy->scored.push_back(std::move(f));
+    }
+    for (const auto& [label, facts] : metric_labels) copy->metric_labels.emplace_back(label, own(facts));
+    return copy;
 }
 
 py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode) {
