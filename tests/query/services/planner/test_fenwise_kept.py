@@ -143,6 +143,11 @@ def test_records_are_the_callers_own():
     record["field_guidance"]["date_fields"].clear()
     again = fenwise.build_guidance(adapter, "ds_t", query="销售额")
     assert again["field_guidance"]["metrics"][0]["verbose_name"] == "销售额"
+    # Other questions that select the same field.
+    for query in ("看销售额", "查销售额"):
+        other = fenwise.build_guidance(adapter, "ds_t", query=query)
+        assert other["field_guidance"]["metrics"][0] == again["field_guidance"]["metrics"][0]
+        other["field_guidance"]["metrics"][0]["verbose_name"] = "changed"
     assert again["field_guidance"]["date_fields"] == [{"field_name": "date_id", "verbose_name": "账单日期"},
                                                       {"field_name": "stat_day", "verbose_name": "统计日"}]
     compact = fenwise._compact_field(adapter.fields_rows()[3], "authorized_query_label", "contract")

@@ -293,6 +293,15 @@ struct SelectionRows {
     std::deque<TextFacts> facts;
     // A copy that holds its own facts, to be kept.
     std::shared_ptr<const SelectionRows> kept_copy() const;
+    // The compact record of a row for a source and a mode, once made (kept
+    // rows only), and its compact JSON size.
+    struct Compact {
+        py::object record;  // a dict; null until made
+        size_t bytes = kUnsized;
+    };
+    // Its place for one of the selection's own sources; none for another.
+    Compact* compact_slot(size_t row, py::handle source, py::handle output_mode) const;
+    mutable std::vector<Compact> compacts;
 };
 // The selection rows of tables known to hold the same values on every call.
 struct KeptSelection {

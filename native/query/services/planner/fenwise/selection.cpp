@@ -164,7 +164,21 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
                             : r->score > 0                           ? rt::interned<"query">()
                                                                      : rt::interned<"fallback">();
         size_t record_bytes = kUnsized;
-        PyList_SET_ITEM(result.ptr(), at++, compact_field(r->row, source, output_mode, &record_bytes).release().ptr());
+        py::dict record;
+        // The record of a kept row for this source and mode, made once.
+        SelectionRows::Compact* slot = kept && kept->rows ? kept->rows->compact_slot(r->index, source, output_mode)
+                                                          : nullptr;
+        if (slot && slot->record) {
+            record = rt::dict_copy(slot->record);
+            record_bytes = slot->bytes;
+        } else {
+            record = compact_field(r->row, source, output_mode, &record_bytes);
+            if (slot) {
+                slot->record = rt::dict_copy(record);
+                slot->bytes = record_bytes;
+            }
+        }
+        PyList_SET_ITEM(result.ptr(), at++, record.release().ptr());
         if (chosen) chosen->emplace_back(r->index, source);
         total = total == kUnsized || record_bytes == kUnsized ? kUnsized : total + record_bytes;
     }
@@ -192,6 +206,18 @@ std::shared_ptr<const SelectionRows> SelectionRows::kept_copy() const {
     }
     for (const auto& [label, facts] : metric_labels) copy->metric_labels.emplace_back(label, own(facts));
     return copy;
+}
+
+SelectionRows::Compact* SelectionRows::compact_slot(size_t row, py::handle source, py::handle output_mode) const {
+    static const PyObject* const sources[] = {rt::interned<"explicit">().ptr(), rt::interned<"semantic_alias">().ptr(),
+                                              rt::interned<"query">().ptr(), rt::interned<"fallback">().ptr()};
+    size_t kind = 0;
+    while (kind < 4 && sources[kind] != source.ptr()) ++kind;
+    if (kind == 4 || row >= size) return nullptr;
+    bool full = text_is<"full">(output_mode);
+    if (!full && !text_is<"contract">(output_mode)) return nullptr;
+    if (compacts.empty()) compacts.resize(size * 8);
+    return &compacts[row * 8 + kind * 2 + (full ? 1 : 0)];
 }
 
 py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode) {
