@@ -379,8 +379,9 @@ std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle da
                                                                    py::handle select_columns);
 py::dict default_filter_entry(py::handle row, py::handle source_alias);
 
-// ---- results.cpp: finished guidance records kept for the tables they were
-// made from.
+// ---- results.cpp: what is kept for tables known to hold the same values
+// on every call: the finished records' choices, the scope's and the
+// selection's reading of the rows.
 // What a record is made of beyond the tables: the found dataset row's
 // position, the question, the requested names, the mode and the limits.
 struct ResultKey {
@@ -421,15 +422,12 @@ struct TargetModel {
 };
 // The target's model for these tables (dataset: the found row of datasets),
 // or none when the guidance has to take its steps over the rows; and, when
-// the tables hold the very values of the kept ones, the records kept for
-// them, with the containers of this call's tables in the order they are
-// walked (borrowed: the call holds its tables).
+// the tables hold the very values of the kept ones, what is kept for them.
 // Shared, so that a call that replaces the kept snapshot while another is
 // under way leaves that one's model and records alive.
 struct TargetView {
     std::shared_ptr<const TargetModel> model;
     std::shared_ptr<KeptResults> results;
-    std::vector<PyObject*> containers;
     size_t dataset_at = 0;
 };
 TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset);

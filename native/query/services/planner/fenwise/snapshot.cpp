@@ -6,8 +6,9 @@
 // validation, kinds, counts, date order and default filters are those
 // worked out before, and the records are made from the call's own rows.
 // An image of the tables as a whole (every value, in order) tells at once
-// that a call's tables are the same as the kept ones; the finished records
-// kept for them (results.cpp) are used only then.
+// that a call's tables are the same as the kept ones; what is kept for them
+// (the finished records' choices, the scope's and the selection's reading
+// of the rows: results.cpp) is used only then.
 #include "fenwise.hpp"
 
 #include <memory>
@@ -129,27 +130,25 @@ constexpr int kImageDepth = 16;
 // kept as its object (held, so that its id cannot be reused), a missing
 // value as 0, a container (an exact dict, list or tuple) as a mark of its
 // kind and size followed by its keys and values or its items. Marks are
-// odd, object addresses even. The containers of the rows read whole are
-// listed in walk order.
+// odd, object addresses even.
 class TargetImage {
 public:
     // False when a row read whole holds any other value or nests too deep,
     // or a row is no exact dict.
-    bool make(const py::list& datasets, const py::list& fields, const py::list& links, size_t dataset_at,
-              std::vector<PyObject*>& containers) {
+    bool make(const py::list& datasets, const py::list& fields, const py::list& links, size_t dataset_at) {
         tokens_.clear();
         held_.clear();
         PyObject* alias = PyDict_GetItemWithError(PyList_GET_ITEM(datasets.ptr(), dataset_at),
                                                   rt::interned<"dataset_alias">().ptr());
-        bool made = alias && make_table(datasets, kDatasetKeys, containers, [&](PyObject*, size_t i) { return i == dataset_at; }) &&
-                    make_table(fields, kFieldKeys, containers, [&](PyObject* row, size_t) {
+        bool made = alias && make_table(datasets, kDatasetKeys, [&](PyObject*, size_t i) { return i == dataset_at; }) &&
+                    make_table(fields, kFieldKeys, [&](PyObject* row, size_t) {
                         PyObject* own = item(row, rt::interned<"dataset_alias">());
                         PyObject* config = item(row, rt::interned<"filter_config">());
                         // A value that is no leaf makes the image fail.
                         if ((own && !image_leaf(own)) || (config && !false_leaf(config))) return true;
                         return own && rt::py_equal(own, alias);
                     }) &&
-                    make_table(links, kLinkKeys, containers, [&](PyObject* row, size_t) {
+                    make_table(links, kLinkKeys, [&](PyObject* row, size_t) {
                         PyObject* current = item(row, rt::interned<"current_dataset_alias">());
                         return current && (!image_leaf(current) || rt::py_equal(current, alias));
                     });
@@ -161,12 +160,11 @@ public:
         return made;
     }
     // The tables hold what the image holds.
-    bool same(const py::list& datasets, const py::list& fields, const py::list& links,
-              std::vector<PyObject*>& containers) const {
+    bool same(const py::list& datasets, const py::list& fields, const py::list& links) const {
         if (tokens_.empty()) return false;
         const uintptr_t* at = tokens_.data();
-        return same_table(datasets, at, containers, kDatasetKeys) && same_table(fields, at, containers, kFieldKeys) &&
-               same_table(links, at, containers, kLinkKeys);
+        return same_table(datasets, at, kDatasetKeys) && same_table(fields, at, kFieldKeys) &&
+               same_table(links, at, kLinkKeys);
     }
 
 private:
@@ -196,7 +194,7 @@ private:
     }
 
     template <class Whole>
-    bool make_table(const py::list& table, Keys keys, std::vector<PyObject*>& containers, Whole&& whole) {
+    bool make_table(const py::list& table, Keys keys, Whole&& whole) {
         Py_ssize_t n = PyList_GET_SIZE(table.ptr());
         tokens_.push_back(mark(kList, n));
         for (Py_ssize_t i = 0; i < n; ++i) {
@@ -227,12 +225,12 @@ private:
                     continue;
                 }
             }
-            if (!make_value(row, kImageDepth, containers)) return false;
+            if (!make_value(row, kImageDepth)) return false;
         }
         return true;
     }
 
-    bool make_value(PyObject* v, int depth, std::vector<PyObject*>& containers) {
+    bool make_value(PyObject* v, int depth) {
         if (image_leaf(v)) {
             leaf(v);
             return true;
@@ -240,13 +238,12 @@ private:
         if (depth == 0) return false;
         if (PyDict_CheckExact(v)) {
             tokens_.push_back(mark(kDict, PyDict_GET_SIZE(v)));
-            containers.push_back(v);
             Py_ssize_t pos = 0;
             PyObject *key, *value;
             while (PyDict_Next(v, &pos, &key, &value)) {
                 if (!image_leaf(key)) return false;
                 leaf(key);
-                if (!make_value(value, depth - 1, containers)) return false;
+                if (!make_value(value, depth - 1)) return false;
             }
             return true;
         }
@@ -254,15 +251,14 @@ private:
         if (!list && !PyTuple_CheckExact(v)) return false;
         Py_ssize_t n = Py_SIZE(v);
         tokens_.push_back(mark(list ? kList : kTuple, n));
-        containers.push_back(v);
         for (Py_ssize_t i = 0; i < n; ++i)
-            if (!make_value(list ? PyList_GET_ITEM(v, i) : PyTuple_GET_ITEM(v, i), depth - 1, containers)) return false;
+            if (!make_value(list ? PyList_GET_ITEM(v, i) : PyTuple_GET_ITEM(v, i), depth - 1)) return false;
         return true;
     }
 
     // Every size is checked before its items are read, so the walk never
     // reads past the image's end.
-    static bool same_table(const py::list& table, const uintptr_t*& at, std::vector<PyObject*>& containers, Keys keys) {
+    static bool same_table(const py::list& table, const uintptr_t*& at, Keys keys) {
         Py_ssize_t n = PyList_GET_SIZE(table.ptr());
         if (*at++ != mark(kList, n)) return false;
         py::handle names[2];
@@ -281,14 +277,14 @@ private:
                         value = item(row, names[k]);
                     if (reinterpret_cast<uintptr_t>(value) != *at++) return false;
                 }
-            } else if (!same_value(row, at, containers)) {
+            } else if (!same_value(row, at)) {
                 return false;
             }
         }
         return true;
     }
 
-    static bool same_value(PyObject* v, const uintptr_t*& at, std::vector<PyObject*>& containers) {
+    static bool same_value(PyObject* v, const uintptr_t*& at) {
         uintptr_t token = *at++;
         if (reinterpret_cast<uintptr_t>(v) == token) return true;
         if (!(token & 1)) return false;
@@ -296,7 +292,6 @@ private:
         Py_ssize_t size = static_cast<Py_ssize_t>(token >> 3);
         if (kind == kDict) {
             if (!PyDict_CheckExact(v) || PyDict_GET_SIZE(v) != size) return false;
-            containers.push_back(v);
             Py_ssize_t pos = 0;
             PyObject *key, *value;
             while (PyDict_Next(v, &pos, &key, &value)) {
@@ -306,20 +301,19 @@ private:
                     continue;
                 }
                 ++at;
-                if (!same_value(value, at, containers)) return false;
+                if (!same_value(value, at)) return false;
             }
             return true;
         }
         bool list = kind == kList;
         if (!(list ? PyList_CheckExact(v) : PyTuple_CheckExact(v)) || Py_SIZE(v) != size) return false;
-        containers.push_back(v);
         PyObject** items = list ? reinterpret_cast<PyListObject*>(v)->ob_item : reinterpret_cast<PyTupleObject*>(v)->ob_item;
         for (Py_ssize_t i = 0; i < size; ++i) {
             if (reinterpret_cast<uintptr_t>(items[i]) == *at) {
                 ++at;
                 continue;
             }
-            if (!same_value(items[i], at, containers)) return false;
+            if (!same_value(items[i], at)) return false;
         }
         return true;
     }
@@ -431,18 +425,16 @@ TargetView target_view(const py::list& datasets, const py::list& fields, const p
     view.dataset_at = dataset_at;
     // Held for the call: a call made meanwhile may replace the kept one.
     std::shared_ptr<Snapshot> kept = kept_snapshot();
-    view.containers.reserve(128);
     if (kept) {
         // The tables hold what the target's image holds: everything its
         // model and its records were made of is the same.
         auto found = kept->targets.find(dataset_at);
         if (found != kept->targets.end() && found->second.image &&
-            found->second.image->same(datasets, fields, links, view.containers)) {
+            found->second.image->same(datasets, fields, links)) {
             view.model = found->second.model;
             view.results = found->second.results;
             return view;
         }
-        view.containers.clear();
     }
     bool same = false;
     if (kept && kept->datasets == datasets.size() && kept->fields == fields.size() && kept->links == links.size()) {
@@ -482,14 +474,13 @@ TargetView target_view(const py::list& datasets, const py::list& fields, const p
     }
     // The tables as they are now, and no records made of others.
     auto image = std::make_shared<TargetImage>();
-    if (image->make(datasets, fields, links, dataset_at, view.containers)) {
+    if (image->make(datasets, fields, links, dataset_at)) {
         target->image = std::move(image);
         target->results = new_kept_results();
         view.results = target->results;
     } else {
         target->image.reset();
         target->results.reset();
-        view.containers.clear();
     }
     view.model = target->model;
     return view;
