@@ -307,6 +307,10 @@ struct SelectionRows {
 struct KeptSelection {
     std::shared_ptr<const SelectionRows> rows;
 };
+// The compact records of the chosen rows, in order (kept: as for the
+// selection).
+py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode,
+                        const KeptSelection* kept = nullptr);
 // kept: where given, the rows' labels kept for these rows, used and kept.
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
                        py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr,
@@ -317,8 +321,6 @@ std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::han
 py::list requested_names(py::handle requested_fields);
 std::pair<py::set, py::list> resolve_requested_names(py::handle fields, const py::list& requested);
 py::set component_short_label_fields(py::handle fields, py::handle query);
-// The compact records of the chosen rows, in order.
-py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode);
 
 // ---- dates.cpp
 bool is_date_field(py::handle field);

@@ -132,8 +132,9 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     if (kept) {
         // The kept record's choices, made into records of this call's rows:
         // the tables hold the very values it was made of.
-        selected_dimensions = compact_fields(dimensions, kept->dimensions, output_mode);
-        selected_metrics = compact_fields(metrics, kept->metrics, output_mode);
+        selected_dimensions =
+            compact_fields(dimensions, kept->dimensions, output_mode, &kept_selection(*view.results, false));
+        selected_metrics = compact_fields(metrics, kept->metrics, output_mode, &kept_selection(*view.results, true));
     } else {
         // The question's own form is made once for both selections and the scope.
         question = scored_query(normalize(query));

@@ -51,6 +51,26 @@ void each_item(py::handle mapping, F&& take) {
     }
 }
 
+// The compact record of row (at index among the selection's rows) for
+// source: where the rows are kept, the one made for that row, source and
+// mode once.
+py::dict chosen_compact(py::handle row, size_t index, py::handle source, py::handle output_mode,
+                        const KeptSelection* kept, size_t* bytes) {
+    SelectionRows::Compact* slot = kept && kept->rows ? kept->rows->compact_slot(index, source, output_mode) : nullptr;
+    if (slot && slot->record) {
+        if (bytes) *bytes = slot->bytes;
+        return rt::dict_copy(slot->record);
+    }
+    size_t made_bytes = kUnsized;
+    py::dict record = compact_field(row, source, output_mode, &made_bytes);
+    if (slot) {
+        slot->record = rt::dict_copy(record);
+        slot->bytes = made_bytes;
+    }
+    if (bytes) *bytes = made_bytes;
+    return record;
+}
+
 [[noreturn]] void bad_requested_fields() { throw py::type_error("requested_fields_must_be_iterable_of_strings"); }
 
 }  // namespace
@@ -164,21 +184,8 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
                             : r->score > 0                           ? rt::interned<"query">()
                                                                      : rt::interned<"fallback">();
         size_t record_bytes = kUnsized;
-        py::dict record;
-        // The record of a kept row for this source and mode, made once.
-        SelectionRows::Compact* slot = kept && kept->rows ? kept->rows->compact_slot(r->index, source, output_mode)
-                                                          : nullptr;
-        if (slot && slot->record) {
-            record = rt::dict_copy(slot->record);
-            record_bytes = slot->bytes;
-        } else {
-            record = compact_field(r->row, source, output_mode, &record_bytes);
-            if (slot) {
-                slot->record = rt::dict_copy(record);
-                slot->bytes = record_bytes;
-            }
-        }
-        PyList_SET_ITEM(result.ptr(), at++, record.release().ptr());
+        PyList_SET_ITEM(result.ptr(), at++,
+                        chosen_compact(r->row, r->index, source, output_mode, kept, &record_bytes).release().ptr());
         if (chosen) chosen->emplace_back(r->index, source);
         total = total == kUnsized || record_bytes == kUnsized ? kUnsized : total + record_bytes;
     }
@@ -220,12 +227,14 @@ SelectionRows::Compact* SelectionRows::compact_slot(size_t row, py::handle sourc
     return &compacts[row * 8 + kind * 2 + (full ? 1 : 0)];
 }
 
-py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode) {
+py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode,
+                        const KeptSelection* kept) {
     py::list result(static_cast<Py_ssize_t>(chosen.size()));
     Py_ssize_t at = 0;
     for (const auto& [index, source] : chosen)
         PyList_SET_ITEM(result.ptr(), at++,
-                        compact_field(PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(index)), source, output_mode)
+                        chosen_compact(PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(index)), index, source,
+                                       output_mode, kept, nullptr)
                             .release()
                             .ptr());
     return result;
