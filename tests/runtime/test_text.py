@@ -103,13 +103,34 @@ def test_plain_json_writes_what_json_writes(index):
     ["销\ud800"], ["😀\udfff"], ["é\x01销\t😀"],
 ])
 def test_compact_bytes_counts_every_string_kind(value):
+    _assert_compact_bytes(value)
+
+
+def _assert_compact_bytes(value):
     try:
         expected = len(json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
     except UnicodeEncodeError:
         with pytest.raises(UnicodeEncodeError):
             rtprobe.compact_bytes(value)
     else:
-        assert rtprobe.compact_bytes(value) == expected
+        assert rtprobe.compact_bytes(value) == expected, repr(value)[:80]
+
+
+def test_compact_bytes_of_texts_read_in_blocks():
+    # Texts are read sixteen bytes or eight two-byte units at a time, the
+    # last block padded: an escape, a control character or a surrogate at
+    # any place of a block, of the last one or just past it, counts.
+    texts = []
+    for base in ("a", "é", "销", "Ā"):
+        for n in (0, 1, 7, 8, 9, 15, 16, 17, 24, 33):
+            texts.append(base * n)
+            for special in ('"', "\\", "\n", "\x01", "\x1f", "\ud800", "\udfff", "\u07ff", "\u0800", "😀"):
+                for at in {0, n // 2, max(n - 1, 0), n}:
+                    texts.append(base * at + special + base * (n - at))
+    texts.append("销" * 70000 + '"')  # more blocks than a 16-bit lane can count at once
+    texts.append("a" * 70000 + "\\")
+    for text in texts:
+        _assert_compact_bytes([text, {text: 1}])  # counted afresh, then from the kept count
 
 
 @pytest.mark.parametrize("text", [

@@ -5,8 +5,13 @@
 #include <type_traits>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace harbex::rt {
 
@@ -252,51 +257,117 @@ bool is_plain_json(py::handle value) {
 namespace {
 
 // UTF-8 bytes of a str's JSON form, quotes included; false for a lone
-// surrogate (json writes it, UTF-8 cannot encode it). One pass per kind:
-// each code unit adds its UTF-8 width and what escaping adds to it.
+// surrogate (json writes it, UTF-8 cannot encode it). Each code unit adds
+// its UTF-8 width and what escaping adds to it.
 template <class C>
-bool count_text(const C* p, Py_ssize_t n, size_t& bytes) {
-    // Branch-free, so that the compiler can vectorise it: widths, whether
-    // anything needs escaping, whether a surrogate occurs.
-    // Lanes as wide as the code units; a text of more than 2^28 of them
-    // is counted in pieces so that the 32-bit sum cannot overflow.
-    using Lane = std::conditional_t<sizeof(C) == 1, uint8_t, std::conditional_t<sizeof(C) == 2, uint16_t, uint32_t>>;
-    size_t wide = 0;
-    Lane special = 0, surrogate = 0;
-    for (Py_ssize_t from = 0; from < n;) {
-        Py_ssize_t to = std::min<Py_ssize_t>(n, from + (Py_ssize_t{1} << 28));
-        uint32_t piece = 0;
-        for (Py_ssize_t i = from; i < to; ++i) {
-            Lane c = static_cast<Lane>(p[i]);
-            if constexpr (sizeof(C) == 1) {
-                piece += c >> 7;
-            } else {
-                piece += Lane(c >= 0x80) + Lane(c >= 0x800);
-                if constexpr (sizeof(C) == 4) piece += c >= 0x10000;
-                surrogate |= Lane(Lane(c - 0xD800u) < 0x800u);
-            }
-            special |= Lane(c < 0x20) | Lane(c == '"') | Lane(c == '\\');
+bool count_text_exact(const C* p, Py_ssize_t n, size_t& bytes) {
+    size_t total = static_cast<size_t>(n) + 2;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        Py_UCS4 c = p[i];
+        if (c < 0x20 || c == '"' || c == '\\') total += (c == '"' || c == '\\' || short_escape(c)) ? 1 : 5;
+        else if (c >= 0x80) {
+            if (c >= 0xD800 && c <= 0xDFFF) return false;
+            total += c < 0x800 ? 1 : (c < 0x10000 ? 2 : 3);
         }
-        wide += piece;
-        from = to;
     }
-    if (surrogate) return false;
-    size_t escapes = 0;
-    if (special)
-        for (Py_ssize_t i = 0; i < n; ++i) {
-            Py_UCS4 c = p[i];
-            if (c < 0x20 || c == '"' || c == '\\') escapes += (c == '"' || c == '\\' || short_escape(c)) ? 1 : 5;
-        }
-    bytes += static_cast<size_t>(n) + 2 + wide + escapes;
+    bytes += total;
     return true;
 }
+
+#if defined(__SSE2__)
+// Sixteen bytes (or eight two-byte units) at a time; the last piece is
+// padded with 'A', which counts one byte and needs no escape. A control
+// character or a surrogate sends the text to the exact count above.
+inline unsigned count_bits(unsigned mask) {  // of a 16-bit mask, without a library call
+    mask = mask - ((mask >> 1) & 0x5555u);
+    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+    mask = (mask + (mask >> 4)) & 0x0F0Fu;
+    return (mask + (mask >> 8)) & 0x1Fu;
+}
+
+bool count_ascii(const Py_UCS1* p, Py_ssize_t n, size_t& bytes) {
+    const __m128i below_20 = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    __m128i control = _mm_setzero_si128();
+    size_t escapes = 0;
+    auto step = [&](__m128i v) {
+        control = _mm_or_si128(control, _mm_cmplt_epi8(v, below_20));  // ASCII bytes compare as signed
+        escapes += count_bits(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)))));
+    };
+    Py_ssize_t i = 0;
+    for (; i + 16 <= n; i += 16) step(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    if (i < n) {
+        alignas(16) unsigned char last[16];
+        std::memset(last, 'A', sizeof last);
+        std::memcpy(last, p + i, static_cast<size_t>(n - i));
+        step(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    }
+    if (_mm_movemask_epi8(control)) return count_text_exact(p, n, bytes);
+    bytes += static_cast<size_t>(n) + 2 + escapes;
+    return true;
+}
+
+bool count_ucs2(const Py_UCS2* p, Py_ssize_t n, size_t& bytes) {
+    // Unsigned order as signed order: every unit with its top bit flipped.
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i below_80 = _mm_set1_epi16(static_cast<short>(0x80 ^ 0x8000));
+    const __m128i below_800 = _mm_set1_epi16(static_cast<short>(0x800 ^ 0x8000));
+    const __m128i below_20 = _mm_set1_epi16(static_cast<short>(0x20 ^ 0x8000));
+    const __m128i surrogate_base = _mm_set1_epi16(static_cast<short>(0xD800));
+    const __m128i surrogate_span = _mm_set1_epi16(static_cast<short>(0x800 ^ 0x8000));
+    const __m128i quote = _mm_set1_epi16('"'), backslash = _mm_set1_epi16('\\');
+    __m128i odd = _mm_setzero_si128();
+    __m128i narrow = _mm_setzero_si128();  // per lane, minus the units below 0x80 and below 0x800
+    size_t extra = 0, escapes = 0;
+    int in_round = 0;
+    auto flush = [&] {
+        alignas(16) int16_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), narrow);
+        size_t below = 0;
+        for (int16_t l : lanes) below += static_cast<size_t>(-static_cast<int>(l));
+        extra -= below;
+        narrow = _mm_setzero_si128();
+        in_round = 0;
+    };
+    auto step = [&](__m128i v) {
+        __m128i f = _mm_xor_si128(v, flip);
+        narrow = _mm_add_epi16(narrow, _mm_cmplt_epi16(f, below_80));
+        narrow = _mm_add_epi16(narrow, _mm_cmplt_epi16(f, below_800));
+        extra += 16;  // two more bytes for each of the eight units, less the narrow ones
+        __m128i s = _mm_xor_si128(_mm_sub_epi16(v, surrogate_base), flip);
+        odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmplt_epi16(s, surrogate_span), _mm_cmplt_epi16(f, below_20)));
+        // Two mask bits per unit.
+        escapes += count_bits(static_cast<unsigned>(
+                       _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash))))) /
+                   2;
+        if (++in_round == 8192) flush();  // no 16-bit lane can overflow
+    };
+    Py_ssize_t i = 0;
+    for (; i + 8 <= n; i += 8) step(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    if (i < n) {
+        alignas(16) Py_UCS2 last[8];
+        for (Py_UCS2& u : last) u = 'A';
+        std::memcpy(last, p + i, static_cast<size_t>(n - i) * sizeof(Py_UCS2));
+        step(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    }
+    flush();
+    if (_mm_movemask_epi8(odd)) return count_text_exact(p, n, bytes);
+    bytes += static_cast<size_t>(n) + 2 + extra + escapes;
+    return true;
+}
+#else
+bool count_ascii(const Py_UCS1* p, Py_ssize_t n, size_t& bytes) { return count_text_exact(p, n, bytes); }
+bool count_ucs2(const Py_UCS2* p, Py_ssize_t n, size_t& bytes) { return count_text_exact(p, n, bytes); }
+#endif
 
 bool count_string_uncached(PyObject* s, size_t& bytes) {
     Py_ssize_t n = PyUnicode_GET_LENGTH(s);
     switch (PyUnicode_KIND(s)) {
-        case PyUnicode_1BYTE_KIND: return count_text(PyUnicode_1BYTE_DATA(s), n, bytes);
-        case PyUnicode_2BYTE_KIND: return count_text(PyUnicode_2BYTE_DATA(s), n, bytes);
-        default: return count_text(PyUnicode_4BYTE_DATA(s), n, bytes);
+        case PyUnicode_1BYTE_KIND:
+            if (PyUnicode_IS_ASCII(s)) return count_ascii(PyUnicode_1BYTE_DATA(s), n, bytes);
+            return count_text_exact(PyUnicode_1BYTE_DATA(s), n, bytes);
+        case PyUnicode_2BYTE_KIND: return count_ucs2(PyUnicode_2BYTE_DATA(s), n, bytes);
+        default: return count_text_exact(PyUnicode_4BYTE_DATA(s), n, bytes);
     }
 }
 
@@ -312,8 +383,10 @@ constexpr size_t kSizeSlots = 2048;
 constexpr Py_ssize_t kSizeKeptLength = 128;
 SizeSlot size_slots[kSizeSlots];
 
-bool count_string(PyObject* s, size_t& bytes) {
-    if (PyUnicode_GET_LENGTH(s) > kSizeKeptLength) return count_string_uncached(s, bytes);
+inline bool count_string(PyObject* s, size_t& bytes) {
+    // A str only its container holds was made for this record: it will not
+    // come back, so it is counted without taking a slot from one that may.
+    if (PyUnicode_GET_LENGTH(s) > kSizeKeptLength || Py_REFCNT(s) == 1) return count_string_uncached(s, bytes);
     auto h = reinterpret_cast<uintptr_t>(s);
     SizeSlot& slot = size_slots[((h >> 4) ^ (h >> 15)) & (kSizeSlots - 1)];
     if (slot.text == s) {
@@ -348,8 +421,10 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
         bytes += 2 + (n > 0 ? static_cast<size_t>(2 * n - 1) : 0);  // braces, commas, colons
         Py_ssize_t pos = 0;
         PyObject *key, *item;
+        // A str value, the commonest, is counted without a call of its own.
         while (PyDict_Next(v, &pos, &key, &item)) {
-            if (!PyUnicode_CheckExact(key) || !count_string(key, bytes) || !count_plain(item, depth + 1, bytes))
+            if (!PyUnicode_CheckExact(key) || !count_string(key, bytes)) return false;
+            if (PyUnicode_CheckExact(item) ? !count_string(item, bytes) : !count_plain(item, depth + 1, bytes))
                 return false;
         }
         return true;
@@ -357,8 +432,11 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
     if (PyList_CheckExact(v) || PyTuple_CheckExact(v)) {
         Py_ssize_t n = PySequence_Fast_GET_SIZE(v);
         bytes += 2 + (n > 0 ? static_cast<size_t>(n - 1) : 0);
-        for (Py_ssize_t i = 0; i < n; ++i)
-            if (!count_plain(PySequence_Fast_GET_ITEM(v, i), depth + 1, bytes)) return false;
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* item = PySequence_Fast_GET_ITEM(v, i);
+            if (PyUnicode_CheckExact(item) ? !count_string(item, bytes) : !count_plain(item, depth + 1, bytes))
+                return false;
+        }
         return true;
     }
     if (v == Py_None || v == Py_True) { bytes += 4; return true; }

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#include <link.h>
 
 namespace harbex::rt {
 
@@ -9,30 +13,84 @@ namespace {
 
 // Keys given as C strings are nearly always literals, looked up thousands of
 // times per request: a small table remembers the str made for each address,
-// so a repeated key costs a pointer hash and a byte compare instead of a new
-// str, its hash and its release. The compare keeps a reused buffer with
-// other text from ever being read as the old key.
+// so a repeated key costs a pointer hash and a compare instead of a new
+// str, its hash and its release. A key that lies in a read-only segment of
+// this very object (a literal of the code linked here) cannot change, so its
+// address alone names it; any other address may be a reused buffer with
+// other text, so its bytes are compared with the kept str's.
 struct KeySlot {
     const char* address = nullptr;
     PyObject* text = nullptr;
+    const char* utf8 = nullptr;  // the kept str's own bytes
+    bool fixed = false;          // the address lies in a read-only segment
 };
-constexpr size_t kKeySlots = 1024;
+constexpr size_t kKeySlots = 4096;
 KeySlot key_slots[kKeySlots];
+
+struct ReadOnlyRanges {
+    const void* probe;                                // an address inside this object
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;  // [from, to) of its read-only segments
+};
+
+int collect_read_only(struct dl_phdr_info* info, size_t, void* data) {
+    auto* out = static_cast<ReadOnlyRanges*>(data);
+    auto probe = reinterpret_cast<uintptr_t>(out->probe);
+    bool ours = false;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const auto& ph = info->dlpi_phdr[i];
+        uintptr_t from = info->dlpi_addr + ph.p_vaddr;
+        if (ph.p_type == PT_LOAD && probe >= from && probe < from + ph.p_memsz) ours = true;
+    }
+    if (!ours) return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const auto& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W)) continue;
+        uintptr_t from = info->dlpi_addr + ph.p_vaddr;
+        out->ranges.emplace_back(from, from + ph.p_memsz);
+    }
+    return 1;
+}
+
+bool in_read_only_segment(const char* key) {
+    static const ReadOnlyRanges* ranges = [] {
+        auto* r = new ReadOnlyRanges{reinterpret_cast<const void*>(&key_slots), {}};
+        dl_iterate_phdr(collect_read_only, r);
+        return r;
+    }();
+    auto a = reinterpret_cast<uintptr_t>(key);
+    size_t n = std::strlen(key);
+    for (const auto& [from, to] : ranges->ranges)
+        if (a >= from && a + n < to) return true;
+    return false;
+}
+
+[[gnu::noinline]] py::object key_str_miss(const char* key, KeySlot& slot) {
+    PyObject* made = PyUnicode_FromString(key);
+    if (!made) throw py::error_already_set();
+    PyUnicode_InternInPlace(&made);
+    const char* utf8 = PyUnicode_AsUTF8(made);
+    if (!utf8) {
+        Py_DECREF(made);
+        throw py::error_already_set();
+    }
+    Py_XDECREF(slot.text);
+    slot.address = key;
+    slot.text = made;
+    slot.utf8 = utf8;
+    slot.fixed = in_read_only_segment(key);
+    return py::reinterpret_borrow<py::object>(made);
+}
 
 }  // namespace
 
 py::object key_str(const char* key) {
+    // By the address's low bits: literals lie close together, and two
+    // within 4 KiB of each other never share a slot.
     auto h = reinterpret_cast<uintptr_t>(key);
-    KeySlot& slot = key_slots[((h >> 3) ^ (h >> 13)) & (kKeySlots - 1)];
-    if (slot.address == key && std::strcmp(PyUnicode_AsUTF8(slot.text), key) == 0)
+    KeySlot& slot = key_slots[(h ^ (h >> 12)) & (kKeySlots - 1)];
+    if (slot.address == key && (slot.fixed || std::strcmp(slot.utf8, key) == 0))
         return py::reinterpret_borrow<py::object>(slot.text);
-    PyObject* made = PyUnicode_FromString(key);
-    if (!made) throw py::error_already_set();
-    PyUnicode_InternInPlace(&made);
-    Py_XDECREF(slot.text);
-    slot.address = key;
-    slot.text = made;
-    return py::reinterpret_borrow<py::object>(made);
+    return key_str_miss(key, slot);
 }
 
 bool truthy(py::handle value) {

@@ -95,6 +95,23 @@ py::handle interned() {
     }
     return slot;
 }
+// mapping.get(key, default) and key in mapping, for a literal key:
+// rt::get<"field">(row), without a lookup of the key's str.
+template <Literal K>
+py::object get(py::handle mapping, py::handle dflt = py::none()) {
+    return get(mapping, interned<K>(), dflt);
+}
+// record[key] = value for a literal key: a dict is written directly,
+// anything else through its own item assignment.
+inline void set_item(py::handle record, py::handle key, py::handle value) {
+    int r = PyDict_CheckExact(record.ptr()) ? PyDict_SetItem(record.ptr(), key.ptr(), value.ptr())
+                                            : PyObject_SetItem(record.ptr(), key.ptr(), value.ptr());
+    if (r < 0) throw py::error_already_set();
+}
+template <Literal K>
+void set_item(py::handle record, py::handle value) {
+    set_item(record, interned<K>(), value);
+}
 // value is a str equal to text (an interned or any other str).
 inline bool str_equals(py::handle value, py::handle text) {
     if (value.ptr() == text.ptr()) return true;

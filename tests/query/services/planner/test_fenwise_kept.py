@@ -5,6 +5,7 @@ import json
 
 import pytest
 
+from harbex.query.services.manager import load_sample_catalogue
 from harbex.query.services.planner import fenwise
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
 
@@ -91,8 +92,17 @@ def rename_dataset(tables):
     tables[0][0]["dataset_name"] = "other_set"
 
 
+def retable_component(tables):
+    tables[0][1]["table_id"] = 99
+
+
+def relabel_link(tables):
+    tables[2][0]["verbose_name"] = "部门名称"
+
+
 @pytest.mark.parametrize("change", [retype, date_label, formula, snapshot, enable_filter, enable_own_filter,
-                                    duplicate_row, move_field, relink, rename_dataset])
+                                    duplicate_row, move_field, relink, rename_dataset, retable_component,
+                                    relabel_link])
 def test_rows_changed_in_place_are_read_again(change):
     adapter = SameRows(catalogue())
     guidance = lambda source: fenwise.build_guidance(source, "ds_t", query="按部门看销量", output_mode="full")
@@ -133,8 +143,54 @@ def test_records_are_the_callers_own():
     record["field_guidance"]["date_fields"].clear()
     again = fenwise.build_guidance(adapter, "ds_t", query="销售额")
     assert again["field_guidance"]["metrics"][0]["verbose_name"] == "销售额"
+    # Other questions that select the same field.
+    for query in ("看销售额", "查销售额"):
+        other = fenwise.build_guidance(adapter, "ds_t", query=query)
+        assert other["field_guidance"]["metrics"][0] == again["field_guidance"]["metrics"][0]
+        other["field_guidance"]["metrics"][0]["verbose_name"] = "changed"
     assert again["field_guidance"]["date_fields"] == [{"field_name": "date_id", "verbose_name": "账单日期"},
                                                       {"field_name": "stat_day", "verbose_name": "统计日"}]
     compact = fenwise._compact_field(adapter.fields_rows()[3], "authorized_query_label", "contract")
     compact["field_name"] = "changed"
     assert fenwise._compact_field(adapter.fields_rows()[3], "authorized_query_label", "contract")["field_name"] == "price"
+
+
+def test_scope_records_are_the_callers_own():
+    adapter = MetadataAdapter(catalogue())
+    scope = fenwise.build_guidance(adapter, "ds_t", query="销售额", output_mode="full")["permission_scope"]
+    scope["filter_fields"][0]["verbose_name"] = "changed"
+    scope["blocked_filter_fields"].append("changed")
+    # The same question, and another that lists the same filter fields.
+    for query in ("销售额", "销量"):
+        scope = fenwise.build_guidance(adapter, "ds_t", query=query, output_mode="full")["permission_scope"]
+        assert scope["filter_fields"][0]["verbose_name"] == "部门" and scope["blocked_filter_fields"] == []
+
+
+@pytest.mark.parametrize("name", ["requested_canonical_fields", "dimension_alias_fields",
+                                  "has_standalone_term_occurrence", "sales_person_dimension_requested"])
+def test_a_replaced_hollin_function_is_asked_again(monkeypatch, name):
+    adapter = MetadataAdapter(load_sample_catalogue())
+    guidance = lambda: fenwise.build_guidance(adapter, "ds_order_sales", query="各销售人员的销售额")
+    expected = guidance()
+    assert guidance() == expected
+    real, asked = getattr(fenwise.hollin, name), []
+
+    def counting(*args, **kwargs):
+        asked.append(args)
+        return real(*args, **kwargs)
+
+    monkeypatch.setattr(fenwise.hollin, name, counting)
+    assert guidance() == expected and asked
+
+
+def test_repeated_calls_hold_the_callers_names_and_the_rows_own_values():
+    adapter = SameRows(catalogue())
+    enable_filter(adapter.tables)
+    own = field(adapter.tables, "dept_name", "ds_dept")["filter_config"]["enum_value"]
+    for _ in range(3):
+        name = "".join(["no", "_such"])
+        record = fenwise.build_guidance(adapter, "ds_t", query="销量", requested_fields=[name, "qty", name])
+        assert record["field_guidance"]["unknown_requested_fields"] == [name]
+        assert record["field_guidance"]["unknown_requested_fields"][0] is name
+        # The default filter reads the component's row as it stands.
+        assert record["default_filters"][0]["filter_config"]["enum_value"] is own

@@ -41,6 +41,18 @@ def test_normalize_department_value_kept_readings_follow_the_text():
     assert [k._normalize_department_value(t) for t in texts] == first == ["项目9部", "9部", "9部", "anker1部"]
 
 
+def test_department_readings_follow_the_question():
+    # Readings are kept for the last texts read: many questions in between
+    # and fresh copies answer as the first reading did.
+    questions = ["看十一部和十二部的销量", "部门为十一部的销售额", "项目二十二部的销量"]
+    first = [(k._extract_requested_department_value(q), k._mentioned_department_values(q)) for q in questions]
+    for i in range(40):
+        assert k._extract_requested_department_value(f"部门为{i}部的销量") == f"{i}部"
+    again = [(k._extract_requested_department_value("".join(list(q))), k._mentioned_department_values(q))
+             for q in questions]
+    assert again == first == [("", ["十一部", "十二部"]), ("十一部", []), ("项目二十二部", [])]
+
+
 @pytest.mark.parametrize("query,value,mentioned", [
     ("", "", []),
     ("部门为十一部的销售额", "十一部", []),

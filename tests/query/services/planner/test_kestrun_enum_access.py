@@ -200,6 +200,12 @@ def test_reverse_lookup_skips_generic_main_segments(monkeypatch):
         k._reverse_lookup_component_matches("q", ("a",), NORM)
 
 
+@pytest.mark.parametrize("value", ["", "abc", " Ab C ", "\x1c\tX\x1f", "\x0bq\x85", "A\u00a0", "ＡＢ", "x\r\n", "İ"])
+def test_comparison_form_is_nfkc_stripped_casefolded(value):
+    import unicodedata
+    assert NORM(value) == unicodedata.normalize("NFKC", value).strip().casefold()
+
+
 def test_normalisers_and_department_normaliser_in_lookup():
     assert k._normalize_component_value("  ＡＢＣ ") == "abc"
     assert k._normalize_enum(" Amazon  SC ") == "amazonsc"
@@ -231,6 +237,11 @@ def test_known_value_and_shared_prefix():
     assert k._mentioned_known_value(country, "日本和美国的销量", ["美国", "日本"], NORM, set()) == ""
     assert k._mentioned_known_value(country, "日本的销量", [], NORM, {"日本站"}) == ""
     assert k._mentioned_known_value(SPECS["brand_name"], "日本", [], NORM, set()) == ""
+    # Authorised values are checked whether or not a known value is mentioned.
+    for query in ["日本的销量", "看销量"]:
+        with pytest.raises(TypeError):
+            k._mentioned_known_value(country, query, ["美国", 3], NORM, set())
+    assert k._mentioned_known_value(country, "日本的销量", iter(["日本"]), NORM, set()) == ""
     for values, prefix in [(["店铺A-美国", "店铺A-加拿大"], "店铺A"), (["美国站", "加拿大站"], "美国站"),
                            (["ab-_ "], "ab"), ([], "")]:
         assert k._shared_prefix(values) == prefix

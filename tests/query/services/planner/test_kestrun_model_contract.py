@@ -291,6 +291,28 @@ def test_field_identity_rereads_the_requested_fields_once_a_reader_changes(monke
 
 
 
+
+def test_metric_reading_rereads_negation_once_the_reader_changes(monkeypatch):
+    # The metrics' reading of the guidance reuses the dimensions' negation
+    # spans only while corlith's negation reader stays the same.
+    monkeypatch.setattr(k.corlith, "parse", lambda q: copy.deepcopy(WINDOW))
+    plan = internal()
+    plan["selected_fenwise"]["field_guidance"].update(dimensions=[dict(SHOP, selection_source="guidance")],
+                                                      metrics=[dict(SALES, selection_source="guidance")])
+    assert project("近7天各店铺销售额", copy.deepcopy(plan))["model_view"]["metrics"] == ["销售额"]
+    standalone = k.fenwise.hollin.has_standalone_term_occurrence
+    seen = []
+
+    def negate_from_now(term, query):  # first asked in the dimensions' reading
+        if not seen:
+            seen.append(term)
+            monkeypatch.setattr(k.corlith, "negated_spans", lambda q: [[3, len(q)]])
+        return standalone(term, query)
+
+    monkeypatch.setattr(k.fenwise.hollin, "has_standalone_term_occurrence", negate_from_now)
+    view = project("近7天各店铺销售额", copy.deepcopy(plan))["model_view"]
+    assert seen and view["dimensions"] == ["店铺"] and view["metrics"] == []
+
 def _rename_a_twin(monkeypatch, labels):
     labels["metrics"][1]["verbose_name"] = "成本(本币)"
 
@@ -324,3 +346,13 @@ def test_field_identity_rereads_the_base_names_once_a_label_or_reader_changes(mo
 
     monkeypatch.setattr(k, "_is_broad_sales_dimension_false_positive", change_from_now)
     assert "field_identity" not in codes(labels) and seen
+
+
+def test_dataset_name_blanking_follows_the_names_given(monkeypatch):
+    # A grain word inside the dataset's own name asks nothing; once the name
+    # no longer holds it, the same words ask again.
+    monkeypatch.setattr(k.corlith, "parse", lambda q: copy.deepcopy(WINDOW))
+    codes = lambda name: project("近7天每月库存数据集的销量", names={"ds_a": name})["model_view"][
+        "clarification_reason_codes"]
+    assert ["time_grain_not_grouped" in codes(n) for n in ("每月库存数据集", "月度库存数据集", "每月库存数据集")] == [
+        False, True, False]

@@ -238,6 +238,21 @@ def test_invalid_cards_are_refused_with_their_code(cards, code):
     assert str(caught.value) == "invalid_cards:" + code
 
 
+@pytest.mark.parametrize("change,code", [
+    (lambda cards: cards[1].update(dataset_alias="ds_x "), "card_1_bad_alias"),
+    (lambda cards: cards[3].pop("dataset_category"), "card_3_bad_category"),
+    (lambda cards: cards[2]["metric_terms"].append(3), "card_2.metric_terms_must_be_string_list"),
+    (lambda cards: cards.append(dict(cards[0])), "duplicate_identifier"),
+])
+def test_loaded_cards_changed_afterwards_are_checked_as_they_are(sample_cards, change, code):
+    # The cards a load handed out are checked again when selection gets
+    # them; a change made in between is met.
+    change(sample_cards)
+    with pytest.raises(ValueError) as caught:
+        ulmacre._validate_cards(sample_cards)
+    assert str(caught.value) == "invalid_cards:" + code
+
+
 def test_card_edges_that_pass():
     cards = [card(LONGEST, name=LONGEST, description="描" * 4096, remarks=""),
              card("ds_b", metric_terms=None, select_column_terms=["", " 销量 "]),

@@ -533,6 +533,17 @@ def test_score_profile(rules, p, kwargs, score, reasons):
                          "_semantic_rank"]
 
 
+def test_field_text_follows_the_card_terms(rules):
+    # The joined field text is kept from call to call; other terms, or the
+    # same list changed in place, are read afresh.
+    p = full_profile(dimension_terms=["渠道"])
+    assert scored(p, rules, residual=["渠道", "国家"])["reasons"] == ["field:渠道"]
+    p["card"]["dimension_terms"] = ["国家"]
+    assert scored(p, rules, residual=["渠道", "国家"])["reasons"] == ["field:国家"]
+    p["card"]["dimension_terms"].append("渠道")
+    assert scored(p, rules, residual=["渠道", "国家"])["reasons"] == ["field:渠道", "field:国家"]
+
+
 def test_metric_terms_move_only_the_first_rank_element(rules):
     p = full_profile(text="渠道", metric_terms=["销量"])
     plain = scored(p, rules, residual=["渠道"])

@@ -94,6 +94,18 @@ bool plain_part(PyObject* row, py::handle key, PyObject*& out) {
 
 py::dict make_compact(py::handle field, py::handle selection_source, py::handle output_mode);
 
+constexpr Py_ssize_t kMaxKeptSources = 64;
+
+// The first str seen of the value of source (an exact str), held.
+PyObject* kept_source(PyObject* source) {
+    static PyObject* sources = PyDict_New();
+    if (PyObject* found = PyDict_GetItemWithError(sources, source)) return found;
+    if (PyErr_Occurred()) throw py::error_already_set();
+    if (PyDict_GET_SIZE(sources) >= kMaxKeptSources) PyDict_Clear(sources);
+    if (PyDict_SetItem(sources, source, source) < 0) throw py::error_already_set();
+    return source;
+}
+
 // A str whose compact JSON size is counted natively: one without a
 // surrogate code point.
 bool sized_text(PyObject* s) {
@@ -128,12 +140,17 @@ py::dict compact_field(py::handle field, py::handle selection_source, py::handle
         !plain_part(row, rt::interned<"field_type">(), key.parts[6]) || (key.full && !key.parts[6]))
         return make_compact(field, selection_source, output_mode);
     if (!PyUnicode_CheckExact(selection_source.ptr())) return make_compact(field, selection_source, output_mode);
-    key.parts[7] = selection_source.ptr();
+    // A caller may make its source text anew for every call: the key holds
+    // the first str of that value.
+    key.parts[7] = kept_source(selection_source.ptr());
     auto& kept = kept_compacts();
     auto found = kept.find(key);
     if (found != kept.end()) {
         if (bytes) *bytes = found->second.bytes;
-        return rt::dict_copy(found->second.record);
+        py::dict copy = rt::dict_copy(found->second.record);
+        if (key.parts[7] != selection_source.ptr())
+            set_item(copy.ptr(), rt::interned<"selection_source">(), selection_source);
+        return copy;
     }
     py::dict made = make_compact(field, selection_source, output_mode);
     if (kept.size() >= kMaxKeptCompacts) kept.clear();

@@ -5,7 +5,9 @@
 #include "rt/all.hpp"
 
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <utility>
@@ -54,6 +56,8 @@ void export_tables(py::module_& m);
 // module attribute at every call (a host or a test may replace it).
 void set_module(py::module_ m);
 py::object hollin_function(py::handle name);
+// hollin's has_standalone_term_occurrence as the module was loaded with it.
+py::handle native_standalone();
 template <rt::Literal Name>
 py::object hollin_function() {
     return hollin_function(rt::interned<Name>());
@@ -87,6 +91,16 @@ template <rt::Literal Key>
 py::object optional(py::handle row, py::handle dflt) {
     return optional(row, rt::interned<Key>(), dflt);
 }
+// object.name(), the name's str made once.
+template <rt::Literal Name>
+py::object call_method(py::handle object) {
+    PyObject* args[] = {object.ptr()};
+    PyObject* r = PyObject_VectorcallMethod(rt::interned<Name>().ptr(), args, 1 | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                            nullptr);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
 // record[key] = value on a dict being made.
 inline void set_item(PyObject* record, py::handle key, py::handle value) {
     if (PyDict_SetItem(record, key.ptr(), value.ptr()) < 0) throw py::error_already_set();
@@ -156,6 +170,10 @@ struct TextFacts {
     // As a field name or label of _is_date_field, -1 until asked.
     int date_name = -1;
     int date_label = -1;
+    // As a dataset lookup value: the normal form of its trimmed text, none
+    // when it trims to nothing.
+    bool has_lookup = false;
+    std::optional<u32> lookup;
 };
 const TextFacts& text_facts(py::handle value);
 const TextFacts& label_facts(py::handle value);
@@ -243,6 +261,9 @@ struct ScoredQuery {
     // hollin's answers for terms standing alone in normalized, shared with
     // the later calls on the same question.
     mutable std::shared_ptr<StandaloneAnswers> alone;
+    // The normal form of normalized, made when first needed.
+    mutable bool has_again = false;
+    mutable u32 again;
 };
 // The question's own form, tokens included.
 ScoredQuery scored_query(const py::str& normalized);
@@ -257,9 +278,48 @@ py::set base_name_only_field_names(const std::vector<py::object>& rows, const st
 // prepared: the question's own form, when the caller has made it for this
 // query already.
 // bytes: where given, the compact JSON size of the list made, or kUnsized.
+// chosen: where given, the position among fields and the selection source
+// (a kept str) of each record of the list made, in order.
+using ChosenFields = std::vector<std::pair<size_t, py::handle>>;
+// What the selection reads of its rows' labels: each row as the score reads
+// it, the set of the normal forms of all labels, and the labels of metric
+// rows with their facts, in order.
+struct SelectionRows {
+    size_t size = 0;
+    std::vector<ScoredField> scored;
+    py::set exact_labels;
+    std::vector<std::pair<py::object, const TextFacts*>> metric_labels;
+    // The facts pointed to, where they are the rows' own.
+    std::deque<TextFacts> facts;
+    // A copy that holds its own facts, to be kept.
+    std::shared_ptr<const SelectionRows> kept_copy() const;
+    // The compact record of a row for a source and a mode, once made (kept
+    // rows only), and its compact JSON size.
+    struct Compact {
+        py::object record;  // a dict; null until made
+        size_t bytes = kUnsized;
+    };
+    // Its place for one of the selection's own sources; none for another.
+    Compact* compact_slot(size_t row, py::handle source, py::handle output_mode) const;
+    mutable std::vector<Compact> compacts;
+};
+// The selection rows of tables known to hold the same values on every call.
+struct KeptSelection {
+    std::shared_ptr<const SelectionRows> rows;
+};
+// The compact records of the chosen rows, in order (kept: as for the
+// selection).
+py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode,
+                        const KeptSelection* kept = nullptr);
+// kept: where given, the rows' labels kept for these rows, used and kept.
 py::list select_fields(py::handle fields, py::handle query, py::handle limit, py::handle explicit_names,
-                       py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr);
+                       py::handle output_mode, const ScoredQuery* prepared = nullptr, size_t* bytes = nullptr,
+                       ChosenFields* chosen = nullptr, KeptSelection* kept = nullptr);
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields);
+// Its steps: the caller's names checked and copied into a list; the names
+// bound to the fields.
+py::list requested_names(py::handle requested_fields);
+std::pair<py::set, py::list> resolve_requested_names(py::handle fields, const py::list& requested);
 py::set component_short_label_fields(py::handle fields, py::handle query);
 
 // ---- dates.cpp
@@ -272,15 +332,84 @@ py::dict date_entry(py::handle row);
 
 // ---- scope.cpp: department intent, permission scope, default filters.
 bool has_department_filter_value(py::handle query);
+// Its steps: the dataset's links and what the scope reads of the tables;
+// the links the question makes relevant, in order; the record of those.
+struct ScopeRows {
+    std::vector<py::object> rows, columns;  // the dataset's links and their columns
+    // Each link's label and component, where read when the rows were (null
+    // otherwise); leaves: all of them were, every component present.
+    std::vector<py::object> labels, components;
+    bool leaves = false;
+    py::set authorized_aliases, dataset_field_names;
+    bool full = false, contract = false;
+    // The datasets' table by alias, once made.
+    mutable py::dict alias_to_table;
+    mutable bool alias_to_table_made = false;
+    py::object label(size_t i) const {
+        return labels[i] ? labels[i] : optional<"verbose_name">(rows[i], empty_text());
+    }
+    py::object component(size_t i) const {
+        return components[i] ? components[i] : required<"component_dataset_alias">(rows[i]);
+    }
+};
+// The scope's part of tables known to hold the same values on every call
+// (an image's, snapshot.cpp): the rows read of them and records made, by
+// the links chosen.
+struct ImageScope {
+    std::shared_ptr<const ScopeRows> rows;
+    std::vector<std::pair<std::vector<size_t>, py::dict>> records;
+};
+// chosen: where given, the positions among the dataset's links of the
+// filter fields the record lists, in order. image: where given, the
+// scope's part of these tables, used and kept.
 py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
                           py::handle query, py::handle explicit_names, py::handle output_mode,
-                          py::handle max_components, const ScoredQuery* prepared = nullptr);
+                          py::handle max_components, const ScoredQuery* prepared = nullptr,
+                          std::vector<size_t>* chosen = nullptr, ImageScope* image = nullptr);
+// The record of the relevant links, made or copied from image.
+py::dict kept_scope_record(ImageScope& image, const std::shared_ptr<const ScopeRows>& s, py::handle datasets,
+                           const std::vector<size_t>& relevant);
+ScopeRows scope_rows(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
+                     py::handle output_mode);
+std::vector<size_t> relevant_components(const ScopeRows& s, py::handle query, py::handle explicit_names,
+                                        long long cap, const ScoredQuery& question);
+py::dict scope_record(const ScopeRows& s, py::handle datasets, const std::vector<size_t>& relevant);
 py::list default_filters(py::handle dataset_alias, py::handle fields, py::handle select_columns);
 // The rows the default filters are made of, each with its source alias, in
 // order; and the entry of one.
 std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle dataset_alias, py::handle fields,
                                                                    py::handle select_columns);
 py::dict default_filter_entry(py::handle row, py::handle source_alias);
+
+// ---- results.cpp: what is kept for tables known to hold the same values
+// on every call: the finished records' choices, the scope's and the
+// selection's reading of the rows.
+// What a record is made of beyond the tables: the found dataset row's
+// position, the question, the requested names, the mode and the limits.
+struct ResultKey {
+    size_t dataset_at = 0;
+    py::object query;                   // an exact str
+    std::vector<py::object> requested;  // exact strs
+    bool full = false;
+    long long max_dimensions = 0, max_metrics = 0, max_components = 0;
+};
+class KeptResults;
+// The hollin functions looked up while a record is made, by name, in order.
+struct HollinAsked {
+    std::vector<std::pair<py::object, py::object>> asked;
+    bool mixed = false;  // one name gave two functions
+    void note(py::handle name, py::handle fn);
+};
+// Records every hollin function looked up while it lives (the one made last
+// wins; the one before it is restored).
+class HollinRecording {
+public:
+    explicit HollinRecording(HollinAsked& asked);
+    ~HollinRecording();
+    HollinRecording(const HollinRecording&) = delete;
+    HollinRecording& operator=(const HollinRecording&) = delete;
+};
+HollinAsked* hollin_recording();
 
 // ---- snapshot.cpp: what is worked out from the metadata alone, kept.
 // Positions are of rows in the adapter's tables of the call.
@@ -294,11 +423,38 @@ struct TargetModel {
     std::vector<std::pair<size_t, py::object>> default_filters;  // row and source alias
 };
 // The target's model for these tables (dataset: the found row of datasets),
-// or none when the guidance has to take its steps over the rows.
+// or none when the guidance has to take its steps over the rows; and, when
+// the tables hold the very values of the kept ones, what is kept for them.
 // Shared, so that a call that replaces the kept snapshot while another is
-// under way leaves that one's model alive.
-std::shared_ptr<const TargetModel> target_model(const py::list& datasets, const py::list& fields,
-                                                const py::list& links, py::handle dataset);
+// under way leaves that one's model and records alive.
+struct TargetView {
+    std::shared_ptr<const TargetModel> model;
+    std::shared_ptr<KeptResults> results;
+    size_t dataset_at = 0;
+};
+TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset);
+
+// What the steps chose for a record: the selected dimensions and metrics
+// (position among the kind's rows, source), the scope's filter fields
+// (position among the dataset's links), the unknown requested names
+// (position among the requested).
+struct KeptChoices {
+    ChosenFields dimensions, metrics;
+    std::vector<size_t> scope, unknown;
+};
+// The choices kept for key, none when no record is kept for it, it was made
+// with another fingerprint or a hollin function it asked is another now.
+std::shared_ptr<const KeptChoices> kept_choices(const KeptResults& kept, const ResultKey& key,
+                                                py::handle fingerprint);
+// Keeps the choices of a record made for key by the functions asked, with
+// the fingerprint and the unknown names (of key's requested) it holds.
+void keep_choices(KeptResults& kept, ResultKey key, const HollinAsked& asked, py::handle fingerprint,
+                  const py::list& unknown, KeptChoices choices);
+std::shared_ptr<KeptResults> new_kept_results();
+// The scope's part of the tables the records are kept for, by mode; the
+// selection's, by kind.
+ImageScope& image_scope(KeptResults& kept, bool full);
+KeptSelection& kept_selection(KeptResults& kept, bool metrics);
 
 // ---- guidance.cpp: the entry.
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,

@@ -2,6 +2,8 @@
 // metadata snapshot, then the size guard on the finished record.
 #include "fenwise.hpp"
 
+#include <optional>
+
 namespace harbex::fenwise {
 
 namespace {
@@ -14,6 +16,27 @@ py::list rows_at(const py::list& table, const std::vector<size_t>& at) {
         PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), row);
     }
     return out;
+}
+
+// The call's key among the kept records, when it can have one: the tables
+// are those of the kept records and every text is an exact str.
+std::optional<ResultKey> result_key(const TargetView& view, py::handle query, const py::list& requested, bool full,
+                                    long long max_dimensions, long long max_metrics, long long max_components,
+                                    py::handle output_mode) {
+    if (!view.results || !PyUnicode_CheckExact(query.ptr()) || !PyUnicode_CheckExact(output_mode.ptr()))
+        return std::nullopt;
+    ResultKey key;
+    key.dataset_at = view.dataset_at;
+    key.query = py::reinterpret_borrow<py::object>(query);
+    for (py::handle name : requested) {
+        if (!PyUnicode_CheckExact(name.ptr())) return std::nullopt;
+        key.requested.push_back(py::reinterpret_borrow<py::object>(name));
+    }
+    key.full = full;
+    key.max_dimensions = max_dimensions;
+    key.max_metrics = max_metrics;
+    key.max_components = max_components;
+    return key;
 }
 
 }  // namespace
@@ -36,32 +59,58 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;
     Target t = read_target_tables(adapter, lookup);
     // What the metadata alone decides, when these tables were seen before.
-    std::shared_ptr<const TargetModel> model = target_model(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    TargetView view = target_view(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    const TargetModel* model = view.model.get();
+    py::list requested;
+    std::optional<ResultKey> key;
+    // What a record kept for this call chose, when there is one.
+    std::shared_ptr<const KeptChoices> kept;
     if (model) {
+        t.fingerprint = call_method<"fingerprint">(adapter);
+        // Nothing read from here to the requested names can fail.
+        requested = requested_names(requested_fields);
+        key = result_key(view, query, requested, full, max_dimensions, max_metrics, max_components, output_mode);
+        if (key) kept = kept_choices(*view.results, *key, t.fingerprint);
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
     } else {
         filter_target_rows(t);
+        t.fingerprint = call_method<"fingerprint">(adapter);
     }
-    t.fingerprint = adapter.attr("fingerprint")();
     py::object alias = required<"dataset_alias">(t.dataset);
     py::list fields = t.fields;
 
     py::list dataset_fields;
     py::object deduped_count;
     if (model) {
-        dataset_fields = rows_at(t.all_fields, model->dataset_fields);
         deduped_count = model->deduped;
     } else {
         if (fields.size() == 0) fields = derived_component_fields(t.dataset, t.all_select_columns);
         py::dict dedup_advisory;
         dataset_fields = validated_dataset_fields(fields, t.dataset, dedup_advisory);
         deduped_count = rt::get(dedup_advisory, rt::interned<"duplicate_fields_deduped_count">(), py::int_(0));
+        requested = requested_names(requested_fields);
     }
-    auto [explicit_names, unknown_fields] = resolve_requested_fields(dataset_fields, requested_fields);
+    // The hollin functions the record asks, when it is to be kept.
+    HollinAsked asked;
+    std::optional<HollinRecording> recording;
+    if (key && !kept) recording.emplace(asked);
+    py::set explicit_names;
+    py::list unknown_fields;
+    if (kept) {
+        unknown_fields = py::list(static_cast<Py_ssize_t>(kept->unknown.size()));
+        for (size_t i = 0; i < kept->unknown.size(); ++i) {
+            PyObject* name = key->requested[kept->unknown[i]].ptr();
+            Py_INCREF(name);
+            PyList_SET_ITEM(unknown_fields.ptr(), static_cast<Py_ssize_t>(i), name);
+        }
+    } else {
+        if (model) dataset_fields = rows_at(t.all_fields, model->dataset_fields);
+        std::tie(explicit_names, unknown_fields) = resolve_requested_names(dataset_fields, requested);
+    }
     py::object category = optional<"dataset_category">(t.dataset, empty_text());
     bool component = text_is<"query_component">(category);
-    if (component)
+    if (component && !kept)
         for (py::handle name : component_short_label_fields(dataset_fields, query)) explicit_names.add(name);
 
     py::list dimensions, metrics;
@@ -75,13 +124,28 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
             else if (text_is<"metric">(type)) metrics.append(row);
         }
     }
-    // The question's own form is made once for both selections and the scope.
-    ScoredQuery question = scored_query(normalize(query));
-    size_t dimension_bytes, metric_bytes;
-    py::list selected_dimensions = select_fields(dimensions, query, py::int_(max_dimensions), explicit_names,
-                                                 output_mode, &question, &dimension_bytes);
-    py::list selected_metrics =
-        select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode, &question, &metric_bytes);
+    // What this call chooses, kept with its record when it has a key.
+    KeptChoices made;
+    std::optional<ScoredQuery> question;
+    size_t dimension_bytes = kUnsized, metric_bytes = kUnsized;
+    py::list selected_dimensions, selected_metrics;
+    if (kept) {
+        // The kept record's choices, made into records of this call's rows:
+        // the tables hold the very values it was made of.
+        selected_dimensions =
+            compact_fields(dimensions, kept->dimensions, output_mode, &kept_selection(*view.results, false));
+        selected_metrics = compact_fields(metrics, kept->metrics, output_mode, &kept_selection(*view.results, true));
+    } else {
+        // The question's own form is made once for both selections and the scope.
+        question = scored_query(normalize(query));
+        KeptSelection* kept_dimensions = view.results ? &kept_selection(*view.results, false) : nullptr;
+        KeptSelection* kept_metrics = view.results ? &kept_selection(*view.results, true) : nullptr;
+        selected_dimensions = select_fields(dimensions, query, py::int_(max_dimensions), explicit_names, output_mode,
+                                            &*question, &dimension_bytes, key ? &made.dimensions : nullptr,
+                                            kept_dimensions);
+        selected_metrics = select_fields(metrics, query, py::int_(max_metrics), explicit_names, output_mode,
+                                         &*question, &metric_bytes, key ? &made.metrics : nullptr, kept_metrics);
+    }
 
     bool unresolved = unknown_fields.size() > 0;
     py::handle status = unresolved  ? rt::interned<"clarify_required">()
@@ -143,9 +207,17 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
                                                                                                        : Py_False);
     set_item(r, rt::interned<"field_guidance">(), guidance);
 
-    set_item(r, rt::interned<"permission_scope">(),
-             permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names, output_mode,
-                              py::int_(max_components), &question));
+    ImageScope* image = view.results ? &image_scope(*view.results, full) : nullptr;
+    if (kept) {
+        std::shared_ptr<const ScopeRows> rows = image->rows;
+        if (!rows)
+            rows = std::make_shared<const ScopeRows>(scope_rows(alias, t.datasets, fields, t.select_columns, output_mode));
+        set_item(r, rt::interned<"permission_scope">(), kept_scope_record(*image, rows, t.datasets, kept->scope));
+    } else {
+        set_item(r, rt::interned<"permission_scope">(),
+                 permission_scope(alias, t.datasets, fields, t.select_columns, query, explicit_names, output_mode,
+                                  py::int_(max_components), &*question, key ? &made.scope : nullptr, image));
+    }
     if (model) {
         py::list defaults(static_cast<Py_ssize_t>(model->default_filters.size()));
         Py_ssize_t at = 0;
@@ -161,9 +233,16 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     set_item(r, rt::interned<"missing_information">(), missing);
     set_item(r, rt::interned<"next_action">(), next_action);
 
+    // A kept record's size was checked when it was made: this one is of the
+    // same texts.
+    if (kept) return record;
     validate_output_size(record, output_mode,
                          {{guidance, rt::interned<"dimensions">(), dimension_bytes},
                           {guidance, rt::interned<"metrics">(), metric_bytes}});
+    if (key) {
+        recording.reset();
+        keep_choices(*view.results, std::move(*key), asked, t.fingerprint, unknown_fields, std::move(made));
+    }
     return record;
 }
 

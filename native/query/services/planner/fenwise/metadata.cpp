@@ -3,6 +3,7 @@
 // and the validation and de-duplication of the dataset's field rows.
 #include "fenwise.hpp"
 
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -44,13 +45,34 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
     if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
     py::dict look = py::reinterpret_borrow<py::dict>(lookup);
-    if (look.size() != 1 || !look.contains("dataset_alias")) throw py::value_error("lookup_requires_dataset_alias");
-    u32 value = u32(rt::strip(rt::to_u32(rt::text_of(look["dataset_alias"]))));
-    if (value.empty()) throw py::value_error("lookup_value_required");
-    u32 needle = rt::normalize_u32(rt::from_u32(value));
+    py::handle key = rt::interned<"dataset_alias">();
+    if (look.size() != 1 || !look.contains(key)) throw py::value_error("lookup_requires_dataset_alias");
+    py::object wanted = look[key];
+    // The normal form of the trimmed alias, kept with the alias's facts;
+    // none for an alias that trims to nothing.
+    const TextFacts& facts = text_facts(wanted);
+    const std::optional<u32>* needle;
+    std::optional<u32> own;
+    auto needle_of = [](py::handle text) -> std::optional<u32> {
+        u32 value = u32(rt::strip(rt::to_u32(text)));
+        if (value.empty()) return std::nullopt;
+        return rt::normalize_u32(rt::from_u32(value));
+    };
+    if (PyUnicode_CheckExact(wanted.ptr()) && facts.key.is(wanted)) {
+        if (!facts.has_lookup) {
+            TextFacts& kept = const_cast<TextFacts&>(facts);
+            kept.lookup = needle_of(wanted);
+            kept.has_lookup = true;
+        }
+        needle = &facts.lookup;
+    } else {
+        own = needle_of(rt::text_of(wanted));
+        needle = &own;
+    }
+    if (!*needle) throw py::value_error("lookup_value_required");
     py::list matches;
     for (py::handle row : datasets) {
-        if (text_facts(optional<"dataset_alias">(row, empty_text())).normal_u32 == needle) matches.append(row);
+        if (text_facts(optional<"dataset_alias">(row, empty_text())).normal_u32 == **needle) matches.append(row);
     }
     if (matches.size() == 0) rt::raise(PyExc_LookupError, "dataset_not_found_in_current_scope");
     if (matches.size() > 1) throw py::value_error("ambiguous_dataset_lookup");
@@ -60,12 +82,12 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
 Target read_target_tables(py::handle adapter, py::handle lookup) {
     if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
     Target t;
-    py::object datasets = adapter.attr("datasets_rows")();
+    py::object datasets = call_method<"datasets_rows">(adapter);
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
     t.datasets = py::reinterpret_borrow<py::list>(datasets);
     t.dataset = find_dataset(t.datasets, lookup);
-    t.all_fields = as_list(adapter.attr("fields_rows")(), "fields");
-    t.all_select_columns = as_list(adapter.attr("select_columns_rows")(), "select_columns");
+    t.all_fields = as_list(call_method<"fields_rows">(adapter), "fields");
+    t.all_select_columns = as_list(call_method<"select_columns_rows">(adapter), "select_columns");
     return t;
 }
 
@@ -80,7 +102,7 @@ void filter_target_rows(Target& t) {
 Target load_target_metadata(py::handle adapter, py::handle lookup) {
     Target t = read_target_tables(adapter, lookup);
     filter_target_rows(t);
-    t.fingerprint = adapter.attr("fingerprint")();
+    t.fingerprint = call_method<"fingerprint">(adapter);
     return t;
 }
 

@@ -23,84 +23,85 @@ PYBIND11_MODULE(fenwise, m) {
     fw::set_module(m);
     fw::export_tables(m);
 
-    m.def("_normalize", [](py::object value) {
+    rt::def(m, "_normalize", [](py::object value) {
         fw::CallScope scope; return fw::normalize(value); }, py::arg("value"));
-    m.def("_normalize_case_sensitive", [](py::object value) {
+    rt::def(m, "_normalize_case_sensitive", [](py::object value) {
         fw::CallScope scope; return fw::normalize_case_sensitive(value); },
           py::arg("value"));
-    m.def("_field_labels", [](py::object field) {
+    rt::def(m, "_field_labels", [](py::object field) {
         fw::CallScope scope; return fw::field_labels(field); }, py::arg("field"));
-    m.def("_tokens", [](py::object value) {
+    rt::def(m, "_tokens", [](py::object value) {
         fw::CallScope scope; return fw::tokens(value); }, py::arg("value"));
-    m.def("_contains_identifier", [](py::object text, py::object identifier) {
+    rt::def(m, "_contains_identifier", [](py::object text, py::object identifier) {
         fw::CallScope scope;
         rt::u32 t = rt::to_u32(rt::require_str(text, "text"));
         rt::u32 i = rt::to_u32(rt::require_str(identifier, "identifier"));
         return fw::contains_identifier(t, i);
     }, py::arg("text"), py::arg("identifier"));
 
-    m.def("_load_target_metadata", [](py::object adapter, py::object lookup) {
+    rt::def(m, "_load_target_metadata", [](py::object adapter, py::object lookup) {
         fw::CallScope scope;
         return target_tuple(fw::load_target_metadata(adapter, lookup));
     }, py::arg("adapter"), py::arg("lookup"));
-    m.def("_find_dataset", [](py::object datasets, py::object lookup) {
+    rt::def(m, "_find_dataset", [](py::object datasets, py::object lookup) {
         fw::CallScope scope; return fw::find_dataset(datasets, lookup); },
           py::arg("datasets"), py::arg("lookup"));
-    m.def("_derived_component_fields", [](py::object dataset, py::object select_columns) {
+    rt::def(m, "_derived_component_fields", [](py::object dataset, py::object select_columns) {
         fw::CallScope scope;
         return fw::derived_component_fields(dataset, select_columns);
     }, py::arg("dataset"), py::arg("select_columns"));
-    m.def("_validated_dataset_fields", [](py::object fields, py::object dataset, py::object advisory) {
+    rt::def(m, "_validated_dataset_fields", [](py::object fields, py::object dataset, py::object advisory) {
         fw::CallScope scope;
         return fw::validated_dataset_fields(fields, dataset, advisory);
     }, py::arg("fields"), py::arg("dataset"), py::arg("advisory") = py::none());
 
-    m.def("_is_formula", [](py::object field) {
+    rt::def(m, "_is_formula", [](py::object field) {
         fw::CallScope scope; return as_bool(fw::is_formula(field)); }, py::arg("field"));
-    m.def("_is_snapshot", [](py::object field) {
+    rt::def(m, "_is_snapshot", [](py::object field) {
         fw::CallScope scope; return as_bool(fw::is_snapshot(field)); }, py::arg("field"));
-    m.def("_compact_field", [](py::object field, py::object selection_source, py::object output_mode) {
+    rt::def(m, "_compact_field", [](py::object field, py::object selection_source, py::object output_mode) {
         fw::CallScope scope;
         return fw::compact_field(field, selection_source, output_mode);
     }, py::arg("field"), py::arg("selection_source"), py::arg("output_mode"));
-    m.def("_validate_output_size", [](py::object result, py::object output_mode) {
+    rt::def(m, "_validate_output_size", [](py::object result, py::object output_mode) {
         fw::CallScope scope;
         fw::validate_output_size(result, output_mode);
+        return py::none();
     }, py::arg("result"), py::arg("output_mode"));
 
-    m.def("_field_score", [](py::object field, py::object normalized_query, py::object query_tokens) {
+    rt::def(m, "_field_score", [](py::object field, py::object normalized_query, py::object query_tokens) {
         fw::CallScope scope;
         return fw::field_score(field, normalized_query, query_tokens);
     }, py::arg("field"), py::arg("normalized_query"), py::arg("query_tokens"));
-    m.def("_base_name_only_field_names", [](py::object fields, py::object normalized_query) {
+    rt::def(m, "_base_name_only_field_names", [](py::object fields, py::object normalized_query) {
         fw::CallScope scope;
         return fw::base_name_only_field_names(fields, normalized_query);
     }, py::arg("fields"), py::arg("normalized_query"));
-    m.def("_select_fields", [](py::object fields, py::object query, py::object limit, py::object explicit_names,
+    rt::def(m, "_select_fields", [](py::object fields, py::object query, py::object limit, py::object explicit_names,
                                py::object output_mode) {
         fw::CallScope scope;
         return fw::select_fields(fields, query, limit, explicit_names, output_mode);
     }, py::arg("fields"), py::arg("query"), py::arg("limit"), py::arg("explicit_names"), py::arg("output_mode"));
-    m.def("_resolve_requested_fields", [](py::object fields, py::object requested_fields) {
+    rt::def(m, "_resolve_requested_fields", [](py::object fields, py::object requested_fields) {
         fw::CallScope scope;
         auto [selected, unknown] = fw::resolve_requested_fields(fields, requested_fields);
         return py::make_tuple(selected, unknown);
     }, py::arg("fields"), py::arg("requested_fields"));
-    m.def("_component_short_label_fields", [](py::object fields, py::object query) {
+    rt::def(m, "_component_short_label_fields", [](py::object fields, py::object query) {
         fw::CallScope scope;
         return fw::component_short_label_fields(fields, query);
     }, py::arg("fields"), py::arg("query"));
 
-    m.def("_is_date_field", [](py::object field) {
+    rt::def(m, "_is_date_field", [](py::object field) {
         fw::CallScope scope; return as_bool(fw::is_date_field(field)); }, py::arg("field"));
-    m.def("_ordered_date_fields", [](py::object dimensions) {
+    rt::def(m, "_ordered_date_fields", [](py::object dimensions) {
         fw::CallScope scope; return fw::ordered_date_fields(dimensions); },
           py::arg("dimensions"));
 
-    m.def("_has_department_filter_value", [](py::object query) {
+    rt::def(m, "_has_department_filter_value", [](py::object query) {
         fw::CallScope scope; return as_bool(fw::has_department_filter_value(query)); },
           py::arg("query"));
-    m.def("_permission_scope", [](py::object dataset_alias, py::object datasets, py::object fields,
+    rt::def(m, "_permission_scope", [](py::object dataset_alias, py::object datasets, py::object fields,
                                   py::object select_columns, py::object query, py::object explicit_names,
                                   py::object output_mode, py::object max_components) {
         fw::CallScope scope;
@@ -108,12 +109,12 @@ PYBIND11_MODULE(fenwise, m) {
                                     max_components);
     }, py::arg("dataset_alias"), py::arg("datasets"), py::arg("fields"), py::arg("select_columns"), py::arg("query"),
        py::arg("explicit_names"), py::arg("output_mode"), py::arg("max_components"));
-    m.def("_default_filters", [](py::object dataset_alias, py::object fields, py::object select_columns) {
+    rt::def(m, "_default_filters", [](py::object dataset_alias, py::object fields, py::object select_columns) {
         fw::CallScope scope;
         return fw::default_filters(dataset_alias, fields, select_columns);
     }, py::arg("dataset_alias"), py::arg("fields"), py::arg("select_columns"));
 
-    m.def("build_guidance", [](py::object adapter, py::object dataset_alias, py::object query,
+    rt::def(m, "build_guidance", [](py::object adapter, py::object dataset_alias, py::object query,
                                py::object requested_fields, py::object output_mode, py::object max_dimensions,
                                py::object max_metrics, py::object max_components) {
         fw::CallScope scope;

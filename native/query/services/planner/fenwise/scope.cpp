@@ -80,53 +80,58 @@ bool has_department_filter_value(py::handle query) {
     return t.department_value->found_in(text);
 }
 
-py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
-                          py::handle query, py::handle explicit_names, py::handle output_mode,
-                          py::handle max_components, const ScoredQuery* prepared) {
-    rt::require_str(dataset_alias, "dataset_alias");
-    rt::require_list(datasets, "datasets");
-    rt::require_list(fields, "fields");
-    rt::require_list(select_columns, "select_columns");
-    rt::require_str(query, "query");
-    if (!PyAnySet_Check(explicit_names.ptr())) rt::type_error("explicit_names", "set", explicit_names);
-    rt::require_str(output_mode, "output_mode");
-    if (!PyLong_Check(max_components.ptr())) rt::type_error("max_components", "int", max_components);
-    long long cap = max_components.cast<long long>();
-
-    std::vector<py::object> rows;
+ScopeRows scope_rows(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
+                     py::handle output_mode) {
+    ScopeRows s;
     for (py::handle link : select_columns)
         if (rt::py_equal(required<"current_dataset_alias">(link), dataset_alias))
-            rows.push_back(py::reinterpret_borrow<py::object>(link));
+            s.rows.push_back(py::reinterpret_borrow<py::object>(link));
     py::set distinct;
-    std::vector<py::object> columns;
-    for (const auto& link : rows) {
-        columns.push_back(required<"column_name">(link));
-        distinct.add(columns.back());
+    for (const auto& link : s.rows) {
+        s.columns.push_back(required<"column_name">(link));
+        distinct.add(s.columns.back());
     }
-    if (distinct.size() != columns.size()) throw py::value_error("duplicate_dataset_select_column");
+    // The label and component of an exact dict read now (nothing runs);
+    // of any other row where they are used.
+    s.labels.resize(s.rows.size());
+    s.components.resize(s.rows.size());
+    s.leaves = true;
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        PyObject* row = s.rows[i].ptr();
+        if (!PyDict_CheckExact(row)) {
+            s.leaves = false;
+            continue;
+        }
+        s.labels[i] = optional<"verbose_name">(row, empty_text());
+        PyObject* component = PyDict_GetItemWithError(row, rt::interned<"component_dataset_alias">().ptr());
+        if (component) s.components[i] = py::reinterpret_borrow<py::object>(component);
+        else if (PyErr_Occurred()) throw py::error_already_set();
+        else s.leaves = false;
+    }
+    if (distinct.size() != s.columns.size()) throw py::value_error("duplicate_dataset_select_column");
 
-    py::set authorized_aliases;
-    for (py::handle row : datasets) authorized_aliases.add(required<"dataset_alias">(row));
+    for (py::handle row : datasets) s.authorized_aliases.add(required<"dataset_alias">(row));
     // Only the full mode reads the names; every mode reads the key.
-    bool full = text_is<"full">(output_mode);
-    py::set dataset_field_names;
+    s.full = text_is<"full">(output_mode);
+    s.contract = text_is<"contract">(output_mode);
     for (py::handle row : fields) {
         if (!rt::py_equal(required<"dataset_alias">(row), dataset_alias)) continue;
         py::object name = required<"field_name">(row);
-        if (full && PySet_Add(dataset_field_names.ptr(), name.ptr()) < 0) throw py::error_already_set();
+        if (s.full && PySet_Add(s.dataset_field_names.ptr(), name.ptr()) < 0) throw py::error_already_set();
     }
-    std::optional<ScoredQuery> own;
-    if (!prepared) own = scored_query(normalize(query));
-    const ScoredQuery& question = prepared ? *prepared : *own;
+    return s;
+}
 
+std::vector<size_t> relevant_components(const ScopeRows& s, py::handle query, py::handle explicit_names,
+                                        long long cap, const ScoredQuery& question) {
     py::object standalone;  // looked up when a column is first scored
     struct Candidate {
         long long score;
         size_t index;
     };
     std::vector<Candidate> ranked;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const py::object& column = columns[i];
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        const py::object& column = s.columns[i];
         long long score;
         if (in_set(explicit_names, column)) {
             score = 1000;
@@ -137,7 +142,7 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
             ScoredField field;
             field.name = column;
             field.field_type = py::none();
-            py::object label = optional<"verbose_name">(rows[i], empty_text());
+            py::object label = s.label(i);
             if (rt::truthy(label)) field.labels.push_back(&text_facts(label));
             if (!standalone) standalone = hollin_function<"has_standalone_term_occurrence">();
             score = field_score(field, question, standalone);
@@ -146,30 +151,33 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
 
-    bool contract = text_is<"contract">(output_mode);
     std::vector<size_t> relevant;
     for (const auto& c : ranked) {
-        if (!contract || c.score > 0 || !in_set(authorized_aliases, required<"component_dataset_alias">(rows[c.index])))
+        if (!s.contract || c.score > 0 ||
+            !in_set(s.authorized_aliases, s.component(c.index)))
             relevant.push_back(c.index);
     }
     // Python slicing of relevant[:max_components].
     long long n = static_cast<long long>(relevant.size());
     long long take = cap >= 0 ? std::min(cap, n) : std::max(0LL, n + cap);
     relevant.resize(static_cast<size_t>(take));
+    return relevant;
+}
 
-    // dataset_alias -> table_id, a later row winning, made when first needed.
-    py::dict alias_to_table;
-    bool alias_to_table_made = false;
+py::dict scope_record(const ScopeRows& s, py::handle datasets, const std::vector<size_t>& relevant) {
+    // dataset_alias -> table_id, a later row winning, made when first needed
+    // (once for rows kept with their tables).
+    py::dict& alias_to_table = s.alias_to_table;
+    bool& alias_to_table_made = s.alias_to_table_made;
     py::list filter_fields(static_cast<Py_ssize_t>(relevant.size()));
     Py_ssize_t at = 0;
     for (size_t index : relevant) {
-        const py::object& link = rows[index];
-        py::object component = required<"component_dataset_alias">(link);
-        bool available = in_set(authorized_aliases, component);
+        py::object component = s.component(index);
+        bool available = in_set(s.authorized_aliases, component);
         py::dict entry = rt::sized_dict(7);
         PyObject* e = entry.ptr();
-        set_item(e, rt::interned<"field_name">(), columns[index]);
-        set_item(e, rt::interned<"verbose_name">(), optional<"verbose_name">(link, empty_text()));
+        set_item(e, rt::interned<"field_name">(), s.columns[index]);
+        set_item(e, rt::interned<"verbose_name">(), s.label(index));
         set_item(e, rt::interned<"component_status">(),
                  available ? rt::interned<"component_available">() : rt::interned<"blocked_missing_authorized_component">());
         if (available) {
@@ -183,9 +191,9 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
             set_item(e, rt::interned<"component_dataset_alias">(), component);
             set_item(e, rt::interned<"component_table_id">(), rt::get(alias_to_table, component, empty_text()));
         }
-        if (full) {
+        if (s.full) {
             set_item(e, rt::interned<"field_in_dataset_fields">(),
-                     in_set(dataset_field_names, columns[index]) ? Py_True : Py_False);
+                     in_set(s.dataset_field_names, s.columns[index]) ? Py_True : Py_False);
             set_item(e, rt::interned<"explicit_filter_allowed">(), available ? Py_True : Py_False);
         }
         PyList_SET_ITEM(filter_fields.ptr(), at++, entry.release().ptr());
@@ -193,11 +201,11 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
 
     py::list blocked;
     py::set blocked_seen;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (in_set(authorized_aliases, required<"component_dataset_alias">(rows[i]))) continue;
-        if (in_set(blocked_seen, columns[i])) continue;
-        if (PySet_Add(blocked_seen.ptr(), columns[i].ptr()) < 0) throw py::error_already_set();
-        blocked.append(columns[i]);
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        if (in_set(s.authorized_aliases, s.component(i))) continue;
+        if (in_set(blocked_seen, s.columns[i])) continue;
+        if (PySet_Add(blocked_seen.ptr(), s.columns[i].ptr()) < 0) throw py::error_already_set();
+        blocked.append(s.columns[i]);
     }
 
     py::dict result = rt::sized_dict(8);
@@ -207,10 +215,79 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     set_item(r, rt::interned<"default_filter_invention_allowed">(), Py_False);
     set_item(r, rt::interned<"explicit_filter_requires_component_validation">(), Py_True);
     set_item(r, rt::interned<"filter_fields">(), filter_fields);
-    set_item(r, rt::interned<"filter_field_count">(), py::int_(rows.size()));
-    set_item(r, rt::interned<"components_truncated">(), rows.size() > relevant.size() ? Py_True : Py_False);
+    set_item(r, rt::interned<"filter_field_count">(), py::int_(s.rows.size()));
+    set_item(r, rt::interned<"components_truncated">(), s.rows.size() > relevant.size() ? Py_True : Py_False);
     set_item(r, rt::interned<"blocked_filter_fields">(), blocked);
     return result;
+}
+
+py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::handle fields, py::handle select_columns,
+                          py::handle query, py::handle explicit_names, py::handle output_mode,
+                          py::handle max_components, const ScoredQuery* prepared, std::vector<size_t>* chosen,
+                          ImageScope* image) {
+    rt::require_str(dataset_alias, "dataset_alias");
+    rt::require_list(datasets, "datasets");
+    rt::require_list(fields, "fields");
+    rt::require_list(select_columns, "select_columns");
+    rt::require_str(query, "query");
+    if (!PyAnySet_Check(explicit_names.ptr())) rt::type_error("explicit_names", "set", explicit_names);
+    rt::require_str(output_mode, "output_mode");
+    if (!PyLong_Check(max_components.ptr())) rt::type_error("max_components", "int", max_components);
+    long long cap = max_components.cast<long long>();
+
+    // The tables' part kept for these tables, when they are known.
+    std::shared_ptr<const ScopeRows> s = image ? image->rows : nullptr;
+    if (!s) s = std::make_shared<const ScopeRows>(scope_rows(dataset_alias, datasets, fields, select_columns, output_mode));
+    std::optional<ScoredQuery> own;
+    if (!prepared) own = scored_query(normalize(query));
+    const ScoredQuery& question = prepared ? *prepared : *own;
+    std::vector<size_t> relevant = relevant_components(*s, query, explicit_names, cap, question);
+    py::dict record = image ? kept_scope_record(*image, s, datasets, relevant) : scope_record(*s, datasets, relevant);
+    if (chosen) *chosen = std::move(relevant);
+    return record;
+}
+
+namespace {
+
+// A scope record's copy: its lists and the dicts they hold are its own.
+py::dict scope_copy(py::handle record) {
+    py::dict made = rt::dict_copy(record);
+    for (py::handle key : {rt::interned<"filter_fields">(), rt::interned<"blocked_filter_fields">()}) {
+        PyObject* list = PyDict_GetItemWithError(made.ptr(), key.ptr());
+        if (!list) throw py::error_already_set();
+        Py_ssize_t n = PyList_GET_SIZE(list);
+        py::list copy(n);
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* item = PyList_GET_ITEM(list, i);
+            PyObject* put = PyDict_CheckExact(item) ? PyDict_Copy(item) : (Py_INCREF(item), item);
+            if (!put) throw py::error_already_set();
+            PyList_SET_ITEM(copy.ptr(), i, put);
+        }
+        set_item(made.ptr(), key, copy);
+    }
+    return made;
+}
+
+constexpr size_t kMaxScopeRecords = 64;
+
+}  // namespace
+
+py::dict kept_scope_record(ImageScope& image, const std::shared_ptr<const ScopeRows>& s, py::handle datasets,
+                           const std::vector<size_t>& relevant) {
+    if (image.rows == s)
+        for (const auto& [chosen, record] : image.records)
+            if (chosen == relevant) return scope_copy(record);
+    py::dict record = scope_record(*s, datasets, relevant);
+    // Kept once every value it reads is read: the tables hold the same
+    // values on every call the image matches.
+    if (!s->leaves) return record;
+    if (image.rows != s) {
+        image.rows = s;
+        image.records.clear();
+    }
+    if (image.records.size() >= kMaxScopeRecords) image.records.clear();
+    image.records.emplace_back(relevant, scope_copy(record));
+    return record;
 }
 
 std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle dataset_alias, py::handle fields,

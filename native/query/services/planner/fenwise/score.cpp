@@ -43,8 +43,18 @@ std::shared_ptr<StandaloneAnswers> answers_for(py::handle query, py::handle fn) 
     return made;
 }
 
-// The same for the question's normal form, each term asked once.
+// The same for the question's normal form, each term asked once. hollin's
+// own function normalises both texts again and finds nothing where the term
+// does not occur in the question: it is not asked then.
 bool standalone(py::handle fn, py::handle term, const ScoredQuery& query) {
+    if (fn.ptr() == native_standalone().ptr() && PyUnicode_CheckExact(term.ptr())) {
+        const u32& needle = text_facts(term).normal_u32;
+        if (!query.has_again) {
+            query.again = rt::normalize_u32(query.normalized);
+            query.has_again = true;
+        }
+        if (needle.empty() || query.again.find(needle) == u32::npos) return false;
+    }
     if (!query.alone || !query.alone->fn.is(fn)) query.alone = answers_for(query.normalized, fn);
     auto& answers = query.alone->answers;
     auto found = answers.find(term.ptr());

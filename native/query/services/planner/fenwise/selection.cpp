@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace harbex::fenwise {
 
@@ -24,12 +25,59 @@ bool set_contains(py::handle set, py::handle key) {
     return r != 0;
 }
 
+// fn(query, protected_terms=terms)
+py::object call_with_terms(py::handle fn, py::handle query, py::handle terms) {
+    static PyObject* names = py::make_tuple(rt::interned<"protected_terms">()).release().ptr();
+    PyObject* args[] = {query.ptr(), terms.ptr()};
+    PyObject* r = PyObject_Vectorcall(fn.ptr(), args, 1, names);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
+// Each (key, value) of mapping.items(), as a for loop over it reads them.
+template <class F>
+void each_item(py::handle mapping, F&& take) {
+    if (PyDict_CheckExact(mapping.ptr())) {
+        // A copy of the items, as the view's iteration would fail on a
+        // change while the values are used.
+        py::list items = py::reinterpret_steal<py::list>(PyDict_Items(mapping.ptr()));
+        if (!items) throw py::error_already_set();
+        for (py::handle pair : items) take(PyTuple_GET_ITEM(pair.ptr(), 0), PyTuple_GET_ITEM(pair.ptr(), 1));
+        return;
+    }
+    for (py::handle pair : mapping.attr("items")()) {
+        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
+        take(kv[0], kv[1]);
+    }
+}
+
+// The compact record of row (at index among the selection's rows) for
+// source: where the rows are kept, the one made for that row, source and
+// mode once.
+py::dict chosen_compact(py::handle row, size_t index, py::handle source, py::handle output_mode,
+                        const KeptSelection* kept, size_t* bytes) {
+    SelectionRows::Compact* slot = kept && kept->rows ? kept->rows->compact_slot(index, source, output_mode) : nullptr;
+    if (slot && slot->record) {
+        if (bytes) *bytes = slot->bytes;
+        return rt::dict_copy(slot->record);
+    }
+    size_t made_bytes = kUnsized;
+    py::dict record = compact_field(row, source, output_mode, &made_bytes);
+    if (slot) {
+        slot->record = rt::dict_copy(record);
+        slot->bytes = made_bytes;
+    }
+    if (bytes) *bytes = made_bytes;
+    return record;
+}
+
 [[noreturn]] void bad_requested_fields() { throw py::type_error("requested_fields_must_be_iterable_of_strings"); }
 
 }  // namespace
 
 py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg, py::handle explicit_names,
-                       py::handle output_mode, const ScoredQuery* prepared, size_t* bytes) {
+                       py::handle output_mode, const ScoredQuery* prepared, size_t* bytes, ChosenFields* chosen,
+                       KeptSelection* kept) {
     if (bytes) *bytes = kUnsized;
     rt::require_str(query, "query");
     long long limit = number_arg(limit_arg, "limit");
@@ -46,35 +94,44 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     // that occurs only inside one of them is no request for another metric.
     // Every row's labels are normalised here once for the whole selection.
     py::list protected_metric_labels;
-    py::set exact_field_labels;
-    std::vector<ScoredField> scored;
-    scored.reserve(rows.size());
-    for (const auto& row : rows) {
-        ScoredField field;
-        field.field_type = optional<"field_type">(row, py::none());
-        bool metric = text_is<"metric">(field.field_type);
-        each_label(row, [&](py::handle label) {
-            const TextFacts& facts = text_facts(label);
-            if (PySet_Add(exact_field_labels.ptr(), facts.normal.ptr()) < 0) throw py::error_already_set();
-            if (metric && rt::contains(question.text, facts.normal_u32)) protected_metric_labels.append(label);
-            field.labels.push_back(&facts);
-        });
-        field.name = optional<"field_name">(row, py::none());
-        scored.push_back(std::move(field));
+    // The rows' labels as the score reads them, made here or kept with the
+    // tables.
+    std::shared_ptr<const SelectionRows> made;
+    if (kept && kept->rows && kept->rows->size == rows.size()) {
+        made = kept->rows;
+    } else {
+        auto own_rows = std::make_shared<SelectionRows>();
+        own_rows->size = rows.size();
+        own_rows->scored.reserve(rows.size());
+        for (const auto& row : rows) {
+            ScoredField field;
+            field.field_type = optional<"field_type">(row, py::none());
+            bool metric = text_is<"metric">(field.field_type);
+            each_label(row, [&](py::handle label) {
+                const TextFacts& facts = text_facts(label);
+                if (PySet_Add(own_rows->exact_labels.ptr(), facts.normal.ptr()) < 0) throw py::error_already_set();
+                if (metric) own_rows->metric_labels.emplace_back(py::reinterpret_borrow<py::object>(label), &facts);
+                field.labels.push_back(&facts);
+            });
+            field.name = optional<"field_name">(row, py::none());
+            own_rows->scored.push_back(std::move(field));
+        }
+        if (kept) kept->rows = own_rows->kept_copy();
+        made = std::move(own_rows);
     }
-    py::object requested =
-        hollin_function<"requested_canonical_fields">()(normalized_query, py::arg("protected_terms") = protected_metric_labels);
+    for (const auto& [label, facts] : made->metric_labels)
+        if (rt::contains(question.text, facts->normal_u32)) protected_metric_labels.append(label);
+    const std::vector<ScoredField>& scored = made->scored;
+    const py::set& exact_field_labels = made->exact_labels;
+    py::object requested = call_with_terms(hollin_function<"requested_canonical_fields">(), normalized_query,
+                                           protected_metric_labels);
     py::object aliases = hollin_function<"dimension_alias_fields">()(normalized_query);
 
     py::dict semantic_fields;
-    for (py::handle pair : aliases.attr("items")()) {
-        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
-        if (!set_contains(exact_field_labels, text_facts(kv[1]).normal)) semantic_fields[kv[0]] = kv[1];
-    }
-    for (py::handle pair : requested.attr("items")()) {
-        py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
-        semantic_fields[kv[0]] = kv[1];
-    }
+    each_item(aliases, [&](py::handle key, py::handle value) {
+        if (!set_contains(exact_field_labels, text_facts(value).normal)) set_item(semantic_fields.ptr(), key, value);
+    });
+    each_item(requested, [&](py::handle key, py::handle value) { set_item(semantic_fields.ptr(), key, value); });
     py::object standalone = hollin_function<"has_standalone_term_occurrence">();
     py::set base_only = base_name_only_field_names(rows, scored, normalized_query, standalone, &question);
     for (py::handle name : base_only)
@@ -127,14 +184,67 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
                             : r->score > 0                           ? rt::interned<"query">()
                                                                      : rt::interned<"fallback">();
         size_t record_bytes = kUnsized;
-        PyList_SET_ITEM(result.ptr(), at++, compact_field(r->row, source, output_mode, &record_bytes).release().ptr());
+        PyList_SET_ITEM(result.ptr(), at++,
+                        chosen_compact(r->row, r->index, source, output_mode, kept, &record_bytes).release().ptr());
+        if (chosen) chosen->emplace_back(r->index, source);
         total = total == kUnsized || record_bytes == kUnsized ? kUnsized : total + record_bytes;
     }
     if (bytes) *bytes = total;
     return result;
 }
 
+std::shared_ptr<const SelectionRows> SelectionRows::kept_copy() const {
+    // Its own copy of each text's facts: the shared ones may be let go of
+    // between calls.
+    auto copy = std::make_shared<SelectionRows>();
+    copy->size = size;
+    copy->exact_labels = exact_labels;
+    std::unordered_map<const TextFacts*, const TextFacts*> moved;
+    auto own = [&](const TextFacts* facts) {
+        auto found = moved.find(facts);
+        if (found != moved.end()) return found->second;
+        copy->facts.push_back(*facts);
+        return moved[facts] = &copy->facts.back();
+    };
+    for (const ScoredField& field : scored) {
+        ScoredField f{field.name, field.field_type, {}};
+        for (const TextFacts* label : field.labels) f.labels.push_back(own(label));
+        copy->scored.push_back(std::move(f));
+    }
+    for (const auto& [label, facts] : metric_labels) copy->metric_labels.emplace_back(label, own(facts));
+    return copy;
+}
+
+SelectionRows::Compact* SelectionRows::compact_slot(size_t row, py::handle source, py::handle output_mode) const {
+    static const PyObject* const sources[] = {rt::interned<"explicit">().ptr(), rt::interned<"semantic_alias">().ptr(),
+                                              rt::interned<"query">().ptr(), rt::interned<"fallback">().ptr()};
+    size_t kind = 0;
+    while (kind < 4 && sources[kind] != source.ptr()) ++kind;
+    if (kind == 4 || row >= size) return nullptr;
+    bool full = text_is<"full">(output_mode);
+    if (!full && !text_is<"contract">(output_mode)) return nullptr;
+    if (compacts.empty()) compacts.resize(size * 8);
+    return &compacts[row * 8 + kind * 2 + (full ? 1 : 0)];
+}
+
+py::list compact_fields(const py::list& rows, const ChosenFields& chosen, py::handle output_mode,
+                        const KeptSelection* kept) {
+    py::list result(static_cast<Py_ssize_t>(chosen.size()));
+    Py_ssize_t at = 0;
+    for (const auto& [index, source] : chosen)
+        PyList_SET_ITEM(result.ptr(), at++,
+                        chosen_compact(PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(index)), index, source,
+                                       output_mode, kept, nullptr)
+                            .release()
+                            .ptr());
+    return result;
+}
+
 std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::handle requested_fields) {
+    return resolve_requested_names(fields, requested_names(requested_fields));
+}
+
+py::list requested_names(py::handle requested_fields) {
     if (rt::is_str(requested_fields) || rt::is_bytes(requested_fields)) bad_requested_fields();
     PyObject* copied = PySequence_List(requested_fields.ptr());
     if (!copied) {
@@ -151,6 +261,10 @@ std::pair<py::set, py::list> resolve_requested_fields(py::handle fields, py::han
     if (static_cast<long long>(requested.size()) > MAX_REQUESTED_FIELDS) throw py::value_error("requested_fields_too_large");
     for (py::handle entry : requested)
         if (PyUnicode_GET_LENGTH(entry.ptr()) > MAX_FIELD_TEXT_CHARS) throw py::value_error("requested_fields_too_large");
+    return requested;
+}
+
+std::pair<py::set, py::list> resolve_requested_names(py::handle fields, const py::list& requested) {
     // Nothing named: the fields need not be read.
     if (requested.size() == 0) return {py::set(), py::list()};
 

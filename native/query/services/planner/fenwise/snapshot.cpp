@@ -5,6 +5,10 @@
 // each call; while they are the same objects, the target's rows, their
 // validation, kinds, counts, date order and default filters are those
 // worked out before, and the records are made from the call's own rows.
+// An image of the tables as a whole (every value, in order) tells at once
+// that a call's tables are the same as the kept ones; what is kept for them
+// (the finished records' choices, the scope's and the selection's reading
+// of the rows: results.cpp) is used only then.
 #include "fenwise.hpp"
 
 #include <memory>
@@ -102,9 +106,229 @@ bool read_target(const py::list& datasets, const py::list& fields, const py::lis
     return true;
 }
 
+// A value the image holds as itself: one that never changes.
+bool image_leaf(PyObject* v) {
+    return v == Py_None || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyFloat_CheckExact(v) || PyBool_Check(v);
+}
+
+// A leaf that Python reads as false.
+bool false_leaf(PyObject* v) {
+    if (v == Py_None || v == Py_False) return true;
+    if (PyUnicode_CheckExact(v)) return PyUnicode_GET_LENGTH(v) == 0;
+    if (PyLong_CheckExact(v)) return Py_SIZE(v) == 0;
+    return PyFloat_CheckExact(v) && PyFloat_AS_DOUBLE(v) == 0.0;
+}
+
+constexpr int kImageDepth = 16;
+
+// What the guidance on one target reads of the tables, in walk order: the
+// rows it reads whole (the target's dataset row, field rows and links, and
+// the field rows whose filter configuration is set) as all their values,
+// every other row as the few values read of it (dataset rows: alias and
+// table; field rows: alias and the unset filter configuration; links: the
+// current alias). A leaf (None, a bool, an exact int, float or str) is
+// kept as its object (held, so that its id cannot be reused), a missing
+// value as 0, a container (an exact dict, list or tuple) as a mark of its
+// kind and size followed by its keys and values or its items. Marks are
+// odd, object addresses even.
+class TargetImage {
+public:
+    // False when a row read whole holds any other value or nests too deep,
+    // or a row is no exact dict.
+    bool make(const py::list& datasets, const py::list& fields, const py::list& links, size_t dataset_at) {
+        tokens_.clear();
+        held_.clear();
+        PyObject* alias = PyDict_GetItemWithError(PyList_GET_ITEM(datasets.ptr(), dataset_at),
+                                                  rt::interned<"dataset_alias">().ptr());
+        bool made = alias && make_table(datasets, kDatasetKeys, [&](PyObject*, size_t i) { return i == dataset_at; }) &&
+                    make_table(fields, kFieldKeys, [&](PyObject* row, size_t) {
+                        PyObject* own = item(row, rt::interned<"dataset_alias">());
+                        PyObject* config = item(row, rt::interned<"filter_config">());
+                        // A value that is no leaf makes the image fail.
+                        if ((own && !image_leaf(own)) || (config && !false_leaf(config))) return true;
+                        return own && rt::py_equal(own, alias);
+                    }) &&
+                    make_table(links, kLinkKeys, [&](PyObject* row, size_t) {
+                        PyObject* current = item(row, rt::interned<"current_dataset_alias">());
+                        return current && (!image_leaf(current) || rt::py_equal(current, alias));
+                    });
+        if (!made) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            tokens_.clear();
+            held_.clear();
+        }
+        return made;
+    }
+    // The tables hold what the image holds.
+    bool same(const py::list& datasets, const py::list& fields, const py::list& links) const {
+        if (tokens_.empty()) return false;
+        const uintptr_t* at = tokens_.data();
+        return same_table(datasets, at, kDatasetKeys) && same_table(fields, at, kFieldKeys) &&
+               same_table(links, at, kLinkKeys);
+    }
+
+private:
+    static uintptr_t mark(uintptr_t kind, Py_ssize_t size) { return (static_cast<uintptr_t>(size) << 3) | (kind << 1) | 1; }
+    enum : uintptr_t { kDict = 0, kList = 1, kTuple = 2, kPart = 3 };
+    // The values read of a row not read whole, by table.
+    enum Keys { kDatasetKeys, kFieldKeys, kLinkKeys };
+    static size_t part_keys(Keys keys, py::handle (&out)[2]) {
+        switch (keys) {
+        case kDatasetKeys:
+            out[0] = rt::interned<"dataset_alias">();
+            out[1] = rt::interned<"table_id">();
+            return 2;
+        case kFieldKeys:
+            out[0] = rt::interned<"dataset_alias">();
+            out[1] = rt::interned<"filter_config">();
+            return 2;
+        default:
+            out[0] = rt::interned<"current_dataset_alias">();
+            return 1;
+        }
+    }
+
+    void leaf(PyObject* v) {
+        tokens_.push_back(reinterpret_cast<uintptr_t>(v));
+        if (v) held_.push_back(py::reinterpret_borrow<py::object>(v));
+    }
+
+    template <class Whole>
+    bool make_table(const py::list& table, Keys keys, Whole&& whole) {
+        Py_ssize_t n = PyList_GET_SIZE(table.ptr());
+        tokens_.push_back(mark(kList, n));
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* row = PyList_GET_ITEM(table.ptr(), i);
+            if (!PyDict_CheckExact(row)) return false;
+            if (!whole(row, static_cast<size_t>(i))) {
+                py::handle names[2];
+                size_t count = part_keys(keys, names);
+                bool leaves = true;
+                PyObject* values[2];
+                Py_ssize_t at[2] = {-1, -1};
+                for (size_t k = 0; k < count; ++k) {
+                    values[k] = item(row, names[k]);
+                    if (values[k] && !image_leaf(values[k])) leaves = false;
+                }
+                // Where each key stands among the row's entries.
+                Py_ssize_t pos = 0;
+                PyObject *key, *value;
+                while (PyDict_Next(row, &pos, &key, &value))
+                    for (size_t k = 0; k < count; ++k)
+                        if (key == names[k].ptr()) at[k] = pos - 1;
+                if (leaves) {
+                    tokens_.push_back(mark(kPart, 0));
+                    for (size_t k = 0; k < count; ++k) {
+                        tokens_.push_back(static_cast<uintptr_t>(at[k]));
+                        leaf(values[k]);
+                    }
+                    continue;
+                }
+            }
+            if (!make_value(row, kImageDepth)) return false;
+        }
+        return true;
+    }
+
+    bool make_value(PyObject* v, int depth) {
+        if (image_leaf(v)) {
+            leaf(v);
+            return true;
+        }
+        if (depth == 0) return false;
+        if (PyDict_CheckExact(v)) {
+            tokens_.push_back(mark(kDict, PyDict_GET_SIZE(v)));
+            Py_ssize_t pos = 0;
+            PyObject *key, *value;
+            while (PyDict_Next(v, &pos, &key, &value)) {
+                if (!image_leaf(key)) return false;
+                leaf(key);
+                if (!make_value(value, depth - 1)) return false;
+            }
+            return true;
+        }
+        bool list = PyList_CheckExact(v);
+        if (!list && !PyTuple_CheckExact(v)) return false;
+        Py_ssize_t n = Py_SIZE(v);
+        tokens_.push_back(mark(list ? kList : kTuple, n));
+        for (Py_ssize_t i = 0; i < n; ++i)
+            if (!make_value(list ? PyList_GET_ITEM(v, i) : PyTuple_GET_ITEM(v, i), depth - 1)) return false;
+        return true;
+    }
+
+    // Every size is checked before its items are read, so the walk never
+    // reads past the image's end.
+    static bool same_table(const py::list& table, const uintptr_t*& at, Keys keys) {
+        Py_ssize_t n = PyList_GET_SIZE(table.ptr());
+        if (*at++ != mark(kList, n)) return false;
+        py::handle names[2];
+        size_t count = part_keys(keys, names);
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* row = PyList_GET_ITEM(table.ptr(), i);
+            if (*at == mark(kPart, 0)) {
+                ++at;
+                if (!PyDict_CheckExact(row)) return false;
+                for (size_t k = 0; k < count; ++k) {
+                    // The entry where the key stood, when it holds the key
+                    // still; a look-up otherwise.
+                    Py_ssize_t pos = static_cast<Py_ssize_t>(*at++);
+                    PyObject *key, *value = nullptr;
+                    if (pos < 0 || !PyDict_Next(row, &pos, &key, &value) || key != names[k].ptr())
+                        value = item(row, names[k]);
+                    if (reinterpret_cast<uintptr_t>(value) != *at++) return false;
+                }
+            } else if (!same_value(row, at)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static bool same_value(PyObject* v, const uintptr_t*& at) {
+        uintptr_t token = *at++;
+        if (reinterpret_cast<uintptr_t>(v) == token) return true;
+        if (!(token & 1)) return false;
+        uintptr_t kind = (token >> 1) & 3;
+        Py_ssize_t size = static_cast<Py_ssize_t>(token >> 3);
+        if (kind == kDict) {
+            if (!PyDict_CheckExact(v) || PyDict_GET_SIZE(v) != size) return false;
+            Py_ssize_t pos = 0;
+            PyObject *key, *value;
+            while (PyDict_Next(v, &pos, &key, &value)) {
+                if (reinterpret_cast<uintptr_t>(key) != at[0]) return false;
+                if (reinterpret_cast<uintptr_t>(value) == at[1]) {
+                    at += 2;
+                    continue;
+                }
+                ++at;
+                if (!same_value(value, at)) return false;
+            }
+            return true;
+        }
+        bool list = kind == kList;
+        if (!(list ? PyList_CheckExact(v) : PyTuple_CheckExact(v)) || Py_SIZE(v) != size) return false;
+        PyObject** items = list ? reinterpret_cast<PyListObject*>(v)->ob_item : reinterpret_cast<PyTupleObject*>(v)->ob_item;
+        for (Py_ssize_t i = 0; i < size; ++i) {
+            if (reinterpret_cast<uintptr_t>(items[i]) == *at) {
+                ++at;
+                continue;
+            }
+            if (!same_value(items[i], at)) return false;
+        }
+        return true;
+    }
+
+    std::vector<uintptr_t> tokens_;
+    std::vector<py::object> held_;
+};
+
 struct Kept {
     std::shared_ptr<const TargetModel> model;
     Reads reads;
+    // The image of the tables the model was last found right for, when one
+    // could be made, and the records kept for it.
+    std::shared_ptr<TargetImage> image;
+    std::shared_ptr<KeptResults> results;
 };
 
 struct Snapshot {
@@ -113,9 +337,9 @@ struct Snapshot {
     std::unordered_map<size_t, Kept> targets;  // by the dataset row's position
 };
 
-Snapshot*& kept_snapshot() {
-    static Snapshot* snapshot = nullptr;
-    return snapshot;
+std::shared_ptr<Snapshot>& kept_snapshot() {
+    static auto* snapshot = new std::shared_ptr<Snapshot>();
+    return *snapshot;
 }
 
 std::vector<py::object> rows_at(const py::list& table, const std::vector<size_t>& at) {
@@ -192,13 +416,26 @@ std::unique_ptr<TargetModel> work_out(const py::list& datasets, const py::list& 
 
 }  // namespace
 
-std::shared_ptr<const TargetModel> target_model(const py::list& datasets, const py::list& fields,
-                                                const py::list& links, py::handle dataset) {
+TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset) {
+    TargetView view;
     size_t dataset_at = datasets.size();
     for (size_t i = 0; i < datasets.size(); ++i)
         if (PyList_GET_ITEM(datasets.ptr(), i) == dataset.ptr()) dataset_at = i;
-    if (dataset_at == datasets.size()) return nullptr;
-    Snapshot*& kept = kept_snapshot();
+    if (dataset_at == datasets.size()) return view;
+    view.dataset_at = dataset_at;
+    // Held for the call: a call made meanwhile may replace the kept one.
+    std::shared_ptr<Snapshot> kept = kept_snapshot();
+    if (kept) {
+        // The tables hold what the target's image holds: everything its
+        // model and its records were made of is the same.
+        auto found = kept->targets.find(dataset_at);
+        if (found != kept->targets.end() && found->second.image &&
+            found->second.image->same(datasets, fields, links)) {
+            view.model = found->second.model;
+            view.results = found->second.results;
+            return view;
+        }
+    }
     bool same = false;
     if (kept && kept->datasets == datasets.size() && kept->fields == fields.size() && kept->links == links.size()) {
         size_t at = 0;
@@ -206,32 +443,47 @@ std::shared_ptr<const TargetModel> target_model(const py::list& datasets, const 
                at == kept->reads.size();
     }
     if (!same) {
-        auto made = std::make_unique<Snapshot>();
+        auto made = std::make_shared<Snapshot>();
         made->datasets = datasets.size();
         made->fields = fields.size();
         made->links = links.size();
-        if (!read_tables(fields, links, [&](PyObject* v) { return made->reads.note(v); })) return nullptr;
-        delete kept;
-        kept = made.release();
+        if (!read_tables(fields, links, [&](PyObject* v) { return made->reads.note(v); })) return view;
+        kept = std::move(made);
+        kept_snapshot() = kept;
     }
+    Kept* target = nullptr;
     auto found = kept->targets.find(dataset_at);
     if (found != kept->targets.end()) {
-        const Kept& k = found->second;
+        Kept& k = found->second;
         size_t at = 0;
-        if (read_target(datasets, fields, links, dataset_at, *k.model,
-                        [&](PyObject* v) { return k.reads.same(at, v); }) &&
+        if (read_target(datasets, fields, links, dataset_at, *k.model, [&](PyObject* v) { return k.reads.same(at, v); }) &&
             at == k.reads.size())
-            return k.model;
-        kept->targets.erase(found);
+            target = &k;
+        else
+            kept->targets.erase(found);
     }
-    auto model = work_out(datasets, fields, links, dataset_at);
-    if (!model) return nullptr;
-    Kept k;
-    if (!read_target(datasets, fields, links, dataset_at, *model, [&](PyObject* v) { return k.reads.note(v); }))
-        return nullptr;
-    k.model = std::move(model);
-    if (kept->targets.size() >= kMaxTargets) kept->targets.clear();
-    return kept->targets.emplace(dataset_at, std::move(k)).first->second.model;
+    if (!target) {
+        auto made = work_out(datasets, fields, links, dataset_at);
+        if (!made) return view;
+        Kept k;
+        if (!read_target(datasets, fields, links, dataset_at, *made, [&](PyObject* v) { return k.reads.note(v); }))
+            return view;
+        k.model = std::move(made);
+        if (kept->targets.size() >= kMaxTargets) kept->targets.clear();
+        target = &kept->targets.emplace(dataset_at, std::move(k)).first->second;
+    }
+    // The tables as they are now, and no records made of others.
+    auto image = std::make_shared<TargetImage>();
+    if (image->make(datasets, fields, links, dataset_at)) {
+        target->image = std::move(image);
+        target->results = new_kept_results();
+        view.results = target->results;
+    } else {
+        target->image.reset();
+        target->results.reset();
+    }
+    view.model = target->model;
+    return view;
 }
 
 }  // namespace harbex::fenwise

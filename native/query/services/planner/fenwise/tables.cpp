@@ -86,10 +86,24 @@ void export_tables(py::module_& m) {
     m.attr("DEPARTMENT_FILTER_NEGATION_RE") = t.department_negation->py_pattern();
 }
 
-void set_module(py::module_ m) { g_module = m.inc_ref().ptr(); }
+namespace {
+
+PyObject* g_native_standalone = nullptr;
+
+}  // namespace
+
+void set_module(py::module_ m) {
+    g_module = m.inc_ref().ptr();
+    g_native_standalone =
+        py::object(m.attr(rt::interned<"hollin">()).attr(rt::interned<"has_standalone_term_occurrence">())).release().ptr();
+}
+
+py::handle native_standalone() { return g_native_standalone; }
 
 py::object hollin_function(py::handle name) {
-    return py::reinterpret_borrow<py::module_>(g_module).attr(rt::interned<"hollin">()).attr(name);
+    py::object fn = py::reinterpret_borrow<py::module_>(g_module).attr(rt::interned<"hollin">()).attr(name);
+    if (HollinAsked* asked = hollin_recording()) asked->note(name, fn);
+    return fn;
 }
 
 }  // namespace harbex::fenwise

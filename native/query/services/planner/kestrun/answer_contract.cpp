@@ -25,7 +25,7 @@ py::str joined(py::handle values, const char* sep) {
     py::list parts;
     if (!values.is_none() && rt::truthy(values))
         for (const py::object& v : rt::read_iterable(values, "values")) parts.append(element_text(v));
-    return py::str(sep).attr("join")(parts);
+    return py::str(sep).attr(rt::interned<"join">())(parts);
 }
 
 py::dict answer_contract(py::object status, py::object clarification_reasons, py::object platform_filter_state,
@@ -40,55 +40,55 @@ py::dict answer_contract(py::object status, py::object clarification_reasons, py
     bool constraints = false;
     for (py::handle r : clarification_reasons) constraints = constraints || is_code(r, "dataset_constraints");
     if (constraints) codes.append("dataset_confirmation_required");
-    if (is_code(rt::get(guidance, "guidance_status"), "clarify_required")) codes.append("field_confirmation_required");
+    if (is_code(rt::get(guidance, rt::interned<"guidance_status">()), "clarify_required")) codes.append("field_confirmation_required");
     if (is_code(status, "blocked")) codes.append("blocked_reason_required");
 
-    py::object messages = attr("DISCLOSURE_MESSAGES");
+    py::object messages = module_attr_k<"DISCLOSURE_MESSAGES">();
     py::list required;
     for (py::handle code : deduplicate(codes)) {
         py::object sentence = rt::get(messages, code);
         if (!sentence.is_none() || rt::contains(messages, code)) required.append(sentence);
     }
     py::dict out;
-    out["required_disclosures_zh"] = required;
+    put(out, rt::interned<"required_disclosures_zh">(), required);
     // A new list each time: callers must never reach the module's table.
-    PyObject* forbidden = PySequence_List(attr("FORBIDDEN_OUTPUT_MESSAGES").ptr());
+    PyObject* forbidden = PySequence_List(module_attr_k<"FORBIDDEN_OUTPUT_MESSAGES">().ptr());
     if (!forbidden) throw py::error_already_set();
-    out["forbidden_outputs_zh"] = py::reinterpret_steal<py::list>(forbidden);
-    out["technical_identifiers_user_visible"] = false;
-    out["user_visible_language"] = "zh-CN";
+    put(out, rt::interned<"forbidden_outputs_zh">(), py::reinterpret_steal<py::list>(forbidden));
+    put(out, rt::interned<"technical_identifiers_user_visible">(), false);
+    put(out, rt::interned<"user_visible_language">(), lit<"zh-CN">());
     return out;
 }
 
 py::str slot_surplus_disclosure_zh(py::object slot_name, py::object detail) {
     rt::require_str(slot_name, "slot_name");
     rt::require_dict(detail, "detail");
-    py::object own = rt::get(detail, "slot_label_zh");
-    bool has_label = !own.is_none() && !rt::py_equal(own, py::str(""));
+    py::object own = rt::get(detail, rt::interned<"slot_label_zh">());
+    bool has_label = !own.is_none() && !rt::py_equal(own, lit<"">());
     std::string label = rt::to_utf8(has_label ? rt::text_of(own) : py::str(slot_name));
-    std::string surplus = rt::to_utf8(joined(rt::get(detail, "surplus_zh"), "、"));
+    std::string surplus = rt::to_utf8(joined(rt::get(detail, rt::interned<"surplus_zh">()), "、"));
     if (is_code(slot_name, "grain"))
         return rt::from_utf8("所选数据集的" + label + "比请求更细，额外覆盖：" + surplus +
                              "；结论中必须说明这一口径差异，不得把更细粒度的明细当成请求粒度的汇总。");
-    std::string requested = rt::to_utf8(joined(rt::get(detail, "requested_zh"), "、"));
+    std::string requested = rt::to_utf8(joined(rt::get(detail, rt::interned<"requested_zh">()), "、"));
     return rt::from_utf8("所选数据集无法按" + label + "筛选，返回数据已包含 " + surplus +
                          "，是把这些一起算进来的合计；结论中必须说明这一范围差异，不得当作纯 " + requested + " 的数据汇报。");
 }
 
 py::list default_filters_zh(py::object refs) {
     rt::require_list(refs, "refs");
-    py::object operators = attr("_FILTER_OPERATOR_ZH");
+    py::object operators = module_attr_k<"_FILTER_OPERATOR_ZH">();
     py::list out;
     for (py::handle ref : refs) {
-        py::object op = item(ref, "operator");
+        py::object op = item(ref, rt::interned<"operator">());
         py::object word = rt::get(operators, op);
         std::string op_text = rt::to_utf8(word.is_none() && !rt::contains(operators, op) ? rt::text_of(op)
                                                                                           : rt::text_of(word));
-        std::string values = rt::to_utf8(joined(item(ref, "values"), "、"));
+        std::string values = rt::to_utf8(joined(item(ref, rt::interned<"values">()), "、"));
         if (values.empty()) values = "-";
-        std::string kind = is_code(item(ref, "type"), "required") ? "强制" : "可选";
-        py::object label = item(ref, "label_zh");
-        std::string name = rt::to_utf8(rt::truthy(label) ? rt::text_of(label) : rt::text_of(item(ref, "field_name")));
+        std::string kind = is_code(item(ref, rt::interned<"type">()), "required") ? "强制" : "可选";
+        py::object label = item(ref, rt::interned<"label_zh">());
+        std::string name = rt::to_utf8(rt::truthy(label) ? rt::text_of(label) : rt::text_of(item(ref, rt::interned<"field_name">())));
         out.append(rt::from_utf8(name + " " + op_text + " " + values + "（" + kind + "）"));
     }
     return out;

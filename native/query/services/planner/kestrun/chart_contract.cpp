@@ -71,58 +71,58 @@ py::dict build_chart_query_contract(py::object query, py::object chart_uuids) {
     std::vector<py::object> ids = rt::read_iterable(chart_uuids, "chart_uuids");
 
     py::dict view;
-    view["dataset_name_zh"] = "图表保存查询";
-    view["dimensions"] = py::list();
-    view["metrics"] = py::list();
-    view["platform_semantic_members"] = py::list();
-    view["platform_filter_state"] = "not_requested";
-    view["clarification_reason_codes"] = py::list();
-    view["clarification_messages_zh"] = py::list();
-    view["next_action"] = "run_chart_query";
+    put(view, rt::interned<"dataset_name_zh">(), lit<"图表保存查询">());
+    put(view, rt::interned<"dimensions">(), py::list());
+    put(view, rt::interned<"metrics">(), py::list());
+    put(view, rt::interned<"platform_semantic_members">(), py::list());
+    put(view, rt::interned<"platform_filter_state">(), lit<"not_requested">());
+    put(view, rt::interned<"clarification_reason_codes">(), py::list());
+    put(view, rt::interned<"clarification_messages_zh">(), py::list());
+    put(view, rt::interned<"next_action">(), lit<"run_chart_query">());
     py::dict ref;
-    ref["user_visible"] = false;
+    put(ref, rt::interned<"user_visible">(), false);
     py::dict answer;
 
     bool one = ids.size() == 1;
     if (!one) {
-        view["clarification_reason_codes"] = texts({"chart_uuid_identity"});
-        view["clarification_messages_zh"] = texts({"检测到多个图表 UUID，需要确认本次只查询其中一个。"});
-        view["next_action"] = "clarify_chart_uuid";
+        put(view, rt::interned<"clarification_reason_codes">(), texts({"chart_uuid_identity"}));
+        put(view, rt::interned<"clarification_messages_zh">(), texts({"检测到多个图表 UUID，需要确认本次只查询其中一个。"}));
+        put(view, rt::interned<"next_action">(), lit<"clarify_chart_uuid">());
         py::list candidates;
         for (const py::object& id : ids) candidates.append(id);
-        ref["chart_uuid_candidates"] = candidates;
-        answer["required_disclosures_zh"] = texts({"需要说明检测到多个图表 UUID。"});
-        answer["forbidden_outputs_zh"] = texts({"不得静默选择其中一个图表 UUID 执行。"});
+        put(ref, rt::interned<"chart_uuid_candidates">(), candidates);
+        put(answer, rt::interned<"required_disclosures_zh">(), texts({"需要说明检测到多个图表 UUID。"}));
+        put(answer, rt::interned<"forbidden_outputs_zh">(), texts({"不得静默选择其中一个图表 UUID 执行。"}));
     } else {
         std::string action = chart_action(query);
-        ref["chart_uuid"] = ids[0];
-        ref["chart_action"] = action;
-        ref["query_command"] = chart_command(ids[0], action);
-        ref["run"] = action == "run";
-        ref["dry_run"] = action == "dry_run";
+        put(ref, rt::interned<"chart_uuid">(), ids[0]);
+        put(ref, rt::interned<"chart_action">(), action);
+        put(ref, rt::interned<"query_command">(), chart_command(ids[0], action));
+        put(ref, rt::interned<"run">(), action == "run");
+        put(ref, rt::interned<"dry_run">(), action == "dry_run");
         const char* first = action == "run"       ? "本次执行图表保存的全部查询，并合并返回结果。"
                             : action == "dry_run"  ? "本次只生成图表查询 SQL，不执行数据查询。"
                             : action == "document" ? "本次生成图表查询 API 调用文档，不执行数据查询。"
                                                    : "本次只获取图表保存的查询结构，不执行数据查询。";
-        answer["required_disclosures_zh"] =
+        answer[rt::interned<"required_disclosures_zh">()] =
             texts({first, "图表包含多条查询时必须遍历全部查询，并按 _query_index 区分来源。", "查询范围受当前认证账号权限约束。"});
-        answer["forbidden_outputs_zh"] = texts({"不得把图表 UUID 查询改写为普通数据集查询。",
+        answer[rt::interned<"forbidden_outputs_zh">()] = texts({"不得把图表 UUID 查询改写为普通数据集查询。",
                                                 "不得只读取第一条查询后把局部结果表述为完整图表结果。",
                                                 "不得在本地累加明细行替代服务端返回的小计或总计。"});
     }
-    answer["technical_identifiers_user_visible"] = false;
-    answer["user_visible_language"] = "zh-CN";
+    put(answer, rt::interned<"technical_identifiers_user_visible">(), false);
+    put(answer, rt::interned<"user_visible_language">(), lit<"zh-CN">());
 
     py::dict out;
-    out["contract"] = attr("MODEL_CONTRACT");
-    out["query_mode"] = "chart_uuid";
-    out["data_state"] = "not_required";
-    out["metadata_source"] = "";
-    out["metadata_version"] = "";
-    out["status"] = one ? "planned" : "clarify_required";
-    out["model_view"] = view;
-    out["answer_contract"] = answer;
-    out["execution_ref"] = ref;
+    put(out, rt::interned<"contract">(), module_attr_k<"MODEL_CONTRACT">());
+    put(out, rt::interned<"query_mode">(), lit<"chart_uuid">());
+    put(out, rt::interned<"data_state">(), lit<"not_required">());
+    put(out, rt::interned<"metadata_source">(), lit<"">());
+    put(out, rt::interned<"metadata_version">(), lit<"">());
+    put(out, rt::interned<"status">(), one ? "planned" : "clarify_required");
+    put(out, rt::interned<"model_view">(), view);
+    put(out, rt::interned<"answer_contract">(), answer);
+    put(out, rt::interned<"execution_ref">(), ref);
     return out;
 }
 

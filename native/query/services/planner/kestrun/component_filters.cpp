@@ -13,6 +13,8 @@
 #include "enum_filter.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
+#include "text_ownership.hpp"
+#include "text_spans.hpp"
 #include "value_extraction.hpp"
 
 #include <algorithm>
@@ -75,9 +77,14 @@ py::list extract_asin_values(py::handle query) {
 
 // str(row.get(key, "")) == value; a row's own str is compared as it stands.
 bool row_text_equals(py::handle row, py::handle key, py::handle value) {
+    if (PyDict_CheckExact(row.ptr()) && PyUnicode_CheckExact(value.ptr())) {
+        // Read in place: comparing two exact strs runs no code.
+        PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        if (own && PyUnicode_CheckExact(own)) return same_str(own, value.ptr());
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+    }
     py::object item = rt::get(row, key, rt::interned<"">());
-    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr()))
-        return item.ptr() == value.ptr() || PyUnicode_Compare(item.ptr(), value.ptr()) == 0;
+    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr())) return same_str(item.ptr(), value.ptr());
     return rt::py_equal(text(item), value);
 }
 
@@ -87,8 +94,18 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     if (!rt::truthy(alias) || adapter.is_none()) return false;
     PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
     if (!rows) throw py::error_already_set();
-    py::handle alias_key = rt::interned<"dataset_alias">(), field_key = rt::interned<"field_name">();
-    for (py::handle row : py::reinterpret_steal<py::object>(rows)) {
+    py::object held = py::reinterpret_steal<py::object>(rows);
+    py::object alias_key = row_key(held, rt::interned<"dataset_alias">());
+    py::object field_key = row_key(held, rt::interned<"field_name">());
+    if (PyList_CheckExact(rows)) {
+        // By index, as the list's iterator reads it.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows, i));
+            if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
+        }
+        return false;
+    }
+    for (py::handle row : held) {
         if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
     }
     return false;
@@ -103,7 +120,7 @@ py::str asin_disclosure(py::list ids) { return py::str("商品 ID 按原文字�
 py::object resolve_asin_filter(py::object contract, py::handle query, py::handle adapter) {
     py::object execution = rt::get(contract, "execution_ref");
     if (!rt::is_dict(execution)) return contract;
-    if (!dataset_has_field(execution, py::str("asin"), adapter)) return contract;
+    if (!dataset_has_field(execution, rt::interned<"asin">(), adapter)) return contract;
     py::list ids = extract_asin_values(query);
     if (ids.size() == 0) return contract;
     py::object tmpl = rt::get(execution, "query_template");
@@ -296,7 +313,10 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
         py::str alias = text(alias_value);
         py::handle alias_key = rt::interned<"dataset_alias">(), table_key = rt::interned<"table_id">();
         py::object table_id = rt::get(execution, table_key);
-        for (py::handle row : adapter.attr("datasets_rows")()) {
+        PyObject* got = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"datasets_rows">().ptr());
+        if (!got) throw py::error_already_set();
+        py::object rows = py::reinterpret_steal<py::object>(got);
+        for (py::handle row : rows) {
             if (row_text_equals(row, alias_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
                 for (auto kv : py::reinterpret_borrow<py::dict>(row)) identity[kv.first] = kv.second;
                 break;
@@ -382,26 +402,60 @@ void quote_values_as_written(py::handle contract, py::handle query) {
     }
 }
 
+// The module function `name` as its module attribute answers now: the
+// module's own runs here directly, a replacement is called with `args`.
+template <class Own, class... A>
+py::object own_or_call(const char* name, Own&& own, A&&... args) {
+    py::object fn = planner_fn(name);
+    if (planner_fn_is_own(name, fn)) return py::object(own());
+    return vcall(fn, std::forward<A>(args)...);
+}
+
+bool is_planned(py::handle contract) {
+    return rt::py_equal(rt::get(contract, rt::interned<"status">()), rt::interned<"planned">());
+}
+
 py::object resolve_component_filters(py::object contract, py::handle query, py::handle enum_fn, bool auto_enum,
                                      py::handle adapter) {
-    if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
+    if (!is_planned(contract)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
     std::optional<std::vector<u32>> selected_labels;
     py::str cq = component_query_text(contract, execution, query, adapter, selected_labels);
 
-    contract = call("_resolve_asin_filter", contract, cq, adapter);
+    contract = own_or_call("_resolve_asin_filter", [&] {
+        rt::require_dict(contract, "contract");
+        return resolve_asin_filter(contract, cq, adapter);
+    }, contract, cq, adapter);
 
     py::dict enum_cache;
     py::set consumed;
     auto add_all = [&](py::handle values) {
+        // A set of exact strs is read in place: adding one runs no code.
+        auto exact_texts = [&] {
+            Py_ssize_t pos = 0;
+            PyObject* key;
+            Py_hash_t hash;
+            while (_PySet_NextEntry(values.ptr(), &pos, &key, &hash))
+                if (!PyUnicode_CheckExact(key)) return false;
+            return true;
+        };
+        if (PyAnySet_CheckExact(values.ptr()) && exact_texts()) {
+            Py_ssize_t pos = 0;
+            PyObject* key;
+            Py_hash_t hash;
+            while (_PySet_NextEntry(values.ptr(), &pos, &key, &hash))
+                if (PySet_Add(consumed.ptr(), key) < 0) throw py::error_already_set();
+            return;
+        }
         for (py::handle v : values) consumed.add(v);
     };
-    add_all(call("_time_literals_consumed", contract));
-    add_all(call("_date_literals_consumed", cq));
-    add_all(call("_currency_literals_consumed", cq));
-    add_all(call("_department_literals_consumed", cq));
-    add_all(call("_platform_literals_consumed", contract));
-    add_all(call("_selected_field_labels_consumed", contract, cq));
+    add_all(own_or_call("_time_literals_consumed", [&] { return time_literals_consumed(contract); }, contract));
+    add_all(own_or_call("_date_literals_consumed", [&] { return date_literals_consumed(cq); }, cq));
+    add_all(own_or_call("_currency_literals_consumed", [&] { return currency_literals_consumed(cq); }, cq));
+    add_all(own_or_call("_department_literals_consumed", [&] { return department_literals_consumed(cq); }, cq));
+    add_all(own_or_call("_platform_literals_consumed", [&] { return platform_literals_consumed(contract); }, contract));
+    add_all(own_or_call("_selected_field_labels_consumed",
+                        [&] { return selected_field_labels_consumed(contract, cq); }, contract, cq));
 
     std::vector<py::object> specs;
     for (py::handle s : self().attr("_ENUM_COMPONENT_SPECS")) specs.push_back(py::reinterpret_borrow<py::object>(s));
@@ -424,13 +478,14 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     run.selected_labels = std::move(selected_labels);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
-            if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return;
+            if (!run.unchanged_since(contract) && !is_planned(contract)) return;
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
                                                           adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
                                                           &run);
         }
     };
     run_pass(first, true);
+    run.quiet = false;
     // A product ID that a labelled form gave to its own field leaves the
     // product-ID filter; the others are owned from here on, so the bare-value
     // lookup of the second pass cannot lock them a second time.
@@ -438,10 +493,16 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     consume_product_ids(contract, consumed);
     run_pass(specs, false);
 
-    contract = call("_drop_cross_field_swallowed_filters", contract, cq);
-    contract = call("_drop_filters_inside_unmatched_siblings", contract, cq);
-    contract = call("_clarify_hyphen_split_filters", contract, cq);
-    contract = call("_group_by_separately_requested_filters", contract, query, adapter);
+    contract = own_or_call("_drop_cross_field_swallowed_filters",
+                           [&] { return drop_cross_field_swallowed_filters(contract, cq); }, contract, cq);
+    contract = own_or_call("_drop_filters_inside_unmatched_siblings",
+                           [&] { return drop_filters_inside_unmatched_siblings_checked(contract, cq); }, contract, cq);
+    contract = own_or_call("_clarify_hyphen_split_filters",
+                           [&] { return clarify_hyphen_split_filters_checked(contract, cq); }, contract, cq);
+    contract = own_or_call("_group_by_separately_requested_filters", [&] {
+        rt::require_dict(contract, "contract");
+        return group_by_separately_requested_filters(contract, query, adapter);
+    }, contract, query, adapter);
     quote_values_as_written(contract, query);
     return contract;
 }

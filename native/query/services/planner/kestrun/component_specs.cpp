@@ -54,18 +54,23 @@ void export_component_specs(py::module_& m) {
     m.attr("_KNOWN_COUNTRY_VALUES") = known;
     py::list specs;
     for (const RawSpec& raw : kSpecs) {
+        // Interned keys: the planner reads these records by interned names,
+        // which then meet the stored keys by identity.
         py::dict spec;
-        spec["field_name"] = py::str(raw.field_name);
-        spec["label_zh"] = py::str(raw.label_zh);
-        spec["label_terms"] = str_tuple(raw.label_terms);
+        auto put = [&](py::handle key, py::handle value) {
+            if (PyDict_SetItem(spec.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+        };
+        put(rt::interned<"field_name">(), py::str(raw.field_name));
+        put(rt::interned<"label_zh">(), py::str(raw.label_zh));
+        put(rt::interned<"label_terms">(), str_tuple(raw.label_terms));
         if (raw.department_hooks) {
-            spec["extract"] = m.attr("_extract_requested_department_value");
-            spec["normalize"] = m.attr("_normalize_department_value");
+            put(rt::interned<"extract">(), m.attr("_extract_requested_department_value"));
+            put(rt::interned<"normalize">(), m.attr("_normalize_department_value"));
         }
-        if (raw.value_pattern) spec["value_pattern"] = py::str(raw.value_pattern);
-        spec["reverse_lookup"] = py::bool_(raw.lookup == Lookup::reverse);
-        if (raw.known_countries) spec["known_values"] = known;
-        if (raw.lookup == Lookup::targeted) spec["targeted_lookup"] = py::bool_(true);
+        if (raw.value_pattern) put(rt::interned<"value_pattern">(), py::str(raw.value_pattern));
+        put(rt::interned<"reverse_lookup">(), py::bool_(raw.lookup == Lookup::reverse));
+        if (raw.known_countries) put(rt::interned<"known_values">(), known);
+        if (raw.lookup == Lookup::targeted) put(rt::interned<"targeted_lookup">(), py::bool_(true));
         specs.append(spec);
     }
     m.attr("_ENUM_COMPONENT_SPECS") = py::tuple(specs);

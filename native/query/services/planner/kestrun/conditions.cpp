@@ -3,6 +3,7 @@
 // or 以下, or a range between two numbers. No query template carries a
 // condition on a metric's value, so a question holding one is asked back,
 // quoting the condition as the user wrote it.
+#include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
 #include "scope_checks.hpp"
@@ -46,7 +47,7 @@ bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 }  // namespace
 
-std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32>& metric_labels) {
+std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32view>& metric_labels) {
     std::vector<Passage> found;
     condition_re().for_each(query, [&](const rt::Match& m) {
         size_t start = m.start();
@@ -54,7 +55,7 @@ std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vec
         while (before > 0 && blank(query[before - 1])) --before;
         // The longest metric word that ends right before the condition.
         size_t best = 0;
-        for (const rt::u32& label : metric_labels) {
+        for (rt::u32view label : metric_labels) {
             if (label.empty() || label.size() > before || label.size() <= best) continue;
             rt::u32view piece = query.substr(before - label.size(), label.size());
             if (rt::normalize_u32(rt::from_u32(piece)) == label) best = label.size();
@@ -71,15 +72,15 @@ std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vec
 void bind_conditions(py::module_& m) {
     m.def("_numeric_metric_conditions", [](py::object query, py::object metric_labels) {
         rt::require_str(query, "query");
-        std::vector<rt::u32> labels;
-        for (const py::object& l : rt::read_iterable(metric_labels, "metric_labels"))
-            labels.push_back(rt::normalize_u32(l));
+        LabelScope scope;
+        std::vector<rt::u32view> labels;
+        for (const py::object& l : rt::read_iterable(metric_labels, "metric_labels")) labels.push_back(label_ref(l));
         py::list out;
         for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels)) {
             py::dict record;
-            record["text"] = rt::from_u32(p.text);
-            record["start"] = p.start;
-            record["end"] = p.end;
+            put(record, rt::interned<"text">(), rt::from_u32(p.text));
+            put(record, rt::interned<"start">(), p.start);
+            put(record, rt::interned<"end">(), p.end);
             out.append(record);
         }
         return out;

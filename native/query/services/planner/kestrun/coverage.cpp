@@ -23,6 +23,7 @@
 #include "plan_records.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -93,6 +94,7 @@ struct Reader {
     u32 q;        // folded
     const Vocabulary& v;
     const Plan& p;
+    CodePoints held;
     std::vector<CoverageFinding> findings;
 
     bool owned(size_t s, size_t e) const {
@@ -300,12 +302,18 @@ struct Reader {
         });
     }
 
+    // Whether the question holds one of the characters every match of a
+    // grouping phrasing starts its word with.
+    bool holds_any(std::initializer_list<u32view> leads) const {
+        return std::any_of(leads.begin(), leads.end(), [&](u32view c) { return held.may_hold(c); });
+    }
+
     void groupings() {
         const Grammar& g = grammar();
-        grouping(g.lead, false);
-        grouping(g.as, false, true);
-        grouping(g.each, false);
-        grouping(g.split, true);
+        if (holds_any({U"按", U"依"})) grouping(g.lead, false);
+        if (holds_any({U"以"})) grouping(g.as, false, true);
+        if (holds_any({U"各", U"每"})) grouping(g.each, false);
+        if (holds_any({U"分"})) grouping(g.split, true);
         // …维度 without 以: the field word right before it.
         for (size_t at = q.find(U"维度"); at != u32::npos; at = q.find(U"维度", at + 2)) {
             if (at == 0) continue;
@@ -393,8 +401,10 @@ struct Reader {
             pos = c->end() + text.size() - 1;
         }
         // A person named right after the person field: 「销售李娜的销量」.
+        static const u32 team_username = U"team_username", develop_username = U"develop_username";
         for (const Word& w : v.dimension_words) {
-            if (w.field != U"team_username" && w.field != U"develop_username") continue;
+            if (w.field != team_username && w.field != develop_username) continue;
+            if (!held.may_hold(w.word)) continue;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
                 if (starts_with_any(u32view(q).substr(at), v.metric_words)) continue;  // 销售额 is no 销售
                 const Word* longest = dimension_word_in(u32view(q).substr(at));
@@ -451,9 +461,8 @@ struct Reader {
 
     // A dataset the question names is the one the plan reads.
     void datasets() {
-        for (const auto& [alias, name] : v.dataset_names) {
-            u32 n = fold(rt::u8to32(name));
-            if (alias == p.alias || n.size() < 4) continue;
+        for (const auto& [alias, n] : v.folded_names) {
+            if (alias == p.alias || n.size() < 4 || !held.may_hold(n)) continue;
             size_t at = q.find(n);
             if (at == u32::npos) continue;
             add(at, at + n.size(), "dataset_identity",
@@ -484,13 +493,13 @@ struct Reader {
     void metrics() {
         std::vector<std::pair<size_t, size_t>> taken;
         // The datasets' own names are identity, not metric words.
-        for (const auto& [alias, name] : v.dataset_names) {
-            u32 n = fold(rt::u8to32(name));
+        for (const auto& [alias, n] : v.folded_names) {
+            if (!held.may_hold(n)) continue;
             for (size_t at = n.empty() ? u32::npos : q.find(n); at != u32::npos; at = q.find(n, at + n.size()))
                 taken.emplace_back(at, at + n.size());
         }
         for (const Word& w : v.dimension_words) {
-            if (w.word.size() < 2) continue;
+            if (w.word.size() < 2 || !held.may_hold(w.word)) continue;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + w.word.size()))
                 if (stands_alone(q, at, at + w.word.size())) taken.emplace_back(at, at + w.word.size());
         }
@@ -498,7 +507,7 @@ struct Reader {
             return std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return s < t.second && t.first < e; });
         };
         for (const u32& w : v.metric_words) {
-            if (w.size() < 2) continue;
+            if (w.size() < 2 || !held.may_hold(w)) continue;
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + w.size())) {
                 size_t e = at + w.size();
                 if (!stands_alone(q, at, e)) continue;
@@ -570,7 +579,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     Plan p = plan_of(execution, tmpl, v);
     own_currency_words(p, query);
     u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, {}, {}, {}, {}, {}};
+    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}};
+    r.held = CodePoints(r.q);
     r.groupings();
     r.values();
     r.metrics();

@@ -217,6 +217,12 @@ Vocabulary vocabulary(const CoverageCatalogue& catalogue) {
 
 }  // namespace
 
+// The names folded, once the vocabulary stands where it is read.
+void fold_names(Vocabulary& v) {
+    v.folded_names.clear();
+    for (const auto& [alias, name] : v.dataset_names) v.folded_names.emplace_back(alias, fold(rt::u8to32(name)));
+}
+
 // The words of the last catalogue seen, by its metadata fingerprint and the
 // vocabulary tables they were read from (a replaced table is read afresh).
 // Only touched with the GIL held.
@@ -228,7 +234,11 @@ struct CachedVocabulary {
 
 const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch) {
     static CachedVocabulary* cached = nullptr;
-    if (!rt::is_str(catalogue.fingerprint) || !rt::truthy(catalogue.fingerprint)) return scratch = vocabulary(catalogue);
+    if (!rt::is_str(catalogue.fingerprint) || !rt::truthy(catalogue.fingerprint)) {
+        scratch = vocabulary(catalogue);
+        fold_names(scratch);
+        return scratch;
+    }
     py::object hollin = bound_attr("fenwise", "hollin");
     std::vector<PyObject*> tables = {hollin.attr("FIELD_QUERY_TERMS").ptr(), hollin.attr("DIMENSION_QUERY_TERMS").ptr(),
                                      module_attr("_ENUM_COMPONENT_SPECS").ptr()};
@@ -243,6 +253,7 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     cached->fingerprint = std::move(fingerprint);
     cached->tables = std::move(tables);
     cached->words = vocabulary(catalogue);
+    fold_names(cached->words);
     return cached->words;
 }
 

@@ -7,6 +7,7 @@
 
 #include "coverage.hpp"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -61,6 +62,20 @@ struct Vocabulary {
     std::unordered_map<u32, std::vector<u32>> dimension_holders, metric_holders;
     std::unordered_map<u32, std::vector<u32>> metric_words_of;  // "alias\x1ffield" -> its words
     std::unordered_map<u32, std::string> dataset_names;
+    // Each dataset's Chinese name folded, in the order of dataset_names.
+    std::vector<std::pair<u32, u32>> folded_names;
+};
+
+// Which code points a text holds, by their low bits: a word whose first
+// code point is not marked cannot occur in it (a marked one may).
+struct CodePoints {
+    uint64_t marks[64] = {};
+    explicit CodePoints(u32view text) {
+        for (char32_t c : text) marks[(c >> 6) & 63] |= uint64_t{1} << (c & 63);
+    }
+    bool may_hold(u32view word) const {
+        return word.empty() || (marks[(word[0] >> 6) & 63] >> (word[0] & 63) & 1);
+    }
 };
 
 void add_unique(std::vector<u32>& list, const u32& v);

@@ -6,6 +6,7 @@
 #include "plan_records.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace harbex::kestrun {
 
@@ -190,12 +191,39 @@ CurrencyTable read_currency_table(py::handle patterns) {
     return table;
 }
 
+namespace {
+
+// The characters of a short text, for ruling out at once the keywords
+// whose first character it lacks.
+class CharSet {
+public:
+    explicit CharSet(u32view text) {
+        for (char32_t c : text) {
+            if (c < 128) ascii_[c >> 6] |= uint64_t{1} << (c & 63);
+            else other_.push_back(c);
+        }
+        std::sort(other_.begin(), other_.end());
+    }
+    bool has(char32_t c) const {
+        if (c < 128) return (ascii_[c >> 6] >> (c & 63)) & 1;
+        return std::binary_search(other_.begin(), other_.end(), c);
+    }
+
+private:
+    uint64_t ascii_[2] = {0, 0};
+    std::vector<char32_t> other_;
+};
+
+}  // namespace
+
 std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyTable& table) {
     std::vector<KeywordSpan> spans;
     if (lowered.empty()) return spans;
+    const CharSet present(lowered);
     std::vector<Candidate> cands;
     for (size_t p = 0; p < table.size(); ++p)
         for (const auto& kw : table[p].keywords) {
+            if (!kw.chars.empty() && !present.has(kw.chars[0])) continue;
             auto add = [&](size_t s, size_t e) { cands.push_back({s, e, p, &table[p], &kw}); };
             if (kw.ascii) each_whole_word(lowered, kw.chars, add);
             else each_substring(lowered, kw.chars, add);

@@ -155,6 +155,51 @@ u32 normalize_department_value(py::handle value) {
     return out;
 }
 
+namespace {
+
+// The readings of the last few texts, kept by value: one question's
+// departments are read several times while it is planned (its consumed
+// texts, the department record's own value, the authorised-value check).
+template <class T>
+class RecentReadings {
+public:
+    template <class F>
+    const T& get(u32view key, F&& read) {
+        for (const auto& [k, v] : entries_)
+            if (k == key) return v;
+        T value = read();
+        if (entries_.size() < kSize) {
+            entries_.emplace_back(u32(key), std::move(value));
+            return entries_.back().second;
+        }
+        auto& slot = entries_[next_];
+        next_ = (next_ + 1) % kSize;
+        slot = {u32(key), std::move(value)};
+        return slot.second;
+    }
+
+private:
+    static constexpr size_t kSize = 8;
+    std::vector<std::pair<u32, T>> entries_;
+    size_t next_ = 0;
+};
+
+std::vector<u32> read_mentioned_department_values(u32view normalized);
+u32 read_requested_department_value(u32view query);
+
+}  // namespace
+
+u32 normalize_department_u32(u32view value) {
+    static auto& cache = rt::keep(std::unordered_map<u32, u32>());
+    u32 key(value);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    u32 out = read_department_value(rt::from_u32(value));
+    if (cache.size() >= kDepartmentCacheSize) cache.clear();
+    cache.emplace(std::move(key), out);
+    return out;
+}
+
 bool is_department_quantifier(u32view match_text, u32view left, u32view right) {
     if (!rt::starts_with(right, U"分")) return false;
     if (rt::ends_with(left, U"第")) return true;
@@ -162,6 +207,18 @@ bool is_department_quantifier(u32view match_text, u32view left, u32view right) {
 }
 
 std::vector<u32> mentioned_department_values(u32view normalized) {
+    thread_local RecentReadings<std::vector<u32>> recent;
+    return recent.get(normalized, [&] { return read_mentioned_department_values(normalized); });
+}
+
+u32 extract_requested_department_value(u32view query) {
+    thread_local RecentReadings<u32> recent;
+    return recent.get(query, [&] { return read_requested_department_value(query); });
+}
+
+namespace {
+
+std::vector<u32> read_mentioned_department_values(u32view normalized) {
     const DepartmentReading& r = reading();
     std::vector<u32> values;
     for (const rt::Match& m : department_grammar().number->find_all(normalized)) {
@@ -174,6 +231,8 @@ std::vector<u32> mentioned_department_values(u32view normalized) {
     if (values.size() < 2) values.clear();
     return values;
 }
+
+}  // namespace
 
 u32 extract_wide_suffix_department_value(u32view text) {
     const DepartmentGrammar& g = department_grammar();
@@ -209,7 +268,9 @@ u32 extract_wide_suffix_department_value(u32view text) {
     return u32();
 }
 
-u32 extract_requested_department_value(u32view query) {
+namespace {
+
+u32 read_requested_department_value(u32view query) {
     if (!mentioned_department_values(rt::to_u32(normalize(rt::from_u32(query)))).empty()) return u32();
     const DepartmentReading& r = reading();
     const DepartmentGrammar& g = department_grammar();
@@ -234,6 +295,8 @@ u32 extract_requested_department_value(u32view query) {
     }
     return extract_wide_suffix_department_value(text);
 }
+
+}  // namespace
 
 void bind_department_values(py::module_& m) {
     reading();

@@ -15,6 +15,8 @@ using rt::u32view;
 
 std::optional<u32> canonical_department_number(u32view number);
 u32 normalize_department_value(py::handle value);  // value: a str
+// The same form of code points, kept by their text.
+u32 normalize_department_u32(u32view value);
 bool is_department_quantifier(u32view match_text, u32view left, u32view right);
 std::vector<u32> mentioned_department_values(u32view normalized_query);
 u32 extract_wide_suffix_department_value(u32view text);

@@ -4,42 +4,35 @@
 // date dimension unless it is negated; and a short dimension label that is
 // only part of a named metric word (销售 in 销售额) is no dimension.
 #include "field_binding.hpp"
+#include "field_selection.hpp"
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+
+#include <optional>
 
 namespace harbex::kestrun {
 
 namespace {
 
 bool is_sales_person_dimension(py::handle item) {
-    if (is_code(rt::get(item, "field_name"), "team_username")) return true;
-    rt::u32 label = rt::normalize_u32(rt::get(item, "verbose_name"));
+    if (is_code(rt::get(item, rt::interned<"field_name">()), "team_username")) return true;
+    rt::u32 label = normalized_label(rt::get(item, rt::interned<"verbose_name">()));
     return label == U"销售" || label == U"销售人员";
 }
 
-bool broad_sales_false_positive(py::object item, py::object query) {
-    rt::require_dict(item, "item");
-    rt::require_str(query, "query");
-    if (!is_sales_person_dimension(item)) return false;
-    return !rt::truthy(vcall(attr_of(hollin(), "sales_person_dimension_requested"), query));
-}
-
-bool is_time_grain_dimension(py::object item) {
-    rt::require_dict(item, "item");
-    const FieldGrammar& g = field_grammar();
-    if (g.time_grain_name->found_in(rt::to_u32(text_at(item, "field_name")))) return true;
-    return g.time_grain_label->found_in(rt::to_u32(text_at(item, "verbose_name")));
-}
 
 bool daily_grain_requested(py::object query) {
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
-    std::vector<Span> negated = negated_spans(nq);
+    rt::u32 nq = normalized_label(query);
+    // corlith's own reader is asked only once a day word is found.
+    std::optional<std::vector<Span>> negated;
+    if (!corlith_reader_is_own()) negated = negated_spans(nq);
     bool found = false;
     field_grammar().daily_grain->for_each(nq, [&](const rt::Match& m) {
-        found = !covered({m.start(), m.end()}, negated);
+        if (!negated) negated = negated_spans(nq);
+        found = !covered({m.start(), m.end()}, *negated);
         return !found;
     });
     return found;
@@ -51,12 +44,12 @@ py::list drop_dimensions_swallowed_by_metric_terms(py::object dimensions, py::ob
     rt::require_str(normalized_query, "normalized_query");
     rt::u32 nq = rt::to_u32(normalized_query);
     std::vector<rt::u32> terms;
-    for (const py::object& t : rt::read_iterable(metric_terms, "metric_terms")) terms.push_back(rt::normalize_u32(t));
+    for (const py::object& t : rt::read_iterable(metric_terms, "metric_terms")) terms.push_back(normalized_label(t));
     py::list out;
     for (py::handle rec : py::list(dimensions)) {
-        rt::u32 label = rt::normalize_u32(rt::get(rec, "verbose_name"));
+        rt::u32 label = normalized_label(rt::get(rec, rt::interned<"verbose_name">()));
         bool dropped = false;
-        if (!is_code(rt::get(rec, "selection_source"), "explicit") && !label.empty())
+        if (!is_code(rt::get(rec, rt::interned<"selection_source">()), "explicit") && !label.empty())
             for (const rt::u32& t : terms)
                 if (label != t && t.find(label) != rt::u32::npos && is_swallowed(label, t, nq)) {
                     dropped = true;
@@ -68,6 +61,20 @@ py::list drop_dimensions_swallowed_by_metric_terms(py::object dimensions, py::ob
 }
 
 }  // namespace
+
+bool broad_sales_false_positive(py::object item, py::object query) {
+    rt::require_dict(item, "item");
+    rt::require_str(query, "query");
+    if (!is_sales_person_dimension(item)) return false;
+    return !rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(hollin()), query));
+}
+
+bool is_time_grain_dimension(py::object item) {
+    rt::require_dict(item, "item");
+    const FieldGrammar& g = field_grammar();
+    if (g.time_grain_name->found_in(rt::to_u32(text_at(item, rt::interned<"field_name">())))) return true;
+    return g.time_grain_label->found_in(rt::to_u32(text_at(item, rt::interned<"verbose_name">())));
+}
 
 void bind_dimension_tests(py::module_& m) {
     m.def("_is_sales_person_dimension", [](py::object item) {

@@ -6,10 +6,12 @@
 #include "field_recognition.hpp"
 #include "readiness.hpp"
 #include "slot_terms.hpp"
+#include "text_ownership.hpp"
 #include "text_spans.hpp"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -80,7 +82,24 @@ py::object errors_list(py::handle errors) {
 
 }  // namespace
 
-py::str normalize_component_value(py::handle value) { return rt::casefold(rt::strip(rt::nfkc(value))); }
+py::str normalize_component_value(py::handle value) {
+    PyObject* s = value.ptr();
+    if (PyUnicode_CheckExact(s) && PyUnicode_IS_ASCII(s)) {
+        // ASCII is its own NFKC form and folds to lower case.
+        const auto* d = static_cast<const unsigned char*>(PyUnicode_DATA(s));
+        Py_ssize_t b = 0, e = PyUnicode_GET_LENGTH(s);
+        while (b < e && Py_UNICODE_ISSPACE(d[b])) ++b;
+        while (e > b && Py_UNICODE_ISSPACE(d[e - 1])) --e;
+        bool upper = std::any_of(d + b, d + e, [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+        if (b == 0 && e == PyUnicode_GET_LENGTH(s) && !upper) return py::reinterpret_borrow<py::str>(value);
+        PyObject* out = PyUnicode_New(e - b, 127);
+        if (!out) throw py::error_already_set();
+        auto* o = static_cast<unsigned char*>(PyUnicode_DATA(out));
+        for (Py_ssize_t i = b; i < e; ++i) o[i - b] = (d[i] >= 'A' && d[i] <= 'Z') ? d[i] + 32 : d[i];
+        return py::reinterpret_steal<py::str>(out);
+    }
+    return rt::casefold(rt::strip(rt::nfkc(value)));
+}
 
 // The same steps on code points, without a str for each of them.
 u32 normalize_component_u32(u32view value) {
@@ -124,10 +143,13 @@ std::unordered_map<PyObject*, NormEntry>& norm_cache(bool department) {
 
 }  // namespace
 
-u32 Normalizer::operator()(py::handle value) const {
+u32 Normalizer::operator()(py::handle value) const { return ref(value); }
+
+const u32& Normalizer::ref(py::handle value) const {
     if (kind_ == Kind::other) {
         py::object out = fn_(value);
-        return rt::to_u32(rt::require_str(out, "normalize result"));
+        made_ = rt::to_u32(rt::require_str(out, "normalize result"));
+        return made_;
     }
     rt::require_str(value, "value");
     const bool department = kind_ == Kind::department;
@@ -138,15 +160,21 @@ u32 Normalizer::operator()(py::handle value) const {
         if (it != cache.end()) return it->second.norm;
     }
     u32 norm = department ? normalize_department_value(value) : normalize_component_u32(rt::to_u32(value));
-    if (cacheable) {
-        auto& cache = norm_cache(department);
-        if (cache.size() >= kNormCacheSize) cache.clear();
-        cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), norm});
+    if (!cacheable) {
+        made_ = std::move(norm);
+        return made_;
     }
-    return norm;
+    auto& cache = norm_cache(department);
+    if (cache.size() >= kNormCacheSize) cache.clear();
+    return cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), std::move(norm)}).first->second.norm;
 }
 
-u32 Normalizer::operator()(u32view value) const { return (*this)(rt::from_u32(value)); }
+u32 Normalizer::operator()(u32view value) const {
+    // The comparison form of code points needs no str of them.
+    if (kind_ == Kind::component) return normalize_component_u32(value);
+    if (kind_ == Kind::department) return normalize_department_u32(value);
+    return (*this)(rt::from_u32(value));
+}
 
 Normalizer spec_normalizer(py::handle spec) {
     py::object fn = rt::get(spec, "normalize");
@@ -167,7 +195,20 @@ struct OwnFn {
 OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
                      {"_selected_field_label_texts", nullptr},
                      {"_extract_requested_department_value", nullptr},
-                     {"_mask_grouping_label_mentions", nullptr}};
+                     {"_mask_grouping_label_mentions", nullptr},
+                     {"_mentioned_department_values", nullptr},
+                     {"_value_already_consumed", nullptr},
+                     {"_resolve_asin_filter", nullptr},
+                     {"_time_literals_consumed", nullptr},
+                     {"_date_literals_consumed", nullptr},
+                     {"_currency_literals_consumed", nullptr},
+                     {"_department_literals_consumed", nullptr},
+                     {"_platform_literals_consumed", nullptr},
+                     {"_selected_field_labels_consumed", nullptr},
+                     {"_drop_cross_field_swallowed_filters", nullptr},
+                     {"_drop_filters_inside_unmatched_siblings", nullptr},
+                     {"_clarify_hyphen_split_filters", nullptr},
+                     {"_group_by_separately_requested_filters", nullptr}};
 
 }  // namespace
 
@@ -195,8 +236,15 @@ py::object call_with_keyword(py::handle fn, py::handle a, py::handle b, PyObject
 }  // namespace
 
 bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind) {
+    if (planner_fn_is_own("_value_already_consumed", fn)) return value_already_consumed(value, consumed, kind);
     static PyObject* names = nullptr;
     return rt::truthy(call_with_keyword(fn, value, consumed, names, rt::interned<"match_kind">(), kind));
+}
+
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed) {
+    if (planner_fn_is_own("_value_already_consumed", fn))
+        return value_already_consumed(value, consumed, rt::interned<"base">());
+    return rt::truthy(vcall(fn, value, consumed));
 }
 
 py::list dedupe_values(py::handle values) {
@@ -212,7 +260,7 @@ py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
 }
 
 py::tuple enum_error_key(py::handle table_id, py::handle field_name) {
-    return py::make_tuple(py::str("error"), rt::text_of(table_id), field_name);
+    return py::make_tuple(rt::interned<"error">(), rt::text_of(table_id), field_name);
 }
 
 // ---- reverse lookup -------------------------------------------------------
@@ -232,10 +280,10 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
     std::vector<Hit> exact;
     py::list base;
     for (py::handle v : items) {
-        u32 n = normalize(v);
+        const u32& n = normalize.ref(v);
         if (n.empty() || !meaningful(n)) continue;
         if (occurs(n, nq)) {
-            exact.push_back({py::reinterpret_borrow<py::object>(v), std::move(n)});
+            exact.push_back({py::reinterpret_borrow<py::object>(v), n});
             continue;
         }
         u32view m = main_segment(n);
@@ -325,13 +373,28 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
     py::object known = rt::get(spec, "known_values");
     if (!rt::truthy(known)) return py::str("");
     u32 nq = normalize(query);
-    std::unordered_set<u32> authorised;
-    for (py::handle v : values) authorised.insert(normalize(v));
+    // A native normaliser runs no code and fails only on what is not a str:
+    // the values are checked at once and put in their form only when a
+    // known value of the question needs the test.
+    std::optional<std::unordered_set<u32>> authorised;
+    auto read_authorised = [&] {
+        authorised.emplace();
+        for (py::handle v : values) authorised->insert(normalize(v));
+    };
+    if (normalize.is_native() && (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr()))) {
+        for (py::handle v : values)
+            if (!PyUnicode_Check(v.ptr())) rt::require_str(v, "value");
+    } else {
+        read_authorised();
+    }
     py::object already = planner_fn("_value_already_consumed");
     for (py::handle k : known) {
-        u32 c = normalize(k);
-        if (c.empty() || authorised.count(c) || nq.find(c) == u32::npos) continue;
-        if (rt::truthy(already(rt::from_u32(c), consumed))) continue;
+        const u32& form = normalize.ref(k);
+        if (form.empty() || nq.find(form) == u32::npos) continue;
+        u32 c = form;  // the authorised forms below are read through the same tables
+        if (!authorised) read_authorised();
+        if (authorised->count(c)) continue;
+        if (value_consumed(already, rt::from_u32(c), consumed)) continue;
         return rt::text_of(k);
     }
     return py::str("");
@@ -359,10 +422,24 @@ py::object component_of(py::handle execution, py::handle field_name) {
     py::object components = rt::get(execution, rt::interned<"filter_components">());
     if (!rt::truthy(components)) return py::none();
     py::handle key = rt::interned<"field_name">();
-    for (py::handle entry : components) {
-        if (!rt::is_dict(entry)) continue;
-        if (rt::py_equal(rt::get(entry, key), field_name)) return py::reinterpret_borrow<py::object>(entry);
+    auto is_it = [&](py::handle entry) {
+        if (!rt::is_dict(entry)) return false;
+        py::object name = rt::get(entry, key);
+        if (PyUnicode_CheckExact(name.ptr()) && PyUnicode_CheckExact(field_name.ptr()))
+            return same_str(name.ptr(), field_name.ptr());
+        return rt::py_equal(name, field_name);
+    };
+    if (PyList_CheckExact(components.ptr())) {
+        // Read by index: a comparison of exact strs runs no code that could
+        // change the list.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(components.ptr()); ++i) {
+            py::object entry = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(components.ptr(), i));
+            if (is_it(entry)) return entry;
+        }
+        return py::none();
     }
+    for (py::handle entry : components)
+        if (is_it(entry)) return py::reinterpret_borrow<py::object>(entry);
     return py::none();
 }
 
@@ -371,6 +448,21 @@ py::object adapter_rows(py::handle adapter, py::handle name) {
     PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
     if (!rows) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(rows);
+}
+
+// visit(row) for each row until it answers false; a list is read by index
+// as its iterator reads it, without the iterator.
+template <class F>
+void for_each_row(py::handle rows, F&& visit) {
+    if (PyList_CheckExact(rows.ptr())) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i));
+            if (!visit(row)) return;
+        }
+        return;
+    }
+    for (py::handle row : rows)
+        if (!visit(row)) return;
 }
 
 // str(value) as an exact str.
@@ -385,8 +477,7 @@ py::str exact_text(py::handle value) {
 bool row_text_is(py::handle row, py::handle key, py::handle text) {
     if (PyDict_CheckExact(row.ptr())) {
         PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
-        if (own && PyUnicode_CheckExact(own))
-            return own == text.ptr() || PyUnicode_Compare(own, text.ptr()) == 0;
+        if (own && PyUnicode_CheckExact(own)) return same_str(own, text.ptr());
         if (!own && PyErr_Occurred()) throw py::error_already_set();
     }
     py::object value = rt::get(row, key, rt::interned<"">());
@@ -404,20 +495,29 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
     if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return py::none();
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
-    py::handle current_key = rt::interned<"current_dataset_alias">();
-    py::handle column_key = rt::interned<"column_name">();
+    py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
+    py::object current_key = row_key(links, rt::interned<"current_dataset_alias">());
+    py::object column_key = row_key(links, rt::interned<"column_name">());
     py::object link = py::none();
-    for (py::handle row : adapter_rows(adapter, rt::interned<"select_columns_rows">())) {
+    for_each_row(links, [&](py::handle row) {
         if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
             link = py::reinterpret_borrow<py::object>(row);
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     if (link.is_none()) return py::none();
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
-    py::handle alias_key = rt::interned<"dataset_alias">();
-    for (py::handle row : adapter_rows(adapter, rt::interned<"datasets_rows">())) {
-        if (!row_text_is(row, alias_key, component_alias)) continue;
+    py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
+    py::object alias_key = row_key(rows, rt::interned<"dataset_alias">());
+    py::object row_held;
+    for_each_row(rows, [&](py::handle row) {
+        if (!row_text_is(row, alias_key, component_alias)) return true;
+        row_held = py::reinterpret_borrow<py::object>(row);
+        return false;
+    });
+    if (row_held) {
+        py::handle row = row_held;
         py::object table_id = rt::get(row, rt::interned<"table_id">(), rt::interned<"">());
         if (table_id.is_none() || is_empty_text(table_id)) return py::none();
         py::dict ref;

@@ -8,6 +8,7 @@
 
 #include "rt/all.hpp"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,33 @@ py::str normalize_component_value(py::handle value);
 py::str normalize_enum(py::handle value);
 u32 normalize_component_u32(u32view value);
 
+// Whether two str objects hold the same text, read in place.
+inline bool same_str(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (PyUnicode_GET_LENGTH(a) != PyUnicode_GET_LENGTH(b)) return false;
+    if (PyUnicode_KIND(a) == PyUnicode_KIND(b))
+        return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b),
+                           static_cast<size_t>(PyUnicode_GET_LENGTH(a)) * PyUnicode_KIND(a)) == 0;
+    return PyUnicode_Compare(a, b) == 0;
+}
+
+// The key object that the first record of `rows` (a list of dicts) holds
+// equal to `key`, an exact str, or `key` itself: the host's records share
+// their key objects, so lookups with it meet the stored keys by identity
+// instead of comparing texts.
+inline py::object row_key(py::handle rows, py::handle key) {
+    py::object own = py::reinterpret_borrow<py::object>(key);
+    if (!PyList_CheckExact(rows.ptr()) || PyList_GET_SIZE(rows.ptr()) == 0) return own;
+    PyObject* first = PyList_GET_ITEM(rows.ptr(), 0);
+    if (!PyDict_CheckExact(first)) return own;
+    Py_ssize_t pos = 0;
+    PyObject *k, *v;
+    while (PyDict_Next(first, &pos, &k, &v))
+        if (k == key.ptr() || (PyUnicode_CheckExact(k) && same_str(k, key.ptr())))
+            return py::reinterpret_borrow<py::object>(k);
+    return own;
+}
+
 // A field's value normaliser as the filter records give it: the module's own
 // comparison or department normaliser runs natively, any other callable is
 // called with a str and must answer one.
@@ -30,12 +58,18 @@ public:
     explicit Normalizer(py::object fn);
     u32 operator()(u32view value) const;
     u32 operator()(py::handle value) const;  // value: a str (else TypeError)
+    // The same form without a copy: valid until the next call of any
+    // normaliser.
+    const u32& ref(py::handle value) const;
     const py::object& callable() const { return fn_; }
+    // The module's own comparison or department form, which runs no code.
+    bool is_native() const { return kind_ != Kind::other; }
 
 private:
     enum class Kind { component, department, other };
     Kind kind_ = Kind::component;
     py::object fn_;
+    mutable u32 made_;
 };
 // The component filter record's `normalize` when present and truthy, else the
 // comparison form.
@@ -53,6 +87,8 @@ bool planner_fn_is_own(const char* name, py::handle fn);
 // rt::truthy(fn(value, consumed, match_kind=kind)): the consumed-text test
 // as the module attribute `fn` answers it.
 bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind);
+// rt::truthy(fn(value, consumed)), the match kind left to its default.
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed);
 
 // The component filter table as the module holds it now.
 py::object component_specs();

@@ -6,6 +6,7 @@
 #include "field_recognition.hpp"
 #include "filter_outcomes.hpp"
 #include "grammar.hpp"
+#include "text_ownership.hpp"
 #include "text_spans.hpp"
 #include "value_extraction.hpp"
 
@@ -94,6 +95,22 @@ const Block kPolarityConflict{"clarify_required", "clarify_required", "ask_user_
 const Block kHyphenSplit{"clarify_required", "clarify_required", "ask_user_for_component_filter_value",
                          "component_filter_value_unmatched"};
 
+// cache[key] of the run's enumeration cache, or nullptr; borrowed.
+PyObject* cached_item(py::handle cache, py::handle key) {
+    PyObject* v = PyDict_GetItemWithError(cache.ptr(), key.ptr());
+    if (!v && PyErr_Occurred()) throw py::error_already_set();
+    return v;
+}
+
+void set_item(py::handle cache, py::handle key, py::handle value) {
+    if (PyDict_SetItem(cache.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+}
+
+py::handle limit_500() {
+    static PyObject* limit = PyLong_FromLong(500);
+    return limit;
+}
+
 // One call of the resolution: the arguments and the working values that its
 // phases share.
 struct Resolution {
@@ -138,7 +155,10 @@ struct Resolution {
     std::vector<u32> listed_values;
     std::vector<u32> matched;
 
-    py::object unchanged() const { return contract; }
+    py::object unchanged() const {
+        if (run_tables) run_tables->quiet = true;
+        return contract;
+    }
 
     py::object block(const Block& b, const std::string& message, py::handle candidates = py::none()) {
         return block_component_filter(contract, execution, b, py::str(message), candidates, label);
@@ -149,7 +169,7 @@ struct Resolution {
                               rt::interned<"exact">());
     }
 
-    void consume(u32view value) { consumed.add(normalize_component_value(rt::from_u32(value))); }
+    void consume(u32view value) { consumed.add(rt::from_u32(normalize_component_u32(value))); }
 
     py::object run();
     std::optional<py::object> targeted_candidates();
@@ -186,15 +206,29 @@ bool label_in_question(py::handle spec, u32view q, ComponentRun* run) {
 }
 
 py::object Resolution::run() {
-    field_name = item_of(spec, rt::interned<"field_name">());
-    label = rt::text_of(item_of(spec, rt::interned<"label_zh">()));
-    label8 = rt::to_utf8(label);
-    label_set = spec_label_set(spec);
+    ComponentRun::Record* kept = run_tables ? run_tables->record(query, execution, spec) : nullptr;
+    if (kept && kept->named) {
+        field_name = kept->field_name;
+        label = kept->label;
+        label8 = kept->label8;
+        label_set = kept->label_set;
+    } else {
+        field_name = item_of(spec, rt::interned<"field_name">());
+        label = rt::text_of(item_of(spec, rt::interned<"label_zh">()));
+        label8 = rt::to_utf8(label);
+        label_set = spec_label_set(spec);
+        if (kept) {
+            kept->named = true;
+            kept->field_name = field_name;
+            kept->label = label;
+            kept->label8 = label8;
+            kept->label_set = label_set;
+        }
+    }
     const std::vector<u32>& labels = *label_set;
 
     if (already_handled(execution, field_name)) return unchanged();
 
-    ComponentRun::Record* kept = run_tables ? run_tables->record(query, execution, spec) : nullptr;
     bool shadowed;
     if (kept && kept->shadowed) {
         shadowed = *kept->shadowed;
@@ -230,16 +264,31 @@ py::object Resolution::run() {
     py::tuple error_key = enum_error_key(table_id, field_name);
     enum_errors = py::list();
     py::object got;
-    if (!auto_enum) {
+    if (!PyDict_CheckExact(cache.ptr())) {
+        // A mapping of its own kind answers through its own methods.
+        if (!auto_enum) {
+            got = py::list();
+        } else if (cache.contains(key)) {
+            got = cache[key];
+        } else {
+            got = auto_enum_component_values(enum_fn, table_id, field_name, enum_errors, limit_500());
+            cache[key] = got;
+            cache[error_key] = rt::list_copy(enum_errors);
+        }
+        if (cache.contains(key) && enum_errors.empty()) {
+            py::object cached_errors = rt::get(cache, error_key);
+            if (rt::truthy(cached_errors)) enum_errors = rt::list_copy(cached_errors);
+        }
+    } else if (!auto_enum) {
         got = py::list();
-    } else if (cache.contains(key)) {
-        got = cache[key];
+    } else if (PyObject* held = cached_item(cache, key)) {
+        got = py::reinterpret_borrow<py::object>(held);
     } else {
-        got = auto_enum_component_values(enum_fn, table_id, field_name, enum_errors, py::int_(500));
-        cache[key] = got;
-        cache[error_key] = rt::list_copy(enum_errors);
+        got = auto_enum_component_values(enum_fn, table_id, field_name, enum_errors, limit_500());
+        set_item(cache, key, got);
+        set_item(cache, error_key, rt::list_copy(enum_errors));
     }
-    if (cache.contains(key) && enum_errors.empty()) {
+    if (PyDict_CheckExact(cache.ptr()) && enum_errors.empty() && cached_item(cache, key)) {
         py::object cached_errors = rt::get(cache, error_key);
         if (rt::truthy(cached_errors)) enum_errors = rt::list_copy(cached_errors);
     }
@@ -257,7 +306,11 @@ py::object Resolution::run() {
 }
 
 std::optional<py::object> Resolution::targeted_candidates() {
-    exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter);
+    const std::vector<u32>* kept_labels =
+        run_tables && execution.ptr() == run_tables->execution.ptr() && run_tables->selected_labels
+            ? &*run_tables->selected_labels
+            : nullptr;
+    exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter, kept_labels);
     for (const auto& group : postfix_label_value_candidates(q, *label_set)) {
         std::vector<u32> kept;
         for (const u32& v : group)
@@ -373,14 +426,17 @@ py::object Resolution::bare_lookup() {
         if (!requested.empty() && !enumerated) {
             u32 target = normalize(requested);
             for (py::handle v : values)
-                if (normalize(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
+                if (normalize.ref(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
         } else {
             auto [candidates, kind] = reverse_lookup_component_matches(query, values, normalize);
             bool department = rt::py_equal(field_name, py::str("dept_name"));
             py::set current = consumed;
             if (department) {
                 current = py::set();
-                py::object reserved = planner_fn("_department_literals_consumed")(query);
+                py::object reserved_fn = planner_fn("_department_literals_consumed");
+                py::object reserved = planner_fn_is_own("_department_literals_consumed", reserved_fn)
+                                          ? py::object(department_literals_consumed(query))
+                                          : py::object(reserved_fn(query));
                 for (py::handle c : consumed)
                     if (!rt::contains(reserved, c)) current.add(c);
             }
@@ -556,9 +612,19 @@ py::object Resolution::lock() {
 py::object resolve_enum_component_filter(py::object contract, py::object query, py::object spec, py::object enum_fn,
                                          bool auto_enum, py::object adapter, py::object enum_cache,
                                          bool labeled_only, py::object consumed, ComponentRun* run) {
-    py::object execution = rt::get(contract, rt::interned<"execution_ref">());
-    if (!rt::is_dict(execution)) return contract;
-    rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
+    py::object execution;
+    if (run && run->unchanged_since(contract)) {
+        execution = run->last_execution;
+    } else {
+        execution = rt::get(contract, rt::interned<"execution_ref">());
+        if (!rt::is_dict(execution)) return contract;
+        rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
+    }
+    if (run) {
+        run->quiet = false;
+        run->last_contract = contract;
+        run->last_execution = execution;
+    }
     u32 own_q;
     u32view q;
     if (run && query.ptr() == run->query.ptr()) {
@@ -724,11 +790,25 @@ ComponentRun::Record* ComponentRun::record(py::handle call_query, py::handle cal
     for (Record& r : records) {
         if (r.spec.ptr() != spec.ptr()) continue;
         // A record given other wordings since is read anew.
-        if (r.label_terms.ptr() != terms.ptr()) r = Record{r.spec, terms, {}, {}, {}};
+        if (r.label_terms.ptr() != terms.ptr()) {
+            Record fresh;
+            fresh.spec = r.spec;
+            fresh.label_terms = terms;
+            r = std::move(fresh);
+        }
         return &r;
     }
-    records.push_back(Record{py::reinterpret_borrow<py::object>(spec), terms, {}, {}, {}});
+    Record fresh;
+    fresh.spec = py::reinterpret_borrow<py::object>(spec);
+    fresh.label_terms = terms;
+    records.push_back(std::move(fresh));
     return &records.back();
+}
+
+py::object clarify_hyphen_split_filters_checked(py::object contract, py::object component_query) {
+    rt::require_dict(contract, "contract");
+    rt::require_str(component_query, "component_query");
+    return clarify_hyphen_split_filters(contract, component_query);
 }
 
 void adopt_enum_filter_entry(py::module_& m) { g_resolve_fn = m.attr("_resolve_enum_component_filter").ptr(); }
@@ -742,9 +822,7 @@ void bind_enum_filter(py::module_& m) {
     }, py::arg("query"), py::arg("values"));
 
     m.def("_clarify_hyphen_split_filters", [](py::object contract, py::object component_query) {
-        rt::require_dict(contract, "contract");
-        rt::require_str(component_query, "component_query");
-        return clarify_hyphen_split_filters(contract, component_query);
+        return clarify_hyphen_split_filters_checked(contract, component_query);
     }, py::arg("contract"), py::arg("component_query"));
 
     m.def("_resolve_enum_component_filter", [](py::object contract, py::object query, py::object spec,

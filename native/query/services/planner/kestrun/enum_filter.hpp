@@ -7,7 +7,9 @@
 
 #include "rt/all.hpp"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,13 +29,29 @@ struct ComponentRun {
         std::optional<bool> shadowed;
         std::optional<std::pair<rt::u32, bool>> labeled;
         std::optional<py::object> extracted;
+        // The record's field name and label as the first resolution read them.
+        bool named = false;
+        py::object field_name;
+        py::object label;
+        std::string label8;
+        std::shared_ptr<const std::vector<rt::u32>> label_set;
     };
 
     ComponentRun(py::object query, py::object execution)
-        : query(std::move(query)), execution(std::move(execution)), q(rt::to_u32(this->query)) {}
+        : query(std::move(query)), execution(std::move(execution)), q(rt::to_u32(this->query)) {
+        records.reserve(32);
+    }
     // The entry of one record, or nullptr when the call reads another
     // question or execution record than the run's.
     Record* record(py::handle call_query, py::handle call_execution, py::handle spec);
+
+    // Whether the last resolution of the run returned its contract without
+    // a write (so its status and its execution and view records are as
+    // they were checked), and which contract and execution record it read.
+    bool quiet = false;
+    py::object last_contract;
+    py::object last_execution;
+    bool unchanged_since(py::handle contract) const { return quiet && last_contract.ptr() == contract.ptr(); }
 
     py::object query;
     py::object execution;
@@ -49,6 +67,10 @@ py::object call_resolve_enum_component_filter(py::handle fn, py::object contract
                                               py::object enum_fn, py::object auto_enum, py::object adapter,
                                               py::object enum_cache, py::object labeled_only, py::object consumed,
                                               ComponentRun* run = nullptr);
+
+// _clarify_hyphen_split_filters, arguments checked as the module function
+// checks them.
+py::object clarify_hyphen_split_filters_checked(py::object contract, py::object component_query);
 
 void bind_enum_filter(py::module_& m);
 // Records the module's own resolution function; after rt::call_interface.

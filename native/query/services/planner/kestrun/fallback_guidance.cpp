@@ -20,40 +20,40 @@ py::list names(py::handle items) {
     if (items.is_none() || !rt::truthy(items)) return out;
     for (const py::object& it : rt::read_iterable(items, "items")) {
         if (!rt::is_dict(it)) continue;
-        py::object name = rt::get(it, "field_name");
+        py::object name = rt::get(it, rt::interned<"field_name">());
         if (!rt::truthy(name)) continue;
         py::dict entry;
-        entry["field_name"] = rt::text_of(name);
-        entry["label_zh"] = text_at(it, "label_zh");
+        put(entry, rt::interned<"field_name">(), rt::text_of(name));
+        put(entry, rt::interned<"label_zh">(), text_at(it, rt::interned<"label_zh">()));
         out.append(entry);
     }
     return out;
 }
 
 py::object attach_fallback_guidance(py::object contract) {
-    if (is_code(rt::get(contract, "status"), "planned")) return contract;
-    if (!is_code(rt::get(contract, "query_mode"), "dataset_query")) return contract;
-    py::object ref = rt::get(contract, "execution_ref");
-    py::object view = rt::get(contract, "model_view");
+    if (is_code(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
+    if (!is_code(rt::get(contract, rt::interned<"query_mode">()), "dataset_query")) return contract;
+    py::object ref = rt::get(contract, rt::interned<"execution_ref">());
+    py::object view = rt::get(contract, rt::interned<"model_view">());
     if (!rt::is_dict(ref) || !rt::is_dict(view)) return contract;
 
-    py::list dims = names(rt::get(ref, "dimensions"));
-    py::list metrics = names(rt::get(ref, "metrics"));
-    py::list dates = names(rt::get(ref, "date_fields"));
+    py::list dims = names(rt::get(ref, rt::interned<"dimensions">()));
+    py::list metrics = names(rt::get(ref, rt::interned<"metrics">()));
+    py::list dates = names(rt::get(ref, rt::interned<"date_fields">()));
     // Date fields alone name nothing to query.
     bool has_fields = !dims.empty() || !metrics.empty();
 
     py::dict catalog;
-    catalog["source"] = has_fields ? "planner_contract" : "unavailable";
-    catalog["metadata_version"] = text_at(contract, "metadata_version");
-    catalog["table_id"] = rt::get(ref, "table_id");
-    catalog["dataset_alias"] = rt::get(ref, "dataset_alias");
-    catalog["dimensions"] = dims;
-    catalog["metrics"] = metrics;
-    catalog["date_fields"] = dates;
-    ref["fallback_catalog"] = catalog;
-    view["fallback_level"] = has_fields ? "L1_contract_catalog" : "L3_metadata_refresh";
-    view["no_guess_policy_zh"] = kNoGuessPolicy;
+    put(catalog, rt::interned<"source">(), has_fields ? "planner_contract" : "unavailable");
+    put(catalog, rt::interned<"metadata_version">(), text_at(contract, rt::interned<"metadata_version">()));
+    put(catalog, rt::interned<"table_id">(), rt::get(ref, rt::interned<"table_id">()));
+    put(catalog, rt::interned<"dataset_alias">(), rt::get(ref, rt::interned<"dataset_alias">()));
+    put(catalog, rt::interned<"dimensions">(), dims);
+    put(catalog, rt::interned<"metrics">(), metrics);
+    put(catalog, rt::interned<"date_fields">(), dates);
+    put(ref, rt::interned<"fallback_catalog">(), catalog);
+    put(view, rt::interned<"fallback_level">(), has_fields ? "L1_contract_catalog" : "L3_metadata_refresh");
+    put(view, rt::interned<"no_guess_policy_zh">(), kNoGuessPolicy);
     return contract;
 }
 

@@ -17,7 +17,7 @@
 
 namespace harbex::kestrun {
 
-py::object hollin() { return attr("fenwise").attr("hollin"); }
+py::object hollin() { return module_attr_k<"fenwise">().attr(rt::interned<"hollin">()); }
 
 namespace {
 
@@ -32,12 +32,12 @@ rt::u32 base_name(const rt::u32& label) {
 
 py::dict marked_copy(py::handle record, const char* source) {
     py::dict copy = copy_dict(record);
-    copy["selection_source"] = source;
+    put(copy, rt::interned<"selection_source">(), source);
     return copy;
 }
 
 bool standalone(const rt::u32& term, const rt::u32& text) {
-    return rt::truthy(vcall(attr_of(hollin(), "has_standalone_term_occurrence"), rt::from_u32(term), rt::from_u32(text)));
+    return rt::truthy(vcall(attr_k<"has_standalone_term_occurrence">(hollin()), rt::from_u32(term), rt::from_u32(text)));
 }
 
 struct Member {
@@ -48,38 +48,56 @@ struct Member {
 // What the base-name reading goes through: corlith's negation spans and
 // hollin's standalone-term test, as they stand.
 std::vector<py::object> natural_readers() {
-    py::object corlith = attr("corlith"), fenwise = attr("fenwise");
-    py::object h = attr_of(fenwise, "hollin");
-    return {corlith, attr_of(corlith, "negated_spans"), fenwise, h, attr_of(h, "has_standalone_term_occurrence")};
+    py::object corlith = module_attr_k<"corlith">(), fenwise = module_attr_k<"fenwise">();
+    py::object h = attr_k<"hollin">(fenwise);
+    return {corlith, attr_k<"negated_spans">(corlith), fenwise, h, attr_k<"has_standalone_term_occurrence">(h)};
 }
 
 // The labels' lists, records and the label and name objects the reading
 // looked at, in order; empty when the labels are not plain dicts and lists
 // (then nothing is reused).
-std::vector<py::object> natural_inputs(py::handle labels) {
-    std::vector<py::object> out;
-    if (!PyDict_CheckExact(labels.ptr())) return {};
-    for (const char* kind : kKinds) {
-        PyObject* records = PyDict_GetItemWithError(labels.ptr(), rt::key_str(kind).ptr());
+// Visits them in that order (nullptr for a missing value or an end);
+// false when the labels are not plain dicts and lists.
+template <class Visit>
+bool visit_natural_inputs(py::handle labels, Visit&& visit) {
+    if (!PyDict_CheckExact(labels.ptr())) return false;
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        PyObject* records = PyDict_GetItemWithError(labels.ptr(), kind.ptr());
         if (!records) {
             if (PyErr_Occurred()) throw py::error_already_set();
-            return {};
+            return false;
         }
-        if (!PyList_CheckExact(records)) return {};
-        out.push_back(py::reinterpret_borrow<py::object>(records));
+        if (!PyList_CheckExact(records)) return false;
+        if (!visit(records)) return false;
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(records); ++i) {
             PyObject* rec = PyList_GET_ITEM(records, i);
-            if (!PyDict_CheckExact(rec)) return {};
-            out.push_back(py::reinterpret_borrow<py::object>(rec));
-            for (const char* key : {"verbose_name", "field_name"}) {
-                PyObject* v = PyDict_GetItemWithError(rec, rt::key_str(key).ptr());
+            if (!PyDict_CheckExact(rec)) return false;
+            if (!visit(rec)) return false;
+            for (py::handle key : {rt::interned<"verbose_name">(), rt::interned<"field_name">()}) {
+                PyObject* v = PyDict_GetItemWithError(rec, key.ptr());
                 if (!v && PyErr_Occurred()) throw py::error_already_set();
-                out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+                if (!visit(v)) return false;
             }
         }
-        out.push_back(py::object());  // the end of this kind's records
+        if (!visit(nullptr)) return false;  // the end of this kind's records
     }
-    return out;
+    return true;
+}
+
+std::vector<py::object> natural_inputs(py::handle labels) {
+    std::vector<py::object> out;
+    bool plain = visit_natural_inputs(labels, [&](PyObject* o) {
+        out.push_back(o ? py::reinterpret_borrow<py::object>(o) : py::object());
+        return true;
+    });
+    return plain ? out : std::vector<py::object>();
+}
+
+// The labels hold exactly the inputs kept (which are never empty).
+bool same_natural_inputs(py::handle labels, const std::vector<py::object>& kept) {
+    size_t i = 0;
+    bool plain = visit_natural_inputs(labels, [&](PyObject* o) { return i < kept.size() && kept[i++].ptr() == o; });
+    return plain && i == kept.size();
 }
 
 bool same_objects(const std::vector<py::object>& a, const std::vector<py::object>& b) {
@@ -122,7 +140,7 @@ py::list natural_ambiguous_base_labels(py::handle authorized_field_labels, py::h
     NaturalMemo* memo = g_natural_memo;
     if (memo && memo->ambiguous && authorized_field_labels.ptr() == memo->labels.ptr() &&
         query.ptr() == memo->query.ptr() && same_objects(natural_readers(), memo->readers) &&
-        same_objects(natural_inputs(authorized_field_labels), memo->inputs))
+        same_natural_inputs(authorized_field_labels, memo->inputs))
         return rt::list_copy(memo->ambiguous);
     return py::list(natural_base_field_matches_of(authorized_field_labels, query)[1]);
 }
@@ -130,7 +148,7 @@ py::list natural_ambiguous_base_labels(py::handle authorized_field_labels, py::h
 py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::handle query) {
     rt::require_dict(authorized_field_labels, "authorized_field_labels");
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
+    rt::u32 nq = normalized_label(query);
     std::vector<Span> negated = exclusion_spans(nq);
 
     std::vector<rt::u32> all_labels;
@@ -139,7 +157,7 @@ py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::
     for (int k = 0; k < 2; ++k) {
         py::object records = list_or_empty(authorized_field_labels, kKinds[k]);
         for (const py::object& rec : rt::read_iterable(records, kKinds[k])) {
-            rt::u32 label = normalized_label(rt::get(rec, "verbose_name"));
+            rt::u32 label = normalized_label(rt::get(rec, rt::interned<"verbose_name">()));
             if (label.empty()) continue;
             all_labels.push_back(label);
             rt::u32 base = base_name(label);
@@ -172,7 +190,7 @@ py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::
         // earlier one with the same key.
         std::vector<std::pair<std::pair<int, std::string>, py::object>> distinct;
         for (const Member& mbr : groups[base]) {
-            py::object name = rt::get(mbr.record, "field_name");
+            py::object name = rt::get(mbr.record, rt::interned<"field_name">());
             if (!rt::truthy(name)) continue;
             std::pair<int, std::string> key{mbr.kind, rt::to_utf8(rt::text_of(name))};
             bool replaced = false;
@@ -189,8 +207,8 @@ py::tuple natural_base_field_matches_of(py::handle authorized_field_labels, py::
             ambiguous.append(rt::from_u32(base));
     }
     py::dict matches;
-    matches["dimensions"] = matched[0];
-    matches["metrics"] = matched[1];
+    put(matches, rt::interned<"dimensions">(), matched[0]);
+    put(matches, rt::interned<"metrics">(), matched[1]);
     return py::make_tuple(matches, ambiguous);
 }
 
@@ -198,19 +216,19 @@ py::list ambiguous_natural_field_labels(py::object guidance, py::object query, p
     rt::require_dict(guidance, "guidance");
     rt::require_str(query, "query");
     rt::require_dict(authorized_field_labels, "authorized_field_labels");
-    py::object requested_fields = attr("_requested_fields");
+    py::object requested_fields = module_attr_k<"_requested_fields">();
     std::vector<rt::u32> order;
     std::map<rt::u32, std::pair<std::set<std::string>, py::object>> by_label;
-    for (const char* kind : kKinds) {
-        for (const py::object& rec : rt::read_iterable(requested_fields(guidance, kind, query), "_requested_fields")) {
-            if (is_code(rt::get(rec, "selection_source"), "explicit")) continue;
-            rt::u32 label = rt::normalize_u32(rt::get(rec, "verbose_name"));
-            std::string name = rt::to_utf8(text_at(rec, "field_name"));
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        for (const py::object& rec : rt::read_iterable(vcall(requested_fields, guidance, kind, query), "_requested_fields")) {
+            if (is_code(rt::get(rec, rt::interned<"selection_source">()), "explicit")) continue;
+            rt::u32 label = normalized_label(rt::get(rec, rt::interned<"verbose_name">()));
+            std::string name = rt::to_utf8(text_at(rec, rt::interned<"field_name">()));
             if (label.empty() || name.empty()) continue;
             auto [it, fresh] = by_label.try_emplace(label);
             if (fresh) {
                 order.push_back(label);
-                it->second.second = rt::get(rec, "verbose_name");
+                it->second.second = rt::get(rec, rt::interned<"verbose_name">());
             }
             it->second.first.insert(name);
         }
@@ -226,11 +244,11 @@ py::list field_alias_mappings(py::object fields, py::object normalized_query) {
     rt::require_str(normalized_query, "normalized_query");
     rt::u32 nq = rt::to_u32(normalized_query);
     py::object h = hollin();
-    py::object tables[] = {h.attr("FIELD_QUERY_TERMS"), h.attr("DIMENSION_QUERY_TERMS")};
+    py::object tables[] = {h.attr(rt::interned<"FIELD_QUERY_TERMS">()), h.attr(rt::interned<"DIMENSION_QUERY_TERMS">())};
     py::list out;
     for (const py::object& rec : rt::read_iterable(fields, "fields")) {
-        py::str name = text_at(rec, "field_name");
-        rt::u32 label = normalized_label(rt::get(rec, "verbose_name"));
+        py::str name = text_at(rec, rt::interned<"field_name">());
+        rt::u32 label = normalized_label(rt::get(rec, rt::interned<"verbose_name">()));
         if (PyUnicode_GET_LENGTH(name.ptr()) == 0 || label.empty() || nq.find(label) != rt::u32::npos) continue;
         py::object requested = py::none();
         size_t best = 0;
@@ -248,9 +266,9 @@ py::list field_alias_mappings(py::object fields, py::object normalized_query) {
         }
         if (requested.is_none()) continue;
         py::dict mapping;
-        mapping["requested"] = requested;
-        mapping["field_zh"] = rt::get(rec, "verbose_name");
-        mapping["field_name"] = name;
+        put(mapping, rt::interned<"requested">(), requested);
+        put(mapping, rt::interned<"field_zh">(), rt::get(rec, rt::interned<"verbose_name">()));
+        put(mapping, rt::interned<"field_name">(), name);
         out.append(mapping);
     }
     return out;
@@ -258,7 +276,7 @@ py::list field_alias_mappings(py::object fields, py::object normalized_query) {
 
 py::set bigrams(py::object text) {
     rt::require_str(text, "text");
-    rt::u32 t = rt::normalize_u32(text);
+    rt::u32 t = normalized_label(text);
     py::set out;
     if (t.size() < 2) {
         if (!t.empty()) out.add(rt::from_u32(t));
@@ -270,12 +288,12 @@ py::set bigrams(py::object text) {
 
 py::list guidance_field_labels(py::object guidance) {
     rt::require_dict(guidance, "guidance");
-    py::object fg = get_or_empty(guidance, "field_guidance");
+    py::object fg = get_or_empty(guidance, rt::interned<"field_guidance">());
     py::list out;
     for (const char* key : {"dimensions", "metrics", "date_fields"}) {
         for (const py::object& el : rt::read_iterable(list_or_empty(fg, key), key)) {
             if (!rt::is_dict(el)) continue;
-            py::object label = rt::get(el, "verbose_name");
+            py::object label = rt::get(el, rt::interned<"verbose_name">());
             if (rt::truthy(label)) out.append(rt::text_of(label));
         }
     }
@@ -284,7 +302,7 @@ py::list guidance_field_labels(py::object guidance) {
 
 py::list field_names(py::object fields) {
     py::list labels;
-    for (const py::object& f : rt::read_iterable(fields, "fields")) labels.append(text_at(f, "verbose_name"));
+    for (const py::object& f : rt::read_iterable(fields, "fields")) labels.append(text_at(f, rt::interned<"verbose_name">()));
     return deduplicate(labels);
 }
 
@@ -304,6 +322,8 @@ NaturalMatchesReuse::~NaturalMatchesReuse() {
     g_natural_memo = nullptr;
     delete static_cast<NaturalMemo*>(owner_);
 }
+
+py::list field_names_of(py::object fields) { return field_names(std::move(fields)); }
 
 void bind_field_binding(py::module_& m) {
     m.def("_natural_base_field_matches", &natural_base_field_matches, py::arg("authorized_field_labels"),

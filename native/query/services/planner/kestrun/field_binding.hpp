@@ -24,6 +24,9 @@ private:
     void* owner_ = nullptr;
 };
 
+// The body of _field_names.
+py::list field_names_of(py::object fields);
+
 void bind_field_binding(py::module_& m);
 
 }  // namespace harbex::kestrun

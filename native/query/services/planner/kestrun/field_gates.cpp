@@ -23,41 +23,61 @@ bool in_list(const py::list& list, py::handle value) {
     return false;
 }
 
-std::vector<rt::u32> normalized_entries(py::handle values, const char* name) {
-    std::vector<rt::u32> out;
+// The values' normalised labels, empty ones left out; valid while the
+// caller's LabelScope lives.
+std::vector<rt::u32view> normalized_entries(py::handle values, const char* name) {
+    std::vector<rt::u32view> out;
     for (const py::object& v : rt::read_iterable(values, name)) {
-        rt::u32 n = normalized_label(v);
-        if (!n.empty()) out.push_back(std::move(n));
+        const rt::u32& n = label_ref(v);
+        if (!n.empty()) out.push_back(n);
     }
     return out;
 }
 
-bool contains(const rt::u32& text, const rt::u32& needle) { return text.find(needle) != rt::u32::npos; }
+bool contains(rt::u32view text, rt::u32view needle) { return text.find(needle) != rt::u32view::npos; }
 
 py::list requested_metric_terms(py::object query) {
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
+    LabelScope scope;
+    rt::u32 nq = normalized_label(query);
     py::str nq_str = rt::from_u32(nq);
     py::list out;
     py::object rules = rules_for_reading().rules;
     if (!rules.is_none()) {
-        py::object terms = rt::get(rules, "metric_terms", py::list());
+        py::object terms = rt::get(rules, rt::interned<"metric_terms">(), py::list());
         for (const py::object& t : rt::read_iterable(terms, "metric_terms")) {
-            rt::u32 n = normalized_label(t);
+            const rt::u32& n = label_ref(t);
             if (n.empty() || !contains(nq, n)) continue;
             py::str written = rt::text_of(t);
             if (!in_list(out, written)) out.append(written);
         }
     }
     py::object h = hollin();
-    py::object table = h.attr("FIELD_QUERY_TERMS");
-    for (const py::object& field : rt::read_iterable(table, "FIELD_QUERY_TERMS"))
-        for (const py::object& w : rt::read_iterable(table[field], "wordings"))
-            if (contains(nq, normalized_label(w)) && !in_list(out, w)) out.append(w);
+    py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
+    auto wording = [&](py::handle w) {
+        if (contains(nq, label_ref(w)) && !in_list(out, w)) out.append(w);
+    };
+    if (PyDict_CheckExact(table.ptr())) {
+        // The table as it stands now, its fields' wordings read in place.
+        std::vector<std::pair<py::object, py::object>> rows;
+        PyObject *field, *words;
+        for (Py_ssize_t pos = 0; PyDict_Next(table.ptr(), &pos, &field, &words);)
+            rows.emplace_back(py::reinterpret_borrow<py::object>(field), py::reinterpret_borrow<py::object>(words));
+        for (const auto& [f, ws] : rows) {
+            if (PyTuple_CheckExact(ws.ptr())) {
+                for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(ws.ptr()); ++i) wording(PyTuple_GET_ITEM(ws.ptr(), i));
+            } else {
+                for (const py::object& w : rt::read_iterable(ws, "wordings")) wording(w);
+            }
+        }
+    } else {
+        for (const py::object& field : rt::read_iterable(table, "FIELD_QUERY_TERMS"))
+            for (const py::object& w : rt::read_iterable(table[field], "wordings")) wording(w);
+    }
     // No duplicate test here: a rules term of the same wording stays as well.
-    if (rt::truthy(vcall(attr_of(h, "has_broad_sales_metric_intent"), nq_str))) out.append(py::str("销售情况"));
-    py::object colloquial = vcall(attr_of(h, "colloquial_metric_fields"), nq_str);
-    for (const py::object& w : rt::read_iterable(vcall(attr_of(colloquial, "values")), "colloquial_metric_fields"))
+    if (rt::truthy(vcall(attr_k<"has_broad_sales_metric_intent">(h), nq_str))) out.append(lit<"销售情况">());
+    py::object colloquial = vcall(attr_k<"colloquial_metric_fields">(h), nq_str);
+    for (const py::object& w : rt::read_iterable(vcall(attr_k<"values">(colloquial)), "colloquial_metric_fields"))
         if (!in_list(out, w)) out.append(w);
     return out;
 }
@@ -66,28 +86,29 @@ bool time_grain_word(py::handle terms, const rt::u32& word) { return rt::contain
 
 py::list unmatched_group_dimension_terms(py::object query, py::object authorized_dimensions, py::object metric_terms) {
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
-    std::vector<rt::u32> labels;
+    LabelScope scope;
+    rt::u32 nq = normalized_label(query);
+    std::vector<rt::u32view> labels;
     py::set names;
     for (const py::object& rec : rt::read_iterable(authorized_dimensions, "authorized_dimensions")) {
         if (!rt::is_dict(rec)) continue;
-        rt::u32 l = normalized_label(rt::get(rec, "verbose_name"));
-        if (!l.empty()) labels.push_back(std::move(l));
-        names.add(text_at(rec, "field_name"));
+        const rt::u32& l = label_ref(rt::get(rec, rt::interned<"verbose_name">()));
+        if (!l.empty()) labels.push_back(l);
+        names.add(text_at(rec, rt::interned<"field_name">()));
     }
-    for (const py::object& spec : rt::read_iterable(attr("_ENUM_COMPONENT_SPECS"), "_ENUM_COMPONENT_SPECS")) {
-        if (!names.contains(rt::text_of(item(spec, "field_name")))) continue;
-        py::object terms = rt::get(spec, "label_terms");
+    for (const py::object& spec : rt::read_iterable(module_attr_k<"_ENUM_COMPONENT_SPECS">(), "_ENUM_COMPONENT_SPECS")) {
+        if (!names.contains(rt::text_of(item(spec, rt::interned<"field_name">())))) continue;
+        py::object terms = rt::get(spec, rt::interned<"label_terms">());
         if (rt::truthy(terms))
             for (const py::object& t : rt::read_iterable(terms, "label_terms")) {
-                rt::u32 n = normalized_label(t);
-                if (!n.empty()) labels.push_back(std::move(n));
+                const rt::u32& n = label_ref(t);
+                if (!n.empty()) labels.push_back(n);
             }
-        rt::u32 zh = normalized_label(item(spec, "label_zh"));
-        if (!zh.empty()) labels.push_back(std::move(zh));
+        const rt::u32& zh = label_ref(item(spec, rt::interned<"label_zh">()));
+        if (!zh.empty()) labels.push_back(zh);
     }
-    std::vector<rt::u32> metric_labels = normalized_entries(metric_terms, "metric_terms");
-    py::object grain_terms = attr("_TIME_GRAIN_GROUP_TERMS");
+    std::vector<rt::u32view> metric_labels = normalized_entries(metric_terms, "metric_terms");
+    py::object grain_terms = module_attr_k<"_TIME_GRAIN_GROUP_TERMS">();
     const FieldGrammar& g = field_grammar();
 
     py::list out;
@@ -98,22 +119,22 @@ py::list unmatched_group_dimension_terms(py::object query, py::object authorized
         // term keeps at least one.
         size_t cut = raw.size();
         if (auto stop = g.group_term_stop->search(raw, 1)) cut = std::min(cut, stop->start());
-        for (const rt::u32& ml : metric_labels) {
+        for (rt::u32view ml : metric_labels) {
             size_t at = raw.find(ml, 1);
             if (at != rt::u32view::npos) cut = std::min(cut, at);
         }
         rt::u32 term(raw.substr(0, cut));
         if (time_grain_word(grain_terms, term) || term == U"自") return true;
         rt::u32view tail = rt::u32view(nq).substr(raw_start);
-        for (const rt::u32& l : labels)
+        for (rt::u32view l : labels)
             if (rt::starts_with(tail, l)) return true;
         std::vector<rt::u32> candidates{term};
         bool big = term.size() > 1 && term[0] == U'大';
         if (big) candidates.push_back(term.substr(1));
         bool matched = false;
         for (const rt::u32& c : candidates)
-            for (const rt::u32& l : labels)
-                matched = matched || c == l || (l.size() > 1 && contains(c, l)) || (c.size() > 1 && contains(l, c));
+            for (rt::u32view l : labels)
+                matched = matched || rt::u32view(c) == l || (l.size() > 1 && contains(c, l)) || (c.size() > 1 && contains(l, c));
         if (big && time_grain_word(grain_terms, candidates[1])) return true;
         py::str word = rt::from_u32(term);
         if (!matched && !in_list(out, word)) out.append(word);
@@ -142,7 +163,8 @@ rt::u32 list_item(rt::u32view piece) {
 
 py::list unmatched_enumerated_metric_terms(py::object query, py::object selected_labels) {
     rt::require_str(query, "query");
-    rt::u32 nq = rt::normalize_u32(query);
+    LabelScope scope;
+    rt::u32 nq = normalized_label(query);
     const FieldGrammar& g = field_grammar();
     py::list out;
     auto intro = g.enumerated_metric_intro->search(nq);
@@ -150,11 +172,11 @@ py::list unmatched_enumerated_metric_terms(py::object query, py::object selected
     rt::u32 body(intro->group(std::string_view("body")));
     for (char32_t& c : body)
         if (c == U'（' || c == U'）' || c == U'(' || c == U')') c = U'、';
-    std::vector<rt::u32> selected = normalized_entries(selected_labels, "selected_labels");
+    std::vector<rt::u32view> selected = normalized_entries(selected_labels, "selected_labels");
     std::vector<rt::u32> stopwords;
-    for (const py::object& w : rt::read_iterable(attr("_ENUMERATED_STOPWORDS"), "_ENUMERATED_STOPWORDS"))
+    for (const py::object& w : rt::read_iterable(module_attr_k<"_ENUMERATED_STOPWORDS">(), "_ENUMERATED_STOPWORDS"))
         stopwords.push_back(rt::to_u32(w));
-    py::object grain_terms = attr("_TIME_GRAIN_GROUP_TERMS");
+    py::object grain_terms = module_attr_k<"_TIME_GRAIN_GROUP_TERMS">();
 
     for (const auto& piece : g.enumerated_split->split(body)) {
         if (!piece) continue;
@@ -167,7 +189,7 @@ py::list unmatched_enumerated_metric_terms(py::object query, py::object selected
         for (char32_t c : it) grain_char = grain_char || time_grain_word(grain_terms, rt::u32(1, c));
         if (grain_char) continue;
         if (std::any_of(selected.begin(), selected.end(),
-                        [&](const rt::u32& l) { return contains(l, it) || contains(it, l); }))
+                        [&](rt::u32view l) { return contains(l, it) || contains(it, l); }))
             continue;
         py::str word = rt::from_u32(it);
         if (!in_list(out, word)) out.append(word);

@@ -5,30 +5,111 @@
 // is named by none of them.
 #include "field_recognition.hpp"
 
+#include "bindings.hpp"
+
+#include <deque>
+#include <unordered_map>
+
 namespace harbex::kestrun {
 
 namespace {
-struct LabelSlot {
-    PyObject* text = nullptr;  // a strong reference while the slot holds it
-    rt::u32 normalized;
-};
+// A bounded table of what is derived from exact strs, one slot per str by
+// its address, each holding a strong reference to its str.
 constexpr size_t kLabelSlots = 2048;
+template <class V>
+struct SlotTable {
+    struct Slot {
+        PyObject* text = nullptr;
+        V value{};
+    };
+    Slot* slots = new Slot[kLabelSlots];
+    // The value kept for s, made first when the slot holds another str; a
+    // copy is to be taken before the next lookup.
+    template <class Make>
+    const V& of(PyObject* s, Make&& make) {
+        auto h = reinterpret_cast<uintptr_t>(s);
+        Slot& slot = slots[((h >> 4) ^ (h >> 15)) & (kLabelSlots - 1)];
+        if (slot.text != s) {
+            V made = make();
+            PyObject* old = slot.text;
+            Py_INCREF(s);
+            slot.text = s;
+            slot.value = std::move(made);
+            Py_XDECREF(old);
+        }
+        return slot.value;
+    }
+};
 }  // namespace
 
 rt::u32 normalized_label(py::handle value) {
     PyObject* s = value.ptr();
     if (!PyUnicode_CheckExact(s)) return rt::normalize_u32(value);
-    static auto* slots = new LabelSlot[kLabelSlots];
-    auto h = reinterpret_cast<uintptr_t>(s);
-    LabelSlot& slot = slots[((h >> 4) ^ (h >> 15)) & (kLabelSlots - 1)];
-    if (slot.text == s) return slot.normalized;
-    rt::u32 out = rt::normalize_u32(value);
-    PyObject* old = slot.text;
-    Py_INCREF(s);
-    slot.text = s;
-    slot.normalized = out;
-    Py_XDECREF(old);
-    return out;
+    static auto* table = new SlotTable<rt::u32>();
+    return table->of(s, [&] { return rt::normalize_u32(value); });
+}
+
+namespace {
+struct LabelStore {
+    std::unordered_map<PyObject*, rt::u32> exact;  // a strong reference to each key
+    std::deque<rt::u32> other;                     // str subclasses, read afresh each time
+    int depth = 0;
+};
+LabelStore& label_store() {
+    static auto* store = new LabelStore();
+    return *store;
+}
+constexpr size_t kLabelStoreLimit = 4096;
+}  // namespace
+
+LabelScope::LabelScope() {
+    LabelStore& s = label_store();
+    if (s.depth++ == 0 && (s.exact.size() > kLabelStoreLimit || s.other.size() > kLabelStoreLimit)) {
+        for (auto& [text, normalized] : s.exact) Py_DECREF(text);
+        s.exact.clear();
+        s.other.clear();
+    }
+}
+
+LabelScope::~LabelScope() { --label_store().depth; }
+
+const rt::u32& label_ref(py::handle value) {
+    LabelStore& s = label_store();
+    PyObject* v = value.ptr();
+    static const rt::u32& empty = rt::keep(rt::u32());
+    if (!PyUnicode_Check(v)) return empty;  // what normalising a value that is no str gives
+    if (!PyUnicode_CheckExact(v)) return s.other.emplace_back(rt::normalize_u32(value));
+    auto found = s.exact.find(v);
+    if (found != s.exact.end()) return found->second;
+    rt::u32 normalized = normalized_label(value);
+    Py_INCREF(v);
+    return s.exact.emplace(v, std::move(normalized)).first->second;
+}
+
+namespace {
+PyObject* g_corlith_reader = nullptr;
+}  // namespace
+
+void record_corlith_reader(py::module_& m) {
+    g_corlith_reader = py::object(m.attr(rt::interned<"corlith">()).attr(rt::interned<"negated_spans">())).release().ptr();
+}
+
+bool corlith_reader_is_own() {
+    if (!g_corlith_reader) return false;
+    py::object corlith = py::reinterpret_steal<py::object>(PyObject_GetAttr(self().ptr(), rt::interned<"corlith">().ptr()));
+    if (!corlith) throw py::error_already_set();
+    PyObject* reader = PyObject_GetAttr(corlith.ptr(), rt::interned<"negated_spans">().ptr());
+    if (!reader) throw py::error_already_set();
+    bool same = reader == g_corlith_reader;
+    Py_DECREF(reader);
+    return same;
+}
+
+py::str normalized_text(py::handle value) {
+    PyObject* s = value.ptr();
+    if (!PyUnicode_CheckExact(s)) return rt::normalize_text(value);
+    static auto* table = new SlotTable<py::object>();
+    return py::reinterpret_borrow<py::str>(table->of(s, [&] { return py::object(rt::normalize_text(value)); }));
 }
 
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text) {

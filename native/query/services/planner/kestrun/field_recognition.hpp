@@ -20,6 +20,22 @@ inline py::str normalize(py::handle value) { return rt::normalize_text(value); }
 // one's normalised text is kept with a reference to the str, in a bounded
 // table; anything but an exact str is normalised afresh.
 rt::u32 normalized_label(py::handle value);
+// The normalised label of a value as a reference that stays valid while the
+// outermost LabelScope lives: the strs read are kept with their normalised
+// text, without a copy per read; the store is emptied only when an
+// outermost scope opens and it has grown large.
+class LabelScope {
+public:
+    LabelScope();
+    ~LabelScope();
+    LabelScope(const LabelScope&) = delete;
+    LabelScope& operator=(const LabelScope&) = delete;
+};
+const rt::u32& label_ref(py::handle value);
+
+// normalize(value), kept the same way: the str normalize gives for an exact
+// str, from a bounded table of the strs seen.
+py::str normalized_text(py::handle value);
 
 // Every occurrence of label in text, overlapping ones included, by start.
 std::vector<Span> label_spans(rt::u32view label, rt::u32view text);
@@ -35,6 +51,12 @@ bool is_swallowed(rt::u32view short_label, rt::u32view long_label, rt::u32view n
 // The same against the union of the occurrences of the strict superstrings
 // of short among longs (false when short does not occur).
 bool is_swallowed_by_union(rt::u32view short_label, const std::vector<rt::u32>& longs, rt::u32view normalized_query);
+
+// Whether corlith's negated_spans is still the function it was when the
+// planner loaded (recorded by record_corlith_reader): that one only reads
+// the text, so a caller may ask it once it needs the spans, or not at all.
+void record_corlith_reader(py::module_& m);
+bool corlith_reader_is_own();
 
 // corlith's negated_spans over the normalised query, looked up at the call.
 std::vector<Span> negated_spans(rt::u32view normalized_query);

@@ -18,21 +18,23 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-py::object hollin_attr(const char* name) { return bound_attr("fenwise", "hollin").attr(name); }
 
 // The functions requested_fields reads through the module, and the field
 // terms' test it reaches through the guidance module, as they stand.
 std::vector<py::object> requested_fields_readers() {
-    py::object hollin = bound_attr("fenwise", "hollin");
-    return {module_attr("_effective_negated_spans"), module_attr("_guidance_field_labels"),
-            module_attr("_is_broad_sales_dimension_false_positive"), module_attr("_label_is_negated"), hollin,
-            attr_of(hollin, "has_standalone_term_occurrence")};
+    py::object hollin = bound_attr_k<"fenwise", "hollin">();
+    return {module_attr_k<"_effective_negated_spans">(), module_attr_k<"_guidance_field_labels">(),
+            module_attr_k<"_is_broad_sales_dimension_false_positive">(), module_attr_k<"_label_is_negated">(), hollin,
+            attr_k<"has_standalone_term_occurrence">(hollin)};
 }
 
 struct RequestedMemo {
     py::object guidance, query;
     py::object kept[2];                   // the dimensions' and the metrics' answers
     std::vector<py::object> readers[2];  // what each was worked out with
+    // The guidance's negation spans, which both kinds read alike, and the
+    // negation reader they were worked out with.
+    py::object spans, spans_reader;
 };
 RequestedMemo* g_requested_memo = nullptr;
 
@@ -43,9 +45,22 @@ bool call_true(const char* name, py::handle a, py::handle b, py::handle c) {
     return rt::truthy(vcall(planner_attr(name), a, b, c));
 }
 
-bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, "selection_source"), py::str("explicit")); }
+// The module's own _is_broad_sales_dimension_false_positive and
+// _label_is_negated run directly; replaced ones are called.
+bool broad_false_positive(py::handle entry, py::handle nq) {
+    if (own<"_is_broad_sales_dimension_false_positive">())
+        return broad_sales_false_positive(py::reinterpret_borrow<py::object>(entry),
+                                          py::reinterpret_borrow<py::object>(nq));
+    return call_true("_is_broad_sales_dimension_false_positive", entry, nq);
+}
+bool negated_label(py::handle nq, py::handle label, py::handle spans) {
+    if (own<"_label_is_negated">()) return label_is_negated_call(nq, label, spans);
+    return call_true("_label_is_negated", nq, label, spans);
+}
 
-py::str label_of(py::handle field) { return normalize(rt::get(field, "verbose_name")); }
+bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, rt::interned<"selection_source">()), lit<"explicit">()); }
+
+py::str label_of(py::handle field) { return normalized_text(rt::get(field, rt::interned<"verbose_name">())); }
 
 size_t length(py::handle str) { return static_cast<size_t>(PyUnicode_GET_LENGTH(str.ptr())); }
 
@@ -62,7 +77,7 @@ Py_ssize_t find(py::handle haystack, py::handle needle) {
 py::dict marked(py::handle field, const char* source) {
     py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
     if (!copy) throw py::error_already_set();
-    copy["selection_source"] = py::str(source);
+    put(copy, rt::interned<"selection_source">(), py::str(source));
     return copy;
 }
 
@@ -80,7 +95,7 @@ py::list longest_unique_labels(py::handle fields, py::handle normalized_query) {
     for (const py::object& field : rt::read_iterable(fields, "fields")) {
         py::str label = label_of(field);
         bool explicit_ = is_explicit(field);
-        py::tuple key = explicit_ ? py::make_tuple("field", rt::text_of(rt::get(field, "field_name", py::str(""))))
+        py::tuple key = explicit_ ? py::make_tuple("field", rt::text_of(rt::get(field, rt::interned<"field_name">(), lit<"">())))
                                   : py::make_tuple("label", label);
         if (length(label) == 0 || identity_keys.contains(key)) continue;
         identity_keys.add(key);
@@ -105,7 +120,8 @@ py::list longest_unique_labels(py::handle fields, py::handle normalized_query) {
 
 // --- requested fields ---------------------------------------------------
 
-py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query);
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query,
+                             RequestedMemo* memo = nullptr);
 
 // Within a reuse scope, the second request for one guidance record, one
 // query object and one kind, read with the same functions, is answered
@@ -122,20 +138,36 @@ py::list requested_fields(py::handle guidance, py::handle field_type, py::handle
     if (memo->kept[kind] && std::equal(readers.begin(), readers.end(), memo->readers[kind].begin(),
                                        memo->readers[kind].end(), same))
         return rt::list_copy(memo->kept[kind]);
-    py::list out = requested_fields_of(guidance, field_type, query);
+    py::list out = requested_fields_of(guidance, field_type, query, memo);
     memo->kept[kind] = rt::list_copy(out);
     memo->readers[kind] = std::move(readers);
     return out;
 }
 
-py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query) {
+// The guidance's negation spans over the normalised query. Within a reuse
+// scope, while the module's own readers stand and corlith's negation reader
+// is the one the first reading used, the second kind reuses the first's.
+py::object guidance_spans(py::handle guidance, py::handle nq, RequestedMemo* memo) {
+    bool reusable = memo && own<"_effective_negated_spans">() && own<"_guidance_field_labels">() &&
+                    own<"_label_is_negated">();
+    py::object reader = reusable ? bound_attr_k<"corlith", "negated_spans">() : py::object();
+    if (reusable && memo->spans && memo->spans_reader.ptr() == reader.ptr()) return memo->spans;
+    py::object spans = vcall(module_attr_k<"_effective_negated_spans">(), nq, vcall(module_attr_k<"_guidance_field_labels">(), guidance));
+    if (reusable) {
+        memo->spans = spans;
+        memo->spans_reader = reader;
+    }
+    return spans;
+}
+
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query, RequestedMemo* memo) {
     rt::require_dict(guidance, "guidance");
     rt::require_str(field_type, "field_type");
     rt::require_str(query, "query");
-    py::object entries = get_or_list(get_or_dict(guidance, "field_guidance"), rt::to_utf8(field_type).c_str());
-    py::str nq = normalize(query);
-    py::object spans = vcall(planner_attr("_effective_negated_spans"), nq, vcall(planner_attr("_guidance_field_labels"), guidance));
-    bool dimensions = rt::py_equal(field_type, py::str("dimensions"));
+    py::object entries = get_or_list(get_or_dict(guidance, rt::interned<"field_guidance">()), rt::to_utf8(field_type).c_str());
+    py::str nq = normalized_text(query);
+    py::object spans = guidance_spans(guidance, nq, memo);
+    bool dimensions = rt::py_equal(field_type, lit<"dimensions">());
 
     struct Ranked {
         size_t position;
@@ -147,13 +179,12 @@ py::list requested_fields_of(py::handle guidance, py::handle field_type, py::han
     for (const py::object& entry : rt::read_iterable(entries, "fields")) {
         size_t i = index++;
         if (!rt::is_dict(entry)) continue;
-        py::object source = rt::get(entry, "selection_source");
+        py::object source = rt::get(entry, rt::interned<"selection_source">());
         py::str label = label_of(entry);
-        if (dimensions && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) continue;
-        bool by_source = rt::py_equal(source, py::str("explicit")) || rt::py_equal(source, py::str("semantic_alias"));
+        if (dimensions && broad_false_positive(entry, nq)) continue;
+        bool by_source = rt::py_equal(source, lit<"explicit">()) || rt::py_equal(source, lit<"semantic_alias">());
         if (!by_source) {
-            if (length(label) == 0 || !standalone_term(label, nq) ||
-                call_true("_label_is_negated", nq, label, spans))
+            if (length(label) == 0 || !standalone_term(label, nq) || negated_label(nq, label, spans))
                 continue;
         }
         Py_ssize_t at = length(label) ? find(nq, label) : -1;
@@ -174,24 +205,24 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_field_labels");
     const char* kinds[] = {"dimensions", "metrics"};
-    py::list named[2] = {requested_fields(guidance, py::str(kinds[0]), query),
-                         requested_fields(guidance, py::str(kinds[1]), query)};
+    py::list named[2] = {requested_fields(guidance, rt::interned<"dimensions">(), query),
+                         requested_fields(guidance, rt::interned<"metrics">(), query)};
 
-    py::object natural = py::tuple(vcall(planner_attr("_natural_base_field_matches"), labels, query))[0];
+    py::object natural = py::tuple(vcall(module_attr_k<"_natural_base_field_matches">(), labels, query))[0];
     for (int k = 0; k < 2; ++k) {
         py::set names;
-        for (py::handle e : named[k]) names.add(rt::text_of(rt::get(e, "field_name", py::str(""))));
+        for (py::handle e : named[k]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
         for (const py::object& e : rt::read_iterable(get_or_list(natural, kinds[k]), kinds[k]))
-            if (!names.contains(rt::text_of(rt::get(e, "field_name", py::str(""))))) named[k].append(e);
+            if (!names.contains(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())))) named[k].append(e);
     }
 
-    py::str nq = normalize(query);
-    py::object negated = vcall(planner_attr("_effective_negated_spans"), nq, py::list());
+    py::str nq = normalized_text(query);
+    py::object negated = vcall(module_attr_k<"_effective_negated_spans">(), nq, py::list());
     auto hit = [&](py::handle entry, bool dimension) {
         py::str label = label_of(entry);
-        if (dimension && call_true("_is_broad_sales_dimension_false_positive", entry, nq)) return false;
+        if (dimension && broad_false_positive(entry, nq)) return false;
         if (length(label) == 0 || !standalone_term(label, nq)) return false;
-        return !call_true("_label_is_negated", nq, label, negated);
+        return !negated_label(nq, label, negated);
     };
     for (int k = 0; k < 2; ++k) {
         if (!named[k].empty()) continue;
@@ -207,9 +238,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     std::vector<u32> english = english_grouped_fields(rt::to_u32(query));
     if (!english.empty()) {
         py::set names;
-        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, "field_name", py::str(""))));
-        for (const py::object& e : rt::read_iterable(rt::get(labels, "dimensions", py::list()), "dimensions")) {
-            py::str name = rt::text_of(rt::get(e, "field_name", py::str("")));
+        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
+        for (const py::object& e : rt::read_iterable(rt::get(labels, rt::interned<"dimensions">(), py::list()), "dimensions")) {
+            py::str name = rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">()));
             if (names.contains(name) ||
                 std::find(english.begin(), english.end(), rt::to_u32(name)) == english.end())
                 continue;
@@ -220,8 +251,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
 
     py::list recommended[2];
     if (named[0].empty() && named[1].empty()) {
-        py::object guide = get_or_dict(guidance, "field_guidance");
-        size_t limit = planner_attr("MAX_RECOMMENDED_FIELDS").cast<size_t>();
+        py::object guide = get_or_dict(guidance, rt::interned<"field_guidance">());
+        size_t limit = module_attr_k<"MAX_RECOMMENDED_FIELDS">().cast<size_t>();
         for (int k = 0; k < 2; ++k) {
             std::vector<py::object> entries = rt::read_iterable(get_or_list(guide, kinds[k]), kinds[k]);
             for (size_t i = 0; i < entries.size() && i < limit; ++i)
@@ -295,6 +326,8 @@ bool label_at(u32view text, size_t pos, u32view label) {
     return true;
 }
 
+const char32_t* const kMaskPrefixWords[] = {U"只看", U"仅看", U"筛选", U"过滤"};
+
 struct MaskGrammar {
     const rt::Regex* copula_tail;     // the filter operator, not a question word
     const rt::Regex* suffix_tail;     // … 除外 / 之外 / 以外
@@ -349,23 +382,32 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
     rt::require_str(query, "query");
     rt::require_dict(labels_record, "authorized_field_labels");
     const MaskGrammar& g = mask_grammar();
-    u32 masked = rt::to_u32(normalize(query));
+    LabelScope scope;
+    u32 masked = rt::to_u32(normalized_text(query));
     const u32 original = masked;
+    // Blanking never makes a 只看/仅看/筛选/过滤 (words without case), so a
+    // text without one never needs the prefixed reading.
+    const bool any_prefix = std::any_of(std::begin(kMaskPrefixWords), std::end(kMaskPrefixWords),
+                                        [&](const char32_t* w) { return original.find(w) != u32::npos; });
 
-    std::vector<u32> labels;
+    std::vector<u32view> labels;
     std::vector<std::pair<size_t, size_t>> full_label_spans;
     for (const char* kind : {"dimensions", "metrics"})
         for (const py::object& e : rt::read_iterable(rt::get(labels_record, kind, py::list()), kind)) {
             if (!rt::is_dict(e)) continue;
-            u32 label = rt::to_u32(label_of(e));
+            const u32& label = label_ref(rt::get(e, rt::interned<"verbose_name">()));
             if (label.empty()) continue;
             for (const Span& s : label_spans(label, original)) full_label_spans.push_back(s);
             if (kind[0] == 'd' && std::find(labels.begin(), labels.end(), label) == labels.end())
-                labels.push_back(std::move(label));
+                labels.push_back(label);
         }
-    std::stable_sort(labels.begin(), labels.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+    std::stable_sort(labels.begin(), labels.end(), [](u32view a, u32view b) { return a.size() > b.size(); });
 
-    for (const u32& label : labels) {
+    for (u32view label : labels) {
+        // Without an occurrence in the text as it stands there is nothing to
+        // blank (an i or a dotless i matches either, so those labels are
+        // always read).
+        if (label.find_first_of(U"i\u0131") == u32view::npos && masked.find(label) == u32::npos) continue;
         const size_t n = label.size();
         auto tail = [&](const rt::Regex* re, size_t at) { return re->match(masked, at).has_value(); };
         for (const auto& [s, e] : label_matches(masked, label, [&](size_t, size_t end) {
@@ -390,6 +432,7 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
             if (!inside_longer) blank(masked, s, e);
         }
         // 只看/筛选 + label + value: the prefix stays, the label is blanked.
+        if (!any_prefix) continue;
         Matches prefixed;
         size_t last_end = 0;
         g.prefix->for_each(masked, [&](const rt::Match& p) {
@@ -422,12 +465,18 @@ RequestedFieldsReuse::~RequestedFieldsReuse() {
     delete static_cast<RequestedMemo*>(owner_);
 }
 
+bool label_is_negated_call(py::handle normalized_query, py::handle label, py::handle negated) {
+    rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
+    rt::u32 l = rt::to_u32(rt::require_str(label, "label"));
+    return label_is_negated(q, l, read_spans(negated, "negated"));
+}
+
 bool standalone_term(py::handle term, py::handle query) {
-    return rt::truthy(vcall(hollin_attr("has_standalone_term_occurrence"), term, query));
+    return rt::truthy(vcall(attr_k<"has_standalone_term_occurrence">(bound_attr_k<"fenwise", "hollin">()), term, query));
 }
 
 bool sales_person_requested(py::handle query) {
-    return rt::truthy(vcall(hollin_attr("sales_person_dimension_requested"), query));
+    return rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query));
 }
 
 void bind_field_selection(py::module_& m) {

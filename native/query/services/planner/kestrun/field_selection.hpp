@@ -13,6 +13,14 @@ namespace harbex::kestrun {
 bool standalone_term(py::handle term, py::handle query);
 bool sales_person_requested(py::handle query);
 
+// The bodies of _is_broad_sales_dimension_false_positive and
+// _is_time_grain_dimension, for callers that run them directly while the
+// module attributes are the module's own.
+bool broad_sales_false_positive(py::object item, py::object query);
+bool is_time_grain_dimension(py::object item);
+// The body of _label_is_negated.
+bool label_is_negated_call(py::handle normalized_query, py::handle label, py::handle negated);
+
 // While one lives, _requested_fields for this guidance record and this
 // query object is worked out once per kind (the field selection and the
 // field-identity check both ask for it); nothing else may change the

@@ -11,6 +11,8 @@
 #include "plan_records.hpp"
 #include "scope_checks.hpp"
 
+#include <optional>
+
 namespace harbex::kestrun {
 
 namespace {
@@ -68,11 +70,14 @@ const std::vector<DimensionGrain>& dimension_grains() {
 }  // namespace
 
 std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view nq) {
-    std::vector<Span> negated = negated_spans(nq);
+    // corlith's own reader is asked only once a grain word is found.
+    std::optional<std::vector<Span>> negated;
+    if (!corlith_reader_is_own()) negated = negated_spans(nq);
     std::vector<std::pair<const char*, Passage>> found;
     for (const GrainPattern& g : grain_patterns()) {
         g.re->for_each(nq, [&](const rt::Match& m) {
-            if (covered({m.start(), m.end()}, negated)) return true;
+            if (!negated) negated = negated_spans(nq);
+            if (covered({m.start(), m.end()}, *negated)) return true;
             found.push_back({g.grain, Passage{rt::u32(m.group()), m.start(), m.end()}});
             return false;  // each grain once
         });
@@ -84,9 +89,9 @@ std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view n
 
 const char* dimension_grain(py::handle dimension) {
     if (!rt::is_dict(dimension)) return nullptr;
-    const rt::u32 name = rt::to_u32(text_at(dimension, "field_name"));
-    py::object label_value = rt::get(dimension, "verbose_name");
-    const rt::u32 label = rt::to_u32(label_value.is_none() ? text_at(dimension, "label_zh") : rt::text_of(label_value));
+    const rt::u32 name = rt::to_u32(text_at(dimension, rt::interned<"field_name">()));
+    py::object label_value = rt::get(dimension, rt::interned<"verbose_name">());
+    const rt::u32 label = rt::to_u32(label_value.is_none() ? text_at(dimension, rt::interned<"label_zh">()) : rt::text_of(label_value));
     // Only a time field has a grain: the planner's own time-field test, or
     // an hour or quarter field, which that test does not know.
     static const rt::Regex* other_name = compile("hour|quarter", rt::RE_IGNORECASE);
@@ -102,7 +107,7 @@ const char* dimension_grain(py::handle dimension) {
 
 std::optional<py::object> parse_time_window(py::handle query) {
     try {
-        return vcall(bound_attr("corlith", "parse"), query);
+        return vcall(bound_attr_k<"corlith", "parse">(), query);
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_OverflowError)) throw;
         return std::nullopt;
@@ -118,18 +123,51 @@ const char* grain_zh(std::string_view grain) {
     return "年";
 }
 
-py::str without_dataset_names(py::handle query, py::handle names_zh) {
-    rt::u32 text = rt::normalize_u32(query);
-    if (!rt::is_dict(names_zh)) return rt::from_u32(text);
+namespace {
+
+// The dataset names to blank, longest first, of one names record. The
+// record is made anew for each question, but its str values come back the
+// same, so the last record's names are kept with references to its values
+// and serve a record of the very same values in the same order.
+struct DatasetNames {
+    bool valid = false;  // every value was a str
+    std::vector<py::object> values;
     std::vector<rt::u32> names;
-    for (auto kv : py::reinterpret_borrow<py::dict>(names_zh)) {
-        // A name is also written without its closing 数据集.
-        rt::u32 n = rt::normalize_u32(rt::text_of(kv.second));
-        if (n.size() > 3 && rt::ends_with(n, U"数据集")) names.push_back(n.substr(0, n.size() - 3));
-        if (!n.empty()) names.push_back(std::move(n));
+};
+
+const std::vector<rt::u32>& dataset_names(py::handle names_zh) {
+    static auto* kept = new DatasetNames();
+    py::dict record = py::reinterpret_borrow<py::dict>(names_zh);
+    bool same = static_cast<size_t>(PyDict_Size(record.ptr())) == kept->values.size();
+    bool all_str = true;
+    size_t i = 0;
+    for (auto kv : record) {
+        all_str = all_str && PyUnicode_CheckExact(kv.second.ptr());
+        same = same && i < kept->values.size() && kept->values[i].ptr() == kv.second.ptr();
+        ++i;
     }
-    std::stable_sort(names.begin(), names.end(), [](const rt::u32& a, const rt::u32& b) { return a.size() > b.size(); });
-    for (const rt::u32& n : names)
+    if (same && all_str && kept->valid) return kept->names;
+    DatasetNames made;
+    for (auto kv : record) {
+        // A name is also written without its closing 数据集.
+        rt::u32 n = normalized_label(rt::text_of(kv.second));
+        if (n.size() > 3 && rt::ends_with(n, U"数据集")) made.names.push_back(n.substr(0, n.size() - 3));
+        if (!n.empty()) made.names.push_back(std::move(n));
+        made.values.push_back(py::reinterpret_borrow<py::object>(kv.second));
+    }
+    std::stable_sort(made.names.begin(), made.names.end(),
+                     [](const rt::u32& a, const rt::u32& b) { return a.size() > b.size(); });
+    made.valid = all_str;  // a value that is no str is read afresh each time
+    *kept = std::move(made);
+    return kept->names;
+}
+
+}  // namespace
+
+py::str without_dataset_names(py::handle query, py::handle names_zh) {
+    rt::u32 text = normalized_label(query);
+    if (!rt::is_dict(names_zh)) return rt::from_u32(text);
+    for (const rt::u32& n : dataset_names(names_zh))
         for (size_t at = text.find(n); at != rt::u32::npos; at = text.find(n, at + n.size()))
             std::fill(text.begin() + at, text.begin() + at + n.size(), U' ');
     return rt::from_u32(text);
@@ -140,16 +178,17 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
                                                              bool window_out_of_range) {
     std::vector<std::pair<const char*, py::str>> asks;
     if (window_out_of_range)
-        asks.push_back({"time_window_out_of_range", item(attr("CLARIFICATION_MESSAGES"), "time_window_out_of_range")});
+        asks.push_back({"time_window_out_of_range", item(module_attr_k<"CLARIFICATION_MESSAGES">(), rt::interned<"time_window_out_of_range">())});
 
-    std::vector<rt::u32> labels;
+    LabelScope scope;
+    std::vector<rt::u32view> labels;
     for (py::handle r : metric_records)
-        if (rt::is_dict(r)) labels.push_back(rt::normalize_u32(text_at(r, "verbose_name")));
-    for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr("fenwise", "hollin").attr("FIELD_QUERY_TERMS")))
-        for (py::handle w : kv.second) labels.push_back(rt::normalize_u32(w));
+        if (rt::is_dict(r)) labels.push_back(label_ref(text_at(r, rt::interned<"verbose_name">())));
+    for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr_k<"fenwise", "hollin">().attr(rt::interned<"FIELD_QUERY_TERMS">())))
+        for (py::handle w : kv.second) labels.push_back(label_ref(w));
     for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels))
         asks.push_back({"metric_condition_not_applied",
-                        py::str("「") + rt::from_u32(p.text) +
+                        lit<"「">() + rt::from_u32(p.text) +
                             py::str("」是对指标数值的筛选条件，本次查询不会应用该条件，结果会包含不满足条件的记录："
                                     "请确认是否不带该条件查询全部结果")});
 
@@ -162,7 +201,7 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
         if (grouped) continue;
         const std::string zh = grain_zh(grain);
         asks.push_back({"time_grain_not_grouped",
-                        py::str("「") + rt::from_u32(p.text) + py::str("」要求按" + zh + "查看，但本次查询没有按" + zh +
+                        lit<"「">() + rt::from_u32(p.text) + py::str("」要求按" + zh + "查看，但本次查询没有按" + zh +
                                                                     "分组的时间维度，结果只会是整个时间范围的合计："
                                                                     "请确认改为整体合计，或按数据集已有的时间维度查看")});
     }
@@ -176,12 +215,12 @@ void bind_scope_checks(py::module_& m) {
     m.def("_requested_time_grains", [](py::object query) {
         rt::require_str(query, "query");
         py::list out;
-        for (const auto& [grain, p] : requested_time_grains(rt::normalize_u32(query))) {
+        for (const auto& [grain, p] : requested_time_grains(normalized_label(query))) {
             py::dict record;
-            record["grain"] = grain;
-            record["text"] = rt::from_u32(p.text);
-            record["start"] = p.start;
-            record["end"] = p.end;
+            put(record, rt::interned<"grain">(), grain);
+            put(record, rt::interned<"text">(), rt::from_u32(p.text));
+            put(record, rt::interned<"start">(), p.start);
+            put(record, rt::interned<"end">(), p.end);
             out.append(record);
         }
         return out;

@@ -7,8 +7,10 @@
 #include "model_contract.hpp"
 
 #include "field_binding.hpp"
+#include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "grammar.hpp"
+#include "query_template.hpp"
 #include "scope_checks.hpp"
 
 #include <algorithm>
@@ -68,6 +70,13 @@ py::str fill_rules_text() {
     return rt::from_utf8(s);
 }
 
+// A fixed text as a str made once.
+template <const char* const* Text>
+py::str kept_text() {
+    static PyObject* slot = nullptr;
+    return py::reinterpret_borrow<py::str>(rt::gil_once(slot, [] { return py::object(py::str(*Text)); }));
+}
+
 py::str fill_rules() {
     static PyObject* slot = nullptr;
     return py::reinterpret_borrow<py::str>(rt::gil_once(slot, [] { return py::object(fill_rules_text()); }));
@@ -75,8 +84,8 @@ py::str fill_rules() {
 
 bool list_has(py::handle list, py::handle value) { return PySequence_Contains(list.ptr(), value.ptr()) == 1; }
 
-py::str label_of(py::handle record) { return text(rt::get(record, "verbose_name", py::str(""))); }
-py::str norm(py::handle value) { return rt::normalize_text(value); }
+py::str label_of(py::handle record) { return text(rt::get(record, rt::interned<"verbose_name">(), lit<"">())); }
+py::str norm(py::handle value) { return normalized_text(value); }
 
 // Position of needle in haystack in code points, -1 when absent.
 long find_cp(const rt::u32& haystack, py::handle needle) {
@@ -90,6 +99,14 @@ py::tuple unpack(py::handle result, size_t n, const char* what) {
         throw py::value_error(std::string(what) + ": expected " + std::to_string(n) + " values, got " +
                               std::to_string(t.size()));
     return t;
+}
+
+// fn(arg) through the module attribute, or its C++ body directly while the
+// attribute is the module's own function.
+template <rt::Literal L>
+py::object own_or_call(py::list (*body)(py::object), py::object arg) {
+    if (own<L>()) return body(std::move(arg));
+    return callk<L>(arg);
 }
 
 struct Projection {
@@ -132,15 +149,38 @@ struct Projection {
     py::object platform_disclosures = py::list();
     py::object grain_extra = py::dict();
 
-    py::object hollin() const { return bound_attr("fenwise", "hollin"); }
-    py::object field_terms(const char* table, py::handle name) const {
-        return rt::get(hollin().attr(table), name, py::tuple());
+    py::object hollin() const { return bound_attr_k<"fenwise", "hollin">(); }
+    // hollin's wordings of a field in one of its tables. A loop that runs no
+    // Python code between its reads looks the table up once, at its first read.
+    struct FieldTerms {
+        const Projection& p;
+        py::handle table_name;
+        py::object table;
+        py::object operator()(py::handle name) {
+            if (!table) table = p.hollin().attr(table_name);
+            return rt::get(table, name, py::tuple());
+        }
+    };
+    FieldTerms field_terms(py::handle table_name) const { return FieldTerms{*this, table_name, py::object()}; }
+
+    // _daily_grain_requested(grain_query): the module's own reads the
+    // question and corlith's negation reader only, so while both stand its
+    // first answer serves the second question.
+    std::optional<bool> daily_grain;
+    py::object daily_grain_reader;
+    bool daily_grain_requested() {
+        if (!own<"_daily_grain_requested">()) return rt::truthy(callk<"_daily_grain_requested">(grain_query));
+        py::object reader = bound_attr_k<"corlith", "negated_spans">();
+        if (daily_grain && reader.ptr() == daily_grain_reader.ptr()) return *daily_grain;
+        daily_grain = rt::truthy(callk<"_daily_grain_requested">(grain_query));
+        daily_grain_reader = reader;
+        return *daily_grain;
     }
     bool table_id_present() const {
-        py::object id = rt::get(dataset, "table_id");
-        return !id.is_none() && !equals(id, "");
+        py::object id = rt::get(dataset, rt::interned<"table_id">());
+        return !id.is_none() && !equals(id, rt::interned<"">());
     }
-    bool planned() const { return equals(status, "planned"); }
+    bool planned() const { return equals(status, rt::interned<"planned">()); }
 
     void add_reason(const char* code) {
         py::str c(code);
@@ -149,7 +189,7 @@ struct Projection {
     // A gate that fires: the status, its reason once, each offending term
     // once among the unknown fields, and one message naming them all.
     void fire(py::handle terms, const char* code, const char* prefix, const char* suffix) {
-        status = py::str("clarify_required");
+        status = lit<"clarify_required">();
         add_reason(code);
         for (py::handle t : terms)
             if (!list_has(unknown_fields, t)) unknown_fields.append(t);
@@ -158,7 +198,9 @@ struct Projection {
 
     bool any_time_grain(py::handle dims) const {
         for (py::handle d : dims)
-            if (rt::truthy(call("_is_time_grain_dimension", d))) return true;
+            if (own<"_is_time_grain_dimension">() ? is_time_grain_dimension(py::reinterpret_borrow<py::object>(d))
+                                                   : rt::truthy(callk<"_is_time_grain_dimension">(d)))
+                return true;
         return false;
     }
 
@@ -170,60 +212,59 @@ struct Projection {
 };
 
 void Projection::inputs() {
-    selection = sub_dict(internal, "selection");
-    guidance = sub_dict(internal, "selected_fenwise");
-    dataset = sub_dict(guidance, "dataset");
-    platform = sub_dict(internal, "requested_platform_scope");
-    resolution = sub_dict(platform, "enum_resolution");
+    selection = sub_dict(internal, rt::interned<"selection">());
+    guidance = sub_dict(internal, rt::interned<"selected_fenwise">());
+    dataset = sub_dict(guidance, rt::interned<"dataset">());
+    platform = sub_dict(internal, rt::interned<"requested_platform_scope">());
+    resolution = sub_dict(platform, rt::interned<"enum_resolution">());
 
-    for (py::handle item : rt::get(selection, "missing_information", py::list()))
+    for (py::handle item : rt::get(selection, rt::interned<"missing_information">(), py::list()))
         if (rt::truthy(item)) clarification_reasons.append(text(item));
 
-    status = py::str(call("_status", internal));
-    data_ready = equals(rt::get(internal, "data_state"), "ready");
-    if (rt::truthy(rt::get(platform, "polarity_conflict_slots"))) add_reason("component_filter_polarity_conflict");
-    platform_state = call("_platform_filter_state", platform, py::arg("data_ready") = data_ready);
-    component = sub_dict(platform, "component_lookup");
+    status = py::str(callk<"_status">(internal));
+    data_ready = equals(rt::get(internal, rt::interned<"data_state">()), rt::interned<"ready">());
+    if (rt::truthy(rt::get(platform, rt::interned<"polarity_conflict_slots">()))) add_reason("component_filter_polarity_conflict");
+    platform_state = callk<"_platform_filter_state">(platform, py::arg("data_ready") = data_ready);
+    component = sub_dict(platform, rt::interned<"component_lookup">());
 
     if (rt::truthy(authorized_field_labels)) {
         authorized_labels = auth_record = authorized_field_labels;
     } else {
         py::dict empty;
-        empty["dimensions"] = py::list();
-        empty["metrics"] = py::list();
+        put(empty, rt::interned<"dimensions">(), py::list());
+        put(empty, rt::interned<"metrics">(), py::list());
         authorized_labels = empty;
         auth_record = py::dict();
     }
-    auth_dims = rt::get(auth_record, "dimensions", py::list());
-    auth_mets = rt::get(auth_record, "metrics", py::list());
+    auth_dims = rt::get(auth_record, rt::interned<"dimensions">(), py::list());
+    auth_mets = rt::get(auth_record, rt::interned<"metrics">(), py::list());
 
-    field_query = call("_query_without_component_filter_labels",
-                       call("_query_without_dataset_identity", query, dataset), authorized_labels);
+    field_query = callk<"_query_without_component_filter_labels">(callk<"_query_without_dataset_identity">(query, dataset), authorized_labels);
     grain_query = without_dataset_names(field_query, dataset_names_zh);
     std::optional<RequestedFieldsReuse> reuse;
     std::optional<NaturalMatchesReuse> natural_reuse;
-    if (own_function("_selected_fields") && own_function("_ambiguous_natural_field_labels")) {
-        if (own_function("_requested_fields")) reuse.emplace(guidance, field_query);
-        if (own_function("_natural_base_field_matches")) natural_reuse.emplace(authorized_labels, field_query);
+    if (own<"_selected_fields">() && own<"_ambiguous_natural_field_labels">()) {
+        if (own<"_requested_fields">()) reuse.emplace(guidance, field_query);
+        if (own<"_natural_base_field_matches">()) natural_reuse.emplace(authorized_labels, field_query);
     }
-    py::tuple selected = unpack(call("_selected_fields", guidance, field_query, authorized_labels), 4, "_selected_fields");
+    py::tuple selected = unpack(callk<"_selected_fields">(guidance, field_query, authorized_labels), 4, "_selected_fields");
     dimensions = py::list(selected[0]);
     metrics = py::list(selected[1]);
     recommended_dims = selected[2];
     recommended_mets = selected[3];
 
-    ambiguous_field_labels = call("_ambiguous_natural_field_labels", guidance, field_query, authorized_labels);
+    ambiguous_field_labels = callk<"_ambiguous_natural_field_labels">(guidance, field_query, authorized_labels);
     reuse.reset();
     natural_reuse.reset();
     if (rt::truthy(ambiguous_field_labels)) {
-        status = py::str("clarify_required");
+        status = lit<"clarify_required">();
         add_reason("field_identity");
         py::set keys;
         for (py::handle l : ambiguous_field_labels) keys.add(norm(l));
         auto keep = [&](py::list records) {
             py::list out;
             for (py::handle r : records)
-                if (!keys.contains(norm(rt::get(r, "verbose_name")))) out.append(r);
+                if (!keys.contains(norm(rt::get(r, rt::interned<"verbose_name">())))) out.append(r);
             return out;
         };
         dimensions = keep(dimensions);
@@ -235,26 +276,26 @@ void Projection::inputs() {
         else window_out_of_range = true;
     }
 
-    py::object field_guidance = sub_dict(guidance, "field_guidance");
-    for (py::handle r : sub_list(field_guidance, "date_fields")) {
+    py::object field_guidance = sub_dict(guidance, rt::interned<"field_guidance">());
+    for (py::handle r : sub_list(field_guidance, rt::interned<"date_fields">())) {
         py::dict entry;
-        entry["field_name"] = required(r, "field_name");
-        entry["label_zh"] = rt::get(r, "verbose_name", py::str(""));
+        put(entry, rt::interned<"field_name">(), required(r, rt::interned<"field_name">()));
+        put(entry, rt::interned<"label_zh">(), rt::get(r, rt::interned<"verbose_name">(), lit<"">()));
         date_fields.append(entry);
     }
-    for (py::handle f : sub_list(field_guidance, "unknown_requested_fields")) unknown_fields.append(text(f));
+    for (py::handle f : sub_list(field_guidance, rt::interned<"unknown_requested_fields">())) unknown_fields.append(text(f));
 
-    execution_path_ready = equals(text(rt::get(internal, "next_action", py::str(""))), "construct_query");
+    execution_path_ready = equals(text(rt::get(internal, rt::interned<"next_action">(), lit<"">())), rt::interned<"construct_query">());
     nfq = norm(field_query);
     nfq32 = rt::to_u32(nfq);
 
-    if (date_fields.size() > 0 && rt::truthy(call("_daily_grain_requested", grain_query)) &&
+    if (date_fields.size() > 0 && daily_grain_requested() &&
         !any_time_grain(dimensions)) {
-        py::object primary = required(date_fields[0], "field_name");
+        py::object primary = required(date_fields[0], rt::interned<"field_name">());
         for (py::handle r : auth_dims) {
-            if (rt::py_equal(rt::get(r, "field_name"), primary)) {
+            if (rt::py_equal(rt::get(r, rt::interned<"field_name">()), primary)) {
                 py::dict copy = rt::dict_copy(r);
-                copy["selection_source"] = "semantic_alias";
+                put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
                 dimensions.append(copy);
                 daily_grain_applied = true;
                 break;
@@ -262,19 +303,22 @@ void Projection::inputs() {
         }
     }
 
-    py::object negated = call("_effective_negated_spans", nfq, py::list());
+    py::object negated = callk<"_effective_negated_spans">(nfq, py::list());
     py::list protected_labels;
     for (py::handle m : auth_mets) {
         if (!rt::is_dict(m)) continue;
-        if (rt::contains(rt::u32view(nfq32), rt::to_u32(norm(rt::get(m, "verbose_name")))))
+        if (rt::contains(rt::u32view(nfq32), rt::to_u32(norm(rt::get(m, rt::interned<"verbose_name">())))))
             protected_labels.append(label_of(m));
     }
     py::object requested =
-        vcall(attr_of(hollin(), "requested_canonical_fields"), nfq, py::arg("protected_terms") = protected_labels);
-    for (py::handle pair : vcall(attr_of(requested, "items"))) {
+        vcall(attr_k<"requested_canonical_fields">(hollin()), nfq, py::arg("protected_terms") = protected_labels);
+    for (py::handle pair : vcall(attr_k<"items">(requested))) {
         py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
-        if (equals(kv[1], "销售情况")) continue;
-        if (rt::truthy(call("_label_is_negated", nfq, norm(kv[1]), negated))) continue;
+        if (equals(kv[1], rt::interned<"销售情况">())) continue;
+        py::str label = norm(kv[1]);
+        if (own<"_label_is_negated">() ? label_is_negated_call(nfq, label, negated)
+                                       : rt::truthy(callk<"_label_is_negated">(nfq, label, negated)))
+            continue;
         canonical[kv[0]] = kv[1];
     }
 }
@@ -284,14 +328,14 @@ void Projection::gates() {
     py::dict by_name;
     for (py::handle r : auth_mets) {
         if (!rt::is_dict(r)) continue;
-        py::str name = text(rt::get(r, "field_name", py::str("")));
+        py::str name = text(rt::get(r, rt::interned<"field_name">(), lit<"">()));
         if (rt::truthy(name)) by_name[name] = r;
     }
     py::set selected_names, selected_labels;
     for (py::handle r : metrics) {
         if (!rt::is_dict(r)) continue;
-        selected_names.add(text(rt::get(r, "field_name", py::str(""))));
-        selected_labels.add(norm(rt::get(r, "verbose_name")));
+        selected_names.add(text(rt::get(r, rt::interned<"field_name">(), lit<"">())));
+        selected_labels.add(norm(rt::get(r, rt::interned<"verbose_name">())));
     }
     py::list missing;
     py::set covered;
@@ -300,10 +344,11 @@ void Projection::gates() {
 
     // Each canonical metric request: met, added from the authorised metrics,
     // or recorded as missing.
+    FieldTerms canonical_terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
     for (auto kv : canonical) {
         py::object authorized = rt::get(by_name, kv.first);
         bool met = false;
-        for (py::handle w : field_terms("FIELD_QUERY_TERMS", kv.first))
+        for (py::handle w : canonical_terms(kv.first))
             if (selected_labels.contains(norm(w))) met = true;
         if (met) continue;
         if (authorized.is_none()) {
@@ -312,10 +357,10 @@ void Projection::gates() {
         }
         if (!selected_names.contains(kv.first)) {
             py::dict copy = rt::dict_copy(authorized);
-            copy["selection_source"] = "semantic_alias";
+            put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
             metrics.append(copy);
             selected_names.add(kv.first);
-            selected_labels.add(norm(rt::get(authorized, "verbose_name")));
+            selected_labels.add(norm(rt::get(authorized, rt::interned<"verbose_name">())));
         }
     }
 
@@ -327,7 +372,7 @@ void Projection::gates() {
         py::list kept;
         for (py::handle r : metrics) {
             if (rt::is_dict(r)) {
-                py::str lab = norm(rt::get(r, "verbose_name"));
+                py::str lab = norm(rt::get(r, rt::interned<"verbose_name">()));
                 if (rt::truthy(lab)) {
                     py::str base = rt::strip(label_base(lab));
                     if (missing_terms.contains(base) && !rt::py_equal(lab, base) &&
@@ -344,7 +389,7 @@ void Projection::gates() {
     if (canonical.size() > 0) {
         std::vector<std::pair<long, py::object>> keyed;
         for (py::handle r : metrics) {
-            py::str name = text(rt::get(r, "field_name", py::str("")));
+            py::str name = text(rt::get(r, rt::interned<"field_name">(), lit<"">()));
             py::object wording = canonical.contains(name) ? py::object(canonical[name]) : py::object(label_of(r));
             keyed.emplace_back(find_cp(nfq32, norm(wording)), py::reinterpret_borrow<py::object>(r));
         }
@@ -359,9 +404,9 @@ void Projection::gates() {
         fire(missing, "metric_not_in_dataset", "当前数据集没有请求的部分指标（", "），请更换数据集或改用该数据集已有的指标");
 
     // B: metric words named, no metric selected at all.
-    requested_metric_terms = call("_requested_metric_terms", field_query);
+    requested_metric_terms = callk<"_requested_metric_terms">(field_query);
     if (rt::truthy(requested_metric_terms)) {
-        dimensions = py::list(call("_drop_dimensions_swallowed_by_metric_terms", dimensions, requested_metric_terms, nfq));
+        dimensions = py::list(callk<"_drop_dimensions_swallowed_by_metric_terms">(dimensions, requested_metric_terms, nfq));
         if (execution_path_ready && planned() && metrics.size() == 0 && !rt::truthy(recommended_mets))
             fire(requested_metric_terms, "metric_not_in_dataset", "当前数据集没有请求的指标（",
                  "），请更换数据集或改用该数据集已有的指标");
@@ -370,23 +415,23 @@ void Projection::gates() {
     // C: the Y of 「各X的Y」 matches no field.
     if (table_id_present() && execution_path_ready && planned()) {
         py::list measure_terms;
+        FieldTerms terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
         for (py::handle r : concat(metrics, dimensions)) {
             py::str lab = label_of(r);
             measure_terms.append(lab);
             measure_terms.append(label_base(lab));
-            for (py::handle w : field_terms("FIELD_QUERY_TERMS", text(rt::get(r, "field_name", py::str("")))))
-                measure_terms.append(w);
+            for (py::handle w : terms(text(rt::get(r, rt::interned<"field_name">(), lit<"">())))) measure_terms.append(w);
         }
         py::object unmatched =
-            call("_unmatched_measure_terms", query, auth_record, requested_metric_terms, measure_terms);
+            callk<"_unmatched_measure_terms">(query, auth_record, requested_metric_terms, measure_terms);
         if (rt::truthy(unmatched)) {
-            status = py::str("clarify_required");
+            status = lit<"clarify_required">();
             add_reason("metric_not_in_dataset");
             for (py::handle t : unmatched)
                 if (!list_has(unknown_fields, t)) unknown_fields.append(t);
             std::vector<rt::u32> all_labels;
             for (py::handle r : concat(auth_dims, auth_mets))
-                if (rt::is_dict(r)) all_labels.push_back(rt::to_u32(norm(rt::get(r, "verbose_name"))));
+                if (rt::is_dict(r)) all_labels.push_back(rt::to_u32(norm(rt::get(r, rt::interned<"verbose_name">()))));
             py::list partial, absent;
             for (py::handle t : unmatched) {
                 rt::u32 term = rt::to_u32(text(t));
@@ -395,11 +440,11 @@ void Projection::gates() {
                 (inside ? partial : absent).append(t);
             }
             if (absent.size() > 0)
-                pending.append(py::str("当前数据集没有请求的指标（") + join("、", absent) +
-                               py::str("），请更换数据集或改用该数据集已有的指标"));
+                pending.append(lit<"当前数据集没有请求的指标（">() + join("、", absent) +
+                               lit<"），请更换数据集或改用该数据集已有的指标">());
             if (partial.size() > 0)
-                pending.append(py::str("「") + join("、", partial) +
-                               py::str("」只是多个字段名称的一部分，无法确定要哪一个，请从近似字段中指定"));
+                pending.append(lit<"「">() + join("、", partial) +
+                               lit<"」只是多个字段名称的一部分，无法确定要哪一个，请从近似字段中指定">());
         }
     }
 
@@ -411,21 +456,23 @@ void Projection::gates() {
         py::list names;  // first-seen order; the walk's order is free
         py::set seen;
         for (py::handle r : concat(dimensions, metrics)) {
-            py::str n = text(rt::get(r, "field_name", py::str("")));
+            py::str n = text(rt::get(r, rt::interned<"field_name">(), lit<"">()));
             if (!seen.contains(n)) {
                 seen.add(n);
                 names.append(n);
             }
         }
+        FieldTerms metric_terms = field_terms(rt::interned<"FIELD_QUERY_TERMS">());
+        FieldTerms dimension_terms = field_terms(rt::interned<"DIMENSION_QUERY_TERMS">());
         for (py::handle n : names) {
-            for (py::handle w : field_terms("FIELD_QUERY_TERMS", n)) selected_labels_list.append(w);
-            for (py::handle w : field_terms("DIMENSION_QUERY_TERMS", n)) selected_labels_list.append(w);
+            for (py::handle w : metric_terms(n)) selected_labels_list.append(w);
+            for (py::handle w : dimension_terms(n)) selected_labels_list.append(w);
         }
-        for (py::handle pair : vcall(attr_of(hollin(), "colloquial_metric_fields"), query).attr("items")()) {
+        for (py::handle pair : vcall(attr_k<"colloquial_metric_fields">(hollin()), query).attr(rt::interned<"items">())()) {
             py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
             if (seen.contains(kv[0])) selected_labels_list.append(kv[1]);
         }
-        py::object unmatched = call("_unmatched_enumerated_metric_terms", query, selected_labels_list);
+        py::object unmatched = callk<"_unmatched_enumerated_metric_terms">(query, selected_labels_list);
         if (rt::truthy(unmatched))
             fire(unmatched, "metric_not_in_dataset", "请求里点名的这些口径在本次查询中一个字段都没落上（",
                  "），请指明要用该数据集的哪些具体指标，或更换数据集");
@@ -434,7 +481,7 @@ void Projection::gates() {
     // E: the X of 「各X」 matches no authorised dimension, whatever the status.
     if (table_id_present()) {
         py::object unmatched =
-            call("_unmatched_group_dimension_terms", query, auth_dims, requested_metric_terms);
+            callk<"_unmatched_group_dimension_terms">(query, auth_dims, requested_metric_terms);
         if (rt::truthy(unmatched))
             fire(unmatched, "dimension_not_in_dataset", "当前数据集没有请求的分组维度（",
                  "），请更换数据集或改用该数据集已有的维度");
@@ -442,40 +489,40 @@ void Projection::gates() {
 
     // F: a technical field name in the text bound to no field.
     py::object technical =
-        call("_unresolved_technical_field_mentions", auth_record, field_query, concat(dimensions, metrics));
+        callk<"_unresolved_technical_field_mentions">(auth_record, field_query, concat(dimensions, metrics));
     if (rt::truthy(technical) && execution_path_ready && planned())
         fire(technical, "recommended_fields_confirmation", "识别到未绑定的技术字段名（",
              "）；请通过重复的 --field 参数明确指定，或改用数据集中的中文字段名");
 
     // G: an unsupported currency.
-    field_alias_mappings = call("_field_alias_mappings", concat(dimensions, metrics), nfq);
-    unsupported_currencies = call("_detect_unsupported_currencies", query);
+    field_alias_mappings = callk<"_field_alias_mappings">(concat(dimensions, metrics), nfq);
+    unsupported_currencies = callk<"_detect_unsupported_currencies">(query);
     if (rt::truthy(unsupported_currencies) && execution_path_ready && planned()) {
-        status = py::str("clarify_required");
-        clarification_reasons.append(py::str("unsupported_currency"));
-        pending.append(py::str("请求的币种（") + join("、", unsupported_currencies) +
-                       py::str("）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按默认币种查询"));
+        status = lit<"clarify_required">();
+        clarification_reasons.append(lit<"unsupported_currency">());
+        pending.append(lit<"请求的币种（">() + join("、", unsupported_currencies) +
+                       lit<"）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按默认币种查询">());
     }
 
     // H: what no query applies on its own (a window beyond the calendar, a
     // numeric condition on a metric, a grain no dimension groups by) is asked.
     for (const auto& [code, message] : unapplied_scope(query, grain_query, auth_mets, dimensions, window_out_of_range)) {
-        if (!equals(status, "blocked")) status = py::str("clarify_required");
+        if (!equals(status, rt::interned<"blocked">())) status = lit<"clarify_required">();
         add_reason(code);
         pending.append(message);
     }
 }
 
 // The window widened or dropped to all time, keys kept in their order.
-py::dict all_time(py::handle scope, const char* label) {
+py::dict all_time(py::handle scope, py::handle label) {
     py::dict copy = rt::dict_copy(scope);
-    copy["start"] = py::none();
-    copy["end"] = py::none();
-    copy["unbounded"] = true;
-    copy["is_default"] = false;
-    copy["matched"] = false;
-    copy["comparison"] = py::none();
-    copy["label_zh"] = label;
+    put(copy, rt::interned<"start">(), py::none());
+    put(copy, rt::interned<"end">(), py::none());
+    put(copy, rt::interned<"unbounded">(), true);
+    put(copy, rt::interned<"is_default">(), false);
+    put(copy, rt::interned<"matched">(), false);
+    put(copy, rt::interned<"comparison">(), py::none());
+    put(copy, rt::interned<"label_zh">(), label);
     return copy;
 }
 
@@ -483,64 +530,64 @@ void Projection::confirmations() {
     // Snapshot metrics over a multi-day window.
     py::list snapshot_metrics;
     for (py::handle r : metrics)
-        if (rt::truthy(rt::get(r, "is_snapshot"))) snapshot_metrics.append(r);
-    if (snapshot_metrics.size() > 0 && rt::truthy(scope) && rt::truthy(rt::get(scope, "start")) &&
-        rt::truthy(rt::get(scope, "end")) && !rt::truthy(rt::get(scope, "unbounded")) && !any_time_grain(dimensions)) {
+        if (rt::truthy(rt::get(r, rt::interned<"is_snapshot">()))) snapshot_metrics.append(r);
+    if (snapshot_metrics.size() > 0 && rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"start">())) &&
+        rt::truthy(rt::get(scope, rt::interned<"end">())) && !rt::truthy(rt::get(scope, rt::interned<"unbounded">())) && !any_time_grain(dimensions)) {
         if (snapshot_metrics.size() < metrics.size()) {
             if (execution_path_ready && planned()) {
-                status = py::str("clarify_required");
-                clarification_reasons.append(py::str("snapshot_metric_window_conflict"));
+                status = lit<"clarify_required">();
+                clarification_reasons.append(lit<"snapshot_metric_window_conflict">());
                 py::list labels;
                 for (py::handle r : snapshot_metrics) labels.append(label_of(r));
-                pending.append(py::str("请求同时包含快照指标（") + join("、", labels) +
-                               py::str("）与流量指标：快照指标只能取某一天的切面，请按日期维度分组查看，或拆成两次查询"));
+                pending.append(lit<"请求同时包含快照指标（">() + join("、", labels) +
+                               lit<"）与流量指标：快照指标只能取某一天的切面，请按日期维度分组查看，或拆成两次查询">());
             }
-        } else if (!rt::py_equal(required(scope, "start"), required(scope, "end"))) {
+        } else if (!rt::py_equal(required(scope, rt::interned<"start">()), required(scope, rt::interned<"end">()))) {
             py::dict requested_window;
-            requested_window["start"] = required(scope, "start");
-            requested_window["end"] = required(scope, "end");
-            scope = call("_snapshot_scope", scope);
+            put(requested_window, rt::interned<"start">(), required(scope, rt::interned<"start">()));
+            put(requested_window, rt::interned<"end">(), required(scope, rt::interned<"end">()));
+            scope = callk<"_snapshot_scope">(scope);
             py::dict policy;
-            policy["policy"] = "latest_complete_snapshot_day";
-            policy["snapshot_day"] = required(scope, "end");
-            policy["requested_window"] = requested_window;
+            put(policy, rt::interned<"policy">(), lit<"latest_complete_snapshot_day">());
+            put(policy, rt::interned<"snapshot_day">(), required(scope, rt::interned<"end">()));
+            put(policy, rt::interned<"requested_window">(), requested_window);
             py::list names;
-            for (py::handle r : snapshot_metrics) names.append(text(rt::get(r, "field_name", py::str(""))));
-            policy["metrics"] = names;
+            for (py::handle r : snapshot_metrics) names.append(text(rt::get(r, rt::interned<"field_name">(), lit<"">())));
+            put(policy, rt::interned<"metrics">(), names);
             snapshot_policy = policy;
         }
     }
 
     // A dimension-only question on the default window: all time.
-    if (rt::truthy(scope) && rt::truthy(rt::get(scope, "is_default")) && dimensions.size() > 0 &&
+    if (rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"is_default">())) && dimensions.size() > 0 &&
         metrics.size() == 0 && !rt::truthy(recommended_mets))
-        scope = all_time(scope, kDimensionOnlyLabel);
+        scope = all_time(scope, kept_text<&kDimensionOnlyLabel>());
 
     // A dataset without a date field cannot filter by time.
-    if (rt::truthy(scope) && date_fields.size() == 0 && !rt::truthy(rt::get(scope, "unbounded"))) {
-        if (rt::truthy(rt::get(scope, "comparison"))) {
-            status = py::str("clarify_required");
+    if (rt::truthy(scope) && date_fields.size() == 0 && !rt::truthy(rt::get(scope, rt::interned<"unbounded">()))) {
+        if (rt::truthy(rt::get(scope, rt::interned<"comparison">()))) {
+            status = lit<"clarify_required">();
             add_reason("time_comparison_unsupported");
-            pending.append(py::str("该数据集没有日期字段，无法做环比或同比：确认改为不限时间的整体查询，或更换数据集"));
+            pending.append(lit<"该数据集没有日期字段，无法做环比或同比：确认改为不限时间的整体查询，或更换数据集">());
         }
-        scope = all_time(scope, kNoDateFieldLabel);
+        scope = all_time(scope, kept_text<&kNoDateFieldLabel>());
         date_scope_unavailable = true;
     }
 
-    if (planned() && execution_path_ready && rt::truthy(scope) && rt::truthy(rt::get(scope, "is_default"))) {
-        status = py::str("clarify_required");
-        clarification_reasons.append(py::str("corlith_confirmation"));
-        pending.append(py::str("确认是否采用默认近30天时间范围"));
+    if (planned() && execution_path_ready && rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
+        status = lit<"clarify_required">();
+        clarification_reasons.append(lit<"corlith_confirmation">());
+        pending.append(lit<"确认是否采用默认近30天时间范围">());
     }
     if (planned() && execution_path_ready && (rt::truthy(recommended_dims) || rt::truthy(recommended_mets))) {
-        status = py::str("clarify_required");
-        clarification_reasons.append(py::str("recommended_fields_confirmation"));
-        pending.append(py::str("确认是否采用系统推荐的维度和指标"));
+        status = lit<"clarify_required">();
+        clarification_reasons.append(lit<"recommended_fields_confirmation">());
+        pending.append(lit<"确认是否采用系统推荐的维度和指标">());
     }
 }
 
 void Projection::view() {
-    py::object member_labels = self().attr("PLATFORM_MEMBER_LABELS");
+    py::object member_labels = self().attr(rt::interned<"PLATFORM_MEMBER_LABELS">());
     auto member_label = [&](py::handle m) {
         py::str t = text(m);
         return rt::get(member_labels, t, t);
@@ -549,197 +596,197 @@ void Projection::view() {
     py::object summaries_zh = dict_or_empty(dataset_summaries_zh);
 
     // The default dataset counts as chosen only when its guidance is ready.
-    py::object recommendation = sub_dict(selection, "default_dataset_recommendation");
-    bool auto_selected = rt::truthy(recommendation) && equals(rt::get(guidance, "guidance_status"), "ready");
+    py::object recommendation = sub_dict(selection, rt::interned<"default_dataset_recommendation">());
+    bool auto_selected = rt::truthy(recommendation) && equals(rt::get(guidance, rt::interned<"guidance_status">()), rt::interned<"ready">());
     if (auto_selected) {
-        recommendation[py::str("confirmation_required")] = false;
-        recommendation[py::str("auto_selected")] = true;
+        recommendation[lit<"confirmation_required">()] = false;
+        recommendation[lit<"auto_selected">()] = true;
     }
 
     confirmations();
 
     py::dict& mv = model_view;
-    mv["dataset_name_zh"] = text(rt::get(dataset, "display_name_zh", py::str("")));
-    mv["dimensions"] = call("_field_names", dimensions);
-    mv["metrics"] = call("_field_names", metrics);
+    put(mv, rt::interned<"dataset_name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
+    put(mv, rt::interned<"dimensions">(), own_or_call<"_field_names">(&field_names_of, dimensions));
+    put(mv, rt::interned<"metrics">(), own_or_call<"_field_names">(&field_names_of, metrics));
     py::list members;
-    for (py::handle m : sub_list(platform, "semantic_members")) members.append(member_label(m));
-    mv["platform_semantic_members"] = members;
-    mv["platform_filter_state"] = platform_state;
-    mv["clarification_reason_codes"] = clarification_reasons;
+    for (py::handle m : sub_list(platform, rt::interned<"semantic_members">())) members.append(member_label(m));
+    put(mv, rt::interned<"platform_semantic_members">(), members);
+    put(mv, rt::interned<"platform_filter_state">(), platform_state);
+    put(mv, rt::interned<"clarification_reason_codes">(), clarification_reasons);
     py::list messages;
     for (py::handle code : clarification_reasons)
-        messages.append(call("_clarification_message", code, selection, names_zh));
-    mv["clarification_messages_zh"] = messages;
-    py::str internal_action = text(rt::get(internal, "next_action", py::str("")));
-    mv["next_action"] = internal_action;
+        messages.append(callk<"_clarification_message">(code, selection, names_zh));
+    put(mv, rt::interned<"clarification_messages_zh">(), messages);
+    py::str internal_action = text(rt::get(internal, rt::interned<"next_action">(), lit<"">()));
+    put(mv, rt::interned<"next_action">(), internal_action);
 
     py::list effective;
-    for (py::handle m : sub_list(resolution, "resolved_semantic_members")) effective.append(member_label(m));
-    if (effective.size() > 0) mv["platform_effective_members"] = effective;
-    platform_disclosures = call("_platform_scope_disclosures", platform, py::arg("blocked") = equals(status, "blocked"));
-    if (rt::truthy(platform_disclosures)) mv["platform_scope_disclosures_zh"] = platform_disclosures;
+    for (py::handle m : sub_list(resolution, rt::interned<"resolved_semantic_members">())) effective.append(member_label(m));
+    if (effective.size() > 0) mv[rt::interned<"platform_effective_members">()] = effective;
+    platform_disclosures = callk<"_platform_scope_disclosures">(platform, py::arg("blocked") = equals(status, rt::interned<"blocked">()));
+    if (rt::truthy(platform_disclosures)) mv[rt::interned<"platform_scope_disclosures_zh">()] = platform_disclosures;
 
-    py::object block_reason = rt::get(self().attr("BLOCK_REASON_MESSAGES"), internal_action);
-    if (equals(status, "blocked") && rt::truthy(block_reason)) {
-        mv["block_reason_zh"] = block_reason;
-        py::object authorized_values = sub_list(platform, "authorized_enum_values");
+    py::object block_reason = rt::get(self().attr(rt::interned<"BLOCK_REASON_MESSAGES">()), internal_action);
+    if (equals(status, rt::interned<"blocked">()) && rt::truthy(block_reason)) {
+        put(mv, rt::interned<"block_reason_zh">(), block_reason);
+        py::object authorized_values = sub_list(platform, rt::interned<"authorized_enum_values">());
         if (rt::truthy(authorized_values))
-            mv["authorized_alternatives_zh"] = py::str("当前账号已授权的平台为：") + join("、", authorized_values) +
-                                               py::str("。可改用其中之一重新提问。");
+            mv[rt::interned<"authorized_alternatives_zh">()] = lit<"当前账号已授权的平台为：">() + join("、", authorized_values) +
+                                               lit<"。可改用其中之一重新提问。">();
     }
 
-    py::object selected_alias = rt::get(dataset, "dataset_alias");
-    for (py::handle c : sub_list(selection, "dataset_candidates")) {
-        if (rt::py_equal(rt::get(c, "dataset_alias"), selected_alias)) {
-            grain_extra = sub_dict(c, "grain_coverage");
+    py::object selected_alias = rt::get(dataset, rt::interned<"dataset_alias">());
+    for (py::handle c : sub_list(selection, rt::interned<"dataset_candidates">())) {
+        if (rt::py_equal(rt::get(c, rt::interned<"dataset_alias">()), selected_alias)) {
+            grain_extra = sub_dict(c, rt::interned<"grain_coverage">());
             break;
         }
     }
     if (rt::truthy(grain_extra)) {
         py::dict coverage = rt::require_dict(grain_extra, "grain_coverage");
         py::list texts;
-        for (auto kv : coverage) texts.append(call("_slot_surplus_disclosure_zh", kv.first, kv.second));
-        mv["grain_disclosure_zh"] = texts;
+        for (auto kv : coverage) texts.append(callk<"_slot_surplus_disclosure_zh">(kv.first, kv.second));
+        put(mv, rt::interned<"grain_disclosure_zh">(), texts);
     }
 
     if (rt::truthy(recommendation)) {
         py::dict card;
-        card["name_zh"] = text(rt::get(dataset, "display_name_zh", py::str("")));
-        card["reason_zh"] = kDefaultDatasetReason;
-        card["confirmation_required"] = rt::truthy(rt::get(recommendation, "confirmation_required"));
-        card["auto_selected"] = auto_selected;
-        mv["default_dataset_recommendation_zh"] = card;
+        put(card, rt::interned<"name_zh">(), text(rt::get(dataset, rt::interned<"display_name_zh">(), lit<"">())));
+        put(card, rt::interned<"reason_zh">(), kept_text<&kDefaultDatasetReason>());
+        put(card, rt::interned<"confirmation_required">(), rt::truthy(rt::get(recommendation, rt::interned<"confirmation_required">())));
+        put(card, rt::interned<"auto_selected">(), auto_selected);
+        put(mv, rt::interned<"default_dataset_recommendation_zh">(), card);
     }
 
     if (rt::truthy(ambiguous_field_labels)) {
-        mv["ambiguous_field_labels_zh"] = ambiguous_field_labels;
-        mv["next_action"] = "ask_user_for_field_clarification";
+        put(mv, rt::interned<"ambiguous_field_labels_zh">(), ambiguous_field_labels);
+        put(mv, rt::interned<"next_action">(), lit<"ask_user_for_field_clarification">());
     }
     if (pending.size() > 0) {
-        mv["pending_confirmations_zh"] = pending;
-        mv["next_action"] = "ask_user_for_query_scope_confirmation";
+        put(mv, rt::interned<"pending_confirmations_zh">(), pending);
+        put(mv, rt::interned<"next_action">(), lit<"ask_user_for_query_scope_confirmation">());
     }
 
     if (rt::truthy(scope)) {
-        py::object comparison = rt::get(scope, "comparison");
-        py::str timezone = text(required(scope, "timezone"));
-        py::str scope_zh = rt::truthy(rt::get(scope, "unbounded"))
-                               ? py::str(text(required(scope, "label_zh")) + py::str("：不限起止日期，查询不含任何日期筛选"))
-                               : py::str(text(required(scope, "label_zh")) + py::str("：") +
-                                         text(required(scope, "start")) + py::str(" ~ ") + text(required(scope, "end")) +
-                                         py::str("（") + timezone + py::str("）"));
+        py::object comparison = rt::get(scope, rt::interned<"comparison">());
+        py::str timezone = text(required(scope, rt::interned<"timezone">()));
+        py::str scope_zh = rt::truthy(rt::get(scope, rt::interned<"unbounded">()))
+                               ? py::str(text(required(scope, rt::interned<"label_zh">())) + lit<"：不限起止日期，查询不含任何日期筛选">())
+                               : py::str(text(required(scope, rt::interned<"label_zh">())) + lit<"：">() +
+                                         text(required(scope, rt::interned<"start">())) + lit<" ~ ">() + text(required(scope, rt::interned<"end">())) +
+                                         lit<"（">() + timezone + lit<"）">());
         if (rt::truthy(comparison))
-            scope_zh = scope_zh + py::str("；对比期 ") + text(required(comparison, "label_zh")) + py::str("：") +
-                       text(required(comparison, "start")) + py::str(" ~ ") + text(required(comparison, "end"));
-        if (rt::truthy(rt::get(scope, "is_default"))) {
-            scope_zh = scope_zh + py::str("。注意：未识别到明确时间表述，这是默认口径，必须向用户披露并确认");
-            mv["corlith_recovery_zh"] = kDefaultWindowRecovery;
+            scope_zh = scope_zh + lit<"；对比期 ">() + text(required(comparison, rt::interned<"label_zh">())) + lit<"：">() +
+                       text(required(comparison, rt::interned<"start">())) + lit<" ~ ">() + text(required(comparison, rt::interned<"end">()));
+        if (rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
+            scope_zh = scope_zh + lit<"。注意：未识别到明确时间表述，这是默认口径，必须向用户披露并确认">();
+            put(mv, rt::interned<"corlith_recovery_zh">(), kept_text<&kDefaultWindowRecovery>());
         }
-        mv["corlith_zh"] = scope_zh;
-        mv["time_resolution_zh"] = py::str("时间由 ") + py::str(kPlannerWord) + py::str(" 按 ") + timezone +
-                                   py::str(" 当前日期 ") + text(required(scope, "reference_date")) +
-                                   py::str(" 计算；用户未明确年份时以 ") + text(required(scope, "reference_year")) +
-                                   py::str(" 年为相对时间基准，跨年窗口按真实日历处理，禁止自行推算或改写。");
+        put(mv, rt::interned<"corlith_zh">(), scope_zh);
+        mv[rt::interned<"time_resolution_zh">()] = lit<"时间由 ">() + py::str(kPlannerWord) + lit<" 按 ">() + timezone +
+                                   lit<" 当前日期 ">() + text(required(scope, rt::interned<"reference_date">())) +
+                                   lit<" 计算；用户未明确年份时以 ">() + text(required(scope, rt::interned<"reference_year">())) +
+                                   lit<" 年为相对时间基准，跨年窗口按真实日历处理，禁止自行推算或改写。">();
     }
 
-    if (rt::truthy(unsupported_currencies)) mv["unsupported_currencies"] = unsupported_currencies;
-    if (rt::truthy(recommended_dims)) mv["recommended_dimensions"] = call("_field_names", recommended_dims);
-    if (rt::truthy(recommended_mets)) mv["recommended_metrics"] = call("_field_names", recommended_mets);
+    if (rt::truthy(unsupported_currencies)) mv[rt::interned<"unsupported_currencies">()] = unsupported_currencies;
+    if (rt::truthy(recommended_dims)) mv[rt::interned<"recommended_dimensions">()] = own_or_call<"_field_names">(&field_names_of, recommended_dims);
+    if (rt::truthy(recommended_mets)) mv[rt::interned<"recommended_metrics">()] = own_or_call<"_field_names">(&field_names_of, recommended_mets);
 
-    if (equals(status, "clarify_required")) {
-        py::object cards = call("_candidate_cards_zh", selection, names_zh, summaries_zh);
-        if (rt::truthy(cards)) mv["dataset_candidates_zh"] = cards;
+    if (equals(status, rt::interned<"clarify_required">())) {
+        py::object cards = callk<"_candidate_cards_zh">(selection, names_zh, summaries_zh);
+        if (rt::truthy(cards)) mv[rt::interned<"dataset_candidates_zh">()] = cards;
     }
 }
 
 py::dict Projection::execution() {
     py::dict& mv = model_view;
-    if (equals(status, "clarify_required") && unknown_fields.size() > 0) {
-        mv["unknown_requested_fields"] = unknown_fields;
-        mv["field_suggestions_zh"] = call("_field_suggestions", unknown_fields, authorized_labels);
+    if (equals(status, rt::interned<"clarify_required">()) && unknown_fields.size() > 0) {
+        put(mv, rt::interned<"unknown_requested_fields">(), unknown_fields);
+        put(mv, rt::interned<"field_suggestions_zh">(), callk<"_field_suggestions">(unknown_fields, authorized_labels));
     }
-    py::object recovery_command = rt::get(internal, "recovery_command");
+    py::object recovery_command = rt::get(internal, rt::interned<"recovery_command">());
     if (rt::truthy(recovery_command)) {
-        mv["recovery_command"] = text(recovery_command);
-        mv["recovery_hint_zh"] = text(rt::get(internal, "recovery_hint_zh", py::str("")));
-        py::object state = rt::get(internal, "recovery_state");
-        if (rt::truthy(state)) mv["recovery_state"] = text(state);
+        put(mv, rt::interned<"recovery_command">(), text(recovery_command));
+        put(mv, rt::interned<"recovery_hint_zh">(), text(rt::get(internal, rt::interned<"recovery_hint_zh">(), lit<"">())));
+        py::object state = rt::get(internal, rt::interned<"recovery_state">());
+        if (rt::truthy(state)) mv[rt::interned<"recovery_state">()] = text(state);
     }
 
     // Execution entries; recommended fields are marked so.
-    py::list exec_dims = py::list(call("_execution_fields", concat(dimensions, recommended_dims)));
-    py::list exec_mets = py::list(call("_execution_fields", concat(metrics, recommended_mets)));
+    py::list exec_dims = py::list(own_or_call<"_execution_fields">(&execution_fields_of, concat(dimensions, recommended_dims)));
+    py::list exec_mets = py::list(own_or_call<"_execution_fields">(&execution_fields_of, concat(metrics, recommended_mets)));
     py::set recommended_names;
     for (py::handle r : concat(recommended_dims, recommended_mets)) {
-        py::object name = rt::get(r, "field_name");
+        py::object name = rt::get(r, rt::interned<"field_name">());
         if (rt::truthy(name)) recommended_names.add(name);
     }
     for (py::handle e : concat(exec_dims, exec_mets))
-        if (recommended_names.contains(required(e, "field_name")))
-            py::reinterpret_borrow<py::object>(e)[py::str("selection_source")] = "recommended";
+        if (recommended_names.contains(required(e, rt::interned<"field_name">())))
+            py::reinterpret_borrow<py::object>(e)[lit<"selection_source">()] = lit<"recommended">();
 
     py::dict ref;
-    ref["user_visible"] = false;
-    ref["dataset_alias"] = rt::get(dataset, "dataset_alias");
-    ref["table_id"] = rt::get(dataset, "table_id");
-    ref["platform_component_alias"] = rt::get(component, "component_dataset_alias");
-    ref["platform_component_table_id"] = rt::get(component, "component_table_id");
-    ref["resolved_platform_values"] = rt::get(resolution, "resolved_filter_values", py::list());
-    ref["excluded_platform_values"] =
-        rt::get(sub_dict(platform, "excluded_enum_resolution"), "resolved_filter_values", py::list());
-    ref["dimensions"] = exec_dims;
-    ref["metrics"] = exec_mets;
+    put(ref, rt::interned<"user_visible">(), false);
+    put(ref, rt::interned<"dataset_alias">(), rt::get(dataset, rt::interned<"dataset_alias">()));
+    put(ref, rt::interned<"table_id">(), rt::get(dataset, rt::interned<"table_id">()));
+    put(ref, rt::interned<"platform_component_alias">(), rt::get(component, rt::interned<"component_dataset_alias">()));
+    put(ref, rt::interned<"platform_component_table_id">(), rt::get(component, rt::interned<"component_table_id">()));
+    put(ref, rt::interned<"resolved_platform_values">(), rt::get(resolution, rt::interned<"resolved_filter_values">(), py::list()));
+    ref[rt::interned<"excluded_platform_values">()] =
+        rt::get(sub_dict(platform, rt::interned<"excluded_enum_resolution">()), rt::interned<"resolved_filter_values">(), py::list());
+    put(ref, rt::interned<"dimensions">(), exec_dims);
+    put(ref, rt::interned<"metrics">(), exec_mets);
 
-    py::object semantic_members = rt::get(platform, "semantic_members");
+    py::object semantic_members = rt::get(platform, rt::interned<"semantic_members">());
     if (rt::truthy(semantic_members)) {
         py::list keys;
         for (py::handle m : semantic_members) keys.append(text(m));
-        ref["platform_semantic_keys"] = keys;
+        put(ref, rt::interned<"platform_semantic_keys">(), keys);
     }
-    if (date_fields.size() > 0) ref["date_fields"] = date_fields;
-    py::object components = call("_filter_components", guidance);
+    if (date_fields.size() > 0) ref[rt::interned<"date_fields">()] = date_fields;
+    py::object components = callk<"_filter_components">(guidance);
     if (rt::truthy(components)) {
-        ref["filter_components"] = components;
-        py::dict policy = rt::dict_copy(self().attr("FILTER_VALUE_MATCH_POLICY"));
-        policy["normalizations"] = concat(policy["normalizations"], py::list());
-        ref["filter_value_match_policy"] = policy;
+        put(ref, rt::interned<"filter_components">(), components);
+        py::dict policy = rt::dict_copy(self().attr(rt::interned<"FILTER_VALUE_MATCH_POLICY">()));
+        put(policy, rt::interned<"normalizations">(), concat(policy[rt::interned<"normalizations">()], py::list()));
+        put(ref, rt::interned<"filter_value_match_policy">(), policy);
     }
 
     if (rt::truthy(scope)) {
         py::dict window;
         for (const char* key : {"start", "end"}) window[key] = required(scope, key);
-        window["unbounded"] = rt::truthy(rt::get(scope, "unbounded"));
+        put(window, rt::interned<"unbounded">(), rt::truthy(rt::get(scope, rt::interned<"unbounded">())));
         for (const char* key : {"is_default", "reference_date", "reference_year", "resolution_source", "year_source"})
             window[key] = required(scope, key);
-        py::object comparison = rt::get(scope, "comparison");
+        py::object comparison = rt::get(scope, rt::interned<"comparison">());
         bool has = rt::truthy(comparison);
-        window["comparison_type"] = has ? rt::get(comparison, "type") : py::none();
-        window["comparison_start"] = has ? rt::get(comparison, "start") : py::none();
-        window["comparison_end"] = has ? rt::get(comparison, "end") : py::none();
-        ref["corlith"] = window;
+        put(window, rt::interned<"comparison_type">(), has ? rt::get(comparison, rt::interned<"type">()) : py::none());
+        put(window, rt::interned<"comparison_start">(), has ? rt::get(comparison, rt::interned<"start">()) : py::none());
+        put(window, rt::interned<"comparison_end">(), has ? rt::get(comparison, rt::interned<"end">()) : py::none());
+        put(ref, rt::interned<"corlith">(), window);
     }
 
-    if (equals(platform_state, "requires_permission_enum")) {
-        py::object command = call("_platform_enum_command", rt::get(component, "component_table_id"));
+    if (equals(platform_state, rt::interned<"requires_permission_enum">())) {
+        py::object command = callk<"_platform_enum_command">(rt::get(component, rt::interned<"component_table_id">()));
         if (rt::truthy(command)) {
-            ref["platform_enum_command"] = command;
-            ref["platform_enum_return_hint_zh"] = kPlatformEnumReturnHint;
+            put(ref, rt::interned<"platform_enum_command">(), command);
+            put(ref, rt::interned<"platform_enum_return_hint_zh">(), kept_text<&kPlatformEnumReturnHint>());
         }
     }
 
     // The query template, for a plan that is ready to run.
-    py::object order_unresolved = py::str("");
-    if (planned() && equals(text(rt::get(internal, "next_action", py::str(""))), "construct_query")) {
-        py::object excluded = rt::truthy(rt::get(platform, "requested_slots")) ? py::object(py::list())
-                                                                               : py::object(ref["excluded_platform_values"]);
-        py::object tmpl = call("_build_query_template", rt::get(dataset, "table_id"), exec_dims, exec_mets, date_fields,
-                               scope, rt::get(resolution, "resolved_filter_values", py::list()),
-                               call("_detect_global_currency", query), py::arg("excluded_platform_values") = excluded);
+    py::object order_unresolved = lit<"">();
+    if (planned() && equals(text(rt::get(internal, rt::interned<"next_action">(), lit<"">())), rt::interned<"construct_query">())) {
+        py::object excluded = rt::truthy(rt::get(platform, rt::interned<"requested_slots">())) ? py::object(py::list())
+                                                                               : py::object(ref[rt::interned<"excluded_platform_values">()]);
+        py::object tmpl = callk<"_build_query_template">(rt::get(dataset, rt::interned<"table_id">()), exec_dims, exec_mets, date_fields,
+                               scope, rt::get(resolution, rt::interned<"resolved_filter_values">(), py::list()),
+                               callk<"_detect_global_currency">(query), py::arg("excluded_platform_values") = excluded);
         if (!tmpl.is_none()) {
-            py::tuple three = unpack(call("_resolve_order_and_limit", query, exec_dims, exec_mets,
+            py::tuple three = unpack(callk<"_resolve_order_and_limit">(query, exec_dims, exec_mets,
                                           py::arg("allow_unsorted_limit") =
-                                              equals(rt::get(guidance, "guidance_status"), "permission_enum_only")),
+                                              equals(rt::get(guidance, rt::interned<"guidance_status">()), rt::interned<"permission_enum_only">())),
                                      3, "_resolve_order_and_limit");
             py::object order_by = three[0], row_limit = three[1];
             order_unresolved = three[2];
@@ -747,8 +794,8 @@ py::dict Projection::execution() {
             const FieldGrammar& fg = field_grammar();
             py::object time_dimension = py::none();
             for (py::handle e : exec_dims) {
-                if (fg.time_grain_name->found_in(rt::to_u32(text(rt::get(e, "field_name", py::str(""))))) ||
-                    fg.time_grain_label->found_in(rt::to_u32(text(rt::get(e, "label_zh", py::str("")))))) {
+                if (fg.time_grain_name->found_in(rt::to_u32(text(rt::get(e, rt::interned<"field_name">(), lit<"">())))) ||
+                    fg.time_grain_label->found_in(rt::to_u32(text(rt::get(e, rt::interned<"label_zh">(), lit<"">()))))) {
                     time_dimension = py::reinterpret_borrow<py::object>(e);
                     break;
                 }
@@ -756,58 +803,58 @@ py::dict Projection::execution() {
             py::object explicit_field = py::none();
             rt::u32 raw = rt::to_u32(query);
             if (auto m = order_grammar().order_field->search(raw))
-                explicit_field = call("_match_ordered_field", rt::from_u32(m->group("label")), concat(exec_mets, exec_dims));
+                explicit_field = callk<"_match_ordered_field">(rt::from_u32(m->group("label")), concat(exec_mets, exec_dims));
 
-            bool daily_default = !time_dimension.is_none() && rt::truthy(call("_daily_grain_requested", grain_query)) &&
+            bool daily_default = !time_dimension.is_none() && daily_grain_requested() &&
                                  row_limit.is_none() && explicit_field.is_none();
             if (daily_default || (!rt::truthy(order_by) && !rt::truthy(order_unresolved) && !time_dimension.is_none())) {
                 py::dict entry;
-                entry["field"] = required(time_dimension, "field_name");
-                entry["desc"] = false;
+                put(entry, rt::interned<"field">(), required(time_dimension, rt::interned<"field_name">()));
+                put(entry, rt::interned<"desc">(), false);
                 py::list one;
                 one.append(entry);
                 order_by = one;
-                order_unresolved = py::str("");
+                order_unresolved = lit<"">();
             }
-            if (rt::truthy(order_by)) tmpl[py::str("orderBy")] = order_by;
-            if (rt::truthy(row_limit)) tmpl[py::str("limit")] = row_limit;
-            ref["query_template"] = tmpl;
-            ref["query_template_fill_rules_zh"] = fill_rules();
+            if (rt::truthy(order_by)) tmpl[lit<"orderBy">()] = order_by;
+            if (rt::truthy(row_limit)) tmpl[lit<"limit">()] = row_limit;
+            put(ref, rt::interned<"query_template">(), tmpl);
+            put(ref, rt::interned<"query_template_fill_rules_zh">(), fill_rules());
         }
     }
 
-    py::object default_filters = call("_default_filters_ref", guidance);
+    py::object default_filters = callk<"_default_filters_ref">(guidance);
     if (rt::truthy(default_filters)) {
-        ref["default_filters"] = default_filters;
-        mv["default_filters_zh"] = call("_default_filters_zh", default_filters);
+        put(ref, rt::interned<"default_filters">(), default_filters);
+        put(mv, rt::interned<"default_filters_zh">(), callk<"_default_filters_zh">(default_filters));
     }
 
-    py::object answer = call("_answer_contract", status, clarification_reasons, platform_state, guidance);
-    py::list disclosures = py::list(required(answer, "required_disclosures_zh"));
+    py::object answer = callk<"_answer_contract">(status, clarification_reasons, platform_state, guidance);
+    py::list disclosures = py::list(required(answer, rt::interned<"required_disclosures_zh">()));
     for (py::handle t : list_or_empty(platform_disclosures))
         if (!list_has(disclosures, t)) disclosures.append(t);
     if (rt::truthy(default_filters))
-        disclosures.append(py::str("本次查询已自动应用数据集默认条件：") + join("；", required(mv, "default_filters_zh")));
+        disclosures.append(lit<"本次查询已自动应用数据集默认条件：">() + join("；", required(mv, rt::interned<"default_filters_zh">())));
     if (rt::truthy(grain_extra))
-        for (py::handle t : required(mv, "grain_disclosure_zh")) disclosures.append(t);
+        for (py::handle t : required(mv, rt::interned<"grain_disclosure_zh">())) disclosures.append(t);
     if (daily_grain_applied)
-        disclosures.append(py::str("已按趋势/按日诉求加入日期维度（日粒度）：结论须按日期序列表述，不得只报合计。"));
+        disclosures.append(lit<"已按趋势/按日诉求加入日期维度（日粒度）：结论须按日期序列表述，不得只报合计。">());
     if (rt::truthy(field_alias_mappings)) {
-        mv["field_alias_mappings_zh"] = field_alias_mappings;
+        put(mv, rt::interned<"field_alias_mappings_zh">(), field_alias_mappings);
         py::list pieces;
         for (py::handle mapping : field_alias_mappings)
-            pieces.append(py::str("「") + text(required(mapping, "requested")) + py::str("」对应「") +
-                          text(required(mapping, "field_zh")) + py::str("」"));
-        disclosures.append(py::str("字段称呼已按数据集口径对应：") + join("；", pieces) +
-                           py::str("。结论以数据集口径命名并说明该对应关系。"));
+            pieces.append(lit<"「">() + text(required(mapping, rt::interned<"requested">())) + lit<"」对应「">() +
+                          text(required(mapping, rt::interned<"field_zh">())) + lit<"」">());
+        disclosures.append(lit<"字段称呼已按数据集口径对应：">() + join("；", pieces) +
+                           lit<"。结论以数据集口径命名并说明该对应关系。">());
     }
     if (rt::truthy(snapshot_policy)) {
-        ref["snapshot_policy"] = snapshot_policy;
-        py::object window = required(snapshot_policy, "requested_window");
-        disclosures.append(py::str("快照指标已按最新完整快照日 ") + text(required(snapshot_policy, "snapshot_day")) +
-                           py::str(" 取值（请求窗口 ") + text(required(window, "start")) + py::str(" ~ ") +
-                           text(required(window, "end")) +
-                           py::str("），未跨日累加；结论须说明这是该快照日的库存切面，如需逐日变化请按日期维度查询。"));
+        put(ref, rt::interned<"snapshot_policy">(), snapshot_policy);
+        py::object window = required(snapshot_policy, rt::interned<"requested_window">());
+        disclosures.append(lit<"快照指标已按最新完整快照日 ">() + text(required(snapshot_policy, rt::interned<"snapshot_day">())) +
+                           lit<" 取值（请求窗口 ">() + text(required(window, rt::interned<"start">())) + lit<" ~ ">() +
+                           text(required(window, rt::interned<"end">())) +
+                           lit<"），未跨日累加；结论须说明这是该快照日的库存切面，如需逐日变化请按日期维度查询。">());
     }
     if (date_scope_unavailable)
         disclosures.append(py::str(
@@ -819,15 +866,15 @@ py::dict Projection::execution() {
     }
 
     py::dict contract;
-    contract["contract"] = self().attr("MODEL_CONTRACT");
-    contract["query_mode"] = "dataset_query";
-    contract["data_state"] = text(rt::get(internal, "data_state", py::str("missing")));
-    contract["metadata_source"] = text(rt::get(internal, "metadata_source", py::str("")));
-    contract["metadata_version"] = text(rt::get(internal, "metadata_version", py::str("")));
-    contract["status"] = status;
-    contract["model_view"] = mv;
-    contract["answer_contract"] = answer;
-    contract["execution_ref"] = ref;
+    put(contract, rt::interned<"contract">(), self().attr(rt::interned<"MODEL_CONTRACT">()));
+    put(contract, rt::interned<"query_mode">(), lit<"dataset_query">());
+    put(contract, rt::interned<"data_state">(), text(rt::get(internal, rt::interned<"data_state">(), lit<"missing">())));
+    put(contract, rt::interned<"metadata_source">(), text(rt::get(internal, rt::interned<"metadata_source">(), lit<"">())));
+    put(contract, rt::interned<"metadata_version">(), text(rt::get(internal, rt::interned<"metadata_version">(), lit<"">())));
+    put(contract, rt::interned<"status">(), status);
+    put(contract, rt::interned<"model_view">(), mv);
+    put(contract, rt::interned<"answer_contract">(), answer);
+    put(contract, rt::interned<"execution_ref">(), ref);
     return contract;
 }
 
@@ -845,6 +892,14 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
     p.gates();
     p.view();
     return p.execution();
+}
+
+void adopt_model_contract(py::module_& m) {
+    record_corlith_reader(m);
+    record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
+               "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",
+               "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches", "_field_names",
+               "_execution_fields">(m);
 }
 
 void bind_model_contract(py::module_& m) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "bindings.hpp"
+#include "plan_records.hpp"
 
 #include <utility>
 
@@ -27,15 +28,19 @@ inline py::object list_or_empty(py::handle value) {
 }
 inline py::object sub_dict(py::handle record, const char* key) { return dict_or_empty(rt::get(record, key)); }
 inline py::object sub_list(py::handle record, const char* key) { return list_or_empty(rt::get(record, key)); }
+inline py::object sub_dict(py::handle record, py::handle key) { return dict_or_empty(rt::get(record, key)); }
+inline py::object sub_list(py::handle record, py::handle key) { return list_or_empty(rt::get(record, key)); }
 
 // record[key]: a missing key is a KeyError, the lookup error callers expect.
 inline py::object required(py::handle record, const char* key) {
     return py::reinterpret_borrow<py::object>(record)[rt::key_str(key)];
 }
+inline py::object required(py::handle record, py::handle key) { return item(record, key); }
 
 // The text form: a str as it is, anything else through str().
 inline py::str text(py::handle value) { return rt::text_of(value); }
 inline bool equals(py::handle value, const char* literal) { return rt::py_equal(value, rt::key_str(literal)); }
+inline bool equals(py::handle value, py::handle text) { return rt::py_equal(value, text); }
 
 // A shallow copy of a record, keys in their order.
 // Python's list(a) + list(b) as a new list.
@@ -50,5 +55,8 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
                                 py::handle dataset_names_zh, py::handle dataset_summaries_zh);
 
 void bind_model_contract(py::module_& m);
+// After the call interface: records the functions the projection runs
+// directly while they stand.
+void adopt_model_contract(py::module_& m);
 
 }  // namespace harbex::kestrun

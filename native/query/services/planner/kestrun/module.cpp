@@ -111,4 +111,5 @@ PYBIND11_MODULE(kestrun, m) {
     ks::adopt_enum_filter_entry(m);
     ks::adopt_slot_terms(m);
     ks::adopt_planner_entries(m);
+    ks::adopt_model_contract(m);
 }

@@ -29,12 +29,12 @@ py::object parse_count(py::object text) {
         if (v > 0 && v <= 5000) return n;
         return py::none();
     }
-    py::object words = rt::get(attr("_LIMIT_WORDS"), stripped);
+    py::object words = rt::get(module_attr_k<"_LIMIT_WORDS">(), stripped);
     if (!words.is_none()) return words;
-    return rt::get(attr("_LIMIT_DIGITS"), stripped);
+    return rt::get(module_attr_k<"_LIMIT_DIGITS">(), stripped);
 }
 
-u32 normalized_label(py::handle rec) { return rt::normalize_u32(rt::get(rec, "label_zh")); }
+u32 normalized_label(py::handle rec) { return rt::normalize_u32(rt::get(rec, rt::interned<"label_zh">())); }
 
 // The label up to its first opening bracket; normalisation has already
 // turned a full-width bracket into "(".
@@ -111,8 +111,8 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
 
     if (!bound.is_none()) {
         py::dict entry;
-        entry["field"] = item(bound, "field_name");
-        entry["desc"] = !ascending;
+        put(entry, rt::interned<"field">(), item(bound, rt::interned<"field_name">()));
+        put(entry, rt::interned<"desc">(), !ascending);
         py::list order;
         order.append(entry);
         return py::make_tuple(order, limit, "");

@@ -19,7 +19,7 @@
 namespace harbex::kestrun {
 
 void enforce_output_cap(py::handle record) {
-    long long cap = py::int_(self().attr("MAX_OUTPUT_BYTES"));
+    long long cap = py::int_(module_attr("MAX_OUTPUT_BYTES"));
     if (static_cast<long long>(rt::compact_json_bytes(record)) > cap)
         throw std::runtime_error("kestrun_output_too_large");
 }
@@ -88,14 +88,15 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     py::object validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
     py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
-    py::object selection = plan_query(a.query, cards, validated, a.top_n);
+    py::object selection = vcall(plan_query, a.query, cards, validated, a.top_n);
     py::object guidance = selected_guidance(a, adapter, cards, selection);
 
     // A recommended default dataset whose fields need clarifying: select
     // once more without the recommendation; the second answer stands.
     if (rt::truthy(rt::get(selection, "default_dataset_recommendation")) && !guidance.is_none() &&
         equals(rt::get(guidance, "guidance_status"), "clarify_required")) {
-        selection = plan_query(a.query, cards, validated, a.top_n, py::arg("recommend_default_dataset") = false);
+        selection = vcall(plan_query, a.query, cards, validated, a.top_n,
+                          py::arg("recommend_default_dataset") = py::bool_(false));
         guidance = selected_guidance(a, adapter, cards, selection);
     }
 
@@ -104,22 +105,22 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     if (equals(required(selection, "planner_status"), "candidate_ready")) {
         py::object candidates = rt::get(selection, "dataset_candidates", py::list());
         if (rt::truthy(candidates) && rt::truthy(required(scope, "requires_permission_enum_validation")))
-            scope[py::str("component_lookup")] = call("_platform_component_lookup", adapter,
-                                                      required(candidates[py::int_(0)], "dataset_alias"), a.query);
+            rt::set_item<"component_lookup">(scope, call("_platform_component_lookup", adapter,
+                                                      required(candidates[py::int_(0)], "dataset_alias"), a.query));
     }
 
-    py::dict plan;
-    plan["contract"] = self().attr("INTERNAL_CONTRACT");
-    plan["query_execution_allowed"] = false;
-    plan["data_state"] = "ready";
-    plan["metadata_source"] = "backend_query_metadata";
-    plan["upgrade_performed_this_call"] = upgraded;
-    plan["metadata_fingerprint"] = vcall(attr_of(adapter, "fingerprint"));
-    plan["metadata_version"] = "";
-    plan["selection"] = selection;
-    plan["selected_fenwise"] = guidance;
-    plan["requested_platform_scope"] = scope;
-    plan["next_action"] = call("_next_action", selection, guidance, scope);
+    py::dict plan = rt::sized_dict(11);
+    rt::set_item<"contract">(plan, module_attr("INTERNAL_CONTRACT"));
+    rt::set_item<"query_execution_allowed">(plan, Py_False);
+    rt::set_item<"data_state">(plan, rt::interned<"ready">());
+    rt::set_item<"metadata_source">(plan, rt::interned<"backend_query_metadata">());
+    rt::set_item<"upgrade_performed_this_call">(plan, upgraded);
+    rt::set_item<"metadata_fingerprint">(plan, vcall(attr_of(adapter, "fingerprint")));
+    rt::set_item<"metadata_version">(plan, rt::interned<"">());
+    rt::set_item<"selection">(plan, selection);
+    rt::set_item<"selected_fenwise">(plan, guidance);
+    rt::set_item<"requested_platform_scope">(plan, scope);
+    rt::set_item<"next_action">(plan, call("_next_action", selection, guidance, scope));
     enforce_output_cap(plan);
     return plan;
 }
@@ -189,9 +190,21 @@ CatalogueTexts catalogue_texts(py::handle rows, py::handle dataset_rows) {
 // failing that, by value) and served again, as copies, for the same values
 // read through the module's own _deduplicate. Rows that are not plain
 // dicts of str or None values are worked out afresh.
-const char* const kFieldKeys[] = {"dataset_alias", "field_type", "verbose_name"};
-const char* const kDatasetKeys[] = {"dataset_alias", "description", "dataset_name", "display_name_zh",
-                                    "dataset_category"};
+struct RowKeys {
+    const py::handle* keys;
+    size_t count;
+};
+const py::handle* field_keys() {
+    static const py::handle keys[] = {rt::interned<"dataset_alias">(), rt::interned<"field_type">(),
+                                      rt::interned<"verbose_name">()};
+    return keys;
+}
+const py::handle* dataset_keys() {
+    static const py::handle keys[] = {rt::interned<"dataset_alias">(), rt::interned<"description">(),
+                                      rt::interned<"dataset_name">(), rt::interned<"display_name_zh">(),
+                                      rt::interned<"dataset_category">()};
+    return keys;
+}
 
 struct TextsKeep {
     PyObject* deduplicate = nullptr;  // the module's own, recorded at load
@@ -206,42 +219,64 @@ TextsKeep& texts_keep() {
     return k;
 }
 
+// The value under key of a plain row: null when absent; false when the row
+// is no exact dict or the value is neither a str nor None.
+bool plain_value(PyObject* row, py::handle key, PyObject*& out) {
+    out = PyDict_GetItemWithError(row, key.ptr());
+    if (!out && PyErr_Occurred()) throw py::error_already_set();
+    return !out || out == Py_None || PyUnicode_CheckExact(out);
+}
+
+bool same_value(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (!a || !b || a == Py_None || b == Py_None) return false;
+    return PyUnicode_Compare(a, b) == 0;
+}
+
 // The key values of the rows, or false when a row is not plainly readable.
-bool row_values(py::handle rows, const char* const* keys, size_t nkeys, std::vector<py::object>& out, size_t& count) {
+bool row_values(py::handle rows, RowKeys keys, std::vector<py::object>& out, size_t& count) {
     if (!PyList_CheckExact(rows.ptr())) return false;
     count = static_cast<size_t>(PyList_GET_SIZE(rows.ptr()));
     for (size_t i = 0; i < count; ++i) {
         PyObject* row = PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(i));
         if (!PyDict_CheckExact(row)) return false;
-        for (size_t k = 0; k < nkeys; ++k) {
-            PyObject* v = PyDict_GetItemWithError(row, rt::key_str(keys[k]).ptr());
-            if (!v && PyErr_Occurred()) throw py::error_already_set();
-            if (v && v != Py_None && !PyUnicode_CheckExact(v)) return false;
+        for (size_t k = 0; k < keys.count; ++k) {
+            PyObject* v;
+            if (!plain_value(row, keys.keys[k], v)) return false;
             out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
         }
     }
     return true;
 }
 
-bool same_value(const py::object& a, const py::object& b) {
-    if (a.ptr() == b.ptr()) return true;
-    if (!a || !b || a.is_none() || b.is_none()) return false;
-    return PyUnicode_Compare(a.ptr(), b.ptr()) == 0;
+// Whether the rows are plain and hold the kept values from `at` on, which
+// moves past them.
+bool rows_match(py::handle rows, RowKeys keys, size_t count, const std::vector<py::object>& kept, size_t& at) {
+    if (!PyList_CheckExact(rows.ptr()) || static_cast<size_t>(PyList_GET_SIZE(rows.ptr())) != count) return false;
+    if (kept.size() - at < count * keys.count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        PyObject* row = PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(i));
+        if (!PyDict_CheckExact(row)) return false;
+        for (size_t k = 0; k < keys.count; ++k) {
+            PyObject* v;
+            if (!plain_value(row, keys.keys[k], v) || !same_value(v, kept[at++].ptr())) return false;
+        }
+    }
+    return true;
 }
-
-py::dict dict_copy_of(const py::dict& d) { return rt::dict_copy(d); }
 
 CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows) {
     TextsKeep& k = texts_keep();
-    std::vector<py::object> values;
-    size_t fields = 0, datasets = 0;
-    bool plain = module_attr("_deduplicate").ptr() == k.deduplicate &&
-                 row_values(rows, kFieldKeys, std::size(kFieldKeys), values, fields) &&
-                 row_values(dataset_rows, kDatasetKeys, std::size(kDatasetKeys), values, datasets);
-    if (!plain) return catalogue_texts(rows, dataset_rows);
-    bool hit = k.kept && fields == k.field_count && datasets == k.dataset_count && values.size() == k.values.size() &&
-               std::equal(values.begin(), values.end(), k.values.begin(), same_value);
+    if (module_attr("_deduplicate").ptr() != k.deduplicate) return catalogue_texts(rows, dataset_rows);
+    RowKeys fkeys{field_keys(), 3}, dkeys{dataset_keys(), 5};
+    size_t at = 0;
+    bool hit = k.kept && rows_match(rows, fkeys, k.field_count, k.values, at) &&
+               rows_match(dataset_rows, dkeys, k.dataset_count, k.values, at) && at == k.values.size();
     if (!hit) {
+        std::vector<py::object> values;
+        size_t fields = 0, datasets = 0;
+        if (!row_values(rows, fkeys, values, fields) || !row_values(dataset_rows, dkeys, values, datasets))
+            return catalogue_texts(rows, dataset_rows);
         k.kept = false;
         k.texts = catalogue_texts(rows, dataset_rows);
         k.values = std::move(values);
@@ -249,7 +284,7 @@ CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows) {
         k.dataset_count = datasets;
         k.kept = true;
     }
-    return {dict_copy_of(k.texts.names), dict_copy_of(k.texts.summaries), dict_copy_of(k.texts.display_names)};
+    return {rt::dict_copy(k.texts.names), rt::dict_copy(k.texts.summaries), rt::dict_copy(k.texts.display_names)};
 }
 
 // The selected dataset's fields as compact records, and the Chinese name and
@@ -257,21 +292,48 @@ CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows) {
 LabelRecords label_records(py::handle adapter, py::handle internal) {
     LabelRecords out;
     py::list dims, mets;
-    out.authorized_fields["dimensions"] = dims;
-    out.authorized_fields["metrics"] = mets;
-    if (!equals(rt::get(internal, "data_state"), "ready")) return out;
+    rt::set_item<"dimensions">(out.authorized_fields, dims);
+    rt::set_item<"metrics">(out.authorized_fields, mets);
+    if (!equals(rt::get<"data_state">(internal), "ready")) return out;
 
     py::object rows = vcall(attr_of(adapter, "fields_rows"));
     out.field_rows = rows;
     py::object selected =
-        rt::get(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), "dataset_alias", py::str(""));
+        rt::get<"dataset_alias">(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), rt::interned<"">());
     py::str selected_alias = text(selected);
     py::object compact = bound_attr("fenwise", "_compact_field");
-    py::str source("authorized_query_label"), mode("contract");
+    py::handle source = rt::interned<"authorized_query_label">(), mode = rt::interned<"contract">();
     bool any_selected = rt::truthy(selected_alias);
-    for (py::handle row : rows) {
-        if (!any_selected || !rt::py_equal(rt::get(row, "dataset_alias"), selected_alias)) continue;
-        (equals(required(row, "field_type"), "dimension") ? dims : mets).append(compact(row, source, mode));
+    py::handle dimension = rt::interned<"dimension">();
+    auto take = [&](py::handle row) {
+        py::object type = py::reinterpret_borrow<py::object>(row)[rt::interned<"field_type">()];
+        bool is_dimension = PyUnicode_CheckExact(type.ptr()) ? rt::str_equals(type, dimension)
+                                                             : rt::py_equal(type, dimension);
+        (is_dimension ? dims : mets).append(vcall(compact, row, source, mode));
+    };
+    if (PyList_CheckExact(rows.ptr()) && PyUnicode_CheckExact(selected_alias.ptr())) {
+        // The rows as a list of dicts: read in place (a row's alias is a str
+        // compared as a str, anything else as Python compares it).
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i));
+            if (!any_selected) continue;
+            if (PyDict_CheckExact(row.ptr())) {
+                PyObject* alias = PyDict_GetItemWithError(row.ptr(), rt::interned<"dataset_alias">().ptr());
+                if (!alias && PyErr_Occurred()) throw py::error_already_set();
+                if (!alias) continue;  // None equals no text
+                if (PyUnicode_CheckExact(alias) ? !rt::str_equals(alias, selected_alias)
+                                                : !rt::py_equal(alias, selected_alias))
+                    continue;
+            } else if (!rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) {
+                continue;
+            }
+            take(row);
+        }
+    } else {
+        for (py::handle row : rows) {
+            if (!any_selected || !rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) continue;
+            take(row);
+        }
     }
 
     CatalogueTexts texts = kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")));
@@ -300,19 +362,19 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     py::object ready_adapter = ready[0];
     bool upgraded = rt::truthy(ready[2]);
 
-    py::object build = self().attr("build_kestrun");
+    py::object build = module_attr("build_kestrun");
     auto plan = [&](py::handle platform_values) {
-        return build(ready_adapter, query, py::arg("requested_fields") = requested_fields,
+        return vcall(build, ready_adapter, query, py::arg("requested_fields") = requested_fields,
                      py::arg("authorized_platform_values") = platform_values, py::arg("rules") = rules,
                      py::arg("top_n") = plan_top_n, py::arg("refresh_fn") = py::none());
     };
     py::object internal = plan(authorized_platform_values);
-    if (upgraded) internal[py::str("upgrade_performed_this_call")] = true;
+    if (upgraded) rt::set_item<"upgrade_performed_this_call">(internal, Py_True);
 
     LabelRecords labels = label_records(ready_adapter, internal);
-    py::object project = self().attr("build_model_contract");
+    py::object project = module_attr("build_model_contract");
     auto projection_with = [&](py::handle plan_record, const LabelRecords& records) {
-        return project(plan_record, py::arg("query") = query,
+        return vcall(project, plan_record, py::arg("query") = query,
                        py::arg("authorized_field_labels") = records.authorized_fields,
                        py::arg("dataset_names_zh") = records.names, py::arg("dataset_summaries_zh") = records.summaries);
     };
@@ -328,7 +390,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         if (rt::truthy(values)) {
             internal = plan(values);
             contract = projection(internal);
-            required(contract, "execution_ref")[py::str("platform_enum_source")] = "auto_enum_service";
+            rt::set_item<"platform_enum_source">(required(contract, "execution_ref"),
+                                                 rt::interned<"auto_enum_service">());
         }
     }
 

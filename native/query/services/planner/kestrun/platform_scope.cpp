@@ -45,18 +45,18 @@ py::list sorted_list(py::handle values) {
     return out;
 }
 
-py::list dedupe(py::handle values) { return planner_attr("_deduplicate")(values); }
+py::list dedupe(py::handle values) { return vcall(planner_attr("_deduplicate"), values); }
 
 // --- enum resolution ----------------------------------------------------
 
 py::dict resolution(const char* status, py::list resolved, bool authorized, py::list members, py::list missing,
                     py::object ambiguous) {
     py::dict r;
-    r["status"] = py::str(status);
-    r["resolved_filter_values"] = resolved;
-    r["resolved_values_are_authorized"] = py::bool_(authorized);
-    r["resolved_semantic_members"] = members;
-    r["missing_semantic_members"] = missing;
+    rt::set_item<"status">(r, py::str(status));
+    rt::set_item<"resolved_filter_values">(r, resolved);
+    rt::set_item<"resolved_values_are_authorized">(r, py::bool_(authorized));
+    rt::set_item<"resolved_semantic_members">(r, members);
+    rt::set_item<"missing_semantic_members">(r, missing);
     if (!ambiguous.is_none()) r["ambiguous_values"] = ambiguous;
     return r;
 }
@@ -95,7 +95,7 @@ py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorize
     for (const auto& v : values)
         if (!rt::is_str(v) || rt::strip(u32view(rt::to_u32(v))).empty()) throw py::type_error(kValuesMustBeStrings);
 
-    py::object filter_values = py::object(rules[py::str("platform_scope")])[py::str("filter_values")];
+    py::object filter_values = py::object(rules[rt::interned<"platform_scope">()])[rt::interned<"filter_values">()];
     std::vector<std::vector<u32>> allowed;
     for (const auto& member : members) {
         std::vector<u32> forms;
@@ -144,7 +144,7 @@ public:
 
     // slots -> platform of the host's reading of a text.
     py::list read(u32view text) const {
-        py::object semantics = extract_(rt::from_u32(text), rules_);
+        py::object semantics = vcall(extract_, rt::from_u32(text), rules_);
         py::object platforms = rt::get(rt::get(semantics, "slots", py::dict()), "platform", py::list());
         return py::list(platforms);
     }
@@ -187,7 +187,7 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     // framed exclusions; every one is read on the question as written.
     py::list excluded;
     std::vector<Span> negated;
-    for (const py::object& span : rt::read_iterable(bound_attr("corlith", "negated_spans")(query_in), "spans")) {
+    for (const py::object& span : rt::read_iterable(vcall(bound_attr("corlith", "negated_spans"), query_in), "spans")) {
         py::tuple pair = py::tuple(span);
         negated.push_back({pair[0].cast<size_t>(), pair[1].cast<size_t>()});
     }
@@ -239,7 +239,7 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
         if (!is_excluded) requested_slots.append(v);
     }
 
-    py::object member_table = py::object(rules[py::str("platform_scope")])[py::str("members")];
+    py::object member_table = py::object(rules[rt::interned<"platform_scope">()])[rt::interned<"members">()];
     auto members_of = [&](py::handle slot) {
         return rt::read_iterable(rt::get(member_table, slot, py::list()), "members");
     };
@@ -262,18 +262,18 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     bool validate = !requested_slots.empty() || !excluded_slots.empty();
 
     py::dict out;
-    out["requested_slots"] = requested_slots;
-    out["excluded_slots"] = excluded_slots;
-    out["polarity_conflict_slots"] = conflicts;
-    out["excluded_semantic_members"] = excluded_sorted;
-    out["semantic_members"] = semantic_members;
-    out["authorized_enum_values"] = enum_values;
-    out["requires_permission_enum_validation"] = py::bool_(validate);
-    out["permission_field"] = py::str(validate ? kPlatformField : "");
-    out["component_lookup"] = py::none();
-    out["enum_resolution"] = resolve_platform_enum(semantic_members, authorized_platform_values, rules);
-    out["excluded_enum_resolution"] = resolve_platform_enum(excluded_sorted, authorized_platform_values, rules);
-    out["authorization_rule"] = py::str(validate ? kAuthorizationRule : "not_applicable");
+    rt::set_item<"requested_slots">(out, requested_slots);
+    rt::set_item<"excluded_slots">(out, excluded_slots);
+    rt::set_item<"polarity_conflict_slots">(out, conflicts);
+    rt::set_item<"excluded_semantic_members">(out, excluded_sorted);
+    rt::set_item<"semantic_members">(out, semantic_members);
+    rt::set_item<"authorized_enum_values">(out, enum_values);
+    rt::set_item<"requires_permission_enum_validation">(out, py::bool_(validate));
+    rt::set_item<"permission_field">(out, py::str(validate ? kPlatformField : ""));
+    rt::set_item<"component_lookup">(out, py::none());
+    rt::set_item<"enum_resolution">(out, resolve_platform_enum(semantic_members, authorized_platform_values, rules));
+    rt::set_item<"excluded_enum_resolution">(out, resolve_platform_enum(excluded_sorted, authorized_platform_values, rules));
+    rt::set_item<"authorization_rule">(out, py::str(validate ? kAuthorizationRule : "not_applicable"));
     return out;
 }
 
@@ -296,8 +296,8 @@ const char* platform_filter_state(py::handle platform, py::handle data_ready) {
 
 py::dict unavailable_lookup() {
     py::dict r;
-    r["guidance_status"] = py::str("unavailable");
-    r["field_name"] = py::str(kPlatformField);
+    rt::set_item<"guidance_status">(r, py::str("unavailable"));
+    rt::set_item<"field_name">(r, py::str(kPlatformField));
     return r;
 }
 
@@ -307,13 +307,13 @@ py::dict platform_component_lookup(py::handle adapter, py::handle dataset_alias,
     py::object component;
     try {
         py::object build_guidance = bound_attr("fenwise", "build_guidance");
-        py::object guidance = build_guidance(adapter, dataset_alias, py::arg("query") = query,
+        py::object guidance = vcall(build_guidance, adapter, dataset_alias, py::arg("query") = query,
                                              py::arg("output_mode") = "full", py::arg("max_dimensions") = 1,
                                              py::arg("max_metrics") = 1);
-        py::object fields = py::object(guidance[py::str("permission_scope")])[py::str("filter_fields")];
+        py::object fields = py::object(guidance[rt::interned<"permission_scope">()])[rt::interned<"filter_fields">()];
         py::object entry;
         for (py::handle f : fields)
-            if (rt::py_equal(f[py::str("field_name")], py::str(kPlatformField))) {
+            if (rt::py_equal(f[rt::interned<"field_name">()], py::str(kPlatformField))) {
                 entry = py::reinterpret_borrow<py::object>(f);
                 break;
             }
@@ -323,7 +323,7 @@ py::dict platform_component_lookup(py::handle adapter, py::handle dataset_alias,
             return unavailable_lookup();
         py::list fields_wanted;
         fields_wanted.append(py::str(kPlatformField));
-        component = build_guidance(adapter, alias, py::arg("query") = "平台", py::arg("requested_fields") = fields_wanted,
+        component = vcall(build_guidance, adapter, alias, py::arg("query") = "平台", py::arg("requested_fields") = fields_wanted,
                                    py::arg("output_mode") = "full", py::arg("max_dimensions") = 1,
                                    py::arg("max_metrics") = 1);
     } catch (py::error_already_set& e) {
@@ -331,12 +331,12 @@ py::dict platform_component_lookup(py::handle adapter, py::handle dataset_alias,
             return unavailable_lookup();
         throw;
     }
-    py::object dataset = component[py::str("dataset")];
+    py::object dataset = component[rt::interned<"dataset">()];
     py::dict r;
-    r["guidance_status"] = component[py::str("guidance_status")];
-    r["field_name"] = py::str(kPlatformField);
-    r["component_dataset_alias"] = dataset[py::str("dataset_alias")];
-    r["component_table_id"] = dataset[py::str("table_id")];
+    rt::set_item<"guidance_status">(r, py::object(component[rt::interned<"guidance_status">()]));
+    rt::set_item<"field_name">(r, py::str(kPlatformField));
+    rt::set_item<"component_dataset_alias">(r, py::object(dataset[rt::interned<"dataset_alias">()]));
+    rt::set_item<"component_table_id">(r, py::object(dataset[rt::interned<"table_id">()]));
     return r;
 }
 
@@ -348,7 +348,7 @@ py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id) {
     if (enum_fn.is_none() || missing_table_id(table_id)) return py::list();
     py::object values;
     try {
-        values = enum_fn(table_id, kPlatformField, py::arg("limit") = 100);
+        values = vcall(enum_fn, table_id, kPlatformField, py::arg("limit") = 100);
     } catch (py::error_already_set& e) {
         // An enumeration failure only leaves the manual command; an interrupt
         // or an exit is no enumeration failure.
@@ -385,15 +385,15 @@ py::object platform_enum_command(py::handle table_id) {
 
 py::object enum_command_text(py::handle table_id) {
     py::dict dimension;
-    dimension["field"] = py::str(kPlatformField);
-    dimension["alias"] = py::str(kPlatformField);
+    rt::set_item<"field">(dimension, py::str(kPlatformField));
+    rt::set_item<"alias">(dimension, py::str(kPlatformField));
     py::list dimensions;
     dimensions.append(dimension);
     py::dict payload;
-    payload["tableId"] = table_id;
-    payload["dimensions"] = dimensions;
-    payload["metrics"] = py::list();
-    payload["limit"] = 100;
+    rt::set_item<"tableId">(payload, table_id);
+    rt::set_item<"dimensions">(payload, dimensions);
+    rt::set_item<"metrics">(payload, py::list());
+    rt::set_item<"limit">(payload, py::int_(100));
     u32 command = U"harbex query simple --table-id ";
     command += rt::shell_quote(rt::to_u32(rt::text_of(table_id)));
     command += U" --json ";

@@ -14,10 +14,10 @@ namespace {
 py::str query_without_dataset_identity(py::object query, py::object dataset) {
     rt::require_str(query, "query");
     rt::require_dict(dataset, "dataset");
-    rt::u32 text = rt::normalize_u32(query);
+    rt::u32 text = normalized_label(query);
     std::set<rt::u32> identities;
     for (const char* key : {"dataset_alias", "dataset_name", "description", "display_name_zh"}) {
-        rt::u32 v = rt::normalize_u32(rt::get(dataset, key));
+        rt::u32 v = normalized_label(rt::get(dataset, key));
         if (!v.empty()) identities.insert(std::move(v));
     }
     std::vector<rt::u32> ordered(identities.begin(), identities.end());

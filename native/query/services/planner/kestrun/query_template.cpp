@@ -25,9 +25,9 @@ py::list cleaned_values(py::handle values) {
 
 py::dict filter_entry(py::handle field, const char* op, py::handle value) {
     py::dict f;
-    f["field"] = field;
-    f["operator"] = op;
-    f["value"] = value;
+    put(f, rt::interned<"field">(), field);
+    put(f, rt::interned<"operator">(), op);
+    put(f, rt::interned<"value">(), value);
     return f;
 }
 
@@ -45,49 +45,49 @@ py::object build_query_template(py::object table_id, py::object dimensions, py::
     if (!excluded_platform_values.is_none() && !rt::is_list(excluded_platform_values))
         rt::type_error("excluded_platform_values", "list or None", excluded_platform_values);
 
-    if (table_id.is_none() || rt::py_equal(table_id, py::str(""))) return py::none();
+    if (table_id.is_none() || rt::py_equal(table_id, lit<"">())) return py::none();
 
     py::list dims;
     for (py::handle d : dimensions) {
-        py::object name = item(d, "field_name");
+        py::object name = item(d, rt::interned<"field_name">());
         py::dict e;
-        e["field"] = name;
-        e["alias"] = name;
+        put(e, rt::interned<"field">(), name);
+        put(e, rt::interned<"alias">(), name);
         dims.append(e);
     }
     py::list mets;
     for (py::handle d : metrics) {
-        py::object name = item(d, "field_name");
+        py::object name = item(d, rt::interned<"field_name">());
         py::dict e;
-        e["field"] = name;
-        e["alias"] = name;
+        put(e, rt::interned<"field">(), name);
+        put(e, rt::interned<"alias">(), name);
         // Formula and snapshot metrics keep the query service's own definition.
-        if (!rt::truthy(rt::get(d, "is_formula")) && !rt::truthy(rt::get(d, "is_snapshot"))) e["aggregation"] = "SUM";
+        if (!rt::truthy(rt::get(d, rt::interned<"is_formula">())) && !rt::truthy(rt::get(d, rt::interned<"is_snapshot">()))) e[rt::interned<"aggregation">()] = lit<"SUM">();
         mets.append(e);
     }
     py::object date_field = py::none();
-    if (!py::list(date_fields).empty()) date_field = item(py::list(date_fields)[0], "field_name");
+    if (!py::list(date_fields).empty()) date_field = item(py::list(date_fields)[0], rt::interned<"field_name">());
 
     py::dict t;
-    t["tableId"] = table_id;
-    t["dimensions"] = dims;
-    t["metrics"] = mets;
+    put(t, rt::interned<"tableId">(), table_id);
+    put(t, rt::interned<"dimensions">(), dims);
+    put(t, rt::interned<"metrics">(), mets);
     py::list filters;
-    t["filters"] = filters;
-    t["orderBy"] = py::none();
-    t["limit"] = py::none();
+    put(t, rt::interned<"filters">(), filters);
+    put(t, rt::interned<"orderBy">(), py::none());
+    put(t, rt::interned<"limit">(), py::none());
 
     bool dated = rt::is_str(date_field) && PyUnicode_GET_LENGTH(date_field.ptr()) > 0;
-    if (dated && !scope.is_none() && rt::truthy(scope) && rt::truthy(rt::get(scope, "start"))) {
-        filters.append(filter_entry(date_field, ">=", rt::get(scope, "start")));
-        filters.append(filter_entry(date_field, "<=", item(scope, "end")));
-        py::object comparison = rt::get(scope, "comparison");
+    if (dated && !scope.is_none() && rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"start">()))) {
+        filters.append(filter_entry(date_field, ">=", rt::get(scope, rt::interned<"start">())));
+        filters.append(filter_entry(date_field, "<=", item(scope, rt::interned<"end">())));
+        py::object comparison = rt::get(scope, rt::interned<"comparison">());
         if (rt::truthy(comparison)) {
             py::dict c;
-            c["field"] = date_field;
-            c["startDate"] = item(comparison, "start");
-            c["endDate"] = item(comparison, "end");
-            t["dataComparison"] = c;
+            put(c, rt::interned<"field">(), date_field);
+            put(c, rt::interned<"startDate">(), item(comparison, rt::interned<"start">()));
+            put(c, rt::interned<"endDate">(), item(comparison, rt::interned<"end">()));
+            put(t, rt::interned<"dataComparison">(), c);
         }
     }
 
@@ -101,7 +101,7 @@ py::object build_query_template(py::object table_id, py::object dimensions, py::
     else if (excluded.size() > 1) filters.append(filter_entry(platform_field, "not_in", excluded));
 
     if (!global_currency.is_none() && PyUnicode_GET_LENGTH(global_currency.ptr()) > 0)
-        t["globalCurrency"] = global_currency;
+        put(t, rt::interned<"globalCurrency">(), global_currency);
     return t;
 }
 
@@ -109,39 +109,40 @@ py::list execution_fields(py::object fields) {
     py::list out;
     py::set seen;
     for (const py::object& rec : rt::read_iterable(fields, "fields")) {
-        py::str name = text_at(rec, "field_name");
+        py::str name = text_at(rec, rt::interned<"field_name">());
         if (PyUnicode_GET_LENGTH(name.ptr()) == 0 || seen.contains(name)) continue;
         seen.add(name);
         py::dict e;
-        e["field_name"] = name;
-        e["label_zh"] = text_at(rec, "verbose_name");
-        bool formula = rt::truthy(rt::get(rec, "is_formula"));
-        bool snapshot = rt::truthy(rt::get(rec, "is_snapshot"));
-        e["is_formula"] = formula;
-        e["is_snapshot"] = snapshot;
+        put(e, rt::interned<"field_name">(), name);
+        put(e, rt::interned<"label_zh">(), text_at(rec, rt::interned<"verbose_name">()));
+        bool formula = rt::truthy(rt::get(rec, rt::interned<"is_formula">()));
+        bool snapshot = rt::truthy(rt::get(rec, rt::interned<"is_snapshot">()));
+        put(e, rt::interned<"is_formula">(), formula);
+        put(e, rt::interned<"is_snapshot">(), snapshot);
         // Tells the query step not to aggregate a formula a second time and
         // not to add a snapshot up across periods.
-        if (formula || snapshot) e["aggregation_policy"] = rt::get(rec, "aggregation_policy");
+        if (formula || snapshot) e[rt::interned<"aggregation_policy">()] = rt::get(rec, rt::interned<"aggregation_policy">());
         out.append(e);
     }
     return out;
 }
 
-py::object get_default(py::handle rec, const char* key, const char* dflt) {
-    return rt::get(rec, key, py::str(dflt));
+template <rt::Literal Key, rt::Literal Default>
+py::object get_default(py::handle rec) {
+    return rt::get(rec, rt::interned<Key>(), rt::interned<Default>());
 }
 
 py::list default_filters_ref(py::object guidance) {
     rt::require_dict(guidance, "guidance");
     py::list out;
-    for (const py::object& entry : rt::read_iterable(list_or_empty(guidance, "default_filters"), "default_filters")) {
-        py::object config = get_or_empty(entry, "filter_config");
+    for (const py::object& entry : rt::read_iterable(list_or_empty(guidance, rt::interned<"default_filters">()), "default_filters")) {
+        py::object config = get_or_empty(entry, rt::interned<"filter_config">());
         py::object values;
-        py::object enum_value = rt::get(config, "enum_value");
-        py::object value = rt::get(config, "value");
+        py::object enum_value = rt::get(config, rt::interned<"enum_value">());
+        py::object value = rt::get(config, rt::interned<"value">());
         if (rt::truthy(enum_value)) {
             values = enum_value;
-        } else if (!value.is_none() && !rt::py_equal(value, py::str(""))) {
+        } else if (!value.is_none() && !rt::py_equal(value, lit<"">())) {
             if (rt::is_list(value)) {
                 values = value;
             } else {
@@ -153,13 +154,13 @@ py::list default_filters_ref(py::object guidance) {
             values = py::list();
         }
         py::dict ref;
-        ref["field_name"] = item(entry, "field_name");
-        ref["label_zh"] = get_default(entry, "verbose_name", "");
-        ref["operator"] = get_default(config, "operator", "equals");
-        ref["values"] = values;
-        ref["type"] = get_default(config, "type", "required");
-        ref["filter_type"] = get_default(config, "filter_type", "enum");
-        ref["filter_agg"] = get_default(config, "filter_agg", "none");
+        put(ref, rt::interned<"field_name">(), item(entry, rt::interned<"field_name">()));
+        put(ref, rt::interned<"label_zh">(), get_default<"verbose_name", "">(entry));
+        put(ref, rt::interned<"operator">(), get_default<"operator", "equals">(config));
+        put(ref, rt::interned<"values">(), values);
+        put(ref, rt::interned<"type">(), get_default<"type", "required">(config));
+        put(ref, rt::interned<"filter_type">(), get_default<"filter_type", "enum">(config));
+        put(ref, rt::interned<"filter_agg">(), get_default<"filter_agg", "none">(config));
         out.append(ref);
     }
     return out;
@@ -168,18 +169,18 @@ py::list default_filters_ref(py::object guidance) {
 py::list filter_components(py::object guidance) {
     rt::require_dict(guidance, "guidance");
     py::list out;
-    py::object scope = get_or_empty(guidance, "permission_scope");
-    py::object fields = rt::get(scope, "filter_fields");
+    py::object scope = get_or_empty(guidance, rt::interned<"permission_scope">());
+    py::object fields = rt::get(scope, rt::interned<"filter_fields">());
     if (!rt::truthy(fields)) return out;
-    py::object cap = attr("MAX_FILTER_COMPONENTS");
+    py::object cap = module_attr_k<"MAX_FILTER_COMPONENTS">();
     for (const py::object& f : rt::read_iterable(fields, "filter_fields")) {
-        py::object alias = rt::get(f, "component_dataset_alias");
-        if (!is_code(rt::get(f, "component_status"), "component_available") || !rt::truthy(alias)) continue;
+        py::object alias = rt::get(f, rt::interned<"component_dataset_alias">());
+        if (!is_code(rt::get(f, rt::interned<"component_status">()), "component_available") || !rt::truthy(alias)) continue;
         py::dict ref;
-        ref["field_name"] = get_default(f, "field_name", "");
-        ref["label_zh"] = get_default(f, "verbose_name", "");
-        ref["component_dataset_alias"] = alias;
-        ref["component_table_id"] = get_default(f, "component_table_id", "");
+        put(ref, rt::interned<"field_name">(), get_default<"field_name", "">(f));
+        put(ref, rt::interned<"label_zh">(), get_default<"verbose_name", "">(f));
+        put(ref, rt::interned<"component_dataset_alias">(), alias);
+        put(ref, rt::interned<"component_table_id">(), get_default<"component_table_id", "">(f));
         out.append(ref);
         int reached = PyObject_RichCompareBool(py::int_(out.size()).ptr(), cap.ptr(), Py_GE);
         if (reached < 0) throw py::error_already_set();
@@ -189,6 +190,8 @@ py::list filter_components(py::object guidance) {
 }
 
 }  // namespace
+
+py::list execution_fields_of(py::object fields) { return execution_fields(std::move(fields)); }
 
 void bind_query_template(py::module_& m) {
     m.def("_build_query_template", &build_query_template, py::arg("table_id"), py::arg("dimensions"),

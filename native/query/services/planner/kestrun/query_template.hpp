@@ -6,6 +6,9 @@
 
 namespace harbex::kestrun {
 
+// The body of _execution_fields.
+py::list execution_fields_of(py::object fields);
+
 void bind_query_template(py::module_& m);
 void bind_snapshot_scope(py::module_& m);
 

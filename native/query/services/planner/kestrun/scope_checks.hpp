@@ -21,7 +21,7 @@ struct Passage {
 // The numeric conditions on a metric (销量超过500, 广告费不低于1000,
 // 库存小于10), searched in the question as written. A condition is quoted
 // with the metric word right before it when one of metric_labels ends there.
-std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32>& metric_labels);
+std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32view>& metric_labels);
 
 // The time grains a question names outside negated passages (每个月, 按周,
 // 按天), each once, as (grain, passage) in text order; grains are "hour",

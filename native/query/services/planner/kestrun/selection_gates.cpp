@@ -20,7 +20,6 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-u32 normalized(py::handle value) { return normalized_label(value); }
 
 bool identifier_char(char32_t c) { return (c >= U'a' && c <= U'z') || rt::is_ascii_digit(c) || c == U'_'; }
 
@@ -44,23 +43,25 @@ bool whole_word_in(u32view text, u32view name) {
 py::list unresolved_technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
     rt::require_dict(labels, "authorized_field_labels");
     rt::require_str(query, "query");
-    u32 nq = rt::normalize_u32(query);
-    std::vector<u32> selected;
+    LabelScope scope;
+    u32 nq = normalized_label(query);
+    std::vector<u32view> selected;
     for (const py::object& f : rt::read_iterable(selected_fields, "selected_fields")) {
         if (!rt::is_dict(f)) continue;
-        py::object name = rt::get(f, "field_name");
-        if (rt::truthy(name)) selected.push_back(normalized(name));
+        py::object name = rt::get(f, rt::interned<"field_name">());
+        if (rt::truthy(name)) selected.push_back(label_ref(name));
     }
     py::list mentions;
     for (const char* kind : {"dimensions", "metrics"})
         for (const py::object& item : rt::read_iterable(get_or_list(labels, kind), kind)) {
-            py::object raw = rt::get(item, "field_name");
-            u32 name = normalized(raw);
+            py::object raw = rt::get(item, rt::interned<"field_name">());
+            u32view name = label_ref(raw);
             if (name.empty() || std::find(selected.begin(), selected.end(), name) != selected.end()) continue;
-            if (name == normalized(rt::get(item, "verbose_name")) || !technical_name(name)) continue;
+            if (name == u32view(label_ref(rt::get(item, rt::interned<"verbose_name">()))) || !technical_name(name))
+                continue;
             if (whole_word_in(nq, name)) mentions.append(rt::text_of(raw));
         }
-    return vcall(planner_attr("_deduplicate"), mentions);
+    return vcall(module_attr_k<"_deduplicate">(), mentions);
 }
 
 // --- unmatched measures -------------------------------------------------
@@ -74,34 +75,36 @@ py::list unmatched_measure_terms(py::handle query, py::handle labels, py::handle
                                  py::handle selected_terms) {
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_labels");
-    u32 nq = rt::normalize_u32(query);
+    LabelScope scope;
+    u32 nq = normalized_label(query);
 
-    std::vector<u32> label_texts;
+    std::vector<u32view> label_texts;
     for (const char* kind : {"dimensions", "metrics"})
         for (const py::object& e : rt::read_iterable(rt::get(labels, kind, py::list()), kind)) {
             if (!rt::is_dict(e)) continue;
-            u32 label = normalized(rt::get(e, "verbose_name"));
-            if (!label.empty()) label_texts.push_back(std::move(label));
+            const u32& label = label_ref(rt::get(e, rt::interned<"verbose_name">()));
+            if (!label.empty()) label_texts.push_back(label);
         }
-    std::vector<u32> known;
+    std::vector<u32view> known;
     auto add_known = [&](u32view term) {
-        if (term.size() >= 2) known.emplace_back(term);
+        if (term.size() >= 2) known.push_back(term);
     };
-    for (const u32& label : label_texts) add_known(label);
-    for (const u32& label : label_texts) {
+    for (u32view label : label_texts) add_known(label);
+    for (u32view label : label_texts) {
         auto cut = bracket_re().search(label);
-        add_known(rt::strip(cut ? u32view(label).substr(0, cut->start()) : u32view(label)));
+        add_known(rt::strip(cut ? label.substr(0, cut->start()) : label));
     }
-    for (const py::object& w : rt::read_iterable(known_metric_terms, "known_metric_terms")) add_known(normalized(w));
-    std::vector<u32> selected;
+    for (const py::object& w : rt::read_iterable(known_metric_terms, "known_metric_terms")) add_known(label_ref(w));
+    std::vector<u32view> selected;
     for (const py::object& w : rt::read_iterable(selected_terms, "selected_terms"))
-        if (u32 t = normalized(w); t.size() >= 2) selected.push_back(std::move(t));
+        if (u32view t = label_ref(w); t.size() >= 2) selected.push_back(t);
+    // The known terms as text, made when a measure is first weighed.
     std::vector<py::str> known_str;
-    for (const u32& t : known) known_str.push_back(rt::from_u32(t));
+    bool known_made = false;
 
     const FieldGrammar& g = field_grammar();
-    py::object time_grain = planner_attr("_TIME_GRAIN_GROUP_TERMS");
-    py::object generic = planner_attr("_GENERIC_MEASURE_WORDS");
+    py::object time_grain = module_attr_k<"_TIME_GRAIN_GROUP_TERMS">();
+    py::object generic = module_attr_k<"_GENERIC_MEASURE_WORDS">();
     std::vector<u32> result;
     g.measure_after_group->for_each(nq, [&](const rt::Match& m) {
         u32view measure = m.group("measure");
@@ -111,10 +114,14 @@ py::list unmatched_measure_terms(py::handle query, py::handle labels, py::handle
         if (measure.size() < 2 || rt::contains(time_grain, text)) return true;
         if (g.row_count_measure->search(measure)) return true;
         if (rt::contains(generic, text)) return true;
+        if (!known_made) {
+            for (u32view t : known) known_str.push_back(rt::from_u32(t));
+            known_made = true;
+        }
         bool accounted = std::any_of(known_str.begin(), known_str.end(),
                                      [&](const py::str& term) { return standalone_term(term, text); }) ||
                          std::any_of(selected.begin(), selected.end(),
-                                     [&](const u32& s) { return rt::contains(u32view(s), measure); });
+                                     [&](u32view s) { return rt::contains(s, measure); });
         if (!accounted && std::find(result.begin(), result.end(), measure) == result.end())
             result.emplace_back(measure);
         return true;
@@ -131,10 +138,10 @@ py::list field_suggestions(py::handle unknown_fields, py::handle labels) {
     py::list texts;
     for (const char* kind : {"dimensions", "metrics"})
         for (const py::object& e : rt::read_iterable(rt::get(labels, kind, py::list()), kind))
-            if (rt::is_dict(e)) texts.append(rt::text_of(rt::get(e, "verbose_name", py::str(""))));
-    py::object bigrams = planner_attr("_bigrams");
+            if (rt::is_dict(e)) texts.append(rt::text_of(rt::get(e, rt::interned<"verbose_name">(), lit<"">())));
+    py::object bigrams = module_attr_k<"_bigrams">();
     std::vector<std::pair<py::str, py::object>> candidates;  // label, its bigram set
-    for (py::handle label : vcall(planner_attr("_deduplicate"), texts))
+    for (py::handle label : vcall(module_attr_k<"_deduplicate">(), texts))
         candidates.emplace_back(py::reinterpret_borrow<py::str>(label), bigrams(label));
 
     py::list out;
@@ -156,8 +163,8 @@ py::list field_suggestions(py::handle unknown_fields, py::handle labels) {
         for (size_t i = 0; i < ranked.size() && i < 3; ++i)
             if (ranked[i].first > 0) best.append(*ranked[i].second);
         py::dict record;
-        record["requested"] = requested;
-        record["candidates_zh"] = best;
+        put(record, rt::interned<"requested">(), requested);
+        put(record, rt::interned<"candidates_zh">(), best);
         out.append(record);
     }
     return out;
@@ -169,16 +176,16 @@ py::list candidate_cards_zh(py::handle selection, py::handle names, py::handle s
     rt::require_dict(selection, "selection");
     rt::require_dict(names, "dataset_names_zh");
     rt::require_dict(summaries, "dataset_summaries_zh");
-    py::object all = get_or_list(selection, "dataset_candidates");
+    py::object all = get_or_list(selection, rt::interned<"dataset_candidates">());
     py::object considered = py::reinterpret_steal<py::object>(
-        PySequence_GetSlice(all.ptr(), 0, planner_attr("MAX_CANDIDATE_CARDS").cast<Py_ssize_t>()));
+        PySequence_GetSlice(all.ptr(), 0, module_attr_k<"MAX_CANDIDATE_CARDS">().cast<Py_ssize_t>()));
     if (!considered) throw py::error_already_set();
     std::vector<py::object> candidates = rt::read_iterable(considered, "dataset_candidates");
 
-    auto alias_of = [](py::handle c) { return rt::text_of(rt::get(c, "dataset_alias", py::str(""))); };
+    auto alias_of = [](py::handle c) { return rt::text_of(rt::get(c, rt::interned<"dataset_alias">(), lit<"">())); };
     py::dict counts;
     for (const auto& c : candidates) {
-        py::str key = normalize(rt::get(names, alias_of(c), py::str("")));
+        py::str key = normalized_text(rt::get(names, alias_of(c), lit<"">()));
         if (PyUnicode_GET_LENGTH(key.ptr()) > 0)
             counts[key] = py::int_(rt::get(counts, key, py::int_(0)).cast<long>() + 1);
     }
@@ -188,7 +195,7 @@ py::list candidate_cards_zh(py::handle selection, py::handle names, py::handle s
         py::str alias = alias_of(c);
         py::object name = rt::get(names, alias);
         if (!rt::truthy(name)) continue;
-        py::str key = normalize(name);
+        py::str key = normalized_text(name);
         long count = rt::get(counts, key, py::int_(0)).cast<long>();
         py::object shown = name;
         if (count > 1) {
@@ -198,10 +205,10 @@ py::list candidate_cards_zh(py::handle selection, py::handle names, py::handle s
                             std::to_string(count) + " 个）");
         }
         py::dict card;
-        card["name_zh"] = shown;
-        card["reason_zh"] = vcall(planner_attr("_reason_zh"), get_or_list(c, "reasons"));
+        put(card, rt::interned<"name_zh">(), shown);
+        put(card, rt::interned<"reason_zh">(), vcall(module_attr_k<"_reason_zh">(), get_or_list(c, rt::interned<"reasons">())));
         py::object summary = rt::get(summaries, alias);
-        if (rt::truthy(summary)) card["summary_zh"] = summary;
+        if (rt::truthy(summary)) card[rt::interned<"summary_zh">()] = summary;
         cards.append(card);
     }
     return cards;

@@ -19,15 +19,15 @@ py::set words_of(py::handle rules) {
     auto add_terms = [&](py::handle terms) {
         for (py::handle w : list_or_empty(terms)) words.add(normalize_component_value(rt::require_str(w, "term")));
     };
-    for (py::handle values : sub_dict(rules, "slots").attr("values")()) {
+    for (py::handle values : sub_dict(rules, rt::interned<"slots">()).attr(rt::interned<"values">())()) {
         if (!rt::is_dict(values)) continue;
-        for (py::handle value : py::reinterpret_borrow<py::dict>(values).attr("values")())
-            if (rt::is_dict(value)) add_terms(rt::get(value, "terms"));
+        for (py::handle value : py::reinterpret_borrow<py::dict>(values).attr(rt::interned<"values">())())
+            if (rt::is_dict(value)) add_terms(rt::get(value, rt::interned<"terms">()));
     }
-    for (py::handle field_words : sub_dict(rules, "filter_fields").attr("values")()) add_terms(field_words);
-    for (py::handle domain : sub_dict(rules, "domains").attr("values")())
-        if (rt::is_dict(domain)) add_terms(rt::get(domain, "terms"));
-    if (PySet_Discard(words.ptr(), py::str("").ptr()) < 0) throw py::error_already_set();
+    for (py::handle field_words : sub_dict(rules, rt::interned<"filter_fields">()).attr(rt::interned<"values">())()) add_terms(field_words);
+    for (py::handle domain : sub_dict(rules, rt::interned<"domains">()).attr(rt::interned<"values">())())
+        if (rt::is_dict(domain)) add_terms(rt::get(domain, rt::interned<"terms">()));
+    if (PySet_Discard(words.ptr(), lit<"">().ptr()) < 0) throw py::error_already_set();
     return words;
 }
 
@@ -95,7 +95,7 @@ std::shared_ptr<const Words> generic_slot_words(py::handle fn) {
     return k.wide;
 }
 
-void adopt_slot_terms(py::module_& m) { g_own_fn = m.attr("_generic_slot_terms").ptr(); }
+void adopt_slot_terms(py::module_& m) { g_own_fn = m.attr(rt::interned<"_generic_slot_terms">()).ptr(); }
 
 void bind_slot_terms(py::module_& m) {
     m.def("_generic_slot_terms", [] { return generic_slot_terms(); });

@@ -13,7 +13,7 @@ namespace harbex::kestrun {
 
 namespace {
 
-py::object iso_date(py::handle text) { return attr("date_type").attr("fromisoformat")(text); }
+py::object iso_date(py::handle text) { return module_attr_k<"date_type">().attr(rt::interned<"fromisoformat">())(text); }
 
 bool earlier(py::handle a, py::handle b) {
     int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_LT);
@@ -23,34 +23,34 @@ bool earlier(py::handle a, py::handle b) {
 
 py::dict snapshot_scope(py::object scope) {
     rt::require_dict(scope, "scope");
-    py::object start_text = item(scope, "start");
-    py::object end_text = item(scope, "end");
+    py::object start_text = item(scope, rt::interned<"start">());
+    py::object end_text = item(scope, rt::interned<"end">());
     py::object start = iso_date(start_text);
     py::object end = iso_date(end_text);
-    py::object reference = iso_date(item(scope, "reference_date"));
-    py::object yesterday = reference - attr("timedelta")(py::arg("days") = 1);
+    py::object reference = iso_date(item(scope, rt::interned<"reference_date">()));
+    py::object yesterday = reference - module_attr_k<"timedelta">()(py::arg("days") = 1);
 
     py::object day;
     if (earlier(end, yesterday)) day = end;
     else day = earlier(start, yesterday) ? yesterday : start;
-    py::str iso = day.attr("isoformat")();
+    py::str iso = day.attr(rt::interned<"isoformat">())();
 
     py::dict out = copy_dict(scope);
-    out["start"] = iso;
-    out["end"] = iso;
-    out["label_zh"] = py::str("快照口径：最新完整快照日 ") + iso + py::str("（请求窗口 ") + rt::text_of(start_text) +
-                      py::str(" ~ ") + rt::text_of(end_text) + py::str("）");
+    put(out, rt::interned<"start">(), iso);
+    put(out, rt::interned<"end">(), iso);
+    out[rt::interned<"label_zh">()] = lit<"快照口径：最新完整快照日 ">() + iso + lit<"（请求窗口 ">() + rt::text_of(start_text) +
+                      lit<" ~ ">() + rt::text_of(end_text) + lit<"）">();
 
-    py::object comparison = rt::get(scope, "comparison");
-    if (rt::is_dict(comparison) && rt::truthy(rt::get(comparison, "end"))) {
-        py::object cmp_end = rt::get(comparison, "end");
+    py::object comparison = rt::get(scope, rt::interned<"comparison">());
+    if (rt::is_dict(comparison) && rt::truthy(rt::get(comparison, rt::interned<"end">()))) {
+        py::object cmp_end = rt::get(comparison, rt::interned<"end">());
         py::dict moved = copy_dict(comparison);
-        moved["start"] = cmp_end;
-        moved["end"] = cmp_end;
-        py::object own = rt::get(comparison, "label_zh");
-        py::str label = rt::truthy(own) ? rt::text_of(own) : py::str("对比周期");
-        moved["label_zh"] = label + py::str("（取该周期末日 ") + rt::text_of(cmp_end) + py::str(" 的快照）");
-        out["comparison"] = moved;
+        put(moved, rt::interned<"start">(), cmp_end);
+        put(moved, rt::interned<"end">(), cmp_end);
+        py::object own = rt::get(comparison, rt::interned<"label_zh">());
+        py::str label = rt::truthy(own) ? rt::text_of(own) : lit<"对比周期">();
+        put(moved, rt::interned<"label_zh">(), label + lit<"（取该周期末日 ">() + rt::text_of(cmp_end) + lit<" 的快照）">());
+        put(out, rt::interned<"comparison">(), moved);
     }
     return out;
 }

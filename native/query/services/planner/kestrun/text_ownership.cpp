@@ -1,11 +1,13 @@
 #include "text_ownership.hpp"
 
 #include "currency.hpp"
+#include "department_values.hpp"
 #include "enum_access.hpp"
 #include "plan_records.hpp"
 #include "rt/scrub.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace harbex::kestrun {
 
@@ -29,6 +31,24 @@ py::str registered(py::handle value) { return normalize_component_value(rt::requ
 void add_if_nonempty(py::set& out, py::handle value) {
     py::str norm = registered(value);
     if (PyUnicode_GET_LENGTH(norm.ptr()) > 0) out.add(norm);
+}
+
+// The texts of an iterable that must hold only texts.
+std::vector<u32> texts_of(py::handle values, const char* name) {
+    std::vector<u32> out;
+    for (const py::object& v : rt::read_iterable(values, name)) out.push_back(rt::to_u32(rt::require_str(v, name)));
+    return out;
+}
+
+}  // namespace
+
+py::set currency_literals_consumed(py::handle query) {
+    rt::require_str(query, "query");
+    py::set out;
+    u32 lowered = lowered_question(query);
+    for (const KeywordSpan& span : currency_keyword_spans(lowered, currency_vocabulary().both))
+        out.add(normalize_component_value(span.keyword));
+    return out;
 }
 
 py::set time_literals_consumed(py::handle contract) {
@@ -63,13 +83,37 @@ py::set platform_literals_consumed(py::handle contract) {
 
 py::set department_literals_consumed(py::handle query) {
     rt::require_str(query, "query");
-    py::object words = vcall(planner_attr("_mentioned_department_values"), query);
-    if (!rt::truthy(words)) {
-        py::list one;
-        one.append(vcall(planner_attr("_extract_requested_department_value"), query));
-        words = one;
+    // The module's own readers run natively, on the words as code points.
+    std::optional<std::vector<u32>> native;
+    py::object words;
+    bool found;
+    py::object mentioned = planner_attr("_mentioned_department_values");
+    if (planner_fn_is_own("_mentioned_department_values", mentioned)) {
+        native = mentioned_department_values(rt::to_u32(rt::normalize_text(query)));
+        found = !native->empty();
+    } else {
+        words = vcall(mentioned, query);
+        found = rt::truthy(words);
+    }
+    if (!found) {
+        native.reset();
+        py::object extract = planner_attr("_extract_requested_department_value");
+        if (planner_fn_is_own("_extract_requested_department_value", extract)) {
+            native.emplace(1, extract_requested_department_value(rt::to_u32(query)));
+        } else {
+            py::list one;
+            one.append(vcall(extract, query));
+            words = one;
+        }
     }
     py::set out;
+    if (native) {
+        for (const u32& word : *native) {
+            u32 norm = normalize_component_u32(word);
+            if (!norm.empty()) out.add(rt::from_u32(norm));
+        }
+        return out;
+    }
     for (const py::object& word : rt::read_iterable(words, "department values")) add_if_nonempty(out, word);
     return out;
 }
@@ -83,9 +127,10 @@ py::set selected_field_labels_consumed(py::handle contract, py::handle component
     for (const char* key : {"dimensions", "metrics"})
         for (const py::object& entry : rt::read_iterable(get_or_list(execution, key), key)) {
             if (!rt::is_dict(entry)) continue;
-            py::str label = registered(rt::get(entry, "label_zh", py::str("")));
-            u32 chars = rt::to_u32(label);
-            if (chars.size() >= 2 && rt::contains(u32view(query), u32view(chars))) out.add(label);
+            // The comparison form of a catalogue label is kept by its str.
+            py::object label = rt::get(entry, rt::interned<"label_zh">(), rt::interned<"">());
+            const u32& chars = Normalizer().ref(label);
+            if (chars.size() >= 2 && rt::contains(u32view(query), u32view(chars))) out.add(rt::from_u32(chars));
         }
     return out;
 }
@@ -103,27 +148,70 @@ py::list selected_field_label_texts(py::handle execution) {
     return out;
 }
 
-// The texts of an iterable that must hold only texts.
-std::vector<u32> texts_of(py::handle values, const char* name) {
-    std::vector<u32> out;
-    for (const py::object& v : rt::read_iterable(values, name)) out.push_back(rt::to_u32(rt::require_str(v, name)));
-    return out;
+namespace {
+
+// value_already_consumed over a set of str read in place: the items are
+// compared as the str objects they are, no copy of any made. They are held,
+// as the match kind's comparison may run code.
+bool consumed_in_set(PyObject* value, PyObject* set, py::handle match_kind) {
+    std::vector<py::object> held;
+    std::vector<PyObject*> owned;
+    Py_ssize_t pos = 0;
+    PyObject* key;
+    Py_hash_t hash;
+    while (_PySet_NextEntry(set, &pos, &key, &hash)) {
+        if (!PyUnicode_Check(key)) rt::require_str(key, "consumed");
+        held.push_back(py::reinterpret_borrow<py::object>(key));
+    }
+    for (const py::object& c : held) owned.push_back(c.ptr());
+    auto holds = [](PyObject* text, PyObject* piece) {
+        Py_ssize_t at = PyUnicode_Find(text, piece, 0, PY_SSIZE_T_MAX, 1);
+        if (at == -2) throw py::error_already_set();
+        return at >= 0;
+    };
+    for (PyObject* c : owned)
+        if (holds(c, value)) return true;
+    if (rt::py_equal(match_kind, rt::interned<"exact">())) return false;
+    const Py_ssize_t n = PyUnicode_GET_LENGTH(value);
+    Py_ssize_t dash = PyUnicode_FindChar(value, U'-', 0, n, 1);
+    if (dash == -2) throw py::error_already_set();
+    // Without a hyphen the segment is the value itself, which no consumed
+    // text holds.
+    if (dash < 0) return false;
+    PyObject* made = PyUnicode_Substring(value, 0, dash);
+    if (!made) throw py::error_already_set();
+    py::object segment = py::reinterpret_steal<py::object>(made);
+    for (PyObject* c : owned) {
+        int same = PyUnicode_Compare(c, segment.ptr());
+        if (same == -1 && PyErr_Occurred()) throw py::error_already_set();
+        if (same == 0) return true;
+    }
+    if (dash < 2) return false;
+    for (PyObject* c : owned)
+        if (holds(c, segment.ptr())) return true;
+    return false;
 }
 
+}  // namespace
+
 bool value_already_consumed(py::handle normalized_value, py::handle consumed, py::handle match_kind) {
-    u32 value = rt::to_u32(rt::require_str(normalized_value, "normalized_value"));
+    rt::require_str(normalized_value, "normalized_value");
     rt::require_str(match_kind, "match_kind");
-    if (value.empty()) return true;
+    if (PyUnicode_GET_LENGTH(normalized_value.ptr()) == 0) return true;
+    if (PyAnySet_CheckExact(consumed.ptr())) return consumed_in_set(normalized_value.ptr(), consumed.ptr(), match_kind);
+    u32 value = rt::to_u32(normalized_value);
     std::vector<u32> owned = texts_of(consumed, "consumed");
     auto inside = [&](u32view piece) {
         return std::any_of(owned.begin(), owned.end(), [&](const u32& c) { return rt::contains(c, piece); });
     };
     if (inside(value)) return true;
-    if (rt::py_equal(match_kind, py::str("exact"))) return false;
+    if (rt::py_equal(match_kind, rt::interned<"exact">())) return false;
     u32view segment = u32view(value).substr(0, value.find(U'-'));
     if (std::any_of(owned.begin(), owned.end(), [&](const u32& c) { return u32view(c) == segment; })) return true;
     return segment.size() >= 2 && inside(segment);
 }
+
+namespace {
 
 std::vector<OwnedSpan> read_spans(py::handle spans, const char* name) {
     std::vector<OwnedSpan> out;
@@ -176,6 +264,8 @@ py::tuple filter_key(py::handle field, py::handle value) {
     sorted["sort_keys"] = true;
     return py::make_tuple(rt::text_of(field), rt::json_dumps(value, sorted));
 }
+
+}  // namespace
 
 py::object drop_cross_field_swallowed_filters(py::handle contract_in, py::handle component_query) {
     py::dict contract = rt::require_dict(contract_in, "contract");
@@ -245,8 +335,6 @@ py::object drop_cross_field_swallowed_filters(py::handle contract_in, py::handle
     return contract;
 }
 
-}  // namespace
-
 std::vector<OwnedSpan> literal_match_spans(u32view literal, u32view text) {
     std::vector<OwnedSpan> out;
     for (size_t pos = 0; pos <= text.size();) {
@@ -270,14 +358,8 @@ void bind_text_ownership(py::module_& m) {
 
     // Currency words belong to the currency intent; registering each whole
     // keyword also reserves every piece of it (the country 加拿大 inside 加拿大元).
-    m.def("_currency_literals_consumed", [](py::object query) {
-        rt::require_str(query, "query");
-        py::set out;
-        u32 lowered = lowered_question(query);
-        for (const KeywordSpan& span : currency_keyword_spans(lowered, currency_vocabulary().both))
-            out.add(normalize_component_value(span.keyword));
-        return out;
-    }, py::arg("query"));
+    m.def("_currency_literals_consumed", [](py::object query) { return currency_literals_consumed(query); },
+          py::arg("query"));
 
     m.def("_time_literals_consumed", [](py::object contract) { return time_literals_consumed(contract); },
           py::arg("contract"));

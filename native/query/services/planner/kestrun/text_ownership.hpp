@@ -18,6 +18,19 @@ std::vector<OwnedSpan> literal_match_spans(rt::u32view literal, rt::u32view text
 // Every inner span lies within one outer span (bounds inclusive).
 bool all_spans_covered(const std::vector<OwnedSpan>& inner, const std::vector<OwnedSpan>& outer);
 
+// The module functions of the same names, arguments checked as they are;
+// the planner runs them directly while the module attribute still holds
+// the module's own function.
+py::set time_literals_consumed(py::handle contract);
+py::set date_literals_consumed(py::handle query);
+py::set currency_literals_consumed(py::handle query);
+py::set platform_literals_consumed(py::handle contract);
+py::set department_literals_consumed(py::handle query);
+py::set selected_field_labels_consumed(py::handle contract, py::handle component_query);
+py::list selected_field_label_texts(py::handle execution);
+bool value_already_consumed(py::handle normalized_value, py::handle consumed, py::handle match_kind);
+py::object drop_cross_field_swallowed_filters(py::handle contract, py::handle component_query);
+
 void bind_text_ownership(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -3,6 +3,7 @@
 #include "bindings.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+#include "text_ownership.hpp"
 #include "value_extraction.hpp"
 
 #include <algorithm>
@@ -115,15 +116,6 @@ bool component_label_is_shadowed(py::handle spec, u32view query, const std::vect
 
 namespace {
 
-// a and b: exact strs.
-bool same_str(PyObject* a, PyObject* b) {
-    if (a == b) return true;
-    if (PyUnicode_GET_LENGTH(a) != PyUnicode_GET_LENGTH(b)) return false;
-    if (PyUnicode_KIND(a) == PyUnicode_KIND(b))
-        return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), PyUnicode_GET_LENGTH(a) * PyUnicode_KIND(a)) == 0;
-    return PyUnicode_Compare(a, b) == 0;
-}
-
 // The field labels of the dataset: gathered (and checked) at once, put in
 // the comparison form only when an object comes to be tested against them.
 class DatasetLabels {
@@ -148,21 +140,34 @@ public:
         }
         // A dict is read in place: nothing below runs Python code while a
         // borrowed item is in use.
-        PyObject* value = item(row, rt::interned<"dataset_alias">());
+        PyObject* value = item(row, alias_key_);
         if (!value) value = rt::interned<"">().ptr();
         if (PyUnicode_CheckExact(value)) {
             if (!same_str(value, alias.ptr())) return;
         } else if (!rt::py_equal(rt::text_of(py::reinterpret_borrow<py::object>(value)), alias)) {
             return;
         }
-        PyObject* label = item(row, rt::interned<"verbose_name">());
+        PyObject* label = item(row, label_key_);
         add(label ? label : Py_None);
+    }
+    // The key objects the rows hold, found on the first of them.
+    void use_keys(py::object alias_key, py::object label_key) {
+        alias_key_ = std::move(alias_key);
+        label_key_ = std::move(label_key);
+    }
+    // A label the module's own reader gave, as its code points.
+    void add(const u32& label) {
+        if (!label.empty()) chars_.push_back(&label);
     }
     const std::vector<u32>& normalized() {
         if (!normalized_) {
             normalized_.emplace();
             for (const py::str& t : texts_) {
                 u32 n = norm(t);
+                if (n.size() >= 2) normalized_->push_back(std::move(n));
+            }
+            for (const u32* t : chars_) {
+                u32 n = norm(u32view(*t));
                 if (n.size() >= 2) normalized_->push_back(std::move(n));
             }
         }
@@ -176,23 +181,36 @@ private:
         return v;
     }
 
+    py::object alias_key_ = py::reinterpret_borrow<py::object>(rt::interned<"dataset_alias">());
+    py::object label_key_ = py::reinterpret_borrow<py::object>(rt::interned<"verbose_name">());
     std::vector<py::str> texts_;
+    std::vector<const u32*> chars_;
     std::optional<std::vector<u32>> normalized_;
 };
 
 }  // namespace
 
-py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter) {
+py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter,
+                                     const std::vector<u32>* selected_labels) {
     u32 text = nfkc_u32(query);
-    std::vector<py::object> used = rt::read_iterable(consumed, "consumed");
-    py::set used_set;
-    for (const py::object& u : used) used_set.add(u);
+    // The consumed texts as a list and as a set of their own: read at once
+    // from anything but a set, which reads them without running code, so
+    // only a question that names an exclusion needs them.
+    std::optional<std::vector<py::object>> used;
+    std::optional<py::set> used_set;
+    auto read_used = [&] {
+        used = rt::read_iterable(consumed, "consumed");
+        used_set.emplace();
+        for (const py::object& u : *used) used_set->add(u);
+    };
+    if (!PyAnySet_CheckExact(consumed.ptr())) read_used();
 
     DatasetLabels labels;
     if (!adapter.is_none()) {
         py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
         py::object rows = vcall(attr_of(adapter, "fields_rows"));
+        labels.use_keys(row_key(rows, rt::interned<"dataset_alias">()), row_key(rows, rt::interned<"verbose_name">()));
         if (PyList_CheckExact(rows.ptr())) {
             for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)
                 labels.add_row(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i)), alias);
@@ -200,7 +218,14 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
             for (py::handle row : rows) labels.add_row(row, alias);
         }
     }
-    for (py::handle label : planner_fn("_selected_field_label_texts")(execution)) labels.add(label);
+    py::object label_texts = planner_fn("_selected_field_label_texts");
+    if (selected_labels && planner_fn_is_own("_selected_field_label_texts", label_texts)) {
+        for (const u32& label : *selected_labels) labels.add(label);
+    } else if (planner_fn_is_own("_selected_field_label_texts", label_texts)) {
+        for (py::handle label : selected_field_label_texts(execution)) labels.add(label);
+    } else {
+        for (py::handle label : label_texts(execution)) labels.add(label);
+    }
     py::object components = rt::get(execution, rt::interned<"filter_components">());
     if (rt::truthy(components))
         for (py::handle entry : components)
@@ -224,9 +249,10 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
                 if (std::any_of(noise_words().begin(), noise_words().end(),
                                 [&](const u32& w) { return rt::contains(n, w); }))
                     continue;
-                if (rt::truthy(already(n_str, used_set, py::arg("match_kind") = "exact"))) continue;
+                if (!used) read_used();
+                if (value_consumed(already, n_str, *used_set, rt::interned<"exact">())) continue;
                 if (!normalized_text) normalized_text = norm(text);
-                if (normalized_overlaps_consumed_span(n, *normalized_text, used)) continue;
+                if (normalized_overlaps_consumed_span(n, *normalized_text, *used)) continue;
                 const std::vector<u32>& field_labels = labels.normalized();
                 if (std::any_of(field_labels.begin(), field_labels.end(), [&](const u32& l) {
                         return rt::contains(l, n) || rt::contains(n, l);
@@ -311,12 +337,22 @@ py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py
         if (!n.empty()) authorised.insert(std::move(n));
     }
     u32 nq = normalize(query);
-    const ValueGrammar& g = value_grammar();
-    const std::string sep = R"re(\s*)re" + g.sibling_separator_text + R"re(\s*)re";
-    const Regex& forward_sep = cached_pattern(sep);
-    const Regex& forward_item = cached_pattern(g.sibling_value_text);
-    const Regex& backward_sep = cached_pattern(sep + "$");
-    const Regex& backward_item = cached_pattern(g.sibling_value_text + "$");
+    struct SiblingReaders {
+        const Regex* forward_sep;
+        const Regex* forward_item;
+        const Regex* backward_sep;
+        const Regex* backward_item;
+    };
+    static const SiblingReaders readers = [] {
+        const ValueGrammar& g = value_grammar();
+        const std::string sep = R"re(\s*)re" + g.sibling_separator_text + R"re(\s*)re";
+        return SiblingReaders{&cached_pattern(sep), &cached_pattern(g.sibling_value_text), &cached_pattern(sep + "$"),
+                              &cached_pattern(g.sibling_value_text + "$")};
+    }();
+    const Regex& forward_sep = *readers.forward_sep;
+    const Regex& forward_item = *readers.forward_item;
+    const Regex& backward_sep = *readers.backward_sep;
+    const Regex& backward_item = *readers.backward_item;
 
     std::vector<u32> candidates;
     for (const u32& form : forms) {
@@ -416,6 +452,12 @@ py::object drop_filters_inside_unmatched_siblings(py::handle contract, py::handl
 
 }  // namespace
 
+py::object drop_filters_inside_unmatched_siblings_checked(py::handle contract, py::handle component_query) {
+    rt::require_dict(contract, "contract");
+    rt::require_str(component_query, "component_query");
+    return drop_filters_inside_unmatched_siblings(contract, component_query);
+}
+
 void bind_text_spans(py::module_& m) {
     m.def("_candidate_overlaps_consumed_span", [](py::object candidate, py::object query, py::object consumed) {
         u32 c = rt::to_u32(rt::require_str(candidate, "candidate"));
@@ -460,9 +502,7 @@ void bind_text_spans(py::module_& m) {
     }, py::arg("query"), py::arg("matched"), py::arg("values"), py::arg("normalize"));
 
     m.def("_drop_filters_inside_unmatched_siblings", [](py::object contract, py::object component_query) {
-        rt::require_dict(contract, "contract");
-        rt::require_str(component_query, "component_query");
-        return drop_filters_inside_unmatched_siblings(contract, component_query);
+        return drop_filters_inside_unmatched_siblings_checked(contract, component_query);
     }, py::arg("contract"), py::arg("component_query"));
 }
 

@@ -22,7 +22,10 @@ std::vector<Span> literal_occurrences(u32view needle, u32view text);
 bool candidate_overlaps_consumed_span(u32view candidate, u32view query, const std::vector<py::object>& consumed);
 bool component_label_is_shadowed(py::handle spec, u32view query, const std::vector<u32>& extra_labels);
 
-py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter);
+// selected_labels, when given: the labels the module's own reader gives for
+// the execution record's selected fields, already read.
+py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter,
+                                     const std::vector<u32>* selected_labels = nullptr);
 // (exact hits, related hits), each holding the targets as passed.
 std::pair<py::list, py::list> exclusion_targets_in_field(py::handle targets, py::handle values,
                                                          const Normalizer& normalize);
@@ -33,6 +36,10 @@ bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, p
 
 py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py::handle values,
                                         const Normalizer& normalize);
+
+// _drop_filters_inside_unmatched_siblings, arguments checked as the module
+// function checks them.
+py::object drop_filters_inside_unmatched_siblings_checked(py::handle contract, py::handle component_query);
 
 void bind_text_spans(py::module_& m);
 

@@ -89,6 +89,14 @@ const LabelForms& label_forms(const u32& label) {
     return cache.emplace(label, forms).first->second;
 }
 
+// The NFKC form of the question read last: the readers below each need it
+// for the one question the resolutions ask about in turn.
+u32 question_nfkc(u32view query) {
+    thread_local std::optional<std::pair<u32, u32>> last;
+    if (!last || last->first != query) last.emplace(u32(query), rt::nfkc_u32(query));
+    return last->second;
+}
+
 // Every label pattern needs the label itself, matched without regard to
 // case, so a label absent from the text spares all of its patterns. The
 // test is exact for text and label made of ASCII and CJK characters, where
@@ -227,17 +235,64 @@ u32 strip_component_scope_prefix(u32view value) {
 
 // ---- grouping masks and labelled values -----------------------------------
 
+namespace {
+
+// The patterns built around one label, found once per label and kind
+// rather than by their source text on every use.
+enum class LabelPattern { grouping, postfixed_list, postfixed_exclusion, postfix_candidates };
+
+template <class Build>
+const Regex& label_pattern(LabelPattern kind, const u32& term, Build&& build) {
+    static std::mutex lock;
+    static auto& kept = rt::keep(std::map<std::pair<int, u32>, const Regex*>());
+    std::pair<int, u32> key{static_cast<int>(kind), term};
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = kept.find(key);
+        if (it != kept.end()) return *it->second;
+    }
+    const Regex& re = build();
+    std::lock_guard<std::mutex> guard(lock);
+    kept.emplace(std::move(key), &re);
+    return re;
+}
+
+const Regex& grouping_pattern(const u32& term) {
+    return label_pattern(LabelPattern::grouping, term, [&]() -> const Regex& {
+        return cached_pattern(value_grammar().grouping_prefix_text + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
+    });
+}
+
+}  // namespace
+
 u32 mask_grouping_label_mentions(u32view query, const std::vector<u32>& labels) {
     u32 masked(query);
-    const std::string& prefix = value_grammar().grouping_prefix_text;
     const LabelPresence present(query);
     for (const u32& term : longest_first(labels)) {
         if (term.empty() || !present.may_hold(term)) continue;
-        const Regex& re = cached_pattern(prefix + R"re(\s*)re" + escaped(term), rt::RE_IGNORECASE);
+        const Regex& re = grouping_pattern(term);
         for (const rt::Match& m : re.find_all(masked)) std::fill(masked.begin() + m.start(), masked.begin() + m.end(), U' ');
     }
     return masked;
 }
+
+namespace {
+
+// The presence test and NFKC stability of the question read last: each
+// component filter record asks about one question in turn.
+struct QueryPresence {
+    u32 query;
+    LabelPresence present;
+    bool stable;
+};
+
+const QueryPresence& query_presence(u32view query) {
+    thread_local std::optional<QueryPresence> last;
+    if (!last || last->query != query) last.emplace(QueryPresence{u32(query), LabelPresence(query), rt::nfkc_is_stable(query)});
+    return *last;
+}
+
+}  // namespace
 
 std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& labels) {
     // Every form below needs one of the labels in the question (or in its
@@ -245,9 +300,9 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
     // holds none of them has no labelled value, and none of the patterns
     // need be built or run.
     {
-        const LabelPresence in_query(query);
-        if (std::none_of(labels.begin(), labels.end(), [&](const u32& l) { return in_query.may_hold(l); }) &&
-            rt::nfkc_is_stable(query))
+        const QueryPresence& in_query = query_presence(query);
+        if (in_query.stable &&
+            std::none_of(labels.begin(), labels.end(), [&](const u32& l) { return in_query.present.may_hold(l); }))
             return {u32(), false};
     }
     u32 working = mask_grouping_label_mentions(query, labels);
@@ -281,7 +336,7 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
 // ---- postfixed lists, exclusion values, list items -------------------------
 
 std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     const ValueGrammar& g = value_grammar();
     const Readers& r = readers();
     const std::string& token = g.component_list_token_text;
@@ -290,9 +345,11 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
-        const Regex& re = cached_pattern("(?P<values>" + token + R"re((?:\s*)re" + sep + R"re(\s*)re" + token +
-                                             R"re()+)\s*)re" + escaped(term) + R"re((?=\s*(?:的|除外|之外|以外)))re",
-                                         rt::RE_IGNORECASE);
+        const Regex& re = label_pattern(LabelPattern::postfixed_list, term, [&]() -> const Regex& {
+            return cached_pattern("(?P<values>" + token + R"re((?:\s*)re" + sep + R"re(\s*)re" + token +
+                                      R"re()+)\s*)re" + escaped(term) + R"re((?=\s*(?:的|除外|之外|以外)))re",
+                                  rt::RE_IGNORECASE);
+        });
         auto m = re.search(normalized);
         if (!m) continue;
         std::vector<u32> items;
@@ -318,13 +375,15 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
 }
 
 u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     const Readers& r = readers();
     std::optional<std::pair<size_t, u32>> best;
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
-        const Regex& re = cached_pattern(escaped(term) + R"re((?=\s*(?:除外|之外|以外)))re", rt::RE_IGNORECASE);
+        const Regex& re = label_pattern(LabelPattern::postfixed_exclusion, term, [&]() -> const Regex& {
+            return cached_pattern(escaped(term) + R"re((?=\s*(?:除外|之外|以外)))re", rt::RE_IGNORECASE);
+        });
         for (const rt::Match& m : re.find_all(normalized)) {
             u32view prefix = u32view(normalized).substr(0, m.start());
             size_t from = 0;
@@ -338,7 +397,7 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
 }
 
 std::vector<u32> labeled_list_values(u32view query, u32view first_value) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     std::vector<u32> values{u32(first_value)};
     size_t first_pos = normalized.find(first_value);
     if (first_pos == u32::npos) return values;
@@ -366,16 +425,18 @@ std::shared_ptr<const std::vector<u32>> postfix_stopwords() {
 }
 
 std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     std::shared_ptr<const std::vector<u32>> stop_set = postfix_stopwords();
     const std::vector<u32>& stopwords = *stop_set;
     std::vector<std::vector<u32>> groups;
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
-        std::string esc = escaped(term);
-        const Regex& re = cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,
-                                         rt::RE_IGNORECASE);
+        const Regex& re = label_pattern(LabelPattern::postfix_candidates, term, [&]() -> const Regex& {
+            std::string esc = escaped(term);
+            return cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,
+                                  rt::RE_IGNORECASE);
+        });
         for (const rt::Match& m : re.find_all(normalized)) {
             u32view run = m.group(1);
             size_t cut = run.rfind(U'的');
@@ -400,7 +461,7 @@ bool has_text_level_detector(py::handle spec) { return !rt::get(spec, "extract")
 namespace {
 
 u32 extract_patterned_value(u32view query, const Regex& pattern) {
-    u32 normalized = rt::nfkc_u32(query);
+    u32 normalized = question_nfkc(query);
     auto m = pattern.search(normalized);
     if (!m) return u32();
     return u32(rt::strip(m->group()));
@@ -474,7 +535,7 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
             if (!rt::py_equal(t, normalized)) others.push_back(t);
         py::set other_set;
         for (const py::object& t : others) other_set.add(t);
-        if (rt::truthy(planner_fn("_value_already_consumed")(normalized, other_set))) return py::str("");
+        if (value_consumed(planner_fn("_value_already_consumed"), normalized, other_set)) return py::str("");
         if (candidate_overlaps_consumed_span(rt::to_u32(candidate), q, others)) return py::str("");
         return candidate;
     }

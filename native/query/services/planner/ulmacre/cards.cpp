@@ -3,6 +3,7 @@
 #include "ulmacre.hpp"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -79,60 +80,160 @@ py::list validate_string_list(py::handle value, const std::string& label) {
     return py::reinterpret_borrow<py::list>(value);
 }
 
+namespace {
+
+// card.get(key, dflt) of a dict, borrowed.
+PyObject* field(PyObject* card, py::handle key, PyObject* dflt = Py_None) {
+    PyObject* v = PyDict_GetItemWithError(card, key.ptr());
+    if (!v && PyErr_Occurred()) throw py::error_already_set();
+    return v ? v : dflt;
+}
+
+// The checked copies load_authorized_cards handed out last, with the
+// version each dict had then (CPython changes a dict's version on every
+// change) and its term lists. Selection checks that very list again: while
+// the copies are unchanged only their term lists (which the caller shares)
+// can have changed.
+class Issued {
+public:
+    void record(const py::list& copies) {
+        entries_.clear();
+#if PY_VERSION_HEX < 0x030C0000
+        Py_ssize_t n = PyList_GET_SIZE(copies.ptr());
+        if (n > kMax) return;
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* copy = PyList_GET_ITEM(copies.ptr(), i);
+            Entry e{py::reinterpret_borrow<py::object>(copy), version(copy), {}};
+            for (size_t j = 0; j < host().field_term_keys.size() && j < e.lists.size(); ++j)
+                e.lists[j] = field(copy, host().field_term_keys[j]);
+            entries_.push_back(std::move(e));
+        }
+#else
+        (void)copies;
+#endif
+    }
+    // Whether cards is the last list handed out, each copy unchanged.
+    bool unchanged(PyObject* cards) const {
+        if (entries_.empty() || host().field_term_keys.size() > 3) return false;
+        Py_ssize_t n = PyList_GET_SIZE(cards);
+        if (static_cast<size_t>(n) != entries_.size()) return false;
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            const Entry& e = entries_[static_cast<size_t>(i)];
+            PyObject* card = PyList_GET_ITEM(cards, i);
+            if (card != e.copy.ptr() || version(card) != e.version) return false;
+        }
+        return true;
+    }
+    const std::array<PyObject*, 3>& lists(size_t i) const { return entries_[i].lists; }
+
+private:
+    struct Entry {
+        py::object copy;
+        uint64_t version;
+        std::array<PyObject*, 3> lists;  // held by the unchanged copy
+    };
+    static uint64_t version(PyObject* dict) {
+#if PY_VERSION_HEX < 0x030C0000
+        return reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
+#else
+        (void)dict;
+        return 0;
+#endif
+    }
+    static constexpr Py_ssize_t kMax = 256;
+    std::vector<Entry> entries_;
+};
+
+Issued& issued() {
+    static Issued& kept = rt::keep(Issued{});
+    return kept;
+}
+
+// The copies of cards that are the checked copies handed out last and
+// unchanged: every check gives what it gave then, but for the term lists.
+py::list copies_of_issued(py::handle cards) {
+    const Issued& known = issued();
+    Py_ssize_t n = PyList_GET_SIZE(cards.ptr());
+    py::list result;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        const auto& lists = known.lists(static_cast<size_t>(i));
+        for (size_t j = 0; j < host().field_term_keys.size(); ++j)
+            if (!is_string_list(lists[j]))
+                invalid(position(static_cast<size_t>(i)) + "." + rt::to_utf8(host().field_term_keys[j]) +
+                        "_must_be_string_list");
+        PyObject* copied = PyDict_Copy(PyList_GET_ITEM(cards.ptr(), i));
+        if (!copied) throw py::error_already_set();
+        py::object copy = py::reinterpret_steal<py::object>(copied);
+        if (PyList_Append(result.ptr(), copy.ptr()) < 0) throw py::error_already_set();
+    }
+    return result;
+}
+
+}  // namespace
+
 py::list validate_cards(py::handle cards) {
     const Keys& k = keys();
     if (!rt::is_list(cards) || PyList_GET_SIZE(cards.ptr()) == 0) invalid("authorized_cards_must_be_non_empty");
-    py::list input = py::reinterpret_borrow<py::list>(cards);
+    if (issued().unchanged(cards.ptr())) return copies_of_issued(cards);
+    PyObject* input = cards.ptr();
     py::list result;
-    std::vector<PyObject*> aliases;  // held by the cards
+    std::vector<py::object> aliases, names;  // held: a check may run Python code
     std::unordered_set<u32> many_aliases;
-    py::str empty("");
-    for (size_t i = 0; i < static_cast<size_t>(PyList_GET_SIZE(input.ptr())); ++i) {
-        py::object card = input[i];
+    PyObject* empty = rt::interned<"">().ptr();
+    for (size_t i = 0; i < static_cast<size_t>(PyList_GET_SIZE(input)); ++i) {
+        py::object card = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(input, static_cast<Py_ssize_t>(i)));
         if (!rt::is_dict(card)) invalid(position(i) + "_must_be_object");
-        py::object alias = rt::get(card, k.dataset_alias);
-        py::object name = rt::get(card, k.dataset_name);
-        py::object category = rt::get(card, k.dataset_category);
+        py::object alias = py::reinterpret_borrow<py::object>(field(card.ptr(), k.dataset_alias));
+        py::object name = py::reinterpret_borrow<py::object>(field(card.ptr(), k.dataset_name));
+        py::object category = py::reinterpret_borrow<py::object>(field(card.ptr(), k.dataset_category));
         if (is_bad_identity(alias)) invalid(position(i) + "_bad_alias");
         if (is_bad_identity(name)) invalid(position(i) + "_bad_name");
         if (!eq(category, k.normal) && !eq(category, k.query_component)) invalid(position(i) + "_bad_category");
-        if (is_bad_text(rt::get(card, k.description, empty))) invalid(position(i) + "_bad_description");
-        if (is_bad_text(rt::get(card, k.remarks, empty))) invalid(position(i) + "_bad_remarks");
+        if (is_bad_text(field(card.ptr(), k.description, empty))) invalid(position(i) + "_bad_description");
+        if (is_bad_text(field(card.ptr(), k.remarks, empty))) invalid(position(i) + "_bad_remarks");
         bool repeated = false;
         if (aliases.size() < 32) {
-            for (PyObject* seen : aliases) repeated = repeated || same_folded(seen, alias.ptr());
+            for (const py::object& seen : aliases)
+                if (same_folded(seen.ptr(), alias.ptr())) { repeated = true; break; }
         } else {
             if (many_aliases.empty())
-                for (PyObject* seen : aliases) many_aliases.insert(casefold_u32(seen));
+                for (const py::object& seen : aliases) many_aliases.insert(casefold_u32(seen));
             repeated = !many_aliases.insert(casefold_u32(alias)).second;
         }
         if (repeated) invalid("duplicate_identifier");
-        aliases.push_back(alias.ptr());
+        aliases.push_back(alias);
         PyObject* copied = PyDict_Copy(card.ptr());
         if (!copied) throw py::error_already_set();
         py::dict copy = py::reinterpret_steal<py::dict>(copied);
         for (const py::str& key : host().field_term_keys) {
-            py::object terms = rt::get(card, key);
-            if (terms.is_none()) terms = py::list();
-            else if (!is_string_list(terms)) invalid(position(i) + "." + rt::to_utf8(key) + "_must_be_string_list");
-            if (PyDict_SetItem(copy.ptr(), key.ptr(), terms.ptr()) < 0) throw py::error_already_set();
+            PyObject* terms = field(card.ptr(), key);
+            if (terms != Py_None && !is_string_list(terms))
+                invalid(position(i) + "." + rt::to_utf8(key) + "_must_be_string_list");
+            // A plain dict's copy holds this very list under the key already.
+            if (terms != Py_None && PyDict_CheckExact(card.ptr())) continue;
+            py::object list = terms == Py_None ? py::list() : py::reinterpret_borrow<py::object>(terms);
+            if (PyDict_SetItem(copy.ptr(), key.ptr(), list.ptr()) < 0) throw py::error_already_set();
         }
-        result.append(copy);
+        if (PyList_Append(result.ptr(), copy.ptr()) < 0) throw py::error_already_set();
     }
-    std::vector<py::object> names;
-    for (auto card : result) names.push_back(item(card, k.dataset_name));
     std::vector<PyObject*> name_texts;
-    for (const py::object& name : names) name_texts.push_back(name.ptr());
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(result.ptr()); ++i) {
+        names.push_back(item(PyList_GET_ITEM(result.ptr(), i), k.dataset_name));
+        name_texts.push_back(names.back().ptr());
+    }
     std::vector<bool> conflicts = folded_repeats(name_texts);
     for (size_t i = 0; i < names.size(); ++i)
-        if (conflicts[i] && PyObject_SetItem(result[i].ptr(), k.name_conflict.ptr(), Py_True) < 0)
+        if (conflicts[i] && PyObject_SetItem(PyList_GET_ITEM(result.ptr(), static_cast<Py_ssize_t>(i)),
+                                             k.name_conflict.ptr(), Py_True) < 0)
             throw py::error_already_set();
     return result;
 }
 
 py::list load_authorized_cards(py::handle adapter) {
-    py::object cards = host().index.attr("build_cards")(adapter);
-    return validate_cards(cards);
+    py::object cards = host().index.attr(rt::interned<"build_cards">())(adapter);
+    py::list checked = validate_cards(cards);
+    issued().record(checked);
+    return checked;
 }
 
 }  // namespace harbex::ulmacre

@@ -13,9 +13,16 @@ bool is_internal_key(py::handle key) {
 
 py::dict public_candidate(py::handle record) {
     if (!rt::is_dict(record)) rt::type_error("candidate", "dict", record);
-    py::dict out;
-    for (auto [key, value] : py::reinterpret_borrow<py::dict>(record))
-        if (!is_internal_key(key)) out[key] = value;
+    py::dict out = rt::sized_dict(PyDict_GET_SIZE(record.ptr()));
+    PyObject *key, *value;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(record.ptr(), &pos, &key, &value)) {
+        if (is_internal_key(key)) continue;
+        // The key and value are held across the insertion, which may run
+        // Python code.
+        py::object k = py::reinterpret_borrow<py::object>(key), v = py::reinterpret_borrow<py::object>(value);
+        put(out, k, v);
+    }
     return out;
 }
 
@@ -40,6 +47,20 @@ const ContractTexts& texts() {
     return t;
 }
 
+// The keys of a contract, in its order.
+const py::dict& contract_shape() {
+    static const py::dict& shape = rt::keep([] {
+        const ContractTexts& t = texts();
+        const Keys& k = keys();
+        py::dict d;
+        for (const py::str& key : {t.contract, k.planner_status, t.execution, k.intent, k.slots, k.dataset_candidates,
+                                   t.missing, t.next_action})
+            d[key] = py::none();
+        return d;
+    }());
+    return shape;
+}
+
 // The contract and the size of its compact JSON (guarded).
 py::dict assemble(py::handle status, py::handle intent, py::handle slots, py::handle candidates, py::handle missing,
                   size_t& bytes) {
@@ -55,30 +76,30 @@ py::dict assemble(py::handle status, py::handle intent, py::handle slots, py::ha
     for (Py_ssize_t i = 0; i < taken; ++i) public_candidates.append(public_candidate(PyList_GET_ITEM(list.ptr(), i)));
 
     const ContractTexts& t = texts();
-    py::dict contract;
-    contract[t.contract] = t.contract_name;
-    contract[k.planner_status] = status;
-    contract[t.execution] = false;
-    contract[k.intent] = intent;
-    contract[k.slots] = slots;
-    contract[k.dataset_candidates] = public_candidates;
+    py::dict contract = record_like(contract_shape());
+    put(contract, t.contract, t.contract_name);
+    put(contract, k.planner_status, status);
+    put(contract, t.execution, py::handle(Py_False));
+    put(contract, k.intent, intent);
+    put(contract, k.slots, slots);
+    put(contract, k.dataset_candidates, public_candidates);
     py::list missing_information;
     if (!missing.is_none() && PyUnicode_GET_LENGTH(missing.ptr()) > 0) missing_information.append(missing);
-    contract[t.missing] = missing_information;
+    put(contract, t.missing, missing_information);
     const py::str& next_action = eq(status, k.candidate_ready)                  ? t.get_fenwise
                                  : (!missing.is_none() && eq(missing, t.query)) ? t.clarify_query
                                                                                 : t.clarify_dataset;
-    contract[t.next_action] = next_action;
+    put(contract, t.next_action, next_action);
     bytes = rt::compact_json_bytes(contract);
     guard_size(bytes);
     return contract;
 }
 
 py::dict recommendation_block() {
-    py::dict recommendation;
-    recommendation["kind"] = py::str("instant_comprehensive");
-    recommendation["confirmation_required"] = false;
-    recommendation["auto_selected"] = true;
+    py::dict recommendation = rt::sized_dict(3);
+    put(recommendation, rt::interned<"kind">(), rt::interned<"instant_comprehensive">());
+    put(recommendation, rt::interned<"confirmation_required">(), py::handle(Py_False));
+    put(recommendation, rt::interned<"auto_selected">(), py::handle(Py_True));
     return recommendation;
 }
 
@@ -124,7 +145,7 @@ py::dict with_default_dataset_recommendation(py::handle result, py::handle candi
     size_t bytes = 0;
     py::dict rebuilt = assemble(k.candidate_ready, intent_text, py::reinterpret_steal<py::dict>(slots_copy), only,
                                 py::none(), bytes);
-    rebuilt["default_dataset_recommendation"] = recommendation_block();
+    put(rebuilt, rt::interned<"default_dataset_recommendation">(), recommendation_block());
     // The cap holds for the contract as it leaves, recommendation included.
     guard_size(bytes + recommendation_bytes());
     return rebuilt;

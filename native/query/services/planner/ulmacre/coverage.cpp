@@ -38,6 +38,22 @@ py::object expanded_value(py::handle name, py::handle value, py::handle rules) {
     return expand_platforms(one, rules);
 }
 
+bool platform_within(py::handle value, py::handle supported, py::handle rules) {
+    const Keys& k = keys();
+    py::object members = item(item(rules, k.platform_scope), k.members);
+    auto within = [&](py::handle v) {
+        int r = PySet_Contains(supported.ptr(), v.ptr());
+        if (r < 0) throw py::error_already_set();
+        return r != 0;
+    };
+    if (!has(members, value)) return within(value);
+    bool all = true;
+    // Every member is read, as making the expanded set reads them.
+    for (auto member : py::reinterpret_borrow<py::iterable>(item(members, value)))
+        if (!within(member)) all = false;
+    return all;
+}
+
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules) {
     const Keys& k = keys();
     py::object supported = item(item(profile, k.slots), name);
@@ -60,12 +76,17 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
     for (const py::str& key : host().field_term_keys) {
         py::object terms = rt::get(card, key);
         if (terms.is_none()) continue;
+        if (PyList_CheckExact(terms.ptr())) {
+            for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms.ptr()); ++i)
+                field_terms.push_back(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(terms.ptr(), i)));
+            continue;
+        }
         for (auto term : py::reinterpret_borrow<py::iterable>(terms))
             field_terms.push_back(py::reinterpret_borrow<py::object>(term));
     }
-    std::vector<std::optional<u32view>> normalized_terms(field_terms.size());
-    auto term_text = [&](size_t i) -> u32view {
-        if (!normalized_terms[i]) normalized_terms[i] = normalize_u32(field_terms[i]);
+    std::vector<std::optional<NormalText>> normalized_terms(field_terms.size());
+    auto term_text = [&](size_t i) -> const NormalText& {
+        if (!normalized_terms[i]) normalized_terms[i] = normal_text(field_terms[i]);
         return *normalized_terms[i];
     };
     py::object rule_domains = item(rules, k.domains);
@@ -75,10 +96,10 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
         bool evidenced = false;
         for (const py::object& list : {item(rule, k.terms), item(rule, k.description_patterns)}) {
             for (auto raw : py::reinterpret_borrow<py::iterable>(list)) {
-                u32view p = normalize_u32(raw);
-                if (p.empty()) continue;
+                NormalText p = normal_text(raw);
+                if (p.text.empty()) continue;
                 for (size_t i = 0; i < field_terms.size() && !evidenced; ++i)
-                    if (term_text(i).find(p) != u32::npos) evidenced = true;
+                    if (term_text(i).holds(p)) evidenced = true;
                 if (evidenced) break;
             }
             if (evidenced) break;
@@ -113,10 +134,15 @@ bool semantics_are_compatible(py::handle slots, py::handle rules) {
 long slot_extra_count(py::handle profile, py::handle slots, py::handle rules, py::handle names) {
     const Keys& k = keys();
     long total = 0;
-    for (auto [name, requested] : rt::require_dict(slots, "slots")) {
-        if (!has(names, name)) continue;
-        py::object supported = expanded_values(name, item(item(profile, k.slots), name), rules);
-        total += static_cast<long>(PySet_GET_SIZE(difference(supported, expanded_values(name, requested, rules)).ptr()));
+    PyObject *name, *requested;
+    Py_ssize_t pos = 0;
+    py::dict requests = rt::require_dict(slots, "slots");
+    while (PyDict_Next(requests.ptr(), &pos, &name, &requested)) {
+        py::object held_name = py::reinterpret_borrow<py::object>(name);
+        py::object held_requested = py::reinterpret_borrow<py::object>(requested);
+        if (!has(names, held_name)) continue;
+        py::object supported = expanded_values(held_name, item(item(profile, k.slots), held_name), rules);
+        total += difference_size(supported, expanded_values(held_name, held_requested, rules));
     }
     return total;
 }

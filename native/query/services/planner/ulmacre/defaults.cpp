@@ -2,53 +2,102 @@
 // default ad report.
 #include "ulmacre.hpp"
 
+#include <unordered_map>
+
 namespace harbex::ulmacre {
 
 namespace {
 
 // hollin's metric test is a pure function of the term and the card's terms,
 // and a question asks it again for the same cards call after call: its
-// answers are kept by value, for the function object they came from.
-struct MetricAnswers {
-    py::object fn;
-    py::dict answers;  // (term, tuple of card terms) -> bool
-};
-constexpr Py_ssize_t kMaxMetricAnswers = 4096;
-
-// The key of a call, or None when the arguments are not plain texts.
-py::object metric_key(py::handle term, py::handle card_terms) {
-    if (!PyUnicode_CheckExact(term.ptr()) || !PyList_CheckExact(card_terms.ptr())) return py::none();
-    Py_ssize_t n = PyList_GET_SIZE(card_terms.ptr());
-    py::tuple terms(n);
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* t = PyList_GET_ITEM(card_terms.ptr(), i);
-        if (!PyUnicode_CheckExact(t)) return py::none();
-        Py_INCREF(t);
-        PyTuple_SET_ITEM(terms.ptr(), i, t);
+// answers are kept by value (the texts held), for the function object they
+// came from.
+class MetricAnswers {
+public:
+    // The kept answer, or nullptr.
+    const bool* find(PyObject* fn, size_t hash, PyObject* term, PyObject* terms) const {
+        if (fn != fn_.ptr()) return nullptr;
+        auto [from, to] = index_.equal_range(hash);
+        for (auto it = from; it != to; ++it)
+            if (same(entries_[it->second], term, terms)) return &entries_[it->second].covered;
+        return nullptr;
     }
-    return py::make_tuple(term, terms);
+    // The texts of a call as they stand before it.
+    static std::vector<py::object> texts_of(PyObject* term, PyObject* terms) {
+        std::vector<py::object> texts;
+        texts.push_back(py::reinterpret_borrow<py::object>(term));
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms); ++i)
+            texts.push_back(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(terms, i)));
+        return texts;
+    }
+    void add(py::handle fn, size_t hash, std::vector<py::object> texts, bool covered) {
+        if (fn.ptr() != fn_.ptr() || entries_.size() >= kMax) {
+            entries_.clear();
+            index_.clear();
+            fn_ = py::reinterpret_borrow<py::object>(fn);
+        }
+        index_.emplace(hash, entries_.size());
+        entries_.push_back({std::move(texts), covered});
+    }
+
+private:
+    struct Entry {
+        std::vector<py::object> texts;  // the term, then the card's terms
+        bool covered;
+    };
+    static bool same(const Entry& e, PyObject* term, PyObject* terms) {
+        if (e.texts.size() != static_cast<size_t>(PyList_GET_SIZE(terms)) + 1) return false;
+        if (!same_str(e.texts[0].ptr(), term)) return false;
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms); ++i)
+            if (!PyUnicode_CheckExact(PyList_GET_ITEM(terms, i)) ||
+                !same_str(e.texts[static_cast<size_t>(i) + 1].ptr(), PyList_GET_ITEM(terms, i)))
+                return false;
+        return true;
+    }
+    static constexpr size_t kMax = 4096;
+    py::object fn_;
+    std::vector<Entry> entries_;
+    std::unordered_multimap<size_t, size_t> index_;
+};
+
+size_t mix(size_t h, PyObject* s) {
+    Py_hash_t v = PyObject_Hash(s);
+    if (v == -1) throw py::error_already_set();
+    return (h ^ static_cast<size_t>(v)) * 1099511628211ull;
 }
 
 }  // namespace
 
-bool metric_term_is_covered(py::handle term, py::handle card_terms) {
-    static const py::str& name = rt::keep(py::str("metric_term_is_covered"));
+std::optional<size_t> card_terms_hash(py::handle card_terms) {
+    PyObject* terms = card_terms.ptr();
+    if (!PyList_CheckExact(terms)) return std::nullopt;
+    size_t h = 1469598103934665603ull;
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms); ++i) {
+        PyObject* t = PyList_GET_ITEM(terms, i);
+        if (!PyUnicode_CheckExact(t)) return std::nullopt;
+        h = mix(h, t);
+    }
+    return h;
+}
+
+// The hash only picks where an answer is kept; an answer stands only for
+// texts equal to the ones it was given for.
+bool metric_term_is_covered(py::handle term, py::handle card_terms, std::optional<size_t> card_hash) {
     static MetricAnswers& cache = rt::keep(MetricAnswers{});
-    py::object fn = host().hollin.attr(name);
-    py::object key = metric_key(term, card_terms);
-    if (!key.is_none() && fn.ptr() == cache.fn.ptr()) {
-        PyObject* hit = PyDict_GetItemWithError(cache.answers.ptr(), key.ptr());
-        if (hit) return hit == Py_True;
-        if (PyErr_Occurred()) throw py::error_already_set();
-    }
+    py::object fn = host().hollin.attr(rt::interned<"metric_term_is_covered">());
+    std::optional<size_t> key;
+    if (card_hash && PyUnicode_CheckExact(term.ptr())) key = mix(*card_hash, term.ptr());
+    if (key)
+        if (const bool* known = cache.find(fn.ptr(), *key, term.ptr(), card_terms.ptr())) return *known;
+    if (!key) return rt::truthy(fn(term, card_terms));
+    std::vector<py::object> texts = MetricAnswers::texts_of(term.ptr(), card_terms.ptr());
     bool covered = rt::truthy(fn(term, card_terms));
-    if (key.is_none()) return covered;
-    if (fn.ptr() != cache.fn.ptr() || PyDict_GET_SIZE(cache.answers.ptr()) >= kMaxMetricAnswers) {
-        cache.answers = py::dict();
-        cache.fn = fn;
-    }
-    if (PyDict_SetItem(cache.answers.ptr(), key.ptr(), covered ? Py_True : Py_False) < 0) throw py::error_already_set();
+    cache.add(fn, *key, std::move(texts), covered);
     return covered;
+}
+
+bool metric_term_is_covered(py::handle term, py::handle card_terms) {
+    return metric_term_is_covered(term, card_terms, card_terms_hash(card_terms));
 }
 
 bool is_default_dataset_profile(py::handle profile) {
@@ -80,14 +129,31 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
     if (!domains_are_covered(found, domains, rules)) return py::none();
 
     py::set platform_fields = new_set(item(item(rules, k.filter_fields), k.platform));
-    py::set select_terms;
-    for (auto term : py::reinterpret_borrow<py::iterable>(item(card, k.select_column_terms)))
-        select_terms.add(normalize(term));
+    // The normal forms of the select columns are taken here; their set is
+    // made when a slot needs it (at once from a form that is not a text on,
+    // as adding it may fail).
+    std::vector<py::object> select_forms;
+    py::object select_terms;
+    auto fill = [&] {
+        select_terms = py::set();
+        for (const py::object& form : select_forms)
+            if (PySet_Add(select_terms.ptr(), form.ptr()) < 0) throw py::error_already_set();
+    };
+    for (auto term : py::reinterpret_borrow<py::iterable>(item(card, k.select_column_terms))) {
+        select_forms.push_back(normalize(term));
+        if (!select_terms && !PyUnicode_CheckExact(select_forms.back().ptr())) fill();
+        else if (select_terms && PySet_Add(select_terms.ptr(), select_forms.back().ptr()) < 0)
+            throw py::error_already_set();
+    }
+    auto select_set = [&]() -> py::handle {
+        if (!select_terms) fill();
+        return select_terms;
+    };
     for (auto [name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
         if (slot_is_covered(found, name, requested, rules)) continue;
         // A dataset with a column that filters by platform can still narrow
         // to the requested platform.
-        if (eq(name, k.platform) && PySet_GET_SIZE(intersection(platform_fields, select_terms).ptr()) > 0) continue;
+        if (eq(name, k.platform) && PySet_GET_SIZE(intersection(platform_fields, select_set()).ptr()) > 0) continue;
         return py::none();
     }
     py::object card_metrics = item(card, k.metric_terms);

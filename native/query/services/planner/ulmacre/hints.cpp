@@ -3,22 +3,26 @@
 
 namespace harbex::ulmacre {
 
-std::vector<const HintRow*> business_hint_rows(py::handle query) {
+const std::vector<const HintRow*>& business_hint_rows(py::handle query) {
     rt::require_str(query, "query");
+    if (const auto* known = memo_hint_rows(query)) return *known;
     u32view normalized = normalize_u32(query);
     // The rows depend on the normal form alone, and one question asks for
     // them card after card: the last answer is kept with its text.
     thread_local u32 last_text;
     thread_local std::vector<const HintRow*> last_rows;
     thread_local bool kept = false;
-    if (kept && normalized == last_text) return last_rows;
-    std::vector<const HintRow*> rows;
+    if (kept && normalized == last_text) {
+        keep_hint_rows(query, last_rows);
+        return last_rows;
+    }
+    last_rows.clear();
     for (const HintRow& row : tables().hints)
-        if (row.search->found_in(normalized)) rows.push_back(&row);
+        if (row.search->found_in(normalized)) last_rows.push_back(&row);
     last_text = normalized;
-    last_rows = rows;
     kept = true;
-    return rows;
+    keep_hint_rows(query, last_rows);
+    return last_rows;
 }
 
 py::list business_hint_targets(py::handle query) {
@@ -41,6 +45,7 @@ const HintRow* dataset_business_hint_row(py::handle profile, py::handle query) {
     for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks})
         parts[i++] = normalize_u32(rt::get(card, key));
     const HintRow* found = nullptr;
+    // A copy: the normal forms below may run the host's Python code.
     std::vector<const HintRow*> rows = business_hint_rows(query);
     if (!rows.empty()) {
         u32 identity;

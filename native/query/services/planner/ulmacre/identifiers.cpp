@@ -95,7 +95,8 @@ bool identifier_in_text(u32view text, py::handle identifier) {
     py::object normalized = normalize(identifier);
     if (normalized.is_none()) return false;
     if (!rt::is_str(normalized)) rt::type_error("normalized identifier", "str", normalized);
-    u32view needle = kept_u32(normalized);
+    // An exact str's normal form is the memo's own entry, with its text.
+    u32view needle = PyUnicode_CheckExact(identifier.ptr()) ? normalize_u32(identifier) : kept_u32(normalized);
     if (needle.empty()) return false;
     if (std::all_of(needle.begin(), needle.end(), caseless_or_ascii)) return whole_identifier_in(text, needle);
     std::string source = std::string("(?<!") + IDENTIFIER_BOUNDARY + ")" + rt::u32to8(rt::re_escape(needle)) + "(?!" +

@@ -78,7 +78,7 @@ py::dict slot_reading(py::handle semantics) {
 }
 
 py::dict raw_slot_reading(py::handle query, py::handle rules) {
-    return slot_reading(host().extract_query_semantics(query, rules));
+    return slot_reading(call(host().extract_query_semantics, {query, rules}));
 }
 
 py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules) {
@@ -86,21 +86,34 @@ py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules
     py::object supported_slots = item(profile, k.slots);
     py::object modes = item(profile, k.slot_modes);
     py::dict result;
-    for (auto [name, requested] : rt::require_dict(slots, "slots")) {
+    PyObject *slot, *values;
+    Py_ssize_t pos = 0;
+    py::dict requests = rt::require_dict(slots, "slots");
+    while (PyDict_Next(requests.ptr(), &pos, &slot, &values)) {
+        py::object name = py::reinterpret_borrow<py::object>(slot), requested = py::reinterpret_borrow<py::object>(values);
         if (!has(supported_slots, name)) continue;
         if (!eq(rt::get(modes, name), k.fixed)) continue;
         py::object supported = expanded_values(name, item(supported_slots, name), rules);
         py::list surplus = sorted_list(difference(supported, expanded_values(name, requested, rules)));
         if (PyList_GET_SIZE(surplus.ptr()) == 0) continue;
-        py::object label = host().schema.attr("slot_value_label");
+        PyObject* schema = host().schema.ptr();
+        PyObject* label_name = rt::interned<"slot_value_label">().ptr();
+        py::object label = host().schema.attr(label_name);
+        auto value_label = [&](py::handle value) {
+            PyObject* args[] = {rules.ptr(), name.ptr(), value.ptr()};
+            return host_call(label.ptr(), args, 3, schema, label_name);
+        };
         py::list requested_zh, surplus_zh;
-        for (auto value : sorted_list(requested)) requested_zh.append(label(rules, name, value));
-        for (auto value : surplus) surplus_zh.append(label(rules, name, value));
-        py::dict record;
-        record[k.slot_label_zh] = host().schema.attr("slot_label")(name);
-        record[k.requested_zh] = requested_zh;
-        record[k.surplus_zh] = surplus_zh;
-        result[name] = record;
+        for (auto value : sorted_list(requested)) requested_zh.append(value_label(value));
+        for (auto value : surplus) surplus_zh.append(value_label(value));
+        py::dict record = rt::sized_dict(3);
+        PyObject* slot_label_name = rt::interned<"slot_label">().ptr();
+        py::object slot_label = host().schema.attr(slot_label_name);
+        PyObject* name_arg = name.ptr();
+        put(record, k.slot_label_zh, host_call(slot_label.ptr(), &name_arg, 1, schema, slot_label_name));
+        put(record, k.requested_zh, requested_zh);
+        put(record, k.surplus_zh, surplus_zh);
+        put(result, name, record);
     }
     return result;
 }

@@ -29,7 +29,7 @@ struct Reading {
 
 Reading read_semantics(py::handle text, py::handle rules) {
     Reading r;
-    r.semantics = host().extract_query_semantics(text, rules);
+    r.semantics = call(host().extract_query_semantics, {text, rules});
     r.domains = new_set(item(r.semantics, keys().domains));
     r.slots = slot_reading(r.semantics);
     return r;
@@ -56,12 +56,23 @@ py::list leading(py::handle records, long limit) {
     return out;
 }
 
+// The interned str of one of this file's literals (kept by its address).
+py::handle literal(const char* text) {
+    static std::vector<std::pair<const char*, PyObject*>>& made = rt::keep(std::vector<std::pair<const char*, PyObject*>>{});
+    for (const auto& [at, str] : made)
+        if (at == text) return str;
+    PyObject* str = PyUnicode_InternFromString(text);
+    if (!str) throw py::error_already_set();
+    made.emplace_back(text, str);
+    return str;
+}
+
 py::dict result(const char* status, py::handle intent, py::handle slots, py::handle candidates, const char* missing) {
-    return make_result(py::str(status), intent, slots, candidates, missing ? py::object(py::str(missing)) : py::none());
+    return make_result(literal(status), intent, slots, candidates, missing ? literal(missing) : py::handle(Py_None));
 }
 
 py::dict result(const char* status, const char* intent, py::handle slots, py::handle candidates, const char* missing) {
-    return result(status, py::str(intent), slots, candidates, missing);
+    return result(status, literal(intent), slots, candidates, missing);
 }
 
 py::list one(py::handle record) {
@@ -93,8 +104,7 @@ std::optional<py::dict> explicit_phase(const Request& r) {
     };
     bool out_of_scope = false;
     std::vector<u32> references;
-    for (auto m : host().alias_reference_re.attr("finditer")(r.normalized_query))
-        references.push_back(rt::to_u32(m.attr("group")(0)));
+    for (auto text : alias_references(r.normalized_query)) references.push_back(rt::to_u32(text));
     if (!references.empty()) {
         std::vector<u32> folded = authorized(k.dataset_alias);
         for (const u32& reference : references)
@@ -226,12 +236,12 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
     py::object default_candidate = py::none();
     if (h.default_allowed)
         default_candidate =
-            default_dataset_candidate(r.profiles, reading.domains, reading.slots, new_list(metrics), rules);
+            default_dataset_candidate(r.profiles, reading.domains, reading.slots, metrics, rules);
 
     Py_ssize_t domain_count = PySet_GET_SIZE(reading.domains.ptr());
-    py::str intent = domain_count == 0   ? py::str("typed_selection")
+    py::str intent = domain_count == 0   ? py::reinterpret_borrow<py::str>(literal("typed_selection"))
                      : domain_count == 1 ? py::str(rt::text_of(*reading.domains.begin()))
-                                         : py::str("mixed");
+                                         : py::reinterpret_borrow<py::str>(literal("mixed"));
     bool has_metric = PyList_GET_SIZE(metrics.ptr()) > 0;
 
     py::set matched_terms;
@@ -253,7 +263,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
         return with_default_dataset_recommendation(contract, default_candidate, override_existing);
     };
     auto score = [&](py::handle profile, py::handle domains, py::handle slots) {
-        return score_profile(profile, domains, slots, residual_terms, rules, r.query, new_list(metrics));
+        return score_profile(profile, domains, slots, residual_terms, rules, r.query, metrics);
     };
 
     if (domain_count == 0 && PyDict_GET_SIZE(reading.slots.ptr()) == 0) {
@@ -328,22 +338,26 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     if (top_n < 1) throw py::value_error("invalid_top_n");
 
     NormalizeMemo memo;
+    PlanTrace trace(query, rules, std::min(top_n, MAX_CANDIDATES), recommend_default_dataset);
     Request r;
     r.query = py::reinterpret_borrow<py::str>(query);
     r.candidate_limit = std::min(top_n, MAX_CANDIDATES);
     r.recommend_default_dataset = recommend_default_dataset;
-    r.validated_rules = host().validate_rules(rules);
+    r.validated_rules = call(host().validate_rules, {rules});
     py::list validated_cards = validate_cards(cards);
-    for (auto card : validated_cards) r.profiles.append(host().profile_card(card, r.validated_rules));
+    trace.set_copies(validated_cards);
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(validated_cards.ptr()); ++i)
+        r.profiles.append(call(host().profile_card, {PyList_GET_ITEM(validated_cards.ptr(), i), r.validated_rules}));
+    if (auto kept = trace.replay()) return *kept;
 
     if (rt::strip(rt::to_u32(query)).empty())
-        return result("clarify_required", "unknown", py::dict(), py::list(), "query");
+        return trace.finish(result("clarify_required", "unknown", py::dict(), py::list(), "query"));
     r.normalized_query = normalize_str(query);
 
-    if (auto answer = explicit_phase(r)) return *answer;
+    if (auto answer = explicit_phase(r)) return trace.finish(*answer);
     Handover handover;
-    if (auto answer = middle_phase(r, handover)) return *answer;
-    return scoring_phase(r, handover);
+    if (auto answer = middle_phase(r, handover)) return trace.finish(*answer);
+    return trace.finish(scoring_phase(r, handover));
 }
 
 }  // namespace harbex::ulmacre

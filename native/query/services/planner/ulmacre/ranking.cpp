@@ -17,8 +17,9 @@ py::set names_of(std::initializer_list<py::str> names) {
 bool covers_requested_metrics(py::handle profile, py::handle metric_terms) {
     rt::require_dict(profile, "profile");
     py::object card_terms = item(item(profile, keys().card), keys().metric_terms);
+    std::optional<size_t> card_hash = card_terms_hash(card_terms);
     for (auto term : py::reinterpret_borrow<py::iterable>(metric_terms))
-        if (!metric_term_is_covered(term, card_terms)) return false;
+        if (!metric_term_is_covered(term, card_terms, card_hash)) return false;
     return true;
 }
 
@@ -27,12 +28,16 @@ long unrequested_specificity(py::handle profile, py::handle slots) {
     rt::require_dict(slots, "slots");
     const Keys& k = keys();
     long total = 0;
-    for (auto [name, values] : rt::require_dict(item(profile, k.slots), "profile slots")) {
-        if (has(slots, name)) continue;
-        if (eq(name, k.platform) && eq(item(item(profile, k.slot_modes), k.platform), k.filterable) &&
-            length(values) > 1)
+    py::dict supported = rt::require_dict(item(profile, k.slots), "profile slots");
+    PyObject *name, *values;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(supported.ptr(), &pos, &name, &values)) {
+        py::object held_name = py::reinterpret_borrow<py::object>(name), held_values = py::reinterpret_borrow<py::object>(values);
+        if (has(slots, held_name)) continue;
+        if (eq(held_name, k.platform) && eq(item(item(profile, k.slot_modes), k.platform), k.filterable) &&
+            length(held_values) > 1)
             continue;
-        total += static_cast<long>(length(values));
+        total += static_cast<long>(length(held_values));
     }
     return total;
 }
@@ -62,7 +67,9 @@ Rank semantic_rank(py::handle profile, py::handle domains, py::handle slots, py:
     rank[1] = hinted_query && !hint_match ? 1 : 0;
     long filter_penalty = 0;
     py::object modes = item(profile, k.slot_modes);
-    for (auto [name, values] : py::reinterpret_borrow<py::dict>(slots))
+    PyObject *name, *values;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(slots.ptr(), &pos, &name, &values))
         if (eq(item(modes, name), k.filterable)) filter_penalty += static_cast<long>(length(values));
     static const py::set& business_slots = rt::keep(names_of({k.ad_type, k.grain}));
     static const py::set& platform_slot = rt::keep(names_of({k.platform}));
@@ -70,7 +77,7 @@ Rank semantic_rank(py::handle profile, py::handle domains, py::handle slots, py:
     rank[3] = unrequested_specificity(profile, slots);
     rank[4] = slot_extra_count(profile, slots, rules, platform_slot);
     rank[5] = filter_penalty;
-    rank[6] = static_cast<long>(PySet_GET_SIZE(difference(item(profile, k.domains), domains).ptr()));
+    rank[6] = difference_size(item(profile, k.domains), domains);
     return rank;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <pthread.h>
 #include <memory>
 #include <tuple>
 
@@ -20,9 +22,27 @@ py::object item(py::handle obj, py::handle key) {
     return py::reinterpret_steal<py::object>(v);
 }
 
-bool has(py::handle mapping, py::handle key) { return rt::contains(mapping, key); }
+bool has(py::handle mapping, py::handle key) {
+    int r = PyDict_CheckExact(mapping.ptr()) ? PyDict_Contains(mapping.ptr(), key.ptr())
+                                             : PySequence_Contains(mapping.ptr(), key.ptr());
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
 
-bool eq(py::handle a, py::handle b) { return rt::py_equal(a, b); }
+bool same_str(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    // Equal texts are stored in the same (narrowest) kind.
+    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
+    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
+    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
+}
+
+bool eq(py::handle a, py::handle b) {
+    PyObject *x = a.ptr(), *y = b.ptr();
+    if (x == y) return true;
+    if (PyUnicode_CheckExact(x) && PyUnicode_CheckExact(y)) return same_str(x, y);
+    return rt::py_equal(a, b);
+}
 
 bool is_any_set(py::handle value) { return PyAnySet_Check(value.ptr()); }
 
@@ -60,6 +80,21 @@ bool subset(py::handle a, py::handle b) {
 py::set difference(py::handle a, py::handle b) { return binary(a, b, PyNumber_Subtract); }
 py::set intersection(py::handle a, py::handle b) { return binary(a, b, PyNumber_And); }
 
+long difference_size(py::handle a, py::handle b) {
+    if (!PyAnySet_Check(a.ptr()) || !PyAnySet_Check(b.ptr()))
+        return static_cast<long>(PySet_GET_SIZE(difference(a, b).ptr()));
+    long n = 0;
+    Py_ssize_t pos = 0;
+    PyObject* value;
+    Py_hash_t hash;
+    while (_PySet_NextEntry(a.ptr(), &pos, &value, &hash)) {
+        int r = PySet_Contains(b.ptr(), value);
+        if (r < 0) throw py::error_already_set();
+        if (!r) ++n;
+    }
+    return n;
+}
+
 py::list new_list(py::handle iterable) {
     PyObject* l = PySequence_List(iterable.ptr());
     if (!l) throw py::error_already_set();
@@ -75,6 +110,7 @@ py::list sorted_list(py::handle iterable) {
 }
 
 Py_ssize_t length(py::handle value) {
+    if (PyAnySet_CheckExact(value.ptr())) return PySet_GET_SIZE(value.ptr());
     Py_ssize_t n = PyObject_Length(value.ptr());
     if (n < 0) throw py::error_already_set();
     return n;
@@ -90,27 +126,48 @@ namespace {
 // handed out stay valid while the memo lives.
 class Arena {
 public:
-    u32view add(PyObject* str) {
+    u32view add(PyObject* str) { return add_normal(str).text; }
+    // The text with its character bits (see NormalText).
+    NormalText add_normal(PyObject* str) {
         size_t n = static_cast<size_t>(PyUnicode_GET_LENGTH(str));
-        if (chunks_.empty() || used_ + n > size_) {
-            size_ = std::max<size_t>(n, 2048);
-            chunks_.emplace_back(new char32_t[size_]);
-            used_ = 0;
-        }
-        char32_t* out = chunks_.back().get() + used_;
+        char32_t* out = room(n);
+        uint64_t chars = 0;
+        auto copy = [&](const auto* data) {
+            for (size_t i = 0; i < n; ++i) {
+                char32_t c = data[i];
+                out[i] = c;
+                chars |= uint64_t{1} << (c & 63);
+            }
+        };
         const void* data = PyUnicode_DATA(str);
         switch (PyUnicode_KIND(str)) {
-            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out); break;
-            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out); break;
-            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out); break;
+            case PyUnicode_1BYTE_KIND: copy(static_cast<const Py_UCS1*>(data)); break;
+            case PyUnicode_2BYTE_KIND: copy(static_cast<const Py_UCS2*>(data)); break;
+            default: copy(static_cast<const Py_UCS4*>(data)); break;
         }
-        used_ += n;
-        return u32view(out, n);
+        return {u32view(out, n), chars};
+    }
+    // Empty again, keeping the first chunk.
+    void clear() {
+        if (chunks_.size() > 1) chunks_.resize(1);
+        size_ = chunks_.empty() ? 0 : first_size_;
+        used_ = 0;
     }
 
 private:
+    char32_t* room(size_t n) {
+        if (chunks_.empty() || used_ + n > size_) {
+            size_ = std::max<size_t>(n, 2048);
+            chunks_.emplace_back(new char32_t[size_]);
+            if (chunks_.size() == 1) first_size_ = size_;
+            used_ = 0;
+        }
+        char32_t* out = chunks_.back().get() + used_;
+        used_ += n;
+        return out;
+    }
     std::vector<std::unique_ptr<char32_t[]>> chunks_;
-    size_t size_ = 0, used_ = 0;
+    size_t size_ = 0, used_ = 0, first_size_ = 0;
 };
 
 // str object -> its UTF-32 text, open addressing on the object's address.
@@ -123,6 +180,11 @@ public:
         return probe(slots_, key);
     }
     void added() { ++count_; }
+    void clear() {
+        if (count_ == 0) return;
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        count_ = 0;
+    }
 
 private:
     using Slot = std::pair<PyObject*, u32view>;
@@ -142,54 +204,167 @@ private:
     size_t count_ = 0;
 };
 
-// The normal forms met during one call, keyed by the text: the same identity
-// texts and terms are normalised for card after card. Beside them, the
-// UTF-32 form of each normal form and the business hint of each profile
-// and the platform expansions of the call.
+// The normal forms met during one call, keyed by the text's value (equal
+// texts share one normal form, as dict keys do), with the UTF-32 form of
+// each once asked for.
+struct Form {
+    PyObject* key = nullptr;   // an exact str or None, held
+    Py_hash_t hash = 0;
+    PyObject* form = nullptr;  // the host's normal form, held
+    bool has_text = false;
+    NormalText normal;
+};
+
+// Keys are exact texts or None.
+bool same_text(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (a == Py_None || b == Py_None) return false;
+    return same_str(a, b);
+}
+
+class FormTable {
+public:
+    FormTable() : slots_(256) {}
+    FormTable(const FormTable&) = delete;
+    FormTable& operator=(const FormTable&) = delete;
+    ~FormTable() { clear(); }
+    void clear() {
+        if (count_ == 0) return;
+        for (Form& f : slots_) {
+            PyObject *key = f.key, *form = f.form;
+            f = Form{};
+            Py_XDECREF(key);
+            Py_XDECREF(form);
+        }
+        count_ = 0;
+    }
+    // The entry of key (found, or an empty slot for it).
+    Form& find(PyObject* key, Py_hash_t hash) {
+        size_t mask = slots_.size() - 1;
+        size_t i = static_cast<size_t>(hash) * 0x9E3779B97F4A7C15ull >> 32 & mask;
+        while (slots_[i].key && !(slots_[i].hash == hash && same_text(slots_[i].key, key))) i = (i + 1) & mask;
+        return slots_[i];
+    }
+    // Fills an empty slot found by find; the slot must not have moved since.
+    Form& fill(Form& slot, PyObject* key, Py_hash_t hash, PyObject* form) {
+        Py_INCREF(key);
+        Py_INCREF(form);
+        slot.key = key;
+        slot.hash = hash;
+        slot.form = form;
+        if (2 * ++count_ <= slots_.size()) return slot;
+        grow();
+        return find(key, hash);
+    }
+
+private:
+    void grow() {
+        std::vector<Form> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (Form& f : old)
+            if (f.key) find(f.key, f.hash) = f;
+        for (Form& f : old) f.key = f.form = nullptr;  // moved
+    }
+    std::vector<Form> slots_;
+    size_t count_ = 0;
+};
+
+// Beside the normal forms, the UTF-32 form of other texts of the call (by
+// object), the business hint of each profile and the platform expansions of
+// the call.
 struct Memo {
-    PyObject* forms = nullptr;  // text (or None) -> its normal form
+    FormTable forms;
     TextTable texts;            // the objects are held by `held`
     std::vector<py::object> held;
     Arena arena;
     std::vector<std::tuple<py::object, py::object, const HintRow*>> hints;  // (profile, query) -> row
     std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
+    py::object hint_query;  // the question the business hint rows were found for
+    std::vector<const HintRow*> hint_rows;
+
+    // Empty again for the next call; what it held is released.
+    void clear() {
+        expansions.clear();
+        hint_query = py::object();
+        hint_rows.clear();
+        hints.clear();
+        arena.clear();
+        texts.clear();
+        held.clear();
+        forms.clear();
+    }
 };
 
-thread_local Memo* t_memo = nullptr;
+thread_local Memo* t_own = nullptr;
+// The memo the thread that opened one last has, read without a thread-local
+// look-up; every access holds the GIL.
+Memo* g_last = nullptr;
+pthread_t g_last_thread;
+
+Memo* current_memo() {
+    if (g_last && pthread_equal(g_last_thread, pthread_self())) return g_last;
+    return t_own;
+}
+
+Py_hash_t text_hash(PyObject* value) {
+    if (value == Py_None) return 0x5bd1e995;
+    Py_hash_t h = reinterpret_cast<PyASCIIObject*>(value)->hash;  // a str keeps its hash once made
+    if (h != -1) return h;
+    h = PyObject_Hash(value);
+    if (h == -1) throw py::error_already_set();
+    return h;
+}
+
+// The memo's entry for value, normalised by the host when first met.
+Form& form_of(Memo* memo, py::handle value) {
+    PyObject* key = value.ptr();
+    Py_hash_t hash = text_hash(key);
+    Form& slot = memo->forms.find(key, hash);
+    if (slot.key) return slot;
+    py::object result = host_call(host().normalize.ptr(), &key, 1);
+    // The call ran Python code: find the slot again.
+    Form& empty = memo->forms.find(key, hash);
+    if (empty.key) return empty;
+    return memo->forms.fill(empty, key, hash, result.ptr());
+}
+
+bool memoized(Memo* memo, py::handle value) {
+    return memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none());
+}
 
 }  // namespace
 
+// A thread's memo is kept between calls, emptied, so that its tables are
+// not made again for every call.
+// (Emptied, it holds no Python object, so it may go with its thread.)
+thread_local std::unique_ptr<Memo> t_spare;
+
 NormalizeMemo::NormalizeMemo() {
-    if (t_memo) return;
-    PyObject* forms = PyDict_New();
-    if (!forms) throw py::error_already_set();
-    t_memo = new Memo;
-    t_memo->forms = forms;
-    t_memo->held.reserve(128);
+    if (t_own) return;
+    Memo* memo = t_spare ? t_spare.release() : new Memo;
+    memo->held.reserve(128);
+    t_own = memo;
+    g_last = memo;
+    g_last_thread = pthread_self();
     owner_ = true;
 }
 
 NormalizeMemo::~NormalizeMemo() {
     if (!owner_) return;
-    Memo* memo = t_memo;
-    t_memo = nullptr;
-    Py_CLEAR(memo->forms);
-    delete memo;
+    Memo* memo = t_own;
+    t_own = nullptr;
+    if (g_last == memo) g_last = nullptr;
+    memo->clear();
+    if (t_spare) delete memo;
+    else t_spare.reset(memo);
 }
 
 py::object normalize(py::handle value) {
     // Texts and None (an absent description or remarks) are kept.
-    bool memo = t_memo && (PyUnicode_CheckExact(value.ptr()) || value.is_none());
-    if (memo) {
-        PyObject* hit = PyDict_GetItemWithError(t_memo->forms, value.ptr());
-        if (hit) return py::reinterpret_borrow<py::object>(hit);
-        if (PyErr_Occurred()) throw py::error_already_set();
-    }
-    PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), value.ptr());
-    if (!r) throw py::error_already_set();
-    py::object result = py::reinterpret_steal<py::object>(r);
-    if (memo && PyDict_SetItem(t_memo->forms, value.ptr(), result.ptr()) < 0) throw py::error_already_set();
-    return result;
+    Memo* memo = current_memo();
+    if (memoized(memo, value)) return py::reinterpret_borrow<py::object>(form_of(memo, value).form);
+    PyObject* arg = value.ptr();
+    return host_call(host().normalize.ptr(), &arg, 1);
 }
 
 py::str normalize_str(py::handle value) {
@@ -199,51 +374,143 @@ py::str normalize_str(py::handle value) {
 }
 
 u32view kept_u32(py::handle text) {
-    if (!t_memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
+    Memo* memo = current_memo();
+    if (!memo) throw std::logic_error("kept_u32 outside a NormalizeMemo");
     if (!PyUnicode_Check(text.ptr())) throw py::type_error("expected str");
-    auto& slot = t_memo->texts.slot(text.ptr());
+    auto& slot = memo->texts.slot(text.ptr());
     if (!slot.first) {
-        t_memo->held.push_back(py::reinterpret_borrow<py::object>(text));  // keeps the key's object alive
-        slot = {text.ptr(), t_memo->arena.add(text.ptr())};
-        t_memo->texts.added();
+        memo->held.push_back(py::reinterpret_borrow<py::object>(text));  // keeps the key's object alive
+        slot = {text.ptr(), memo->arena.add(text.ptr())};
+        memo->texts.added();
     }
     return slot.second;
 }
 
-u32view normalize_u32(py::handle value) { return kept_u32(normalize_str(value)); }
+namespace {
+
+uint64_t chars_of(u32view text) {
+    uint64_t chars = 0;
+    for (char32_t c : text) chars |= uint64_t{1} << (c & 63);
+    return chars;
+}
+
+}  // namespace
+
+NormalText normal_text(py::handle value) {
+    Memo* memo = current_memo();
+    if (!memoized(memo, value)) {
+        u32view text = kept_u32(normalize_str(value));
+        return {text, chars_of(text)};
+    }
+    Form& f = form_of(memo, value);
+    if (!f.has_text) {
+        if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
+        f.normal = memo->arena.add_normal(f.form);
+        f.has_text = true;
+    }
+    return f.normal;
+}
+
+u32view normalize_u32(py::handle value) { return normal_text(value).text; }
 
 const HintRow* const* memo_hint(py::handle profile, py::handle query) {
-    if (!t_memo) return nullptr;
-    for (const auto& [p, q, row] : t_memo->hints)
+    Memo* memo = current_memo();
+    if (!memo) return nullptr;
+    for (const auto& [p, q, row] : memo->hints)
         if (p.ptr() == profile.ptr() && q.ptr() == query.ptr()) return &row;
     return nullptr;
 }
 
+const std::vector<const HintRow*>* memo_hint_rows(py::handle query) {
+    Memo* memo = current_memo();
+    if (!memo || memo->hint_query.ptr() != query.ptr()) return nullptr;
+    return &memo->hint_rows;
+}
+
+void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows) {
+    Memo* memo = current_memo();
+    if (!memo) return;
+    memo->hint_query = py::reinterpret_borrow<py::object>(query);
+    memo->hint_rows = rows;
+}
+
 const py::object* memo_expansion(py::handle values, py::handle rules) {
-    if (!t_memo) return nullptr;
-    for (const auto& [v, r, expanded] : t_memo->expansions)
+    Memo* memo = current_memo();
+    if (!memo) return nullptr;
+    for (const auto& [v, r, expanded] : memo->expansions)
         if (v.ptr() == values.ptr() && r.ptr() == rules.ptr()) return &expanded;
     return nullptr;
 }
 
 void keep_expansion(py::handle values, py::handle rules, py::handle expanded) {
-    if (t_memo)
-        t_memo->expansions.emplace_back(py::reinterpret_borrow<py::object>(values),
+    Memo* memo = current_memo();
+    if (memo)
+        memo->expansions.emplace_back(py::reinterpret_borrow<py::object>(values),
                                         py::reinterpret_borrow<py::object>(rules),
                                         py::reinterpret_borrow<py::object>(expanded));
 }
 
 void keep_hint(py::handle profile, py::handle query, const HintRow* row) {
-    if (t_memo)
-        t_memo->hints.emplace_back(py::reinterpret_borrow<py::object>(profile), py::reinterpret_borrow<py::object>(query),
+    Memo* memo = current_memo();
+    if (memo)
+        memo->hints.emplace_back(py::reinterpret_borrow<py::object>(profile), py::reinterpret_borrow<py::object>(query),
                                    row);
+}
+
+py::object call(py::handle fn, std::initializer_list<py::handle> args) {
+    PyObject* items[4];
+    if (args.size() > 4) throw std::logic_error("call() takes at most four arguments");
+    size_t n = 0;
+    for (py::handle a : args) items[n++] = a.ptr();
+    return host_call(fn.ptr(), items, n);
 }
 
 bool term_matches(py::handle term, py::handle text) {
     PyObject* args[] = {term.ptr(), text.ptr()};
-    PyObject* r = PyObject_Vectorcall(host().term_matches.ptr(), args, 2, nullptr);
+    return rt::truthy(host_call(host().term_matches.ptr(), args, 2));
+}
+
+namespace {
+
+bool has_surrogate(PyObject* s) {
+    if (PyUnicode_KIND(s) != PyUnicode_2BYTE_KIND) return false;
+    const Py_UCS2* data = PyUnicode_2BYTE_DATA(s);
+    for (Py_ssize_t i = 0, n = PyUnicode_GET_LENGTH(s); i < n; ++i)
+        if (data[i] >= 0xD800 && data[i] <= 0xDFFF) return true;
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// str(value); a text without a UTF-8 form is refused with the error of
+// encoding it.
+py::str utf8_text(py::handle value) {
+    py::str text = rt::text_of(value);
+    if (has_surrogate(text.ptr())) (void)rt::to_utf8(text);
+    return text;
+}
+
+py::str concat(py::handle a, py::handle b) {
+    PyObject* r = PyUnicode_Concat(a.ptr(), b.ptr());
     if (!r) throw py::error_already_set();
-    return rt::truthy(py::reinterpret_steal<py::object>(r));
+    return py::reinterpret_steal<py::str>(r);
+}
+
+}  // namespace
+
+py::str prefixed(py::handle prefix, py::handle value) { return concat(prefix, utf8_text(value)); }
+py::str suffixed(py::handle value, py::handle suffix) { return concat(utf8_text(value), suffix); }
+
+py::dict record_like(py::handle shape) {
+    PyObject* d = PyDict_Copy(shape.ptr());
+    if (!d) throw py::error_already_set();
+    return py::reinterpret_steal<py::dict>(d);
+}
+
+void put(py::handle record, py::handle key, py::handle value) {
+    if (PyDict_SetItem(record.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
 }
 
 u32 casefold_u32(py::handle text) {

@@ -2,6 +2,7 @@
 #include "ulmacre.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace harbex::ulmacre {
 
@@ -51,15 +52,18 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
     const Tables& t = tables();
     u32view text = normalize_u32(query);
 
-    std::vector<u32> terms;  // the matched terms, normalised, each once
+    std::vector<u32view> terms;  // the matched terms, normalised, each once (kept by the memo)
     for (auto term : py::reinterpret_borrow<py::iterable>(matched_terms)) {
         u32view normalized = normalize_u32(term);
-        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.emplace_back(normalized);
+        if (std::find(terms.begin(), terms.end(), normalized) == terms.end()) terms.push_back(normalized);
     }
     // Longest first; equal lengths in code-point order, so the outcome does
-    // not depend on the set's iteration order.
-    std::vector<u32> replaced = terms;
-    std::sort(replaced.begin(), replaced.end(), [](const u32& a, const u32& b) {
+    // not depend on the set's iteration order. Only those that can cut a
+    // token (not empty, not ASCII) are kept.
+    std::vector<u32view> replaced;
+    for (u32view term : terms)
+        if (!term.empty() && !is_ascii(term)) replaced.push_back(term);
+    std::sort(replaced.begin(), replaced.end(), [](u32view a, u32view b) {
         if (a.size() != b.size()) return a.size() > b.size();
         return a < b;
     });
@@ -75,11 +79,11 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
         if (is_ascii(token)) {
             pieces.push_back(token);
         } else {
-            for (const u32& term : replaced) {
-                if (term.empty() || is_ascii(term)) continue;
+            for (u32view term : replaced) {
+                size_t from = 0, at = token.find(term);
+                if (at == u32::npos) continue;
                 u32 out;
-                size_t from = 0, at;
-                while ((at = token.find(term, from)) != u32::npos) {
+                for (; at != u32::npos; at = token.find(term, from)) {
                     out.append(token, from, at - from);
                     out.push_back(U' ');
                     from = at + term.size();
@@ -92,7 +96,7 @@ py::list query_tokens(py::handle query, py::handle matched_terms) {
         for (const u32& piece : pieces) {
             if (piece.size() < 2 || all_digits(piece) || listed(t.stop_tokens, piece)) continue;
             if (std::find(result.begin(), result.end(), piece) != result.end()) continue;
-            if (is_ascii(piece) && listed(terms, piece)) continue;
+            if (is_ascii(piece) && std::find(terms.begin(), terms.end(), piece) != terms.end()) continue;
             result.push_back(piece);
         }
     }
@@ -111,6 +115,90 @@ py::list matching_fragments(py::handle fragments, py::handle text) {
     return out;
 }
 
+namespace {
+
+// " ".join of a card's field terms. The host's copies of a card share the
+// term texts, so the text is kept across calls for the terms it was made
+// of (held, compared by identity).
+class FieldTexts {
+public:
+    py::str get(const std::vector<PyObject*>& terms) {
+        size_t h = 1469598103934665603ull;
+        for (PyObject* t : terms) h = (h ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
+        for (const Entry& e : entries_)
+            if (e.hash == h && same(e, terms)) return e.text;
+        std::vector<py::object> texts;
+        for (PyObject* t : terms) texts.push_back(py::reinterpret_borrow<py::object>(t));
+        py::str text = blank_joined(texts);
+        if (entries_.size() >= kMax) entries_.clear();
+        entries_.push_back({h, std::move(texts), text});
+        return text;
+    }
+
+private:
+    struct Entry {
+        size_t hash;
+        std::vector<py::object> terms;
+        py::str text;
+    };
+    static bool same(const Entry& e, const std::vector<PyObject*>& terms) {
+        if (e.terms.size() != terms.size()) return false;
+        for (size_t i = 0; i < terms.size(); ++i)
+            if (e.terms[i].ptr() != terms[i]) return false;
+        return true;
+    }
+    static constexpr size_t kMax = 64;
+    std::vector<Entry> entries_;
+};
+
+py::str field_text(py::handle card) {
+    static FieldTexts& kept = rt::keep(FieldTexts{});
+    // The term list of one call, reused when reading the card runs no Python
+    // code (a dict's text keys).
+    static std::vector<PyObject*>& shared = rt::keep(std::vector<PyObject*>{});
+    std::vector<PyObject*> own;
+    std::vector<PyObject*>& terms = PyDict_CheckExact(card.ptr()) ? shared : own;
+    terms.clear();
+    bool plain = true;
+    std::vector<py::object> lists;
+    lists.reserve(host().field_term_keys.size());
+    for (const py::str& key : host().field_term_keys) {
+        lists.push_back(item(card, key));
+        PyObject* list = lists.back().ptr();
+        if (!PyList_CheckExact(list)) { plain = false; continue; }
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list); ++i) {
+            PyObject* t = PyList_GET_ITEM(list, i);
+            if (!PyUnicode_CheckExact(t)) plain = false;
+            terms.push_back(t);
+        }
+    }
+    if (plain) return kept.get(terms);
+    std::vector<py::object> texts;
+    for (const py::object& list : lists)
+        for (auto term : py::reinterpret_borrow<py::iterable>(list)) texts.push_back(py::reinterpret_borrow<py::object>(term));
+    return blank_joined(texts);
+}
+
+const py::dict& scored_shape() {
+    static const py::dict& shape = rt::keep([] {
+        const Keys& k = keys();
+        py::dict d;
+        for (const py::str& key : {k.dataset_alias, k.dataset_name, k.dataset_category, k.score, k.reasons,
+                                   k.grain_coverage, k.semantic_rank})
+            d[key] = py::none();
+        return d;
+    }());
+    return shape;
+}
+
+// The values of a set, sorted as sorted() sorts them (texts directly).
+py::list sorted_values(py::handle values) {
+    if (PyAnySet_CheckExact(values.ptr()) && PySet_GET_SIZE(values.ptr()) == 1) return new_list(values);
+    return sorted_list(values);
+}
+
+}  // namespace
+
 Scored score_profile(py::handle profile, py::handle domains, py::handle slots, py::handle residual_terms,
                      py::handle rules, py::handle query, py::handle metric_terms) {
     rt::require_dict(profile, "profile");
@@ -125,65 +213,74 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     py::list reasons;
     auto earn = [&](long points, py::handle reason) {
         score += points;
-        reasons.append(reason);
-    };
-    auto joined = [](const char* prefix, py::handle text) {
-        return py::str(std::string(prefix) + rt::to_utf8(rt::text_of(text)));
+        if (PyList_Append(reasons.ptr(), reason.ptr()) < 0) throw py::error_already_set();
     };
 
-    for (auto domain : sorted_list(intersection(domains, item(profile, k.domains))))
-        earn(INTENT_PATTERN_SCORE, joined("domain:", domain));
+    py::object profile_domains = item(profile, k.domains);
+    if (PySet_GET_SIZE(domains.ptr()) > 0 || !is_any_set(profile_domains))
+        for (auto domain : sorted_list(intersection(domains, profile_domains)))
+            earn(INTENT_PATTERN_SCORE, prefixed(rt::interned<"domain:">(), domain));
 
     py::object supported_slots = item(profile, k.slots);
     py::object modes = item(profile, k.slot_modes);
-    for (auto [slot_name, requested] : py::reinterpret_borrow<py::dict>(slots)) {
-        py::object supported = item(supported_slots, slot_name);
-        std::string slot_text = rt::to_utf8(rt::text_of(slot_name));
+    PyObject *slot_name, *requested;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(slots.ptr(), &pos, &slot_name, &requested)) {
+        py::object name = py::reinterpret_borrow<py::object>(slot_name);
+        py::object supported = item(supported_slots, name);
+        py::str slot_prefix = suffixed(name, rt::interned<":">());
+        bool platform = eq(name, k.platform);
         py::object supported_expanded;  // the same for every value
-        for (auto value : sorted_list(requested)) {
-            py::object value_expanded = expanded_value(slot_name, value, rules);
-            if (!supported_expanded) supported_expanded = expanded_values(slot_name, supported, rules);
-            bool value_is_supported = subset(value_expanded, supported_expanded);
+        for (auto value : sorted_values(requested)) {
+            bool value_is_supported;
+            if (!platform && PyAnySet_Check(supported.ptr())) {
+                if (!supported_expanded) supported_expanded = supported;
+                int r = PySet_Contains(supported.ptr(), value.ptr());
+                if (r < 0) throw py::error_already_set();
+                value_is_supported = r != 0;
+            } else {
+                if (!supported_expanded) supported_expanded = expanded_values(name, supported, rules);
+                value_is_supported = platform && PySet_Check(supported_expanded.ptr())
+                                         ? platform_within(value, supported_expanded, rules)
+                                         : subset(expanded_value(name, value, rules), supported_expanded);
+            }
             if (!rt::truthy(supported) || !value_is_supported) continue;
-            std::string reason = slot_text + ":" + rt::to_utf8(rt::text_of(value));
-            if (eq(item(modes, slot_name), k.filterable)) earn(FIELD_TEXT_SCORE, py::str("filter:" + reason));
-            else earn(DATASET_TEXT_SCORE, py::str(reason));
+            py::str reason = prefixed(slot_prefix, value);
+            if (eq(item(modes, name), k.filterable)) {
+                PyObject* r = PyUnicode_Concat(rt::interned<"filter:">().ptr(), reason.ptr());
+                if (!r) throw py::error_already_set();
+                earn(FIELD_TEXT_SCORE, py::reinterpret_steal<py::str>(r));
+            } else {
+                earn(DATASET_TEXT_SCORE, reason);
+            }
         }
     }
 
-    auto first_two = [&](py::handle text) {
+    auto first_two = [&](py::handle text, py::handle prefix, long points) {
         py::list found = matching_fragments(residual_terms, text);
-        py::list two;
         for (Py_ssize_t i = 0; i < std::min<Py_ssize_t>(2, PyList_GET_SIZE(found.ptr())); ++i)
-            two.append(PyList_GET_ITEM(found.ptr(), i));
-        return two;
+            earn(points, prefixed(prefix, slice_chars(PyList_GET_ITEM(found.ptr(), i), 48)));
     };
-    for (auto term : first_two(item(profile, k.text))) earn(DATASET_TEXT_SCORE, joined("text:", slice_chars(term, 48)));
-
-    std::vector<py::object> field_terms;
-    for (const py::str& key : host().field_term_keys)
-        for (auto term : py::reinterpret_borrow<py::iterable>(item(card, key)))
-            field_terms.push_back(py::reinterpret_borrow<py::object>(term));
-    py::str field_text = blank_joined(field_terms);
-    for (auto term : first_two(field_text)) earn(FIELD_TEXT_SCORE, joined("field:", slice_chars(term, 48)));
+    first_two(item(profile, k.text), rt::interned<"text:">(), DATASET_TEXT_SCORE);
+    first_two(field_text(card), rt::interned<"field:">(), FIELD_TEXT_SCORE);
 
     if (eq(item(card, k.dataset_category), k.query_component)) {
         score -= QUERY_COMPONENT_PENALTY;
-        reasons.append(py::str("component_penalty"));
+        if (PyList_Append(reasons.ptr(), rt::interned<"component_penalty">().ptr()) < 0) throw py::error_already_set();
     }
-    if (default_ad_report(profile, slots, query)) earn(DEFAULT_AD_REPORT_SCORE, py::str("default_ad_report"));
+    if (default_ad_report(profile, slots, query)) earn(DEFAULT_AD_REPORT_SCORE, rt::interned<"default_ad_report">());
     if (const HintRow* hint = dataset_business_hint_row(profile, query))
-        earn(EXPLICIT_DESCRIPTION_SCORE, joined("business_hint:", hint->source));
+        earn(EXPLICIT_DESCRIPTION_SCORE, prefixed(rt::interned<"business_hint:">(), hint->source));
 
-    py::dict record;
-    record[k.dataset_alias] = item(card, k.dataset_alias);
-    record[k.dataset_name] = item(card, k.dataset_name);
-    record[k.dataset_category] = item(card, k.dataset_category);
-    record[k.score] = score;
-    record[k.reasons] = reasons;
-    record[k.grain_coverage] = extra_slot_terms(profile, slots, rules);
+    py::dict record = record_like(scored_shape());
+    put(record, k.dataset_alias, item(card, k.dataset_alias));
+    put(record, k.dataset_name, item(card, k.dataset_name));
+    put(record, k.dataset_category, item(card, k.dataset_category));
+    put(record, k.score, py::int_(score));
+    put(record, k.reasons, reasons);
+    put(record, k.grain_coverage, extra_slot_terms(profile, slots, rules));
     Rank rank = semantic_rank(profile, domains, slots, rules, query, metric_terms);
-    record[k.semantic_rank] = rank_tuple(rank);
+    put(record, k.semantic_rank, rank_tuple(rank));
     return {record, score, rank};
 }
 

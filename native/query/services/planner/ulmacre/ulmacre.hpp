@@ -7,6 +7,8 @@
 #include "rt/all.hpp"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,11 +101,15 @@ const Keys& keys();
 py::object item(py::handle obj, py::handle key);
 bool has(py::handle mapping, py::handle key);
 bool eq(py::handle a, py::handle b);
+// Two exact str objects hold the same text.
+bool same_str(PyObject* a, PyObject* b);
 bool is_any_set(py::handle value);
 py::set new_set(py::handle iterable);
 bool subset(py::handle a, py::handle b);
 py::set difference(py::handle a, py::handle b);
 py::set intersection(py::handle a, py::handle b);
+// len(a - b), counted without making the set when both are sets.
+long difference_size(py::handle a, py::handle b);
 py::list new_list(py::handle iterable);
 py::list sorted_list(py::handle iterable);
 Py_ssize_t length(py::handle value);
@@ -127,19 +133,44 @@ py::str normalize_str(py::handle value);
 // The UTF-32 normal form, kept by the memo (which must live) for the rest of
 // the call.
 u32view normalize_u32(py::handle value);
+// The same with the set of its characters, folded into 64 bits (a text
+// holds another only if it holds all of that one's bits).
+struct NormalText {
+    u32view text;
+    uint64_t chars = 0;
+    bool may_hold(const NormalText& other) const {
+        return other.text.size() <= text.size() && (other.chars & ~chars) == 0;
+    }
+    bool holds(const NormalText& other) const {
+        return may_hold(other) && text.find(other.text) != u32view::npos;
+    }
+};
+NormalText normal_text(py::handle value);
 // The UTF-32 text of a str, kept the same way.
 u32view kept_u32(py::handle text);
 // The business hint row already found for a profile and question in this
 // call (nullptr when not yet looked up), and the record of one found.
 const HintRow* const* memo_hint(py::handle profile, py::handle query);
 void keep_hint(py::handle profile, py::handle query, const HintRow* row);
+// The business hint rows of the question already found in this call
+// (nullptr when not yet), and the record of those found.
+const std::vector<const HintRow*>* memo_hint_rows(py::handle query);
+void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows);
 // The platform expansion of a value set already made in this call (the
 // call's sets are not changed while it runs), and the record of one made.
 const py::object* memo_expansion(py::handle values, py::handle rules);
 void keep_expansion(py::handle values, py::handle rules, py::handle expanded);
+// fn(*args) for up to four positional arguments.
+py::object call(py::handle fn, std::initializer_list<py::handle> args);
 bool term_matches(py::handle term, py::handle text);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
+// prefix + str(value), refused as its UTF-8 form would be.
+py::str prefixed(py::handle prefix, py::handle value);
+py::str suffixed(py::handle value, py::handle suffix);
+// A new record with the keys of shape in its order (their values to be put).
+py::dict record_like(py::handle shape);
+void put(py::handle record, py::handle key, py::handle value);
 
 // ---- cards (cards.cpp) ----
 py::list validate_string_list(py::handle value, const std::string& label);
@@ -154,6 +185,8 @@ py::dict with_default_dataset_recommendation(py::handle result, py::handle candi
 py::object expanded_values(py::handle name, py::handle values, py::handle rules);
 // expanded_values of the one-element set of value.
 py::object expanded_value(py::handle name, py::handle value, py::handle rules);
+// {value} expanded to its platforms <= supported (a set of platforms).
+bool platform_within(py::handle value, py::handle supported, py::handle rules);
 bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, py::handle rules);
 bool domains_are_covered(py::handle profile, py::handle domains, py::handle rules);
 bool covers(py::handle profile, py::handle domains, py::handle slots, py::handle rules);
@@ -190,9 +223,14 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
 bool default_ad_report(py::handle profile, py::handle slots, py::handle query);
 bool has_chinese_metric_evidence(py::handle query, py::handle profile);
 bool metric_term_is_covered(py::handle term, py::handle card_terms);
+// The same with the hash of the card's terms worked out once for several
+// terms (nothing when they are not a list of plain texts).
+std::optional<size_t> card_terms_hash(py::handle card_terms);
+bool metric_term_is_covered(py::handle term, py::handle card_terms, std::optional<size_t> card_hash);
 
 // ---- business hints (hints.cpp) ----
-std::vector<const HintRow*> business_hint_rows(py::handle query);
+// The rows the question hits (kept until the next question is asked).
+const std::vector<const HintRow*>& business_hint_rows(py::handle query);
 py::list business_hint_targets(py::handle query);
 const HintRow* dataset_business_hint_row(py::handle profile, py::handle query);
 py::object dataset_business_hint(py::handle profile, py::handle query);
@@ -217,6 +255,45 @@ py::tuple rank_tuple(const Rank& rank);
 bool covers_requested_metrics(py::handle profile, py::handle metric_terms);
 long unrequested_specificity(py::handle profile, py::handle slots);
 long unrequested_business_specificity(py::handle profile, py::handle slots);
+
+// ---- the last plan's host calls (replay.cpp) ----
+// fn(*args), made through the plan's log (owner.name, when given, is where
+// fn is read from at each call).
+py::object host_call(PyObject* fn, PyObject* const* args, size_t n, PyObject* owner = nullptr,
+                     PyObject* name = nullptr);
+// The texts the host's alias-reference pattern finds in query (finditer, group(0)).
+py::list alias_references(py::handle query);
+// While one lives, the plan's host calls are logged; see replay.cpp.
+class PlanTrace {
+public:
+    struct State;
+    PlanTrace(py::handle query, py::handle rules, long limit, bool recommend);
+    ~PlanTrace();
+    PlanTrace(const PlanTrace&) = delete;
+    PlanTrace& operator=(const PlanTrace&) = delete;
+    // The plan's checked card copies (arguments of the card profiles; the
+    // rules given are the other input a host call takes).
+    void set_copies(const py::list& cards);
+    // The last plan's remaining calls made again: its answer, copied, when
+    // every result is the same.
+    std::optional<py::dict> replay();
+    // The answer, kept for the next plan.
+    py::dict finish(py::dict answer);
+
+    static PlanTrace* current();
+    PyObject* served(int kind, PyObject* fn, PyObject* const* args, size_t n);
+    void record(int kind, PyObject* fn, PyObject* owner, PyObject* name, PyObject* const* args, size_t n,
+                PyObject* result);
+    bool serving() const;
+
+private:
+    void finish_with(const py::object& answer);
+    std::unique_ptr<State> s_;
+    py::object query_;
+    long limit_ = 0;
+    bool recommend_ = false;
+    py::object metric_fn_;
+};
 
 // ---- the entry (plan.cpp) ----
 py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset);
