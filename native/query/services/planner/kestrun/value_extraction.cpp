@@ -7,6 +7,8 @@
 #include "text_spans.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,48 +47,99 @@ const Readers& readers() {
 
 std::string escaped(u32view label) { return rt::u32to8(rt::re_escape(label)); }
 
-// The five labelled forms of one label, built once per label and kept.
-struct LabelForms {
-    const Regex* copula;
-    const Regex* verb_first;
-    const Regex* filter_word;
-    const Regex* postfix_exclusion;
-    const Regex* hyphen_compound;
-};
+// The five labelled forms of one label, each built the first time a text
+// could hold it and kept.
+enum LabelForm { copula, verb_first, filter_word, postfix_exclusion, hyphen_compound, label_form_count };
 
-LabelForms make_label_forms(u32view label) {
+const Regex& make_label_form(u32view label, LabelForm form) {
     const std::string esc = escaped(label);
     const std::string& verbs = exclusion_grammar().exclusion_verbs;
     const std::string value = kValueText;
     const std::string boundary = kBoundaryText;
     const int i = rt::RE_IGNORECASE;
-    return LabelForms{
-        &cached_pattern(esc + R"re(\s*(?:为|是|=|＝|：|:|等于|不等于|不为|!=|<>|not\s+in|)re" +
-                            R"re((?:中|里|里面|当中)?\s*(?:)re" + verbs + R"re()\s*掉?)\s*)re" + value + boundary,
-                        i),
-        &cached_pattern("(?:" + verbs + R"re()\s*掉?\s*)re" + esc + R"re(\s*(?:为|是|=|＝|：|:)?\s*)re" + value + boundary,
-                        i),
-        &cached_pattern(R"re((?:只看|仅看|筛选|过滤)\s*)re" + esc + R"re(\s*(?:为|是|=|＝|：|:|等于)?\s*)re" + value + boundary,
-                        i),
-        &cached_pattern(esc + R"re(\s*)re" + value + R"re((?=\s*(?:除外|之外|以外)))re", i),
-        &cached_pattern(esc + R"re((?!\s*(?:(?:sku|id|名称|类型|编码)\s*)re" + R"re((?:为|是|=|＝|：|:|等于)))\s*)re" +
-                            R"re((?!的|地|得|是|为|和|与|或|及))re" + R"re(([\u4e00-\u9fffA-Za-z0-9_\.]{1,30}-)re" +
-                            R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{1,30}?))re" + boundary,
-                        i),
-    };
+    switch (form) {
+    case copula:
+        return cached_pattern(esc + R"re(\s*(?:为|是|=|＝|：|:|等于|不等于|不为|!=|<>|not\s+in|)re" +
+                                  R"re((?:中|里|里面|当中)?\s*(?:)re" + verbs + R"re()\s*掉?)\s*)re" + value + boundary,
+                              i);
+    case verb_first:
+        return cached_pattern("(?:" + verbs + R"re()\s*掉?\s*)re" + esc + R"re(\s*(?:为|是|=|＝|：|:)?\s*)re" + value +
+                                  boundary,
+                              i);
+    case filter_word:
+        return cached_pattern(R"re((?:只看|仅看|筛选|过滤)\s*)re" + esc + R"re(\s*(?:为|是|=|＝|：|:|等于)?\s*)re" + value +
+                                  boundary,
+                              i);
+    case postfix_exclusion:
+        return cached_pattern(esc + R"re(\s*)re" + value + R"re((?=\s*(?:除外|之外|以外)))re", i);
+    default:
+        return cached_pattern(esc + R"re((?!\s*(?:(?:sku|id|名称|类型|编码)\s*)re" + R"re((?:为|是|=|＝|：|:|等于)))\s*)re" +
+                                  R"re((?!的|地|得|是|为|和|与|或|及))re" + R"re(([\u4e00-\u9fffA-Za-z0-9_\.]{1,30}-)re" +
+                                  R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{1,30}?))re" + boundary,
+                              i);
+    }
 }
 
-const LabelForms& label_forms(const u32& label) {
+using LabelForms = std::array<std::atomic<const Regex*>, label_form_count>;
+
+LabelForms& label_forms(const u32& label) {
     static std::mutex lock;
     static auto& cache = rt::keep(std::unordered_map<u32, LabelForms>());
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        auto it = cache.find(label);
-        if (it != cache.end()) return it->second;
-    }
-    LabelForms forms = make_label_forms(label);
     std::lock_guard<std::mutex> guard(lock);
-    return cache.emplace(label, forms).first->second;
+    return cache.try_emplace(label).first->second;
+}
+
+const Regex& label_form(LabelForms& forms, const u32& label, LabelForm form) {
+    const Regex* re = forms[form].load(std::memory_order_acquire);
+    if (!re) {
+        re = &make_label_form(label, form);
+        forms[form].store(re, std::memory_order_release);
+    }
+    return *re;
+}
+
+bool holds_any(u32view text, std::initializer_list<u32view> words) {
+    return std::any_of(words.begin(), words.end(), [&](u32view w) { return text.find(w) != u32view::npos; });
+}
+
+// The exclusion verbs as words, when their pattern text is only words of
+// CJK ideographs between bars (it is; such characters have no case): a text
+// holding none of them matches no form that needs one.
+const std::optional<std::vector<u32>>& exclusion_verb_words() {
+    static const auto& words = rt::keep([] {
+        std::vector<u32> out(1);
+        for (char32_t c : rt::u8to32(exclusion_grammar().exclusion_verbs)) {
+            if (c == U'|') {
+                out.emplace_back();
+                continue;
+            }
+            if (c < 0x4E00 || c > 0x9FFF) return std::optional<std::vector<u32>>();
+            out.back().push_back(c);
+        }
+        if (std::any_of(out.begin(), out.end(), [](const u32& w) { return w.empty(); }))
+            return std::optional<std::vector<u32>>();
+        return std::optional<std::vector<u32>>(std::move(out));
+    }());
+    return words;
+}
+
+// Whether a labelled form could match the text at all: each form other than
+// the copula needs a word of its own somewhere in the text.
+bool form_may_match(LabelForm form, u32view text) {
+    switch (form) {
+    case verb_first: {
+        const auto& verbs = exclusion_verb_words();
+        return !verbs || std::any_of(verbs->begin(), verbs->end(), [&](const u32& w) { return text.find(w) != u32view::npos; });
+    }
+    case filter_word:
+        return holds_any(text, {U"只看", U"仅看", U"筛选", U"过滤"});
+    case postfix_exclusion:
+        return holds_any(text, {U"除外", U"之外", U"以外"});
+    case hyphen_compound:
+        return text.find(U'-') != u32view::npos;
+    default:
+        return true;
+    }
 }
 
 // The NFKC form of the question read last: the readers below each need it
@@ -120,6 +173,23 @@ public:
         if (!plain_ || label.empty() || !std::all_of(label.begin(), label.end(), caseless_plain)) return true;
         auto same = [](char32_t text_char, char32_t label_char) { return text_char == rt::ascii_lower(label_char); };
         return std::search(folded_.begin(), folded_.end(), label.begin(), label.end(), same) != folded_.end();
+    }
+
+    // Whether some occurrence of the label has two characters that `run`
+    // accepts just before it, past any that it does not; true where the
+    // presence test itself cannot decide. `run` must accept no space and
+    // decide a letter as it decides that letter lowered.
+    template <class Run>
+    bool may_follow_run(u32view label, Run run) const {
+        if (!plain_ || label.empty() || !std::all_of(label.begin(), label.end(), caseless_plain)) return true;
+        auto same = [](char32_t text_char, char32_t label_char) { return text_char == rt::ascii_lower(label_char); };
+        for (auto it = folded_.begin();; ++it) {
+            it = std::search(it, folded_.end(), label.begin(), label.end(), same);
+            if (it == folded_.end()) return false;
+            size_t j = static_cast<size_t>(it - folded_.begin());
+            while (j > 0 && !run(folded_[j - 1])) --j;
+            if (j >= 2 && run(folded_[j - 2])) return true;
+        }
     }
 
 private:
@@ -160,9 +230,10 @@ std::vector<u32> label_list(py::handle label_terms) {
     return out;
 }
 
-std::vector<u32> longest_first(std::vector<u32> labels) {
-    std::stable_sort(labels.begin(), labels.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
-    return labels;
+std::vector<std::reference_wrapper<const u32>> longest_first(const std::vector<u32>& labels) {
+    std::vector<std::reference_wrapper<const u32>> out(labels.begin(), labels.end());
+    std::stable_sort(out.begin(), out.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+    return out;
 }
 
 namespace {
@@ -307,12 +378,13 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
     }
     u32 working = mask_grouping_label_mentions(query, labels);
     const LabelPresence present(working);
-    std::vector<u32> terms = longest_first(labels);
+    const auto terms = longest_first(labels);
     for (const u32& term : terms) {
         if (!present.may_hold(term)) continue;
-        const LabelForms& forms = label_forms(term);
-        for (const Regex* form : {forms.copula, forms.verb_first, forms.filter_word}) {
-            auto got = labelled_candidate(*form, working);
+        LabelForms& forms = label_forms(term);
+        for (LabelForm form : {copula, verb_first, filter_word}) {
+            if (!form_may_match(form, working)) continue;
+            auto got = labelled_candidate(label_form(forms, term, form), working);
             if (!got) continue;
             if (!got->first.empty()) return *got;
             break;  // a rejected candidate ends this label's first pass
@@ -324,9 +396,10 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
     if (!excluded.empty()) return {excluded, false};
     for (const u32& term : terms) {
         if (!present.may_hold(term)) continue;
-        const LabelForms& forms = label_forms(term);
-        for (const Regex* form : {forms.postfix_exclusion, forms.hyphen_compound}) {
-            auto got = labelled_candidate(*form, working);
+        LabelForms& forms = label_forms(term);
+        for (LabelForm form : {postfix_exclusion, hyphen_compound}) {
+            if (!form_may_match(form, working)) continue;
+            auto got = labelled_candidate(label_form(forms, term, form), working);
             if (got && !got->first.empty()) return *got;
         }
     }
@@ -342,6 +415,8 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
     const std::string& token = g.component_list_token_text;
     const std::string& sep = g.component_list_separator_text;
     std::optional<std::pair<std::pair<size_t, size_t>, std::vector<u32>>> best;
+    // Every list pattern needs one of these words after its label.
+    if (!holds_any(normalized, {U"的", U"除外", U"之外", U"以外"})) return {};
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
@@ -378,6 +453,7 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
     u32 normalized = question_nfkc(query);
     const Readers& r = readers();
     std::optional<std::pair<size_t, u32>> best;
+    if (!holds_any(normalized, {U"除外", U"之外", U"以外"})) return u32();
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
@@ -430,8 +506,14 @@ std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, cons
     const std::vector<u32>& stopwords = *stop_set;
     std::vector<std::vector<u32>> groups;
     const LabelPresence present(normalized);
+    // A candidate is a run of at least two value characters just before the
+    // label (past any spaces).
+    auto value_char = [](char32_t c) {
+        return (c >= 0x4E00 && c <= 0x9FFF) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+               (c >= U'0' && c <= U'9') || c == U'_' || c == U'-' || c == U'.';
+    };
     for (const u32& term : longest_first(labels)) {
-        if (!present.may_hold(term)) continue;
+        if (!present.may_hold(term) || !present.may_follow_run(term, value_char)) continue;
         const Regex& re = label_pattern(LabelPattern::postfix_candidates, term, [&]() -> const Regex& {
             std::string esc = escaped(term);
             return cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,

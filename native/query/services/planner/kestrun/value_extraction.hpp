@@ -5,6 +5,7 @@
 
 #include "rt/all.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +24,10 @@ const Regex& cached_pattern(const std::string& source, int flags = 0);
 
 // The label wordings of a sequence, each a str (TypeError otherwise).
 std::vector<u32> label_list(py::handle label_terms);
-// The labels sorted longest first, equal lengths in their given order.
-std::vector<u32> longest_first(std::vector<u32> labels);
+// The labels sorted longest first, equal lengths in their given order (they
+// refer to the labels given, which must outlive them).
+std::vector<std::reference_wrapper<const u32>> longest_first(const std::vector<u32>& labels);
+std::vector<std::reference_wrapper<const u32>> longest_first(std::vector<u32>&& labels) = delete;
 // A component filter record's label_terms; absent, None or empty gives none.
 std::vector<u32> spec_labels(py::handle spec);
 // The same, shared: read once for a record's tuple of texts.
