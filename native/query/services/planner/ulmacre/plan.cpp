@@ -338,7 +338,7 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     if (top_n < 1) throw py::value_error("invalid_top_n");
 
     NormalizeMemo memo;
-    PlanTrace trace(query, rules, std::min(top_n, MAX_CANDIDATES), recommend_default_dataset);
+    PlanTrace trace(query, std::min(top_n, MAX_CANDIDATES), recommend_default_dataset);
     Request r;
     r.query = py::reinterpret_borrow<py::str>(query);
     r.candidate_limit = std::min(top_n, MAX_CANDIDATES);

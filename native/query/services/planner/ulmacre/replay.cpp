@@ -116,7 +116,7 @@ enum class Kind : uint8_t { call, references };
 // An argument: the result of an earlier call, one of the plan's card copies,
 // or a fixed value.
 struct Arg {
-    int ref;  // >= 0: that call's result; <= -2: the plan's input -2 - ref; -1: value
+    int ref;  // >= 0: that call's result; <= -2: card copy -2 - ref; -1: value
     PyObject* value;  // held by the log when a value
 };
 
@@ -175,7 +175,7 @@ struct PlanTrace::State {
     size_t pos = 0;
     size_t serve_from = 0, serve_end = 0;  // steps of fresh handed out again
     bool serving = false;
-    std::vector<PyObject*> copies;  // the rules given, then the checked card copies
+    std::vector<PyObject*> copies;
     PlanTrace* outer = nullptr;
 };
 
@@ -185,8 +185,7 @@ thread_local PlanTrace* t_trace = nullptr;
 
 }  // namespace
 
-PlanTrace::PlanTrace(py::handle query, py::handle rules, long limit, bool recommend) : s_(new State) {
-    s_->copies.push_back(rules.ptr());
+PlanTrace::PlanTrace(py::handle query, long limit, bool recommend) : s_(new State) {
     Kept& k = kept();
     s_->outer = t_trace;
     t_trace = this;
@@ -214,7 +213,7 @@ PlanTrace::PlanTrace(py::handle query, py::handle rules, long limit, bool recomm
 PlanTrace::~PlanTrace() { t_trace = s_->outer; }
 
 void PlanTrace::set_copies(const py::list& cards) {
-    s_->copies.resize(1);
+    s_->copies.clear();
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(cards.ptr()); ++i) s_->copies.push_back(PyList_GET_ITEM(cards.ptr(), i));
 }
 

@@ -267,12 +267,11 @@ py::list alias_references(py::handle query);
 class PlanTrace {
 public:
     struct State;
-    PlanTrace(py::handle query, py::handle rules, long limit, bool recommend);
+    PlanTrace(py::handle query, long limit, bool recommend);
     ~PlanTrace();
     PlanTrace(const PlanTrace&) = delete;
     PlanTrace& operator=(const PlanTrace&) = delete;
-    // The plan's checked card copies (arguments of the card profiles; the
-    // rules given are the other input a host call takes).
+    // The plan's checked card copies (arguments of the card profiles).
     void set_copies(const py::list& cards);
     // The last plan's remaining calls made again: its answer, copied, when
     // every result is the same.
