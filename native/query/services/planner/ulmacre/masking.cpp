@@ -96,21 +96,12 @@ py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules
         py::object supported = expanded_values(name, item(supported_slots, name), rules);
         py::list surplus = sorted_list(difference(supported, expanded_values(name, requested, rules)));
         if (PyList_GET_SIZE(surplus.ptr()) == 0) continue;
-        PyObject* schema = host().schema.ptr();
-        PyObject* label_name = rt::interned<"slot_value_label">().ptr();
-        py::object label = host().schema.attr(label_name);
-        auto value_label = [&](py::handle value) {
-            PyObject* args[] = {rules.ptr(), name.ptr(), value.ptr()};
-            return host_call(label.ptr(), args, 3, schema, label_name);
-        };
+        py::object label = host().schema.attr(rt::interned<"slot_value_label">());
         py::list requested_zh, surplus_zh;
-        for (auto value : sorted_list(requested)) requested_zh.append(value_label(value));
-        for (auto value : surplus) surplus_zh.append(value_label(value));
+        for (auto value : sorted_list(requested)) requested_zh.append(call(label, {rules, name, value}));
+        for (auto value : surplus) surplus_zh.append(call(label, {rules, name, value}));
         py::dict record = rt::sized_dict(3);
-        PyObject* slot_label_name = rt::interned<"slot_label">().ptr();
-        py::object slot_label = host().schema.attr(slot_label_name);
-        PyObject* name_arg = name.ptr();
-        put(record, k.slot_label_zh, host_call(slot_label.ptr(), &name_arg, 1, schema, slot_label_name));
+        put(record, k.slot_label_zh, host().schema.attr(rt::interned<"slot_label">())(name));
         put(record, k.requested_zh, requested_zh);
         put(record, k.surplus_zh, surplus_zh);
         put(result, name, record);

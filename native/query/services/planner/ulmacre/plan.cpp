@@ -104,7 +104,8 @@ std::optional<py::dict> explicit_phase(const Request& r) {
     };
     bool out_of_scope = false;
     std::vector<u32> references;
-    for (auto text : alias_references(r.normalized_query)) references.push_back(rt::to_u32(text));
+    py::object matches = call(host().alias_reference_re.attr(rt::interned<"finditer">()), {r.normalized_query});
+    for (auto m : matches) references.push_back(rt::to_u32(m.attr(rt::interned<"group">())(0)));
     if (!references.empty()) {
         std::vector<u32> folded = authorized(k.dataset_alias);
         for (const u32& reference : references)
@@ -338,26 +339,23 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     if (top_n < 1) throw py::value_error("invalid_top_n");
 
     NormalizeMemo memo;
-    PlanTrace trace(query, std::min(top_n, MAX_CANDIDATES), recommend_default_dataset);
     Request r;
     r.query = py::reinterpret_borrow<py::str>(query);
     r.candidate_limit = std::min(top_n, MAX_CANDIDATES);
     r.recommend_default_dataset = recommend_default_dataset;
     r.validated_rules = call(host().validate_rules, {rules});
     py::list validated_cards = validate_cards(cards);
-    trace.set_copies(validated_cards);
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(validated_cards.ptr()); ++i)
         r.profiles.append(call(host().profile_card, {PyList_GET_ITEM(validated_cards.ptr(), i), r.validated_rules}));
-    if (auto kept = trace.replay()) return *kept;
 
     if (rt::strip(rt::to_u32(query)).empty())
-        return trace.finish(result("clarify_required", "unknown", py::dict(), py::list(), "query"));
+        return result("clarify_required", "unknown", py::dict(), py::list(), "query");
     r.normalized_query = normalize_str(query);
 
-    if (auto answer = explicit_phase(r)) return trace.finish(*answer);
+    if (auto answer = explicit_phase(r)) return *answer;
     Handover handover;
-    if (auto answer = middle_phase(r, handover)) return trace.finish(*answer);
-    return trace.finish(scoring_phase(r, handover));
+    if (auto answer = middle_phase(r, handover)) return *answer;
+    return scoring_phase(r, handover);
 }
 
 }  // namespace harbex::ulmacre

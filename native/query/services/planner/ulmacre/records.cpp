@@ -321,7 +321,9 @@ Form& form_of(Memo* memo, py::handle value) {
     Py_hash_t hash = text_hash(key);
     Form& slot = memo->forms.find(key, hash);
     if (slot.key) return slot;
-    py::object result = host_call(host().normalize.ptr(), &key, 1);
+    PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), key);
+    if (!r) throw py::error_already_set();
+    py::object result = py::reinterpret_steal<py::object>(r);
     // The call ran Python code: find the slot again.
     Form& empty = memo->forms.find(key, hash);
     if (empty.key) return empty;
@@ -363,8 +365,9 @@ py::object normalize(py::handle value) {
     // Texts and None (an absent description or remarks) are kept.
     Memo* memo = current_memo();
     if (memoized(memo, value)) return py::reinterpret_borrow<py::object>(form_of(memo, value).form);
-    PyObject* arg = value.ptr();
-    return host_call(host().normalize.ptr(), &arg, 1);
+    PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), value.ptr());
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
 }
 
 py::str normalize_str(py::handle value) {
@@ -462,12 +465,16 @@ py::object call(py::handle fn, std::initializer_list<py::handle> args) {
     if (args.size() > 4) throw std::logic_error("call() takes at most four arguments");
     size_t n = 0;
     for (py::handle a : args) items[n++] = a.ptr();
-    return host_call(fn.ptr(), items, n);
+    PyObject* r = PyObject_Vectorcall(fn.ptr(), items, n, nullptr);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
 }
 
 bool term_matches(py::handle term, py::handle text) {
     PyObject* args[] = {term.ptr(), text.ptr()};
-    return rt::truthy(host_call(host().term_matches.ptr(), args, 2));
+    PyObject* r = PyObject_Vectorcall(host().term_matches.ptr(), args, 2, nullptr);
+    if (!r) throw py::error_already_set();
+    return rt::truthy(py::reinterpret_steal<py::object>(r));
 }
 
 namespace {

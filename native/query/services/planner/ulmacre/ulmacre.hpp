@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,44 +254,6 @@ py::tuple rank_tuple(const Rank& rank);
 bool covers_requested_metrics(py::handle profile, py::handle metric_terms);
 long unrequested_specificity(py::handle profile, py::handle slots);
 long unrequested_business_specificity(py::handle profile, py::handle slots);
-
-// ---- the last plan's host calls (replay.cpp) ----
-// fn(*args), made through the plan's log (owner.name, when given, is where
-// fn is read from at each call).
-py::object host_call(PyObject* fn, PyObject* const* args, size_t n, PyObject* owner = nullptr,
-                     PyObject* name = nullptr);
-// The texts the host's alias-reference pattern finds in query (finditer, group(0)).
-py::list alias_references(py::handle query);
-// While one lives, the plan's host calls are logged; see replay.cpp.
-class PlanTrace {
-public:
-    struct State;
-    PlanTrace(py::handle query, long limit, bool recommend);
-    ~PlanTrace();
-    PlanTrace(const PlanTrace&) = delete;
-    PlanTrace& operator=(const PlanTrace&) = delete;
-    // The plan's checked card copies (arguments of the card profiles).
-    void set_copies(const py::list& cards);
-    // The last plan's remaining calls made again: its answer, copied, when
-    // every result is the same.
-    std::optional<py::dict> replay();
-    // The answer, kept for the next plan.
-    py::dict finish(py::dict answer);
-
-    static PlanTrace* current();
-    PyObject* served(int kind, PyObject* fn, PyObject* const* args, size_t n);
-    void record(int kind, PyObject* fn, PyObject* owner, PyObject* name, PyObject* const* args, size_t n,
-                PyObject* result);
-    bool serving() const;
-
-private:
-    void finish_with(const py::object& answer);
-    std::unique_ptr<State> s_;
-    py::object query_;
-    long limit_ = 0;
-    bool recommend_ = false;
-    py::object metric_fn_;
-};
 
 // ---- the entry (plan.cpp) ----
 py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset);
