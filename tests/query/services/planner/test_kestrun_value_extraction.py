@@ -92,6 +92,15 @@ def test_mask_grouping_label_mentions(query, labels, expected):
     ("只看小组A1组的", TEAM, ("A1组", False)),
     ("销售小组是北区-三组和北区-五组", TEAM, ("北区-三组", True)),
     ("美国和英国站点的销量", ["站点"], ("美国", True)),
+    # A copula or verb after the label, past spaces and words of place; at
+    # its second mention only.
+    ("渠道 ＝ Amazon", CHANNEL, ("Amazon", False)),
+    ("Channel NOT IN Amazon的", CHANNEL, ("Amazon", False)),
+    ("渠道 \u3000是Amazon", CHANNEL, ("Amazon", False)),
+    ("渠道里面剔除Amazon", CHANNEL, ("Amazon", False)),
+    ("渠道当中 扣除Amazon", CHANNEL, ("Amazon", False)),
+    ("渠道Amazon和渠道：Walmart", CHANNEL, ("Walmart", False)),
+    ("渠道,是Amazon", CHANNEL, ("", False)),
     # The label only in the NFKC form (a Kangxi radical for 一), and nowhere.
     ("亚马逊\u2f00部除外", ["一部"], ("亚马逊", False)),
     ("亚马逊二部除外", ["一部"], ("", False)),

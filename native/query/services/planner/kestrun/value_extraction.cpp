@@ -123,6 +123,21 @@ const std::optional<std::vector<u32>>& exclusion_verb_words() {
     return words;
 }
 
+// What the copula form needs right after its label (past spaces): a copula
+// or a verb, perhaps after a word of place; none when the verbs are not
+// plain words.
+const std::optional<std::vector<u32>>& copula_followers() {
+    static const auto& words = rt::keep([] {
+        const auto& verbs = exclusion_verb_words();
+        if (!verbs) return std::optional<std::vector<u32>>();
+        std::vector<u32> out{U"为", U"是", U"=", U"＝", U"：", U":", U"等于", U"不等于", U"不为", U"!=", U"<>",
+                             U"not", U"中", U"里", U"当中"};
+        out.insert(out.end(), verbs->begin(), verbs->end());
+        return std::optional<std::vector<u32>>(std::move(out));
+    }());
+    return words;
+}
+
 // Whether a labelled form could match the text at all: each form other than
 // the copula needs a word of its own somewhere in the text.
 bool form_may_match(LabelForm form, u32view text) {
@@ -173,6 +188,21 @@ public:
         if (!plain_ || label.empty() || !std::all_of(label.begin(), label.end(), caseless_plain)) return true;
         auto same = [](char32_t text_char, char32_t label_char) { return text_char == rt::ascii_lower(label_char); };
         return std::search(folded_.begin(), folded_.end(), label.begin(), label.end(), same) != folded_.end();
+    }
+
+    // Whether some occurrence of the label is followed, past any spaces, by
+    // one of the words (lower case, no letter but ASCII ones); true where
+    // the presence test itself cannot decide.
+    bool may_be_followed_by(u32view label, const std::vector<u32>& words) const {
+        if (!plain_ || label.empty() || !std::all_of(label.begin(), label.end(), caseless_plain)) return true;
+        const u32 lowered = ascii_lowered(label);
+        for (size_t p = folded_.find(lowered); p != u32::npos; p = folded_.find(lowered, p + 1)) {
+            size_t q = p + lowered.size();
+            while (q < folded_.size() && rt::is_space(folded_[q])) ++q;
+            for (const u32& w : words)
+                if (folded_.compare(q, w.size(), w) == 0) return true;
+        }
+        return false;
     }
 
     // The spans of the runs that the postfix candidate pattern of the label
@@ -400,8 +430,10 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
     for (const u32& term : terms) {
         if (!present.may_hold(term)) continue;
         LabelForms& forms = label_forms(term);
+        const auto& followers = copula_followers();
         for (LabelForm form : {copula, verb_first, filter_word}) {
             if (!form_may_match(form, working)) continue;
+            if (form == copula && followers && !present.may_be_followed_by(term, *followers)) continue;
             auto got = labelled_candidate(label_form(forms, term, form), working);
             if (!got) continue;
             if (!got->first.empty()) return *got;
@@ -433,8 +465,11 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
     const std::string& token = g.component_list_token_text;
     const std::string& sep = g.component_list_separator_text;
     std::optional<std::pair<std::pair<size_t, size_t>, std::vector<u32>>> best;
-    // Every list pattern needs one of these words after its label.
-    if (!holds_any(normalized, {U"的", U"除外", U"之外", U"以外"})) return {};
+    // Every list pattern needs a separator, and one of these words after its
+    // label.
+    if (!holds_any(normalized, {U"的", U"除外", U"之外", U"以外"}) ||
+        !holds_any(normalized, {U"、", U",", U"，", U"/", U"或", U"和", U"与"}))
+        return {};
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
