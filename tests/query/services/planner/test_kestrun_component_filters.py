@@ -104,6 +104,9 @@ def test_product_id_shapes(token, like):
     ("款号-AB12345678", ["AB12345678"]),
     ("XB0ABCDEFGH", []),
     ("ｂ０ａｂｃｄｅｆｇｈ", ["B0ABCDEFGH"]),
+    ("12345678和123456789", ["123456789"]),
+    ("1" * 20 + " " + "2" * 21, ["1" * 20]),
+    ("éB0ABCDE123_x", ["B0ABCDE123"]),  # only ASCII letters and digits border a token
 ])
 def test_product_ids_of_a_question(query, ids):
     assert k._extract_asin_values(query) == ids

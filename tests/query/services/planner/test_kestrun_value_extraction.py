@@ -92,6 +92,15 @@ def test_mask_grouping_label_mentions(query, labels, expected):
     ("只看小组A1组的", TEAM, ("A1组", False)),
     ("销售小组是北区-三组和北区-五组", TEAM, ("北区-三组", True)),
     ("美国和英国站点的销量", ["站点"], ("美国", True)),
+    # A copula or verb after the label, past spaces and words of place; at
+    # its second mention only.
+    ("渠道 ＝ Amazon", CHANNEL, ("Amazon", False)),
+    ("Channel NOT IN Amazon的", CHANNEL, ("Amazon", False)),
+    ("渠道 \u3000是Amazon", CHANNEL, ("Amazon", False)),
+    ("渠道里面剔除Amazon", CHANNEL, ("Amazon", False)),
+    ("渠道当中 扣除Amazon", CHANNEL, ("Amazon", False)),
+    ("渠道Amazon和渠道：Walmart", CHANNEL, ("Walmart", False)),
+    ("渠道,是Amazon", CHANNEL, ("", False)),
     # The label only in the NFKC form (a Kangxi radical for 一), and nowhere.
     ("亚马逊\u2f00部除外", ["一部"], ("亚马逊", False)),
     ("亚马逊二部除外", ["一部"], ("", False)),
@@ -286,3 +295,23 @@ def test_reader_patterns_match_cpython(source):
 def test_continuation_pattern_matches_cpython():
     assert_same_as_re(r"^\s*(?:、|,|，|/|或|和|与)\s*([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40}?)(?=的|地|，|,|。|；|;|、|/|\s|和|与|或|且"
                       r"|但|后|下|里|中|所有|全部|除外|之外|以外|看|查|统计|汇总|分析|展示|列出|$)", re.IGNORECASE)
+
+
+@pytest.mark.parametrize("query,labels", [
+    ("家具 品类和玩具\u3000品类", ["品类"]),
+    ("家具品类品类", ["品类"]),
+    ("ab品类cd品类", ["品类"]),
+    ("AB Channel和cd-x.y_z CHANNEL", ["channel"]),
+    ("家" * 38 + "品" + "家" * 3 + "品类", ["品类"]),
+    ("家" * 41 + " 品类", ["品类"]),
+    ("家家类家家品类类", ["品类", "类"]),
+    ("a品类", ["品类"]),
+])
+def test_postfix_runs_are_the_patterns_runs(query, labels):
+    # Texts without 的 or a stopword: each group starts with the whole run.
+    expected = []
+    for term in sorted(labels, key=len, reverse=True):
+        esc = re.escape(term)
+        pattern = r"((?:(?!" + esc + r")[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*" + esc
+        expected += [m.group(1) for m in re.finditer(pattern, query, re.IGNORECASE)]
+    assert [group[0] for group in k._postfix_label_value_candidates(query, labels)] == expected

@@ -59,9 +59,21 @@ py::list extract_asin_values(py::handle query) {
     u32 text = rt::to_u32(rt::nfkc(query));
     py::list out;
     py::set seen;
-    value_grammar().asin_token->for_each(text, [&](const rt::Match& m) {
-        u32view token = m.group();
-        if (!is_asin_like(token)) return true;
+    // The tokens of the product-ID pattern: its runs of ASCII letters and
+    // digits that no such character borders are the whole runs of 9 to 20.
+    auto alnum = [](char32_t c) {
+        return rt::is_ascii_digit(c) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    };
+    for (size_t at = 0; at < text.size();) {
+        if (!alnum(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && alnum(text[end])) ++end;
+        u32view token = u32view(text).substr(at, end - at);
+        at = end;
+        if (token.size() < 9 || token.size() > 20 || !is_asin_like(token)) continue;
         u32 up(token);
         for (char32_t& c : up)
             if (c >= U'a' && c <= U'z') c -= 32;
@@ -70,8 +82,7 @@ py::list extract_asin_values(py::handle query) {
             seen.add(id);
             out.append(id);
         }
-        return true;
-    });
+    }
     return out;
 }
 

@@ -236,7 +236,8 @@ std::vector<u32> read_mentioned_department_values(u32view normalized) {
 
 u32 extract_wide_suffix_department_value(u32view text) {
     const DepartmentGrammar& g = department_grammar();
-    std::vector<rt::Match> numbered = g.number->find_all(text);
+    // The numbered words, read once the first candidate needs them.
+    std::optional<std::vector<rt::Match>> numbered;
     for (const rt::Match& m : g.wide_suffix->find_all(text)) {
         size_t start = m.start();
         while (auto noise = g.noise_prefix->match(text.substr(start, m.end() - start))) {
@@ -258,7 +259,8 @@ u32 extract_wide_suffix_department_value(u32view text) {
         // The 部 of a quantifier phrase (一部分, 第二部分) is no department,
         // however much the wide class took in before it: judge the numbered
         // word that ends the candidate by its own windows.
-        bool quantifier = std::any_of(numbered.begin(), numbered.end(), [&](const rt::Match& n) {
+        if (!numbered) numbered = g.number->find_all(text);
+        bool quantifier = std::any_of(numbered->begin(), numbered->end(), [&](const rt::Match& n) {
             return n.end() == m.end() &&
                    is_department_quantifier(n.group(), left_window(text, n.start()), right_window(text, n.end()));
         });
@@ -271,7 +273,7 @@ u32 extract_wide_suffix_department_value(u32view text) {
 namespace {
 
 u32 read_requested_department_value(u32view query) {
-    if (!mentioned_department_values(rt::to_u32(normalize(rt::from_u32(query)))).empty()) return u32();
+    if (!mentioned_department_values(rt::normalize_u32(rt::from_u32(query))).empty()) return u32();
     const DepartmentReading& r = reading();
     const DepartmentGrammar& g = department_grammar();
     u32 text(query);
@@ -320,7 +322,7 @@ void bind_department_values(py::module_& m) {
     m.def("_mentioned_department_values", [](py::object query) {
         rt::require_str(query, "query");
         py::list out;
-        for (const u32& v : mentioned_department_values(rt::to_u32(normalize(query)))) out.append(rt::from_u32(v));
+        for (const u32& v : mentioned_department_values(rt::normalize_u32(query))) out.append(rt::from_u32(v));
         return out;
     }, py::arg("query"));
 

@@ -123,6 +123,21 @@ const std::optional<std::vector<u32>>& exclusion_verb_words() {
     return words;
 }
 
+// What the copula form needs right after its label (past spaces): a copula
+// or a verb, perhaps after a word of place; none when the verbs are not
+// plain words.
+const std::optional<std::vector<u32>>& copula_followers() {
+    static const auto& words = rt::keep([] {
+        const auto& verbs = exclusion_verb_words();
+        if (!verbs) return std::optional<std::vector<u32>>();
+        std::vector<u32> out{U"为", U"是", U"=", U"＝", U"：", U":", U"等于", U"不等于", U"不为", U"!=", U"<>",
+                             U"not", U"中", U"里", U"当中"};
+        out.insert(out.end(), verbs->begin(), verbs->end());
+        return std::optional<std::vector<u32>>(std::move(out));
+    }());
+    return words;
+}
+
 // Whether a labelled form could match the text at all: each form other than
 // the copula needs a word of its own somewhere in the text.
 bool form_may_match(LabelForm form, u32view text) {
@@ -175,21 +190,54 @@ public:
         return std::search(folded_.begin(), folded_.end(), label.begin(), label.end(), same) != folded_.end();
     }
 
-    // Whether some occurrence of the label has two characters that `run`
-    // accepts just before it, past any that it does not; true where the
-    // presence test itself cannot decide. `run` must accept no space and
-    // decide a letter as it decides that letter lowered.
-    template <class Run>
-    bool may_follow_run(u32view label, Run run) const {
+    // Whether some occurrence of the label is followed, past any spaces, by
+    // one of the words (lower case, no letter but ASCII ones); true where
+    // the presence test itself cannot decide.
+    bool may_be_followed_by(u32view label, const std::vector<u32>& words) const {
         if (!plain_ || label.empty() || !std::all_of(label.begin(), label.end(), caseless_plain)) return true;
-        auto same = [](char32_t text_char, char32_t label_char) { return text_char == rt::ascii_lower(label_char); };
-        for (auto it = folded_.begin();; ++it) {
-            it = std::search(it, folded_.end(), label.begin(), label.end(), same);
-            if (it == folded_.end()) return false;
-            size_t j = static_cast<size_t>(it - folded_.begin());
-            while (j > 0 && !run(folded_[j - 1])) --j;
-            if (j >= 2 && run(folded_[j - 2])) return true;
+        const u32 lowered = ascii_lowered(label);
+        for (size_t p = folded_.find(lowered); p != u32::npos; p = folded_.find(lowered, p + 1)) {
+            size_t q = p + lowered.size();
+            while (q < folded_.size() && rt::is_space(folded_[q])) ++q;
+            for (const u32& w : words)
+                if (folded_.compare(q, w.size(), w) == 0) return true;
         }
+        return false;
+    }
+
+    // The spans of the runs that the postfix candidate pattern of the label
+    // finds, one after another: up to 40 characters that `run` accepts, at
+    // none of which the label begins, then any spaces and the label. Read
+    // directly where the presence test is exact (and the label does not
+    // begin with a space); none where the pattern must decide. `run` must
+    // accept no space and decide a letter as it decides that letter lowered.
+    template <class Run>
+    std::optional<std::vector<std::pair<size_t, size_t>>> runs_before(u32view label, Run run) const {
+        if (!plain_ || label.empty() || rt::is_space(label[0]) ||
+            !std::all_of(label.begin(), label.end(), caseless_plain))
+            return std::nullopt;
+        const u32 lowered = ascii_lowered(label);
+        const size_t n = folded_.size(), length = lowered.size();
+        auto label_at = [&](size_t p) { return p + length <= n && folded_.compare(p, length, lowered) == 0; };
+        std::vector<std::pair<size_t, size_t>> runs;
+        // Only the longest run from a start can be followed by the label:
+        // a shorter one ends before a character that is no space and at
+        // which the label does not begin.
+        for (size_t start = 0; start < n;) {
+            size_t k = 0;
+            while (k < 40 && start + k < n && run(folded_[start + k]) && !label_at(start + k)) ++k;
+            if (k >= 2) {
+                size_t q = start + k;
+                while (q < n && rt::is_space(folded_[q])) ++q;
+                if (label_at(q)) {
+                    runs.emplace_back(start, start + k);
+                    start = q + length;
+                    continue;
+                }
+            }
+            ++start;
+        }
+        return runs;
     }
 
 private:
@@ -382,8 +430,10 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
     for (const u32& term : terms) {
         if (!present.may_hold(term)) continue;
         LabelForms& forms = label_forms(term);
+        const auto& followers = copula_followers();
         for (LabelForm form : {copula, verb_first, filter_word}) {
             if (!form_may_match(form, working)) continue;
+            if (form == copula && followers && !present.may_be_followed_by(term, *followers)) continue;
             auto got = labelled_candidate(label_form(forms, term, form), working);
             if (!got) continue;
             if (!got->first.empty()) return *got;
@@ -415,8 +465,11 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
     const std::string& token = g.component_list_token_text;
     const std::string& sep = g.component_list_separator_text;
     std::optional<std::pair<std::pair<size_t, size_t>, std::vector<u32>>> best;
-    // Every list pattern needs one of these words after its label.
-    if (!holds_any(normalized, {U"的", U"除外", U"之外", U"以外"})) return {};
+    // Every list pattern needs a separator, and one of these words after its
+    // label.
+    if (!holds_any(normalized, {U"的", U"除外", U"之外", U"以外"}) ||
+        !holds_any(normalized, {U"、", U",", U"，", U"/", U"或", U"和", U"与"}))
+        return {};
     const LabelPresence present(normalized);
     for (const u32& term : longest_first(labels)) {
         if (!present.may_hold(term)) continue;
@@ -506,32 +559,34 @@ std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, cons
     const std::vector<u32>& stopwords = *stop_set;
     std::vector<std::vector<u32>> groups;
     const LabelPresence present(normalized);
-    // A candidate is a run of at least two value characters just before the
-    // label (past any spaces).
     auto value_char = [](char32_t c) {
         return (c >= 0x4E00 && c <= 0x9FFF) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
                (c >= U'0' && c <= U'9') || c == U'_' || c == U'-' || c == U'.';
     };
+    auto add_group = [&](u32view run) {
+        size_t cut = run.rfind(U'的');
+        u32view token = cut == u32view::npos ? run : run.substr(cut + 1);
+        std::vector<u32> group;
+        for (size_t start = 0; start + 2 <= token.size(); ++start) {
+            u32view suffix = token.substr(start);
+            bool stop = std::any_of(stopwords.begin(), stopwords.end(),
+                                    [&](const u32& w) { return rt::starts_with(suffix, w); });
+            if (!stop) group.emplace_back(suffix);
+        }
+        if (!group.empty()) groups.push_back(std::move(group));
+    };
     for (const u32& term : longest_first(labels)) {
-        if (!present.may_hold(term) || !present.may_follow_run(term, value_char)) continue;
+        if (!present.may_hold(term)) continue;
+        if (auto runs = present.runs_before(term, value_char)) {
+            for (auto [from, to] : *runs) add_group(u32view(normalized).substr(from, to - from));
+            continue;
+        }
         const Regex& re = label_pattern(LabelPattern::postfix_candidates, term, [&]() -> const Regex& {
             std::string esc = escaped(term);
             return cached_pattern(R"re(((?:(?!)re" + esc + R"re()[\u4e00-\u9fffA-Za-z0-9_\-\.]){2,40})\s*)re" + esc,
                                   rt::RE_IGNORECASE);
         });
-        for (const rt::Match& m : re.find_all(normalized)) {
-            u32view run = m.group(1);
-            size_t cut = run.rfind(U'的');
-            u32view token = cut == u32view::npos ? run : run.substr(cut + 1);
-            std::vector<u32> group;
-            for (size_t start = 0; start + 2 <= token.size(); ++start) {
-                u32view suffix = token.substr(start);
-                bool stop = std::any_of(stopwords.begin(), stopwords.end(),
-                                        [&](const u32& w) { return rt::starts_with(suffix, w); });
-                if (!stop) group.emplace_back(suffix);
-            }
-            if (!group.empty()) groups.push_back(std::move(group));
-        }
+        for (const rt::Match& m : re.find_all(normalized)) add_group(m.group(1));
     }
     return groups;
 }
