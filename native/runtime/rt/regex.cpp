@@ -433,7 +433,13 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
                                  std::to_string(err_offset));
     }
     jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
-    if (flags == 0 && flags_end == 0) literals_ = literal_words(source);
+    // A few literal words are found faster one by one than by the compiled
+    // search; more of them, one pass of the compiled search is cheaper.
+    constexpr size_t kLiteralWordsMax = 3;
+    if (flags == 0 && flags_end == 0) {
+        literals_ = literal_words(source);
+        if (literals_.size() > kLiteralWordsMax) literals_.clear();
+    }
     start_ = detail::start_chars_of(source.substr(flags_end), flags);
     if (start_ && jit_) {
         pcre2_compile_context* actx = pcre2_compile_context_create(nullptr);
