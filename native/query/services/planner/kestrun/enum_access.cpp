@@ -341,9 +341,9 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
     for (py::handle spec : component_specs()) {
         py::object field = rt::get(spec, "field_name");
         if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "value_pattern"))) continue;
-        py::object component = lookup_component(execution, field, adapter);
-        if (!rt::truthy(component)) continue;
-        py::object table_id = rt::get(component, "component_table_id");
+        std::optional<py::object> component = component_table_id(execution, field, adapter);
+        if (!component) continue;
+        py::object table_id = std::move(*component);
         py::tuple key = enum_cache_key(table_id, field);
         py::object cached;
         if (cache.contains(key)) {
@@ -474,30 +474,40 @@ py::str exact_text(py::handle value) {
 
 // str(row.get(key, "")) == text, text a str; the row's own str is compared
 // as it stands.
-bool row_text_is(py::handle row, py::handle key, py::handle text) {
+bool row_text_is(py::handle row, const RowKey& key, py::handle text) {
     if (PyDict_CheckExact(row.ptr())) {
-        PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        PyObject* own = row_item(row.ptr(), key);
         if (own && PyUnicode_CheckExact(own)) return same_str(own, text.ptr());
         if (!own && PyErr_Occurred()) throw py::error_already_set();
     }
-    py::object value = rt::get(row, key, rt::interned<"">());
+    py::object value = rt::get(row, key.key, rt::interned<"">());
     if (PyUnicode_CheckExact(value.ptr())) return PyUnicode_Compare(value.ptr(), text.ptr()) == 0;
     py::str shown = rt::text_of(value);
     return PyUnicode_Compare(shown.ptr(), text.ptr()) == 0;
 }
 
-}  // namespace
+// The component reference of a field: the execution record's own entry, or
+// the adapter's link row with its component dataset alias and table id.
+struct ComponentFound {
+    py::object entry;
+    py::object link;
+    py::str component_alias;
+    py::object table_id;
+};
 
-py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
+bool find_component(py::handle execution, py::handle field_name, py::handle adapter, ComponentFound& out) {
     py::object found = component_of(execution, field_name);
-    if (!found.is_none()) return found;
+    if (!found.is_none()) {
+        out.entry = std::move(found);
+        return true;
+    }
     py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
-    if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return py::none();
+    if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return false;
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
     py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
-    py::object current_key = row_key(links, rt::interned<"current_dataset_alias">());
-    py::object column_key = row_key(links, rt::interned<"column_name">());
+    RowKey current_key = row_slot(links, rt::interned<"current_dataset_alias">());
+    RowKey column_key = row_slot(links, rt::interned<"column_name">());
     py::object link = py::none();
     for_each_row(links, [&](py::handle row) {
         if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
@@ -506,31 +516,48 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
         }
         return true;
     });
-    if (link.is_none()) return py::none();
+    if (link.is_none()) return false;
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
     py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
-    py::object alias_key = row_key(rows, rt::interned<"dataset_alias">());
+    RowKey alias_key = row_slot(rows, rt::interned<"dataset_alias">());
     py::object row_held;
     for_each_row(rows, [&](py::handle row) {
         if (!row_text_is(row, alias_key, component_alias)) return true;
         row_held = py::reinterpret_borrow<py::object>(row);
         return false;
     });
-    if (row_held) {
-        py::handle row = row_held;
-        py::object table_id = rt::get(row, rt::interned<"table_id">(), rt::interned<"">());
-        if (table_id.is_none() || is_empty_text(table_id)) return py::none();
-        py::dict ref;
-        auto put = [&](py::handle key, py::handle value) {
-            if (PyDict_SetItem(ref.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-        };
-        put(rt::interned<"field_name">(), field_name);
-        put(rt::interned<"label_zh">(), rt::text_of(rt::get(link, rt::interned<"verbose_name">(), rt::interned<"">())));
-        put(rt::interned<"component_dataset_alias">(), component_alias);
-        put(rt::interned<"component_table_id">(), table_id);
-        return ref;
-    }
-    return py::none();
+    if (!row_held) return false;
+    py::object table_id = rt::get(row_held, rt::interned<"table_id">(), rt::interned<"">());
+    if (table_id.is_none() || is_empty_text(table_id)) return false;
+    out.link = std::move(link);
+    out.component_alias = std::move(component_alias);
+    out.table_id = std::move(table_id);
+    return true;
+}
+
+}  // namespace
+
+py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
+    ComponentFound found;
+    if (!find_component(execution, field_name, adapter, found)) return py::none();
+    if (found.entry) return found.entry;
+    py::dict ref;
+    auto put = [&](py::handle key, py::handle value) {
+        if (PyDict_SetItem(ref.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+    };
+    put(rt::interned<"field_name">(), field_name);
+    put(rt::interned<"label_zh">(), rt::text_of(rt::get(found.link, rt::interned<"verbose_name">(), rt::interned<"">())));
+    put(rt::interned<"component_dataset_alias">(), found.component_alias);
+    put(rt::interned<"component_table_id">(), found.table_id);
+    return ref;
+}
+
+std::optional<py::object> component_table_id(py::handle execution, py::handle field_name, py::handle adapter) {
+    ComponentFound found;
+    if (!find_component(execution, field_name, adapter, found)) return std::nullopt;
+    if (!found.entry) return found.table_id;
+    if (!rt::truthy(found.entry)) return std::nullopt;
+    return rt::get(found.entry, rt::interned<"component_table_id">());
 }
 
 namespace {

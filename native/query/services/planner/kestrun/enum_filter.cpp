@@ -257,9 +257,9 @@ py::object Resolution::run() {
         if (auto done = targeted_candidates()) return *done;
     }
 
-    py::object component = lookup_component(execution, field_name, adapter);
-    if (!rt::truthy(component)) return unchanged();
-    py::object table_id = rt::get(component, rt::interned<"component_table_id">());
+    std::optional<py::object> component = component_table_id(execution, field_name, adapter);
+    if (!component) return unchanged();
+    py::object table_id = std::move(*component);
     py::tuple key = enum_cache_key(table_id, field_name);
     py::tuple error_key = enum_error_key(table_id, field_name);
     enum_errors = py::list();

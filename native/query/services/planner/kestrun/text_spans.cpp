@@ -151,7 +151,7 @@ public:
         add(label ? label : Py_None);
     }
     // The key objects the rows hold, found on the first of them.
-    void use_keys(py::object alias_key, py::object label_key) {
+    void use_keys(RowKey alias_key, RowKey label_key) {
         alias_key_ = std::move(alias_key);
         label_key_ = std::move(label_key);
     }
@@ -175,14 +175,14 @@ public:
     }
 
 private:
-    static PyObject* item(py::handle row, py::handle key) {
-        PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr());
+    static PyObject* item(py::handle row, const RowKey& key) {
+        PyObject* v = row_item(row.ptr(), key);
         if (!v && PyErr_Occurred()) throw py::error_already_set();
         return v;
     }
 
-    py::object alias_key_ = py::reinterpret_borrow<py::object>(rt::interned<"dataset_alias">());
-    py::object label_key_ = py::reinterpret_borrow<py::object>(rt::interned<"verbose_name">());
+    RowKey alias_key_{py::reinterpret_borrow<py::object>(rt::interned<"dataset_alias">())};
+    RowKey label_key_{py::reinterpret_borrow<py::object>(rt::interned<"verbose_name">())};
     std::vector<py::str> texts_;
     std::vector<const u32*> chars_;
     std::optional<std::vector<u32>> normalized_;
@@ -210,7 +210,7 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
         py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
         py::object rows = vcall(attr_of(adapter, "fields_rows"));
-        labels.use_keys(row_key(rows, rt::interned<"dataset_alias">()), row_key(rows, rt::interned<"verbose_name">()));
+        labels.use_keys(row_slot(rows, rt::interned<"dataset_alias">()), row_slot(rows, rt::interned<"verbose_name">()));
         if (PyList_CheckExact(rows.ptr())) {
             for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)
                 labels.add_row(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i)), alias);
@@ -299,9 +299,9 @@ bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, p
     for (py::handle spec : component_specs()) {
         py::object field = rt::get(spec, "field_name");
         if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "reverse_lookup"))) continue;
-        py::object component = lookup_component(execution, field, adapter);
-        if (!rt::truthy(component)) continue;
-        py::object table_id = rt::get(component, "component_table_id");
+        std::optional<py::object> component = component_table_id(execution, field, adapter);
+        if (!component) continue;
+        py::object table_id = std::move(*component);
         py::tuple key = enum_cache_key(table_id, field);
         py::object values;
         if (cache.contains(key)) {
