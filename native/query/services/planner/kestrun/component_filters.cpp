@@ -489,9 +489,19 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     py::object adapter_obj = py::reinterpret_borrow<py::object>(adapter);
     ComponentRun run(cq, execution);
     run.selected_labels = std::move(selected_labels);
+    run.enum_fn = enum_fn_obj;
+    run.auto_enum = auto_enum;
+    run.adapter = adapter_obj;
+    run.enum_cache = enum_cache;
+    run.consumed = consumed;
+    const bool own = is_own_resolution(resolve);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
             if (!run.unchanged_since(contract) && !is_planned(contract)) return;
+            if (own) {
+                contract = resolve_in_run(run, contract, spec, labeled_only);
+                continue;
+            }
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
                                                           adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
                                                           &run);

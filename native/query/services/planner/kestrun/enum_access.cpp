@@ -208,7 +208,8 @@ OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
                      {"_drop_cross_field_swallowed_filters", nullptr},
                      {"_drop_filters_inside_unmatched_siblings", nullptr},
                      {"_clarify_hyphen_split_filters", nullptr},
-                     {"_group_by_separately_requested_filters", nullptr}};
+                     {"_group_by_separately_requested_filters", nullptr},
+                     {"_generic_slot_terms", nullptr}};
 
 }  // namespace
 
@@ -253,6 +254,29 @@ py::list dedupe_values(py::handle values) {
     return py::list(fn(values));
 }
 
+namespace {
+
+// dedupe_values over a list of non-empty exact strs: a short list is read
+// pairwise (two exact strs are equal as their texts are), a long one through
+// the module's function.
+py::list dedupe_texts(py::list texts) {
+    const Py_ssize_t n = PyList_GET_SIZE(texts.ptr());
+    py::object fn = planner_fn("_deduplicate");
+    bool plain = n <= 32 && planner_fn_is_own("_deduplicate", fn);
+    for (Py_ssize_t i = 0; i < n && plain; ++i) plain = PyUnicode_CheckExact(PyList_GET_ITEM(texts.ptr(), i));
+    if (!plain) return dedupe_values(texts);
+    py::list out;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* v = PyList_GET_ITEM(texts.ptr(), i);
+        bool seen = false;
+        for (Py_ssize_t j = 0; j < PyList_GET_SIZE(out.ptr()) && !seen; ++j) seen = same_str(PyList_GET_ITEM(out.ptr(), j), v);
+        if (!seen && PyList_Append(out.ptr(), v) < 0) throw py::error_already_set();
+    }
+    return out;
+}
+
+}  // namespace
+
 py::object component_specs() { return module_attr("_ENUM_COMPONENT_SPECS"); }
 
 py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
@@ -265,12 +289,19 @@ py::tuple enum_error_key(py::handle table_id, py::handle field_name) {
 
 // ---- reverse lookup -------------------------------------------------------
 
+std::shared_ptr<const std::unordered_set<u32>> generic_words_kept(GenericWords* kept) {
+    py::object fn = planner_fn("_generic_slot_terms");
+    if (!kept || !planner_fn_is_own("_generic_slot_terms", fn)) return generic_slot_words(fn);
+    if (!kept->words) kept->words = generic_slot_words(fn);
+    return kept->words;
+}
+
 std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
-                                                                  const Normalizer& normalize) {
+                                                                  const Normalizer& normalize, GenericWords* kept) {
     rt::require_str(query, "query");
     py::list items = rt::require_list(values, "values");
     u32 nq = normalize(query);
-    std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_slot_words(planner_fn("_generic_slot_terms"));
+    std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_words_kept(kept);
     const std::unordered_set<u32>& generic = *generic_words;
 
     struct Hit {
@@ -609,7 +640,7 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
             py::str s = stripped(rt::text_of(v));
             if (PyUnicode_GET_LENGTH(s.ptr()) > 0) texts.append(s);
         }
-        return dedupe_values(texts);
+        return dedupe_texts(texts);
     }
     if (!errors.is_none()) {
         u32 summary = rt::u8to32(rt::type_name(last_error)) + U": " + text_u32(last_error);

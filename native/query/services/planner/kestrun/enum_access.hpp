@@ -10,7 +10,9 @@
 
 #include <cstring>
 #include <optional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -148,9 +150,16 @@ void disclose_component_unavailable(py::handle contract, py::handle label_zh, py
 // message with credential-like text replaced, cut to the summary length.
 py::str shown_error_summary(py::handle summary);
 
+// The generic slot words one resolution run reads, while the module's own
+// reader gives them.
+struct GenericWords {
+    std::shared_ptr<const std::unordered_set<u32>> words;
+};
+
 // (candidates, kind): kind "exact", "base" or "".
 std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
-                                                                  const Normalizer& normalize);
+                                                                  const Normalizer& normalize,
+                                                                  GenericWords* kept = nullptr);
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
                                 py::handle enum_cache, py::handle adapter);
 py::str mentioned_known_value(py::handle spec, py::handle query, py::handle values, const Normalizer& normalize,
