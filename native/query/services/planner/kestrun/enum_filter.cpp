@@ -338,7 +338,9 @@ std::optional<py::object> Resolution::targeted_candidates() {
         run_tables && execution.ptr() == run_tables->execution.ptr() && run_tables->selected_labels
             ? &*run_tables->selected_labels
             : nullptr;
-    exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter, kept_labels);
+    exclusion_targets = unclaimed_exclusion_targets(
+        query, consumed, execution, adapter, kept_labels,
+        run_tables && query.ptr() == run_tables->query.ptr() ? &run_tables->exclusion_candidates : nullptr);
     for (const auto& group : postfix_label_value_candidates(q, *label_set)) {
         std::vector<u32> kept;
         for (const u32& v : group)

@@ -8,6 +8,7 @@
 #include "rt/all.hpp"
 
 #include "enum_access.hpp"
+#include "text_spans.hpp"
 
 #include <memory>
 #include <optional>
@@ -76,6 +77,7 @@ struct ComponentRun {
     py::dict enum_cache;
     py::set consumed;
     GenericWords generic_words;
+    ExclusionCandidates exclusion_candidates;
     std::optional<std::vector<rt::u32>> selected_labels;
     std::optional<rt::u32> normalized_query;
     std::vector<Record> records;
