@@ -182,7 +182,39 @@ Normalizer spec_normalizer(py::handle spec) {
     return Normalizer(fn);
 }
 
-py::object planner_fn(const char* name) { return module_attr(name); }
+namespace {
+
+// A module attribute as last read, with the version its module's dict had
+// then: an unchanged dict holds the same attribute (a module attribute the
+// planner reads is an entry of that dict).
+struct KeptAttr {
+    const char* name;
+    py::object value;
+    uint64_t version;
+};
+
+}  // namespace
+
+py::object planner_fn(const char* name) {
+#if PY_VERSION_HEX < 0x030C0000
+    static auto& kept = rt::keep(std::vector<KeptAttr>());
+    PyObject* dict = PyModule_GetDict(self().ptr());
+    const uint64_t version = reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
+    for (KeptAttr& k : kept)
+        if (k.name == name) {
+            if (k.version != version) {
+                k.value = module_attr(name);
+                k.version = version;
+            }
+            return k.value;
+        }
+    py::object value = module_attr(name);
+    if (kept.size() < 64) kept.push_back({name, value, version});
+    return value;
+#else
+    return module_attr(name);
+#endif
+}
 
 namespace {
 
@@ -214,8 +246,9 @@ OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
 }  // namespace
 
 bool planner_fn_is_own(const char* name, py::handle fn) {
+    // Only an entry holding fn can answer yes: its name is compared then.
     for (const OwnFn& own : g_own_fns)
-        if (std::strcmp(own.name, name) == 0) return own.fn && own.fn == fn.ptr();
+        if (own.fn && own.fn == fn.ptr() && std::strcmp(own.name, name) == 0) return true;
     return false;
 }
 
@@ -277,7 +310,7 @@ py::list dedupe_texts(py::list texts) {
 
 }  // namespace
 
-py::object component_specs() { return module_attr("_ENUM_COMPONENT_SPECS"); }
+py::object component_specs() { return planner_fn("_ENUM_COMPONENT_SPECS"); }
 
 py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
     return py::make_tuple(rt::text_of(table_id), field_name);
