@@ -393,35 +393,46 @@ py::object spec_label(py::handle spec) {
 }  // namespace
 
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
-                                py::handle enum_cache, py::handle adapter) {
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys) {
     rt::require_dict(owner_spec, "owner_spec");
     rt::require_str(value, "value");
     rt::require_dict(execution, "execution");
     py::dict cache = rt::require_dict(enum_cache, "enum_cache");
     u32 n = normalize_component_u32(rt::to_u32(value));
-    py::object owner_field = rt::get(owner_spec, "field_name");
+    py::object owner_field = rt::get(owner_spec, rt::interned<"field_name">());
     py::list labels;
     labels.append(spec_label(owner_spec));
+    EnumKeys own_keys;
+    EnumKeys& made = keys ? *keys : own_keys;
+    const Normalizer compare;
     for (py::handle spec : component_specs()) {
-        py::object field = rt::get(spec, "field_name");
-        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "value_pattern"))) continue;
+        py::object field = rt::get(spec, rt::interned<"field_name">());
+        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, rt::interned<"value_pattern">()))) continue;
         std::optional<py::object> component = component_table_id(execution, field, adapter);
         if (!component) continue;
         py::object table_id = std::move(*component);
-        py::tuple key = enum_cache_key(table_id, field);
+        const EnumKeys::Keys& k = made.of(table_id, field);
         py::object cached;
-        if (cache.contains(key)) {
-            cached = cache[key];
+        py::object held;
+        if (PyDict_CheckExact(cache.ptr())) {
+            PyObject* own = PyDict_GetItemWithError(cache.ptr(), k.key.ptr());
+            if (!own && PyErr_Occurred()) throw py::error_already_set();
+            if (own) held = py::reinterpret_borrow<py::object>(own);
+        } else if (cache.contains(k.key)) {
+            held = cache[k.key];
+        }
+        if (held) {
+            cached = std::move(held);
         } else {
             py::list errors;
             py::list got = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
-            cache[key] = got;
-            cache[enum_error_key(table_id, field)] = rt::list_copy(errors);
+            cache[k.key] = got;
+            cache[k.error_key] = rt::list_copy(errors);
             if (!errors.empty()) continue;
             cached = got;
         }
         for (py::handle v : cached) {
-            if (Normalizer()(v) == n) {
+            if (compare.ref(v) == n) {
                 labels.append(spec_label(spec));
                 break;
             }

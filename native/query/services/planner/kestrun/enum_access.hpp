@@ -136,6 +136,28 @@ py::object component_specs();
 py::tuple enum_cache_key(py::handle table_id, py::handle field_name);
 py::tuple enum_error_key(py::handle table_id, py::handle field_name);
 
+// The two keys of fields under their component table ids as one run makes
+// them, kept by the identity of the field and table id objects it holds.
+class EnumKeys {
+public:
+    struct Keys {
+        py::object field;
+        py::object table;
+        py::object key;
+        py::object error_key;
+    };
+    const Keys& of(py::handle table_id, py::handle field_name) {
+        for (const Keys& k : items_)
+            if (k.field.ptr() == field_name.ptr() && k.table.ptr() == table_id.ptr()) return k;
+        items_.push_back({py::reinterpret_borrow<py::object>(field_name), py::reinterpret_borrow<py::object>(table_id),
+                          enum_cache_key(table_id, field_name), enum_error_key(table_id, field_name)});
+        return items_.back();
+    }
+
+private:
+    std::vector<Keys> items_;
+};
+
 py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter);
 // The component_table_id of lookup_component's answer, read as the
 // resolution reads it; none when the answer is falsy. The adapter is asked
@@ -161,7 +183,7 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
                                                                   const Normalizer& normalize,
                                                                   GenericWords* kept = nullptr);
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
-                                py::handle enum_cache, py::handle adapter);
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys = nullptr);
 py::str mentioned_known_value(py::handle spec, py::handle query, py::handle values, const Normalizer& normalize,
                               py::handle consumed);
 py::str shared_prefix(py::handle values);

@@ -504,7 +504,7 @@ py::object Resolution::bare_lookup() {
                 bool all_elsewhere = !bases.empty();
                 for (const u32& b : bases) {
                     if (!exact_value_in_other_component(spec, rt::from_u32(b), execution, enum_fn, cache, adapter,
-                                                        normalize)) {
+                                                        normalize, run_tables ? &run_tables->enum_keys : nullptr)) {
                         all_elsewhere = false;
                         break;
                     }
@@ -559,7 +559,8 @@ py::object Resolution::bare_lookup() {
         return block(kValueUnmatched, message, str_list(candidates));
     }
     if (labeled_first.empty() && !exact_multi) {
-        py::list fields = cross_field_candidates(spec, rt::from_u32(matched.front()), execution, enum_fn, cache, adapter);
+        py::list fields = cross_field_candidates(spec, rt::from_u32(matched.front()), execution, enum_fn, cache, adapter,
+                                                 run_tables ? &run_tables->enum_keys : nullptr);
         if (fields.size() > 1) {
             std::vector<u32> names = texts_of(fields);
             std::string value = u8(matched.front());

@@ -78,6 +78,7 @@ struct ComponentRun {
     py::set consumed;
     GenericWords generic_words;
     ExclusionCandidates exclusion_candidates;
+    EnumKeys enum_keys;
     std::optional<std::vector<rt::u32>> selected_labels;
     std::optional<rt::u32> normalized_query;
     std::vector<Record> records;

@@ -336,28 +336,38 @@ std::pair<py::list, py::list> exclusion_targets_in_field(py::handle targets, py:
 
 bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, py::handle execution,
                                     py::handle enum_fn, py::handle enum_cache, py::handle adapter,
-                                    const Normalizer& normalize) {
+                                    const Normalizer& normalize, EnumKeys* keys) {
     u32 n = normalize(literal);
     if (n.empty()) return false;
     py::dict cache = py::reinterpret_borrow<py::dict>(enum_cache);
-    py::object owner_field = rt::get(owner_spec, "field_name");
+    py::object owner_field = rt::get(owner_spec, rt::interned<"field_name">());
+    EnumKeys own_keys;
+    EnumKeys& made = keys ? *keys : own_keys;
     for (py::handle spec : component_specs()) {
-        py::object field = rt::get(spec, "field_name");
-        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "reverse_lookup"))) continue;
+        py::object field = rt::get(spec, rt::interned<"field_name">());
+        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">()))) continue;
         std::optional<py::object> component = component_table_id(execution, field, adapter);
         if (!component) continue;
         py::object table_id = std::move(*component);
-        py::tuple key = enum_cache_key(table_id, field);
+        const EnumKeys::Keys& k = made.of(table_id, field);
         py::object values;
-        if (cache.contains(key)) {
-            values = cache[key];
+        py::object held;
+        if (PyDict_CheckExact(cache.ptr())) {
+            PyObject* own = PyDict_GetItemWithError(cache.ptr(), k.key.ptr());
+            if (!own && PyErr_Occurred()) throw py::error_already_set();
+            if (own) held = py::reinterpret_borrow<py::object>(own);
+        } else if (cache.contains(k.key)) {
+            held = cache[k.key];
+        }
+        if (held) {
+            values = std::move(held);
         } else {
             // The errors are kept beside the values, so that the field's own
             // resolution later in the run meets the failure as its own.
             py::list errors;
             values = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
-            cache[key] = values;
-            cache[enum_error_key(table_id, field)] = rt::list_copy(errors);
+            cache[k.key] = values;
+            cache[k.error_key] = rt::list_copy(errors);
         }
         for (py::handle v : values)
             if (normalize(v) == n) return true;

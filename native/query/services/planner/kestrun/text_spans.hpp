@@ -48,7 +48,7 @@ std::pair<py::list, py::list> exclusion_targets_in_field(py::handle targets, py:
 
 bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, py::handle execution,
                                     py::handle enum_fn, py::handle enum_cache, py::handle adapter,
-                                    const Normalizer& normalize);
+                                    const Normalizer& normalize, EnumKeys* keys = nullptr);
 
 py::list coordinated_unmatched_siblings(py::handle query, py::handle matched, py::handle values,
                                         const Normalizer& normalize);
