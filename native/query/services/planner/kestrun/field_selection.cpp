@@ -78,6 +78,7 @@ py::dict marked(py::handle field, const char* source) {
     py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
     if (!copy) throw py::error_already_set();
     put(copy, rt::interned<"selection_source">(), py::str(source));
+    note_marked_copy(copy, field);
     return copy;
 }
 
