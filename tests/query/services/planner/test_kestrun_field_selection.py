@@ -224,6 +224,14 @@ def test_query_without_component_filter_labels(query, auth, expected):
     assert len(out) == len(k._normalize(query))
 
 
+def test_a_kept_masking_follows_the_labels():
+    query = "渠道为亚马逊的销售额"
+    for _ in range(2):  # the second round meets each question's kept masking
+        for auth, expected in [(authorized([f("渠道")]), "  为亚马逊的销售额"), (authorized([f("国家")]), query),
+                               (authorized([], [f("渠道")]), query)]:
+            assert k._query_without_component_filter_labels(query, auth) == expected
+
+
 def test_masking_argument_errors():
     for args in [(None, DIMS), ("q", None), (b"q", DIMS)]:
         with pytest.raises(TypeError):
