@@ -58,6 +58,10 @@ FieldSelection select_fields(py::handle guidance, py::handle query, py::handle l
 // kept selection knows which record each copy came from.
 void note_marked_copy(py::handle copy, py::handle record);
 
+// Whether hollin's standalone-term test, reached through fenwise, is the one
+// the module loaded with (a native reading of its two texts only).
+bool standalone_reader_is_own();
+
 // Records the load-time readers the kept selection depends on.
 void record_selection_readers(py::module_& m);
 

@@ -248,6 +248,11 @@ void note_marked_copy(py::handle copy, py::handle record) {
     if (g_marks) g_marks->push_back({copy.ptr(), record.ptr()});
 }
 
+bool standalone_reader_is_own() {
+    return g_standalone_reader &&
+           attr_k<"has_standalone_term_occurrence">(bound_attr_k<"fenwise", "hollin">()).ptr() == g_standalone_reader;
+}
+
 void record_selection_readers(py::module_& m) {
     record_own<"_is_swallowed", "_is_swallowed_by_union", "_is_sales_person_dimension">(m);
     py::object h = m.attr(rt::interned<"fenwise">()).attr(rt::interned<"hollin">());

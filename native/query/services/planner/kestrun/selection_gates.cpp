@@ -6,9 +6,11 @@
 
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+#include "kept_values.hpp"
 #include "plan_records.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +42,63 @@ bool whole_word_in(u32view text, u32view name) {
     return false;
 }
 
-py::list unresolved_technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
+// Appends each record's values of the keys to the key; false when the
+// records are not an exact list of exact dicts.
+bool key_records(ValueKey& key, PyObject* records, std::initializer_list<py::handle> keys) {
+    if (!records) {
+        key.count(0);
+        return true;
+    }
+    if (!PyList_CheckExact(records)) return false;
+    key.count(static_cast<size_t>(PyList_GET_SIZE(records)));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(records); ++i) {
+        PyObject* e = PyList_GET_ITEM(records, i);
+        if (!PyDict_CheckExact(e)) return false;
+        for (py::handle k : keys) {
+            PyObject* v = PyDict_GetItemWithError(e, k.ptr());
+            if (!v && PyErr_Occurred()) throw py::error_already_set();
+            key.text(v);
+        }
+    }
+    return true;
+}
+
+PyObject* dict_value(py::handle dict, py::handle key) {
+    PyObject* v = PyDict_GetItemWithError(dict.ptr(), key.ptr());
+    if (!v && PyErr_Occurred()) throw py::error_already_set();
+    return v;
+}
+
+py::list technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields);
+
+// The mentions before their deduplication, kept per question with the
+// names and labels they were read from.
+py::object unresolved_technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
     rt::require_dict(labels, "authorized_field_labels");
     rt::require_str(query, "query");
+    static KeptValues kept(256);
+    ValueKey key;
+    bool plain = PyUnicode_CheckExact(query.ptr()) && PyDict_CheckExact(labels.ptr());
+    if (plain) {
+        key.text(query);
+        plain = key_records(key, dict_value(labels, rt::interned<"dimensions">()),
+                            {rt::interned<"field_name">(), rt::interned<"verbose_name">()}) &&
+                key_records(key, dict_value(labels, rt::interned<"metrics">()),
+                            {rt::interned<"field_name">(), rt::interned<"verbose_name">()}) &&
+                key_records(key, selected_fields.ptr(), {rt::interned<"field_name">()});
+    }
+    py::object k = plain ? key.done() : py::object();
+    py::list mentions;
+    if (PyObject* found = kept.find(k)) {
+        mentions = rt::list_copy(found);
+    } else {
+        mentions = technical_field_mentions(labels, query, selected_fields);
+        kept.keep(k, py::tuple(mentions));
+    }
+    return vcall(module_attr_k<"_deduplicate">(), mentions);
+}
+
+py::list technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
     LabelScope scope;
     u32 nq = normalized_label(query);
     std::vector<u32view> selected;
@@ -61,7 +117,7 @@ py::list unresolved_technical_field_mentions(py::handle labels, py::handle query
                 continue;
             if (whole_word_in(nq, name)) mentions.append(rt::text_of(raw));
         }
-    return vcall(module_attr_k<"_deduplicate">(), mentions);
+    return mentions;
 }
 
 // --- unmatched measures -------------------------------------------------
@@ -71,10 +127,65 @@ const rt::Regex& bracket_re() {
     return re;
 }
 
+// The values the measure reading depends on: the query, the labels, the
+// known and selected terms, the two word tables and, while hollin's
+// standalone-term test is the module's own, nothing else.
+py::object measure_key(py::handle query, py::handle labels, py::handle known_metric_terms, py::handle selected_terms,
+                       py::handle time_grain, py::handle generic) {
+    ValueKey key;
+    if (!PyUnicode_CheckExact(query.ptr()) || !PyDict_CheckExact(labels.ptr()) ||
+        !PyFrozenSet_CheckExact(time_grain.ptr()) || !PyFrozenSet_CheckExact(generic.ptr()) ||
+        !standalone_reader_is_own())
+        return py::object();
+    key.text(query);
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        PyObject* records = PyDict_GetItemWithError(labels.ptr(), kind.ptr());
+        if (!records && PyErr_Occurred()) throw py::error_already_set();
+        if (!records) {
+            key.count(0);
+            continue;
+        }
+        if (!PyList_CheckExact(records)) return py::object();
+        key.count(static_cast<size_t>(PyList_GET_SIZE(records)));
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(records); ++i) {
+            PyObject* e = PyList_GET_ITEM(records, i);
+            if (!PyDict_CheckExact(e)) return py::object();
+            PyObject* label = PyDict_GetItemWithError(e, rt::interned<"verbose_name">().ptr());
+            if (!label && PyErr_Occurred()) throw py::error_already_set();
+            key.text(label);
+        }
+    }
+    for (py::handle terms : {known_metric_terms, selected_terms}) {
+        if (!PyList_CheckExact(terms.ptr()) && !PyTuple_CheckExact(terms.ptr())) return py::object();
+        PyObject* fast = terms.ptr();
+        Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+        key.count(static_cast<size_t>(n));
+        for (Py_ssize_t i = 0; i < n; ++i) key.text(PySequence_Fast_GET_ITEM(fast, i));
+    }
+    key.object(time_grain);
+    key.object(generic);
+    return key.done();
+}
+
+py::list unmatched_measure_terms_of(py::handle query, py::handle labels, py::handle known_metric_terms,
+                                    py::handle selected_terms);
+
+// A question met again with the same values gets the terms it got before.
 py::list unmatched_measure_terms(py::handle query, py::handle labels, py::handle known_metric_terms,
                                  py::handle selected_terms) {
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_labels");
+    static KeptValues kept(256);
+    py::object key = measure_key(query, labels, known_metric_terms, selected_terms,
+                                 module_attr_k<"_TIME_GRAIN_GROUP_TERMS">(), module_attr_k<"_GENERIC_MEASURE_WORDS">());
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::list out = unmatched_measure_terms_of(query, labels, known_metric_terms, selected_terms);
+    kept.keep(key, py::tuple(out));
+    return out;
+}
+
+py::list unmatched_measure_terms_of(py::handle query, py::handle labels, py::handle known_metric_terms,
+                                    py::handle selected_terms) {
     LabelScope scope;
     u32 nq = normalized_label(query);
 
