@@ -78,9 +78,9 @@ def test_unmatched_measure_terms(query, auth, known, selected, expected):
 
 
 def test_kept_gate_readings_answer_only_for_their_own_values():
-    # Questions come back with other labels, terms or fields: a second round
-    # meets what the first kept, which answers only where every value is the same.
-    for _ in range(2):
+    # Questions come back with other labels, terms or fields: once met, a
+    # question's reading is kept, and answers only where every value is the same.
+    for _ in range(3):
         for auth, query, selected, expected in TECHNICAL_CASES:
             assert k._unresolved_technical_field_mentions(auth, query, selected) == expected
         for query, auth, known, selected, expected in MEASURE_CASES:

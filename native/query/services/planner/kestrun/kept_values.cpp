@@ -36,6 +36,20 @@ py::object ValueKey::done() {
     return py::reinterpret_steal<py::object>(t);
 }
 
+bool KeptValues::seen_before(py::handle question) {
+    if (!PyUnicode_CheckExact(question.ptr())) return false;
+    if (!seen_) {
+        seen_ = PySet_New(nullptr);
+        if (!seen_) throw py::error_already_set();
+    }
+    int has = PySet_Contains(seen_, question.ptr());
+    if (has < 0) throw py::error_already_set();
+    if (has) return true;
+    if (static_cast<size_t>(PySet_GET_SIZE(seen_)) >= limit_) PySet_Clear(seen_);
+    if (PySet_Add(seen_, question.ptr()) < 0) throw py::error_already_set();
+    return false;
+}
+
 PyObject* KeptValues::find(py::handle key) {
     if (!table_ || !key) return nullptr;
     PyObject* v = PyDict_GetItemWithError(table_, key.ptr());

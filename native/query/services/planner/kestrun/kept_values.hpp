@@ -35,6 +35,10 @@ private:
 class KeptValues {
 public:
     explicit KeptValues(size_t limit) : limit_(limit) {}
+    // Whether the question (an exact str) was met before; notes it if not.
+    // A question met once is only worked out, so a first-time question pays
+    // nothing for the keys.
+    bool seen_before(py::handle question);
     // The kept result for the key, borrowed, or null.
     PyObject* find(py::handle key);
     void keep(py::handle key, py::handle result);
@@ -42,6 +46,7 @@ public:
 private:
     size_t limit_;
     PyObject* table_ = nullptr;
+    PyObject* seen_ = nullptr;
 };
 
 }  // namespace harbex::kestrun

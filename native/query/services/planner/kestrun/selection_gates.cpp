@@ -10,7 +10,6 @@
 #include "plan_records.hpp"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,63 +41,9 @@ bool whole_word_in(u32view text, u32view name) {
     return false;
 }
 
-// Appends each record's values of the keys to the key; false when the
-// records are not an exact list of exact dicts.
-bool key_records(ValueKey& key, PyObject* records, std::initializer_list<py::handle> keys) {
-    if (!records) {
-        key.count(0);
-        return true;
-    }
-    if (!PyList_CheckExact(records)) return false;
-    key.count(static_cast<size_t>(PyList_GET_SIZE(records)));
-    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(records); ++i) {
-        PyObject* e = PyList_GET_ITEM(records, i);
-        if (!PyDict_CheckExact(e)) return false;
-        for (py::handle k : keys) {
-            PyObject* v = PyDict_GetItemWithError(e, k.ptr());
-            if (!v && PyErr_Occurred()) throw py::error_already_set();
-            key.text(v);
-        }
-    }
-    return true;
-}
-
-PyObject* dict_value(py::handle dict, py::handle key) {
-    PyObject* v = PyDict_GetItemWithError(dict.ptr(), key.ptr());
-    if (!v && PyErr_Occurred()) throw py::error_already_set();
-    return v;
-}
-
-py::list technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields);
-
-// The mentions before their deduplication, kept per question with the
-// names and labels they were read from.
-py::object unresolved_technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
+py::list unresolved_technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
     rt::require_dict(labels, "authorized_field_labels");
     rt::require_str(query, "query");
-    static KeptValues kept(256);
-    ValueKey key;
-    bool plain = PyUnicode_CheckExact(query.ptr()) && PyDict_CheckExact(labels.ptr());
-    if (plain) {
-        key.text(query);
-        plain = key_records(key, dict_value(labels, rt::interned<"dimensions">()),
-                            {rt::interned<"field_name">(), rt::interned<"verbose_name">()}) &&
-                key_records(key, dict_value(labels, rt::interned<"metrics">()),
-                            {rt::interned<"field_name">(), rt::interned<"verbose_name">()}) &&
-                key_records(key, selected_fields.ptr(), {rt::interned<"field_name">()});
-    }
-    py::object k = plain ? key.done() : py::object();
-    py::list mentions;
-    if (PyObject* found = kept.find(k)) {
-        mentions = rt::list_copy(found);
-    } else {
-        mentions = technical_field_mentions(labels, query, selected_fields);
-        kept.keep(k, py::tuple(mentions));
-    }
-    return vcall(module_attr_k<"_deduplicate">(), mentions);
-}
-
-py::list technical_field_mentions(py::handle labels, py::handle query, py::handle selected_fields) {
     LabelScope scope;
     u32 nq = normalized_label(query);
     std::vector<u32view> selected;
@@ -117,7 +62,7 @@ py::list technical_field_mentions(py::handle labels, py::handle query, py::handl
                 continue;
             if (whole_word_in(nq, name)) mentions.append(rt::text_of(raw));
         }
-    return mentions;
+    return vcall(module_attr_k<"_deduplicate">(), mentions);
 }
 
 // --- unmatched measures -------------------------------------------------
@@ -176,6 +121,7 @@ py::list unmatched_measure_terms(py::handle query, py::handle labels, py::handle
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_labels");
     static KeptValues kept(256);
+    if (!kept.seen_before(query)) return unmatched_measure_terms_of(query, labels, known_metric_terms, selected_terms);
     py::object key = measure_key(query, labels, known_metric_terms, selected_terms,
                                  module_attr_k<"_TIME_GRAIN_GROUP_TERMS">(), module_attr_k<"_GENERIC_MEASURE_WORDS">());
     if (PyObject* found = kept.find(key)) return rt::list_copy(found);
