@@ -6,6 +6,7 @@
 #include "rt/shell.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -145,7 +146,8 @@ public:
     // slots -> platform of the host's reading of a text.
     py::list read(u32view text) const {
         py::object semantics = vcall(extract_, rt::from_u32(text), rules_);
-        py::object platforms = rt::get(rt::get(semantics, "slots", py::dict()), "platform", py::list());
+        py::object slots = rt::get(semantics, rt::interned<"slots">(), py::dict());
+        py::object platforms = rt::get(slots, rt::interned<"platform">(), py::list());
         return py::list(platforms);
     }
 
@@ -167,6 +169,34 @@ std::vector<Span> match_spans(const rt::Regex& re, u32view text) {
     return out;
 }
 
+// Where the exclusion grammar matches a question: its postfix exclusions
+// and their windows, the spans of the two verb grammars (outside withdrawn
+// exclusions) and the inclusive asides. They depend on the question's text
+// alone (the grammar is fixed at import), so they are kept by that text.
+struct QuestionSpans {
+    std::vector<Span> postfix, windows, exclusion, asides;
+};
+
+constexpr size_t kMaxKeptQuestions = 256;
+
+std::unordered_map<u32, std::shared_ptr<const QuestionSpans>>& kept_spans() {
+    static auto& kept = rt::keep(std::unordered_map<u32, std::shared_ptr<const QuestionSpans>>());
+    return kept;
+}
+
+// The spans kept for a question, none when it has none kept.
+std::shared_ptr<const QuestionSpans> known_spans(const u32& query) {
+    auto& kept = kept_spans();
+    auto found = kept.find(query);
+    return found == kept.end() ? nullptr : found->second;
+}
+
+void keep_spans(const u32& query, QuestionSpans spans) {
+    auto& kept = kept_spans();
+    if (kept.size() >= kMaxKeptQuestions) kept.clear();
+    kept.emplace(query, std::make_shared<const QuestionSpans>(std::move(spans)));
+}
+
 void extend(py::list& into, py::handle values) {
     for (py::handle v : values) into.append(v);
 }
@@ -176,7 +206,6 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     rt::require_dict(selection, "selection");
     rt::require_dict(rules, "rules");
     rt::require_str(query_in, "query");
-    const ExclusionGrammar& g = exclusion_grammar();
     const u32 query = rt::to_u32(query_in);
     PlatformReader reader(rules);
 
@@ -192,31 +221,46 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
         negated.push_back({pair[0].cast<size_t>(), pair[1].cast<size_t>()});
     }
     for (const Span& s : negated) extend(excluded, reader.read(u32view(query).substr(s.start, s.end - s.start)));
-    std::vector<Span> postfix;
-    g.postfix_exclusion->for_each(query, [&](const rt::Match& m) {
-        postfix.push_back({m.start(), m.end()});
-        extend(excluded, reader.read(m.group("window")));
-        return true;
-    });
-    // A withdrawn exclusion (不用排除…) is no window for the two verb grammars.
-    u32 cancelled = query;
-    for (const Span& s : match_spans(*g.exclusion_cancel, query)) mask(cancelled, s, U' ');
-    std::vector<Span> exclusion = match_spans(*g.platform_synonym_exclusion, cancelled);
-    for (const Span& s : match_spans(*g.exclusion_around, cancelled)) exclusion.push_back(s);
+    // The grammar's spans, found here (the host reading each window as it
+    // is found) or kept for this text; held while the host reads.
+    std::shared_ptr<const QuestionSpans> known = known_spans(query);
+    QuestionSpans found;
+    if (known) {
+        for (const Span& w : known->windows)
+            extend(excluded, reader.read(u32view(query).substr(w.start, w.end - w.start)));
+    } else {
+        const ExclusionGrammar& g = exclusion_grammar();
+        g.postfix_exclusion->for_each(query, [&](const rt::Match& m) {
+            found.postfix.push_back({m.start(), m.end()});
+            int window = m.index("window");
+            found.windows.push_back(m.matched(window) ? Span{m.start(window), m.end(window)} : Span{0, 0});
+            extend(excluded, reader.read(m.group(window)));
+            return true;
+        });
+        // A withdrawn exclusion (不用排除…) is no window for the two verb grammars.
+        u32 cancelled = query;
+        for (const Span& s : match_spans(*g.exclusion_cancel, query)) mask(cancelled, s, U' ');
+        found.exclusion = match_spans(*g.platform_synonym_exclusion, cancelled);
+        for (const Span& s : match_spans(*g.exclusion_around, cancelled)) found.exclusion.push_back(s);
+    }
+    const QuestionSpans& spans = known ? *known : found;
+    const std::vector<Span>& postfix = spans.postfix;
+    const std::vector<Span>& exclusion = spans.exclusion;
     for (const Span& s : exclusion) extend(excluded, reader.read(u32view(query).substr(s.start, s.end - s.start)));
     py::list excluded_slots = dedupe(excluded);
 
     py::list positive;
     if (!query.empty()) {
         u32 outside = query;
-        for (const auto* spans : {&negated, &postfix, &exclusion})
-            for (const Span& s : *spans) mask(outside, s, kIdeographicSpace);
+        for (const std::vector<Span>* windows : std::initializer_list<const std::vector<Span>*>{&negated, &postfix, &exclusion})
+            for (const Span& s : *windows) mask(outside, s, kIdeographicSpace);
         positive = reader.read(outside);
     }
 
     // A platform named only inside an inclusive aside (包括…在内) is no request.
     if (!query.empty()) {
-        std::vector<Span> asides = match_spans(*g.inclusive_mention, query);
+        if (!known) found.asides = match_spans(*exclusion_grammar().inclusive_mention, query);
+        const std::vector<Span>& asides = spans.asides;
         py::set inside;
         for (const Span& s : asides)
             for (py::handle v : reader.read(u32view(query).substr(s.start, s.end - s.start))) inside.add(v);
@@ -231,6 +275,7 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
             requested = kept;
         }
     }
+    if (!known) keep_spans(query, std::move(found));
 
     py::list conflicts, requested_slots;
     for (py::handle v : requested) {
