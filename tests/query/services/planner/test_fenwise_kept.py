@@ -100,9 +100,22 @@ def relabel_link(tables):
     tables[2][0]["verbose_name"] = "部门名称"
 
 
+def reinsert_label(tables):
+    # A key taken out and put back: the row's table keeps a deleted entry.
+    row = field(tables, "stat_day")
+    del row["verbose_name"]
+    row["verbose_name"] = "日期"
+
+
+def reinsert_other_filter(tables):
+    row = field(tables, "dept_name", "ds_dept")
+    del row["filter_config"]
+    row["filter_config"] = {"type": "enum", "enum_value": ["测试部"]}
+
+
 @pytest.mark.parametrize("change", [retype, date_label, formula, snapshot, enable_filter, enable_own_filter,
                                     duplicate_row, move_field, relink, rename_dataset, retable_component,
-                                    relabel_link])
+                                    relabel_link, reinsert_label, reinsert_other_filter])
 def test_rows_changed_in_place_are_read_again(change):
     adapter = SameRows(catalogue())
     guidance = lambda source: fenwise.build_guidance(source, "ds_t", query="按部门看销量", output_mode="full")
