@@ -207,3 +207,27 @@ def test_repeated_calls_hold_the_callers_names_and_the_rows_own_values():
         assert record["field_guidance"]["unknown_requested_fields"][0] is name
         # The default filter reads the component's row as it stands.
         assert record["default_filters"][0]["filter_config"]["enum_value"] is own
+
+
+def spoil(value):
+    if isinstance(value, dict):
+        for item in value.values():
+            spoil(item)
+        value["spoiled"] = True
+    elif isinstance(value, list):
+        for item in value:
+            spoil(item)
+        value.append("spoiled")
+
+
+@pytest.mark.parametrize("mode", ["contract", "full"])
+def test_a_record_made_again_and_again_is_each_callers_own(mode):
+    adapter = MetadataAdapter(catalogue())
+    guidance = lambda: fenwise.build_guidance(adapter, "ds_t", query="按部门看销量", requested_fields=["no_such"],
+                                              output_mode=mode)
+    expected = guidance()
+    for _ in range(4):
+        record = guidance()
+        assert record == expected
+        spoil(record)
+    assert guidance() == expected
