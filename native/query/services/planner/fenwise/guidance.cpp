@@ -115,6 +115,52 @@ bool leaves_in(PyObject* list, bool dicts) {
     return true;
 }
 
+// Every value of the dict is a leaf.
+bool leaf_dict(PyObject* dict) {
+    Py_ssize_t pos = 0;
+    PyObject *key, *value;
+    while (PyDict_Next(dict, &pos, &key, &value))
+        if (!leaf(value)) return false;
+    return true;
+}
+
+// Every default filter entry holds leaves but in its filter configuration.
+bool leaf_entries(PyObject* defaults) {
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(defaults); ++i) {
+        PyObject* entry = PyList_GET_ITEM(defaults, i);
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        while (PyDict_Next(entry, &pos, &key, &value))
+            if (key != rt::interned<"filter_config">().ptr() && !leaf(value)) return false;
+    }
+    return true;
+}
+
+// The default filters of a kept record for this call: each entry and its
+// configuration copied, a configuration value that is a container this
+// call's row's own.
+py::list kept_default_filters(PyObject* kept, const TargetModel& model, const py::list& all_fields) {
+    Py_ssize_t n = PyList_GET_SIZE(kept);
+    py::list defaults(n);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        py::dict entry = rt::dict_copy(PyList_GET_ITEM(kept, i));
+        py::dict config = rt::dict_copy(part(entry.ptr(), rt::interned<"filter_config">()));
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        std::vector<PyObject*> own;
+        while (PyDict_Next(config.ptr(), &pos, &key, &value))
+            if (!leaf(value)) own.push_back(key);
+        if (!own.empty()) {
+            PyObject* row = PyList_GET_ITEM(all_fields.ptr(), model.default_filters[static_cast<size_t>(i)].first);
+            PyObject* row_config = part(row, rt::interned<"filter_config">());
+            for (PyObject* k : own) set_item(config.ptr(), k, part(row_config, k));
+        }
+        set_item(entry.ptr(), rt::interned<"filter_config">(), config);
+        PyList_SET_ITEM(defaults.ptr(), i, entry.release().ptr());
+    }
+    return defaults;
+}
+
 // The record to keep, none when a copy would not hold the very values the
 // steps give: the parts a kept record's copy copies are its own, and hold
 // only values that never change.
@@ -124,41 +170,55 @@ py::object record_copy(py::handle made) {
     if (!leaves_in(part(fields, rt::interned<"dimensions">()), true) ||
         !leaves_in(part(fields, rt::interned<"metrics">()), true) ||
         !leaves_in(part(scope, rt::interned<"filter_fields">()), true) ||
-        !leaves_in(part(scope, rt::interned<"blocked_filter_fields">()), false))
+        !leaves_in(part(scope, rt::interned<"blocked_filter_fields">()), false) ||
+        !leaf_dict(part(made.ptr(), rt::interned<"dataset">())) ||
+        !leaves_in(part(fields, rt::interned<"date_fields">()), true) ||
+        !leaf_entries(part(made.ptr(), rt::interned<"default_filters">())))
         return py::object();
     py::dict record = rt::dict_copy(made);
     PyObject* r = record.ptr();
     py::dict guidance = rt::dict_copy(part(r, rt::interned<"field_guidance">()));
-    set_item(guidance.ptr(), rt::interned<"dimensions">(), dicts_copy(part(guidance.ptr(), rt::interned<"dimensions">())));
-    set_item(guidance.ptr(), rt::interned<"metrics">(), dicts_copy(part(guidance.ptr(), rt::interned<"metrics">())));
+    PyObject* g = guidance.ptr();
+    set_item(g, rt::interned<"dimensions">(), dicts_copy(part(g, rt::interned<"dimensions">())));
+    set_item(g, rt::interned<"metrics">(), dicts_copy(part(g, rt::interned<"metrics">())));
+    set_item(g, rt::interned<"date_fields">(), dicts_copy(part(g, rt::interned<"date_fields">())));
     set_item(r, rt::interned<"field_guidance">(), guidance);
+    set_item(r, rt::interned<"dataset">(), rt::dict_copy(part(r, rt::interned<"dataset">())));
+    PyObject* defaults = part(r, rt::interned<"default_filters">());
+    py::list own_defaults(PyList_GET_SIZE(defaults));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(defaults); ++i) {
+        py::dict entry = rt::dict_copy(PyList_GET_ITEM(defaults, i));
+        set_item(entry.ptr(), rt::interned<"filter_config">(),
+                 rt::dict_copy(part(entry.ptr(), rt::interned<"filter_config">())));
+        PyList_SET_ITEM(own_defaults.ptr(), i, entry.release().ptr());
+    }
+    set_item(r, rt::interned<"default_filters">(), own_defaults);
     set_item(r, rt::interned<"permission_scope">(), scope_copy(part(r, rt::interned<"permission_scope">())));
     set_item(r, rt::interned<"missing_information">(), rt::list_copy(part(r, rt::interned<"missing_information">())));
     return record;
 }
 
-// The record kept with the choices, as this call makes it: what it holds of
-// the kept compact and scope records copied as those are, what it holds of
-// the rows and the caller read from this call's.
+// The record kept with the choices, as this call makes it: the kept one's
+// dicts and lists copied, what it holds of the caller and the containers it
+// holds of the rows this call's own (the leaves are the rows' very values).
 py::dict kept_record(const KeptChoices& kept, const ResultKey& key, const TargetModel& model, const Target& t,
                      py::handle output_mode) {
     py::object source = kept.record;  // held: a call made meanwhile may replace it
     py::dict record = rt::dict_copy(source);
     PyObject* r = record.ptr();
     set_item(r, rt::interned<"metadata_fingerprint">(), t.fingerprint);
-    set_item(r, rt::interned<"dataset">(),
-             dataset_record(t.dataset, required<"dataset_alias">(t.dataset),
-                            optional<"dataset_category">(t.dataset, empty_text())));
+    set_item(r, rt::interned<"dataset">(), rt::dict_copy(part(r, rt::interned<"dataset">())));
     py::dict guidance = rt::dict_copy(part(r, rt::interned<"field_guidance">()));
     PyObject* g = guidance.ptr();
     set_item(g, rt::interned<"output_mode">(), output_mode);
     set_item(g, rt::interned<"dimensions">(), dicts_copy(part(g, rt::interned<"dimensions">())));
     set_item(g, rt::interned<"metrics">(), dicts_copy(part(g, rt::interned<"metrics">())));
     set_item(g, rt::interned<"unknown_requested_fields">(), unknown_names(kept, key));
-    set_item(g, rt::interned<"date_fields">(), model_dates(model, t.all_fields));
+    set_item(g, rt::interned<"date_fields">(), dicts_copy(part(g, rt::interned<"date_fields">())));
     set_item(r, rt::interned<"field_guidance">(), guidance);
     set_item(r, rt::interned<"permission_scope">(), scope_copy(part(r, rt::interned<"permission_scope">())));
-    set_item(r, rt::interned<"default_filters">(), model_default_filters(model, t.all_fields));
+    set_item(r, rt::interned<"default_filters">(),
+             kept_default_filters(part(r, rt::interned<"default_filters">()), model, t.all_fields));
     set_item(r, rt::interned<"missing_information">(), rt::list_copy(part(r, rt::interned<"missing_information">())));
     return record;
 }
