@@ -200,15 +200,16 @@ py::object planner_fn(const char* name) {
     static auto& kept = rt::keep(std::vector<KeptAttr>());
     PyObject* dict = PyModule_GetDict(self().ptr());
     const uint64_t version = reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
+    for (const KeptAttr& k : kept)
+        if (k.name == name && k.version == version) return k.value;
+    py::object value = module_attr(name);
+    // The entry is found again: the look-up may have run code.
     for (KeptAttr& k : kept)
         if (k.name == name) {
-            if (k.version != version) {
-                k.value = module_attr(name);
-                k.version = version;
-            }
-            return k.value;
+            k.value = value;
+            k.version = version;
+            return value;
         }
-    py::object value = module_attr(name);
     if (kept.size() < 64) kept.push_back({name, value, version});
     return value;
 #else

@@ -273,17 +273,13 @@ py::object Resolution::run() {
     if (!component) return unchanged();
     py::object table_id = std::move(*component);
     py::object key, error_key;
-    if (kept && kept->key && kept->key_table.ptr() == table_id.ptr()) {
-        key = kept->key;
-        error_key = kept->error_key;
+    if (kept) {
+        const EnumKeys::Keys& k = run_tables->enum_keys.of(table_id, field_name);
+        key = k.key;
+        error_key = k.error_key;
     } else {
         key = enum_cache_key(table_id, field_name);
         error_key = enum_error_key(table_id, field_name);
-        if (kept) {
-            kept->key_table = table_id;
-            kept->key = key;
-            kept->error_key = error_key;
-        }
     }
     enum_errors = py::list();
     py::object got;

@@ -44,11 +44,6 @@ struct ComponentRun {
         std::optional<bool> reverse_lookup;
         std::optional<bool> targeted_lookup;
         std::optional<Normalizer> normalizer;
-        // The enumeration cache keys of the field under the component table
-        // id they were made for.
-        py::object key_table;
-        py::object key;
-        py::object error_key;
     };
 
     ComponentRun(py::object query, py::object execution)

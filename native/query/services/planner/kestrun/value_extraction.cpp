@@ -712,6 +712,7 @@ void spec_extract_into(py::handle spec, py::handle query, u32view q, bool labele
 py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
                           const ConsumedTexts& consumed_texts, const std::pair<u32, bool>& match,
                           std::optional<py::object>* extracted) {
+    if (!match.first.empty()) return rt::from_u32(match.first);
     py::object text;
     u32 chars;
     spec_extract_into(spec, query, q, labeled_only, consumed_texts, match, extracted, nullptr, text, chars);
