@@ -223,11 +223,19 @@ py::dict kept_record(const KeptChoices& kept, const ResultKey& key, const Target
     return record;
 }
 
+int g_lend_next = 0;
+
 }  // namespace
+
+int& lend_next() { return g_lend_next; }
 
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,
                         py::handle output_mode, py::handle max_dimensions_arg, py::handle max_metrics_arg,
                         py::handle max_components_arg) {
+    // A call the component lookup marked may lend a kept record (loan.hpp);
+    // the mark is for this call alone.
+    bool lend = g_lend_next != 0;
+    g_lend_next = 0;
     rt::require_str(query, "query");
     rt::require_str(dataset_alias, "dataset_alias");
     rt::require_str(output_mode, "output_mode");
@@ -255,7 +263,8 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         requested = requested_names(requested_fields);
         key = result_key(view, query, requested, full, max_dimensions, max_metrics, max_components, output_mode);
         if (key) kept = kept_choices(*view.results, *key, t.fingerprint);
-        if (kept && kept->record) return kept_record(*kept, *key, *model, t, output_mode);
+        if (kept && kept->record)
+            return lend ? py::reinterpret_borrow<py::dict>(kept->record) : kept_record(*kept, *key, *model, t, output_mode);
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
     } else {

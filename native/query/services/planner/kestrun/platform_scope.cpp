@@ -4,6 +4,7 @@
 #include "grammar.hpp"
 #include "plan_records.hpp"
 #include "rt/shell.hpp"
+#include "../fenwise/loan.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -378,8 +379,28 @@ py::dict unavailable_lookup() {
     return r;
 }
 
+// fenwise's loan of kept records (its loan.hpp), none when the module holds
+// no capsule of that name.
+const fenwise::GuidanceLoan* guidance_loan() {
+    static const fenwise::GuidanceLoan* loan = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        PyObject* module = PyImport_ImportModule("harbex.query.services.planner.fenwise");
+        PyObject* capsule = module ? PyObject_GetAttrString(module, "_guidance_loan") : nullptr;
+        void* pointer = capsule ? PyCapsule_GetPointer(capsule, fenwise::kGuidanceLoanCapsule) : nullptr;
+        if (!pointer) PyErr_Clear();
+        Py_XDECREF(capsule);
+        Py_XDECREF(module);  // the module stays in sys.modules, its capsule's pointer with it
+        loan = static_cast<const fenwise::GuidanceLoan*>(pointer);
+        looked = true;
+    }
+    return loan;
+}
+
 // build_guidance(adapter, alias, query=query[, requested_fields=requested],
-// output_mode="full", max_dimensions=1, max_metrics=1)
+// output_mode="full", max_dimensions=1, max_metrics=1). The lookup only
+// reads the record: while build_guidance is fenwise's own function, the call
+// is marked so that a record kept for a repeated request is lent, not copied.
 py::object full_guidance(py::handle build_guidance, py::handle adapter, py::handle alias, py::handle query,
                          py::handle requested) {
     static PyObject* const names = PyTuple_Pack(4, rt::interned<"query">().ptr(), rt::interned<"output_mode">().ptr(),
@@ -391,8 +412,11 @@ py::object full_guidance(py::handle build_guidance, py::handle adapter, py::hand
                      rt::interned<"max_metrics">().ptr());
     static PyObject* const one = PyLong_FromLong(1);
     if (!names || !requested_names || !one) throw py::error_already_set();
+    const fenwise::GuidanceLoan* loan = guidance_loan();
+    int* lend = loan && build_guidance.ptr() == loan->own_function ? loan->lend_next : nullptr;
     PyObject* full = rt::interned<"full">().ptr();
     PyObject* r;
+    if (lend) *lend = 1;
     if (requested) {
         PyObject* args[] = {nullptr, adapter.ptr(), alias.ptr(), query.ptr(), requested.ptr(), full, one, one};
         r = PyObject_Vectorcall(build_guidance.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, requested_names);
@@ -400,6 +424,7 @@ py::object full_guidance(py::handle build_guidance, py::handle adapter, py::hand
         PyObject* args[] = {nullptr, adapter.ptr(), alias.ptr(), query.ptr(), full, one, one};
         r = PyObject_Vectorcall(build_guidance.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, names);
     }
+    if (lend) *lend = 0;
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
 }
