@@ -3,6 +3,7 @@
 #include "enum_access.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "readiness.hpp"
 #include "rt/shell.hpp"
 #include "../fenwise/loan.hpp"
 
@@ -51,7 +52,13 @@ py::list sorted_list(py::handle values) {
     return out;
 }
 
-py::list dedupe(py::handle values) { return dedupe_values(values); }
+// _deduplicate as the module holds it now, its name kept: the module's own
+// runs natively.
+py::list dedupe(py::handle values) {
+    py::object fn = module_attr_k<"_deduplicate">();
+    if (planner_fn_is_own("_deduplicate", fn)) return deduplicate(values);
+    return py::list(fn(values));
+}
 
 // str.strip() of a value: an exact str with no white space at either end is
 // itself, as str.strip gives it back.
@@ -173,7 +180,7 @@ struct Span {
 
 class PlatformReader {
 public:
-    PlatformReader(py::handle rules) : rules_(rules), extract_(bound_attr("schema", "extract_query_semantics")) {}
+    PlatformReader(py::handle rules) : rules_(rules), extract_(bound_attr_k<"schema", "extract_query_semantics">()) {}
 
     // slots -> platform of the host's reading of a text.
     py::list read(u32view text) const {
@@ -248,7 +255,7 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     // framed exclusions; every one is read on the question as written.
     py::list excluded;
     std::vector<Span> negated;
-    for (const py::object& span : rt::read_iterable(vcall(bound_attr("corlith", "negated_spans"), query_in), "spans")) {
+    for (const py::object& span : rt::read_iterable(vcall(bound_attr_k<"corlith", "negated_spans">(), query_in), "spans")) {
         py::tuple pair = py::tuple(span);
         negated.push_back({pair[0].cast<size_t>(), pair[1].cast<size_t>()});
     }
@@ -360,15 +367,16 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
 const char* platform_filter_state(py::handle platform, py::handle data_ready) {
     rt::require_dict(platform, "platform");
     if (!rt::truthy(data_ready)) return "unknown";
-    if (!rt::truthy(rt::get(platform, "requires_permission_enum_validation"))) return "not_requested";
+    if (!rt::truthy(rt::get(platform, rt::interned<"requires_permission_enum_validation">()))) return "not_requested";
     // A scope that only excludes platforms stands or falls with the
     // resolution of the excluded ones, as the next action reads it.
-    bool exclusion_only = !rt::truthy(rt::get(platform, "requested_slots")) &&
-                          rt::truthy(rt::get(platform, "excluded_slots"));
-    py::object resolution = get_or_dict(platform, exclusion_only ? "excluded_enum_resolution" : "enum_resolution");
-    py::object status = rt::get(resolution, "status");
-    if (rt::py_equal(status, py::str("required"))) return "requires_permission_enum";
-    if (rt::py_equal(status, py::str("resolved"))) return "resolved";
+    bool exclusion_only = !rt::truthy(rt::get(platform, rt::interned<"requested_slots">())) &&
+                          rt::truthy(rt::get(platform, rt::interned<"excluded_slots">()));
+    py::object resolution = get_or_dict(platform, exclusion_only ? rt::interned<"excluded_enum_resolution">()
+                                                                 : rt::interned<"enum_resolution">());
+    py::object status = rt::get(resolution, rt::interned<"status">());
+    if (rt::py_equal(status, rt::interned<"required">())) return "requires_permission_enum";
+    if (rt::py_equal(status, rt::interned<"resolved">())) return "resolved";
     return "blocked";
 }
 
@@ -442,7 +450,7 @@ py::dict platform_component_lookup(py::handle adapter, py::handle dataset_alias,
     py::handle platform_field = rt::interned<"platform_name">();
     py::object component;
     try {
-        py::object build_guidance = bound_attr("fenwise", "build_guidance");
+        py::object build_guidance = bound_attr_k<"fenwise", "build_guidance">();
         py::object guidance = full_guidance(build_guidance, adapter, dataset_alias, query, py::handle());
         py::object fields =
             subscript(subscript(guidance, rt::interned<"permission_scope">()), rt::interned<"filter_fields">());
