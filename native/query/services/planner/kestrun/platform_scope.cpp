@@ -25,9 +25,6 @@ const char* const kAuthorizationRule = "resolve_only_from_current_account_compon
 const char* const kValuesMustBeStrings = "authorized_platform_values_must_be_strings";
 constexpr char32_t kIdeographicSpace = U'\u3000';
 
-// The members a bare Amazon request stands for.
-const char* const kAmazonMembers[] = {"amazon_sc", "amazon_vc"};
-
 const char* const kExclusionBefore = "已按用户要求排除";
 const char* const kExclusionAfter = "，未将排除项重新扩入查询范围。";
 const char* const kBareAmazonDefault = "用户未指定亚马逊SC或亚马逊VC，本次默认按亚马逊SC + 亚马逊VC处理。";
@@ -564,8 +561,8 @@ std::string joined_labels(py::handle labels, py::handle members, const char* sep
 // The downgrade sentence of a resolved Amazon scope that misses members:
 // empty when every member is available or none is.
 std::string downgrade_text(py::handle labels, py::handle enum_resolution) {
-    py::object available = get_or_list(enum_resolution, "resolved_semantic_members");
-    py::object missing = get_or_list(enum_resolution, "missing_semantic_members");
+    py::object available = get_or_list(enum_resolution, rt::interned<"resolved_semantic_members">());
+    py::object missing = get_or_list(enum_resolution, rt::interned<"missing_semantic_members">());
     if (py::len(available) == 0 || py::len(missing) == 0) return std::string();
     return std::string(kDowngradeBefore) + joined_labels(labels, available, " + ") + kDowngradeMiddle +
            joined_labels(labels, missing, " + ") + kDowngradeAfter;
@@ -573,12 +570,12 @@ std::string downgrade_text(py::handle labels, py::handle enum_resolution) {
 
 py::list platform_scope_disclosures(py::handle platform, py::handle blocked) {
     rt::require_dict(platform, "platform");
-    py::object labels = planner_attr("PLATFORM_MEMBER_LABELS");
-    py::object excluded = get_or_list(platform, "excluded_semantic_members");
-    py::object requested = get_or_list(platform, "requested_slots");
-    py::object enum_resolution = get_or_dict(platform, "enum_resolution");
-    bool amazon = list_has(requested, py::str("amazon"));
-    bool resolved = rt::py_equal(rt::get(enum_resolution, "status"), py::str("resolved"));
+    py::object labels = module_attr_k<"PLATFORM_MEMBER_LABELS">();
+    py::object excluded = get_or_list(platform, rt::interned<"excluded_semantic_members">());
+    py::object requested = get_or_list(platform, rt::interned<"requested_slots">());
+    py::object enum_resolution = get_or_dict(platform, rt::interned<"enum_resolution">());
+    bool amazon = list_has(requested, rt::interned<"amazon">());
+    bool resolved = rt::py_equal(rt::get(enum_resolution, rt::interned<"status">()), rt::interned<"resolved">());
     py::list out;
 
     if (py::len(excluded) > 0) {
@@ -586,8 +583,10 @@ py::list platform_scope_disclosures(py::handle platform, py::handle blocked) {
         // Excluding another platform must not hide that the Amazon part of
         // the request is narrowed to what the account can see.
         bool amazon_excluded = false;
+        // The members a bare Amazon request stands for.
         for (py::handle m : excluded)
-            for (const char* code : kAmazonMembers) amazon_excluded = amazon_excluded || rt::py_equal(m, py::str(code));
+            for (py::handle code : {rt::interned<"amazon_sc">(), rt::interned<"amazon_vc">()})
+                amazon_excluded = amazon_excluded || rt::py_equal(m, code);
         if (amazon && !amazon_excluded && resolved && !rt::truthy(blocked)) {
             std::string downgrade = downgrade_text(labels, enum_resolution);
             if (!downgrade.empty()) out.append(py::str(downgrade));
