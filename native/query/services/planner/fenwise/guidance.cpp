@@ -98,6 +98,15 @@ bool leaf(PyObject* v) {
     return v == Py_None || PyBool_Check(v) || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyFloat_CheckExact(v);
 }
 
+// Every value of the dict is a leaf.
+bool leaf_dict(PyObject* dict) {
+    Py_ssize_t pos = 0;
+    PyObject *key, *value;
+    while (PyDict_Next(dict, &pos, &key, &value))
+        if (!leaf(value)) return false;
+    return true;
+}
+
 // Every item of the list is a dict of leaves (dicts), or a leaf.
 bool leaves_in(PyObject* list, bool dicts) {
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list); ++i) {
@@ -106,21 +115,8 @@ bool leaves_in(PyObject* list, bool dicts) {
             if (!leaf(item)) return false;
             continue;
         }
-        if (!PyDict_CheckExact(item)) return false;
-        Py_ssize_t pos = 0;
-        PyObject *key, *value;
-        while (PyDict_Next(item, &pos, &key, &value))
-            if (!leaf(value)) return false;
+        if (!PyDict_CheckExact(item) || !leaf_dict(item)) return false;
     }
-    return true;
-}
-
-// Every value of the dict is a leaf.
-bool leaf_dict(PyObject* dict) {
-    Py_ssize_t pos = 0;
-    PyObject *key, *value;
-    while (PyDict_Next(dict, &pos, &key, &value))
-        if (!leaf(value)) return false;
     return true;
 }
 
