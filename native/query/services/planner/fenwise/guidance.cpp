@@ -83,7 +83,8 @@ py::list model_default_filters(const TargetModel& model, const py::list& all_fie
 py::list dicts_copy(py::handle list) {
     Py_ssize_t n = PyList_GET_SIZE(list.ptr());
     py::list copy(n);
-    for (Py_ssize_t i = 0; i < n; ++i) PyList_SET_ITEM(copy.ptr(), i, rt::dict_copy(PyList_GET_ITEM(list.ptr(), i)).release().ptr());
+    for (Py_ssize_t i = 0; i < n; ++i)
+        PyList_SET_ITEM(copy.ptr(), i, rt::dict_copy(PyList_GET_ITEM(list.ptr(), i)).release().ptr());
     return copy;
 }
 
@@ -260,7 +261,8 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         key = result_key(view, query, requested, full, max_dimensions, max_metrics, max_components, output_mode);
         if (key) kept = kept_choices(*view.results, *key, t.fingerprint);
         if (kept && kept->record)
-            return lend ? py::reinterpret_borrow<py::dict>(kept->record) : kept_record(*kept, *key, *model, t, output_mode);
+            return lend ? py::reinterpret_borrow<py::dict>(kept->record)
+                        : kept_record(*kept, *key, *model, t, output_mode);
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
     } else {

@@ -21,7 +21,6 @@ using rt::u32;
 using rt::u32view;
 
 const char* const kPlatformField = "platform_name";
-const char* const kAuthorizationRule = "resolve_only_from_current_account_component_enum";
 const char* const kValuesMustBeStrings = "authorized_platform_values_must_be_strings";
 constexpr char32_t kIdeographicSpace = U'\u3000';
 
@@ -163,8 +162,10 @@ py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorize
     py::list resolved_members, missing;
     for (size_t i = 0; i < members.size(); ++i) (member_resolved[i] ? resolved_members : missing).append(members[i]);
 
-    if (!ambiguous.empty()) return resolution(rt::interned<"ambiguous">(), py::list(), false, py::list(), missing, ambiguous);
-    if (!resolved.empty()) return resolution(rt::interned<"resolved">(), resolved, true, resolved_members, missing, ambiguous);
+    if (!ambiguous.empty())
+        return resolution(rt::interned<"ambiguous">(), py::list(), false, py::list(), missing, ambiguous);
+    if (!resolved.empty())
+        return resolution(rt::interned<"resolved">(), resolved, true, resolved_members, missing, ambiguous);
     return resolution(rt::interned<"no_authorized_overlap">(), py::list(), false, py::list(), missing, ambiguous);
 }
 
@@ -245,14 +246,16 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     const u32 query = rt::to_u32(query_in);
     PlatformReader reader(rules);
 
-    py::object requested_in = rt::get(get_or_dict(selection, rt::interned<"slots">()), rt::interned<"platform">(), py::list());
+    py::object requested_in =
+        rt::get(get_or_dict(selection, rt::interned<"slots">()), rt::interned<"platform">(), py::list());
     py::list requested = rt::is_list(requested_in) ? py::list(requested_in) : py::list();
 
     // Exclusion windows: negations, postfix windows, exclusion verbs and
     // framed exclusions; every one is read on the question as written.
     py::list excluded;
     std::vector<Span> negated;
-    for (const py::object& span : rt::read_iterable(vcall(bound_attr_k<"corlith", "negated_spans">(), query_in), "spans")) {
+    py::object negated_spans = vcall(bound_attr_k<"corlith", "negated_spans">(), query_in);
+    for (const py::object& span : rt::read_iterable(negated_spans, "spans")) {
         py::tuple pair = py::tuple(span);
         negated.push_back({pair[0].cast<size_t>(), pair[1].cast<size_t>()});
     }
@@ -288,7 +291,8 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     py::list positive;
     if (!query.empty()) {
         u32 outside = query;
-        for (const std::vector<Span>* windows : std::initializer_list<const std::vector<Span>*>{&negated, &postfix, &exclusion})
+        for (const std::vector<Span>* windows :
+             std::initializer_list<const std::vector<Span>*>{&negated, &postfix, &exclusion})
             for (const Span& s : *windows) mask(outside, s, kIdeographicSpace);
         positive = reader.read(outside);
     }
@@ -354,8 +358,9 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     rt::set_item<"component_lookup">(out, py::none());
     rt::set_item<"enum_resolution">(out, resolve_platform_enum(semantic_members, authorized_platform_values, rules));
     rt::set_item<"excluded_enum_resolution">(out, resolve_platform_enum(excluded_sorted, authorized_platform_values, rules));
-    rt::set_item<"authorization_rule">(out, validate ? rt::interned<"resolve_only_from_current_account_component_enum">()
-                                                      : rt::interned<"not_applicable">());
+    py::handle rule = validate ? rt::interned<"resolve_only_from_current_account_component_enum">()
+                               : rt::interned<"not_applicable">();
+    rt::set_item<"authorization_rule">(out, rule);
     return out;
 }
 
