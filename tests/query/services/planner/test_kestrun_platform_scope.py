@@ -257,6 +257,34 @@ def test_component_lookup_unavailable(meta, alias):
                                                               "field_name": "platform_name"}
 
 
+def test_repeated_component_lookups_leave_every_guidance_record_whole(monkeypatch):
+    # Repeated requests are answered from kept records: the lookup reads
+    # them, and a replaced build_guidance is handed records of its own.
+    meta = adapter()
+    real = k.fenwise.build_guidance
+    full = lambda alias, **options: real(meta, alias, output_mode="full", max_dimensions=1, max_metrics=1, **options)
+    expected = [full("ds_sales", query="亚马逊的销量"),
+                full("ds_comp_platform", query="平台", requested_fields=["platform_name"])]
+    found = k._platform_component_lookup(meta, "ds_sales", "亚马逊的销量")
+    for _ in range(3):
+        assert k._platform_component_lookup(meta, "ds_sales", "亚马逊的销量") == found
+    handed = []
+
+    def keeping(*args, **options):
+        handed.append(real(*args, **options))
+        return handed[-1]
+    monkeypatch.setattr(k.fenwise, "build_guidance", keeping)
+    for _ in range(3):
+        assert k._platform_component_lookup(meta, "ds_sales", "亚马逊的销量") == found
+    for record in handed:
+        record["permission_scope"]["filter_fields"].clear()
+        record["dataset"].clear()
+    monkeypatch.undo()
+    assert [full("ds_sales", query="亚马逊的销量"),
+            full("ds_comp_platform", query="平台", requested_fields=["platform_name"])] == expected
+    assert k._platform_component_lookup(meta, "ds_sales", "亚马逊的销量") == found
+
+
 def guidance_of(filter_fields, component=None):
     """A build_guidance stand-in: the chosen dataset's filter columns, then
     the component's own record (or an error to raise)."""

@@ -464,6 +464,8 @@ ImageScope& image_scope(KeptResults& kept, bool full);
 KeptSelection& kept_selection(KeptResults& kept, bool metrics);
 
 // ---- guidance.cpp: the entry.
+// The borrower's mark for the next call (loan.hpp).
+int& lend_next();
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,
                         py::handle output_mode, py::handle max_dimensions, py::handle max_metrics,
                         py::handle max_components);

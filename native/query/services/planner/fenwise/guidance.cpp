@@ -83,7 +83,8 @@ py::list model_default_filters(const TargetModel& model, const py::list& all_fie
 py::list dicts_copy(py::handle list) {
     Py_ssize_t n = PyList_GET_SIZE(list.ptr());
     py::list copy(n);
-    for (Py_ssize_t i = 0; i < n; ++i) PyList_SET_ITEM(copy.ptr(), i, rt::dict_copy(PyList_GET_ITEM(list.ptr(), i)).release().ptr());
+    for (Py_ssize_t i = 0; i < n; ++i)
+        PyList_SET_ITEM(copy.ptr(), i, rt::dict_copy(PyList_GET_ITEM(list.ptr(), i)).release().ptr());
     return copy;
 }
 
@@ -98,6 +99,15 @@ bool leaf(PyObject* v) {
     return v == Py_None || PyBool_Check(v) || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyFloat_CheckExact(v);
 }
 
+// Every value of the dict is a leaf.
+bool leaf_dict(PyObject* dict) {
+    Py_ssize_t pos = 0;
+    PyObject *key, *value;
+    while (PyDict_Next(dict, &pos, &key, &value))
+        if (!leaf(value)) return false;
+    return true;
+}
+
 // Every item of the list is a dict of leaves (dicts), or a leaf.
 bool leaves_in(PyObject* list, bool dicts) {
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list); ++i) {
@@ -106,21 +116,8 @@ bool leaves_in(PyObject* list, bool dicts) {
             if (!leaf(item)) return false;
             continue;
         }
-        if (!PyDict_CheckExact(item)) return false;
-        Py_ssize_t pos = 0;
-        PyObject *key, *value;
-        while (PyDict_Next(item, &pos, &key, &value))
-            if (!leaf(value)) return false;
+        if (!PyDict_CheckExact(item) || !leaf_dict(item)) return false;
     }
-    return true;
-}
-
-// Every value of the dict is a leaf.
-bool leaf_dict(PyObject* dict) {
-    Py_ssize_t pos = 0;
-    PyObject *key, *value;
-    while (PyDict_Next(dict, &pos, &key, &value))
-        if (!leaf(value)) return false;
     return true;
 }
 
@@ -223,11 +220,19 @@ py::dict kept_record(const KeptChoices& kept, const ResultKey& key, const Target
     return record;
 }
 
+int g_lend_next = 0;
+
 }  // namespace
+
+int& lend_next() { return g_lend_next; }
 
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,
                         py::handle output_mode, py::handle max_dimensions_arg, py::handle max_metrics_arg,
                         py::handle max_components_arg) {
+    // A call the component lookup marked may lend a kept record (loan.hpp);
+    // the mark is for this call alone.
+    bool lend = g_lend_next != 0;
+    g_lend_next = 0;
     rt::require_str(query, "query");
     rt::require_str(dataset_alias, "dataset_alias");
     rt::require_str(output_mode, "output_mode");
@@ -255,7 +260,9 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         requested = requested_names(requested_fields);
         key = result_key(view, query, requested, full, max_dimensions, max_metrics, max_components, output_mode);
         if (key) kept = kept_choices(*view.results, *key, t.fingerprint);
-        if (kept && kept->record) return kept_record(*kept, *key, *model, t, output_mode);
+        if (kept && kept->record)
+            return lend ? py::reinterpret_borrow<py::dict>(kept->record)
+                        : kept_record(*kept, *key, *model, t, output_mode);
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
     } else {

@@ -1,5 +1,6 @@
 // harbex.query.services.planner.fenwise: dataset field and permission guidance.
 #include "fenwise.hpp"
+#include "loan.hpp"
 
 namespace rt = harbex::rt;
 namespace fw = harbex::fenwise;
@@ -131,4 +132,8 @@ PYBIND11_MODULE(fenwise, m) {
        rt::types("adapter: Any, dataset_alias: str, query: str, requested_fields: Sequence[str], output_mode: str, "
                  "max_dimensions: int, max_metrics: int, max_components: int -> dict[str, Any]"));
     rt::call_interface(m);
+    static fw::GuidanceLoan loan{py::object(m.attr("build_guidance")).release().ptr(), &fw::lend_next()};
+    PyObject* capsule = PyCapsule_New(&loan, fw::kGuidanceLoanCapsule, nullptr);
+    if (!capsule) throw py::error_already_set();
+    m.attr("_guidance_loan") = py::reinterpret_steal<py::object>(capsule);
 }

@@ -390,32 +390,26 @@ private:
         Py_ssize_t size = static_cast<Py_ssize_t>(token >> 3);
         if (kind == kDict) {
             if (!PyDict_CheckExact(v) || PyDict_GET_SIZE(v) != size) return false;
+            // One entry against the image's next key and value.
+            auto same_entry = [&](PyObject* key, PyObject* value) {
+                if (reinterpret_cast<uintptr_t>(key) != at[0]) return false;
+                if (reinterpret_cast<uintptr_t>(value) == at[1]) {
+                    at += 2;
+                    return true;
+                }
+                ++at;
+                return same_value(value, at);
+            };
             Entries e;
             if (entries_of(v, e)) {
-                for (Py_ssize_t i = 0; i < e.count; ++i) {
-                    PyObject* value = e.value(i);
-                    if (!value) continue;
-                    if (reinterpret_cast<uintptr_t>(e.key(i)) != at[0]) return false;
-                    if (reinterpret_cast<uintptr_t>(value) == at[1]) {
-                        at += 2;
-                        continue;
-                    }
-                    ++at;
-                    if (!same_value(value, at)) return false;
-                }
+                for (Py_ssize_t i = 0; i < e.count; ++i)
+                    if (PyObject* value = e.value(i); value && !same_entry(e.key(i), value)) return false;
                 return true;
             }
             Py_ssize_t pos = 0;
             PyObject *key, *value;
-            while (PyDict_Next(v, &pos, &key, &value)) {
-                if (reinterpret_cast<uintptr_t>(key) != at[0]) return false;
-                if (reinterpret_cast<uintptr_t>(value) == at[1]) {
-                    at += 2;
-                    continue;
-                }
-                ++at;
-                if (!same_value(value, at)) return false;
-            }
+            while (PyDict_Next(v, &pos, &key, &value))
+                if (!same_entry(key, value)) return false;
             return true;
         }
         bool list = kind == kList;

@@ -3,7 +3,9 @@
 #include "enum_access.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "readiness.hpp"
 #include "rt/shell.hpp"
+#include "../fenwise/loan.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -19,12 +21,8 @@ using rt::u32;
 using rt::u32view;
 
 const char* const kPlatformField = "platform_name";
-const char* const kAuthorizationRule = "resolve_only_from_current_account_component_enum";
 const char* const kValuesMustBeStrings = "authorized_platform_values_must_be_strings";
 constexpr char32_t kIdeographicSpace = U'\u3000';
-
-// The members a bare Amazon request stands for.
-const char* const kAmazonMembers[] = {"amazon_sc", "amazon_vc"};
 
 const char* const kExclusionBefore = "已按用户要求排除";
 const char* const kExclusionAfter = "，未将排除项重新扩入查询范围。";
@@ -50,7 +48,13 @@ py::list sorted_list(py::handle values) {
     return out;
 }
 
-py::list dedupe(py::handle values) { return dedupe_values(values); }
+// _deduplicate as the module holds it now, its name kept: the module's own
+// runs natively.
+py::list dedupe(py::handle values) {
+    py::object fn = module_attr_k<"_deduplicate">();
+    if (planner_fn_is_own("_deduplicate", fn)) return deduplicate(values);
+    return py::list(fn(values));
+}
 
 // str.strip() of a value: an exact str with no white space at either end is
 // itself, as str.strip gives it back.
@@ -158,8 +162,10 @@ py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorize
     py::list resolved_members, missing;
     for (size_t i = 0; i < members.size(); ++i) (member_resolved[i] ? resolved_members : missing).append(members[i]);
 
-    if (!ambiguous.empty()) return resolution(rt::interned<"ambiguous">(), py::list(), false, py::list(), missing, ambiguous);
-    if (!resolved.empty()) return resolution(rt::interned<"resolved">(), resolved, true, resolved_members, missing, ambiguous);
+    if (!ambiguous.empty())
+        return resolution(rt::interned<"ambiguous">(), py::list(), false, py::list(), missing, ambiguous);
+    if (!resolved.empty())
+        return resolution(rt::interned<"resolved">(), resolved, true, resolved_members, missing, ambiguous);
     return resolution(rt::interned<"no_authorized_overlap">(), py::list(), false, py::list(), missing, ambiguous);
 }
 
@@ -172,7 +178,7 @@ struct Span {
 
 class PlatformReader {
 public:
-    PlatformReader(py::handle rules) : rules_(rules), extract_(bound_attr("schema", "extract_query_semantics")) {}
+    PlatformReader(py::handle rules) : rules_(rules), extract_(bound_attr_k<"schema", "extract_query_semantics">()) {}
 
     // slots -> platform of the host's reading of a text.
     py::list read(u32view text) const {
@@ -240,14 +246,16 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     const u32 query = rt::to_u32(query_in);
     PlatformReader reader(rules);
 
-    py::object requested_in = rt::get(get_or_dict(selection, rt::interned<"slots">()), rt::interned<"platform">(), py::list());
+    py::object requested_in =
+        rt::get(get_or_dict(selection, rt::interned<"slots">()), rt::interned<"platform">(), py::list());
     py::list requested = rt::is_list(requested_in) ? py::list(requested_in) : py::list();
 
     // Exclusion windows: negations, postfix windows, exclusion verbs and
     // framed exclusions; every one is read on the question as written.
     py::list excluded;
     std::vector<Span> negated;
-    for (const py::object& span : rt::read_iterable(vcall(bound_attr("corlith", "negated_spans"), query_in), "spans")) {
+    py::object negated_spans = vcall(bound_attr_k<"corlith", "negated_spans">(), query_in);
+    for (const py::object& span : rt::read_iterable(negated_spans, "spans")) {
         py::tuple pair = py::tuple(span);
         negated.push_back({pair[0].cast<size_t>(), pair[1].cast<size_t>()});
     }
@@ -283,7 +291,8 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     py::list positive;
     if (!query.empty()) {
         u32 outside = query;
-        for (const std::vector<Span>* windows : std::initializer_list<const std::vector<Span>*>{&negated, &postfix, &exclusion})
+        for (const std::vector<Span>* windows :
+             std::initializer_list<const std::vector<Span>*>{&negated, &postfix, &exclusion})
             for (const Span& s : *windows) mask(outside, s, kIdeographicSpace);
         positive = reader.read(outside);
     }
@@ -349,8 +358,9 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     rt::set_item<"component_lookup">(out, py::none());
     rt::set_item<"enum_resolution">(out, resolve_platform_enum(semantic_members, authorized_platform_values, rules));
     rt::set_item<"excluded_enum_resolution">(out, resolve_platform_enum(excluded_sorted, authorized_platform_values, rules));
-    rt::set_item<"authorization_rule">(out, validate ? rt::interned<"resolve_only_from_current_account_component_enum">()
-                                                      : rt::interned<"not_applicable">());
+    py::handle rule = validate ? rt::interned<"resolve_only_from_current_account_component_enum">()
+                               : rt::interned<"not_applicable">();
+    rt::set_item<"authorization_rule">(out, rule);
     return out;
 }
 
@@ -359,15 +369,16 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
 const char* platform_filter_state(py::handle platform, py::handle data_ready) {
     rt::require_dict(platform, "platform");
     if (!rt::truthy(data_ready)) return "unknown";
-    if (!rt::truthy(rt::get(platform, "requires_permission_enum_validation"))) return "not_requested";
+    if (!rt::truthy(rt::get(platform, rt::interned<"requires_permission_enum_validation">()))) return "not_requested";
     // A scope that only excludes platforms stands or falls with the
     // resolution of the excluded ones, as the next action reads it.
-    bool exclusion_only = !rt::truthy(rt::get(platform, "requested_slots")) &&
-                          rt::truthy(rt::get(platform, "excluded_slots"));
-    py::object resolution = get_or_dict(platform, exclusion_only ? "excluded_enum_resolution" : "enum_resolution");
-    py::object status = rt::get(resolution, "status");
-    if (rt::py_equal(status, py::str("required"))) return "requires_permission_enum";
-    if (rt::py_equal(status, py::str("resolved"))) return "resolved";
+    bool exclusion_only = !rt::truthy(rt::get(platform, rt::interned<"requested_slots">())) &&
+                          rt::truthy(rt::get(platform, rt::interned<"excluded_slots">()));
+    py::object resolution = get_or_dict(platform, exclusion_only ? rt::interned<"excluded_enum_resolution">()
+                                                                 : rt::interned<"enum_resolution">());
+    py::object status = rt::get(resolution, rt::interned<"status">());
+    if (rt::py_equal(status, rt::interned<"required">())) return "requires_permission_enum";
+    if (rt::py_equal(status, rt::interned<"resolved">())) return "resolved";
     return "blocked";
 }
 
@@ -378,8 +389,28 @@ py::dict unavailable_lookup() {
     return r;
 }
 
+// fenwise's loan of kept records (its loan.hpp), none when the module holds
+// no capsule of that name.
+const fenwise::GuidanceLoan* guidance_loan() {
+    static const fenwise::GuidanceLoan* loan = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        PyObject* module = PyImport_ImportModule("harbex.query.services.planner.fenwise");
+        PyObject* capsule = module ? PyObject_GetAttrString(module, "_guidance_loan") : nullptr;
+        void* pointer = capsule ? PyCapsule_GetPointer(capsule, fenwise::kGuidanceLoanCapsule) : nullptr;
+        if (!pointer) PyErr_Clear();
+        Py_XDECREF(capsule);
+        Py_XDECREF(module);  // the module stays in sys.modules, its capsule's pointer with it
+        loan = static_cast<const fenwise::GuidanceLoan*>(pointer);
+        looked = true;
+    }
+    return loan;
+}
+
 // build_guidance(adapter, alias, query=query[, requested_fields=requested],
-// output_mode="full", max_dimensions=1, max_metrics=1)
+// output_mode="full", max_dimensions=1, max_metrics=1). The lookup only
+// reads the record: while build_guidance is fenwise's own function, the call
+// is marked so that a record kept for a repeated request is lent, not copied.
 py::object full_guidance(py::handle build_guidance, py::handle adapter, py::handle alias, py::handle query,
                          py::handle requested) {
     static PyObject* const names = PyTuple_Pack(4, rt::interned<"query">().ptr(), rt::interned<"output_mode">().ptr(),
@@ -391,8 +422,11 @@ py::object full_guidance(py::handle build_guidance, py::handle adapter, py::hand
                      rt::interned<"max_metrics">().ptr());
     static PyObject* const one = PyLong_FromLong(1);
     if (!names || !requested_names || !one) throw py::error_already_set();
+    const fenwise::GuidanceLoan* loan = guidance_loan();
+    int* lend = loan && build_guidance.ptr() == loan->own_function ? loan->lend_next : nullptr;
     PyObject* full = rt::interned<"full">().ptr();
     PyObject* r;
+    if (lend) *lend = 1;
     if (requested) {
         PyObject* args[] = {nullptr, adapter.ptr(), alias.ptr(), query.ptr(), requested.ptr(), full, one, one};
         r = PyObject_Vectorcall(build_guidance.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, requested_names);
@@ -400,6 +434,7 @@ py::object full_guidance(py::handle build_guidance, py::handle adapter, py::hand
         PyObject* args[] = {nullptr, adapter.ptr(), alias.ptr(), query.ptr(), full, one, one};
         r = PyObject_Vectorcall(build_guidance.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, names);
     }
+    if (lend) *lend = 0;
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
 }
@@ -417,7 +452,7 @@ py::dict platform_component_lookup(py::handle adapter, py::handle dataset_alias,
     py::handle platform_field = rt::interned<"platform_name">();
     py::object component;
     try {
-        py::object build_guidance = bound_attr("fenwise", "build_guidance");
+        py::object build_guidance = bound_attr_k<"fenwise", "build_guidance">();
         py::object guidance = full_guidance(build_guidance, adapter, dataset_alias, query, py::handle());
         py::object fields =
             subscript(subscript(guidance, rt::interned<"permission_scope">()), rt::interned<"filter_fields">());
@@ -531,8 +566,8 @@ std::string joined_labels(py::handle labels, py::handle members, const char* sep
 // The downgrade sentence of a resolved Amazon scope that misses members:
 // empty when every member is available or none is.
 std::string downgrade_text(py::handle labels, py::handle enum_resolution) {
-    py::object available = get_or_list(enum_resolution, "resolved_semantic_members");
-    py::object missing = get_or_list(enum_resolution, "missing_semantic_members");
+    py::object available = get_or_list(enum_resolution, rt::interned<"resolved_semantic_members">());
+    py::object missing = get_or_list(enum_resolution, rt::interned<"missing_semantic_members">());
     if (py::len(available) == 0 || py::len(missing) == 0) return std::string();
     return std::string(kDowngradeBefore) + joined_labels(labels, available, " + ") + kDowngradeMiddle +
            joined_labels(labels, missing, " + ") + kDowngradeAfter;
@@ -540,12 +575,12 @@ std::string downgrade_text(py::handle labels, py::handle enum_resolution) {
 
 py::list platform_scope_disclosures(py::handle platform, py::handle blocked) {
     rt::require_dict(platform, "platform");
-    py::object labels = planner_attr("PLATFORM_MEMBER_LABELS");
-    py::object excluded = get_or_list(platform, "excluded_semantic_members");
-    py::object requested = get_or_list(platform, "requested_slots");
-    py::object enum_resolution = get_or_dict(platform, "enum_resolution");
-    bool amazon = list_has(requested, py::str("amazon"));
-    bool resolved = rt::py_equal(rt::get(enum_resolution, "status"), py::str("resolved"));
+    py::object labels = module_attr_k<"PLATFORM_MEMBER_LABELS">();
+    py::object excluded = get_or_list(platform, rt::interned<"excluded_semantic_members">());
+    py::object requested = get_or_list(platform, rt::interned<"requested_slots">());
+    py::object enum_resolution = get_or_dict(platform, rt::interned<"enum_resolution">());
+    bool amazon = list_has(requested, rt::interned<"amazon">());
+    bool resolved = rt::py_equal(rt::get(enum_resolution, rt::interned<"status">()), rt::interned<"resolved">());
     py::list out;
 
     if (py::len(excluded) > 0) {
@@ -553,8 +588,10 @@ py::list platform_scope_disclosures(py::handle platform, py::handle blocked) {
         // Excluding another platform must not hide that the Amazon part of
         // the request is narrowed to what the account can see.
         bool amazon_excluded = false;
+        // The members a bare Amazon request stands for.
         for (py::handle m : excluded)
-            for (const char* code : kAmazonMembers) amazon_excluded = amazon_excluded || rt::py_equal(m, py::str(code));
+            for (py::handle code : {rt::interned<"amazon_sc">(), rt::interned<"amazon_vc">()})
+                amazon_excluded = amazon_excluded || rt::py_equal(m, code);
         if (amazon && !amazon_excluded && resolved && !rt::truthy(blocked)) {
             std::string downgrade = downgrade_text(labels, enum_resolution);
             if (!downgrade.empty()) out.append(py::str(downgrade));
