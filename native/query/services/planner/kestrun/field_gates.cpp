@@ -7,7 +7,9 @@
 
 #include "field_binding.hpp"
 #include "field_recognition.hpp"
+#include "field_selection.hpp"
 #include "grammar.hpp"
+#include "kept_values.hpp"
 #include "plan_records.hpp"
 #include "readiness.hpp"
 
@@ -36,13 +38,48 @@ std::vector<rt::u32view> normalized_entries(py::handle values, const char* name)
 
 bool contains(rt::u32view text, rt::u32view needle) { return text.find(needle) != rt::u32view::npos; }
 
+// What the metric words of a question are read from, besides the question:
+// the kept rules' generation, hollin's table of field wordings (immutable
+// tuples of str) and its readers, while those are the ones loaded with.
+py::object metric_terms_key(py::handle query, const ReadRules& rules, py::handle h, py::handle table) {
+    if (!rules.generation || !PyUnicode_CheckExact(query.ptr()) || !PyDict_CheckExact(table.ptr()) ||
+        !metric_word_readers_are_own(h))
+        return py::object();
+    ValueKey key;
+    key.text(query);
+    key.count(static_cast<size_t>(rules.generation));
+    PyObject *field, *words;
+    for (Py_ssize_t pos = 0; PyDict_Next(table.ptr(), &pos, &field, &words);) {
+        if (!PyTuple_CheckExact(words)) return py::object();
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(words); ++i)
+            if (!PyUnicode_CheckExact(PyTuple_GET_ITEM(words, i))) return py::object();
+        key.text(field);
+        key.object(words);
+    }
+    return key.done();
+}
+
+py::list requested_metric_terms_of(const py::object& query, py::handle rules, py::handle h, py::handle table);
+
+// A question met again under the same rules and tables gets its terms again.
 py::list requested_metric_terms(py::object query) {
     rt::require_str(query, "query");
+    static KeptValues kept(256);
+    ReadRules rules = rules_for_reading();
+    py::object h = hollin();
+    py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
+    py::object key = metric_terms_key(query, rules, h, table);
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::list out = requested_metric_terms_of(query, rules.rules, h, table);
+    kept.keep(key, py::tuple(out));
+    return out;
+}
+
+py::list requested_metric_terms_of(const py::object& query, py::handle rules, py::handle h, py::handle table) {
     LabelScope scope;
     rt::u32 nq = normalized_label(query);
     py::str nq_str = rt::from_u32(nq);
     py::list out;
-    py::object rules = rules_for_reading().rules;
     if (!rules.is_none()) {
         py::object terms = rt::get(rules, rt::interned<"metric_terms">(), py::list());
         for (const py::object& t : rt::read_iterable(terms, "metric_terms")) {
@@ -52,8 +89,6 @@ py::list requested_metric_terms(py::object query) {
             if (!in_list(out, written)) out.append(written);
         }
     }
-    py::object h = hollin();
-    py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
     auto wording = [&](py::handle w) {
         if (contains(nq, label_ref(w)) && !in_list(out, w)) out.append(w);
     };

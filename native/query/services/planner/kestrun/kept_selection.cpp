@@ -42,6 +42,8 @@ private:
 // hollin's readers as the module loaded with them.
 PyObject* g_standalone_reader = nullptr;
 PyObject* g_sales_person_reader = nullptr;
+PyObject* g_broad_sales_reader = nullptr;
+PyObject* g_colloquial_reader = nullptr;
 
 // The lists the selection reads field records from.
 enum List : unsigned char { kGuideDims, kGuideMets, kGuideDates, kLabelDims, kLabelMets, kLists };
@@ -258,6 +260,13 @@ void record_selection_readers(py::module_& m) {
     py::object h = m.attr(rt::interned<"fenwise">()).attr(rt::interned<"hollin">());
     g_standalone_reader = py::object(h.attr(rt::interned<"has_standalone_term_occurrence">())).release().ptr();
     g_sales_person_reader = py::object(h.attr(rt::interned<"sales_person_dimension_requested">())).release().ptr();
+    g_broad_sales_reader = py::object(h.attr(rt::interned<"has_broad_sales_metric_intent">())).release().ptr();
+    g_colloquial_reader = py::object(h.attr(rt::interned<"colloquial_metric_fields">())).release().ptr();
+}
+
+bool metric_word_readers_are_own(py::handle h) {
+    return g_broad_sales_reader && attr_k<"has_broad_sales_metric_intent">(h).ptr() == g_broad_sales_reader &&
+           attr_k<"colloquial_metric_fields">(h).ptr() == g_colloquial_reader;
 }
 
 FieldSelection select_fields(py::handle guidance, py::handle query, py::handle labels) {

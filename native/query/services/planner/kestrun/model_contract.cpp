@@ -10,6 +10,7 @@
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "grammar.hpp"
+#include "kept_values.hpp"
 #include "query_template.hpp"
 #include "scope_checks.hpp"
 
@@ -107,6 +108,19 @@ template <rt::Literal L>
 py::object own_or_call(py::list (*body)(py::object), py::object arg) {
     if (own<L>()) return body(std::move(arg));
     return callk<L>(arg);
+}
+
+// _effective_negated_spans(normalized_query, []): while it and corlith's
+// reader are the module's own, a function of the text alone, kept per text.
+py::object negated_spans_of(py::handle nq) {
+    static KeptValues kept(256);
+    py::object key = PyUnicode_CheckExact(nq.ptr()) && own<"_effective_negated_spans">() && corlith_reader_is_own()
+                         ? py::reinterpret_borrow<py::object>(nq)
+                         : py::object();
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::object spans = callk<"_effective_negated_spans">(nq, py::list());
+    if (PyList_CheckExact(spans.ptr())) kept.keep(key, py::tuple(spans));
+    return spans;
 }
 
 struct Projection {
@@ -295,7 +309,7 @@ void Projection::inputs() {
         }
     }
 
-    py::object negated = callk<"_effective_negated_spans">(nfq, py::list());
+    py::object negated = negated_spans_of(nfq);
     py::list protected_labels;
     for (py::handle m : auth_mets) {
         if (!rt::is_dict(m)) continue;
