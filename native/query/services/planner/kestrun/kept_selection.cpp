@@ -55,7 +55,7 @@ struct Reading {
     Shape field_guidance = kMissing;
     Shape shape[kLists] = {};
     std::vector<PyObject*> records[kLists];
-    std::vector<PyObject*> values;  // label, name and source of each record in list order; nullptr when missing
+    std::vector<PyObject*> values;  // the values_read of each record in list order; nullptr when missing
 };
 
 PyObject* lookup(PyObject* dict, py::handle key) {
@@ -66,6 +66,14 @@ PyObject* lookup(PyObject* dict, py::handle key) {
 
 // False when the inputs are not of the plain kinds a kept answer covers
 // (exact dicts and lists, str or None values).
+// The values read of each record: label and name, and the source of a
+// guidance entry (a marked copy of a label record sets its own; a date
+// field is read for its label alone).
+size_t values_read(List slot) {
+    if (slot == kGuideDates) return 1;
+    return slot == kGuideDims || slot == kGuideMets ? 3 : 2;
+}
+
 bool read_list(PyObject* owner, py::handle key, List slot, Reading& r) {
     PyObject* list = owner ? lookup(owner, key) : nullptr;
     if (!list) return true;
@@ -79,8 +87,10 @@ bool read_list(PyObject* owner, py::handle key, List slot, Reading& r) {
         PyObject* rec = PyList_GET_ITEM(list, i);
         if (!PyDict_CheckExact(rec)) return false;
         r.records[slot].push_back(rec);
-        for (py::handle k : {rt::interned<"verbose_name">(), rt::interned<"field_name">(), rt::interned<"selection_source">()}) {
-            PyObject* v = lookup(rec, k);
+        const py::handle keys[] = {rt::interned<"verbose_name">(), rt::interned<"field_name">(),
+                                   rt::interned<"selection_source">()};
+        for (size_t k = 0; k < values_read(slot); ++k) {
+            PyObject* v = lookup(rec, keys[k]);
             if (v && v != Py_None && !PyUnicode_CheckExact(v)) return false;
             r.values.push_back(v);
         }
