@@ -14,6 +14,7 @@
 #include "readiness.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace harbex::kestrun {
 
@@ -119,8 +120,84 @@ py::list requested_metric_terms_of(const py::object& query, py::handle rules, py
 
 bool time_grain_word(py::handle terms, const rt::u32& word) { return rt::contains(terms, rt::from_u32(word)); }
 
+// What the grouping reading depends on besides the question: the
+// dimensions' labels and names, the component specs' names and, for the
+// specs of those names, their label terms and label, the metric terms and
+// the time-grain words.
+py::object group_terms_key(py::handle query, py::handle dimensions, py::handle specs, py::handle metric_terms,
+                           py::handle grain_terms) {
+    if (!PyList_CheckExact(dimensions.ptr()) || !PyTuple_CheckExact(specs.ptr()) ||
+        (!PyList_CheckExact(metric_terms.ptr()) && !PyTuple_CheckExact(metric_terms.ptr())) ||
+        !PyFrozenSet_CheckExact(grain_terms.ptr()))
+        return py::object();
+    ValueKey key;
+    key.text(query);
+    auto value = [](PyObject* d, py::handle k) {
+        PyObject* v = PyDict_GetItemWithError(d, k.ptr());
+        if (!v && PyErr_Occurred()) throw py::error_already_set();
+        return v;
+    };
+    std::vector<PyObject*> names;
+    key.count(static_cast<size_t>(PyList_GET_SIZE(dimensions.ptr())));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(dimensions.ptr()); ++i) {
+        PyObject* rec = PyList_GET_ITEM(dimensions.ptr(), i);
+        if (!PyDict_CheckExact(rec)) return py::object();
+        key.text(value(rec, rt::interned<"verbose_name">()));
+        PyObject* name = value(rec, rt::interned<"field_name">());
+        key.text(name);
+        // A dimension without a name counts as named "" as the reading has it.
+        if (!name) names.push_back(rt::interned<"">().ptr());
+        else if (PyUnicode_CheckExact(name)) names.push_back(name);
+    }
+    key.count(static_cast<size_t>(PyTuple_GET_SIZE(specs.ptr())));
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(specs.ptr()); ++i) {
+        PyObject* spec = PyTuple_GET_ITEM(specs.ptr(), i);
+        if (!PyDict_CheckExact(spec)) return py::object();
+        PyObject* name = value(spec, rt::interned<"field_name">());
+        if (!name || !PyUnicode_CheckExact(name)) return py::object();
+        key.text(name);
+        bool named = false;
+        for (PyObject* n : names) {
+            int c = PyUnicode_Compare(n, name);
+            if (c == -1 && PyErr_Occurred()) throw py::error_already_set();
+            named = named || c == 0;
+        }
+        if (!named) continue;
+        PyObject* terms = value(spec, rt::interned<"label_terms">());
+        if (terms && terms != Py_None) {
+            if (!PyTuple_CheckExact(terms)) return py::object();
+            key.count(static_cast<size_t>(PyTuple_GET_SIZE(terms)));
+            for (Py_ssize_t j = 0; j < PyTuple_GET_SIZE(terms); ++j) key.text(PyTuple_GET_ITEM(terms, j));
+        } else {
+            key.text(terms);
+        }
+        key.text(value(spec, rt::interned<"label_zh">()));
+    }
+    PyObject* fast = metric_terms.ptr();
+    key.count(static_cast<size_t>(PySequence_Fast_GET_SIZE(fast)));
+    for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(fast); ++i) key.text(PySequence_Fast_GET_ITEM(fast, i));
+    key.object(grain_terms);
+    return key.done();
+}
+
+py::list unmatched_group_dimension_terms_of(py::object query, py::object authorized_dimensions,
+                                            py::object metric_terms);
+
+// A question met again with the same values gets the terms it got before.
 py::list unmatched_group_dimension_terms(py::object query, py::object authorized_dimensions, py::object metric_terms) {
     rt::require_str(query, "query");
+    static KeptValues kept(256);
+    if (!kept.seen_before(query)) return unmatched_group_dimension_terms_of(query, authorized_dimensions, metric_terms);
+    py::object key = group_terms_key(query, authorized_dimensions, module_attr_k<"_ENUM_COMPONENT_SPECS">(),
+                                     metric_terms, module_attr_k<"_TIME_GRAIN_GROUP_TERMS">());
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::list out = unmatched_group_dimension_terms_of(query, authorized_dimensions, metric_terms);
+    kept.keep(key, py::tuple(out));
+    return out;
+}
+
+py::list unmatched_group_dimension_terms_of(py::object query, py::object authorized_dimensions,
+                                            py::object metric_terms) {
     LabelScope scope;
     rt::u32 nq = normalized_label(query);
     std::vector<rt::u32view> labels;
