@@ -6,6 +6,9 @@
 // the figures are totals that include the extra values.
 #include "answer_contract.hpp"
 
+#include <utility>
+#include "projection_calls.hpp"
+
 #include "plan_records.hpp"
 #include "readiness.hpp"
 
@@ -95,6 +98,13 @@ py::list default_filters_zh(py::object refs) {
 }
 
 }  // namespace
+
+py::dict answer_contract_body(py::object status, py::object clarification_reasons, py::object platform_filter_state,
+                              py::object guidance) {
+    return answer_contract(std::move(status), std::move(clarification_reasons), std::move(platform_filter_state),
+                           std::move(guidance));
+}
+py::list default_filters_zh_body(py::object refs) { return default_filters_zh(std::move(refs)); }
 
 void bind_answer_contract(py::module_& m) {
     m.def("_answer_contract", &answer_contract, py::arg("status"), py::arg("clarification_reasons"),

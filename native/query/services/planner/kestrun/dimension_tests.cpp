@@ -4,6 +4,9 @@
 // date dimension unless it is negated; and a short dimension label that is
 // only part of a named metric word (销售 in 销售额) is no dimension.
 #include "field_binding.hpp"
+
+#include <utility>
+#include "projection_calls.hpp"
 #include "field_selection.hpp"
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
@@ -76,6 +79,11 @@ py::list drop_dimensions_swallowed_by_metric_terms(py::object dimensions, py::ob
 }
 
 }  // namespace
+
+py::list drop_dimensions_swallowed_body(py::object dimensions, py::object metric_terms, py::object normalized_query) {
+    return drop_dimensions_swallowed_by_metric_terms(std::move(dimensions), std::move(metric_terms),
+                                                     std::move(normalized_query));
+}
 
 bool broad_sales_false_positive(py::object item, py::object query) {
     rt::require_dict(item, "item");

@@ -6,6 +6,9 @@
 // the substitution must be disclosed.
 #include "field_binding.hpp"
 
+#include <utility>
+#include "projection_calls.hpp"
+
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "plan_records.hpp"
@@ -309,6 +312,10 @@ py::list field_names(py::object fields) {
 }
 
 }  // namespace
+
+py::list field_alias_mappings_body(py::object fields, py::object normalized_query) {
+    return field_alias_mappings(std::move(fields), std::move(normalized_query));
+}
 
 NaturalMatchesReuse::NaturalMatchesReuse(py::handle authorized_field_labels, py::handle query) {
     if (g_natural_memo) return;  // an outer scope stands

@@ -5,6 +5,9 @@
 // only from the authorised metadata.
 #include "field_gates.hpp"
 
+#include <utility>
+#include "projection_calls.hpp"
+
 #include "field_binding.hpp"
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
@@ -310,6 +313,15 @@ py::list unmatched_enumerated_metric_terms(py::object query, py::object selected
 }
 
 }  // namespace
+
+py::list requested_metric_terms_body(py::object query) { return requested_metric_terms(std::move(query)); }
+py::list unmatched_group_dimension_terms_body(py::object query, py::object authorized_dimensions,
+                                              py::object metric_terms) {
+    return unmatched_group_dimension_terms(std::move(query), std::move(authorized_dimensions), std::move(metric_terms));
+}
+py::list unmatched_enumerated_metric_terms_body(py::object query, py::object selected_labels) {
+    return unmatched_enumerated_metric_terms(std::move(query), std::move(selected_labels));
+}
 
 void bind_field_gates(py::module_& m) {
     m.def("_requested_metric_terms", &requested_metric_terms, py::arg("query"));
