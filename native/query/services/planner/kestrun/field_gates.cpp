@@ -140,7 +140,7 @@ py::object group_terms_key(py::handle query, py::handle dimensions, py::handle s
         if (!v && PyErr_Occurred()) throw py::error_already_set();
         return v;
     };
-    std::vector<PyObject*> names;
+    py::set names;
     key.count(static_cast<size_t>(PyList_GET_SIZE(dimensions.ptr())));
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(dimensions.ptr()); ++i) {
         PyObject* rec = PyList_GET_ITEM(dimensions.ptr(), i);
@@ -149,8 +149,8 @@ py::object group_terms_key(py::handle query, py::handle dimensions, py::handle s
         PyObject* name = value(rec, rt::interned<"field_name">());
         key.text(name);
         // A dimension without a name counts as named "" as the reading has it.
-        if (!name) names.push_back(rt::interned<"">().ptr());
-        else if (PyUnicode_CheckExact(name)) names.push_back(name);
+        if (!name) names.add(rt::interned<"">());
+        else if (PyUnicode_CheckExact(name)) names.add(name);
     }
     key.count(static_cast<size_t>(PyTuple_GET_SIZE(specs.ptr())));
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(specs.ptr()); ++i) {
@@ -159,12 +159,8 @@ py::object group_terms_key(py::handle query, py::handle dimensions, py::handle s
         PyObject* name = value(spec, rt::interned<"field_name">());
         if (!name || !PyUnicode_CheckExact(name)) return py::object();
         key.text(name);
-        bool named = false;
-        for (PyObject* n : names) {
-            int c = PyUnicode_Compare(n, name);
-            if (c == -1 && PyErr_Occurred()) throw py::error_already_set();
-            named = named || c == 0;
-        }
+        int named = PySet_Contains(names.ptr(), name);
+        if (named < 0) throw py::error_already_set();
         if (!named) continue;
         PyObject* terms = value(spec, rt::interned<"label_terms">());
         if (terms && terms != Py_None) {
