@@ -309,7 +309,7 @@ def test_requested_metric_terms(monkeypatch):
 
 def test_kept_metric_terms_follow_the_wording_table(monkeypatch):
     question = "销售额和单量"
-    for _ in range(2):  # kept under the loaded rules and table
+    for _ in range(3):  # once met, kept under the loaded rules and table
         assert kestrun._requested_metric_terms(question) == ["销售额", "单量"]
     table = {f: tuple(w for w in ws if w != "单量") for f, ws in kestrun.fenwise.hollin.FIELD_QUERY_TERMS.items()}
     monkeypatch.setattr(kestrun.fenwise.hollin, "FIELD_QUERY_TERMS", table)
@@ -359,13 +359,6 @@ def test_is_time_grain_dimension(item, expected):
 ])
 def test_daily_grain_requested(query, expected):
     assert kestrun._daily_grain_requested(query) is expected
-
-
-def test_a_kept_daily_grain_follows_a_replaced_negation_reader(monkeypatch):
-    for _ in range(2):  # kept while corlith's own reader stands
-        assert kestrun._daily_grain_requested("近7天每天的销售额") is True
-    monkeypatch.setattr(kestrun.corlith, "negated_spans", lambda text: [(0, len(text))])
-    assert kestrun._daily_grain_requested("近7天每天的销售额") is False
 
 
 @pytest.mark.parametrize("dims, terms, query, kept", [

@@ -11,7 +11,6 @@
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
-#include "kept_values.hpp"
 #include "plan_records.hpp"
 
 #include <optional>
@@ -27,26 +26,12 @@ bool is_sales_person_dimension(py::handle item) {
 }
 
 
-bool daily_grain_requested_of(const py::object& query, bool own_reader);
-
-// While corlith's own reader stands (it reads the text alone), a text's
-// answer is kept.
 bool daily_grain_requested(py::object query) {
     rt::require_str(query, "query");
-    static KeptValues kept(256);
-    bool own_reader = corlith_reader_is_own();
-    py::object key = own_reader && PyUnicode_CheckExact(query.ptr()) ? py::object(query) : py::object();
-    if (PyObject* found = kept.find(key)) return found == Py_True;
-    bool requested = daily_grain_requested_of(query, own_reader);
-    kept.keep(key, py::bool_(requested));
-    return requested;
-}
-
-bool daily_grain_requested_of(const py::object& query, bool own_reader) {
     rt::u32 nq = normalized_label(query);
     // corlith's own reader is asked only once a day word is found.
     std::optional<std::vector<Span>> negated;
-    if (!own_reader) negated = negated_spans(nq);
+    if (!corlith_reader_is_own()) negated = negated_spans(nq);
     bool found = false;
     field_grammar().daily_grain->for_each(nq, [&](const rt::Match& m) {
         if (!negated) negated = negated_spans(nq);

@@ -72,6 +72,7 @@ py::list requested_metric_terms(py::object query) {
     ReadRules rules = rules_for_reading();
     py::object h = hollin();
     py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
+    if (!kept.seen_before(query)) return requested_metric_terms_of(query, rules.rules, h, table);
     py::object key = metric_terms_key(query, rules, h, table);
     if (PyObject* found = kept.find(key)) return rt::list_copy(found);
     py::list out = requested_metric_terms_of(query, rules.rules, h, table);
