@@ -117,8 +117,16 @@ py::list requested_metric_terms_of(const py::object& query, py::handle rules, py
     // No duplicate test here: a rules term of the same wording stays as well.
     if (rt::truthy(vcall(attr_k<"has_broad_sales_metric_intent">(h), nq_str))) out.append(lit<"销售情况">());
     py::object colloquial = vcall(attr_k<"colloquial_metric_fields">(h), nq_str);
-    for (const py::object& w : rt::read_iterable(vcall(attr_k<"values">(colloquial)), "colloquial_metric_fields"))
-        if (!in_list(out, w)) out.append(w);
+    if (PyDict_CheckExact(colloquial.ptr())) {
+        // A plain dict's values, as values() gives them.
+        py::list values = py::reinterpret_steal<py::list>(PyDict_Values(colloquial.ptr()));
+        if (!values) throw py::error_already_set();
+        for (py::handle w : values)
+            if (!in_list(out, w)) out.append(w);
+    } else {
+        for (const py::object& w : rt::read_iterable(vcall(attr_k<"values">(colloquial)), "colloquial_metric_fields"))
+            if (!in_list(out, w)) out.append(w);
+    }
     return out;
 }
 
