@@ -6,11 +6,11 @@
 // the figures are totals that include the extra values.
 #include "answer_contract.hpp"
 
-#include <utility>
-#include "projection_calls.hpp"
-
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 #include "readiness.hpp"
+
+#include <utility>
 
 namespace harbex::kestrun {
 

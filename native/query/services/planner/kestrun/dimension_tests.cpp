@@ -4,16 +4,15 @@
 // date dimension unless it is negated; and a short dimension label that is
 // only part of a named metric word (销售 in 销售额) is no dimension.
 #include "field_binding.hpp"
-
-#include <utility>
-#include "projection_calls.hpp"
 #include "field_selection.hpp"
 #include "field_gates.hpp"
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 
 #include <optional>
+#include <utility>
 
 namespace harbex::kestrun {
 

@@ -6,18 +6,17 @@
 // the substitution must be disclosed.
 #include "field_binding.hpp"
 
-#include <utility>
-#include "projection_calls.hpp"
-
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 #include "readiness.hpp"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace harbex::kestrun {
 

@@ -5,18 +5,17 @@
 // only from the authorised metadata.
 #include "field_gates.hpp"
 
-#include <utility>
-#include "projection_calls.hpp"
-
 #include "field_binding.hpp"
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "grammar.hpp"
 #include "kept_values.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 #include "readiness.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace harbex::kestrun {

@@ -5,12 +5,12 @@
 // a complete result in the server's natural order is never a Top N.
 #include "order_limit.hpp"
 
-#include <utility>
-#include "projection_calls.hpp"
-
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
+
+#include <utility>
 
 namespace harbex::kestrun {
 

@@ -3,12 +3,11 @@
 // read as field mentions. The identity is blanked out of the normalised
 // question with blanks of the same length, so offsets stay valid.
 #include "field_recognition.hpp"
-
-#include <utility>
 #include "projection_calls.hpp"
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace harbex::kestrun {
 

@@ -5,10 +5,10 @@
 // JSON follows it.
 #include "query_template.hpp"
 
-#include <utility>
+#include "plan_records.hpp"
 #include "projection_calls.hpp"
 
-#include "plan_records.hpp"
+#include <utility>
 
 namespace harbex::kestrun {
 

@@ -3,12 +3,12 @@
 // for, suggestions for unknown field names, and the candidate cards of a
 // dataset clarification.
 #include "field_selection.hpp"
-#include "projection_calls.hpp"
 
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "kept_values.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 
 #include <algorithm>
 #include <string>
