@@ -269,6 +269,17 @@ def test_group_dimension_gate_reads_component_labels():
     assert kestrun._unmatched_group_dimension_terms(query, [field("无关", "other")], []) != []
 
 
+def test_kept_group_dimension_terms_follow_the_dimensions_and_specs(monkeypatch):
+    spec = next(s for s in kestrun._ENUM_COMPONENT_SPECS if s["field_name"] == "country_name")
+    query = "各站点的销售额"  # a label term of the spec, not its label
+    named, other = [field("无关", spec["field_name"])], [field("无关", "other")]
+    for _ in range(3):  # once met, a question's reading is kept for the values it read
+        assert kestrun._unmatched_group_dimension_terms(query, named, []) == []
+        assert kestrun._unmatched_group_dimension_terms(query, other, []) != []
+    monkeypatch.setitem(spec, "label_terms", ())
+    assert kestrun._unmatched_group_dimension_terms(query, named, []) != []
+
+
 @pytest.mark.parametrize("query, selected, words", [
     ("查询8月份的综合数据情况，包括库存、广告、销售、退款数据", ["广告花费", "销售额", "退款金额"], ["库存"]),
     ("需要包含以下指标：库存数据（如库存数量、库存金额）、广告数据", ["广告花费"], ["库存", "库存数量", "库存金额"]),
@@ -294,6 +305,15 @@ def test_requested_metric_terms(monkeypatch):
     assert out == sorted(set(out), key=order.index) and {"销售额", "订单量", "单量"} <= set(out)
     with pytest.raises(TypeError, match="query"):
         kestrun._requested_metric_terms(None)
+
+
+def test_kept_metric_terms_follow_the_wording_table(monkeypatch):
+    question = "销售额和单量"
+    for _ in range(3):  # once met, kept under the loaded rules and table
+        assert kestrun._requested_metric_terms(question) == ["销售额", "单量"]
+    table = {f: tuple(w for w in ws if w != "单量") for f, ws in kestrun.fenwise.hollin.FIELD_QUERY_TERMS.items()}
+    monkeypatch.setattr(kestrun.fenwise.hollin, "FIELD_QUERY_TERMS", table)
+    assert kestrun._requested_metric_terms(question) == ["销售额"]
 
 
 def test_requested_metric_terms_rules_errors_propagate(monkeypatch):

@@ -7,7 +7,10 @@
 #include "answer_contract.hpp"
 
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 #include "readiness.hpp"
+
+#include <utility>
 
 namespace harbex::kestrun {
 
@@ -95,6 +98,13 @@ py::list default_filters_zh(py::object refs) {
 }
 
 }  // namespace
+
+py::dict answer_contract_body(py::object status, py::object clarification_reasons, py::object platform_filter_state,
+                              py::object guidance) {
+    return answer_contract(std::move(status), std::move(clarification_reasons), std::move(platform_filter_state),
+                           std::move(guidance));
+}
+py::list default_filters_zh_body(py::object refs) { return default_filters_zh(std::move(refs)); }
 
 void bind_answer_contract(py::module_& m) {
     m.def("_answer_contract", &answer_contract, py::arg("status"), py::arg("clarification_reasons"),

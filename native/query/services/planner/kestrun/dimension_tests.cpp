@@ -9,8 +9,10 @@
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 
 #include <optional>
+#include <utility>
 
 namespace harbex::kestrun {
 
@@ -61,6 +63,11 @@ py::list drop_dimensions_swallowed_by_metric_terms(py::object dimensions, py::ob
 }
 
 }  // namespace
+
+py::list drop_dimensions_swallowed_body(py::object dimensions, py::object metric_terms, py::object normalized_query) {
+    return drop_dimensions_swallowed_by_metric_terms(std::move(dimensions), std::move(metric_terms),
+                                                     std::move(normalized_query));
+}
 
 bool broad_sales_false_positive(py::object item, py::object query) {
     rt::require_dict(item, "item");

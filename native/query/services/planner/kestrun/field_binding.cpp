@@ -9,12 +9,14 @@
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 #include "readiness.hpp"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace harbex::kestrun {
 
@@ -309,6 +311,10 @@ py::list field_names(py::object fields) {
 }
 
 }  // namespace
+
+py::list field_alias_mappings_body(py::object fields, py::object normalized_query) {
+    return field_alias_mappings(std::move(fields), std::move(normalized_query));
+}
 
 NaturalMatchesReuse::NaturalMatchesReuse(py::handle authorized_field_labels, py::handle query) {
     if (g_natural_memo) return;  // an outer scope stands

@@ -7,11 +7,16 @@
 
 #include "field_binding.hpp"
 #include "field_recognition.hpp"
+#include "field_selection.hpp"
 #include "grammar.hpp"
+#include "kept_values.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 #include "readiness.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace harbex::kestrun {
 
@@ -36,13 +41,49 @@ std::vector<rt::u32view> normalized_entries(py::handle values, const char* name)
 
 bool contains(rt::u32view text, rt::u32view needle) { return text.find(needle) != rt::u32view::npos; }
 
+// What the metric words of a question are read from, besides the question:
+// the kept rules' generation, hollin's table of field wordings (immutable
+// tuples of str) and its readers, while those are the ones loaded with.
+py::object metric_terms_key(py::handle query, const ReadRules& rules, py::handle h, py::handle table) {
+    if (!rules.generation || !PyUnicode_CheckExact(query.ptr()) || !PyDict_CheckExact(table.ptr()) ||
+        !metric_word_readers_are_own(h))
+        return py::object();
+    ValueKey key;
+    key.text(query);
+    key.count(static_cast<size_t>(rules.generation));
+    PyObject *field, *words;
+    for (Py_ssize_t pos = 0; PyDict_Next(table.ptr(), &pos, &field, &words);) {
+        if (!PyTuple_CheckExact(words)) return py::object();
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(words); ++i)
+            if (!PyUnicode_CheckExact(PyTuple_GET_ITEM(words, i))) return py::object();
+        key.text(field);
+        key.object(words);
+    }
+    return key.done();
+}
+
+py::list requested_metric_terms_of(const py::object& query, py::handle rules, py::handle h, py::handle table);
+
+// A question met again under the same rules and tables gets its terms again.
 py::list requested_metric_terms(py::object query) {
     rt::require_str(query, "query");
+    static KeptValues kept(256);
+    ReadRules rules = rules_for_reading();
+    py::object h = hollin();
+    py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
+    if (!kept.seen_before(query)) return requested_metric_terms_of(query, rules.rules, h, table);
+    py::object key = metric_terms_key(query, rules, h, table);
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::list out = requested_metric_terms_of(query, rules.rules, h, table);
+    kept.keep(key, py::tuple(out));
+    return out;
+}
+
+py::list requested_metric_terms_of(const py::object& query, py::handle rules, py::handle h, py::handle table) {
     LabelScope scope;
     rt::u32 nq = normalized_label(query);
     py::str nq_str = rt::from_u32(nq);
     py::list out;
-    py::object rules = rules_for_reading().rules;
     if (!rules.is_none()) {
         py::object terms = rt::get(rules, rt::interned<"metric_terms">(), py::list());
         for (const py::object& t : rt::read_iterable(terms, "metric_terms")) {
@@ -52,8 +93,6 @@ py::list requested_metric_terms(py::object query) {
             if (!in_list(out, written)) out.append(written);
         }
     }
-    py::object h = hollin();
-    py::object table = h.attr(rt::interned<"FIELD_QUERY_TERMS">());
     auto wording = [&](py::handle w) {
         if (contains(nq, label_ref(w)) && !in_list(out, w)) out.append(w);
     };
@@ -77,15 +116,95 @@ py::list requested_metric_terms(py::object query) {
     // No duplicate test here: a rules term of the same wording stays as well.
     if (rt::truthy(vcall(attr_k<"has_broad_sales_metric_intent">(h), nq_str))) out.append(lit<"销售情况">());
     py::object colloquial = vcall(attr_k<"colloquial_metric_fields">(h), nq_str);
-    for (const py::object& w : rt::read_iterable(vcall(attr_k<"values">(colloquial)), "colloquial_metric_fields"))
-        if (!in_list(out, w)) out.append(w);
+    if (PyDict_CheckExact(colloquial.ptr())) {
+        // A plain dict's values, as values() gives them.
+        py::list values = py::reinterpret_steal<py::list>(PyDict_Values(colloquial.ptr()));
+        if (!values) throw py::error_already_set();
+        for (py::handle w : values)
+            if (!in_list(out, w)) out.append(w);
+    } else {
+        for (const py::object& w : rt::read_iterable(vcall(attr_k<"values">(colloquial)), "colloquial_metric_fields"))
+            if (!in_list(out, w)) out.append(w);
+    }
     return out;
 }
 
 bool time_grain_word(py::handle terms, const rt::u32& word) { return rt::contains(terms, rt::from_u32(word)); }
 
+// What the grouping reading depends on besides the question: the
+// dimensions' labels and names, the component specs' names and, for the
+// specs of those names, their label terms and label, the metric terms and
+// the time-grain words.
+py::object group_terms_key(py::handle query, py::handle dimensions, py::handle specs, py::handle metric_terms,
+                           py::handle grain_terms) {
+    if (!PyList_CheckExact(dimensions.ptr()) || !PyTuple_CheckExact(specs.ptr()) ||
+        (!PyList_CheckExact(metric_terms.ptr()) && !PyTuple_CheckExact(metric_terms.ptr())) ||
+        !PyFrozenSet_CheckExact(grain_terms.ptr()))
+        return py::object();
+    ValueKey key;
+    key.text(query);
+    auto value = [](PyObject* d, py::handle k) {
+        PyObject* v = PyDict_GetItemWithError(d, k.ptr());
+        if (!v && PyErr_Occurred()) throw py::error_already_set();
+        return v;
+    };
+    py::set names;
+    key.count(static_cast<size_t>(PyList_GET_SIZE(dimensions.ptr())));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(dimensions.ptr()); ++i) {
+        PyObject* rec = PyList_GET_ITEM(dimensions.ptr(), i);
+        if (!PyDict_CheckExact(rec)) return py::object();
+        key.text(value(rec, rt::interned<"verbose_name">()));
+        PyObject* name = value(rec, rt::interned<"field_name">());
+        key.text(name);
+        // A dimension without a name counts as named "" as the reading has it.
+        if (!name) names.add(rt::interned<"">());
+        else if (PyUnicode_CheckExact(name)) names.add(name);
+    }
+    key.count(static_cast<size_t>(PyTuple_GET_SIZE(specs.ptr())));
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(specs.ptr()); ++i) {
+        PyObject* spec = PyTuple_GET_ITEM(specs.ptr(), i);
+        if (!PyDict_CheckExact(spec)) return py::object();
+        PyObject* name = value(spec, rt::interned<"field_name">());
+        if (!name || !PyUnicode_CheckExact(name)) return py::object();
+        key.text(name);
+        int named = PySet_Contains(names.ptr(), name);
+        if (named < 0) throw py::error_already_set();
+        if (!named) continue;
+        PyObject* terms = value(spec, rt::interned<"label_terms">());
+        if (terms && terms != Py_None) {
+            if (!PyTuple_CheckExact(terms)) return py::object();
+            key.count(static_cast<size_t>(PyTuple_GET_SIZE(terms)));
+            for (Py_ssize_t j = 0; j < PyTuple_GET_SIZE(terms); ++j) key.text(PyTuple_GET_ITEM(terms, j));
+        } else {
+            key.text(terms);
+        }
+        key.text(value(spec, rt::interned<"label_zh">()));
+    }
+    PyObject* fast = metric_terms.ptr();
+    key.count(static_cast<size_t>(PySequence_Fast_GET_SIZE(fast)));
+    for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(fast); ++i) key.text(PySequence_Fast_GET_ITEM(fast, i));
+    key.object(grain_terms);
+    return key.done();
+}
+
+py::list unmatched_group_dimension_terms_of(py::object query, py::object authorized_dimensions,
+                                            py::object metric_terms);
+
+// A question met again with the same values gets the terms it got before.
 py::list unmatched_group_dimension_terms(py::object query, py::object authorized_dimensions, py::object metric_terms) {
     rt::require_str(query, "query");
+    static KeptValues kept(256);
+    if (!kept.seen_before(query)) return unmatched_group_dimension_terms_of(query, authorized_dimensions, metric_terms);
+    py::object key = group_terms_key(query, authorized_dimensions, module_attr_k<"_ENUM_COMPONENT_SPECS">(),
+                                     metric_terms, module_attr_k<"_TIME_GRAIN_GROUP_TERMS">());
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::list out = unmatched_group_dimension_terms_of(query, authorized_dimensions, metric_terms);
+    kept.keep(key, py::tuple(out));
+    return out;
+}
+
+py::list unmatched_group_dimension_terms_of(py::object query, py::object authorized_dimensions,
+                                            py::object metric_terms) {
     LabelScope scope;
     rt::u32 nq = normalized_label(query);
     std::vector<rt::u32view> labels;
@@ -198,6 +317,15 @@ py::list unmatched_enumerated_metric_terms(py::object query, py::object selected
 }
 
 }  // namespace
+
+py::list requested_metric_terms_body(py::object query) { return requested_metric_terms(std::move(query)); }
+py::list unmatched_group_dimension_terms_body(py::object query, py::object authorized_dimensions,
+                                              py::object metric_terms) {
+    return unmatched_group_dimension_terms(std::move(query), std::move(authorized_dimensions), std::move(metric_terms));
+}
+py::list unmatched_enumerated_metric_terms_body(py::object query, py::object selected_labels) {
+    return unmatched_enumerated_metric_terms(std::move(query), std::move(selected_labels));
+}
 
 void bind_field_gates(py::module_& m) {
     m.def("_requested_metric_terms", &requested_metric_terms, py::arg("query"));

@@ -61,6 +61,8 @@ void note_marked_copy(py::handle copy, py::handle record);
 // Whether hollin's standalone-term test, reached through fenwise, is the one
 // the module loaded with (a native reading of its two texts only).
 bool standalone_reader_is_own();
+// The same for hollin's broad-sales and colloquial metric readers of h.
+bool metric_word_readers_are_own(py::handle h);
 
 // Records the load-time readers the kept selection depends on.
 void record_selection_readers(py::module_& m);

@@ -42,6 +42,8 @@ private:
 // hollin's readers as the module loaded with them.
 PyObject* g_standalone_reader = nullptr;
 PyObject* g_sales_person_reader = nullptr;
+PyObject* g_broad_sales_reader = nullptr;
+PyObject* g_colloquial_reader = nullptr;
 
 // The lists the selection reads field records from.
 enum List : unsigned char { kGuideDims, kGuideMets, kGuideDates, kLabelDims, kLabelMets, kLists };
@@ -53,7 +55,7 @@ struct Reading {
     Shape field_guidance = kMissing;
     Shape shape[kLists] = {};
     std::vector<PyObject*> records[kLists];
-    std::vector<PyObject*> values;  // label, name and source of each record in list order; nullptr when missing
+    std::vector<PyObject*> values;  // the values_read of each record in list order; nullptr when missing
 };
 
 PyObject* lookup(PyObject* dict, py::handle key) {
@@ -64,6 +66,14 @@ PyObject* lookup(PyObject* dict, py::handle key) {
 
 // False when the inputs are not of the plain kinds a kept answer covers
 // (exact dicts and lists, str or None values).
+// The values read of each record: label and name, and the source of a
+// guidance entry (a marked copy of a label record sets its own; a date
+// field is read for its label alone).
+size_t values_read(List slot) {
+    if (slot == kGuideDates) return 1;
+    return slot == kGuideDims || slot == kGuideMets ? 3 : 2;
+}
+
 bool read_list(PyObject* owner, py::handle key, List slot, Reading& r) {
     PyObject* list = owner ? lookup(owner, key) : nullptr;
     if (!list) return true;
@@ -77,8 +87,10 @@ bool read_list(PyObject* owner, py::handle key, List slot, Reading& r) {
         PyObject* rec = PyList_GET_ITEM(list, i);
         if (!PyDict_CheckExact(rec)) return false;
         r.records[slot].push_back(rec);
-        for (py::handle k : {rt::interned<"verbose_name">(), rt::interned<"field_name">(), rt::interned<"selection_source">()}) {
-            PyObject* v = lookup(rec, k);
+        const py::handle keys[] = {rt::interned<"verbose_name">(), rt::interned<"field_name">(),
+                                   rt::interned<"selection_source">()};
+        for (size_t k = 0; k < values_read(slot); ++k) {
+            PyObject* v = lookup(rec, keys[k]);
             if (v && v != Py_None && !PyUnicode_CheckExact(v)) return false;
             r.values.push_back(v);
         }
@@ -258,6 +270,13 @@ void record_selection_readers(py::module_& m) {
     py::object h = m.attr(rt::interned<"fenwise">()).attr(rt::interned<"hollin">());
     g_standalone_reader = py::object(h.attr(rt::interned<"has_standalone_term_occurrence">())).release().ptr();
     g_sales_person_reader = py::object(h.attr(rt::interned<"sales_person_dimension_requested">())).release().ptr();
+    g_broad_sales_reader = py::object(h.attr(rt::interned<"has_broad_sales_metric_intent">())).release().ptr();
+    g_colloquial_reader = py::object(h.attr(rt::interned<"colloquial_metric_fields">())).release().ptr();
+}
+
+bool metric_word_readers_are_own(py::handle h) {
+    return g_broad_sales_reader && attr_k<"has_broad_sales_metric_intent">(h).ptr() == g_broad_sales_reader &&
+           attr_k<"colloquial_metric_fields">(h).ptr() == g_colloquial_reader;
 }
 
 FieldSelection select_fields(py::handle guidance, py::handle query, py::handle labels) {

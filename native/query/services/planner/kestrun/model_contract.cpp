@@ -10,6 +10,8 @@
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
 #include "grammar.hpp"
+#include "kept_values.hpp"
+#include "projection_calls.hpp"
 #include "query_template.hpp"
 #include "scope_checks.hpp"
 
@@ -107,6 +109,27 @@ template <rt::Literal L>
 py::object own_or_call(py::list (*body)(py::object), py::object arg) {
     if (own<L>()) return body(std::move(arg));
     return callk<L>(arg);
+}
+
+// _effective_negated_spans(normalized_query, []): while it and corlith's
+// reader are the module's own, a function of the text alone, kept per text.
+py::object negated_spans_of(py::handle nq) {
+    static KeptValues kept(256);
+    py::object key = PyUnicode_CheckExact(nq.ptr()) && own<"_effective_negated_spans">() && corlith_reader_is_own()
+                         ? py::reinterpret_borrow<py::object>(nq)
+                         : py::object();
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::object spans = callk<"_effective_negated_spans">(nq, py::list());
+    if (PyList_CheckExact(spans.ptr())) kept.keep(key, py::tuple(spans));
+    return spans;
+}
+
+// name(*args) through the module attribute, or its body directly while the
+// attribute is the module's own.
+template <rt::Literal L, class Body, class... A>
+py::object direct_or_call(Body body, A&&... args) {
+    if (own<L>()) return py::object(body(py::reinterpret_borrow<py::object>(args)...));
+    return callk<L>(std::forward<A>(args)...);
 }
 
 struct Projection {
@@ -239,7 +262,7 @@ void Projection::inputs() {
     auth_dims = rt::get(auth_record, rt::interned<"dimensions">(), py::list());
     auth_mets = rt::get(auth_record, rt::interned<"metrics">(), py::list());
 
-    field_query = callk<"_query_without_component_filter_labels">(callk<"_query_without_dataset_identity">(query, dataset), authorized_labels);
+    field_query = callk<"_query_without_component_filter_labels">(direct_or_call<"_query_without_dataset_identity">(&query_without_dataset_identity_body, query, dataset), authorized_labels);
     grain_query = without_dataset_names(field_query, dataset_names_zh);
     FieldSelection fields = select_fields(guidance, field_query, authorized_labels);
     py::tuple selected = fields.selected;
@@ -295,7 +318,7 @@ void Projection::inputs() {
         }
     }
 
-    py::object negated = callk<"_effective_negated_spans">(nfq, py::list());
+    py::object negated = negated_spans_of(nfq);
     py::list protected_labels;
     for (py::handle m : auth_mets) {
         if (!rt::is_dict(m)) continue;
@@ -396,9 +419,9 @@ void Projection::gates() {
         fire(missing, "metric_not_in_dataset", "当前数据集没有请求的部分指标（", "），请更换数据集或改用该数据集已有的指标");
 
     // B: metric words named, no metric selected at all.
-    requested_metric_terms = callk<"_requested_metric_terms">(field_query);
+    requested_metric_terms = direct_or_call<"_requested_metric_terms">(&requested_metric_terms_body, field_query);
     if (rt::truthy(requested_metric_terms)) {
-        dimensions = py::list(callk<"_drop_dimensions_swallowed_by_metric_terms">(dimensions, requested_metric_terms, nfq));
+        dimensions = py::list(direct_or_call<"_drop_dimensions_swallowed_by_metric_terms">(&drop_dimensions_swallowed_body, dimensions, requested_metric_terms, nfq));
         if (execution_path_ready && planned() && metrics.size() == 0 && !rt::truthy(recommended_mets))
             fire(requested_metric_terms, "metric_not_in_dataset", "当前数据集没有请求的指标（",
                  "），请更换数据集或改用该数据集已有的指标");
@@ -415,7 +438,7 @@ void Projection::gates() {
             for (py::handle w : terms(text(rt::get(r, rt::interned<"field_name">(), lit<"">())))) measure_terms.append(w);
         }
         py::object unmatched =
-            callk<"_unmatched_measure_terms">(query, auth_record, requested_metric_terms, measure_terms);
+            direct_or_call<"_unmatched_measure_terms">(&unmatched_measure_terms_body, query, auth_record, requested_metric_terms, measure_terms);
         if (rt::truthy(unmatched)) {
             status = lit<"clarify_required">();
             add_reason("metric_not_in_dataset");
@@ -464,7 +487,7 @@ void Projection::gates() {
             py::tuple kv = py::reinterpret_borrow<py::tuple>(pair);
             if (seen.contains(kv[0])) selected_labels_list.append(kv[1]);
         }
-        py::object unmatched = callk<"_unmatched_enumerated_metric_terms">(query, selected_labels_list);
+        py::object unmatched = direct_or_call<"_unmatched_enumerated_metric_terms">(&unmatched_enumerated_metric_terms_body, query, selected_labels_list);
         if (rt::truthy(unmatched))
             fire(unmatched, "metric_not_in_dataset", "请求里点名的这些口径在本次查询中一个字段都没落上（",
                  "），请指明要用该数据集的哪些具体指标，或更换数据集");
@@ -473,7 +496,7 @@ void Projection::gates() {
     // E: the X of 「各X」 matches no authorised dimension, whatever the status.
     if (table_id_present()) {
         py::object unmatched =
-            callk<"_unmatched_group_dimension_terms">(query, auth_dims, requested_metric_terms);
+            direct_or_call<"_unmatched_group_dimension_terms">(&unmatched_group_dimension_terms_body, query, auth_dims, requested_metric_terms);
         if (rt::truthy(unmatched))
             fire(unmatched, "dimension_not_in_dataset", "当前数据集没有请求的分组维度（",
                  "），请更换数据集或改用该数据集已有的维度");
@@ -487,7 +510,7 @@ void Projection::gates() {
              "）；请通过重复的 --field 参数明确指定，或改用数据集中的中文字段名");
 
     // G: an unsupported currency.
-    field_alias_mappings = callk<"_field_alias_mappings">(concat(dimensions, metrics), nfq);
+    field_alias_mappings = direct_or_call<"_field_alias_mappings">(&field_alias_mappings_body, concat(dimensions, metrics), nfq);
     unsupported_currencies = callk<"_detect_unsupported_currencies">(query);
     if (rt::truthy(unsupported_currencies) && execution_path_ready && planned()) {
         status = lit<"clarify_required">();
@@ -737,7 +760,7 @@ py::dict Projection::execution() {
         put(ref, rt::interned<"platform_semantic_keys">(), keys);
     }
     if (date_fields.size() > 0) ref[rt::interned<"date_fields">()] = date_fields;
-    py::object components = callk<"_filter_components">(guidance);
+    py::object components = direct_or_call<"_filter_components">(&filter_components_body, guidance);
     if (rt::truthy(components)) {
         put(ref, rt::interned<"filter_components">(), components);
         py::dict policy = rt::dict_copy(self().attr(rt::interned<"FILTER_VALUE_MATCH_POLICY">()));
@@ -772,13 +795,20 @@ py::dict Projection::execution() {
     if (planned() && equals(text(rt::get(internal, rt::interned<"next_action">(), lit<"">())), rt::interned<"construct_query">())) {
         py::object excluded = rt::truthy(rt::get(platform, rt::interned<"requested_slots">())) ? py::object(py::list())
                                                                                : py::object(ref[rt::interned<"excluded_platform_values">()]);
-        py::object tmpl = callk<"_build_query_template">(rt::get(dataset, rt::interned<"table_id">()), exec_dims, exec_mets, date_fields,
-                               scope, rt::get(resolution, rt::interned<"resolved_filter_values">(), py::list()),
-                               callk<"_detect_global_currency">(query), py::arg("excluded_platform_values") = excluded);
+        py::object table_id = rt::get(dataset, rt::interned<"table_id">());
+        py::object values = rt::get(resolution, rt::interned<"resolved_filter_values">(), py::list());
+        py::object currency = callk<"_detect_global_currency">(query);
+        py::object tmpl = own<"_build_query_template">()
+                              ? build_query_template_body(table_id, exec_dims, exec_mets, date_fields, scope, values,
+                                                          currency, excluded)
+                              : callk<"_build_query_template">(table_id, exec_dims, exec_mets, date_fields, scope, values,
+                                                               currency, py::arg("excluded_platform_values") = excluded);
         if (!tmpl.is_none()) {
-            py::tuple three = unpack(callk<"_resolve_order_and_limit">(query, exec_dims, exec_mets,
-                                          py::arg("allow_unsorted_limit") =
-                                              equals(rt::get(guidance, rt::interned<"guidance_status">()), rt::interned<"permission_enum_only">())),
+            bool unsorted = equals(rt::get(guidance, rt::interned<"guidance_status">()), rt::interned<"permission_enum_only">());
+            py::tuple three = unpack(own<"_resolve_order_and_limit">()
+                                         ? py::object(resolve_order_and_limit_body(query, exec_dims, exec_mets, py::bool_(unsorted)))
+                                         : callk<"_resolve_order_and_limit">(query, exec_dims, exec_mets,
+                                                                             py::arg("allow_unsorted_limit") = unsorted),
                                      3, "_resolve_order_and_limit");
             py::object order_by = three[0], row_limit = three[1];
             order_unresolved = three[2];
@@ -815,13 +845,13 @@ py::dict Projection::execution() {
         }
     }
 
-    py::object default_filters = callk<"_default_filters_ref">(guidance);
+    py::object default_filters = direct_or_call<"_default_filters_ref">(&default_filters_ref_body, guidance);
     if (rt::truthy(default_filters)) {
         put(ref, rt::interned<"default_filters">(), default_filters);
-        put(mv, rt::interned<"default_filters_zh">(), callk<"_default_filters_zh">(default_filters));
+        put(mv, rt::interned<"default_filters_zh">(), direct_or_call<"_default_filters_zh">(&default_filters_zh_body, default_filters));
     }
 
-    py::object answer = callk<"_answer_contract">(status, clarification_reasons, platform_state, guidance);
+    py::object answer = direct_or_call<"_answer_contract">(&answer_contract_body, status, clarification_reasons, platform_state, guidance);
     py::list disclosures = py::list(required(answer, rt::interned<"required_disclosures_zh">()));
     for (py::handle t : list_or_empty(platform_disclosures))
         if (!list_has(disclosures, t)) disclosures.append(t);
@@ -892,7 +922,11 @@ void adopt_model_contract(py::module_& m) {
     record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
                "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",
                "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches", "_field_names",
-               "_execution_fields">(m);
+               "_execution_fields", "_query_without_dataset_identity", "_requested_metric_terms",
+               "_drop_dimensions_swallowed_by_metric_terms", "_unmatched_measure_terms",
+               "_unmatched_enumerated_metric_terms", "_unmatched_group_dimension_terms", "_field_alias_mappings",
+               "_filter_components", "_build_query_template", "_resolve_order_and_limit", "_default_filters_ref",
+               "_default_filters_zh", "_answer_contract">(m);
 }
 
 void bind_model_contract(py::module_& m) {

@@ -8,6 +8,9 @@
 #include "field_recognition.hpp"
 #include "grammar.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
+
+#include <utility>
 
 namespace harbex::kestrun {
 
@@ -125,6 +128,12 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
 }
 
 }  // namespace
+
+py::tuple resolve_order_and_limit_body(py::object query, py::object dimensions, py::object metrics,
+                                       py::object allow_unsorted_limit) {
+    return resolve_order_and_limit(std::move(query), std::move(dimensions), std::move(metrics),
+                                   std::move(allow_unsorted_limit));
+}
 
 void bind_order_limit(py::module_& m) {
     m.def("_resolve_order_and_limit", &resolve_order_and_limit, py::arg("query"), py::arg("dimensions"),

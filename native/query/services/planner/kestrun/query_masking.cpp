@@ -3,9 +3,11 @@
 // read as field mentions. The identity is blanked out of the normalised
 // question with blanks of the same length, so offsets stay valid.
 #include "field_recognition.hpp"
+#include "projection_calls.hpp"
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace harbex::kestrun {
 
@@ -35,6 +37,10 @@ py::str query_without_dataset_identity(py::object query, py::object dataset) {
 }
 
 }  // namespace
+
+py::str query_without_dataset_identity_body(py::object query, py::object dataset) {
+    return query_without_dataset_identity(std::move(query), std::move(dataset));
+}
 
 void bind_query_masking(py::module_& m) {
     m.def("_query_without_dataset_identity", &query_without_dataset_identity, py::arg("query"), py::arg("dataset"));

@@ -6,6 +6,9 @@
 #include "query_template.hpp"
 
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
+
+#include <utility>
 
 namespace harbex::kestrun {
 
@@ -190,6 +193,16 @@ py::list filter_components(py::object guidance) {
 }
 
 }  // namespace
+
+py::object build_query_template_body(py::object table_id, py::object dimensions, py::object metrics,
+                                     py::object date_fields, py::object scope, py::object platform_values,
+                                     py::object global_currency, py::object excluded_platform_values) {
+    return build_query_template(std::move(table_id), std::move(dimensions), std::move(metrics), std::move(date_fields),
+                                std::move(scope), std::move(platform_values), std::move(global_currency),
+                                std::move(excluded_platform_values));
+}
+py::list filter_components_body(py::object guidance) { return filter_components(std::move(guidance)); }
+py::list default_filters_ref_body(py::object guidance) { return default_filters_ref(std::move(guidance)); }
 
 py::list execution_fields_of(py::object fields) { return execution_fields(std::move(fields)); }
 

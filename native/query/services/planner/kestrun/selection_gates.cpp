@@ -8,6 +8,7 @@
 #include "grammar.hpp"
 #include "kept_values.hpp"
 #include "plan_records.hpp"
+#include "projection_calls.hpp"
 
 #include <algorithm>
 #include <string>
@@ -272,6 +273,11 @@ py::list candidate_cards_zh(py::handle selection, py::handle names, py::handle s
 }
 
 }  // namespace
+
+py::list unmatched_measure_terms_body(py::object query, py::object labels, py::object known_metric_terms,
+                                      py::object selected_terms) {
+    return unmatched_measure_terms(query, labels, known_metric_terms, selected_terms);
+}
 
 void bind_selection_gates(py::module_& m) {
     bracket_re();
