@@ -131,6 +131,10 @@ py::object get_absent(py::handle mapping, py::handle key, py::handle dflt) {
     return mapping.attr("get")(key, dflt);
 }
 
+py::object get(py::handle mapping, const char* key, py::handle dflt) {
+    return get(mapping, key_str(key), dflt);
+}
+
 bool contains(py::handle container, py::handle key) {
     int r = PySequence_Contains(container.ptr(), key.ptr());
     if (r < 0) throw py::error_already_set();

@@ -79,9 +79,7 @@ inline py::object get(py::handle mapping, py::handle key, py::handle dflt = py::
     }
     return get_absent(mapping, key, dflt);
 }
-inline py::object get(py::handle mapping, const char* key, py::handle dflt = py::none()) {
-    return get(mapping, key_str(key), dflt);
-}
+py::object get(py::handle mapping, const char* key, py::handle dflt = py::none());
 // key in mapping
 bool contains(py::handle container, py::handle key);
 bool contains(py::handle container, const char* key);
