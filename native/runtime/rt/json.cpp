@@ -421,6 +421,22 @@ size_t decimal_width(unsigned long long v) {
     return w;
 }
 
+bool count_plain(PyObject* v, int depth, size_t& bytes);
+
+// An item of a dict or list: a str, None or a bool counted in line.
+[[gnu::always_inline]] inline bool count_item(PyObject* item, int depth, size_t& bytes) {
+    if (PyUnicode_CheckExact(item)) return count_string(item, bytes);
+    if (item == Py_None || item == Py_True) {
+        bytes += 4;
+        return true;
+    }
+    if (item == Py_False) {
+        bytes += 5;
+        return true;
+    }
+    return count_plain(item, depth, bytes);
+}
+
 // The compact JSON length of a plain value (see plain_json), counted
 // without writing it; false when json itself must write the value.
 bool count_plain(PyObject* v, int depth, size_t& bytes) {
@@ -431,11 +447,10 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
         bytes += 2 + (n > 0 ? static_cast<size_t>(2 * n - 1) : 0);  // braces, commas, colons
         Py_ssize_t pos = 0;
         PyObject *key, *item;
-        // A str value, the commonest, is counted without a call of its own.
+        // A str, None or bool value, the commonest, is counted without a call of its own.
         while (PyDict_Next(v, &pos, &key, &item)) {
             if (!PyUnicode_CheckExact(key) || !count_string(key, bytes)) return false;
-            if (PyUnicode_CheckExact(item) ? !count_string(item, bytes) : !count_plain(item, depth + 1, bytes))
-                return false;
+            if (!count_item(item, depth + 1, bytes)) return false;
         }
         return true;
     }
@@ -443,9 +458,7 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
         Py_ssize_t n = PySequence_Fast_GET_SIZE(v);
         bytes += 2 + (n > 0 ? static_cast<size_t>(n - 1) : 0);
         for (Py_ssize_t i = 0; i < n; ++i) {
-            PyObject* item = PySequence_Fast_GET_ITEM(v, i);
-            if (PyUnicode_CheckExact(item) ? !count_string(item, bytes) : !count_plain(item, depth + 1, bytes))
-                return false;
+            if (!count_item(PySequence_Fast_GET_ITEM(v, i), depth + 1, bytes)) return false;
         }
         return true;
     }
