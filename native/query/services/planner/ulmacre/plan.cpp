@@ -214,7 +214,7 @@ struct ByScore {
 // never depends on the order of the cards.
 std::vector<Scored*> by_score(std::vector<Scored*> records) {
     std::vector<std::pair<Scored*, u32>> keyed;
-    for (Scored* s : records) keyed.emplace_back(s, casefold_u32(item(s->record, keys().dataset_alias)));
+    for (Scored* s : records) keyed.emplace_back(s, casefold_u32(s->alias));
     std::stable_sort(keyed.begin(), keyed.end(), ByScore());
     std::vector<Scored*> out;
     for (auto& [s, _] : keyed) out.push_back(s);
@@ -223,7 +223,7 @@ std::vector<Scored*> by_score(std::vector<Scored*> records) {
 
 py::list records_of(const std::vector<Scored*>& scored, long limit) {
     py::list out;
-    for (size_t i = 0; i < scored.size() && static_cast<long>(i) < limit; ++i) out.append(scored[i]->record);
+    for (size_t i = 0; i < scored.size() && static_cast<long>(i) < limit; ++i) out.append(scored[i]->record());
     return out;
 }
 

@@ -250,10 +250,17 @@ py::list query_tokens(py::handle query, py::handle matched_terms);
 py::list matching_fragments(py::handle fragments, py::handle text);
 
 using Rank = std::array<long, 7>;
+// A scored profile; its record is made only for the candidates that are
+// handed out.
 struct Scored {
-    py::dict record;
+    py::object alias, name, category;
     long score;
+    py::list reasons;
+    py::object grain_coverage;
     Rank rank;
+    // {dataset_alias, dataset_name, dataset_category, score, reasons,
+    // grain_coverage, _semantic_rank}
+    py::dict record() const;
 };
 Scored score_profile(py::handle profile, py::handle domains, py::handle slots, py::handle residual_terms,
                      py::handle rules, py::handle query, py::handle metric_terms);
