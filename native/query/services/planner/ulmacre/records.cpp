@@ -126,26 +126,17 @@ namespace {
 // handed out stay valid while the memo lives.
 class Arena {
 public:
-    u32view add(PyObject* str) { return add_normal(str).text; }
-    // The text with its character bits (see NormalText).
-    NormalText add_normal(PyObject* str) {
+    // The text alone, copied as a plain widening loop.
+    u32view add(PyObject* str) {
         size_t n = static_cast<size_t>(PyUnicode_GET_LENGTH(str));
         char32_t* out = room(n);
-        uint64_t chars = 0;
-        auto copy = [&](const auto* data) {
-            for (size_t i = 0; i < n; ++i) {
-                char32_t c = data[i];
-                out[i] = c;
-                chars |= uint64_t{1} << (c & 63);
-            }
-        };
         const void* data = PyUnicode_DATA(str);
         switch (PyUnicode_KIND(str)) {
-            case PyUnicode_1BYTE_KIND: copy(static_cast<const Py_UCS1*>(data)); break;
-            case PyUnicode_2BYTE_KIND: copy(static_cast<const Py_UCS2*>(data)); break;
-            default: copy(static_cast<const Py_UCS4*>(data)); break;
+            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out); break;
+            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out); break;
+            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out); break;
         }
-        return {u32view(out, n), chars};
+        return u32view(out, n);
     }
     // Empty again, keeping the first chunk.
     void clear() {
@@ -212,6 +203,7 @@ struct Form {
     Py_hash_t hash = 0;
     PyObject* form = nullptr;  // the host's normal form, held
     bool has_text = false;
+    bool has_chars = false;  // normal.chars taken (only the containment tests need them)
     NormalText normal;
 };
 
@@ -401,6 +393,20 @@ uint64_t chars_of(u32view text) {
 
 }  // namespace
 
+namespace {
+
+// The UTF-32 text of an entry's normal form, copied when first asked for.
+u32view form_text(Memo* memo, Form& f) {
+    if (!f.has_text) {
+        if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
+        f.normal.text = memo->arena.add(f.form);
+        f.has_text = true;
+    }
+    return f.normal.text;
+}
+
+}  // namespace
+
 NormalText normal_text(py::handle value) {
     Memo* memo = current_memo();
     if (!memoized(memo, value)) {
@@ -408,15 +414,19 @@ NormalText normal_text(py::handle value) {
         return {text, chars_of(text)};
     }
     Form& f = form_of(memo, value);
-    if (!f.has_text) {
-        if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
-        f.normal = memo->arena.add_normal(f.form);
-        f.has_text = true;
+    form_text(memo, f);
+    if (!f.has_chars) {
+        f.normal.chars = chars_of(f.normal.text);
+        f.has_chars = true;
     }
     return f.normal;
 }
 
-u32view normalize_u32(py::handle value) { return normal_text(value).text; }
+u32view normalize_u32(py::handle value) {
+    Memo* memo = current_memo();
+    if (!memoized(memo, value)) return kept_u32(normalize_str(value));
+    return form_text(memo, form_of(memo, value));
+}
 
 const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     Memo* memo = current_memo();
