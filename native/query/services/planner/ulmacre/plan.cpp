@@ -75,6 +75,12 @@ py::dict result(const char* status, const char* intent, py::handle slots, py::ha
     return result(status, literal(intent), slots, candidates, missing);
 }
 
+// The category of a profile's card.
+py::object category_of(py::handle profile) {
+    if (const CardView* view = card_view(profile)) return view->field(CardView::category);
+    return item(item(profile, keys().card), keys().dataset_category);
+}
+
 py::list one(py::handle record) {
     py::list out;
     out.append(record);
@@ -270,7 +276,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
     if (domain_count == 0 && PyDict_GET_SIZE(reading.slots.ptr()) == 0) {
         std::vector<Scored> all;
         for (auto profile : r.profiles)
-            if (eq(item(item(profile, k.card), k.dataset_category), k.normal))
+            if (eq(category_of(profile), k.normal))
                 all.push_back(score(profile, py::set(), py::dict()));
         std::vector<Scored*> pointers;
         for (auto& s : all) pointers.push_back(&s);
@@ -297,7 +303,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
 
     std::vector<py::object> eligible;
     for (auto profile : r.profiles)
-        if (eq(item(item(profile, k.card), k.dataset_category), k.normal) &&
+        if (eq(category_of(profile), k.normal) &&
             covers(profile, reading.domains, reading.slots, rules))
             eligible.push_back(py::reinterpret_borrow<py::object>(profile));
     if (eligible.empty())  // T4

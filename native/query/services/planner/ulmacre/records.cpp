@@ -274,9 +274,13 @@ struct Memo {
     py::object hint_query;  // the question the business hint rows were found for
     std::vector<const HintRow*> hint_rows;
     std::vector<std::unique_ptr<DomainTexts>> domain_texts;
+    std::vector<std::unique_ptr<CardView>> views;
+    size_t last_view = 0;
 
     // Empty again for the next call; what it held is released.
     void clear() {
+        views.clear();
+        last_view = 0;
         domain_texts.clear();
         expansions.clear();
         hint_query = py::object();
@@ -477,6 +481,51 @@ DomainTexts* memo_domain_texts(py::handle rules, py::handle domain, bool& made) 
     memo->domain_texts.push_back(std::move(e));
     made = true;
     return memo->domain_texts.back().get();
+}
+
+CardView* card_view(py::handle profile) {
+    Memo* memo = current_memo();
+    if (!memo) return nullptr;
+    // The profiles are mostly asked for in their order: the search starts
+    // after the last one found.
+    size_t n = memo->views.size();
+    for (size_t i = 0; i < n; ++i) {
+        size_t at = (memo->last_view + i) % n;
+        if (memo->views[at]->profile.ptr() == profile.ptr()) {
+            memo->last_view = at + 1;
+            return memo->views[at].get();
+        }
+    }
+    if (!PyDict_CheckExact(profile.ptr())) return nullptr;
+    const Keys& k = keys();
+    auto read = [](PyObject* dict, const py::str& key) {
+        PyObject* v = PyDict_GetItemWithError(dict, key.ptr());
+        if (!v && PyErr_Occurred()) throw py::error_already_set();
+        return v;
+    };
+    PyObject* card = read(profile.ptr(), k.card);
+    if (!card || !PyDict_CheckExact(card)) return nullptr;
+    auto view = std::make_unique<CardView>();
+    view->profile = py::reinterpret_borrow<py::object>(profile);
+    view->card = card;
+    const py::str* names[CardView::count] = {&k.dataset_alias, &k.dataset_name, &k.dataset_category, &k.description,
+                                             &k.remarks};
+    for (size_t f = 0; f < CardView::count; ++f) view->fields[f] = read(card, *names[f]);
+    memo->views.push_back(std::move(view));
+    memo->last_view = memo->views.size();
+    return memo->views.back().get();
+}
+
+py::object CardView::field(Field f) const {
+    if (fields[f]) return py::reinterpret_borrow<py::object>(fields[f]);
+    const Keys& k = keys();
+    const py::str* names[count] = {&k.dataset_alias, &k.dataset_name, &k.dataset_category, &k.description, &k.remarks};
+    return item(card, *names[f]);  // raises as the card does
+}
+
+u32view CardView::normal(Field f) {
+    if (!texts[f]) texts[f] = normalize_u32(field_or_none(f));
+    return *texts[f];
 }
 
 void keep_hint(py::handle profile, py::handle query, const HintRow* row) {

@@ -303,9 +303,10 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
         earn(EXPLICIT_DESCRIPTION_SCORE, prefixed(rt::interned<"business_hint:">(), hint->source));
 
     Scored scored;
-    scored.alias = item(card, k.dataset_alias);
-    scored.name = item(card, k.dataset_name);
-    scored.category = item(card, k.dataset_category);
+    const CardView* view = card_view(profile);
+    scored.alias = view ? view->field(CardView::alias) : item(card, k.dataset_alias);
+    scored.name = view ? view->field(CardView::name) : item(card, k.dataset_name);
+    scored.category = view ? view->field(CardView::category) : item(card, k.dataset_category);
     scored.score = score;
     scored.reasons = reasons;
     scored.grain_coverage = extra_slot_terms(profile, slots, rules);
