@@ -486,16 +486,20 @@ DomainTexts* memo_domain_texts(py::handle rules, py::handle domain, bool& made) 
 CardView* card_view(py::handle profile) {
     Memo* memo = current_memo();
     if (!memo) return nullptr;
-    // The profiles are mostly asked for in their order: the search starts
-    // after the last one found.
-    size_t n = memo->views.size();
-    for (size_t i = 0; i < n; ++i) {
-        size_t at = (memo->last_view + i) % n;
-        if (memo->views[at]->profile.ptr() == profile.ptr()) {
-            memo->last_view = at + 1;
-            return memo->views[at].get();
+    // A profile is mostly asked for again, or the next one after it: the
+    // search starts at the last one found.
+    auto& views = memo->views;
+    size_t n = views.size(), last = memo->last_view;
+    for (size_t at = last; at < n; ++at)
+        if (views[at]->profile.ptr() == profile.ptr()) {
+            memo->last_view = at;
+            return views[at].get();
         }
-    }
+    for (size_t at = 0; at < last && at < n; ++at)
+        if (views[at]->profile.ptr() == profile.ptr()) {
+            memo->last_view = at;
+            return views[at].get();
+        }
     if (!PyDict_CheckExact(profile.ptr())) return nullptr;
     const Keys& k = keys();
     auto read = [](PyObject* dict, const py::str& key) {
@@ -512,7 +516,7 @@ CardView* card_view(py::handle profile) {
                                              &k.remarks};
     for (size_t f = 0; f < CardView::count; ++f) view->fields[f] = read(card, *names[f]);
     memo->views.push_back(std::move(view));
-    memo->last_view = memo->views.size();
+    memo->last_view = memo->views.size() - 1;
     return memo->views.back().get();
 }
 
