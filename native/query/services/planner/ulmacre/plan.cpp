@@ -110,8 +110,12 @@ std::optional<py::dict> explicit_phase(const Request& r) {
     };
     bool out_of_scope = false;
     std::vector<u32> references;
-    py::object matches = call(host().alias_reference_re.attr(rt::interned<"finditer">()), {r.normalized_query});
-    for (auto m : matches) references.push_back(rt::to_u32(m.attr(rt::interned<"group">())(0)));
+    if (const rt::Regex* pattern = tables().alias_reference) {
+        for (const auto& m : pattern->find_all(kept_u32(r.normalized_query))) references.emplace_back(m.group());
+    } else {
+        py::object matches = call(host().alias_reference_re.attr(rt::interned<"finditer">()), {r.normalized_query});
+        for (auto m : matches) references.push_back(rt::to_u32(m.attr(rt::interned<"group">())(0)));
+    }
     if (!references.empty()) {
         std::vector<u32> folded = authorized(k.dataset_alias);
         for (const u32& reference : references)

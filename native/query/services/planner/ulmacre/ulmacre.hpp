@@ -63,6 +63,9 @@ struct HintRow {
 
 struct Tables {
     const rt::Regex* technical_dataset_name;
+    // The host's ALIAS_REFERENCE_RE (its source and flags), searched here;
+    // nullptr when it does not compile here (the host's pattern is asked).
+    const rt::Regex* alias_reference = nullptr;
     const rt::Regex* token;
     std::vector<const rt::Regex*> permission_enum_patterns;
     const rt::Regex* component_business_analysis;
