@@ -334,14 +334,14 @@ bool memoized(Memo* memo, py::handle value) {
 
 }  // namespace
 
-// A thread's memo is kept between calls, emptied, so that its tables are
-// not made again for every call.
-// (Emptied, it holds no Python object, so it may go with its thread.)
-thread_local std::unique_ptr<Memo> t_spare;
-
+// A call's memo is made when the call starts and released when it ends,
+// tables and texts with it. Kept from one call to the next, its blocks stay
+// among the host's short-lived ones and leave the allocator's heap in pieces
+// that the host's larger allocations then pay to search, far more than
+// making the memo again costs.
 NormalizeMemo::NormalizeMemo() {
     if (t_own) return;
-    Memo* memo = t_spare ? t_spare.release() : new Memo;
+    Memo* memo = new Memo;
     memo->held.reserve(128);
     t_own = memo;
     g_last = memo;
@@ -355,8 +355,7 @@ NormalizeMemo::~NormalizeMemo() {
     t_own = nullptr;
     if (g_last == memo) g_last = nullptr;
     memo->clear();
-    if (t_spare) delete memo;
-    else t_spare.reset(memo);
+    delete memo;
 }
 
 py::object normalize(py::handle value) {
