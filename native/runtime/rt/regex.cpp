@@ -405,6 +405,22 @@ bool needs_sanitising(u32view text) {
     return bad != 0;
 }
 
+// PCRE2 knows of no first character of a match, nor a set of them that it
+// can skip to (its set holds code units below 255; one bit stands for every
+// other), and the pattern is not anchored: its search tries a match at every
+// position of a Chinese text. Then the anchored copy is worth having;
+// otherwise PCRE2's own skipping is as quick, and a start whose attempt
+// fails would only be tried twice.
+bool tries_every_start(const pcre2_code* code) {
+    uint32_t all_options = 0, first_type = 0;
+    const uint8_t* bitmap = nullptr;
+    pcre2_pattern_info(code, PCRE2_INFO_ALLOPTIONS, &all_options);
+    pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &first_type);
+    pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &bitmap);
+    if ((all_options & PCRE2_ANCHORED) || first_type != 0) return false;
+    return bitmap == nullptr || (bitmap[31] & 0x80) != 0;
+}
+
 }  // namespace
 
 Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags) {
@@ -441,7 +457,7 @@ Regex::Regex(std::string_view source, int flags) : source_(source), flags_(flags
         if (literals_.size() > kLiteralWordsMax) literals_.clear();
     }
     start_ = detail::start_chars_of(source.substr(flags_end), flags);
-    if (start_ && jit_) {
+    if (start_ && jit_ && tries_every_start(code_)) {
         pcre2_compile_context* actx = pcre2_compile_context_create(nullptr);
         pcre2_set_newline(actx, PCRE2_NEWLINE_LF);
         anchored_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -501,19 +517,9 @@ u32view matchable(u32view text, u32& buffer) {
 
 }  // namespace
 
-std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool full) const {
-    u32 buffer;
-    return run_on(text, matchable(text, buffer), pos, options, full);
-}
-
-Match::Match(const Regex* re, u32view subject, int groups)
-    : re_(re), subject_(subject), groups_plus_one_(groups + 1) {
-    if (groups_plus_one_ > kInlineGroups) heap_.assign(2 * static_cast<size_t>(groups_plus_one_), -1);
-    else std::fill(inline_, inline_ + 2 * groups_plus_one_, -1);
-}
-
-// The match data of one match: the thread's own, or one made for a pattern
-// of more groups than that holds, freed with the scratch.
+// The match data of one search, or of a scan of several matches: the
+// thread's own, or one made for a pattern of more groups than that holds,
+// freed with the scratch.
 struct detail::MatchScratch {
     pcre2_match_data* md = nullptr;
     pcre2_match_data* own = nullptr;
@@ -525,6 +531,18 @@ struct detail::MatchScratch {
     }
 };
 
+std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool full) const {
+    u32 buffer;
+    detail::MatchScratch scratch;
+    return run_on(text, matchable(text, buffer), pos, options, full, scratch);
+}
+
+Match::Match(const Regex* re, u32view subject, int groups)
+    : re_(re), subject_(subject), groups_plus_one_(groups + 1) {
+    if (groups_plus_one_ > kInlineGroups) heap_.assign(2 * static_cast<size_t>(groups_plus_one_), -1);
+    else std::fill(inline_, inline_ + 2 * groups_plus_one_, -1);
+}
+
 int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, detail::MatchScratch& scratch) const {
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
@@ -534,30 +552,35 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, det
     // always pass; otherwise, and when it refuses, through pcre2_match.
     constexpr uint32_t kJitOptions = PCRE2_NO_UTF_CHECK | PCRE2_NOTBOL | PCRE2_NOTEOL | PCRE2_NOTEMPTY |
                                      PCRE2_NOTEMPTY_ATSTART | PCRE2_PARTIAL_SOFT | PCRE2_PARTIAL_HARD;
-    thread_local ThreadMatchData tmd;
-    scratch.md = tmd.md;
-    if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
-        scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
     if (start_ && !(opts & PCRE2_ANCHORED)) {
         // No match can start before a character of the start set (and none
-        // is empty), so the search begins at the first one.
+        // is empty), so the search begins at the first one; a text without
+        // one is answered before any match data is fetched.
         pos = start_->find(subject.data(), pos, subject.size());
         if (pos == subject.size()) return 0;
+    }
+    if (!scratch.md) {
+        // The thread's match data, fetched once per scratch: a scan of many
+        // matches reuses it (each match is read out before the next).
+        thread_local ThreadMatchData tmd;
+        scratch.md = tmd.md;
+        if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
+            scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
+    }
+    if (anchored_ && !(opts & PCRE2_ANCHORED) && (opts & ~kJitOptions) == 0) {
         // A search tries each start in turn, as these attempts do; past the
         // first few possible starts, the unanchored code goes on from the
         // next one (a text with many is scanned faster there).
         constexpr int kAnchoredTries = 4;
-        if (anchored_ && (opts & ~kJitOptions) == 0) {
-            for (int tries = 0;; ++tries) {
-                const int rc = pcre2_jit_match(anchored_, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                                               subject.size(), pos, opts, scratch.md, nullptr);
-                if (rc > 0) return rc;
-                // Anything but a failure to match here leaves it to the
-                // unanchored search from this start.
-                if (rc != PCRE2_ERROR_NOMATCH || tries + 1 == kAnchoredTries) break;
-                pos = start_->find(subject.data(), pos + 1, subject.size());
-                if (pos == subject.size()) return 0;
-            }
+        for (int tries = 0;; ++tries) {
+            const int rc = pcre2_jit_match(anchored_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                                           pos, opts, scratch.md, nullptr);
+            if (rc > 0) return rc;
+            // Anything but a failure to match here leaves it to the
+            // unanchored search from this start.
+            if (rc != PCRE2_ERROR_NOMATCH || tries + 1 == kAnchoredTries) break;
+            pos = start_->find(subject.data(), pos + 1, subject.size());
+            if (pos == subject.size()) return 0;
         }
     }
     int rc = PCRE2_ERROR_JIT_BADOPTION;
@@ -594,7 +617,8 @@ std::optional<std::pair<size_t, size_t>> Regex::literal_search(u32view text, siz
     return std::pair(best, best + length);
 }
 
-std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const {
+std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full,
+                                   detail::MatchScratch& scratch) const {
     // re clamps a start beyond the text to its end.
     if (pos > text.size()) pos = text.size();
     if (!literals_.empty() && !full && !(options & PCRE2_ANCHORED)) {
@@ -606,7 +630,6 @@ std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, un
         m->spans()[1] = static_cast<std::ptrdiff_t>(span->second);
         return m;
     }
-    detail::MatchScratch scratch;
     const int rc = execute(subject, pos, options, full, scratch);
     if (rc == 0) return std::nullopt;
     std::optional<Match> m(std::in_place, this, text, group_count_);
@@ -639,10 +662,11 @@ std::optional<Match> Regex::fullmatch(u32view text, size_t pos) const { return r
 void Regex::for_each(u32view text, const std::function<bool(const Match&)>& fn) const {
     u32 buffer;
     u32view subject = matchable(text, buffer);
+    detail::MatchScratch scratch;
     size_t pos = 0;
     bool must_advance = false;
     while (pos <= text.size()) {
-        auto m = run_on(text, subject, pos, must_advance ? PCRE2_NOTEMPTY_ATSTART : 0, false);
+        auto m = run_on(text, subject, pos, must_advance ? PCRE2_NOTEMPTY_ATSTART : 0, false, scratch);
         if (!m) break;
         size_t s = m->start(), e = m->end();
         if (!fn(*m)) break;

@@ -151,8 +151,10 @@ private:
     // number of pairs set, 0 for no match; other failures throw.
     int execute(u32view subject, size_t pos, unsigned options, bool full, detail::MatchScratch& scratch) const;
     std::optional<Match> run(u32view text, size_t pos, unsigned options, bool full) const;
-    // subject: text itself, or its copy with lone surrogates replaced.
-    std::optional<Match> run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full) const;
+    // subject: text itself, or its copy with lone surrogates replaced;
+    // scratch: the match data of this search (or of a scan of several).
+    std::optional<Match> run_on(u32view text, u32view subject, size_t pos, unsigned options, bool full,
+                                detail::MatchScratch& scratch) const;
 
     std::string source_;
     int flags_;

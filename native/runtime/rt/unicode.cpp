@@ -212,10 +212,90 @@ const QuickMap& quick_map() {
     return map;
 }
 
+// Every code point of the basic plane a question is made of, with what a
+// mapping of the records makes of it, in one entry read without a branch:
+// a text of ideographs, ASCII and full-width forms in any mix is mapped in
+// a loop that never guesses which kind comes next. An entry holds the
+// difference to the one character it becomes in its upper bits, and flags
+// below: replaced, made a character the normalisation does not leave alone,
+// or slow (not simple, or mapped to several characters), which sends the
+// whole text to the general loop. The blocks of the plane that no mapping
+// touches share a row of zeros; blocks outside the list below share a row
+// of slow entries.
+struct BmpMap {
+    static constexpr uint32_t kReplaced = 1, kUnkept = 2, kSlow = 4;
+    // Latin, Greek, Cyrillic; punctuation, letter-like forms, number forms,
+    // enclosed forms, CJK symbols and compatibility forms; the half- and
+    // full-width forms.
+    static constexpr uint8_t kBlocks[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x1E, 0x1F, 0x20, 0x21, 0x22,
+                                          0x23, 0x24, 0x25, 0x30, 0x31, 0x32, 0x33, 0xFE, 0xFF};
+    static constexpr size_t kZeroRow = 0, kSlowRow = 1, kRows = 2 + sizeof kBlocks;
+    uint8_t row[256];
+    uint32_t entries[kRows][256];
+    uint32_t at(char32_t c) const { return entries[row[c >> 8]][c & 0xFF]; }
+};
+
+template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length>
+const BmpMap& bmp_map() {
+    static const BmpMap map = [] {
+        BmpMap m{};
+        for (uint32_t& e : m.entries[BmpMap::kSlowRow]) e = BmpMap::kSlow;
+        for (size_t b = 0; b < 256; ++b) m.row[b] = ud::kStage1[b] == ud::kPlainBlock ? BmpMap::kZeroRow : BmpMap::kSlowRow;
+        for (size_t k = 0; k < sizeof BmpMap::kBlocks; ++k) {
+            const size_t b = BmpMap::kBlocks[k];
+            if (m.row[b] == BmpMap::kZeroRow) continue;
+            m.row[b] = static_cast<uint8_t>(2 + k);
+            for (char32_t low = 0; low < 256; ++low) {
+                const char32_t c = static_cast<char32_t>(b << 8) | low;
+                uint32_t& e = m.entries[2 + k][low];
+                if (ud::is_plain(c)) continue;
+                const ud::Record& r = ud::record(c);
+                if (!r.simple || r.*Length > 1) {
+                    e = BmpMap::kSlow;
+                    continue;
+                }
+                if (r.*Length == 0) continue;
+                const char32_t to = ud::kFoldings[r.*Start];
+                const int32_t delta = static_cast<int32_t>(to) - static_cast<int32_t>(c);
+                if (delta < -(1 << 23) || delta >= (1 << 23)) {
+                    e = BmpMap::kSlow;
+                    continue;
+                }
+                e = (static_cast<uint32_t>(delta) << 8) | BmpMap::kReplaced | (keeps_char(to) ? 0 : BmpMap::kUnkept);
+            }
+        }
+        return m;
+    }();
+    return map;
+}
+
+// The mapping of a text of the basic plane through the map above; false
+// (out undefined) when a character is beyond the plane or slow.
+template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
+bool map_bmp_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable) {
+    const BmpMap& map = bmp_map<Start, Length>();
+    out.resize(n);
+    char32_t* w = out.data();
+    uint32_t seen = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = units[i];
+        if constexpr (sizeof(Unit) == 4)
+            if (c > 0xFFFF) return false;
+        const uint32_t e = map.at(c);
+        seen |= e;
+        w[i] = static_cast<char32_t>(c + static_cast<uint32_t>(static_cast<int32_t>(e) >> 8));
+    }
+    if (seen & BmpMap::kSlow) return false;
+    if (seen & BmpMap::kReplaced) changed = true;
+    if (stable && (seen & BmpMap::kUnkept)) *stable = false;
+    return true;
+}
+
 // With `stable`, it also tells whether every character written is one the
 // normalisation leaves alone (kept characters are, when Start is norm).
 template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
 bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
+    if (map_bmp_units<Start, Length>(units, n, out, changed, stable)) return true;
     const QuickMap& quick = quick_map<Start, Length>();
     // Written through a pointer into a buffer sized for the common case (one
     // character each), grown when a character maps to several.

@@ -1,5 +1,8 @@
 #include "vocabulary.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace harbex::hollin {
 
 namespace {
@@ -139,41 +142,66 @@ py::dict fields_dict(const std::vector<FieldTerms>& fields) {
 }  // namespace
 
 int WordingIndex::add(u32view normalized) {
-    if (normalized.empty() || count_ == 64) throw std::logic_error("hollin: a wording the index cannot hold");
-    const char32_t c = normalized.front();
-    unsigned h = slot_of(c);
-    while (!slots_[h].entries.empty() && slots_[h].first != c) h = (h + 1) % std::size(slots_);
-    slots_[h].first = c;
-    slots_[h].entries.push_back({u32(normalized), count_});
-    firsts_.push_back(c);
-    first_chars_ = rt::CharSet(firsts_);
-    return count_++;
+    if (normalized.empty() || words_.size() == 64 || normalized.size() > 255)
+        throw std::logic_error("hollin: a wording the index cannot hold");
+    words_.emplace_back(normalized);
+    rebuild();
+    return static_cast<int>(words_.size() - 1);
 }
 
-const WordingIndex::Slot* WordingIndex::slot(char32_t c) const {
-    for (unsigned h = slot_of(c);; h = (h + 1) % std::size(slots_)) {
-        if (slots_[h].entries.empty()) return nullptr;
-        if (slots_[h].first == c) return &slots_[h];
+void WordingIndex::rebuild() {
+    u32 firsts;
+    for (const u32& w : words_)
+        if (firsts.find(w.front()) == u32::npos) firsts.push_back(w.front());
+    for (uint32_t m = 0x9E3779B1u;; m += 0x3C6EF372u) {
+        multiplier_ = m | 1;
+        std::fill(std::begin(keys_), std::end(keys_), kEmpty);
+        bool clash = false;
+        for (char32_t c : firsts) {
+            if (keys_[slot(c)] != kEmpty) {
+                clash = true;
+                break;
+            }
+            keys_[slot(c)] = c;
+        }
+        if (!clash) break;
+    }
+    entries_.clear();
+    pool_.clear();
+    for (char32_t c : firsts) {
+        const unsigned h = slot(c);
+        begin_[h] = static_cast<uint8_t>(entries_.size());
+        for (size_t bit = 0; bit < words_.size(); ++bit) {
+            const u32& w = words_[bit];
+            if (w.front() != c) continue;
+            const size_t rest = w.size() > 2 ? w.size() - 2 : 0;
+            entries_.push_back({w.size() > 1 ? w[1] : char32_t{0}, static_cast<uint16_t>(pool_.size()),
+                                static_cast<uint8_t>(rest), static_cast<uint8_t>(bit)});
+            if (rest) pool_.append(w, 2, rest);
+        }
+        end_[h] = static_cast<uint8_t>(entries_.size());
     }
 }
 
 uint64_t WordingIndex::occurring(u32view text) const {
     uint64_t found = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
         const char32_t c = text[i];
-        if (!first_chars_.may_hold(c)) continue;
-        const Slot* s = slot(c);
-        if (!s) continue;
+        const unsigned h = slot(c);
+        if (keys_[h] != c) continue;
         // The rest of each wording after its first character, compared in
-        // place.
-        const char32_t* at = text.data() + i + 1;
-        const size_t left = text.size() - i - 1;
-        for (const Entry& e : s->entries) {
-            const size_t n = e.word.size() - 1;
-            if (n > left || (n > 0 && at[0] != e.word[1])) continue;
-            size_t k = 1;
-            while (k < n && at[k] == e.word[k + 1]) ++k;
-            if (k >= n) found |= uint64_t{1} << e.bit;
+        // place: the second character first.
+        const char32_t next = i + 1 < n ? text[i + 1] : kEmpty;
+        for (unsigned k = begin_[h]; k < end_[h]; ++k) {
+            const Entry& e = entries_[k];
+            if (e.second == 0) {
+                found |= uint64_t{1} << e.bit;
+                continue;
+            }
+            if (e.second != next || e.rest_length > n - i - 2) continue;
+            if (e.rest_length == 0 || u32view(pool_.data() + e.rest, e.rest_length) == text.substr(i + 2, e.rest_length))
+                found |= uint64_t{1} << e.bit;
         }
     }
     return found;

@@ -34,21 +34,28 @@ public:
     uint64_t occurring(u32view text) const;
 
 private:
+    // The wordings of one first character, after it: the second character
+    // in place, the rest in the pool.
     struct Entry {
-        u32 word;
-        int bit;
+        char32_t second;  // 0 for a wording of one character
+        uint16_t rest;    // where the characters after the second start in the pool
+        uint8_t rest_length;
+        uint8_t bit;
     };
-    struct Slot {
-        char32_t first = 0;
-        std::vector<Entry> entries;
-    };
-    static constexpr unsigned kShift = 26;  // 64 slots
-    static unsigned slot_of(char32_t c) { return (static_cast<uint32_t>(c) * 0x9E3779B1u) >> kShift; }
-    const Slot* slot(char32_t c) const;
-    Slot slots_[1u << (32 - kShift)];
-    u32 firsts_;  // the wordings' first characters
-    rt::CharSet first_chars_{U""};
-    int count_ = 0;
+    // One slot per first character: a multiplier is chosen so that no two
+    // share one, and a character of a question is looked up with one read
+    // (its slot either holds it, or no wording starts with it).
+    static constexpr unsigned kShift = 25;  // 128 slots
+    static constexpr char32_t kEmpty = 0xFFFFFFFF;  // no character is
+    unsigned slot(char32_t c) const { return (static_cast<uint32_t>(c) * multiplier_) >> kShift; }
+    void rebuild();
+    std::vector<u32> words_;  // in bit order
+    uint32_t multiplier_ = 0;
+    char32_t keys_[1u << (32 - kShift)];
+    uint8_t begin_[1u << (32 - kShift)] = {};
+    uint8_t end_[1u << (32 - kShift)] = {};
+    std::vector<Entry> entries_;
+    u32 pool_;
 };
 
 struct FieldTerms {
