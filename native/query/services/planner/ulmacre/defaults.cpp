@@ -104,6 +104,11 @@ bool is_default_dataset_profile(py::handle profile) {
     const Keys& k = keys();
     static const py::str& name = rt::keep(py::str(DEFAULT_DATASET_DISPLAY_NAME));
     py::object expected = normalize(name);
+    if (const CardView* view = card_view(profile)) {
+        if (!eq(view->field(CardView::category), k.normal)) return false;
+        return eq(expected, normalize(view->field(CardView::name))) ||
+               eq(expected, normalize(view->field_or_none(CardView::description)));
+    }
     py::object card = item(profile, k.card);
     if (!eq(item(card, k.dataset_category), k.normal)) return false;
     return eq(expected, normalize(item(card, k.dataset_name))) || eq(expected, normalize(rt::get(card, k.description)));
@@ -168,8 +173,9 @@ py::object default_dataset_candidate(py::handle profiles, py::handle domains, py
 
 bool default_ad_report(py::handle profile, py::handle slots, py::handle query) {
     const Keys& k = keys();
-    py::object card = item(profile, k.card);
-    u32view description = normalize_u32(rt::get(card, k.description));
+    CardView* view = card_view(profile);
+    u32view description = view ? view->normal(CardView::description)
+                               : normalize_u32(rt::get(item(profile, k.card), k.description));
     if (!has(slots, k.ad_type)) return false;
     if (has(slots, k.grain)) return false;
     if (!eq(new_set(item(item(profile, k.slots), k.ad_type)), new_set(item(slots, k.ad_type)))) return false;

@@ -37,13 +37,19 @@ const HintRow* dataset_business_hint_row(py::handle profile, py::handle query) {
     // One question asks for the hint of a profile up to three times.
     if (const HintRow* const* known = memo_hint(profile, query)) return *known;
     const Keys& k = keys();
-    py::object card = item(profile, k.card);
     // The four normal forms are taken first; they are joined only when the
     // question hits a hint at all.
     std::array<u32view, 4> parts;
-    size_t i = 0;
-    for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks})
-        parts[i++] = normalize_u32(rt::get(card, key));
+    if (CardView* view = card_view(profile)) {
+        size_t i = 0;
+        for (CardView::Field f : {CardView::alias, CardView::name, CardView::description, CardView::remarks})
+            parts[i++] = view->normal(f);
+    } else {
+        py::object card = item(profile, k.card);
+        size_t i = 0;
+        for (const py::str& key : {k.dataset_alias, k.dataset_name, k.description, k.remarks})
+            parts[i++] = normalize_u32(rt::get(card, key));
+    }
     const HintRow* found = nullptr;
     // A copy: the normal forms below may run the host's Python code.
     std::vector<const HintRow*> rows = business_hint_rows(query);

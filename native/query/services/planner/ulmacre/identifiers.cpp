@@ -121,8 +121,10 @@ py::list explicit_candidates(py::handle query, py::handle profiles) {
     std::vector<long> scores;
     u32view text = kept_u32(query);
     for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
-        py::object card = item(profile, k.card);
-        py::object alias = item(card, k.dataset_alias), name = item(card, k.dataset_name);
+        const CardView* view = card_view(profile);
+        py::object card = view ? py::reinterpret_borrow<py::object>(view->card) : item(profile, k.card);
+        py::object alias = view ? view->field(CardView::alias) : item(card, k.dataset_alias);
+        py::object name = view ? view->field(CardView::name) : item(card, k.dataset_name);
         rt::require_str(alias, "identifier");
         bool alias_match = identifier_in_text(text, alias);
         rt::require_str(name, "identifier");
@@ -146,7 +148,9 @@ py::list description_candidates(py::handle query, py::handle profiles) {
     u32view text = kept_u32(query);
     std::vector<Hit> hits;
     for (auto profile : py::reinterpret_borrow<py::list>(profiles)) {
-        u32view description = normalize_u32(rt::get(item(profile, k.card), k.description));
+        CardView* view = card_view(profile);
+        u32view description = view ? view->normal(CardView::description)
+                                   : normalize_u32(rt::get(item(profile, k.card), k.description));
         if (description.empty() || is_ascii(description)) continue;
         size_t from = 0;
         while ((from = text.find(description, from)) != u32::npos) {

@@ -193,7 +193,7 @@ void bind_functions(py::module_& m) {
     m.def("_score_profile", [](py::object profile, py::object domains, py::object slots, py::object residual_terms,
                                py::object rules, py::object query, py::object metric_terms) {
         ul::NormalizeMemo memo;
-        return ul::score_profile(profile, domains, slots, residual_terms, rules, query, metric_terms).record;
+        return ul::score_profile(profile, domains, slots, residual_terms, rules, query, metric_terms).record();
     }, py::arg("profile"), py::arg("domains"), py::arg("slots"), py::arg("residual_terms"), py::arg("rules"),
           py::arg("query"), py::arg("metric_terms") = py::tuple());
     m.def("_matching_fragments", [](py::object fragments, py::object text) {

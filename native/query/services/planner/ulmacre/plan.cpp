@@ -75,6 +75,12 @@ py::dict result(const char* status, const char* intent, py::handle slots, py::ha
     return result(status, literal(intent), slots, candidates, missing);
 }
 
+// The category of a profile's card.
+py::object category_of(py::handle profile) {
+    if (const CardView* view = card_view(profile)) return view->field(CardView::category);
+    return item(item(profile, keys().card), keys().dataset_category);
+}
+
 py::list one(py::handle record) {
     py::list out;
     out.append(record);
@@ -104,8 +110,12 @@ std::optional<py::dict> explicit_phase(const Request& r) {
     };
     bool out_of_scope = false;
     std::vector<u32> references;
-    py::object matches = call(host().alias_reference_re.attr(rt::interned<"finditer">()), {r.normalized_query});
-    for (auto m : matches) references.push_back(rt::to_u32(m.attr(rt::interned<"group">())(0)));
+    if (const rt::Regex* pattern = tables().alias_reference) {
+        for (const auto& m : pattern->find_all(kept_u32(r.normalized_query))) references.emplace_back(m.group());
+    } else {
+        py::object matches = call(host().alias_reference_re.attr(rt::interned<"finditer">()), {r.normalized_query});
+        for (auto m : matches) references.push_back(rt::to_u32(m.attr(rt::interned<"group">())(0)));
+    }
     if (!references.empty()) {
         std::vector<u32> folded = authorized(k.dataset_alias);
         for (const u32& reference : references)
@@ -214,7 +224,7 @@ struct ByScore {
 // never depends on the order of the cards.
 std::vector<Scored*> by_score(std::vector<Scored*> records) {
     std::vector<std::pair<Scored*, u32>> keyed;
-    for (Scored* s : records) keyed.emplace_back(s, casefold_u32(item(s->record, keys().dataset_alias)));
+    for (Scored* s : records) keyed.emplace_back(s, casefold_u32(s->alias));
     std::stable_sort(keyed.begin(), keyed.end(), ByScore());
     std::vector<Scored*> out;
     for (auto& [s, _] : keyed) out.push_back(s);
@@ -223,7 +233,7 @@ std::vector<Scored*> by_score(std::vector<Scored*> records) {
 
 py::list records_of(const std::vector<Scored*>& scored, long limit) {
     py::list out;
-    for (size_t i = 0; i < scored.size() && static_cast<long>(i) < limit; ++i) out.append(scored[i]->record);
+    for (size_t i = 0; i < scored.size() && static_cast<long>(i) < limit; ++i) out.append(scored[i]->record());
     return out;
 }
 
@@ -270,7 +280,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
     if (domain_count == 0 && PyDict_GET_SIZE(reading.slots.ptr()) == 0) {
         std::vector<Scored> all;
         for (auto profile : r.profiles)
-            if (eq(item(item(profile, k.card), k.dataset_category), k.normal))
+            if (eq(category_of(profile), k.normal))
                 all.push_back(score(profile, py::set(), py::dict()));
         std::vector<Scored*> pointers;
         for (auto& s : all) pointers.push_back(&s);
@@ -297,7 +307,7 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
 
     std::vector<py::object> eligible;
     for (auto profile : r.profiles)
-        if (eq(item(item(profile, k.card), k.dataset_category), k.normal) &&
+        if (eq(category_of(profile), k.normal) &&
             covers(profile, reading.domains, reading.slots, rules))
             eligible.push_back(py::reinterpret_borrow<py::object>(profile));
     if (eligible.empty())  // T4

@@ -126,26 +126,17 @@ namespace {
 // handed out stay valid while the memo lives.
 class Arena {
 public:
-    u32view add(PyObject* str) { return add_normal(str).text; }
-    // The text with its character bits (see NormalText).
-    NormalText add_normal(PyObject* str) {
+    // The text alone, copied as a plain widening loop.
+    u32view add(PyObject* str) {
         size_t n = static_cast<size_t>(PyUnicode_GET_LENGTH(str));
         char32_t* out = room(n);
-        uint64_t chars = 0;
-        auto copy = [&](const auto* data) {
-            for (size_t i = 0; i < n; ++i) {
-                char32_t c = data[i];
-                out[i] = c;
-                chars |= uint64_t{1} << (c & 63);
-            }
-        };
         const void* data = PyUnicode_DATA(str);
         switch (PyUnicode_KIND(str)) {
-            case PyUnicode_1BYTE_KIND: copy(static_cast<const Py_UCS1*>(data)); break;
-            case PyUnicode_2BYTE_KIND: copy(static_cast<const Py_UCS2*>(data)); break;
-            default: copy(static_cast<const Py_UCS4*>(data)); break;
+            case PyUnicode_1BYTE_KIND: std::copy_n(static_cast<const Py_UCS1*>(data), n, out); break;
+            case PyUnicode_2BYTE_KIND: std::copy_n(static_cast<const Py_UCS2*>(data), n, out); break;
+            default: std::copy_n(static_cast<const Py_UCS4*>(data), n, out); break;
         }
-        return {u32view(out, n), chars};
+        return u32view(out, n);
     }
     // Empty again, keeping the first chunk.
     void clear() {
@@ -212,6 +203,7 @@ struct Form {
     Py_hash_t hash = 0;
     PyObject* form = nullptr;  // the host's normal form, held
     bool has_text = false;
+    bool has_chars = false;  // normal.chars taken (only the containment tests need them)
     NormalText normal;
 };
 
@@ -282,9 +274,13 @@ struct Memo {
     py::object hint_query;  // the question the business hint rows were found for
     std::vector<const HintRow*> hint_rows;
     std::vector<std::unique_ptr<DomainTexts>> domain_texts;
+    std::vector<std::unique_ptr<CardView>> views;
+    size_t last_view = 0;
 
     // Empty again for the next call; what it held is released.
     void clear() {
+        views.clear();
+        last_view = 0;
         domain_texts.clear();
         expansions.clear();
         hint_query = py::object();
@@ -338,14 +334,14 @@ bool memoized(Memo* memo, py::handle value) {
 
 }  // namespace
 
-// A thread's memo is kept between calls, emptied, so that its tables are
-// not made again for every call.
-// (Emptied, it holds no Python object, so it may go with its thread.)
-thread_local std::unique_ptr<Memo> t_spare;
-
+// A call's memo is made when the call starts and released when it ends,
+// tables and texts with it. Kept from one call to the next, its blocks stay
+// among the host's short-lived ones and leave the allocator's heap in pieces
+// that the host's larger allocations then pay to search, far more than
+// making the memo again costs.
 NormalizeMemo::NormalizeMemo() {
     if (t_own) return;
-    Memo* memo = t_spare ? t_spare.release() : new Memo;
+    Memo* memo = new Memo;
     memo->held.reserve(128);
     t_own = memo;
     g_last = memo;
@@ -359,8 +355,7 @@ NormalizeMemo::~NormalizeMemo() {
     t_own = nullptr;
     if (g_last == memo) g_last = nullptr;
     memo->clear();
-    if (t_spare) delete memo;
-    else t_spare.reset(memo);
+    delete memo;
 }
 
 py::object normalize(py::handle value) {
@@ -401,6 +396,20 @@ uint64_t chars_of(u32view text) {
 
 }  // namespace
 
+namespace {
+
+// The UTF-32 text of an entry's normal form, copied when first asked for.
+u32view form_text(Memo* memo, Form& f) {
+    if (!f.has_text) {
+        if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
+        f.normal.text = memo->arena.add(f.form);
+        f.has_text = true;
+    }
+    return f.normal.text;
+}
+
+}  // namespace
+
 NormalText normal_text(py::handle value) {
     Memo* memo = current_memo();
     if (!memoized(memo, value)) {
@@ -408,15 +417,19 @@ NormalText normal_text(py::handle value) {
         return {text, chars_of(text)};
     }
     Form& f = form_of(memo, value);
-    if (!f.has_text) {
-        if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
-        f.normal = memo->arena.add_normal(f.form);
-        f.has_text = true;
+    form_text(memo, f);
+    if (!f.has_chars) {
+        f.normal.chars = chars_of(f.normal.text);
+        f.has_chars = true;
     }
     return f.normal;
 }
 
-u32view normalize_u32(py::handle value) { return normal_text(value).text; }
+u32view normalize_u32(py::handle value) {
+    Memo* memo = current_memo();
+    if (!memoized(memo, value)) return kept_u32(normalize_str(value));
+    return form_text(memo, form_of(memo, value));
+}
 
 const HintRow* const* memo_hint(py::handle profile, py::handle query) {
     Memo* memo = current_memo();
@@ -467,6 +480,55 @@ DomainTexts* memo_domain_texts(py::handle rules, py::handle domain, bool& made) 
     memo->domain_texts.push_back(std::move(e));
     made = true;
     return memo->domain_texts.back().get();
+}
+
+CardView* card_view(py::handle profile) {
+    Memo* memo = current_memo();
+    if (!memo) return nullptr;
+    // A profile is mostly asked for again, or the next one after it: the
+    // search starts at the last one found.
+    auto& views = memo->views;
+    size_t n = views.size(), last = memo->last_view;
+    for (size_t at = last; at < n; ++at)
+        if (views[at]->profile.ptr() == profile.ptr()) {
+            memo->last_view = at;
+            return views[at].get();
+        }
+    for (size_t at = 0; at < last && at < n; ++at)
+        if (views[at]->profile.ptr() == profile.ptr()) {
+            memo->last_view = at;
+            return views[at].get();
+        }
+    if (!PyDict_CheckExact(profile.ptr())) return nullptr;
+    const Keys& k = keys();
+    auto read = [](PyObject* dict, const py::str& key) {
+        PyObject* v = PyDict_GetItemWithError(dict, key.ptr());
+        if (!v && PyErr_Occurred()) throw py::error_already_set();
+        return v;
+    };
+    PyObject* card = read(profile.ptr(), k.card);
+    if (!card || !PyDict_CheckExact(card)) return nullptr;
+    auto view = std::make_unique<CardView>();
+    view->profile = py::reinterpret_borrow<py::object>(profile);
+    view->card = card;
+    const py::str* names[CardView::count] = {&k.dataset_alias, &k.dataset_name, &k.dataset_category, &k.description,
+                                             &k.remarks};
+    for (size_t f = 0; f < CardView::count; ++f) view->fields[f] = read(card, *names[f]);
+    memo->views.push_back(std::move(view));
+    memo->last_view = memo->views.size() - 1;
+    return memo->views.back().get();
+}
+
+py::object CardView::field(Field f) const {
+    if (fields[f]) return py::reinterpret_borrow<py::object>(fields[f]);
+    const Keys& k = keys();
+    const py::str* names[count] = {&k.dataset_alias, &k.dataset_name, &k.dataset_category, &k.description, &k.remarks};
+    return item(card, *names[f]);  // raises as the card does
+}
+
+u32view CardView::normal(Field f) {
+    if (!texts[f]) texts[f] = normalize_u32(field_or_none(f));
+    return *texts[f];
 }
 
 void keep_hint(py::handle profile, py::handle query, const HintRow* row) {

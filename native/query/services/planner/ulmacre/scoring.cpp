@@ -302,16 +302,29 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     if (const HintRow* hint = dataset_business_hint_row(profile, query))
         earn(EXPLICIT_DESCRIPTION_SCORE, prefixed(rt::interned<"business_hint:">(), hint->source));
 
+    Scored scored;
+    const CardView* view = card_view(profile);
+    scored.alias = view ? view->field(CardView::alias) : item(card, k.dataset_alias);
+    scored.name = view ? view->field(CardView::name) : item(card, k.dataset_name);
+    scored.category = view ? view->field(CardView::category) : item(card, k.dataset_category);
+    scored.score = score;
+    scored.reasons = reasons;
+    scored.grain_coverage = extra_slot_terms(profile, slots, rules);
+    scored.rank = semantic_rank(profile, domains, slots, rules, query, metric_terms);
+    return scored;
+}
+
+py::dict Scored::record() const {
+    const Keys& k = keys();
     py::dict record = record_like(scored_shape());
-    put(record, k.dataset_alias, item(card, k.dataset_alias));
-    put(record, k.dataset_name, item(card, k.dataset_name));
-    put(record, k.dataset_category, item(card, k.dataset_category));
+    put(record, k.dataset_alias, alias);
+    put(record, k.dataset_name, name);
+    put(record, k.dataset_category, category);
     put(record, k.score, py::int_(score));
     put(record, k.reasons, reasons);
-    put(record, k.grain_coverage, extra_slot_terms(profile, slots, rules));
-    Rank rank = semantic_rank(profile, domains, slots, rules, query, metric_terms);
+    put(record, k.grain_coverage, grain_coverage);
     put(record, k.semantic_rank, rank_tuple(rank));
-    return {record, score, rank};
+    return record;
 }
 
 }  // namespace harbex::ulmacre

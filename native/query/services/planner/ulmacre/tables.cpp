@@ -166,6 +166,19 @@ void build_tables(py::module_& m) {
 
     Tables t;
     t.technical_dataset_name = compiled(kTechnicalDatasetName, rt::RE_IGNORECASE);
+    try {
+        py::object source = h.alias_reference_re.attr("pattern");
+        // re.compile of a text pattern sets re.UNICODE (32), this dialect's
+        // reading in any case; any flag beyond the four it knows keeps the
+        // host's pattern.
+        int flags = py::cast<int>(h.alias_reference_re.attr("flags")) & ~32;
+        constexpr int known = rt::RE_IGNORECASE | rt::RE_MULTILINE | rt::RE_DOTALL | rt::RE_VERBOSE;
+        if (rt::is_exact_str(source) && (flags & ~known) == 0)
+            t.alias_reference = &rt::make_kept<rt::Regex>(rt::to_utf8(source), flags);
+    } catch (const std::exception&) {
+        PyErr_Clear();
+        t.alias_reference = nullptr;
+    }
     m.attr("TECHNICAL_DATASET_NAME_RE") = t.technical_dataset_name->py_pattern();
 
     py::object re_compile = py::module_::import("re").attr("compile");

@@ -63,6 +63,9 @@ struct HintRow {
 
 struct Tables {
     const rt::Regex* technical_dataset_name;
+    // The host's ALIAS_REFERENCE_RE (its source and flags), searched here;
+    // nullptr when it does not compile here (the host's pattern is asked).
+    const rt::Regex* alias_reference = nullptr;
     const rt::Regex* token;
     std::vector<const rt::Regex*> permission_enum_patterns;
     const rt::Regex* component_business_analysis;
@@ -170,6 +173,26 @@ struct DomainTexts {
 // The call's entry for a domain of rules (nullptr outside a memo); made is
 // set when the entry is new (raws still to be filled).
 DomainTexts* memo_domain_texts(py::handle rules, py::handle domain, bool& made);
+// A profile and its card as one call reads them: each field looked up once
+// (nullptr when absent), the texts' normal forms once asked for. Made only
+// for a profile and card that are exact dicts (reading them runs no Python
+// code); the call does not change them.
+struct CardView {
+    enum Field { alias, name, category, description, remarks, count };
+    py::object profile;  // held for the call
+    PyObject* card = nullptr;
+    std::array<PyObject*, count> fields{};
+    std::array<std::optional<u32view>, count> texts;
+    // The field as item() reads it (the card's own error when absent).
+    py::object field(Field f) const;
+    // The field as get() reads it (None when absent).
+    py::handle field_or_none(Field f) const { return fields[f] ? fields[f] : Py_None; }
+    // The normal form's text of field_or_none(f).
+    u32view normal(Field f);
+};
+// The call's view of a profile (nullptr outside a memo or for a profile or
+// card that is not an exact dict).
+CardView* card_view(py::handle profile);
 // fn(*args) for up to four positional arguments.
 py::object call(py::handle fn, std::initializer_list<py::handle> args);
 bool term_matches(py::handle term, py::handle text);
@@ -250,10 +273,17 @@ py::list query_tokens(py::handle query, py::handle matched_terms);
 py::list matching_fragments(py::handle fragments, py::handle text);
 
 using Rank = std::array<long, 7>;
+// A scored profile; its record is made only for the candidates that are
+// handed out.
 struct Scored {
-    py::dict record;
+    py::object alias, name, category;
     long score;
+    py::list reasons;
+    py::object grain_coverage;
     Rank rank;
+    // {dataset_alias, dataset_name, dataset_category, score, reasons,
+    // grain_coverage, _semantic_rank}
+    py::dict record() const;
 };
 Scored score_profile(py::handle profile, py::handle domains, py::handle slots, py::handle residual_terms,
                      py::handle rules, py::handle query, py::handle metric_terms);
