@@ -89,15 +89,12 @@ Cues cues_of(u32view text) {
     const WideCues& wide = wide_cues();
     const auto& ascii = ascii_cues();
     uint64_t bits = 0;
-    uint32_t bad = 0;
     for (char32_t c : text) {
         bits |= ascii[c & 0x7F] & (uint64_t{0} - uint64_t{c < 0x80});
         const unsigned h = wide.slot(c);
         bits |= wide.bits[h] & (uint64_t{0} - uint64_t{wide.keys[h] == c});
-        // A surrogate is 0xD800..0xDFFF; nothing may lie above 0x10FFFF.
-        bad |= static_cast<uint32_t>((c >> 11) == 0x1Bu) | static_cast<uint32_t>(c > 0x10FFFF);
     }
-    return Cues{bits, bad == 0};
+    return Cues{bits};
 }
 
 }  // namespace harbex::corlith

@@ -56,7 +56,8 @@ void add_colloquial(py::dict& matched, int rows) {
 }  // namespace
 
 NormalizedText::NormalizedText(py::handle str)
-    : text(rt::normalize_u32(str, same_again)), chars(text), checked(rt::scalars_only(text) ? rt::Checked::scalars : rt::Checked::no) {
+    : text(rt::normalize_u32(str, same_again, scalars)), chars(text),
+      checked(scalars ? rt::Checked::scalars : rt::Checked::no) {
     if (!same_again) again = rt::normalize_u32(rt::from_u32(text));
 }
 

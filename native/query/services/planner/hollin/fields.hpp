@@ -12,6 +12,7 @@ namespace harbex::hollin {
 struct NormalizedText {
     explicit NormalizedText(py::handle str);
     bool same_again;  // set first, by the normalisation of text
+    bool scalars;     // the same: text holds only scalar values
     u32 text;
     u32 again;  // empty when it equals text
     rt::CharSet chars;  // the characters of text
