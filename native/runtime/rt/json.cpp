@@ -383,23 +383,33 @@ constexpr size_t kSizeSlots = 2048;
 constexpr Py_ssize_t kSizeKeptLength = 128;
 SizeSlot size_slots[kSizeSlots];
 
-inline bool count_string(PyObject* s, size_t& bytes) {
+inline SizeSlot& size_slot(PyObject* s) {
+    auto h = reinterpret_cast<uintptr_t>(s);
+    return size_slots[((h >> 4) ^ (h >> 15)) & (kSizeSlots - 1)];
+}
+
+[[gnu::noinline]] bool count_string_miss(PyObject* s, size_t& bytes) {
     // A str only its container holds was made for this record: it will not
     // come back, so it is counted without taking a slot from one that may.
     if (PyUnicode_GET_LENGTH(s) > kSizeKeptLength || Py_REFCNT(s) == 1) return count_string_uncached(s, bytes);
-    auto h = reinterpret_cast<uintptr_t>(s);
-    SizeSlot& slot = size_slots[((h >> 4) ^ (h >> 15)) & (kSizeSlots - 1)];
-    if (slot.text == s) {
-        bytes += slot.bytes;
-        return true;
-    }
     size_t counted = 0;
     if (!count_string_uncached(s, counted)) return false;
+    SizeSlot& slot = size_slot(s);
     Py_INCREF(s);
     Py_XSETREF(slot.text, s);
     slot.bytes = counted;
     bytes += counted;
     return true;
+}
+
+// The kept count, read in line; anything else out of line.
+[[gnu::always_inline]] inline bool count_string(PyObject* s, size_t& bytes) {
+    SizeSlot& slot = size_slot(s);
+    if (slot.text == s) {
+        bytes += slot.bytes;
+        return true;
+    }
+    return count_string_miss(s, bytes);
 }
 
 size_t decimal_width(unsigned long long v) {

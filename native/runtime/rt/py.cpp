@@ -121,10 +121,10 @@ std::string type_name(py::handle value) {
     return py::str(py::handle(reinterpret_cast<PyObject*>(Py_TYPE(value.ptr()))).attr("__name__")).cast<std::string>();
 }
 
-py::object get(py::handle mapping, py::handle key, py::handle dflt) {
+// What get gives when a dict has no such key (or failed to look it up),
+// and the get method's answer for any other mapping.
+py::object get_absent(py::handle mapping, py::handle key, py::handle dflt) {
     if (PyDict_Check(mapping.ptr())) {
-        PyObject* v = PyDict_GetItemWithError(mapping.ptr(), key.ptr());
-        if (v) return py::reinterpret_borrow<py::object>(v);
         if (PyErr_Occurred()) throw py::error_already_set();
         return py::reinterpret_borrow<py::object>(dflt);
     }

@@ -69,9 +69,16 @@ std::string type_name(py::handle value);
 // looked up again).
 py::object key_str(const char* key);
 
-// mapping.get(key, default): a dict is read directly, anything else through
-// its own get method.
-py::object get(py::handle mapping, py::handle key, py::handle dflt = py::none());
+// mapping.get(key, default): a dict is read directly (in line, at the
+// caller), anything else through its own get method.
+py::object get_absent(py::handle mapping, py::handle key, py::handle dflt);
+inline py::object get(py::handle mapping, py::handle key, py::handle dflt = py::none()) {
+    if (PyDict_Check(mapping.ptr())) {
+        if (PyObject* v = PyDict_GetItemWithError(mapping.ptr(), key.ptr()))
+            return py::reinterpret_borrow<py::object>(v);
+    }
+    return get_absent(mapping, key, dflt);
+}
 py::object get(py::handle mapping, const char* key, py::handle dflt = py::none());
 // key in mapping
 bool contains(py::handle container, py::handle key);

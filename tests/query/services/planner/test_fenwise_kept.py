@@ -100,9 +100,22 @@ def relabel_link(tables):
     tables[2][0]["verbose_name"] = "部门名称"
 
 
+def reinsert_label(tables):
+    # A key taken out and put back: the row's table keeps a deleted entry.
+    row = field(tables, "stat_day")
+    del row["verbose_name"]
+    row["verbose_name"] = "日期"
+
+
+def reinsert_other_filter(tables):
+    row = field(tables, "dept_name", "ds_dept")
+    del row["filter_config"]
+    row["filter_config"] = {"type": "enum", "enum_value": ["测试部"]}
+
+
 @pytest.mark.parametrize("change", [retype, date_label, formula, snapshot, enable_filter, enable_own_filter,
                                     duplicate_row, move_field, relink, rename_dataset, retable_component,
-                                    relabel_link])
+                                    relabel_link, reinsert_label, reinsert_other_filter])
 def test_rows_changed_in_place_are_read_again(change):
     adapter = SameRows(catalogue())
     guidance = lambda source: fenwise.build_guidance(source, "ds_t", query="按部门看销量", output_mode="full")
@@ -194,3 +207,27 @@ def test_repeated_calls_hold_the_callers_names_and_the_rows_own_values():
         assert record["field_guidance"]["unknown_requested_fields"][0] is name
         # The default filter reads the component's row as it stands.
         assert record["default_filters"][0]["filter_config"]["enum_value"] is own
+
+
+def spoil(value):
+    if isinstance(value, dict):
+        for item in value.values():
+            spoil(item)
+        value["spoiled"] = True
+    elif isinstance(value, list):
+        for item in value:
+            spoil(item)
+        value.append("spoiled")
+
+
+@pytest.mark.parametrize("mode", ["contract", "full"])
+def test_a_record_made_again_and_again_is_each_callers_own(mode):
+    adapter = MetadataAdapter(catalogue())
+    guidance = lambda: fenwise.build_guidance(adapter, "ds_t", query="按部门看销量", requested_fields=["no_such"],
+                                              output_mode=mode)
+    expected = guidance()
+    for _ in range(4):
+        record = guidance()
+        assert record == expected
+        spoil(record)
+    assert guidance() == expected

@@ -83,3 +83,30 @@ def test_a_grouping_only_one_dataset_holds_is_planned_on_that_dataset(question, 
     assert [d["field"] for d in ref["query_template"]["dimensions"]] == [dimension]
     assert any("只有数据集「订单销售趋势」有，本次改用该数据集查询" in t
                for t in contract["answer_contract"]["required_disclosures_zh"])
+
+
+def test_a_question_asked_again_over_another_catalogue_reads_that_catalogue():
+    # The findings of a question are kept with the catalogue's words they
+    # were read with: a metric another dataset gains changes what is said.
+    import copy
+
+    from fixtures.kestrun_sample import SampleEnum, load_sample_catalogue
+    from harbex.query.services.planner import kestrun
+    from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+
+    plain = load_sample_catalogue()
+    gained = copy.deepcopy(plain)
+    inventory = next(d for d in gained["datasets"] if d["dataset_alias"] == "ds_inventory")
+    metric = copy.deepcopy(next(f for f in inventory["fields"] if f.get("field_type") != "dimension"))
+    metric.update(field_name="refund_amount", verbose_name="退款金额")
+    inventory["fields"].append(metric)
+
+    def ask(catalogue):
+        contract = kestrun.build_model_kestrun(MetadataAdapter(catalogue), "上个月的销售额和退款金额",
+                                               enum_fn=SampleEnum(), refresh_fn=lambda: None)
+        return contract["model_view"]["pending_confirmations_zh"]
+
+    first, second, again, second_again = ask(plain), ask(gained), ask(plain), ask(gained)
+    assert "当前授权的数据集都没有这个指标" in first[0]
+    assert "「物控库存周转」有" in second[0]
+    assert (again, second_again) == (first, second)

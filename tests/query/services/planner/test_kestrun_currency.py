@@ -136,6 +136,28 @@ def test_one_template_per_requested_currency():
     assert ref["query_template"] is not ref["query_templates"][0]
 
 
+def test_templates_copy_as_deepcopy_does():
+    import copy
+
+    class Tag:
+        def __init__(self, name):
+            self.name = name
+
+    shared = ["2026-06-01", "2026-06-07"]
+    for extra in (("x", 1.5, None, b"y"), Tag("own")):
+        template = {**copy.deepcopy(TEMPLATE), "window": shared, "again": shared, "extra": extra}
+        ref = k._attach_multi_currency_templates(planned(template), "用人民币和美元分别看")["execution_ref"]
+        for t in ref["query_templates"] + [ref["query_template"]]:
+            # Parts shared in the template stay shared within each copy, and
+            # only there.
+            assert t["window"] is t["again"] and t["window"] == shared and t["window"] is not shared
+            assert type(t["extra"]) is type(extra)
+        assert ref["query_templates"][0]["window"] is not ref["query_templates"][1]["window"]
+        tags = [t["extra"] for t in ref["query_templates"]]
+        if isinstance(extra, Tag):
+            assert tags[0] is not tags[1] and tags[0] is not extra and tags[0].name == "own"
+
+
 def test_dual_display_writes_cny_first():
     contract = planned(dict(TEMPLATE))
     k._attach_multi_currency_templates(contract, "同时显示加元")

@@ -1,6 +1,8 @@
 """Field selection: longest-label swallowing, the user's requested fields in
 order of mention, the model-visible fields, and the masking of dimension
 labels written as a filter's left side."""
+import copy
+
 import pytest
 
 from harbex.query.services.planner import kestrun as k
@@ -151,6 +153,43 @@ def test_selected_fields_argument_errors():
         k._selected_fields({}, "q", authorized(["x"]))
 
 
+# The projection keeps a repeated question's field selection: a catalogue or
+# guidance that changed under the same question is worked out afresh.
+def projected(dims, metrics, auth_dims, auth_metrics, query="各渠道的件数和金额"):
+    plan = {"data_state": "ready", "selection": {}, "next_action": "construct_query",
+            "selected_fenwise": {"guidance_status": "ready", "dataset": {"dataset_alias": "ds_a", "table_id": 1},
+                                 "field_guidance": {"dimensions": dims, "metrics": metrics}}}
+    return k.build_model_contract(copy.deepcopy(plan), query, copy.deepcopy(authorized(auth_dims, auth_metrics)))
+
+
+CHANNEL, PIECES, AMOUNT = f("渠道", name="c1"), f("件数", name="m1"), f("金额", name="m2")
+
+
+@pytest.mark.parametrize("dims,metrics,auth_dims,auth_metrics", [
+    ([CHANNEL], [PIECES, AMOUNT], [CHANNEL], [PIECES, AMOUNT]),
+    ([CHANNEL], [PIECES, f("总额", name="m2")], [CHANNEL], [PIECES, f("总额", name="m2")]),
+    ([CHANNEL], [AMOUNT, PIECES], [CHANNEL], [PIECES, AMOUNT]),
+    ([CHANNEL], [PIECES, f("金额", "explicit", "m2")], [CHANNEL], [PIECES, AMOUNT]),
+    ([CHANNEL], [PIECES], [CHANNEL], [PIECES, f("金额（美元）", name="m3")]),
+    ([CHANNEL], [PIECES], [CHANNEL], [PIECES, f("金额（美元）", name="m3"), f("金额（欧元）", name="m4")]),
+    ([CHANNEL], [], [CHANNEL], [PIECES, f("金额", name="m9")]),
+    ([], [], [f("渠道", name="c2")], [PIECES]),
+])
+def test_a_kept_selection_answers_only_for_what_it_read(monkeypatch, dims, metrics, auth_dims, auth_metrics):
+    original, calls = k._requested_fields, []
+
+    def requested(*args):  # a replaced reader: the selection is worked out, never kept
+        calls.append(args)
+        return original(*args)
+
+    with monkeypatch.context() as m:
+        m.setattr(k, "_requested_fields", requested)
+        expected = projected(dims, metrics, auth_dims, auth_metrics)
+    assert calls
+    for _ in range(3):  # met once, kept, then answered from what was kept
+        assert projected(dims, metrics, auth_dims, auth_metrics) == expected
+
+
 # --- filter-side label masking ------------------------------------------
 
 DIMS = authorized([f("渠道"), f("国家")], [f("销售额")])
@@ -183,6 +222,14 @@ def test_query_without_component_filter_labels(query, auth, expected):
     out = k._query_without_component_filter_labels(query, auth)
     assert out == expected
     assert len(out) == len(k._normalize(query))
+
+
+def test_a_kept_masking_follows_the_labels():
+    query = "渠道为亚马逊的销售额"
+    for _ in range(2):  # the second round meets each question's kept masking
+        for auth, expected in [(authorized([f("渠道")]), "  为亚马逊的销售额"), (authorized([f("国家")]), query),
+                               (authorized([], [f("渠道")]), query)]:
+            assert k._query_without_component_filter_labels(query, auth) == expected
 
 
 def test_masking_argument_errors():

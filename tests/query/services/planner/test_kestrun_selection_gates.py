@@ -16,7 +16,7 @@ def labels(dimensions=(), metrics=()):
 QTY = field("order_qty", "下单数量")
 
 
-@pytest.mark.parametrize("auth,query,selected,expected", [
+TECHNICAL_CASES = [
     (labels([QTY]), "按order_qty看销量", [], ["order_qty"]),
     (labels([QTY]), "按order_qty看销量", [{"field_name": "ORDER_QTY"}], []),
     (labels([QTY]), "order_qty_total的趋势", [], []),
@@ -27,7 +27,11 @@ QTY = field("order_qty", "下单数量")
     (labels([QTY], [QTY, field("gmv", "成交额")]), "order_qty和gmv", [], ["order_qty", "gmv"]),
     (labels([QTY]), "", [], []),
     ({}, "order_qty", [], []),
-])
+    (labels([field("order_qty", "order_qty")]), "按order_qty看销量", [], []),
+]
+
+
+@pytest.mark.parametrize("auth,query,selected,expected", TECHNICAL_CASES)
 def test_unresolved_technical_field_mentions(auth, query, selected, expected):
     assert k._unresolved_technical_field_mentions(auth, query, selected) == expected
 
@@ -38,7 +42,7 @@ def test_technical_mention_errors():
             k._unresolved_technical_field_mentions(*args)
 
 
-@pytest.mark.parametrize("query,auth,known,selected,expected", [
+MEASURE_CASES = [
     ("各店铺的销售额", labels(metrics=[field("s", "销售额")]), (), (), []),
     ("各店铺的退款率变化", labels(metrics=[field("r", "退款率")]), (), (), []),
     ("各店铺的好评率", labels(), (), (), ["好评率"]),
@@ -64,9 +68,23 @@ def test_technical_mention_errors():
     ("各店铺的好评率", labels(), ["好评率", None], (), []),
     ("各店铺的好评", labels(), (), ["高好评率", "好"], []),
     ("看销售额", labels(), (), (), []),
-])
+    ("各平台的退款", labels(metrics=[field("r", "退款")]), (), (), []),
+]
+
+
+@pytest.mark.parametrize("query,auth,known,selected,expected", MEASURE_CASES)
 def test_unmatched_measure_terms(query, auth, known, selected, expected):
     assert k._unmatched_measure_terms(query, auth, known, selected) == expected
+
+
+def test_kept_gate_readings_answer_only_for_their_own_values():
+    # Questions come back with other labels, terms or fields: once met, a
+    # question's reading is kept, and answers only where every value is the same.
+    for _ in range(3):
+        for auth, query, selected, expected in TECHNICAL_CASES:
+            assert k._unresolved_technical_field_mentions(auth, query, selected) == expected
+        for query, auth, known, selected, expected in MEASURE_CASES:
+            assert k._unmatched_measure_terms(query, auth, known, selected) == expected
 
 
 def test_measure_gate_defaults_and_errors():

@@ -112,6 +112,14 @@ def test_requested_time_grains(question, grains):
     assert [(g["grain"], g["text"]) for g in k._requested_time_grains(question)] == grains
 
 
+def test_kept_time_grains_follow_a_replaced_negation_reader(monkeypatch):
+    question = "今年每个月的销量"
+    for _ in range(2):  # the question's grains are kept while corlith's own reader stands
+        assert [g["grain"] for g in k._requested_time_grains(question)] == ["month"]
+    monkeypatch.setattr(k.corlith, "negated_spans", lambda text: [(0, len(text))])
+    assert k._requested_time_grains(question) == []
+
+
 @pytest.mark.parametrize("question,quoted", [
     ("今年每个月的销量", "「每个月」"),
     ("本季度每周的订单量", "「每周」"),

@@ -366,6 +366,8 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
                           py::handle query, py::handle explicit_names, py::handle output_mode,
                           py::handle max_components, const ScoredQuery* prepared = nullptr,
                           std::vector<size_t>* chosen = nullptr, ImageScope* image = nullptr);
+// A scope record's copy: its lists and the dicts they hold are its own.
+py::dict scope_copy(py::handle record);
 // The record of the relevant links, made or copied from image.
 py::dict kept_scope_record(ImageScope& image, const std::shared_ptr<const ScopeRows>& s, py::handle datasets,
                            const std::vector<size_t>& relevant);
@@ -441,6 +443,11 @@ TargetView target_view(const py::list& datasets, const py::list& fields, const p
 struct KeptChoices {
     ChosenFields dimensions, metrics;
     std::vector<size_t> scope, unknown;
+    // The record made of these choices the first time they were used again,
+    // never handed out: a record of the same texts (the tables hold the very
+    // values it was made of), copied for a call with the call's own
+    // fingerprint, mode and requested names.
+    mutable py::object record;
 };
 // The choices kept for key, none when no record is kept for it, it was made
 // with another fingerprint or a hollin function it asked is another now.

@@ -39,6 +39,190 @@ std::optional<ResultKey> result_key(const TargetView& view, py::handle query, co
     return key;
 }
 
+// The unknown requested names of kept choices, the call's own objects.
+py::list unknown_names(const KeptChoices& kept, const ResultKey& key) {
+    py::list names(static_cast<Py_ssize_t>(kept.unknown.size()));
+    for (size_t i = 0; i < kept.unknown.size(); ++i) {
+        PyObject* name = key.requested[kept.unknown[i]].ptr();
+        Py_INCREF(name);
+        PyList_SET_ITEM(names.ptr(), static_cast<Py_ssize_t>(i), name);
+    }
+    return names;
+}
+
+// The dataset part of the record.
+py::dict dataset_record(py::handle dataset, py::handle alias, py::handle category) {
+    py::dict record = rt::sized_dict(5);
+    PyObject* d = record.ptr();
+    set_item(d, rt::interned<"dataset_alias">(), alias);
+    set_item(d, rt::interned<"dataset_name">(), optional<"dataset_name">(dataset, empty_text()));
+    set_item(d, rt::interned<"display_name_zh">(), optional<"description">(dataset, empty_text()));
+    set_item(d, rt::interned<"table_id">(), optional<"table_id">(dataset, empty_text()));
+    set_item(d, rt::interned<"dataset_category">(), category);
+    return record;
+}
+
+// The date fields and the default filters of a model, of the call's rows.
+py::list model_dates(const TargetModel& model, const py::list& all_fields) {
+    py::list dates;
+    for (size_t i = 0; i < model.dates.size() && i < MAX_DATE_FIELDS; ++i)
+        dates.append(date_entry(PyList_GET_ITEM(all_fields.ptr(), model.dates[i])));
+    return dates;
+}
+
+py::list model_default_filters(const TargetModel& model, const py::list& all_fields) {
+    py::list defaults(static_cast<Py_ssize_t>(model.default_filters.size()));
+    Py_ssize_t at = 0;
+    for (const auto& [row, source] : model.default_filters)
+        PyList_SET_ITEM(defaults.ptr(), at++,
+                        default_filter_entry(PyList_GET_ITEM(all_fields.ptr(), row), source).release().ptr());
+    return defaults;
+}
+
+// A list of copies of the dicts it holds.
+py::list dicts_copy(py::handle list) {
+    Py_ssize_t n = PyList_GET_SIZE(list.ptr());
+    py::list copy(n);
+    for (Py_ssize_t i = 0; i < n; ++i) PyList_SET_ITEM(copy.ptr(), i, rt::dict_copy(PyList_GET_ITEM(list.ptr(), i)).release().ptr());
+    return copy;
+}
+
+PyObject* part(PyObject* record, py::handle key) {
+    PyObject* v = PyDict_GetItemWithError(record, key.ptr());
+    if (!v) throw py::error_already_set();
+    return v;
+}
+
+// A value that never changes.
+bool leaf(PyObject* v) {
+    return v == Py_None || PyBool_Check(v) || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyFloat_CheckExact(v);
+}
+
+// Every item of the list is a dict of leaves (dicts), or a leaf.
+bool leaves_in(PyObject* list, bool dicts) {
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list); ++i) {
+        PyObject* item = PyList_GET_ITEM(list, i);
+        if (!dicts) {
+            if (!leaf(item)) return false;
+            continue;
+        }
+        if (!PyDict_CheckExact(item)) return false;
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        while (PyDict_Next(item, &pos, &key, &value))
+            if (!leaf(value)) return false;
+    }
+    return true;
+}
+
+// Every value of the dict is a leaf.
+bool leaf_dict(PyObject* dict) {
+    Py_ssize_t pos = 0;
+    PyObject *key, *value;
+    while (PyDict_Next(dict, &pos, &key, &value))
+        if (!leaf(value)) return false;
+    return true;
+}
+
+// Every default filter entry holds leaves but in its filter configuration.
+bool leaf_entries(PyObject* defaults) {
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(defaults); ++i) {
+        PyObject* entry = PyList_GET_ITEM(defaults, i);
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        while (PyDict_Next(entry, &pos, &key, &value))
+            if (key != rt::interned<"filter_config">().ptr() && !leaf(value)) return false;
+    }
+    return true;
+}
+
+// The default filters of a kept record for this call: each entry and its
+// configuration copied, a configuration value that is a container this
+// call's row's own.
+py::list kept_default_filters(PyObject* kept, const TargetModel& model, const py::list& all_fields) {
+    Py_ssize_t n = PyList_GET_SIZE(kept);
+    py::list defaults(n);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        py::dict entry = rt::dict_copy(PyList_GET_ITEM(kept, i));
+        py::dict config = rt::dict_copy(part(entry.ptr(), rt::interned<"filter_config">()));
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        std::vector<PyObject*> own;
+        while (PyDict_Next(config.ptr(), &pos, &key, &value))
+            if (!leaf(value)) own.push_back(key);
+        if (!own.empty()) {
+            PyObject* row = PyList_GET_ITEM(all_fields.ptr(), model.default_filters[static_cast<size_t>(i)].first);
+            PyObject* row_config = part(row, rt::interned<"filter_config">());
+            for (PyObject* k : own) set_item(config.ptr(), k, part(row_config, k));
+        }
+        set_item(entry.ptr(), rt::interned<"filter_config">(), config);
+        PyList_SET_ITEM(defaults.ptr(), i, entry.release().ptr());
+    }
+    return defaults;
+}
+
+// The record to keep, none when a copy would not hold the very values the
+// steps give: the parts a kept record's copy copies are its own, and hold
+// only values that never change.
+py::object record_copy(py::handle made) {
+    PyObject* fields = part(made.ptr(), rt::interned<"field_guidance">());
+    PyObject* scope = part(made.ptr(), rt::interned<"permission_scope">());
+    if (!leaves_in(part(fields, rt::interned<"dimensions">()), true) ||
+        !leaves_in(part(fields, rt::interned<"metrics">()), true) ||
+        !leaves_in(part(scope, rt::interned<"filter_fields">()), true) ||
+        !leaves_in(part(scope, rt::interned<"blocked_filter_fields">()), false) ||
+        !leaf_dict(part(made.ptr(), rt::interned<"dataset">())) ||
+        !leaves_in(part(fields, rt::interned<"date_fields">()), true) ||
+        !leaf_entries(part(made.ptr(), rt::interned<"default_filters">())))
+        return py::object();
+    py::dict record = rt::dict_copy(made);
+    PyObject* r = record.ptr();
+    py::dict guidance = rt::dict_copy(part(r, rt::interned<"field_guidance">()));
+    PyObject* g = guidance.ptr();
+    set_item(g, rt::interned<"dimensions">(), dicts_copy(part(g, rt::interned<"dimensions">())));
+    set_item(g, rt::interned<"metrics">(), dicts_copy(part(g, rt::interned<"metrics">())));
+    set_item(g, rt::interned<"date_fields">(), dicts_copy(part(g, rt::interned<"date_fields">())));
+    set_item(r, rt::interned<"field_guidance">(), guidance);
+    set_item(r, rt::interned<"dataset">(), rt::dict_copy(part(r, rt::interned<"dataset">())));
+    PyObject* defaults = part(r, rt::interned<"default_filters">());
+    py::list own_defaults(PyList_GET_SIZE(defaults));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(defaults); ++i) {
+        py::dict entry = rt::dict_copy(PyList_GET_ITEM(defaults, i));
+        set_item(entry.ptr(), rt::interned<"filter_config">(),
+                 rt::dict_copy(part(entry.ptr(), rt::interned<"filter_config">())));
+        PyList_SET_ITEM(own_defaults.ptr(), i, entry.release().ptr());
+    }
+    set_item(r, rt::interned<"default_filters">(), own_defaults);
+    set_item(r, rt::interned<"permission_scope">(), scope_copy(part(r, rt::interned<"permission_scope">())));
+    set_item(r, rt::interned<"missing_information">(), rt::list_copy(part(r, rt::interned<"missing_information">())));
+    return record;
+}
+
+// The record kept with the choices, as this call makes it: the kept one's
+// dicts and lists copied, what it holds of the caller and the containers it
+// holds of the rows this call's own (the leaves are the rows' very values).
+py::dict kept_record(const KeptChoices& kept, const ResultKey& key, const TargetModel& model, const Target& t,
+                     py::handle output_mode) {
+    py::object source = kept.record;  // held: a call made meanwhile may replace it
+    py::dict record = rt::dict_copy(source);
+    PyObject* r = record.ptr();
+    set_item(r, rt::interned<"metadata_fingerprint">(), t.fingerprint);
+    set_item(r, rt::interned<"dataset">(), rt::dict_copy(part(r, rt::interned<"dataset">())));
+    py::dict guidance = rt::dict_copy(part(r, rt::interned<"field_guidance">()));
+    PyObject* g = guidance.ptr();
+    set_item(g, rt::interned<"output_mode">(), output_mode);
+    set_item(g, rt::interned<"dimensions">(), dicts_copy(part(g, rt::interned<"dimensions">())));
+    set_item(g, rt::interned<"metrics">(), dicts_copy(part(g, rt::interned<"metrics">())));
+    set_item(g, rt::interned<"unknown_requested_fields">(), unknown_names(kept, key));
+    set_item(g, rt::interned<"date_fields">(), dicts_copy(part(g, rt::interned<"date_fields">())));
+    set_item(r, rt::interned<"field_guidance">(), guidance);
+    set_item(r, rt::interned<"permission_scope">(), scope_copy(part(r, rt::interned<"permission_scope">())));
+    set_item(r, rt::interned<"default_filters">(),
+             kept_default_filters(part(r, rt::interned<"default_filters">()), model, t.all_fields));
+    set_item(r, rt::interned<"missing_information">(), rt::list_copy(part(r, rt::interned<"missing_information">())));
+    return record;
+}
+
 }  // namespace
 
 py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle query, py::handle requested_fields,
@@ -71,6 +255,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
         requested = requested_names(requested_fields);
         key = result_key(view, query, requested, full, max_dimensions, max_metrics, max_components, output_mode);
         if (key) kept = kept_choices(*view.results, *key, t.fingerprint);
+        if (kept && kept->record) return kept_record(*kept, *key, *model, t, output_mode);
         t.fields = rows_at(t.all_fields, model->fields);
         t.select_columns = rows_at(t.all_select_columns, model->links);
     } else {
@@ -98,12 +283,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     py::set explicit_names;
     py::list unknown_fields;
     if (kept) {
-        unknown_fields = py::list(static_cast<Py_ssize_t>(kept->unknown.size()));
-        for (size_t i = 0; i < kept->unknown.size(); ++i) {
-            PyObject* name = key->requested[kept->unknown[i]].ptr();
-            Py_INCREF(name);
-            PyList_SET_ITEM(unknown_fields.ptr(), static_cast<Py_ssize_t>(i), name);
-        }
+        unknown_fields = unknown_names(*kept, *key);
     } else {
         if (model) dataset_fields = rows_at(t.all_fields, model->dataset_fields);
         std::tie(explicit_names, unknown_fields) = resolve_requested_names(dataset_fields, requested);
@@ -162,22 +342,14 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     set_item(r, rt::interned<"query_execution_allowed">(), Py_False);
     set_item(r, rt::interned<"metadata_fingerprint">(), t.fingerprint);
 
-    py::dict dataset = rt::sized_dict(5);
-    PyObject* d = dataset.ptr();
-    set_item(d, rt::interned<"dataset_alias">(), alias);
-    set_item(d, rt::interned<"dataset_name">(), optional<"dataset_name">(t.dataset, empty_text()));
-    set_item(d, rt::interned<"display_name_zh">(), optional<"description">(t.dataset, empty_text()));
-    set_item(d, rt::interned<"table_id">(), optional<"table_id">(t.dataset, empty_text()));
-    set_item(d, rt::interned<"dataset_category">(), category);
-    set_item(r, rt::interned<"dataset">(), dataset);
+    set_item(r, rt::interned<"dataset">(), dataset_record(t.dataset, alias, category));
 
     size_t formula_count = 0, snapshot_count = 0;
     py::list dates;
     if (model) {
         formula_count = model->formula_count;
         snapshot_count = model->snapshot_count;
-        for (size_t i = 0; i < model->dates.size() && i < MAX_DATE_FIELDS; ++i)
-            dates.append(date_entry(PyList_GET_ITEM(t.all_fields.ptr(), model->dates[i])));
+        dates = model_dates(*model, t.all_fields);
     } else {
         for (py::handle row : metrics) {
             if (is_formula(row)) ++formula_count;
@@ -219,12 +391,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
                                   py::int_(max_components), &*question, key ? &made.scope : nullptr, image));
     }
     if (model) {
-        py::list defaults(static_cast<Py_ssize_t>(model->default_filters.size()));
-        Py_ssize_t at = 0;
-        for (const auto& [row, source] : model->default_filters)
-            PyList_SET_ITEM(defaults.ptr(), at++,
-                            default_filter_entry(PyList_GET_ITEM(t.all_fields.ptr(), row), source).release().ptr());
-        set_item(r, rt::interned<"default_filters">(), defaults);
+        set_item(r, rt::interned<"default_filters">(), model_default_filters(*model, t.all_fields));
     } else {
         set_item(r, rt::interned<"default_filters">(), default_filters(alias, t.all_fields, t.select_columns));
     }
@@ -235,7 +402,10 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
 
     // A kept record's size was checked when it was made: this one is of the
     // same texts.
-    if (kept) return record;
+    if (kept) {
+        if (!kept->record) kept->record = record_copy(record);
+        return record;
+    }
     validate_output_size(record, output_mode,
                          {{guidance, rt::interned<"dimensions">(), dimension_bytes},
                           {guidance, rt::interned<"metrics">(), metric_bytes}});

@@ -44,10 +44,19 @@ bool distinct_text_names(const py::list& rows) {
 py::object find_dataset(py::handle datasets, py::handle lookup) {
     if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
-    py::dict look = py::reinterpret_borrow<py::dict>(lookup);
     py::handle key = rt::interned<"dataset_alias">();
-    if (look.size() != 1 || !look.contains(key)) throw py::value_error("lookup_requires_dataset_alias");
-    py::object wanted = look[key];
+    PyObject* given = PyDict_CheckExact(lookup.ptr()) && PyDict_GET_SIZE(lookup.ptr()) == 1
+                          ? PyDict_GetItemWithError(lookup.ptr(), key.ptr())
+                          : nullptr;
+    if (!given && PyErr_Occurred()) throw py::error_already_set();
+    py::object wanted;
+    if (given) {
+        wanted = py::reinterpret_borrow<py::object>(given);
+    } else {
+        py::dict look = py::reinterpret_borrow<py::dict>(lookup);
+        if (look.size() != 1 || !look.contains(key)) throw py::value_error("lookup_requires_dataset_alias");
+        wanted = look[key];
+    }
     // The normal form of the trimmed alias, kept with the alias's facts;
     // none for an alias that trims to nothing.
     const TextFacts& facts = text_facts(wanted);
@@ -70,13 +79,25 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
         needle = &own;
     }
     if (!*needle) throw py::value_error("lookup_value_required");
-    py::list matches;
-    for (py::handle row : datasets) {
-        if (text_facts(optional<"dataset_alias">(row, empty_text())).normal_u32 == **needle) matches.append(row);
+    // The first match and whether there is another, the list read as a for
+    // loop reads it (a row's own get may change it).
+    py::object found;
+    bool ambiguous = false;
+    auto take = [&](py::handle row) {
+        if (text_facts(optional<"dataset_alias">(row, empty_text())).normal_u32 != **needle) return;
+        if (found) ambiguous = true;
+        else found = py::reinterpret_borrow<py::object>(row);
+    };
+    PyObject* list = datasets.ptr();
+    if (PyList_CheckExact(list)) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list); ++i)
+            take(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(list, i)));
+    } else {
+        for (py::handle row : datasets) take(row);
     }
-    if (matches.size() == 0) rt::raise(PyExc_LookupError, "dataset_not_found_in_current_scope");
-    if (matches.size() > 1) throw py::value_error("ambiguous_dataset_lookup");
-    return matches[0];
+    if (!found) rt::raise(PyExc_LookupError, "dataset_not_found_in_current_scope");
+    if (ambiguous) throw py::value_error("ambiguous_dataset_lookup");
+    return found;
 }
 
 Target read_target_tables(py::handle adapter, py::handle lookup) {

@@ -247,9 +247,6 @@ py::dict permission_scope(py::handle dataset_alias, py::handle datasets, py::han
     return record;
 }
 
-namespace {
-
-// A scope record's copy: its lists and the dicts they hold are its own.
 py::dict scope_copy(py::handle record) {
     py::dict made = rt::dict_copy(record);
     for (py::handle key : {rt::interned<"filter_fields">(), rt::interned<"blocked_filter_fields">()}) {
@@ -267,6 +264,8 @@ py::dict scope_copy(py::handle record) {
     }
     return made;
 }
+
+namespace {
 
 constexpr size_t kMaxScopeRecords = 64;
 

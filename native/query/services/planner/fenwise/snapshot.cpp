@@ -121,6 +121,98 @@ bool false_leaf(PyObject* v) {
 
 constexpr int kImageDepth = 16;
 
+// The entries of an exact dict in insertion order, read from its table
+// without a call per entry: the comparison of an image reads every entry of
+// the rows it holds whole on every call. Only for the one interpreter
+// layout known here (CPython 3.11's combined tables), checked against
+// PyDict_Next on dicts of every kind when first used; PyDict_Next otherwise.
+struct Entries {
+    PyObject** at = nullptr;  // the first entry's key
+    Py_ssize_t count = 0;     // entries, a deleted one's value null
+    Py_ssize_t stride = 0;    // pointers per entry
+    PyObject* key(Py_ssize_t i) const { return at[i * stride]; }
+    PyObject* value(Py_ssize_t i) const { return at[i * stride + 1]; }
+};
+
+#if PY_VERSION_HEX >= 0x030B0000 && PY_VERSION_HEX < 0x030C0000
+// The head of a dict's keys object, as CPython 3.11 lays it out.
+struct KeysHead {
+    Py_ssize_t dk_refcnt;
+    uint8_t dk_log2_size;
+    uint8_t dk_log2_index_bytes;
+    uint8_t dk_kind;  // 0 general (hash, key, value), 1 str keys (key, value), 2 split
+    uint32_t dk_version;
+    Py_ssize_t dk_usable;
+    Py_ssize_t dk_nentries;
+    char dk_indices[1];
+};
+
+inline bool table_entries(PyObject* dict, Entries& e) {
+    auto* mp = reinterpret_cast<PyDictObject*>(dict);
+    if (mp->ma_values) return false;
+    auto* keys = reinterpret_cast<KeysHead*>(mp->ma_keys);
+    char* first = keys->dk_indices + (size_t{1} << keys->dk_log2_index_bytes);
+    if (keys->dk_kind == 1) {
+        e.at = reinterpret_cast<PyObject**>(first);
+        e.stride = 2;
+    } else if (keys->dk_kind == 0) {
+        e.at = reinterpret_cast<PyObject**>(first) + 1;
+        e.stride = 3;
+    } else {
+        return false;
+    }
+    e.count = keys->dk_nentries;
+    return true;
+}
+
+// The table read gives what PyDict_Next gives, in order.
+bool reads_as_next(PyObject* dict) {
+    Entries e;
+    if (!table_entries(dict, e)) return true;
+    Py_ssize_t pos = 0, i = 0;
+    PyObject *key, *value;
+    while (PyDict_Next(dict, &pos, &key, &value)) {
+        while (i < e.count && !e.value(i)) ++i;
+        if (i >= e.count || e.key(i) != key || e.value(i) != value) return false;
+        ++i;
+    }
+    while (i < e.count && !e.value(i)) ++i;
+    return i == e.count;
+}
+
+bool layout_checked() {
+    py::dict text_keys, mixed, deleted, large;
+    for (int i = 0; i < 3; ++i) text_keys[py::str("k" + std::to_string(i))] = py::int_(i);
+    mixed[py::int_(1)] = py::str("one");
+    mixed[py::str("two")] = py::none();
+    mixed[py::make_tuple(3)] = py::int_(3);
+    for (int i = 0; i < 6; ++i) deleted[py::str("d" + std::to_string(i))] = py::int_(i);
+    PyDict_DelItemString(deleted.ptr(), "d0");
+    PyDict_DelItemString(deleted.ptr(), "d3");
+    for (int i = 0; i < 300; ++i) large[py::str("l" + std::to_string(i))] = py::int_(i);
+    for (PyObject* d : {text_keys.ptr(), mixed.ptr(), deleted.ptr(), large.ptr()})
+        if (!reads_as_next(d)) return false;
+    Entries e;
+    // Each kind was read from its table.
+    return table_entries(text_keys.ptr(), e) && e.stride == 2 && table_entries(mixed.ptr(), e) && e.stride == 3;
+}
+
+// -1 until checked.
+int g_direct_entries = -1;
+
+[[gnu::noinline]] bool direct_entries() {
+    if (g_direct_entries < 0) g_direct_entries = layout_checked() ? 1 : 0;
+    return g_direct_entries == 1;
+}
+
+inline bool entries_of(PyObject* dict, Entries& e) {
+    if (g_direct_entries != 1 && !direct_entries()) return false;
+    return table_entries(dict, e);
+}
+#else
+inline bool entries_of(PyObject*, Entries&) { return false; }
+#endif
+
 // What the guidance on one target reads of the tables, in walk order: the
 // rows it reads whole (the target's dataset row, field rows and links, and
 // the field rows whose filter configuration is set) as all their values,
@@ -268,13 +360,19 @@ private:
             if (*at == mark(kPart, 0)) {
                 ++at;
                 if (!PyDict_CheckExact(row)) return false;
+                Entries e;
+                bool direct = entries_of(row, e);
                 for (size_t k = 0; k < count; ++k) {
                     // The entry where the key stood, when it holds the key
                     // still; a look-up otherwise.
                     Py_ssize_t pos = static_cast<Py_ssize_t>(*at++);
                     PyObject *key, *value = nullptr;
-                    if (pos < 0 || !PyDict_Next(row, &pos, &key, &value) || key != names[k].ptr())
+                    if (pos >= 0 && direct) {
+                        if (pos < e.count && e.key(pos) == names[k].ptr()) value = e.value(pos);
+                        if (!value) value = item(row, names[k]);
+                    } else if (pos < 0 || !PyDict_Next(row, &pos, &key, &value) || key != names[k].ptr()) {
                         value = item(row, names[k]);
+                    }
                     if (reinterpret_cast<uintptr_t>(value) != *at++) return false;
                 }
             } else if (!same_value(row, at)) {
@@ -292,6 +390,21 @@ private:
         Py_ssize_t size = static_cast<Py_ssize_t>(token >> 3);
         if (kind == kDict) {
             if (!PyDict_CheckExact(v) || PyDict_GET_SIZE(v) != size) return false;
+            Entries e;
+            if (entries_of(v, e)) {
+                for (Py_ssize_t i = 0; i < e.count; ++i) {
+                    PyObject* value = e.value(i);
+                    if (!value) continue;
+                    if (reinterpret_cast<uintptr_t>(e.key(i)) != at[0]) return false;
+                    if (reinterpret_cast<uintptr_t>(value) == at[1]) {
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    if (!same_value(value, at)) return false;
+                }
+                return true;
+            }
             Py_ssize_t pos = 0;
             PyObject *key, *value;
             while (PyDict_Next(v, &pos, &key, &value)) {

@@ -71,6 +71,23 @@ py::object call_detail::vectorcall(py::handle fn, PyObject* const* args, size_t 
     return py::reinterpret_steal<py::object>(r);
 }
 
+py::object call_detail::keyword_names(PyObject*& last, PyObject* const* keys, size_t count) {
+    if (last && static_cast<size_t>(PyTuple_GET_SIZE(last)) == count) {
+        bool same = true;
+        for (size_t i = 0; same && i < count; ++i) same = PyTuple_GET_ITEM(last, static_cast<Py_ssize_t>(i)) == keys[i];
+        if (same) return py::reinterpret_borrow<py::object>(last);
+    }
+    PyObject* made = PyTuple_New(static_cast<Py_ssize_t>(count));
+    if (!made) throw py::error_already_set();
+    for (size_t i = 0; i < count; ++i) {
+        Py_INCREF(keys[i]);
+        PyTuple_SET_ITEM(made, static_cast<Py_ssize_t>(i), keys[i]);
+    }
+    Py_INCREF(made);
+    Py_XSETREF(last, made);
+    return py::reinterpret_steal<py::object>(made);
+}
+
 namespace {
 std::vector<std::pair<std::string, PyObject*>>& own_functions() {
     static auto* table = new std::vector<std::pair<std::string, PyObject*>>();

@@ -69,6 +69,9 @@ const char* name_of(const T& value) {
 }
 
 py::object vectorcall(py::handle fn, PyObject* const* args, size_t positional, PyObject* kwnames);
+// A tuple of the given names: `last` itself when it holds exactly them,
+// otherwise a new one, which `last` then holds.
+py::object keyword_names(PyObject*& last, PyObject* const* keys, size_t count);
 }  // namespace call_detail
 
 template <class... A>
@@ -81,13 +84,19 @@ py::object vcall(py::handle fn, A&&... args) {
     py::object names;
     if constexpr (keywords > 0) {
         const char* given[] = {call_detail::name_of(args)...};
-        names = py::reinterpret_steal<py::object>(PyTuple_New(keywords));
+        py::object held_keys[keywords];
+        PyObject* keys[keywords];
         size_t k = 0;
         for (size_t i = 0; i < n; ++i)
             if (given[i]) {
-                py::object key = rt::key_str(given[i]);
-                PyTuple_SET_ITEM(names.ptr(), k++, key.release().ptr());
+                held_keys[k] = rt::key_str(given[i]);
+                keys[k] = held_keys[k].ptr();
+                ++k;
             }
+        // The names tuple of the last call with these argument types, while
+        // it holds the same names.
+        static PyObject* last = nullptr;
+        names = call_detail::keyword_names(last, keys, keywords);
     }
     return call_detail::vectorcall(fn, stack + 1, n - keywords, names.ptr());
 }

@@ -87,14 +87,14 @@ py::list extract_asin_values(py::handle query) {
 }
 
 // str(row.get(key, "")) == value; a row's own str is compared as it stands.
-bool row_text_equals(py::handle row, py::handle key, py::handle value) {
+bool row_text_equals(py::handle row, const RowKey& key, py::handle value) {
     if (PyDict_CheckExact(row.ptr()) && PyUnicode_CheckExact(value.ptr())) {
         // Read in place: comparing two exact strs runs no code.
-        PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        PyObject* own = row_item(row.ptr(), key);
         if (own && PyUnicode_CheckExact(own)) return same_str(own, value.ptr());
         if (!own && PyErr_Occurred()) throw py::error_already_set();
     }
-    py::object item = rt::get(row, key, rt::interned<"">());
+    py::object item = rt::get(row, key.key, rt::interned<"">());
     if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr())) return same_str(item.ptr(), value.ptr());
     return rt::py_equal(text(item), value);
 }
@@ -106,8 +106,8 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
     if (!rows) throw py::error_already_set();
     py::object held = py::reinterpret_steal<py::object>(rows);
-    py::object alias_key = row_key(held, rt::interned<"dataset_alias">());
-    py::object field_key = row_key(held, rt::interned<"field_name">());
+    RowKey alias_key = row_slot(held, rt::interned<"dataset_alias">());
+    RowKey field_key = row_slot(held, rt::interned<"field_name">());
     if (PyList_CheckExact(rows)) {
         // By index, as the list's iterator reads it.
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows); ++i) {
@@ -269,8 +269,9 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
         py::handle alias_key = rt::interned<"dataset_alias">(), type_key = rt::interned<"field_type">();
         py::handle dimension = rt::interned<"dimension">(), label_key = rt::interned<"verbose_name">();
         py::handle name_key = rt::interned<"field_name">(), empty = rt::interned<"">();
+        const RowKey alias_row_key{py::reinterpret_borrow<py::object>(alias_key)};
         for (py::handle row : adapter.attr("fields_rows")()) {
-            if (!row_text_equals(row, alias_key, alias)) continue;
+            if (!row_text_equals(row, alias_row_key, alias)) continue;
             if (!rt::py_equal(rt::get(row, type_key), dimension)) continue;
             py::object label = rt::get(row, label_key);
             groupable[text(rt::get(row, name_key, empty))] = label.is_none() ? py::reinterpret_borrow<py::str>(empty) : text(label);
@@ -327,8 +328,9 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
         PyObject* got = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"datasets_rows">().ptr());
         if (!got) throw py::error_already_set();
         py::object rows = py::reinterpret_steal<py::object>(got);
+        const RowKey alias_row_key = row_slot(rows, alias_key);
         for (py::handle row : rows) {
-            if (row_text_equals(row, alias_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
+            if (row_text_equals(row, alias_row_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
                 for (auto kv : py::reinterpret_borrow<py::dict>(row)) identity[kv.first] = kv.second;
                 break;
             }
@@ -487,9 +489,19 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     py::object adapter_obj = py::reinterpret_borrow<py::object>(adapter);
     ComponentRun run(cq, execution);
     run.selected_labels = std::move(selected_labels);
+    run.enum_fn = enum_fn_obj;
+    run.auto_enum = auto_enum;
+    run.adapter = adapter_obj;
+    run.enum_cache = enum_cache;
+    run.consumed = consumed;
+    const bool own = is_own_resolution(resolve);
     auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
         for (const py::object& spec : order) {
             if (!run.unchanged_since(contract) && !is_planned(contract)) return;
+            if (own) {
+                contract = resolve_in_run(run, contract, spec, labeled_only);
+                continue;
+            }
             contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
                                                           adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
                                                           &run);

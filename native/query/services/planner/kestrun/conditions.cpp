@@ -47,6 +47,8 @@ bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
 }  // namespace
 
+bool numeric_condition_in(rt::u32view query) { return condition_re().found_in(query); }
+
 std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32view>& metric_labels) {
     std::vector<Passage> found;
     condition_re().for_each(query, [&](const rt::Match& m) {

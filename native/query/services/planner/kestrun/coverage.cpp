@@ -531,6 +531,51 @@ struct Reader {
     }
 };
 
+// What the probes found for a question over a plan and the kept words:
+// they read nothing else, so the same three give the same findings. The
+// last few are kept, each with the question, the plan's bindings and the
+// words' generation it was found with.
+bool same_plan(const Plan& a, const Plan& b) {
+    return a.alias == b.alias && a.dimensions == b.dimensions && a.metric_words == b.metric_words &&
+           a.filter_values == b.filter_values && a.department_values == b.department_values;
+}
+
+struct CoverageMemo {
+    uint64_t generation = 0;
+    u32 question;
+    Plan plan;  // without the owned stretches, which the question gives
+    std::vector<CoverageFinding> findings;
+    std::vector<u32> finding_fields;
+    std::vector<std::string> finding_words;
+};
+
+class CoverageMemos {
+public:
+    const CoverageMemo* find(uint64_t generation, u32view question, const Plan& plan) const {
+        for (const CoverageMemo& m : memos_)
+            if (m.generation == generation && m.question == question && same_plan(m.plan, plan)) return &m;
+        return nullptr;
+    }
+    void keep(CoverageMemo memo) {
+        if (memos_.size() < kSize) {
+            memos_.push_back(std::move(memo));
+            return;
+        }
+        memos_[next_] = std::move(memo);
+        next_ = (next_ + 1) % kSize;
+    }
+
+private:
+    static constexpr size_t kSize = 16;
+    std::vector<CoverageMemo> memos_;
+    size_t next_ = 0;
+};
+
+CoverageMemos& coverage_memos() {
+    static CoverageMemos& memos = rt::keep(CoverageMemos());
+    return memos;
+}
+
 // Stretches other parts own: currency words.
 void own_currency_words(Plan& p, py::handle query) {
     u32 lowered = lowered_question(query);
@@ -575,17 +620,30 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     if (!rt::is_dict(tmpl)) return contract;
 
     Vocabulary scratch;
-    const Vocabulary& v = vocabulary_for(catalogue, scratch);
+    uint64_t generation = 0;
+    const Vocabulary& v = vocabulary_for(catalogue, scratch, &generation);
     Plan p = plan_of(execution, tmpl, v);
-    own_currency_words(p, query);
     u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}};
-    r.held = CodePoints(r.q);
-    r.groupings();
-    r.values();
-    r.metrics();
-    r.datasets();
-    r.currencies();
+    const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p) : nullptr;
+    Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}};
+    if (memo) {
+        r.findings = memo->findings;
+        r.finding_fields = memo->finding_fields;
+        r.finding_words = memo->finding_words;
+    } else {
+        Plan bindings = generation ? p : Plan();
+        own_currency_words(p, query);
+        r.q = fold(raw);
+        r.held = CodePoints(r.q);
+        r.groupings();
+        r.values();
+        r.metrics();
+        r.datasets();
+        r.currencies();
+        if (generation)
+            coverage_memos().keep(
+                {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words});
+    }
     if (r.findings.empty()) return contract;
     if (outcome) {
         outcome->only_holder = r.only_holder(tmpl);

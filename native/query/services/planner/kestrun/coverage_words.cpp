@@ -230,10 +230,13 @@ struct CachedVocabulary {
     std::string fingerprint;
     std::vector<PyObject*> tables;
     Vocabulary words;
+    uint64_t generation = 0;
 };
 
-const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch) {
+const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch, uint64_t* generation) {
     static CachedVocabulary* cached = nullptr;
+    static uint64_t last_generation = 0;
+    if (generation) *generation = 0;
     if (!rt::is_str(catalogue.fingerprint) || !rt::truthy(catalogue.fingerprint)) {
         scratch = vocabulary(catalogue);
         fold_names(scratch);
@@ -243,7 +246,10 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     std::vector<PyObject*> tables = {hollin.attr("FIELD_QUERY_TERMS").ptr(), hollin.attr("DIMENSION_QUERY_TERMS").ptr(),
                                      module_attr("_ENUM_COMPONENT_SPECS").ptr()};
     std::string fingerprint = rt::to_utf8(catalogue.fingerprint);
-    if (cached && cached->fingerprint == fingerprint && cached->tables == tables) return cached->words;
+    if (cached && cached->fingerprint == fingerprint && cached->tables == tables) {
+        if (generation) *generation = cached->generation;
+        return cached->words;
+    }
     // The cache holds the tables alive, so a pointer never names a new object.
     if (cached)
         for (PyObject* t : cached->tables) Py_DECREF(t);
@@ -252,8 +258,11 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     for (PyObject* t : tables) Py_INCREF(t);
     cached->fingerprint = std::move(fingerprint);
     cached->tables = std::move(tables);
+    cached->generation = 0;  // nothing stands for half-made words
     cached->words = vocabulary(catalogue);
     fold_names(cached->words);
+    cached->generation = ++last_generation;
+    if (generation) *generation = cached->generation;
     return cached->words;
 }
 

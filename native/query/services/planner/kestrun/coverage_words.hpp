@@ -83,6 +83,9 @@ u32 key_of(const u32& alias, const u32& field);
 
 // The catalogue's words, kept while the fingerprint and the vocabulary
 // tables stay the same; scratch holds them when there is no fingerprint.
-const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch);
+// generation, when given, names the kept words: a number that changes
+// whenever they do (0 for scratch words).
+const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch,
+                                 uint64_t* generation = nullptr);
 
 }  // namespace harbex::kestrun::coverage_words

@@ -135,6 +135,91 @@ py::list detect_unsupported_currencies(py::handle query) {
     return codes;
 }
 
+// copy.deepcopy as the module imported it, recognised by identity.
+PyObject* g_deepcopy = nullptr;
+
+// A value deepcopy copies without running code: dicts, lists and tuples of
+// exactly those types, over leaves it keeps as they are.
+bool atomic_leaf(PyObject* v) {
+    return v == Py_None || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyBool_Check(v) ||
+           PyFloat_CheckExact(v) || PyBytes_CheckExact(v);
+}
+
+// deepcopy's copy of plain data, with its memo: a container met twice is
+// copied once, so shared parts stay shared; nullptr (no error set) where a
+// value needs deepcopy's own dispatch.
+class PlainCopy {
+public:
+    PyObject* copy(PyObject* v, int depth = 0) {
+        if (atomic_leaf(v)) return Py_NewRef(v);
+        if (depth > 200) return nullptr;
+        for (const auto& [orig, made] : memo_)
+            if (orig == v) return Py_NewRef(made.ptr());
+        if (PyDict_CheckExact(v)) {
+            py::dict out;
+            memo_.emplace_back(v, out);
+            PyObject *key, *item;
+            Py_ssize_t pos = 0;
+            while (PyDict_Next(v, &pos, &key, &item)) {
+                if (!atomic_leaf(key)) return nullptr;
+                py::handle held_key(key);
+                py::object value = py::reinterpret_borrow<py::object>(item);
+                PyObject* made = copy(value.ptr(), depth + 1);
+                if (!made) return nullptr;
+                py::object owned = py::reinterpret_steal<py::object>(made);
+                if (PyDict_SetItem(out.ptr(), held_key.ptr(), owned.ptr()) < 0) throw py::error_already_set();
+            }
+            return out.release().ptr();
+        }
+        if (PyList_CheckExact(v)) {
+            py::list out;
+            memo_.emplace_back(v, out);
+            for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i) {
+                py::object item = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(v, i));
+                PyObject* made = copy(item.ptr(), depth + 1);
+                if (!made) return nullptr;
+                py::object owned = py::reinterpret_steal<py::object>(made);
+                if (PyList_Append(out.ptr(), owned.ptr()) < 0) throw py::error_already_set();
+            }
+            return out.release().ptr();
+        }
+        if (PyTuple_CheckExact(v)) {
+            Py_ssize_t n = PyTuple_GET_SIZE(v);
+            std::vector<py::object> items;
+            bool same = true;
+            for (Py_ssize_t i = 0; i < n; ++i) {
+                PyObject* made = copy(PyTuple_GET_ITEM(v, i), depth + 1);
+                if (!made) return nullptr;
+                items.push_back(py::reinterpret_steal<py::object>(made));
+                same = same && made == PyTuple_GET_ITEM(v, i);
+            }
+            // A tuple reached again through its own items is copied there.
+            for (const auto& [orig, made] : memo_)
+                if (orig == v) return Py_NewRef(made.ptr());
+            if (same) return Py_NewRef(v);
+            PyObject* out = PyTuple_New(n);
+            if (!out) throw py::error_already_set();
+            for (Py_ssize_t i = 0; i < n; ++i) PyTuple_SET_ITEM(out, i, items[i].release().ptr());
+            memo_.emplace_back(v, py::reinterpret_borrow<py::object>(out));
+            return out;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<PyObject*, py::object>> memo_;
+};
+
+// deepcopy(value) through the module's `deepcopy` as it stands: the
+// imported one copies plain data natively.
+py::object deep_copy(py::handle deepcopy, py::handle value) {
+    if (deepcopy.ptr() == g_deepcopy) {
+        PlainCopy plain;
+        if (PyObject* made = plain.copy(value.ptr())) return py::reinterpret_steal<py::object>(made);
+    }
+    return py::reinterpret_borrow<py::object>(deepcopy)(value);
+}
+
 const char* const kCurrencyExecutionContract =
     "每个 query_templates 项必须分别调用取数服务；禁止用任一结果配合外部汇率或本地换算生成其他币种。"
     "各次查询除 globalCurrency 外的表、字段、时间和筛选必须完全一致。";
@@ -157,13 +242,13 @@ py::object attach_multi_currency_templates(py::handle contract_in, py::handle qu
     py::object deepcopy = planner_attr("deepcopy");
     py::list templates;
     for (py::handle code : codes) {
-        py::object copy = deepcopy(template_);
+        py::object copy = deep_copy(deepcopy, template_);
         copy[py::str("globalCurrency")] = code;
         templates.append(copy);
     }
     execution[py::str("requested_global_currencies")] = codes;
     execution[py::str("query_templates")] = templates;
-    execution[py::str("query_template")] = deepcopy(templates[0]);
+    execution[py::str("query_template")] = deep_copy(deepcopy, templates[0]);
     execution[py::str("currency_execution_contract_zh")] = py::str(kCurrencyExecutionContract);
     return contract;
 }
@@ -237,6 +322,7 @@ void bind_currency_functions(py::module_& m) {
     // The dual-display phrases are constants of the module like its other
     // patterns: compiled with it, so a bad one fails the load, not a question.
     dual_display_patterns();
+    g_deepcopy = rt::keep(py::object(rt::import_module("copy").attr("deepcopy"))).ptr();
 
     m.def("_currency_keyword_spans", [](py::object query, py::object patterns) {
         rt::require_str(query, "query");

@@ -182,7 +182,39 @@ Normalizer spec_normalizer(py::handle spec) {
     return Normalizer(fn);
 }
 
-py::object planner_fn(const char* name) { return module_attr(name); }
+namespace {
+
+// A module attribute as last read, with the version its module's dict had
+// then: an unchanged dict holds the same attribute (a module attribute the
+// planner reads is an entry of that dict).
+struct KeptAttr {
+    const char* name;
+    py::object value;
+    uint64_t version;
+};
+
+}  // namespace
+
+py::object planner_fn(const char* name) {
+#if PY_VERSION_HEX < 0x030C0000
+    static auto& kept = rt::keep(std::vector<KeptAttr>());
+    PyObject* dict = PyModule_GetDict(self().ptr());
+    const uint64_t version = reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
+    for (KeptAttr& k : kept)
+        if (k.name == name) {
+            if (k.version != version) {
+                k.value = module_attr(name);
+                k.version = version;
+            }
+            return k.value;
+        }
+    py::object value = module_attr(name);
+    if (kept.size() < 64) kept.push_back({name, value, version});
+    return value;
+#else
+    return module_attr(name);
+#endif
+}
 
 namespace {
 
@@ -208,13 +240,15 @@ OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
                      {"_drop_cross_field_swallowed_filters", nullptr},
                      {"_drop_filters_inside_unmatched_siblings", nullptr},
                      {"_clarify_hyphen_split_filters", nullptr},
-                     {"_group_by_separately_requested_filters", nullptr}};
+                     {"_group_by_separately_requested_filters", nullptr},
+                     {"_generic_slot_terms", nullptr}};
 
 }  // namespace
 
 bool planner_fn_is_own(const char* name, py::handle fn) {
+    // Only an entry holding fn can answer yes: its name is compared then.
     for (const OwnFn& own : g_own_fns)
-        if (std::strcmp(own.name, name) == 0) return own.fn && own.fn == fn.ptr();
+        if (own.fn && own.fn == fn.ptr() && std::strcmp(own.name, name) == 0) return true;
     return false;
 }
 
@@ -253,7 +287,30 @@ py::list dedupe_values(py::handle values) {
     return py::list(fn(values));
 }
 
-py::object component_specs() { return module_attr("_ENUM_COMPONENT_SPECS"); }
+namespace {
+
+// dedupe_values over a list of non-empty exact strs: a short list is read
+// pairwise (two exact strs are equal as their texts are), a long one through
+// the module's function.
+py::list dedupe_texts(py::list texts) {
+    const Py_ssize_t n = PyList_GET_SIZE(texts.ptr());
+    py::object fn = planner_fn("_deduplicate");
+    bool plain = n <= 32 && planner_fn_is_own("_deduplicate", fn);
+    for (Py_ssize_t i = 0; i < n && plain; ++i) plain = PyUnicode_CheckExact(PyList_GET_ITEM(texts.ptr(), i));
+    if (!plain) return dedupe_values(texts);
+    py::list out;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* v = PyList_GET_ITEM(texts.ptr(), i);
+        bool seen = false;
+        for (Py_ssize_t j = 0; j < PyList_GET_SIZE(out.ptr()) && !seen; ++j) seen = same_str(PyList_GET_ITEM(out.ptr(), j), v);
+        if (!seen && PyList_Append(out.ptr(), v) < 0) throw py::error_already_set();
+    }
+    return out;
+}
+
+}  // namespace
+
+py::object component_specs() { return planner_fn("_ENUM_COMPONENT_SPECS"); }
 
 py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
     return py::make_tuple(rt::text_of(table_id), field_name);
@@ -265,12 +322,19 @@ py::tuple enum_error_key(py::handle table_id, py::handle field_name) {
 
 // ---- reverse lookup -------------------------------------------------------
 
+std::shared_ptr<const std::unordered_set<u32>> generic_words_kept(GenericWords* kept) {
+    py::object fn = planner_fn("_generic_slot_terms");
+    if (!kept || !planner_fn_is_own("_generic_slot_terms", fn)) return generic_slot_words(fn);
+    if (!kept->words) kept->words = generic_slot_words(fn);
+    return kept->words;
+}
+
 std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
-                                                                  const Normalizer& normalize) {
+                                                                  const Normalizer& normalize, GenericWords* kept) {
     rt::require_str(query, "query");
     py::list items = rt::require_list(values, "values");
     u32 nq = normalize(query);
-    std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_slot_words(planner_fn("_generic_slot_terms"));
+    std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_words_kept(kept);
     const std::unordered_set<u32>& generic = *generic_words;
 
     struct Hit {
@@ -329,35 +393,46 @@ py::object spec_label(py::handle spec) {
 }  // namespace
 
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
-                                py::handle enum_cache, py::handle adapter) {
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys) {
     rt::require_dict(owner_spec, "owner_spec");
     rt::require_str(value, "value");
     rt::require_dict(execution, "execution");
     py::dict cache = rt::require_dict(enum_cache, "enum_cache");
     u32 n = normalize_component_u32(rt::to_u32(value));
-    py::object owner_field = rt::get(owner_spec, "field_name");
+    py::object owner_field = rt::get(owner_spec, rt::interned<"field_name">());
     py::list labels;
     labels.append(spec_label(owner_spec));
+    EnumKeys own_keys;
+    EnumKeys& made = keys ? *keys : own_keys;
+    const Normalizer compare;
     for (py::handle spec : component_specs()) {
-        py::object field = rt::get(spec, "field_name");
-        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "value_pattern"))) continue;
-        py::object component = lookup_component(execution, field, adapter);
-        if (!rt::truthy(component)) continue;
-        py::object table_id = rt::get(component, "component_table_id");
-        py::tuple key = enum_cache_key(table_id, field);
+        py::object field = rt::get(spec, rt::interned<"field_name">());
+        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, rt::interned<"value_pattern">()))) continue;
+        std::optional<py::object> component = component_table_id(execution, field, adapter);
+        if (!component) continue;
+        py::object table_id = std::move(*component);
+        const EnumKeys::Keys& k = made.of(table_id, field);
         py::object cached;
-        if (cache.contains(key)) {
-            cached = cache[key];
+        py::object held;
+        if (PyDict_CheckExact(cache.ptr())) {
+            PyObject* own = PyDict_GetItemWithError(cache.ptr(), k.key.ptr());
+            if (!own && PyErr_Occurred()) throw py::error_already_set();
+            if (own) held = py::reinterpret_borrow<py::object>(own);
+        } else if (cache.contains(k.key)) {
+            held = cache[k.key];
+        }
+        if (held) {
+            cached = std::move(held);
         } else {
             py::list errors;
             py::list got = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
-            cache[key] = got;
-            cache[enum_error_key(table_id, field)] = rt::list_copy(errors);
+            cache[k.key] = got;
+            cache[k.error_key] = rt::list_copy(errors);
             if (!errors.empty()) continue;
             cached = got;
         }
         for (py::handle v : cached) {
-            if (Normalizer()(v) == n) {
+            if (compare.ref(v) == n) {
                 labels.append(spec_label(spec));
                 break;
             }
@@ -474,30 +549,40 @@ py::str exact_text(py::handle value) {
 
 // str(row.get(key, "")) == text, text a str; the row's own str is compared
 // as it stands.
-bool row_text_is(py::handle row, py::handle key, py::handle text) {
+bool row_text_is(py::handle row, const RowKey& key, py::handle text) {
     if (PyDict_CheckExact(row.ptr())) {
-        PyObject* own = PyDict_GetItemWithError(row.ptr(), key.ptr());
+        PyObject* own = row_item(row.ptr(), key);
         if (own && PyUnicode_CheckExact(own)) return same_str(own, text.ptr());
         if (!own && PyErr_Occurred()) throw py::error_already_set();
     }
-    py::object value = rt::get(row, key, rt::interned<"">());
+    py::object value = rt::get(row, key.key, rt::interned<"">());
     if (PyUnicode_CheckExact(value.ptr())) return PyUnicode_Compare(value.ptr(), text.ptr()) == 0;
     py::str shown = rt::text_of(value);
     return PyUnicode_Compare(shown.ptr(), text.ptr()) == 0;
 }
 
-}  // namespace
+// The component reference of a field: the execution record's own entry, or
+// the adapter's link row with its component dataset alias and table id.
+struct ComponentFound {
+    py::object entry;
+    py::object link;
+    py::str component_alias;
+    py::object table_id;
+};
 
-py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
+bool find_component(py::handle execution, py::handle field_name, py::handle adapter, ComponentFound& out) {
     py::object found = component_of(execution, field_name);
-    if (!found.is_none()) return found;
+    if (!found.is_none()) {
+        out.entry = std::move(found);
+        return true;
+    }
     py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
-    if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return py::none();
+    if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return false;
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
     py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
-    py::object current_key = row_key(links, rt::interned<"current_dataset_alias">());
-    py::object column_key = row_key(links, rt::interned<"column_name">());
+    RowKey current_key = row_slot(links, rt::interned<"current_dataset_alias">());
+    RowKey column_key = row_slot(links, rt::interned<"column_name">());
     py::object link = py::none();
     for_each_row(links, [&](py::handle row) {
         if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
@@ -506,31 +591,48 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
         }
         return true;
     });
-    if (link.is_none()) return py::none();
+    if (link.is_none()) return false;
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
     py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
-    py::object alias_key = row_key(rows, rt::interned<"dataset_alias">());
+    RowKey alias_key = row_slot(rows, rt::interned<"dataset_alias">());
     py::object row_held;
     for_each_row(rows, [&](py::handle row) {
         if (!row_text_is(row, alias_key, component_alias)) return true;
         row_held = py::reinterpret_borrow<py::object>(row);
         return false;
     });
-    if (row_held) {
-        py::handle row = row_held;
-        py::object table_id = rt::get(row, rt::interned<"table_id">(), rt::interned<"">());
-        if (table_id.is_none() || is_empty_text(table_id)) return py::none();
-        py::dict ref;
-        auto put = [&](py::handle key, py::handle value) {
-            if (PyDict_SetItem(ref.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-        };
-        put(rt::interned<"field_name">(), field_name);
-        put(rt::interned<"label_zh">(), rt::text_of(rt::get(link, rt::interned<"verbose_name">(), rt::interned<"">())));
-        put(rt::interned<"component_dataset_alias">(), component_alias);
-        put(rt::interned<"component_table_id">(), table_id);
-        return ref;
-    }
-    return py::none();
+    if (!row_held) return false;
+    py::object table_id = rt::get(row_held, rt::interned<"table_id">(), rt::interned<"">());
+    if (table_id.is_none() || is_empty_text(table_id)) return false;
+    out.link = std::move(link);
+    out.component_alias = std::move(component_alias);
+    out.table_id = std::move(table_id);
+    return true;
+}
+
+}  // namespace
+
+py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
+    ComponentFound found;
+    if (!find_component(execution, field_name, adapter, found)) return py::none();
+    if (found.entry) return found.entry;
+    py::dict ref;
+    auto put = [&](py::handle key, py::handle value) {
+        if (PyDict_SetItem(ref.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+    };
+    put(rt::interned<"field_name">(), field_name);
+    put(rt::interned<"label_zh">(), rt::text_of(rt::get(found.link, rt::interned<"verbose_name">(), rt::interned<"">())));
+    put(rt::interned<"component_dataset_alias">(), found.component_alias);
+    put(rt::interned<"component_table_id">(), found.table_id);
+    return ref;
+}
+
+std::optional<py::object> component_table_id(py::handle execution, py::handle field_name, py::handle adapter) {
+    ComponentFound found;
+    if (!find_component(execution, field_name, adapter, found)) return std::nullopt;
+    if (!found.entry) return found.table_id;
+    if (!rt::truthy(found.entry)) return std::nullopt;
+    return rt::get(found.entry, rt::interned<"component_table_id">());
 }
 
 namespace {
@@ -582,7 +684,7 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
             py::str s = stripped(rt::text_of(v));
             if (PyUnicode_GET_LENGTH(s.ptr()) > 0) texts.append(s);
         }
-        return dedupe_values(texts);
+        return dedupe_texts(texts);
     }
     if (!errors.is_none()) {
         u32 summary = rt::u8to32(rt::type_name(last_error)) + U": " + text_u32(last_error);

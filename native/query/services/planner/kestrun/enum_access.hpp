@@ -9,7 +9,10 @@
 #include "rt/all.hpp"
 
 #include <cstring>
+#include <optional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -47,6 +50,41 @@ inline py::object row_key(py::handle rows, py::handle key) {
         if (k == key.ptr() || (PyUnicode_CheckExact(k) && same_str(k, key.ptr())))
             return py::reinterpret_borrow<py::object>(k);
     return own;
+}
+
+// A key of the host's rows and the entry index at which the first row
+// holds it. Rows the host builds alike hold their keys in one order, so a
+// row's entry at that index is read directly and taken when its key is the
+// very key object (a dict holds a key once); any other row is looked up.
+struct RowKey {
+    py::object key;
+    Py_ssize_t at = -1;
+};
+
+inline RowKey row_slot(py::handle rows, py::handle key) {
+    RowKey out{row_key(rows, key)};
+    if (!PyList_CheckExact(rows.ptr()) || PyList_GET_SIZE(rows.ptr()) == 0) return out;
+    PyObject* first = PyList_GET_ITEM(rows.ptr(), 0);
+    if (!PyDict_CheckExact(first)) return out;
+    Py_ssize_t pos = 0;
+    PyObject *k, *v;
+    while (PyDict_Next(first, &pos, &k, &v))
+        if (k == out.key.ptr()) {
+            out.at = pos - 1;
+            break;
+        }
+    return out;
+}
+
+// row.get(key) of an exact dict, borrowed; nullptr when absent or on an
+// error (which is then set). No code runs.
+inline PyObject* row_item(PyObject* row, const RowKey& key) {
+    if (key.at >= 0) {
+        Py_ssize_t pos = key.at;
+        PyObject *k, *v;
+        if (PyDict_Next(row, &pos, &k, &v) && k == key.key.ptr()) return v;
+    }
+    return PyDict_GetItemWithError(row, key.key.ptr());
 }
 
 // A field's value normaliser as the filter records give it: the module's own
@@ -98,7 +136,33 @@ py::object component_specs();
 py::tuple enum_cache_key(py::handle table_id, py::handle field_name);
 py::tuple enum_error_key(py::handle table_id, py::handle field_name);
 
+// The two keys of fields under their component table ids as one run makes
+// them, kept by the identity of the field and table id objects it holds.
+class EnumKeys {
+public:
+    struct Keys {
+        py::object field;
+        py::object table;
+        py::object key;
+        py::object error_key;
+    };
+    const Keys& of(py::handle table_id, py::handle field_name) {
+        for (const Keys& k : items_)
+            if (k.field.ptr() == field_name.ptr() && k.table.ptr() == table_id.ptr()) return k;
+        items_.push_back({py::reinterpret_borrow<py::object>(field_name), py::reinterpret_borrow<py::object>(table_id),
+                          enum_cache_key(table_id, field_name), enum_error_key(table_id, field_name)});
+        return items_.back();
+    }
+
+private:
+    std::vector<Keys> items_;
+};
+
 py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter);
+// The component_table_id of lookup_component's answer, read as the
+// resolution reads it; none when the answer is falsy. The adapter is asked
+// exactly as lookup_component asks it.
+std::optional<py::object> component_table_id(py::handle execution, py::handle field_name, py::handle adapter);
 // errors: a list or None.
 py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py::handle field_name,
                                     py::handle errors, py::handle limit);
@@ -108,11 +172,18 @@ void disclose_component_unavailable(py::handle contract, py::handle label_zh, py
 // message with credential-like text replaced, cut to the summary length.
 py::str shown_error_summary(py::handle summary);
 
+// The generic slot words one resolution run reads, while the module's own
+// reader gives them.
+struct GenericWords {
+    std::shared_ptr<const std::unordered_set<u32>> words;
+};
+
 // (candidates, kind): kind "exact", "base" or "".
 std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
-                                                                  const Normalizer& normalize);
+                                                                  const Normalizer& normalize,
+                                                                  GenericWords* kept = nullptr);
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
-                                py::handle enum_cache, py::handle adapter);
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys = nullptr);
 py::str mentioned_known_value(py::handle spec, py::handle query, py::handle values, const Normalizer& normalize,
                               py::handle consumed);
 py::str shared_prefix(py::handle values);

@@ -246,22 +246,45 @@ py::object Resolution::run() {
             match = labeled_value_match(q, labels);
             if (kept) kept->labeled = match;
         }
-        requested = rt::to_u32(spec_extract_read(spec, query, q, labeled_only, ConsumedTexts(consumed), match,
-                                                 kept ? &kept->extracted : nullptr));
+        if (!match.first.empty()) {
+            // A labelled value is the record's value as it stands.
+            requested = match.first;
+        } else {
+            requested = spec_extract_text(spec, query, q, labeled_only, ConsumedTexts(consumed), match,
+                                          kept ? &kept->extracted : nullptr, kept ? &kept->patterned : nullptr);
+        }
         labeled_first = std::move(match.first);
         enumerated = match.second && !requested.empty() && requested == labeled_first;
     }
     if (labeled_only && requested.empty()) return unchanged();
-    if (requested.empty() && !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">()))) {
-        if (!rt::truthy(rt::get(spec, rt::interned<"targeted_lookup">())) || !auto_enum) return unchanged();
+    auto flag = [&](std::optional<bool>* slot, py::handle name) {
+        if (slot && *slot) return **slot;
+        bool on = rt::truthy(rt::get(spec, name));
+        if (slot) *slot = on;
+        return on;
+    };
+    if (requested.empty() && !flag(kept ? &kept->reverse_lookup : nullptr, rt::interned<"reverse_lookup">())) {
+        if (!flag(kept ? &kept->targeted_lookup : nullptr, rt::interned<"targeted_lookup">()) || !auto_enum)
+            return unchanged();
         if (auto done = targeted_candidates()) return *done;
     }
 
-    py::object component = lookup_component(execution, field_name, adapter);
-    if (!rt::truthy(component)) return unchanged();
-    py::object table_id = rt::get(component, rt::interned<"component_table_id">());
-    py::tuple key = enum_cache_key(table_id, field_name);
-    py::tuple error_key = enum_error_key(table_id, field_name);
+    std::optional<py::object> component = component_table_id(execution, field_name, adapter);
+    if (!component) return unchanged();
+    py::object table_id = std::move(*component);
+    py::object key, error_key;
+    if (kept && kept->key && kept->key_table.ptr() == table_id.ptr()) {
+        key = kept->key;
+        error_key = kept->error_key;
+    } else {
+        key = enum_cache_key(table_id, field_name);
+        error_key = enum_error_key(table_id, field_name);
+        if (kept) {
+            kept->key_table = table_id;
+            kept->key = key;
+            kept->error_key = error_key;
+        }
+    }
     enum_errors = py::list();
     py::object got;
     if (!PyDict_CheckExact(cache.ptr())) {
@@ -300,7 +323,12 @@ py::object Resolution::run() {
     if (values.empty() && requested.empty() && enum_errors.empty()) return unchanged();
     if (values.empty()) return *empty_enumeration();
 
-    normalize = spec_normalizer(spec);
+    if (kept) {
+        if (!kept->normalizer) kept->normalizer = spec_normalizer(spec);
+        normalize = *kept->normalizer;
+    } else {
+        normalize = spec_normalizer(spec);
+    }
     if (auto done = explicit_list()) return *done;
     return bare_lookup();
 }
@@ -310,7 +338,9 @@ std::optional<py::object> Resolution::targeted_candidates() {
         run_tables && execution.ptr() == run_tables->execution.ptr() && run_tables->selected_labels
             ? &*run_tables->selected_labels
             : nullptr;
-    exclusion_targets = unclaimed_exclusion_targets(query, consumed, execution, adapter, kept_labels);
+    exclusion_targets = unclaimed_exclusion_targets(
+        query, consumed, execution, adapter, kept_labels,
+        run_tables && query.ptr() == run_tables->query.ptr() ? &run_tables->exclusion_candidates : nullptr);
     for (const auto& group : postfix_label_value_candidates(q, *label_set)) {
         std::vector<u32> kept;
         for (const u32& v : group)
@@ -428,7 +458,8 @@ py::object Resolution::bare_lookup() {
             for (py::handle v : values)
                 if (normalize.ref(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
         } else {
-            auto [candidates, kind] = reverse_lookup_component_matches(query, values, normalize);
+            auto [candidates, kind] = reverse_lookup_component_matches(
+                query, values, normalize, run_tables && query.ptr() == run_tables->query.ptr() ? &run_tables->generic_words : nullptr);
             bool department = rt::py_equal(field_name, py::str("dept_name"));
             py::set current = consumed;
             if (department) {
@@ -473,7 +504,7 @@ py::object Resolution::bare_lookup() {
                 bool all_elsewhere = !bases.empty();
                 for (const u32& b : bases) {
                     if (!exact_value_in_other_component(spec, rt::from_u32(b), execution, enum_fn, cache, adapter,
-                                                        normalize)) {
+                                                        normalize, run_tables ? &run_tables->enum_keys : nullptr)) {
                         all_elsewhere = false;
                         break;
                     }
@@ -528,7 +559,8 @@ py::object Resolution::bare_lookup() {
         return block(kValueUnmatched, message, str_list(candidates));
     }
     if (labeled_first.empty() && !exact_multi) {
-        py::list fields = cross_field_candidates(spec, rt::from_u32(matched.front()), execution, enum_fn, cache, adapter);
+        py::list fields = cross_field_candidates(spec, rt::from_u32(matched.front()), execution, enum_fn, cache, adapter,
+                                                 run_tables ? &run_tables->enum_keys : nullptr);
         if (fields.size() > 1) {
             std::vector<u32> names = texts_of(fields);
             std::string value = u8(matched.front());
@@ -609,21 +641,35 @@ py::object Resolution::lock() {
     return contract;
 }
 
+// The execution record a resolution of the run reads, or nullptr when the
+// contract has none (the contract then stays as it is).
+PyObject* run_execution(py::handle contract, ComponentRun* run) {
+    if (run && run->unchanged_since(contract)) return run->last_execution.ptr();
+    py::object execution = rt::get(contract, rt::interned<"execution_ref">());
+    if (!rt::is_dict(execution)) return nullptr;
+    rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
+    if (run) {
+        run->last_contract = py::reinterpret_borrow<py::object>(contract);
+        run->last_execution = std::move(execution);
+        return run->last_execution.ptr();
+    }
+    return execution.release().ptr();  // the caller steals it
+}
+
 py::object resolve_enum_component_filter(py::object contract, py::object query, py::object spec, py::object enum_fn,
                                          bool auto_enum, py::object adapter, py::object enum_cache,
                                          bool labeled_only, py::object consumed, ComponentRun* run) {
     py::object execution;
-    if (run && run->unchanged_since(contract)) {
-        execution = run->last_execution;
-    } else {
-        execution = rt::get(contract, rt::interned<"execution_ref">());
-        if (!rt::is_dict(execution)) return contract;
-        rt::require_dict(rt::get(contract, rt::interned<"model_view">()), "contract model_view");
-    }
     if (run) {
+        PyObject* own = run_execution(contract, run);
+        if (!own) return contract;
+        execution = py::reinterpret_borrow<py::object>(own);
         run->quiet = false;
         run->last_contract = contract;
-        run->last_execution = execution;
+    } else {
+        PyObject* own = run_execution(contract, nullptr);
+        if (!own) return contract;
+        execution = py::reinterpret_steal<py::object>(own);
     }
     u32 own_q;
     u32view q;
@@ -769,6 +815,20 @@ py::object resolve_checked(py::object contract, py::object query, py::object spe
 }
 
 }  // namespace
+
+bool is_own_resolution(py::handle fn) { return fn.ptr() == g_resolve_fn; }
+
+py::object resolve_in_run(ComponentRun& run, const py::object& contract, const py::object& spec, bool labeled_only) {
+    rt::require_dict(contract, "contract");
+    rt::require_dict(spec, "spec");
+    PyObject* execution = run_execution(contract, &run);
+    if (!execution) return contract;
+    run.quiet = false;
+    if (run.last_contract.ptr() != contract.ptr()) run.last_contract = contract;
+    Resolution r(contract, py::reinterpret_borrow<py::dict>(execution), run.query, run.q, spec, run.enum_fn,
+                 run.auto_enum, run.adapter, run.enum_cache, labeled_only, run.consumed, &run);
+    return r.run();
+}
 
 py::object call_resolve_enum_component_filter(py::handle fn, py::object contract, py::object query, py::object spec,
                                               py::object enum_fn, py::object auto_enum, py::object adapter,

@@ -7,6 +7,9 @@
 
 #include "rt/all.hpp"
 
+#include "enum_access.hpp"
+#include "text_spans.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,12 +32,23 @@ struct ComponentRun {
         std::optional<bool> shadowed;
         std::optional<std::pair<rt::u32, bool>> labeled;
         std::optional<py::object> extracted;
+        std::optional<rt::u32> patterned;
         // The record's field name and label as the first resolution read them.
         bool named = false;
         py::object field_name;
         py::object label;
         std::string label8;
         std::shared_ptr<const std::vector<rt::u32>> label_set;
+        // The record's lookup switches and normaliser, read when first
+        // needed.
+        std::optional<bool> reverse_lookup;
+        std::optional<bool> targeted_lookup;
+        std::optional<Normalizer> normalizer;
+        // The enumeration cache keys of the field under the component table
+        // id they were made for.
+        py::object key_table;
+        py::object key;
+        py::object error_key;
     };
 
     ComponentRun(py::object query, py::object execution)
@@ -56,6 +70,15 @@ struct ComponentRun {
     py::object query;
     py::object execution;
     rt::u32 q;
+    // The arguments every resolution of the run is given.
+    py::object enum_fn;
+    bool auto_enum = false;
+    py::object adapter;
+    py::dict enum_cache;
+    py::set consumed;
+    GenericWords generic_words;
+    ExclusionCandidates exclusion_candidates;
+    EnumKeys enum_keys;
     std::optional<std::vector<rt::u32>> selected_labels;
     std::optional<rt::u32> normalized_query;
     std::vector<Record> records;
@@ -67,6 +90,12 @@ py::object call_resolve_enum_component_filter(py::handle fn, py::object contract
                                               py::object enum_fn, py::object auto_enum, py::object adapter,
                                               py::object enum_cache, py::object labeled_only, py::object consumed,
                                               ComponentRun* run = nullptr);
+
+// Whether `fn` is the module's own _resolve_enum_component_filter.
+bool is_own_resolution(py::handle fn);
+// The module's own resolution of one record within the run, given the run's
+// query, enumeration callback, adapter, cache and consumed texts.
+py::object resolve_in_run(ComponentRun& run, const py::object& contract, const py::object& spec, bool labeled_only);
 
 // _clarify_hyphen_split_filters, arguments checked as the module function
 // checks them.

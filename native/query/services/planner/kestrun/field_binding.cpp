@@ -7,6 +7,7 @@
 #include "field_binding.hpp"
 
 #include "field_recognition.hpp"
+#include "field_selection.hpp"
 #include "plan_records.hpp"
 #include "readiness.hpp"
 
@@ -33,6 +34,7 @@ rt::u32 base_name(const rt::u32& label) {
 py::dict marked_copy(py::handle record, const char* source) {
     py::dict copy = copy_dict(record);
     put(copy, rt::interned<"selection_source">(), source);
+    note_marked_copy(copy, record);
     return copy;
 }
 

@@ -78,6 +78,7 @@ py::dict marked(py::handle field, const char* source) {
     py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
     if (!copy) throw py::error_already_set();
     put(copy, rt::interned<"selection_source">(), py::str(source));
+    note_marked_copy(copy, field);
     return copy;
 }
 
@@ -378,9 +379,37 @@ void blank(u32& text, size_t start, size_t end) {
     for (size_t i = start; i < end; ++i) text[i] = U' ';
 }
 
-u32 query_without_component_filter_labels(py::handle query, py::handle labels_record) {
-    rt::require_str(query, "query");
-    rt::require_dict(labels_record, "authorized_field_labels");
+// The labels the masking reads: each record's label value (null for a
+// record that is no dict), the dimensions' first, and how many of them are
+// the dimensions'. `plain` tells whether every list is an exact list, every
+// record an exact dict or no dict at all and every value a str or None, so
+// that the values alone decide the masking.
+struct MaskLabels {
+    std::vector<py::object> values;
+    size_t dimensions = 0;
+    bool plain = true;
+};
+
+MaskLabels mask_labels(py::handle labels_record) {
+    MaskLabels out;
+    for (const char* kind : {"dimensions", "metrics"}) {
+        py::object records = rt::get(labels_record, kind, py::list());
+        out.plain = out.plain && PyList_CheckExact(records.ptr());
+        for (const py::object& e : rt::read_iterable(records, kind)) {
+            if (!rt::is_dict(e)) {
+                out.values.emplace_back();
+                continue;
+            }
+            py::object label = rt::get(e, rt::interned<"verbose_name">());
+            out.plain = out.plain && PyDict_CheckExact(e.ptr()) && (label.is_none() || PyUnicode_CheckExact(label.ptr()));
+            out.values.push_back(std::move(label));
+        }
+        if (kind[0] == 'd') out.dimensions = out.values.size();
+    }
+    return out;
+}
+
+u32 masked_query(py::handle query, const MaskLabels& read) {
     const MaskGrammar& g = mask_grammar();
     LabelScope scope;
     u32 masked = rt::to_u32(normalized_text(query));
@@ -392,15 +421,14 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
 
     std::vector<u32view> labels;
     std::vector<std::pair<size_t, size_t>> full_label_spans;
-    for (const char* kind : {"dimensions", "metrics"})
-        for (const py::object& e : rt::read_iterable(rt::get(labels_record, kind, py::list()), kind)) {
-            if (!rt::is_dict(e)) continue;
-            const u32& label = label_ref(rt::get(e, rt::interned<"verbose_name">()));
-            if (label.empty()) continue;
-            for (const Span& s : label_spans(label, original)) full_label_spans.push_back(s);
-            if (kind[0] == 'd' && std::find(labels.begin(), labels.end(), label) == labels.end())
-                labels.push_back(label);
-        }
+    for (size_t i = 0; i < read.values.size(); ++i) {
+        if (!read.values[i]) continue;
+        const u32& label = label_ref(read.values[i]);
+        if (label.empty()) continue;
+        for (const Span& s : label_spans(label, original)) full_label_spans.push_back(s);
+        if (i < read.dimensions && std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(label);
+    }
     std::stable_sort(labels.begin(), labels.end(), [](u32view a, u32view b) { return a.size() > b.size(); });
 
     for (u32view label : labels) {
@@ -445,6 +473,62 @@ u32 query_without_component_filter_labels(py::handle query, py::handle labels_re
         });
         for (const auto& [s, e] : prefixed) blank(masked, s, e);
     }
+    return masked;
+}
+
+// The masked text of a question, kept with the label values it was made
+// from: the masking reads nothing else.
+struct KeptMask {
+    py::object query, masked;
+    MaskLabels labels;
+};
+constexpr size_t kMaxKeptMasks = 256;
+PyObject* g_mask_index = nullptr;  // question text -> position in g_masks
+std::vector<KeptMask>* g_masks = nullptr;
+
+bool same_labels(const MaskLabels& a, const MaskLabels& b) {
+    if (a.dimensions != b.dimensions || a.values.size() != b.values.size()) return false;
+    for (size_t i = 0; i < a.values.size(); ++i) {
+        PyObject *x = a.values[i].ptr(), *y = b.values[i].ptr();
+        if (x == y) continue;
+        if (!x || !y || x == Py_None || y == Py_None) return false;
+        int c = PyUnicode_Compare(x, y);
+        if (c == -1 && PyErr_Occurred()) throw py::error_already_set();
+        if (c != 0) return false;
+    }
+    return true;
+}
+
+py::str query_without_component_filter_labels(py::handle query, py::handle labels_record) {
+    rt::require_str(query, "query");
+    rt::require_dict(labels_record, "authorized_field_labels");
+    MaskLabels read = mask_labels(labels_record);
+    if (!read.plain || !PyUnicode_CheckExact(query.ptr())) return rt::from_u32(masked_query(query, read));
+    if (!g_mask_index) {
+        g_mask_index = PyDict_New();
+        if (!g_mask_index) throw py::error_already_set();
+        g_masks = new std::vector<KeptMask>();
+    }
+    PyObject* at = PyDict_GetItemWithError(g_mask_index, query.ptr());
+    if (!at && PyErr_Occurred()) throw py::error_already_set();
+    if (at) {
+        KeptMask& k = (*g_masks)[PyLong_AsSize_t(at)];
+        if (same_labels(k.labels, read)) return py::reinterpret_borrow<py::str>(k.masked);
+    }
+    py::str masked = rt::from_u32(masked_query(query, read));
+    if (at) {
+        KeptMask& k = (*g_masks)[PyLong_AsSize_t(at)];
+        k.masked = masked;
+        k.labels = std::move(read);
+        return masked;
+    }
+    if (g_masks->size() >= kMaxKeptMasks) {
+        PyDict_Clear(g_mask_index);
+        g_masks->clear();
+    }
+    py::int_ position(g_masks->size());
+    g_masks->push_back({py::reinterpret_borrow<py::object>(query), masked, std::move(read)});
+    if (PyDict_SetItem(g_mask_index, query.ptr(), position.ptr()) < 0) throw py::error_already_set();
     return masked;
 }
 
@@ -495,7 +579,7 @@ void bind_field_selection(py::module_& m) {
     }, py::arg("guidance"), py::arg("query"), py::arg("authorized_field_labels"));
 
     m.def("_query_without_component_filter_labels", [](py::object query, py::object authorized_field_labels) {
-        return rt::from_u32(query_without_component_filter_labels(query, authorized_field_labels));
+        return query_without_component_filter_labels(query, authorized_field_labels);
     }, py::arg("query"), py::arg("authorized_field_labels"));
 }
 

@@ -36,6 +36,35 @@ private:
     void* owner_ = nullptr;
 };
 
+// _selected_fields(guidance, query, labels) and then
+// _ambiguous_natural_field_labels(guidance, query, labels), as the
+// projection asks for both: the 4-tuple and the list.
+//
+// While every function the selection reads through is the module's own (and
+// hollin's and corlith's readers the ones the module loaded with), the
+// selection is a function of the query text and of the three values it
+// reads from each field record (label, name, source): a question met twice
+// keeps which records (by list and position) and which marked copies make
+// up the answer, with the values it read, and a later question whose query
+// and read values are all the same gets the answer built again from its own
+// records, without the selection being worked out anew.
+struct FieldSelection {
+    py::tuple selected;
+    py::object ambiguous;
+};
+FieldSelection select_fields(py::handle guidance, py::handle query, py::handle labels);
+
+// A marked copy of a record made while a selection is worked out, so that a
+// kept selection knows which record each copy came from.
+void note_marked_copy(py::handle copy, py::handle record);
+
+// Whether hollin's standalone-term test, reached through fenwise, is the one
+// the module loaded with (a native reading of its two texts only).
+bool standalone_reader_is_own();
+
+// Records the load-time readers the kept selection depends on.
+void record_selection_readers(py::module_& m);
+
 void bind_field_selection(py::module_& m);
 void bind_selection_gates(py::module_& m);
 

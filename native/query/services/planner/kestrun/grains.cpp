@@ -12,6 +12,7 @@
 #include "scope_checks.hpp"
 
 #include <optional>
+#include <unordered_map>
 
 namespace harbex::kestrun {
 
@@ -70,9 +71,15 @@ const std::vector<DimensionGrain>& dimension_grains() {
 }  // namespace
 
 std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view nq) {
-    // corlith's own reader is asked only once a grain word is found.
+    // corlith's own reader is asked only once a grain word is found, and
+    // while it stands (it reads the text alone) a text's grains are kept.
+    using Grains = std::vector<std::pair<const char*, Passage>>;
+    static auto* kept = new std::unordered_map<rt::u32, Grains>();
     std::optional<std::vector<Span>> negated;
-    if (!corlith_reader_is_own()) negated = negated_spans(nq);
+    bool own_reader = corlith_reader_is_own();
+    if (!own_reader) negated = negated_spans(nq);
+    if (own_reader)
+        if (auto it = kept->find(rt::u32(nq)); it != kept->end()) return it->second;
     std::vector<std::pair<const char*, Passage>> found;
     for (const GrainPattern& g : grain_patterns()) {
         g.re->for_each(nq, [&](const rt::Match& m) {
@@ -84,6 +91,10 @@ std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view n
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.second.start < b.second.start; });
+    if (own_reader) {
+        if (kept->size() >= 256) kept->clear();
+        kept->emplace(rt::u32(nq), found);
+    }
     return found;
 }
 
@@ -181,12 +192,16 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
         asks.push_back({"time_window_out_of_range", item(module_attr_k<"CLARIFICATION_MESSAGES">(), rt::interned<"time_window_out_of_range">())});
 
     LabelScope scope;
+    // The metric words matter only next to a numeric condition.
+    rt::u32 q = rt::to_u32(query);
     std::vector<rt::u32view> labels;
-    for (py::handle r : metric_records)
-        if (rt::is_dict(r)) labels.push_back(label_ref(text_at(r, rt::interned<"verbose_name">())));
-    for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr_k<"fenwise", "hollin">().attr(rt::interned<"FIELD_QUERY_TERMS">())))
-        for (py::handle w : kv.second) labels.push_back(label_ref(w));
-    for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels))
+    if (numeric_condition_in(q)) {
+        for (py::handle r : metric_records)
+            if (rt::is_dict(r)) labels.push_back(label_ref(text_at(r, rt::interned<"verbose_name">())));
+        for (auto kv : py::reinterpret_borrow<py::dict>(bound_attr_k<"fenwise", "hollin">().attr(rt::interned<"FIELD_QUERY_TERMS">())))
+            for (py::handle w : kv.second) labels.push_back(label_ref(w));
+    }
+    for (const Passage& p : numeric_metric_conditions(q, labels))
         asks.push_back({"metric_condition_not_applied",
                         lit<"「">() + rt::from_u32(p.text) +
                             py::str("」是对指标数值的筛选条件，本次查询不会应用该条件，结果会包含不满足条件的记录："

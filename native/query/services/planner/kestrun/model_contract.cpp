@@ -241,21 +241,13 @@ void Projection::inputs() {
 
     field_query = callk<"_query_without_component_filter_labels">(callk<"_query_without_dataset_identity">(query, dataset), authorized_labels);
     grain_query = without_dataset_names(field_query, dataset_names_zh);
-    std::optional<RequestedFieldsReuse> reuse;
-    std::optional<NaturalMatchesReuse> natural_reuse;
-    if (own<"_selected_fields">() && own<"_ambiguous_natural_field_labels">()) {
-        if (own<"_requested_fields">()) reuse.emplace(guidance, field_query);
-        if (own<"_natural_base_field_matches">()) natural_reuse.emplace(authorized_labels, field_query);
-    }
-    py::tuple selected = unpack(callk<"_selected_fields">(guidance, field_query, authorized_labels), 4, "_selected_fields");
+    FieldSelection fields = select_fields(guidance, field_query, authorized_labels);
+    py::tuple selected = fields.selected;
     dimensions = py::list(selected[0]);
     metrics = py::list(selected[1]);
     recommended_dims = selected[2];
     recommended_mets = selected[3];
-
-    ambiguous_field_labels = callk<"_ambiguous_natural_field_labels">(guidance, field_query, authorized_labels);
-    reuse.reset();
-    natural_reuse.reset();
+    ambiguous_field_labels = fields.ambiguous;
     if (rt::truthy(ambiguous_field_labels)) {
         status = lit<"clarify_required">();
         add_reason("field_identity");
@@ -896,6 +888,7 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
 
 void adopt_model_contract(py::module_& m) {
     record_corlith_reader(m);
+    record_selection_readers(m);
     record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
                "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",
                "_ambiguous_natural_field_labels", "_requested_fields", "_natural_base_field_matches", "_field_names",

@@ -12,6 +12,7 @@
 #include "model_contract.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -208,6 +209,7 @@ const py::handle* dataset_keys() {
 
 struct TextsKeep {
     PyObject* deduplicate = nullptr;  // the module's own, recorded at load
+    PyObject* compact_field = nullptr;  // fenwise's, recorded at load: it leaves the rows as they are
     std::vector<py::object> values;   // absent keys as empty objects
     size_t field_count = 0, dataset_count = 0;
     bool kept = false;
@@ -227,10 +229,22 @@ bool plain_value(PyObject* row, py::handle key, PyObject*& out) {
     return !out || out == Py_None || PyUnicode_CheckExact(out);
 }
 
+// Two exact strs of equal text, told apart first by what is at hand: the
+// length, the kind and any hash already worked out.
+bool same_text(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (!PyUnicode_IS_READY(a) || !PyUnicode_IS_READY(b)) return PyUnicode_Compare(a, b) == 0;
+    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
+    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
+    Py_hash_t ha = reinterpret_cast<PyASCIIObject*>(a)->hash, hb = reinterpret_cast<PyASCIIObject*>(b)->hash;
+    if (ha != -1 && hb != -1 && ha != hb) return false;
+    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
+}
+
 bool same_value(PyObject* a, PyObject* b) {
     if (a == b) return true;
     if (!a || !b || a == Py_None || b == Py_None) return false;
-    return PyUnicode_Compare(a, b) == 0;
+    return same_text(a, b);
 }
 
 // The key values of the rows, or false when a row is not plainly readable.
@@ -265,18 +279,38 @@ bool rows_match(py::handle rows, RowKeys keys, size_t count, const std::vector<p
     return true;
 }
 
-CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows) {
+// field_values: the field rows' key values when the caller read them all
+// already (the rows then are a list of plain rows), or null.
+CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows,
+                                    const std::vector<PyObject*>* field_values = nullptr) {
     TextsKeep& k = texts_keep();
     if (module_attr("_deduplicate").ptr() != k.deduplicate) return catalogue_texts(rows, dataset_rows);
     RowKeys fkeys{field_keys(), 3}, dkeys{dataset_keys(), 5};
     size_t at = 0;
-    bool hit = k.kept && rows_match(rows, fkeys, k.field_count, k.values, at) &&
-               rows_match(dataset_rows, dkeys, k.dataset_count, k.values, at) && at == k.values.size();
+    bool fields_match = false;
+    if (field_values) {
+        fields_match = field_values->size() == k.field_count * fkeys.count &&
+                       k.values.size() >= field_values->size();
+        for (size_t i = 0; fields_match && i < field_values->size(); ++i)
+            fields_match = same_value((*field_values)[i], k.values[i].ptr());
+        at = field_values->size();
+    } else {
+        fields_match = rows_match(rows, fkeys, k.field_count, k.values, at);
+    }
+    bool hit = k.kept && fields_match && rows_match(dataset_rows, dkeys, k.dataset_count, k.values, at) &&
+               at == k.values.size();
     if (!hit) {
         std::vector<py::object> values;
         size_t fields = 0, datasets = 0;
-        if (!row_values(rows, fkeys, values, fields) || !row_values(dataset_rows, dkeys, values, datasets))
+        if (field_values) {
+            values.reserve(field_values->size());
+            for (PyObject* v : *field_values)
+                values.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+            fields = field_values->size() / fkeys.count;
+        } else if (!row_values(rows, fkeys, values, fields)) {
             return catalogue_texts(rows, dataset_rows);
+        }
+        if (!row_values(dataset_rows, dkeys, values, datasets)) return catalogue_texts(rows, dataset_rows);
         k.kept = false;
         k.texts = catalogue_texts(rows, dataset_rows);
         k.values = std::move(values);
@@ -305,38 +339,56 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     py::handle source = rt::interned<"authorized_query_label">(), mode = rt::interned<"contract">();
     bool any_selected = rt::truthy(selected_alias);
     py::handle dimension = rt::interned<"dimension">();
-    auto take = [&](py::handle row) {
-        py::object type = py::reinterpret_borrow<py::object>(row)[rt::interned<"field_type">()];
+    auto take = [&](py::handle row, PyObject* read_type = nullptr) {
+        py::object type = read_type ? py::reinterpret_borrow<py::object>(read_type)
+                                    : py::object(py::reinterpret_borrow<py::object>(row)[rt::interned<"field_type">()]);
         bool is_dimension = PyUnicode_CheckExact(type.ptr()) ? rt::str_equals(type, dimension)
                                                              : rt::py_equal(type, dimension);
         (is_dimension ? dims : mets).append(vcall(compact, row, source, mode));
     };
-    if (PyList_CheckExact(rows.ptr()) && PyUnicode_CheckExact(selected_alias.ptr())) {
+    // The key values of every row, read once here for the catalogue texts
+    // too, while every row is a plain one (see kept_catalogue_texts).
+    std::vector<PyObject*> field_values;  // borrowed: the rows hold them
+    bool plain = PyList_CheckExact(rows.ptr());
+    if (plain && PyUnicode_CheckExact(selected_alias.ptr())) {
         // The rows as a list of dicts: read in place (a row's alias is a str
         // compared as a str, anything else as Python compares it).
+        field_values.reserve(static_cast<size_t>(PyList_GET_SIZE(rows.ptr())) * 3);
+        const py::handle* keys = field_keys();
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
             py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i));
-            if (!any_selected) continue;
             if (PyDict_CheckExact(row.ptr())) {
-                PyObject* alias = PyDict_GetItemWithError(row.ptr(), rt::interned<"dataset_alias">().ptr());
-                if (!alias && PyErr_Occurred()) throw py::error_already_set();
+                PyObject* read[3];
+                for (int k = 0; k < 3; ++k)
+                    if (!plain_value(row.ptr(), keys[k], read[k])) plain = false;
+                if (plain) field_values.insert(field_values.end(), read, read + 3);
+                if (!any_selected) continue;
+                PyObject* alias = read[0];
                 if (!alias) continue;  // None equals no text
-                if (PyUnicode_CheckExact(alias) ? !rt::str_equals(alias, selected_alias)
+                if (PyUnicode_CheckExact(alias) ? !same_text(alias, selected_alias.ptr())
                                                 : !rt::py_equal(alias, selected_alias))
                     continue;
-            } else if (!rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) {
+                take(row, read[1]);
                 continue;
             }
+            plain = false;
+            if (!any_selected) continue;
+            if (!rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) continue;
             take(row);
         }
     } else {
+        plain = false;
         for (py::handle row : rows) {
             if (!any_selected || !rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) continue;
             take(row);
         }
     }
 
-    CatalogueTexts texts = kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")));
+    // Values read before the compact records were made stand for the rows
+    // only while no other function made them.
+    plain = plain && compact.ptr() == texts_keep().compact_field;
+    CatalogueTexts texts =
+        kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")), plain ? &field_values : nullptr);
     out.names = texts.names;
     out.summaries = texts.summaries;
     out.display_names = texts.display_names;
@@ -440,6 +492,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
 void adopt_planner_entries(py::module_& m) {
     texts_keep().deduplicate = m.attr("_deduplicate").ptr();
+    texts_keep().compact_field = py::object(m.attr("fenwise").attr("_compact_field")).release().ptr();  // held
     record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields",
                              "_natural_base_field_matches"});
 }

@@ -6,6 +6,7 @@
 #include "rt/shell.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,25 +40,55 @@ bool list_has(py::handle list, py::handle value) {
     return false;
 }
 
+void sort_list(py::list& list) {
+    if (PyList_Sort(list.ptr()) < 0) throw py::error_already_set();
+}
+
 py::list sorted_list(py::handle values) {
     py::list out = rt::list_copy(values);
-    out.attr("sort")();
+    sort_list(out);
     return out;
 }
 
-py::list dedupe(py::handle values) { return vcall(planner_attr("_deduplicate"), values); }
+py::list dedupe(py::handle values) { return dedupe_values(values); }
+
+// str.strip() of a value: an exact str with no white space at either end is
+// itself, as str.strip gives it back.
+py::str stripped(py::handle value) {
+    PyObject* s = value.ptr();
+    if (PyUnicode_CheckExact(s)) {
+        Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+        int kind = PyUnicode_KIND(s);
+        const void* data = PyUnicode_DATA(s);
+        if (n == 0 || (!Py_UNICODE_ISSPACE(PyUnicode_READ(kind, data, 0)) &&
+                       !Py_UNICODE_ISSPACE(PyUnicode_READ(kind, data, n - 1))))
+            return py::reinterpret_borrow<py::str>(value);
+    }
+    return rt::strip(value);
+}
+
+// A str that is not all white space (as rt::strip reads it).
+bool has_text(py::handle str) {
+    PyObject* s = str.ptr();
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    int kind = PyUnicode_KIND(s);
+    const void* data = PyUnicode_DATA(s);
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (!rt::is_space(PyUnicode_READ(kind, data, i))) return true;
+    return false;
+}
 
 // --- enum resolution ----------------------------------------------------
 
-py::dict resolution(const char* status, py::list resolved, bool authorized, py::list members, py::list missing,
+py::dict resolution(py::handle status, py::list resolved, bool authorized, py::list members, py::list missing,
                     py::object ambiguous) {
-    py::dict r;
-    rt::set_item<"status">(r, py::str(status));
+    py::dict r = rt::sized_dict(6);
+    rt::set_item<"status">(r, status);
     rt::set_item<"resolved_filter_values">(r, resolved);
-    rt::set_item<"resolved_values_are_authorized">(r, py::bool_(authorized));
+    rt::set_item<"resolved_values_are_authorized">(r, authorized ? Py_True : Py_False);
     rt::set_item<"resolved_semantic_members">(r, members);
     rt::set_item<"missing_semantic_members">(r, missing);
-    if (!ambiguous.is_none()) r["ambiguous_values"] = ambiguous;
+    if (!ambiguous.is_none()) rt::set_item<"ambiguous_values">(r, ambiguous);
     return r;
 }
 
@@ -81,19 +112,19 @@ u32 enum_form(py::handle text) {
 py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorized_values, py::handle rules) {
     rt::require_dict(rules, "rules");
     if (!rt::truthy(semantic_members))
-        return resolution("not_applicable", py::list(), false, py::list(), py::list(), py::none());
+        return resolution(rt::interned<"not_applicable">(), py::list(), false, py::list(), py::list(), py::none());
     std::vector<py::object> members = rt::read_iterable(semantic_members, "semantic_members");
     if (authorized_values.is_none()) {
         py::list missing;
         for (const auto& member : members) missing.append(member);
-        return resolution("required", py::list(), false, py::list(), missing, py::none());
+        return resolution(rt::interned<"required">(), py::list(), false, py::list(), missing, py::none());
     }
 
     if (rt::is_str(authorized_values) || rt::is_bytes(authorized_values))
         throw py::type_error(kValuesMustBeStrings);
     std::vector<py::object> values = rt::read_iterable(authorized_values, "authorized_values");
     for (const auto& v : values)
-        if (!rt::is_str(v) || rt::strip(u32view(rt::to_u32(v))).empty()) throw py::type_error(kValuesMustBeStrings);
+        if (!rt::is_str(v) || !has_text(v)) throw py::type_error(kValuesMustBeStrings);
 
     py::object filter_values = py::object(rules[rt::interned<"platform_scope">()])[rt::interned<"filter_values">()];
     std::vector<std::vector<u32>> allowed;
@@ -104,8 +135,9 @@ py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorize
         allowed.push_back(std::move(forms));
     }
 
-    py::list trimmed;
-    for (const auto& v : values) trimmed.append(rt::strip(v));
+    py::list trimmed(static_cast<Py_ssize_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+        PyList_SET_ITEM(trimmed.ptr(), static_cast<Py_ssize_t>(i), stripped(values[i]).release().ptr());
     py::list resolved, ambiguous;
     std::vector<bool> member_resolved(members.size(), false);
     for (py::handle candidate : dedupe(trimmed)) {
@@ -122,13 +154,13 @@ py::dict resolve_platform_enum(py::handle semantic_members, py::handle authorize
                 if (rt::py_equal(members[i], members[hits[0]])) member_resolved[i] = true;
         }
     }
-    resolved.attr("sort")();
+    sort_list(resolved);
     py::list resolved_members, missing;
     for (size_t i = 0; i < members.size(); ++i) (member_resolved[i] ? resolved_members : missing).append(members[i]);
 
-    if (!ambiguous.empty()) return resolution("ambiguous", py::list(), false, py::list(), missing, ambiguous);
-    if (!resolved.empty()) return resolution("resolved", resolved, true, resolved_members, missing, ambiguous);
-    return resolution("no_authorized_overlap", py::list(), false, py::list(), missing, ambiguous);
+    if (!ambiguous.empty()) return resolution(rt::interned<"ambiguous">(), py::list(), false, py::list(), missing, ambiguous);
+    if (!resolved.empty()) return resolution(rt::interned<"resolved">(), resolved, true, resolved_members, missing, ambiguous);
+    return resolution(rt::interned<"no_authorized_overlap">(), py::list(), false, py::list(), missing, ambiguous);
 }
 
 // --- platform scope -----------------------------------------------------
@@ -145,7 +177,8 @@ public:
     // slots -> platform of the host's reading of a text.
     py::list read(u32view text) const {
         py::object semantics = vcall(extract_, rt::from_u32(text), rules_);
-        py::object platforms = rt::get(rt::get(semantics, "slots", py::dict()), "platform", py::list());
+        py::object slots = rt::get(semantics, rt::interned<"slots">(), py::dict());
+        py::object platforms = rt::get(slots, rt::interned<"platform">(), py::list());
         return py::list(platforms);
     }
 
@@ -167,6 +200,34 @@ std::vector<Span> match_spans(const rt::Regex& re, u32view text) {
     return out;
 }
 
+// Where the exclusion grammar matches a question: its postfix exclusions
+// and their windows, the spans of the two verb grammars (outside withdrawn
+// exclusions) and the inclusive asides. They depend on the question's text
+// alone (the grammar is fixed at import), so they are kept by that text.
+struct QuestionSpans {
+    std::vector<Span> postfix, windows, exclusion, asides;
+};
+
+constexpr size_t kMaxKeptQuestions = 256;
+
+std::unordered_map<u32, std::shared_ptr<const QuestionSpans>>& kept_spans() {
+    static auto& kept = rt::keep(std::unordered_map<u32, std::shared_ptr<const QuestionSpans>>());
+    return kept;
+}
+
+// The spans kept for a question, none when it has none kept.
+std::shared_ptr<const QuestionSpans> known_spans(const u32& query) {
+    auto& kept = kept_spans();
+    auto found = kept.find(query);
+    return found == kept.end() ? nullptr : found->second;
+}
+
+void keep_spans(const u32& query, QuestionSpans spans) {
+    auto& kept = kept_spans();
+    if (kept.size() >= kMaxKeptQuestions) kept.clear();
+    kept.emplace(query, std::make_shared<const QuestionSpans>(std::move(spans)));
+}
+
 void extend(py::list& into, py::handle values) {
     for (py::handle v : values) into.append(v);
 }
@@ -176,11 +237,10 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     rt::require_dict(selection, "selection");
     rt::require_dict(rules, "rules");
     rt::require_str(query_in, "query");
-    const ExclusionGrammar& g = exclusion_grammar();
     const u32 query = rt::to_u32(query_in);
     PlatformReader reader(rules);
 
-    py::object requested_in = rt::get(get_or_dict(selection, "slots"), "platform", py::list());
+    py::object requested_in = rt::get(get_or_dict(selection, rt::interned<"slots">()), rt::interned<"platform">(), py::list());
     py::list requested = rt::is_list(requested_in) ? py::list(requested_in) : py::list();
 
     // Exclusion windows: negations, postfix windows, exclusion verbs and
@@ -192,31 +252,46 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
         negated.push_back({pair[0].cast<size_t>(), pair[1].cast<size_t>()});
     }
     for (const Span& s : negated) extend(excluded, reader.read(u32view(query).substr(s.start, s.end - s.start)));
-    std::vector<Span> postfix;
-    g.postfix_exclusion->for_each(query, [&](const rt::Match& m) {
-        postfix.push_back({m.start(), m.end()});
-        extend(excluded, reader.read(m.group("window")));
-        return true;
-    });
-    // A withdrawn exclusion (不用排除…) is no window for the two verb grammars.
-    u32 cancelled = query;
-    for (const Span& s : match_spans(*g.exclusion_cancel, query)) mask(cancelled, s, U' ');
-    std::vector<Span> exclusion = match_spans(*g.platform_synonym_exclusion, cancelled);
-    for (const Span& s : match_spans(*g.exclusion_around, cancelled)) exclusion.push_back(s);
+    // The grammar's spans, found here (the host reading each window as it
+    // is found) or kept for this text; held while the host reads.
+    std::shared_ptr<const QuestionSpans> known = known_spans(query);
+    QuestionSpans found;
+    if (known) {
+        for (const Span& w : known->windows)
+            extend(excluded, reader.read(u32view(query).substr(w.start, w.end - w.start)));
+    } else {
+        const ExclusionGrammar& g = exclusion_grammar();
+        g.postfix_exclusion->for_each(query, [&](const rt::Match& m) {
+            found.postfix.push_back({m.start(), m.end()});
+            int window = m.index("window");
+            found.windows.push_back(m.matched(window) ? Span{m.start(window), m.end(window)} : Span{0, 0});
+            extend(excluded, reader.read(m.group(window)));
+            return true;
+        });
+        // A withdrawn exclusion (不用排除…) is no window for the two verb grammars.
+        u32 cancelled = query;
+        for (const Span& s : match_spans(*g.exclusion_cancel, query)) mask(cancelled, s, U' ');
+        found.exclusion = match_spans(*g.platform_synonym_exclusion, cancelled);
+        for (const Span& s : match_spans(*g.exclusion_around, cancelled)) found.exclusion.push_back(s);
+    }
+    const QuestionSpans& spans = known ? *known : found;
+    const std::vector<Span>& postfix = spans.postfix;
+    const std::vector<Span>& exclusion = spans.exclusion;
     for (const Span& s : exclusion) extend(excluded, reader.read(u32view(query).substr(s.start, s.end - s.start)));
     py::list excluded_slots = dedupe(excluded);
 
     py::list positive;
     if (!query.empty()) {
         u32 outside = query;
-        for (const auto* spans : {&negated, &postfix, &exclusion})
-            for (const Span& s : *spans) mask(outside, s, kIdeographicSpace);
+        for (const std::vector<Span>* windows : std::initializer_list<const std::vector<Span>*>{&negated, &postfix, &exclusion})
+            for (const Span& s : *windows) mask(outside, s, kIdeographicSpace);
         positive = reader.read(outside);
     }
 
     // A platform named only inside an inclusive aside (包括…在内) is no request.
     if (!query.empty()) {
-        std::vector<Span> asides = match_spans(*g.inclusive_mention, query);
+        if (!known) found.asides = match_spans(*exclusion_grammar().inclusive_mention, query);
+        const std::vector<Span>& asides = spans.asides;
         py::set inside;
         for (const Span& s : asides)
             for (py::handle v : reader.read(u32view(query).substr(s.start, s.end - s.start))) inside.add(v);
@@ -231,6 +306,7 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
             requested = kept;
         }
     }
+    if (!known) keep_spans(query, std::move(found));
 
     py::list conflicts, requested_slots;
     for (py::handle v : requested) {
@@ -256,24 +332,25 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     py::list enum_values;
     if (rt::truthy(authorized_platform_values))
         for (const py::object& v : rt::read_iterable(authorized_platform_values, "authorized_platform_values")) {
-            py::str text = rt::strip(rt::text_of(v));
+            py::str text = stripped(rt::text_of(v));
             if (PyUnicode_GET_LENGTH(text.ptr()) > 0) enum_values.append(text);
         }
     bool validate = !requested_slots.empty() || !excluded_slots.empty();
 
-    py::dict out;
+    py::dict out = rt::sized_dict(12);
     rt::set_item<"requested_slots">(out, requested_slots);
     rt::set_item<"excluded_slots">(out, excluded_slots);
     rt::set_item<"polarity_conflict_slots">(out, conflicts);
     rt::set_item<"excluded_semantic_members">(out, excluded_sorted);
     rt::set_item<"semantic_members">(out, semantic_members);
     rt::set_item<"authorized_enum_values">(out, enum_values);
-    rt::set_item<"requires_permission_enum_validation">(out, py::bool_(validate));
-    rt::set_item<"permission_field">(out, py::str(validate ? kPlatformField : ""));
+    rt::set_item<"requires_permission_enum_validation">(out, validate ? Py_True : Py_False);
+    rt::set_item<"permission_field">(out, validate ? rt::interned<"platform_name">() : rt::interned<"">());
     rt::set_item<"component_lookup">(out, py::none());
     rt::set_item<"enum_resolution">(out, resolve_platform_enum(semantic_members, authorized_platform_values, rules));
     rt::set_item<"excluded_enum_resolution">(out, resolve_platform_enum(excluded_sorted, authorized_platform_values, rules));
-    rt::set_item<"authorization_rule">(out, py::str(validate ? kAuthorizationRule : "not_applicable"));
+    rt::set_item<"authorization_rule">(out, validate ? rt::interned<"resolve_only_from_current_account_component_enum">()
+                                                      : rt::interned<"not_applicable">());
     return out;
 }
 
@@ -295,48 +372,79 @@ const char* platform_filter_state(py::handle platform, py::handle data_ready) {
 }
 
 py::dict unavailable_lookup() {
-    py::dict r;
-    rt::set_item<"guidance_status">(r, py::str("unavailable"));
-    rt::set_item<"field_name">(r, py::str(kPlatformField));
+    py::dict r = rt::sized_dict(2);
+    rt::set_item<"guidance_status">(r, rt::interned<"unavailable">());
+    rt::set_item<"field_name">(r, rt::interned<"platform_name">());
     return r;
+}
+
+// build_guidance(adapter, alias, query=query[, requested_fields=requested],
+// output_mode="full", max_dimensions=1, max_metrics=1)
+py::object full_guidance(py::handle build_guidance, py::handle adapter, py::handle alias, py::handle query,
+                         py::handle requested) {
+    static PyObject* const names = PyTuple_Pack(4, rt::interned<"query">().ptr(), rt::interned<"output_mode">().ptr(),
+                                                rt::interned<"max_dimensions">().ptr(),
+                                                rt::interned<"max_metrics">().ptr());
+    static PyObject* const requested_names =
+        PyTuple_Pack(5, rt::interned<"query">().ptr(), rt::interned<"requested_fields">().ptr(),
+                     rt::interned<"output_mode">().ptr(), rt::interned<"max_dimensions">().ptr(),
+                     rt::interned<"max_metrics">().ptr());
+    static PyObject* const one = PyLong_FromLong(1);
+    if (!names || !requested_names || !one) throw py::error_already_set();
+    PyObject* full = rt::interned<"full">().ptr();
+    PyObject* r;
+    if (requested) {
+        PyObject* args[] = {nullptr, adapter.ptr(), alias.ptr(), query.ptr(), requested.ptr(), full, one, one};
+        r = PyObject_Vectorcall(build_guidance.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, requested_names);
+    } else {
+        PyObject* args[] = {nullptr, adapter.ptr(), alias.ptr(), query.ptr(), full, one, one};
+        r = PyObject_Vectorcall(build_guidance.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, names);
+    }
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
+// record[key], as the subscript reads it.
+py::object subscript(py::handle record, py::handle key) {
+    PyObject* v = PyObject_GetItem(record.ptr(), key.ptr());
+    if (!v) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(v);
 }
 
 py::dict platform_component_lookup(py::handle adapter, py::handle dataset_alias, py::handle query) {
     rt::require_str(dataset_alias, "dataset_alias");
     rt::require_str(query, "query");
+    py::handle platform_field = rt::interned<"platform_name">();
     py::object component;
     try {
         py::object build_guidance = bound_attr("fenwise", "build_guidance");
-        py::object guidance = vcall(build_guidance, adapter, dataset_alias, py::arg("query") = query,
-                                             py::arg("output_mode") = "full", py::arg("max_dimensions") = 1,
-                                             py::arg("max_metrics") = 1);
-        py::object fields = py::object(guidance[rt::interned<"permission_scope">()])[rt::interned<"filter_fields">()];
+        py::object guidance = full_guidance(build_guidance, adapter, dataset_alias, query, py::handle());
+        py::object fields =
+            subscript(subscript(guidance, rt::interned<"permission_scope">()), rt::interned<"filter_fields">());
         py::object entry;
         for (py::handle f : fields)
-            if (rt::py_equal(f[rt::interned<"field_name">()], py::str(kPlatformField))) {
+            if (rt::py_equal(subscript(f, rt::interned<"field_name">()), platform_field)) {
                 entry = py::reinterpret_borrow<py::object>(f);
                 break;
             }
         if (!entry) return unavailable_lookup();
-        py::object alias = rt::get(entry, "component_dataset_alias");
-        if (!rt::truthy(rt::get(entry, "explicit_filter_allowed")) || !rt::truthy(alias))
+        py::object alias = rt::get(entry, rt::interned<"component_dataset_alias">());
+        if (!rt::truthy(rt::get(entry, rt::interned<"explicit_filter_allowed">())) || !rt::truthy(alias))
             return unavailable_lookup();
-        py::list fields_wanted;
-        fields_wanted.append(py::str(kPlatformField));
-        component = vcall(build_guidance, adapter, alias, py::arg("query") = "平台", py::arg("requested_fields") = fields_wanted,
-                                   py::arg("output_mode") = "full", py::arg("max_dimensions") = 1,
-                                   py::arg("max_metrics") = 1);
+        py::list fields_wanted(1);
+        PyList_SET_ITEM(fields_wanted.ptr(), 0, py::reinterpret_borrow<py::object>(platform_field).release().ptr());
+        component = full_guidance(build_guidance, adapter, alias, rt::interned<"平台">(), fields_wanted);
     } catch (py::error_already_set& e) {
         if (e.matches(PyExc_LookupError) || e.matches(PyExc_TypeError) || e.matches(PyExc_ValueError))
             return unavailable_lookup();
         throw;
     }
-    py::object dataset = component[rt::interned<"dataset">()];
-    py::dict r;
-    rt::set_item<"guidance_status">(r, py::object(component[rt::interned<"guidance_status">()]));
-    rt::set_item<"field_name">(r, py::str(kPlatformField));
-    rt::set_item<"component_dataset_alias">(r, py::object(dataset[rt::interned<"dataset_alias">()]));
-    rt::set_item<"component_table_id">(r, py::object(dataset[rt::interned<"table_id">()]));
+    py::object dataset = subscript(component, rt::interned<"dataset">());
+    py::dict r = rt::sized_dict(4);
+    rt::set_item<"guidance_status">(r, subscript(component, rt::interned<"guidance_status">()));
+    rt::set_item<"field_name">(r, platform_field);
+    rt::set_item<"component_dataset_alias">(r, subscript(dataset, rt::interned<"dataset_alias">()));
+    rt::set_item<"component_table_id">(r, subscript(dataset, rt::interned<"table_id">()));
     return r;
 }
 
@@ -357,7 +465,7 @@ py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id) {
     }
     py::list trimmed;
     if (rt::truthy(values))
-        for (const py::object& v : rt::read_iterable(values, "values")) trimmed.append(rt::strip(rt::text_of(v)));
+        for (const py::object& v : rt::read_iterable(values, "values")) trimmed.append(stripped(rt::text_of(v)));
     return dedupe(trimmed);
 }
 

@@ -149,26 +149,64 @@ std::pair<py::object, uint64_t> kept_or_read() {
 }
 
 // A copy of a parsed JSON value: new dicts and lists, the same immutable
-// leaves, as a second parse of the same text gives.
-py::object json_copy(py::handle value) {
-    if (PyDict_CheckExact(value.ptr())) {
-        py::dict out;
-        PyObject *key, *item;
-        Py_ssize_t pos = 0;
-        while (PyDict_Next(value.ptr(), &pos, &key, &item))
-            if (PyDict_SetItem(out.ptr(), key, json_copy(item).ptr()) < 0) throw py::error_already_set();
-        return out;
-    }
-    if (PyList_CheckExact(value.ptr())) {
-        Py_ssize_t n = PyList_GET_SIZE(value.ptr());
-        py::list out(n);
-        for (Py_ssize_t i = 0; i < n; ++i) {
-            py::object item = json_copy(PyList_GET_ITEM(value.ptr(), i));
-            PyList_SET_ITEM(out.ptr(), i, item.release().ptr());
+// leaves, as a second parse of the same text gives. A dict is cloned whole
+// (its keys and leaves at once) and only its dict and list values are
+// replaced by their copies; a list likewise.
+inline bool json_container(PyObject* v) { return PyDict_CheckExact(v) || PyList_CheckExact(v); }
+
+PyObject* json_copy_new(PyObject* value);
+
+PyObject* json_dict_copy(PyObject* value) {
+    PyObject* out = PyDict_Copy(value);
+    if (!out) return nullptr;
+    PyObject *key, *item;
+    Py_ssize_t pos = 0;
+    // Values of present keys are replaced in place: the size never changes
+    // while the copy is walked.
+    while (PyDict_Next(out, &pos, &key, &item)) {
+        if (!json_container(item)) continue;
+        PyObject* copy = json_copy_new(item);
+        if (!copy || PyDict_SetItem(out, key, copy) < 0) {
+            Py_XDECREF(copy);
+            Py_DECREF(out);
+            return nullptr;
         }
-        return out;
+        Py_DECREF(copy);
     }
-    return py::reinterpret_borrow<py::object>(value);
+    return out;
+}
+
+PyObject* json_list_copy(PyObject* value) {
+    Py_ssize_t n = PyList_GET_SIZE(value);
+    PyObject* out = PyList_New(n);
+    if (!out) return nullptr;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* item = PyList_GET_ITEM(value, i);
+        if (json_container(item)) {
+            item = json_copy_new(item);
+            if (!item) {
+                Py_DECREF(out);
+                return nullptr;
+            }
+        } else {
+            Py_INCREF(item);
+        }
+        PyList_SET_ITEM(out, i, item);
+    }
+    return out;
+}
+
+PyObject* json_copy_new(PyObject* value) {
+    if (PyDict_CheckExact(value)) return json_dict_copy(value);
+    if (PyList_CheckExact(value)) return json_list_copy(value);
+    Py_INCREF(value);
+    return value;
+}
+
+py::object json_copy(py::handle value) {
+    PyObject* out = json_copy_new(value.ptr());
+    if (!out) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(out);
 }
 
 py::object load_rules_resource() {

@@ -22,6 +22,8 @@ struct Passage {
 // 库存小于10), searched in the question as written. A condition is quoted
 // with the metric word right before it when one of metric_labels ends there.
 std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32view>& metric_labels);
+// Whether the text holds a numeric condition at all.
+bool numeric_condition_in(rt::u32view query);
 
 // The time grains a question names outside negated passages (每个月, 按周,
 // 按天), each once, as (grain, passage) in text order; grains are "hour",

@@ -6,6 +6,7 @@
 
 #include "field_recognition.hpp"
 #include "grammar.hpp"
+#include "kept_values.hpp"
 #include "plan_records.hpp"
 
 #include <algorithm>
@@ -71,10 +72,66 @@ const rt::Regex& bracket_re() {
     return re;
 }
 
+// The values the measure reading depends on: the query, the labels, the
+// known and selected terms, the two word tables and, while hollin's
+// standalone-term test is the module's own, nothing else.
+py::object measure_key(py::handle query, py::handle labels, py::handle known_metric_terms, py::handle selected_terms,
+                       py::handle time_grain, py::handle generic) {
+    ValueKey key;
+    if (!PyUnicode_CheckExact(query.ptr()) || !PyDict_CheckExact(labels.ptr()) ||
+        !PyFrozenSet_CheckExact(time_grain.ptr()) || !PyFrozenSet_CheckExact(generic.ptr()) ||
+        !standalone_reader_is_own())
+        return py::object();
+    key.text(query);
+    for (py::handle kind : {rt::interned<"dimensions">(), rt::interned<"metrics">()}) {
+        PyObject* records = PyDict_GetItemWithError(labels.ptr(), kind.ptr());
+        if (!records && PyErr_Occurred()) throw py::error_already_set();
+        if (!records) {
+            key.count(0);
+            continue;
+        }
+        if (!PyList_CheckExact(records)) return py::object();
+        key.count(static_cast<size_t>(PyList_GET_SIZE(records)));
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(records); ++i) {
+            PyObject* e = PyList_GET_ITEM(records, i);
+            if (!PyDict_CheckExact(e)) return py::object();
+            PyObject* label = PyDict_GetItemWithError(e, rt::interned<"verbose_name">().ptr());
+            if (!label && PyErr_Occurred()) throw py::error_already_set();
+            key.text(label);
+        }
+    }
+    for (py::handle terms : {known_metric_terms, selected_terms}) {
+        if (!PyList_CheckExact(terms.ptr()) && !PyTuple_CheckExact(terms.ptr())) return py::object();
+        PyObject* fast = terms.ptr();
+        Py_ssize_t n = PySequence_Fast_GET_SIZE(fast);
+        key.count(static_cast<size_t>(n));
+        for (Py_ssize_t i = 0; i < n; ++i) key.text(PySequence_Fast_GET_ITEM(fast, i));
+    }
+    key.object(time_grain);
+    key.object(generic);
+    return key.done();
+}
+
+py::list unmatched_measure_terms_of(py::handle query, py::handle labels, py::handle known_metric_terms,
+                                    py::handle selected_terms);
+
+// A question met again with the same values gets the terms it got before.
 py::list unmatched_measure_terms(py::handle query, py::handle labels, py::handle known_metric_terms,
                                  py::handle selected_terms) {
     rt::require_str(query, "query");
     rt::require_dict(labels, "authorized_labels");
+    static KeptValues kept(256);
+    if (!kept.seen_before(query)) return unmatched_measure_terms_of(query, labels, known_metric_terms, selected_terms);
+    py::object key = measure_key(query, labels, known_metric_terms, selected_terms,
+                                 module_attr_k<"_TIME_GRAIN_GROUP_TERMS">(), module_attr_k<"_GENERIC_MEASURE_WORDS">());
+    if (PyObject* found = kept.find(key)) return rt::list_copy(found);
+    py::list out = unmatched_measure_terms_of(query, labels, known_metric_terms, selected_terms);
+    kept.keep(key, py::tuple(out));
+    return out;
+}
+
+py::list unmatched_measure_terms_of(py::handle query, py::handle labels, py::handle known_metric_terms,
+                                    py::handle selected_terms) {
     LabelScope scope;
     u32 nq = normalized_label(query);
 

@@ -125,6 +125,17 @@ public:
             if (PyUnicode_GET_LENGTH(label.ptr()) > 0) texts_.push_back(py::reinterpret_borrow<py::str>(label));
             return;
         }
+        add_other(label);
+    }
+    // A label of a row the caller holds until the labels are read.
+    void add_held(PyObject* label) {
+        if (PyUnicode_CheckExact(label)) {
+            if (PyUnicode_GET_LENGTH(label) > 0) held_.push_back(label);
+            return;
+        }
+        add_other(label);
+    }
+    void add_other(py::handle label) {
         py::object held = py::reinterpret_borrow<py::object>(label);
         if (!rt::truthy(held)) return;
         texts_.push_back(rt::require_str(held, "label"));
@@ -148,10 +159,10 @@ public:
             return;
         }
         PyObject* label = item(row, label_key_);
-        add(label ? label : Py_None);
+        add_held(label ? label : Py_None);
     }
     // The key objects the rows hold, found on the first of them.
-    void use_keys(py::object alias_key, py::object label_key) {
+    void use_keys(RowKey alias_key, RowKey label_key) {
         alias_key_ = std::move(alias_key);
         label_key_ = std::move(label_key);
     }
@@ -162,6 +173,10 @@ public:
     const std::vector<u32>& normalized() {
         if (!normalized_) {
             normalized_.emplace();
+            for (PyObject* t : held_) {
+                u32 n = norm(py::handle(t));
+                if (n.size() >= 2) normalized_->push_back(std::move(n));
+            }
             for (const py::str& t : texts_) {
                 u32 n = norm(t);
                 if (n.size() >= 2) normalized_->push_back(std::move(n));
@@ -175,14 +190,15 @@ public:
     }
 
 private:
-    static PyObject* item(py::handle row, py::handle key) {
-        PyObject* v = PyDict_GetItemWithError(row.ptr(), key.ptr());
+    static PyObject* item(py::handle row, const RowKey& key) {
+        PyObject* v = row_item(row.ptr(), key);
         if (!v && PyErr_Occurred()) throw py::error_already_set();
         return v;
     }
 
-    py::object alias_key_ = py::reinterpret_borrow<py::object>(rt::interned<"dataset_alias">());
-    py::object label_key_ = py::reinterpret_borrow<py::object>(rt::interned<"verbose_name">());
+    RowKey alias_key_{py::reinterpret_borrow<py::object>(rt::interned<"dataset_alias">())};
+    RowKey label_key_{py::reinterpret_borrow<py::object>(rt::interned<"verbose_name">())};
+    std::vector<PyObject*> held_;
     std::vector<py::str> texts_;
     std::vector<const u32*> chars_;
     std::optional<std::vector<u32>> normalized_;
@@ -190,8 +206,39 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The objects the question's exclusion wordings name, in the order the
+// targets are tested, with the screens that read only the question and the
+// module's tables already applied.
+std::vector<ExclusionCandidate> exclusion_candidates(const u32& text) {
+    const ValueGrammar& g = value_grammar();
+    py::object stopwords = self().attr("_EXCLUSION_OBJECT_STOPWORDS");
+    std::vector<ExclusionCandidate> out;
+    for (const Regex* re : g.exclusion_objects) {
+        for (const rt::Match& m : re->find_all(text)) {
+            u32 raw = strip_sibling_noise(u32(rt::strip(m.group("target"))));
+            if (raw.empty()) continue;
+            for (const u32& item : labeled_list_values(text, raw)) {
+                u32 cleaned(rt::strip(g.exclusion_object_suffix->sub_literal(strip_sibling_noise(item), U"", 1)));
+                u32 n = norm(cleaned);
+                if (n.size() < 2 || is_non_value_candidate(cleaned)) continue;
+                py::str n_str = rt::from_u32(n);
+                if (rt::contains(stopwords, n_str) || g.exclusion_object_skip->found_in(n)) continue;
+                if (std::any_of(noise_words().begin(), noise_words().end(),
+                                [&](const u32& w) { return rt::contains(n, w); }))
+                    continue;
+                out.push_back({std::move(cleaned), std::move(n), std::move(n_str)});
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter,
-                                     const std::vector<u32>* selected_labels) {
+                                     const std::vector<u32>* selected_labels, ExclusionCandidates* kept) {
     u32 text = nfkc_u32(query);
     // The consumed texts as a list and as a set of their own: read at once
     // from anything but a set, which reads them without running code, so
@@ -206,11 +253,12 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
     if (!PyAnySet_CheckExact(consumed.ptr())) read_used();
 
     DatasetLabels labels;
+    py::object rows;  // holds the labels read from it
     if (!adapter.is_none()) {
         py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
-        py::object rows = vcall(attr_of(adapter, "fields_rows"));
-        labels.use_keys(row_key(rows, rt::interned<"dataset_alias">()), row_key(rows, rt::interned<"verbose_name">()));
+        rows = vcall(attr_of(adapter, "fields_rows"));
+        labels.use_keys(row_slot(rows, rt::interned<"dataset_alias">()), row_slot(rows, rt::interned<"verbose_name">()));
         if (PyList_CheckExact(rows.ptr())) {
             for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)
                 labels.add_row(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i)), alias);
@@ -231,36 +279,33 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
         for (py::handle entry : components)
             if (rt::is_dict(entry)) labels.add(rt::get(entry, rt::interned<"label_zh">()));
 
-    const ValueGrammar& g = value_grammar();
-    py::object stopwords = self().attr("_EXCLUSION_OBJECT_STOPWORDS");
+    std::vector<ExclusionCandidate> own;
+    const std::vector<ExclusionCandidate>* candidates = &own;
+    if (kept && kept->read && kept->text == text) {
+        candidates = &kept->items;
+    } else {
+        own = exclusion_candidates(text);
+        if (kept) {
+            kept->read = true;
+            kept->text = text;
+            kept->items = std::move(own);
+            candidates = &kept->items;
+        }
+    }
     py::object already = planner_fn("_value_already_consumed");
     std::optional<u32> normalized_text;
     std::vector<u32> targets;
-    for (const Regex* re : g.exclusion_objects) {
-        for (const rt::Match& m : re->find_all(text)) {
-            u32 raw = strip_sibling_noise(u32(rt::strip(m.group("target"))));
-            if (raw.empty()) continue;
-            for (const u32& item : labeled_list_values(text, raw)) {
-                u32 cleaned(rt::strip(g.exclusion_object_suffix->sub_literal(strip_sibling_noise(item), U"", 1)));
-                u32 n = norm(cleaned);
-                if (n.size() < 2 || is_non_value_candidate(cleaned)) continue;
-                py::str n_str = rt::from_u32(n);
-                if (rt::contains(stopwords, n_str) || g.exclusion_object_skip->found_in(n)) continue;
-                if (std::any_of(noise_words().begin(), noise_words().end(),
-                                [&](const u32& w) { return rt::contains(n, w); }))
-                    continue;
-                if (!used) read_used();
-                if (value_consumed(already, n_str, *used_set, rt::interned<"exact">())) continue;
-                if (!normalized_text) normalized_text = norm(text);
-                if (normalized_overlaps_consumed_span(n, *normalized_text, *used)) continue;
-                const std::vector<u32>& field_labels = labels.normalized();
-                if (std::any_of(field_labels.begin(), field_labels.end(), [&](const u32& l) {
-                        return rt::contains(l, n) || rt::contains(n, l);
-                    }))
-                    continue;
-                if (std::find(targets.begin(), targets.end(), cleaned) == targets.end()) targets.push_back(cleaned);
-            }
-        }
+    for (const ExclusionCandidate& c : *candidates) {
+        if (!used) read_used();
+        if (value_consumed(already, c.n_str, *used_set, rt::interned<"exact">())) continue;
+        if (!normalized_text) normalized_text = norm(text);
+        if (normalized_overlaps_consumed_span(c.n, *normalized_text, *used)) continue;
+        const std::vector<u32>& field_labels = labels.normalized();
+        if (std::any_of(field_labels.begin(), field_labels.end(), [&](const u32& l) {
+                return rt::contains(l, c.n) || rt::contains(c.n, l);
+            }))
+            continue;
+        if (std::find(targets.begin(), targets.end(), c.cleaned) == targets.end()) targets.push_back(c.cleaned);
     }
     return str_list(targets);
 }
@@ -291,28 +336,38 @@ std::pair<py::list, py::list> exclusion_targets_in_field(py::handle targets, py:
 
 bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, py::handle execution,
                                     py::handle enum_fn, py::handle enum_cache, py::handle adapter,
-                                    const Normalizer& normalize) {
+                                    const Normalizer& normalize, EnumKeys* keys) {
     u32 n = normalize(literal);
     if (n.empty()) return false;
     py::dict cache = py::reinterpret_borrow<py::dict>(enum_cache);
-    py::object owner_field = rt::get(owner_spec, "field_name");
+    py::object owner_field = rt::get(owner_spec, rt::interned<"field_name">());
+    EnumKeys own_keys;
+    EnumKeys& made = keys ? *keys : own_keys;
     for (py::handle spec : component_specs()) {
-        py::object field = rt::get(spec, "field_name");
-        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, "reverse_lookup"))) continue;
-        py::object component = lookup_component(execution, field, adapter);
-        if (!rt::truthy(component)) continue;
-        py::object table_id = rt::get(component, "component_table_id");
-        py::tuple key = enum_cache_key(table_id, field);
+        py::object field = rt::get(spec, rt::interned<"field_name">());
+        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">()))) continue;
+        std::optional<py::object> component = component_table_id(execution, field, adapter);
+        if (!component) continue;
+        py::object table_id = std::move(*component);
+        const EnumKeys::Keys& k = made.of(table_id, field);
         py::object values;
-        if (cache.contains(key)) {
-            values = cache[key];
+        py::object held;
+        if (PyDict_CheckExact(cache.ptr())) {
+            PyObject* own = PyDict_GetItemWithError(cache.ptr(), k.key.ptr());
+            if (!own && PyErr_Occurred()) throw py::error_already_set();
+            if (own) held = py::reinterpret_borrow<py::object>(own);
+        } else if (cache.contains(k.key)) {
+            held = cache[k.key];
+        }
+        if (held) {
+            values = std::move(held);
         } else {
             // The errors are kept beside the values, so that the field's own
             // resolution later in the run meets the failure as its own.
             py::list errors;
             values = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
-            cache[key] = values;
-            cache[enum_error_key(table_id, field)] = rt::list_copy(errors);
+            cache[k.key] = values;
+            cache[k.error_key] = rt::list_copy(errors);
         }
         for (py::handle v : values)
             if (normalize(v) == n) return true;

@@ -645,11 +645,19 @@ const std::vector<py::object>& ConsumedTexts::get() const {
     return *read_;
 }
 
-py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
-                          const ConsumedTexts& consumed_texts, const std::pair<u32, bool>& match,
-                          std::optional<py::object>* extracted) {
+namespace {
+
+// The extraction of a record in both forms: `text` receives the value when
+// it is the extractor's own str, `chars` otherwise.
+void spec_extract_into(py::handle spec, py::handle query, u32view q, bool labeled_only,
+                       const ConsumedTexts& consumed_texts, const std::pair<u32, bool>& match,
+                       std::optional<py::object>* extracted, std::optional<u32>* patterned, py::object& text,
+                       u32& chars) {
     py::object custom = rt::get(spec, rt::interned<"extract">());
-    if (!match.first.empty()) return rt::from_u32(match.first);
+    if (!match.first.empty()) {
+        chars = match.first;
+        return;
+    }
     if (!custom.is_none()) {
         // The texts are read before a foreign extractor runs, as it might
         // change them; the module's own extractor leaves them alone.
@@ -665,27 +673,59 @@ py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool lab
         }
         py::str candidate = rt::require_str(got, "extract result");
         py::str normalized = normalize_component_value(candidate);
-        if (PyUnicode_GET_LENGTH(normalized.ptr()) == 0) return candidate;
+        if (PyUnicode_GET_LENGTH(normalized.ptr()) == 0) {
+            text = candidate;
+            return;
+        }
         const std::vector<py::object>& consumed = consumed_texts.get();
         std::vector<py::object> others;
         for (const py::object& t : consumed)
             if (!rt::py_equal(t, normalized)) others.push_back(t);
         py::set other_set;
         for (const py::object& t : others) other_set.add(t);
-        if (value_consumed(planner_fn("_value_already_consumed"), normalized, other_set)) return py::str("");
-        if (candidate_overlaps_consumed_span(rt::to_u32(candidate), q, others)) return py::str("");
-        return candidate;
+        if (value_consumed(planner_fn("_value_already_consumed"), normalized, other_set)) return;
+        if (candidate_overlaps_consumed_span(rt::to_u32(candidate), q, others)) return;
+        text = candidate;
+        return;
     }
-    if (labeled_only) return py::str("");
+    if (labeled_only) return;
     py::object pattern = rt::get(spec, rt::interned<"value_pattern">());
-    if (!rt::truthy(pattern)) return py::str("");
-    u32 candidate = extract_patterned_value(q, record_pattern(rt::require_str(pattern, "value_pattern")));
+    if (!rt::truthy(pattern)) return;
+    const Regex& re = record_pattern(rt::require_str(pattern, "value_pattern"));
+    u32 candidate;
+    if (patterned && patterned->has_value()) {
+        candidate = **patterned;
+    } else {
+        candidate = extract_patterned_value(q, re);
+        if (patterned) *patterned = candidate;
+    }
     u32 normalized = normalize_component_u32(candidate);
     if (!normalized.empty()) {
         for (const py::object& item : consumed_texts.get())
-            if (rt::contains(rt::to_u32(rt::require_str(item, "consumed text")), normalized)) return py::str("");
+            if (rt::contains(rt::to_u32(rt::require_str(item, "consumed text")), normalized)) return;
     }
-    return rt::from_u32(candidate);
+    chars = std::move(candidate);
+}
+
+}  // namespace
+
+py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
+                          const ConsumedTexts& consumed_texts, const std::pair<u32, bool>& match,
+                          std::optional<py::object>* extracted) {
+    py::object text;
+    u32 chars;
+    spec_extract_into(spec, query, q, labeled_only, consumed_texts, match, extracted, nullptr, text, chars);
+    if (text) return py::reinterpret_borrow<py::str>(text);
+    return rt::from_u32(chars);
+}
+
+u32 spec_extract_text(py::handle spec, py::handle query, u32view q, bool labeled_only, const ConsumedTexts& consumed,
+                      const std::pair<u32, bool>& match, std::optional<py::object>* extracted,
+                      std::optional<u32>* patterned) {
+    py::object text;
+    u32 chars;
+    spec_extract_into(spec, query, q, labeled_only, consumed, match, extracted, patterned, text, chars);
+    return text ? rt::to_u32(text) : chars;
 }
 
 // ---- bindings ---------------------------------------------------------------

@@ -76,6 +76,11 @@ private:
 py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
                           const ConsumedTexts& consumed, const std::pair<u32, bool>& match,
                           std::optional<py::object>* extracted);
+// The same as code points; patterned, when given, keeps what the record's
+// value pattern reads in the question, which both passes of one run ask for.
+u32 spec_extract_text(py::handle spec, py::handle query, u32view q, bool labeled_only, const ConsumedTexts& consumed,
+                      const std::pair<u32, bool>& match, std::optional<py::object>* extracted,
+                      std::optional<u32>* patterned);
 bool has_text_level_detector(py::handle spec);
 
 // NFKC of a str, as UTF-32.

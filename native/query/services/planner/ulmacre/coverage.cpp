@@ -63,16 +63,88 @@ bool slot_is_covered(py::handle profile, py::handle name, py::handle requested, 
     return subset(expanded_values(name, requested, rules), expanded_values(name, supported, rules));
 }
 
+namespace {
+
+// The call's texts of a domain rule, or nullptr when they are not kept (no
+// memo, or a rule whose lists are not lists of plain texts: those are read
+// and normalised as they are reached every time).
+DomainTexts* domain_texts(py::handle rules, py::handle domain) {
+    const Keys& k = keys();
+    bool made = false;
+    DomainTexts* texts = memo_domain_texts(rules, domain, made);
+    if (!texts || !made) return texts;
+    // Found by later asks only once complete.
+    py::object owner = std::move(texts->rules);
+    texts->rules = py::object();
+    py::object rule = item(item(rules, k.domains), domain);
+    for (const py::object& list : {item(rule, k.terms), item(rule, k.description_patterns)}) {
+        if (!PyList_CheckExact(list.ptr())) return nullptr;
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(list.ptr()); ++i) {
+            PyObject* raw = PyList_GET_ITEM(list.ptr(), i);
+            if (!PyUnicode_CheckExact(raw)) return nullptr;
+            texts->raws.push_back(py::reinterpret_borrow<py::object>(raw));
+        }
+    }
+    texts->rules = std::move(owner);
+    return texts;
+}
+
+// Whether a field term holds one of the domain's texts; each text and field
+// term is normalised when first reached.
+template <class Terms>
+bool evidenced_by(DomainTexts* texts, py::handle rules, py::handle domain, Terms& term_text, size_t n_terms) {
+    auto holds = [&](const NormalText& p) {
+        if (p.text.empty()) return false;
+        for (size_t i = 0; i < n_terms; ++i)
+            if (term_text(i).holds(p)) return true;
+        return false;
+    };
+    if (texts) {
+        for (size_t j = 0; j < texts->raws.size(); ++j) {
+            if (j == texts->forms.size()) texts->forms.push_back(normal_text(texts->raws[j]));
+            if (holds(texts->forms[j])) return true;
+        }
+        return false;
+    }
+    const Keys& k = keys();
+    py::object rule = item(item(rules, k.domains), domain);
+    for (const py::object& list : {item(rule, k.terms), item(rule, k.description_patterns)})
+        for (auto raw : py::reinterpret_borrow<py::iterable>(list))
+            if (holds(normal_text(raw))) return true;
+    return false;
+}
+
+}  // namespace
+
 bool domains_are_covered(py::handle profile, py::handle domains, py::handle rules) {
     const Keys& k = keys();
-    py::set missing = difference(domains, item(profile, k.domains));
-    if (PySet_GET_SIZE(missing.ptr()) == 0) return true;
+    py::object own = item(profile, k.domains);
+    // The domains the description leaves open: one of them is taken as it
+    // stands; more are iterated as their set difference orders them.
+    py::object missing, only;
+    if (PyAnySet_CheckExact(domains.ptr()) && PyAnySet_CheckExact(own.ptr())) {
+        Py_ssize_t pos = 0, open = 0;
+        PyObject* value;
+        Py_hash_t hash;
+        while (_PySet_NextEntry(domains.ptr(), &pos, &value, &hash)) {
+            int r = PySet_Contains(own.ptr(), value);
+            if (r < 0) throw py::error_already_set();
+            if (r) continue;
+            if (++open == 1) only = py::reinterpret_borrow<py::object>(value);
+        }
+        if (open == 0) return true;
+        if (open > 1) missing = difference(domains, own);
+    } else {
+        missing = difference(domains, own);
+        if (PySet_GET_SIZE(missing.ptr()) == 0) return true;
+    }
 
     // Field evidence is read only when the description leaves a domain open,
     // and each field term and pattern is normalised when first needed: a
     // domain found early leaves the rest unread.
     py::object card = item(profile, k.card);
     std::vector<py::object> field_terms;
+    field_terms.reserve(64);
     for (const py::str& key : host().field_term_keys) {
         py::object terms = rt::get(card, key);
         if (terms.is_none()) continue;
@@ -89,23 +161,12 @@ bool domains_are_covered(py::handle profile, py::handle domains, py::handle rule
         if (!normalized_terms[i]) normalized_terms[i] = normal_text(field_terms[i]);
         return *normalized_terms[i];
     };
-    py::object rule_domains = item(rules, k.domains);
-    for (auto domain : missing) {
-        py::object rule = item(rule_domains, domain);
-        // Its terms, then its description patterns, each normalised when reached.
-        bool evidenced = false;
-        for (const py::object& list : {item(rule, k.terms), item(rule, k.description_patterns)}) {
-            for (auto raw : py::reinterpret_borrow<py::iterable>(list)) {
-                NormalText p = normal_text(raw);
-                if (p.text.empty()) continue;
-                for (size_t i = 0; i < field_terms.size() && !evidenced; ++i)
-                    if (term_text(i).holds(p)) evidenced = true;
-                if (evidenced) break;
-            }
-            if (evidenced) break;
-        }
-        if (!evidenced) return false;
-    }
+    auto evidenced = [&](py::handle domain) {
+        return evidenced_by(domain_texts(rules, domain), rules, domain, term_text, field_terms.size());
+    };
+    if (!missing) return evidenced(only);
+    for (auto domain : missing)
+        if (!evidenced(domain)) return false;
     return true;
 }
 

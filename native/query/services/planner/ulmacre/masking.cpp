@@ -94,7 +94,11 @@ py::dict extra_slot_terms(py::handle profile, py::handle slots, py::handle rules
         if (!has(supported_slots, name)) continue;
         if (!eq(rt::get(modes, name), k.fixed)) continue;
         py::object supported = expanded_values(name, item(supported_slots, name), rules);
-        py::list surplus = sorted_list(difference(supported, expanded_values(name, requested, rules)));
+        py::object asked = expanded_values(name, requested, rules);
+        // Most datasets have nothing beyond the request: counted first.
+        if (PyAnySet_Check(supported.ptr()) && PyAnySet_Check(asked.ptr()) && difference_size(supported, asked) == 0)
+            continue;
+        py::list surplus = sorted_list(difference(supported, asked));
         if (PyList_GET_SIZE(surplus.ptr()) == 0) continue;
         py::object label = host().schema.attr(rt::interned<"slot_value_label">());
         py::list requested_zh, surplus_zh;

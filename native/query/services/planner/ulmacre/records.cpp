@@ -281,9 +281,11 @@ struct Memo {
     std::vector<std::tuple<py::object, py::object, py::object>> expansions;  // (values, rules) -> expanded
     py::object hint_query;  // the question the business hint rows were found for
     std::vector<const HintRow*> hint_rows;
+    std::vector<std::unique_ptr<DomainTexts>> domain_texts;
 
     // Empty again for the next call; what it held is released.
     void clear() {
+        domain_texts.clear();
         expansions.clear();
         hint_query = py::object();
         hint_rows.clear();
@@ -451,6 +453,20 @@ void keep_expansion(py::handle values, py::handle rules, py::handle expanded) {
         memo->expansions.emplace_back(py::reinterpret_borrow<py::object>(values),
                                         py::reinterpret_borrow<py::object>(rules),
                                         py::reinterpret_borrow<py::object>(expanded));
+}
+
+DomainTexts* memo_domain_texts(py::handle rules, py::handle domain, bool& made) {
+    made = false;
+    Memo* memo = current_memo();
+    if (!memo) return nullptr;
+    for (const auto& e : memo->domain_texts)
+        if (e->rules.ptr() == rules.ptr() && e->domain.ptr() == domain.ptr()) return e.get();
+    auto e = std::make_unique<DomainTexts>();
+    e->rules = py::reinterpret_borrow<py::object>(rules);
+    e->domain = py::reinterpret_borrow<py::object>(domain);
+    memo->domain_texts.push_back(std::move(e));
+    made = true;
+    return memo->domain_texts.back().get();
 }
 
 void keep_hint(py::handle profile, py::handle query, const HintRow* row) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace harbex::ulmacre {
 
@@ -191,6 +192,28 @@ const py::dict& scored_shape() {
     return shape;
 }
 
+// The one value two exact sets share (an empty object when they share
+// none), the very object a & b would hold; nothing when they share more or
+// are not both exact sets.
+std::optional<py::object> single_common(py::handle a, py::handle b) {
+    if (!PyAnySet_CheckExact(a.ptr()) || !PyAnySet_CheckExact(b.ptr())) return std::nullopt;
+    // a & b takes the values of b, or of a when b is the larger.
+    PyObject *read = b.ptr(), *other = a.ptr();
+    if (PySet_GET_SIZE(b.ptr()) > PySet_GET_SIZE(a.ptr())) std::swap(read, other);
+    Py_ssize_t pos = 0;
+    PyObject* value;
+    Py_hash_t hash;
+    py::object found;
+    while (_PySet_NextEntry(read, &pos, &value, &hash)) {
+        int r = PySet_Contains(other, value);
+        if (r < 0) throw py::error_already_set();
+        if (!r) continue;
+        if (found) return std::nullopt;
+        found = py::reinterpret_borrow<py::object>(value);
+    }
+    return found;
+}
+
 // The values of a set, sorted as sorted() sorts them (texts directly).
 py::list sorted_values(py::handle values) {
     if (PyAnySet_CheckExact(values.ptr()) && PySet_GET_SIZE(values.ptr()) == 1) return new_list(values);
@@ -217,9 +240,16 @@ Scored score_profile(py::handle profile, py::handle domains, py::handle slots, p
     };
 
     py::object profile_domains = item(profile, k.domains);
-    if (PySet_GET_SIZE(domains.ptr()) > 0 || !is_any_set(profile_domains))
-        for (auto domain : sorted_list(intersection(domains, profile_domains)))
-            earn(INTENT_PATTERN_SCORE, prefixed(rt::interned<"domain:">(), domain));
+    if (PySet_GET_SIZE(domains.ptr()) > 0 || !is_any_set(profile_domains)) {
+        // One shared domain needs no set of them, nor sorting.
+        std::optional<py::object> shared = single_common(domains, profile_domains);
+        if (shared) {
+            if (*shared) earn(INTENT_PATTERN_SCORE, prefixed(rt::interned<"domain:">(), *shared));
+        } else {
+            for (auto domain : sorted_list(intersection(domains, profile_domains)))
+                earn(INTENT_PATTERN_SCORE, prefixed(rt::interned<"domain:">(), domain));
+        }
+    }
 
     py::object supported_slots = item(profile, k.slots);
     py::object modes = item(profile, k.slot_modes);

@@ -159,6 +159,17 @@ void keep_hint_rows(py::handle query, const std::vector<const HintRow*>& rows);
 // call's sets are not changed while it runs), and the record of one made.
 const py::object* memo_expansion(py::handle values, py::handle rules);
 void keep_expansion(py::handle values, py::handle rules, py::handle expanded);
+// The texts of a domain rule that stand for the domain (its terms, then its
+// description patterns) and the normal forms of those read so far in this
+// call (the call's rules are not changed while it runs).
+struct DomainTexts {
+    py::object rules, domain;       // what the entry is for (held)
+    std::vector<py::object> raws;   // the texts, in the rule's order
+    std::vector<NormalText> forms;  // the normal forms of raws[0..forms.size())
+};
+// The call's entry for a domain of rules (nullptr outside a memo); made is
+// set when the entry is new (raws still to be filled).
+DomainTexts* memo_domain_texts(py::handle rules, py::handle domain, bool& made);
 // fn(*args) for up to four positional arguments.
 py::object call(py::handle fn, std::initializer_list<py::handle> args);
 bool term_matches(py::handle term, py::handle text);
