@@ -664,6 +664,7 @@ std::optional<Match> Regex::search(u32view text, size_t pos, Checked checked) co
     detail::MatchScratch scratch;
     return run_on(text, matchable(text, buffer, checked), pos, 0, false, scratch);
 }
+
 std::optional<Match> Regex::match(u32view text, size_t pos) const { return run(text, pos, PCRE2_ANCHORED, false); }
 std::optional<Match> Regex::fullmatch(u32view text, size_t pos) const { return run(text, pos, 0, true); }
 
