@@ -507,8 +507,8 @@ namespace {
 // PCRE2 in UTF mode must not see lone surrogates, which a Python str may
 // hold; they become U+FFFD in a copy of the same length, so offsets stay.
 // Returns the text to match on: the text itself, or the copy in `buffer`.
-u32view matchable(u32view text, u32& buffer) {
-    if (!needs_sanitising(text)) return text;
+u32view matchable(u32view text, u32& buffer, Checked checked = Checked::no) {
+    if (checked == Checked::scalars || !needs_sanitising(text)) return text;
     buffer.assign(text);
     for (char32_t& c : buffer)
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
@@ -644,7 +644,9 @@ std::optional<Match> Regex::run_on(u32view text, u32view subject, size_t pos, un
     return m;
 }
 
-bool Regex::found_in(u32view text) const {
+bool scalars_only(u32view text) { return !needs_sanitising(text); }
+
+bool Regex::found_in(u32view text, Checked checked) const {
     if (!literals_.empty()) {
         for (const u32& w : literals_)
             if (text.find(w) != u32view::npos) return true;
@@ -652,16 +654,23 @@ bool Regex::found_in(u32view text) const {
     }
     u32 buffer;
     detail::MatchScratch scratch;
-    return execute(matchable(text, buffer), 0, 0, false, scratch) > 0;
+    return execute(matchable(text, buffer, checked), 0, 0, false, scratch) > 0;
 }
 
 std::optional<Match> Regex::search(u32view text, size_t pos) const { return run(text, pos, 0, false); }
+
+std::optional<Match> Regex::search(u32view text, size_t pos, Checked checked) const {
+    u32 buffer;
+    detail::MatchScratch scratch;
+    return run_on(text, matchable(text, buffer, checked), pos, 0, false, scratch);
+}
+
 std::optional<Match> Regex::match(u32view text, size_t pos) const { return run(text, pos, PCRE2_ANCHORED, false); }
 std::optional<Match> Regex::fullmatch(u32view text, size_t pos) const { return run(text, pos, 0, true); }
 
-void Regex::for_each(u32view text, const std::function<bool(const Match&)>& fn) const {
+void Regex::for_each(u32view text, const std::function<bool(const Match&)>& fn, Checked checked) const {
     u32 buffer;
-    u32view subject = matchable(text, buffer);
+    u32view subject = matchable(text, buffer, checked);
     detail::MatchScratch scratch;
     size_t pos = 0;
     bool must_advance = false;

@@ -57,6 +57,14 @@ namespace harbex::rt {
 
 class Regex;
 
+// Whether a text is known to hold only Unicode scalar values (no lone
+// surrogate, nothing beyond U+10FFFF), as PCRE2 must see it. A search
+// checks its text first, unless its caller has done so once for a text it
+// searches many times (scalars_only) and says so: then neither that text
+// nor any part or blanked copy of it is checked again.
+enum class Checked : bool { no = false, scalars = true };
+bool scalars_only(u32view text);
+
 // Python's flag values, so a Regex and its exported re.Pattern share them.
 enum ReFlag : int {
     RE_IGNORECASE = 2,
@@ -129,11 +137,17 @@ public:
     std::optional<Match> match(u32view text, size_t pos = 0) const;
     std::optional<Match> fullmatch(u32view text, size_t pos = 0) const;
     // re.search(...) is not None, without building the match.
-    bool found_in(u32view text) const;
+    bool found_in(u32view text) const { return found_in(text, Checked::no); }
+    // search and found_in of a text the caller has checked (or not).
+    std::optional<Match> search(u32view text, size_t pos, Checked checked) const;
+    bool found_in(u32view text, Checked checked) const;
 
     // re.finditer: successive non-overlapping matches, with Python's rule for
     // empty matches. The callback returns false to stop.
-    void for_each(u32view text, const std::function<bool(const Match&)>& fn) const;
+    void for_each(u32view text, const std::function<bool(const Match&)>& fn) const {
+        for_each(text, fn, Checked::no);
+    }
+    void for_each(u32view text, const std::function<bool(const Match&)>& fn, Checked checked) const;
     std::vector<Match> find_all(u32view text) const;
     // re.sub with a replacement computed from each match (count 0 = all).
     u32 sub(u32view text, const std::function<u32(const Match&)>& repl, size_t count = 0) const;

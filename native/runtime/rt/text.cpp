@@ -1,5 +1,7 @@
 #include "rt/text.hpp"
 
+#include "rt/regex.hpp"
+
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
@@ -206,6 +208,18 @@ u32 nfkc_u32(py::handle str) {
     return nfkc_u32(to_u32(str));
 }
 
+u32 nfkc_u32(py::handle str, bool& scalars) {
+    PyObject* s = str.ptr();
+    u32 out;
+    if (!nfkc_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), out,
+                     &scalars)) {
+        out = nfkc_u32(to_u32(str));
+        scalars = false;
+    }
+    if (!scalars) scalars = scalars_only(out);
+    return out;
+}
+
 u32 normalize_u32(py::handle value) {
     if (!PyUnicode_Check(value.ptr())) return u32();
     u32 buf;
@@ -216,18 +230,28 @@ u32 normalize_u32(py::handle value) {
 }
 
 u32 normalize_u32(py::handle value, bool& again_same) {
+    bool scalars = false;
+    return normalize_u32(value, again_same, scalars);
+}
+
+u32 normalize_u32(py::handle value, bool& again_same, bool& scalars) {
     if (!PyUnicode_Check(value.ptr())) {
         again_same = true;
+        scalars = true;
         return u32();
     }
     PyObject* s = value.ptr();
     u32 buf;
     bool changed = false, stable = false;
     if (!normalize_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), buf,
-                          changed, stable)) {
+                          changed, stable, &scalars)) {
         buf = casefold_u32(nfkc_u32(to_u32(value)));
         stable = false;
+        scalars = false;
     }
+    // Stripping takes white space alone, so the kept part holds a lone
+    // surrogate when buf does; a text the table could not tell of is read.
+    if (!scalars) scalars = scalars_only(buf);
     const u32view kept = strip(u32view(buf));
     u32 out = kept.data() == buf.data() && kept.size() == buf.size() ? std::move(buf) : u32(kept);
     // A stripped text of characters left alone normalises to itself; any

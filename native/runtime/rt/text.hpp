@@ -104,6 +104,9 @@ private:
 u32 nfkc_u32(u32view text);
 // unicodedata.normalize("NFKC", s) of a str, read from its code units.
 u32 nfkc_u32(py::handle str);
+// The same, and whether the result holds only scalar values (no lone
+// surrogate), as a search of it needs to know (regex.hpp).
+u32 nfkc_u32(py::handle str, bool& scalars);
 bool nfkc_is_stable(u32view text);  // every character is left alone by NFKC
 u32 casefold_u32(u32view text);
 u32 lower_u32(u32view text);
@@ -118,9 +121,12 @@ bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& chan
 // The same, telling too whether every character of out is one the
 // normalisation leaves alone (then out, once stripped, is its own
 // normalised text).
-bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable);
+// With scalars, it tells too whether out holds no lone surrogate (false
+// when it cannot tell cheaply).
+bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable,
+                      bool* scalars = nullptr);
 // NFKC alone of a str's code units in one pass, under the same condition.
-bool nfkc_simple(const void* data, int kind, size_t n, u32& out);
+bool nfkc_simple(const void* data, int kind, size_t n, u32& out, bool* scalars = nullptr);
 const char* unicode_version();
 
 // Unicode services on str: each takes and returns a str.
@@ -135,6 +141,8 @@ py::str normalize_text(py::handle value);
 u32 normalize_u32(py::handle value);
 // The same, and whether normalising the result again gives it back.
 u32 normalize_u32(py::handle value, bool& again_same);
+// The same, and whether the result holds only scalar values.
+u32 normalize_u32(py::handle value, bool& again_same, bool& scalars);
 
 // int(text) as Python reads it (Unicode digits, blanks and underscores
 // allowed); throws py::value_error when Python would raise ValueError.

@@ -223,13 +223,13 @@ const QuickMap& quick_map() {
 // touches share a row of zeros; blocks outside the list below share a row
 // of slow entries.
 struct BmpMap {
-    static constexpr uint32_t kReplaced = 1, kUnkept = 2, kSlow = 4;
+    static constexpr uint32_t kReplaced = 1, kUnkept = 2, kSlow = 4, kSurrogate = 8;
     // Latin, Greek, Cyrillic; punctuation, letter-like forms, number forms,
     // enclosed forms, CJK symbols and compatibility forms; the half- and
     // full-width forms.
     static constexpr uint8_t kBlocks[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x1E, 0x1F, 0x20, 0x21, 0x22,
                                           0x23, 0x24, 0x25, 0x30, 0x31, 0x32, 0x33, 0xFE, 0xFF};
-    static constexpr size_t kZeroRow = 0, kSlowRow = 1, kRows = 2 + sizeof kBlocks;
+    static constexpr size_t kZeroRow = 0, kSlowRow = 1, kSurrogateRow = 2, kRows = 3 + sizeof kBlocks;
     uint8_t row[256];
     uint32_t entries[kRows][256];
     uint32_t at(char32_t c) const { return entries[row[c >> 8]][c & 0xFF]; }
@@ -240,14 +240,19 @@ const BmpMap& bmp_map() {
     static const BmpMap map = [] {
         BmpMap m{};
         for (uint32_t& e : m.entries[BmpMap::kSlowRow]) e = BmpMap::kSlow;
+        for (uint32_t& e : m.entries[BmpMap::kSurrogateRow]) e = BmpMap::kSurrogate;
         for (size_t b = 0; b < 256; ++b) m.row[b] = ud::kStage1[b] == ud::kPlainBlock ? BmpMap::kZeroRow : BmpMap::kSlowRow;
+        // The surrogates, left alone like any plain character, are marked:
+        // a text that holds one is no text of scalar values.
+        for (size_t b = 0xD8; b <= 0xDF; ++b)
+            if (m.row[b] == BmpMap::kZeroRow) m.row[b] = BmpMap::kSurrogateRow;
         for (size_t k = 0; k < sizeof BmpMap::kBlocks; ++k) {
             const size_t b = BmpMap::kBlocks[k];
             if (m.row[b] == BmpMap::kZeroRow) continue;
-            m.row[b] = static_cast<uint8_t>(2 + k);
+            m.row[b] = static_cast<uint8_t>(3 + k);
             for (char32_t low = 0; low < 256; ++low) {
                 const char32_t c = static_cast<char32_t>(b << 8) | low;
-                uint32_t& e = m.entries[2 + k][low];
+                uint32_t& e = m.entries[3 + k][low];
                 if (ud::is_plain(c)) continue;
                 const ud::Record& r = ud::record(c);
                 if (!r.simple || r.*Length > 1) {
@@ -270,9 +275,10 @@ const BmpMap& bmp_map() {
 }
 
 // The mapping of a text of the basic plane through the map above; false
-// (out undefined) when a character is beyond the plane or slow.
+// (out undefined) when a character is beyond the plane or slow. scalars,
+// when asked, tells whether the text holds no lone surrogate.
 template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
-bool map_bmp_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable) {
+bool map_bmp_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable, bool* scalars) {
     const BmpMap& map = bmp_map<Start, Length>();
     out.resize(n);
     char32_t* w = out.data();
@@ -288,14 +294,17 @@ bool map_bmp_units(const Unit* units, size_t n, u32& out, bool& changed, bool* s
     if (seen & BmpMap::kSlow) return false;
     if (seen & BmpMap::kReplaced) changed = true;
     if (stable && (seen & BmpMap::kUnkept)) *stable = false;
+    if (scalars) *scalars = !(seen & BmpMap::kSurrogate);
     return true;
 }
 
 // With `stable`, it also tells whether every character written is one the
 // normalisation leaves alone (kept characters are, when Start is norm).
 template <uint32_t ud::Record::*Start, uint8_t ud::Record::*Length, class Unit>
-bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
-    if (map_bmp_units<Start, Length>(units, n, out, changed, stable)) return true;
+bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr,
+                      bool* scalars = nullptr) {
+    if (map_bmp_units<Start, Length>(units, n, out, changed, stable, scalars)) return true;
+    if (scalars) *scalars = false;  // not known: the caller checks
     const QuickMap& quick = quick_map<Start, Length>();
     // Written through a pointer into a buffer sized for the common case (one
     // character each), grown when a character maps to several.
@@ -350,22 +359,23 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool
 }
 
 template <class Unit>
-bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr) {
-    return map_simple_units<&ud::Record::norm, &ud::Record::norm_len>(units, n, out, changed, stable);
+bool normalize_units(const Unit* units, size_t n, u32& out, bool& changed, bool* stable = nullptr,
+                     bool* scalars = nullptr) {
+    return map_simple_units<&ud::Record::norm, &ud::Record::norm_len>(units, n, out, changed, stable, scalars);
 }
 
 template <class Unit>
-bool nfkc_units(const Unit* units, size_t n, u32& out) {
+bool nfkc_units(const Unit* units, size_t n, u32& out, bool* scalars = nullptr) {
     bool changed = false;
-    return map_simple_units<&ud::Record::kc, &ud::Record::kc_len>(units, n, out, changed);
+    return map_simple_units<&ud::Record::kc, &ud::Record::kc_len>(units, n, out, changed, nullptr, scalars);
 }
 
 }  // namespace
 
-bool nfkc_simple(const void* data, int kind, size_t n, u32& out) {
-    if (kind == PyUnicode_1BYTE_KIND) return nfkc_units(static_cast<const Py_UCS1*>(data), n, out);
-    if (kind == PyUnicode_2BYTE_KIND) return nfkc_units(static_cast<const Py_UCS2*>(data), n, out);
-    return nfkc_units(static_cast<const Py_UCS4*>(data), n, out);
+bool nfkc_simple(const void* data, int kind, size_t n, u32& out, bool* scalars) {
+    if (kind == PyUnicode_1BYTE_KIND) return nfkc_units(static_cast<const Py_UCS1*>(data), n, out, scalars);
+    if (kind == PyUnicode_2BYTE_KIND) return nfkc_units(static_cast<const Py_UCS2*>(data), n, out, scalars);
+    return nfkc_units(static_cast<const Py_UCS4*>(data), n, out, scalars);
 }
 
 bool normalize_keeps(const void* data, int kind, size_t n) {
@@ -383,14 +393,15 @@ bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& chan
     return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed);
 }
 
-bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable) {
+bool normalize_simple(const void* data, int kind, size_t n, u32& out, bool& changed, bool& stable,
+                      bool* scalars) {
     changed = false;
     stable = true;
     if (kind == PyUnicode_1BYTE_KIND)
-        return normalize_units(static_cast<const Py_UCS1*>(data), n, out, changed, &stable);
+        return normalize_units(static_cast<const Py_UCS1*>(data), n, out, changed, &stable, scalars);
     if (kind == PyUnicode_2BYTE_KIND)
-        return normalize_units(static_cast<const Py_UCS2*>(data), n, out, changed, &stable);
-    return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed, &stable);
+        return normalize_units(static_cast<const Py_UCS2*>(data), n, out, changed, &stable, scalars);
+    return normalize_units(static_cast<const Py_UCS4*>(data), n, out, changed, &stable, scalars);
 }
 
 const char* unicode_version() { return ud::kUnicodeVersion; }

@@ -45,7 +45,7 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
                                               Cues cues) {
     const Grammar& g = grammar();
     if (!gate::comparison_cue.open(cues)) return std::nullopt;
-    auto found_cue = g.comparison_cue.search(query);
+    auto found_cue = g.comparison_cue.search(query, 0, cues.checked());
     if (!found_cue) return std::nullopt;
     const u32view rest = query.substr(found_cue->end());
     auto is_primary = [&](Date a, Date b) { return primary && *primary == DatePair{a, b}; };
@@ -56,14 +56,14 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
         if (!range || is_primary(range->first, range->second)) return true;
         found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
         return false;
-    });
+    }, cues.checked());
     if (found) return found;
     if (gate::yearless_range.open(cues)) g.yearless_range.for_each(rest, [&](const rt::Match& m) {
         auto range = yearless_range_dates(m, today);
         if (!range || is_primary(range->first, range->second)) return true;
         found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
         return false;
-    });
+    }, cues.checked());
     if (found) return found;
     for (const auto& pair : calendar_month_matches(rest, cues)) {
         const auto [first, last] = month_pair_window(pair, today);
@@ -75,9 +75,9 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
 std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, Cues cues) {
     const Grammar& g = grammar();
     if (auto c = explicit_comparison(query, today, DatePair{start, end}, cues)) return c;
-    if (gate::compare_yoy.open(cues) && g.compare_yoy.found_in(query))
+    if (gate::compare_yoy.open(cues) && g.compare_yoy.found_in(query, cues.checked()))
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear};
-    if (gate::compare_prev.open(cues) && g.compare_prev.found_in(query)) return period_over_period(start, end);
+    if (gate::compare_prev.open(cues) && g.compare_prev.found_in(query, cues.checked())) return period_over_period(start, end);
     return std::nullopt;
 }
 

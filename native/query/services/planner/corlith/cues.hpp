@@ -48,7 +48,11 @@ static_assert(sizeof kChars / sizeof kChars[0] - 1 + 4 <= 64 - kLetterBits);
 
 struct Cues {
     uint64_t bits = 0;
+    // The text is known to hold only scalar values (no lone surrogate): its
+    // patterns' searches need not check it again. Set by whoever knows.
+    bool scalars = false;
     bool has(uint64_t mask) const { return (bits & mask) != 0; }
+    rt::Checked checked() const { return scalars ? rt::Checked::scalars : rt::Checked::no; }
 };
 
 Cues cues_of(u32view text);

@@ -152,7 +152,7 @@ u32view prepared_text(u32view query, Cues cues, u32& buffer) {
         g.comparison_clause.for_each(text, [&](const rt::Match& m) {
             clauses.emplace_back(m.start(), m.end());
             return true;
-        });
+        }, cues.checked());
         if (!clauses.empty()) {
             if (text.data() != buffer.data()) {
                 buffer.assign(text);

@@ -16,11 +16,11 @@ struct Candidate {
     MonthPair pair;
 };
 
-bool is_threshold(u32view text, size_t start, size_t end) {
+bool is_threshold(u32view text, size_t start, size_t end, rt::Checked checked) {
     const Grammar& g = grammar();
     const size_t left_from = start > kThresholdWindow ? start - kThresholdWindow : 0;
-    if (g.month_threshold_left.found_in(text.substr(left_from, start - left_from))) return true;
-    return g.month_threshold_right.found_in(text.substr(end, kThresholdWindow));
+    if (g.month_threshold_left.found_in(text.substr(left_from, start - left_from), checked)) return true;
+    return g.month_threshold_right.found_in(text.substr(end, kThresholdWindow), checked);
 }
 
 int small_number(u32view digits) { return static_cast<int>(digits_value(digits).value_or(0)); }
@@ -54,9 +54,9 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     if (gate::month.open(cues)) g.month.for_each(query, [&](const rt::Match& m) {
         const int month = small_number(m.group(2));
         if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month}});
-        else if (!is_threshold(query, m.start(), m.end())) found.push_back({m.start(), {std::nullopt, month}});
+        else if (!is_threshold(query, m.start(), m.end(), cues.checked())) found.push_back({m.start(), {std::nullopt, month}});
         return true;
-    });
+    }, cues.checked());
     static const int month_first = g.english_month.group_index("month_first");
     static const int month_after = g.english_month.group_index("month_after");
     static const int year_after = g.english_month.group_index("year_after");
@@ -66,13 +66,13 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
         auto year = !m.group(year_after).empty() ? group_text(m, year_after) : group_text(m, year_before);
         found.push_back({m.start(), {std::move(year), english_month_number(name)}});
         return true;
-    });
+    }, cues.checked());
     static const int year = g.numeric_month.group_index("year");
     static const int month = g.numeric_month.group_index("month");
     if (gate::numeric_month.open(cues)) g.numeric_month.for_each(query, [&](const rt::Match& m) {
         found.push_back({m.start(), {u32(m.group(year)), small_number(m.group(month))}});
         return true;
-    });
+    }, cues.checked());
     std::stable_sort(found.begin(), found.end(),
                      [](const Candidate& a, const Candidate& b) { return a.start < b.start; });
     std::vector<MonthPair> pairs;

@@ -197,8 +197,10 @@ bool names_a_year(u32view text) {
 py::dict parse(py::handle query, py::handle today_arg) {
     rt::require_str(query, "query");
     const Date today = today_arg.is_none() ? date_arg(rt::beijing_today(), "today") : date_arg(today_arg, "today");
-    const u32 text = rt::nfkc_u32(query);
-    const Cues cues = cues_of(text);
+    bool scalars = false;
+    const u32 text = rt::nfkc_u32(query, scalars);
+    Cues cues = cues_of(text);
+    cues.scalars = scalars;
 
     const Window w = main_window(text, today, cues);
     const bool unbounded = !w.start || !w.end;

@@ -23,7 +23,7 @@ u32view first_filled(const rt::Match& m, int a, int b) { return !m.group(a).empt
 
 std::optional<Window> absolute_range(u32view text, Cues cues) {
     if (!gate::absolute_range.open(cues)) return std::nullopt;
-    auto m = grammar().absolute_range.search(text);
+    auto m = grammar().absolute_range.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     auto range = range_dates(*m);
     if (!range) return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<Window> absolute_range(u32view text, Cues cues) {
 
 std::optional<Window> yearless_range(u32view text, Date today, Cues cues) {
     if (!gate::yearless_range.open(cues)) return std::nullopt;
-    auto m = grammar().yearless_range.search(text);
+    auto m = grammar().yearless_range.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     auto range = yearless_range_dates(*m, today);
     if (!range) return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<Window> yearless_range(u32view text, Date today, Cues cues) {
 
 std::optional<Window> year_and_quarter(u32view text, Cues cues) {
     if (!gate::year_quarter.open(cues)) return std::nullopt;
-    auto m = grammar().year_quarter.search(text);
+    auto m = grammar().year_quarter.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     auto quarter = num(first_filled(*m, 2, 3));
     if (!quarter || *quarter == 0) return std::nullopt;
@@ -53,11 +53,11 @@ std::optional<Window> year_and_quarter(u32view text, Cues cues) {
 
 std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
-    auto m = gate::named_year_quarter.open(cues) ? g.named_year_quarter.search(text) : std::nullopt;
+    auto m = gate::named_year_quarter.open(cues) ? g.named_year_quarter.search(text, 0, cues.checked()) : std::nullopt;
     const rt::Regex* used = &g.named_year_quarter;
     if (!m) {
         if (!gate::bare_quarter.open(cues)) return std::nullopt;
-        m = g.bare_quarter.search(text);
+        m = g.bare_quarter.search(text, 0, cues.checked());
         used = &g.bare_quarter;
     }
     if (!m) return std::nullopt;
@@ -89,7 +89,7 @@ bool digits_around_a_date_mark(u32view text) {
 
 std::optional<Window> single_date(u32view text, Date today, Cues cues) {
     if (!gate::single_date.open(cues) || !digits_around_a_date_mark(text)) return std::nullopt;
-    auto m = grammar().single_date.search(text);
+    auto m = grammar().single_date.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     std::optional<Date> day;
     if (!m->group(1).empty()) day = parsed_date(m->group(1), m->group(2), m->group(3));
@@ -139,9 +139,9 @@ std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     if (auto w = named_or_bare_quarter(text, today, cues)) return w;
 
     const int current_quarter = (today.month - 1) / 3 + 1;
-    if (gate::quarter_to_date.open(cues) && g.quarter_to_date.found_in(text))
+    if (gate::quarter_to_date.open(cues) && g.quarter_to_date.found_in(text, cues.checked()))
         return fixed(quarter_window(today.year, current_quarter).first, today, L::kQuarterToDate);
-    if (gate::previous_quarter.open(cues) && g.previous_quarter.found_in(text)) {
+    if (gate::previous_quarter.open(cues) && g.previous_quarter.found_in(text, cues.checked())) {
         const int64_t year = current_quarter > 1 ? today.year : int64_t{today.year} - 1;
         const int quarter = current_quarter > 1 ? current_quarter - 1 : 4;
         auto [start, end] = quarter_window(year, quarter);
@@ -155,7 +155,7 @@ std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
 Window main_window(u32view query, Date today) { return main_window(query, today, cues_of(query)); }
 
 Window main_window(u32view query, Date today, Cues cues) {
-    if (gate::all_time.open(cues) && grammar().all_time.found_in(query))
+    if (gate::all_time.open(cues) && grammar().all_time.found_in(query, cues.checked()))
         return Window{std::nullopt, std::nullopt, labels::kAllTime, false};
     u32 buffer;
     const u32view prepared = prepared_text(query, cues, buffer);

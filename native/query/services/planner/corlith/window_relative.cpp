@@ -28,9 +28,9 @@ Window whole_year(int64_t year, std::string label) {
     return fixed(checked_date(year, 1, 1), checked_date(year, 12, 31), std::move(label));
 }
 
-std::optional<Window> half_year(u32view text, Date today) {
+std::optional<Window> half_year(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
-    auto m = g.half_year.search(text);
+    auto m = g.half_year.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     int64_t year = today.year;
     if (m->matched("year")) year = year_of_text(m->group("year"));
@@ -53,7 +53,7 @@ u32 folded_unit(u32view unit) {
 
 std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     if (!gate::last_n_units.open(cues)) return std::nullopt;
-    auto m = grammar().last_n_units.search(text);
+    auto m = grammar().last_n_units.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     // Counts saturate (calendar.hpp) far below where these products wrap,
     // and any saturated count leaves the calendar.
@@ -78,39 +78,39 @@ Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 
 Window relative_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
-    if (gate::recent_half_year.open(cues) && g.recent_half_year.found_in(text))
+    if (gate::recent_half_year.open(cues) && g.recent_half_year.found_in(text, cues.checked()))
         return up_to_today(today, kRecentHalfYearDays, L::kRecentHalfYear);
     if (gate::half_year.open(cues))
-        if (auto w = half_year(text, today)) return *std::move(w);
-    if (auto m = gate::whole_year.open(cues) ? g.whole_year.search(text) : std::nullopt) {
+        if (auto w = half_year(text, today, cues)) return *std::move(w);
+    if (auto m = gate::whole_year.open(cues) ? g.whole_year.search(text, 0, cues.checked()) : std::nullopt) {
         const int64_t year = year_of_text(m->group(1));
         return whole_year(year, dec(year) + L::kWholeYear);
     }
-    if (gate::year_to_date.open(cues) && g.year_to_date.found_in(text))
+    if (gate::year_to_date.open(cues) && g.year_to_date.found_in(text, cues.checked()))
         return fixed(checked_date(today.year, 1, 1), today, L::kYearToDate);
-    if (gate::last_year.open(cues) && g.last_year.found_in(text)) {
+    if (gate::last_year.open(cues) && g.last_year.found_in(text, cues.checked())) {
         const int64_t year = int64_t{today.year} - 1;
         return whole_year(year, L::kLastYearOpen + dec(year) + L::kLastYearClose);
     }
     if (auto w = last_n_units(text, today, cues)) return *std::move(w);
 
-    if (gate::three_days_ago.open(cues) && g.three_days_ago.found_in(text))
+    if (gate::three_days_ago.open(cues) && g.three_days_ago.found_in(text, cues.checked()))
         return single_day(add_days(today, -3), L::kThreeDaysAgo);
-    if (gate::two_days_ago.open(cues) && g.two_days_ago.found_in(text))
+    if (gate::two_days_ago.open(cues) && g.two_days_ago.found_in(text, cues.checked()))
         return single_day(add_days(today, -2), L::kTwoDaysAgo);
-    if (gate::yesterday.open(cues) && g.yesterday.found_in(text)) return single_day(add_days(today, -1), L::kYesterday);
-    if (gate::today.open(cues) && g.today.found_in(text)) return single_day(today, L::kToday);
+    if (gate::yesterday.open(cues) && g.yesterday.found_in(text, cues.checked())) return single_day(add_days(today, -1), L::kYesterday);
+    if (gate::today.open(cues) && g.today.found_in(text, cues.checked())) return single_day(today, L::kToday);
 
     const Date monday = add_days(today, -weekday(today));
-    if (gate::week_to_date.open(cues) && g.week_to_date.found_in(text)) return fixed(monday, today, L::kWeekToDate);
-    if (gate::last_week.open(cues) && g.last_week.found_in(text))
+    if (gate::week_to_date.open(cues) && g.week_to_date.found_in(text, cues.checked())) return fixed(monday, today, L::kWeekToDate);
+    if (gate::last_week.open(cues) && g.last_week.found_in(text, cues.checked()))
         return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek);
-    if (gate::month_to_date.open(cues) && g.month_to_date.found_in(text))
+    if (gate::month_to_date.open(cues) && g.month_to_date.found_in(text, cues.checked()))
         return fixed(first_of_month(today), today, L::kMonthToDate);
-    if (gate::this_month.open(cues) && g.this_month.found_in(text))
+    if (gate::this_month.open(cues) && g.this_month.found_in(text, cues.checked()))
         return fixed(first_of_month(today), Date{today.year, today.month, month_length(today.year, today.month)},
                      L::kThisMonth);
-    if (gate::last_month.open(cues) && g.last_month.found_in(text)) {
+    if (gate::last_month.open(cues) && g.last_month.found_in(text, cues.checked())) {
         const Date end = add_days(first_of_month(today), -1);
         return fixed(first_of_month(end), end, L::kLastMonth);
     }

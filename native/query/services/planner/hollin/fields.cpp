@@ -31,20 +31,20 @@ bool may_pass_broad_sales(const rt::CharSet& chars) {
 // The rows of the colloquial table whose patterns match text, as bits;
 // has(c) may hold for a character text lacks, never fail for one it holds.
 template <class Has>
-int colloquial_rows_of(u32view text, Has has) {
+int colloquial_rows_of(u32view text, rt::Checked checked, Has has) {
     int rows = 0;
     if (!gate::colloquial(text)) return rows;
     const auto& table = vocabulary().colloquial_metric_patterns;
     const size_t how_many = gate::how_many_at(text);
     for (size_t i = 0; i < table.size(); ++i)
         if (gate::colloquial_row_may_match(i, has) && gate::colloquial_row_text(i, text, how_many) &&
-            table[i].re->found_in(text))
+            table[i].re->found_in(text, checked))
             rows |= 1 << i;
     return rows;
 }
 
-int colloquial_rows_of(u32view text) {
-    return colloquial_rows_of(text, [text](char32_t c) { return gate::has_char(text, c); });
+int colloquial_rows_of(u32view text, rt::Checked checked) {
+    return colloquial_rows_of(text, checked, [text](char32_t c) { return gate::has_char(text, c); });
 }
 
 void add_colloquial(py::dict& matched, int rows) {
@@ -55,25 +55,27 @@ void add_colloquial(py::dict& matched, int rows) {
 
 }  // namespace
 
-NormalizedText::NormalizedText(py::handle str) : text(rt::normalize_u32(str, same_again)), chars(text) {
+NormalizedText::NormalizedText(py::handle str)
+    : text(rt::normalize_u32(str, same_again, scalars)), chars(text),
+      checked(scalars ? rt::Checked::scalars : rt::Checked::no) {
     if (!same_again) again = rt::normalize_u32(rt::from_u32(text));
 }
 
 int NormalizedText::colloquial_rows(bool of_again) const {
     if (of_again && !same_again) {
-        if (colloquial_rows_again_ < 0) colloquial_rows_again_ = colloquial_rows_of(again);
+        if (colloquial_rows_again_ < 0) colloquial_rows_again_ = colloquial_rows_of(again, checked);
         return colloquial_rows_again_;
     }
     if (colloquial_rows_ < 0)
         colloquial_rows_ = may_pass_colloquial(chars)
-                               ? colloquial_rows_of(text, [this](char32_t c) { return chars.may_hold(c); })
+                               ? colloquial_rows_of(text, checked, [this](char32_t c) { return chars.may_hold(c); })
                                : 0;
     return colloquial_rows_;
 }
 
 bool NormalizedText::broad_sales_again() const {
     if (broad_sales_again_ < 0)
-        broad_sales_again_ = (!same_again || may_pass_broad_sales(chars)) && has_broad_sales_metric_intent(normalized_again());
+        broad_sales_again_ = (!same_again || may_pass_broad_sales(chars)) && has_broad_sales_metric_intent(normalized_again(), checked);
     return broad_sales_again_ != 0;
 }
 
@@ -95,7 +97,7 @@ bool NormalizedText::sales_person() const {
         bool requested = occurs(v.team_username_bit);
         if (!requested && occurs(v.sales_bit)) {
             for (int bit : v.sales_person_noun_bits) requested = requested || occurs(bit);
-            requested = requested || v.sales_person_context_re->found_in(text);
+            requested = requested || v.sales_person_context_re->found_in(text, checked);
         }
         sales_person_ = requested;
     }
@@ -149,9 +151,9 @@ py::dict colloquial_metric_fields(const NormalizedText& text) {
     return matched;
 }
 
-bool has_broad_sales_metric_intent(u32view text) {
+bool has_broad_sales_metric_intent(u32view text, rt::Checked checked) {
     if (!gate::broad_sales(text)) return false;
-    return vocabulary().broad_sales_metric_re->found_in(text);
+    return vocabulary().broad_sales_metric_re->found_in(text, checked);
 }
 
 py::dict dimension_alias_fields(const NormalizedText& normalized) {

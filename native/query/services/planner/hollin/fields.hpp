@@ -12,9 +12,11 @@ namespace harbex::hollin {
 struct NormalizedText {
     explicit NormalizedText(py::handle str);
     bool same_again;  // set first, by the normalisation of text
+    bool scalars;     // the same: text holds only scalar values
     u32 text;
     u32 again;  // empty when it equals text
     rt::CharSet chars;  // the characters of text
+    rt::Checked checked;  // whether text (and so the text normalised again) holds only scalar values
     u32view normalized_again() const { return same_again ? u32view(text) : u32view(again); }
 
     // The colloquial rows that match text / the text normalised again, as
@@ -38,7 +40,7 @@ private:
 
 py::dict requested_canonical_fields(const NormalizedText& text, const std::vector<py::object>& protected_terms);
 py::dict colloquial_metric_fields(const NormalizedText& text);
-bool has_broad_sales_metric_intent(u32view text);
+bool has_broad_sales_metric_intent(u32view text, rt::Checked checked = rt::Checked::no);
 py::dict dimension_alias_fields(const NormalizedText& text);
 bool metric_term_is_covered(u32view requested, const std::vector<u32>& card_terms_normalized);
 

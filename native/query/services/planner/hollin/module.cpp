@@ -129,7 +129,8 @@ PYBIND11_MODULE(hollin, m) {
        py::arg("query"), rt::types("query: str -> dict[str, str]"));
 
     rt::def(m, "has_broad_sales_metric_intent", [](py::object query) {
-        return hl::has_broad_sales_metric_intent(normalized_question(query, "query").text);
+        const hl::NormalizedText& text = normalized_question(query, "query");
+        return hl::has_broad_sales_metric_intent(text.text, text.checked);
     }, "Whether query asks broadly about sales performance. Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> bool"));
 
