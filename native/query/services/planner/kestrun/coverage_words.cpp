@@ -250,6 +250,10 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
         if (generation) *generation = cached->generation;
         return cached->words;
     }
+    // The words are made before anything is kept: a catalogue whose words
+    // fail to build leaves no entry that a later call could take for it.
+    Vocabulary words = vocabulary(catalogue);
+    fold_names(words);
     // The cache holds the tables alive, so a pointer never names a new object.
     if (cached)
         for (PyObject* t : cached->tables) Py_DECREF(t);
@@ -258,9 +262,7 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     for (PyObject* t : tables) Py_INCREF(t);
     cached->fingerprint = std::move(fingerprint);
     cached->tables = std::move(tables);
-    cached->generation = 0;  // nothing stands for half-made words
-    cached->words = vocabulary(catalogue);
-    fold_names(cached->words);
+    cached->words = std::move(words);
     cached->generation = ++last_generation;
     if (generation) *generation = cached->generation;
     return cached->words;
