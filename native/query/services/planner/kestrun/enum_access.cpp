@@ -414,14 +414,7 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
         py::object table_id = std::move(*component);
         const EnumKeys::Keys& k = made.of(table_id, field);
         py::object cached;
-        py::object held;
-        if (PyDict_CheckExact(cache.ptr())) {
-            PyObject* own = PyDict_GetItemWithError(cache.ptr(), k.key.ptr());
-            if (!own && PyErr_Occurred()) throw py::error_already_set();
-            if (own) held = py::reinterpret_borrow<py::object>(own);
-        } else if (cache.contains(k.key)) {
-            held = cache[k.key];
-        }
+        py::object held = enum_cache_entry(cache, k.key);
         if (held) {
             cached = std::move(held);
         } else {
@@ -626,6 +619,15 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
     put(rt::interned<"component_dataset_alias">(), found.component_alias);
     put(rt::interned<"component_table_id">(), found.table_id);
     return ref;
+}
+
+py::object enum_cache_entry(const py::dict& cache, py::handle key) {
+    if (PyDict_CheckExact(cache.ptr())) {
+        PyObject* own = PyDict_GetItemWithError(cache.ptr(), key.ptr());
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+        return own ? py::reinterpret_borrow<py::object>(own) : py::object();
+    }
+    return cache.contains(key) ? py::object(cache[key]) : py::object();
 }
 
 std::optional<py::object> component_table_id(py::handle execution, py::handle field_name, py::handle adapter) {

@@ -163,6 +163,10 @@ py::object lookup_component(py::handle execution, py::handle field_name, py::han
 // resolution reads it; none when the answer is falsy. The adapter is asked
 // exactly as lookup_component asks it.
 std::optional<py::object> component_table_id(py::handle execution, py::handle field_name, py::handle adapter);
+
+// The enum cache's entry under `key`, or a null object when it has none; an
+// exact dict is read without a call into Python.
+py::object enum_cache_entry(const py::dict& cache, py::handle key);
 // errors: a list or None.
 py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py::handle field_name,
                                     py::handle errors, py::handle limit);

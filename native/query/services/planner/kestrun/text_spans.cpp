@@ -351,14 +351,7 @@ bool exact_value_in_other_component(py::handle owner_spec, py::handle literal, p
         py::object table_id = std::move(*component);
         const EnumKeys::Keys& k = made.of(table_id, field);
         py::object values;
-        py::object held;
-        if (PyDict_CheckExact(cache.ptr())) {
-            PyObject* own = PyDict_GetItemWithError(cache.ptr(), k.key.ptr());
-            if (!own && PyErr_Occurred()) throw py::error_already_set();
-            if (own) held = py::reinterpret_borrow<py::object>(own);
-        } else if (cache.contains(k.key)) {
-            held = cache[k.key];
-        }
+        py::object held = enum_cache_entry(cache, k.key);
         if (held) {
             values = std::move(held);
         } else {
