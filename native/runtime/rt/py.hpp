@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -119,6 +120,19 @@ template <Literal K>
 void set_item(py::handle record, py::handle value) {
     set_item(record, interned<K>(), value);
 }
+// Two str objects hold the same text, read in place. A str is stored in the
+// narrowest kind that holds it, so equal texts share length and kind; a hash
+// already worked out tells most unequal ones apart without reading them.
+inline bool same_str(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (!PyUnicode_IS_READY(a) || !PyUnicode_IS_READY(b)) return PyUnicode_Compare(a, b) == 0;
+    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
+    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
+    Py_hash_t ha = reinterpret_cast<PyASCIIObject*>(a)->hash, hb = reinterpret_cast<PyASCIIObject*>(b)->hash;
+    if (ha != -1 && hb != -1 && ha != hb) return false;
+    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
+}
+
 // value is a str equal to text (an interned or any other str).
 inline bool str_equals(py::handle value, py::handle text) {
     if (value.ptr() == text.ptr()) return true;

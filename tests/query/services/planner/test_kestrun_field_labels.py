@@ -271,7 +271,7 @@ def test_group_dimension_gate_reads_component_labels():
 
 def test_kept_group_dimension_terms_follow_the_dimensions_and_specs(monkeypatch):
     spec = next(s for s in kestrun._ENUM_COMPONENT_SPECS if s["field_name"] == "country_name")
-    query = "各站点的销售额"  # a label term of the spec, not its label
+    query = "各站点的销售额"  # one of the component's label terms, not its label
     named, other = [field("无关", spec["field_name"])], [field("无关", "other")]
     for _ in range(3):  # once met, a question's reading is kept for the values it read
         assert kestrun._unmatched_group_dimension_terms(query, named, []) == []

@@ -58,10 +58,7 @@ struct KeptResult {
 
 constexpr size_t kMaxKeptResults = 64;
 
-bool same_text(const py::object& a, const py::object& b) {
-    if (a.ptr() == b.ptr()) return true;
-    return PyUnicode_GET_LENGTH(a.ptr()) == PyUnicode_GET_LENGTH(b.ptr()) && PyUnicode_Compare(a.ptr(), b.ptr()) == 0;
-}
+bool same_text(const py::object& a, const py::object& b) { return rt::same_str(a.ptr(), b.ptr()); }
 
 bool same_key(const ResultKey& a, const ResultKey& b) {
     if (a.dataset_at != b.dataset_at || a.full != b.full || a.max_dimensions != b.max_dimensions ||

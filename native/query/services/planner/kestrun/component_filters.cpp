@@ -91,11 +91,11 @@ bool row_text_equals(py::handle row, const RowKey& key, py::handle value) {
     if (PyDict_CheckExact(row.ptr()) && PyUnicode_CheckExact(value.ptr())) {
         // Read in place: comparing two exact strs runs no code.
         PyObject* own = row_item(row.ptr(), key);
-        if (own && PyUnicode_CheckExact(own)) return same_str(own, value.ptr());
+        if (own && PyUnicode_CheckExact(own)) return rt::same_str(own, value.ptr());
         if (!own && PyErr_Occurred()) throw py::error_already_set();
     }
     py::object item = rt::get(row, key.key, rt::interned<"">());
-    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr())) return same_str(item.ptr(), value.ptr());
+    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr())) return rt::same_str(item.ptr(), value.ptr());
     return rt::py_equal(text(item), value);
 }
 

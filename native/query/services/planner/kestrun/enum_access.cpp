@@ -303,7 +303,7 @@ py::list dedupe_texts(py::list texts) {
     for (Py_ssize_t i = 0; i < n; ++i) {
         PyObject* v = PyList_GET_ITEM(texts.ptr(), i);
         bool seen = false;
-        for (Py_ssize_t j = 0; j < PyList_GET_SIZE(out.ptr()) && !seen; ++j) seen = same_str(PyList_GET_ITEM(out.ptr(), j), v);
+        for (Py_ssize_t j = 0; j < PyList_GET_SIZE(out.ptr()) && !seen; ++j) seen = rt::same_str(PyList_GET_ITEM(out.ptr(), j), v);
         if (!seen && PyList_Append(out.ptr(), v) < 0) throw py::error_already_set();
     }
     return out;
@@ -495,7 +495,7 @@ py::object component_of(py::handle execution, py::handle field_name) {
         if (!rt::is_dict(entry)) return false;
         py::object name = rt::get(entry, key);
         if (PyUnicode_CheckExact(name.ptr()) && PyUnicode_CheckExact(field_name.ptr()))
-            return same_str(name.ptr(), field_name.ptr());
+            return rt::same_str(name.ptr(), field_name.ptr());
         return rt::py_equal(name, field_name);
     };
     if (PyList_CheckExact(components.ptr())) {
@@ -546,7 +546,7 @@ py::str exact_text(py::handle value) {
 bool row_text_is(py::handle row, const RowKey& key, py::handle text) {
     if (PyDict_CheckExact(row.ptr())) {
         PyObject* own = row_item(row.ptr(), key);
-        if (own && PyUnicode_CheckExact(own)) return same_str(own, text.ptr());
+        if (own && PyUnicode_CheckExact(own)) return rt::same_str(own, text.ptr());
         if (!own && PyErr_Occurred()) throw py::error_already_set();
     }
     py::object value = rt::get(row, key.key, rt::interned<"">());

@@ -25,56 +25,35 @@ py::str normalize_component_value(py::handle value);
 py::str normalize_enum(py::handle value);
 u32 normalize_component_u32(u32view value);
 
-// Whether two str objects hold the same text, read in place.
-inline bool same_str(PyObject* a, PyObject* b) {
-    if (a == b) return true;
-    if (PyUnicode_GET_LENGTH(a) != PyUnicode_GET_LENGTH(b)) return false;
-    if (PyUnicode_KIND(a) == PyUnicode_KIND(b))
-        return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b),
-                           static_cast<size_t>(PyUnicode_GET_LENGTH(a)) * PyUnicode_KIND(a)) == 0;
-    return PyUnicode_Compare(a, b) == 0;
-}
-
-// The key object that the first record of `rows` (a list of dicts) holds
-// equal to `key`, an exact str, or `key` itself: the host's records share
-// their key objects, so lookups with it meet the stored keys by identity
-// instead of comparing texts.
-inline py::object row_key(py::handle rows, py::handle key) {
-    py::object own = py::reinterpret_borrow<py::object>(key);
-    if (!PyList_CheckExact(rows.ptr()) || PyList_GET_SIZE(rows.ptr()) == 0) return own;
-    PyObject* first = PyList_GET_ITEM(rows.ptr(), 0);
-    if (!PyDict_CheckExact(first)) return own;
-    Py_ssize_t pos = 0;
-    PyObject *k, *v;
-    while (PyDict_Next(first, &pos, &k, &v))
-        if (k == key.ptr() || (PyUnicode_CheckExact(k) && same_str(k, key.ptr())))
-            return py::reinterpret_borrow<py::object>(k);
-    return own;
-}
-
 // A key of the host's rows and the entry index at which the first row
-// holds it. Rows the host builds alike hold their keys in one order, so a
-// row's entry at that index is read directly and taken when its key is the
-// very key object (a dict holds a key once); any other row is looked up.
+// holds it. The key object is the one that first row holds equal to `key`
+// (an exact str), or `key` itself: the host's records share their key
+// objects, so lookups with it meet the stored keys by identity instead of
+// comparing texts. Rows the host builds alike hold their keys in one order,
+// so a row's entry at that index is read directly and taken when its key is
+// the very key object (a dict holds a key once); any other row is looked up.
 struct RowKey {
     py::object key;
     Py_ssize_t at = -1;
 };
 
 inline RowKey row_slot(py::handle rows, py::handle key) {
-    RowKey out{row_key(rows, key)};
+    RowKey out{py::reinterpret_borrow<py::object>(key)};
     if (!PyList_CheckExact(rows.ptr()) || PyList_GET_SIZE(rows.ptr()) == 0) return out;
     PyObject* first = PyList_GET_ITEM(rows.ptr(), 0);
     if (!PyDict_CheckExact(first)) return out;
     Py_ssize_t pos = 0;
     PyObject *k, *v;
     while (PyDict_Next(first, &pos, &k, &v))
-        if (k == out.key.ptr()) {
+        if (k == key.ptr() || (PyUnicode_CheckExact(k) && rt::same_str(k, key.ptr()))) {
+            out.key = py::reinterpret_borrow<py::object>(k);
             out.at = pos - 1;
             break;
         }
     return out;
 }
+
+inline py::object row_key(py::handle rows, py::handle key) { return row_slot(rows, key).key; }
 
 // row.get(key) of an exact dict, borrowed; nullptr when absent or on an
 // error (which is then set). No code runs.

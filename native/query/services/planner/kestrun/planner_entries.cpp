@@ -229,22 +229,10 @@ bool plain_value(PyObject* row, py::handle key, PyObject*& out) {
     return !out || out == Py_None || PyUnicode_CheckExact(out);
 }
 
-// Two exact strs of equal text, told apart first by what is at hand: the
-// length, the kind and any hash already worked out.
-bool same_text(PyObject* a, PyObject* b) {
-    if (a == b) return true;
-    if (!PyUnicode_IS_READY(a) || !PyUnicode_IS_READY(b)) return PyUnicode_Compare(a, b) == 0;
-    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
-    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
-    Py_hash_t ha = reinterpret_cast<PyASCIIObject*>(a)->hash, hb = reinterpret_cast<PyASCIIObject*>(b)->hash;
-    if (ha != -1 && hb != -1 && ha != hb) return false;
-    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
-}
-
 bool same_value(PyObject* a, PyObject* b) {
     if (a == b) return true;
     if (!a || !b || a == Py_None || b == Py_None) return false;
-    return same_text(a, b);
+    return rt::same_str(a, b);
 }
 
 // The key values of the rows, or false when a row is not plainly readable.
@@ -365,7 +353,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
                 if (!any_selected) continue;
                 PyObject* alias = read[0];
                 if (!alias) continue;  // None equals no text
-                if (PyUnicode_CheckExact(alias) ? !same_text(alias, selected_alias.ptr())
+                if (PyUnicode_CheckExact(alias) ? !rt::same_str(alias, selected_alias.ptr())
                                                 : !rt::py_equal(alias, selected_alias))
                     continue;
                 take(row, read[1]);

@@ -154,7 +154,7 @@ public:
         PyObject* value = item(row, alias_key_);
         if (!value) value = rt::interned<"">().ptr();
         if (PyUnicode_CheckExact(value)) {
-            if (!same_str(value, alias.ptr())) return;
+            if (!rt::same_str(value, alias.ptr())) return;
         } else if (!rt::py_equal(rt::text_of(py::reinterpret_borrow<py::object>(value)), alias)) {
             return;
         }

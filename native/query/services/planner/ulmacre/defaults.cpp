@@ -47,10 +47,10 @@ private:
     };
     static bool same(const Entry& e, PyObject* term, PyObject* terms) {
         if (e.texts.size() != static_cast<size_t>(PyList_GET_SIZE(terms)) + 1) return false;
-        if (!same_str(e.texts[0].ptr(), term)) return false;
+        if (!rt::same_str(e.texts[0].ptr(), term)) return false;
         for (Py_ssize_t i = 0; i < PyList_GET_SIZE(terms); ++i)
             if (!PyUnicode_CheckExact(PyList_GET_ITEM(terms, i)) ||
-                !same_str(e.texts[static_cast<size_t>(i) + 1].ptr(), PyList_GET_ITEM(terms, i)))
+                !rt::same_str(e.texts[static_cast<size_t>(i) + 1].ptr(), PyList_GET_ITEM(terms, i)))
                 return false;
         return true;
     }

@@ -29,18 +29,10 @@ bool has(py::handle mapping, py::handle key) {
     return r != 0;
 }
 
-bool same_str(PyObject* a, PyObject* b) {
-    if (a == b) return true;
-    // Equal texts are stored in the same (narrowest) kind.
-    Py_ssize_t n = PyUnicode_GET_LENGTH(a);
-    if (n != PyUnicode_GET_LENGTH(b) || PyUnicode_KIND(a) != PyUnicode_KIND(b)) return false;
-    return std::memcmp(PyUnicode_DATA(a), PyUnicode_DATA(b), static_cast<size_t>(n) * PyUnicode_KIND(a)) == 0;
-}
-
 bool eq(py::handle a, py::handle b) {
     PyObject *x = a.ptr(), *y = b.ptr();
     if (x == y) return true;
-    if (PyUnicode_CheckExact(x) && PyUnicode_CheckExact(y)) return same_str(x, y);
+    if (PyUnicode_CheckExact(x) && PyUnicode_CheckExact(y)) return rt::same_str(x, y);
     return rt::py_equal(a, b);
 }
 
@@ -211,7 +203,7 @@ struct Form {
 bool same_text(PyObject* a, PyObject* b) {
     if (a == b) return true;
     if (a == Py_None || b == Py_None) return false;
-    return same_str(a, b);
+    return rt::same_str(a, b);
 }
 
 class FormTable {

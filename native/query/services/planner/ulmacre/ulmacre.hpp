@@ -104,7 +104,6 @@ py::object item(py::handle obj, py::handle key);
 bool has(py::handle mapping, py::handle key);
 bool eq(py::handle a, py::handle b);
 // Two exact str objects hold the same text.
-bool same_str(PyObject* a, PyObject* b);
 bool is_any_set(py::handle value);
 py::set new_set(py::handle iterable);
 bool subset(py::handle a, py::handle b);
