@@ -125,12 +125,18 @@ py::bytes render(py::object self, py::object content) {
 py::object export_intake(py::module_& m) {
     py::object response = rt::make_class(m, "MirabondJSONResponse", py::make_tuple(handles().JSONResponse));
     response.attr("__doc__") = "The toolkit's JSON answer, whose body always encodes.";
-    rt::def_method(response, "render", &render, py::arg("content"));
+    rt::def_method(response, "render", &render,
+                   "The body of the answer: content as compact JSON in UTF-8, a lone surrogate written as its JSON "
+                   "escape.",
+                   py::arg("content"), rt::types("content: Any -> bytes"));
     handles().JSONResponse = response;
 
     py::object request = rt::make_class(m, "MirabondRequest", py::make_tuple(rt::import_attr("fastapi", "Request")));
     request.attr("__doc__") = "A request whose JSON body is refused (400) when it nests too deep or is no text.";
-    rt::def_async_method(request, "json", &checked_json);
+    rt::def_async_method(request, "json", &checked_json,
+                         "The parsed JSON body; raises the toolkit's HTTPException (400) for a body that is not UTF-8, "
+                         "nests deeper than 64 levels or holds a lone surrogate escape.",
+                         rt::types("-> Any"));
 
     py::cpp_function native([](py::object handler, py::object request) {
         return rt::make_coroutine(with_checked_body(std::move(handler), std::move(request)), "with_checked_body");
@@ -148,7 +154,8 @@ py::object export_intake(py::module_& m) {
     rt::def_method(route, "get_route_handler", [base](py::object self) {
         py::object original = base.attr("get_route_handler")(self);
         return rt::import_attr("functools", "partial")(handles().module.attr("_with_checked_body"), original);
-    });
+    }, "The toolkit's request handler of this route, given the request as MirabondRequest.",
+                   rt::types("-> Callable[..., Any]"));
     return route;
 }
 

@@ -6,6 +6,8 @@
 // is left alone, never chased.
 #include "skarrow.hpp"
 
+#include "rt/fd.hpp"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -135,21 +137,7 @@ bool remove_path(const std::string& path) {
 
 namespace {
 
-// One open descriptor, closed when it goes.
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd& operator=(Fd&& other) noexcept {
-        std::swap(fd, other.fd);
-        return *this;
-    }
-    ~Fd() {
-        if (fd >= 0) close(fd);
-    }
-};
+using rt::Fd;
 
 // Where a copy stopped: the errno and the path it was at.
 struct CopyFailure {
