@@ -178,8 +178,8 @@ Lines demote_answer_lines(const Lines& lines, int floor) {
             line.insert(start, u32(static_cast<size_t>(moved - level), U'#'));
             continue;
         }
-        const u32& before = i > 0 ? pieces[i - 1].text : u32();
-        if (i > 0 && !is_blank(before) && atx_level(before) == 0 && is_setext_underline(line))
+        bool after_text = i > 0 && !is_blank(pieces[i - 1].text) && atx_level(pieces[i - 1].text) == 0;
+        if (after_text && is_setext_underline(line))
             line.insert(line.find_first_not_of(U' '), U"\\");
     }
     Lines out(lines.size());
