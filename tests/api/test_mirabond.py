@@ -123,6 +123,61 @@ def test_bad_input_is_refused_before_any_tool(client, monkeypatch, method, path,
     assert called == []
 
 
+def nested(depth, inner="1"):
+    return '{"scenario":"s","params":' + '{"a":' * depth + inner + "}" * depth + "}"
+
+
+TOO_DEEP = "请求正文的 JSON 嵌套超过 64 层上限"
+LONE = "请求正文含有不成对的 UTF-16 代理字符转义（\\ud800 至 \\udfff），不是有效文本"
+NOT_UTF8 = "请求正文不是有效的 UTF-8 文本"
+POSTS = ["/api/v1/mirabond/jobs", "/api/v1/mirabond/listing-analysis/jobs", "/api/v1/mirabond/jobs/status"]
+
+
+@pytest.mark.parametrize("body, detail", [
+    # deep enough to exhaust a recursion: in the model's conversion (900) or the parser (2000 and more)
+    (nested(900), TOO_DEEP), (nested(2000), TOO_DEEP), (nested(100000), TOO_DEEP),
+    ('{"scenario":"s","params":{"a":' + "[" * 100000 + "]" * 100000 + "}}", TOO_DEEP),
+    (nested(64), TOO_DEEP),
+    # no text: an answer that repeated it would fail to encode
+    ('{"scenario":"bad\\ud800name"}', LONE), ('{"scenario":"s","\\udfff":1}', LONE),
+    ('{"scenario":"s","export_format":"\\uD83D"}', LONE), ('{"job_ids":["a\\ud83d\\u0041"]}', LONE),
+    ('{"scenario":"s","params":{"k":"\\ud83d\\ud83d\\ude00"}}', LONE),
+    ('{"scenario":"s\xed\xa0\x80"}'.encode("latin-1"), NOT_UTF8),
+    ('{"scenario":"s"}'.encode("utf-16"), NOT_UTF8),
+], ids=["900", "2000", "100000", "lists-100000", "65-levels", "value", "key", "upper-case", "before-a-letter",
+        "high-before-a-pair", "encoded", "utf-16"])
+@pytest.mark.parametrize("path", POSTS)
+def test_bodies_too_deep_or_not_text_are_refused_before_any_tool(client, monkeypatch, body, detail, path):
+    called = []
+    for name in ("mirabond_run", "mirabond_jobs_status", "mirabond_listing_analysis_submit"):
+        monkeypatch.setattr(mirabond_proxy, name, lambda **kw: called.append(kw))
+    answer = client.post(path, content=body, headers={"content-type": "application/json"})
+    assert (answer.status_code, answer.json()) == (400, {"detail": detail})
+    assert called == []
+
+
+def test_bodies_within_the_limits_reach_the_tool_unchanged(client, monkeypatch):
+    run = recorder(monkeypatch, "mirabond_run", {"success": True, "data": {}, "error": None})
+    for body in (nested(63), '{"scenario":"s","params":{"k":"\\ud83d\\ude00 \\\\ud800 [{"}}',
+                 '\ufeff{"scenario":"s"}'):
+        answer = client.post("/api/v1/mirabond/jobs", content=body.encode(), headers={"content-type": "application/json"})
+        assert answer.status_code == 202
+    deep = run[0]["params"]
+    for _ in range(62):
+        deep = deep["a"]
+    assert deep == {"a": 1}
+    assert run[1]["params"] == {"k": "\U0001f600 \\ud800 [{"} and run[2]["scenario"] == "s"
+
+
+def test_a_refusal_that_repeats_a_lone_surrogate_still_encodes(client, monkeypatch):
+    message = "未知的米拉邦场景：bad\ud800name"
+    recorder(monkeypatch, "mirabond_run", {"success": False, "data": None,
+                                           "error": {"code": "VALUEERROR", "message": message}})
+    answer = client.post("/api/v1/mirabond/jobs", json={"scenario": "bad name"})
+    assert answer.status_code == 422 and b'bad\\ud800name' in answer.content
+    assert answer.json()["error"] == {"code": "VALUEERROR", "message": message}
+
+
 def recorder(monkeypatch, name, answer):
     calls = []
 

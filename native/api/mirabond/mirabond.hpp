@@ -53,6 +53,9 @@ py::dict route_responses(const RouteAnswers& answers);
 py::list credential_carriers();
 
 void export_answers(py::module_& m);
+// MirabondJSONResponse (made the module's JSON answer), MirabondRequest and
+// the route class that reads requests as MirabondRequest, returned.
+py::object export_intake(py::module_& m);
 void export_gateway(py::module_& m);
 void export_routes(py::module_& m);
 

@@ -249,14 +249,15 @@ void route(py::module_& m, py::object router, const Route& r, rt::Async<py::obje
                                  py::arg("dependencies") = credential_carriers());
 }
 
-void declare_routes(py::module_& m) {
+void declare_routes(py::module_& m, py::object route_class) {
     py::module_ fastapi = py::module_::import("fastapi");
     py::object depends = fastapi.attr("Depends")(rt::import_attr("harbex.api.auth", "require_corvane_principal"));
     py::list tags, dependencies;
     tags.append("mirabond");
     dependencies.append(depends);
     py::object router = fastapi.attr("APIRouter")(py::arg("prefix") = "/api/v1/mirabond", py::arg("tags") = tags,
-                                                  py::arg("dependencies") = dependencies);
+                                                  py::arg("dependencies") = dependencies,
+                                                  py::arg("route_class") = route_class);
     m.attr("router") = router;
 
     using K = rt::ParamKind;
@@ -297,7 +298,7 @@ void declare_routes(py::module_& m) {
 
 void export_routes(py::module_& m) {
     declare_models(m);
-    declare_routes(m);
+    declare_routes(m, export_intake(m));
 }
 
 }  // namespace harbex::mirabond_api

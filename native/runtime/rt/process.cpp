@@ -1,5 +1,7 @@
 #include "rt/process.hpp"
 
+#include "rt/fd.hpp"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -63,20 +65,6 @@ std::string resolve_program(const ChildSpec& spec) {
     if (exists) throw SpawnError(EACCES, false, spec.program);
     throw SpawnError(ENOENT, true, spec.program);
 }
-
-struct Fd {
-    int fd = -1;
-    Fd() = default;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { close(); }
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    bool open() const { return fd >= 0; }
-};
 
 // A pipe whose ends are close-on-exec (so a child started by another thread
 // never inherits them) and never one of 0, 1 and 2 (so the dup2 in the

@@ -592,8 +592,10 @@ def test_bad_branch_names_are_refused(tmp_path, remote, branch):
         assert excinfo.value.message == f"Git 分支名无效：{branch}"
 
 
-@pytest.mark.parametrize("url", ["https://bob:s3cret@host/app.git", "HTTP://s3cret@host/app", "https://s3cret:@h/a"])
-def test_addresses_with_user_information_are_refused(tmp_path, url):
+@pytest.mark.parametrize("url", ["https://bob:s3cret@host/app.git", "HTTP://s3cret@host/app", "https://s3cret:@h/a",
+                                 "https://host/app.git?private_token=s3cret", "http://host/a?ref=main&access_token=s3cret",
+                                 "https://host/app.git#password=s3cret"])
+def test_addresses_with_credentials_are_refused(tmp_path, url):
     root = tmp_path / "project"
     runner = ScriptedRunner()
     service = thornmere.GitService(runner)
@@ -606,6 +608,35 @@ def test_addresses_with_user_information_are_refused(tmp_path, url):
             call()
         assert "s3cret" not in str(excinfo.value)
     assert runner.calls == [] and not root.exists()
+
+
+def test_a_query_without_credentials_is_kept(tmp_path):
+    runner = ScriptedRunner(Result(2, "", ""), Result(0, "", ""), Result(0, "", ""))
+    thornmere.GitService(runner)._set_remote(tmp_path, "origin", "https://host/app.git?ref=main")
+    assert runner.calls[1]["args"] == ["remote", "add", "origin", "https://host/app.git?ref=main"]
+
+
+# An address that git cannot reach at once: nothing listens on port 1.
+TOKENED = "https://127.0.0.1:1/apps/demo.git?private_token=glpat-s3cret"
+
+
+def test_git_failures_never_show_a_token_in_a_query(tmp_path, remote):
+    # the runner's own refusal, from real git
+    with pytest.raises(AppGitError) as excinfo:
+        thornmere.GitRunner().run(tmp_path, ["ls-remote", "--", TOKENED])
+    assert excinfo.value.code == "GIT-010" and excinfo.value.message.startswith("Git 命令失败：")
+    assert "127.0.0.1:1/apps/demo.git?***" in excinfo.value.message and "s3cret" not in str(excinfo.value.args)
+    # a transport failure on an origin that was set by hand
+    root = local_repo(tmp_path)
+    git(root, "remote", "add", "origin", TOKENED)
+    with pytest.raises(AppGitError) as excinfo:
+        thornmere.GitService()._fetch_remote_branch(root, branch="main")
+    assert excinfo.value.code == "GIT-010" and excinfo.value.message.startswith("Git 远端操作失败：")
+    assert "s3cret" not in str(excinfo.value.args)
+    # binding the folder reports that earlier origin without its query
+    bound = thornmere.GitService().initialize(root, repo_url=remote.url)
+    assert bound["previous_origin"] == "https://127.0.0.1:1/apps/demo.git?***"
+    assert git(root, "remote", "get-url", "origin") == remote.url
 
 
 # --- initialisation ---------------------------------------------------------

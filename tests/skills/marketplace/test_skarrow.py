@@ -88,6 +88,10 @@ def store(home):
     ("alice@zell-query", ("alice", "zell-query")),
     (" alice @ my.skill ", (" alice ", " my.skill ")),
     ("用户@数据查询", ("用户", "数据查询")),
+    # hidden names that no sweep takes for its own
+    ("a@.hidden", ("a", ".hidden")),
+    ("a@.s.new-short", ("a", ".s.new-short")),
+    ("a@s.new-abcdefgh1234", ("a", "s.new-abcdefgh1234")),
 ])
 def test_parse_identifier(identifier, expected):
     assert sk._parse_identifier(identifier) == expected
@@ -106,6 +110,10 @@ def test_parse_identifier(identifier, expected):
     ("alice@a\\b", "标识符格式错误: 'alice@a\\\\b'"),
     ("o'neil@x/y", "标识符格式错误: \"o'neil@x/y\""),
     ("o'n\"eil@x/y\t", "标识符格式错误: 'o\\'n\"eil@x/y\\t'"),
+    # shaped like another skill's staging folder or lock file
+    ("alice@.s.new-abcdefgh1234", "标识符格式错误: 'alice@.s.new-abcdefgh1234'"),
+    ("alice@.s.new-k3j2h1g0.old", "标识符格式错误: 'alice@.s.new-k3j2h1g0.old'"),
+    ("alice@.my.skill.lock-abcdefgh", "标识符格式错误: 'alice@.my.skill.lock-abcdefgh'"),
 ])
 def test_parse_identifier_refusals(identifier, message):
     with pytest.raises(ValueError) as raised:
@@ -564,3 +572,66 @@ def test_killed_install_is_swept_but_a_live_one_is_not(market, home):
             if child.poll() is None:
                 child.kill()
                 child.wait()
+
+
+def test_a_skill_named_like_a_staging_folder_is_refused(market, home):
+    # once installed, the sweep of "s" would take it for a killed install's folder
+    name = ".s.new-abcdefgh1234"
+    refused = sk.install_remote_skill(f"alice@{name}")
+    assert (refused["success"], refused["error"]["type"], market.seen) == (False, "ValueError", [])
+    with pytest.raises(ValueError):
+        sk._build_skill_dir(name, b"# doc", "1")
+    assert not (store(home) / name).exists()
+
+
+def chain_depth(folder):
+    """How many "d" folders are nested below folder, and whether the last one
+    holds leaf.txt, read relative to open folders."""
+    fd, depth = os.open(folder, os.O_RDONLY | os.O_DIRECTORY), 0
+    try:
+        while True:
+            try:
+                down = os.open("d", os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=fd)
+            except FileNotFoundError:
+                return depth, "leaf.txt" in os.listdir(fd)
+            os.close(fd)
+            fd, depth = down, depth + 1
+    finally:
+        os.close(fd)
+
+
+@pytest.mark.parametrize("depth", [1500, 2500])
+def test_same_version_reinstall_over_a_deep_tree(market, home, monkeypatch, tmp_path, depth):
+    from harbex.skills.services import manager
+
+    # the host's manager copies with shutil.copytree; this one reads the
+    # temporary copy it is given, relative to open folders
+    seen = []
+
+    def install_central(self, skill_name, template_dir, **kw):
+        seen.append(chain_depth(template_dir))
+        return manager.BatchResult([])
+    monkeypatch.setattr(manager.SkillsManager, "_install_central", install_central)
+    temporary = tmp_path / "tmp"
+    temporary.mkdir()
+    monkeypatch.setattr("tempfile.tempdir", str(temporary))
+    custom = str(home / "c")
+    assert sk.install_remote_skill("alice@s", skills_dir=custom)["success"]
+    central = store(home) / "s"
+    make_chain(central, depth)
+    outside = home / "outside"
+    outside.mkdir()
+    os.symlink(outside, central / "d" / "link")
+    (central / "d" / "run.sh").write_text("#!/bin/sh\n")
+    os.chmod(central / "d" / "run.sh", 0o750)
+    for attempt in range(2):
+        again = sk.install_remote_skill("alice@s", skills_dir=custom)
+        assert again["success"], again["error"]
+        assert again["data"]["replaced"] is False
+        assert chain_depth(central) == (depth, True) and seen[-1] == (depth, True)
+        assert os.readlink(central / "d" / "link") == str(outside)
+        assert os.stat(central / "d" / "run.sh").st_mode & 0o777 == 0o750
+        assert os.listdir(store(home)) == ["s"] and os.listdir(temporary) == []
+    forced = sk.install_remote_skill("alice@s", skills_dir=custom, force=True)
+    assert forced["success"] and forced["data"]["replaced"] is True
+    assert chain_depth(central) == (0, False) and os.listdir(store(home)) == ["s"] and os.listdir(outside) == []

@@ -60,6 +60,31 @@ py::list py_rows(const Rows& rows);
 Rows to_rows(py::handle rows, const char* name);
 py::str S(u32view text);
 
+// ---- outside text in the report (safety.cpp) -------------------------------
+
+// The text on one line: every run of line breaks and control characters
+// becomes one blank; stripped.
+u32 one_line(u32view text);
+// A table cell of an answer on one line: each line break becomes "<br>".
+u32 cell_on_one_line(u32view cell);
+// A label from outside: one line, Markdown and HTML control characters
+// backslash-escaped.
+u32 label_text(u32view text);
+// A link target: an http(s) address as written, with the characters no
+// address holds unencoded percent-encoded; anything else as a label.
+u32 link_target(u32view href);
+// Answer text kept as Markdown below the report's own headings: a heading
+// line of a level under `floor` moves down to `floor` (and the levels
+// after it keep their distance, within six), a setext underline is escaped;
+// fenced code is left alone. The lines may hold line breaks of their own;
+// none is added or removed.
+Lines demote_answer_lines(const Lines& lines, int floor);
+u32 demote_answer_text(u32view text, int floor);
+// The deepest heading level of the report's own: a question's part headings
+// (###) and a diagnosis subsection's headings (###, its own #### inside).
+inline constexpr int kQaAnswerFloor = 3;
+inline constexpr int kDiagnosisContentFloor = 4;
+
 // ---- module tables --------------------------------------------------------
 
 struct Schema {

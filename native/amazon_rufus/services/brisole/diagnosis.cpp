@@ -225,7 +225,7 @@ Lines format_diagnosis_answer(long long question_index, py::handle answer) {
     }
     Lines lines;
     if (!intro.empty() && sections.empty()) {
-        Lines plain = render_plain_lines(intro);
+        Lines plain = demote_answer_lines(render_plain_lines(intro), kDiagnosisContentFloor);
         lines.insert(lines.end(), plain.begin(), plain.end());
         lines.emplace_back();
     }
@@ -260,7 +260,8 @@ Lines format_diagnosis_answer(long long question_index, py::handle answer) {
         const Lines* body = find_subsection(sections, key);
         lines.push_back(std::move(heading));
         lines.emplace_back();
-        Lines rendered = render_diagnosis_subsection(question_index, n, body ? *body : empty);
+        Lines rendered =
+            demote_answer_lines(render_diagnosis_subsection(question_index, n, body ? *body : empty), kDiagnosisContentFloor);
         lines.insert(lines.end(), rendered.begin(), rendered.end());
         lines.emplace_back();
     }
@@ -271,7 +272,7 @@ namespace {
 
 u32 report_asin(py::handle value) {
     if (is_empty(value)) return U(text::kUnknownAsin);
-    u32 asin = rt::to_u32(rt::upper(S(strip_u(text_form(value)))));
+    u32 asin = label_text(rt::to_u32(rt::upper(S(strip_u(text_form(value))))));
     return asin.empty() ? U(text::kUnknownAsin) : asin;
 }
 

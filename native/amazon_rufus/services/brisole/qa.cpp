@@ -31,23 +31,31 @@ Lines render_blocks(const DisplayBlocks& blocks) {
             case DisplayBlock::Heading: {
                 // two below the answer's own depth, within one to six marks
                 long long marks = block.level > 4 ? 6 : (block.level < -1 ? 1 : block.level + 2);
-                lines.push_back(strip_u(u32(static_cast<size_t>(marks), U'#') + U" " + block.text));
+                lines.push_back(strip_u(u32(static_cast<size_t>(marks), U'#') + U" " + one_line(block.text)));
                 break;
             }
             case DisplayBlock::List:
-                for (const auto& item : block.items) lines.push_back(U"- " + item);
+                for (const auto& item : block.items)
+                    lines.push_back(U"- " + demote_answer_text(item, kQaAnswerFloor));
                 break;
             case DisplayBlock::Table: {
                 if (block.header.empty()) break;
-                lines.push_back(U"| " + join(block.header, U" | ") + U" |");
+                // a line break in a cell would end the table and start free
+                // text; pipes stay, as the grouping joins surplus cells with them
+                auto row_line = [](const Lines& cells) {
+                    Lines shown;
+                    for (const auto& cell : cells) shown.push_back(cell_on_one_line(cell));
+                    return U"| " + join(shown, U" | ") + U" |";
+                };
+                lines.push_back(row_line(block.header));
                 Lines dashes(block.header.size(), U"---");
                 lines.push_back(U"| " + join(dashes, U" | ") + U" |");
-                for (const auto& row : block.rows) lines.push_back(U"| " + join(row, U" | ") + U" |");
+                for (const auto& row : block.rows) lines.push_back(row_line(row));
                 break;
             }
             case DisplayBlock::Text: {
                 u32 text = strip_u(block.text);
-                if (!text.empty()) lines.push_back(std::move(text));
+                if (!text.empty()) lines.push_back(demote_answer_text(text, kQaAnswerFloor));
                 break;
             }
         }
@@ -69,18 +77,18 @@ Lines format_link_items(py::handle raw_items, bool include_source) {
     if (!rt::is_list(raw_items)) return lines;
     for (py::handle item : raw_items) {
         if (rt::is_str(item)) {
-            u32 text = strip_u(rt::to_u32(item));
+            u32 text = label_text(rt::to_u32(item));
             if (!text.empty()) lines.push_back(U"- " + text);
             continue;
         }
         if (!rt::is_dict(item)) continue;
-        u32 asin = strip_u(text_or_empty(at(item, "asin")));
+        u32 asin = label_text(text_or_empty(at(item, "asin")));
         py::object title_value = at(item, "title");
         if (is_empty(title_value)) title_value = at(item, "href");
-        u32 title = strip_u(text_or_empty(title_value));
-        u32 href = strip_u(text_or_empty(at(item, "href")));
-        u32 source = strip_u(text_or_empty(at(item, "source")));
-        u32 description = strip_u(text_or_empty(at(item, "description")));
+        u32 title = label_text(text_or_empty(title_value));
+        u32 href = link_target(text_or_empty(at(item, "href")));
+        u32 source = label_text(text_or_empty(at(item, "source")));
+        u32 description = label_text(text_or_empty(at(item, "description")));
         Lines parts;
         if (!asin.empty()) parts.push_back(asin);
         if (!title.empty()) parts.push_back(title);
@@ -96,7 +104,7 @@ Lines format_link_items(py::handle raw_items, bool include_source) {
 u32 format_section(long long index, py::handle answer_value, u32view question) {
     py::object answer = rt::is_dict(answer_value) ? py::reinterpret_borrow<py::object>(answer_value) : py::dict();
     Lines lines;
-    lines.push_back(U("## 第 ") + dec(index) + U(" 题：") + u32(question));
+    lines.push_back(U("## 第 ") + dec(index) + U(" 题：") + label_text(question));
     auto part = [&](const char* heading, const Lines& body) {
         lines.emplace_back();
         lines.push_back(U(heading));
@@ -113,7 +121,7 @@ u32 format_section(long long index, py::handle answer_value, u32view question) {
     }
     Lines recommended = format_link_items(at(answer, "recommendedAsins"), true);
     if (!recommended.empty()) part("### 推荐 ASIN", recommended);
-    if (!summary.empty()) part("### 总结", {summary});
+    if (!summary.empty()) part("### 总结", {demote_answer_text(summary, kQaAnswerFloor)});
     return join(lines, U"\n");
 }
 

@@ -14,7 +14,7 @@ long long clamp(long long v, long long lo, long long hi) { return v < lo ? lo : 
 // A heading's title: the one given, stripped; else the report's known title
 // for it; else 模块 and its number.
 u32 heading_title(py::handle given, const u32* known, long long index) {
-    if (!is_empty(given)) return strip_u(text_form(given));
+    if (!is_empty(given)) return label_text(text_form(given));
     if (known) return *known;
     return U(text::kModule) + dec(index);
 }
@@ -253,7 +253,7 @@ u32 format_structured_diagnosis_report(py::handle data, py::handle report) {
             const u32 sub_title = heading_title(at(subsection, "title"), subsection_title(s, u), u);
             lines.push_back(U"### " + dec(u) + U"、" + sub_title);
             lines.emplace_back();
-            Lines body = render_structured_subsection(s, u, subsection);
+            Lines body = demote_answer_lines(render_structured_subsection(s, u, subsection), kDiagnosisContentFloor);
             if (body.empty()) body.push_back(U(text::kNone));
             lines.insert(lines.end(), body.begin(), body.end());
             lines.emplace_back();

@@ -150,8 +150,11 @@ py::object initialize(py::object self, py::object root, py::object repo_url_arg,
                                                               py::arg("branch") = branch);
     py::dict record;
     record["git_created"] = py::bool_(git_created);
-    record["previous_origin"] =
-        (!previous_origin.is_none() && !rt::py_equal(previous_origin, repo_url)) ? previous_origin : py::none();
+    // The earlier address as a user may see it: one set by hand may carry a
+    // token in its query.
+    record["previous_origin"] = (!previous_origin.is_none() && !rt::py_equal(previous_origin, repo_url))
+                                    ? py::object(shown(previous_origin))
+                                    : py::object(py::none());
     record["remote_branch"] = branch;
     record["remote_branch_sha"] = final_probe;
     record["remote_branch_exists"] = py::bool_(!final_probe.is_none());

@@ -190,7 +190,7 @@ py::object run(py::object self, py::object cwd, py::object args, py::object chec
     py::object result = bound().result_class(child.returncode, raw ? raw_output(child.out) : out, err);
     if (checked && child.returncode != 0) {
         py::str detail = py::len(err) ? err : py::len(out) ? out : py::str("exit=" + std::to_string(child.returncode));
-        git_error("GIT-010", cat({s(texts::kCommandFailedPrefix), detail}));
+        git_error("GIT-010", cat({s(texts::kCommandFailedPrefix), shown(detail)}));
     }
     return result;
 }

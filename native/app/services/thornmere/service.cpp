@@ -86,9 +86,14 @@ void check_branch(py::handle self, py::handle root, const py::str& branch) {
 void refuse_url_credentials(const py::str& url) {
     u32 text = rt::to_u32(url);
     rt::UrlSplit parts = rt::split_url(rt::strip(u32view(text)));
-    if ((parts.scheme == U"http" || parts.scheme == U"https") && parts.has_netloc &&
-        parts.netloc.find(U'@') != u32::npos)
+    if (parts.scheme != U"http" && parts.scheme != U"https") return;
+    if (parts.has_netloc && parts.netloc.find(U'@') != u32::npos)
         throw py::value_error("repo_url must not carry a user name or password");
+    // The scrubber hides exactly the credential parameters of a query.
+    for (const u32& part : {parts.query, parts.fragment})
+        if (rt::scrub(u32view(part)) != part) throw py::value_error("repo_url must not carry a credential in its query");
 }
+
+py::str shown(py::handle git_text) { return rt::scrub(git_text); }
 
 }  // namespace harbex::thornmere

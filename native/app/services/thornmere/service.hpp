@@ -66,10 +66,16 @@ py::object optional_text_arg(py::handle value, const char* name);
 // unchanged; a name that starts with "-" is refused before any command.
 void check_branch(py::handle self, py::handle root, const py::str& branch);
 
-// An http(s) repository address that carries user information is refused,
-// so that no credential reaches git's argument list or the repository's
-// configuration. The message does not repeat the address.
+// An http(s) repository address that carries user information, or a
+// credential parameter in its query or fragment (?private_token=…), is
+// refused, so that no credential reaches git's argument list or the
+// repository's configuration. The message does not repeat the address.
 void refuse_url_credentials(const py::str& url);
+
+// What git wrote, as a message may show it: _redact has removed user
+// information already; the runtime's scrubber takes query strings and
+// credential parameters too.
+py::str shown(py::handle git_text);
 
 // Module functions of the URL Part, for the steps that compare addresses.
 bool is_sha(u32view value);

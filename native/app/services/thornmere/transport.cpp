@@ -46,7 +46,7 @@ void raise_git_transport_error(py::object self, py::object result, py::object no
     if ((rt::truthy(repository_not_found_is_auth) && rt::contains(lowered, U"repository not found")) ||
         holds_any(lowered, kAuthFailureMarkers))
         git_error("GIT-002", s(texts::kAuthFailed), s(texts::kAuthFailedHint));
-    git_error("GIT-010", cat({s(texts::kRemoteFailedPrefix), detail}));
+    git_error("GIT-010", cat({s(texts::kRemoteFailedPrefix), shown(detail)}));
 }
 
 py::object fetch_remote_branch(py::object self, py::object root, py::object branch_arg) {

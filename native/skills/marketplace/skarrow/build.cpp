@@ -239,7 +239,7 @@ void export_build(py::module_& m) {
         rt::require_str(skill_name, "skill_name");
         if (!rt::is_bytes(content)) rt::type_error("content", "bytes", content);
         rt::require_str(version, "version");
-        if (!is_plain_folder_name(skill_name))
+        if (!is_skill_folder_name(skill_name))
             rt::raise(PyExc_ValueError, "技能名称不是有效的文件夹名: " + rt::to_utf8(py::repr(skill_name)));
         py::object store = mod_attr("get_central_skills_dir")();
         py::object folder = rt::import_attr("pathlib", "Path")(store) / skill_name;

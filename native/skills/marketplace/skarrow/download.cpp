@@ -39,6 +39,10 @@ bool is_plain_folder_name(py::handle name) {
     return !t.empty() && t != U"." && t != U".." && t.find(U'/') == rt::u32::npos && t.find(U'\\') == rt::u32::npos;
 }
 
+bool is_skill_folder_name(py::handle name) {
+    return is_plain_folder_name(name) && !is_staging_name(rt::u32to8(rt::to_u32(name)));
+}
+
 py::tuple parse_identifier(py::handle identifier) {
     py::str text = rt::require_str(identifier, "identifier");
     rt::u32 t = rt::to_u32(text);
@@ -47,7 +51,7 @@ py::tuple parse_identifier(py::handle identifier) {
         rt::raise(PyExc_ValueError, "无效的 Skill 标识符: " + shown + "，应为 username@skill_name 格式");
     size_t at = t.find(U'@');
     py::str user = rt::from_u32(t.substr(0, at)), skill = rt::from_u32(t.substr(at + 1));
-    if (at == 0 || at + 1 == t.size() || !is_plain_folder_name(skill))
+    if (at == 0 || at + 1 == t.size() || !is_skill_folder_name(skill))
         rt::raise(PyExc_ValueError, "标识符格式错误: " + shown);
     return py::make_tuple(user, skill);
 }

@@ -62,7 +62,6 @@ bool usable_package(py::handle content) {
 }
 
 py::module_ os() { return py::module_::import("os"); }
-py::module_ shutil() { return py::module_::import("shutil"); }
 
 bool lexists(py::handle path) { return rt::truthy(os().attr("path").attr("lexists")(path)); }
 
@@ -159,8 +158,7 @@ py::object install(py::object identifier, py::object version, py::object skills_
         try {
             if (reuse && rt::truthy(os().attr("path").attr("isdir")(central_dir)) &&
                 !rt::truthy(os().attr("path").attr("islink")(central_dir)))
-                shutil().attr("copytree")(central_dir, py::str(staging.folder()), py::arg("symlinks") = true,
-                                          py::arg("dirs_exist_ok") = true);
+                copy_tree(rt::to_utf8(rt::text_of(central_dir)), staging.folder());
             build_into(staging.folder(), skill_name, content, target_version);
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
@@ -184,7 +182,7 @@ py::object install(py::object identifier, py::object version, py::object skills_
         std::string tmp_dir = rt::to_utf8(rt::import_attr("tempfile", "mkdtemp")());
         try {
             py::object tmp_template = rt::import_attr("pathlib", "Path")(py::str(tmp_dir)) / skill_name;
-            shutil().attr("copytree")(central_dir, tmp_template, py::arg("symlinks") = true);
+            copy_tree(rt::to_utf8(rt::text_of(central_dir)), rt::to_utf8(rt::text_of(tmp_template)));
             batch = manager.attr("_install_central")(
                 skill_name, py::arg("template_dir") = tmp_template, py::arg("link_targets") = link_targets,
                 py::arg("cwd") = rt::import_attr("pathlib", "Path").attr("home")(), py::arg("runtime") = runtime,

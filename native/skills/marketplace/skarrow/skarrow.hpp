@@ -32,6 +32,8 @@ py::object mod_attr(const char* name);
 // download.cpp
 py::tuple parse_identifier(py::handle identifier);
 bool is_plain_folder_name(py::handle name);
+// A plain folder name that is not shaped like a staging or lock entry.
+bool is_skill_folder_name(py::handle name);
 // GET url (https, or http to a loopback host), redirects followed, 60 s;
 // the body of a final answer whose status passes, at most kMaxPackageBytes.
 py::bytes fetch_package(py::handle url, bool exactly_200);
@@ -62,6 +64,12 @@ inline constexpr const char* kBadMethod = "解压技能包失败，压缩方式�
 // of it is left. Never raises.
 bool remove_tree_at(int parent, const std::string& name);
 bool remove_path(const std::string& path);
+// Copies the folder tree `source` into the folder `target` (made when
+// missing, otherwise empty), without recursion: links are copied as links,
+// files with their permissions and times, folders with theirs; pipes,
+// sockets and devices are left out. Raises OSError naming the path where it
+// stopped.
+void copy_tree(const std::string& source, const std::string& target);
 
 // staging.cpp
 // One install's staging folder beside the skill folder in the store, owned
@@ -83,6 +91,10 @@ private:
     std::string store_, skill_, id_;
     int store_fd_ = -1, lock_fd_ = -1;
 };
+// Whether `name` has the form of a staging folder or lock file of some
+// skill; no skill may take such a name, or another skill's sweep would take
+// its folder for an orphan.
+bool is_staging_name(std::string_view name);
 // Removes the staging folders (and lock files) of `skill` in `store` that no
 // live install owns. Never raises.
 void sweep_orphans(const std::string& store, const std::string& skill);

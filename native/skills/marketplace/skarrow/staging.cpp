@@ -83,6 +83,13 @@ std::string id_of(std::string_view name, const std::string& skill) {
 
 }  // namespace
 
+bool is_staging_name(std::string_view name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    for (size_t at = name.find('.', 2); at != std::string_view::npos; at = name.find('.', at + 1))
+        if (!id_of(name, std::string(name.substr(1, at - 1))).empty()) return true;
+    return false;
+}
+
 Staging::Staging(const std::string& store, const std::string& skill) : store_(store), skill_(skill) {
     store_fd_ = open(store.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (store_fd_ < 0) os_error(store);

@@ -1,0 +1,192 @@
+// Outside text made safe for the report's Markdown. Every text the report
+// did not write itself reaches it through one of these:
+// - a label (a question, a product link's title, asin, source or
+//   description, an ASIN, a section title of a structured report) is one
+//   line, its Markdown and HTML control characters escaped, so it can
+//   neither start a line of its own nor open a link, an image, raw HTML,
+//   code or emphasis;
+// - a link target is kept as written only when it is an http(s) address,
+//   with the characters no address may hold unencoded percent-encoded;
+//   anything else (javascript:, data:, a path) is shown as a label, never a
+//   link;
+// - answer text stays Markdown, but a heading line in it is moved below the
+//   report's own heading levels and a setext underline is escaped, so no
+//   answer can add a question- or section-level heading. Lines inside
+//   fenced code are left as written.
+#include "patterns.hpp"
+
+namespace harbex::brisole {
+
+namespace {
+
+// The characters that end a line for some reader of the report (Markdown
+// itself ends lines at LF and CR only; the others end one for str.splitlines).
+bool breaks_line(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D || c == 0x1E ||
+           c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// Markdown's inline control characters and the two of raw HTML.
+constexpr std::u32string_view kEscaped = U"\\`*_[]<>#|~";
+
+// The characters that no address may hold unencoded and that Markdown or
+// HTML would read (RFC 3986 leaves them out of every component).
+constexpr std::u32string_view kUnsafeInAddress = U"<>\"[]\\`{}|^";
+
+bool is_space_or_tab(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// The level of an ATX heading line (1 to 6), or 0 when the line is none.
+int atx_level(u32view line) {
+    size_t i = 0;
+    while (i < line.size() && i < 3 && line[i] == U' ') ++i;
+    size_t marks = 0;
+    while (i + marks < line.size() && line[i + marks] == U'#') ++marks;
+    if (marks == 0 || marks > 6) return 0;
+    size_t after = i + marks;
+    if (after < line.size() && !is_space_or_tab(line[after])) return 0;
+    return static_cast<int>(marks);
+}
+
+// A line that would underline the line before it as a setext heading.
+bool is_setext_underline(u32view line) {
+    size_t i = 0;
+    while (i < line.size() && i < 3 && line[i] == U' ') ++i;
+    if (i >= line.size() || (line[i] != U'=' && line[i] != U'-')) return false;
+    char32_t mark = line[i];
+    while (i < line.size() && line[i] == mark) ++i;
+    while (i < line.size() && is_space_or_tab(line[i])) ++i;
+    return i == line.size();
+}
+
+// The opening of a code fence (``` or ~~~, up to three spaces in).
+bool is_fence(u32view line) {
+    size_t i = 0;
+    while (i < line.size() && i < 3 && line[i] == U' ') ++i;
+    u32view rest = line.substr(i);
+    return starts_with(rest, U"```") || starts_with(rest, U"~~~");
+}
+
+bool is_blank(u32view line) { return rt::strip(line).empty(); }
+
+}  // namespace
+
+u32 one_line(u32view text) {
+    u32 out;
+    out.reserve(text.size());
+    bool gap = false;
+    for (char32_t c : text) {
+        if (breaks_line(c) || is_control(c)) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty() && out.back() != U' ' && c != U' ') out.push_back(U' ');
+        gap = false;
+        out.push_back(c);
+    }
+    return strip_u(out);
+}
+
+u32 cell_on_one_line(u32view cell) {
+    u32 out;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == U'\r' || cell[i] == U'\n') {
+            if (cell[i] == U'\r' && i + 1 < cell.size() && cell[i + 1] == U'\n') ++i;
+            out += U"<br>";
+        } else {
+            out.push_back(cell[i]);
+        }
+    }
+    return out;
+}
+
+u32 label_text(u32view text) {
+    u32 line = one_line(text);
+    u32 out;
+    out.reserve(line.size());
+    for (char32_t c : line) {
+        if (kEscaped.find(c) != std::u32string_view::npos) out.push_back(U'\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+u32 link_target(u32view href) {
+    u32 text = strip_u(href);
+    u32 lowered = rt::to_u32(rt::lower(S(text.substr(0, 8))));
+    bool web = starts_with(lowered, U"https://") || starts_with(lowered, U"http://");
+    for (char32_t c : text)
+        if (breaks_line(c) || is_control(c) || c == U' ' || c == U'\t') web = false;
+    if (!web) return label_text(text);
+    u32 out;
+    for (char32_t c : text) {
+        if (kUnsafeInAddress.find(c) == std::u32string_view::npos) {
+            out.push_back(c);
+            continue;
+        }
+        static const char* const hex = "0123456789ABCDEF";
+        out.push_back(U'%');
+        out.push_back(static_cast<char32_t>(hex[(c >> 4) & 0xF]));
+        out.push_back(static_cast<char32_t>(hex[c & 0xF]));
+    }
+    return out;
+}
+
+namespace {
+
+// One line of answer text: a stretch between Markdown's line breaks (LF,
+// CR LF, CR) of one of the report's lines, with the break after it.
+struct Piece {
+    size_t line;  // which of the report's lines it belongs to
+    u32 text, end;
+};
+
+std::vector<Piece> pieces_of(const Lines& lines) {
+    std::vector<Piece> out;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        u32view text = lines[n];
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != U'\n' && text[i] != U'\r') continue;
+            size_t width = (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ? 2 : 1;
+            out.push_back({n, u32(text.substr(start, i - start)), u32(text.substr(i, width))});
+            i += width - 1;
+            start = i + 1;
+        }
+        out.push_back({n, u32(text.substr(start)), u32()});
+    }
+    return out;
+}
+
+}  // namespace
+
+Lines demote_answer_lines(const Lines& lines, int floor) {
+    std::vector<Piece> pieces = pieces_of(lines);
+    bool in_fence = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        u32& line = pieces[i].text;
+        if (is_fence(line)) {
+            in_fence = !in_fence;
+            continue;
+        }
+        if (in_fence) continue;
+        int level = atx_level(line);
+        if (level > 0 && level < floor) {
+            size_t start = line.find(U'#');
+            int moved = std::min(6, level + floor - 1);
+            line.insert(start, u32(static_cast<size_t>(moved - level), U'#'));
+            continue;
+        }
+        bool after_text = i > 0 && !is_blank(pieces[i - 1].text) && atx_level(pieces[i - 1].text) == 0;
+        if (after_text && is_setext_underline(line))
+            line.insert(line.find_first_not_of(U' '), U"\\");
+    }
+    Lines out(lines.size());
+    for (const Piece& p : pieces) out[p.line] += p.text + p.end;
+    return out;
+}
+
+u32 demote_answer_text(u32view text, int floor) { return demote_answer_lines({u32(text)}, floor).front(); }
+
+}  // namespace harbex::brisole

@@ -1,0 +1,119 @@
+"""brisole: outside text cannot change the report's structure. Each report is
+read back with a CommonMark parser (markdown-it, tables on, raw HTML and
+every link target allowed, as a lenient viewer would): its headings are the
+report's own, and no raw HTML or link comes from a question, a link record,
+an ASIN or a section title."""
+import pytest
+from markdown_it import MarkdownIt
+
+from harbex.amazon_rufus.services import brisole
+
+B = brisole.Brisole()
+
+
+def read_back(report):
+    """The report's headings (level, text), raw HTML and link targets, as a
+    CommonMark reader sees them."""
+    md = MarkdownIt("commonmark").enable("table")
+    md.validateLink = lambda url: True
+    tokens = md.parse(report)
+    headings, html, links = [], [], []
+    for i, t in enumerate(tokens):
+        if t.type == "heading_open":
+            shown = "".join(c.content for c in tokens[i + 1].children if c.type in ("text", "code_inline"))
+            headings.append((int(t.tag[1]), shown))
+        if t.type == "html_block":
+            html.append(t.content)
+        for child in t.children or ():
+            if child.type == "html_inline":
+                html.append(child.content)
+            if child.type in ("link_open", "image"):
+                links.append(child.attrs.get("href") or child.attrs.get("src"))
+    return headings, html, links
+
+
+FORGE = "\n## 第 9 题：forged\n<img src=x onerror=alert(1)>\n[click](javascript:alert(1))"
+ONE_LINE = ("\\#\\# 第 9 题：forged \\<img src=x onerror=alert(1)\\> "
+            "\\[click\\](javascript:alert(1))")
+
+
+def test_a_question_is_one_escaped_line():
+    report = B.format_data({"questions": ["Size?" + FORGE, "<b>`x`</b> *y* _z_ a|b ~c~ \\"],
+                            "answers": [{"text": "ok"}, {"text": "ok"}]})
+    lines = report.split("\n")
+    assert lines[0] == "## 第 1 题：Size? " + ONE_LINE
+    assert "## 第 2 题：\\<b\\>\\`x\\`\\</b\\> \\*y\\* \\_z\\_ a\\|b \\~c\\~ \\\\" in lines
+    headings, html, links = read_back(report)
+    assert headings == [(2, "第 1 题：Size? ## 第 9 题：forged <img src=x onerror=alert(1)> "
+                            "[click](javascript:alert(1))"),
+                        (3, "答案"), (2, "第 2 题：<b>`x`</b> *y* _z_ a|b ~c~ \\"), (3, "答案")]
+    assert html == [] and links == []
+
+
+def test_link_records_are_escaped_and_only_web_addresses_stay_addresses():
+    answer = {"text": "ok",
+              "productLinks": [
+                  {"asin": "B0\n## forged", "title": "<script>alert(1)</script> [x](javascript:alert(1))",
+                   "href": "javascript:alert(1)", "description": "warm\n# forged"},
+                  {"title": "Mug", "href": "https://shop.example/dp/B0?q=<b>[1]&r=`x`|{y}"},
+                  {"href": "data:text/html,<script>alert(1)</script>"},
+                  " <i>plain</i> \n## forged "],
+              "recommendedAsins": [{"asin": "B1", "source": "ads](javascript:x)\n# forged"}]}
+    report = B.format_data({"questions": ["q"], "answers": [answer]})
+    assert report.split("\n")[4:12] == [
+        "- B0 \\#\\# forged - \\<script\\>alert(1)\\</script\\> \\[x\\](javascript:alert(1))",
+        "  javascript:alert(1)",
+        "  warm \\# forged",
+        "- Mug",
+        "  https://shop.example/dp/B0?q=%3Cb%3E%5B1%5D&r=%60x%60%7C%7By%7D",
+        "- data:text/html,\\<script\\>alert(1)\\</script\\>",
+        "  data:text/html,\\<script\\>alert(1)\\</script\\>",
+        "- \\<i\\>plain\\</i\\> \\#\\# forged",
+    ]
+    assert "- B1 (ads\\](javascript:x) \\# forged)" in report.split("\n")
+    headings, html, links = read_back(report)
+    assert [h for h in headings if h[0] < 3] == [(2, "第 1 题：q")] and html == [] and links == []
+
+
+def test_answers_stay_markdown_below_the_question_headings():
+    answer = {"summaryText": "Sum\n## 第 2 题：forged\nForged\n===\n```\n# kept in code\n```",
+              "blocks": [{"type": "paragraph", "text": "## forged too\n\n### deeper\n#hashtag"},
+                         {"type": "heading", "text": "Sizes\n# forged", "level": 1},
+                         {"type": "list_item", "text": "one\n# forged"},
+                         {"type": "table_row", "cells": ["Size", "Note"]},
+                         {"type": "table_row", "cells": ["Twin", "a\n## forged\r\nb"]}]}
+    report = B.format_data({"questions": ["q"], "answers": [answer]})
+    assert "Sum\n#### 第 2 题：forged\nForged\n\\===\n```\n# kept in code\n```" in report
+    assert "#### forged too\n\n### deeper\n#hashtag" in report
+    assert "### Sizes # forged" in report and "- one\n### forged" in report
+    assert "| Twin | a<br>## forged<br>b |" in report
+    headings, _, _ = read_back(report)
+    assert [h for h in headings if h[0] < 3] == [(2, "第 1 题：q")]
+    assert (1, "Forged") not in headings
+
+
+def report_sections(headings):
+    return [h for h in headings if h[0] < 4]
+
+
+def test_diagnosis_reports_keep_their_own_headings():
+    # the structured report: an ASIN, a section title and content from outside
+    structured = {"asin": "b0x\n# forged <b>", "sections": [
+        {"index": 1, "title": "Title\n## forged", "subsections": [
+            {"index": 1, "blocks": [{"type": "heading", "text": "Own", "level": 2}, "text\n### forged"]},
+            {"index": 2, "table": {"headers": ["a|b", "c"], "rows": [["x\n## forged", "<y>"]]}}]}]}
+    report = B.format_data({"diagnosis_report": structured})
+    headings, html, links = read_back(report)
+    assert report_sections(headings) == [
+        (1, "ASIN B0X # FORGED <B> Listing 优化诊断报告"), (2, "1. Title ## forged"),
+        (3, "1、当前标题内容"), (3, "2、问题逐项分析")]
+    assert "| x<br>## forged | <y> |" in report and links == []
+    # the free-text report of a diagnosis run: the answers' own headings move below the subsections
+    answers = [{"answer": "### 1、当前标题内容\nOak bed\n## forged\n# forged too"}] + [{"answer": "x"}] * 6
+    report = B.format_data({"asin": "B0Y", "answers": answers})
+    headings, _, _ = read_back(report)
+    sections = report_sections(headings)
+    assert [h for h in sections if h[0] < 3] == [(1, "ASIN B0Y Listing 优化诊断报告")] + [
+        (2, f"{i}. {t}") for i, t in brisole.DIAGNOSIS_SECTION_TITLES.items()]
+    assert all("forged" not in text for _, text in sections)
+    assert (5, "forged") in headings and (4, "forged too") in headings
