@@ -44,4 +44,78 @@ void Logger::with_traceback(int level, const char* fmt, py::tuple args, py::hand
     lg.attr("handle")(record);
 }
 
+namespace {
+
+py::object scrubbed_arg(py::handle arg) {
+    py::object same = py::reinterpret_borrow<py::object>(arg);
+    if (arg.is_none() || PyLong_Check(arg.ptr()) || PyFloat_Check(arg.ptr())) return same;
+    PyObject* text = PyObject_Str(arg.ptr());
+    if (!text) {
+        PyErr_Clear();  // left to the formatter, which reports it as logging does
+        return same;
+    }
+    py::str original = py::reinterpret_steal<py::str>(text);
+    py::str clean = scrub(original);
+    return clean.equal(original) ? same : py::object(clean);
+}
+
+bool scrub_record(py::object record) {
+    py::object args = record.attr("args");
+    if (PyTuple_Check(args.ptr())) {
+        const Py_ssize_t n = PyTuple_GET_SIZE(args.ptr());
+        py::tuple clean(n);
+        for (Py_ssize_t i = 0; i < n; ++i) clean[static_cast<size_t>(i)] = scrubbed_arg(PyTuple_GET_ITEM(args.ptr(), i));
+        record.attr("args") = clean;
+    } else if (PyDict_Check(args.ptr())) {
+        py::dict clean;
+        for (auto item : py::reinterpret_borrow<py::dict>(args)) clean[item.first] = scrubbed_arg(item.second);
+        record.attr("args") = clean;
+    } else if (!truthy(args)) {
+        py::object msg = record.attr("msg");
+        if (is_str(msg)) record.attr("msg") = scrub(msg);
+    }
+    return true;
+}
+
+// Each module links its own runtime: the filter is known by its name, so
+// that the first module's is the only one on a logger.
+constexpr const char* kFilterName = "_harbex_scrub_http_client_record";
+
+bool has_filter(py::handle logger) {
+    for (py::handle f : logger.attr("filters")) {
+        py::object name = py::getattr(f, "__name__", py::none());
+        if (is_str(name) && to_utf8(name) == kFilterName) return true;
+    }
+    return false;
+}
+
+bool http_client_logger(std::string_view name) {
+    for (std::string_view root : {std::string_view("httpx"), std::string_view("httpcore")})
+        if (name == root || (name.size() > root.size() && name.substr(0, root.size()) == root && name[root.size()] == '.'))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void scrub_http_client_logs() {
+    static bool installed = false;
+    if (installed) return;
+    // The library makes its loggers when it is loaded: all of them are
+    // there once it is.
+    py::module_::import("httpx");
+    py::module_ logging = py::module_::import("logging");
+    py::object filter = py::cpp_function(&scrub_record, py::name(kFilterName));
+    py::object get_logger = logging.attr("getLogger");
+    py::list names = py::list(logging.attr("Logger").attr("manager").attr("loggerDict"));
+    names.append("httpx");
+    names.append("httpcore");
+    for (py::handle name : names) {
+        if (!is_str(name) || !http_client_logger(to_utf8(name))) continue;
+        py::object lg = get_logger(name);
+        if (!has_filter(lg)) lg.attr("addFilter")(filter);
+    }
+    installed = true;
+}
+
 }  // namespace harbex::rt
