@@ -639,13 +639,21 @@ def test_cancelled_or_closed_request_restores_the_context_and_ends_the_response(
     assert sent == [START]
 
 
+def _divide(scope, receive, send):
+    return 1 / 0
+
+
 def test_application_failing_before_it_can_be_awaited():
-    mw = wexbrook.ApiKeyWexbrook(lambda scope, receive, send: 1 / 0, api_key="k")
+    import traceback
+
+    mw = wexbrook.ApiKeyWexbrook(_divide, api_key="k")
     scope = {"type": "http", "method": "GET", "path": "/x", "headers": [(b"authorization", b"Bearer k")]}
 
     async def request():
-        with pytest.raises(ZeroDivisionError):
+        with pytest.raises(ZeroDivisionError) as info:
             await mw(scope, None, None)
+        # Kept and raised again after the request's end: where it failed is kept too.
+        assert "_divide" in [f.name for f in traceback.extract_tb(info.value.__traceback__)]
         return request_context.mcp_request_ctx.get()
 
     assert asyncio.run(request()) is None and scope["mcp_auth_mode"] == "fixed"

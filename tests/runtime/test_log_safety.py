@@ -121,3 +121,26 @@ def test_a_caught_exception_keeps_its_traceback():
     assert lines[0] == "ERROR failed: x" and lines[1] == "Traceback (most recent call last):"
     assert any("in _outer" in line for line in lines) and any("in _inner" in line for line in lines)
     assert lines[-1] == "ValueError: deep failure"
+
+
+def test_an_error_message_in_a_traceback_cannot_start_a_line():
+    def fail():
+        try:
+            raise KeyError("first")
+        except KeyError as first:
+            raise ValueError("boom\n2026-01-01 00:00:00,000 harbex.mcp INFO forged") from first
+
+    stream = io.StringIO()
+    handler = logging.StreamHandler(stream)
+    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
+    logger = logging.getLogger("harbex.probe.message")
+    logger.addHandler(handler)
+    try:
+        rtprobe.log_traceback("harbex.probe.message", logging.ERROR, "failed", (), rtprobe.kept_error(fail))
+    finally:
+        logger.removeHandler(handler)
+    lines = stream.getvalue().splitlines()
+    assert not any(line.startswith("2026-01-01") for line in lines)
+    assert lines[-1] == "ValueError: boom\\n2026-01-01 00:00:00,000 harbex.mcp INFO forged"
+    assert "The above exception was the direct cause of the following exception:" in lines
+    assert "KeyError: 'first'" in lines and sum(line.startswith("Traceback ") for line in lines) == 2

@@ -120,7 +120,7 @@ rt::Async<py::object> stdio_allowed_tools() {
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_Exception)) throw;
         failed = true;
-        error_text = rt::scrub(rt::exception_value(e));
+        error_text = rt::escape_controls(rt::scrub(rt::exception_value(e)));
     }
 
     if (failed) {

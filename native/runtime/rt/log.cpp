@@ -1,5 +1,8 @@
 #include "rt/log.hpp"
+#include "rt/controls.hpp"
 #include "rt/scrub.hpp"
+
+#include <algorithm>
 
 #include <string>
 #include <tuple>
@@ -28,7 +31,26 @@ void Logger::with_traceback(int level, const char* fmt, py::tuple args, py::hand
     if (!enabled(level)) return;
     static PyObject* format_exception = nullptr;
     py::handle fe = gil_once(format_exception, [] { return py::module_::import("traceback").attr("format_exception"); });
-    py::object trace = scrub(py::str("").attr("join")(fe(error)));
+    // The frames' lines are the program's own; an error's message (and its
+    // notes) may hold outside text, which must not start a line of its own
+    // after the record's: its control characters are escaped, the line
+    // break that ends the piece kept.
+    py::list pieces;
+    for (py::handle piece : fe(error)) {
+        if (!is_str(piece)) continue;
+        u32 text = to_u32(piece);
+        u32view core = u32view(text).substr(std::min(text.find_first_not_of(U" |"), text.size()));
+        bool own = text.empty() || text[0] == U'\n' || core.substr(0, 6) == U"File \"" ||
+                   core.substr(0, 10) == U"Traceback " || core.substr(0, 2) == U"+-" || core.substr(0, 1) == U"[";
+        if (own || text.back() != U'\n') {
+            pieces.append(piece);
+            continue;
+        }
+        u32 escaped = escape_controls(u32view(text).substr(0, text.size() - 1));
+        escaped.push_back(U'\n');
+        pieces.append(from_u32(escaped));
+    }
+    py::object trace = scrub(py::str("").attr("join")(pieces));
     // As Formatter.formatException gives it: no line break at the end.
     trace = trace.attr("rstrip")("\n");
 
