@@ -7,6 +7,7 @@ import traceback
 import pytest
 import rtprobe
 
+from fixtures.secret_logs import secret_free_logs  # noqa: F401  (autouse: no credential in any log line)
 from tests.fixtures.http_backend import ScriptedBackend
 
 
@@ -49,17 +50,7 @@ def test_list_field_delimiters_and_the_character_classes():
     assert [c for c in " a\xa0\u200b\u200d\u2067\u206a\u3000中" if rtprobe.is_control_or_bidi(c)] == ["\u2067"]
 
 
-class _Lines(logging.Handler):
-    def __init__(self):
-        super().__init__(level=logging.DEBUG)
-        self.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
-        self.lines = []
-
-    def emit(self, record):
-        self.lines.append(self.format(record))
-
-
-def test_the_http_client_logs_no_query_or_user_information():
+def test_the_http_client_logs_no_query_or_user_information(secret_free_logs):
     """The verifier is asked with the key in the query; the client's own
     request lines, at DEBUG on the root logger, never show it."""
     import asyncio
@@ -68,26 +59,32 @@ def test_the_http_client_logs_no_query_or_user_information():
 
     from harbex.mcp import wexbrook
 
-    handler = _Lines()
-    root = logging.getLogger()
-    level = root.level
-    root.addHandler(handler)
-    root.setLevel(logging.DEBUG)
-    try:
-        with ScriptedBackend() as verifier:
-            verifier.answer = lambda r: (200, {"valid": True}, 0.0)
-            mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify?tenant=t1")
-            assert asyncio.run(mw._verify_remote("sk-live-query-key")) == {"valid": True}
-            assert verifier.requests[0].query == [("tenant", "t1"), ("api_key", "sk-live-query-key")]
-            # Another caller of the same client library, after the filter is in place.
-            httpx.get(verifier.url + "/other?token=sk-live-other", auth=("user", "pw-secret"))
-    finally:
-        root.removeHandler(handler)
-        root.setLevel(level)
-    text = "\n".join(handler.lines)
+    with ScriptedBackend() as verifier:
+        verifier.answer = lambda r: (200, {"valid": True}, 0.0)
+        mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify?tenant=t1")
+        assert asyncio.run(mw._verify_remote("sk-live-query-key")) == {"valid": True}
+        assert verifier.requests[0].query == [("tenant", "t1"), ("api_key", "sk-live-query-key")]
+        # Another caller of the same client library, after the filter is in place.
+        httpx.get(verifier.url + "/other?token=sk-live-other", auth=("user", "pw-secret"))
+    text = "\n".join(secret_free_logs.lines)
     assert "HTTP Request: GET " + verifier.url + "/verify?*** " in text
     assert "sk-live-query-key" not in text and "sk-live-other" not in text and "pw-secret" not in text
     assert "tenant" not in text
+
+
+def logged_with_traceback(error, fmt="failed", args=()):
+    """The lines a real handler and formatter write for one record that
+    carries error's traceback."""
+    stream = io.StringIO()
+    handler = logging.StreamHandler(stream)
+    handler.setFormatter(logging.Formatter("%(levelname)s %(message)s"))
+    logger = logging.getLogger("harbex.probe.kept")
+    logger.addHandler(handler)
+    try:
+        rtprobe.log_traceback("harbex.probe.kept", logging.ERROR, fmt, args, error)
+    finally:
+        logger.removeHandler(handler)
+    return stream.getvalue().splitlines()
 
 
 def _inner():
@@ -108,16 +105,7 @@ def test_a_caught_exception_keeps_its_traceback():
         rtprobe.raise_kept(_outer)
     assert [f.name for f in traceback.extract_tb(info.value.__traceback__)][-2:] == ["_outer", "_inner"]
 
-    stream = io.StringIO()
-    handler = logging.StreamHandler(stream)
-    handler.setFormatter(logging.Formatter("%(levelname)s %(message)s"))
-    logger = logging.getLogger("harbex.probe.kept")
-    logger.addHandler(handler)
-    try:
-        rtprobe.log_traceback("harbex.probe.kept", logging.ERROR, "failed: %s", ("x",), rtprobe.kept_error(_outer))
-    finally:
-        logger.removeHandler(handler)
-    lines = stream.getvalue().splitlines()
+    lines = logged_with_traceback(rtprobe.kept_error(_outer), "failed: %s", ("x",))
     assert lines[0] == "ERROR failed: x" and lines[1] == "Traceback (most recent call last):"
     assert any("in _outer" in line for line in lines) and any("in _inner" in line for line in lines)
     assert lines[-1] == "ValueError: deep failure"
@@ -130,17 +118,8 @@ def test_an_error_message_in_a_traceback_cannot_start_a_line():
         except KeyError as first:
             raise ValueError("boom\n2026-01-01 00:00:00,000 harbex.mcp INFO forged") from first
 
-    stream = io.StringIO()
-    handler = logging.StreamHandler(stream)
-    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
-    logger = logging.getLogger("harbex.probe.message")
-    logger.addHandler(handler)
-    try:
-        rtprobe.log_traceback("harbex.probe.message", logging.ERROR, "failed", (), rtprobe.kept_error(fail))
-    finally:
-        logger.removeHandler(handler)
-    lines = stream.getvalue().splitlines()
-    assert not any(line.startswith("2026-01-01") for line in lines)
+    lines = logged_with_traceback(rtprobe.kept_error(fail))
+    assert lines[0] == "ERROR failed" and not any(line.startswith("2026-01-01") for line in lines)
     assert lines[-1] == "ValueError: boom\\n2026-01-01 00:00:00,000 harbex.mcp INFO forged"
     assert "The above exception was the direct cause of the following exception:" in lines
     assert "KeyError: 'first'" in lines and sum(line.startswith("Traceback ") for line in lines) == 2
