@@ -81,7 +81,7 @@ py::object scrubbed_arg(py::handle arg) {
     return clean.equal(original) ? same : py::object(clean);
 }
 
-bool scrub_record(py::object record) {
+void scrub_record_in_place(py::object record) {
     py::object args = record.attr("args");
     if (PyTuple_Check(args.ptr())) {
         const Py_ssize_t n = PyTuple_GET_SIZE(args.ptr());
@@ -95,6 +95,16 @@ bool scrub_record(py::object record) {
     } else if (!truthy(args)) {
         py::object msg = record.attr("msg");
         if (is_str(msg)) record.attr("msg") = scrub(msg);
+    }
+}
+
+// A filter that fails would fail the request that logs: a record it
+// cannot read is passed on as it is.
+bool scrub_record(py::object record) {
+    try {
+        scrub_record_in_place(std::move(record));
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_Exception)) throw;
     }
     return true;
 }
