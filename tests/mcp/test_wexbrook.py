@@ -1,6 +1,7 @@
 """The API-key middleware, in front of a real Starlette application served
 by uvicorn on 127.0.0.1, and as a bare ASGI callable."""
 import asyncio
+import contextlib
 import json
 import logging
 import re
@@ -393,6 +394,39 @@ def test_failure_description_holds_class_and_scrubbed_message_only(clock, caplog
     assert "sk-live-secret" not in str(info.value) and "sk-live-secret" not in caplog.text
 
 
+@contextlib.contextmanager
+def logged_to(path, name, level):
+    """Records of logger name at level and above, written to path by a real
+    file handler and formatter."""
+    handler = logging.FileHandler(path, encoding="utf-8")
+    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
+    logger = logging.getLogger(name)
+    former = logger.level
+    logger.addHandler(handler)
+    logger.setLevel(level)
+    try:
+        yield
+    finally:
+        logger.removeHandler(handler)
+        logger.setLevel(former)
+        handler.close()
+
+
+def test_no_key_reaches_a_log_record_in_remote_mode(clock, verifier, tmp_path):
+    """Under uvicorn, every record of the process at DEBUG on the root
+    logger: the verification request carries the key in its query, the HTTP
+    client's request line shows the address without it."""
+    verifier.answer = lambda r: (200, {"valid": True, "user_id": "u1"}, 0.0)
+    log_file = tmp_path / "all.log"
+    with logged_to(log_file, None, logging.DEBUG):
+        with serve_asgi(build_app(auth_verify_url=verifier.url + "/v1/mcp/verify-key?x=1")) as base:
+            answer = httpx.get(base + "/api/v1/trovik/ping?api_key=sk-live-77aa", headers={"X-Trace": "1"})
+    assert answer.status_code == 200 and verifier.requests[0].query == [("x", "1"), ("api_key", "sk-live-77aa")]
+    text = log_file.read_text(encoding="utf-8")
+    assert f'HTTP Request: GET {verifier.url}/v1/mcp/verify-key?*** "HTTP/1.0 200 OK"' in text
+    assert "sk-live-77aa" not in text
+
+
 def _unescape(value):
     return value.encode("latin-1", "backslashreplace").decode("unicode_escape")
 
@@ -425,19 +459,10 @@ def test_request_data_cannot_forge_trace_or_log_lines(trace_file, verifier, tmp_
     no other, the path as the client sent it."""
     verifier.answer = lambda r: (200, {"valid": False}, 0.0)
     log_file = tmp_path / "guard.log"
-    handler = logging.FileHandler(log_file, encoding="utf-8")
-    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
-    logger = logging.getLogger("harbex.mcp")
-    logger.addHandler(handler)
-    logger.setLevel(logging.INFO)
-    try:
+    with logged_to(log_file, "harbex.mcp", logging.INFO):
         with serve_asgi(build_app(auth_verify_url=verifier.url + "/verify")) as base:
             answer = httpx.get(base + "/api/v1/trovik/x" + suffix + "?a%0Db=1&x%2Capi_key=2",
                                headers={"Authorization": "Bearer k"})
-    finally:
-        logger.removeHandler(handler)
-        logger.setLevel(logging.NOTSET)
-        handler.close()
     assert answer.status_code == 401
     trace = [line.split(" [TROVIK-TRACE] ", 1)[1] for line in trace_file.read_text(encoding="utf-8").splitlines()]
     assert [_fields(m)[0] for m in trace] == ["request_start", "auth_verify_start", "auth_verify_done"]
