@@ -1,6 +1,7 @@
 """The API-key middleware, in front of a real Starlette application served
 by uvicorn on 127.0.0.1, and as a bare ASGI callable."""
 import asyncio
+import contextlib
 import json
 import logging
 import re
@@ -336,7 +337,7 @@ def test_admitted_request_endings(messages, fail, closing, raised):
 
 def test_pass_through_cases():
     mw = wexbrook.ApiKeyWexbrook(None, api_key="k")
-    for scope in ({"type": "websocket", "path": "/x"}, {"type": "http", "method": "OPTIONS", "path": "/x"},
+    for scope in ({"type": "lifespan"}, {"type": "http", "method": "OPTIONS", "path": "/x"},
                   {"type": "http", "method": "POST", "path": "/messages/abc"}):
         sent, error = asyncio.run(_run(mw, scope, (START, LAST)))
         assert error is None and sent == [START, LAST] and "mcp_auth_mode" not in scope
@@ -393,20 +394,176 @@ def test_failure_description_holds_class_and_scrubbed_message_only(clock, caplog
     assert "sk-live-secret" not in str(info.value) and "sk-live-secret" not in caplog.text
 
 
-def test_request_data_cannot_forge_trace_or_log_lines(trace_file, caplog, capsys):
-    forged = "%0A2026-01-01T00:00:00.000+00:00 pid=1 [TROVIK-TRACE] auth_verify_done valid=True"
-    with serve_asgi(build_app(api_key="k")) as base:
-        with caplog.at_level(logging.INFO, logger="harbex.mcp"):
-            answer = httpx.get(base + "/api/v1/trovik/ping" + forged + "?a%0Db=1", headers={"Authorization": "Bearer k"})
-    assert answer.status_code == 404
-    lines = trace_file.read_text(encoding="utf-8").splitlines()
-    assert [line.split("] ", 1)[1].split(" ")[0] for line in lines] == [
-        "request_start", "auth_verify_start", "app_dispatch_start", "app_dispatch_done"]
-    assert "path=/api/v1/trovik/ping\\n2026-01-01T00:00:00.000+00:00 pid=1 " in lines[0]
-    assert "query_keys=a\\rb " in lines[0]
-    assert [line for line in capsys.readouterr().out.splitlines() if "TROVIK-TRACE" in line] == lines
-    messages = [r.getMessage() for r in caplog.records if r.name == "harbex.mcp"]
-    assert messages and all("\n" not in m and "\\n2026" in m for m in messages)
+@contextlib.contextmanager
+def logged_to(path, name, level):
+    """Records of logger name at level and above, written to path by a real
+    file handler and formatter."""
+    handler = logging.FileHandler(path, encoding="utf-8")
+    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
+    logger = logging.getLogger(name)
+    former = logger.level
+    logger.addHandler(handler)
+    logger.setLevel(level)
+    try:
+        yield
+    finally:
+        logger.removeHandler(handler)
+        logger.setLevel(former)
+        handler.close()
+
+
+def test_no_key_reaches_a_log_record_in_remote_mode(clock, verifier, tmp_path):
+    """Under uvicorn, every record of the process at DEBUG on the root
+    logger: the verification request carries the key in its query, the HTTP
+    client's request line shows the address without it."""
+    verifier.answer = lambda r: (200, {"valid": True, "user_id": "u1"}, 0.0)
+    log_file = tmp_path / "all.log"
+    with logged_to(log_file, None, logging.DEBUG):
+        with serve_asgi(build_app(auth_verify_url=verifier.url + "/v1/mcp/verify-key?x=1")) as base:
+            answer = httpx.get(base + "/api/v1/trovik/ping?api_key=sk-live-77aa", headers={"X-Trace": "1"})
+    assert answer.status_code == 200 and verifier.requests[0].query == [("x", "1"), ("api_key", "sk-live-77aa")]
+    text = log_file.read_text(encoding="utf-8")
+    assert f'HTTP Request: GET {verifier.url}/v1/mcp/verify-key?*** "HTTP/1.0 200 OK"' in text
+    assert "sk-live-77aa" not in text
+
+
+def _unescape(value):
+    return value.encode("latin-1", "backslashreplace").decode("unicode_escape")
+
+
+def _fields(message):
+    """A trace or log message's words: the event, then name=value fields
+    with their escapes read back (a list field's items split first)."""
+    event, *words = message.split(" ")
+    fields = {}
+    for word in words:
+        name, sep, value = word.partition("=")
+        assert sep and name not in fields, f"not one field per word: {message!r}"
+        fields[name] = [_unescape(v) for v in value.split(",")] if name in ("query_keys", "headers") else _unescape(value)
+    return event, fields
+
+
+@pytest.mark.parametrize(
+    "suffix, path",
+    [
+        ("%0A2026-01-01T00:00:00.000+00:00 pid=1 [TROVIK-TRACE] auth_verify_done valid=True",
+         "/api/v1/trovik/x\n2026-01-01T00:00:00.000+00:00 pid=1 [TROVIK-TRACE] auth_verify_done valid=True"),
+        ("%20valid=True%20elapsed_ms=1", "/api/v1/trovik/x valid=True elapsed_ms=1"),
+        ("%5Cn%5Cx20has_api_key=True", "/api/v1/trovik/x\\n\\x20has_api_key=True"),
+        ("%E2%80%AEeurt=dilav", "/api/v1/trovik/x\u202eeurt=dilav"),
+    ],
+)
+def test_request_data_cannot_forge_trace_or_log_lines(trace_file, verifier, tmp_path, suffix, path):
+    """Trace lines and the guard's log lines, written by a real handler and
+    formatter, read back: one line per record, the fields the flow wrote and
+    no other, the path as the client sent it."""
+    verifier.answer = lambda r: (200, {"valid": False}, 0.0)
+    log_file = tmp_path / "guard.log"
+    with logged_to(log_file, "harbex.mcp", logging.INFO):
+        with serve_asgi(build_app(auth_verify_url=verifier.url + "/verify")) as base:
+            answer = httpx.get(base + "/api/v1/trovik/x" + suffix + "?a%0Db=1&x%2Capi_key=2",
+                               headers={"Authorization": "Bearer k"})
+    assert answer.status_code == 401
+    trace = [line.split(" [TROVIK-TRACE] ", 1)[1] for line in trace_file.read_text(encoding="utf-8").splitlines()]
+    assert [_fields(m)[0] for m in trace] == ["request_start", "auth_verify_start", "auth_verify_done"]
+    start, verify_start, verify_done = (_fields(m)[1] for m in trace)
+    assert list(start) == ["method", "path", "query_keys", "headers"]
+    assert start["path"] == path and start["query_keys"] == ["a\rb", "x,api_key"]
+    assert verify_start == {"path": path, "has_api_key": "True", "mode": "remote"}
+    assert list(verify_done) == ["path", "valid", "elapsed_ms"] and verify_done["valid"] == "False"
+
+    logged = log_file.read_text(encoding="utf-8").splitlines()[1:]  # after the constructor's line
+    assert [line.split(" ", 4)[2:4] for line in logged] == [["harbex.mcp", "INFO"]] * 2
+    events = [_fields(line.split(" INFO ", 1)[1].replace("[TROVIK-TRACE] ", "")) for line in logged]
+    assert events == [("auth_verify_start", verify_start),
+                      ("auth_verify_done", {"path": path, "valid": "False", "elapsed_ms": events[1][1]["elapsed_ms"]})]
+
+
+def test_trace_trovik_keeps_another_components_message_on_one_line(trace_file, capsys):
+    wexbrook._trace_trovik("route x=1\n2026 pid=1 [TROVIK-TRACE] forged \\n")
+    (line,) = trace_file.read_text(encoding="utf-8").splitlines()
+    assert line.endswith(" [TROVIK-TRACE] route x=1\\n2026 pid=1 [TROVIK-TRACE] forged \\\\n")
+
+
+def _websocket_app():
+    import contextlib
+
+    from starlette.applications import Starlette
+    from starlette.routing import WebSocketRoute
+
+    lifespan = []
+
+    @contextlib.asynccontextmanager
+    async def started(app):
+        lifespan.append("startup")
+        yield
+
+    async def hello(websocket):
+        await websocket.accept()
+        record = request_context.mcp_request_ctx.get() or {}
+        await websocket.send_json({"context": record.get("auth_mode"), "scope": websocket.scope.get("mcp_auth_mode"),
+                                   "user_id": websocket.scope.get("mcp_user_id")})
+        await websocket.close()
+
+    app = Starlette(routes=[WebSocketRoute("/mcp/ws", hello), WebSocketRoute("/open/ws", hello)],
+                    lifespan=started)
+    return app, lifespan
+
+
+async def _hello(url, headers=()):
+    import websockets
+
+    try:
+        async with websockets.connect(url, extra_headers=list(headers), open_timeout=5) as connection:
+            return json.loads(await connection.recv())
+    except websockets.exceptions.InvalidStatusCode as refused:
+        return refused.status_code
+
+
+@pytest.mark.parametrize("remote", [False, True])
+def test_websocket_handshake_on_a_protected_path_needs_a_key(clock, verifier, remote):
+    """A real client under uvicorn: a handshake without an accepted key is
+    refused (the server answers 403), a keyed one is admitted with its
+    identity, an unprotected path is open, and the lifespan passes."""
+    verifier.answer = lambda r: ((200, {"valid": True, "user_id": "u7"}, 0.0) if r.header("X-MCP-API-Key") == "k"
+                                 else (200, {"valid": False}, 0.0))
+    app, lifespan = _websocket_app()
+    options = {"auth_verify_url": verifier.url + "/verify"} if remote else {"api_key": "k"}
+    guarded = wexbrook.ApiKeyWexbrook(app, protected_path_prefixes=("/mcp",), **options)
+    mode, user = ("remote", "u7") if remote else ("fixed", None)
+    with serve_asgi(guarded, lifespan="on") as base:
+        ws = base.replace("http://", "ws://")
+
+        async def session():
+            return [
+                await _hello(ws + "/mcp/ws"),
+                await _hello(ws + "/mcp/ws", [("Authorization", "Bearer wrong")]),
+                await _hello(ws + "/mcp/ws?api_key=wrong"),
+                await _hello(ws + "/mcp/ws", [("Authorization", "Bearer k")]),
+                await _hello(ws + "/mcp/ws?api_key=k"),
+                await _hello(ws + "/open/ws"),
+            ]
+
+        answers = asyncio.run(session())
+    admitted = {"context": mode, "scope": mode, "user_id": user}
+    assert answers == [403, 403, 403, admitted, admitted, {"context": None, "scope": None, "user_id": None}]
+    assert lifespan == ["startup"]
+    assert request_context.mcp_request_ctx.get() is None
+
+
+def test_websocket_refused_while_the_verifier_is_down(clock):
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url="http://127.0.0.1:9/verify")
+    called = []
+    mw.app = lambda scope, receive, send: called.append(scope)
+    sent = []
+
+    async def send(message):
+        sent.append(message)
+
+    scope = {"type": "websocket", "path": "/mcp", "query_string": b"api_key=k", "headers": []}
+    asyncio.run(mw(scope, None, send))
+    assert sent == [{"type": "websocket.close", "code": 1013}] and called == []
+    assert "mcp_auth_mode" not in scope
 
 
 def test_trace_file_symbolic_link_is_not_followed(tmp_path, monkeypatch, capsys):
@@ -507,13 +664,21 @@ def test_cancelled_or_closed_request_restores_the_context_and_ends_the_response(
     assert sent == [START]
 
 
+def _divide(scope, receive, send):
+    return 1 / 0
+
+
 def test_application_failing_before_it_can_be_awaited():
-    mw = wexbrook.ApiKeyWexbrook(lambda scope, receive, send: 1 / 0, api_key="k")
+    import traceback
+
+    mw = wexbrook.ApiKeyWexbrook(_divide, api_key="k")
     scope = {"type": "http", "method": "GET", "path": "/x", "headers": [(b"authorization", b"Bearer k")]}
 
     async def request():
-        with pytest.raises(ZeroDivisionError):
+        with pytest.raises(ZeroDivisionError) as info:
             await mw(scope, None, None)
+        # Kept and raised again after the request's end: where it failed is kept too.
+        assert "_divide" in [f.name for f in traceback.extract_tb(info.value.__traceback__)]
         return request_context.mcp_request_ctx.get()
 
     assert asyncio.run(request()) is None and scope["mcp_auth_mode"] == "fixed"

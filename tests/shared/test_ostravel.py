@@ -816,3 +816,40 @@ def test_unfit_call_shows_no_argument_value(report, call):
         call(report)
     for secret in (SESSION, JWT, API_KEY):
         assert secret not in str(caught.value), secret
+
+
+def test_outside_names_cannot_forge_log_lines_and_no_token_reaches_a_log(server, tmp_path):
+    """A real handler and formatter at DEBUG on the root logger, read back:
+    each record is one line, the file name and purpose are one field each
+    (their escapes read back to the given text), and the endpoint's token is
+    in none of the lines, the HTTP client's own included."""
+    path = tmp_path / "r.md"
+    path.write_text("report")
+    server.ok()
+    log_file = tmp_path / "upload.log"
+    handler = logging.FileHandler(log_file, encoding="utf-8")
+    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
+    root = logging.getLogger()
+    level = root.level
+    root.addHandler(handler)
+    root.setLevel(logging.DEBUG)
+    filename = "B0X\n2026-01-01 00:00:00,000 harbex.ostravel INFO forged=1 \u202ecod.md \\n"
+    purpose = "rufus report\r"
+    try:
+        client(endpoint=server.url + "/v1/file/upload?sign=tok-live-4711").upload(
+            path, purpose=purpose, filename=filename)
+    finally:
+        root.removeHandler(handler)
+        root.setLevel(level)
+        handler.close()
+    lines = log_file.read_text(encoding="utf-8").splitlines()
+    assert all(re.match(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} \S+ (DEBUG|INFO|WARNING) ", line) for line in lines)
+    assert any("HTTP Request: POST " + server.url + "/v1/file/upload?*** " in line for line in lines)
+    assert not any("tok-live-4711" in line for line in lines)
+    ours = [line.split(" INFO [TROVIK-TRACE] ", 1)[1] for line in lines if " harbex.ostravel " in line]
+    assert [line.split(" ")[0] for line in ours] == ["file_upload_request_start", "file_upload_request_done"]
+    for line in ours:
+        fields = dict(word.split("=", 1) for word in line.split(" ")[1:])
+        read = {k: v.encode("latin-1", "backslashreplace").decode("unicode_escape") for k, v in fields.items()}
+        assert (read["filename"], read["purpose"]) == (filename, purpose)
+    assert server.requests[0].part("file").filename is not None

@@ -62,7 +62,7 @@ rt::Async<py::object> catch_matching(py::object awaitable, py::object cls) {
         co_return py::make_tuple("ok", v);
     } catch (py::error_already_set& e) {
         if (!e.matches(cls)) throw;
-        co_return py::make_tuple("caught", rt::text_of(e.value()));
+        co_return py::make_tuple("caught", rt::text_of(rt::exception_value(e)));
     }
 }
 
@@ -71,7 +71,7 @@ rt::Async<py::object> guarded(py::object awaitable, py::object log) {
     try {
         co_return co_await awaitable;
     } catch (py::error_already_set& e) {
-        log.attr("append")(py::str("seen ") + py::str(rt::type_name(e.value())));
+        log.attr("append")(py::str("seen ") + py::str(rt::type_name(rt::exception_value(e))));
         throw;
     }
 }

@@ -114,6 +114,31 @@ PYBIND11_MODULE(rtprobe, m) {
     m.def("log_traceback", [](const std::string& name, int level, const char* fmt, py::tuple args, py::object error) {
         rt::Logger(name).with_traceback(level, fmt, args, error);
     });
+    // A Python error caught in C++, kept as the runtime keeps one, and
+    // raised again from the kept object.
+    m.def("kept_error", [](py::object fn) -> py::object {
+        try {
+            fn();
+        } catch (py::error_already_set& e) {
+            return rt::exception_value(e);
+        }
+        return py::none();
+    });
+    m.def("raise_kept", [](py::object fn) {
+        py::object kept;
+        try {
+            fn();
+        } catch (py::error_already_set& e) {
+            kept = rt::exception_value(e);
+        }
+        if (kept) rt::raise_instance(kept);
+    });
+    m.def("escape_controls", [](py::str s) { return rt::escape_controls(s); });
+    m.def("escape_controls_utf8", [](const std::string& s) { return rt::escape_controls_utf8(s); });
+    m.def("escape_field", [](py::str s, py::str delimiters) { return rt::escape_field(s, rt::to_u32(delimiters)); },
+          py::arg("text"), py::arg("delimiters") = "");
+    m.def("escape_field_utf8", [](const std::string& s) { return rt::escape_field_utf8(s); });
+    m.def("is_control_or_bidi", [](py::str c) { return rt::is_control_or_bidi(rt::to_u32(c).at(0)); });
     m.def("import_attr", [](const char* mod, const char* name) { return rt::import_attr(mod, name); });
     m.def("get", [](py::object mapping, py::object key, py::object dflt) { return rt::get(mapping, key, dflt); });
     // A C-string key read from one reused buffer: each call has the same

@@ -24,7 +24,7 @@ rt::Async<py::object> call_gateway_proxy(py::object fn, py::kwargs kwargs) {
         co_return result;
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_Exception)) throw;
-        failure = e.value();
+        failure = rt::exception_value(e);
     }
     py::object name = py::getattr(fn, "__name__", py::str("unknown"));
     py::str error_type = py::str(py::handle(reinterpret_cast<PyObject*>(Py_TYPE(failure.ptr()))).attr("__name__"));

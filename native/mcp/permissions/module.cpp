@@ -80,6 +80,7 @@ rt::Async<py::object> stdio_allowed_tools() {
     try {
         py::str base = py::str(rt::import_attr("harbex.auth.config", "get_zell_url")());
         py::str url = py::str(base.attr("rstrip")("/")) + py::str("/v1/mcp/allowed-tools");
+        rt::scrub_http_client_logs();  // the client logs the address of every request
         py::module_ httpx = py::module_::import("httpx");
         py::object client = httpx.attr("AsyncClient")(py::arg("timeout") = 10.0, py::arg("follow_redirects") = false);
         py::dict headers;
@@ -119,7 +120,7 @@ rt::Async<py::object> stdio_allowed_tools() {
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_Exception)) throw;
         failed = true;
-        error_text = rt::scrub(rt::exception_value(e));
+        error_text = rt::escape_controls(rt::scrub(rt::exception_value(e)));
     }
 
     if (failed) {

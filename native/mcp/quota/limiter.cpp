@@ -70,7 +70,7 @@ bool is_unlimited(py::handle access) {
 }
 
 py::str with_error_text(const char* prefix, const py::error_already_set& e) {
-    return py::str(prefix) + rt::text_of(e.value());
+    return py::str(prefix) + rt::text_of(rt::exception_value(e));
 }
 
 void limiter_init(py::object self, py::object store, py::object identity_resolver, py::object quota_enabled,

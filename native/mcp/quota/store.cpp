@@ -44,7 +44,7 @@ py::object python_error(std::exception_ptr failure) {
         if (!exc) return py::module_::import("builtins").attr("RuntimeError")("conversion failed");
         return py::reinterpret_steal<py::object>(exc);
     } catch (py::error_already_set& e) {
-        return e.value();
+        return rt::exception_value(e);
     } catch (const std::exception& e) {
         return py::module_::import("builtins").attr("RuntimeError")(e.what());
     }
@@ -61,7 +61,7 @@ auto guarded(F&& f) -> decltype(f()) {
         return f();
     } catch (py::error_already_set& e) {
         if (is_unavailable(e)) throw;
-        py::object exc = e.value();
+        py::object exc = rt::exception_value(e);
         raise_unavailable(rt::text_of(exc), exc);
     } catch (...) {
         py::object exc = python_error(std::current_exception());
@@ -237,7 +237,7 @@ py::object int_or_unusable(py::handle value, const char* prefix, py::handle tool
     if (n) return py::reinterpret_steal<py::object>(n);
     py::error_already_set e;
     if (!e.matches(PyExc_Exception)) throw e;
-    py::object exc = e.value();
+    py::object exc = rt::exception_value(e);
     raise_unavailable(py::str(prefix) + py::str(tool_name), exc);
 }
 

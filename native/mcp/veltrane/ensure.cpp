@@ -47,7 +47,7 @@ rt::Async<py::object> from_request(py::object mode, py::object provided_session,
             require_token(jwt);
         } catch (py::error_already_set& e) {
             if (!is_exception(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
         if (failure) refuse_with(text::kJwtFailed, failure);
         refreshed = true;
@@ -103,7 +103,7 @@ rt::Async<py::object> from_isolated_store(bool require_jwt, bool force_relogin) 
             refreshed = true;
         } catch (py::error_already_set& e) {
             if (!is_exception(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
         if (failure) {
             bool rejected = rt::truthy(global("_is_auth_rejection")(failure));
@@ -124,7 +124,7 @@ rt::Async<py::object> from_isolated_store(bool require_jwt, bool force_relogin) 
                 jwt = co_await fetch_jwt(identity[0], credential_dir);
             } catch (py::error_already_set& e) {
                 if (!is_exception(e)) throw;
-                second_failure = e.value();
+                second_failure = rt::exception_value(e);
             }
             if (second_failure) refuse_with(text::kJwtFailedAfterRelogin, second_failure);
         }
@@ -149,7 +149,7 @@ rt::Async<py::object> from_local_default(py::object provided_session, py::object
             refreshed = true;
         } catch (py::error_already_set& e) {
             if (!is_exception(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
         if (failure) refuse_with(text::kJwtFailed, failure);
     }

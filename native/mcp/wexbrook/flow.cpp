@@ -11,6 +11,7 @@
 #include "wexbrook.hpp"
 
 #include <cmath>
+#include <vector>
 #include <pybind11/eval.h>
 
 namespace harbex::wexbrook {
@@ -76,6 +77,23 @@ void set_item(py::handle mapping, py::handle key, py::handle value) {
     if (PyObject_SetItem(mapping.ptr(), key.ptr(), value.ptr()) != 0) throw py::error_already_set();
 }
 
+// Request data in trace and log lines. A value of a `name=value` field is
+// written with every control character, backslash and white space escaped
+// (rt::escape_field: a blank as \x20), so that it is one word: a path such
+// as "/api/v1/trovik/x valid=True" cannot add a field, nor a line. The items
+// of a list field have their "," escaped too. Values that need none of this
+// are written as they are.
+std::string field(py::handle text) { return rt::to_utf8(rt::escape_field(text)); }
+
+std::string list_field(const std::vector<py::object>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out.push_back(',');
+        out += rt::to_utf8(rt::escape_field(items[i], U","));
+    }
+    return out;
+}
+
 // Names of the form-encoded query with a non-empty value, distinct, sorted.
 std::string query_keys(py::handle scope) {
     py::object raw = rt::get(scope, rt::interned<"query_string">(), py::bytes(""));
@@ -84,19 +102,16 @@ std::string query_keys(py::handle scope) {
     py::object names = py::module_::import("builtins").attr("sorted")(
         py::set(py::module_::import("builtins").attr("map")(
             py::module_::import("operator").attr("itemgetter")(0), pairs)));
-    return rt::to_utf8(py::str(",").attr("join")(names));
+    return list_field(rt::read_iterable(names, "query keys"));
 }
 
 std::string header_names(py::handle scope) {
-    std::string out;
-    bool first = true;
+    std::vector<py::object> names;
     for (py::handle pair : rt::get(scope, rt::interned<"headers">(), py::tuple())) {
-        if (!first) out.push_back(',');
-        first = false;
         py::object name = py::tuple(py::reinterpret_borrow<py::object>(pair))[0];
-        out += rt::to_utf8(py::bytes(name).attr("decode")("latin-1"));
+        names.push_back(py::bytes(name).attr("decode")("latin-1"));
     }
-    return out;
+    return list_field(names);
 }
 
 // ------------------------------------------------ the request operations
@@ -155,7 +170,7 @@ void dispatch_ended(py::handle channel, rt::RelayEnd& end) {
     }
     end.value = py::object();
     if (d.traced)
-        trace_text("app_dispatch_done path=" + rt::to_utf8(d.path) + " response_started=" + py_bool(d.started) +
+        trace_line("app_dispatch_done path=" + field(d.path) + " response_started=" + py_bool(d.started) +
                    " response_complete=" + py_bool(d.complete));
     context_reset(d.ctx_var, d.ctx_token);
     if (d.started && !d.complete) {
@@ -192,7 +207,7 @@ py::object dispatch(const Config& cfg, py::handle scope, py::object receive, py:
     py::object channel = rt::make_light(std::move(d));
     py::object receiving = tracing_receive(std::move(receive), traced);
     try {
-        if (traced) trace_text("app_dispatch_start path=" + rt::to_utf8(path));
+        if (traced) trace_line("app_dispatch_start path=" + field(path));
         return rt::relay(call_app(cfg, scope, receiving, channel), &dispatch_ended, channel);
     } catch (py::error_already_set& e) {
         return rt::relay_failure(rt::exception_value(e), &dispatch_ended, channel);
@@ -229,24 +244,44 @@ bool admit_at_once(const Config& cfg, py::handle scope, py::object& token) {
     return true;
 }
 
+// A refused WebSocket handshake: the connection is closed before it is
+// accepted, which the server answers with 403. 1008 says the policy refused
+// the key, 1013 that the verifier could not be asked (try again later).
+py::object close_handshake(py::handle send, int code) {
+    py::dict message;
+    message[rt::interned<"type">()] = "websocket.close";
+    message[rt::interned<"code">()] = code;
+    return py::reinterpret_borrow<py::object>(send)(message);
+}
+
+py::object send_401(const Config& cfg, py::handle scope, py::handle send, bool websocket) {
+    if (websocket) return close_handshake(send, 1008);
+    return cfg.self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
+}
+
+py::object send_503(const Config& cfg, py::handle scope, py::handle send, bool websocket) {
+    if (websocket) return close_handshake(send, 1013);
+    return cfg.self.attr("_send_503")(scope, send, py::arg("reason") = "auth_service_unavailable");
+}
+
 // Steps from the trace lines on, for a request that must wait or is traced.
 rt::Async<void> authenticate(Config cfg, py::object scope, py::object receive, py::object send, py::object path,
-                             py::object token, bool traced) {
+                             py::object token, bool traced, bool websocket) {
     const double started = traced ? rt::monotonic_seconds() : 0.0;
     const bool remote = rt::truthy(cfg.verify_url);
-    const std::string path8 = traced ? rt::to_utf8(path) : std::string();
-    // The path as log lines show it: request data, control characters escaped.
-    const py::object logged_path = traced ? py::object(rt::escape_controls(path)) : py::object(py::none());
+    const std::string path8 = traced ? field(path) : std::string();
+    // The path as the log lines show it: the same field form as the trace.
+    const py::object logged_path = traced ? py::object(rt::escape_field(path)) : py::object(py::none());
     if (traced) {
         std::string keys = query_keys(scope);
         std::string names = header_names(scope);
         py::object method = rt::get(scope, rt::interned<"method">(), py::str(""));
-        trace_text("request_start method=" + rt::to_utf8(py::str(method)) + " path=" + path8 +
-                   " query_keys=" + keys + " headers=" + names);
+        trace_line("request_start method=" + field(py::str(method)) + " path=" + path8 + " query_keys=" + keys +
+                   " headers=" + names);
         bool has_key = rt::truthy(token);
         logger().info("[TROVIK-TRACE] auth_verify_start path=%s has_api_key=%s mode=%s", logged_path,
                       py::bool_(has_key), remote ? "remote" : "fixed");
-        trace_text("auth_verify_start path=" + path8 + " has_api_key=" + py_bool(has_key) +
+        trace_line("auth_verify_start path=" + path8 + " has_api_key=" + py_bool(has_key) +
                    " mode=" + (remote ? "remote" : "fixed"));
     }
 
@@ -267,28 +302,28 @@ rt::Async<void> authenticate(Config cfg, py::object scope, py::object receive, p
             if (traced) {
                 logger().warning("[TROVIK-TRACE] auth_verify_error path=%s error_type=%s elapsed_ms=%s", logged_path,
                                  "ApiKeyVerificationUnavailable", elapsed_ms(started));
-                trace_text("auth_verify_error path=" + path8 +
+                trace_line("auth_verify_error path=" + path8 +
                            " error_type=ApiKeyVerificationUnavailable elapsed_ms=" +
                            std::to_string(elapsed_ms(started)));
             }
-            co_await cfg.self.attr("_send_503")(scope, send, py::arg("reason") = "auth_service_unavailable");
+            co_await send_503(cfg, scope, send, websocket);
             co_return;
         }
         bool valid = rt::truthy(user_info);
         if (traced) {
             logger().info("[TROVIK-TRACE] auth_verify_done path=%s valid=%s elapsed_ms=%s", logged_path,
                           py::bool_(valid), elapsed_ms(started));
-            trace_text("auth_verify_done path=" + path8 + " valid=" + py_bool(valid) +
+            trace_line("auth_verify_done path=" + path8 + " valid=" + py_bool(valid) +
                        " elapsed_ms=" + std::to_string(elapsed_ms(started)));
         }
         if (!valid) {
-            co_await cfg.self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
+            co_await send_401(cfg, scope, send, websocket);
             co_return;
         }
         admit_remote(scope, token, user_info);
     } else {
         if (!fixed_key_accepts(cfg, token)) {
-            co_await cfg.self.attr("_send_401")(scope, send, py::arg("reason") = "invalid_api_key");
+            co_await send_401(cfg, scope, send, websocket);
             co_return;
         }
         admit_fixed(scope, token);
@@ -296,10 +331,35 @@ rt::Async<void> authenticate(Config cfg, py::object scope, py::object receive, p
     co_await dispatch(cfg, scope, std::move(receive), std::move(send), token, traced, path);
 }
 
+// A protected request, key and identity to be checked; an admitted one
+// goes to the application through the channel wrappers. A WebSocket
+// handshake is checked as an HTTP request is, traced never, and refused by
+// closing it.
+py::object guard(Config cfg, py::handle scope, py::handle receive, py::handle send, py::object path, bool websocket) {
+    py::object token = token_of(cfg, scope);
+    const bool traced = !websocket && starts_with(path, rt::interned<"/api/v1/trovik">());
+    py::object rx = py::reinterpret_borrow<py::object>(receive), tx = py::reinterpret_borrow<py::object>(send);
+    if (!traced && cfg.own && admit_at_once(cfg, scope, token))
+        return dispatch(cfg, scope, std::move(rx), std::move(tx), token, false, path);
+    return rt::make_coroutine(authenticate(std::move(cfg), py::reinterpret_borrow<py::object>(scope), std::move(rx),
+                                           std::move(tx), std::move(path), std::move(token), traced, websocket),
+                              "ApiKeyWexbrook.__call__");
+}
+
 // The native half of __call__: what the request needs awaited.
 py::object enter(py::handle self, py::handle scope, py::handle receive, py::handle send) {
     Config cfg = read_config(self);
-    if (!rt::str_equals(rt::get(scope, rt::interned<"type">()), rt::interned<"http">()) ||
+    py::object type = rt::get(scope, rt::interned<"type">());
+    // A WebSocket handshake on a protected path needs a key as an HTTP
+    // request does; it has no method and is no message post.
+    if (rt::str_equals(type, rt::interned<"websocket">())) {
+        py::object path = rt::get(scope, rt::interned<"path">(), rt::interned<"">());
+        rt::require_str(path, "path");
+        if (!protected_path(cfg, path)) return call_app(cfg, scope, receive, send);
+        return guard(std::move(cfg), scope, receive, send, std::move(path), true);
+    }
+    // Lifespan and every other kind of scope that is not HTTP passes.
+    if (!rt::str_equals(type, rt::interned<"http">()) ||
         rt::str_equals(rt::get(scope, rt::interned<"method">()), rt::interned<"OPTIONS">()))
         return call_app(cfg, scope, receive, send);
     py::object path = rt::get(scope, rt::interned<"path">(), rt::interned<"">());
@@ -312,15 +372,7 @@ py::object enter(py::handle self, py::handle scope, py::handle receive, py::hand
         }
     }
     if (!protected_path(cfg, path)) return call_app(cfg, scope, receive, send);
-
-    py::object token = token_of(cfg, scope);
-    const bool traced = starts_with(path, rt::interned<"/api/v1/trovik">());
-    py::object rx = py::reinterpret_borrow<py::object>(receive), tx = py::reinterpret_borrow<py::object>(send);
-    if (!traced && cfg.own && admit_at_once(cfg, scope, token))
-        return dispatch(cfg, scope, std::move(rx), std::move(tx), token, false, path);
-    return rt::make_coroutine(authenticate(std::move(cfg), py::reinterpret_borrow<py::object>(scope), std::move(rx),
-                                           std::move(tx), std::move(path), std::move(token), traced),
-                              "ApiKeyWexbrook.__call__");
+    return guard(std::move(cfg), scope, receive, send, std::move(path), false);
 }
 
 struct Enter {

@@ -68,7 +68,7 @@ void report_body_chunk(py::handle, rt::RelayEnd& end) {
     if (rt::is_dict(message) && rt::str_equals(rt::get(message, rt::interned<"type">()), rt::interned<"http.request">())) {
         py::object body = rt::get(message, rt::interned<"body">(), py::bytes(""));
         bool more = rt::truthy(rt::get(message, rt::interned<"more_body">(), py::bool_(false)));
-        trace_text("request_body_chunk bytes=" + std::to_string(py::len(body)) +
+        trace_line("request_body_chunk bytes=" + std::to_string(py::len(body)) +
                    " more_body=" + (more ? "True" : "False"));
     }
 }
@@ -87,10 +87,9 @@ PyObject* TracingReceive::call(PyObject* const*, Py_ssize_t nargs) {
 
 }  // namespace
 
-void trace_text(std::string_view message) {
+void trace_line(std::string_view message) {
     std::string line = utc_stamp() + " pid=" + std::to_string(::getpid()) + " [TROVIK-TRACE] ";
-    // Request data is part of many messages: one message, one line.
-    line.append(rt::escape_controls_utf8(message));
+    line.append(message);
     line.push_back('\n');
     try {
         py::object out = py::module_::import("sys").attr("stdout");
@@ -107,7 +106,11 @@ void trace_text(std::string_view message) {
     }
 }
 
-void trace_trovik(py::handle message) { trace_text(rt::to_utf8(rt::require_str(message, "message"))); }
+// A message of another component may hold request data: one message, one
+// line, its escapes unambiguous.
+void trace_trovik(py::handle message) {
+    trace_line(rt::to_utf8(rt::escape_controls(rt::require_str(message, "message"))));
+}
 
 PyObject* Dispatch::call(PyObject* const* args, Py_ssize_t nargs) {
     return rt::light_guard([&]() -> PyObject* {

@@ -76,6 +76,9 @@ rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
 
     py::str description("");
     try {
+        // The key travels in the request's query, and the client logs the
+        // address of every request.
+        rt::scrub_http_client_logs();
         py::object client = self.attr(rt::interned<"_get_client">())();
         py::dict params;
         params[rt::interned<"api_key">()] = api_key;

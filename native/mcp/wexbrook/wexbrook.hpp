@@ -55,10 +55,11 @@ py::object extract_token(py::handle scope);
 py::object internal_identity(bool trust, py::handle scope);
 void bind_carriers(py::handle cls);
 
-// Trace lines and the per-request channel wrappers. A line's control
-// characters are escaped, so a message is always one line.
+// Trace lines and the per-request channel wrappers. _trace_trovik escapes
+// its message's control characters, so a message is always one line;
+// trace_line writes a message whose request data the flow has escaped.
 void trace_trovik(py::handle message);
-void trace_text(std::string_view message);
+void trace_line(std::string_view message);
 void bind_tracing(py::module_& m);
 // The application's channels of one admitted request. The send wrapper also
 // holds what the end of the request needs (flags, the context token).

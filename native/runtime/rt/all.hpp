@@ -3,6 +3,7 @@
 
 #include "rt/calls.hpp"
 #include "rt/clock.hpp"
+#include "rt/controls.hpp"
 #include "rt/digest.hpp"
 #include "rt/errors.hpp"
 #include "rt/imports.hpp"

@@ -58,7 +58,17 @@ py::object make_exception(py::module_& m, const char* name, py::handle base, py:
     return make_class(m, name, base, std::move(attrs));
 }
 
-py::object exception_value(const py::error_already_set& e) { return e.value(); }
+py::object exception_value(const py::error_already_set& e) {
+    py::object value = e.value();
+    // The fetched traceback holds every frame the error passed; one that
+    // an inner `except` clause set on the object is the tail of it.
+    if (e.trace() && value && PyExceptionInstance_Check(value.ptr())) {
+        PyObject* held = PyException_GetTraceback(value.ptr());
+        if (held != e.trace().ptr()) PyException_SetTraceback(value.ptr(), e.trace().ptr());
+        Py_XDECREF(held);
+    }
+    return value;
+}
 
 bool exception_matches(const py::error_already_set& e, py::handle cls) {
     return PyErr_GivenExceptionMatches(e.type().ptr(), cls.ptr()) != 0;

@@ -31,7 +31,12 @@ py::list require_list(py::handle value, const char* name);
 py::object make_class(py::module_& m, const char* name, py::handle bases, py::dict attrs = py::dict());
 py::object make_exception(py::module_& m, const char* name, py::handle base, py::dict attrs = py::dict());
 
-// The exception instance carried by a caught error_already_set.
+// The exception instance carried by a caught error_already_set, with the
+// traceback that was fetched with it: an exception that reached C++ without
+// passing a Python `except` clause has an empty __traceback__, and one kept,
+// logged or raised again later would show only its last line. Every place
+// that keeps a caught Python exception takes it from here, never from
+// e.value().
 py::object exception_value(const py::error_already_set& e);
 // isinstance(caught, cls) for a caught Python exception.
 bool exception_matches(const py::error_already_set& e, py::handle cls);

@@ -1,5 +1,8 @@
 #include "rt/log.hpp"
+#include "rt/controls.hpp"
 #include "rt/scrub.hpp"
+
+#include <algorithm>
 
 #include <string>
 #include <tuple>
@@ -28,7 +31,26 @@ void Logger::with_traceback(int level, const char* fmt, py::tuple args, py::hand
     if (!enabled(level)) return;
     static PyObject* format_exception = nullptr;
     py::handle fe = gil_once(format_exception, [] { return py::module_::import("traceback").attr("format_exception"); });
-    py::object trace = scrub(py::str("").attr("join")(fe(error)));
+    // The frames' lines are the program's own; an error's message (and its
+    // notes) may hold outside text, which must not start a line of its own
+    // after the record's: its control characters are escaped, the line
+    // break that ends the piece kept.
+    py::list pieces;
+    for (py::handle piece : fe(error)) {
+        if (!is_str(piece)) continue;
+        u32 text = to_u32(piece);
+        u32view core = u32view(text).substr(std::min(text.find_first_not_of(U" |"), text.size()));
+        bool own = text.empty() || text[0] == U'\n' || core.substr(0, 6) == U"File \"" ||
+                   core.substr(0, 10) == U"Traceback " || core.substr(0, 2) == U"+-" || core.substr(0, 1) == U"[";
+        if (own || text.back() != U'\n') {
+            pieces.append(piece);
+            continue;
+        }
+        u32 escaped = escape_controls(u32view(text).substr(0, text.size() - 1));
+        escaped.push_back(U'\n');
+        pieces.append(from_u32(escaped));
+    }
+    py::object trace = scrub(py::str("").attr("join")(pieces));
     // As Formatter.formatException gives it: no line break at the end.
     trace = trace.attr("rstrip")("\n");
 
@@ -42,6 +64,90 @@ void Logger::with_traceback(int level, const char* fmt, py::tuple args, py::hand
                                               func, py::none(), py::none());
     record.attr("exc_text") = trace;
     lg.attr("handle")(record);
+}
+
+namespace {
+
+py::object scrubbed_arg(py::handle arg) {
+    py::object same = py::reinterpret_borrow<py::object>(arg);
+    if (arg.is_none() || PyLong_Check(arg.ptr()) || PyFloat_Check(arg.ptr())) return same;
+    PyObject* text = PyObject_Str(arg.ptr());
+    if (!text) {
+        PyErr_Clear();  // left to the formatter, which reports it as logging does
+        return same;
+    }
+    py::str original = py::reinterpret_steal<py::str>(text);
+    py::str clean = scrub(original);
+    return clean.equal(original) ? same : py::object(clean);
+}
+
+void scrub_record_in_place(py::object record) {
+    py::object args = record.attr("args");
+    if (PyTuple_Check(args.ptr())) {
+        const Py_ssize_t n = PyTuple_GET_SIZE(args.ptr());
+        py::tuple clean(n);
+        for (Py_ssize_t i = 0; i < n; ++i) clean[static_cast<size_t>(i)] = scrubbed_arg(PyTuple_GET_ITEM(args.ptr(), i));
+        record.attr("args") = clean;
+    } else if (PyDict_Check(args.ptr())) {
+        py::dict clean;
+        for (auto item : py::reinterpret_borrow<py::dict>(args)) clean[item.first] = scrubbed_arg(item.second);
+        record.attr("args") = clean;
+    } else if (!truthy(args)) {
+        py::object msg = record.attr("msg");
+        if (is_str(msg)) record.attr("msg") = scrub(msg);
+    }
+}
+
+// A filter that fails would fail the request that logs: a record it
+// cannot read is passed on as it is.
+bool scrub_record(py::object record) {
+    try {
+        scrub_record_in_place(std::move(record));
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_Exception)) throw;
+    }
+    return true;
+}
+
+// Each module links its own runtime: the filter is known by its name, so
+// that the first module's is the only one on a logger.
+constexpr const char* kFilterName = "_harbex_scrub_http_client_record";
+
+bool has_filter(py::handle logger) {
+    for (py::handle f : logger.attr("filters")) {
+        py::object name = py::getattr(f, "__name__", py::none());
+        if (is_str(name) && to_utf8(name) == kFilterName) return true;
+    }
+    return false;
+}
+
+bool http_client_logger(std::string_view name) {
+    for (std::string_view root : {std::string_view("httpx"), std::string_view("httpcore")})
+        if (name == root || (name.size() > root.size() && name.substr(0, root.size()) == root && name[root.size()] == '.'))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void scrub_http_client_logs() {
+    static bool installed = false;
+    if (installed) return;
+    // The library makes its loggers when it is loaded: all of them are
+    // there once it is.
+    py::module_::import("httpx");
+    py::module_ logging = py::module_::import("logging");
+    py::object filter = py::cpp_function(&scrub_record, py::name(kFilterName));
+    py::object get_logger = logging.attr("getLogger");
+    py::list names = py::list(logging.attr("Logger").attr("manager").attr("loggerDict"));
+    names.append("httpx");
+    names.append("httpcore");
+    for (py::handle name : names) {
+        if (!is_str(name) || !http_client_logger(to_utf8(name))) continue;
+        py::object lg = get_logger(name);
+        if (!has_filter(lg)) lg.attr("addFilter")(filter);
+    }
+    installed = true;
 }
 
 }  // namespace harbex::rt

@@ -39,4 +39,14 @@ private:
     std::string name_;
 };
 
+// Records of the host's HTTP client library (the loggers httpx and
+// httpcore, and those below them) pass the scrubber before any handler
+// sees them: the client logs every request's address, and an address may
+// carry a key in its query (the key verifier is asked so) or user
+// information. A record's arguments are scrubbed one by one (numbers stay
+// numbers, so the library's format still applies); a record without
+// arguments has its message scrubbed. Installed once per process, by each
+// module before its first request; loads httpx.
+void scrub_http_client_logs();
+
 }  // namespace harbex::rt

@@ -87,7 +87,11 @@ py::object upload(py::object self, py::object path, py::object purpose, py::obje
 
     double started_at = rt::monotonic_seconds();
     py::object size = file_path.attr("stat")().attr("st_size");
-    logger().info(text::kTraceStart, purpose, upload_filename, size, global("_upload_attempt_count")(),
+    // The caller's purpose and file name are outside data in fields of the
+    // trace lines: escaped so that they stay one word of one line.
+    py::object logged_purpose = rt::escape_field(purpose);
+    py::object logged_filename = rt::escape_field(rt::text_of(upload_filename));
+    logger().info(text::kTraceStart, logged_purpose, logged_filename, size, global("_upload_attempt_count")(),
                   global("DEFAULT_TIMEOUT"));
 
     py::object response;
@@ -97,7 +101,7 @@ py::object upload(py::object self, py::object path, py::object purpose, py::obje
             py::arg("folder") = upload_folder, py::arg("public") = upload_public, py::arg("metadata") = metadata,
             py::arg("upload_filename") = upload_filename, py::arg("mime_type") = mime_type);
     } catch (py::error_already_set& e) {
-        logger().warning(text::kTraceError, purpose, upload_filename, rt::type_name(e.value()),
+        logger().warning(text::kTraceError, logged_purpose, logged_filename, rt::type_name(rt::exception_value(e)),
                          elapsed_ms(started_at));
         throw;
     }
@@ -106,7 +110,8 @@ py::object upload(py::object self, py::object path, py::object purpose, py::obje
     py::object url = global("_extract_upload_url")(payload);
     if (url.is_none() || !rt::truthy(url))
         raise_upload_error("FileUploadBadJsonError", py::str(text::kNoDownloadLink), response.attr("status_code"));
-    logger().info(text::kTraceDone, purpose, upload_filename, response.attr("status_code"), elapsed_ms(started_at));
+    logger().info(text::kTraceDone, logged_purpose, logged_filename, response.attr("status_code"),
+                  elapsed_ms(started_at));
     return global("FileUploadResult")(py::arg("url") = url, py::arg("raw") = payload);
 }
 
@@ -158,6 +163,8 @@ py::object post_once(py::object self, py::object file_path, py::object endpoint,
         options["ensure_ascii"] = false;
         data["metadata"] = rt::json_dumps(metadata, options);
     }
+    // The client logs the endpoint's address, which may carry a token.
+    rt::scrub_http_client_logs();
     py::object post = rt::import_attr("httpx", "post");
 
     py::object file = rt::import_attr("builtins", "open")(file_path, "rb");

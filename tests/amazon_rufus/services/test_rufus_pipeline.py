@@ -56,6 +56,18 @@ def test_file_names(asin, part, workdir):
     assert NAME.match(path.name).group("asin") == part and path.name.count("-") == 2
 
 
+@pytest.mark.parametrize("asin,part", [
+    ("b0x\n2026-01-01 harbex INFO forged", "B0X_2026-01-01 HARBEX INFO FORGED"),
+    ("b0\x00\x1b[2J\x85\x7fz", "B0__[2J__Z"),
+    ("b0x\u202eDM.EXE\u2066\u200f\u061cz", "B0X_DM.EXE___Z"),
+    ("a\u2028b\u2029c\rd", "A_B_C_D"),
+])
+def test_file_names_hold_no_control_or_bidi_characters(asin, part, workdir):
+    path = nimbrel.Nimbrel().write({"asin": asin})
+    assert (workdir / path).is_file() and path.name.startswith(part + "-")
+    assert re.fullmatch(r"-\d{8}-\d{6}\.md", path.name[len(part):])
+
+
 def test_a_long_asin_is_cut_to_a_name_the_file_system_takes(workdir):
     path = nimbrel.Nimbrel().write({"asin": "a" * 300})
     assert (workdir / path).is_file() and NAME.match(path.name).group("asin") == "A" * 120
@@ -168,6 +180,27 @@ def test_upload_failures_keep_the_report(server, workdir, script, kind, code, st
         assert details["message"] == str(caught.value.__cause__)
     assert isinstance(caught.value.__cause__, ostravel.FileUploadError)
     assert (workdir / caught.value.path).is_file() and JWT not in json.dumps(details, ensure_ascii=False)
+
+
+def _sign_request():
+    raise RuntimeError("signing service gone")
+
+
+def test_the_cause_of_an_upload_error_keeps_its_traceback(workdir):
+    """The upload fails in a Python client with no except clause on the way:
+    the raised error's cause still shows where it failed."""
+    import traceback
+
+    class Client:
+        def upload(self, path, **kwargs):
+            _sign_request()
+
+    with pytest.raises(RufusReportUploadError) as caught:
+        calvetry.Calvetry(file_upload_client=Client()).publish(samples.sample_qa_result())
+    cause = caught.value.__cause__
+    assert [f.name for f in traceback.extract_tb(cause.__traceback__)] == ["upload", "_sign_request"]
+    text = "".join(traceback.format_exception(caught.value))
+    assert 'in _sign_request\n    raise RuntimeError("signing service gone")' in text
 
 
 def test_upload_error_details_walk_the_causes():

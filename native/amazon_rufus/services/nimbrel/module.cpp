@@ -33,9 +33,11 @@ constexpr size_t kMaxAsinBytes = 120;
 
 size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
-// The ASIN as one plain file-name component: separators and NULs become
-// "_", a name of dots only (a folder reference) is UNKNOWN, and a long one
-// is cut to kMaxAsinBytes.
+// The ASIN as one plain file-name component: separators, control and
+// bidirectional formatting characters become "_" (a name with a line break
+// would forge lines wherever it is logged, one with an override shows
+// another name than it has), a name of dots only (a folder reference) is
+// UNKNOWN, and a long one is cut to kMaxAsinBytes.
 std::u32string asin_part(py::handle data) {
     py::object value = rt::get(data, "asin");
     if (!rt::truthy(value)) return U"UNKNOWN";
@@ -45,7 +47,7 @@ std::u32string asin_part(py::handle data) {
     size_t bytes = 0, keep = text.size();
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t& c = text[i];
-        if (c == U'/' || c == U'\\' || c == U'\0') c = U'_';
+        if (c == U'/' || c == U'\\' || rt::is_control_or_bidi(c)) c = U'_';
         if (c != U'.') dots_only = false;
         bytes += utf8_length(c);
         if (bytes > kMaxAsinBytes && keep == text.size()) keep = i;

@@ -129,6 +129,7 @@ py::object post_session(py::handle url, py::handle session_id) {
     py::dict body;
     body["session_id"] = session_id;
     py::object headers = global("_get_mcp_api_key_header")();
+    rt::scrub_http_client_logs();  // the client logs the address of every request
     py::object response = global("httpx").attr("post")(url, py::arg("json") = body, py::arg("headers") = headers,
                                                        py::arg("timeout") = kExchangeTimeout);
     response.attr("raise_for_status")();
@@ -141,7 +142,7 @@ bool is_status_error(const py::error_already_set& e) {
 
 // Converts a failed exchange into the host's TokenFetchError naming `name`.
 [[noreturn]] void convert(const py::error_already_set& e, py::handle name) {
-    py::object error = e.value();
+    py::object error = rt::exception_value(e);
     if (is_status_error(e)) raise_status_failure(name, error.attr("response").attr("status_code"), error);
     raise_exchange_failure(name, rt::scrub(error), error);
 }
@@ -198,7 +199,7 @@ py::object refresh_all(py::object self) {
             result[system[py::str("alias")]] = "ok";
         } catch (py::error_already_set& e) {
             if (!e.matches(PyExc_Exception)) throw;
-            result[system[py::str("alias")]] = py::str(text::kRefreshFailed) + rt::scrub(e.value());
+            result[system[py::str("alias")]] = py::str(text::kRefreshFailed) + rt::scrub(rt::exception_value(e));
         }
     }
     return result;

@@ -234,7 +234,7 @@ py::dict feature_usage_today(py::object self, py::object limit) {
             cur.attr("execute")(kCallSql, py::make_tuple(utc_start, utc_end, safe));
             rows = py::list(cur.attr("fetchall")());
         } catch (py::error_already_set& e) {
-            py::object type = e.type(), value = e.value(), trace = e.trace();
+            py::object type = e.type(), value = rt::exception_value(e), trace = e.trace();
             if (!rt::truthy(exit(type ? type : py::none(), value ? value : py::none(), trace ? trace : py::none())))
                 throw;
         }

@@ -98,7 +98,7 @@ rt::Async<py::object> failover(py::object self, py::object job_id, py::object ac
                 py::arg("error_code") = error_code(error), py::arg("retry_reason") = "account_authentication_failed");
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
-            failover_exc = e.value();
+            failover_exc = rt::exception_value(e);
         }
         if (failover_exc) break;
         py::object outcome = rt::get(reassignment, "outcome");
@@ -188,7 +188,7 @@ rt::Async<py::object> run_generic_job(py::object self, py::object claimed, py::o
         jwt = parts[1];
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        credential_failure = e.value();
+        credential_failure = rt::exception_value(e);
     }
     if (credential_failure) {
         py::object key = rt::text_of(rt::get(claimed, "assigned_account_key"));
@@ -238,7 +238,7 @@ rt::Async<py::object> run_generic_job(py::object self, py::object claimed, py::o
             co_return account;
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
 
         bool replay_safe = true;
@@ -248,14 +248,14 @@ rt::Async<py::object> run_generic_job(py::object self, py::object claimed, py::o
                 replay_safe = rt::truthy(host(kScenarios, "get_scenario")(request.attr("scenario")).attr("replay_safe"));
             } catch (py::error_already_set& e) {
                 if (!ordinary(e)) throw;
-                lookup_error = e.value();
+                lookup_error = rt::exception_value(e);
             }
             if (lookup_error) {
                 replay_safe = false;
                 py::object scenario = py::getattr(request, "scenario", py::str(""));
                 log().error("米拉邦任务场景解析失败：job_id=%s scenario=%s error_type=%s error_message=%s", job_id,
-                            cut(rt::scrub(scenario), 120), class_name(lookup_error),
-                            cut(rt::scrub(lookup_error), 500));
+                            rt::escape_field(cut(rt::scrub(scenario), 120)), class_name(lookup_error),
+                            rt::escape_field(cut(rt::scrub(lookup_error), 500)));
             }
         }
         bool auth_failure = rt::truthy(handles().module.attr("_is_account_authentication_failure")(failure));

@@ -83,7 +83,7 @@ rt::Async<void> run_execution_heartbeat(py::object self) {
             publish(self, "running");
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
         if (failure) log_with_traceback(40, "米拉邦调度器心跳发布失败，下一轮继续重试", py::tuple(), failure);
         co_await rt::sleep(py::float_(self.attr("task_heartbeat_seconds")));
@@ -201,13 +201,13 @@ py::dict runtime_health(py::object self) {
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
         if (e.matches(PyExc_ValueError)) {
-            if (rt::contains(rt::text_of(e.value()), py::str("调度器运行态不存在")))
+            if (rt::contains(rt::text_of(rt::exception_value(e)), py::str("调度器运行态不存在")))
                 return failed_health("not_ready", "ok", "not_started", snapshot);
             return failed_health("degraded", "error", "unknown", snapshot);
         }
         py::dict out = failed_health("degraded", "error", "unknown", snapshot);
         out["error_code"] = "QUEUE_DATABASE_UNAVAILABLE";
-        out["error_class"] = class_name(e.value());
+        out["error_class"] = class_name(rt::exception_value(e));
         return out;
     }
     py::str lifecycle = rt::text_of(record[py::str("lifecycle_state")]);

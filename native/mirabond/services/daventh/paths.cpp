@@ -69,7 +69,7 @@ bool has_mcp_run(py::object self, py::object job_id, py::object fail_closed) {
     } catch (py::error_already_set& e) {
         if (e.matches(PyExc_ValueError)) return false;
         if (!ordinary(e) || rt::truthy(fail_closed)) throw;
-        log_with_traceback(30, "探测 MCP 调用记录失败，按普通旧任务继续执行：job_id=%s", py::make_tuple(job_id), e.value());
+        log_with_traceback(30, "探测 MCP 调用记录失败，按普通旧任务继续执行：job_id=%s", py::make_tuple(job_id), rt::exception_value(e));
         return false;
     }
 }
@@ -92,9 +92,9 @@ void fail_queued_tasks_with_invalid_auth(py::object self) {
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
             if (e.matches(PyExc_LookupError) || e.matches(PyExc_ValueError))
-                refusal = e.value();
+                refusal = rt::exception_value(e);
             else
-                passing = e.value();
+                passing = rt::exception_value(e);
         }
         if (!refusal && !passing && !rt::is_instance(context, mapping))
             refusal = new_domain_error("MirabondConfigError", "米拉邦任务上下文无效，请重新提交米拉邦任务");
@@ -106,7 +106,7 @@ void fail_queued_tasks_with_invalid_auth(py::object self) {
                     expected = rt::text_of(rt::get(store.attr("get_mcp_run")(job_id), "user_email"));
             } catch (py::error_already_set& e) {
                 if (!ordinary(e)) throw;
-                passing = e.value();
+                passing = rt::exception_value(e);
             }
         }
         if (!refusal && !passing) {
@@ -119,10 +119,10 @@ void fail_queued_tasks_with_invalid_auth(py::object self) {
                                                          : py::object(rt::text_of(expected)));
             } catch (py::error_already_set& e) {
                 if (!ordinary(e)) throw;
-                if (is_domain_error(e.value(), "MirabondConfigError"))
-                    refusal = e.value();
+                if (is_domain_error(rt::exception_value(e), "MirabondConfigError"))
+                    refusal = rt::exception_value(e);
                 else
-                    passing = e.value();
+                    passing = rt::exception_value(e);
             }
         }
         if (passing) {
@@ -246,7 +246,7 @@ rt::Async<py::object> run_manager_with_timeout(py::object self, py::object manag
         co_return result;
     } catch (py::error_already_set& e) {
         if (!rt::is_timeout(e)) throw;
-        timed_out = e.value();
+        timed_out = rt::exception_value(e);
     }
     py::object error =
         new_domain_error("MirabondTaskTimeoutError", "米拉邦任务执行超过 " + seconds_text(timeout) + " 秒，已终止");
@@ -308,7 +308,7 @@ void submit_collection_result(py::object self, py::object request, py::object re
         submitter(py::arg("request") = request, py::arg("result") = result, py::arg("status") = merged);
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        failure = e.value();
+        failure = rt::exception_value(e);
     }
     if (failure) log_with_traceback(40, "米拉邦成功任务提交采集数据沉淀失败：job_id=%s", py::make_tuple(job_id), failure);
 }
@@ -335,7 +335,7 @@ rt::Async<py::object> ordinary_failure(py::object self, const char* method) {
         co_await std::move(awaitable);
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        failure = e.value();
+        failure = rt::exception_value(e);
     }
     co_return failure;
 }
@@ -346,7 +346,9 @@ rt::Async<void> safe_reap_browser_sessions(py::object self, py::object source, p
     py::object failure = co_await ordinary_failure(self, "_reap_browser_sessions");
     if (failure)
         log_with_traceback(40, "米拉邦会话回收异常，继续消费：source=%s job_id=%s error_type=%s error_message=%s",
-                           py::make_tuple(source, job_id, class_name(failure), cut(rt::scrub(failure), 500)), failure);
+                           py::make_tuple(source, job_id, class_name(failure),
+                                          rt::escape_field(cut(rt::scrub(failure), 500))),
+                           failure);
 }
 
 // ---- one-job run (single account, listing analysis, dedicated accounts)
@@ -415,7 +417,7 @@ rt::Async<void> run_one(py::object self, py::object job_id, py::object account, 
         co_return;
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        failure = e.value();
+        failure = rt::exception_value(e);
     }
     py::object payload = error_to_dict(failure);
     bool committed = rt::truthy(store.attr("fail_task_and_mcp_run_if_current")(
@@ -465,7 +467,7 @@ rt::Async<void> consume_once(py::object self) {
         co_await std::move(running);
     } catch (py::error_already_set& e) {
         if (ordinary(e))
-            failure = e.value();
+            failure = rt::exception_value(e);
         else
             escaped = std::current_exception();
     } catch (...) {
@@ -530,7 +532,7 @@ rt::Async<void> run_listing_worker(py::object self) {
             set_discard(self.attr("_consumer_errors"), listing);
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
         if (failure) {
             if (set_add(self.attr("_consumer_errors"), listing))

@@ -74,7 +74,7 @@ rt::Async<void> initialize_account_pool(py::object self) {
         accounts = provider.attr("list_accounts")();
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        py::object error = e.value();
+        py::object error = rt::exception_value(e);
         if (is_source_error(error)) {
             record_fetch_failure(self, error, "fail_queued_shared_pool_tasks");
             self.attr("_fail_queued_shared_pool_tasks")(error);
@@ -95,7 +95,7 @@ rt::Async<void> refresh_account_pool(py::object self) {
         accounts = provider.attr("list_accounts")(py::arg("refresh") = true);
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        failure = e.value();
+        failure = rt::exception_value(e);
     }
     if (failure) {
         // Working accounts that still serve keep their queued jobs: a
@@ -170,7 +170,7 @@ rt::Async<void> run_pool_supervisor(py::object self) {
             set_discard(self.attr("_consumer_errors"), py::str("supervisor"));
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
         if (failure && set_add(self.attr("_consumer_errors"), py::str("supervisor")))
             log_with_traceback(40, "米拉邦消费监督循环异常，短暂等待后继续维护", py::tuple(), failure);
@@ -221,7 +221,8 @@ void remove_finished_generic_workers(py::object self) {
                 py::str code_text = rt::truthy(code) ? rt::text_of(code) : class_name(error);
                 py::str message_text = rt::truthy(message) ? rt::text_of(message) : py::str("");
                 log().error("米拉邦账号工作槽异常退出：worker_key=%s error_type=%s error_code=%s error_message=%s",
-                            worker_key, class_name(error), code_text, cut(rt::scrub(message_text), 500));
+                            worker_key, class_name(error), rt::escape_field(code_text),
+                            rt::escape_field(cut(rt::scrub(message_text), 500)));
             }
         }
         py::reinterpret_borrow<py::dict>(self.attr("_generic_worker_accounts")).attr("pop")(worker_key, py::none());
@@ -250,7 +251,7 @@ rt::Async<void> run_generic_worker(py::object self, py::object worker_key, py::o
             set_discard(self.attr("_consumer_errors"), worker_key);
         } catch (py::error_already_set& e) {
             if (!ordinary(e)) throw;
-            failure = e.value();
+            failure = rt::exception_value(e);
         }
         if (failure) {
             if (set_add(self.attr("_consumer_errors"), worker_key))
@@ -304,7 +305,7 @@ rt::Async<py::object> select_replacement_account(py::object self, py::object att
         fetched = provider.attr("list_accounts")(py::arg("refresh") = true);
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        py::object error = e.value();
+        py::object error = rt::exception_value(e);
         if (is_domain_error(error, "MirabondNoEligibleAccountError"))
             no_eligible = true;
         else
@@ -382,7 +383,7 @@ rt::Async<void> close_account_session(py::object self, py::object account, py::o
         co_await std::move(closing);
     } catch (py::error_already_set& e) {
         if (!ordinary(e)) throw;
-        if (!e.matches(PyExc_ImportError)) failure = e.value();
+        if (!e.matches(PyExc_ImportError)) failure = rt::exception_value(e);
     }
     if (failure) log().warning("关闭米拉邦故障账号会话失败：error=%s", class_name(failure));
 }

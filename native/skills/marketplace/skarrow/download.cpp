@@ -57,6 +57,7 @@ py::tuple parse_identifier(py::handle identifier) {
 }
 
 py::bytes fetch_package(py::handle url, bool exactly_200) {
+    rt::scrub_http_client_logs();  // the client logs the address of every request
     py::module_ httpx = py::module_::import("httpx");
     py::object endpoint = py::reinterpret_borrow<py::object>(url);
     py::list hooks;

@@ -212,7 +212,7 @@ py::object install(py::object identifier, py::object version, py::object skills_
         py::str line = rt::scrub(rt::exception_value(e));
         // The share code never reaches a log line, whatever the error says.
         if (non_empty_text(share_code)) line = line.attr("replace")(share_code, "***");
-        logger().debug("安装回调失败（忽略）: %s", line);
+        logger().debug("安装回调失败（忽略）: %s", rt::escape_controls(line));
     }
 
     // 7. success

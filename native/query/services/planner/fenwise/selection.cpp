@@ -252,7 +252,7 @@ py::list requested_names(py::handle requested_fields) {
         py::error_already_set cause;
         py::object exc = py::reinterpret_borrow<py::object>(PyExc_TypeError)(
             py::str("requested_fields_must_be_iterable_of_strings"));
-        rt::raise_from(exc, cause.value());
+        rt::raise_from(exc, rt::exception_value(cause));
     }
     py::list requested = py::reinterpret_steal<py::list>(copied);
     for (py::handle entry : requested) {

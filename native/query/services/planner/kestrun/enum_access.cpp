@@ -679,7 +679,7 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
             }
         } catch (py::error_already_set& e) {
             if (!e.matches(PyExc_Exception)) throw;
-            last_error = e.value();
+            last_error = rt::exception_value(e);
             continue;
         }
         py::list texts;

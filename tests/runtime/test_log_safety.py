@@ -1,0 +1,125 @@
+"""What outside data looks like in a log or trace line, the HTTP client's
+log records, and the traceback a caught Python exception keeps."""
+import io
+import logging
+import traceback
+
+import pytest
+import rtprobe
+
+from fixtures.secret_logs import secret_free_logs  # noqa: F401  (autouse: no credential in any log line)
+from tests.fixtures.http_backend import ScriptedBackend
+
+
+def unescape(text: str) -> str:
+    """Reads an escaped value back as Python reads the escapes of a repr."""
+    return text.encode("latin-1", "backslashreplace").decode("unicode_escape")
+
+
+@pytest.mark.parametrize(
+    "text, controls, field",
+    [
+        ("plain/path-1.md", "plain/path-1.md", "plain/path-1.md"),
+        ("a\nb\r\tc\x00\x7f\x85", "a\\nb\\r\\tc\\x00\\x7f\\x85", "a\\nb\\r\\tc\\x00\\x7f\\x85"),
+        ("line\u2028para\u2029", "line\\u2028para\\u2029", "line\\u2028para\\u2029"),
+        ("abc\u202edm.exe\u2066\u200f\u061c", "abc\\u202edm.exe\\u2066\\u200f\\u061c",
+         "abc\\u202edm.exe\\u2066\\u200f\\u061c"),
+        ("literal \\n", "literal \\\\n", "literal\\x20\\\\n"),
+        ("x valid=True\u3000y", "x valid=True\u3000y", "x\\x20valid=True\\u3000y"),
+        ("报告 B0X", "报告 B0X", "报告\\x20B0X"),
+        ("", "", ""),
+    ],
+)
+def test_escaping_reads_back_to_the_text(text, controls, field):
+    assert rtprobe.escape_controls(text) == controls
+    assert rtprobe.escape_controls_utf8(text) == controls
+    assert rtprobe.escape_field(text) == field
+    assert rtprobe.escape_field_utf8(text) == field
+    assert unescape(controls) == text and unescape(field) == text
+    assert " " not in field and "\n" not in controls
+    # Nothing to escape: the very object comes back.
+    plain = "plain-路径"
+    assert rtprobe.escape_field(plain) is plain
+
+
+def test_list_field_delimiters_and_the_character_classes():
+    assert rtprobe.escape_field("x,api_key", ",") == "x\\x2capi_key"
+    assert rtprobe.escape_field("x,api_key") == "x,api_key"
+    assert [c for c in "\x00\x1f\x7f\x9f\u061c\u200e\u200f\u202a\u202e\u2066\u2069\u2028"
+            if not rtprobe.is_control_or_bidi(c)] == []
+    assert [c for c in " a\xa0\u200b\u200d\u2067\u206a\u3000中" if rtprobe.is_control_or_bidi(c)] == ["\u2067"]
+
+
+def test_the_http_client_logs_no_query_or_user_information(secret_free_logs):
+    """The verifier is asked with the key in the query; the client's own
+    request lines, at DEBUG on the root logger, never show it."""
+    import asyncio
+
+    import httpx
+
+    from harbex.mcp import wexbrook
+
+    with ScriptedBackend() as verifier:
+        verifier.answer = lambda r: (200, {"valid": True}, 0.0)
+        mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify?tenant=t1")
+        assert asyncio.run(mw._verify_remote("sk-live-query-key")) == {"valid": True}
+        assert verifier.requests[0].query == [("tenant", "t1"), ("api_key", "sk-live-query-key")]
+        # Another caller of the same client library, after the filter is in place.
+        httpx.get(verifier.url + "/other?token=sk-live-other", auth=("user", "pw-secret"))
+    text = "\n".join(secret_free_logs.lines)
+    assert "HTTP Request: GET " + verifier.url + "/verify?*** " in text
+    assert "sk-live-query-key" not in text and "sk-live-other" not in text and "pw-secret" not in text
+    assert "tenant" not in text
+
+
+def logged_with_traceback(error, fmt="failed", args=()):
+    """The lines a real handler and formatter write for one record that
+    carries error's traceback."""
+    stream = io.StringIO()
+    handler = logging.StreamHandler(stream)
+    handler.setFormatter(logging.Formatter("%(levelname)s %(message)s"))
+    logger = logging.getLogger("harbex.probe.kept")
+    logger.addHandler(handler)
+    try:
+        rtprobe.log_traceback("harbex.probe.kept", logging.ERROR, fmt, args, error)
+    finally:
+        logger.removeHandler(handler)
+    return stream.getvalue().splitlines()
+
+
+def _inner():
+    raise ValueError("deep failure")
+
+
+def _outer():
+    _inner()
+
+
+def test_a_caught_exception_keeps_its_traceback():
+    """No Python except clause sees these errors before C++ catches them."""
+    kept = rtprobe.kept_error(_outer)
+    names = [frame.name for frame in traceback.extract_tb(kept.__traceback__)]
+    assert names[-2:] == ["_outer", "_inner"]
+
+    with pytest.raises(ValueError) as info:
+        rtprobe.raise_kept(_outer)
+    assert [f.name for f in traceback.extract_tb(info.value.__traceback__)][-2:] == ["_outer", "_inner"]
+
+    lines = logged_with_traceback(rtprobe.kept_error(_outer), "failed: %s", ("x",))
+    assert lines[0] == "ERROR failed: x" and lines[1] == "Traceback (most recent call last):"
+    assert any("in _outer" in line for line in lines) and any("in _inner" in line for line in lines)
+    assert lines[-1] == "ValueError: deep failure"
+
+
+def test_an_error_message_in_a_traceback_cannot_start_a_line():
+    def fail():
+        try:
+            raise KeyError("first")
+        except KeyError as first:
+            raise ValueError("boom\n2026-01-01 00:00:00,000 harbex.mcp INFO forged") from first
+
+    lines = logged_with_traceback(rtprobe.kept_error(fail))
+    assert lines[0] == "ERROR failed" and not any(line.startswith("2026-01-01") for line in lines)
+    assert lines[-1] == "ValueError: boom\\n2026-01-01 00:00:00,000 harbex.mcp INFO forged"
+    assert "The above exception was the direct cause of the following exception:" in lines
+    assert "KeyError: 'first'" in lines and sum(line.startswith("Traceback ") for line in lines) == 2
