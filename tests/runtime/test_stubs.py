@@ -26,15 +26,38 @@ def test_every_module_has_a_stub_and_the_package_is_marked_typed():
     assert [m for m in MODULES if not stub_of(m).is_file() and m not in skipped] == []
 
 
-def test_stubs_spell_the_signatures():
+def test_stubs_spell_signatures_docstrings_records_and_only_public_names():
     corlith = stub_of("harbex.query.services.planner.corlith").read_text()
-    assert "def parse(query: str, *, today: datetime.date | None = ...) -> dict[str, Any]: ..." in corlith
-    assert "def _window(query: Any, today: Any) -> Any: ..." in corlith
+    assert "def parse(query: str, *, today: datetime.date | None = ...) -> _DateWindow:\n" \
+           '    """The date window of a question' in corlith
+    # The record's fixed keys, as the private TypedDict that the result names.
+    assert "class _DateWindow(TypedDict):" in corlith and "    comparison: _ComparisonPeriod | None\n" in corlith
+    assert "def _window" not in corlith and "_set_clock" not in corlith
     assert "\nimport datetime\n" in corlith
     wexbrook = stub_of("harbex.mcp.wexbrook").read_text()
-    assert "    async def _verify_remote(self, api_key: Any) -> Any: ..." in wexbrook
+    assert "_verify_remote" not in wexbrook
+    assert "    async def __call__(self, scope: collections.abc.MutableMapping[str, Any], " in wexbrook
     quota = stub_of("harbex.mcp.quota").read_text()
-    assert "\nclass _QuotaRow(metaclass=_NativeType):\n    def __init__(self, /, *args: Any, **kwargs: Any)" in quota
+    assert "_QuotaRow" not in quota and "_NativeType" not in quota
+    assert "@dataclasses.dataclass(frozen=True)\nclass QuotaPolicy:\n" in quota
+    # A ticket holds its snapshot dict: the record type is unhashable.
+    ticket = quota[quota.index("class QuotaTicket:"):]
+    assert ticket[:ticket.index("\n\n")].endswith("    __hash__: ClassVar[None]  # type: ignore[assignment]")
+    assert "    error_response: _QuotaErrorResponse | None = ...\n" in quota
+    # Any value is taken: object, not Any.
+    assert "def normalize(value: object) -> str:" in stub_of("harbex.query.services.planner.hollin").read_text()
+
+
+def test_records_with_a_dict_field_are_unhashable_and_the_others_hash():
+    from harbex.mcp import quota
+
+    policy = quota.QuotaPolicy("tool", "service", 5)
+    assert hash(policy) == hash(quota.QuotaPolicy("tool", "service", 5))
+    ticket = quota.QuotaTicket(policy, "email:a@example.com", {})
+    for record in (ticket, quota.QuotaDecision(True, ticket=ticket), quota.QuotaDecision(False)):
+        with pytest.raises(TypeError, match="unhashable type"):
+            hash(record)
+    assert quota.QuotaTicket.__hash__ is None and quota.QuotaAccessContext.__hash__ is not None
 
 
 @pytest.mark.timeout(900)

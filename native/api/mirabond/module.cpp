@@ -238,7 +238,8 @@ void route(py::module_& m, py::object router, const Route& r, rt::Async<py::obje
            std::vector<py::object> params) {
     std::string qualname = r.name;
     py::cpp_function native([fn, qualname](Args... args) { return rt::make_coroutine(fn(std::move(args)...), qualname); });
-    py::object handler = rt::coroutine_function(native, rt::signature(params), r.name, r.name, m.attr("__name__"),
+    py::object handler = rt::coroutine_function(native, rt::signature(params, handles().JSONResponse), r.name, r.name,
+                                                m.attr("__name__"),
                                                 py::str(r.doc));
     m.attr(r.name) = handler;
     py::list methods;
