@@ -95,3 +95,24 @@ def test_annotations_are_spelled_with_their_imports_and_text_that_names_nothing_
     assert writer.imports == {"datetime", "collections.abc"} and writer.typing == {"Any"}
     with pytest.raises(stubgen.StubError, match="callprobe.unresolved\\(x\\): the annotation 'NoSuchName'"):
         stubgen.Writer(callprobe).build()
+
+
+def test_every_public_docstring_is_english():
+    import importlib
+    import inspect
+    import re
+
+    chinese = re.compile(r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
+    found = []
+    for name in MODULES:
+        module = importlib.import_module(name)
+        things = [(name, module)]
+        for attr, value in vars(module).items():
+            if attr.startswith("_") or getattr(value, "__module__", None) != name:
+                continue
+            things.append((f"{name}.{attr}", value))
+            if isinstance(value, type):
+                things += [(f"{name}.{attr}.{a}", m) for a, m in vars(value).items()
+                           if not a.startswith("_") and (inspect.isroutine(m) or isinstance(m, property))]
+        found += [where for where, thing in things if chinese.search(getattr(thing, "__doc__", None) or "")]
+    assert found == []

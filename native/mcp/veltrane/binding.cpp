@@ -127,7 +127,7 @@ void export_error(py::module_& m) {
     attrs["__doc__"] = text::kErrorDoc;
     attrs["code"] = text::kCode;
     py::object cls = rt::make_exception(m, "ZellCredentialBindingError", PyExc_RuntimeError, attrs);
-    rt::def_method(cls, "to_dict", &error_to_dict, "错误契约：{code, message}。", rt::types("-> dict[str, str]"));
+    rt::def_method(cls, "to_dict", &error_to_dict, "The error as a dict: {code, message}.", rt::types("-> dict[str, str]"));
 }
 
 // The sensitive fields stay out of the record's repr, so a binding that is

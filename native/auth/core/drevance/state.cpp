@@ -134,12 +134,12 @@ void export_class(py::module_& m) {
     rt::def_method(cls, "_get_session_id", &get_session_id_impl);
     rt::def_method(
         cls, "get_session_id", [](py::object self) { return py::object(self.attr("_get_session_id")()); },
-        "当前登录会话 ID；未登录或登录过期时抛出 NotAuthenticatedError。", rt::types("-> str"));
+        "The current login session ID. Raises NotAuthenticatedError when nobody is logged in or the login has expired.", rt::types("-> str"));
     rt::def_method(cls, "token_status", &token_status, py::arg("token_data"),
-                   "令牌状态：valid、needs_refresh 或 expired。", rt::types("token_data: dict[str, Any] -> str"));
+                   "The token's state: \"valid\", \"needs_refresh\" or \"expired\".", rt::types("token_data: dict[str, Any] -> str"));
     rt::def_method(cls, "_is_valid", &is_valid, py::arg("token_data"));
     add_fetch_methods(cls);
-    rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "系统令牌是否仍有效及剩余秒数。",
+    rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "Whether the system's token is still valid, and its seconds left.",
                    rt::types("alias: str -> dict[str, Any]"));
     add_refresh_methods(cls);
 }
