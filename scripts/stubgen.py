@@ -17,6 +17,7 @@ TypedDicts as TypedDicts.
 Usage: stubgen.py [TREE] [--stamp FILE]
 """
 import argparse
+import builtins
 import collections.abc
 import dataclasses
 import enum
@@ -39,6 +40,8 @@ SKIPPED_CLASS_NAMES = {
     "_is_protocol", "_is_runtime_protocol", "__subclasshook__", "__init_subclass__", "__class_getitem__",
     "__required_keys__", "__optional_keys__", "__total__",
 }
+# What pydantic's model class writes into a model (its base declares them).
+PYDANTIC_MADE = {"__json_encoder__"}
 # What a dataclass decorator writes into its class: the stub's decorator
 # says it.
 DATACLASS_MADE = {"__init__", "__repr__", "__eq__", "__setattr__", "__delattr__", "__match_args__",
@@ -74,6 +77,10 @@ def spellable(cls):
 def is_framework_marker(default):
     module = type(default).__module__ or ""
     return module.split(".")[0] in ("fastapi", "pydantic")
+
+
+def pydantic_model(cls):
+    return any(b.__module__ == "pydantic.main" and b.__name__ == "BaseModel" for b in cls.__mro__)
 
 
 def module_names(tree):
@@ -346,7 +353,7 @@ class Writer:
             self.lines.append(f"{inner}__hash__: ClassVar[None]  # type: ignore[assignment]")
         for attr, member in vars(cls).items():
             if attr in SKIPPED_CLASS_NAMES or attr in fields or private(attr) or typed_dict or \
-                    record and attr in DATACLASS_MADE:
+                    record and attr in DATACLASS_MADE or attr in PYDANTIC_MADE and pydantic_model(cls):
                 continue
             if isinstance(member, type) and member.__name__ == attr:
                 self.klass(attr, member, inner, f"{where}.{attr}")
@@ -376,7 +383,12 @@ class Writer:
                 try:
                     hint = inspect.signature(member.fget).return_annotation
                 except (TypeError, ValueError):
-                    pass
+                    # A pybind11 getter: the C++ result type that its
+                    # signature line names, where that is a builtin.
+                    line = (getattr(member.fget, "__doc__", None) or "").split("\n")[0]
+                    found = re.fullmatch(r"\w*\(.*\) -> (int|bool|str|float|bytes)", line)
+                    if found:
+                        hint = getattr(builtins, found.group(1))
             doc = docstring(member, indent + "    ")
             self.lines.append(f"{indent}@property")
             self.lines.append(f"{indent}def {attr}(self) -> {self.annotation(hint, where)}:" + ("" if doc else " ..."))
@@ -386,6 +398,8 @@ class Writer:
                 self.lines.append(f"{indent}def {attr}(self, value: {self.annotation(hint, where)}) -> None: ...")
         elif attr == "__match_args__":
             self.lines.append(f"{indent}__match_args__ = {member!r}")
+        elif attr == "__init__" and getattr(member, "__module__", None) == "typing":
+            return  # typing's own, on a Protocol
         elif attr == "__init__" and isinstance(member, types.WrapperDescriptorType):
             # A class made only by its module (it has no constructor).
             self.function(attr, member, where, indent, method=True)

@@ -67,7 +67,8 @@ py::object whole_match_str(py::module_& m, const char* name, long min_length, lo
             return value;
         },
         py::name("validate"), py::arg("cls"), py::arg("value"),
-        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise."), false, m.attr("__name__"),
+        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise.",
+        rt::types("value: str -> str")), false, m.attr("__name__"),
         py::str(std::string(name) + ".validate"));
     attrs["validate"] = py::module_::import("builtins").attr("classmethod")(validate);
     return rt::make_class(m, name, py::make_tuple(pydantic.attr("ConstrainedStr")), attrs);

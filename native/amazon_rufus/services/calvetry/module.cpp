@@ -134,7 +134,8 @@ PYBIND11_MODULE(calvetry, m) {
     attrs["__doc__"] = py::str(text::kClassDoc);
     py::object cls = rt::make_class(m, "Calvetry", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::arg("writer") = py::none(), py::arg("file_upload_client") = py::none(),
-                   rt::types("writer: Any, file_upload_client: Any -> None"));
+                   rt::types("writer: harbex.amazon_rufus.services.nimbrel.Nimbrel | None, "
+                             "file_upload_client: harbex.shared.ostravel.FileUploadClient | None -> None"));
     rt::def_method(cls, "publish", publish,
                    "Writes the Markdown report of a Rufus result dict and uploads it; returns a PublishedAnswerReport (local "
                    "path and download URL). Raises RufusReportUploadError when the upload fails.",

@@ -264,21 +264,23 @@ PYBIND11_MODULE(lunveil, m) {
     py::object cls = rt::make_class(m, "RufusLunveil", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::kw_only(), py::arg("rufus_manager"), py::arg("remote_consent_store"),
                    py::arg("report_publisher") = py::none(),
-                   rt::types("rufus_manager: Any, remote_consent_store: Any, report_publisher: Any -> None"));
+                   rt::types("rufus_manager: RufusManager, remote_consent_store: RemoteConsentStore, "
+                             "report_publisher: Calvetry | None -> None"));
     rt::def_method(cls, "_pick_payload", pick_payload, py::arg("data"), py::arg("keys"), text::kPickDoc);
     rt::def_method(cls, "_result", result, py::arg("payload"), py::kw_only(),
                    py::arg("allowed_sensitive_keys") = py::none(), text::kResultDoc);
     rt::def_method(cls, "_assert_no_sensitive_keys", assert_no_sensitive_keys, py::arg("value"), py::kw_only(),
                    py::arg("allowed_sensitive_keys") = py::none(), text::kAssertDoc);
-    rt::def_method(cls, "get", get, py::arg("request"), text::kGetDoc, rt::types("request: Any -> dict[str, Any]"));
+    rt::def_method(cls, "get", get, py::arg("request"), text::kGetDoc,
+                   rt::types("request: harbex.amazon_rufus.domain.mcp_models.RufusGetRequest -> dict[str, Any]"));
     rt::def_method(cls, "remote_consent_status", remote_consent_status, py::arg("country"), text::kConsentStatusDoc,
                    rt::types("country: str -> dict[str, Any]"));
     rt::def_method(cls, "remote_consent_set", remote_consent_set, py::arg("request"), text::kConsentSetDoc,
-                   rt::types("request: Any -> dict[str, Any]"));
+                   rt::types("request: harbex.amazon_rufus.domain.mcp_models.RufusRemoteConsentRequest -> dict[str, Any]"));
     rt::def_method(cls, "login_status", login_status, py::arg("country"), text::kLoginStatusDoc,
                    rt::types("country: str -> dict[str, Any]"));
     rt::def_method(cls, "watch_login", watch_login, py::arg("request"), text::kWatchLoginDoc,
-                   rt::types("request: Any -> dict[str, Any]"));
+                   rt::types("request: harbex.amazon_rufus.domain.mcp_models.RufusWatchLoginRequest -> dict[str, Any]"));
     rt::def_method(cls, "logout", logout, py::kw_only(), py::arg("country"), py::arg("include_browser_profile") = true,
                    text::kLogoutDoc, rt::types("country: str, include_browser_profile: bool -> dict[str, Any]"));
     rt::def_method(cls, "platform_cookie_save", platform_cookie_save, py::kw_only(), py::arg("platform"),

@@ -134,7 +134,7 @@ PYBIND11_MODULE(nimbrel, m) {
     py::object cls = rt::make_class(m, "Nimbrel", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::arg("formatter") = py::none(), py::kw_only(),
                    py::arg("unique_filenames") = false, py::arg("encoding") = "utf-8",
-                   rt::types("formatter: Any, unique_filenames: bool, encoding: str -> None"));
+                   rt::types("formatter: harbex.amazon_rufus.services.brisole.Brisole | None, unique_filenames: bool, encoding: str -> None"));
     rt::def_method(cls, "write", write_report,
                    "Writes a Rufus result dict as one Markdown report file (in output_dir or the default report folder, named by ASIN and local time) and returns its path.",
                    py::arg("data"), py::arg("output_dir") = py::none(),

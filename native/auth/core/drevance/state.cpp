@@ -129,8 +129,23 @@ void export_class(py::module_& m) {
     py::dict attrs;
     attrs["__doc__"] = text::kClassDoc;
     py::object cls = rt::make_class(m, "Drevance", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);
+    // What Drevance reads of the host's credential store and system registry.
+    rt::declare_types(m, R"(
+import os
+from typing import Any, Protocol
+
+class _CredentialStore(Protocol):
+    @property
+    def base_dir(self) -> str | os.PathLike[str]: ...
+    def load(self) -> dict[str, Any] | None: ...
+    def save_token(self, system_key: str, jwt: str, seconds: int, /) -> object: ...
+
+class _SystemRegistry(Protocol):
+    def get(self, alias: str, /) -> dict[str, Any]: ...
+    def list_all(self) -> list[dict[str, Any]]: ...
+)");
     rt::def_method(cls, "__init__", &drevance_init, py::arg("store"), py::arg("registry"),
-                   rt::types("store: Any, registry: Any -> None"));
+                   rt::types("store: _CredentialStore, registry: _SystemRegistry -> None"));
     rt::def_method(cls, "_get_session_id", &get_session_id_impl);
     rt::def_method(
         cls, "get_session_id", [](py::object self) { return py::object(self.attr("_get_session_id")()); },
