@@ -133,6 +133,12 @@ class Writer:
 
     def qualified(self, cls):
         mod, qual = cls.__module__, cls.__qualname__
+        if mod == "builtins" and getattr(builtins, qual, None) is not cls:
+            # An interpreter type that only types names (traceback).
+            for name, value in vars(types).items():
+                if value is cls:
+                    self.imports.add("types")
+                    return f"types.{name}"
         if mod == "builtins":
             return qual
         if mod == self.name and self.own(qual.split(".")[0]) is not None:
@@ -204,6 +210,16 @@ class Writer:
         # imported by name where a name is neither.
         names = {name: getattr(typing, name) for name in typing.__all__}
         names.update(vars(self.module))
+        # A host class named by its dotted path, in a module that the
+        # native one loads only when a call needs it.
+        for dotted in re.findall(r"\bharbex(?:\.\w+)+", text):
+            parts = dotted.split(".")
+            for end in range(len(parts), 1, -1):
+                try:
+                    importlib.import_module(".".join(parts[:end]))
+                    break
+                except ImportError:
+                    continue
         for _ in range(8):
             try:
                 return eval(text, names)

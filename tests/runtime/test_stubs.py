@@ -116,3 +116,27 @@ def test_every_public_docstring_is_english():
                            if not a.startswith("_") and (inspect.isroutine(m) or isinstance(m, property))]
         found += [where for where, thing in things if chinese.search(getattr(thing, "__doc__", None) or "")]
     assert found == []
+
+
+def test_every_public_definition_in_the_stubs_has_its_docstring():
+    import ast
+
+    missing = []
+
+    def walk(body, where):
+        for node in body:
+            if not isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef, ast.ClassDef)):
+                continue
+            # __init__ is the class's; a pydantic model's Config is pydantic's.
+            if not (node.name.startswith("_") or node.name == "Config") and ast.get_docstring(node) is None:
+                missing.append(f"{where}.{node.name}")
+            if isinstance(node, ast.ClassDef):
+                walk(node.body, f"{where}.{node.name}")
+
+    for module in MODULES:
+        if stub_of(module).is_file():
+            tree = ast.parse(stub_of(module).read_text())
+            if ast.get_docstring(tree) is None:
+                missing.append(module)
+            walk(tree.body, module)
+    assert missing == []

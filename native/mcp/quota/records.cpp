@@ -108,7 +108,9 @@ class _QuotaErrorResponse(TypedDict):
     quota: _QuotaSnapshot
 
 class _IdentityResolver(Protocol):
-    def resolve(self) -> str | None: ...
+    """What QuotaLimiter needs of an identity resolver (QuotaIdentityResolver, or a host's own)."""
+    def resolve(self) -> str | None:
+        """The quota identity of the current call, or None when there is none."""
 )");
 
     py::list policy;

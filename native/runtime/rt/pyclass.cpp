@@ -2,6 +2,9 @@
 
 #include <pybind11/eval.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace harbex::rt {
 
 py::object make_frozen_record(py::module_& m, const char* name,
@@ -54,8 +57,10 @@ void declare_types(py::module_& m, const char* source) {
     py::object holder = py::getattr(m, "_types", py::none());
     for (auto [key, value] : ns) {
         if (!PyType_Check(value.ptr()) || !py::getattr(value, "__module__", py::none()).equal(name) ||
-            py::hasattr(m, key))
+            py::handle(PyDict_GetItem(m.attr("__dict__").ptr(), key.ptr())).is(value))
             continue;
+        if (py::hasattr(m, key) || (!holder.is_none() && py::hasattr(holder, key)))
+            throw std::runtime_error("declared type " + py::str(key).cast<std::string>() + " takes a name in use");
         if (!rt::truthy(is_typeddict(value))) {
             m.attr(key) = value;
             continue;
@@ -64,7 +69,7 @@ void declare_types(py::module_& m, const char* source) {
             holder = py::module_::import("types").attr("ModuleType")(name + py::str("._types"));
             m.attr("_types") = holder;
         }
-        if (!py::hasattr(holder, key)) holder.attr(key) = value;
+        holder.attr(key) = value;
     }
 }
 

@@ -135,14 +135,21 @@ import os
 from typing import Any, Protocol
 
 class _CredentialStore(Protocol):
+    """The host's credential store, as Drevance uses it."""
     @property
-    def base_dir(self) -> str | os.PathLike[str]: ...
-    def load(self) -> dict[str, Any] | None: ...
-    def save_token(self, system_key: str, jwt: str, seconds: int, /) -> object: ...
+    def base_dir(self) -> str | os.PathLike[str]:
+        """The existing store folder; Drevance creates its lock files there."""
+    def load(self) -> dict[str, Any] | None:
+        """The stored session and tokens: email, session_id, session_expires_at, tokens by system key."""
+    def save_token(self, system_key: str, jwt: str, seconds: int, /) -> object:
+        """Stores a system's JWT with its lifetime in seconds."""
 
 class _SystemRegistry(Protocol):
-    def get(self, alias: str, /) -> dict[str, Any]: ...
-    def list_all(self) -> list[dict[str, Any]]: ...
+    """The host's registry of back-end systems."""
+    def get(self, alias: str, /) -> dict[str, Any]:
+        """The system of that alias: system_key, url, token_endpoint."""
+    def list_all(self) -> list[dict[str, Any]]:
+        """Every registered system, in order, each with its alias."""
 )");
     rt::def_method(cls, "__init__", &drevance_init, py::arg("store"), py::arg("registry"),
                    rt::types("store: _CredentialStore, registry: _SystemRegistry -> None"));

@@ -291,8 +291,13 @@ void export_scheduler(py::module_& m, py::object cls) {
                    py::arg("account_binding_store") = py::none(), py::arg("manager_factory") = py::none(),
                    py::arg("collection_submitter") = py::none(), py::arg("auto_start") = true,
                    py::arg("poll_interval_seconds") = 0.05, py::arg("session_reap_interval_seconds") = 60.0,
-                   rt::types("store: Any, settings: Any, account_provider: Any, account_binding_store: Any, "
-                             "manager_factory: Any, collection_submitter: Any, auto_start: bool, "
+                   rt::types("store: harbex.mirabond.services.task_queue_store.MirabondTaskQueueStore | None, "
+                             "settings: harbex.mirabond.config.MirabondSettings | None, "
+                             "account_provider: harbex.mirabond.accounts.MirabondAccountProvider | None, "
+                             "account_binding_store: "
+                             "harbex.mirabond.services.account_bindings.MirabondAccountBindingStore | None, "
+                             "manager_factory: Callable[..., harbex.mirabond.services.api_manager.MirabondApiManager] "
+                             "| None, collection_submitter: Callable[..., object] | None, auto_start: bool, "
                              "poll_interval_seconds: float, session_reap_interval_seconds: float -> None"));
     rt::def_method(cls, "_create_background_task", &create_background_task, py::arg("coro"));
     rt::def_method(cls, "_normalize_request", &normalize_request, py::arg("request"));
@@ -308,7 +313,8 @@ void export_scheduler(py::module_& m, py::object cls) {
                          py::arg("session_id") = py::none(), py::arg("jwt") = py::none(),
                          py::arg("expected_user_email") = py::none(), py::arg("account_route") = route,
                          py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none(),
-                         rt::types("request: Any, mcp_user_email: str | None, credential_scope: str | None, "
+                         rt::types("request: harbex.mirabond.domain.models.MirabondScenarioRequest, mcp_user_email: str | None, "
+                                   "credential_scope: str | None, "
                                    "session_id: str | None, jwt: str | None, expected_user_email: str | None, "
                                    "account_route: str, requested_account_id: str | None, "
                                    "requested_account_key: str | None -> dict[str, Any]"));
@@ -319,7 +325,8 @@ void export_scheduler(py::module_& m, py::object cls) {
                          py::arg("mcp_user_email"), py::arg("source_job_id"), py::arg("row_count"),
                          py::arg("export_payload"), py::arg("account_route") = route,
                          py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none(),
-                         rt::types("request: Any, mcp_user_email: str, source_job_id: str, row_count: int, "
+                         rt::types("request: harbex.mirabond.domain.models.MirabondScenarioRequest, mcp_user_email: str, source_job_id: str, "
+                                   "row_count: int, "
                                    "export_payload: dict[str, Any] | None, account_route: str, "
                                    "requested_account_id: str | None, requested_account_key: str | None -> dict[str, "
                                    "Any]"));

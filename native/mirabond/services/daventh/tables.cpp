@@ -226,7 +226,8 @@ void export_tables(py::module_& m) {
           "made and registered on first use with settings (by default load_settings()) and account_provider.",
           py::kw_only(), py::arg("settings") = py::none(),
           py::arg("account_provider") = py::none(),
-          rt::types("settings: Any, account_provider: Any -> MirabondDaventh"));
+          rt::types("settings: harbex.mirabond.config.MirabondSettings | None, "
+                    "account_provider: harbex.mirabond.accounts.MirabondAccountProvider | None -> MirabondDaventh"));
 }
 
 }  // namespace harbex::daventh
