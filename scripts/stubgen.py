@@ -245,15 +245,20 @@ class Writer:
         if isinstance(value, re.Pattern):
             return f"{head}[{type(value.pattern).__name__}]"
         if type(value) in (list, set, frozenset, tuple) and value:
-            items = {self.value_type(v) for v in value}
-            if len(items) == 1:
-                item = items.pop()
-                return f"{head}[{item}, ...]" if type(value) is tuple else f"{head}[{item}]"
-        if type(value) is dict and value:
+            items = [self.value_type(v) for v in value]
+            if len(set(items)) == 1:
+                return f"{head}[{items[0]}, ...]" if type(value) is tuple else f"{head}[{items[0]}]"
+            if type(value) is tuple and len(items) <= 4:
+                return f"{head}[{', '.join(items)}]"
+        if type(value) is dict:
             keys = {self.value_type(k) for k in value}
             values = {self.value_type(v) for v in value.values()}
             if len(keys) == 1 and len(values) == 1:
                 return f"{head}[{keys.pop()}, {values.pop()}]"
+            if keys == {"str"}:
+                # A record of mixed values, as JSON holds them.
+                self.typing.add("Any")
+                return f"{head}[str, Any]"
         return head
 
     # ------------------------------------------------------- signatures
@@ -426,6 +431,8 @@ class Writer:
             self.function(attr, member, where, indent, method=True)
         elif isinstance(member, type) or attr.startswith("_"):
             return
+        elif any(attr in vars(base).get("__annotations__", {}) for base in cls.__mro__[1:]):
+            return  # a value of a field that a base declares (with its type)
         else:
             self.lines.append(f"{indent}{attr}: {self.value_type(member)}")
 

@@ -78,7 +78,9 @@ void export_constants(py::module_& m) {
 void export_client(py::module_& m) {
     py::module_ builtins = py::module_::import("builtins");
     py::object result = rt::make_frozen_record(
-        m, "FileUploadResult", {{"url", builtins.attr("str")}, {"raw", builtins.attr("dict")}});
+        m, "FileUploadResult",
+        {{"url", builtins.attr("str")},
+         {"raw", builtins.attr("dict")[py::make_tuple(builtins.attr("str"), py::module_::import("typing").attr("Any"))]}});
     result.attr("__doc__") = text::kResultDoc;
 
     py::dict attrs;
