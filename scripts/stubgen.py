@@ -187,9 +187,11 @@ class Writer:
         if origin is typing.Literal:
             self.typing.add("Literal")
             return "Literal[" + ", ".join(repr(a) for a in args) + "]"
-        if origin in (typing.NotRequired, typing.Required, typing.ClassVar):
-            self.typing.add(origin._name)
-            return f"{origin._name}[{self.annotation(args[0], where)}]"
+        if origin is typing.ClassVar:
+            self.typing.add("ClassVar")
+            return f"ClassVar[{self.annotation(args[0], where)}]"
+        if origin in (getattr(typing, "NotRequired", None), getattr(typing, "Required", None)):
+            return self.annotation(args[0], where)  # a TypedDict's key sets say it
         if origin is not None:
             if origin is collections.abc.Callable and args and args[0] is not Ellipsis and not isinstance(args[0], list):
                 args = (list(args[:-1]), args[-1])
@@ -327,11 +329,11 @@ class Writer:
         bases = [b for b in bases if b.__module__ == "typing" or spellable(b)]
         heads = []
         if typed_dict:
+            # Every key in one class, an optional one marked NotRequired
+            # (typing_extensions': the host's Python may be 3.10).
             self.typing.add("TypedDict")
             heads.append("TypedDict")
             bases = []
-            if not cls.__total__:
-                heads.append("total=False")
         for b in bases:
             if b is typing.Generic or b.__module__ == "typing" and b.__name__ == "Protocol":
                 self.typing.add(b.__name__)
@@ -368,7 +370,11 @@ class Writer:
             if private(field) and not typed_dict:
                 continue
             tail = " = ..." if field in defaults else ""
-            self.lines.append(f"{inner}{field}: {self.field_type(hint, f'{where}.{field}')}{tail}")
+            spelled = self.field_type(hint, f"{where}.{field}")
+            if typed_dict and field in cls.__optional_keys__:
+                self.imports.add("from typing_extensions import NotRequired")
+                spelled = f"NotRequired[{spelled}]"
+            self.lines.append(f"{inner}{field}: {spelled}{tail}")
         if "__hash__" in vars(cls) and cls.__hash__ is None and not typed_dict:
             self.typing.add("ClassVar")
             self.lines.append(f"{inner}__hash__: ClassVar[None]  # type: ignore[assignment]")
@@ -485,7 +491,8 @@ class Writer:
         names = sorted(self.typing)
         if names:
             head.append(f"from typing import {', '.join(names)}")
-        head += [m if m.startswith("from ") else f"import {m}" for m in sorted(self.imports)]
+        head += [f"import {m}" for m in sorted(self.imports) if not m.startswith("from ")]
+        head += sorted(m for m in self.imports if m.startswith("from "))
         if self.needs_meta:
             head += ["", f"class {NATIVE_META}(type): ..."]
         return "\n".join(head + [""] + self.lines).rstrip() + "\n"

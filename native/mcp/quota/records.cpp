@@ -82,18 +82,22 @@ void export_records(py::module_& m) {
     h.QuotaUnavailableError = rt::make_exception(m, "QuotaUnavailableError", PyExc_Exception);
     h.QuotaUnavailableError.attr("__doc__") = "The quota store, or a policy in it, is unavailable.";
     rt::declare_types(m, R"(
-from typing import Literal, NotRequired, Protocol, TypedDict
+from typing import Literal, Protocol, TypedDict
 
-class _QuotaSnapshot(TypedDict):
-    """One identity's use of a tool's quota today. An unlimited caller's has unlimited True and limit,
-    remaining and reset_at None; reset_at is the next Beijing midnight in ISO form."""
+class _CountedSnapshot(TypedDict):
     service: str
-    unlimited: NotRequired[bool]
     limit: int | None
     used: int
     remaining: int | None
     failures: int
     reset_at: str | None
+
+# unlimited stands only in an unlimited caller's snapshot (NotRequired is
+# not in the typing of Python 3.10, the host's version).
+class _QuotaSnapshot(_CountedSnapshot, total=False):
+    """One identity's use of a tool's quota today. An unlimited caller's has unlimited True and limit,
+    remaining and reset_at None; reset_at is the next Beijing midnight in ISO form."""
+    unlimited: bool
 
 class _QuotaError(TypedDict):
     """Why a call was refused: a code and its message."""
