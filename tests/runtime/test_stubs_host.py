@@ -99,14 +99,23 @@ def test_the_host_example_runs_behind_the_guard(tmp_path):
     assert example.same_policy(policy, example.raised(policy, policy.daily_limit))
 
 
-def test_an_ide_reads_a_stub_docstring_and_no_private_helper():
+def test_an_ide_reads_a_stub_docstring_and_no_private_helper(tmp_path):
     jedi = pytest.importorskip("jedi", reason="jedi is not installed for this interpreter")
+    # The stubs alone (no shared object for jedi to inspect): what it shows
+    # comes from them.
+    for stub in (TREE / "harbex").rglob("*.pyi"):
+        target = tmp_path / stub.relative_to(TREE)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_text(stub.read_text())
     source = "from harbex.query.services.planner import corlith\ncorlith.parse"
+    project = jedi.Project(str(tmp_path), added_sys_path=[str(tmp_path)], smart_sys_path=False)
+    [name] = jedi.Script(source, path=str(tmp_path / "host.py"), project=project).infer(2, len("corlith.pa"))
+    assert name.module_path.suffix == ".pyi"
+    assert name.docstring().startswith("parse(query: str, *, today: datetime.date | None=...) -> _DateWindow\n\n"
+                                       "The date window of a question")
+    # With the modules installed, completion lists the public names only.
     project = jedi.Project(str(TREE), added_sys_path=[str(TREE)], smart_sys_path=False)
-    script = jedi.Script(source, path=str(TREE / "host_example.py"), project=project)
-    [name] = script.infer(2, len("corlith.pa"))
-    assert "The date window of a question" in name.docstring()
-    assert "today: datetime.date | None" in name.docstring()
-    completions = {c.name for c in jedi.Script("from harbex.query.services.planner import corlith\ncorlith.",
-                                               path=str(TREE / "host_example.py"), project=project).complete(2, 8)}
+    script = jedi.Script("from harbex.query.services.planner import corlith\ncorlith.",
+                         path=str(TREE / "host.py"), project=project)
+    completions = {c.name for c in script.complete(2, 8)}
     assert {"parse", "negated_spans"} <= completions and "_window" not in completions
