@@ -25,7 +25,7 @@ configure: $(BUILD)/CMakeCache.txt
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: bootstrap build
 	@$(PYTHON) -m pytest -q -n $(JOBS) $(PYTEST_ARGS) $(TESTS)
 
 demo: build

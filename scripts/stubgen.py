@@ -3,20 +3,28 @@
 time: a `.pyi` beside every module's shared object under the tree given (by
 default build/python) and the `py.typed` marker of the harbex package.
 
-Every function, class and method takes the parameters, kinds and annotations
-of its signature (rt::types on the binding); a parameter or result without
-an annotation is `Any`, a default is `...`. An annotation that stayed text
-(it named nothing the module could resolve) stops the generator, so that a
-typo never turns into `Any` unseen.
+Every public function, class and method takes the parameters, kinds and
+annotations of its signature (rt::types on the binding) and its docstring,
+which is what IDEs show; a parameter or result without an annotation is
+`Any` (the special methods of Python's data model take the types the
+language gives them), a default is `...`. An annotation that stayed text (it
+named nothing the module could resolve) stops the generator, so that a typo
+never turns into `Any` unseen. Private names (one leading underscore) stay
+out, unless a public annotation names one. Dataclasses are stubbed as
+dataclasses (frozen ones as frozen, unhashable ones with `__hash__` None),
+TypedDicts as TypedDicts.
 
 Usage: stubgen.py [TREE] [--stamp FILE]
 """
 import argparse
+import builtins
 import collections.abc
+import dataclasses
 import enum
 import importlib
 import inspect
 import pathlib
+import re
 import sys
 import types
 import typing
@@ -30,11 +38,32 @@ SKIPPED_CLASS_NAMES = {
     "__dataclass_fields__", "__dataclass_params__", "__hash__", "_abc_impl", "__abstractmethods__",
     "__parameters__", "__orig_bases__", "__protocol_attrs__", "__non_callable_proto_members__",
     "_is_protocol", "_is_runtime_protocol", "__subclasshook__", "__init_subclass__", "__class_getitem__",
+    "__required_keys__", "__optional_keys__", "__total__",
+}
+# What pydantic's model class writes into a model (its base declares them).
+PYDANTIC_MADE = {"__json_encoder__"}
+# What a dataclass decorator writes into its class: the stub's decorator
+# says it.
+DATACLASS_MADE = {"__init__", "__repr__", "__eq__", "__setattr__", "__delattr__", "__match_args__",
+                  "__lt__", "__le__", "__gt__", "__ge__", "__getstate__", "__setstate__"}
+# The types the language gives the special methods, where a binding names
+# none: (parameters after self, result).
+DATA_MODEL = {
+    "__eq__": (("object",), "bool"), "__ne__": (("object",), "bool"),
+    "__repr__": ((), "str"), "__str__": ((), "str"), "__len__": ((), "int"), "__bool__": ((), "bool"),
+    "__hash__": ((), "int"), "__setattr__": (("str", "object"), "None"), "__delattr__": (("str",), "None"),
+    "__contains__": (("object",), "bool"),
 }
 
 
 class StubError(Exception):
     pass
+
+
+def private(name):
+    """A name of the module's own insides: one leading underscore, not a
+    special name."""
+    return name.startswith("_") and not (name.startswith("__") and name.endswith("__"))
 
 
 def spellable(cls):
@@ -50,9 +79,32 @@ def is_framework_marker(default):
     return module.split(".")[0] in ("fastapi", "pydantic")
 
 
+def pydantic_model(cls):
+    return any(b.__module__ == "pydantic.main" and b.__name__ == "BaseModel" for b in cls.__mro__)
+
+
 def module_names(tree):
     for path in sorted((tree / "harbex").rglob("*.so")):
         yield ".".join(path.relative_to(tree).with_suffix("").with_suffix("").parts), path
+
+
+def docstring(obj, indent):
+    """The stub lines of obj's own docstring (none for a docstring that the
+    object only inherits or that a dataclass wrote from its signature)."""
+    doc = obj if isinstance(obj, str) else vars(obj).get("__doc__") if isinstance(obj, type) else \
+        getattr(obj, "__doc__", None)
+    if not isinstance(doc, str) or not doc.strip():
+        return []
+    if isinstance(obj, type) and dataclasses.is_dataclass(obj) and doc.startswith(obj.__name__ + "("):
+        return []
+    text = inspect.cleandoc(doc).replace("\\", "\\\\").replace('"""', '\\"\\"\\"')
+    if text.endswith('"'):
+        text += " "
+    lines = text.split("\n")
+    lines[0] = f'{indent}"""{lines[0]}'
+    lines[1:] = [f"{indent}{line}" if line else "" for line in lines[1:]]
+    lines[-1] += '"""'
+    return lines
 
 
 class Writer:
@@ -65,14 +117,34 @@ class Writer:
         self.typing = set()
         self.needs_meta = False
         self.lines = []
+        # Private classes of the module that a public annotation names.
+        self.needed = []
+
+    def own(self, name):
+        """The module's value of that name: an attribute, or a TypedDict that
+        the module keeps in its _types (rt::declare_types), which the stub
+        declares as a private class."""
+        value = getattr(self.module, name, None)
+        if value is None:
+            value = getattr(getattr(self.module, "_types", None), name, None)
+        return value
 
     # ------------------------------------------------------------ types
 
     def qualified(self, cls):
         mod, qual = cls.__module__, cls.__qualname__
+        if mod == "builtins" and getattr(builtins, qual, None) is not cls:
+            # An interpreter type that only types names (traceback).
+            for name, value in vars(types).items():
+                if value is cls:
+                    self.imports.add("types")
+                    return f"types.{name}"
         if mod == "builtins":
             return qual
-        if mod == self.name and getattr(self.module, qual.split(".")[0], None) is not None:
+        if mod == self.name and self.own(qual.split(".")[0]) is not None:
+            top = qual.split(".")[0]
+            if private(top) and top not in self.needed:
+                self.needed.append(top)
             return qual
         if mod == "typing":
             self.typing.add(qual.split(".")[0])
@@ -80,7 +152,13 @@ class Writer:
         if mod == "collections.abc" or mod == "_collections_abc":
             self.imports.add("collections.abc")
             return f"collections.abc.{qual}"
-        if not spellable(cls):
+        if mod.startswith("_") and "." not in mod:
+            # A type of the interpreter's C half (_contextvars.Token) is
+            # spelled by the module that offers it (contextvars.Token).
+            public = sys.modules.get(mod[1:]) or importlib.import_module(mod[1:])
+            if getattr(public, qual, None) is cls:
+                mod = mod[1:]
+        elif not spellable(cls):
             raise StubError(f"{mod}.{qual} is not reachable by that name")
         self.imports.add(mod)
         return f"{mod}.{qual}"
@@ -109,6 +187,11 @@ class Writer:
         if origin is typing.Literal:
             self.typing.add("Literal")
             return "Literal[" + ", ".join(repr(a) for a in args) + "]"
+        if origin is typing.ClassVar:
+            self.typing.add("ClassVar")
+            return f"ClassVar[{self.annotation(args[0], where)}]"
+        if origin in (getattr(typing, "NotRequired", None), getattr(typing, "Required", None)):
+            return self.annotation(args[0], where)  # a TypedDict's key sets say it
         if origin is not None:
             if origin is collections.abc.Callable and args and args[0] is not Ellipsis and not isinstance(args[0], list):
                 args = (list(args[:-1]), args[-1])
@@ -129,6 +212,16 @@ class Writer:
         # imported by name where a name is neither.
         names = {name: getattr(typing, name) for name in typing.__all__}
         names.update(vars(self.module))
+        # A host class named by its dotted path, in a module that the
+        # native one loads only when a call needs it.
+        for dotted in re.findall(r"\bharbex(?:\.\w+)+", text):
+            parts = dotted.split(".")
+            for end in range(len(parts), 1, -1):
+                try:
+                    importlib.import_module(".".join(parts[:end]))
+                    break
+                except ImportError:
+                    continue
         for _ in range(8):
             try:
                 return eval(text, names)
@@ -142,22 +235,43 @@ class Writer:
         return text
 
     def value_type(self, value):
+        """The type of a constant, with the type of its items where all of
+        them have one (a table of names is a frozenset[str])."""
         if value is None:
             return "None"
         try:
-            return self.qualified(type(value))
+            head = self.qualified(type(value))
         except StubError:
             self.typing.add("Any")
             return "Any"
+        if isinstance(value, re.Pattern):
+            return f"{head}[{type(value.pattern).__name__}]"
+        if type(value) in (list, set, frozenset, tuple) and value:
+            items = [self.value_type(v) for v in value]
+            if len(set(items)) == 1:
+                return f"{head}[{items[0]}, ...]" if type(value) is tuple else f"{head}[{items[0]}]"
+            if type(value) is tuple and len(items) <= 4:
+                return f"{head}[{', '.join(items)}]"
+        if type(value) is dict:
+            keys = {self.value_type(k) for k in value}
+            values = {self.value_type(v) for v in value.values()}
+            if len(keys) == 1 and len(values) == 1:
+                return f"{head}[{keys.pop()}, {values.pop()}]"
+            if keys == {"str"}:
+                # A record of mixed values, as JSON holds them.
+                self.typing.add("Any")
+                return f"{head}[str, Any]"
+        return head
 
     # ------------------------------------------------------- signatures
 
-    def signature(self, fn, where, *, method, drop_first=False, init=False):
+    def signature(self, fn, where, *, method, name="", init=False):
         try:
             sig = inspect.signature(fn)
         except (TypeError, ValueError) as exc:
             raise StubError(f"{where}: no signature ({exc})") from None
         params = list(sig.parameters.values())
+        model = DATA_MODEL.get(name) if method else None
         parts = []
         star = False
         for i, p in enumerate(params):
@@ -165,9 +279,14 @@ class Writer:
                 text = p.name
             elif is_framework_marker(p.default):
                 # The web framework reads the default as the parameter's
-                # declaration and passes the declared type; called directly,
-                # the parameter holds the marker: both are the stub's Any.
-                text = f"{p.name}: {self.annotation(inspect.Parameter.empty, where)}"
+                # declaration and passes the declared type; called directly
+                # without it, the parameter holds the marker.
+                declared = self.annotation(p.annotation, f"{where}({p.name})")
+                text = f"{p.name}: {declared}" if declared == "Any" else \
+                    f"{p.name}: {declared} | {self.qualified(type(p.default))}"
+            elif model and p.annotation is p.empty and 0 < i <= len(model[0]) and \
+                    p.kind in (p.POSITIONAL_ONLY, p.POSITIONAL_OR_KEYWORD):
+                text = f"{p.name}: {model[0][i - 1]}"
             else:
                 text = f"{p.name}: {self.annotation(p.annotation, f'{where}({p.name})')}"
             if p.kind == p.VAR_POSITIONAL:
@@ -185,6 +304,8 @@ class Writer:
                 parts.append("/")
         if init and sig.return_annotation is inspect.Signature.empty:
             result = "None"
+        elif model and sig.return_annotation is inspect.Signature.empty:
+            result = model[1]
         else:
             result = self.annotation(sig.return_annotation, f"{where} result")
         return f"({', '.join(parts)}) -> {result}"
@@ -193,16 +314,26 @@ class Writer:
         if decorator:
             self.lines.append(f"{indent}@{decorator}")
         prefix = "async def" if inspect.iscoroutinefunction(fn) else "def"
-        sig = self.signature(fn, where, method=method, init=name == "__init__")
-        self.lines.append(f"{indent}{prefix} {name}{sig}: ...")
+        sig = self.signature(fn, where, method=method, name=name, init=name == "__init__")
+        doc = docstring(fn, indent + "    ")
+        self.lines.append(f"{indent}{prefix} {name}{sig}:" + ("" if doc else " ..."))
+        self.lines += doc
 
     # ------------------------------------------------------------ classes
 
     def klass(self, name, cls, indent="", where=None):
         where = where or f"{self.name}.{name}"
+        record = dataclasses.is_dataclass(cls)
+        typed_dict = typing.is_typeddict(cls)
         bases = [b for b in cls.__bases__ if b is not object and b.__name__ != "pybind11_object"]
         bases = [b for b in bases if b.__module__ == "typing" or spellable(b)]
         heads = []
+        if typed_dict:
+            # Every key in one class, an optional one marked NotRequired
+            # (typing_extensions': the host's Python may be 3.10).
+            self.typing.add("TypedDict")
+            heads.append("TypedDict")
+            bases = []
         for b in bases:
             if b is typing.Generic or b.__module__ == "typing" and b.__name__ == "Protocol":
                 self.typing.add(b.__name__)
@@ -215,20 +346,41 @@ class Writer:
             self.needs_meta = True
             heads.append(f"metaclass={NATIVE_META}")
         elif meta is not type and not any(isinstance(b, type) and type(b) is meta for b in bases) and \
-                not issubclass(cls, enum.Enum) and meta.__module__ != "typing":
+                not issubclass(cls, enum.Enum) and meta.__module__ != "typing" and not typed_dict:
             heads.append(f"metaclass={self.qualified(meta)}")
         if not cls.__flags__ & (1 << 10):  # Py_TPFLAGS_BASETYPE
             self.typing.add("final")
             self.lines.append(f"{indent}@final")
+        if record:
+            self.imports.add("dataclasses")
+            params = cls.__dataclass_params__
+            flags = [f"{flag}=True" for flag in ("frozen", "order", "unsafe_hash") if getattr(params, flag)]
+            flags += [f"{flag}=False" for flag in ("init", "eq") if not getattr(params, flag)]
+            self.lines.append(f"{indent}@dataclasses.dataclass" + (f"({', '.join(flags)})" if flags else ""))
         self.lines.append(f"{indent}class {name}" + (f"({', '.join(heads)})" if heads else "") + ":")
         inner = indent + "    "
         start = len(self.lines)
+        self.lines += docstring(cls, inner)
         # The fields a class annotates (a record's, a request model's).
         fields = dict(vars(cls).get("__annotations__", {}))
+        defaults = {f.name for f in dataclasses.fields(cls)
+                    if f.default is not dataclasses.MISSING or f.default_factory is not dataclasses.MISSING} \
+            if record else set()
         for field, hint in fields.items():
-            self.lines.append(f"{inner}{field}: {self.field_type(hint, f'{where}.{field}')}")
+            if private(field) and not typed_dict:
+                continue
+            tail = " = ..." if field in defaults else ""
+            spelled = self.field_type(hint, f"{where}.{field}")
+            if typed_dict and field in cls.__optional_keys__:
+                self.imports.add("from typing_extensions import NotRequired")
+                spelled = f"NotRequired[{spelled}]"
+            self.lines.append(f"{inner}{field}: {spelled}{tail}")
+        if "__hash__" in vars(cls) and cls.__hash__ is None and not typed_dict:
+            self.typing.add("ClassVar")
+            self.lines.append(f"{inner}__hash__: ClassVar[None]  # type: ignore[assignment]")
         for attr, member in vars(cls).items():
-            if attr in SKIPPED_CLASS_NAMES or attr in fields:
+            if attr in SKIPPED_CLASS_NAMES or attr in fields or private(attr) or typed_dict or \
+                    record and attr in DATACLASS_MADE or attr in PYDANTIC_MADE and pydantic_model(cls):
                 continue
             if isinstance(member, type) and member.__name__ == attr:
                 self.klass(attr, member, inner, f"{where}.{attr}")
@@ -258,14 +410,23 @@ class Writer:
                 try:
                     hint = inspect.signature(member.fget).return_annotation
                 except (TypeError, ValueError):
-                    pass
+                    # A pybind11 getter: the C++ result type that its
+                    # signature line names, where that is a builtin.
+                    line = (getattr(member.fget, "__doc__", None) or "").split("\n")[0]
+                    found = re.fullmatch(r"\w*\(.*\) -> (int|bool|str|float|bytes)", line)
+                    if found:
+                        hint = getattr(builtins, found.group(1))
+            doc = docstring(member, indent + "    ")
             self.lines.append(f"{indent}@property")
-            self.lines.append(f"{indent}def {attr}(self) -> {self.annotation(hint, where)}: ...")
+            self.lines.append(f"{indent}def {attr}(self) -> {self.annotation(hint, where)}:" + ("" if doc else " ..."))
+            self.lines += doc
             if member.fset is not None:
                 self.lines.append(f"{indent}@{attr}.setter")
                 self.lines.append(f"{indent}def {attr}(self, value: {self.annotation(hint, where)}) -> None: ...")
         elif attr == "__match_args__":
             self.lines.append(f"{indent}__match_args__ = {member!r}")
+        elif attr == "__init__" and getattr(member, "__module__", None) == "typing":
+            return  # typing's own, on a Protocol
         elif attr == "__init__" and isinstance(member, types.WrapperDescriptorType):
             # A class made only by its module (it has no constructor).
             self.function(attr, member, where, indent, method=True)
@@ -276,6 +437,8 @@ class Writer:
             self.function(attr, member, where, indent, method=True)
         elif isinstance(member, type) or attr.startswith("_"):
             return
+        elif any(attr in vars(base).get("__annotations__", {}) for base in cls.__mro__[1:]):
+            return  # a value of a field that a base declares (with its type)
         else:
             self.lines.append(f"{indent}{attr}: {self.value_type(member)}")
 
@@ -289,6 +452,8 @@ class Writer:
             if name.startswith("__") and name.endswith("__"):
                 continue
             if isinstance(value, types.ModuleType):
+                continue
+            if private(name) and (exported is None or name not in exported):
                 continue
             own = getattr(value, "__module__", None) == self.name
             if not own and exported is not None and name in exported:
@@ -309,14 +474,25 @@ class Writer:
                 continue
             if callable(value) and not own:
                 continue  # another module's callable object, re-exported
-            if name.startswith("_"):
-                continue
             self.lines.append(f"{name}: {self.value_type(value)}")
+        # The private classes that public annotations name, and those that
+        # theirs name.
+        done = 0
+        while done < len(self.needed):
+            name = self.needed[done]
+            done += 1
+            value = self.own(name)
+            if not isinstance(value, type):
+                raise StubError(f"{self.name}.{name}: a public annotation names this private value")
+            self.lines.append("")
+            self.klass(name, value)
         head = [HEADER]
+        head += docstring(self.module.__doc__ or "", "")
         names = sorted(self.typing)
         if names:
             head.append(f"from typing import {', '.join(names)}")
-        head += [m if m.startswith("from ") else f"import {m}" for m in sorted(self.imports)]
+        head += [f"import {m}" for m in sorted(self.imports) if not m.startswith("from ")]
+        head += sorted(m for m in self.imports if m.startswith("from "))
         if self.needs_meta:
             head += ["", f"class {NATIVE_META}(type): ..."]
         return "\n".join(head + [""] + self.lines).rstrip() + "\n"

@@ -93,7 +93,6 @@ def test_records_constants_and_defaults():
     a.clear()
     assert len(q.default_quota_policies()) == 7
     assert inspect.iscoroutinefunction(q.QuotaStore.reserve)
-    assert q.QuotaStore.__doc__ == "限额存储协议，便于测试和后续 DI 替换。"
 
 
 @pytest.mark.parametrize(

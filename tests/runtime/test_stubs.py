@@ -26,15 +26,38 @@ def test_every_module_has_a_stub_and_the_package_is_marked_typed():
     assert [m for m in MODULES if not stub_of(m).is_file() and m not in skipped] == []
 
 
-def test_stubs_spell_the_signatures():
+def test_stubs_spell_signatures_docstrings_records_and_only_public_names():
     corlith = stub_of("harbex.query.services.planner.corlith").read_text()
-    assert "def parse(query: str, *, today: datetime.date | None = ...) -> dict[str, Any]: ..." in corlith
-    assert "def _window(query: Any, today: Any) -> Any: ..." in corlith
+    assert "def parse(query: str, *, today: datetime.date | None = ...) -> _DateWindow:\n" \
+           '    """The date window of a question' in corlith
+    # The record's fixed keys, as the private TypedDict that the result names.
+    assert "class _DateWindow(TypedDict):" in corlith and "    comparison: _ComparisonPeriod | None\n" in corlith
+    assert "def _window" not in corlith and "_set_clock" not in corlith
     assert "\nimport datetime\n" in corlith
     wexbrook = stub_of("harbex.mcp.wexbrook").read_text()
-    assert "    async def _verify_remote(self, api_key: Any) -> Any: ..." in wexbrook
+    assert "_verify_remote" not in wexbrook
+    assert "    async def __call__(self, scope: collections.abc.MutableMapping[str, Any], " in wexbrook
     quota = stub_of("harbex.mcp.quota").read_text()
-    assert "\nclass _QuotaRow(metaclass=_NativeType):\n    def __init__(self, /, *args: Any, **kwargs: Any)" in quota
+    assert "_QuotaRow" not in quota and "_NativeType" not in quota
+    assert "@dataclasses.dataclass(frozen=True)\nclass QuotaPolicy:\n" in quota
+    # A ticket holds its snapshot dict: the record type is unhashable.
+    ticket = quota[quota.index("class QuotaTicket:"):]
+    assert ticket[:ticket.index("\n\n")].endswith("    __hash__: ClassVar[None]  # type: ignore[assignment]")
+    assert "    error_response: _QuotaErrorResponse | None = ...\n" in quota
+    # Any value is taken: object, not Any.
+    assert "def normalize(value: object) -> str:" in stub_of("harbex.query.services.planner.hollin").read_text()
+
+
+def test_records_with_a_dict_field_are_unhashable_and_the_others_hash():
+    from harbex.mcp import quota
+
+    policy = quota.QuotaPolicy("tool", "service", 5)
+    assert hash(policy) == hash(quota.QuotaPolicy("tool", "service", 5))
+    ticket = quota.QuotaTicket(policy, "email:a@example.com", {})
+    for record in (ticket, quota.QuotaDecision(True, ticket=ticket), quota.QuotaDecision(False)):
+        with pytest.raises(TypeError, match="unhashable type"):
+            hash(record)
+    assert quota.QuotaTicket.__hash__ is None and quota.QuotaAccessContext.__hash__ is not None
 
 
 @pytest.mark.timeout(900)
@@ -72,3 +95,48 @@ def test_annotations_are_spelled_with_their_imports_and_text_that_names_nothing_
     assert writer.imports == {"datetime", "collections.abc"} and writer.typing == {"Any"}
     with pytest.raises(stubgen.StubError, match="callprobe.unresolved\\(x\\): the annotation 'NoSuchName'"):
         stubgen.Writer(callprobe).build()
+
+
+def test_every_public_docstring_is_english():
+    import importlib
+    import inspect
+    import re
+
+    chinese = re.compile(r"[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
+    found = []
+    for name in MODULES:
+        module = importlib.import_module(name)
+        things = [(name, module)]
+        for attr, value in vars(module).items():
+            if attr.startswith("_") or getattr(value, "__module__", None) != name:
+                continue
+            things.append((f"{name}.{attr}", value))
+            if isinstance(value, type):
+                things += [(f"{name}.{attr}.{a}", m) for a, m in vars(value).items()
+                           if not a.startswith("_") and (inspect.isroutine(m) or isinstance(m, property))]
+        found += [where for where, thing in things if chinese.search(getattr(thing, "__doc__", None) or "")]
+    assert found == []
+
+
+def test_every_public_definition_in_the_stubs_has_its_docstring():
+    import ast
+
+    missing = []
+
+    def walk(body, where):
+        for node in body:
+            if not isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef, ast.ClassDef)):
+                continue
+            # __init__ is the class's; a pydantic model's Config is pydantic's.
+            if not (node.name.startswith("_") or node.name == "Config") and ast.get_docstring(node) is None:
+                missing.append(f"{where}.{node.name}")
+            if isinstance(node, ast.ClassDef):
+                walk(node.body, f"{where}.{node.name}")
+
+    for module in MODULES:
+        if stub_of(module).is_file():
+            tree = ast.parse(stub_of(module).read_text())
+            if ast.get_docstring(tree) is None:
+                missing.append(module)
+            walk(tree.body, module)
+    assert missing == []

@@ -67,7 +67,8 @@ py::object whole_match_str(py::module_& m, const char* name, long min_length, lo
             return value;
         },
         py::name("validate"), py::arg("cls"), py::arg("value"),
-        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise."), false, m.attr("__name__"),
+        "Returns the value when the pattern matches it whole; raises the toolkit's pattern error otherwise.",
+        rt::types("value: str -> str")), false, m.attr("__name__"),
         py::str(std::string(name) + ".validate"));
     attrs["validate"] = py::module_::import("builtins").attr("classmethod")(validate);
     return rt::make_class(m, name, py::make_tuple(pydantic.attr("ConstrainedStr")), attrs);
@@ -81,7 +82,7 @@ void declare_models(py::module_& m) {
     py::object integer = py::module_::import("builtins").attr("int");
     decl().ExportFormat = typing.attr("Literal")[py::make_tuple("xls", "xlsx", "json")];
     decl().JobId = whole_match_str(m, "MirabondJobId", 1, 128, kJobIdPattern,
-                                  "任务编号：1 到 128 个字符，整段须符合任务编号的格式（末尾换行也不行）。");
+                                  "A job ID: 1 to 128 characters, all of them in the job ID format (a trailing line break included).");
     // The path parameter takes its bounds and pattern from the type it is
     // declared with (constraints given to the marker would make the toolkit
     // replace that type by its own, which matches with re.match).
@@ -102,13 +103,13 @@ void declare_models(py::module_& m) {
     run["page_size"] = py::make_tuple(integer, field(py::int_(100), kw({{"ge", py::int_(1)}, {"le", py::int_(100)}})));
     run["export_format"] = py::make_tuple(decl().ExportFormat, field(py::str("xls")));
     run["job_id"] = py::make_tuple(optional_job_id, field(py::none()));
-    decl().RunRequest = model(m, "MirabondRunRequest", "普通米拉邦异步任务提交合同。", run);
+    decl().RunRequest = model(m, "MirabondRunRequest", "The request that submits a Mirabond job.", run);
 
     py::dict jobs;
     jobs["job_ids"] = py::make_tuple(typing.attr("List")[decl().JobId],
                                      field(ellipsis, kw({{"min_items", py::int_(1)}, {"max_items", py::int_(50)}})));
     jobs["wait_seconds"] = py::make_tuple(integer, field(py::int_(0), kw({{"ge", py::int_(0)}, {"le", py::int_(30)}})));
-    decl().JobsStatusRequest = model(m, "MirabondJobsStatusRequest", "米拉邦批量任务状态查询合同。", jobs);
+    decl().JobsStatusRequest = model(m, "MirabondJobsStatusRequest", "The request that reads the states of several Mirabond jobs.", jobs);
 
     py::dict listing;
     listing["asin"] = py::make_tuple(str, field(ellipsis, kw({{"min_length", py::int_(10)}, {"max_length", py::int_(10)},
@@ -117,7 +118,7 @@ void declare_models(py::module_& m) {
     listing["site"] = py::make_tuple(str, field(py::str("US"), kw({{"min_length", py::int_(2)}, {"max_length", py::int_(8)}})));
     listing["export_format"] = py::make_tuple(decl().ExportFormat, field(py::str("json")));
     listing["job_id"] = py::make_tuple(optional_job_id, field(py::none()));
-    decl().ListingRequest = model(m, "MirabondListingAnalysisRequest", "Listing Analysis 异步任务提交合同。", listing);
+    decl().ListingRequest = model(m, "MirabondListingAnalysisRequest", "The request that submits a Listing Analysis job.", listing);
 }
 
 // ---- handlers
@@ -238,7 +239,8 @@ void route(py::module_& m, py::object router, const Route& r, rt::Async<py::obje
            std::vector<py::object> params) {
     std::string qualname = r.name;
     py::cpp_function native([fn, qualname](Args... args) { return rt::make_coroutine(fn(std::move(args)...), qualname); });
-    py::object handler = rt::coroutine_function(native, rt::signature(params), r.name, r.name, m.attr("__name__"),
+    py::object handler = rt::coroutine_function(native, rt::signature(params, handles().JSONResponse), r.name, r.name,
+                                                m.attr("__name__"),
                                                 py::str(r.doc));
     m.attr(r.name) = handler;
     py::list methods;
@@ -271,25 +273,25 @@ void declare_routes(py::module_& m, py::object route_class) {
     };
     py::object format_query = fastapi.attr("Query")("json");
 
-    route(m, router, {"GET", "/scenarios", "mirabond_scenarios_api", "列出 Collector 当前支持的米拉邦场景。"}, &scenarios_api, {});
-    route(m, router, {"GET", "/quota", "mirabond_quota_api", "读取当前用户的米拉邦每日额度。"}, &quota_api, {});
-    route(m, router, {"POST", "/jobs/status", "mirabond_jobs_status_api", "批量读取普通米拉邦任务状态。"}, &jobs_status_api,
+    route(m, router, {"GET", "/scenarios", "mirabond_scenarios_api", "The Mirabond scenarios the collector supports now."}, &scenarios_api, {});
+    route(m, router, {"GET", "/quota", "mirabond_quota_api", "The current user's daily Mirabond quota."}, &quota_api, {});
+    route(m, router, {"POST", "/jobs/status", "mirabond_jobs_status_api", "The states of several Mirabond jobs."}, &jobs_status_api,
           {payload(decl().JobsStatusRequest)});
-    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "提交普通米拉邦异步任务并返回队列快照。", 202}, &submit_api,
+    route(m, router, {"POST", "/jobs", "mirabond_submit_api", "Submits a Mirabond job and returns its queue snapshot.", 202}, &submit_api,
           {payload(decl().RunRequest)});
-    route(m, router, {"GET", "/jobs/{job_id}", "mirabond_job_status_api", "读取单个普通米拉邦任务状态。"}, &job_status_api,
+    route(m, router, {"GET", "/jobs/{job_id}", "mirabond_job_status_api", "The state of one Mirabond job."}, &job_status_api,
           {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "读取普通任务的 API 专用内联 JSON 结果。", 200, true, true},
+    route(m, router, {"GET", "/jobs/{job_id}/result", "mirabond_job_result_api", "A Mirabond job's result as inline JSON.", 200, true, true},
           &job_result_api, {job_id(), wait()});
-    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "JSON 任务直接返回数据，文件任务返回下载信息。", 200, true},
+    route(m, router, {"GET", "/jobs/{job_id}/export", "mirabond_export_api", "A job's export: the data itself for a JSON job, the download details for a file job.", 200, true},
           &export_api, {job_id()});
-    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "提交 Listing Analysis 异步任务。", 202},
+    route(m, router, {"POST", "/listing-analysis/jobs", "mirabond_listing_analysis_submit_api", "Submits a Listing Analysis job.", 202},
           &listing_submit_api, {payload(decl().ListingRequest)});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}", "mirabond_listing_analysis_status_api",
-                      "读取 Listing Analysis 任务状态。"},
+                      "The state of a Listing Analysis job."},
           &listing_status_api, {job_id()});
     route(m, router, {"GET", "/listing-analysis/jobs/{job_id}/result", "mirabond_listing_analysis_result_api",
-                      "读取 Listing Analysis 最终结果。", 200, true},
+                      "The final result of a Listing Analysis job.", 200, true},
           &listing_result_api,
           {job_id(), rt::parameter("export_format", K::positional_or_keyword, format_query, decl().ExportFormat)});
 }
@@ -304,7 +306,7 @@ void export_routes(py::module_& m) {
 }  // namespace harbex::mirabond_api
 
 PYBIND11_MODULE(mirabond, m) {
-    m.doc() = "米拉邦卖家数据 REST 接口：/api/v1/mirabond 下的十个路由，经由主机的数据采集代理工具完成。";
+    m.doc() = "The Mirabond seller-data REST routes: ten routes under /api/v1/mirabond, each served by the host's data-collection proxy tools.";
     m_api::handles().module = m;
     m_api::handles().JSONResponse = py::module_::import("fastapi.responses").attr("JSONResponse");
     m.attr("_logger") = m_api::log().logger();

@@ -216,11 +216,13 @@ PYBIND11_MODULE(permissions, m) {
     rt::def_async_method(cls, "on_list_tools", &on_list_tools, py::arg("context"), py::arg("call_next"),
                          "Run the rest of the chain (await call_next(context)) and return its tool listing with "
                          "only the caller's allowed tools, in order; the listing itself when every tool is allowed.",
-                         rt::types("context: Any, call_next: Callable[[Any], Awaitable[Any]] -> Any"));
+                         rt::types("context: harbex.mcp.framework.MiddlewareContext, "
+                                   "call_next: Callable[[harbex.mcp.framework.MiddlewareContext], Awaitable[Any]] -> Any"));
     rt::def_async_method(cls, "on_call_tool", &on_call_tool, py::arg("context"), py::arg("call_next"),
                          "Run the called tool (await call_next(context)) and return its result when the caller may "
                          "use it; otherwise raise the framework's ToolError without running it.",
-                         rt::types("context: Any, call_next: Callable[[Any], Awaitable[Any]] -> Any"));
+                         rt::types("context: harbex.mcp.framework.MiddlewareContext, "
+                                   "call_next: Callable[[harbex.mcp.framework.MiddlewareContext], Awaitable[Any]] -> Any"));
     rt::bind_clock_seam(m);
     rt::call_interface(m);
 }

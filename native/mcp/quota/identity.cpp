@@ -126,9 +126,9 @@ void export_identity(py::module_& m) {
     m.def("_resolve_service_access", &resolve_service_access, py::arg("tool_name"), py::arg("identity"));
 
     py::dict attrs;
-    attrs["__doc__"] = "默认的限额身份解析：请求中已验证的邮箱、本地登录邮箱或 API Key 摘要。";
+    attrs["__doc__"] = "The default quota identity: the request's verified e-mail address, the locally logged-in one, or the API key's digest.";
     py::object cls = rt::make_class(m, "QuotaIdentityResolver", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);
-    rt::def_method(cls, "resolve", [](py::object) { return resolve_identity(); }, text::resolve_doc_zh,
+    rt::def_method(cls, "resolve", [](py::object) { return resolve_identity(); }, text::resolve_doc,
                    rt::types("-> str | None"));
     handles().QuotaIdentityResolver = cls;
 }

@@ -233,28 +233,29 @@ py::object get_quota_limiter() {
 
 void export_limiter(py::module_& m) {
     py::dict attrs;
-    attrs["__doc__"] = "MCP 工具限额编排：调用前判定并预占，调用后退回或附上额度快照。";
+    attrs["__doc__"] = "Daily quotas around MCP tool calls: before_call decides and reserves, after_call and after_exception settle the reservation.";
     py::object cls = rt::make_class(m, "QuotaLimiter", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);
     handles().QuotaLimiter = cls;
     rt::def_method(cls, "__init__", &limiter_init, py::kw_only(), py::arg("store"),
                    py::arg("identity_resolver") = py::none(), py::arg("quota_enabled") = py::none(),
                    py::arg("access_resolver") = py::none(),
-                   rt::types("store: Any, identity_resolver: Any, quota_enabled: Callable[[], bool] | None, "
-                             "access_resolver: Callable[[str, str], Any] | None -> None"));
+                   rt::types("store: QuotaStore, identity_resolver: _IdentityResolver | None, "
+                             "quota_enabled: Callable[[], bool] | None, "
+                             "access_resolver: Callable[[str, str], QuotaAccessContext | None] | None -> None"));
     rt::def_method(cls, "_resolve_identity", &resolve_identity);
     rt::def_method(cls, "_resolve_access", &resolve_access, py::arg("tool_name"), py::arg("identity"));
-    rt::def_async_method(cls, "before_call", &before_call, py::arg("tool_name"), text::before_call_doc_zh,
+    rt::def_async_method(cls, "before_call", &before_call, py::arg("tool_name"), text::before_call_doc,
                          rt::types("tool_name: str -> QuotaDecision"));
     rt::def_async_method(cls, "after_call", &after_call, py::arg("ticket"), py::arg("response"), py::kw_only(),
-                         py::arg("cache_hit") = false, text::after_call_doc_zh,
+                         py::arg("cache_hit") = false, text::after_call_doc,
                          rt::types("ticket: QuotaTicket | None, response: dict[str, Any], "
                                    "cache_hit: bool -> dict[str, Any]"));
-    rt::def_async_method(cls, "after_exception", &after_exception, py::arg("ticket"), text::after_exception_doc_zh,
+    rt::def_async_method(cls, "after_exception", &after_exception, py::arg("ticket"), text::after_exception_doc,
                          rt::types("ticket: QuotaTicket | None -> None"));
     rt::def_async_method(cls, "quota_snapshot", &quota_snapshot, py::arg("tool_name"),
-                         py::arg("identity") = py::none(), text::quota_snapshot_doc_zh,
-                         rt::types("tool_name: str, identity: str | None -> dict[str, Any]"));
-    m.def("get_quota_limiter", &get_quota_limiter, text::get_limiter_doc_zh, rt::types("-> QuotaLimiter"));
+                         py::arg("identity") = py::none(), text::quota_snapshot_doc,
+                         rt::types("tool_name: str, identity: str | None -> _types._QuotaSnapshot"));
+    m.def("get_quota_limiter", &get_quota_limiter, text::get_limiter_doc, rt::types("-> QuotaLimiter"));
 }
 
 }  // namespace harbex::quota

@@ -18,12 +18,12 @@ void export_store_protocol(py::module_& m) {
     py::dict ns;
     ns["__module__"] = m.attr("__name__");
     ns["__qualname__"] = "QuotaStore";
-    ns["__doc__"] = q::text::protocol_doc_zh;
+    ns["__doc__"] = q::text::protocol_doc;
     // The same annotations as SQLiteQuotaStore's operations.
     py::module_ builtins = py::module_::import("builtins");
     py::object text = builtins.attr("str");
     py::object policy = m.attr("QuotaPolicy");
-    py::object snapshot = builtins.attr("dict")[py::make_tuple(text, py::module_::import("typing").attr("Any"))];
+    py::object snapshot = m.attr("_types").attr("_QuotaSnapshot");
     using Param = std::pair<const char*, py::object>;
     auto method = [&](const char* name, std::vector<Param> params, py::object result, py::object native,
                       const char* doc) {
@@ -43,11 +43,11 @@ void export_store_protocol(py::module_& m) {
     py::object optional_policy = py::reinterpret_steal<py::object>(PyNumber_Or(policy.ptr(), Py_None));
     if (!optional_policy) throw py::error_already_set();
     py::object pair = builtins.attr("tuple")[py::make_tuple(builtins.attr("bool"), snapshot)];
-    method("get_policy", {{"tool_name", text}}, optional_policy, one, q::text::get_policy_doc_zh);
-    method("reserve", counted, pair, two, q::text::reserve_doc_zh);
-    method("refund_failure", counted, snapshot, two, q::text::refund_failure_doc_zh);
-    method("refund_cached_call", counted, snapshot, two, q::text::refund_cached_doc_zh);
-    method("snapshot", counted, snapshot, two, q::text::snapshot_doc_zh);
+    method("get_policy", {{"tool_name", text}}, optional_policy, one, q::text::get_policy_doc);
+    method("reserve", counted, pair, two, q::text::reserve_doc);
+    method("refund_failure", counted, snapshot, two, q::text::refund_failure_doc);
+    method("refund_cached_call", counted, snapshot, two, q::text::refund_cached_doc);
+    method("snapshot", counted, snapshot, two, q::text::snapshot_doc);
     py::object meta = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(Py_TYPE(protocol.ptr())));
     m.attr("QuotaStore") = meta("QuotaStore", py::make_tuple(protocol), ns);
 }

@@ -78,10 +78,44 @@ void export_records(py::module_& m) {
     h.module = m;
     py::module_ builtins = py::module_::import("builtins");
     py::object optional_str = py::module_::import("typing").attr("Optional")[builtins.attr("str")];
-    py::object any = py::module_::import("typing").attr("Any");
 
     h.QuotaUnavailableError = rt::make_exception(m, "QuotaUnavailableError", PyExc_Exception);
-    h.QuotaUnavailableError.attr("__doc__") = "限额存储或其中的策略不可用。";
+    h.QuotaUnavailableError.attr("__doc__") = "The quota store, or a policy in it, is unavailable.";
+    rt::declare_types(m, R"(
+from typing import Literal, Protocol, TypedDict
+
+class _CountedSnapshot(TypedDict):
+    service: str
+    limit: int | None
+    used: int
+    remaining: int | None
+    failures: int
+    reset_at: str | None
+
+# unlimited stands only in an unlimited caller's snapshot (NotRequired is
+# not in the typing of Python 3.10, the host's version).
+class _QuotaSnapshot(_CountedSnapshot, total=False):
+    """One identity's use of a tool's quota today. An unlimited caller's has unlimited True and limit,
+    remaining and reset_at None; reset_at is the next Beijing midnight in ISO form."""
+    unlimited: bool
+
+class _QuotaError(TypedDict):
+    """Why a call was refused: a code and its message."""
+    code: str
+    message: str
+
+class _QuotaErrorResponse(TypedDict):
+    """The result envelope of a refused call, returned to the caller in place of the tool's result."""
+    success: Literal[False]
+    data: None
+    error: _QuotaError
+    quota: _QuotaSnapshot
+
+class _IdentityResolver(Protocol):
+    """What QuotaLimiter needs of an identity resolver (QuotaIdentityResolver, or a host's own)."""
+    def resolve(self) -> str | None:
+        """The quota identity of the current call, or None when there is none."""
+)");
 
     py::list policy;
     policy.append(field("tool_name", builtins.attr("str")));
@@ -89,26 +123,31 @@ void export_records(py::module_& m) {
     policy.append(field("daily_limit", builtins.attr("int")));
     policy.append(field("timezone", builtins.attr("str"), py::str(text::shanghai)));
     h.QuotaPolicy = rt::make_frozen_record(m, "QuotaPolicy", policy);
+    h.QuotaPolicy.attr("__doc__") = "A metered tool's quota: the service it counts under, its daily limit and the time zone of its day.";
 
     py::list ticket;
     ticket.append(field("policy", h.QuotaPolicy));
     ticket.append(field("identity", builtins.attr("str")));
-    ticket.append(field("snapshot", builtins.attr("dict")));
+    ticket.append(field("snapshot", m.attr("_types").attr("_QuotaSnapshot")));
     ticket.append(field("metered", builtins.attr("bool"), py::bool_(true)));
     h.QuotaTicket = rt::make_frozen_record(m, "QuotaTicket", ticket);
+    h.QuotaTicket.attr("__doc__") = "A reservation made by QuotaLimiter.before_call, handed back to after_call or after_exception; metered is False for an unlimited caller.";
 
     py::list access;
     access.append(field("mode", builtins.attr("str")));
     for (const char* f : {"service", "user_email", "account_id", "account_key"})
         access.append(field(f, optional_str, py::none()));
     h.QuotaAccessContext = rt::make_frozen_record(m, "QuotaAccessContext", access);
+    h.QuotaAccessContext.attr("__doc__") = "How the current caller is metered (mode \"unlimited\" passes every call), with the service and account it was resolved for.";
 
     py::list decision;
     decision.append(field("allowed", builtins.attr("bool")));
-    decision.append(field("ticket", any, py::none()));
-    decision.append(field("error_response", any, py::none()));
-    decision.append(field("access_context", any, py::none()));
+    py::object optional = py::module_::import("typing").attr("Optional");
+    decision.append(field("ticket", optional[h.QuotaTicket], py::none()));
+    decision.append(field("error_response", optional[m.attr("_types").attr("_QuotaErrorResponse")], py::none()));
+    decision.append(field("access_context", optional[h.QuotaAccessContext], py::none()));
     h.QuotaDecision = rt::make_frozen_record(m, "QuotaDecision", decision);
+    h.QuotaDecision.attr("__doc__") = "The result of QuotaLimiter.before_call: allowed, the ticket of the reservation, the refusal envelope when not allowed, and the access context used.";
 
     m.attr("ENV_QUOTA_ENABLED") = text::env_quota_enabled;
     m.attr("ENV_SQLITE_PATH") = text::env_sqlite_path;
@@ -127,19 +166,19 @@ void export_records(py::module_& m) {
     m.attr("_quota_access_ctx") = h.access_ctx->object();
     m.attr("_default_limiter") = py::none();
 
-    m.def("default_quota_policies", &default_quota_policies, text::default_policies_doc_zh,
+    m.def("default_quota_policies", &default_quota_policies, text::default_policies_doc,
           rt::types("-> dict[str, QuotaPolicy]"));
     m.def("_default_sqlite_path", &default_sqlite_path);
     m.def("_quota_enabled", &quota_enabled);
     m.def(
         "set_quota_access_context", [](py::object access_context) { return handles().access_ctx->set(access_context); },
-        text::set_access_doc_zh, py::arg("access_context"),
-        rt::types("access_context: QuotaAccessContext | None -> Any"));
+        text::set_access_doc, py::arg("access_context"),
+        rt::types("access_context: QuotaAccessContext | None -> contextvars.Token[QuotaAccessContext | None]"));
     m.def(
         "reset_quota_access_context", [](py::object token) { handles().access_ctx->reset(token); },
-        text::reset_access_doc_zh, py::arg("token"),
-        rt::types("token: Any -> None"));
-    m.def("get_quota_access_context", [] { return handles().access_ctx->get(); }, text::get_access_doc_zh,
+        text::reset_access_doc, py::arg("token"),
+        rt::types("token: contextvars.Token[QuotaAccessContext | None] -> None"));
+    m.def("get_quota_access_context", [] { return handles().access_ctx->get(); }, text::get_access_doc,
           rt::types("-> QuotaAccessContext | None"));
 }
 

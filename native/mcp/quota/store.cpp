@@ -376,7 +376,7 @@ void export_store(py::module_& m) {
     m.def("_policy_from_row", &policy_from_row, py::arg("row"));
 
     py::dict attrs;
-    attrs["__doc__"] = text::store_doc_zh;
+    attrs["__doc__"] = text::store_doc;
     py::object cls = rt::make_class(m, "SQLiteQuotaStore", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);
     handles().SQLiteQuotaStore = cls;
     rt::def_method(cls, "__init__", &store_init, py::arg("db_path") = py::none(),
@@ -435,19 +435,19 @@ void export_store(py::module_& m) {
                    py::arg("conn"), py::arg("policy"), py::arg("identity_key"), py::arg("identity_hash"),
                    py::arg("calls"), py::arg("failures"), py::arg("effective_limit"), py::arg("now"));
 
-    rt::def_async_method(cls, "get_policy", &get_policy, py::arg("tool_name"), text::get_policy_doc_zh,
+    rt::def_async_method(cls, "get_policy", &get_policy, py::arg("tool_name"), text::get_policy_doc,
                          rt::types("tool_name: str -> QuotaPolicy | None"));
-    rt::def_async_method(cls, "reserve", &reserve, py::arg("policy"), py::arg("identity"), text::reserve_doc_zh,
-                         rt::types("policy: QuotaPolicy, identity: str -> tuple[bool, dict[str, Any]]"));
+    rt::def_async_method(cls, "reserve", &reserve, py::arg("policy"), py::arg("identity"), text::reserve_doc,
+                         rt::types("policy: QuotaPolicy, identity: str -> tuple[bool, _types._QuotaSnapshot]"));
     rt::def_async_method(cls, "refund_failure", &refund_failure, py::arg("policy"), py::arg("identity"),
-                         text::refund_failure_doc_zh,
-                         rt::types("policy: QuotaPolicy, identity: str -> dict[str, Any]"));
+                         text::refund_failure_doc,
+                         rt::types("policy: QuotaPolicy, identity: str -> _types._QuotaSnapshot"));
     rt::def_async_method(cls, "refund_cached_call", &refund_cached_call, py::arg("policy"), py::arg("identity"),
-                         text::refund_cached_doc_zh, rt::types("policy: QuotaPolicy, identity: str -> dict[str, Any]"));
-    rt::def_async_method(cls, "snapshot", &snapshot_op, py::arg("policy"), py::arg("identity"), text::snapshot_doc_zh,
-                         rt::types("policy: QuotaPolicy, identity: str -> dict[str, Any]"));
+                         text::refund_cached_doc, rt::types("policy: QuotaPolicy, identity: str -> _types._QuotaSnapshot"));
+    rt::def_async_method(cls, "snapshot", &snapshot_op, py::arg("policy"), py::arg("identity"), text::snapshot_doc,
+                         rt::types("policy: QuotaPolicy, identity: str -> _types._QuotaSnapshot"));
     rt::def_async_method(cls, "upsert_bonus_daily_limit", &upsert_bonus_daily_limit, py::arg("service"),
-                         py::arg("email"), py::arg("bonus_daily_limit"), text::upsert_bonus_doc_zh,
+                         py::arg("email"), py::arg("bonus_daily_limit"), text::upsert_bonus_doc,
                          rt::types("service: str, email: str, bonus_daily_limit: int -> None"));
 }
 

@@ -24,36 +24,51 @@ inline constexpr const char* policy_service_empty_zh = "MCP 限额策略 service
 inline constexpr const char* policy_limit_positive_zh = "MCP 限额策略 daily_limit 必须大于 0：";
 inline constexpr const char* bonus_negative_zh = "bonus_daily_limit 不能为负数";
 
-inline constexpr const char* store_doc_zh =
-    "基于 SQLite 的 MCP 限额存储。\n\n"
-    "表按服务、北京时间日期和身份哈希（identity_hash）分行计数；计数前以 "
-    "\"BEGIN IMMEDIATE\" 先取得写锁，使同一台机器上并发的 MCP 请求不会超卖调用次数。";
-inline constexpr const char* protocol_doc_zh = "限额存储协议，便于测试和后续 DI 替换。";
-inline constexpr const char* refund_failure_doc_zh = "业务失败后退回一次 calls，并累计 failures。";
-inline constexpr const char* refund_cached_doc_zh = "缓存命中后退回一次 calls，并保留 failures。";
-inline constexpr const char* snapshot_doc_zh = "读取当前身份的额度快照，不占用次数。";
-inline constexpr const char* get_policy_doc_zh = "读取工具当前的 QuotaPolicy；工具没有策略或策略已停用时返回 None。";
-inline constexpr const char* reserve_doc_zh =
-    "为身份占用今日一次 calls，返回 (allowed, 额度快照)；达到上限时 allowed 为 False 且不计数。";
-inline constexpr const char* upsert_bonus_doc_zh =
-    "写入或更新某服务下某邮箱的每日额外额度；额度为负数时抛出 ValueError，存储不可用时抛出 QuotaUnavailableError。";
-inline constexpr const char* resolve_doc_zh =
-    "当前调用的限额身份：\"email:\" 加已验证或本地登录的邮箱，或 \"api_key:\" 加 API Key 摘要；都没有时返回 None。";
-inline constexpr const char* before_call_doc_zh =
-    "工具调用前的限额判定：未计量的工具直接放行，计量的工具预占一次 calls，返回 QuotaDecision；"
-    "超额、无法识别身份或存储不可用时 allowed 为 False 并附错误响应。";
-inline constexpr const char* after_call_doc_zh =
-    "工具返回后处理预占：业务失败退回并累计 failures，缓存命中（cache_hit）退回，"
-    "有 ticket 时在同一 response 上写入 quota 快照并返回它。";
-inline constexpr const char* after_exception_doc_zh =
-    "工具抛出异常后退回 ticket 预占的一次 calls 并累计 failures；没有计量的 ticket 时什么也不做。";
-inline constexpr const char* quota_snapshot_doc_zh =
-    "读取工具对某身份（默认当前调用方）的额度快照，不占用次数；限额关闭、工具没有策略或无法识别身份时抛出 ValueError。";
-inline constexpr const char* get_limiter_doc_zh = "进程内共用的 QuotaLimiter，首次调用时以默认 SQLite 存储创建。";
-inline constexpr const char* default_policies_doc_zh = "默认限额策略：新的 dict，工具名到 QuotaPolicy。";
-inline constexpr const char* set_access_doc_zh = "在当前上下文设置 QuotaAccessContext（可为 None），返回用于恢复的令牌。";
-inline constexpr const char* reset_access_doc_zh = "用 set_quota_access_context 返回的令牌恢复之前的 QuotaAccessContext。";
-inline constexpr const char* get_access_doc_zh = "当前上下文的 QuotaAccessContext；未设置时返回 None。";
+inline constexpr const char* store_doc =
+    "The MCP quota store in SQLite.\n\n"
+    "One row counts the calls of one service, Beijing day and identity hash (identity_hash); a count takes the "
+    "write lock first (\"BEGIN IMMEDIATE\"), so that concurrent MCP requests on one machine never sell more calls "
+    "than the limit.";
+inline constexpr const char* protocol_doc =
+    "What QuotaLimiter needs of a quota store (SQLiteQuotaStore, or a test's own).";
+inline constexpr const char* refund_failure_doc =
+    "Gives back one reserved call after a business failure and counts the failure; returns the snapshot.";
+inline constexpr const char* refund_cached_doc =
+    "Gives back one reserved call after a cache hit, failures unchanged; returns the snapshot.";
+inline constexpr const char* snapshot_doc = "The identity's quota snapshot for today, without using a call.";
+inline constexpr const char* get_policy_doc =
+    "The tool's current QuotaPolicy, or None when the tool has no policy or its policy is disabled.";
+inline constexpr const char* reserve_doc =
+    "Reserves one of today's calls for the identity; returns (allowed, snapshot). At the limit, allowed is False "
+    "and nothing is counted.";
+inline constexpr const char* upsert_bonus_doc =
+    "Sets the daily bonus limit of one e-mail address under a service. Raises ValueError for a negative bonus and "
+    "QuotaUnavailableError when the store is unavailable.";
+inline constexpr const char* resolve_doc =
+    "The quota identity of the current call: \"email:\" and the verified or locally logged-in e-mail address, or "
+    "\"api_key:\" and the API key's digest; None when there is neither.";
+inline constexpr const char* before_call_doc =
+    "The quota decision before a tool call: a tool that is not metered passes; a metered one reserves one call. "
+    "Over the limit, without an identity or with the store unavailable, allowed is False and error_response holds "
+    "the refusal.";
+inline constexpr const char* after_call_doc =
+    "Settles the reservation after the tool returned: a business failure gives the call back and counts the "
+    "failure, a cache hit (cache_hit) gives it back; with a ticket, the quota snapshot is written into response "
+    "itself, which is returned.";
+inline constexpr const char* after_exception_doc =
+    "Gives back the call the ticket reserved after the tool raised, and counts the failure; does nothing without a "
+    "metered ticket.";
+inline constexpr const char* quota_snapshot_doc =
+    "The tool's quota snapshot for an identity (by default the current caller), without using a call. Raises "
+    "ValueError when quotas are off, the tool has no policy or no identity is found.";
+inline constexpr const char* get_limiter_doc =
+    "The process's shared QuotaLimiter, made with the default SQLite store on first use.";
+inline constexpr const char* default_policies_doc = "The default quota policies: a new dict of tool name to QuotaPolicy.";
+inline constexpr const char* set_access_doc =
+    "Sets the QuotaAccessContext (or None) of the current context; returns the token that restores the one before.";
+inline constexpr const char* reset_access_doc =
+    "Restores the QuotaAccessContext that was current before set_quota_access_context returned token.";
+inline constexpr const char* get_access_doc = "The QuotaAccessContext of the current context, or None when none is set.";
 
 inline constexpr const char* env_quota_enabled = "HARBEX_MCP_QUOTA_ENABLED";
 inline constexpr const char* env_sqlite_path = "HARBEX_MCP_QUOTA_SQLITE_PATH";

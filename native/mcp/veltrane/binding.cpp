@@ -127,22 +127,26 @@ void export_error(py::module_& m) {
     attrs["__doc__"] = text::kErrorDoc;
     attrs["code"] = text::kCode;
     py::object cls = rt::make_exception(m, "ZellCredentialBindingError", PyExc_RuntimeError, attrs);
-    rt::def_method(cls, "to_dict", &error_to_dict, "错误契约：{code, message}。", rt::types("-> dict[str, str]"));
+    rt::def_method(cls, "to_dict", &error_to_dict, "The error as a dict: {code, message}.", rt::types("-> dict[str, str]"));
 }
 
 // The sensitive fields stay out of the record's repr, so a binding that is
 // logged or shown never carries the session or the token.
 void export_record(py::module_& m) {
     py::object field = rt::import_attr("dataclasses", "field");
-    py::object any = rt::import_attr("typing", "Any");
     py::object str_type = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyUnicode_Type));
     py::object bool_type = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyBool_Type));
     py::list fields;
     fields.append(py::make_tuple("credential_scope", str_type));
     fields.append(py::make_tuple("user_email", str_type));
-    fields.append(py::make_tuple("session_id", any, field(py::arg("repr") = false)));
-    fields.append(py::make_tuple("jwt", any, field(py::arg("repr") = false)));
-    fields.append(py::make_tuple("runtime_auth", any, field(py::arg("default") = py::none(), py::arg("repr") = false)));
+    py::module_ typing = py::module_::import("typing");
+    py::object optional_text = typing.attr("Optional")[str_type];
+    fields.append(py::make_tuple("session_id", optional_text, field(py::arg("repr") = false)));
+    fields.append(py::make_tuple("jwt", optional_text, field(py::arg("repr") = false)));
+    fields.append(py::make_tuple("runtime_auth",
+                                 typing.attr("Optional")[py::module_::import("builtins").attr("tuple")[
+                                     py::make_tuple(optional_text, optional_text)]],
+                                 field(py::arg("default") = py::none(), py::arg("repr") = false)));
     fields.append(py::make_tuple("refreshed", bool_type, field(py::arg("default") = false)));
     py::object cls = rt::make_frozen_record(m, "ZellCredentialBinding", fields);
     cls.attr("__doc__") = text::kBindingDoc;

@@ -11,10 +11,10 @@ namespace harbex::veltrane {
 namespace rt = harbex::rt;
 
 namespace text {
-inline constexpr const char* kModuleDoc = "MCP 调用方的 ZELL 凭证绑定：按已验证身份确保会话与 JWT。";
-inline constexpr const char* kBindingDoc = "已绑定到当前 MCP 身份的 ZELL 凭证；只有 credential_scope 可以持久化。";
-inline constexpr const char* kErrorDoc = "当前 MCP 身份无法建立可信的 ZELL 凭证绑定。";
-inline constexpr const char* kEnsureDoc = "为当前 MCP 调用方确保 ZELL 会话（及按需的 JWT），返回 ZellCredentialBinding。";
+inline constexpr const char* kModuleDoc = "ZELL credentials of an MCP caller: the session and JWT bound to the verified identity.";
+inline constexpr const char* kBindingDoc = "ZELL credentials bound to the current MCP identity; only credential_scope may be stored.";
+inline constexpr const char* kErrorDoc = "No trusted ZELL credential binding can be made for the current MCP identity.";
+inline constexpr const char* kEnsureDoc = "Makes sure the current MCP caller has a ZELL session (and a JWT when asked for) and returns its ZellCredentialBinding.";
 inline constexpr const char* kCode = "ZELL_CREDENTIAL_ENSURE_FAILED";
 
 inline constexpr const char* kIncomplete = "当前 MCP 用户的 ZELL 隔离凭证不完整";

@@ -399,7 +399,10 @@ void bind_flow(py::module_& m, py::handle cls) {
     py::dict ns;
     ns["_enter"] = rt::make_light(Enter{});
     py::exec(R"(
-async def __call__(self, scope, receive, send):
+async def __call__(self, scope: "MutableMapping[str, Any]",
+                   receive: "Callable[[], Awaitable[MutableMapping[str, Any]]]",
+                   send: "Callable[[MutableMapping[str, Any]], Awaitable[None]]") -> None:
+    """Serves one ASGI request: passes it to the app, or refuses it (401, 503) when its API key is not admitted."""
     await _enter(self, scope, receive, send)
 )", ns);
     py::object fn = ns["__call__"];

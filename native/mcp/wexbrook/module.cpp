@@ -126,9 +126,10 @@ void export_fixed_key_provider(py::module_& m) {
     py::list fields;
     fields.append(py::make_tuple("token", py::module_::import("builtins").attr("str")));
     fields.append(py::make_tuple("client_id", py::module_::import("builtins").attr("str")));
-    fields.append(py::make_tuple("scopes", py::module_::import("builtins").attr("list")));
+    fields.append(py::make_tuple("scopes", py::module_::import("builtins").attr("list")[py::module_::import("builtins").attr("str")]));
     py::object token_cls = dataclasses.attr("make_dataclass")("AccessToken", fields);
     token_cls.attr("__module__") = m.attr("__name__");
+    token_cls.attr("__doc__") = "A verified caller: the token, its client and its scopes.";
     m.attr("AccessToken") = token_cls;
     state().access_token = token_cls;
 
@@ -173,7 +174,7 @@ PYBIND11_MODULE(wexbrook, m) {
     wb::export_values(m);
 
     py::dict attrs;
-    attrs["__doc__"] = "远程 API Key 校验服务暂时不可用。";
+    attrs["__doc__"] = "The remote API-key verification service is unavailable for now.";
     s.unavailable = wb::rt::make_exception(m, "ApiKeyVerificationUnavailable", PyExc_RuntimeError, attrs);
 
     wb::export_fixed_key_provider(m);
@@ -196,7 +197,9 @@ PYBIND11_MODULE(wexbrook, m) {
         wb::start_up_line(api_key, auth_verify_url);
     }, py::arg("app"), py::kw_only(), py::arg("api_key") = py::none(), py::arg("auth_verify_url") = py::none(),
        py::arg("protected_path_prefixes") = py::none(), py::arg("trust_upstream_corvane_identity") = false,
-       wb::rt::types("app: Any, api_key: str | None, auth_verify_url: str | None, "
+       wb::rt::types("app: Callable[[MutableMapping[str, Any], Callable[[], Awaitable[MutableMapping[str, Any]]], "
+                     "Callable[[MutableMapping[str, Any]], Awaitable[None]]], Awaitable[None]], "
+                     "api_key: str | None, auth_verify_url: str | None, "
                      "protected_path_prefixes: Iterable[str] | None, trust_upstream_corvane_identity: bool -> None"));
 
     wb::bind_carriers(cls);

@@ -34,12 +34,25 @@ void def_method(py::handle cls, const char* name, F&& f, const Extra&... extra) 
 
 // dataclasses.make_dataclass(name, fields, frozen=True), with __module__ set
 // to the module's name and added to the module: an immutable record whose
-// equal fields make equal records. fields: (name, annotation) in order.
+// equal fields make equal records. fields: (name, annotation) in order. A
+// record with a field whose annotation admits an unhashable value (a dict, a
+// list, dict[str, Any] | None) has __hash__ None.
 py::object make_frozen_record(py::module_& m, const char* name,
                               const std::vector<std::pair<const char*, py::object>>& fields);
 // The same from dataclass field specs as make_dataclass takes them: (name,
 // type) or (name, type, dataclasses.field(...)) tuples.
 py::object make_frozen_record(py::module_& m, const char* name, py::list fields);
+
+// Declarations of types that annotations name (TypedDicts for records of a
+// fixed shape, Protocols for the objects a caller hands in), written in
+// Python as a host would write them and run over the module's names: every
+// class they define belongs to m (its __module__). A Protocol becomes an
+// attribute of m. A TypedDict (named with a leading underscore) is kept in
+// m._types instead, where rt::types finds it ("-> _types._DateWindow"): it
+// lives in the stub as a private declaration only, because mypy's stubtest
+// cannot hold a runtime TypedDict against its stub (it reads the
+// TypedDict's metaclass as a mismatch). Their imports stay out of m.
+void declare_types(py::module_& m, const char* source);
 
 }  // namespace harbex::rt
 

@@ -78,7 +78,9 @@ void export_constants(py::module_& m) {
 void export_client(py::module_& m) {
     py::module_ builtins = py::module_::import("builtins");
     py::object result = rt::make_frozen_record(
-        m, "FileUploadResult", {{"url", builtins.attr("str")}, {"raw", builtins.attr("dict")}});
+        m, "FileUploadResult",
+        {{"url", builtins.attr("str")},
+         {"raw", builtins.attr("dict")[py::make_tuple(builtins.attr("str"), py::module_::import("typing").attr("Any"))]}});
     result.attr("__doc__") = text::kResultDoc;
 
     py::dict attrs;
@@ -89,7 +91,7 @@ void export_client(py::module_& m) {
         py::arg("file_field") = py::none(), py::arg("folder") = py::none(), py::arg("public") = py::none(),
         py::arg("auth_client") = py::none(), py::arg("jwt") = py::none(), py::arg("session_id") = py::none(),
         rt::types("endpoint: str | None, file_field: str | None, folder: str | None, public: bool | None, "
-                  "auth_client: Any, jwt: str | None, session_id: str | None -> None"));
+                  "auth_client: harbex.auth.AuthClient | None, jwt: str | None, session_id: str | None -> None"));
     py::cpp_function enabled(
         [](py::object self) { return non_empty_text(py::getattr(self, "endpoint", py::none())); },
         py::name("enabled"));

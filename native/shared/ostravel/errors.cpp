@@ -209,7 +209,7 @@ void export_errors(py::module_& m) {
             init_coded_upload_error(self, message, status_code, business_code);
         },
         py::arg("status_code"), py::arg("message"), py::kw_only(), py::arg("business_code") = py::none(),
-        rt::types("status_code: int, message: str, business_code: Any -> None"));
+        rt::types("status_code: int, message: str, business_code: object -> None"));
 
     py::object business_error = make_kind(m, "FileUploadBusinessError", upload_error, "FILE_UPLOAD_BUSINESS_ERROR",
                                           text::kBusinessErrorDoc);
@@ -219,7 +219,7 @@ void export_errors(py::module_& m) {
             init_coded_upload_error(self, message, status_code, business_code);
         },
         py::arg("business_code"), py::arg("message"), py::kw_only(), py::arg("status_code") = py::none(),
-        rt::types("business_code: Any, message: str, status_code: int | None -> None"));
+        rt::types("business_code: object, message: str, status_code: int | None -> None"));
 
     make_kind(m, "FileUploadBadJsonError", upload_error, "FILE_UPLOAD_BAD_JSON", text::kBadJsonErrorDoc);
 }

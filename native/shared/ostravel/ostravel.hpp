@@ -13,20 +13,20 @@ namespace rt = harbex::rt;
 
 // Fixed texts, as the service's callers read them.
 namespace text {
-inline constexpr const char* kModuleDoc = "公共文件上传客户端。";
-inline constexpr const char* kClientDoc = "复用 zell 鉴权的公共文件上传客户端。";
-inline constexpr const char* kResultDoc = "文件上传结果。";
-inline constexpr const char* kUploadDoc = "上传文件并返回远端下载链接。";
-inline constexpr const char* kEnabledDoc = "endpoint 为非空文本时为 True。";
+inline constexpr const char* kModuleDoc = "The shared file-upload client.";
+inline constexpr const char* kClientDoc = "The shared file-upload client, authenticated with the zell credentials.";
+inline constexpr const char* kResultDoc = "The result of an upload: the file's URL and the service's whole answer.";
+inline constexpr const char* kUploadDoc = "Uploads a file and returns its remote download URL.";
+inline constexpr const char* kEnabledDoc = "True when the endpoint is a non-empty text.";
 inline constexpr const char* kPostWithRetryDoc = "执行文件上传，并对网关类瞬时错误做有限重试。";
 inline constexpr const char* kPostOnceDoc = "单次上传请求；每次重试都重新打开文件句柄。";
 inline constexpr const char* kSafeMessageDoc = "在共享异常边界隐藏疑似凭证及响应转储，保护所有上传调用方。";
 inline constexpr const char* kSafeBusinessCodeDoc = "业务码也来自远端，只保留短标识符，排除凭证样式内容。";
 
-inline constexpr const char* kErrorDoc = "文件上传错误。";
-inline constexpr const char* kHttpErrorDoc = "文件上传 HTTP 错误。";
-inline constexpr const char* kBusinessErrorDoc = "文件上传业务错误。";
-inline constexpr const char* kBadJsonErrorDoc = "文件上传响应结构错误。";
+inline constexpr const char* kErrorDoc = "A file upload failed.";
+inline constexpr const char* kHttpErrorDoc = "A file upload failed with an HTTP error status.";
+inline constexpr const char* kBusinessErrorDoc = "The upload service refused a file with a business error code.";
+inline constexpr const char* kBadJsonErrorDoc = "The upload service's answer is not the JSON it should be.";
 
 inline constexpr const char* kHidden = "远端错误消息可能包含敏感信息，已隐藏";
 inline constexpr const char* kEmptyMessage = "文件上传失败";

@@ -366,11 +366,5 @@ def test_an_allow_listed_value_holding_a_sensitive_key_is_refused():
         facade.login_status("US")
 
 
-def test_module_texts():
-    assert lunveil.__doc__ == "Amazon Rufus MCP-facing 编排服务。"
-    assert lunveil.RufusLunveil.__doc__ == "封装 Rufus MCP Tool 的凭证绑定、脱敏响应和报告写入。"
-    assert lunveil.RufusLunveil.get.__doc__ == "获取 Rufus 回答、发布报告，并返回 MCP-safe 报告摘要。"
-    assert nimbrel.Nimbrel.__doc__ == "统一写入 Rufus Markdown 答案报告。"
-    assert calvetry.Calvetry.__doc__ == "写入 Rufus 报告并上传本次生成的文件。"
-    assert calvetry.PublishedAnswerReport.__doc__ == "已写入并上传的 Rufus 答案报告。"
+def test_a_report_writer_formats_with_brisole_by_default():
     assert isinstance(nimbrel.Nimbrel().formatter, brisole.Brisole)

@@ -112,7 +112,7 @@ void export_tables(py::module_& m);
 
 namespace text {
 inline constexpr const char* kNone = "无";
-inline constexpr const char* kClassDoc = "将 Rufus 全量结果投影为前端风格终端报告。";
+inline constexpr const char* kClassDoc = "Renders a whole Rufus result as a terminal report in the front end's layout.";
 inline constexpr const char* kOverallFirst = "最优先修改项";
 inline constexpr const char* kOverallSecond = "首屏转化与信息准确性";
 inline constexpr const char* kOverallSummary =

@@ -11,7 +11,7 @@ namespace br = harbex::brisole;
 namespace rt = harbex::rt;
 
 PYBIND11_MODULE(brisole, m) {
-    m.doc() = "Rufus 结果报告格式化。";
+    m.doc() = "Rufus answer reports: the text report of a Rufus result.";
     br::patterns();
     br::export_tables(m);
     py::dict attrs;

@@ -18,8 +18,8 @@ PyObject* module_slot = nullptr;
 py::object global(const char* name) { return rt::module_global(module_slot, name); }
 
 namespace text {
-const char* const kClassDoc = "写入 Rufus 报告并上传本次生成的文件。";
-const char* const kReportDoc = "已写入并上传的 Rufus 答案报告。";
+const char* const kClassDoc = "Writes a Rufus report and uploads the file it wrote.";
+const char* const kReportDoc = "A Rufus answer report that was written and uploaded: its local path and download URL.";
 const char* const kTimeout = "文件上传请求超时";
 const char* const kNetwork = "文件上传网络连接失败";
 const char* const kAuth = "ZELL 上传鉴权失败，请检查登录状态或凭证";
@@ -115,7 +115,7 @@ py::object publish(py::object self, py::object data) {
 }  // namespace
 
 PYBIND11_MODULE(calvetry, m) {
-    m.doc() = "Rufus 答案报告发布。";
+    m.doc() = "Rufus answer report publishing: write the report, then upload it.";
     module_slot = m.ptr();
     m.attr("Nimbrel") = rt::import_attr("harbex.amazon_rufus.services.nimbrel", "Nimbrel");
     py::module_ ostravel = rt::import_module("harbex.shared.ostravel");
@@ -134,10 +134,11 @@ PYBIND11_MODULE(calvetry, m) {
     attrs["__doc__"] = py::str(text::kClassDoc);
     py::object cls = rt::make_class(m, "Calvetry", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::arg("writer") = py::none(), py::arg("file_upload_client") = py::none(),
-                   rt::types("writer: Any, file_upload_client: Any -> None"));
+                   rt::types("writer: harbex.amazon_rufus.services.nimbrel.Nimbrel | None, "
+                             "file_upload_client: harbex.shared.ostravel.FileUploadClient | None -> None"));
     rt::def_method(cls, "publish", publish,
-                   "写入 Rufus 结果 dict 的 Markdown 报告并上传，返回 PublishedAnswerReport（本地路径与下载链接）；"
-                   "上传失败时抛出 RufusReportUploadError。",
+                   "Writes the Markdown report of a Rufus result dict and uploads it; returns a PublishedAnswerReport (local "
+                   "path and download URL). Raises RufusReportUploadError when the upload fails.",
                    py::arg("data"), rt::types("data: dict[str, Any] -> PublishedAnswerReport"));
     m.def("_upload_error_details", upload_error_details, py::arg("error"));
     rt::call_interface(m);

@@ -17,20 +17,20 @@ PyObject* module_slot = nullptr;
 py::object global(const char* name) { return rt::module_global(module_slot, name); }
 
 namespace text {
-const char* const kModuleDoc = "Amazon Rufus MCP-facing 编排服务。";
-const char* const kClassDoc = "封装 Rufus MCP Tool 的凭证绑定、脱敏响应和报告写入。";
+const char* const kModuleDoc = "The Amazon Rufus tools' facade for the MCP server.";
+const char* const kClassDoc = "The Rufus MCP tools' operations: credential binding, answers with sensitive values left out, and report writing.";
 const char* const kPickDoc = "按 allowlist 构造响应。";
 const char* const kResultDoc = "构造 MCP-safe 结果并执行敏感字段保护。";
 const char* const kAssertDoc = "阻止敏感字段穿透到 MCP 响应。";
-const char* const kGetDoc = "获取 Rufus 回答、发布报告，并返回 MCP-safe 报告摘要。";
-const char* const kConsentStatusDoc = "读取国家站点远程授权偏好的 MCP-safe 摘要。";
-const char* const kConsentSetDoc = "保存国家站点远程授权偏好并返回 MCP-safe 摘要。";
-const char* const kLoginStatusDoc = "读取 Rufus 获取前登录态的 MCP-safe 摘要。";
-const char* const kWatchLoginDoc = "执行 Amazon 登录采集并返回 MCP-safe 保存摘要。";
-const char* const kLogoutDoc = "清理 Rufus 登录态并返回 MCP-safe 摘要。";
-const char* const kCookieSaveDoc = "通过 ZELL 平台 Cookie 接口保存亚马逊 Rufus 登录态 content，并只返回脱敏摘要。";
-const char* const kCookieGetDoc = "读取 ZELL 平台 Cookie 接口 content，默认隐藏敏感原文。";
-const char* const kCurlSaveDoc = "保存 Copy-as-cURL 状态，并只返回脱敏摘要。";
+const char* const kGetDoc = "Asks Rufus, publishes the report and returns an MCP-safe summary of it.";
+const char* const kConsentStatusDoc = "An MCP-safe summary of the remote-consent preference of a country's marketplace.";
+const char* const kConsentSetDoc = "Stores the remote-consent preference of a country's marketplace and returns an MCP-safe summary.";
+const char* const kLoginStatusDoc = "An MCP-safe summary of the login state Rufus needs before asking.";
+const char* const kWatchLoginDoc = "Runs the Amazon login capture and returns an MCP-safe summary of what was stored.";
+const char* const kLogoutDoc = "Clears the Rufus login state and returns an MCP-safe summary.";
+const char* const kCookieSaveDoc = "Stores the Amazon Rufus login state content through the ZELL platform cookie service and returns a summary without sensitive values.";
+const char* const kCookieGetDoc = "Reads the content of the ZELL platform cookie service; sensitive text is hidden unless include_content is true.";
+const char* const kCurlSaveDoc = "Stores a Copy-as-cURL state and returns a summary without sensitive values.";
 const char* const kSensitive = "MCP 响应包含敏感字段：";
 const char* const kAllowedMissing = "allowed 不能为空";
 const char* const kNextAction = "请读取 report_path 做回答质量判断，最终向用户返回 report_url。";
@@ -264,21 +264,23 @@ PYBIND11_MODULE(lunveil, m) {
     py::object cls = rt::make_class(m, "RufusLunveil", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::kw_only(), py::arg("rufus_manager"), py::arg("remote_consent_store"),
                    py::arg("report_publisher") = py::none(),
-                   rt::types("rufus_manager: Any, remote_consent_store: Any, report_publisher: Any -> None"));
+                   rt::types("rufus_manager: RufusManager, remote_consent_store: RemoteConsentStore, "
+                             "report_publisher: Calvetry | None -> None"));
     rt::def_method(cls, "_pick_payload", pick_payload, py::arg("data"), py::arg("keys"), text::kPickDoc);
     rt::def_method(cls, "_result", result, py::arg("payload"), py::kw_only(),
                    py::arg("allowed_sensitive_keys") = py::none(), text::kResultDoc);
     rt::def_method(cls, "_assert_no_sensitive_keys", assert_no_sensitive_keys, py::arg("value"), py::kw_only(),
                    py::arg("allowed_sensitive_keys") = py::none(), text::kAssertDoc);
-    rt::def_method(cls, "get", get, py::arg("request"), text::kGetDoc, rt::types("request: Any -> dict[str, Any]"));
+    rt::def_method(cls, "get", get, py::arg("request"), text::kGetDoc,
+                   rt::types("request: harbex.amazon_rufus.domain.mcp_models.RufusGetRequest -> dict[str, Any]"));
     rt::def_method(cls, "remote_consent_status", remote_consent_status, py::arg("country"), text::kConsentStatusDoc,
                    rt::types("country: str -> dict[str, Any]"));
     rt::def_method(cls, "remote_consent_set", remote_consent_set, py::arg("request"), text::kConsentSetDoc,
-                   rt::types("request: Any -> dict[str, Any]"));
+                   rt::types("request: harbex.amazon_rufus.domain.mcp_models.RufusRemoteConsentRequest -> dict[str, Any]"));
     rt::def_method(cls, "login_status", login_status, py::arg("country"), text::kLoginStatusDoc,
                    rt::types("country: str -> dict[str, Any]"));
     rt::def_method(cls, "watch_login", watch_login, py::arg("request"), text::kWatchLoginDoc,
-                   rt::types("request: Any -> dict[str, Any]"));
+                   rt::types("request: harbex.amazon_rufus.domain.mcp_models.RufusWatchLoginRequest -> dict[str, Any]"));
     rt::def_method(cls, "logout", logout, py::kw_only(), py::arg("country"), py::arg("include_browser_profile") = true,
                    text::kLogoutDoc, rt::types("country: str, include_browser_profile: bool -> dict[str, Any]"));
     rt::def_method(cls, "platform_cookie_save", platform_cookie_save, py::kw_only(), py::arg("platform"),
@@ -295,7 +297,8 @@ PYBIND11_MODULE(lunveil, m) {
     // JWT and session id, so it answers misfit calls through the call
     // interface like every other callable.
     py::cpp_function factory(for_current_request, py::name("for_current_request"),
-                             "为当前 MCP 请求创建 RufusLunveil：使用请求隔离的凭证目录 credential_dir，以及调用方的 zell jwt 与 session_id。",
+                             "A RufusLunveil for the current MCP request: the request's own credential folder credential_dir, and the "
+                             "caller's zell jwt and session_id.",
                              py::arg("cls"),
                              py::arg("credential_dir") = py::none(), py::kw_only(), py::arg("jwt") = py::none(),
                              py::arg("session_id") = py::none(),

@@ -17,7 +17,7 @@ PyObject* module_slot = nullptr;
 
 py::object global(const char* name) { return rt::module_global(module_slot, name); }
 
-const char* const kClassDoc = "统一写入 Rufus Markdown 答案报告。";
+const char* const kClassDoc = "Writes Rufus answer reports as Markdown files.";
 
 void init(py::object self, py::object formatter, py::object unique_filenames, py::object encoding) {
     if (!rt::is_str(encoding)) rt::type_error("encoding", "str", encoding);
@@ -128,7 +128,7 @@ py::object write_report(py::object self, py::object data, py::object output_dir)
 }  // namespace
 
 PYBIND11_MODULE(nimbrel, m) {
-    m.doc() = "Rufus Markdown 答案报告文件写入。";
+    m.doc() = "Rufus Markdown answer report files.";
     module_slot = m.ptr();
     m.attr("Brisole") = rt::import_attr("harbex.amazon_rufus.services.brisole", "Brisole");
     py::dict attrs;
@@ -136,9 +136,9 @@ PYBIND11_MODULE(nimbrel, m) {
     py::object cls = rt::make_class(m, "Nimbrel", py::tuple(), attrs);
     rt::def_method(cls, "__init__", init, py::arg("formatter") = py::none(), py::kw_only(),
                    py::arg("unique_filenames") = false, py::arg("encoding") = "utf-8",
-                   rt::types("formatter: Any, unique_filenames: bool, encoding: str -> None"));
+                   rt::types("formatter: harbex.amazon_rufus.services.brisole.Brisole | None, unique_filenames: bool, encoding: str -> None"));
     rt::def_method(cls, "write", write_report,
-                   "把 Rufus 结果 dict 一次写成 Markdown 报告文件（output_dir 或默认报告目录，按 ASIN 与本地时间命名），返回文件路径。",
+                   "Writes a Rufus result dict as one Markdown report file (in output_dir or the default report folder, named by ASIN and local time) and returns its path.",
                    py::arg("data"), py::arg("output_dir") = py::none(),
                    rt::types("data: dict[str, Any], output_dir: str | os.PathLike[str] | None -> pathlib.Path"));
     rt::def_method(cls, "_build_filename", build_filename, py::arg("data"));

@@ -123,7 +123,7 @@ void bind_store(py::module_& m) {
     cls.attr("__doc__") = "Keeps the repository credential in the user's Git credential helper.";
     rt::def_method(cls, "__init__", [](py::object self, py::object runner) {
         self.attr("runner") = rt::truthy(runner) ? runner : bound().runner_class();
-    }, py::arg("runner") = py::none(), rt::types("runner: Any -> None"));
+    }, py::arg("runner") = py::none(), rt::types("runner: harbex.app.services.thornmere.GitRunner | None -> None"));
     rt::def_method(cls, "has_credential", &has_credential,
                    "Whether the Git credential helper holds a non-empty password for repo_url's protocol and host "
                    "(and username, when not None), ending with token_hint when one is given; asks git credential "

@@ -219,6 +219,7 @@ void bind_runner(py::module_& m) {
         {{"returncode", py::module_::import("builtins").attr("int")},
          {"stdout", py::module_::import("builtins").attr("str")},
          {"stderr", py::module_::import("builtins").attr("str")}});
+    bound().result_class.attr("__doc__") = "One git run: its exit status and its scrubbed standard output and error.";
 
     py::object cls = rt::make_class(m, "GitRunner", py::module_::import("builtins").attr("object"));
     cls.attr("__doc__") = "Runs git once per step: fixed environment, time-out, captured and scrubbed output.";

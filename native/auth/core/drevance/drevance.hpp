@@ -14,8 +14,8 @@ namespace harbex::drevance {
 namespace rt = harbex::rt;
 
 namespace text {
-inline constexpr const char* kModuleDoc = "后端系统 JWT 管理：按系统保存、判定、刷新令牌，并用登录会话换取 JWT。";
-inline constexpr const char* kClassDoc = "按后端系统管理 JWT：有效期判定、加锁获取、强制刷新与会话换取。";
+inline constexpr const char* kModuleDoc = "JWTs of the back-end systems: kept, judged and refreshed per system, and obtained for a login session.";
+inline constexpr const char* kClassDoc = "Manages the JWT of each back-end system: validity, fetching under a lock, forced refreshes and exchange for a session.";
 inline constexpr const char* kNotLoggedIn = "未登录，请运行: harbex auth login";
 inline constexpr const char* kSessionExpired = "登录已过期，请重新运行: harbex auth login";
 inline constexpr const char* kFetchPrefix = "获取 ";

@@ -264,15 +264,15 @@ void raise_exchange_failure(py::handle name, py::handle error_text, py::handle c
 void add_fetch_methods(py::object cls) {
     rt::def_method(cls, "_fetch_token", &fetch_token, py::arg("system_key"), py::arg("url"), py::arg("endpoint"));
     rt::def_method(cls, "get_token", &get_token, py::arg("alias"),
-                   "系统的有效 JWT：已保存且有效时直接返回，否则加锁后从令牌端点获取。", rt::types("alias: str -> str"));
+                   "A valid JWT of the system: the stored one while it is valid, otherwise one fetched from the token endpoint under a lock.", rt::types("alias: str -> str"));
 }
 
 void add_refresh_methods(py::object cls) {
-    rt::def_method(cls, "refresh_token", &refresh_token, py::arg("alias"), "强制为一个系统获取并保存新的 JWT。",
+    rt::def_method(cls, "refresh_token", &refresh_token, py::arg("alias"), "Fetches and stores a new JWT for one system, whatever the stored one's state.",
                    rt::types("alias: str -> str"));
-    rt::def_method(cls, "refresh_all", &refresh_all, "强制刷新所有已注册系统的 JWT，逐个记录结果。", rt::types("-> dict[str, str]"));
+    rt::def_method(cls, "refresh_all", &refresh_all, "Refreshes the JWT of every registered system, logging each outcome.", rt::types("-> dict[str, str]"));
     rt::def_method(cls, "get_token_by_session", &get_token_by_session, py::arg("session_id"), py::arg("alias"),
-                   "用给定会话换取系统 JWT，不读取也不保存凭证。", rt::types("session_id: str, alias: str -> str"));
+                   "The system's JWT for the given session, without reading or storing any credential.", rt::types("session_id: str, alias: str -> str"));
 }
 
 void export_fetch_functions(py::module_& m) {

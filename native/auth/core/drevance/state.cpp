@@ -129,17 +129,39 @@ void export_class(py::module_& m) {
     py::dict attrs;
     attrs["__doc__"] = text::kClassDoc;
     py::object cls = rt::make_class(m, "Drevance", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);
+    // What Drevance reads of the host's credential store and system registry.
+    rt::declare_types(m, R"(
+import os
+from typing import Any, Protocol
+
+class _CredentialStore(Protocol):
+    """The host's credential store, as Drevance uses it."""
+    @property
+    def base_dir(self) -> str | os.PathLike[str]:
+        """The existing store folder; Drevance creates its lock files there."""
+    def load(self) -> dict[str, Any] | None:
+        """The stored session and tokens: email, session_id, session_expires_at, tokens by system key."""
+    def save_token(self, system_key: str, jwt: str, seconds: int, /) -> object:
+        """Stores a system's JWT with its lifetime in seconds."""
+
+class _SystemRegistry(Protocol):
+    """The host's registry of back-end systems."""
+    def get(self, alias: str, /) -> dict[str, Any]:
+        """The system of that alias: system_key, url, token_endpoint."""
+    def list_all(self) -> list[dict[str, Any]]:
+        """Every registered system, in order, each with its alias."""
+)");
     rt::def_method(cls, "__init__", &drevance_init, py::arg("store"), py::arg("registry"),
-                   rt::types("store: Any, registry: Any -> None"));
+                   rt::types("store: _CredentialStore, registry: _SystemRegistry -> None"));
     rt::def_method(cls, "_get_session_id", &get_session_id_impl);
     rt::def_method(
         cls, "get_session_id", [](py::object self) { return py::object(self.attr("_get_session_id")()); },
-        "当前登录会话 ID；未登录或登录过期时抛出 NotAuthenticatedError。", rt::types("-> str"));
+        "The current login session ID. Raises NotAuthenticatedError when nobody is logged in or the login has expired.", rt::types("-> str"));
     rt::def_method(cls, "token_status", &token_status, py::arg("token_data"),
-                   "令牌状态：valid、needs_refresh 或 expired。", rt::types("token_data: dict[str, Any] -> str"));
+                   "The token's state: \"valid\", \"needs_refresh\" or \"expired\".", rt::types("token_data: dict[str, Any] -> str"));
     rt::def_method(cls, "_is_valid", &is_valid, py::arg("token_data"));
     add_fetch_methods(cls);
-    rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "系统令牌是否仍有效及剩余秒数。",
+    rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "Whether the system's token is still valid, and its seconds left.",
                    rt::types("alias: str -> dict[str, Any]"));
     add_refresh_methods(cls);
 }

@@ -316,12 +316,39 @@ py::dict feature_usage_unavailable(py::handle day) {
 }
 
 void export_summaries(py::module_& m, py::object repository) {
+    // What the repository uses of a telemetry database connection.
+    rt::declare_types(m, R"(
+from types import TracebackType
+from typing import Any, Protocol, Sequence
+
+class _TelemetryCursor(Protocol):
+    """A DB-API cursor that yields rows as dicts, used as a context manager."""
+    def __enter__(self) -> "_TelemetryCursor":
+        """The cursor itself."""
+    def __exit__(self, exc_type: type[BaseException] | None, exc: BaseException | None,
+                 traceback: TracebackType | None, /) -> bool | None:
+        """Closes the cursor."""
+    def execute(self, query: str, args: Sequence[object], /) -> object:
+        """Runs query with its %s arguments."""
+    def fetchall(self) -> Sequence[dict[str, Any]]:
+        """The rows of the query."""
+
+class _TelemetryConnection(Protocol):
+    """A telemetry database connection."""
+    def cursor(self) -> _TelemetryCursor:
+        """A new cursor."""
+    def close(self) -> object:
+        """Closes the connection."""
+)");
     rt::def_method(repository, "__init__", &init, py::kw_only(), py::arg("queue_db_path"),
                    py::arg("binding_db_path"), py::arg("quota_db_path"), py::arg("clock") = py::none(),
                    py::arg("telemetry_mysql") = py::none(), py::arg("mysql_connection_factory") = py::none(),
                    rt::types("queue_db_path: str | os.PathLike[str], binding_db_path: str | os.PathLike[str], "
                              "quota_db_path: str | os.PathLike[str], clock: Callable[[], datetime.datetime] | None, "
-                             "telemetry_mysql: Any, mysql_connection_factory: Callable[[Any], Any] | None -> None"));
+                             "telemetry_mysql: harbex.shared.collection_storage.config.MySqlSettings | None, "
+                             "mysql_connection_factory: "
+                             "Callable[[harbex.shared.collection_storage.config.MySqlSettings], _TelemetryConnection] "
+                             "| None -> None"));
     rt::def_method(repository, "accounts", &accounts,
                    "Masked summaries of at most limit (1 to 500) seller-data accounts: a dict with source ({ready, "
                    "error}) and accounts (list of dicts: account key prefix, label, masked login name and bound "

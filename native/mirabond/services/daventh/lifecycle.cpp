@@ -253,16 +253,19 @@ py::dict runtime_health(py::object self) {
 
 void export_lifecycle(py::object cls) {
     rt::def_async_method(cls, "start", &start,
-                         "启动调度器：恢复租约已过期的运行中任务并启动后台消费与心跳任务；已在运行时直接返回，可重复调用。返回 None。", rt::types("-> None"));
+                         "Starts the scheduler: running jobs whose lease expired are recovered, and the background consumer and "
+                         "heartbeat tasks start; returns at once when it already runs. Returns None.", rt::types("-> None"));
     rt::def_async_method(cls, "_restart_consumer_if_needed", &restart_consumer_if_needed);
     rt::def_async_method(cls, "_run_execution_heartbeat", &run_execution_heartbeat);
     rt::def_async_method(cls, "close", &close,
-                         "停止调度器：停止认领、取消仍在运行的执行、把本调度器的运行中任务放回队列、标记运行态为已停止并关闭浏览器会话；"
-                         "未启动时同样可用，可重复调用。返回 None；存储的错误传给调用方。", rt::types("-> None"));
+                         "Stops the scheduler: no more claims, running executions cancelled, this scheduler's running jobs put back "
+                         "in the queue, the runtime marked stopped and the browser sessions closed; safe to call "
+                         "when not started and more than once. Returns None; the store's errors reach the caller.", rt::types("-> None"));
     rt::def_method(cls, "_publish_runtime_heartbeat", &publish_runtime_heartbeat, py::kw_only(),
                    py::arg("lifecycle_state"));
     rt::def_method(cls, "runtime_health", &runtime_health,
-                   "调度器的脱敏健康记录（每次新的 dict）：是否就绪、降级或未就绪及原因，结合存储中最近发布的运行态与当前任务状态。", rt::types("-> dict[str, Any]"));
+                   "The scheduler's health record, with sensitive values left out (a new dict each call): ready, degraded or "
+                   "not ready and why, from the runtime state last published in the store and the current jobs.", rt::types("-> dict[str, Any]"));
 }
 
 }  // namespace harbex::daventh

@@ -291,37 +291,48 @@ void export_scheduler(py::module_& m, py::object cls) {
                    py::arg("account_binding_store") = py::none(), py::arg("manager_factory") = py::none(),
                    py::arg("collection_submitter") = py::none(), py::arg("auto_start") = true,
                    py::arg("poll_interval_seconds") = 0.05, py::arg("session_reap_interval_seconds") = 60.0,
-                   rt::types("store: Any, settings: Any, account_provider: Any, account_binding_store: Any, "
-                             "manager_factory: Any, collection_submitter: Any, auto_start: bool, "
+                   rt::types("store: harbex.mirabond.services.task_queue_store.MirabondTaskQueueStore | None, "
+                             "settings: harbex.mirabond.config.MirabondSettings | None, "
+                             "account_provider: harbex.mirabond.accounts.MirabondAccountProvider | None, "
+                             "account_binding_store: "
+                             "harbex.mirabond.services.account_bindings.MirabondAccountBindingStore | None, "
+                             "manager_factory: Callable[..., harbex.mirabond.services.api_manager.MirabondApiManager] "
+                             "| None, collection_submitter: Callable[..., object] | None, auto_start: bool, "
                              "poll_interval_seconds: float, session_reap_interval_seconds: float -> None"));
     rt::def_method(cls, "_create_background_task", &create_background_task, py::arg("coro"));
     rt::def_method(cls, "_normalize_request", &normalize_request, py::arg("request"));
     rt::def_method(cls, "_build_root_dir", &build_root_dir, py::arg("request"));
     py::object route = handles().shared_pool_route;
     rt::def_async_method(cls, "enqueue", &enqueue,
-                         "把一个米拉邦场景任务写入持久队列并按需启动调度器，返回存储给出的任务记录 dict。"
-                         "参数类型错误抛出 TypeError；未知场景、规范化失败或存储写入失败时错误原样传出，不写入任何内容。",
+                         "Writes one Mirabond scenario job into the durable queue, starting the scheduler when needed, and returns "
+                         "the job record dict the store gives. Raises TypeError for an argument of the wrong type; "
+                         "an unknown scenario, a failed normalisation or a failed write raises as it is, and "
+                         "nothing is written.",
                          py::arg("request"), py::kw_only(),
                          py::arg("mcp_user_email") = py::none(), py::arg("credential_scope") = py::none(),
                          py::arg("session_id") = py::none(), py::arg("jwt") = py::none(),
                          py::arg("expected_user_email") = py::none(), py::arg("account_route") = route,
                          py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none(),
-                         rt::types("request: Any, mcp_user_email: str | None, credential_scope: str | None, "
+                         rt::types("request: harbex.mirabond.domain.models.MirabondScenarioRequest, mcp_user_email: str | None, "
+                                   "credential_scope: str | None, "
                                    "session_id: str | None, jwt: str | None, expected_user_email: str | None, "
                                    "account_route: str, requested_account_id: str | None, "
                                    "requested_account_key: str | None -> dict[str, Any]"));
     rt::def_async_method(cls, "enqueue_cached_owned_mcp_run", &enqueue_cached,
-                         "复用 source_job_id 的已有结果，直接写入一个已成功、不会被认领的用户 MCP 任务，返回存储给出的任务记录 dict。",
+                         "Writes a user's MCP job that has already succeeded (and is never claimed) with the existing result of "
+                         "source_job_id, and returns the job record dict the store gives.",
                          py::arg("request"), py::kw_only(),
                          py::arg("mcp_user_email"), py::arg("source_job_id"), py::arg("row_count"),
                          py::arg("export_payload"), py::arg("account_route") = route,
                          py::arg("requested_account_id") = py::none(), py::arg("requested_account_key") = py::none(),
-                         rt::types("request: Any, mcp_user_email: str, source_job_id: str, row_count: int, "
+                         rt::types("request: harbex.mirabond.domain.models.MirabondScenarioRequest, mcp_user_email: str, source_job_id: str, "
+                                   "row_count: int, "
                                    "export_payload: dict[str, Any] | None, account_route: str, "
                                    "requested_account_id: str | None, requested_account_key: str | None -> dict[str, "
                                    "Any]"));
     rt::def_method(cls, "job_status", &job_status,
-                   "任务状态 dict；已成功且有结果文件时，叠加结果 JSON 顶层字段的副本。结果文件不可读或不是 JSON 对象时抛出错误。",
+                   "The job's status dict; for a succeeded job with a result file, with a copy of the result JSON's top-level "
+                   "fields over it. Raises when the result file cannot be read or is not a JSON object.",
                    py::arg("job_id"), rt::types("job_id: str -> dict[str, Any]"));
     rt::def_method(cls, "_track_attempt", &track_attempt, py::arg("claimed"), py::kw_only(),
                    py::arg("capacity_kind") = "from_task", py::arg("attempt_id") = py::none());
@@ -330,9 +341,9 @@ void export_scheduler(py::module_& m, py::object cls) {
                    py::arg("attempt_id"));
     py::object property = py::module_::import("builtins").attr("property");
     cls.attr("generic_worker_count") = property(py::cpp_function(&generic_worker_count), py::none(), py::none(),
-                                                "仍在运行的通用 worker 数（int）。");
+                                                "The number of generic workers still running (an int).");
     cls.attr("standby_account_count") = property(py::cpp_function(&standby_account_count), py::none(), py::none(),
-                                                 "冷备用账号数（int）。");
+                                                 "The number of cold standby accounts (an int).");
     (void)m;
 }
 

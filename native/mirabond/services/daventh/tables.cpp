@@ -222,10 +222,12 @@ void export_tables(py::module_& m) {
     m.def("_is_confirmed_credential_rejection", &is_confirmed_credential_rejection, py::arg("exc"));
     m.def("_login_stage", &login_stage, py::arg("exc"), py::arg("failover_count"));
     m.def("get_daventh", &get_daventh,
-          "当前事件循环（无事件循环时为当前线程）与队列数据库对应的 MirabondDaventh，首次调用时用 settings（默认 load_settings）和 account_provider 创建并登记。",
+          "The MirabondDaventh of the current event loop (the current thread when none runs) and queue database, "
+          "made and registered on first use with settings (by default load_settings()) and account_provider.",
           py::kw_only(), py::arg("settings") = py::none(),
           py::arg("account_provider") = py::none(),
-          rt::types("settings: Any, account_provider: Any -> MirabondDaventh"));
+          rt::types("settings: harbex.mirabond.config.MirabondSettings | None, "
+                    "account_provider: harbex.mirabond.accounts.MirabondAccountProvider | None -> MirabondDaventh"));
 }
 
 }  // namespace harbex::daventh

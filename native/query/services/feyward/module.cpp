@@ -10,10 +10,10 @@ PYBIND11_MODULE(feyward, m) {
     m.def("extract_inner_result_error", [](py::object result) { return fy::extract_inner_result_error(result); },
           "The inner_result_error dict (code, message with field reasons, details) when result, any value, holds an "
           "inner failure of the query service; otherwise None. Never raises for the shape of result.",
-          py::arg("result"), rt::types("result: Any -> dict[str, Any] | None"));
+          py::arg("result"), rt::types("result: object -> dict[str, Any] | None"));
     m.def("field_level_reasons", [](py::object details) { return fy::field_level_reasons(details); },
           "One line of text with the field reasons found in details (normally an inner error's details), possibly "
           "empty. Never raises for the shape of details.",
-          py::arg("details"), rt::types("details: Any -> str"));
+          py::arg("details"), rt::types("details: object -> str"));
     rt::call_interface(m);
 }

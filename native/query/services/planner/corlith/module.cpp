@@ -7,6 +7,8 @@
 #include "record.hpp"
 #include "window.hpp"
 
+#include "rt/pyclass.hpp"
+
 namespace rt = harbex::rt;
 namespace cl = harbex::corlith;
 
@@ -71,14 +73,41 @@ PYBIND11_MODULE(corlith, m) {
     cl::build_record_keys();
     cl::export_grammar(m);
     rt::bind_clock_seam(m);
+    rt::declare_types(m, R"(
+from typing import Literal, TypedDict
+
+class _ComparisonPeriod(TypedDict):
+    """The comparison period of a date window: both days inclusive, as "%Y-%m-%d"."""
+    type: Literal["explicit_period", "yoy", "period_over_period"]
+    start: str
+    end: str
+    label_zh: str
+
+class _DateWindow(TypedDict):
+    """The date-window record that parse returns: the main window on the Beijing calendar (start and end
+    inclusive, as "%Y-%m-%d"; both None for all time, then unbounded is True), its Chinese label, the reference
+    day, and the comparison period or None."""
+    start: str | None
+    end: str | None
+    unbounded: bool
+    label_zh: str
+    timezone: Literal["Asia/Shanghai"]
+    reference_date: str
+    reference_year: int
+    resolution_source: Literal["system_clock_asia_shanghai"]
+    year_source: Literal["explicit_query", "current_date"]
+    is_default: bool
+    matched: bool
+    comparison: _ComparisonPeriod | None
+)");
 
     rt::def(m, "parse", [](py::object query, py::object today) { return cl::parse(query, today); },
-          "The date window of a question: a dict with the absolute Beijing-calendar window (start, end, label_zh, "
-          "...) and its comparison period or None. today, a datetime.date, fixes the reference day (default: today in "
+          "The date window of a question (a dict): the absolute Beijing-calendar window (start, end, "
+          "label_zh, ...) and its comparison period or None. today, a datetime.date, fixes the reference day (default: today in "
           "Asia/Shanghai). Raises TypeError when query is not text or today is not a date.",
           py::arg("query"),
           py::kw_only(), py::arg("today") = py::none(),
-          rt::types("query: str, today: datetime.date | None -> dict[str, Any]"));
+          rt::types("query: str, today: datetime.date | None -> _types._DateWindow"));
 
     rt::def(m, "negated_spans", [](py::object text) {
         py::list out;

@@ -76,7 +76,8 @@ PYBIND11_MODULE(entry, m) {
        py::arg("requested_fields") = py::tuple(), py::arg("top_n") = py::none(),
        py::arg("query_manager") = py::none(),
        rt::types("request: str, user_email: str, base_dir: str | os.PathLike[str] | None, "
-                 "requested_fields: Sequence[str], top_n: int | None, query_manager: Any -> dict[str, Any]"));
+                 "requested_fields: Sequence[str], top_n: int | None, "
+                 "query_manager: harbex.query.services.manager.QueryManager | None -> dict[str, Any]"));
 
     m.def("run_flow", [](py::object request, py::object user_email, py::object base_dir, py::object requested_fields,
                          py::object limit, py::object order_by, py::object offset, py::object result_dir,
@@ -92,7 +93,8 @@ PYBIND11_MODULE(entry, m) {
        py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none(),
        rt::types("request: str, user_email: str, base_dir: str | os.PathLike[str] | None, "
                  "requested_fields: Sequence[str], limit: int | None, order_by: list[dict[str, Any]] | None, "
-                 "offset: int | None, result_dir: str | os.PathLike[str] | None, query_manager: Any "
+                 "offset: int | None, result_dir: str | os.PathLike[str] | None, "
+                 "query_manager: harbex.query.services.manager.QueryManager | None "
                  "-> dict[str, Any]"));
 
     rt::bind_clock_seam(m);

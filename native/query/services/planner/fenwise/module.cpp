@@ -129,7 +129,7 @@ PYBIND11_MODULE(fenwise, m) {
        py::arg("adapter"), py::arg("dataset_alias"), py::kw_only(), py::arg("query") = "",
        py::arg("requested_fields") = py::tuple(), py::arg("output_mode") = "contract", py::arg("max_dimensions") = 8,
        py::arg("max_metrics") = 8, py::arg("max_components") = 32,
-       rt::types("adapter: Any, dataset_alias: str, query: str, requested_fields: Sequence[str], output_mode: str, "
+       rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter, dataset_alias: str, query: str, requested_fields: Sequence[str], output_mode: str, "
                  "max_dimensions: int, max_metrics: int, max_components: int -> dict[str, Any]"));
     rt::call_interface(m);
     static fw::GuidanceLoan loan{py::object(m.attr("build_guidance")).release().ptr(), &fw::lend_next()};

@@ -77,7 +77,7 @@ PYBIND11_MODULE(hollin, m) {
     rt::def(m, "normalize", [](py::object value) { return rt::normalize_text(value); },
           "The matching form of a value: NFKC, full case folding, surrounding Unicode whitespace removed. A value "
           "that is not text gives the empty text; never raises.",
-          py::arg("value"), rt::types("value: Any -> str"));
+          py::arg("value"), rt::types("value: object -> str"));
 
     rt::def(m, "_term_spans", [](py::object term, py::object text) {
         rt::u32 t = rt::to_u32(rt::require_str(term, "term"));
@@ -154,6 +154,6 @@ PYBIND11_MODULE(hollin, m) {
        "canonical field the wording belongs to. Card terms that are not text or normalise to nothing are ignored. "
        "Raises TypeError when requested_term is not text.",
        py::arg("requested_term"), py::arg("card_terms"),
-       rt::types("requested_term: str, card_terms: Iterable[Any] -> bool"));
+       rt::types("requested_term: str, card_terms: Iterable[object] -> bool"));
     rt::call_interface(m);
 }

@@ -494,9 +494,10 @@ void bind_planner_entries(py::module_& m) {
           py::arg("adapter"), py::arg("query"),
           py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
           py::arg("rules") = py::none(), py::arg("top_n") = d.build_kestrun_top_n, py::arg("refresh_fn") = py::none(),
-          rt::types("adapter: Any, query: str, requested_fields: Sequence[str], "
+          rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter, query: str, "
+                    "requested_fields: Sequence[str], "
                     "authorized_platform_values: Sequence[str] | None, rules: dict[str, Any] | None, top_n: int, "
-                    "refresh_fn: Callable[[], Any] | None -> dict[str, Any]"));
+                    "refresh_fn: Callable[[], dict[str, Any] | None] | None -> dict[str, Any]"));
     m.def("build_model_kestrun", &build_model_kestrun,
           "The model contract dict (kestrun_model_contract_v2) of a question: a chart contract when the question "
           "names saved charts, otherwise the plan projected for the agent, with fallback guidance and the "
@@ -506,8 +507,10 @@ void bind_planner_entries(py::module_& m) {
           py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
           py::arg("refresh_fn") = py::none(), py::arg("enum_fn") = py::none(), py::arg("auto_enum") = true,
           py::arg("rules") = py::none(), py::arg("top_n") = d.build_model_kestrun_top_n,
-          rt::types("adapter: Any, query: str, requested_fields: Sequence[str], "
-                    "authorized_platform_values: Sequence[str] | None, refresh_fn: Callable[[], Any] | None, "
+          rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter, query: str, "
+                    "requested_fields: Sequence[str], "
+                    "authorized_platform_values: Sequence[str] | None, "
+                    "refresh_fn: Callable[[], dict[str, Any] | None] | None, "
                     "enum_fn: Callable[..., list[str]] | None, auto_enum: bool, rules: dict[str, Any] | None, "
                     "top_n: int -> dict[str, Any]"));
 }

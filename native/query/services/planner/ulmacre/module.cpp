@@ -53,7 +53,7 @@ void bind_functions(py::module_& m) {
           "The validated list of the account's authorised dataset cards, built in memory from the adapter's "
           "metadata. Raises ValueError \"invalid_cards:...\" when a card breaks the structure rules; errors of the "
           "card builder reach the caller unchanged.",
-          py::arg("adapter"), rt::types("adapter: Any -> list[dict[str, Any]]"));
+          py::arg("adapter"), rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter -> list[dict[str, Any]]"));
     m.def("_validate_cards", [](py::object cards) { return ul::validate_cards(cards); }, py::arg("cards"));
     m.def("_validate_string_list", [](py::object value, py::object label) {
         return ul::validate_string_list(value, rt::to_utf8(rt::require_str(label, "label")));
