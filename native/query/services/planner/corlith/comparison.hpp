@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace harbex::corlith {
 
@@ -15,6 +16,8 @@ struct Comparison {
     Date start;
     Date end;
     std::string label;
+    // Where the question names it (offsets into the text searched).
+    std::vector<std::pair<size_t, size_t>> words;
 };
 
 // _explicit_comparison; candidates equal to `primary` are skipped.
