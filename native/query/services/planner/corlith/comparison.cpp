@@ -78,16 +78,27 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
     return std::nullopt;
 }
 
-std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, Cues cues) {
+std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, const Words& main_words,
+                                         Cues cues) {
     const Grammar& g = grammar();
     if (auto c = explicit_comparison(query, today, DatePair{start, end}, cues)) return c;
     if (auto m = gate::compare_yoy.open(cues) ? g.compare_yoy.search(query, 0, cues.checked()) : std::nullopt)
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear,
                           {{m->start(), m->end()}}};
-    if (auto m = gate::compare_prev.open(cues) ? g.compare_prev.search(query, 0, cues.checked()) : std::nullopt) {
-        auto c = period_over_period(start, end);
-        if (c) c->words = {{m->start(), m->end()}};
-        return c;
+    if (gate::compare_prev.open(cues)) {
+        // A cue inside the window's own words (上一个月) asks for nothing.
+        std::optional<std::pair<size_t, size_t>> cue;
+        g.compare_prev.for_each(query, [&](const rt::Match& m) {
+            for (uint8_t i = 0; i < main_words.count; ++i)
+                if (main_words.at[i].first <= m.start() && m.end() <= main_words.at[i].second) return true;
+            cue = {m.start(), m.end()};
+            return false;
+        }, cues.checked());
+        if (cue) {
+            auto c = period_over_period(start, end);
+            if (c) c->words = {*cue};
+            return c;
+        }
     }
     return std::nullopt;
 }

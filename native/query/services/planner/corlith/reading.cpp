@@ -154,7 +154,7 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     if (auto two = two_periods(query, today, cues)) return *std::move(two);
     TimeReading r{main_window(query, today, cues), std::nullopt, {}};
     if (!r.main.start || !r.main.end) return r;
-    r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, cues);
+    r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, r.main.words, cues);
     return r;
 }
 
