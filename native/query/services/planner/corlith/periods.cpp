@@ -35,7 +35,7 @@ int weekday_of(char32_t c) {
 }
 
 const char* weekday_zh(int wd) {
-    static const char* names[] = {"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+    static const char* names[] = {"一", "二", "三", "四", "五", "六", "日"};
     return names[wd];
 }
 
@@ -261,8 +261,8 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
             const int wd = weekday_of(m.group("day").front());
             Date day = add_days(week, wd);
             if (chosen && day > today) day = add_days(day, -7);
-            std::string label = (chosen ? std::string() : name) + weekday_zh(wd) + "（" + fmt(day) + "）";
-            if (chosen) label += std::string("；未写哪一周，按最近一次的") + weekday_zh(wd) + "计";
+            std::string label = (chosen ? std::string("周") : name) + weekday_zh(wd) + "（" + fmt(day) + "）";
+            if (chosen) label += std::string("；未写哪一周，按最近一次的周") + weekday_zh(wd) + "计";
             found = fixed(day, day, std::move(label)).with(m);
             return false;
         }

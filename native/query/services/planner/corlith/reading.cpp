@@ -125,6 +125,11 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
         Window main = main_window(before, today, cues_of(before));
         if (!bounded_reading(main)) return true;
         std::optional<Comparison> c = relative_comparison(after, cue_match.end(), main, today);
+        // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
+        // unless the days compared are named (同比去年同期).
+        const bool rate_cue = cue_match.group() == U"比" && cue_match.start() > 0 &&
+                              (query[cue_match.start() - 1] == U'环' || query[cue_match.start() - 1] == U'同');
+        if (!c && rate_cue) return true;
         if (!c) {
             const Window second = main_window(after, today, cues_of(after));
             if (!bounded_reading(second)) return true;

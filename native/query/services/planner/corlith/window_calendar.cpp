@@ -132,6 +132,13 @@ std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {
     auto pairs = calendar_month_matches(text, cues);
     if (pairs.empty()) return std::nullopt;
     const MonthPair& pair = pairs.front();
+    // 近3月, 过去6月: a count of months, read by the last-N rule.
+    if (!pair.year) {
+        size_t k = pair.start;
+        while (k > 0 && rt::is_space(text[k - 1])) --k;
+        if (k > 0 && (text[k - 1] == U'近' || text[k - 1] == U'前' || (k > 1 && text.substr(k - 2, 2) == U"过去")))
+            return std::nullopt;
+    }
     const bool written = pair.year && !pair.year->empty();
     auto word = written ? std::nullopt : year_word_before(text, pair.start);
     int64_t year;
