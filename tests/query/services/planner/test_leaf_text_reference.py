@@ -40,10 +40,17 @@ STRESS = [
     "查询价格，询价", "毛利率和广告占比", "卖了 多少钱", "多少单价", "按销售 额", "销售：张三", "12月31日到1月5日",
     "11月1日到15日", "2024-12-20至01-05", "近十二个月和近7天", "近7DAYS", "Sept. 2025 vs 2025-08", "不看后面的数据",
     "对比6月(2026-06-01~2026-06-30)与5月(2026-05-01~2026-05-31)", "销量较上周怎么样", "库龄超过3月的SKU",
+    # periods without a year, parts of months and weeks, two periods compared
+    "11月份的销量", "Q4的毛利", "12月20日到1月2日", "去年11月", "前年的3月5日", "11月1日至今", "3月5日到现在", "12月上旬",
+    "上个月下旬", "2月前10天", "上月底的库存", "3.1-3.15", "1.5w以上的SKU", "2.5%的转化率", "上上周", "上周三", "上周末",
+    "周日的销量", "周末", "这周五和上周五", "上周日本的销量", "今年一季度和去年四季度比", "上个月和去年同月比", "昨天比前天",
+    "上周销量较前一周", "本月较上月同期", "本月销量同比去年同期", "当前库存", "1季度", "上礼拜", "下半年", "2月29日", "近3月",
+    "上一个月的销量", "本月各部门销售额环比上月",
 ]
 
 
-@pytest.mark.parametrize("today", [TODAY, dt.date(2025, 1, 1), dt.date(2024, 2, 29)])
+@pytest.mark.parametrize("today", [TODAY, dt.date(2025, 1, 1), dt.date(2024, 2, 29), dt.date(2027, 1, 4),
+                                   dt.date(2026, 12, 31), dt.date(2026, 3, 31)])
 def test_stress_texts_get_the_same_answers(today):
     for q in STRESS:
         assert answers(reference, reference, q, today=today) == answers(corlith, hollin, q, today=today), q
