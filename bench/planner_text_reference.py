@@ -691,8 +691,8 @@ def _relative_rules(query, today):
     m = _LAST_N_UNITS_RE.search(query)
     if m:
         n = _num(m.group(1))
-        if n:
-            unit = m.group(2).casefold()
+        unit = m.group(2).casefold()
+        if n and not (unit == "季度" and m.group(0)[0] == "前"):  # 前三季度: not read
             if unit in ("天", "日", "tian", "day", "days"):
                 days, label = n, f"近{n}天（含今天）"
             elif unit == "周":
