@@ -420,6 +420,17 @@ def _note(what, year):
     return f"；未写年份，按最近一次的{what}（{year}年）计"
 
 
+def _first_day(text, at, month, day, today):
+    """(the day, whether its year was chosen): a year word before `at` gives
+    the year; without one the latest such day begun."""
+    word = _year_word_before(text, at)
+    if word:
+        return _parsed_date(today.year + word[0], month, day), False
+    if _parsed_date(2000, month, day) is None:
+        return None, False
+    return _latest_day(month, day, today), True
+
+
 def _amount_around(text, start, end):
     k = end
     while k < len(text) and text[k].isspace():
@@ -479,16 +490,10 @@ def _since(text, today):
         return None
     month = int(m.group("month"))
     day = int(m.group("day")) if m.group("day") else 1
-    chosen = False
-    word = _year_word_before(text, m.start())
     if m.group("year"):
-        start = _parsed_date(m.group("year"), month, day)
-    elif word:
-        start = _parsed_date(today.year + word[0], month, day)
+        start, chosen = _parsed_date(m.group("year"), month, day), False
     else:
-        if _parsed_date(2000, month, day) is None:
-            return None
-        start, chosen = _latest_day(month, day, today), True
+        start, chosen = _first_day(text, m.start(), month, day, today)
     if start is None or start > today:
         return None
     label = f"明确日期范围 {_fmt(start)} 至 {_fmt(today)}（至今天）"
@@ -503,14 +508,7 @@ def _dotted_range(text, today):
         return None
     m1, d1, d2 = int(m.group("m1")), int(m.group("d1")), int(m.group("d2"))
     m2 = int(m.group("m2")) if m.group("m2") else m1
-    word = _year_word_before(text, m.start())
-    chosen = False
-    if word:
-        start = _parsed_date(today.year + word[0], m1, d1)
-    else:
-        if _parsed_date(2000, m1, d1) is None:
-            return None
-        start, chosen = _latest_day(m1, d1, today), True
+    start, chosen = _first_day(text, m.start(), m1, d1, today)
     if start is None:
         return None
     end = _parsed_date(start.year, m2, d2)

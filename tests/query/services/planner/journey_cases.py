@@ -418,24 +418,6 @@ CASES = [
     C("2026-11-01至2026-11-30的毛利", "8", "IO", S_PROFIT, "2026-11-01..2026-11-30"),
 ]
 
-# Time wordings of every kind, answered on several reference days (run_at):
-# the window each names, written from the words, on the sample database.
-TIME_CASES = [
-    C("11月份的销量", "t", "IO", S_QTY, "11月"),
-    C("10月的毛利", "t", "IO", S_PROFIT, "10月"),
-    C("Q4的销售额", "t", "IO", S_PRICE, "Q4"),
-    C("12月20日到1月2日的销量", "t", "IO", S_QTY, "12-20..01-02"),
-    C("12月1日到现在的销售额", "t", "IO", S_PRICE, "12-01..今天"),
-    C("11月上旬的销量", "t", "IO", S_QTY, "11月上旬"),
-    C("11.20-11.25的销售额", "t", "IO", S_PRICE, "11-20..11-25"),
-    C("上上周的销量", "t", "IO", S_QTY, "上上周"),
-    C("上周三的销售额", "t", "IO", S_PRICE, "上周三"),
-    C("上周末的销量", "t", "IO", S_QTY, "上周末"),
-    C("上礼拜的销售额", "t", "IO", S_PRICE, "上周"),
-    C("当前的可售库存", "t", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
-    C("某节日当天的销量", "t"),
-]
-
 # Questions whose planned answer equalled their SQL before the planner was
 # taught to check its coverage; each must stay right.
 BASELINE_RIGHT: frozenset = frozenset({
@@ -562,6 +544,24 @@ def run_all(base_dir: str, cases=None):
 
 
 # ------------------------------------------------------- other reference days
+
+# Time wordings of every kind, answered on several reference days (run_at):
+# the window each names, written from the words, on the sample database.
+TIME_CASES = [
+    C("11月份的销量", "t", "IO", S_QTY, "11月"),
+    C("10月的毛利", "t", "IO", S_PROFIT, "10月"),
+    C("Q4的销售额", "t", "IO", S_PRICE, "Q4"),
+    C("12月20日到1月2日的销量", "t", "IO", S_QTY, "12-20..01-02"),
+    C("12月1日到现在的销售额", "t", "IO", S_PRICE, "12-01..今天"),
+    C("11月上旬的销量", "t", "IO", S_QTY, "11月上旬"),
+    C("11.20-11.25的销售额", "t", "IO", S_PRICE, "11-20..11-25"),
+    C("上上周的销量", "t", "IO", S_QTY, "上上周"),
+    C("上周三的销售额", "t", "IO", S_PRICE, "上周三"),
+    C("上周末的销量", "t", "IO", S_QTY, "上周末"),
+    C("上礼拜的销售额", "t", "IO", S_PRICE, "上周"),
+    C("当前的可售库存", "t", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
+    C("某节日当天的销量", "t"),
+]
 
 def faketime_library() -> Optional[str]:
     found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1"))
