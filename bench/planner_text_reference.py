@@ -227,7 +227,8 @@ _PREVIOUS_QUARTER_RE = re.compile("上季度|上个季度|上一季度")
 _RECENT_HALF_YEAR_RE = re.compile(r"(?:近|最近|过去)\s*半年")
 _HALF_YEAR_RE = re.compile(r"(?:(?P<year>20\d{2})年|(?P<yearword>今年|本年|去年|上年|前年))?\s*(?P<half>上|下)半年")
 _WHOLE_YEAR_RE = re.compile(r"(20\d{2})年(?:全年)?")
-_YEAR_TO_DATE_RE = re.compile(r"今年|本年|年初至今|年初以来|(?<![A-Za-z])YTD(?![A-Za-z])", re.IGNORECASE)
+_YEAR_TO_DATE_RE = re.compile(r"(?:今年|本年)(?:以来|至今|到现在)?|年初至今|年初以来|(?<![A-Za-z])YTD(?![A-Za-z])",
+                              re.IGNORECASE)
 _LAST_YEAR_RE = re.compile("去年|上年")
 _LAST_N_UNITS_RE = re.compile(
     r"(?:[近最][近]?|前|过去)\s*([0-9]+|[一两二三四五六七八九十]+)\s*(天|日|tian|days?|周|个?季度|个?月)", re.IGNORECASE)
@@ -246,8 +247,8 @@ _LAST_MONTH_RE = re.compile("上月|上个月|上一个?月")
 # next one when it would come before the start; an end of a day alone takes
 # the start's month.
 _YEARLESS_RANGE_RE = re.compile(
-    r"(?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])日?\s*(?:至|到|~|～|—|–)\s*"
-    r"(?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])日?|(3[01]|[12][0-9]|0?[1-9])日)(?![0-9])")
+    r"(?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–)\s*"
+    r"(?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?|(3[01]|[12][0-9]|0?[1-9])[日号])(?![0-9])")
 
 _NOT_A_WEEKDAY = "(?![部组仓店队线区号中心一二三四五六七八九十0-9本数])"
 _MONTH_PART_RE = re.compile(
@@ -836,10 +837,11 @@ def _relative_comparison(after, main, today):
 
 
 def _named_label(label):
-    if label.startswith("明确日期范围 "):
-        return "显式对比周期"
-    if label.endswith("月（自然月）"):
-        return "显式对比自然月"
+    plain, noted, note = label.partition("；未写年份，按最近一次的")
+    if plain.startswith("明确日期范围 "):
+        return "显式对比周期" + noted + note
+    if plain.endswith("月（自然月）"):
+        return "显式对比自然月" + noted + note
     return f"显式对比周期（{label}）"
 
 

@@ -97,11 +97,15 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
 }
 
 // The label of a period named outright after the cue.
+// A note on a chosen year (「；未写年份，…计」) follows the label.
 std::string named_label(const std::string& window_label) {
-    if (window_label.rfind(L::kRangeOpen, 0) == 0) return L::kExplicitRange;
+    const size_t noted = window_label.find(L::kYearlessOpen);
+    const std::string note = noted == std::string::npos ? std::string() : window_label.substr(noted);
+    const std::string plain = window_label.substr(0, noted);
+    if (plain.rfind(L::kRangeOpen, 0) == 0) return L::kExplicitRange + note;
     const std::string month_close = L::kNaturalMonthClose;
-    const size_t at = window_label.find(month_close);
-    if (at != std::string::npos && at + month_close.size() == window_label.size()) return L::kExplicitMonth;
+    const size_t at = plain.find(month_close);
+    if (at != std::string::npos && at + month_close.size() == plain.size()) return L::kExplicitMonth + note;
     return L::kExplicitNamed + window_label + "）";
 }
 
