@@ -582,7 +582,8 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
         os.makedirs(folder, exist_ok=True)
         env = dict(os.environ, TZ="UTC", LD_PRELOAD=library, FAKETIME=f"@{day.isoformat()} 04:00:00",
                    FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1")
-        env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__)), env.get("PYTHONPATH", "")])
+        # The child imports what this process imports, however its path was set.
+        env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__))] + [p for p in sys.path if p])
         children[day] = subprocess.Popen(
             [sys.executable, os.path.abspath(__file__), "--json", folder, json.dumps(questions, ensure_ascii=False)],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
