@@ -270,7 +270,8 @@ _NOW_RE = re.compile(r"(?<![至止到])(?:现在|当前|目前|最新|实时|此
 _RELATIVE_COMPARISON_RE = re.compile(
     r"(?:去年|上年)\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期"
     r"|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期"
-    r"|(?:前|上)\s*一\s*个?\s*(?P<unit>天|日|周|礼拜|星期|月|季度|年)")
+    r"|(?:前|上)\s*一\s*个?\s*(?P<unit>天|日|周|礼拜|星期|月|季度|年)"
+    r"|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*个?\s*(?P<counted>天|日|周)")
 _TWO_PERIOD_CUE_RE = re.compile(r"对比期?|相比|比较|与|和|跟|较|比|vs\.?", re.IGNORECASE)
 _YEAR_WORDS = (("今年", 0), ("本年", 0), ("去年", -1), ("上年", -1), ("前年", -2), ("明年", 1))
 _WEEKDAYS = "一二三四五六日"
@@ -815,6 +816,13 @@ def _relative_comparison(after, main, today):
                               "环比（上周同期）")
             return record("period_over_period", _shift_months(start, months), _shift_months(end, months),
                           "环比（上月同期）" if group == "mo" else "环比（上季度同期）")
+    if m.group("counted"):
+        n = _num(m.group("n"))
+        if not n:
+            return None
+        days = n * (7 if m.group("counted") == "周" else 1)
+        return record("period_over_period", start - dt.timedelta(days=days), start - dt.timedelta(days=1),
+                      f"环比（前{n}{'周' if m.group('counted') == '周' else '天'}）")
     unit = m.group("unit")
     if unit in ("天", "日"):
         length = (end - start).days + 1

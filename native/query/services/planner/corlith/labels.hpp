@@ -61,6 +61,7 @@ inline constexpr const char* kSamePeriodLastMonth = "环比（上月同期）";
 inline constexpr const char* kSamePeriodLastWeek = "环比（上周同期）";
 inline constexpr const char* kSamePeriodLastQuarter = "环比（上季度同期）";
 inline constexpr const char* kPeriodBefore = "环比（前一";
+inline constexpr const char* kPeriodsBefore = "环比（前";
 
 // Comparison types and record role values.
 inline constexpr const char* kTypeExplicit = "explicit_period";

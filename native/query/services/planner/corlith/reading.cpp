@@ -70,6 +70,15 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         same_days();
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -3), shift_months(end, -3), L::kSamePeriodLastQuarter, words};
     }
+    if (m->matched("counted")) {
+        // 近7天和前7天: the N days or weeks just before the window.
+        auto n = num(m->group("n"));
+        if (!n || *n == 0) return std::nullopt;
+        const bool weeks = m->group("counted") == U"周";
+        const int64_t days = *n * (weeks ? 7 : 1);
+        return Comparison{L::kTypePeriodOverPeriod, add_days(start, -days), add_days(start, -1),
+                          L::kPeriodsBefore + dec(*n) + (weeks ? "周）" : "天）"), words};
+    }
     const u32view unit = m->group("unit");
     std::string label = std::string(L::kPeriodBefore);
     if (unit == U"天" || unit == U"日") {
