@@ -846,7 +846,7 @@ def _relative_comparison(after, main, today):
 
 
 def _named_label(label):
-    plain, noted, note = label.partition("；未写年份，按最近一次的")
+    plain, noted, note = label.partition("；未写")
     if plain.startswith("明确日期范围 "):
         return "显式对比周期" + noted + note
     if plain.endswith("月（自然月）"):
@@ -869,7 +869,17 @@ def _two_periods(text, today):
             continue
         if found is None:
             second = _window(after, today)
-            if second[3] or second[0] is None or second[1] is None or second[:2] == main[:2]:
+            if second[3] or second[0] is None or second[1] is None:
+                continue
+            if "；未写年份，按最近一次的" in second[2] and "；未写年份，按最近一次的" not in main[2] and re.search(
+                    r"[今本去上前明]年|20\d{2}", before):
+                year = main[0].year
+                second = _window(after, dt.date(year, 12, 31))
+                if second[3] or second[0] is None or second[1] is None:
+                    continue
+                second = second[:2] + (second[2].split("；未写年份，按最近一次的")[0]
+                                       + f"；未写年份，按前一时段的年份（{year}年）计", second[3])
+            if second[:2] == main[:2]:
                 continue
             found = ({"type": "explicit_period", "start": _fmt(second[0]), "end": _fmt(second[1]),
                       "label_zh": _named_label(second[2])}, main)

@@ -106,6 +106,9 @@ TABLE = [
     ("本月较上月同期", lambda t: (t.replace(day=1), t), lambda t: (back_a_month(t.replace(day=1)), back_a_month(t))),
     ("11月和10月比", lambda t: month(latest(11, 1, t).year, 11), lambda t: month(latest(10, 1, t).year, 10)),
     ("近7天和前7天对比", lambda t: (t - 6 * DAY, t), lambda t: (t - 13 * DAY, t - 7 * DAY)),
+    # a second period without a year takes the year the first one names
+    ("去年11月和12月比", lambda t: month(t.year - 1, 11), lambda t: month(t.year - 1, 12)),
+    ("去年11月和10月比", lambda t: month(t.year - 1, 11), lambda t: month(t.year - 1, 10)),
 ]
 
 

@@ -42,8 +42,10 @@ inline constexpr const char* kThisMonth = "本月（整月，1日至月末）";
 inline constexpr const char* kLastMonth = "上月（自然月）";
 inline constexpr const char* kNow = "当前（今天，最新数据）";
 inline constexpr const char* kYearBeforeLastOpen = "前年（";
+inline constexpr const char* kNoteOpen = "；未写";
 inline constexpr const char* kYearlessOpen = "；未写年份，按最近一次的";
 inline constexpr const char* kYearlessClose = "年）计";
+inline constexpr const char* kYearOfFirstOpen = "；未写年份，按前一时段的年份（";
 inline constexpr const char* kDefaultOpen = "默认近";
 inline constexpr const char* kDefaultClose = "天（含今天，未识别到明确时间表述）";
 
