@@ -146,6 +146,10 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
         const u32view before = query.substr(0, cue_match.start());
         const u32view after = query.substr(cue_match.end());
         if (before.empty() || after.empty()) return true;
+        // Words after the cue that can name no period: read nothing twice.
+        static constexpr uint64_t kPeriodCues = cue::kDigit | cue::kLatin | cue::any(U"季年月半近最前天日周昨今当上本这去同");
+        const Cues after_cues = cues_of(after);
+        if (!after_cues.has(kPeriodCues)) return true;
         Window main = main_window(before, today, cues_of(before));
         if (!bounded_reading(main)) return true;
         std::optional<Comparison> c = relative_comparison(after, cue_match.end(), main, today);
@@ -155,14 +159,14 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                               (query[cue_match.start() - 1] == U'环' || query[cue_match.start() - 1] == U'同');
         if (!c && rate_cue) return true;
         if (!c) {
-            Window second = main_window(after, today, cues_of(after));
+            Window second = main_window(after, today, after_cues);
             if (!bounded_reading(second)) return true;
             // 2026年11月与10月对比, 去年11月和12月比: a second period without a
             // year takes the year the first one names.
             if (second.label.find(L::kYearlessOpen) != std::string::npos && names_its_year(before) &&
                 main.label.find(L::kYearlessOpen) == std::string::npos) {
                 const int year = main.start->year;
-                second = main_window(after, Date{year, 12, 31}, cues_of(after));
+                second = main_window(after, Date{year, 12, 31}, after_cues);
                 if (!bounded_reading(second)) return true;
                 second.label = second.label.substr(0, second.label.find(L::kYearlessOpen)) + L::kYearOfFirstOpen +
                                dec(year) + L::kYearlessClose;
