@@ -276,7 +276,7 @@ _TWO_PERIOD_CUE_RE = re.compile(r"对比期?|相比|比较|与|和|跟|较|比|v
 _YEAR_WORDS = (("今年", 0), ("本年", 0), ("去年", -1), ("上年", -1), ("前年", -2), ("明年", 1))
 _WEEKDAYS = "一二三四五六日"
 _AMOUNT_AFTER = set("wW万kK千百亿%‰元块倍件个单刀$美欧英次折")
-_AMOUNT_BEFORE = set("><=≥≤于过足约$¥￥乘×")
+_AMOUNT_BEFORE = set("><=≥≤于过足约$¥￥乘×价格率额费")
 
 _ALL_TIME_LABEL = "全部时间（用户明确要求不加日期筛选）"
 _RESOLUTION_SOURCE = "system_clock_asia_shanghai"
@@ -441,7 +441,7 @@ def _amount_around(text, start, end):
     if k < len(text) and (text[k] in _AMOUNT_AFTER or text[k:k + 2] in ("以上", "以下", "以内")):
         return True
     b = start
-    while b > 0 and text[b - 1].isspace():
+    while b > 0 and (text[b - 1].isspace() or text[b - 1] in "在为是"):
         b -= 1
     return b > 0 and text[b - 1] in _AMOUNT_BEFORE
 

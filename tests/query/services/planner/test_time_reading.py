@@ -164,13 +164,15 @@ def test_what_the_reading_does_not_read_is_marked_unread(question, quoted):
     ("库龄超过3月的SKU", []),
     ("不要上季度的数据", []),     # a negated passage is the negation reader's
     ("Q4的GMV", [("q4", "window")]),
+    ("上个月1号仓的库存", [("上个月", "window")]),   # a warehouse's number is no day
 ])
 def test_the_words_the_reading_owns(question, spans):
     text = question.casefold()
     assert [(text[a:b], kind) for a, b, kind in corlith._time_spans(text, today=D(2027, 1, 4))] == spans
 
 
-@pytest.mark.parametrize("question", ["1.5w以上的SKU", "销量3.5万以上", "转化率2.5%的渠道", "单价大于1.5的SKU"])
+@pytest.mark.parametrize("question", ["1.5w以上的SKU", "销量3.5万以上", "转化率2.5%的渠道", "单价大于1.5的SKU",
+                                      "价格在1.5-2.5之间的SKU", "单价为3.5的SKU"])
 def test_an_amount_is_never_a_date(question):
     assert corlith.parse(question, today=D(2027, 1, 4))["is_default"]
 

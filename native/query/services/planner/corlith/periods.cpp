@@ -152,12 +152,16 @@ bool amount_around(u32view text, size_t start, size_t end) {
         if (text.compare(k, 2, U"以上") == 0 || text.compare(k, 2, U"以下") == 0 || text.compare(k, 2, U"以内") == 0)
             return true;
     }
+    // Before it: a comparison or a currency sign, or a price, rate, amount or
+    // fee (价格在1.5-2.5之间, 单价为3.5).
     size_t b = start;
-    while (b > 0 && rt::is_space(text[b - 1])) --b;
+    while (b > 0 && (rt::is_space(text[b - 1]) || text[b - 1] == U'在' || text[b - 1] == U'为' || text[b - 1] == U'是'))
+        --b;
     if (b > 0) {
         switch (text[b - 1]) {
             case U'>': case U'<': case U'=': case U'≥': case U'≤': case U'于': case U'过': case U'足': case U'约':
-            case U'$': case U'¥': case U'￥': case U'乘': case U'×':
+            case U'$': case U'¥': case U'￥': case U'乘': case U'×': case U'价': case U'格': case U'率': case U'额':
+            case U'费':
                 return true;
             default:
                 break;
