@@ -28,8 +28,8 @@ struct GrainWords {
 const GrainWords kGrainWords[] = {
     {"hour", "每个?小时|按小时|逐小时|小时粒度|分小时|hourly"},
     {"day", "按日(?!期)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|按日期|分天|daily"},
-    {"week", "每个?周(?![一二三四五六日末天])|每个?星期(?![一二三四五六日天])|按周|逐周|分周|周粒度|周维度|各个?周|weekly"},
-    {"month", "每个?月(?!初|末|底)|按月(?!初|末|底)|逐月|分月|各个?月|月粒度|月维度|monthly"},
+    {"week", "每个?周(?![一二三四五六日末天])|每个?星期(?![一二三四五六日天])|按周|逐周|分周|周粒度|周维度|以周为维度|各个?周|weekly"},
+    {"month", "每个?月(?!初|末|底)|按月(?!初|末|底)|逐月|分月|各个?月|月粒度|月份?维度|以月份?为维度|monthly"},
     {"quarter", "每个?季度|按季度?(?!节)|逐季|分季度?(?!节)|各个?季度|季度粒度|季度维度|quarterly"},
     {"year", "每一?年|按年(?!龄)|逐年|分年(?!龄)|各个?年(?!龄)|年粒度|年维度|yearly"},
 };
@@ -114,6 +114,49 @@ const char* dimension_grain(py::handle dimension) {
     for (const DimensionGrain& row : dimension_grains())
         if (row.name->found_in(name) || row.label->found_in(label)) return row.grain;
     return nullptr;
+}
+
+void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions) {
+    if (!rt::is_str(grain_query)) return;
+    const auto grains = requested_time_grains(rt::to_u32(grain_query));
+    auto requested = [&](std::string_view grain) {
+        return std::any_of(grains.begin(), grains.end(), [&](const auto& g) { return grain == g.first; });
+    };
+    // A coarser time field the question did not ask to group by goes: its
+    // label was read inside a time wording (周 of 上周, 月份 of 10月份), and
+    // grouped it would only split the window's total. The day grain is the
+    // date field's, which the per-day path and the window already handle.
+    bool dropped = false;
+    py::list kept;
+    for (py::handle d : dimensions) {
+        const char* g = dimension_grain(d);
+        if (g && std::string_view(g) != "day" && !requested(g) &&
+            !rt::py_equal(rt::get(d, rt::interned<"selection_source">()), lit<"explicit">())) {
+            dropped = true;
+            continue;
+        }
+        kept.append(d);
+    }
+    if (dropped) dimensions = kept;
+    // A grain the question asks for and no dimension groups by brings the
+    // dataset's own field of that grain.
+    for (const auto& [grain, passage] : grains) {
+        if (std::string_view(grain) == "day") continue;
+        bool grouped = false;
+        for (py::handle d : dimensions) {
+            const char* g = dimension_grain(d);
+            grouped = grouped || (g && std::string_view(g) == grain);
+        }
+        if (grouped) continue;
+        for (py::handle r : authorized_dimensions) {
+            const char* g = dimension_grain(r);
+            if (!g || std::string_view(g) != grain) continue;
+            py::dict copy = rt::dict_copy(r);
+            put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
+            dimensions.append(copy);
+            break;
+        }
+    }
 }
 
 std::optional<py::object> parse_time_window(py::handle query) {

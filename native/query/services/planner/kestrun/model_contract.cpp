@@ -304,6 +304,7 @@ void Projection::inputs() {
     nfq = norm(field_query);
     nfq32 = rt::to_u32(nfq);
 
+    group_by_requested_grains(dimensions, grain_query, auth_dims);
     if (date_fields.size() > 0 && daily_grain_requested() &&
         !any_time_grain(dimensions)) {
         py::object primary = required(date_fields[0], rt::interned<"field_name">());
