@@ -361,6 +361,36 @@ CASES = [
     C("11月10日到11月20日各部门的销售额", "8", "IO", by("dept_name"), "11-10..11-20"),
     C("2026年11月的销售额", "8", "IO", S_PRICE, "11月"),
     C("2026-11-01至2026-11-30的毛利", "8", "IO", S_PROFIT, "11-01..11-30"),
+    # ---- 4: month and week breakdowns over the 月份 and 周 fields
+    C("近30天每周的销售额", "4", "IO", by("week_id", order=" ORDER BY 1"), "近30天"),
+    C("上个月按周统计订单量", "4", "IO", by("week_id", "orders", order=" ORDER BY 1"), "上月"),
+    C("今年各月的毛利", "4", "IO", by("month_id", "gross_profit", order=" ORDER BY 1"), "今年"),
+    C("按月份看上季度的销量", "4", "IO", by("month_id", "order_qty", order=" ORDER BY 1"), "上季度"),
+    C("逐月看今年的订单量", "4", "IO", by("month_id", "orders", order=" ORDER BY 1"), "今年"),
+    C("本月每周的毛利", "4", "IO", by("week_id", "gross_profit", order=" ORDER BY 1"), "本月"),
+    C("近7天每周的点击量", "4", "A", by("week_id", "clicks", order=" ORDER BY 1"), "近7天"),
+    C("上个月每周各部门的销售额", "4", "IO",
+      "SELECT week_id, dept_name, SUM(price) AS price FROM {t} WHERE {d} AND {w} GROUP BY week_id, dept_name", "上月"),
+    C("近两周的销售额", "4", "IO", S_PRICE, "近14天"),
+    C("本周各国家的销量", "4", "IO", by("country_name", "order_qty"), "本周"),
+    C("10月份各品牌的销售额", "4", "IO", by("brand_name"), "10月"),
+    C("今年每个季度的销量", "4"),
+    # ---- c: the currency field, original-currency amounts, one answer per currency
+    C("上个月按币种的销售额", "c", "O", by("currency"), "上月"),
+    C("上个月按币种统计销售额（原币）", "c", "O", by("currency", "price_original"), "上月"),
+    C("上个月的销售额（原币）", "c", "O", by("currency", "price_original"), "上月"),
+    C("上周按币种看原币销售额", "c", "O", by("currency", "price_original"), "上周"),
+    C("上个月订单销售趋势的原币销售额", "c", "O", by("currency", "price_original"), "上月"),
+    C("上周各国家按币种的销售额（原币）", "c", "O",
+      "SELECT country_name, currency, SUM(price_original) AS price_original FROM {t} WHERE {d} AND {w}"
+      " GROUP BY country_name, currency", "上周"),
+    C("上周的销售额用欧元和英镑各出一份", "c", "IO",
+      "SELECT SUM(price / {rate}) AS price FROM {t} WHERE {d} AND {w}", "上周"),
+    C("上个月各渠道的毛利，美元和日元各一份", "c", "IO",
+      "SELECT channel_name, SUM(gross_profit / {rate}) AS gross_profit FROM {t} WHERE {d} AND {w}"
+      " GROUP BY channel_name", "上月"),
+    C("近7天的销售额，分别用欧元和英镑", "c", "IO",
+      "SELECT SUM(price / {rate}) AS price FROM {t} WHERE {d} AND {w}", "近7天"),
 ]
 
 # Questions whose planned answer equalled their SQL before the planner was
