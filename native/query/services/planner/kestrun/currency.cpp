@@ -421,6 +421,10 @@ Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nf
     return words;
 }
 
+Spans original_currency_spans(py::handle query) {
+    return matches_of(original_currency_words(), lowered_question(rt::require_str(query, "query")));
+}
+
 Spans per_currency_cue_spans(py::handle query) {
     rt::require_str(query, "query");
     u32 lowered = lowered_question(query);
@@ -460,7 +464,7 @@ Spans currency_reader_spans(py::handle query, py::handle contract) {
             for (py::handle l : labels) applied = applied || (rt::is_str(l) && is_original_currency_label(normalized_label(l)));
     }
     if (applied)
-        for (const auto& span : matches_of(original_currency_words(), lowered)) out.push_back(span);
+        for (const auto& span : original_currency_spans(query)) out.push_back(span);
     for (const auto& span : per_currency_cue_spans(query)) out.push_back(span);
     std::sort(out.begin(), out.end());
     return out;

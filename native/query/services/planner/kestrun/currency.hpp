@@ -73,6 +73,9 @@ std::vector<std::pair<size_t, size_t>> read_original_currency(py::list& metrics,
 // multi-currency templates give, not a grouping. Spans are offsets into the
 // lower-cased question; none with fewer than two currencies.
 std::vector<std::pair<size_t, size_t>> per_currency_cue_spans(py::handle query);
+// The original-currency words of a question, offsets into the lower-cased
+// question, whether or not a plan applied them.
+std::vector<std::pair<size_t, size_t>> original_currency_spans(py::handle query);
 // The grouping terms a gate read (各X's X) less those inside a per-currency
 // cue of the question: 「用欧元和英镑各出一份」 groups by nothing.
 py::object without_per_currency_cue_terms(py::object terms, py::handle query);
