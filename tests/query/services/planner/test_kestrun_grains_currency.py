@@ -121,3 +121,26 @@ def test_month_and_week_breakdowns_at_several_reference_days(monkeypatch, flows,
         if verdict != jc.RIGHT:
             wrong.append((case.question, verdict, detail))
     assert len(BREAKDOWNS) >= 10 and wrong == []
+
+
+@pytest.fixture
+def transit_catalogue():
+    from harbex.query.services.manager import load_sample_catalogue
+    from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+
+    catalogue = load_sample_catalogue()
+    for dataset in catalogue["datasets"]:
+        if dataset["dataset_alias"] == "ds_inventory":
+            dataset["fields"].insert(4, {"field_name": "transit_wh", "verbose_name": "周转仓", "field_type": "dimension"})
+    return MetadataAdapter(catalogue)
+
+
+@pytest.mark.parametrize("question,dimensions", [
+    ("按周转仓看昨天的可售库存", ["周转仓"]),
+    ("昨天各周转仓的在途库存", ["周转仓"]),
+    ("近30天每周各周转仓的在途库存", ["周", "周转仓"]),  # 周转仓 holds 周 and groups by no week
+])
+def test_a_label_holding_a_grain_word_is_no_time_field(today, transit_catalogue, question, dimensions):
+    contract = k.build_model_kestrun(transit_catalogue, question, enum_fn=SampleEnum(), refresh_fn=lambda: None)
+    assert contract["status"] == "planned"
+    assert sorted(contract["model_view"]["dimensions"]) == sorted(dimensions)

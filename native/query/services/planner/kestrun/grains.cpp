@@ -116,9 +116,52 @@ const char* dimension_grain(py::handle dimension) {
     return nullptr;
 }
 
+namespace {
+
+// The grain of a field that is a time field by its name (month_id, week)
+// or whose label is a grain's own name (月份, 周): 周转仓 holds 周 and is
+// no week.
+const char* grain_field(py::handle dimension) {
+    const char* g = dimension_grain(dimension);
+    if (!g) return nullptr;
+    static const rt::Regex* other_name = compile("hour|quarter", rt::RE_IGNORECASE);
+    const rt::u32 name = rt::to_u32(text_at(dimension, rt::interned<"field_name">()));
+    if (field_grammar().time_grain_name->found_in(name) || other_name->found_in(name)) return g;
+    static const std::vector<rt::u32> labels = {U"月份", U"月", U"周", U"周次", U"星期", U"年份", U"年",
+                                                U"季度", U"小时", U"年月", U"年周"};
+    py::object label_value = rt::get(dimension, rt::interned<"verbose_name">());
+    const rt::u32 label = normalized_label(label_value.is_none() ? text_at(dimension, rt::interned<"label_zh">())
+                                                                 : py::str(rt::text_of(label_value)));
+    return std::find(labels.begin(), labels.end(), label) != labels.end() ? g : nullptr;
+}
+
+// The grains the question asks for, less a grain word inside the label of a
+// dimension the plan groups by that is no time field: 按周 of 按周转仓.
+std::vector<std::pair<const char*, Passage>> grains_asked(rt::u32view nq, py::handle dimensions) {
+    auto grains = requested_time_grains(nq);
+    if (grains.empty()) return grains;
+    std::vector<std::pair<size_t, size_t>> labels;
+    for (py::handle d : dimensions) {
+        if (!rt::is_dict(d) || grain_field(d)) continue;
+        py::object value = rt::get(d, rt::interned<"verbose_name">());
+        const rt::u32 label =
+            normalized_label(value.is_none() ? text_at(d, rt::interned<"label_zh">()) : py::str(rt::text_of(value)));
+        if (label.size() < 2) continue;
+        for (size_t at = nq.find(label); at != rt::u32view::npos; at = nq.find(label, at + 1))
+            labels.emplace_back(at, at + label.size());
+    }
+    std::erase_if(grains, [&](const auto& g) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const auto& l) { return g.second.start < l.second && l.first < g.second.end; });
+    });
+    return grains;
+}
+
+}  // namespace
+
 void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions) {
     if (!rt::is_str(grain_query)) return;
-    const auto grains = requested_time_grains(rt::to_u32(grain_query));
+    const auto grains = grains_asked(rt::to_u32(grain_query), dimensions);
     auto requested = [&](std::string_view grain) {
         return std::any_of(grains.begin(), grains.end(), [&](const auto& g) { return grain == g.first; });
     };
@@ -129,7 +172,7 @@ void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py:
     bool dropped = false;
     py::list kept;
     for (py::handle d : dimensions) {
-        const char* g = dimension_grain(d);
+        const char* g = grain_field(d);
         if (g && std::string_view(g) != "day" && !requested(g) &&
             !rt::py_equal(rt::get(d, rt::interned<"selection_source">()), lit<"explicit">())) {
             dropped = true;
@@ -144,12 +187,12 @@ void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py:
         if (std::string_view(grain) == "day") continue;
         bool grouped = false;
         for (py::handle d : dimensions) {
-            const char* g = dimension_grain(d);
+            const char* g = grain_field(d);
             grouped = grouped || (g && std::string_view(g) == grain);
         }
         if (grouped) continue;
         for (py::handle r : authorized_dimensions) {
-            const char* g = dimension_grain(r);
+            const char* g = grain_field(r);
             if (!g || std::string_view(g) != grain) continue;
             py::dict copy = rt::dict_copy(r);
             put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
@@ -250,10 +293,10 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
                             py::str("」是对指标数值的筛选条件，本次查询不会应用该条件，结果会包含不满足条件的记录："
                                     "请确认是否不带该条件查询全部结果")});
 
-    for (const auto& [grain, p] : requested_time_grains(rt::to_u32(grain_query))) {
+    for (const auto& [grain, p] : grains_asked(rt::to_u32(grain_query), dimensions)) {
         bool grouped = false;
         for (py::handle d : dimensions) {
-            const char* g = dimension_grain(d);
+            const char* g = grain_field(d);
             if (g && std::string_view(g) == grain) grouped = true;
         }
         if (grouped) continue;
