@@ -118,9 +118,15 @@ const char* dimension_grain(py::handle dimension) {
 
 namespace {
 
-// The grain of a field that is a time field by its name (month_id, week)
-// or whose label is a grain's own name (月份, 周): 周转仓 holds 周 and is
-// no week.
+// A dimension's normalised label: its verbose_name, or an execution
+// entry's label_zh.
+rt::u32 dimension_label(py::handle dimension) {
+    py::object value = rt::get(dimension, rt::interned<"verbose_name">());
+    return normalized_label(value.is_none() ? text_at(dimension, rt::interned<"label_zh">()) : py::str(rt::text_of(value)));
+}
+
+}  // namespace
+
 const char* grain_field(py::handle dimension) {
     const char* g = dimension_grain(dimension);
     if (!g) return nullptr;
@@ -129,11 +135,11 @@ const char* grain_field(py::handle dimension) {
     if (field_grammar().time_grain_name->found_in(name) || other_name->found_in(name)) return g;
     static const std::vector<rt::u32> labels = {U"月份", U"月", U"周", U"周次", U"星期", U"年份", U"年",
                                                 U"季度", U"小时", U"年月", U"年周"};
-    py::object label_value = rt::get(dimension, rt::interned<"verbose_name">());
-    const rt::u32 label = normalized_label(label_value.is_none() ? text_at(dimension, rt::interned<"label_zh">())
-                                                                 : py::str(rt::text_of(label_value)));
+    const rt::u32 label = dimension_label(dimension);
     return std::find(labels.begin(), labels.end(), label) != labels.end() ? g : nullptr;
 }
+
+namespace {
 
 // The grains the question asks for, less a grain word inside the label of a
 // dimension the plan groups by that is no time field: 按周 of 按周转仓.
@@ -143,9 +149,7 @@ std::vector<std::pair<const char*, Passage>> grains_asked(rt::u32view nq, py::ha
     std::vector<std::pair<size_t, size_t>> labels;
     for (py::handle d : dimensions) {
         if (!rt::is_dict(d) || grain_field(d)) continue;
-        py::object value = rt::get(d, rt::interned<"verbose_name">());
-        const rt::u32 label =
-            normalized_label(value.is_none() ? text_at(d, rt::interned<"label_zh">()) : py::str(rt::text_of(value)));
+        const rt::u32 label = dimension_label(d);
         if (label.size() < 2) continue;
         for (size_t at = nq.find(label); at != rt::u32view::npos; at = nq.find(label, at + 1))
             labels.emplace_back(at, at + label.size());

@@ -32,6 +32,10 @@ bool numeric_condition_in(rt::u32view query);
 std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view normalized_query);
 // The grain a time dimension of the plan groups by; none for other fields.
 const char* dimension_grain(py::handle dimension);
+// That grain, for a field that is a time field by its name (month_id, week)
+// or whose label is a grain's own name (月份, 周); none for the others, so
+// 周转仓, which holds 周, is no week.
+const char* grain_field(py::handle dimension);
 
 // The time grains a plan groups by follow the question: a coarser-than-day
 // time dimension (week, month, ...) that the question asks for by no grain
