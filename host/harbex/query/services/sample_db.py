@@ -7,7 +7,9 @@ manager's base folder, made on first use. Every normal dataset of the
 catalogue gets a table of a few thousand rows over the last ``SAMPLE_DAYS``
 complete Beijing days (the newest row is yesterday, which the answers declare
 as ``data_as_of``); every permission component gets the distinct values of
-its columns. The rows are drawn from a fixed seed, so a database made on the
+its columns. A dataset's month and week fields (``month_id``, 月份, such
+as ``2026-12``; ``week_id``, 周, the ISO 8601 week such as ``2026-W52``) are
+worked out from each row's ``date_id``, never drawn. The rows are drawn from a fixed seed, so a database made on the
 same day is the same everywhere. A database whose newest day is older than
 yesterday, or that an older generator made, is made again (into a temporary
 file that replaces the old one), so relative windows such as 上个月 always
@@ -51,7 +53,7 @@ import sqlite3
 import tempfile
 from typing import Any, Dict, List, Optional, Sequence, Tuple
 
-GENERATOR_VERSION = 2
+GENERATOR_VERSION = 3
 # Seeds the sample rows; kept apart from the generator version so that a new
 # generator leaves every drawn value as it was.
 SEED_VERSION = 1
@@ -255,6 +257,19 @@ def _money(value: float) -> float:
     return round(value, 2)
 
 
+def month_of(day: datetime.date) -> str:
+    """The calendar month of a day, as the catalogue's 月份 holds it: 2026-12."""
+    return f"{day.year:04d}-{day.month:02d}"
+
+
+def week_of(day: datetime.date) -> str:
+    """The ISO 8601 week of a day, as the catalogue's 周 holds it: 2026-W52.
+    The year is the week's own (the days of 2027-01-01 to 01-03 are in
+    2026-W53), so every week is one value and the values sort by time."""
+    year, week, _ = day.isocalendar()
+    return f"{year:04d}-W{week:02d}"
+
+
 def _fact_row(columns: Sequence[str], day: datetime.date, rng: random.Random, stores: Sequence[Tuple]) -> Dict[str, Any]:
     store = rng.choice(stores)
     channel, country, currency, platform, dept, team = store
@@ -270,6 +285,8 @@ def _fact_row(columns: Sequence[str], day: datetime.date, rng: random.Random, st
     available = rng.randint(0, 2500)
     values = {
         "date_id": day.isoformat(),
+        "month_id": month_of(day),
+        "week_id": week_of(day),
         "create_time": f"{day.isoformat()} {rng.randint(0, 23):02d}:{rng.randint(0, 59):02d}:{rng.randint(0, 59):02d}",
         "dept_name": dept,
         "channel_name": channel,

@@ -75,11 +75,13 @@ def test_sales_question_gives_the_whole_record(adapter):
             "output_mode": "contract",
             "dimensions": [compact("channel_name", "渠道", "query"), compact("team_name", "销售小组", "query")],
             "metrics": [compact("price", "销售额", "semantic_alias"), compact("price_original", "销售额（原币）", "fallback")],
-            "dimension_count": 13, "metric_count": 8, "formula_field_count": 1, "snapshot_field_count": 1,
+            "dimension_count": 15, "metric_count": 8, "formula_field_count": 1, "snapshot_field_count": 1,
             "formula_rule": fenwise.FORMULA_RULE, "snapshot_rule": fenwise.SNAPSHOT_RULE,
             "unknown_requested_fields": [], "duplicate_fields_deduped_count": 0,
             "date_fields": [{"field_name": "date_id", "verbose_name": "账单日期"},
-                            {"field_name": "create_time", "verbose_name": "创建时间"}],
+                            {"field_name": "create_time", "verbose_name": "创建时间"},
+                            {"field_name": "month_id", "verbose_name": "月份"},
+                            {"field_name": "week_id", "verbose_name": "周"}],
             "truncated": True,
         },
         "permission_scope": {
@@ -152,7 +154,9 @@ def test_full_mode_on_the_advertising_dataset(adapter):
     assert len(guidance["metrics"]) == 3 and len(guidance["dimensions"]) == 3
     assert all(list(d)[-1] == "field_type" for d in guidance["dimensions"])
     assert (guidance["formula_field_count"], guidance["snapshot_field_count"]) == (2, 0)
-    assert guidance["date_fields"] == [{"field_name": "date_id", "verbose_name": "日期"}]
+    assert guidance["date_fields"] == [{"field_name": "date_id", "verbose_name": "日期"},
+                                       {"field_name": "month_id", "verbose_name": "月份"},
+                                       {"field_name": "week_id", "verbose_name": "周"}]
     assert record["permission_scope"]["filter_fields"] == [
         {**available("dept_name", "部门", "ds_comp_dept", 39001), "field_in_dataset_fields": True,
          "explicit_filter_allowed": True},
@@ -213,7 +217,8 @@ def test_only_the_required_arguments(adapter):
     assert names(guidance["dimensions"]) == [(n, "fallback") for n in (
         "date_id", "dept_name", "channel_name", "country_name", "brand_name", "platform_name", "team_name",
         "sell_sku")]
-    assert len(guidance["metrics"]) == 5 and not guidance["truncated"]
+    # Eight of its ten dimensions: the month and week fields come last.
+    assert len(guidance["metrics"]) == 5 and guidance["truncated"] and guidance["dimension_count"] == 10
     assert guidance["output_mode"] == "contract" and record["permission_scope"]["filter_fields"] == []
     assert record["permission_scope"]["filter_field_count"] == 7
 

@@ -121,8 +121,8 @@ def test_kept_time_grains_follow_a_replaced_negation_reader(monkeypatch):
 
 
 @pytest.mark.parametrize("question,quoted", [
-    ("今年每个月的销量", "「每个月」"),
-    ("本季度每周的订单量", "「每周」"),
+    ("今年每个季度的销量", "「每个季度」"),  # the sample datasets have no quarter or year field
+    ("按年统计销售额", "「按年」"),
 ])
 def test_a_grain_no_dimension_groups_by_is_asked(question, quoted):
     pending = asks(plan(question), "time_grain_not_grouped")

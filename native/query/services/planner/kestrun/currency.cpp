@@ -3,6 +3,9 @@
 // keyword spans both rest on.
 #include "currency.hpp"
 
+#include "coverage_words.hpp"
+#include "field_recognition.hpp"
+#include "grammar.hpp"
 #include "plan_records.hpp"
 
 #include <algorithm>
@@ -318,10 +321,161 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
     return spans;
 }
 
+namespace {
+
+using Spans = std::vector<std::pair<size_t, size_t>>;
+
+const rt::Regex& original_currency_words() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>("原始?(?:币种?|货币)");
+    return re;
+}
+
+// 各 and a share: 各出一份, 各一份, 各给一版, 各来一张, 各导出一份.
+const rt::Regex& per_currency_cue() {
+    static const rt::Regex& re =
+        rt::make_kept<rt::Regex>("各(?:自)?(?:出|给|来|做|列|导出|生成|要|查)?(?:一|1)(?:份|版|张|套|个结果)");
+    return re;
+}
+
+Spans matches_of(const rt::Regex& re, u32view text) {
+    Spans out;
+    re.for_each(text, [&](const rt::Match& m) {
+        out.emplace_back(m.start(), m.end());
+        return true;
+    });
+    return out;
+}
+
+bool is_original_currency_label(u32view label) { return rt::contains(label, U"原币"); }
+
+bool is_currency_field(py::handle record) {
+    if (!rt::is_dict(record)) return false;
+    if (rt::py_equal(rt::get(record, rt::interned<"field_name">()), py::str("currency"))) return true;
+    return label_ref(rt::get(record, rt::interned<"verbose_name">())) == U"币种";
+}
+
+py::dict marked_copy(py::handle record) {
+    py::dict copy = rt::dict_copy(record);
+    put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
+    return copy;
+}
+
+}  // namespace
+
+Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nfq, py::handle authorized_metrics,
+                             py::handle authorized_dimensions) {
+    Spans words = matches_of(original_currency_words(), nfq);
+    if (words.empty()) return {};
+    LabelScope scope;
+    bool original = false;
+    py::list read;
+    for (py::handle m : metrics) {
+        if (!rt::is_dict(m)) {
+            read.append(m);
+            continue;
+        }
+        const u32& label = label_ref(rt::get(m, rt::interned<"verbose_name">()));
+        if (is_original_currency_label(label)) {
+            original = true;
+            read.append(m);
+            continue;
+        }
+        py::object sibling;
+        for (py::handle r : authorized_metrics) {
+            if (!rt::is_dict(r)) continue;
+            const u32& other = label_ref(rt::get(r, rt::interned<"verbose_name">()));
+            if (is_original_currency_label(other) && coverage_words::label_base(other) == label) {
+                sibling = marked_copy(r);
+                break;
+            }
+        }
+        if (sibling) {
+            original = true;
+            bool there = false;
+            for (py::handle have : read)
+                there = there || rt::py_equal(rt::get(have, rt::interned<"field_name">()),
+                                              rt::get(sibling, rt::interned<"field_name">()));
+            for (py::handle later : metrics)
+                there = there || rt::py_equal(rt::get(later, rt::interned<"field_name">()),
+                                              rt::get(sibling, rt::interned<"field_name">()));
+            if (!there) read.append(sibling);
+        } else {
+            read.append(m);
+        }
+    }
+    if (!original) return {};
+    bool grouped = false;
+    for (py::handle d : dimensions) grouped = grouped || is_currency_field(d);
+    if (!grouped) {
+        for (py::handle r : authorized_dimensions)
+            if (is_currency_field(r)) {
+                dimensions.append(marked_copy(r));
+                grouped = true;
+                break;
+            }
+    }
+    // Without the currency field the amounts could only be added across
+    // currencies: nothing is applied, and the words stay for the gates.
+    if (!grouped) return {};
+    metrics = read;
+    return words;
+}
+
+Spans original_currency_spans(py::handle query) {
+    return matches_of(original_currency_words(), lowered_question(rt::require_str(query, "query")));
+}
+
+Spans per_currency_cue_spans(py::handle query) {
+    rt::require_str(query, "query");
+    u32 lowered = lowered_question(query);
+    Spans cues = matches_of(per_currency_cue(), lowered);
+    if (cues.empty() || py::len(detect_global_currencies(query)) < 2) return {};
+    return cues;
+}
+
+py::object without_per_currency_cue_terms(py::object terms, py::handle query) {
+    if (!rt::truthy(terms) || !rt::is_list(terms)) return terms;
+    Spans cues = per_currency_cue_spans(query);
+    if (cues.empty()) return terms;
+    u32 lowered = lowered_question(query);
+    py::list out;
+    for (py::handle t : terms) {
+        bool inside = false;
+        if (rt::is_str(t)) {
+            u32 term = rt::to_u32(rt::lower(t));
+            for (const auto& [s, e] : cues)
+                inside = inside || (!term.empty() && rt::contains(u32view(lowered).substr(s, e - s), term));
+        }
+        if (!inside) out.append(t);
+    }
+    return out;
+}
+
+Spans currency_reader_spans(py::handle query, py::handle contract) {
+    rt::require_str(query, "query");
+    u32 lowered = lowered_question(query);
+    Spans out;
+    for (const KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().both)) out.emplace_back(s.start, s.end);
+    bool applied = false;
+    if (rt::is_dict(contract)) {
+        py::object view = rt::get(contract, "model_view");
+        py::object labels = rt::is_dict(view) ? rt::get(view, "metrics") : py::object(py::none());
+        if (rt::is_list(labels))
+            for (py::handle l : labels) applied = applied || (rt::is_str(l) && is_original_currency_label(normalized_label(l)));
+    }
+    if (applied)
+        for (const auto& span : original_currency_spans(query)) out.push_back(span);
+    for (const auto& span : per_currency_cue_spans(query)) out.push_back(span);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void bind_currency_functions(py::module_& m) {
     // The dual-display phrases are constants of the module like its other
     // patterns: compiled with it, so a bad one fails the load, not a question.
     dual_display_patterns();
+    original_currency_words();
+    per_currency_cue();
     g_deepcopy = rt::keep(py::object(rt::import_module("copy").attr("deepcopy"))).ptr();
 
     m.def("_currency_keyword_spans", [](py::object query, py::object patterns) {
@@ -347,6 +501,13 @@ void bind_currency_functions(py::module_& m) {
     m.def("_attach_multi_currency_templates", [](py::object contract, py::object query) {
         return attach_multi_currency_templates(contract, query);
     }, py::arg("contract"), py::arg("query"));
+
+    // The stretches the currency reader owns, for the question's owner table.
+    m.def("_currency_reader_spans", [](py::object query, py::object contract) {
+        py::list out;
+        for (const auto& [s, e] : currency_reader_spans(query, contract)) out.append(py::make_tuple(s, e));
+        return out;
+    }, py::arg("query"), py::arg("contract") = py::none());
 
     m.def("_detect_unsupported_currencies", [](py::object query) { return detect_unsupported_currencies(query); },
           py::arg("query"));

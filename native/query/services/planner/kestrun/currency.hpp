@@ -54,6 +54,38 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
 // The question lower-cased with Python's full mapping, as UTF-32.
 u32 lowered_question(py::handle query);
 
+// What the currency reader reads of a question beyond the keyword tables.
+//
+// Original-currency words (原币, 原币种, 原始币种, 原货币): the amount in each
+// row's own currency. In the projection they turn each plan metric whose
+// authorised sibling is its original-currency form (销售额 -> 销售额（原币）)
+// into that sibling, and, since such amounts are never added across
+// currencies, bring the dataset's currency field (币种) in as a dimension
+// when no dimension is it. Applied only when the plan then holds an
+// original-currency metric grouped by currency; nfq is the normalised
+// question. Returns the spans (offsets into nfq) of the words it applied,
+// none when it applied nothing.
+std::vector<std::pair<size_t, size_t>> read_original_currency(py::list& metrics, py::list& dimensions, u32view nfq,
+                                                                py::handle authorized_metrics,
+                                                                py::handle authorized_dimensions);
+// Per-currency cues (各出一份, 各一份, 各给一版) of a question that asks for
+// two or more supported currencies: one answer per currency, which the
+// multi-currency templates give, not a grouping. Spans are offsets into the
+// lower-cased question; none with fewer than two currencies.
+std::vector<std::pair<size_t, size_t>> per_currency_cue_spans(py::handle query);
+// The original-currency words of a question, offsets into the lower-cased
+// question, whether or not a plan applied them.
+std::vector<std::pair<size_t, size_t>> original_currency_spans(py::handle query);
+// The grouping terms a gate read (各X's X) less those inside a per-currency
+// cue of the question: 「用欧元和英镑各出一份」 groups by nothing.
+py::object without_per_currency_cue_terms(py::object terms, py::handle query);
+// Every stretch the currency reader owns in the question, as half-open
+// offsets into the lower-cased question, in text order: the keywords of both
+// tables, the per-currency cues, and the original-currency words when the
+// contract's plan applied them (a metric of its model view is an
+// original-currency one); an unapplied 原币 stays for the gates to ask.
+std::vector<std::pair<size_t, size_t>> currency_reader_spans(py::handle query, py::handle contract);
+
 void export_currency_vocabulary(py::module_& m);
 void bind_currency_functions(py::module_& m);
 

@@ -28,8 +28,8 @@ struct GrainWords {
 const GrainWords kGrainWords[] = {
     {"hour", "每个?小时|按小时|逐小时|小时粒度|分小时|hourly"},
     {"day", "按日(?!期)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|按日期|分天|daily"},
-    {"week", "每个?周(?![一二三四五六日末天])|每个?星期(?![一二三四五六日天])|按周|逐周|分周|周粒度|周维度|各个?周|weekly"},
-    {"month", "每个?月(?!初|末|底)|按月(?!初|末|底)|逐月|分月|各个?月|月粒度|月维度|monthly"},
+    {"week", "每个?周(?![一二三四五六日末天])|每个?星期(?![一二三四五六日天])|按周|逐周|分周|周粒度|周维度|以周为维度|各个?周|weekly"},
+    {"month", "每个?月(?!初|末|底)|按月(?!初|末|底)|逐月|分月|各个?月|月粒度|月份?维度|以月份?为维度|monthly"},
     {"quarter", "每个?季度|按季度?(?!节)|逐季|分季度?(?!节)|各个?季度|季度粒度|季度维度|quarterly"},
     {"year", "每一?年|按年(?!龄)|逐年|分年(?!龄)|各个?年(?!龄)|年粒度|年维度|yearly"},
 };
@@ -114,6 +114,96 @@ const char* dimension_grain(py::handle dimension) {
     for (const DimensionGrain& row : dimension_grains())
         if (row.name->found_in(name) || row.label->found_in(label)) return row.grain;
     return nullptr;
+}
+
+namespace {
+
+// A dimension's normalised label: its verbose_name, or an execution
+// entry's label_zh.
+rt::u32 dimension_label(py::handle dimension) {
+    py::object value = rt::get(dimension, rt::interned<"verbose_name">());
+    return normalized_label(value.is_none() ? text_at(dimension, rt::interned<"label_zh">()) : py::str(rt::text_of(value)));
+}
+
+}  // namespace
+
+const char* grain_field(py::handle dimension) {
+    const char* g = dimension_grain(dimension);
+    if (!g) return nullptr;
+    static const rt::Regex* other_name = compile("hour|quarter", rt::RE_IGNORECASE);
+    const rt::u32 name = rt::to_u32(text_at(dimension, rt::interned<"field_name">()));
+    if (field_grammar().time_grain_name->found_in(name) || other_name->found_in(name)) return g;
+    static const std::vector<rt::u32> labels = {U"月份", U"月", U"周", U"周次", U"星期", U"年份", U"年",
+                                                U"季度", U"小时", U"年月", U"年周"};
+    const rt::u32 label = dimension_label(dimension);
+    return std::find(labels.begin(), labels.end(), label) != labels.end() ? g : nullptr;
+}
+
+namespace {
+
+// The grains the question asks for, less a grain word inside the label of a
+// dimension the plan groups by that is no time field: 按周 of 按周转仓.
+std::vector<std::pair<const char*, Passage>> grains_asked(rt::u32view nq, py::handle dimensions) {
+    auto grains = requested_time_grains(nq);
+    if (grains.empty()) return grains;
+    std::vector<std::pair<size_t, size_t>> labels;
+    for (py::handle d : dimensions) {
+        if (!rt::is_dict(d) || grain_field(d)) continue;
+        const rt::u32 label = dimension_label(d);
+        if (label.size() < 2) continue;
+        for (size_t at = nq.find(label); at != rt::u32view::npos; at = nq.find(label, at + 1))
+            labels.emplace_back(at, at + label.size());
+    }
+    std::erase_if(grains, [&](const auto& g) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const auto& l) { return g.second.start < l.second && l.first < g.second.end; });
+    });
+    return grains;
+}
+
+}  // namespace
+
+void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions) {
+    if (!rt::is_str(grain_query)) return;
+    const auto grains = grains_asked(rt::to_u32(grain_query), dimensions);
+    auto requested = [&](std::string_view grain) {
+        return std::any_of(grains.begin(), grains.end(), [&](const auto& g) { return grain == g.first; });
+    };
+    // A coarser time field the question did not ask to group by goes: its
+    // label was read inside a time wording (周 of 上周, 月份 of 10月份), and
+    // grouped it would only split the window's total. The day grain is the
+    // date field's, which the per-day path and the window already handle.
+    bool dropped = false;
+    py::list kept;
+    for (py::handle d : dimensions) {
+        const char* g = grain_field(d);
+        if (g && std::string_view(g) != "day" && !requested(g) &&
+            !rt::py_equal(rt::get(d, rt::interned<"selection_source">()), lit<"explicit">())) {
+            dropped = true;
+            continue;
+        }
+        kept.append(d);
+    }
+    if (dropped) dimensions = kept;
+    // A grain the question asks for and no dimension groups by brings the
+    // dataset's own field of that grain.
+    for (const auto& [grain, passage] : grains) {
+        if (std::string_view(grain) == "day") continue;
+        bool grouped = false;
+        for (py::handle d : dimensions) {
+            const char* g = grain_field(d);
+            grouped = grouped || (g && std::string_view(g) == grain);
+        }
+        if (grouped) continue;
+        for (py::handle r : authorized_dimensions) {
+            const char* g = grain_field(r);
+            if (!g || std::string_view(g) != grain) continue;
+            py::dict copy = rt::dict_copy(r);
+            put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
+            dimensions.append(copy);
+            break;
+        }
+    }
 }
 
 std::optional<py::object> parse_time_window(py::handle query) {
@@ -207,10 +297,10 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
                             py::str("」是对指标数值的筛选条件，本次查询不会应用该条件，结果会包含不满足条件的记录："
                                     "请确认是否不带该条件查询全部结果")});
 
-    for (const auto& [grain, p] : requested_time_grains(rt::to_u32(grain_query))) {
+    for (const auto& [grain, p] : grains_asked(rt::to_u32(grain_query), dimensions)) {
         bool grouped = false;
         for (py::handle d : dimensions) {
-            const char* g = dimension_grain(d);
+            const char* g = grain_field(d);
             if (g && std::string_view(g) == grain) grouped = true;
         }
         if (grouped) continue;

@@ -6,6 +6,7 @@
 // Chinese; the execution reference only serves to build the query.
 #include "model_contract.hpp"
 
+#include "currency.hpp"
 #include "field_binding.hpp"
 #include "field_recognition.hpp"
 #include "field_selection.hpp"
@@ -304,6 +305,7 @@ void Projection::inputs() {
     nfq = norm(field_query);
     nfq32 = rt::to_u32(nfq);
 
+    group_by_requested_grains(dimensions, grain_query, auth_dims);
     if (date_fields.size() > 0 && daily_grain_requested() &&
         !any_time_grain(dimensions)) {
         py::object primary = required(date_fields[0], rt::interned<"field_name">());
@@ -399,6 +401,9 @@ void Projection::gates() {
         }
         metrics = kept;
     }
+
+    // 原币: each amount in its row's own currency, grouped by currency.
+    read_original_currency(metrics, dimensions, nfq32, auth_mets, auth_dims);
 
     // Named metrics in the order the question names them.
     if (canonical.size() > 0) {
@@ -497,6 +502,7 @@ void Projection::gates() {
     if (table_id_present()) {
         py::object unmatched =
             direct_or_call<"_unmatched_group_dimension_terms">(&unmatched_group_dimension_terms_body, query, auth_dims, requested_metric_terms);
+        unmatched = without_per_currency_cue_terms(unmatched, query);
         if (rt::truthy(unmatched))
             fire(unmatched, "dimension_not_in_dataset", "当前数据集没有请求的分组维度（",
                  "），请更换数据集或改用该数据集已有的维度");

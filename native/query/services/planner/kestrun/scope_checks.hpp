@@ -32,6 +32,18 @@ bool numeric_condition_in(rt::u32view query);
 std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view normalized_query);
 // The grain a time dimension of the plan groups by; none for other fields.
 const char* dimension_grain(py::handle dimension);
+// That grain, for a field that is a time field by its name (month_id, week)
+// or whose label is a grain's own name (月份, 周); none for the others, so
+// 周转仓, which holds 周, is no week.
+const char* grain_field(py::handle dimension);
+
+// The time grains a plan groups by follow the question: a coarser-than-day
+// time dimension (week, month, ...) that the question asks for by no grain
+// word leaves the dimensions, unless the caller named it; and each grain the
+// question asks for that no dimension groups by brings the first authorised
+// dimension of that grain (a copy marked "semantic_alias"). grain_query is
+// the normalised question without dataset names.
+void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions);
 
 // The date-window record of corlith.parse; none when the wording leaves the
 // calendar (the parser's OverflowError), which the caller turns into a
