@@ -4,6 +4,7 @@
 #include "rt/calls.hpp"
 
 #include "rt/async.hpp"
+#include "rt/errors.hpp"
 
 #include <pybind11/eval.h>
 #include <structmember.h>
@@ -140,6 +141,48 @@ void too_many_positional(const Callable* c, Py_ssize_t given, Py_ssize_t keyword
                std::to_string(keyword_only_given) + " keyword-only argument" + (keyword_only_given != 1 ? "s" : "") + ")";
     PyErr_Format(PyExc_TypeError, "%U() takes %s positional argument%s but %zd%s %s given", c->qualname, takes.c_str(),
                  plural ? "s" : "", given, also.c_str(), given == 1 && !keyword_only_given ? "was" : "were");
+}
+
+// A TypeError that rt::type_error raised for what the caller passed as one
+// of this function's own parameters is worded as CPython words it for a
+// builtin: "f() argument 'name' must be str, not int" ("argument 2" for a
+// positional-only parameter, "argument" when it is the only one). Any
+// other error, and a check of a value inside an argument, stays as it is.
+[[gnu::cold, gnu::noinline]] void name_argument(const Callable* c, PyObject* const* slots) {
+    ArgumentRefusal& noted = last_argument_refusal();
+    if (!noted.exception) return;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    const Shape& s = *c->shape;
+    if (value == noted.exception) {
+        // The refused value must be the very argument of that name (the
+        // slots live through the call, so the same address is the same
+        // object), and the text the one noted.
+        Py_ssize_t j = -1;
+        for (Py_ssize_t i = 0; i < s.count() && j < 0; ++i)
+            if (slots[i] == noted.value && noted.name == PyUnicode_AsUTF8(s.names[i])) j = i;
+        PyObject* text = j >= 0 ? PyObject_Str(value) : nullptr;
+        const char* t = text ? PyUnicode_AsUTF8(text) : nullptr;
+        if (t && noted.name + " " + noted.rest == t) {
+            bool self = c->record->is_method;
+            std::string which;
+            if (j >= s.positional_only)
+                which = "argument '" + noted.name + "'";
+            else if (s.count() - (self ? 1 : 0) == 1)
+                which = "argument";
+            else
+                which = "argument " + std::to_string(j + 1 - (self ? 1 : 0));
+            PyObject* reworded = PyUnicode_FromFormat("%U() %s %s", c->qualname, which.c_str(), noted.rest.c_str());
+            PyObject* args = reworded ? PyTuple_Pack(1, reworded) : nullptr;
+            if (!args || PyObject_SetAttrString(value, "args", args) < 0) PyErr_Clear();
+            Py_XDECREF(args);
+            Py_XDECREF(reworded);
+        }
+        Py_XDECREF(text);
+        if (!t) PyErr_Clear();
+        noted.exception = nullptr;
+    }
+    PyErr_Restore(type, value, traceback);
 }
 
 // ------------------------------------------------------- binding the call
@@ -334,10 +377,16 @@ struct BoundSlots {
     const Shape& s = *c->shape;
     // Every parameter given by position, and none of them keyword-only: the
     // arguments are the bound parameters as they stand.
-    if (!kwnames && nargs == s.count() && s.positional == s.count()) return call_direct(c, args);
+    if (!kwnames && nargs == s.count() && s.positional == s.count()) {
+        PyObject* result = call_direct(c, args);
+        if (!result) name_argument(c, args);
+        return result;
+    }
     BoundSlots slots(s.count());
     if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
-    return call_direct(c, slots.data);
+    PyObject* result = call_direct(c, slots.data);
+    if (!result) name_argument(c, slots.data);
+    return result;
 }
 
 PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
@@ -347,9 +396,12 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
     const Shape& s = *c->shape;
     BoundSlots slots(s.count());
     if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
-    if (s.direct) return call_record(c, slots.data, nargs > 0 ? args[0] : nullptr);
-    PyObject* result = PyObject_Vectorcall(c->target, args, nargsf, kwnames);
-    if (!result) refuse_unfit_kinds(c);
+    PyObject* result = s.direct ? call_record(c, slots.data, nargs > 0 ? args[0] : nullptr)
+                                : PyObject_Vectorcall(c->target, args, nargsf, kwnames);
+    if (!result) {
+        if (!s.direct) refuse_unfit_kinds(c);
+        name_argument(c, slots.data);
+    }
     return result;
 }
 
