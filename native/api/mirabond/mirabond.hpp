@@ -48,6 +48,9 @@ struct RouteAnswers {
     bool has_inputs = false;
 };
 py::dict route_responses(const RouteAnswers& answers);
+// The summary and the description the API documentation shows for the
+// route of this handler name.
+std::pair<const char*, const char*> route_text(const char* name);
 // Security dependencies that only document the credential carriers (they
 // read a header and never refuse).
 py::list credential_carriers();

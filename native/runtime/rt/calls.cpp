@@ -64,6 +64,7 @@ struct Callable {
     PyObject* globals;      // the module's namespace for the annotations, or null
     PyObject* dict;
     PyObject* weaklist;
+    bool coroutine;  // bound with rt::def_async / rt::def_async_method
 };
 
 // The annotations and the coroutine functions noted while a module binds
@@ -183,6 +184,17 @@ void too_many_positional(const Callable* c, Py_ssize_t given, Py_ssize_t keyword
         noted.exception = nullptr;
     }
     PyErr_Restore(type, value, traceback);
+}
+
+// The call of a coroutine function in progress on this thread, for the
+// coroutine object it makes (calls_detail::take_coroutine_call).
+struct CoroutineCalling {
+    const Callable* callable = nullptr;
+    PyObject* const* slots = nullptr;
+};
+CoroutineCalling& coroutine_calling() {
+    static thread_local CoroutineCalling calling;
+    return calling;
 }
 
 // ------------------------------------------------------- binding the call
@@ -396,8 +408,10 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
     const Shape& s = *c->shape;
     BoundSlots slots(s.count());
     if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
+    if (c->coroutine) coroutine_calling() = {c, slots.data};
     PyObject* result = s.direct ? call_record(c, slots.data, nargs > 0 ? args[0] : nullptr)
                                 : PyObject_Vectorcall(c->target, args, nargsf, kwnames);
+    if (c->coroutine) coroutine_calling() = {};
     if (!result) {
         if (!s.direct) refuse_unfit_kinds(c);
         name_argument(c, slots.data);
@@ -821,6 +835,7 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->spare = nullptr;
     c->direct_call = nullptr;
     c->direct_fn = nullptr;
+    c->coroutine = is_async(rec);
     if (auto it = direct_entries().find(&rec); it != direct_entries().end() && same_function(it->second.name, rec) &&
         shape_ok_for_direct(*c->shape)) {
         c->direct_call = it->second.call;
@@ -925,6 +940,22 @@ void note_direct(py::handle pybind11_function, DirectCall call, const void* fn) 
     const Record* rec = record_of(py::detail::get_function(pybind11_function));
     if (!rec) throw py::type_error("rt::def: not a function defined by this module with pybind11");
     direct_entries()[rec] = DirectEntry{rec->name ? rec->name : "", call, fn};
+}
+
+CoroutineCall take_coroutine_call() {
+    CoroutineCalling& calling = coroutine_calling();
+    if (!calling.callable) return {};
+    const Callable* c = std::exchange(calling.callable, nullptr);
+    Py_ssize_t n = c->shape->count();
+    PyObject* arguments = PyTuple_New(n);
+    if (!arguments) throw py::error_already_set();
+    for (Py_ssize_t i = 0; i < n; ++i) PyTuple_SET_ITEM(arguments, i, Py_NewRef(calling.slots[i]));
+    PyObject* callable = reinterpret_cast<PyObject*>(const_cast<Callable*>(c));
+    return {Py_NewRef(callable), arguments};
+}
+
+void name_coroutine_argument(PyObject* callable, PyObject* arguments) {
+    name_argument(reinterpret_cast<const Callable*>(callable), &PyTuple_GET_ITEM(arguments, 0));
 }
 
 void note_async(py::handle pybind11_function) {

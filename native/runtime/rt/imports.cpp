@@ -1,5 +1,7 @@
 #include "rt/imports.hpp"
 
+#include <string_view>
+
 namespace harbex::rt {
 
 py::module_ import_module(const char* dotted) { return py::module_::import(dotted); }
@@ -25,6 +27,20 @@ py::object module_global(PyObject* module, const char* name) {
     return py::reinterpret_borrow<py::object>(value);
 }
 
+// The modules of this build, by dotted name (written by the build).
+extern const std::string_view kNativeModules[];
+extern const std::size_t kNativeModuleCount;
+
+namespace {
+
+bool is_native_module(std::string_view name) {
+    for (std::size_t i = 0; i < kNativeModuleCount; ++i)
+        if (kNativeModules[i] == name) return true;
+    return false;
+}
+
+}  // namespace
+
 void module_init_failed(py::error_already_set& e, py::handle module) {
     py::object error = e.value();
     if (!PyErr_GivenExceptionMatches(e.type().ptr(), PyExc_ImportError)) {
@@ -41,13 +57,19 @@ void module_init_failed(py::error_already_set& e, py::handle module) {
     // A missing module, or one that lacks a name the module binds at import.
     bool absent = PyErr_GivenExceptionMatches(e.type().ptr(), PyExc_ModuleNotFoundError);
     py::str own = py::getattr(module, "__name__", py::str("this module"));
-    py::str message =
-        absent ? py::str("{} needs the host module '{}', which is not installed: install the host package 'harbex' "
-                         "beside the native modules")
-                     .format(own, name)
-               : py::str("{} needs the host module '{}' as the host package 'harbex' has it ({}): install that host "
-                         "package beside the native modules")
-                     .format(own, name, py::str(error));
+    py::str message;
+    if (absent && is_native_module(name))
+        message = py::str("{} needs the native module '{}', which is not installed: install the modules of "
+                          "harbex-native together")
+                      .format(own, name);
+    else if (absent)
+        message = py::str("{} needs the host module '{}', which is not installed: install the host package "
+                          "'harbex' beside the native modules")
+                      .format(own, name);
+    else
+        message = py::str("{} needs the host module '{}' as the host package 'harbex' has it ({}): install that "
+                          "host package beside the native modules")
+                      .format(own, name, py::str(error));
     py::object type = absent ? py::reinterpret_borrow<py::object>(PyExc_ModuleNotFoundError)
                              : py::reinterpret_borrow<py::object>(PyExc_ImportError);
     py::object told = type(message, py::arg("name") = name);
