@@ -68,14 +68,10 @@ def snapshot(folder):
             for p in folder.rglob("*")}
 
 
-@pytest.fixture(scope="module")
-def wheel():
+def test_the_wheel_installs_beside_the_host_with_pip_and_uninstalls_completely(tmp_path):
+    # make wheel's own step, on the tree the build made.
     run("cmake", "--build", BUILD, "--target", "harbex_wheel")
-    (found,) = (BUILD / "dist").glob("harbex_native-*.whl")
-    return found
-
-
-def test_the_wheel_holds_the_modules_their_stubs_and_a_version_and_nothing_of_the_host(wheel):
+    (wheel,) = (BUILD / "dist").glob("harbex_native-*.whl")
     tag = f"cp{sys.version_info.major}{sys.version_info.minor}"
     platform = sysconfig.get_platform().replace("-", "_").replace(".", "_")
     assert wheel.name == f"harbex_native-{VERSION}-{tag}-{tag}-{platform}.whl"
@@ -83,13 +79,12 @@ def test_the_wheel_holds_the_modules_their_stubs_and_a_version_and_nothing_of_th
     with zipfile.ZipFile(wheel) as archive:
         names = archive.namelist()
         metadata = archive.read(f"{info}/METADATA").decode()
+    # The modules, their stubs and the marker, nothing of the host.
     assert sorted(n for n in names if not n.startswith(info)) == sorted(
         [p.as_posix() for p in BUILT] + ["harbex/py.typed"])
     assert sorted(n for n in names if n.startswith(info)) == [f"{info}/{n}" for n in ("METADATA", "RECORD", "WHEEL")]
     assert "Name: harbex-native\n" in metadata and f"Version: {VERSION}\n" in metadata
 
-
-def test_pip_installs_the_wheel_beside_the_host_and_uninstalls_it_completely(wheel, tmp_path):
     # A fresh environment of Debian's interpreter (its third-party packages,
     # FastAPI and the rest, seen through the system site), the host package
     # installed in its site folder.
