@@ -95,19 +95,16 @@ py::dict object_of_texts(const char* title, std::initializer_list<const char*> k
     return schema({{"title", py::str(title)}, {"type", py::str("object")}, {"properties", props}});
 }
 
-// {success: false, data, error: {code, message}}, as the routes answer it.
-py::dict failure_example(const char* summary, const char* code, const char* message, py::handle data = py::none()) {
-    py::dict example;
-    example["summary"] = summary;
-    example["value"] = failure_envelope(code, message, data);
-    return example;
-}
-
 py::dict example_of(const char* summary, py::dict value) {
     py::dict example;
     example["summary"] = summary;
     example["value"] = value;
     return example;
+}
+
+// {success: false, data, error: {code, message}}, as the routes answer it.
+py::dict failure_example(const char* summary, const char* code, const char* message, py::handle data = py::none()) {
+    return example_of(summary, failure_envelope(code, message, data));
 }
 
 // The API-key guard's own refusal bodies (its 401 and 503).
@@ -137,7 +134,7 @@ py::dict refusal_401() {
     principal["detail"] = "<the host's refusal text>";
     py::dict examples;
     examples["no_verified_email"] =
-        failure_example("The caller has no verified e-mail", "authentication_required", "请先完成 harbex 账号授权");
+        failure_example("The caller has no verified e-mail", "authentication_required", kSignInFirst);
     examples["principal_refused"] = example_of("The host's principal dependency refused the request", principal);
     examples["api_key_refused"] = example_of(
         "The API-key guard refused the request",
@@ -177,8 +174,7 @@ py::dict not_json_409() {
     data["state"] = "succeeded";
     data["format"] = "xlsx";
     return envelope_answer(texts::k409, one_example("file_result", failure_example(
-        "The result is a file", "MIRABOND_RESULT_FORMAT_NOT_JSON", "任务结果不是 JSON 格式，请使用 export 接口读取文件下载信息",
-        data)));
+        "The result is a file", "MIRABOND_RESULT_FORMAT_NOT_JSON", kResultNotJson, data)));
 }
 
 }  // namespace
@@ -197,8 +193,9 @@ py::dict route_responses(const RouteAnswers& a) {
     if (!a.has_inputs)
         out[py::int_(422)] = envelope_answer(texts::k422, one_example("invalid_arguments", failure_example(
             "The data-collection service refused the arguments", "VALUEERROR", texts::kUpstreamMessage)));
-    out[py::int_(502)] = envelope_answer(texts::k502, one_example("call_failed", failure_example(
-        "The call of the data-collection service failed", "COLLECTOR_MCP_CALL_FAILED", "数据采集服务调用失败，请稍后重试")));
+    out[py::int_(502)] = envelope_answer(
+        texts::k502, one_example("call_failed", example_of("The call of the data-collection service failed",
+                                                           gateway_failure())));
     out[py::int_(503)] = unavailable_503();
     return out;
 }
