@@ -131,3 +131,18 @@ def test_a_missing_host_module_is_named_with_its_remedy(tmp_path, host, text):
              "except ImportError as e:\n    print(type(e).__name__, e.name, repr(e.__cause__), e, sep='\\n')\n")
     out = run(sys.executable, "-c", probe, cwd=tmp_path, env=outside_env(site)).splitlines()
     assert out == ["ModuleNotFoundError", "harbex.api", "ModuleNotFoundError(\"No module named 'harbex.api'\")", text]
+
+
+def test_a_host_module_without_a_name_the_module_imports_is_named(tmp_path):
+    site = tmp_path / "site-packages"
+    shutil.copytree(ROOT / "host", site)
+    config = site / "harbex" / "config.py"
+    config.write_text(re.sub(r"(?m)^__version__ =", "_version =", config.read_text()))
+    shutil.copy(next((TREE / "harbex" / "auth" / "core").glob("drevance.*.so")), site / "harbex" / "auth" / "core")
+    probe = ("try:\n    import harbex.auth.core.drevance\n"
+             "except ImportError as e:\n    print(type(e).__name__, e.name, e, sep='\\n')\n")
+    out = run(sys.executable, "-c", probe, cwd=tmp_path, env=outside_env(site)).splitlines()
+    assert out == ["ImportError", "harbex.config",
+                   "harbex.auth.core.drevance needs a name that the host module 'harbex.config' does not have "
+                   "(cannot import name '__version__' from 'harbex.config'): install the host package 'harbex' "
+                   "these modules are built for beside them"]

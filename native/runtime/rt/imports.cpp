@@ -67,8 +67,8 @@ void module_init_failed(py::error_already_set& e, py::handle module) {
                           "'harbex' beside the native modules")
                       .format(own, name);
     else
-        message = py::str("{} needs the host module '{}' as the host package 'harbex' has it ({}): install that "
-                          "host package beside the native modules")
+        message = py::str("{} needs a name that the host module '{}' does not have ({}): install the host "
+                          "package 'harbex' these modules are built for beside them")
                       .format(own, name, py::str(error));
     py::object type = absent ? py::reinterpret_borrow<py::object>(PyExc_ModuleNotFoundError)
                              : py::reinterpret_borrow<py::object>(PyExc_ImportError);
