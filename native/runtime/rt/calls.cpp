@@ -38,6 +38,9 @@ struct Shape {
     // The record can be called with the parameters in order: no *args or
     // **kwargs, no pybind11 constructor or operator.
     bool direct = false;
+    // Bound with rt::def_async / rt::def_async_method: a call hands its
+    // arguments to the coroutine object it makes (take_coroutine_call).
+    bool coroutine = false;
 
     Py_ssize_t count() const { return static_cast<Py_ssize_t>(names.size()); }
 };
@@ -64,7 +67,6 @@ struct Callable {
     PyObject* globals;      // the module's namespace for the annotations, or null
     PyObject* dict;
     PyObject* weaklist;
-    bool coroutine;  // bound with rt::def_async / rt::def_async_method
 };
 
 // The annotations and the coroutine functions noted while a module binds
@@ -408,10 +410,10 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
     const Shape& s = *c->shape;
     BoundSlots slots(s.count());
     if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
-    if (c->coroutine) coroutine_calling() = {c, slots.data};
+    if (s.coroutine) coroutine_calling() = {c, slots.data};
     PyObject* result = s.direct ? call_record(c, slots.data, nargs > 0 ? args[0] : nullptr)
                                 : PyObject_Vectorcall(c->target, args, nargsf, kwnames);
-    if (c->coroutine) coroutine_calling() = {};
+    if (s.coroutine) coroutine_calling() = {};
     if (!result) {
         if (!s.direct) refuse_unfit_kinds(c);
         name_argument(c, slots.data);
@@ -835,7 +837,7 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->spare = nullptr;
     c->direct_call = nullptr;
     c->direct_fn = nullptr;
-    c->coroutine = is_async(rec);
+    c->shape->coroutine = is_async(rec);
     if (auto it = direct_entries().find(&rec); it != direct_entries().end() && same_function(it->second.name, rec) &&
         shape_ok_for_direct(*c->shape)) {
         c->direct_call = it->second.call;
