@@ -9,7 +9,7 @@ export PYTHONPATH HARBEX_BUILD
 # Progress lines only: no "Entering directory" from the makes CMake runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap configure build test test-py310 demo bench clean py310 install
+.PHONY: all bootstrap configure build test test-py310 demo bench clean py310 install wheel
 
 all: build
 
@@ -37,6 +37,13 @@ demo: build
 # interpreter's purelib). The host stand-in is not installed.
 install: build
 	@cmake --install $(BUILD) $(if $(SITE),--prefix $(SITE))
+
+# The same files as a wheel, build/dist/harbex_native-<version>-<tags>.whl,
+# with the distribution's metadata: pip installs it beside the host package
+# (pip install build/dist/*.whl), lists it and removes it (pip uninstall
+# harbex-native). The version is the project's, in CMakeLists.txt.
+wheel: build
+	@cmake --build $(BUILD) --target harbex_wheel
 
 bench: build
 	@for b in bench/*.py; do echo "== $$b"; $(PYTHON) $$b; done

@@ -1,5 +1,6 @@
 """The call interface: native functions, methods and constructors answer a
 call as a Python function of the same signature does."""
+import asyncio
 import functools
 import inspect
 
@@ -113,6 +114,30 @@ def test_argument_kinds_refused_without_showing_the_value(call):
     with pytest.raises(TypeError) as caught:
         call(Secret())
     assert "sk-live" not in str(caught.value)
+
+
+@pytest.mark.parametrize("call,text", [
+    # CPython's own wording for a builtin, with the function's name: a
+    # parameter by its name (keyword-only ones too), a positional-only one by
+    # its place, or as "argument" when it is the only parameter.
+    (lambda: callprobe.checked("a", "1"), "checked() argument 'count' must be int, not str"),
+    (lambda: callprobe.checked("a", 1, rows=5), "checked() argument 'rows' must be list, not int"),
+    (lambda: callprobe.checked("a", 1, label=b"x"), "checked() argument 'label' must be str, not bytes"),
+    (lambda: callprobe.checked(1, 2), "checked() argument 1 must be str, not int"),
+    (lambda: callprobe.single(3), "single() argument must be str, not int"),
+    # Methods and coroutine methods by their qualified name, as the call
+    # shape's messages have it; self is not counted.
+    (lambda: callprobe.Box(1).named(3), "Box.named() argument 'key' must be str, not int"),
+    (lambda: callprobe.Box.named(callprobe.Box(1), key=None), "Box.named() argument 'key' must be str, not NoneType"),
+    (lambda: asyncio.run(callprobe.Box(1).fetch(3)), "Box.fetch() argument 'key' must be str, not int"),
+    # A value inside an argument keeps its own wording, even under the
+    # argument's name.
+    (lambda: callprobe.checked("a", 1, [5]), "rows must be dict, not int"),
+])
+def test_a_wrong_argument_type_names_the_function_and_the_argument(call, text):
+    with pytest.raises(TypeError) as caught:
+        call()
+    assert str(caught.value) == text
 
 
 def test_functions_and_methods_are_routines_and_module_functions_do_not_bind():

@@ -3,6 +3,7 @@
 // against Python functions of the same signatures, and the same functions
 // left as plain pybind11 ones (raw_*) for the call-cost benchmark.
 #include "rt/all.hpp"
+#include "rt/async.hpp"
 #include "rt/calls.hpp"
 #include "rt/pyclass.hpp"
 
@@ -53,7 +54,23 @@ PYBIND11_MODULE(callprobe, m) {
     m.attr("MAX") = py::int_(7);
     m.def("limited", [](py::object n) { return n; }, py::arg("n") = m.attr("MAX"));
 
+    // Type checks of the runtime on the parameters, and on values inside one.
+    rt::def(m, "checked", [](py::object text, py::object count, py::object rows, py::object label) {
+        rt::require_str(text, "text");
+        if (!rt::is_int(count)) rt::type_error("count", "int", count);
+        for (py::handle row : rt::require_list(rows, "rows")) rt::require_dict(row, "rows");
+        rt::require_str(label, "label");
+        return py::none();
+    }, py::arg("text"), py::pos_only(), py::arg("count"), py::arg("rows") = py::list(), py::kw_only(),
+       py::arg("label") = "");
+    m.def("single", [](py::object text) { return rt::require_str(text, "text"); }, py::arg("text"), py::pos_only());
+
     py::object box = rt::make_class(m, "Box", py::module_::import("builtins").attr("object"));
+    rt::def_async_method(box, "fetch", +[](py::object self, py::object key) -> rt::Async<py::object> {
+        co_return rt::require_str(key, "key");
+    }, py::arg("key"));
+    rt::def_method(box, "named", [](py::object self, py::object key) { return rt::require_str(key, "key"); },
+                   py::arg("key"));
     rt::def_method(box, "__init__", [](py::object self, py::object value, py::object label) {
         self.attr("value") = value;
         self.attr("label") = label;

@@ -89,8 +89,7 @@ rt::Async<py::object> json_result_response(py::object result, py::object request
         data["job_id"] = rt::get(status, "job_id");
         data["state"] = rt::get(status, "state");
         data["format"] = PyUnicode_GetLength(effective.ptr()) ? py::object(effective) : py::object(py::none());
-        co_return json_response(409, failure_envelope("MIRABOND_RESULT_FORMAT_NOT_JSON",
-                                                      "任务结果不是 JSON 格式，请使用 export 接口读取文件下载信息", data));
+        co_return json_response(409, failure_envelope("MIRABOND_RESULT_FORMAT_NOT_JSON", kResultNotJson, data));
     }
     py::object exported = rt::get(status, "export");
     py::object json_data = rt::is_dict(exported) ? rt::get(exported, "json_data") : py::object(py::none());

@@ -8,7 +8,7 @@ namespace {
 py::object authentication_error() {
     py::object email = rt::import_attr("harbex.mcp.tools.helpers", "_get_authenticated_user_email")();
     if (rt::truthy(email)) return py::none();
-    return json_response(401, failure_envelope("authentication_required", "请先完成 harbex 账号授权"));
+    return json_response(401, failure_envelope("authentication_required", kSignInFirst));
 }
 
 rt::Async<py::object> call_gateway_proxy(py::object fn, py::kwargs kwargs) {

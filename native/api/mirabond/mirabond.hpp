@@ -19,6 +19,11 @@ const rt::Logger& log();
 
 inline constexpr const char* kProxy = "harbex.mcp.tools.mirabond_proxy";
 
+// The messages of the envelopes this module makes itself (the API
+// documentation's examples show them too).
+inline constexpr const char* kSignInFirst = "请先完成 harbex 账号授权";
+inline constexpr const char* kResultNotJson = "任务结果不是 JSON 格式，请使用 export 接口读取文件下载信息";
+
 // A JSON response of the toolkit.
 py::object json_response(int status, py::handle content);
 py::object json_response(py::handle status, py::handle content);
@@ -48,6 +53,9 @@ struct RouteAnswers {
     bool has_inputs = false;
 };
 py::dict route_responses(const RouteAnswers& answers);
+// The summary and the description the API documentation shows for the
+// route of this handler name.
+std::pair<const char*, const char*> route_text(const char* name);
 // Security dependencies that only document the credential carriers (they
 // read a header and never refuse).
 py::list credential_carriers();

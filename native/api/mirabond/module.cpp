@@ -246,7 +246,9 @@ void route(py::module_& m, py::object router, const Route& r, rt::Async<py::obje
     py::list methods;
     methods.append(r.method);
     RouteAnswers answers{r.success, r.pending, r.not_json, !params.empty()};
+    auto [summary, description] = route_text(r.name);
     router.attr("add_api_route")(r.path, handler, py::arg("methods") = methods, py::arg("status_code") = r.success,
+                                 py::arg("summary") = summary, py::arg("description") = description,
                                  py::arg("responses") = route_responses(answers),
                                  py::arg("dependencies") = credential_carriers());
 }

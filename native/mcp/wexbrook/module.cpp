@@ -137,6 +137,7 @@ void export_fixed_key_provider(py::module_& m) {
     attrs["__doc__"] = "Deprecated fixed-key token verifier: every client shares one key.";
     py::object cls = rt::make_class(m, "FixedApiKeyAuthProvider", py::make_tuple(), attrs);
     rt::def_method(cls, "__init__", [](py::object self, py::object api_key) {
+        require_key(api_key);
         self.attr("_api_key") = api_key;
     }, py::arg("api_key"), rt::types("api_key: str -> None"));
     rt::def_async_method(cls, "verify_token", +[](py::object self, py::object token) -> rt::Async<py::object> {
@@ -186,11 +187,11 @@ PYBIND11_MODULE(wexbrook, m) {
     wb::rt::def_method(cls, "__init__", [](py::object self, py::object app, py::object api_key,
                                            py::object auth_verify_url, py::object protected_path_prefixes,
                                            py::object trust_upstream_corvane_identity) {
+        py::object prefixes = wb::checked_configuration(api_key, auth_verify_url, protected_path_prefixes);
         self.attr("app") = app;
         self.attr("_api_key") = api_key;
         self.attr("_auth_verify_url") = auth_verify_url;
-        self.attr("_protected_path_prefixes") =
-            protected_path_prefixes.is_none() ? py::object(py::none()) : py::object(py::tuple(protected_path_prefixes));
+        self.attr("_protected_path_prefixes") = prefixes;
         self.attr("_trust_upstream_corvane_identity") = py::bool_(wb::rt::truthy(trust_upstream_corvane_identity));
         self.attr("_verify_cache") = py::dict();
         self.attr("_client") = py::none();

@@ -45,6 +45,11 @@ struct Config {
     bool own = false;
 };
 Config read_config(py::handle self);
+// The constructors' checks: ApiKeyWexbrook's key and address (str or None)
+// and path prefixes (None, or an iterable of str, given back as a tuple);
+// FixedApiKeyAuthProvider's key (str).
+py::object checked_configuration(py::handle api_key, py::handle auth_verify_url, py::handle protected_path_prefixes);
+void require_key(py::handle api_key);
 // After the class is complete: its request operations, as the flow's own.
 void note_own_operations(py::handle cls);
 

@@ -65,6 +65,9 @@ struct State {
     std::unique_ptr<Top> top;
     Driver driver;
     PyObject* qualname;  // interned by the binder, never released
+    // The coroutine function's callable and bound arguments, to name a
+    // refused argument (rt/calls.hpp); null for a coroutine made otherwise.
+    calls_detail::CoroutineCall call;
     enum class Phase { created, suspended, finished } phase = Phase::created;
     bool running = false;
 };
@@ -182,8 +185,11 @@ PySendResult finish(State& st, PyObject** out) {
         failure = std::current_exception();
     }
     top.reset();  // the frames go now, not with the object
+    py::object callable = py::reinterpret_steal<py::object>(std::exchange(st.call.callable, nullptr));
+    py::object arguments = py::reinterpret_steal<py::object>(std::exchange(st.call.arguments, nullptr));
     if (failure) {
         set_python_error(failure);
+        if (callable) calls_detail::name_coroutine_argument(callable.ptr(), arguments.ptr());
         if (PyErr_ExceptionMatches(PyExc_StopIteration)) stop_iteration_to_runtime_error();
         return PYGEN_ERROR;
     }
@@ -424,7 +430,11 @@ void coro_dealloc(PyObject* self) {
     if (PyObject_CallFinalizerFromDealloc(self) < 0) return;  // resurrected
     PyObject_GC_UnTrack(self);
     auto* obj = reinterpret_cast<CoroObject*>(self);
-    if (obj->st) Py_XDECREF(obj->st->qualname);
+    if (obj->st) {
+        Py_XDECREF(obj->st->qualname);
+        Py_XDECREF(obj->st->call.callable);
+        Py_XDECREF(obj->st->call.arguments);
+    }
     delete obj->st;
     obj->st = nullptr;
     PyTypeObject* tp = Py_TYPE(self);
@@ -586,6 +596,7 @@ py::object wrap_top(std::unique_ptr<Top> top, PyObject* qualname) {
     st->top = std::move(top);
     st->qualname = qualname;
     Py_INCREF(qualname);  // held for the object's life; see coro_dealloc
+    st->call = calls_detail::take_coroutine_call();
     reinterpret_cast<CoroObject*>(self)->st = st;
     return py::reinterpret_steal<py::object>(self);
 }

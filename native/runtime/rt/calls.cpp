@@ -4,6 +4,7 @@
 #include "rt/calls.hpp"
 
 #include "rt/async.hpp"
+#include "rt/errors.hpp"
 
 #include <pybind11/eval.h>
 #include <structmember.h>
@@ -37,6 +38,9 @@ struct Shape {
     // The record can be called with the parameters in order: no *args or
     // **kwargs, no pybind11 constructor or operator.
     bool direct = false;
+    // Bound with rt::def_async / rt::def_async_method: a call hands its
+    // arguments to the coroutine object it makes (take_coroutine_call).
+    bool coroutine = false;
 
     Py_ssize_t count() const { return static_cast<Py_ssize_t>(names.size()); }
 };
@@ -140,6 +144,59 @@ void too_many_positional(const Callable* c, Py_ssize_t given, Py_ssize_t keyword
                std::to_string(keyword_only_given) + " keyword-only argument" + (keyword_only_given != 1 ? "s" : "") + ")";
     PyErr_Format(PyExc_TypeError, "%U() takes %s positional argument%s but %zd%s %s given", c->qualname, takes.c_str(),
                  plural ? "s" : "", given, also.c_str(), given == 1 && !keyword_only_given ? "was" : "were");
+}
+
+// A TypeError that rt::type_error raised for what the caller passed as one
+// of this function's own parameters is worded as CPython words it for a
+// builtin: "f() argument 'name' must be str, not int" ("argument 2" for a
+// positional-only parameter, "argument" when it is the only one). Any
+// other error, and a check of a value inside an argument, stays as it is.
+[[gnu::cold, gnu::noinline]] void name_argument(const Callable* c, PyObject* const* slots) {
+    ArgumentRefusal& noted = last_argument_refusal();
+    if (!noted.exception) return;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    const Shape& s = *c->shape;
+    if (value == noted.exception) {
+        // The refused value must be the very argument of that name (the
+        // slots live through the call, so the same address is the same
+        // object), and the text the one noted.
+        Py_ssize_t j = -1;
+        for (Py_ssize_t i = 0; i < s.count() && j < 0; ++i)
+            if (slots[i] == noted.value && noted.name == PyUnicode_AsUTF8(s.names[i])) j = i;
+        PyObject* text = j >= 0 ? PyObject_Str(value) : nullptr;
+        const char* t = text ? PyUnicode_AsUTF8(text) : nullptr;
+        if (t && noted.name + " " + noted.rest == t) {
+            bool self = c->record->is_method;
+            std::string which;
+            if (j >= s.positional_only)
+                which = "argument '" + noted.name + "'";
+            else if (s.count() - (self ? 1 : 0) == 1)
+                which = "argument";
+            else
+                which = "argument " + std::to_string(j + 1 - (self ? 1 : 0));
+            PyObject* reworded = PyUnicode_FromFormat("%U() %s %s", c->qualname, which.c_str(), noted.rest.c_str());
+            PyObject* args = reworded ? PyTuple_Pack(1, reworded) : nullptr;
+            if (!args || PyObject_SetAttrString(value, "args", args) < 0) PyErr_Clear();
+            Py_XDECREF(args);
+            Py_XDECREF(reworded);
+        }
+        Py_XDECREF(text);
+        if (!t) PyErr_Clear();
+        noted.exception = nullptr;
+    }
+    PyErr_Restore(type, value, traceback);
+}
+
+// The call of a coroutine function in progress on this thread, for the
+// coroutine object it makes (calls_detail::take_coroutine_call).
+struct CoroutineCalling {
+    const Callable* callable = nullptr;
+    PyObject* const* slots = nullptr;
+};
+CoroutineCalling& coroutine_calling() {
+    static thread_local CoroutineCalling calling;
+    return calling;
 }
 
 // ------------------------------------------------------- binding the call
@@ -334,10 +391,16 @@ struct BoundSlots {
     const Shape& s = *c->shape;
     // Every parameter given by position, and none of them keyword-only: the
     // arguments are the bound parameters as they stand.
-    if (!kwnames && nargs == s.count() && s.positional == s.count()) return call_direct(c, args);
+    if (!kwnames && nargs == s.count() && s.positional == s.count()) {
+        PyObject* result = call_direct(c, args);
+        if (!result) name_argument(c, args);
+        return result;
+    }
     BoundSlots slots(s.count());
     if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
-    return call_direct(c, slots.data);
+    PyObject* result = call_direct(c, slots.data);
+    if (!result) name_argument(c, slots.data);
+    return result;
 }
 
 PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
@@ -347,9 +410,14 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
     const Shape& s = *c->shape;
     BoundSlots slots(s.count());
     if (!bind(c, args, nargs, kwnames, slots.data)) return nullptr;
-    if (s.direct) return call_record(c, slots.data, nargs > 0 ? args[0] : nullptr);
-    PyObject* result = PyObject_Vectorcall(c->target, args, nargsf, kwnames);
-    if (!result) refuse_unfit_kinds(c);
+    if (s.coroutine) coroutine_calling() = {c, slots.data};
+    PyObject* result = s.direct ? call_record(c, slots.data, nargs > 0 ? args[0] : nullptr)
+                                : PyObject_Vectorcall(c->target, args, nargsf, kwnames);
+    if (s.coroutine) coroutine_calling() = {};
+    if (!result) {
+        if (!s.direct) refuse_unfit_kinds(c);
+        name_argument(c, slots.data);
+    }
     return result;
 }
 
@@ -769,6 +837,7 @@ py::object wrap(py::handle fn, const Record& rec, bool method, py::handle module
     c->spare = nullptr;
     c->direct_call = nullptr;
     c->direct_fn = nullptr;
+    c->shape->coroutine = is_async(rec);
     if (auto it = direct_entries().find(&rec); it != direct_entries().end() && same_function(it->second.name, rec) &&
         shape_ok_for_direct(*c->shape)) {
         c->direct_call = it->second.call;
@@ -873,6 +942,22 @@ void note_direct(py::handle pybind11_function, DirectCall call, const void* fn) 
     const Record* rec = record_of(py::detail::get_function(pybind11_function));
     if (!rec) throw py::type_error("rt::def: not a function defined by this module with pybind11");
     direct_entries()[rec] = DirectEntry{rec->name ? rec->name : "", call, fn};
+}
+
+CoroutineCall take_coroutine_call() {
+    CoroutineCalling& calling = coroutine_calling();
+    if (!calling.callable) return {};
+    const Callable* c = std::exchange(calling.callable, nullptr);
+    Py_ssize_t n = c->shape->count();
+    PyObject* arguments = PyTuple_New(n);
+    if (!arguments) throw py::error_already_set();
+    for (Py_ssize_t i = 0; i < n; ++i) PyTuple_SET_ITEM(arguments, i, Py_NewRef(calling.slots[i]));
+    PyObject* callable = reinterpret_cast<PyObject*>(const_cast<Callable*>(c));
+    return {Py_NewRef(callable), arguments};
+}
+
+void name_coroutine_argument(PyObject* callable, PyObject* arguments) {
+    name_argument(reinterpret_cast<const Callable*>(callable), &PyTuple_GET_ITEM(arguments, 0));
 }
 
 void note_async(py::handle pybind11_function) {

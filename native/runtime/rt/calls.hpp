@@ -82,6 +82,18 @@ namespace calls_detail {
 void note_types(const py::detail::function_record* record, const char* text);
 void note_async(py::handle pybind11_function);
 
+// A coroutine function's arguments are checked when its coroutine first
+// runs, after the call: the coroutine object takes the call being made on
+// this thread (the callable and its bound arguments as a tuple, new
+// references; null when none), and names the refused argument, as the call
+// interface does, when it fails (rt/calls.cpp, name_argument).
+struct CoroutineCall {
+    PyObject* callable = nullptr;
+    PyObject* arguments = nullptr;
+};
+CoroutineCall take_coroutine_call();
+void name_coroutine_argument(PyObject* callable, PyObject* arguments);
+
 // A direct entry for one function: the C++ function object and how to call
 // it on the bound arguments (borrowed, in parameter order). It returns a new
 // reference or throws; the call interface translates exceptions as

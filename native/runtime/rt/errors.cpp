@@ -2,8 +2,42 @@
 
 namespace harbex::rt {
 
+namespace {
+
+// A py::type_error (code that catches one still does) that notes itself
+// when it becomes the Python exception.
+class ArgumentTypeError : public py::type_error {
+public:
+    ArgumentTypeError(const char* name, std::string rest, PyObject* value)
+        : py::type_error(std::string(name) + " " + rest), name_(name), rest_(std::move(rest)), value_(value) {}
+
+    void set_error() const override {
+        PyObject* exc = PyObject_CallFunction(PyExc_TypeError, "s", what());
+        if (!exc) return;
+        PyErr_SetObject(PyExc_TypeError, exc);
+        ArgumentRefusal& noted = last_argument_refusal();
+        noted.exception = exc;
+        noted.name = name_;
+        noted.value = value_;
+        noted.rest = rest_;
+        Py_DECREF(exc);  // the error indicator holds it
+    }
+
+private:
+    std::string name_;
+    std::string rest_;
+    PyObject* value_;
+};
+
+}  // namespace
+
+ArgumentRefusal& last_argument_refusal() {
+    static thread_local ArgumentRefusal noted;
+    return noted;
+}
+
 void type_error(const char* name, const char* expected, py::handle got) {
-    throw py::type_error(std::string(name) + " must be " + expected + ", not " + type_name(got));
+    throw ArgumentTypeError(name, std::string("must be ") + expected + ", not " + type_name(got), got.ptr());
 }
 
 py::str require_str(py::handle value, const char* name) {

@@ -9,7 +9,10 @@
 
 namespace harbex::rt {
 
-// TypeError("<name> must be <expected>, not <type>")
+// TypeError("<name> must be <expected>, not <type>"). When `got` is what
+// the caller passed for its own parameter `name`, the call interface turns
+// the text into CPython's "f() argument 'name' must be ..., not <type>";
+// values checked deeper (an item, a field) keep this wording.
 [[noreturn]] void type_error(const char* name, const char* expected, py::handle got);
 // The value when it is a str, else the TypeError above.
 py::str require_str(py::handle value, const char* name);
@@ -40,6 +43,18 @@ py::object make_exception(py::module_& m, const char* name, py::handle base, py:
 py::object exception_value(const py::error_already_set& e);
 // isinstance(caught, cls) for a caught Python exception.
 bool exception_matches(const py::error_already_set& e, py::handle cls);
+
+// The TypeError that type_error last raised on this thread, for the call
+// interface (rt/calls.cpp) to name the function: the exception (borrowed,
+// identity only), the argument's name, the value refused (identity only) and
+// the text after the name ("must be str, not int"). Null once taken.
+struct ArgumentRefusal {
+    PyObject* exception = nullptr;
+    std::string name;
+    PyObject* value = nullptr;
+    std::string rest;
+};
+ArgumentRefusal& last_argument_refusal();
 
 }  // namespace harbex::rt
 

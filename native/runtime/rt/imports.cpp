@@ -1,5 +1,7 @@
 #include "rt/imports.hpp"
 
+#include <string_view>
+
 namespace harbex::rt {
 
 py::module_ import_module(const char* dotted) { return py::module_::import(dotted); }
@@ -9,7 +11,8 @@ py::object import_attr(const char* dotted, const char* name) { return import_mod
 py::object from_import(const char* dotted, const char* name) {
     py::module_ mod = import_module(dotted);
     if (!py::hasattr(mod, name)) {
-        PyErr_Format(PyExc_ImportError, "cannot import name '%s' from '%s'", name, dotted);
+        py::str message = py::str("cannot import name '{}' from '{}'").format(name, dotted);
+        PyErr_SetImportError(message.ptr(), py::str(dotted).ptr(), nullptr);
         throw py::error_already_set();
     }
     return mod.attr(name);
@@ -22,6 +25,57 @@ py::object module_global(PyObject* module, const char* name) {
         throw py::error_already_set();
     }
     return py::reinterpret_borrow<py::object>(value);
+}
+
+// The modules of this build, by dotted name (written by the build).
+extern const std::string_view kNativeModules[];
+extern const std::size_t kNativeModuleCount;
+
+namespace {
+
+bool is_native_module(std::string_view name) {
+    for (std::size_t i = 0; i < kNativeModuleCount; ++i)
+        if (kNativeModules[i] == name) return true;
+    return false;
+}
+
+}  // namespace
+
+void module_init_failed(py::error_already_set& e, py::handle module) {
+    py::object error = e.value();
+    if (!PyErr_GivenExceptionMatches(e.type().ptr(), PyExc_ImportError)) {
+        e.restore();
+        py::raise_from(PyExc_ImportError, "initialization failed");
+        return;
+    }
+    py::object missing = py::getattr(error, "name", py::none());
+    std::string name = PyUnicode_Check(missing.ptr()) ? missing.cast<std::string>() : std::string();
+    if (name != "harbex" && name.rfind("harbex.", 0) != 0) {
+        e.restore();
+        return;
+    }
+    // A missing module, or one that lacks a name the module binds at import.
+    bool absent = PyErr_GivenExceptionMatches(e.type().ptr(), PyExc_ModuleNotFoundError);
+    py::str own = py::getattr(module, "__name__", py::str("this module"));
+    py::str message;
+    if (absent && is_native_module(name))
+        message = py::str("{} needs the native module '{}', which is not installed: install the modules of "
+                          "harbex-native together")
+                      .format(own, name);
+    else if (absent)
+        message = py::str("{} needs the host module '{}', which is not installed: install the host package "
+                          "'harbex' beside the native modules")
+                      .format(own, name);
+    else
+        message = py::str("{} needs a name that the host module '{}' does not have ({}): install the host "
+                          "package 'harbex' these modules are built for beside them")
+                      .format(own, name, py::str(error));
+    py::object type = absent ? py::reinterpret_borrow<py::object>(PyExc_ModuleNotFoundError)
+                             : py::reinterpret_borrow<py::object>(PyExc_ImportError);
+    py::object told = type(message, py::arg("name") = name);
+    PyException_SetCause(told.ptr(), error.inc_ref().ptr());
+    PyException_SetContext(told.ptr(), error.inc_ref().ptr());
+    PyErr_SetObject(type.ptr(), told.ptr());
 }
 
 }  // namespace harbex::rt

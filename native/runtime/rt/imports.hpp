@@ -19,4 +19,11 @@ py::object module_global(PyObject* module, const char* name);
 // module lacks the name, for host names a Part binds at import.
 py::object from_import(const char* dotted, const char* name);
 
+// What a module's import raises when its initialisation failed (rt/py.hpp
+// puts it in place of pybind11's "initialization failed"): a host module
+// that is missing, or lacks a name, is told by name with its remedy; any
+// other import error stays the error it is; anything else is pybind11's
+// ImportError chained to its cause.
+void module_init_failed(py::error_already_set& e, py::handle module);
+
 }  // namespace harbex::rt

@@ -13,6 +13,23 @@
 
 namespace py = pybind11;
 
+// A module whose initialisation fails says why (rt/imports.hpp) rather than
+// pybind11's bare "initialization failed"; PYBIND11_MODULE expands this
+// where a module defines itself, with its module object `m` in scope.
+namespace harbex::rt {
+void module_init_failed(py::error_already_set& e, py::handle module);
+}
+#undef PYBIND11_CATCH_INIT_EXCEPTIONS
+#define PYBIND11_CATCH_INIT_EXCEPTIONS                                                            \
+    catch (pybind11::error_already_set & e) {                                                     \
+        ::harbex::rt::module_init_failed(e, m);                                                   \
+        return nullptr;                                                                           \
+    }                                                                                             \
+    catch (const std::exception& e) {                                                             \
+        PyErr_SetString(PyExc_ImportError, e.what());                                             \
+        return nullptr;                                                                           \
+    }
+
 namespace harbex::rt {
 
 inline bool is_none(py::handle h) { return h.is_none(); }

@@ -100,11 +100,13 @@ def test_loading_reads_no_file_and_calls_no_planner_function():
     assert run_probe("clean") == {"calls": [], "opens": []}
 
 
-# The extension's load reports ImportError, chained (through any sibling that
-# fails first) from the failure itself.
-@pytest.mark.parametrize("mode,cause", [(f"missing:{name}", "ModuleNotFoundError") for name in SIBLINGS] + [
-    ("without:ulmacre.MAX_CANDIDATES", "AttributeError"),
-    ("without:metadata_adapter.MetadataAdapter", "AttributeError"),
+# The extension's load reports ImportError (ModuleNotFoundError, naming it,
+# for a missing module), chained (through any sibling that fails first) from
+# the failure itself.
+@pytest.mark.parametrize("mode,error,cause", [
+    (f"missing:{name}", "ModuleNotFoundError", "ModuleNotFoundError") for name in SIBLINGS] + [
+    ("without:ulmacre.MAX_CANDIDATES", "ImportError", "AttributeError"),
+    ("without:metadata_adapter.MetadataAdapter", "ImportError", "AttributeError"),
 ])
-def test_a_missing_sibling_or_name_fails_the_load(mode, cause):
-    assert run_probe(mode) == {"error": "ImportError", "cause": cause}
+def test_a_missing_sibling_or_name_fails_the_load(mode, error, cause):
+    assert run_probe(mode) == {"error": error, "cause": cause}

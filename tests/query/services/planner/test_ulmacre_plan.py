@@ -219,7 +219,7 @@ def test_binding_refuses_with_type_errors(catalogue_cards, raw_rules, call, mess
     with pytest.raises(TypeError) as caught:
         call(catalogue_cards, raw_rules)
     if message:
-        assert str(caught.value).startswith(message)
+        assert str(caught.value).startswith(f"plan_query() argument '{message}' must be")
 
 
 @pytest.mark.parametrize("top_n,count", [(2.7, 2), (True, 1), (1, 1), (7, 3)])

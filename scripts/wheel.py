@@ -1,0 +1,102 @@
+"""Packs the installed modules into a wheel that pip installs and removes.
+
+    python3 scripts/wheel.py STAGE --version X.Y.Z --out DIR
+
+STAGE is a folder that `cmake --install` filled (every module's shared object
+and stub at its dotted path under harbex/, and harbex/py.typed). The wheel
+holds exactly those files and the distribution's metadata, under the
+distribution name harbex-native: it ships no __init__.py, nothing of the host
+package `harbex`, so it installs beside the host and its uninstall leaves the
+host's files as they were. Run it with the interpreter the modules are built
+for: the wheel's tags are that interpreter's, and every shared object must
+carry its extension suffix.
+"""
+import argparse
+import base64
+import hashlib
+import io
+import pathlib
+import sys
+import sysconfig
+import zipfile
+
+NAME = "harbex-native"
+SUMMARY = "Native modules of the harbex host package (planner, MCP middleware, REST routes, stores)"
+# Fixed entry times (the earliest a ZIP can hold), so that one tree gives one
+# wheel byte for byte.
+EPOCH = (1980, 1, 1, 0, 0, 0)
+
+
+def tags():
+    interpreter = f"cp{sys.version_info.major}{sys.version_info.minor}"
+    abi = interpreter + sys.abiflags
+    platform = sysconfig.get_platform().replace("-", "_").replace(".", "_")
+    return interpreter, abi, platform
+
+
+def digest(data):
+    return "sha256=" + base64.urlsafe_b64encode(hashlib.sha256(data).digest()).rstrip(b"=").decode()
+
+
+def files_of(stage):
+    """The staged files, in a fixed order; refuses what a wheel of this
+    distribution must not hold."""
+    suffix = sysconfig.get_config_var("EXT_SUFFIX")
+    found = sorted(p for p in stage.rglob("*") if p.is_file())
+    if not any(p.name.endswith(suffix) for p in found):
+        sys.exit(f"wheel: no shared object ending in {suffix} under {stage}")
+    for p in found:
+        rel = p.relative_to(stage)
+        if rel.parts[0] != "harbex" or p.suffix == ".py":
+            sys.exit(f"wheel: {rel} is not a module of this distribution (the host package owns its Python files)")
+        if p.suffix == ".so" and not p.name.endswith(suffix):
+            sys.exit(f"wheel: {rel} is not built for this interpreter (expected the suffix {suffix})")
+    return found
+
+
+def add(archive, record, name, data, executable=False):
+    info = zipfile.ZipInfo(name, EPOCH)
+    info.compress_type = zipfile.ZIP_DEFLATED
+    info.external_attr = (0o755 if executable else 0o644) << 16
+    archive.writestr(info, data)
+    record.append(f"{name},{digest(data)},{len(data)}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("stage", type=pathlib.Path)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--out", type=pathlib.Path, required=True)
+    args = parser.parse_args()
+
+    interpreter, abi, platform = tags()
+    tag = f"{interpreter}-{abi}-{platform}"
+    dist = NAME.replace("-", "_")
+    info_dir = f"{dist}-{args.version}.dist-info"
+    metadata = (f"Metadata-Version: 2.1\nName: {NAME}\nVersion: {args.version}\nSummary: {SUMMARY}\n"
+                f"Requires-Python: =={sys.version_info.major}.{sys.version_info.minor}.*\n")
+    wheel = f"Wheel-Version: 1.0\nGenerator: harbex scripts/wheel.py\nRoot-Is-Purelib: false\nTag: {tag}\n"
+
+    args.out.mkdir(parents=True, exist_ok=True)
+    target = args.out / f"{dist}-{args.version}-{tag}.whl"
+    buffer = io.BytesIO()
+    record = []
+    with zipfile.ZipFile(buffer, "w") as archive:
+        for path in files_of(args.stage):
+            name = path.relative_to(args.stage).as_posix()
+            add(archive, record, name, path.read_bytes(), executable=path.suffix == ".so")
+        add(archive, record, f"{info_dir}/METADATA", metadata.encode())
+        add(archive, record, f"{info_dir}/WHEEL", wheel.encode())
+        record.append(f"{info_dir}/RECORD,,")
+        info = zipfile.ZipInfo(f"{info_dir}/RECORD", EPOCH)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o644 << 16
+        archive.writestr(info, "\n".join(record) + "\n")
+    for old in args.out.glob(f"{dist}-*.whl"):
+        old.unlink()
+    target.write_bytes(buffer.getvalue())
+    print(target)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,32 @@
+"""The API-key middleware's constructors refuse a key, an address or a path
+prefix of the wrong type at once, rather than taking it and then refusing
+(or failing) every request."""
+import pytest
+
+from harbex.mcp import wexbrook
+
+INIT = "ApiKeyWexbrook.__init__()"
+
+
+@pytest.mark.parametrize("kwargs, text", [
+    ({"api_key": 5}, f"{INIT} argument 'api_key' must be str or None, not int"),
+    ({"api_key": b"k"}, f"{INIT} argument 'api_key' must be str or None, not bytes"),
+    ({"api_key": "k", "auth_verify_url": b"https://z/v1/mcp/verify-key"},
+     f"{INIT} argument 'auth_verify_url' must be str or None, not bytes"),
+    ({"protected_path_prefixes": 5}, f"{INIT} argument 'protected_path_prefixes' must be an iterable, not int"),
+    ({"protected_path_prefixes": ["/mcp", b"/api"]}, "protected_path_prefixes item must be str, not bytes"),
+])
+def test_a_wrong_type_at_construction_is_a_type_error(kwargs, text):
+    with pytest.raises(TypeError) as caught:
+        wexbrook.ApiKeyWexbrook(object(), **kwargs)
+    assert str(caught.value) == text
+
+
+def test_what_the_constructors_take_is_kept():
+    prefixes = (p for p in ["/mcp", "/api"])
+    mw = wexbrook.ApiKeyWexbrook(None, api_key="k", auth_verify_url=None, protected_path_prefixes=prefixes)
+    assert (mw._api_key, mw._protected_path_prefixes) == ("k", ("/mcp", "/api"))
+    assert wexbrook.FixedApiKeyAuthProvider("k")._api_key == "k"
+    with pytest.raises(TypeError) as caught:
+        wexbrook.FixedApiKeyAuthProvider(b"k")
+    assert str(caught.value) == "FixedApiKeyAuthProvider.__init__() argument 'api_key' must be str, not bytes"
