@@ -56,6 +56,9 @@ DATA_MODEL = {
 }
 
 
+# typing's TypedDict key qualifiers; Python 3.10's typing has neither.
+_KEY_QUALIFIERS = tuple(q for q in (getattr(typing, "NotRequired", None), getattr(typing, "Required", None)) if q)
+
 class StubError(Exception):
     pass
 
@@ -190,7 +193,7 @@ class Writer:
         if origin is typing.ClassVar:
             self.typing.add("ClassVar")
             return f"ClassVar[{self.annotation(args[0], where)}]"
-        if origin in (getattr(typing, "NotRequired", None), getattr(typing, "Required", None)):
+        if origin is not None and origin in _KEY_QUALIFIERS:
             return self.annotation(args[0], where)  # a TypedDict's key sets say it
         if origin is not None:
             if origin is collections.abc.Callable and args and args[0] is not Ellipsis and not isinstance(args[0], list):
