@@ -132,8 +132,30 @@ Window recent_window(int64_t n, Unit unit, Date today) {
                        L::kRecent + count + L::kMonthsMid + dec(n * kDaysPerMonth) + L::kCountedDaysClose);
 }
 
+// Whether a word of the English pattern can start in the text: a letter
+// that starts one of its words (yesterday, today, this, last, past, previous,
+// month, year, in, a month's name), at a word's start, before another letter.
+bool english_word_can_start(u32view text) {
+    auto letter = [](char32_t c) -> char32_t {
+        if (c == U'\u017f') return U's';
+        if (c == U'\u212a') return U'k';
+        return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
+    };
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
+        const char32_t c = letter(text[k]);
+        if (u32view(U"ytlpmijfasond").find(c) == u32view::npos) continue;
+        if (k > 0) {
+            const char32_t b = letter(text[k - 1]);
+            if ((b >= U'a' && b <= U'z') || rt::is_ascii_digit(b) || b == U'_') continue;
+        }
+        const char32_t n = letter(text[k + 1]);
+        if (n >= U'a' && n <= U'z') return true;
+    }
+    return false;
+}
+
 std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
-    if (!cues.has(cue::kLatin)) return std::nullopt;
+    if (!cues.has(cue::kLatin) || !english_word_can_start(text)) return std::nullopt;
     const Grammar& g = grammar();
     auto m = g.english_time.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
