@@ -111,6 +111,7 @@ TABLE = [
     ("3.1-3.15的销量", lambda t: (latest(3, 1, t), latest(3, 1, t) + 14 * DAY), None),
     ("11月25日-12月5日各渠道的销量", lambda t: (latest(11, 25, t), D(latest(11, 25, t).year, 12, 5)), None),
     ("12月1日~12月15日", lambda t: (latest(12, 1, t), latest(12, 1, t) + 14 * DAY), None),
+    ("12月1号 - 15号", lambda t: (latest(12, 1, t), latest(12, 1, t) + 14 * DAY), None),
     ("12月1号-15号", lambda t: (latest(12, 1, t), latest(12, 1, t) + 14 * DAY), None),
     ("12月28日-1月3日", lambda t: (latest(12, 28, t), D(latest(12, 28, t).year + 1, 1, 3)), None),
     ("12/28-1/3的销量", lambda t: (latest(12, 28, t), D(latest(12, 28, t).year + 1, 1, 3)), None),
@@ -190,6 +191,8 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("holiday sales last week", ["holiday"]),
     ("gmv the day before yesterday", ["the day before yesterday"]),
     ("revenue last weekend", ["last weekend"]),
+    ("11月的销量 last week", ["last week"]),
+    ("gmv last week vs the week before", ["the week before"]),     # a second period with no comparison asked for
 ])
 def test_what_the_reading_does_not_read_is_marked_unread(question, quoted):
     spans = corlith._time_spans(question, today=D(2027, 1, 4))

@@ -65,7 +65,7 @@ void build_grammar() {
         re(R"re(本月初至今|本月初以来|这个月初至今|这个月初以来|月初至今|月初以来|本月至今|本月以来|这个月至今|这个月以来|(?<![A-Za-z])MTD(?![A-Za-z]))re", I),
         re("本月|这个月"),
         re("上月|上个月|上一个?月"),
-        re(R"re((?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–|(?<=[日号])-)\s*)re"
+        re(R"re((?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–|(?<=[日号])-|(?<=[日号]\s)-)\s*)re"
            R"re((?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?|(3[01]|[12][0-9]|0?[1-9])[日号])(?![0-9]))re"),
         re(R"re((?:(?:(?P<year>20\d{2})\s*年\s*)?(?<![0-9])(?P<month>1[0-2]|[1-9])\s*月份?|(?P<rel>上个?月|上一个?月|本月|这个月))\s*的?\s*)re"
            R"re((?:(?P<part>上旬|中旬|下旬|月?末|月?底)|前\s*(?P<n>[0-9]+|[一两二三四五六七八九十]+)\s*[天日]))re"),
@@ -104,6 +104,7 @@ void build_grammar() {
            R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|christmas|black\s+friday|cyber\s+monday|prime\s+day)re"
            R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"
            R"re(|(?:last|this|next)\s+(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
+           R"re(|(?:the\s+)?(?:day|week|month|quarter|year)\s+(?:before|after|prior)|previous\s+period)re"
            R"re(|[0-9]+\s+(?:days?|weeks?|months?|years?)\s+ago|same\s+period|so\s+far|since|until|recently|lately)(?![A-Za-z0-9_]))re", I),
     };
 }

@@ -250,11 +250,19 @@ std::vector<TimeSpan> time_spans(u32view query, Date today) {
         unread.push_back({s, e, SpanKind::unread});
         return true;
     });
-    if (cues.has(cue::kLatin))
+    // English words: those no rule reads, and those a rule could read that
+    // another reading took the place of (11月的销量 last week).
+    if (cues.has(cue::kLatin)) {
         grammar().english_unread.for_each(query, [&](const rt::Match& m) {
             if (!inside(m.start(), m.end(), negated)) unread.push_back({m.start(), m.end(), SpanKind::unread});
             return true;
         }, cues.checked());
+        grammar().english_time.for_each(query, [&](const rt::Match& m) {
+            if (!inside(m.start(), m.end(), negated) && !covered(m.start(), m.end()))
+                unread.push_back({m.start(), m.end(), SpanKind::unread});
+            return true;
+        }, cues.checked());
+    }
 
     std::vector<TimeSpan> out;
     for (const TimeSpan& t : read) {
