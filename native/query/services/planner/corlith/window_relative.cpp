@@ -137,8 +137,11 @@ Window recent_window(int64_t n, Unit unit, Date today) {
 // month, year, in, a month's name), at a word's start, before another letter.
 bool english_word_can_start(u32view text) {
     auto letter = [](char32_t c) -> char32_t {
+        // The long s, the Kelvin sign and the two Turkish i match s, k and i
+        // when case is ignored.
         if (c == U'\u017f') return U's';
         if (c == U'\u212a') return U'k';
+        if (c == U'\u0130' || c == U'\u0131') return U'i';
         return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
     };
     for (size_t k = 0; k + 1 < text.size(); ++k) {
@@ -159,13 +162,14 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     auto m = g.english_time.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
-    // The pattern's words are ASCII but for the long s and the Kelvin sign,
-    // which match s and k when case is ignored: fold those too.
+    // The pattern's words are ASCII but for the letters that match ASCII
+    // ones when case is ignored: fold those too.
     auto word = [&](std::string_view name) {
         std::string out;
         for (char32_t c : m->group(name)) {
             if (c == U'\u017f') c = U's';
             else if (c == U'\u212a') c = U'k';
+            else if (c == U'\u0130' || c == U'\u0131') c = U'i';
             out.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
         }
         return out;
