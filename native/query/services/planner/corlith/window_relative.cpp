@@ -85,13 +85,16 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
 }  // namespace
 
 Window named_window(Named what, Date today) {
-    const Date monday = add_days(today, -weekday(today));
+    auto monday_of = [](Date d) { return add_days(d, -weekday(d)); };
     const int quarter = (today.month - 1) / 3 + 1;
     switch (what) {
         case Named::yesterday: return single_day(add_days(today, -1), L::kYesterday);
         case Named::today: return single_day(today, L::kToday);
-        case Named::week_to_date: return fixed(monday, today, L::kWeekToDate);
-        case Named::last_week: return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek);
+        case Named::week_to_date: return fixed(monday_of(today), today, L::kWeekToDate);
+        case Named::last_week: {
+            const Date monday = monday_of(today);
+            return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek);
+        }
         case Named::month_to_date: return fixed(first_of_month(today), today, L::kMonthToDate);
         case Named::this_month:
             return fixed(first_of_month(today), Date{today.year, today.month, month_length(today.year, today.month)},
@@ -132,9 +135,9 @@ Window recent_window(int64_t n, Unit unit, Date today) {
                        L::kRecent + count + L::kMonthsMid + dec(n * kDaysPerMonth) + L::kCountedDaysClose);
 }
 
-// Whether a word of the English pattern can start in the text: a letter
-// that starts one of its words (yesterday, today, this, last, past, previous,
-// month, year, in, a month's name), at a word's start, before another letter.
+// Whether a word of the English pattern can start in the text: the first
+// two letters of one of its words (yesterday, today, this, last, past,
+// previous, year, month, in, a month's name) at a word's start.
 bool english_word_can_start(u32view text) {
     auto letter = [](char32_t c) -> char32_t {
         // The long s, the Kelvin sign and the two Turkish i match s, k and i
@@ -144,15 +147,21 @@ bool english_word_can_start(u32view text) {
         if (c == U'\u0130' || c == U'\u0131') return U'i';
         return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
     };
+    static constexpr char32_t kStarts[][2] = {
+        {U'y', U'e'}, {U't', U'o'}, {U't', U'h'}, {U'l', U'a'}, {U'p', U'r'}, {U'p', U'a'}, {U'm', U'o'},
+        {U'i', U'n'}, {U'j', U'a'}, {U'f', U'e'}, {U'm', U'a'}, {U'a', U'p'}, {U'j', U'u'}, {U'a', U'u'},
+        {U's', U'e'}, {U'o', U'c'}, {U'n', U'o'}, {U'd', U'e'},
+    };
     for (size_t k = 0; k + 1 < text.size(); ++k) {
         const char32_t c = letter(text[k]);
-        if (u32view(U"ytlpmijfasond").find(c) == u32view::npos) continue;
+        if (c < U'a' || c > U'z') continue;
         if (k > 0) {
             const char32_t b = letter(text[k - 1]);
             if ((b >= U'a' && b <= U'z') || rt::is_ascii_digit(b) || b == U'_') continue;
         }
         const char32_t n = letter(text[k + 1]);
-        if (n >= U'a' && n <= U'z') return true;
+        for (const auto& start : kStarts)
+            if (start[0] == c && start[1] == n) return true;
     }
     return false;
 }
