@@ -238,7 +238,8 @@ _YESTERDAY_RE = re.compile("昨天|昨日")
 _TODAY_RE = re.compile("今天|今日")
 _WEEK_TO_DATE_RE = re.compile(r"本周|这周|周初至今|(?<![A-Za-z])WTD(?![A-Za-z])", re.IGNORECASE)
 _LAST_WEEK_RE = re.compile("上周")
-_MONTH_TO_DATE_RE = re.compile(r"月初至今|月初以来|本月至今|本月以来|这个月至今|(?<![A-Za-z])MTD(?![A-Za-z])",
+_MONTH_TO_DATE_RE = re.compile(r"本月初至今|本月初以来|这个月初至今|这个月初以来|月初至今|月初以来|本月至今|本月以来|这个月至今|这个月以来"
+                               r"|(?<![A-Za-z])MTD(?![A-Za-z])",
                                re.IGNORECASE)
 _THIS_MONTH_RE = re.compile("本月|这个月")
 _LAST_MONTH_RE = re.compile("上月|上个月|上一个?月")
@@ -247,7 +248,8 @@ _LAST_MONTH_RE = re.compile("上月|上个月|上一个?月")
 # next one when it would come before the start; an end of a day alone takes
 # the start's month.
 _YEARLESS_RANGE_RE = re.compile(
-    r"(?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–)\s*"
+    r"(?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*"
+    r"(?:至|到|~|～|—|–|(?<=[日号])-|(?<=[日号]\s)-)\s*"
     r"(?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?|(3[01]|[12][0-9]|0?[1-9])[日号])(?![0-9])")
 
 _NOT_A_WEEKDAY = "(?![部组仓店队线区号中心一二三四五六七八九十0-9本数])"
@@ -273,6 +275,15 @@ _RELATIVE_COMPARISON_RE = re.compile(
     r"|(?:前|上)\s*一\s*个?\s*(?P<unit>天|日|周|礼拜|星期|月|季度|年)"
     r"|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*个?\s*(?P<counted>天|日|周)")
 _TWO_PERIOD_CUE_RE = re.compile(r"对比期?|相比|比较|与|和|跟|较|比|vs\.?", re.IGNORECASE)
+_ENGLISH_TIME_RE = re.compile(
+    r"(?<![A-Za-z0-9_])(?:(?P<yesterday>yesterday)|(?P<today>today)"
+    r"|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year)"
+    r"|(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?)"
+    r"|(?P<ytd>year[\s-]+to[\s-]+date)|(?P<mtd>month[\s-]+to[\s-]+date)"
+    r"|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december"
+    r"|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)|in\s+(?P<may>may))(?![A-Za-z0-9_])", re.IGNORECASE)
+_TO_TODAY_TAILS = ("到目前为止", "至今天", "至今日", "到今天", "到今日", "至今", "迄今", "到现在", "至现在", "到目前", "至目前",
+                   "以来")
 _YEAR_WORDS = (("今年", 0), ("本年", 0), ("去年", -1), ("上年", -1), ("前年", -2), ("明年", 1))
 _WEEKDAYS = "一二三四五六日"
 _AMOUNT_AFTER = set("wW万kK千百亿%‰元块倍件个单刀$美欧英次折")
@@ -344,24 +355,34 @@ def _calendar_month_matches(query, with_start=False):
     candidates = []
     for m in _MONTH_RE.finditer(query):
         if m.group(1):
-            candidates.append((m.start(), m.group(1), int(m.group(2))))
+            candidates.append((m.start(), m.group(1), int(m.group(2)), m.end()))
             continue
         left = query[max(0, m.start() - 8):m.start()]
         right = query[m.end():m.end() + 8]
         if _MONTH_THRESHOLD_LEFT_RE.search(left) or _MONTH_THRESHOLD_RIGHT_RE.search(right):
             continue
-        candidates.append((m.start(), None, int(m.group(2))))
+        candidates.append((m.start(), None, int(m.group(2)), m.end()))
     for m in _ENGLISH_MONTH_RE.finditer(query):
         name = m.group("month_first") or m.group("month_after") or ""
         year = m.group("year_after") or m.group("year_before")
-        candidates.append((m.start(), year, _ENGLISH_MONTH_NUMBERS[name.casefold()[:3]]))
+        candidates.append((m.start(), year, _ENGLISH_MONTH_NUMBERS[name.casefold()[:3]], m.end()))
     for m in _NUMERIC_MONTH_RE.finditer(query):
-        candidates.append((m.start(), m.group("year"), int(m.group("month"))))
+        candidates.append((m.start(), m.group("year"), int(m.group("month")), m.end()))
     candidates.sort(key=lambda c: c[0])
-    return candidates if with_start else [(year, month) for _, year, month in candidates]
+    return candidates if with_start else [(year, month) for _, year, month, _ in candidates]
 
 
 # --- corlith: the main window ---------------------------------------------
+
+# Where the words of the window last read end, for a 至今 after them.
+_read_end = [None]
+
+
+def _saw(m, end=None):
+    if m:
+        _read_end[0] = m.end() if end is None else end
+    return m
+
 
 def _quarter_label(year, quarter):
     return f"{year}年第{quarter}季度"
@@ -447,7 +468,7 @@ def _amount_around(text, start, end):
 
 
 def _month_part(text, today):
-    m = _MONTH_PART_RE.search(text)
+    m = _saw(_MONTH_PART_RE.search(text))
     if not m:
         return None
     chosen = False
@@ -488,7 +509,7 @@ def _month_part(text, today):
 
 
 def _since(text, today):
-    m = _SINCE_RE.search(text)
+    m = _saw(_SINCE_RE.search(text))
     if not m:
         return None
     month = int(m.group("month"))
@@ -506,7 +527,7 @@ def _since(text, today):
 
 
 def _dotted_range(text, today):
-    m = _DOTTED_RANGE_RE.search(text)
+    m = _saw(_DOTTED_RANGE_RE.search(text))
     if not m or _amount_around(text, m.start(), m.end()):
         return None
     m1, d1, d2 = int(m.group("m1")), int(m.group("d1")), int(m.group("d2"))
@@ -550,16 +571,42 @@ def _week_part(text, today):
             label = ("周末" if chosen else name + "末") + f"（周六至周日，{_fmt(sat)} 至 {_fmt(sun)}）"
             if chosen:
                 label += "；未写哪一周，按最近一次的周末计"
+            _read_end[0] = m.end()
             return sat, sun, label, False
         if day:
             wd = 6 if day in "日天7" else ("一二三四五六".find(day) if day in "一二三四五六" else int(day) - 1)
             d = week + dt.timedelta(days=wd)
             if chosen and d > today:
                 d -= dt.timedelta(days=7)
-            label = ("周" if chosen else name) + _WEEKDAYS[wd] + f"（{_fmt(d)}）"
-            if chosen:
-                label += f"；未写哪一周，按最近一次的周{_WEEKDAYS[wd]}计"
-            return d, d, label, False
+            label = ("周" if chosen else name) + _WEEKDAYS[wd]
+            note = f"；未写哪一周，按最近一次的周{_WEEKDAYS[wd]}计" if chosen else ""
+            # 上周一到上周三, 上周一至周三: the second day's week is the first
+            # one's unless it names its own.
+            k = m.end()
+            while k < len(text) and text[k].isspace():
+                k += 1
+            if k < len(text) and text[k] in "至到~～—–-":
+                j = k + 1
+                while j < len(text) and text[j].isspace():
+                    j += 1
+                second = _WEEK_PART_RE.search(text, j)
+                if second and second.start() == j and second.group("day"):
+                    pre2, week2, name2 = second.group("pre") or "", d - dt.timedelta(days=wd), "周" if chosen else name
+                    if pre2.startswith("上上"):
+                        week2, name2 = monday - dt.timedelta(days=14), "上上周"
+                    elif pre2.startswith("上"):
+                        week2, name2 = monday - dt.timedelta(days=7), "上周"
+                    elif pre2:
+                        week2, name2 = monday, "本周"
+                    day2 = second.group("day")
+                    wd2 = 6 if day2 in "日天7" else ("一二三四五六".find(day2) if day2 in "一二三四五六" else int(day2) - 1)
+                    last = week2 + dt.timedelta(days=wd2)
+                    if not pre2.startswith("下") and d < last:
+                        _read_end[0] = second.end()
+                        return d, last, label + f"至{name2}{_WEEKDAYS[wd2]}（{_fmt(d)} 至 {_fmt(last)}）" + note, False
+            _read_end[0] = m.end()
+            return d, d, label + f"（{_fmt(d)}）" + note, False
+        _read_end[0] = m.end()
         if name == "上上周":
             return week, week + dt.timedelta(days=6), f"上上周（周一至周日，{_fmt(week)} 至 {_fmt(week + dt.timedelta(days=6))}）", False
         if name == "上周":
@@ -573,12 +620,12 @@ def _calendar_rules(query, today):
         found = rule(query, today)
         if found:
             return found
-    m = _ABSOLUTE_RANGE_RE.search(query)
+    m = _saw(_ABSOLUTE_RANGE_RE.search(query))
     if m:
         dates = _range_dates(m)
         if dates:
             return dates[0], dates[1], f"明确日期范围 {_fmt(dates[0])} 至 {_fmt(dates[1])}", False
-    m = _YEARLESS_RANGE_RE.search(query)
+    m = _saw(_YEARLESS_RANGE_RE.search(query))
     if m:
         word = _year_word_before(query, m.start())
         dates = _yearless_range(query, today, None if word is None else today.year + word[0])
@@ -588,15 +635,15 @@ def _calendar_rules(query, today):
                 label += _note(f"{dates[0].month}月{dates[0].day}日", dates[0].year)
             return dates[0], dates[1], label, False
 
-    m = _YEAR_QUARTER_RE.search(query)
+    m = _saw(_YEAR_QUARTER_RE.search(query))
     if m:
         quarter = _num(m.group(2) or m.group(3))
         if quarter:
             start, end = _quarter_window(int(m.group(1)), quarter)
             return start, end, _quarter_label(start.year, quarter), False
 
-    named = _NAMED_YEAR_QUARTER_RE.search(query)
-    m = named or _BARE_QUARTER_RE.search(query)
+    named = _saw(_NAMED_YEAR_QUARTER_RE.search(query))
+    m = named or _saw(_BARE_QUARTER_RE.search(query))
     if m:
         year_word = m.groupdict().get("yearword") or ""
         raw_quarter = m.group("q1") or m.group("q2") or (None if named else m.group("q3"))
@@ -611,9 +658,9 @@ def _calendar_rules(query, today):
             return start, end, _quarter_label(year, quarter), False
 
     current_quarter = (today.month - 1) // 3 + 1
-    if _QUARTER_TO_DATE_RE.search(query):
+    if _saw(_QUARTER_TO_DATE_RE.search(query)):
         return _quarter_window(today.year, current_quarter)[0], today, "本季度（季度首日至今天）", False
-    if _PREVIOUS_QUARTER_RE.search(query):
+    if _saw(_PREVIOUS_QUARTER_RE.search(query)):
         if current_quarter > 1:
             year, quarter = today.year, current_quarter - 1
         else:
@@ -621,7 +668,7 @@ def _calendar_rules(query, today):
         start, end = _quarter_window(year, quarter)
         return start, end, f"上季度（{year}年第{quarter}季度）", False
 
-    m = _SINGLE_DATE_RE.search(query)
+    m = _saw(_SINGLE_DATE_RE.search(query))
     if m:
         note, day = "", None
         if m.group(1):
@@ -635,11 +682,12 @@ def _calendar_rules(query, today):
                 day = _latest_day(month, d, today)
                 note = _note(f"{month}月{d}日", day.year)
         if day:
+            _read_end[0] = m.end() + 1 if query[m.end():m.end() + 1] == "号" else m.end()
             return day, day, f"{_fmt(day)}（单日）{note}", False
 
     months = _calendar_month_matches(query, with_start=True)
     if months:
-        at, month_year, month = months[0]
+        at, month_year, month, month_end = months[0]
         k = at
         while k > 0 and query[k - 1].isspace():
             k -= 1
@@ -654,14 +702,71 @@ def _calendar_rules(query, today):
             year = _latest_day(month, 1, today).year
         start, end = _month_window(year, month)
         label = f"{year}年{month}月（自然月）" + ("" if month_year or word else _note(f"{month}月", year))
+        _read_end[0] = month_end
         return start, end, label, False
     return None
 
 
+def _english_rule(query, today):
+    """English time words, read as the Chinese ones they stand for."""
+    found = _english_window(query, today)
+    if found:
+        _read_end[0] = found[1]
+        return found[0]
+    return None
+
+
+def _english_window(query, today):
+    m = _ENGLISH_TIME_RE.search(query) if re.search("[A-Za-z\u017f\u212a\u0130\u0131]", query) else None
+    window = m and _english_reading(m, today)
+    return window and (window, m.end())
+
+
+def _english_reading(m, today):
+    words = {"yesterday": "昨天", "today": "今天", "ytd": "今年", "mtd": "本月至今"}
+    for group, word in words.items():
+        if m.group(group):
+            return _relative_rules(word, today)
+    if m.group("unit"):
+        unit = m.group("unit").casefold()
+        this = m.group("this") is not None
+        word = {"week": ("上周", "本周"), "month": ("上月", "本月"), "quarter": ("上季度", "本季度"),
+                "year": ("去年", "今年")}[unit][this]
+        return (_calendar_rules if unit == "quarter" else _relative_rules)(word, today)
+    if m.group("n"):
+        n = int(m.group("n"))
+        if not n:
+            return None
+        unit = m.group("nunit").casefold()[0]
+        return _relative_rules(f"近{n}" + {"d": "天", "w": "周", "q": "个季度"}.get(unit, "个月"), today)
+    month = _ENGLISH_MONTH_NUMBERS["may" if m.group("may") else m.group("month").casefold()[:3]]
+    year = _latest_day(month, 1, today).year
+    start, end = _month_window(year, month)
+    return start, end, f"{year}年{month}月（自然月）" + _note(f"{month}月", year), False
+
+
+def _run_to_today(query, today, window):
+    """A window read from words followed by 至今 (上周至今, Q4至今) runs to today."""
+    start, end, label, is_default = window
+    last = _read_end[0]
+    if is_default or start is None or end is None or last is None or start > today:
+        return window
+    k = last
+    while k < len(query) and (query[k].isspace() or query[k] == "的"):
+        k += 1
+    if any(query.startswith(tail, k) for tail in _TO_TODAY_TAILS) and end != today:
+        plain, noted, note = label.partition("；未写")
+        return start, today, f"明确日期范围 {_fmt(start)} 至 {_fmt(today)}（至今天）" + noted + note, False
+    return window
+
+
 def _relative_rules(query, today):
-    if _RECENT_HALF_YEAR_RE.search(query):
+    english = _english_rule(query, today)
+    if english:
+        return english
+    if _saw(_RECENT_HALF_YEAR_RE.search(query)):
         return today - dt.timedelta(days=179), today, "近半年（按180天计，含今天）", False
-    m = _HALF_YEAR_RE.search(query)
+    m = _saw(_HALF_YEAR_RE.search(query))
     if m:
         if m.group("year") is not None:
             year = int(m.group("year"))
@@ -677,19 +782,19 @@ def _relative_rules(query, today):
         if m.group("half") == "上":
             return dt.date(year, 1, 1), dt.date(year, 6, 30), f"{year}年上半年{note}", False
         return dt.date(year, 7, 1), dt.date(year, 12, 31), f"{year}年下半年{note}", False
-    m = _WHOLE_YEAR_RE.search(query)
+    m = _saw(_WHOLE_YEAR_RE.search(query))
     if m:
         year = int(m.group(1))
         return dt.date(year, 1, 1), dt.date(year, 12, 31), f"{year}年全年", False
-    if _YEAR_TO_DATE_RE.search(query):
+    if _saw(_YEAR_TO_DATE_RE.search(query)):
         return dt.date(today.year, 1, 1), today, "今年（1月1日至今天）", False
-    if _LAST_YEAR_RE.search(query):
+    if _saw(_LAST_YEAR_RE.search(query)):
         year = today.year - 1
         return dt.date(year, 1, 1), dt.date(year, 12, 31), f"去年（{year}年全年）", False
-    if _YEAR_BEFORE_LAST_RE.search(query):
+    if _saw(_YEAR_BEFORE_LAST_RE.search(query)):
         year = today.year - 2
         return dt.date(year, 1, 1), dt.date(year, 12, 31), f"前年（{year}年全年）", False
-    m = _LAST_N_UNITS_RE.search(query)
+    m = _saw(_LAST_N_UNITS_RE.search(query))
     if m:
         n = _num(m.group(1))
         unit = m.group(2).casefold()
@@ -707,26 +812,37 @@ def _relative_rules(query, today):
             return today - dt.timedelta(days=days - 1), today, label, False
     for pattern, offset, label in ((_THREE_DAYS_AGO_RE, 3, "大前天"), (_TWO_DAYS_AGO_RE, 2, "前天"),
                                    (_YESTERDAY_RE, 1, "昨天"), (_TODAY_RE, 0, "今天")):
-        if pattern.search(query):
+        if _saw(pattern.search(query)):
             day = today - dt.timedelta(days=offset)
             return day, day, label, False
     found = _week_part(query, today)
     if found:
         return found
     monday = today - dt.timedelta(days=today.weekday())
-    if _WEEK_TO_DATE_RE.search(query):
+    if _saw(_WEEK_TO_DATE_RE.search(query)):
         return monday, today, "本周（周一至今天）", False
-    if _LAST_WEEK_RE.search(query):
+    if _saw(_LAST_WEEK_RE.search(query)):
         return monday - dt.timedelta(days=7), monday - dt.timedelta(days=1), "上周（周一至周日）", False
     first = today.replace(day=1)
-    if _MONTH_TO_DATE_RE.search(query):
+    if _saw(_MONTH_TO_DATE_RE.search(query)):
         return first, today, "本月（1日至今天）", False
-    if _THIS_MONTH_RE.search(query):
+    if _saw(_THIS_MONTH_RE.search(query)):
         return first, _month_window(today.year, today.month)[1], "本月（整月，1日至月末）", False
-    if _LAST_MONTH_RE.search(query):
+    m = _saw(_LAST_MONTH_RE.search(query))
+    if m:
+        # 上月同期 alone: the days of last month that this month has had so far.
+        k = m.end()
+        while k < len(query) and query[k].isspace():
+            k += 1
+        if query[k:k + 2] == "同期":
+            _read_end[0] = k + 2
+            last = _shift_months(today, -1)
+            first_day = last.replace(day=1)
+            days = _fmt(last) if first_day == last else f"{_fmt(first_day)} 至 {_fmt(last)}"
+            return first_day, last, f"上月同期（{days}）", False
         end = first - dt.timedelta(days=1)
         return end.replace(day=1), end, "上月（自然月）", False
-    if _NOW_RE.search(query):
+    if _saw(_NOW_RE.search(query)):
         return today, today, "当前（今天，最新数据）", False
     return (today - dt.timedelta(days=DEFAULT_DAYS - 1), today,
             f"默认近{DEFAULT_DAYS}天（含今天，未识别到明确时间表述）", True)
@@ -736,7 +852,9 @@ def _window(query, today):
     if _ALL_TIME_RE.search(query):
         return None, None, _ALL_TIME_LABEL, False
     prepared = mask_comparison_clause(_NEGATED_SPAN_RE.sub(lambda m: " " * len(m.group(0)), query))
-    return _calendar_rules(prepared, today) or _relative_rules(prepared, today)
+    _read_end[0] = None
+    found = _calendar_rules(prepared, today) or _relative_rules(prepared, today)
+    return _run_to_today(prepared, today, found)
 
 
 # --- corlith: the comparison period and the record ------------------------
@@ -879,6 +997,14 @@ def _two_periods(text, today):
                     continue
                 second = second[:2] + (second[2].split("；未写年份，按最近一次的")[0]
                                        + f"；未写年份，按前一时段的年份（{year}年）计", second[3])
+            # 11月和10月比, 1月和12月比: when neither names its year, the second
+            # is the one nearest the first of those begun by today.
+            yearless = "；未写年份，按最近一次的"
+            if yearless in second[2] and yearless in main[2] and second[0] > main[0]:
+                before_first = _window(after, main[0])
+                if (not before_first[3] and before_first[0] is not None and before_first[1] is not None
+                        and yearless in before_first[2] and main[0] - before_first[0] < second[0] - main[0]):
+                    second = before_first
             if second[:2] == main[:2]:
                 continue
             found = ({"type": "explicit_period", "start": _fmt(second[0]), "end": _fmt(second[1]),

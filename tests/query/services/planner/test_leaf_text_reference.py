@@ -46,6 +46,16 @@ STRESS = [
     "周日的销量", "周末", "这周五和上周五", "上周日本的销量", "今年一季度和去年四季度比", "上个月和去年同月比", "昨天比前天",
     "上周销量较前一周", "本月较上月同期", "本月销量同比去年同期", "当前库存", "1季度", "上礼拜", "下半年", "2月29日", "近3月",
     "上一个月的销量", "本月各部门销售额环比上月", "前三季度", "前3个季度", "近7天和前7天对比", "近2周较前两周", "11月和12月的销量对比", "2026年11月与10月对比", "去年11月和12月比", "今年3月和去年3月",
+    # ranges with a dash, weekday ranges, periods up to today, English words, two periods without a year
+    "11月25日-12月5日各渠道的销量", "12月1号-15号", "上周一到上周三", "上周一至周三", "周五到周一", "上上周五至上周二",
+    "本月初至今", "上周至今", "Q4至今", "本季度至今", "去年至今", "上月同期的销量", "这个月以来", "3月1号至今",
+    "last month revenue by country", "gross profit by brand last week", "yesterday's units", "Today", "this week",
+    "orders in the last 7 days", "past 3 months", "last 2 quarters", "Revenue YTD", "year-to-date", "month to date",
+    "this quarter", "last quarter", "this year", "last year", "in November", "sept sales", "in may", "may I see",
+    "nov 2025", "next week", "last weekend", "today_sales", "11月和10月比", "1月和12月比", "12月和1月比", "Q1和Q4比",
+    "11月25日 - 12月5日", "11月的销量 last week",
+    "gmv last week vs the week before", "上周一到下周三", "周五到周一", "去年12月至今", "近7天至今",
+    "thıs week", "İn may", "laſt 7 days", "laſt Kelvin", "paſt 2 weeks",
 ]
 
 

@@ -50,6 +50,11 @@ def back_a_month(d):
     return first.replace(day=min(d.day, first.day))
 
 
+def previous_quarter(t):
+    index = t.year * 4 + (t.month - 1) // 3 - 1
+    return index // 4, index % 4 + 1
+
+
 def one(d):
     return d, d
 
@@ -75,6 +80,27 @@ TABLE = [
     ("11月1日至今的销量", lambda t: (latest(11, 1, t), t), None),
     ("3月5日到现在的销售额", lambda t: (latest(3, 5, t), t), None),
     ("去年12月以来的订单量", lambda t: (D(t.year - 1, 12, 1), t), None),
+    ("本月初至今的销量", lambda t: (t.replace(day=1), t), None),
+    ("月初至今", lambda t: (t.replace(day=1), t), None),
+    ("上周至今的销量", lambda t: (monday(t) - 7 * DAY, t), None),
+    ("本季度至今", lambda t: (quarter(t.year, (t.month - 1) // 3 + 1)[0], t), None),
+    ("Q4至今的毛利", lambda t: (quarter(latest(10, 1, t).year, 4)[0], t), None),
+    ("去年至今", lambda t: (D(t.year - 1, 1, 1), t), None),
+    # the days of last month that this month has had so far
+    ("上月同期的销量", lambda t: (back_a_month(t).replace(day=1), back_a_month(t)), None),
+    # English words, read as the Chinese ones
+    ("yesterday's units sold by department", lambda t: one(t - DAY), None),
+    ("gross profit by brand last week", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),
+    ("top 3 countries by revenue last month", last_month, None),
+    ("revenue This Month", lambda t: month(t.year, t.month), None),
+    ("orders by platform in the last 7 days", lambda t: (t - 6 * DAY, t), None),
+    ("gmv past 2 weeks", lambda t: (t - 13 * DAY, t), None),
+    ("last quarter revenue", lambda t: quarter(*previous_quarter(t)), None),
+    ("revenue year to date", lambda t: (D(t.year, 1, 1), t), None),
+    ("last year revenue", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 12, 31)), None),
+    ("sales in November", lambda t: month(latest(11, 1, t).year, 11), None),
+    ("units sold in may", lambda t: month(latest(5, 1, t).year, 5), None),
+    ("Q4 revenue by country", lambda t: quarter(latest(10, 1, t).year, 4), None),
     # part of a month, dotted ranges, amounts
     ("12月上旬的销量", lambda t: (latest(12, 1, t), latest(12, 1, t) + 9 * DAY), None),
     ("11月中旬的销量", lambda t: (latest(11, 1, t) + 10 * DAY, latest(11, 1, t) + 19 * DAY), None),
@@ -83,6 +109,11 @@ TABLE = [
     ("10月前10天的销量", lambda t: (latest(10, 1, t), latest(10, 1, t) + 9 * DAY), None),
     ("上个月末的库存", lambda t: one(last_month(t)[1]), None),
     ("3.1-3.15的销量", lambda t: (latest(3, 1, t), latest(3, 1, t) + 14 * DAY), None),
+    ("11月25日-12月5日各渠道的销量", lambda t: (latest(11, 25, t), D(latest(11, 25, t).year, 12, 5)), None),
+    ("12月1日~12月15日", lambda t: (latest(12, 1, t), latest(12, 1, t) + 14 * DAY), None),
+    ("12月1号 - 15号", lambda t: (latest(12, 1, t), latest(12, 1, t) + 14 * DAY), None),
+    ("12月1号-15号", lambda t: (latest(12, 1, t), latest(12, 1, t) + 14 * DAY), None),
+    ("12月28日-1月3日", lambda t: (latest(12, 28, t), D(latest(12, 28, t).year + 1, 1, 3)), None),
     ("12/28-1/3的销量", lambda t: (latest(12, 28, t), D(latest(12, 28, t).year + 1, 1, 3)), None),
     # weeks and weekdays
     ("上上周的销量", lambda t: (monday(t) - 14 * DAY, monday(t) - 8 * DAY), None),
@@ -91,6 +122,9 @@ TABLE = [
     ("上个礼拜的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),
     ("这礼拜的销量", lambda t: (monday(t), t), None),
     ("周日的销量", lambda t: one(t - (t.weekday() + 1) % 7 * DAY), None),
+    ("上周一到上周三", lambda t: (monday(t) - 7 * DAY, monday(t) - 5 * DAY), None),
+    ("上周一至周三的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - 5 * DAY), None),
+    ("上上周五到上周二", lambda t: (monday(t) - 10 * DAY, monday(t) - 6 * DAY), None),
     ("上周日本的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),  # 日本 is a country
     # the present
     ("当前可售库存", lambda t: one(t), None),
@@ -104,7 +138,12 @@ TABLE = [
     ("上周销量较前一周", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY),
      lambda t: (monday(t) - 14 * DAY, monday(t) - 8 * DAY)),
     ("本月较上月同期", lambda t: (t.replace(day=1), t), lambda t: (back_a_month(t.replace(day=1)), back_a_month(t))),
-    ("11月和10月比", lambda t: month(latest(11, 1, t).year, 11), lambda t: month(latest(10, 1, t).year, 10)),
+    # two periods without a year: the second is the one nearest the first of those begun
+    ("11月和10月比", lambda t: month(latest(11, 1, t).year, 11), lambda t: month(latest(11, 1, t).year, 10)),
+    ("1月和12月比", lambda t: month(latest(1, 1, t).year, 1), lambda t: month(latest(1, 1, t).year - 1, 12)),
+    ("12月和1月比", lambda t: month(latest(12, 1, t).year, 12),
+     lambda t: month(latest(12, 1, t).year + (D(latest(12, 1, t).year + 1, 1, 1) <= t), 1)),
+    ("Q1和Q4比", lambda t: quarter(latest(1, 1, t).year, 1), lambda t: quarter(latest(1, 1, t).year - 1, 4)),
     ("近7天和前7天对比", lambda t: (t - 6 * DAY, t), lambda t: (t - 13 * DAY, t - 7 * DAY)),
     # a second period without a year takes the year the first one names
     ("去年11月和12月比", lambda t: month(t.year - 1, 11), lambda t: month(t.year - 1, 12)),
@@ -147,6 +186,13 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("十一月的销量", ["十一月"]),
     ("近7天昨天的销量", ["昨天"]),          # a second period with no comparison asked for
     ("前三季度的销量", ["前三季度"]),
+    ("next week sales", ["next week"]),
+    ("sales tomorrow by country", ["tomorrow"]),
+    ("holiday sales last week", ["holiday"]),
+    ("gmv the day before yesterday", ["the day before yesterday"]),
+    ("revenue last weekend", ["last weekend"]),
+    ("11月的销量 last week", ["last week"]),
+    ("gmv last week vs the week before", ["the week before"]),     # a second period with no comparison asked for
 ])
 def test_what_the_reading_does_not_read_is_marked_unread(question, quoted):
     spans = corlith._time_spans(question, today=D(2027, 1, 4))
@@ -165,10 +211,28 @@ def test_what_the_reading_does_not_read_is_marked_unread(question, quoted):
     ("不要上季度的数据", []),     # a negated passage is the negation reader's
     ("Q4的GMV", [("q4", "window")]),
     ("上个月1号仓的库存", [("上个月", "window")]),   # a warehouse's number is no day
+    ("Revenue Last Month in USD", [("last month", "window")]),
+    ("orders in the last 7 days", [("last 7 days", "window")]),
+    ("看下last week的gmv", [("last week", "window")]),
+    ("上周至今的销量", [("上周", "window"), ("至今", "window")]),
+    ("上周一到上周三", [("上周一到上周三", "window")]),
+    ("上月同期的销量", [("上月同期", "window")]),
+    ("today_sales by sku", []),   # a field's name is no time word
 ])
 def test_the_words_the_reading_owns(question, spans):
     text = question.casefold()
     assert [(text[a:b], kind) for a, b, kind in corlith._time_spans(text, today=D(2027, 1, 4))] == spans
+
+
+@pytest.mark.parametrize("question,today,window,comparison", [
+    ("11月和10月比", D(2027, 10, 15), ("2026-11-01", "2026-11-30"), ("2026-10-01", "2026-10-31")),
+    ("1月和12月比", D(2027, 1, 10), ("2027-01-01", "2027-01-31"), ("2026-12-01", "2026-12-31")),
+    ("12月和1月比", D(2027, 1, 10), ("2026-12-01", "2026-12-31"), ("2027-01-01", "2027-01-31")),
+])
+def test_a_second_period_without_a_year_is_the_one_nearest_the_first(question, today, window, comparison):
+    record = corlith.parse(question, today=today)
+    assert ((record["start"], record["end"]), (record["comparison"]["start"], record["comparison"]["end"])) == (
+        window, comparison)
 
 
 @pytest.mark.parametrize("question", ["1.5w以上的SKU", "销量3.5万以上", "转化率2.5%的渠道", "单价大于1.5的SKU",
@@ -230,6 +294,17 @@ def generated():
         yield text, "days", 2
     yield "上半年", "half", 1
     yield "下半年", "half", 7
+    # ranges with a dash, weekday ranges, English month names
+    for m in range(1, 13):
+        yield f"{m}月1日-{m}月5日", "days", 5
+        yield f"{m}月1号-5号", "days", 5
+    for word, wd in zip("一二三四五六", range(6)):
+        yield f"上周{word}到周日", "days", 7 - wd
+    for m, name in enumerate(["January", "February", "March", "April", "May", "June", "July", "August", "September",
+                              "October", "November", "December"], 1):
+        yield f"in {name}", "month", m
+        if m != 5:
+            yield name[:3].lower(), "month", m
 
 
 CORPUS = [(fill.format(text), kind, fact) for i, (text, kind, fact) in enumerate(generated())

@@ -1,5 +1,7 @@
 #include "calendar.hpp"
 
+#include <algorithm>
+
 
 namespace harbex::corlith {
 
@@ -150,6 +152,14 @@ DatePair quarter_window(int64_t year, int quarter) {
 Date clamp_last_year(Date d) {
     if (d.month == 2 && d.day == 29) return checked_date(int64_t{d.year} - 1, 2, 28);
     return checked_date(int64_t{d.year} - 1, d.month, d.day);
+}
+
+Date shift_months(Date d, int months) {
+    int64_t index = int64_t{d.year} * 12 + (d.month - 1) + months;
+    const int64_t year = index / 12;
+    const int month = static_cast<int>(index % 12) + 1;
+    if (year < 1 || year > 9999) date_range_error();
+    return checked_date(year, month, std::min(d.day, month_length(year, month)));
 }
 
 std::optional<int64_t> num(u32view text) {

@@ -57,6 +57,8 @@ DatePair month_window(int64_t year, int month);
 DatePair quarter_window(int64_t year, int quarter);
 // _clamp_last_year: 29 February becomes 28 February.
 Date clamp_last_year(Date d);
+// The same day `months` months away, the day clamped to that month's length.
+Date shift_months(Date d, int months);
 // _num: digits, else a whole key of the numeral table, else none.
 std::optional<int64_t> num(u32view text);
 

@@ -62,10 +62,10 @@ void build_grammar() {
         re("今天|今日"),
         re(R"re(本周|这周|周初至今|(?<![A-Za-z])WTD(?![A-Za-z]))re", I),
         re("上周"),
-        re(R"re(月初至今|月初以来|本月至今|本月以来|这个月至今|(?<![A-Za-z])MTD(?![A-Za-z]))re", I),
+        re(R"re(本月初至今|本月初以来|这个月初至今|这个月初以来|月初至今|月初以来|本月至今|本月以来|这个月至今|这个月以来|(?<![A-Za-z])MTD(?![A-Za-z]))re", I),
         re("本月|这个月"),
         re("上月|上个月|上一个?月"),
-        re(R"re((?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–)\s*)re"
+        re(R"re((?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–|(?<=[日号])-|(?<=[日号]\s)-)\s*)re"
            R"re((?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?|(3[01]|[12][0-9]|0?[1-9])[日号])(?![0-9]))re"),
         re(R"re((?:(?:(?P<year>20\d{2})\s*年\s*)?(?<![0-9])(?P<month>1[0-2]|[1-9])\s*月份?|(?P<rel>上个?月|上一个?月|本月|这个月))\s*的?\s*)re"
            R"re((?:(?P<part>上旬|中旬|下旬|月?末|月?底)|前\s*(?P<n>[0-9]+|[一两二三四五六七八九十]+)\s*[天日]))re"),
@@ -94,6 +94,18 @@ void build_grammar() {
            R"re(|(?:前|上)\s*一\s*个?\s*(?P<unit>天|日|周|礼拜|星期|月|季度|年))re"
            R"re(|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*个?\s*(?P<counted>天|日|周))re"),
         re(R"re(对比期?|相比|比较|与|和|跟|较|比|vs\.?)re", I),
+        re(R"re((?<![A-Za-z0-9_])(?:(?P<yesterday>yesterday)|(?P<today>today))re"
+           R"re(|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year))re"
+           R"re(|(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"
+           R"re(|(?P<ytd>year[\s-]+to[\s-]+date)|(?P<mtd>month[\s-]+to[\s-]+date))re"
+           R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
+           R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
+        re(R"re((?<![A-Za-z0-9_])(?:tomorrow|next\s+(?:[0-9]+\s+)?(?:days?|weeks?|months?|quarters?|years?))re"
+           R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|christmas|black\s+friday|cyber\s+monday|prime\s+day)re"
+           R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"
+           R"re(|(?:last|this|next)\s+(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
+           R"re(|(?:the\s+)?(?:day|week|month|quarter|year)\s+(?:before|after|prior)|previous\s+period)re"
+           R"re(|[0-9]+\s+(?:days?|weeks?|months?|years?)\s+ago|same\s+period|so\s+far|since|until|recently|lately)(?![A-Za-z0-9_]))re", I),
     };
 }
 

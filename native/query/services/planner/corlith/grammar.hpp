@@ -75,6 +75,11 @@ struct Grammar {
     const rt::Regex& relative_comparison;
     // The cue words that may stand between two periods compared.
     const rt::Regex& two_period_cue;
+    // English time words read as their Chinese counterparts: yesterday,
+    // last week, this quarter, the last 7 days, ytd, (in) November.
+    const rt::Regex& english_time;
+    // English words that look like time but that no rule reads.
+    const rt::Regex& english_unread;
 };
 
 // Built by the module's init; read-only afterwards.

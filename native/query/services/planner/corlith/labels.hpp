@@ -40,6 +40,7 @@ inline constexpr const char* kLastWeek = "上周（周一至周日）";
 inline constexpr const char* kMonthToDate = "本月（1日至今天）";
 inline constexpr const char* kThisMonth = "本月（整月，1日至月末）";
 inline constexpr const char* kLastMonth = "上月（自然月）";
+inline constexpr const char* kSamePeriodOfLastMonth = "上月同期（";
 inline constexpr const char* kNow = "当前（今天，最新数据）";
 inline constexpr const char* kYearBeforeLastOpen = "前年（";
 inline constexpr const char* kNoteOpen = "；未写";

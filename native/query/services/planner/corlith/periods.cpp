@@ -39,10 +39,6 @@ const char* weekday_zh(int wd) {
     return names[wd];
 }
 
-std::string span_label(Date start, Date end) {
-    return start == end ? fmt(start) : fmt(start) + L::kRangeJoin + fmt(end);
-}
-
 // The month a month-part wording names: (year, month, the words before the
 // part for the label, whether the year was chosen).
 struct NamedMonth {
@@ -187,6 +183,10 @@ std::optional<Window> dotted_range(u32view text, Date today) {
 
 }  // namespace
 
+std::string span_label(Date start, Date end) {
+    return start == end ? fmt(start) : fmt(start) + L::kRangeJoin + fmt(end);
+}
+
 bool amount_date(u32view text, const rt::Match& m) { return amount_around(text, m.start(), m.end()); }
 
 Date latest_day(int month, int day, Date today) {
@@ -261,9 +261,33 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
             const int wd = weekday_of(m.group("day").front());
             Date day = add_days(week, wd);
             if (chosen && day > today) day = add_days(day, -7);
-            std::string label = (chosen ? std::string("周") : name) + weekday_zh(wd) + "（" + fmt(day) + "）";
-            if (chosen) label += std::string("；未写哪一周，按最近一次的周") + weekday_zh(wd) + "计";
-            found = fixed(day, day, std::move(label)).with(m);
+            std::string label = (chosen ? std::string("周") : name) + weekday_zh(wd);
+            const std::string note = chosen ? std::string("；未写哪一周，按最近一次的周") + weekday_zh(wd) + "计" : "";
+            // 上周一到上周三, 上周一至周三: the days from one to the other; the
+            // second day's week is the first one's unless it names its own.
+            size_t k = m.end();
+            while (k < text.size() && rt::is_space(text[k])) ++k;
+            if (k < text.size() && u32view(U"至到~～—–-").find(text[k]) != u32view::npos) {
+                size_t j = k + 1;
+                while (j < text.size() && rt::is_space(text[j])) ++j;
+                auto second = g.week_part.search(text, j);
+                if (second && second->start() == j && second->matched("day")) {
+                    const u32view pre2 = second->group("pre");
+                    Date week2 = add_days(day, -wd);
+                    std::string name2 = chosen ? "周" : name;
+                    if (rt::starts_with(pre2, U"上上")) week2 = add_days(monday, -14), name2 = "上上周";
+                    else if (!pre2.empty() && pre2.front() == U'上') week2 = add_days(monday, -7), name2 = "上周";
+                    else if (!pre2.empty()) week2 = monday, name2 = "本周";
+                    const int wd2 = weekday_of(second->group("day").front());
+                    const Date last = add_days(week2, wd2);
+                    if ((pre2.empty() || pre2.front() != U'下') && day < last) {
+                        label += "至" + name2 + weekday_zh(wd2) + "（" + span_label(day, last) + "）" + note;
+                        found = fixed(day, last, std::move(label)).with(m.start(), second->end());
+                        return false;
+                    }
+                }
+            }
+            found = fixed(day, day, label + "（" + fmt(day) + "）" + note).with(m);
             return false;
         }
         if (name == "上上周") {

@@ -15,15 +15,6 @@ namespace L = labels;
 
 using Words = std::vector<std::pair<size_t, size_t>>;
 
-// The same day `months` months away, the day clamped to that month's length.
-Date shift_months(Date d, int months) {
-    int64_t index = int64_t{d.year} * 12 + (d.month - 1) + months;
-    const int64_t year = index / 12;
-    const int month = static_cast<int>(index % 12) + 1;
-    if (year < 1 || year > 9999) date_range_error();
-    return checked_date(year, month, std::min(d.day, month_length(year, month)));
-}
-
 bool whole_month(Date start, Date end) {
     return start.day == 1 && end == Date{start.year, start.month, month_length(start.year, start.month)};
 }
@@ -171,6 +162,16 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                 second.label = second.label.substr(0, second.label.find(L::kYearlessOpen)) + L::kYearOfFirstOpen +
                                dec(year) + L::kYearlessClose;
             }
+            // 11月和10月比, 1月和12月比: when neither period names its year, the
+            // second is the one nearest the first of those begun by today:
+            // the latest not starting after the first one, or a later one begun.
+            if (second.label.find(L::kYearlessOpen) != std::string::npos &&
+                main.label.find(L::kYearlessOpen) != std::string::npos && *second.start > *main.start) {
+                Window before_first = main_window(after, *main.start, after_cues);
+                if (bounded_reading(before_first) && before_first.label.find(L::kYearlessOpen) != std::string::npos &&
+                    days_between(*before_first.start, *main.start) < days_between(*main.start, *second.start))
+                    second = std::move(before_first);
+            }
             if (*second.start == *main.start && *second.end == *main.end) return true;
             c = Comparison{L::kTypeExplicit, *second.start, *second.end, named_label(second.label),
                            words_of(second, cue_match.end())};
@@ -249,6 +250,19 @@ std::vector<TimeSpan> time_spans(u32view query, Date today) {
         unread.push_back({s, e, SpanKind::unread});
         return true;
     });
+    // English words: those no rule reads, and those a rule could read that
+    // another reading took the place of (11月的销量 last week).
+    if (cues.has(cue::kLatin)) {
+        grammar().english_unread.for_each(query, [&](const rt::Match& m) {
+            if (!inside(m.start(), m.end(), negated)) unread.push_back({m.start(), m.end(), SpanKind::unread});
+            return true;
+        }, cues.checked());
+        grammar().english_time.for_each(query, [&](const rt::Match& m) {
+            if (!inside(m.start(), m.end(), negated) && !covered(m.start(), m.end()))
+                unread.push_back({m.start(), m.end(), SpanKind::unread});
+            return true;
+        }, cues.checked());
+    }
 
     std::vector<TimeSpan> out;
     for (const TimeSpan& t : read) {

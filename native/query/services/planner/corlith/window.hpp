@@ -82,6 +82,24 @@ std::optional<YearWord> year_word_before(u32view text, size_t at);
 // The note a label gets when the year was chosen for the user.
 std::string yearless_note(const std::string& what, int64_t year);
 
+// The periods both the Chinese and the English words name, as of today.
+enum class Named {
+    yesterday, today, week_to_date, last_week, month_to_date, this_month, last_month, quarter_to_date, last_quarter,
+    year_to_date, last_year,
+};
+Window named_window(Named what, Date today);
+// The last n days, weeks, months (30 days each) or quarters (90 days each)
+// up to today.
+enum class Unit { day, week, month, quarter };
+Window recent_window(int64_t n, Unit unit, Date today);
+// English time words (yesterday, last week, the last 7 days, in November).
+std::optional<Window> english_rule(u32view prepared, Date today, Cues cues);
+// A window read from words followed by 至今 (上周至今, Q4至今) runs to today.
+Window run_to_today(u32view prepared, Date today, Window w);
+
+// A day, or two days joined, for labels.
+std::string span_label(Date start, Date end);
+
 // Decimal digits of a number, for labels.
 inline std::string dec(int64_t n) { return std::to_string(n); }
 

@@ -193,17 +193,10 @@ std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     if (auto w = year_and_quarter(text, cues)) return w;
     if (auto w = named_or_bare_quarter(text, today, cues)) return w;
 
-    const int current_quarter = (today.month - 1) / 3 + 1;
     if (auto m = gate::quarter_to_date.open(cues) ? g.quarter_to_date.search(text, 0, cues.checked()) : std::nullopt)
-        return fixed(quarter_window(today.year, current_quarter).first, today, L::kQuarterToDate).with(*m);
-    if (auto m = gate::previous_quarter.open(cues) ? g.previous_quarter.search(text, 0, cues.checked()) : std::nullopt) {
-        const int64_t year = current_quarter > 1 ? today.year : int64_t{today.year} - 1;
-        const int quarter = current_quarter > 1 ? current_quarter - 1 : 4;
-        auto [start, end] = quarter_window(year, quarter);
-        return fixed(start, end,
-                     L::kPreviousQuarterOpen + dec(year) + L::kQuarterMid + dec(quarter) + L::kPreviousQuarterClose)
-            .with(*m);
-    }
+        return named_window(Named::quarter_to_date, today).with(*m);
+    if (auto m = gate::previous_quarter.open(cues) ? g.previous_quarter.search(text, 0, cues.checked()) : std::nullopt)
+        return named_window(Named::last_quarter, today).with(*m);
     if (auto w = single_date(text, today, cues)) return w;
     return calendar_month(text, today, cues);
 }
@@ -215,8 +208,8 @@ Window main_window(u32view query, Date today, Cues cues) {
         return Window{std::nullopt, std::nullopt, labels::kAllTime, false, {}};
     u32 buffer;
     const u32view prepared = prepared_text(query, cues, buffer);
-    if (auto w = calendar_rules(prepared, today, cues)) return *std::move(w);
-    return relative_rules(prepared, today, cues);
+    if (auto w = calendar_rules(prepared, today, cues)) return run_to_today(prepared, today, *std::move(w));
+    return run_to_today(prepared, today, relative_rules(prepared, today, cues));
 }
 
 }  // namespace harbex::corlith

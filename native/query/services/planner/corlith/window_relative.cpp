@@ -4,6 +4,8 @@
 #include "labels.hpp"
 #include "window.hpp"
 
+#include <algorithm>
+
 namespace harbex::corlith {
 
 namespace {
@@ -21,6 +23,8 @@ Window fixed(Date start, Date end, std::string label) { return Window{start, end
 Window up_to_today(Date today, int64_t days, std::string label) {
     return fixed(add_days(today, -(days - 1)), today, std::move(label));
 }
+
+Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 
 Window single_day(Date day, std::string label) { return fixed(day, day, std::move(label)); }
 
@@ -71,24 +75,170 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     // 前三季度 names the first quarters of a year as often as the last ones:
     // not read, so asked.
     if (unit == U"季度" && text[m->start()] == U'前') return std::nullopt;
-    const std::string count = dec(*n);
-    if (unit == U"天" || unit == U"日" || unit == U"tian" || unit == U"day" || unit == U"days")
-        return up_to_today(today, *n, L::kRecent + count + L::kDaysClose).with(*m);
-    if (unit == U"周") return up_to_today(today, *n * kDaysPerWeek, L::kRecent + count + L::kWeeksClose).with(*m);
-    if (rt::ends_with(unit, U"季度")) {
-        const int64_t days = *n * kDaysPerQuarter;
-        return up_to_today(today, days, L::kRecent + count + L::kQuartersMid + dec(days) + L::kCountedDaysClose).with(*m);
-    }
-    const int64_t days = *n * kDaysPerMonth;
-    return up_to_today(today, days, L::kRecent + count + L::kMonthsMid + dec(days) + L::kCountedDaysClose).with(*m);
+    Unit u = Unit::month;
+    if (unit == U"天" || unit == U"日" || unit == U"tian" || unit == U"day" || unit == U"days") u = Unit::day;
+    else if (unit == U"周") u = Unit::week;
+    else if (rt::ends_with(unit, U"季度")) u = Unit::quarter;
+    return recent_window(*n, u, today).with(*m);
 }
-
-Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 
 }  // namespace
 
+Window named_window(Named what, Date today) {
+    auto monday_of = [](Date d) { return add_days(d, -weekday(d)); };
+    const int quarter = (today.month - 1) / 3 + 1;
+    switch (what) {
+        case Named::yesterday: return single_day(add_days(today, -1), L::kYesterday);
+        case Named::today: return single_day(today, L::kToday);
+        case Named::week_to_date: return fixed(monday_of(today), today, L::kWeekToDate);
+        case Named::last_week: {
+            const Date monday = monday_of(today);
+            return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek);
+        }
+        case Named::month_to_date: return fixed(first_of_month(today), today, L::kMonthToDate);
+        case Named::this_month:
+            return fixed(first_of_month(today), Date{today.year, today.month, month_length(today.year, today.month)},
+                         L::kThisMonth);
+        case Named::last_month: {
+            const Date end = add_days(first_of_month(today), -1);
+            return fixed(first_of_month(end), end, L::kLastMonth);
+        }
+        case Named::quarter_to_date: return fixed(quarter_window(today.year, quarter).first, today, L::kQuarterToDate);
+        case Named::last_quarter: {
+            const int64_t year = quarter > 1 ? today.year : int64_t{today.year} - 1;
+            const int q = quarter > 1 ? quarter - 1 : 4;
+            auto [start, end] = quarter_window(year, q);
+            return fixed(start, end, L::kPreviousQuarterOpen + dec(year) + L::kQuarterMid + dec(q) + L::kPreviousQuarterClose);
+        }
+        case Named::year_to_date: return fixed(checked_date(today.year, 1, 1), today, L::kYearToDate);
+        case Named::last_year: {
+            const int64_t year = int64_t{today.year} - 1;
+            return whole_year(year, L::kLastYearOpen + dec(year) + L::kLastYearClose);
+        }
+    }
+    date_range_error();
+}
+
+Window recent_window(int64_t n, Unit unit, Date today) {
+    // Counts saturate (calendar.hpp) far below where these products wrap,
+    // and any saturated count leaves the calendar.
+    const std::string count = dec(n);
+    switch (unit) {
+        case Unit::day: return up_to_today(today, n, L::kRecent + count + L::kDaysClose);
+        case Unit::week: return up_to_today(today, n * kDaysPerWeek, L::kRecent + count + L::kWeeksClose);
+        case Unit::quarter:
+            return up_to_today(today, n * kDaysPerQuarter,
+                               L::kRecent + count + L::kQuartersMid + dec(n * kDaysPerQuarter) + L::kCountedDaysClose);
+        case Unit::month: break;
+    }
+    return up_to_today(today, n * kDaysPerMonth,
+                       L::kRecent + count + L::kMonthsMid + dec(n * kDaysPerMonth) + L::kCountedDaysClose);
+}
+
+// Whether a word of the English pattern can start in the text: the first
+// two letters of one of its words (yesterday, today, this, last, past,
+// previous, year, month, in, a month's name) at a word's start.
+bool english_word_can_start(u32view text) {
+    auto letter = [](char32_t c) -> char32_t {
+        // The long s, the Kelvin sign and the two Turkish i match s, k and i
+        // when case is ignored.
+        if (c == U'\u017f') return U's';
+        if (c == U'\u212a') return U'k';
+        if (c == U'\u0130' || c == U'\u0131') return U'i';
+        return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
+    };
+    static constexpr char32_t kStarts[][2] = {
+        {U'y', U'e'}, {U't', U'o'}, {U't', U'h'}, {U'l', U'a'}, {U'p', U'r'}, {U'p', U'a'}, {U'm', U'o'},
+        {U'i', U'n'}, {U'j', U'a'}, {U'f', U'e'}, {U'm', U'a'}, {U'a', U'p'}, {U'j', U'u'}, {U'a', U'u'},
+        {U's', U'e'}, {U'o', U'c'}, {U'n', U'o'}, {U'd', U'e'},
+    };
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
+        const char32_t c = letter(text[k]);
+        if (c < U'a' || c > U'z') continue;
+        if (k > 0) {
+            const char32_t b = letter(text[k - 1]);
+            if ((b >= U'a' && b <= U'z') || rt::is_ascii_digit(b) || b == U'_') continue;
+        }
+        const char32_t n = letter(text[k + 1]);
+        for (const auto& start : kStarts)
+            if (start[0] == c && start[1] == n) return true;
+    }
+    return false;
+}
+
+std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kLatin) || !english_word_can_start(text)) return std::nullopt;
+    const Grammar& g = grammar();
+    auto m = g.english_time.search(text, 0, cues.checked());
+    if (!m) return std::nullopt;
+    // The pattern's words are ASCII but for the letters that match ASCII
+    // ones when case is ignored: fold those too.
+    auto word = [&](std::string_view name) {
+        std::string out;
+        for (char32_t c : m->group(name)) {
+            if (c == U'\u017f') c = U's';
+            else if (c == U'\u212a') c = U'k';
+            else if (c == U'\u0130' || c == U'\u0131') c = U'i';
+            out.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
+        }
+        return out;
+    };
+    if (m->matched("yesterday")) return named_window(Named::yesterday, today).with(*m);
+    if (m->matched("today")) return named_window(Named::today, today).with(*m);
+    if (m->matched("ytd")) return named_window(Named::year_to_date, today).with(*m);
+    if (m->matched("mtd")) return named_window(Named::month_to_date, today).with(*m);
+    if (m->matched("unit")) {
+        const std::string unit = word("unit");
+        const bool now = m->matched("this");
+        if (unit == "week") return named_window(now ? Named::week_to_date : Named::last_week, today).with(*m);
+        if (unit == "month") return named_window(now ? Named::this_month : Named::last_month, today).with(*m);
+        if (unit == "quarter") return named_window(now ? Named::quarter_to_date : Named::last_quarter, today).with(*m);
+        return named_window(now ? Named::year_to_date : Named::last_year, today).with(*m);
+    }
+    if (m->matched("n")) {
+        auto n = num(m->group("n"));
+        if (!n || *n == 0) return std::nullopt;
+        const char first = word("nunit").front();
+        const Unit unit = first == 'd' ? Unit::day : first == 'w' ? Unit::week : first == 'q' ? Unit::quarter : Unit::month;
+        return recent_window(*n, unit, today).with(*m);
+    }
+    // A month named without its year: the latest one begun.
+    const std::string name = m->matched("may") ? std::string("may") : word("month").substr(0, 3);
+    int month = 0;
+    for (const auto& [abbr, number] : english_month_numbers())
+        if (abbr == name) month = number;
+    if (month == 0) return std::nullopt;
+    const int64_t year = latest_day(month, 1, today).year;
+    auto [start, end] = month_window(year, month);
+    return fixed(start, end, dec(year) + L::kYear + dec(month) + L::kNaturalMonthClose + yearless_note(dec(month) + "月", year))
+        .with(*m);
+}
+
+Window run_to_today(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
+    size_t last = 0;
+    for (uint8_t i = 0; i < w.words.count; ++i) last = std::max<size_t>(last, w.words.at[i].second);
+    size_t k = last;
+    while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
+    static constexpr u32view tails[] = {U"到目前为止", U"至今天", U"至今日", U"到今天", U"到今日", U"至今", U"迄今",
+                                        U"到现在", U"至现在", U"到目前", U"至目前", U"以来"};
+    for (u32view tail : tails) {
+        if (text.compare(k, tail.size(), tail) != 0) continue;
+        if (*w.end != today) {
+            const std::string& label = w.label;
+            const size_t noted = label.find(L::kNoteOpen);
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）" +
+                      (noted == std::string::npos ? std::string() : label.substr(noted));
+            w.end = today;
+        }
+        return std::move(w).with(last, k + tail.size());
+    }
+    return w;
+}
+
 Window relative_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
+    if (auto w = english_rule(text, today, cues)) return *std::move(w);
     auto find = [&](const Gate& gate, const rt::Regex& re) {
         return gate.open(cues) ? re.search(text, 0, cues.checked()) : std::nullopt;
     };
@@ -100,12 +250,8 @@ Window relative_rules(u32view text, Date today, Cues cues) {
         const int64_t year = year_of_text(m->group(1));
         return whole_year(year, dec(year) + L::kWholeYear).with(*m);
     }
-    if (auto m = find(gate::year_to_date, g.year_to_date))
-        return fixed(checked_date(today.year, 1, 1), today, L::kYearToDate).with(*m);
-    if (auto m = find(gate::last_year, g.last_year)) {
-        const int64_t year = int64_t{today.year} - 1;
-        return whole_year(year, L::kLastYearOpen + dec(year) + L::kLastYearClose).with(*m);
-    }
+    if (auto m = find(gate::year_to_date, g.year_to_date)) return named_window(Named::year_to_date, today).with(*m);
+    if (auto m = find(gate::last_year, g.last_year)) return named_window(Named::last_year, today).with(*m);
     if (cues.has(cue::of(U'前')) && cues.has(cue::of(U'年')))
         if (auto m = g.year_before_last.search(text, 0, cues.checked())) {
             const int64_t year = int64_t{today.year} - 2;
@@ -115,22 +261,24 @@ Window relative_rules(u32view text, Date today, Cues cues) {
 
     if (auto m = find(gate::three_days_ago, g.three_days_ago)) return single_day(add_days(today, -3), L::kThreeDaysAgo).with(*m);
     if (auto m = find(gate::two_days_ago, g.two_days_ago)) return single_day(add_days(today, -2), L::kTwoDaysAgo).with(*m);
-    if (auto m = find(gate::yesterday, g.yesterday)) return single_day(add_days(today, -1), L::kYesterday).with(*m);
-    if (auto m = find(gate::today, g.today)) return single_day(today, L::kToday).with(*m);
+    if (auto m = find(gate::yesterday, g.yesterday)) return named_window(Named::yesterday, today).with(*m);
+    if (auto m = find(gate::today, g.today)) return named_window(Named::today, today).with(*m);
 
     if (auto w = week_part_rules(text, today, cues)) return *std::move(w);
-    const Date monday = add_days(today, -weekday(today));
-    if (auto m = find(gate::week_to_date, g.week_to_date)) return fixed(monday, today, L::kWeekToDate).with(*m);
-    if (auto m = find(gate::last_week, g.last_week))
-        return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek).with(*m);
-    if (auto m = find(gate::month_to_date, g.month_to_date))
-        return fixed(first_of_month(today), today, L::kMonthToDate).with(*m);
-    if (auto m = find(gate::this_month, g.this_month))
-        return fixed(first_of_month(today), Date{today.year, today.month, month_length(today.year, today.month)},
-                     L::kThisMonth).with(*m);
+    if (auto m = find(gate::week_to_date, g.week_to_date)) return named_window(Named::week_to_date, today).with(*m);
+    if (auto m = find(gate::last_week, g.last_week)) return named_window(Named::last_week, today).with(*m);
+    if (auto m = find(gate::month_to_date, g.month_to_date)) return named_window(Named::month_to_date, today).with(*m);
+    if (auto m = find(gate::this_month, g.this_month)) return named_window(Named::this_month, today).with(*m);
     if (auto m = find(gate::last_month, g.last_month)) {
-        const Date end = add_days(first_of_month(today), -1);
-        return fixed(first_of_month(end), end, L::kLastMonth).with(*m);
+        // 上月同期 alone: the days of last month that this month has had so far.
+        size_t k = m->end();
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        if (text.compare(k, 2, U"同期") == 0) {
+            const Date start = first_of_month(shift_months(today, -1)), end = shift_months(today, -1);
+            return fixed(start, end, std::string(L::kSamePeriodOfLastMonth) + span_label(start, end) + "）")
+                .with(m->start(), k + 2);
+        }
+        return named_window(Named::last_month, today).with(*m);
     }
     if (auto w = now_rule(text, today)) return *std::move(w);
     return Window{add_days(today, -(kDefaultDays - 1)), today,
