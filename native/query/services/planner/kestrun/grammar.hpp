@@ -54,6 +54,7 @@ struct OrderGrammar {
     const Regex* limit;
     const Regex* desc;
     const Regex* asc;
+    const Regex* superlative;
     const Regex* order_field;
     const Regex* order_suffix;
 };

@@ -17,7 +17,12 @@ const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
 const char* const kDescRe = "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top";
-const char* const kAscRe = "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数";
+const char* const kAscRe =
+    "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数"
+    "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))";
+
+// A superlative without a count asks for one row.
+const char* const kSuperlativeRe = "最高|最多|最大|最好|最棒|最低|最少|最小|最差|第一名|倒数第一|冠军";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
 const char* const kOrderFieldRe =
@@ -43,7 +48,8 @@ std::string limit_source() {
            unit +
            R"re()|(?:最高|最多|最大|最好|最低|最少|最小|最差)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
-           unit + ")";
+           unit + R"re()|(?:倒数|(?<![之以然前最])后)\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" + unit +
+           ")?(?![" + "天日周月年季时分秒个" + "])";
 }
 
 OrderGrammar build() {
@@ -55,6 +61,7 @@ OrderGrammar build() {
     g.limit = compile(limit_source(), rt::RE_IGNORECASE);
     g.desc = compile(kDescRe, rt::RE_IGNORECASE);
     g.asc = compile(kAscRe);
+    g.superlative = compile(kSuperlativeRe);
     g.order_field = compile(kOrderFieldRe);
     g.order_suffix = compile(kOrderSuffixRe);
     return g;

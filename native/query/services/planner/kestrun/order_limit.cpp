@@ -88,7 +88,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     // Only the first count form is read, also when its count is no count.
     py::object limit = py::none();
     if (auto m = g.limit->search(text)) {
-        for (const char* name : {"head", "top", "which", "best", "take"})
+        for (const char* name : {"head", "top", "which", "best", "take", "tail"})
             if (m->matched(std::string_view(name))) {
                 limit = parse_count(rt::from_u32(m->group(std::string_view(name))));
                 break;
@@ -96,6 +96,8 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     }
     bool ascending = g.asc->found_in(text);
     bool intent = ascending || g.desc->found_in(text);
+    // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking.
+    if (limit.is_none() && !dims.empty() && g.superlative->found_in(text)) limit = py::int_(1);
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");
 
     std::vector<py::object> candidates = mets;
