@@ -630,7 +630,7 @@ struct Reader {
                 else if (!others.empty())
                     message += selected_name() + "没有这个指标，" + others + "有，请确认改用该数据集";
                 else
-                    message += "当前授权的数据集都没有这个指标，请改用已有的指标，或确认不查它";
+                    message += "当前授权的数据集都没有这个指标；" + offered();
                 add(at, e, kMetricCode, std::move(message));
             }
         }
@@ -821,7 +821,8 @@ struct Reader {
                 if (auto m = g.marker_before->search(run)) {
                     u32view word = m->group();
                     bool lead = word.find(U'按') != u32view::npos || word.find(U'以') != u32view::npos ||
-                                word.find(U'依') != u32view::npos || word.find(U'根') != u32view::npos;
+                                word.find(U'依') != u32view::npos || word.find(U'根') != u32view::npos ||
+                                word.find(U"by") != u32view::npos;
                     if (is(e, {Owner::grouping, Owner::grain}) || lead)
                         t.record(i + m->start(), i + m->end(), Owner::grouping);
                 }
@@ -971,9 +972,68 @@ std::vector<u32> english_grouped_fields(u32view question) {
     return out;
 }
 
+// A contract that asks for want of a metric (none named that the dataset
+// holds, or one it lacks) says why: the metric words no dataset carries
+// and the words nothing read, each with what the catalogue offers instead.
+py::object explain_metric_ask(py::object contract, py::handle query, const CoverageCatalogue& catalogue) {
+    py::object execution = rt::get(contract, "execution_ref");
+    py::object view = rt::get(contract, "model_view");
+    if (!rt::is_dict(execution) || !rt::is_dict(view)) return contract;
+    py::object codes = rt::get(view, "clarification_reason_codes");
+    if (!rt::is_list(codes)) return contract;
+    bool about_metrics = false;
+    for (py::handle c : codes)
+        about_metrics = about_metrics || equals(c, "recommended_fields_confirmation") || equals(c, "metric_not_in_dataset");
+    if (!about_metrics) return contract;
+    Vocabulary scratch;
+    const Vocabulary& v = vocabulary_for(catalogue, scratch);
+    Plan p;
+    p.alias = fold_text(rt::get(execution, "dataset_alias"));
+    for (py::handle m : get_or_list(execution, "metrics")) {
+        if (equals(rt::get(m, "selection_source"), "recommended")) continue;
+        u32 field = fold_text(rt::get(m, "field_name"));
+        add_unique(p.metric_fields, field);
+        auto it = v.metric_words_of.find(key_of(p.alias, field));
+        if (it != v.metric_words_of.end())
+            for (const u32& w : it->second) add_unique(p.metric_words, w);
+    }
+    for (py::handle d : get_or_list(execution, "dimensions"))
+        if (!equals(rt::get(d, "selection_source"), "recommended"))
+            add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
+    own_currency_words(p, query);
+    u32 raw = rt::to_u32(query);
+    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}};
+    r.held = CodePoints(r.q);
+    r.catalogue_rows = catalogue.field_rows;
+    r.metrics();
+    py::dict no_template;
+    OwnerTable owners(raw);
+    OwnerQuestion asked{raw, r.q, execution, no_template, py::none()};
+    r.own(owners, asked);
+    r.unowned_findings(owners);
+    if (r.findings.empty()) return contract;
+    std::stable_sort(r.findings.begin(), r.findings.end(),
+                     [](const CoverageFinding& a, const CoverageFinding& b) { return a.start < b.start; });
+    py::list pending = py::reinterpret_borrow<py::list>(get_or_list(view, "pending_confirmations_zh"));
+    if (!rt::is_list(rt::get(view, "pending_confirmations_zh"))) view[py::str("pending_confirmations_zh")] = pending;
+    py::list messages = py::reinterpret_borrow<py::list>(get_or_list(view, "clarification_messages_zh"));
+    if (!rt::is_list(rt::get(view, "clarification_messages_zh"))) view[py::str("clarification_messages_zh")] = messages;
+    size_t at = 0;
+    for (const CoverageFinding& f : r.findings) {
+        py::str message = rt::from_utf8(f.message_zh);
+        PyList_Insert(pending.ptr(), static_cast<Py_ssize_t>(at), message.ptr());
+        PyList_Insert(messages.ptr(), static_cast<Py_ssize_t>(at++), message.ptr());
+        py::str code(f.reason_code);
+        if (!rt::contains(codes, code)) py::reinterpret_borrow<py::list>(codes).append(code);
+    }
+    return contract;
+}
+
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
                                    CoverageOutcome* outcome) {
     py::object contract = py::reinterpret_borrow<py::object>(contract_in);
+    if (rt::is_dict(contract) && rt::is_str(query) && equals(rt::get(contract, "status"), "clarify_required"))
+        return explain_metric_ask(contract, query, catalogue);
     if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned") || !rt::is_str(query))
         return contract;
     py::object execution = rt::get(contract, "execution_ref");

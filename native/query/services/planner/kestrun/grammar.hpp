@@ -55,6 +55,7 @@ struct OrderGrammar {
     const Regex* desc;
     const Regex* asc;
     const Regex* superlative;
+    const Regex* tail_limit;
     const Regex* order_field;
     const Regex* order_suffix;
 };

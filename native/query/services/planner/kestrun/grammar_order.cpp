@@ -21,6 +21,11 @@ const char* const kAscRe =
     "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数"
     "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))";
 
+// A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
+const char* const kTailLimitRe =
+    "(?:倒数|(?<![之以然前最])后)\\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|行|条|位|项|个|款|种|家)?"
+    "(?![天日周月年季时分秒个])";
+
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe = "最高|最多|最大|最好|最棒|最低|最少|最小|最差|第一名|倒数第一|冠军";
 
@@ -48,8 +53,7 @@ std::string limit_source() {
            unit +
            R"re()|(?:最高|最多|最大|最好|最低|最少|最小|最差)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
-           unit + R"re()|(?:倒数|(?<![之以然前最])后)\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" + unit +
-           ")?(?![" + "天日周月年季时分秒个" + "])";
+           unit + ")";
 }
 
 OrderGrammar build() {
@@ -62,6 +66,7 @@ OrderGrammar build() {
     g.desc = compile(kDescRe, rt::RE_IGNORECASE);
     g.asc = compile(kAscRe);
     g.superlative = compile(kSuperlativeRe);
+    g.tail_limit = compile(kTailLimitRe);
     g.order_field = compile(kOrderFieldRe);
     g.order_suffix = compile(kOrderSuffixRe);
     return g;

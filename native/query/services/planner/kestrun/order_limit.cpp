@@ -88,12 +88,14 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     // Only the first count form is read, also when its count is no count.
     py::object limit = py::none();
     if (auto m = g.limit->search(text)) {
-        for (const char* name : {"head", "top", "which", "best", "take", "tail"})
+        for (const char* name : {"head", "top", "which", "best", "take"})
             if (m->matched(std::string_view(name))) {
                 limit = parse_count(rt::from_u32(m->group(std::string_view(name))));
                 break;
             }
     }
+    if (limit.is_none())
+        if (auto m = g.tail_limit->search(text)) limit = parse_count(rt::from_u32(m->group(std::string_view("tail"))));
     bool ascending = g.asc->found_in(text);
     bool intent = ascending || g.desc->found_in(text);
     // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking.

@@ -28,7 +28,7 @@ const char* const kFillerRe =
     R"re(|分别是|分别|各自|一下|一些|这个|那个|这些|那些|当中|其中|里面|之中|之内|以内|期间|时候)re"
     R"re(|的话|的|得|了|呢|吗|吧|啊|呀|哦|嘛|是|为|等于|在|和|与|及|以及|跟|或者|还有|并且)re"
     R"re(|对应的|对应|分组|按|用|以|对比|比较|变化|口径|计价|换成|换算成|换算|折算成|折算|转成|转换成|转换)re"
-    R"re(|现在|目前|当前|都|也|一起)re"
+    R"re(|现在|目前|当前|也要|还要|同时|顺便|一并|要|都|也|一起)re"
     R"re(|(?<![a-z])(?:what|whats|is|are|was|were|the|of|for|show|me|please|how|much|many|total|give|list|in|and|a|an|all|get|tell|display|data|sum|with|to|on|at|s|i|want|see|check|query|can|you|do|does|overall)(?![a-z]))re";
 
 bool is_content(char32_t c) {
