@@ -12,14 +12,25 @@ case without SQL is a question no table can answer as asked: the only
 sound outcome is a question back.
 
 Windows are computed here from the Beijing calendar, independently of the
-planner: 近N天 counts today, 上周 is Monday to Sunday, a month or quarter
-without a year is this year's.
+planner: 近N天 counts today, 上周 is Monday to Sunday, a month, a day or a
+range without a year is the latest one that has begun (on 2027-01-04 「11月」
+is November 2026).
+
+The table runs at the real day and, in child processes under libfaketime,
+at other reference days (run_at): the sample database holds the 180 days up
+to the day before the process's clock, so each day gets its own database and
+its own SQL.
 """
 import dataclasses
 import datetime
+import glob
+import json
 import math
+import os
 import sqlite3
-from typing import Dict, Optional, Tuple
+import subprocess
+import sys
+from typing import Dict, List, Optional, Tuple
 
 TABLES = {"I": "t_30001", "O": "t_30101", "V": "t_30201", "A": "t_30301"}
 DEFAULT = "(dept_name IS NULL OR dept_name NOT IN ('测试部'))"
@@ -67,13 +78,20 @@ def window(key: str, today: Optional[datetime.date] = None) -> Tuple[datetime.da
             year, q = (t.year, q - 1) if q else (t.year - 1, 3)
             return datetime.date(year, 3 * q + 1, 1), _month(year, 3 * q + 3)[1]
         return datetime.date(t.year, 3 * q + 1, 1), t
-    if key.endswith("月") and key[:-1].isdigit():
-        return _month(t.year, int(key[:-1]))
-    if ".." in key:  # "MM-DD..MM-DD" in this year
+    if key.endswith("月") and key[:-1].isdigit():  # the latest such month begun
+        month = int(key[:-1])
+        return _month(t.year if month <= t.month else t.year - 1, month)
+    if ".." in key:  # "MM-DD..MM-DD": the latest first day begun, the last day after it
         a, b = key.split("..")
-        start = datetime.date(t.year, *map(int, a.split("-")))
-        end = datetime.date(t.year, *map(int, b.split("-")))
-        return start, end
+        if a.count("-") == 2:  # written with its year
+            return datetime.date.fromisoformat(a), datetime.date.fromisoformat(b)
+        (m1, d1), (m2, d2) = map(int, a.split("-")), map(int, b.split("-"))
+        year = t.year if (m1, d1) <= (t.month, t.day) else t.year - 1
+        start = datetime.date(year, m1, d1)
+        end = datetime.date(year, m2, d2)
+        return start, end if end >= start else datetime.date(year + 1, m2, d2)
+    if key.count("-") == 1:  # "YYYY-MM", a month written with its year
+        return _month(*map(int, key.split("-")))
     raise KeyError(key)
 
 
@@ -135,7 +153,7 @@ CASES = [
     C("上个月的毛利率", "c", "O",
       "SELECT ROUND(1.0 * SUM(gross_profit) / NULLIF(1.0 * SUM(price), 0), 4) AS gross_margin"
       " FROM {t} WHERE {d} AND {w}", "上月"),
-    C("2026-12-01到2026-12-10的销售额", "c", "IO", S_PRICE, "12-01..12-10"),
+    C("2026-12-01到2026-12-10的销售额", "c", "IO", S_PRICE, "2026-12-01..2026-12-10"),
     C("12月1日的销量", "c", "IO", S_QTY, "12-01..12-01"),
     C("上周的点击量", "c", "A", "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w}", "上周"),
     C("上个月的广告曝光量", "c", "A", "SELECT SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "上月"),
@@ -359,8 +377,8 @@ CASES = [
     C("12月1日至12月10日的销量", "8", "IO", S_QTY, "12-01..12-10"),
     C("近800000天的销售额", "8"),
     C("11月10日到11月20日各部门的销售额", "8", "IO", by("dept_name"), "11-10..11-20"),
-    C("2026年11月的销售额", "8", "IO", S_PRICE, "11月"),
-    C("2026-11-01至2026-11-30的毛利", "8", "IO", S_PROFIT, "11-01..11-30"),
+    C("2026年11月的销售额", "8", "IO", S_PRICE, "2026-11"),
+    C("2026-11-01至2026-11-30的毛利", "8", "IO", S_PROFIT, "2026-11-01..2026-11-30"),
 ]
 
 # Questions whose planned answer equalled their SQL before the planner was
@@ -469,7 +487,7 @@ def judge(case: Case, out, database: str, today: datetime.date) -> Tuple[str, st
     return RIGHT, ""
 
 
-def run_all(base_dir: str):
+def run_all(base_dir: str, cases=None):
     """Every case through run_flow on a stand-in below base_dir: [(case, verdict, detail)]."""
     from harbex.query.services.manager import QueryManager
     from harbex.query.services.planner import entry
@@ -478,7 +496,7 @@ def run_all(base_dir: str):
     database = str(qm.database_path)
     today = beijing_today()
     out = []
-    for case in CASES:
+    for case in CASES if cases is None else cases:
         try:
             flow = entry.run_flow(case.question, user_email="ops@example.com", base_dir=base_dir, query_manager=qm)
         except Exception as exc:  # a crash is a verdict of its own
@@ -488,16 +506,61 @@ def run_all(base_dir: str):
     return out
 
 
-if __name__ == "__main__":
+# ------------------------------------------------------- other reference days
+
+def faketime_library() -> Optional[str]:
+    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1"))
+    return found[0] if found else None
+
+
+def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetime.date, list]:
+    """The table at each day, each in a child process whose clock says noon of
+    that day in Beijing (libfaketime), all at once: {day: [(case, verdict, detail)]}."""
+    library = faketime_library()
+    if library is None:
+        raise RuntimeError("libfaketime is not installed (scripts/bootstrap installs it)")
+    chosen = CASES if cases is None else cases
+    questions = [c.question for c in chosen]
+    children = {}
+    for day in days:
+        folder = os.path.join(base_dir, day.isoformat())
+        os.makedirs(folder, exist_ok=True)
+        env = dict(os.environ, TZ="UTC", LD_PRELOAD=library, FAKETIME=f"@{day.isoformat()} 04:00:00",
+                   FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1")
+        env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__)), env.get("PYTHONPATH", "")])
+        children[day] = subprocess.Popen(
+            [sys.executable, os.path.abspath(__file__), "--json", folder, json.dumps(questions, ensure_ascii=False)],
+            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    by_question = {c.question: c for c in chosen}
+    out = {}
+    for day, child in children.items():
+        stdout, stderr = child.communicate(timeout=1800)
+        if child.returncode != 0:
+            raise RuntimeError(f"the journey at {day} failed: {stderr[-2000:]}")
+        report = json.loads(stdout)
+        if report["today"] != day.isoformat():
+            raise RuntimeError(f"the child's clock said {report['today']}, not {day}")
+        out[day] = [(by_question[q], v, d) for q, v, d in report["verdicts"]]
+    return out
+
+
+if __name__ == "__main__" and "--json" in sys.argv:
+    folder, wanted = sys.argv[2], set(json.loads(sys.argv[3]))
+    verdicts = run_all(folder, [c for c in CASES if c.question in wanted])
+    print(json.dumps({"today": beijing_today().isoformat(),
+                      "verdicts": [(c.question, v, d) for c, v, d in verdicts]}, ensure_ascii=False))
+elif __name__ == "__main__":
     import collections
-    import sys
     import tempfile
 
+    days = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()]
     with tempfile.TemporaryDirectory() as folder:
-        verdicts = run_all(folder)
-    for case, verdict, detail in verdicts:
-        if verdict != ASKED or "-v" in sys.argv:
-            print(f"{verdict:6} [{case.kind}] {case.question}  {detail}")
-    print(dict(collections.Counter(v for _, v, _ in verdicts)), len(verdicts))
-    if "--right" in sys.argv:
-        print(sorted(c.question for c, v, _ in verdicts if v == RIGHT))
+        runs = run_at(days, folder) if days else {beijing_today(): run_all(folder)}
+    for day, verdicts in runs.items():
+        print("==", day)
+        for case, verdict, detail in verdicts:
+            if verdict != ASKED or "-v" in sys.argv:
+                print(f"{verdict:6} [{case.kind}] {case.question}  {detail}")
+        print(dict(collections.Counter(v for _, v, _ in verdicts)), len(verdicts))
+        if "--right" in sys.argv:
+            print(sorted(c.question for c, v, _ in verdicts if v == RIGHT))

@@ -67,7 +67,8 @@ def test_planned_projection_keys_and_template(stubs):
                         "platform_filter_state", "clarification_reason_codes", "clarification_messages_zh",
                         "next_action", "corlith_zh", "time_resolution_zh"]
     assert mv["corlith_zh"] == "近7天（含今天）：2026-12-13 ~ 2026-12-19（Asia/Shanghai）"
-    assert mv["time_resolution_zh"].startswith("时间由 kestrun 按 Asia/Shanghai 当前日期 2026-12-19 计算；用户未明确年份时以 2026 年")
+    assert mv["time_resolution_zh"] == ("时间由 kestrun 按 Asia/Shanghai 当前日期 2026-12-19 计算；相对时间以 2026 年为基准，"
+                                        "未写年份的月份、日期、季度和半年按最近一次已开始的那一期计，跨年窗口按真实日历处理，禁止自行推算或改写。")
     assert list(ref) == ["user_visible", "dataset_alias", "table_id", "platform_component_alias",
                          "platform_component_table_id", "resolved_platform_values", "excluded_platform_values",
                          "dimensions", "metrics", "date_fields", "filter_components", "filter_value_match_policy",
@@ -119,9 +120,13 @@ def test_snapshot_metrics_collapse_and_conflict(stubs):
     assert policy == {"policy": "latest_complete_snapshot_day", "snapshot_day": "2026-12-19",
                       "requested_window": {"start": "2026-12-13", "end": "2026-12-19"}, "metrics": ["stock_qty"]}
     assert c["answer_contract"]["required_disclosures_zh"][-1].startswith("快照指标已按最新完整快照日 2026-12-19 取值（请求窗口 2026-12-13 ~ 2026-12-19）")
-    # A one-day window keeps its window; a mixed question is a clarification.
+    # A past day keeps its window; today, not over, takes the latest complete
+    # day; a mixed question is a clarification.
+    stubs(window=dict(WINDOW, start="2026-12-18", end="2026-12-18"), fields=([], [STOCK], [], []))
+    assert "snapshot_policy" not in project("昨天库存")["execution_ref"]
     stubs(window=dict(WINDOW, start="2026-12-19"), fields=([], [STOCK], [], []))
-    assert "snapshot_policy" not in project("今天库存")["execution_ref"]
+    assert project("当前库存")["execution_ref"]["snapshot_policy"]["requested_window"] == {
+        "start": "2026-12-19", "end": "2026-12-19"}
     stubs(fields=([], [STOCK, SALES], [], []))
     c = project("近7天库存和销售额")
     assert c["model_view"]["clarification_reason_codes"] == ["snapshot_metric_window_conflict"]

@@ -17,22 +17,22 @@ std::optional<Comparison> period_over_period(Date start, Date end) {
     const auto [first, last] = month_window(start.year, start.month);
     if (start == first && end == last) {
         const Date before = add_days(start, -1);
-        return Comparison{L::kTypePeriodOverPeriod, Date{before.year, before.month, 1}, before, L::kPreviousMonth};
+        return Comparison{L::kTypePeriodOverPeriod, Date{before.year, before.month, 1}, before, L::kPreviousMonth, {}};
     }
     if (start.day == 1 && (start.month - 1) % 3 == 0 &&
         quarter_window(start.year, (start.month - 1) / 3 + 1) == DatePair{start, end}) {
         const Date before = add_days(start, -1);
         const auto [q_start, q_end] = quarter_window(before.year, (before.month - 1) / 3 + 1);
-        return Comparison{L::kTypePeriodOverPeriod, q_start, q_end, L::kPreviousQuarter};
+        return Comparison{L::kTypePeriodOverPeriod, q_start, q_end, L::kPreviousQuarter, {}};
     }
     if (start == Date{start.year, 1, 1} && end == Date{start.year, 12, 31}) {
         const int64_t year = int64_t{start.year} - 1;
         return Comparison{L::kTypePeriodOverPeriod, checked_date(year, 1, 1), checked_date(year, 12, 31),
-                          L::kPreviousYear};
+                          L::kPreviousYear, {}};
     }
     const int64_t length = days_between(start, end) + 1;
     return Comparison{L::kTypePeriodOverPeriod, add_days(start, -length), add_days(start, -1),
-                      L::kEqualLengthOpen + dec(length) + L::kEqualLengthClose};
+                      L::kEqualLengthOpen + dec(length) + L::kEqualLengthClose, {}};
 }
 
 }  // namespace
@@ -47,37 +47,59 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
     if (!gate::comparison_cue.open(cues)) return std::nullopt;
     auto found_cue = g.comparison_cue.search(query, 0, cues.checked());
     if (!found_cue) return std::nullopt;
-    const u32view rest = query.substr(found_cue->end());
+    const size_t at = found_cue->end();
+    const u32view rest = query.substr(at);
     auto is_primary = [&](Date a, Date b) { return primary && *primary == DatePair{a, b}; };
+    auto named = [&](Comparison c, size_t start, size_t end) {
+        c.words = {{found_cue->start(), found_cue->end()}, {at + start, at + end}};
+        return c;
+    };
 
     std::optional<Comparison> found;
     if (gate::absolute_range.open(cues)) g.absolute_range.for_each(rest, [&](const rt::Match& m) {
         auto range = range_dates(m);
         if (!range || is_primary(range->first, range->second)) return true;
-        found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
+        found = named(Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange, {}}, m.start(), m.end());
         return false;
     }, cues.checked());
     if (found) return found;
     if (gate::yearless_range.open(cues)) g.yearless_range.for_each(rest, [&](const rt::Match& m) {
         auto range = yearless_range_dates(m, today);
         if (!range || is_primary(range->first, range->second)) return true;
-        found = Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange};
+        found = named(Comparison{L::kTypeExplicit, range->first, range->second, L::kExplicitRange, {}}, m.start(), m.end());
         return false;
     }, cues.checked());
     if (found) return found;
     for (const auto& pair : calendar_month_matches(rest, cues)) {
         const auto [first, last] = month_pair_window(pair, today);
-        if (!is_primary(first, last)) return Comparison{L::kTypeExplicit, first, last, L::kExplicitMonth};
+        if (!is_primary(first, last))
+            return named(Comparison{L::kTypeExplicit, first, last, L::kExplicitMonth, {}}, pair.start, pair.end);
     }
     return std::nullopt;
 }
 
-std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, Cues cues) {
+std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, const Words& main_words,
+                                         Cues cues) {
     const Grammar& g = grammar();
     if (auto c = explicit_comparison(query, today, DatePair{start, end}, cues)) return c;
-    if (gate::compare_yoy.open(cues) && g.compare_yoy.found_in(query, cues.checked()))
-        return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear};
-    if (gate::compare_prev.open(cues) && g.compare_prev.found_in(query, cues.checked())) return period_over_period(start, end);
+    if (auto m = gate::compare_yoy.open(cues) ? g.compare_yoy.search(query, 0, cues.checked()) : std::nullopt)
+        return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear,
+                          {{m->start(), m->end()}}};
+    if (gate::compare_prev.open(cues)) {
+        // A cue inside the window's own words (上一个月) asks for nothing.
+        std::optional<std::pair<size_t, size_t>> cue;
+        g.compare_prev.for_each(query, [&](const rt::Match& m) {
+            for (uint8_t i = 0; i < main_words.count; ++i)
+                if (main_words.at[i].first <= m.start() && m.end() <= main_words.at[i].second) return true;
+            cue = {m.start(), m.end()};
+            return false;
+        }, cues.checked());
+        if (cue) {
+            auto c = period_over_period(start, end);
+            if (c) c->words = {*cue};
+            return c;
+        }
+    }
     return std::nullopt;
 }
 

@@ -4,9 +4,11 @@
 
 #include "calendar.hpp"
 #include "cues.hpp"
+#include "window.hpp"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace harbex::corlith {
 
@@ -15,6 +17,8 @@ struct Comparison {
     Date start;
     Date end;
     std::string label;
+    // Where the question names it (offsets into the text searched).
+    std::vector<std::pair<size_t, size_t>> words;
 };
 
 // _explicit_comparison; candidates equal to `primary` are skipped.
@@ -23,7 +27,9 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
                                               Cues cues);
 
 // The comparison of a bounded main window, over the unmasked NFKC text.
-std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, Cues cues);
+// A cue that lies inside main_words (上一个月) is the window's, not a cue.
+std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, const Words& main_words,
+                                         Cues cues);
 
 // The four-key comparison record.
 py::dict comparison_record(const Comparison& c);

@@ -54,8 +54,8 @@ inline constexpr Gate single_date{{kDigit, kDateMark | of(U'月')}};
 inline constexpr Gate any_year{{kTwo}};
 inline constexpr Gate year_quarter{{kTwo, kQ | of(U'季')}};
 inline constexpr Gate named_year_quarter{{kQ | of(U'季'), of(U'年')}};
-// 第...季度, or Q and a number.
-inline constexpr Gate bare_quarter{{kQ | of(U'季'), kQ | of(U'第')}};
+// 第...季度, 一季度, or Q and a number.
+inline constexpr Gate bare_quarter{{kQ | of(U'季')}};
 inline constexpr Gate quarter_to_date{{kQ | of(U'季'), kQ | any(U"本这初")}};
 inline constexpr Gate previous_quarter{{of(U'季'), of(U'上')}};
 inline constexpr Gate recent_half_year{{of(U'半'), any(U"近最过")}};

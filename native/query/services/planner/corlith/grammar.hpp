@@ -56,6 +56,25 @@ struct Grammar {
     const rt::Regex& last_month;
     // A range whose first day has no year.
     const rt::Regex& yearless_range;
+    // Part of a month: 上旬, 中旬, 下旬, 月末, the first N days.
+    const rt::Regex& month_part;
+    // A day or month up to today: 11月1日至今, 3.5到现在, 11月以来.
+    const rt::Regex& since;
+    // A range of month.day written with dots or slashes: 3.1-3.15.
+    const rt::Regex& dotted_range;
+    // Weeks and weekdays: 上上周, 上周三, 上周末, 这周五, 周一, 上个礼拜.
+    const rt::Regex& week_part;
+    // 前年, the year before last.
+    const rt::Regex& year_before_last;
+    // 现在, 当前, 目前, 最新: today, the latest snapshot.
+    const rt::Regex& now;
+    // What reads as a time expression, whether a rule reads it or not.
+    const rt::Regex& time_like;
+    // Wordings of a comparison period that follow from the main window:
+    // 去年同期, 上月同期, 前一周, 去年同月.
+    const rt::Regex& relative_comparison;
+    // The cue words that may stand between two periods compared.
+    const rt::Regex& two_period_cue;
 };
 
 // Built by the module's init; read-only afterwards.

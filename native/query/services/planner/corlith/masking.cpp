@@ -137,7 +137,9 @@ u32view prepared_text(u32view query, Cues cues, u32& buffer) {
             if (!blanked) buffer.clear();
             blanked = true;
             buffer.append(query.substr(last, start - last));
-            buffer.push_back(U' ');
+            // Blanks of the passage's own length: the rules report where
+            // they read, in the question's offsets.
+            buffer.append(end - start, U' ');
             last = end;
         });
         if (blanked) {

@@ -20,8 +20,9 @@ u32 mask_comparison_clause(u32view text);
 // The same, for a text whose cues (or those of a text it is part of) are known.
 u32 mask_negated_spans(u32view query, Cues cues);
 u32 mask_comparison_clause(u32view text, Cues cues);
-// Both maskings in turn, as the main window prepares its text: the view of
-// the result, which is query itself when nothing is blanked, else buffer.
+// Both maskings in turn, as the main window prepares its text, every
+// passage blanked to its own length so that offsets hold: the view of the
+// result, which is query itself when nothing is blanked, else buffer.
 u32view prepared_text(u32view query, Cues cues, u32& buffer);
 
 }  // namespace harbex::corlith

@@ -4,6 +4,7 @@
 #include "masking.hpp"
 #include "months.hpp"
 #include "pydate.hpp"
+#include "reading.hpp"
 #include "record.hpp"
 #include "window.hpp"
 
@@ -145,5 +146,20 @@ PYBIND11_MODULE(corlith, m) {
         auto c = cl::explicit_comparison(text, day, primary_arg(primary));
         return c ? py::object(cl::comparison_record(*c)) : py::none();
     }, py::arg("query"), py::arg("today"), py::arg("primary") = py::none());
+    rt::def(m, "_time_spans", [](py::object query, py::object today) {
+        bool scalars = false;
+        const rt::u32 text = rt::nfkc_u32(rt::require_str(query, "query"), scalars);
+        const cl::Date day = today.is_none() ? cl::date_arg(rt::beijing_today(), "today") : cl::date_arg(today, "today");
+        static const py::str kinds[] = {py::str("window"), py::str("comparison"), py::str("unread")};
+        py::list out;
+        for (const auto& t : cl::time_spans(text, day))
+            out.append(py::make_tuple(t.start, t.end, kinds[static_cast<int>(t.kind)]));
+        return out;
+    }, "The stretches of query that the time reading owns, as (start, end, kind) tuples in text order: kind "
+       "\"window\" for the words of the main window, \"comparison\" for those of the comparison period or cue, "
+       "\"unread\" for words that look like time but that no rule reads (the planner asks about them). Offsets "
+       "count code points of the NFKC text. Raises TypeError when query is not text or today is not a date.",
+       py::arg("query"), py::kw_only(), py::arg("today") = py::none(),
+       rt::types("query: str, today: datetime.date | None -> list[tuple[int, int, str]]"));
     rt::call_interface(m);
 }

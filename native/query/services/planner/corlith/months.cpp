@@ -1,6 +1,7 @@
 #include "months.hpp"
 
 #include "gates.hpp"
+#include "window.hpp"
 
 #include <algorithm>
 
@@ -53,8 +54,9 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     std::vector<Candidate> found;
     if (gate::month.open(cues)) g.month.for_each(query, [&](const rt::Match& m) {
         const int month = small_number(m.group(2));
-        if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month}});
-        else if (!is_threshold(query, m.start(), m.end(), cues.checked())) found.push_back({m.start(), {std::nullopt, month}});
+        if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month, m.start(), m.end()}});
+        else if (!is_threshold(query, m.start(), m.end(), cues.checked()))
+            found.push_back({m.start(), {std::nullopt, month, m.start(), m.end()}});
         return true;
     }, cues.checked());
     static const int month_first = g.english_month.group_index("month_first");
@@ -64,13 +66,13 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     if (gate::english_month.open(cues)) g.english_month.for_each(query, [&](const rt::Match& m) {
         u32view name = !m.group(month_first).empty() ? m.group(month_first) : m.group(month_after);
         auto year = !m.group(year_after).empty() ? group_text(m, year_after) : group_text(m, year_before);
-        found.push_back({m.start(), {std::move(year), english_month_number(name)}});
+        found.push_back({m.start(), {std::move(year), english_month_number(name), m.start(), m.end()}});
         return true;
     }, cues.checked());
     static const int year = g.numeric_month.group_index("year");
     static const int month = g.numeric_month.group_index("month");
     if (gate::numeric_month.open(cues)) g.numeric_month.for_each(query, [&](const rt::Match& m) {
-        found.push_back({m.start(), {u32(m.group(year)), small_number(m.group(month))}});
+        found.push_back({m.start(), {u32(m.group(year)), small_number(m.group(month)), m.start(), m.end()}});
         return true;
     }, cues.checked());
     std::stable_sort(found.begin(), found.end(),
@@ -82,7 +84,7 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
 }
 
 DatePair month_pair_window(const MonthPair& pair, Date today) {
-    const int64_t year = pair.year && !pair.year->empty() ? year_of_text(*pair.year) : today.year;
+    const int64_t year = pair.year && !pair.year->empty() ? year_of_text(*pair.year) : latest_day(pair.month, 1, today).year;
     return month_window(year, pair.month);
 }
 

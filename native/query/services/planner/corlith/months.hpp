@@ -13,12 +13,14 @@ namespace harbex::corlith {
 struct MonthPair {
     std::optional<u32> year;  // the year as written, or none
     int month;
+    size_t start = 0, end = 0;  // where the month stands in the text
 };
 
 std::vector<MonthPair> calendar_month_matches(u32view query);
 std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues);
 
-// The pair's first and last day; a missing year is the reference day's year.
+// The pair's first and last day; a missing year is the latest year in which
+// that month has begun.
 DatePair month_pair_window(const MonthPair& pair, Date today);
 
 }  // namespace harbex::corlith

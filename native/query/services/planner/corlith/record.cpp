@@ -4,6 +4,7 @@
 #include "gates.hpp"
 #include "labels.hpp"
 #include "pydate.hpp"
+#include "reading.hpp"
 #include "window.hpp"
 
 #include <climits>
@@ -202,12 +203,11 @@ py::dict parse(py::handle query, py::handle today_arg) {
     Cues cues = cues_of(text);
     cues.scalars = scalars;
 
-    const Window w = main_window(text, today, cues);
-    const bool unbounded = !w.start || !w.end;
+    const TimeReading reading = read_time(text, today, cues);
+    const Window& w = reading.main;
     const bool year_from_query = gate::any_year.open(cues) && names_a_year(text);
     py::dict record = rt::dict_copy(window_record(today, w, year_from_query));
-    if (unbounded) return record;
-    if (auto c = comparison_for(text, today, *w.start, *w.end, cues)) put(record, keys->comparison, comparison_record(*c));
+    if (reading.comparison) put(record, keys->comparison, comparison_record(*reading.comparison));
     return record;
 }
 

@@ -11,11 +11,30 @@
 
 namespace harbex::corlith {
 
+// The stretches of the text a rule read, as half-open code-point offsets
+// (the prepared text keeps every offset of the question).
+struct Words {
+    static constexpr size_t kMax = 4;
+    std::pair<uint32_t, uint32_t> at[kMax]{};
+    uint8_t count = 0;
+    void add(size_t start, size_t end) {
+        if (start >= end) return;
+        if (count < kMax) at[count++] = {static_cast<uint32_t>(start), static_cast<uint32_t>(end)};
+    }
+    void add(const rt::Match& m) { add(m.start(), m.end()); }
+};
+
 struct Window {
     std::optional<Date> start;
     std::optional<Date> end;
     std::string label;
     bool is_default = false;
+    Words words;
+    Window&& with(size_t start_at, size_t end_at) && {
+        words.add(start_at, end_at);
+        return std::move(*this);
+    }
+    Window&& with(const rt::Match& m) && { return std::move(*this).with(m.start(), m.end()); }
 };
 
 // _window: query is the NFKC text.
@@ -37,6 +56,31 @@ std::optional<DatePair> range_dates(const rt::Match& m);
 // takes the first day's year, or the next one when it would come before the
 // first day; a last day without a month takes the first day's month.
 std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today);
+// The same with the first day's year given (a year word before the range).
+std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today, std::optional<int64_t> year);
+
+// Words that name part of a month, a week or a weekday, and ranges up to
+// today; over the prepared text. See periods.cpp.
+std::optional<Window> period_part_rules(u32view prepared, Date today, Cues cues);
+std::optional<Window> week_part_rules(u32view prepared, Date today, Cues cues);
+// A dotted or dashed date that is an amount (1.5w, 2.5%, 大于3.5).
+bool amount_date(u32view text, const rt::Match& m);
+// 现在/当前/目前/最新: today.
+std::optional<Window> now_rule(u32view prepared, Date today);
+
+// The period a day, month, quarter or half year without a year names: the
+// latest one that does not start after today. The first day of (month, day)
+// on or before today; 29 February goes back to the last leap year.
+Date latest_day(int month, int day, Date today);
+// A year word standing just before `at` (blanks and 的 between allowed):
+// 今年/本年 0, 去年/上年 -1, 前年 -2, 明年 +1, with where the word starts.
+struct YearWord {
+    int offset;
+    size_t start;
+};
+std::optional<YearWord> year_word_before(u32view text, size_t at);
+// The note a label gets when the year was chosen for the user.
+std::string yearless_note(const std::string& what, int64_t year);
 
 // Decimal digits of a number, for labels.
 inline std::string dec(int64_t n) { return std::to_string(n); }

@@ -12,7 +12,7 @@ namespace {
 
 namespace L = labels;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false}; }
+Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
 
 std::string quarter_label(int64_t year, int64_t quarter) {
     return dec(year) + L::kQuarterMid + dec(quarter) + L::kQuarterClose;
@@ -28,17 +28,21 @@ std::optional<Window> absolute_range(u32view text, Cues cues) {
     auto range = range_dates(*m);
     if (!range) return std::nullopt;
     const auto [start, end] = *range;
-    return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
+    return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end)).with(*m);
 }
 
 std::optional<Window> yearless_range(u32view text, Date today, Cues cues) {
     if (!gate::yearless_range.open(cues)) return std::nullopt;
     auto m = grammar().yearless_range.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
-    auto range = yearless_range_dates(*m, today);
+    auto word = year_word_before(text, m->start());
+    auto range = word ? yearless_range_dates(*m, today, int64_t{today.year} + word->offset)
+                      : yearless_range_dates(*m, today);
     if (!range) return std::nullopt;
     const auto [start, end] = *range;
-    return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end));
+    std::string label = L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end);
+    if (!word) label += yearless_note(dec(start.month) + "月" + dec(start.day) + "日", start.year);
+    return fixed(start, end, std::move(label)).with(word ? word->start : m->start(), m->end());
 }
 
 std::optional<Window> year_and_quarter(u32view text, Cues cues) {
@@ -48,7 +52,7 @@ std::optional<Window> year_and_quarter(u32view text, Cues cues) {
     auto quarter = num(first_filled(*m, 2, 3));
     if (!quarter || *quarter == 0) return std::nullopt;
     auto [start, end] = quarter_window(year_of_text(m->group(1)), static_cast<int>(*quarter));
-    return fixed(start, end, quarter_label(start.year, *quarter));
+    return fixed(start, end, quarter_label(start.year, *quarter)).with(*m);
 }
 
 std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues) {
@@ -61,13 +65,25 @@ std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues)
         used = &g.bare_quarter;
     }
     if (!m) return std::nullopt;
-    u32view year_word = used == &g.named_year_quarter ? m->group("yearword") : u32view();
+    const bool named = used == &g.named_year_quarter;
+    u32view year_word = named ? m->group("yearword") : u32view();
     u32view raw = first_filled(*m, used->group_index("q1"), used->group_index("q2"));
+    static const int q3 = g.bare_quarter.group_index("q3");
+    if (raw.empty() && !named) raw = m->group(q3);
     auto quarter = raw.empty() ? std::nullopt : num(raw);
     if (!quarter || *quarter == 0) return std::nullopt;
-    const int64_t year = year_word == U"去年" || year_word == U"上年" ? int64_t{today.year} - 1 : today.year;
+    if (!named) {
+        // A quarter without a year: the latest one begun.
+        const int64_t year = latest_day(3 * static_cast<int>(*quarter) - 2, 1, today).year;
+        auto [start, end] = quarter_window(year, static_cast<int>(*quarter));
+        return fixed(start, end, quarter_label(year, *quarter) + yearless_note("第" + dec(*quarter) + "季度", year))
+            .with(*m);
+    }
+    int64_t year = today.year;
+    if (year_word == U"去年" || year_word == U"上年") year -= 1;
+    else if (year_word == U"前年") year -= 2;
     auto [start, end] = quarter_window(year, static_cast<int>(*quarter));
-    return fixed(start, end, quarter_label(year, *quarter));
+    return fixed(start, end, quarter_label(year, *quarter)).with(*m);
 }
 
 // A month and a day as the single-date pattern writes them: an ASCII digit,
@@ -92,17 +108,47 @@ std::optional<Window> single_date(u32view text, Date today, Cues cues) {
     auto m = grammar().single_date.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     std::optional<Date> day;
-    if (!m->group(1).empty()) day = parsed_date(m->group(1), m->group(2), m->group(3));
-    else day = parsed_date(rt::u8to32(dec(today.year)), m->group(2), m->group(3));
+    std::string note;
+    size_t from = m->start();
+    if (!m->group(1).empty()) {
+        day = parsed_date(m->group(1), m->group(2), m->group(3));
+    } else {
+        if (amount_date(text, *m)) return std::nullopt;  // 1.5w, 2.5%: an amount
+        const int month = static_cast<int>(digits_value(m->group(2)).value_or(0));
+        const int d = static_cast<int>(digits_value(m->group(3)).value_or(0));
+        if (auto word = year_word_before(text, m->start())) {
+            day = make_date(int64_t{today.year} + word->offset, month, d);
+            from = word->start;
+        } else if (make_date(2000, month, d)) {
+            day = latest_day(month, d, today);
+            note = yearless_note(dec(month) + "月" + dec(d) + "日", day->year);
+        }
+    }
     if (!day) return std::nullopt;
-    return fixed(*day, *day, fmt(*day) + L::kSingleDay);
+    return fixed(*day, *day, fmt(*day) + L::kSingleDay + note).with(from, m->end());
 }
 
 std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {
     auto pairs = calendar_month_matches(text, cues);
     if (pairs.empty()) return std::nullopt;
-    auto [start, end] = month_pair_window(pairs.front(), today);
-    return fixed(start, end, dec(start.year) + L::kYear + dec(pairs.front().month) + L::kNaturalMonthClose);
+    const MonthPair& pair = pairs.front();
+    // 近3月, 过去6月: a count of months, read by the last-N rule.
+    if (!pair.year) {
+        size_t k = pair.start;
+        while (k > 0 && rt::is_space(text[k - 1])) --k;
+        if (k > 0 && (text[k - 1] == U'近' || text[k - 1] == U'前' || (k > 1 && text.substr(k - 2, 2) == U"过去")))
+            return std::nullopt;
+    }
+    const bool written = pair.year && !pair.year->empty();
+    auto word = written ? std::nullopt : year_word_before(text, pair.start);
+    int64_t year;
+    if (written) year = year_of_text(*pair.year);
+    else if (word) year = int64_t{today.year} + word->offset;
+    else year = latest_day(pair.month, 1, today).year;
+    auto [start, end] = month_window(year, pair.month);
+    std::string label = dec(year) + L::kYear + dec(pair.month) + L::kNaturalMonthClose;
+    if (!written && !word) label += yearless_note(dec(pair.month) + "月", year);
+    return fixed(start, end, std::move(label)).with(word ? word->start : pair.start, pair.end);
 }
 
 }  // namespace
@@ -115,8 +161,14 @@ std::optional<DatePair> range_dates(const rt::Match& m) {
 }
 
 std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today) {
+    return yearless_range_dates(m, today, std::nullopt);
+}
+
+std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today, std::optional<int64_t> year) {
     auto number = [&](int group) { return digits_value(m.group(group)).value_or(0); };
-    auto start = make_date(today.year, number(1), number(2));
+    std::optional<Date> start;
+    if (year) start = make_date(*year, number(1), number(2));
+    else if (make_date(2000, number(1), number(2))) start = latest_day(static_cast<int>(number(1)), static_cast<int>(number(2)), today);
     if (!start) return std::nullopt;
     std::optional<Date> end;
     if (m.matched(6)) {
@@ -133,20 +185,22 @@ std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today) {
 
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
+    if (auto w = period_part_rules(text, today, cues)) return w;
     if (auto w = absolute_range(text, cues)) return w;
     if (auto w = yearless_range(text, today, cues)) return w;
     if (auto w = year_and_quarter(text, cues)) return w;
     if (auto w = named_or_bare_quarter(text, today, cues)) return w;
 
     const int current_quarter = (today.month - 1) / 3 + 1;
-    if (gate::quarter_to_date.open(cues) && g.quarter_to_date.found_in(text, cues.checked()))
-        return fixed(quarter_window(today.year, current_quarter).first, today, L::kQuarterToDate);
-    if (gate::previous_quarter.open(cues) && g.previous_quarter.found_in(text, cues.checked())) {
+    if (auto m = gate::quarter_to_date.open(cues) ? g.quarter_to_date.search(text, 0, cues.checked()) : std::nullopt)
+        return fixed(quarter_window(today.year, current_quarter).first, today, L::kQuarterToDate).with(*m);
+    if (auto m = gate::previous_quarter.open(cues) ? g.previous_quarter.search(text, 0, cues.checked()) : std::nullopt) {
         const int64_t year = current_quarter > 1 ? today.year : int64_t{today.year} - 1;
         const int quarter = current_quarter > 1 ? current_quarter - 1 : 4;
         auto [start, end] = quarter_window(year, quarter);
         return fixed(start, end,
-                     L::kPreviousQuarterOpen + dec(year) + L::kQuarterMid + dec(quarter) + L::kPreviousQuarterClose);
+                     L::kPreviousQuarterOpen + dec(year) + L::kQuarterMid + dec(quarter) + L::kPreviousQuarterClose)
+            .with(*m);
     }
     if (auto w = single_date(text, today, cues)) return w;
     return calendar_month(text, today, cues);
@@ -156,7 +210,7 @@ Window main_window(u32view query, Date today) { return main_window(query, today,
 
 Window main_window(u32view query, Date today, Cues cues) {
     if (gate::all_time.open(cues) && grammar().all_time.found_in(query, cues.checked()))
-        return Window{std::nullopt, std::nullopt, labels::kAllTime, false};
+        return Window{std::nullopt, std::nullopt, labels::kAllTime, false, {}};
     u32 buffer;
     const u32view prepared = prepared_text(query, cues, buffer);
     if (auto w = calendar_rules(prepared, today, cues)) return *std::move(w);

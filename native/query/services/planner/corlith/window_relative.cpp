@@ -15,7 +15,7 @@ constexpr int64_t kDaysPerWeek = 7;
 constexpr int64_t kDaysPerQuarter = 90;
 constexpr int64_t kDaysPerMonth = 30;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false}; }
+Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
 
 // The `days` days that end today, today included.
 Window up_to_today(Date today, int64_t days, std::string label) {
@@ -33,11 +33,19 @@ std::optional<Window> half_year(u32view text, Date today, Cues cues) {
     auto m = g.half_year.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     int64_t year = today.year;
+    const bool first = m->group("half") == U"上";
+    std::string note;
     if (m->matched("year")) year = year_of_text(m->group("year"));
     else if (m->group("yearword") == U"去年" || m->group("yearword") == U"上年") year = int64_t{today.year} - 1;
-    if (m->group("half") == U"上")
-        return fixed(checked_date(year, 1, 1), checked_date(year, 6, 30), dec(year) + L::kFirstHalf);
-    return fixed(checked_date(year, 7, 1), checked_date(year, 12, 31), dec(year) + L::kSecondHalf);
+    else if (m->group("yearword") == U"前年") year = int64_t{today.year} - 2;
+    else if (!m->matched("yearword")) {
+        // No year: the latest half year begun.
+        year = latest_day(first ? 1 : 7, 1, today).year;
+        note = yearless_note(first ? "上半年" : "下半年", year);
+    }
+    if (first)
+        return fixed(checked_date(year, 1, 1), checked_date(year, 6, 30), dec(year) + L::kFirstHalf + note).with(*m);
+    return fixed(checked_date(year, 7, 1), checked_date(year, 12, 31), dec(year) + L::kSecondHalf + note).with(*m);
 }
 
 // The unit of the last-N rule, case-folded. Its Latin spellings are ASCII;
@@ -62,14 +70,14 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     const u32 unit = folded_unit(m->group(2));
     const std::string count = dec(*n);
     if (unit == U"天" || unit == U"日" || unit == U"tian" || unit == U"day" || unit == U"days")
-        return up_to_today(today, *n, L::kRecent + count + L::kDaysClose);
-    if (unit == U"周") return up_to_today(today, *n * kDaysPerWeek, L::kRecent + count + L::kWeeksClose);
+        return up_to_today(today, *n, L::kRecent + count + L::kDaysClose).with(*m);
+    if (unit == U"周") return up_to_today(today, *n * kDaysPerWeek, L::kRecent + count + L::kWeeksClose).with(*m);
     if (rt::ends_with(unit, U"季度")) {
         const int64_t days = *n * kDaysPerQuarter;
-        return up_to_today(today, days, L::kRecent + count + L::kQuartersMid + dec(days) + L::kCountedDaysClose);
+        return up_to_today(today, days, L::kRecent + count + L::kQuartersMid + dec(days) + L::kCountedDaysClose).with(*m);
     }
     const int64_t days = *n * kDaysPerMonth;
-    return up_to_today(today, days, L::kRecent + count + L::kMonthsMid + dec(days) + L::kCountedDaysClose);
+    return up_to_today(today, days, L::kRecent + count + L::kMonthsMid + dec(days) + L::kCountedDaysClose).with(*m);
 }
 
 Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
@@ -78,44 +86,52 @@ Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 
 Window relative_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
-    if (gate::recent_half_year.open(cues) && g.recent_half_year.found_in(text, cues.checked()))
-        return up_to_today(today, kRecentHalfYearDays, L::kRecentHalfYear);
+    auto find = [&](const Gate& gate, const rt::Regex& re) {
+        return gate.open(cues) ? re.search(text, 0, cues.checked()) : std::nullopt;
+    };
+    if (auto m = find(gate::recent_half_year, g.recent_half_year))
+        return up_to_today(today, kRecentHalfYearDays, L::kRecentHalfYear).with(*m);
     if (gate::half_year.open(cues))
         if (auto w = half_year(text, today, cues)) return *std::move(w);
-    if (auto m = gate::whole_year.open(cues) ? g.whole_year.search(text, 0, cues.checked()) : std::nullopt) {
+    if (auto m = find(gate::whole_year, g.whole_year)) {
         const int64_t year = year_of_text(m->group(1));
-        return whole_year(year, dec(year) + L::kWholeYear);
+        return whole_year(year, dec(year) + L::kWholeYear).with(*m);
     }
-    if (gate::year_to_date.open(cues) && g.year_to_date.found_in(text, cues.checked()))
-        return fixed(checked_date(today.year, 1, 1), today, L::kYearToDate);
-    if (gate::last_year.open(cues) && g.last_year.found_in(text, cues.checked())) {
+    if (auto m = find(gate::year_to_date, g.year_to_date))
+        return fixed(checked_date(today.year, 1, 1), today, L::kYearToDate).with(*m);
+    if (auto m = find(gate::last_year, g.last_year)) {
         const int64_t year = int64_t{today.year} - 1;
-        return whole_year(year, L::kLastYearOpen + dec(year) + L::kLastYearClose);
+        return whole_year(year, L::kLastYearOpen + dec(year) + L::kLastYearClose).with(*m);
     }
+    if (cues.has(cue::of(U'前')) && cues.has(cue::of(U'年')))
+        if (auto m = g.year_before_last.search(text, 0, cues.checked())) {
+            const int64_t year = int64_t{today.year} - 2;
+            return whole_year(year, L::kYearBeforeLastOpen + dec(year) + L::kLastYearClose).with(*m);
+        }
     if (auto w = last_n_units(text, today, cues)) return *std::move(w);
 
-    if (gate::three_days_ago.open(cues) && g.three_days_ago.found_in(text, cues.checked()))
-        return single_day(add_days(today, -3), L::kThreeDaysAgo);
-    if (gate::two_days_ago.open(cues) && g.two_days_ago.found_in(text, cues.checked()))
-        return single_day(add_days(today, -2), L::kTwoDaysAgo);
-    if (gate::yesterday.open(cues) && g.yesterday.found_in(text, cues.checked())) return single_day(add_days(today, -1), L::kYesterday);
-    if (gate::today.open(cues) && g.today.found_in(text, cues.checked())) return single_day(today, L::kToday);
+    if (auto m = find(gate::three_days_ago, g.three_days_ago)) return single_day(add_days(today, -3), L::kThreeDaysAgo).with(*m);
+    if (auto m = find(gate::two_days_ago, g.two_days_ago)) return single_day(add_days(today, -2), L::kTwoDaysAgo).with(*m);
+    if (auto m = find(gate::yesterday, g.yesterday)) return single_day(add_days(today, -1), L::kYesterday).with(*m);
+    if (auto m = find(gate::today, g.today)) return single_day(today, L::kToday).with(*m);
 
+    if (auto w = week_part_rules(text, today, cues)) return *std::move(w);
     const Date monday = add_days(today, -weekday(today));
-    if (gate::week_to_date.open(cues) && g.week_to_date.found_in(text, cues.checked())) return fixed(monday, today, L::kWeekToDate);
-    if (gate::last_week.open(cues) && g.last_week.found_in(text, cues.checked()))
-        return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek);
-    if (gate::month_to_date.open(cues) && g.month_to_date.found_in(text, cues.checked()))
-        return fixed(first_of_month(today), today, L::kMonthToDate);
-    if (gate::this_month.open(cues) && g.this_month.found_in(text, cues.checked()))
+    if (auto m = find(gate::week_to_date, g.week_to_date)) return fixed(monday, today, L::kWeekToDate).with(*m);
+    if (auto m = find(gate::last_week, g.last_week))
+        return fixed(add_days(monday, -7), add_days(monday, -1), L::kLastWeek).with(*m);
+    if (auto m = find(gate::month_to_date, g.month_to_date))
+        return fixed(first_of_month(today), today, L::kMonthToDate).with(*m);
+    if (auto m = find(gate::this_month, g.this_month))
         return fixed(first_of_month(today), Date{today.year, today.month, month_length(today.year, today.month)},
-                     L::kThisMonth);
-    if (gate::last_month.open(cues) && g.last_month.found_in(text, cues.checked())) {
+                     L::kThisMonth).with(*m);
+    if (auto m = find(gate::last_month, g.last_month)) {
         const Date end = add_days(first_of_month(today), -1);
-        return fixed(first_of_month(end), end, L::kLastMonth);
+        return fixed(first_of_month(end), end, L::kLastMonth).with(*m);
     }
+    if (auto w = now_rule(text, today)) return *std::move(w);
     return Window{add_days(today, -(kDefaultDays - 1)), today,
-                  L::kDefaultOpen + dec(kDefaultDays) + L::kDefaultClose, true};
+                  L::kDefaultOpen + dec(kDefaultDays) + L::kDefaultClose, true, {}};
 }
 
 }  // namespace harbex::corlith

@@ -141,6 +141,25 @@ py::str freshness_text(py::handle scope) {
     return join({kFreshness1, utf8(rt::get(scope, "reference_date")), kFreshness2});
 }
 
+py::object time_choice_text(py::handle window_text) {
+    // The window's texts say where the planner chose a year or a week the
+    // question left out (「…；未写年份，按最近一次的11月（2026年）计」):
+    // every such note, in order, joined.
+    if (!rt::is_str(window_text)) return py::none();
+    const rt::u32 text = rt::to_u32(window_text);
+    static const rt::u32 open = U"未写", close = U"计";
+    rt::u32 out;
+    for (size_t at = text.find(open); at != rt::u32::npos; at = text.find(open, at)) {
+        const size_t end = text.find(close, at);
+        if (end == rt::u32::npos) break;
+        if (!out.empty()) out += U"；";
+        out += text.substr(at, end + 1 - at);
+        at = end + 1;
+    }
+    if (out.empty()) return py::none();
+    return rt::from_u32(out + U"：结论中必须写明所取的年份或日期。");
+}
+
 py::str large_result_text(size_t rows) { return join({kLargeResult1, std::to_string(rows), kLargeResult2}); }
 
 py::str recorded_error(const py::error_already_set& e, size_t max_chars) {

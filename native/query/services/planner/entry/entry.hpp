@@ -51,6 +51,8 @@ py::str order_fallback_text(py::handle fallback);
 py::str order_confirmation_text(py::handle execution_ref, py::handle first_entry);
 bool freshness_applies(py::handle scope, py::handle freshness_status);
 py::str freshness_text(py::handle scope);
+// The notes of a window text where the planner chose a year or week, or None.
+py::object time_choice_text(py::handle window_text);
 py::str large_result_text(size_t rows);
 // Writes the run result and its rows to a new file in result_dir; the
 // path, or the error text of a failed write.

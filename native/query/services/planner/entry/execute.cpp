@@ -115,6 +115,9 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
         if (rt::truthy(status)) freshness_status = rt::text_of(status);
     }
     if (freshness_applies(scope, freshness_status)) disclosures["freshness_disclosure_zh"] = freshness_text(scope);
+    if (rt::is_dict(model_view))
+        if (auto chosen = time_choice_text(rt::get(model_view, "corlith_zh")); !chosen.is_none())
+            disclosures["time_disclosure_zh"] = chosen;
 
     if (!result_dir.is_none()) {
         auto [path, error] = write_result_file(result_dir, run_result, rows);

@@ -557,7 +557,9 @@ void Projection::confirmations() {
                 pending.append(lit<"请求同时包含快照指标（">() + join("、", labels) +
                                lit<"）与流量指标：快照指标只能取某一天的切面，请按日期维度分组查看，或拆成两次查询">());
             }
-        } else if (!rt::py_equal(required(scope, rt::interned<"start">()), required(scope, rt::interned<"end">()))) {
+        } else if (!rt::py_equal(required(scope, rt::interned<"start">()), required(scope, rt::interned<"end">())) ||
+                   rt::py_equal(required(scope, rt::interned<"end">()), rt::get(scope, rt::interned<"reference_date">()))) {
+            // A day that is not over (当前库存) has no complete snapshot yet.
             py::dict requested_window;
             put(requested_window, rt::interned<"start">(), required(scope, rt::interned<"start">()));
             put(requested_window, rt::interned<"end">(), required(scope, rt::interned<"end">()));
@@ -589,6 +591,29 @@ void Projection::confirmations() {
         date_scope_unavailable = true;
     }
 
+    // Words that look like time but that the time reading does not read are
+    // asked about, quoted, never answered with some other window.
+    if (planned() && execution_path_ready && rt::truthy(scope) && !date_scope_unavailable) {
+        py::object reference = rt::get(scope, rt::interned<"reference_date">());
+        py::object day = rt::truthy(reference) ? module_attr_k<"date_type">().attr(rt::interned<"fromisoformat">())(reference)
+                                               : py::none();
+        py::str asked = norm(query);
+        py::object spans = bound_attr_k<"corlith", "_time_spans">()(asked, py::arg("today") = day);
+        const rt::u32 asked32 = rt::to_u32(asked);
+        std::string quoted;
+        for (py::handle t : spans) {
+            py::tuple span = py::reinterpret_borrow<py::tuple>(t);
+            if (!rt::py_equal(span[2], lit<"unread">())) continue;
+            const size_t a = span[0].cast<size_t>(), b = span[1].cast<size_t>();
+            if (b > asked32.size() || a >= b) continue;
+            quoted += "「" + rt::to_utf8(rt::from_u32(asked32.substr(a, b - a))) + "」";
+        }
+        if (!quoted.empty()) {
+            status = lit<"clarify_required">();
+            add_reason("time_words_unread");
+            pending.append(rt::from_utf8("时间表述" + quoted + "无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）"));
+        }
+    }
     if (planned() && execution_path_ready && rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
         status = lit<"clarify_required">();
         clarification_reasons.append(lit<"corlith_confirmation">());
@@ -701,8 +726,8 @@ void Projection::view() {
         put(mv, rt::interned<"corlith_zh">(), scope_zh);
         mv[rt::interned<"time_resolution_zh">()] = lit<"时间由 ">() + py::str(kPlannerWord) + lit<" 按 ">() + timezone +
                                    lit<" 当前日期 ">() + text(required(scope, rt::interned<"reference_date">())) +
-                                   lit<" 计算；用户未明确年份时以 ">() + text(required(scope, rt::interned<"reference_year">())) +
-                                   lit<" 年为相对时间基准，跨年窗口按真实日历处理，禁止自行推算或改写。">();
+                                   lit<" 计算；相对时间以 ">() + text(required(scope, rt::interned<"reference_year">())) +
+                                   lit<" 年为基准，未写年份的月份、日期、季度和半年按最近一次已开始的那一期计，跨年窗口按真实日历处理，禁止自行推算或改写。">();
     }
 
     if (rt::truthy(unsupported_currencies)) mv[rt::interned<"unsupported_currencies">()] = unsupported_currencies;

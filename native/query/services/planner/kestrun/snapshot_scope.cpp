@@ -1,9 +1,9 @@
 // A snapshot metric is a level measured once a day (stock on hand), which
 // the query service would add up over every day of a window. The window is
 // therefore narrowed to one day: the latest complete snapshot day, which is
-// yesterday for a window that reaches today, the last day of a window that
-// lies wholly in the past, and the first day of one that starts today or
-// later. A comparison period always takes its own last day, so both
+// yesterday for a window that reaches today (today alone included: 当前库存,
+// 今天的库存), the last day of a window that lies wholly in the past, and the
+// first day of one that starts after today. A comparison period always takes its own last day, so both
 // periods are measured alike.
 #include "query_template.hpp"
 
@@ -32,7 +32,7 @@ py::dict snapshot_scope(py::object scope) {
 
     py::object day;
     if (earlier(end, yesterday)) day = end;
-    else day = earlier(start, yesterday) ? yesterday : start;
+    else day = earlier(reference, start) ? start : yesterday;
     py::str iso = day.attr(rt::interned<"isoformat">())();
 
     py::dict out = copy_dict(scope);

@@ -1,0 +1,287 @@
+// Periods that the question names without a year, parts of a month or a
+// week, weekdays, ranges up to today and the present: the rules that read
+// them, and the choice of the year where none is written (the latest such
+// period that has begun).
+#include "labels.hpp"
+#include "window.hpp"
+
+namespace harbex::corlith {
+
+namespace {
+
+namespace L = labels;
+
+Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
+
+Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
+
+bool at_word(u32view text, size_t at, u32view word) {
+    return at >= word.size() && text.substr(at - word.size(), word.size()) == word;
+}
+
+int day_number(u32view digits) { return static_cast<int>(digits_value(digits).value_or(0)); }
+
+// 一..六 Monday to Saturday, 日/天/7 Sunday, 1..6 as written.
+int weekday_of(char32_t c) {
+    switch (c) {
+        case U'一': case U'1': return 0;
+        case U'二': case U'2': return 1;
+        case U'三': case U'3': return 2;
+        case U'四': case U'4': return 3;
+        case U'五': case U'5': return 4;
+        case U'六': case U'6': return 5;
+        default: return 6;
+    }
+}
+
+const char* weekday_zh(int wd) {
+    static const char* names[] = {"一", "二", "三", "四", "五", "六", "日"};
+    return names[wd];
+}
+
+std::string span_label(Date start, Date end) {
+    return start == end ? fmt(start) : fmt(start) + L::kRangeJoin + fmt(end);
+}
+
+// The month a month-part wording names: (year, month, the words before the
+// part for the label, whether the year was chosen).
+struct NamedMonth {
+    int64_t year;
+    int month;
+    bool chosen;
+};
+
+std::optional<NamedMonth> named_month(u32view text, const rt::Match& m, Date today) {
+    const u32view rel = m.group("rel");
+    if (!rel.empty()) {
+        if (rel.front() == U'上') {
+            const Date end = add_days(first_of_month(today), -1);
+            return NamedMonth{end.year, end.month, false};
+        }
+        return NamedMonth{today.year, today.month, false};
+    }
+    const int month = day_number(m.group("month"));
+    if (month < 1 || month > 12) return std::nullopt;
+    if (m.matched("year")) return NamedMonth{year_of_text(m.group("year")), month, false};
+    if (auto w = year_word_before(text, m.start())) return NamedMonth{int64_t{today.year} + w->offset, month, false};
+    return NamedMonth{latest_day(month, 1, today).year, month, true};
+}
+
+std::optional<Window> month_part(u32view text, Date today) {
+    auto m = grammar().month_part.search(text);
+    if (!m) return std::nullopt;
+    auto named = named_month(text, *m, today);
+    if (!named) return std::nullopt;
+    const auto [first, last] = month_window(named->year, named->month);
+    const u32view part = m->group("part");
+    Date start = first, end = last;
+    std::string what;
+    if (part == U"上旬") {
+        end = Date{first.year, first.month, 10};
+        what = "上旬";
+    } else if (part == U"中旬") {
+        start = Date{first.year, first.month, 11};
+        end = Date{first.year, first.month, 20};
+        what = "中旬";
+    } else if (part == U"下旬") {
+        start = Date{first.year, first.month, 21};
+        what = "下旬";
+    } else if (!part.empty()) {  // 月末, 月底: the month's last day
+        start = last;
+        what = "月末";
+    } else {
+        auto n = num(m->group("n"));
+        if (!n || *n == 0 || *n > last.day) return std::nullopt;
+        end = Date{first.year, first.month, static_cast<int>(*n)};
+        what = "前" + dec(*n) + "天";
+    }
+    std::string label = dec(named->year) + L::kYear + dec(named->month) + "月" + what + "（" + span_label(start, end) + "）";
+    if (named->chosen) label += yearless_note(dec(named->month) + "月", named->year);
+    size_t from = m->start();
+    if (m->group("rel").empty() && !m->matched("year"))
+        if (auto w = year_word_before(text, m->start())) from = w->start;
+    return fixed(start, end, std::move(label)).with(from, m->end());
+}
+
+// 11月1日至今, 3.5到现在, 2026年11月以来, 去年12月至今.
+std::optional<Window> since(u32view text, Date today) {
+    auto m = grammar().since.search(text);
+    if (!m) return std::nullopt;
+    const int month = day_number(m->group("month"));
+    const int day = m->matched("day") ? day_number(m->group("day")) : 1;
+    std::optional<Date> start;
+    bool chosen = false;
+    size_t from = m->start();
+    if (m->matched("year")) {
+        start = make_date(year_of_text(m->group("year")), month, day);
+    } else if (auto w = year_word_before(text, m->start())) {
+        start = make_date(int64_t{today.year} + w->offset, month, day);
+        from = w->start;
+    } else {
+        if (!make_date(2000, month, day)) return std::nullopt;  // no such day in any year
+        start = latest_day(month, day, today);
+        chosen = true;
+    }
+    if (!start || *start > today) return std::nullopt;
+    std::string label = L::kRangeOpen + fmt(*start) + L::kRangeJoin + fmt(today) + "（至今天）";
+    if (chosen) label += yearless_note(dec(month) + "月" + (m->matched("day") ? dec(day) + "日" : ""), start->year);
+    return fixed(*start, today, std::move(label)).with(from, m->end());
+}
+
+// A number with a unit or an amount around it is no date: 1.5w, 3.5万, 2.5%.
+bool amount_around(u32view text, size_t start, size_t end) {
+    size_t k = end;
+    while (k < text.size() && rt::is_space(text[k])) ++k;
+    if (k < text.size()) {
+        switch (text[k]) {
+            case U'w': case U'W': case U'万': case U'k': case U'K': case U'千': case U'百': case U'亿': case U'%':
+            case U'‰': case U'元': case U'块': case U'倍': case U'件': case U'个': case U'单': case U'刀': case U'$':
+            case U'美': case U'欧': case U'英': case U'日': case U'次': case U'折':
+                // 日 only after a dotted number that is not already a date: 3.5日 is March 5.
+                if (text[k] == U'日') break;
+                return true;
+            default:
+                break;
+        }
+        if (text.compare(k, 2, U"以上") == 0 || text.compare(k, 2, U"以下") == 0 || text.compare(k, 2, U"以内") == 0)
+            return true;
+    }
+    size_t b = start;
+    while (b > 0 && rt::is_space(text[b - 1])) --b;
+    if (b > 0) {
+        switch (text[b - 1]) {
+            case U'>': case U'<': case U'=': case U'≥': case U'≤': case U'于': case U'过': case U'足': case U'约':
+            case U'$': case U'¥': case U'￥': case U'乘': case U'×':
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+std::optional<Window> dotted_range(u32view text, Date today) {
+    auto m = grammar().dotted_range.search(text);
+    if (!m || amount_around(text, m->start(), m->end())) return std::nullopt;
+    const int m1 = day_number(m->group("m1")), d1 = day_number(m->group("d1"));
+    const int m2 = m->matched("m2") ? day_number(m->group("m2")) : m1, d2 = day_number(m->group("d2"));
+    std::optional<Date> start;
+    bool chosen = false;
+    size_t from = m->start();
+    if (auto w = year_word_before(text, m->start())) {
+        start = make_date(int64_t{today.year} + w->offset, m1, d1);
+        from = w->start;
+    } else {
+        if (!make_date(2000, m1, d1)) return std::nullopt;
+        start = latest_day(m1, d1, today);
+        chosen = true;
+    }
+    if (!start) return std::nullopt;
+    auto end = make_date(start->year, m2, d2);
+    if (end && *end < *start) end = make_date(int64_t{start->year} + 1, m2, d2);
+    if (!end) return std::nullopt;
+    std::string label = L::kRangeOpen + fmt(*start) + L::kRangeJoin + fmt(*end);
+    if (chosen) label += yearless_note(dec(m1) + "月" + dec(d1) + "日", start->year);
+    return fixed(*start, *end, std::move(label)).with(from, m->end());
+}
+
+}  // namespace
+
+bool amount_date(u32view text, const rt::Match& m) { return amount_around(text, m.start(), m.end()); }
+
+Date latest_day(int month, int day, Date today) {
+    for (int64_t year = today.year; year >= 1; --year) {
+        auto d = make_date(year, month, day);
+        if (d && *d <= today) return *d;
+    }
+    date_range_error();
+}
+
+std::optional<YearWord> year_word_before(u32view text, size_t at) {
+    size_t k = at;
+    while (k > 0 && (rt::is_space(text[k - 1]) || text[k - 1] == U'的')) --k;
+    static const std::pair<u32view, int> words[] = {
+        {U"今年", 0}, {U"本年", 0}, {U"去年", -1}, {U"上年", -1}, {U"前年", -2}, {U"明年", 1},
+    };
+    for (const auto& [word, offset] : words)
+        if (at_word(text, k, word)) return YearWord{offset, k - word.size()};
+    return std::nullopt;
+}
+
+std::string yearless_note(const std::string& what, int64_t year) {
+    return std::string(L::kYearlessOpen) + what + "（" + dec(year) + L::kYearlessClose;
+}
+
+std::optional<Window> period_part_rules(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kDigit | cue::of(U'月'))) return std::nullopt;
+    if (cues.has(cue::of(U'月')))
+        if (auto w = month_part(text, today)) return w;
+    if (cues.has(cue::kDigit)) {
+        if (auto w = since(text, today)) return w;
+        if (cues.has(cue::kDateMark))
+            if (auto w = dotted_range(text, today)) return w;
+    }
+    return std::nullopt;
+}
+
+std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
+    const Grammar& g = grammar();
+    const Date monday = add_days(today, -weekday(today));
+    std::optional<Window> found;
+    g.week_part.for_each(text, [&](const rt::Match& m) {
+        const u32view pre = m.group("pre");
+        const bool has_day = m.matched("day"), has_end = m.matched("end");
+        if (pre.empty() && !has_day && !has_end) return true;    // 周转, 每周, 近两周
+        if (m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
+        if (!pre.empty() && pre.front() == U'下') return true;     // a week to come: not read
+        Date week = monday;
+        std::string name;
+        bool chosen = false;
+        if (rt::starts_with(pre, U"上上")) {
+            week = add_days(monday, -14);
+            name = "上上周";
+        } else if (!pre.empty() && pre.front() == U'上') {
+            week = add_days(monday, -7);
+            name = "上周";
+        } else if (!pre.empty()) {
+            name = "本周";
+        } else {
+            chosen = true;  // a weekday or weekend without its week: the latest one begun
+        }
+        if (has_end) {
+            Date sat = add_days(week, 5);
+            if (chosen && sat > today) sat = add_days(sat, -7);
+            const Date sun = add_days(sat, 1);
+            std::string label = (chosen ? std::string("周末") : name + "末") + "（周六至周日，" + span_label(sat, sun) + "）";
+            if (chosen) label += "；未写哪一周，按最近一次的周末计";
+            found = fixed(sat, sun, std::move(label)).with(m);
+            return false;
+        }
+        if (has_day) {
+            const int wd = weekday_of(m.group("day").front());
+            Date day = add_days(week, wd);
+            if (chosen && day > today) day = add_days(day, -7);
+            std::string label = (chosen ? std::string("周") : name) + weekday_zh(wd) + "（" + fmt(day) + "）";
+            if (chosen) label += std::string("；未写哪一周，按最近一次的周") + weekday_zh(wd) + "计";
+            found = fixed(day, day, std::move(label)).with(m);
+            return false;
+        }
+        if (name == "上上周") {
+            found = fixed(week, add_days(week, 6), "上上周（周一至周日，" + span_label(week, add_days(week, 6)) + "）").with(m);
+        } else if (name == "上周") {
+            found = fixed(week, add_days(week, 6), L::kLastWeek).with(m);
+        } else {
+            found = fixed(monday, today, L::kWeekToDate).with(m);
+        }
+        return false;
+    });
+    return found;
+}
+
+std::optional<Window> now_rule(u32view text, Date today) {
+    auto m = grammar().now.search(text);
+    if (!m) return std::nullopt;
+    return fixed(today, today, L::kNow).with(*m);
+}
+
+}  // namespace harbex::corlith
