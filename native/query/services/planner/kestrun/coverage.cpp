@@ -193,6 +193,18 @@ long count_of(u32view text) {
     return high < 0 || low < 0 ? -1 : high * 10 + low;
 }
 
+// The window parser's own account of the words it read: corlith._time_spans,
+// looked up at call time (a test may replace it); None without one.
+py::object time_spans_function() {
+    py::object corlith = module_attr("corlith");
+    PyObject* fn = PyObject_GetAttrString(corlith.ptr(), "_time_spans");
+    if (!fn) {
+        PyErr_Clear();
+        return py::none();
+    }
+    return py::reinterpret_steal<py::object>(fn);
+}
+
 // ------------------------------------------------------------------ the probes
 
 struct Reader {
@@ -290,20 +302,52 @@ struct Reader {
     // grouping or value), and the words that name it.
     std::vector<u32> finding_fields;
     std::vector<std::string> finding_words;
+    std::vector<char> finding_grouping;  // the finding asks for a grouping by its field
     u32 pending_field;
     std::string pending_word;
+    bool pending_grouping = false;
 
     void add(size_t s, size_t e, const char* code, std::string message) {
         for (const CoverageFinding& f : findings)
             if (f.reason_code == code && f.start <= s && e <= f.end) {
                 pending_field.clear();
+                pending_grouping = false;
                 return;
             }
         findings.push_back({s, e, code, std::move(message)});
         finding_fields.push_back(std::move(pending_field));
         finding_words.push_back(std::move(pending_word));
+        finding_grouping.push_back(pending_grouping);
         pending_field.clear();
         pending_word.clear();
+        pending_grouping = false;
+    }
+
+    // A dataset holds a metric of the plan: the same field, or a metric
+    // that the plan's metric words written in the question name there too
+    // (「广告花费」 is the advertising fee here and the ad spend there).
+    bool holds_metric(const u32& d, const u32& field) const {
+        if (v.metric_words_of.count(key_of(d, field))) return true;
+        auto own = v.metric_words_of.find(key_of(p.alias, field));
+        if (own == v.metric_words_of.end()) return false;
+        u32 prefix = d + U'\x1f';
+        for (const u32& w : own->second) {
+            if (w.size() < 2 || q.find(w) == u32::npos) continue;
+            for (const auto& [key, words] : v.metric_words_of)
+                if (starts(key, prefix) && std::find(words.begin(), words.end(), w) != words.end()) return true;
+        }
+        return false;
+    }
+
+    // The fields of grouping findings, when every finding is one.
+    std::vector<std::string> grouping_fields() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < finding_fields.size(); ++i) {
+            if (!finding_grouping[i] || finding_fields[i].empty()) return {};
+            std::string f = rt::u32to8(finding_fields[i]);
+            if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+        }
+        return out;
     }
 
     // The one business dataset other than the selected one that holds
@@ -328,21 +372,27 @@ struct Reader {
                                  candidates.end());
             first = false;
         }
-        if (candidates.size() != 1) return "";
-        const u32& d = candidates[0];
-        auto holds_dimension = [&](const u32& field) {
-            auto it = v.dimension_holders.find(field);
-            return it != v.dimension_holders.end() && std::find(it->second.begin(), it->second.end(), d) != it->second.end();
+        // Of those, the ones that hold what the plan binds too; one must remain.
+        auto holds_all = [&](const u32& d) {
+            auto holds_dimension = [&](const u32& field) {
+                auto it = v.dimension_holders.find(field);
+                return it != v.dimension_holders.end() &&
+                       std::find(it->second.begin(), it->second.end(), d) != it->second.end();
+            };
+            for (const u32& field : p.dimensions)
+                if (!holds_dimension(field)) return false;
+            for (py::handle m : get_or_list(tmpl, "metrics"))
+                if (!holds_metric(d, fold_text(rt::get(m, "field")))) return false;
+            for (py::handle f : get_or_list(tmpl, "filters")) {
+                u32 field = fold_text(rt::get(f, "field"));
+                if (!field.empty() && !holds_dimension(field)) return false;
+            }
+            return true;
         };
-        for (const u32& field : p.dimensions)
-            if (!holds_dimension(field)) return "";
-        for (py::handle m : get_or_list(tmpl, "metrics"))
-            if (!v.metric_words_of.count(key_of(d, fold_text(rt::get(m, "field"))))) return "";
-        for (py::handle f : get_or_list(tmpl, "filters")) {
-            u32 field = fold_text(rt::get(f, "field"));
-            if (!field.empty() && !holds_dimension(field)) return "";
-        }
-        return rt::u32to8(d);
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [&](const u32& d) { return !holds_all(d); }),
+                         candidates.end());
+        if (candidates.size() != 1) return "";
+        return rt::u32to8(candidates[0]);
     }
 
     // The term of a grouping word: the raw term up to its first stop word
@@ -385,6 +435,7 @@ struct Reader {
             message += "当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组";
         if (word) pending_field = word->field;
         pending_word = rt::u32to8(quoted_term);
+        pending_grouping = true;
         add(phrase_start, phrase_end, kGroupingCode, std::move(message));
     }
 
@@ -711,17 +762,14 @@ struct Reader {
     }
 
     void own_time(OwnerTable& t) {
-        py::object corlith = module_attr("corlith");
-        PyObject* spans_fn = PyObject_GetAttrString(corlith.ptr(), "_time_spans");
-        if (!spans_fn) {
-            PyErr_Clear();
+        py::object fn = time_spans_function();
+        if (fn.is_none()) {
             ownership_grammar().time->for_each(q, [&](const rt::Match& m) {
                 t.record(m.start(), m.end(), Owner::window);
                 return true;
             });
             return;
         }
-        py::object fn = py::reinterpret_steal<py::object>(spans_fn);
         py::object spans = fn(rt::from_u32(t.normalised()));
         for (py::handle item : spans) {
             py::tuple span = py::reinterpret_borrow<py::tuple>(item);
@@ -863,6 +911,7 @@ struct Reader {
                     message += "请说明它是分组还是筛选条件";
                 pending_field = word->field;
                 pending_word = rt::u32to8(said);
+                pending_grouping = true;  // a field named with no value is what the rows are by
             } else {
                 message += offered();
             }
@@ -910,13 +959,17 @@ struct CoverageMemo {
     std::vector<CoverageFinding> findings;
     std::vector<u32> finding_fields;
     std::vector<std::string> finding_words;
+    std::vector<char> finding_grouping;
+    py::object time_reader;  // the window parser's span function it read through, held
 };
 
 class CoverageMemos {
 public:
-    const CoverageMemo* find(uint64_t generation, u32view question, const Plan& plan) const {
+    const CoverageMemo* find(uint64_t generation, u32view question, const Plan& plan, PyObject* time_reader) const {
         for (const CoverageMemo& m : memos_)
-            if (m.generation == generation && m.question == question && same_plan(m.plan, plan)) return &m;
+            if (m.generation == generation && m.question == question && m.time_reader.ptr() == time_reader &&
+                same_plan(m.plan, plan))
+                return &m;
         return nullptr;
     }
     void keep(CoverageMemo memo) {
@@ -1002,7 +1055,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
             add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
     own_currency_words(p, query);
     u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}};
+    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}};
     r.held = CodePoints(r.q);
     r.catalogue_rows = catalogue.field_rows;
     r.metrics();
@@ -1029,11 +1082,57 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     return contract;
 }
 
+// A grouping the selected dataset has no field for (「各公司SKU」 on the
+// instant dataset): the one business dataset that holds every such field
+// and what the plan binds may answer instead.
+void holder_of_unknown_fields(py::handle contract, py::handle query, const CoverageCatalogue& catalogue,
+                              CoverageOutcome& outcome) {
+    py::object execution = rt::get(contract, "execution_ref");
+    py::object view = rt::get(contract, "model_view");
+    if (!rt::is_dict(execution) || !rt::is_dict(view)) return;
+    py::object codes = rt::get(view, "clarification_reason_codes");
+    if (!rt::is_list(codes) || py::len(codes) != 1 || !equals(py::list(codes)[0], "dimension_not_in_dataset")) return;
+    py::object unknown = rt::get(view, "unknown_requested_fields");
+    if (!rt::is_list(unknown) || !rt::truthy(unknown)) return;
+    Vocabulary scratch;
+    const Vocabulary& v = vocabulary_for(catalogue, scratch);
+    Plan p;
+    p.alias = fold_text(rt::get(execution, "dataset_alias"));
+    py::list metrics;
+    for (py::handle m : get_or_list(execution, "metrics")) {
+        if (equals(rt::get(m, "selection_source"), "recommended")) return;  // no metric named: nothing to carry over
+        py::dict one;
+        one["field"] = rt::get(m, "field_name");
+        metrics.append(one);
+    }
+    for (py::handle d : get_or_list(execution, "dimensions")) add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
+    u32 raw = rt::to_u32(query);
+    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}};
+    for (py::handle word : unknown) {
+        u32 w = fold_text(word);
+        const Word* found = r.dimension_word(w);
+        if (!found || found->field.empty()) return;
+        r.findings.push_back({0, 0, kGroupingCode, ""});
+        r.finding_fields.push_back(found->field);
+        r.finding_words.push_back(rt::to_utf8(word));
+        r.finding_grouping.push_back(1);
+    }
+    py::dict tmpl;
+    tmpl["metrics"] = metrics;
+    outcome.only_holder = r.only_holder(tmpl);
+    outcome.grouping_fields = r.grouping_fields();
+    outcome.on_selected = false;
+    outcome.field_words = r.finding_words;
+}
+
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
                                    CoverageOutcome* outcome) {
     py::object contract = py::reinterpret_borrow<py::object>(contract_in);
-    if (rt::is_dict(contract) && rt::is_str(query) && equals(rt::get(contract, "status"), "clarify_required"))
-        return explain_metric_ask(contract, query, catalogue);
+    if (rt::is_dict(contract) && rt::is_str(query) && equals(rt::get(contract, "status"), "clarify_required")) {
+        contract = explain_metric_ask(contract, query, catalogue);
+        if (outcome) holder_of_unknown_fields(contract, query, catalogue, *outcome);
+        return contract;
+    }
     if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned") || !rt::is_str(query))
         return contract;
     py::object execution = rt::get(contract, "execution_ref");
@@ -1046,12 +1145,15 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     const Vocabulary& v = vocabulary_for(catalogue, scratch, &generation);
     Plan p = plan_of(execution, tmpl, v);
     u32 raw = rt::to_u32(query);
-    const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p) : nullptr;
-    Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}};
+    py::object time_reader = time_spans_function();
+    const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p, time_reader.ptr()) : nullptr;
+    Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}};
     if (memo) {
         r.findings = memo->findings;
         r.finding_fields = memo->finding_fields;
         r.finding_words = memo->finding_words;
+        r.finding_grouping = memo->finding_grouping;
+        r.q = fold(raw);
     } else {
         Plan bindings = generation ? p : Plan();
         own_currency_words(p, query);
@@ -1069,11 +1171,16 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.unowned_findings(owners);
         if (generation)
             coverage_memos().keep(
-                {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words});
+                {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words,
+                 r.finding_grouping, time_reader});
     }
     if (r.findings.empty()) return contract;
     if (outcome) {
         outcome->only_holder = r.only_holder(tmpl);
+        outcome->grouping_fields = r.grouping_fields();
+        outcome->on_selected = !outcome->grouping_fields.empty();
+        for (const std::string& f : outcome->grouping_fields)
+            outcome->on_selected = outcome->on_selected && r.selected_holds(v.dimension_holders, rt::u8to32(f));
         outcome->field_words.clear();
         for (const std::string& w : r.finding_words)
             if (std::find(outcome->field_words.begin(), outcome->field_words.end(), w) == outcome->field_words.end())
