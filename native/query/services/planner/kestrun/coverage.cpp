@@ -40,6 +40,9 @@ const char* const kGroupingCode = "grouping_not_applied";
 const char* const kFilterCode = "filter_value_not_applied";
 const char* const kMetricCode = "metric_not_applied";
 const char* const kUnownedCode = "question_text_not_applied";
+// An ask quotes this many unowned stretches at most: enough to show what was
+// not read, short enough for the contract's size cap.
+constexpr size_t kMostUnownedReported = 6;
 
 // ------------------------------------------------------------------ the plan
 
@@ -323,21 +326,8 @@ struct Reader {
         pending_grouping = false;
     }
 
-    // A dataset holds a metric of the plan: the same field, or a metric
-    // that the plan's metric words written in the question name there too
-    // (「广告花费」 is the advertising fee here and the ad spend there).
-    bool holds_metric(const u32& d, const u32& field) const {
-        if (v.metric_words_of.count(key_of(d, field))) return true;
-        auto own = v.metric_words_of.find(key_of(p.alias, field));
-        if (own == v.metric_words_of.end()) return false;
-        u32 prefix = d + U'\x1f';
-        for (const u32& w : own->second) {
-            if (w.size() < 2 || q.find(w) == u32::npos) continue;
-            for (const auto& [key, words] : v.metric_words_of)
-                if (starts(key, prefix) && std::find(words.begin(), words.end(), w) != words.end()) return true;
-        }
-        return false;
-    }
+    // A dataset holds a metric of the plan: the same field.
+    bool holds_metric(const u32& d, const u32& field) const { return v.metric_words_of.count(key_of(d, field)) > 0; }
 
     // The fields of grouping findings, when every finding is one.
     std::vector<std::string> grouping_fields() const {
@@ -894,7 +884,10 @@ struct Reader {
     // The stretches nothing owns, each a finding; one that is a field word
     // names its field, so a dataset that holds it may answer instead.
     void unowned_findings(const OwnerTable& t) {
+        bool offered_once = false;
+        size_t reported = 0;
         for (const auto& [s, e] : t.unowned()) {
+            if (reported == kMostUnownedReported) break;
             if (std::any_of(findings.begin(), findings.end(),
                             [&](const CoverageFinding& f) { return f.start < e && s < f.end; }))
                 continue;
@@ -903,7 +896,12 @@ struct Reader {
             const Word* word = dimension_word(text);
             std::string message =
                 quote(said) + "没有落到本次查询的任何部分（不是已读出的时间、指标、分组、筛选值、排序或币种）：";
-            if (word && !word->field.empty()) {
+            if (ownership_grammar().order->search(text)) {
+                // An order the plan could not put on one metric: 「卖得最好」
+                // over a sales amount, a quantity and an order count.
+                message += "它要求按某个指标排序，本次查询没能确定按哪个指标排：请说明按哪个指标排序（如「销售额最高」），"
+                           "或确认不排序";
+            } else if (word && !word->field.empty()) {
                 std::string others = holders_text(v.dimension_holders, word->field);
                 if (!selected_holds(v.dimension_holders, word->field) && !others.empty())
                     message += selected_name() + "没有" + quote(said) + "字段，" + others + "有，请确认改用该数据集";
@@ -913,9 +911,11 @@ struct Reader {
                 pending_word = rt::u32to8(said);
                 pending_grouping = true;  // a field named with no value is what the rows are by
             } else {
-                message += offered();
+                message += offered_once ? "请改用数据集已有的说法，或确认去掉这部分后再查" : offered();
+                offered_once = true;
             }
             add(s, e, kUnownedCode, std::move(message));
+            ++reported;
         }
     }
 

@@ -127,7 +127,6 @@ void OwnerTable::record_normalised(size_t start, size_t end, Owner owner) {
     end = std::min(end, to_raw_.size() - 1);
     size_t s = to_raw_[start];
     size_t e = end == 0 ? 0 : to_raw_[end - 1] + 1;
-    if (end < to_raw_.size() - 1) e = std::max(e, std::min(to_raw_[end], e));
     record(s, e, owner);
 }
 
