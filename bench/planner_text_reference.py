@@ -218,35 +218,65 @@ _SINGLE_DATE_RE = re.compile(
 _ANY_YEAR_RE = re.compile(r"20\d{2}")
 _YEAR_QUARTER_RE = re.compile(r"(20\d{2})\s*(?:年)?\s*(?:Q([1-4])|第?([一二三四1-4])季度)", re.IGNORECASE)
 _NAMED_YEAR_QUARTER_RE = re.compile(
-    r"(?P<yearword>今年|本年|去年|上年)\s*(?:年)?\s*(?:Q\s*(?P<q1>[1-4])|第?\s*(?P<q2>[一二三四1-4])\s*季度)", re.IGNORECASE)
+    r"(?P<yearword>今年|本年|去年|上年|前年)\s*(?:年)?\s*(?:Q\s*(?P<q1>[1-4])|第?\s*(?P<q2>[一二三四1-4])\s*季度)", re.IGNORECASE)
 _BARE_QUARTER_RE = re.compile(
-    r"(?:第\s*(?P<q2>[一二三四1-4])\s*季度|(?<![0-9A-Za-z])Q\s*(?P<q1>[1-4])(?![0-9]))", re.IGNORECASE)
+    r"(?:第\s*(?P<q2>[一二三四1-4])\s*季度|(?<![近最前去个第0-9A-Za-z一二三四五六七八九十两])(?P<q3>[一二三四1-4])\s*季度"
+    r"|(?<![0-9A-Za-z])Q\s*(?P<q1>[1-4])(?![0-9]))", re.IGNORECASE)
 _QUARTER_TO_DATE_RE = re.compile(r"本季度|本季|这个季度|季初至今|(?<![A-Za-z])QTD(?![A-Za-z])", re.IGNORECASE)
 _PREVIOUS_QUARTER_RE = re.compile("上季度|上个季度|上一季度")
 _RECENT_HALF_YEAR_RE = re.compile(r"(?:近|最近|过去)\s*半年")
-_HALF_YEAR_RE = re.compile(r"(?:(?P<year>20\d{2})年|(?P<yearword>今年|本年|去年|上年))?\s*(?P<half>上|下)半年")
+_HALF_YEAR_RE = re.compile(r"(?:(?P<year>20\d{2})年|(?P<yearword>今年|本年|去年|上年|前年))?\s*(?P<half>上|下)半年")
 _WHOLE_YEAR_RE = re.compile(r"(20\d{2})年(?:全年)?")
-_YEAR_TO_DATE_RE = re.compile(r"今年|本年|年初至今|年初以来|(?<![A-Za-z])YTD(?![A-Za-z])", re.IGNORECASE)
+_YEAR_TO_DATE_RE = re.compile(r"(?:今年|本年)(?:以来|至今|到现在)?|年初至今|年初以来|(?<![A-Za-z])YTD(?![A-Za-z])",
+                              re.IGNORECASE)
 _LAST_YEAR_RE = re.compile("去年|上年")
 _LAST_N_UNITS_RE = re.compile(
     r"(?:[近最][近]?|前|过去)\s*([0-9]+|[一两二三四五六七八九十]+)\s*(天|日|tian|days?|周|个?季度|个?月)", re.IGNORECASE)
 _THREE_DAYS_AGO_RE = re.compile("大前天|大前日")
 _TWO_DAYS_AGO_RE = re.compile("前天|前日")
 _YESTERDAY_RE = re.compile("昨天|昨日")
-_TODAY_RE = re.compile("今天|今日|当天")
+_TODAY_RE = re.compile("今天|今日")
 _WEEK_TO_DATE_RE = re.compile(r"本周|这周|周初至今|(?<![A-Za-z])WTD(?![A-Za-z])", re.IGNORECASE)
 _LAST_WEEK_RE = re.compile("上周")
 _MONTH_TO_DATE_RE = re.compile(r"月初至今|月初以来|本月至今|本月以来|这个月至今|(?<![A-Za-z])MTD(?![A-Za-z])",
                                re.IGNORECASE)
 _THIS_MONTH_RE = re.compile("本月|这个月")
-_LAST_MONTH_RE = re.compile("上月|上个月")
+_LAST_MONTH_RE = re.compile("上月|上个月|上一个?月")
 # A range whose first day has no year: each day in the year a single date
 # without a year gets; an end without a year takes the start's year, or the
 # next one when it would come before the start; an end of a day alone takes
 # the start's month.
 _YEARLESS_RANGE_RE = re.compile(
-    r"(?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])日?\s*(?:至|到|~|～|—|–)\s*"
-    r"(?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])日?|(3[01]|[12][0-9]|0?[1-9])日)(?![0-9])")
+    r"(?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–)\s*"
+    r"(?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?|(3[01]|[12][0-9]|0?[1-9])[日号])(?![0-9])")
+
+_NOT_A_WEEKDAY = "(?![部组仓店队线区号中心一二三四五六七八九十0-9本数])"
+_MONTH_PART_RE = re.compile(
+    r"(?:(?:(?P<year>20\d{2})\s*年\s*)?(?<![0-9])(?P<month>1[0-2]|[1-9])\s*月份?|(?P<rel>上个?月|上一个?月|本月|这个月))\s*的?\s*"
+    r"(?:(?P<part>上旬|中旬|下旬|月?末|月?底)|前\s*(?P<n>[0-9]+|[一两二三四五六七八九十]+)\s*[天日])")
+_SINCE_RE = re.compile(
+    r"(?<![0-9])(?:(?P<year>20\d{2})\s*[-/.年]\s*)?(?P<month>1[0-2]|0?[1-9])\s*"
+    r"(?:[-/.月]\s*(?P<day>3[01]|[12][0-9]|0?[1-9])\s*[日号]?|月份?(?:初)?)\s*"
+    r"(?:至今|迄今|到现在|至现在|到今天|至今天|到今日|至今日|到目前为止|到目前|至目前|以来)")
+_DOTTED_RANGE_RE = re.compile(
+    r"(?<![0-9.])(?P<m1>1[0-2]|0?[1-9])(?P<sep>[./])(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*[-~～—–至到]\s*"
+    r"(?:(?P<m2>1[0-2]|0?[1-9])(?P=sep))?(?P<d2>3[01]|[12][0-9]|0?[1-9])(?![0-9.])")
+_WEEK_PART_RE = re.compile(
+    r"(?P<pre>上上个?|上一个?|上个?|本|这一?个?|下个?)?(?:周|礼拜|星期)"
+    r"(?:(?P<day>[一二三四五六日天1-7])" + _NOT_A_WEEKDAY + r"|(?P<end>末))?")
+_YEAR_BEFORE_LAST_RE = re.compile("前年")
+_NOW_RE = re.compile(r"(?<![至止到])(?:现在|当前|目前|最新|实时|此刻)"
+                     r"(?!为止|账号|账户|用户|数据集|数据源|页面|筛选|条件|口径|维度|指标|币种|平台|部门|店铺|选择)")
+_RELATIVE_COMPARISON_RE = re.compile(
+    r"(?:去年|上年)\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期"
+    r"|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期"
+    r"|(?:前|上)\s*一\s*个?\s*(?P<unit>天|日|周|礼拜|星期|月|季度|年)"
+    r"|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*个?\s*(?P<counted>天|日|周)")
+_TWO_PERIOD_CUE_RE = re.compile(r"对比期?|相比|比较|与|和|跟|较|比|vs\.?", re.IGNORECASE)
+_YEAR_WORDS = (("今年", 0), ("本年", 0), ("去年", -1), ("上年", -1), ("前年", -2), ("明年", 1))
+_WEEKDAYS = "一二三四五六日"
+_AMOUNT_AFTER = set("wW万kK千百亿%‰元块倍件个单刀$美欧英次折")
+_AMOUNT_BEFORE = set("><=≥≤于过足约$¥￥乘×价格率额费")
 
 _ALL_TIME_LABEL = "全部时间（用户明确要求不加日期筛选）"
 _RESOLUTION_SOURCE = "system_clock_asia_shanghai"
@@ -310,7 +340,7 @@ def mask_comparison_clause(text):
     return _COMPARISON_CLAUSE_RE.sub(lambda m: " " * len(m.group(0)), text)
 
 
-def _calendar_month_matches(query):
+def _calendar_month_matches(query, with_start=False):
     candidates = []
     for m in _MONTH_RE.finditer(query):
         if m.group(1):
@@ -328,7 +358,7 @@ def _calendar_month_matches(query):
     for m in _NUMERIC_MONTH_RE.finditer(query):
         candidates.append((m.start(), m.group("year"), int(m.group("month"))))
     candidates.sort(key=lambda c: c[0])
-    return [(year, month) for _, year, month in candidates]
+    return candidates if with_start else [(year, month) for _, year, month in candidates]
 
 
 # --- corlith: the main window ---------------------------------------------
@@ -345,11 +375,16 @@ def _range_dates(m):
     return start, end
 
 
-def _yearless_range(query, today):
-    m = _YEARLESS_RANGE_RE.search(query)
+def _yearless_range(query, today, year=None, m=None):
+    m = m or _YEARLESS_RANGE_RE.search(query)
     if not m:
         return None
-    start = _parsed_date(today.year, m.group(1), m.group(2))
+    if year is not None:
+        start = _parsed_date(year, m.group(1), m.group(2))
+    elif _parsed_date(2000, m.group(1), m.group(2)) is not None:
+        start = _latest_day(int(m.group(1)), int(m.group(2)), today)
+    else:
+        start = None
     if start is None:
         return None
     if m.group(6) is not None:
@@ -365,15 +400,193 @@ def _yearless_range(query, today):
     return start, end
 
 
+def _latest_day(month, day, today):
+    """The latest (month, day) that is not after today; 29 February goes back to a leap year."""
+    for year in range(today.year, 0, -1):
+        d = _parsed_date(year, month, day)
+        if d is not None and d <= today:
+            return d
+    raise OverflowError("date value out of range")
+
+
+def _year_word_before(text, at):
+    k = at
+    while k > 0 and (text[k - 1].isspace() or text[k - 1] == "的"):
+        k -= 1
+    for word, offset in _YEAR_WORDS:
+        if text[:k].endswith(word):
+            return offset, k - len(word)
+    return None
+
+
+def _note(what, year):
+    return f"；未写年份，按最近一次的{what}（{year}年）计"
+
+
+def _first_day(text, at, month, day, today):
+    """(the day, whether its year was chosen): a year word before `at` gives
+    the year; without one the latest such day begun."""
+    word = _year_word_before(text, at)
+    if word:
+        return _parsed_date(today.year + word[0], month, day), False
+    if _parsed_date(2000, month, day) is None:
+        return None, False
+    return _latest_day(month, day, today), True
+
+
+def _amount_around(text, start, end):
+    k = end
+    while k < len(text) and text[k].isspace():
+        k += 1
+    if k < len(text) and (text[k] in _AMOUNT_AFTER or text[k:k + 2] in ("以上", "以下", "以内")):
+        return True
+    b = start
+    while b > 0 and (text[b - 1].isspace() or text[b - 1] in "在为是"):
+        b -= 1
+    return b > 0 and text[b - 1] in _AMOUNT_BEFORE
+
+
+def _month_part(text, today):
+    m = _MONTH_PART_RE.search(text)
+    if not m:
+        return None
+    chosen = False
+    if m.group("rel"):
+        if m.group("rel")[0] == "上":
+            end = today.replace(day=1) - dt.timedelta(days=1)
+            year, month = end.year, end.month
+        else:
+            year, month = today.year, today.month
+    else:
+        month = int(m.group("month"))
+        word = _year_word_before(text, m.start())
+        if m.group("year"):
+            year = int(m.group("year"))
+        elif word:
+            year = today.year + word[0]
+        else:
+            year, chosen = _latest_day(month, 1, today).year, True
+    first, last = _month_window(year, month)
+    part = m.group("part")
+    start, end = first, last
+    if part == "上旬":
+        end, what = first.replace(day=10), "上旬"
+    elif part == "中旬":
+        start, end, what = first.replace(day=11), first.replace(day=20), "中旬"
+    elif part == "下旬":
+        start, what = first.replace(day=21), "下旬"
+    elif part:
+        start, what = last, "月末"
+    else:
+        n = _num(m.group("n"))
+        if not n or n > last.day:
+            return None
+        end, what = first.replace(day=n), f"前{n}天"
+    span = _fmt(start) if start == end else f"{_fmt(start)} 至 {_fmt(end)}"
+    label = f"{year}年{month}月{what}（{span}）" + (_note(f"{month}月", year) if chosen else "")
+    return start, end, label, False
+
+
+def _since(text, today):
+    m = _SINCE_RE.search(text)
+    if not m:
+        return None
+    month = int(m.group("month"))
+    day = int(m.group("day")) if m.group("day") else 1
+    if m.group("year"):
+        start, chosen = _parsed_date(m.group("year"), month, day), False
+    else:
+        start, chosen = _first_day(text, m.start(), month, day, today)
+    if start is None or start > today:
+        return None
+    label = f"明确日期范围 {_fmt(start)} 至 {_fmt(today)}（至今天）"
+    if chosen:
+        label += _note(f"{month}月" + (f"{day}日" if m.group("day") else ""), start.year)
+    return start, today, label, False
+
+
+def _dotted_range(text, today):
+    m = _DOTTED_RANGE_RE.search(text)
+    if not m or _amount_around(text, m.start(), m.end()):
+        return None
+    m1, d1, d2 = int(m.group("m1")), int(m.group("d1")), int(m.group("d2"))
+    m2 = int(m.group("m2")) if m.group("m2") else m1
+    start, chosen = _first_day(text, m.start(), m1, d1, today)
+    if start is None:
+        return None
+    end = _parsed_date(start.year, m2, d2)
+    if end is not None and end < start:
+        end = _parsed_date(start.year + 1, m2, d2)
+    if end is None:
+        return None
+    label = f"明确日期范围 {_fmt(start)} 至 {_fmt(end)}" + (_note(f"{m1}月{d1}日", start.year) if chosen else "")
+    return start, end, label, False
+
+
+def _week_part(text, today):
+    monday = today - dt.timedelta(days=today.weekday())
+    for m in _WEEK_PART_RE.finditer(text):
+        pre, day, weekend = m.group("pre") or "", m.group("day"), m.group("end")
+        if not pre and not day and not weekend:
+            continue
+        if m.start() > 0 and text[m.start() - 1] in "每按":
+            continue
+        if pre.startswith("下"):
+            continue
+        week, chosen, name = monday, False, ""
+        if pre.startswith("上上"):
+            week, name = monday - dt.timedelta(days=14), "上上周"
+        elif pre.startswith("上"):
+            week, name = monday - dt.timedelta(days=7), "上周"
+        elif pre:
+            name = "本周"
+        else:
+            chosen = True
+        if weekend:
+            sat = week + dt.timedelta(days=5)
+            if chosen and sat > today:
+                sat -= dt.timedelta(days=7)
+            sun = sat + dt.timedelta(days=1)
+            label = ("周末" if chosen else name + "末") + f"（周六至周日，{_fmt(sat)} 至 {_fmt(sun)}）"
+            if chosen:
+                label += "；未写哪一周，按最近一次的周末计"
+            return sat, sun, label, False
+        if day:
+            wd = 6 if day in "日天7" else ("一二三四五六".find(day) if day in "一二三四五六" else int(day) - 1)
+            d = week + dt.timedelta(days=wd)
+            if chosen and d > today:
+                d -= dt.timedelta(days=7)
+            label = ("周" if chosen else name) + _WEEKDAYS[wd] + f"（{_fmt(d)}）"
+            if chosen:
+                label += f"；未写哪一周，按最近一次的周{_WEEKDAYS[wd]}计"
+            return d, d, label, False
+        if name == "上上周":
+            return week, week + dt.timedelta(days=6), f"上上周（周一至周日，{_fmt(week)} 至 {_fmt(week + dt.timedelta(days=6))}）", False
+        if name == "上周":
+            return week, week + dt.timedelta(days=6), "上周（周一至周日）", False
+        return monday, today, "本周（周一至今天）", False
+    return None
+
+
 def _calendar_rules(query, today):
+    for rule in (_month_part, _since, _dotted_range):
+        found = rule(query, today)
+        if found:
+            return found
     m = _ABSOLUTE_RANGE_RE.search(query)
     if m:
         dates = _range_dates(m)
         if dates:
             return dates[0], dates[1], f"明确日期范围 {_fmt(dates[0])} 至 {_fmt(dates[1])}", False
-    dates = _yearless_range(query, today)
-    if dates:
-        return dates[0], dates[1], f"明确日期范围 {_fmt(dates[0])} 至 {_fmt(dates[1])}", False
+    m = _YEARLESS_RANGE_RE.search(query)
+    if m:
+        word = _year_word_before(query, m.start())
+        dates = _yearless_range(query, today, None if word is None else today.year + word[0])
+        if dates:
+            label = f"明确日期范围 {_fmt(dates[0])} 至 {_fmt(dates[1])}"
+            if word is None:
+                label += _note(f"{dates[0].month}月{dates[0].day}日", dates[0].year)
+            return dates[0], dates[1], label, False
 
     m = _YEAR_QUARTER_RE.search(query)
     if m:
@@ -382,13 +595,18 @@ def _calendar_rules(query, today):
             start, end = _quarter_window(int(m.group(1)), quarter)
             return start, end, _quarter_label(start.year, quarter), False
 
-    m = _NAMED_YEAR_QUARTER_RE.search(query) or _BARE_QUARTER_RE.search(query)
+    named = _NAMED_YEAR_QUARTER_RE.search(query)
+    m = named or _BARE_QUARTER_RE.search(query)
     if m:
         year_word = m.groupdict().get("yearword") or ""
-        raw_quarter = m.group("q1") or m.group("q2")
+        raw_quarter = m.group("q1") or m.group("q2") or (None if named else m.group("q3"))
         quarter = _num(raw_quarter) if raw_quarter else None
+        if quarter and not named:
+            year = _latest_day(3 * quarter - 2, 1, today).year
+            start, end = _quarter_window(year, quarter)
+            return start, end, _quarter_label(year, quarter) + _note(f"第{quarter}季度", year), False
         if quarter:
-            year = today.year - 1 if year_word in ("去年", "上年") else today.year
+            year = today.year - {"去年": 1, "上年": 1, "前年": 2}.get(year_word, 0)
             start, end = _quarter_window(year, quarter)
             return start, end, _quarter_label(year, quarter), False
 
@@ -405,16 +623,38 @@ def _calendar_rules(query, today):
 
     m = _SINGLE_DATE_RE.search(query)
     if m:
-        day = _parsed_date(m.group(1) or str(today.year), m.group(2), m.group(3))
+        note, day = "", None
+        if m.group(1):
+            day = _parsed_date(m.group(1), m.group(2), m.group(3))
+        elif not _amount_around(query, m.start(), m.end()):
+            month, d = int(m.group(2)), int(m.group(3))
+            word = _year_word_before(query, m.start())
+            if word:
+                day = _parsed_date(today.year + word[0], month, d)
+            elif _parsed_date(2000, month, d) is not None:
+                day = _latest_day(month, d, today)
+                note = _note(f"{month}月{d}日", day.year)
         if day:
-            return day, day, f"{_fmt(day)}（单日）", False
+            return day, day, f"{_fmt(day)}（单日）{note}", False
 
-    months = _calendar_month_matches(query)
+    months = _calendar_month_matches(query, with_start=True)
     if months:
-        month_year, month = months[0]
-        year = int(month_year) if month_year else today.year
+        at, month_year, month = months[0]
+        k = at
+        while k > 0 and query[k - 1].isspace():
+            k -= 1
+        if not month_year and (query[k - 1:k] in ("近", "前") or query[max(0, k - 2):k] == "过去"):
+            return None
+        word = None if month_year else _year_word_before(query, at)
+        if month_year:
+            year = int(month_year)
+        elif word:
+            year = today.year + word[0]
+        else:
+            year = _latest_day(month, 1, today).year
         start, end = _month_window(year, month)
-        return start, end, f"{year}年{month}月（自然月）", False
+        label = f"{year}年{month}月（自然月）" + ("" if month_year or word else _note(f"{month}月", year))
+        return start, end, label, False
     return None
 
 
@@ -427,11 +667,16 @@ def _relative_rules(query, today):
             year = int(m.group("year"))
         elif m.group("yearword") in ("去年", "上年"):
             year = today.year - 1
-        else:
+        elif m.group("yearword") == "前年":
+            year = today.year - 2
+        elif m.group("yearword"):
             year = today.year
+        else:
+            year = _latest_day(1 if m.group("half") == "上" else 7, 1, today).year
+        note = "" if m.group("year") is not None or m.group("yearword") else _note(m.group("half") + "半年", year)
         if m.group("half") == "上":
-            return dt.date(year, 1, 1), dt.date(year, 6, 30), f"{year}年上半年", False
-        return dt.date(year, 7, 1), dt.date(year, 12, 31), f"{year}年下半年", False
+            return dt.date(year, 1, 1), dt.date(year, 6, 30), f"{year}年上半年{note}", False
+        return dt.date(year, 7, 1), dt.date(year, 12, 31), f"{year}年下半年{note}", False
     m = _WHOLE_YEAR_RE.search(query)
     if m:
         year = int(m.group(1))
@@ -441,11 +686,14 @@ def _relative_rules(query, today):
     if _LAST_YEAR_RE.search(query):
         year = today.year - 1
         return dt.date(year, 1, 1), dt.date(year, 12, 31), f"去年（{year}年全年）", False
+    if _YEAR_BEFORE_LAST_RE.search(query):
+        year = today.year - 2
+        return dt.date(year, 1, 1), dt.date(year, 12, 31), f"前年（{year}年全年）", False
     m = _LAST_N_UNITS_RE.search(query)
     if m:
         n = _num(m.group(1))
-        if n:
-            unit = m.group(2).casefold()
+        unit = m.group(2).casefold()
+        if n and not (unit == "季度" and m.group(0)[0] == "前"):  # 前三季度: not read
             if unit in ("天", "日", "tian", "day", "days"):
                 days, label = n, f"近{n}天（含今天）"
             elif unit == "周":
@@ -462,6 +710,9 @@ def _relative_rules(query, today):
         if pattern.search(query):
             day = today - dt.timedelta(days=offset)
             return day, day, label, False
+    found = _week_part(query, today)
+    if found:
+        return found
     monday = today - dt.timedelta(days=today.weekday())
     if _WEEK_TO_DATE_RE.search(query):
         return monday, today, "本周（周一至今天）", False
@@ -475,6 +726,8 @@ def _relative_rules(query, today):
     if _LAST_MONTH_RE.search(query):
         end = first - dt.timedelta(days=1)
         return end.replace(day=1), end, "上月（自然月）", False
+    if _NOW_RE.search(query):
+        return today, today, "当前（今天，最新数据）", False
     return (today - dt.timedelta(days=DEFAULT_DAYS - 1), today,
             f"默认近{DEFAULT_DAYS}天（含今天，未识别到明确时间表述）", True)
 
@@ -482,7 +735,7 @@ def _relative_rules(query, today):
 def _window(query, today):
     if _ALL_TIME_RE.search(query):
         return None, None, _ALL_TIME_LABEL, False
-    prepared = mask_comparison_clause(_NEGATED_SPAN_RE.sub(" ", query))
+    prepared = mask_comparison_clause(_NEGATED_SPAN_RE.sub(lambda m: " " * len(m.group(0)), query))
     return _calendar_rules(prepared, today) or _relative_rules(prepared, today)
 
 
@@ -493,13 +746,16 @@ def _explicit_comparison(query, today, primary=None):
     if not cue:
         return None
     rest = query[cue.end():]
-    for m in _ABSOLUTE_RANGE_RE.finditer(rest):
-        dates = _range_dates(m)
-        if dates is None or (primary is not None and tuple(primary) == dates):
-            continue
-        return {"type": "explicit_period", "start": _fmt(dates[0]), "end": _fmt(dates[1]), "label_zh": "显式对比周期"}
+    for finder, dates_of in ((_ABSOLUTE_RANGE_RE, _range_dates),
+                             (_YEARLESS_RANGE_RE, lambda m: _yearless_range(rest, today, m=m))):
+        for m in finder.finditer(rest):
+            dates = dates_of(m)
+            if dates is None or (primary is not None and tuple(primary) == dates):
+                continue
+            return {"type": "explicit_period", "start": _fmt(dates[0]), "end": _fmt(dates[1]),
+                    "label_zh": "显式对比周期"}
     for month_year, month in _calendar_month_matches(rest):
-        year = int(month_year) if month_year else today.year
+        year = int(month_year) if month_year else _latest_day(month, 1, today).year
         first, last = _month_window(year, month)
         if primary is not None and tuple(primary) == (first, last):
             continue
@@ -524,12 +780,120 @@ def _period_over_period(start, end):
             f"环比（上一个等长{length}天周期）")
 
 
+def _shift_months(value, months):
+    index = value.year * 12 + value.month - 1 + months
+    year, month = divmod(index, 12)
+    return dt.date(year, month + 1, min(value.day, _month_length(year, month + 1)))
+
+
+def _relative_comparison(after, main, today):
+    """(comparison, main) for 去年同期, 上月同期, 前一周 ... at the start of after, or None."""
+    m = _RELATIVE_COMPARISON_RE.search(after)
+    k = 0
+    while k < len(after) and (after[k].isspace() or after[k] == "的"):
+        k += 1
+    if not m or m.start() != k:
+        return None
+    start, end, label, is_default = main
+
+    def same_days():
+        nonlocal end, label
+        if end > today >= start:
+            end = today
+            label = "本月（1日至今天）" if label == "本月（整月，1日至月末）" else label + "（截至今天）"
+
+    def record(kind, first, last, text):
+        return {"type": kind, "start": _fmt(first), "end": _fmt(last), "label_zh": text}, (start, end, label, is_default)
+
+    shifts = (("yoy", None), ("mo", -1), ("wk", None), ("qt", -3))
+    for group, months in shifts:
+        if m.group(group):
+            same_days()
+            if group == "yoy":
+                return record("yoy", _clamp_last_year(start), _clamp_last_year(end), "同比（去年同期）")
+            if group == "wk":
+                return record("period_over_period", start - dt.timedelta(days=7), end - dt.timedelta(days=7),
+                              "环比（上周同期）")
+            return record("period_over_period", _shift_months(start, months), _shift_months(end, months),
+                          "环比（上月同期）" if group == "mo" else "环比（上季度同期）")
+    if m.group("counted"):
+        n = _num(m.group("n"))
+        if not n:
+            return None
+        days = n * (7 if m.group("counted") == "周" else 1)
+        return record("period_over_period", start - dt.timedelta(days=days), start - dt.timedelta(days=1),
+                      f"环比（前{n}{'周' if m.group('counted') == '周' else '天'}）")
+    unit = m.group("unit")
+    if unit in ("天", "日"):
+        length = (end - start).days + 1
+        return record("period_over_period", start - dt.timedelta(days=length), start - dt.timedelta(days=1),
+                      "环比（前一天）")
+    if unit in ("周", "礼拜", "星期"):
+        return record("period_over_period", start - dt.timedelta(days=7), end - dt.timedelta(days=7), "环比（前一周）")
+    if unit in ("月", "季度"):
+        whole = (start.day == 1 and end == _month_window(start.year, start.month)[1]) if unit == "月" else (
+            start.day == 1 and start.month in (1, 4, 7, 10)
+            and (start, end) == _quarter_window(start.year, (start.month - 1) // 3 + 1))
+        text = "环比（前一个月）" if unit == "月" else "环比（前一个季度）"
+        if whole:
+            before = start - dt.timedelta(days=1)
+            first, last = (before.replace(day=1), before) if unit == "月" else _quarter_window(
+                before.year, (before.month - 1) // 3 + 1)
+            return record("period_over_period", first, last, text)
+        months = -1 if unit == "月" else -3
+        return record("period_over_period", _shift_months(start, months), _shift_months(end, months), text)
+    return record("period_over_period", _clamp_last_year(start), _clamp_last_year(end), "环比（前一年）")
+
+
+def _named_label(label):
+    plain, noted, note = label.partition("；未写")
+    if plain.startswith("明确日期范围 "):
+        return "显式对比周期" + noted + note
+    if plain.endswith("月（自然月）"):
+        return "显式对比自然月" + noted + note
+    return f"显式对比周期（{label}）"
+
+
+def _two_periods(text, today):
+    """Two periods on either side of a cue: (main window, comparison), or None."""
+    for cue in _TWO_PERIOD_CUE_RE.finditer(text):
+        before, after = text[:cue.start()], text[cue.end():]
+        if not before or not after:
+            continue
+        main = _window(before, today)
+        if main[3] or main[0] is None or main[1] is None:
+            continue
+        found = _relative_comparison(after, main, today)
+        rate_cue = cue.group() == "比" and cue.start() > 0 and text[cue.start() - 1] in "环同"
+        if found is None and rate_cue:
+            continue
+        if found is None:
+            second = _window(after, today)
+            if second[3] or second[0] is None or second[1] is None:
+                continue
+            if "；未写年份，按最近一次的" in second[2] and "；未写年份，按最近一次的" not in main[2] and re.search(
+                    r"[今本去上前明]年|20\d{2}", before):
+                year = main[0].year
+                second = _window(after, dt.date(year, 12, 31))
+                if second[3] or second[0] is None or second[1] is None:
+                    continue
+                second = second[:2] + (second[2].split("；未写年份，按最近一次的")[0]
+                                       + f"；未写年份，按前一时段的年份（{year}年）计", second[3])
+            if second[:2] == main[:2]:
+                continue
+            found = ({"type": "explicit_period", "start": _fmt(second[0]), "end": _fmt(second[1]),
+                      "label_zh": _named_label(second[2])}, main)
+        return found[1], found[0]
+    return None
+
+
 def parse(query, *, today=None):
     _require_text(query, "query")
     if today is None:
         today = dt.datetime.now(_TZ).date()
     text = unicodedata.normalize("NFKC", query)
-    start, end, label, is_default = _window(text, today)
+    two = _two_periods(text, today)
+    start, end, label, is_default = two[0] if two else _window(text, today)
     record = {
         "start": _fmt(start) if start is not None else None,
         "end": _fmt(end) if end is not None else None,
@@ -546,11 +910,15 @@ def parse(query, *, today=None):
     }
     if start is None or end is None:
         return record
+    if two:
+        record["comparison"] = two[1]
+        return record
     comparison = _explicit_comparison(text, today, primary=(start, end))
     if comparison is None and _COMPARE_YOY_RE.search(text):
         comparison = {"type": "yoy", "start": _fmt(_clamp_last_year(start)), "end": _fmt(_clamp_last_year(end)),
                       "label_zh": "同比（去年同期）"}
-    elif comparison is None and _COMPARE_PREV_RE.search(text):
+    elif comparison is None and any(not (m.group() == "上一个" and text[m.end():m.end() + 1] == "月")
+                                    for m in _COMPARE_PREV_RE.finditer(text)):
         first, last, label = _period_over_period(start, end)
         comparison = {"type": "period_over_period", "start": _fmt(first), "end": _fmt(last), "label_zh": label}
     record["comparison"] = comparison

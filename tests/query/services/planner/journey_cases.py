@@ -50,14 +50,51 @@ def _month(year: int, month: int) -> Tuple[datetime.date, datetime.date]:
     return first, nxt - datetime.timedelta(days=1)
 
 
+def latest(month: int, day: int, today: datetime.date) -> datetime.date:
+    """The latest month/day that is not after today (29 February: the last leap year's)."""
+    for year in range(today.year, today.year - 9, -1):
+        try:
+            d = datetime.date(year, month, day)
+        except ValueError:
+            continue
+        if d <= today:
+            return d
+    raise ValueError((month, day))
+
+
+WEEKDAYS = "一二三四五六日"
+
+
 def window(key: str, today: Optional[datetime.date] = None) -> Tuple[datetime.date, datetime.date]:
     t = today or beijing_today()
     day = datetime.timedelta(days=1)
+    monday = t - t.weekday() * day
+    if key == "上上周":
+        return monday - 14 * day, monday - 8 * day
+    if key.startswith("上周") and key[2:] in WEEKDAYS and key[2:]:
+        d = monday - 7 * day + WEEKDAYS.index(key[2:]) * day
+        return d, d
+    if key == "上周末":
+        return monday - 2 * day, monday - day
+    if key.startswith("去年") and key.endswith("月"):
+        return _month(t.year - 1, int(key[2:-1]))
+    if key.endswith("..今天"):  # "MM-DD..今天": the latest such day begun up to today
+        return latest(*map(int, key[:-4].split("-")), t), t
+    if key[-2:] in ("上旬", "中旬", "下旬"):  # "M月上旬" in the latest such month begun
+        first, last = window(key[:-2], t)
+        part = ("上旬", "中旬", "下旬").index(key[-2:])
+        return first + 10 * part * day, (first + (10 * part + 9) * day) if part < 2 else last
+    if key[:1] == "Q" and key[1:].isdigit():  # the latest such quarter begun
+        q = int(key[1:])
+        year = latest(3 * q - 2, 1, t).year
+        return datetime.date(year, 3 * q - 2, 1), _month(year, 3 * q)[1]
+    if key == "当前快照":  # the latest complete snapshot day
+        return t - day, t - day
     if key == "昨天":
         return t - day, t - day
     if key == "前天":
         return t - 2 * day, t - 2 * day
-    if key.startswith("近") and key.endswith("天"):
+    if key.startswith("近") and key.endswith("天") and key[1:-1].isdigit():
         n = int(key[1:-1])
         return t - (n - 1) * day, t
     if key == "上周":
@@ -510,6 +547,24 @@ def run_all(base_dir: str, cases=None):
 
 # ------------------------------------------------------- other reference days
 
+# Time wordings of every kind, answered on several reference days (run_at):
+# the window each names, written from the words, on the sample database.
+TIME_CASES = [
+    C("11月份的销量", "t", "IO", S_QTY, "11月"),
+    C("10月的毛利", "t", "IO", S_PROFIT, "10月"),
+    C("Q4的销售额", "t", "IO", S_PRICE, "Q4"),
+    C("12月20日到1月2日的销量", "t", "IO", S_QTY, "12-20..01-02"),
+    C("12月1日到现在的销售额", "t", "IO", S_PRICE, "12-01..今天"),
+    C("11月上旬的销量", "t", "IO", S_QTY, "11月上旬"),
+    C("11.20-11.25的销售额", "t", "IO", S_PRICE, "11-20..11-25"),
+    C("上上周的销量", "t", "IO", S_QTY, "上上周"),
+    C("上周三的销售额", "t", "IO", S_PRICE, "上周三"),
+    C("上周末的销量", "t", "IO", S_QTY, "上周末"),
+    C("上礼拜的销售额", "t", "IO", S_PRICE, "上周"),
+    C("当前的可售库存", "t", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
+    C("某节日当天的销量", "t"),
+]
+
 def faketime_library() -> Optional[str]:
     found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1"))
     return found[0] if found else None
@@ -529,7 +584,8 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
         os.makedirs(folder, exist_ok=True)
         env = dict(os.environ, TZ="UTC", LD_PRELOAD=library, FAKETIME=f"@{day.isoformat()} 04:00:00",
                    FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1")
-        env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__)), env.get("PYTHONPATH", "")])
+        # The child imports what this process imports, however its path was set.
+        env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__))] + [p for p in sys.path if p])
         children[day] = subprocess.Popen(
             [sys.executable, os.path.abspath(__file__), "--json", folder, json.dumps(questions, ensure_ascii=False)],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -548,7 +604,7 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
 
 if __name__ == "__main__" and "--json" in sys.argv:
     folder, wanted = sys.argv[2], set(json.loads(sys.argv[3]))
-    verdicts = run_all(folder, [c for c in CASES if c.question in wanted])
+    verdicts = run_all(folder, [c for c in CASES + TIME_CASES if c.question in wanted])
     print(json.dumps({"today": beijing_today().isoformat(),
                       "verdicts": [(c.question, v, d) for c, v, d in verdicts]}, ensure_ascii=False))
 elif __name__ == "__main__":

@@ -139,3 +139,42 @@ def test_the_day_grain_comes_from_the_question_not_a_dataset_name(question, dime
     contract = plan(question)
     assert contract["model_view"]["dimensions"] == dimensions
     assert "time_grain_not_grouped" not in contract["model_view"]["clarification_reason_codes"]
+
+
+# --- time words the reading does not read; the present of a snapshot ------------
+
+@pytest.mark.parametrize("question,quoted", [
+    ("某节日当天的销量", "「节日」「当天」"),
+    ("双11的销售额", "「双11」"),
+    ("下个月的销量", "「下个月」"),
+    ("近7天昨天各国家的销量", "「昨天」"),
+])
+def test_time_words_not_read_are_asked_quoting_them(question, quoted):
+    pending = asks(plan(question), "time_words_unread")
+    assert any(p.startswith("时间表述" + quoted) for p in pending)
+    assert "query_template" not in plan(question)["execution_ref"]
+
+
+def test_the_time_words_are_read_through_the_module_attribute(monkeypatch):
+    monkeypatch.setattr(k.corlith, "_time_spans", lambda query, today=None: [(0, 2, "unread")])
+    pending = asks(plan("上月各国家的销量"), "time_words_unread")
+    assert any(p.startswith("时间表述「上月」") for p in pending)
+
+
+@pytest.mark.parametrize("question", ["当前的可售库存", "目前可售库存", "最新的可售库存", "现在的在途库存"])
+def test_the_present_of_a_snapshot_is_the_latest_complete_day(question):
+    contract = plan(question)
+    assert contract["status"] == "planned", contract["model_view"].get("pending_confirmations_zh")
+    policy = contract["execution_ref"]["snapshot_policy"]
+    assert policy["snapshot_day"] == str(TODAY - datetime.timedelta(days=1))
+    assert policy["requested_window"] == {"start": str(TODAY), "end": str(TODAY)}
+
+
+def test_the_result_says_which_year_a_month_without_one_was_read_in(tmp_path):
+    qm = QueryManager(base_dir=str(tmp_path))
+    flow = entry.run_flow("11月份的销量", user_email="demo@example.com", base_dir=str(tmp_path), query_manager=qm)
+    today = datetime.date.fromisoformat(flow["execution_ref"]["corlith"]["reference_date"])
+    year = today.year if today.month >= 11 else today.year - 1
+    assert flow["result_disclosures"]["time_disclosure_zh"].startswith(f"未写年份，按最近一次的11月（{year}年）计")
+    flow = entry.run_flow("上月的销量", user_email="demo@example.com", base_dir=str(tmp_path), query_manager=qm)
+    assert "time_disclosure_zh" not in flow["result_disclosures"]

@@ -42,8 +42,10 @@ inline constexpr const char* kThisMonth = "本月（整月，1日至月末）";
 inline constexpr const char* kLastMonth = "上月（自然月）";
 inline constexpr const char* kNow = "当前（今天，最新数据）";
 inline constexpr const char* kYearBeforeLastOpen = "前年（";
+inline constexpr const char* kNoteOpen = "；未写";
 inline constexpr const char* kYearlessOpen = "；未写年份，按最近一次的";
 inline constexpr const char* kYearlessClose = "年）计";
+inline constexpr const char* kYearOfFirstOpen = "；未写年份，按前一时段的年份（";
 inline constexpr const char* kDefaultOpen = "默认近";
 inline constexpr const char* kDefaultClose = "天（含今天，未识别到明确时间表述）";
 
@@ -61,6 +63,7 @@ inline constexpr const char* kSamePeriodLastMonth = "环比（上月同期）";
 inline constexpr const char* kSamePeriodLastWeek = "环比（上周同期）";
 inline constexpr const char* kSamePeriodLastQuarter = "环比（上季度同期）";
 inline constexpr const char* kPeriodBefore = "环比（前一";
+inline constexpr const char* kPeriodsBefore = "环比（前";
 
 // Comparison types and record role values.
 inline constexpr const char* kTypeExplicit = "explicit_period";

@@ -103,25 +103,31 @@ std::optional<Window> month_part(u32view text, Date today) {
     return fixed(start, end, std::move(label)).with(from, m->end());
 }
 
+// The first day of a period written without its year at `at`: a year word
+// before it gives the year (and where the words start); without one, the
+// latest such day begun. None when no year has that day.
+struct FirstDay {
+    std::optional<Date> day;
+    bool chosen;
+    size_t from;
+};
+
+FirstDay first_day(u32view text, size_t at, int month, int day, Date today) {
+    if (auto w = year_word_before(text, at)) return {make_date(int64_t{today.year} + w->offset, month, day), false, w->start};
+    if (!make_date(2000, month, day)) return {std::nullopt, false, at};
+    return {latest_day(month, day, today), true, at};
+}
+
 // 11月1日至今, 3.5到现在, 2026年11月以来, 去年12月至今.
 std::optional<Window> since(u32view text, Date today) {
     auto m = grammar().since.search(text);
     if (!m) return std::nullopt;
     const int month = day_number(m->group("month"));
     const int day = m->matched("day") ? day_number(m->group("day")) : 1;
-    std::optional<Date> start;
-    bool chosen = false;
-    size_t from = m->start();
-    if (m->matched("year")) {
-        start = make_date(year_of_text(m->group("year")), month, day);
-    } else if (auto w = year_word_before(text, m->start())) {
-        start = make_date(int64_t{today.year} + w->offset, month, day);
-        from = w->start;
-    } else {
-        if (!make_date(2000, month, day)) return std::nullopt;  // no such day in any year
-        start = latest_day(month, day, today);
-        chosen = true;
-    }
+    FirstDay first{std::nullopt, false, m->start()};
+    if (m->matched("year")) first.day = make_date(year_of_text(m->group("year")), month, day);
+    else first = first_day(text, m->start(), month, day, today);
+    const auto [start, chosen, from] = first;
     if (!start || *start > today) return std::nullopt;
     std::string label = L::kRangeOpen + fmt(*start) + L::kRangeJoin + fmt(today) + "（至今天）";
     if (chosen) label += yearless_note(dec(month) + "月" + (m->matched("day") ? dec(day) + "日" : ""), start->year);
@@ -146,12 +152,16 @@ bool amount_around(u32view text, size_t start, size_t end) {
         if (text.compare(k, 2, U"以上") == 0 || text.compare(k, 2, U"以下") == 0 || text.compare(k, 2, U"以内") == 0)
             return true;
     }
+    // Before it: a comparison or a currency sign, or a price, rate, amount or
+    // fee (价格在1.5-2.5之间, 单价为3.5).
     size_t b = start;
-    while (b > 0 && rt::is_space(text[b - 1])) --b;
+    while (b > 0 && (rt::is_space(text[b - 1]) || text[b - 1] == U'在' || text[b - 1] == U'为' || text[b - 1] == U'是'))
+        --b;
     if (b > 0) {
         switch (text[b - 1]) {
             case U'>': case U'<': case U'=': case U'≥': case U'≤': case U'于': case U'过': case U'足': case U'约':
-            case U'$': case U'¥': case U'￥': case U'乘': case U'×':
+            case U'$': case U'¥': case U'￥': case U'乘': case U'×': case U'价': case U'格': case U'率': case U'额':
+            case U'费':
                 return true;
             default:
                 break;
@@ -165,17 +175,7 @@ std::optional<Window> dotted_range(u32view text, Date today) {
     if (!m || amount_around(text, m->start(), m->end())) return std::nullopt;
     const int m1 = day_number(m->group("m1")), d1 = day_number(m->group("d1"));
     const int m2 = m->matched("m2") ? day_number(m->group("m2")) : m1, d2 = day_number(m->group("d2"));
-    std::optional<Date> start;
-    bool chosen = false;
-    size_t from = m->start();
-    if (auto w = year_word_before(text, m->start())) {
-        start = make_date(int64_t{today.year} + w->offset, m1, d1);
-        from = w->start;
-    } else {
-        if (!make_date(2000, m1, d1)) return std::nullopt;
-        start = latest_day(m1, d1, today);
-        chosen = true;
-    }
+    const auto [start, chosen, from] = first_day(text, m->start(), m1, d1, today);
     if (!start) return std::nullopt;
     auto end = make_date(start->year, m2, d2);
     if (end && *end < *start) end = make_date(int64_t{start->year} + 1, m2, d2);

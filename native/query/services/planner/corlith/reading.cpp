@@ -70,6 +70,15 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         same_days();
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -3), shift_months(end, -3), L::kSamePeriodLastQuarter, words};
     }
+    if (m->matched("counted")) {
+        // 近7天和前7天: the N days or weeks just before the window.
+        auto n = num(m->group("n"));
+        if (!n || *n == 0) return std::nullopt;
+        const bool weeks = m->group("counted") == U"周";
+        const int64_t days = *n * (weeks ? 7 : 1);
+        return Comparison{L::kTypePeriodOverPeriod, add_days(start, -days), add_days(start, -1),
+                          L::kPeriodsBefore + dec(*n) + (weeks ? "周）" : "天）"), words};
+    }
     const u32view unit = m->group("unit");
     std::string label = std::string(L::kPeriodBefore);
     if (unit == U"天" || unit == U"日") {
@@ -97,12 +106,27 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
 }
 
 // The label of a period named outright after the cue.
+// A note on a chosen year (「；未写年份，…计」) follows the label.
 std::string named_label(const std::string& window_label) {
-    if (window_label.rfind(L::kRangeOpen, 0) == 0) return L::kExplicitRange;
+    const size_t noted = window_label.find(L::kNoteOpen);
+    const std::string note = noted == std::string::npos ? std::string() : window_label.substr(noted);
+    const std::string plain = window_label.substr(0, noted);
+    if (plain.rfind(L::kRangeOpen, 0) == 0) return L::kExplicitRange + note;
     const std::string month_close = L::kNaturalMonthClose;
-    const size_t at = window_label.find(month_close);
-    if (at != std::string::npos && at + month_close.size() == window_label.size()) return L::kExplicitMonth;
+    const size_t at = plain.find(month_close);
+    if (at != std::string::npos && at + month_close.size() == plain.size()) return L::kExplicitMonth + note;
     return L::kExplicitNamed + window_label + "）";
+}
+
+// A year written (20dd) or a year word (今年, 去年, ...) in the text.
+bool names_its_year(u32view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i + 1] == U'年' && u32view(U"今本去上前明").find(text[i]) != u32view::npos) return true;
+        if (i + 3 < text.size() && text[i] == U'2' && text[i + 1] == U'0' && rt::is_decimal(text[i + 2]) &&
+            rt::is_decimal(text[i + 3]))
+            return true;
+    }
+    return false;
 }
 
 bool bounded_reading(const Window& w) { return !w.is_default && w.start && w.end; }
@@ -122,6 +146,10 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
         const u32view before = query.substr(0, cue_match.start());
         const u32view after = query.substr(cue_match.end());
         if (before.empty() || after.empty()) return true;
+        // Words after the cue that can name no period: read nothing twice.
+        static constexpr uint64_t kPeriodCues = cue::kDigit | cue::kLatin | cue::any(U"季年月半近最前天日周昨今当上本这去同");
+        const Cues after_cues = cues_of(after);
+        if (!after_cues.has(kPeriodCues)) return true;
         Window main = main_window(before, today, cues_of(before));
         if (!bounded_reading(main)) return true;
         std::optional<Comparison> c = relative_comparison(after, cue_match.end(), main, today);
@@ -131,8 +159,18 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                               (query[cue_match.start() - 1] == U'环' || query[cue_match.start() - 1] == U'同');
         if (!c && rate_cue) return true;
         if (!c) {
-            const Window second = main_window(after, today, cues_of(after));
+            Window second = main_window(after, today, after_cues);
             if (!bounded_reading(second)) return true;
+            // 2026年11月与10月对比, 去年11月和12月比: a second period without a
+            // year takes the year the first one names.
+            if (second.label.find(L::kYearlessOpen) != std::string::npos && names_its_year(before) &&
+                main.label.find(L::kYearlessOpen) == std::string::npos) {
+                const int year = main.start->year;
+                second = main_window(after, Date{year, 12, 31}, after_cues);
+                if (!bounded_reading(second)) return true;
+                second.label = second.label.substr(0, second.label.find(L::kYearlessOpen)) + L::kYearOfFirstOpen +
+                               dec(year) + L::kYearlessClose;
+            }
             if (*second.start == *main.start && *second.end == *main.end) return true;
             c = Comparison{L::kTypeExplicit, *second.start, *second.end, named_label(second.label),
                            words_of(second, cue_match.end())};

@@ -125,7 +125,9 @@ std::optional<Window> single_date(u32view text, Date today, Cues cues) {
         }
     }
     if (!day) return std::nullopt;
-    return fixed(*day, *day, fmt(*day) + L::kSingleDay + note).with(from, m->end());
+    // 3月1号: the pattern ends at the day's digits.
+    const size_t to = m->end() < text.size() && text[m->end()] == U'号' ? m->end() + 1 : m->end();
+    return fixed(*day, *day, fmt(*day) + L::kSingleDay + note).with(from, to);
 }
 
 std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {

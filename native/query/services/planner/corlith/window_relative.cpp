@@ -68,6 +68,9 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     auto n = num(m->group(1));
     if (!n || *n == 0) return std::nullopt;
     const u32 unit = folded_unit(m->group(2));
+    // 前三季度 names the first quarters of a year as often as the last ones:
+    // not read, so asked.
+    if (unit == U"季度" && text[m->start()] == U'前') return std::nullopt;
     const std::string count = dec(*n);
     if (unit == U"天" || unit == U"日" || unit == U"tian" || unit == U"day" || unit == U"days")
         return up_to_today(today, *n, L::kRecent + count + L::kDaysClose).with(*m);

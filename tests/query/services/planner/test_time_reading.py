@@ -1,0 +1,284 @@
+"""Time read as the user means it on every day of the year: questions ×
+reference days, each expected window computed here from the words by
+calendar arithmetic; the words the reading owns and those it asks about;
+the program and parse agreeing under a faked clock; a generated corpus over
+many days; and run_flow's rows at other days under libfaketime."""
+import datetime
+import json
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+import journey_cases as jc
+from harbex.query.services.planner import corlith
+
+D = datetime.date
+DAY = datetime.timedelta(days=1)
+BUILD = pathlib.Path(__file__).resolve().parents[4] / os.environ.get("HARBEX_BUILD", "build")
+
+# Jan 1 (a Friday), the Monday of a year's first week, a quarter's first day,
+# a month's last day, a leap day, Dec 31, a Saturday in December.
+DAYS = [D(2027, 1, 1), D(2027, 1, 4), D(2026, 10, 1), D(2026, 11, 30), D(2028, 2, 29), D(2026, 12, 31),
+        D(2026, 12, 19)]
+
+
+def latest(month, day, t):
+    return jc.latest(month, day, t)
+
+
+def month(year, m):
+    return jc._month(year, m)
+
+
+def quarter(year, q):
+    return D(year, 3 * q - 2, 1), month(year, 3 * q)[1]
+
+
+def monday(t):
+    return t - t.weekday() * DAY
+
+
+def last_month(t):
+    end = t.replace(day=1) - DAY
+    return end.replace(day=1), end
+
+
+def back_a_month(d):
+    first = d.replace(day=1) - DAY
+    return first.replace(day=min(d.day, first.day))
+
+
+def one(d):
+    return d, d
+
+
+# (question, window of today, comparison of today or None): written from the words.
+TABLE = [
+    # a month, quarter, day or range without a year: the latest one begun
+    ("11月份的销量", lambda t: month(latest(11, 1, t).year, 11), None),
+    ("Q4的毛利", lambda t: quarter(latest(10, 1, t).year, 4), None),
+    ("一季度的销售额", lambda t: quarter(t.year, 1), None),
+    ("3季度的销量", lambda t: quarter(latest(7, 1, t).year, 3), None),
+    ("下半年的销售额", lambda t: (latest(7, 1, t), D(latest(7, 1, t).year, 12, 31)), None),
+    ("12月20日到1月2日的销量", lambda t: (latest(12, 20, t), D(latest(12, 20, t).year + 1, 1, 2)), None),
+    ("12月31日的销量", lambda t: one(latest(12, 31, t)), None),
+    ("2月29日的销量", lambda t: one(latest(2, 29, t)), None),
+    # a year word keeps its year, also after today
+    ("去年11月的销量", lambda t: month(t.year - 1, 11), None),
+    ("前年12月1日的销量", lambda t: one(D(t.year - 2, 12, 1)), None),
+    ("去年12月20日到1月5日", lambda t: (D(t.year - 1, 12, 20), D(t.year, 1, 5)), None),
+    ("今年12月的销量", lambda t: month(t.year, 12), None),
+    ("去年Q4", lambda t: quarter(t.year - 1, 4), None),
+    # up to today
+    ("11月1日至今的销量", lambda t: (latest(11, 1, t), t), None),
+    ("3月5日到现在的销售额", lambda t: (latest(3, 5, t), t), None),
+    ("去年12月以来的订单量", lambda t: (D(t.year - 1, 12, 1), t), None),
+    # part of a month, dotted ranges, amounts
+    ("12月上旬的销量", lambda t: (latest(12, 1, t), latest(12, 1, t) + 9 * DAY), None),
+    ("11月中旬的销量", lambda t: (latest(11, 1, t) + 10 * DAY, latest(11, 1, t) + 19 * DAY), None),
+    ("2月下旬的销量", lambda t: (latest(2, 1, t) + 20 * DAY, month(latest(2, 1, t).year, 2)[1]), None),
+    ("上个月下旬", lambda t: (last_month(t)[0] + 20 * DAY, last_month(t)[1]), None),
+    ("10月前10天的销量", lambda t: (latest(10, 1, t), latest(10, 1, t) + 9 * DAY), None),
+    ("上个月末的库存", lambda t: one(last_month(t)[1]), None),
+    ("3.1-3.15的销量", lambda t: (latest(3, 1, t), latest(3, 1, t) + 14 * DAY), None),
+    ("12/28-1/3的销量", lambda t: (latest(12, 28, t), D(latest(12, 28, t).year + 1, 1, 3)), None),
+    # weeks and weekdays
+    ("上上周的销量", lambda t: (monday(t) - 14 * DAY, monday(t) - 8 * DAY), None),
+    ("上周三的销量", lambda t: one(monday(t) - 5 * DAY), None),
+    ("上周末的销量", lambda t: (monday(t) - 2 * DAY, monday(t) - DAY), None),
+    ("上个礼拜的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),
+    ("这礼拜的销量", lambda t: (monday(t), t), None),
+    ("周日的销量", lambda t: one(t - (t.weekday() + 1) % 7 * DAY), None),
+    ("上周日本的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),  # 日本 is a country
+    # the present
+    ("当前可售库存", lambda t: one(t), None),
+    # two periods: the first the window, the second its comparison
+    ("今年一季度和去年四季度比", lambda t: quarter(t.year, 1), lambda t: quarter(t.year - 1, 4)),
+    ("上个月和去年同月比", last_month,
+     lambda t: tuple(d.replace(year=d.year - 1, day=min(d.day, month(d.year - 1, d.month)[1].day))
+                     for d in last_month(t))),
+    ("昨天比前天", lambda t: one(t - DAY), lambda t: one(t - 2 * DAY)),
+    ("这周五和上周五", lambda t: one(monday(t) + 4 * DAY), lambda t: one(monday(t) - 3 * DAY)),
+    ("上周销量较前一周", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY),
+     lambda t: (monday(t) - 14 * DAY, monday(t) - 8 * DAY)),
+    ("本月较上月同期", lambda t: (t.replace(day=1), t), lambda t: (back_a_month(t.replace(day=1)), back_a_month(t))),
+    ("11月和10月比", lambda t: month(latest(11, 1, t).year, 11), lambda t: month(latest(10, 1, t).year, 10)),
+    ("近7天和前7天对比", lambda t: (t - 6 * DAY, t), lambda t: (t - 13 * DAY, t - 7 * DAY)),
+    # a second period without a year takes the year the first one names
+    ("去年11月和12月比", lambda t: month(t.year - 1, 11), lambda t: month(t.year - 1, 12)),
+    ("去年11月和10月比", lambda t: month(t.year - 1, 11), lambda t: month(t.year - 1, 10)),
+]
+
+
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,expected,comparison", TABLE, ids=[r[0] for r in TABLE])
+def test_the_window_is_the_one_the_words_name(question, expected, comparison, today):
+    record = corlith.parse(question, today=today)
+    assert (record["start"], record["end"]) == tuple(map(str, expected(today)))
+    assert record["year_source"] == "current_date" and not record["is_default"]
+    assert len(record) == 12
+    got = record["comparison"]
+    if comparison is None:
+        assert got is None
+    else:
+        assert (got["start"], got["end"]) == tuple(map(str, comparison(today)))
+    assert all(kind != "unread" for _, _, kind in corlith._time_spans(question, today=today))
+
+
+@pytest.mark.parametrize("question,note", [
+    ("11月份的销量", "未写年份，按最近一次的11月（2026年）计"),
+    ("Q4的毛利", "未写年份，按最近一次的第4季度（2026年）计"),
+    ("12月20日到1月2日", "未写年份，按最近一次的12月20日（2026年）计"),
+    ("周五的销量", "未写哪一周，按最近一次的周五计"),
+])
+def test_the_label_says_which_year_was_chosen(question, note):
+    assert note in corlith.parse(question, today=D(2027, 1, 4))["label_zh"]
+    assert "未写" not in corlith.parse("去年" + question, today=D(2027, 1, 4))["label_zh"]
+
+
+@pytest.mark.parametrize("question,quoted", [
+    ("某节日当天的销量", ["节日", "当天"]),
+    ("双11的销售额", ["双11"]),
+    ("下个月的销量", ["下个月"]),
+    ("明年的预算", ["明年"]),
+    ("12月初的销量", ["12月初"]),
+    ("十一月的销量", ["十一月"]),
+    ("近7天昨天的销量", ["昨天"]),          # a second period with no comparison asked for
+    ("前三季度的销量", ["前三季度"]),
+])
+def test_what_the_reading_does_not_read_is_marked_unread(question, quoted):
+    spans = corlith._time_spans(question, today=D(2027, 1, 4))
+    assert [question[a:b] for a, b, kind in spans if kind == "unread"] == quoted
+    # never overlapping, in order
+    assert all(a[1] <= b[0] for a, b in zip(spans, spans[1:]))
+
+
+@pytest.mark.parametrize("question,spans", [
+    ("上周销量较前一周", [("上周", "window"), ("较", "comparison"), ("前一周", "comparison")]),
+    ("去年11月的销量", [("去年11月", "window")]),
+    ("上个月各部门销售额环比", [("上个月", "window"), ("环比", "comparison")]),
+    ("1.5w以上的SKU", []),
+    ("销量超过2万且增长15%的SKU", []),
+    ("库龄超过3月的SKU", []),
+    ("不要上季度的数据", []),     # a negated passage is the negation reader's
+    ("Q4的GMV", [("q4", "window")]),
+    ("上个月1号仓的库存", [("上个月", "window")]),   # a warehouse's number is no day
+])
+def test_the_words_the_reading_owns(question, spans):
+    text = question.casefold()
+    assert [(text[a:b], kind) for a, b, kind in corlith._time_spans(text, today=D(2027, 1, 4))] == spans
+
+
+@pytest.mark.parametrize("question", ["1.5w以上的SKU", "销量3.5万以上", "转化率2.5%的渠道", "单价大于1.5的SKU",
+                                      "价格在1.5-2.5之间的SKU", "单价为3.5的SKU"])
+def test_an_amount_is_never_a_date(question):
+    assert corlith.parse(question, today=D(2027, 1, 4))["is_default"]
+
+
+def test_refuses_what_is_not_text_or_a_date():
+    with pytest.raises(TypeError, match="query"):
+        corlith._time_spans(None)
+    with pytest.raises(TypeError, match="today"):
+        corlith._time_spans("上周", today="2027-01-04")
+
+
+# --- the program and parse agree, at a faked day --------------------------------
+
+@pytest.mark.parametrize("day", [D(2027, 1, 4), D(2028, 2, 29)], ids=str)
+def test_the_program_reads_as_parse_does_on_another_day(day):
+    library = jc.faketime_library()
+    if library is None:
+        pytest.fail("libfaketime is not installed (scripts/bootstrap installs it)")
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C", "TZ": "UTC", "LD_PRELOAD": library,
+           "FAKETIME": f"@{day.isoformat()} 04:00:00"}
+    for question in ["11月份的销量", "上周销量较前一周", "12月20日到1月2日"]:
+        run = subprocess.run([str(BUILD / "bin" / "corlith"), question], capture_output=True, env=env, timeout=60)
+        assert (run.returncode, run.stderr) == (0, b"")
+        printed = json.loads(run.stdout)
+        assert printed["reference_date"] == day.isoformat()
+        assert printed == corlith.parse(question, today=day)
+
+
+# --- a generated corpus over many days -----------------------------------------
+
+CORPUS_DAYS = [D(2024, 1, 1) + datetime.timedelta(days=37 * k) for k in range(45)] + DAYS
+FILLERS = ["{}的销量", "看下{}的销售额", "{}各部门的毛利"]
+
+
+def generated():
+    """(question, kind, fact): fact is what the words pin down."""
+    for m in range(1, 13):
+        for text in (f"{m}月", f"{m}月份"):
+            yield text, "month", m
+        for d in (1, 15, 28, 29, 30, 31):
+            if d <= month(2024, m)[1].day:
+                yield f"{m}月{d}日", "day", (m, d)
+                yield f"{m}/{d}", "day", (m, d)
+        yield f"{m}月上旬", "days", 10
+        yield f"{m}.1-{m}.5", "days", 5
+        yield f"{m}月1日至今", "to_today", (m, 1)
+    for q, word in enumerate(["一", "二", "三", "四"], 1):
+        for text in (f"Q{q}", f"第{word}季度", f"{word}季度", f"{q}季度"):
+            yield text, "quarter", q
+    for word, wd in zip("一二三四五六日", range(7)):
+        yield f"上周{word}", "weekday", wd
+        yield f"周{word}", "weekday", wd
+        yield f"上礼拜{word}", "weekday", wd
+    for text in ("上周末", "周末"):
+        yield text, "days", 2
+    yield "上半年", "half", 1
+    yield "下半年", "half", 7
+
+
+CORPUS = [(fill.format(text), kind, fact) for i, (text, kind, fact) in enumerate(generated())
+          for fill in [FILLERS[i % len(FILLERS)]]]
+
+
+def test_no_window_starts_after_today_nor_is_wider_than_the_words():
+    wrong = []
+    for today in CORPUS_DAYS:
+        for question, kind, fact in CORPUS:
+            r = corlith.parse(question, today=today)
+            start, end = D.fromisoformat(r["start"]), D.fromisoformat(r["end"])
+            width = (end - start).days + 1
+            ok = start <= today and not r["is_default"]
+            if kind == "month":
+                ok = ok and (start.month, start.day) == (fact, 1) and end == month(start.year, fact)[1]
+                ok = ok and month(start.year + 1, fact)[0] > today  # the latest one begun
+            elif kind == "day":
+                ok = ok and width == 1 and (start.month, start.day) == fact and latest(*fact, today) == start
+            elif kind == "days":
+                ok = ok and width == fact
+            elif kind == "to_today":
+                ok = ok and end == today and start == latest(*fact, today)
+            elif kind == "quarter":
+                ok = ok and (start, end) == quarter(start.year, fact) and quarter(start.year + 1, fact)[0] > today
+            elif kind == "weekday":
+                ok = ok and width == 1 and start.weekday() == fact and today - start < datetime.timedelta(days=14)
+            elif kind == "half":
+                ok = ok and start == latest(fact, 1, today) and width in (181, 182, 184)
+            unread = [s for s in corlith._time_spans(question, today=today) if s[2] == "unread"]
+            if not ok or unread:
+                wrong.append((today, question, r["start"], r["end"], r["label_zh"], unread))
+    assert wrong == []
+
+
+def test_a_future_word_or_year_alone_may_start_after_today():
+    today = D(2027, 1, 4)
+    for question in ["今年12月的销量", "2027年3月的销量", "今年Q3", "这周五的销量"]:
+        assert corlith.parse(question, today=today)["start"] > str(today)
+
+
+# --- run_flow at other days, its rows against the SQL ----------------------------
+
+@pytest.fixture(scope="module")
+def time_runs(tmp_path_factory):
+    return jc.run_at([D(2027, 1, 4), D(2027, 1, 1), D(2028, 2, 29)], str(tmp_path_factory.mktemp("time")),
+                     jc.TIME_CASES)
+
+
+def test_run_flow_answers_each_time_wording_on_every_day(time_runs):
+    for day, verdicts in time_runs.items():
+        assert [(c.question, v, d) for c, v, d in verdicts if v != (jc.RIGHT if c.sql else jc.ASKED)] == [], day
