@@ -685,6 +685,7 @@ struct Reader {
     // joiners). What is left is asked about.
     void own(OwnerTable& t, const OwnerQuestion& oq) {
         const OwnershipGrammar& g = ownership_grammar();
+        execution_of = oq.execution;
         own_time(t);
         for (const auto& o : p.owned) t.record(o.first, o.second, Owner::currency);
         // Metric words of the plan's metrics, longest first.
@@ -760,7 +761,12 @@ struct Reader {
             });
             return;
         }
-        py::object spans = fn(rt::from_u32(t.normalised()));
+        // The day the window was read at: what is past or still to come reads by it.
+        py::object reference = rt::get(get_or_dict(execution_of, "corlith"), "reference_date");
+        py::object day = rt::is_str(reference) && rt::truthy(reference)
+                             ? module_attr("date_type").attr("fromisoformat")(reference)
+                             : py::none();
+        py::object spans = fn(rt::from_u32(t.normalised()), py::arg("today") = day);
         for (py::handle item : spans) {
             py::tuple span = py::reinterpret_borrow<py::tuple>(item);
             if (span.size() < 3) continue;
@@ -920,6 +926,7 @@ struct Reader {
     }
 
     py::handle catalogue_rows = py::none();  // every dataset's authorised field rows
+    py::handle execution_of = py::none();    // the contract's execution record, while owning
 
     // What the selected dataset offers, for an ask about a word it lacks.
     std::string offered() const {
