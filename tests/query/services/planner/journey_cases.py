@@ -440,6 +440,8 @@ BASELINE_RIGHT: frozenset = frozenset({
     '近30天销售额按日趋势', '近7天各国家的广告费', '近7天每天的销售额', '近7天的广告订单量', '近7天的订单量', '近两周按天看销售额',
     # right once a grouping that only another business dataset holds is planned there
     '上个月各开发的销售额', '上周各销售的销售额', '上个月各公司SKU的销量',
+    # right once a dataset the question names is the one planned on
+    '订单销售趋势上周的销售额',
 })
 
 

@@ -88,6 +88,8 @@ CASES = [
     K("按开发看上周的销售额", "O", by("develop_username"), "上周"),
     K("上周各ASIN的广告花费", "A", by("asin", "ad_spend"), "上周"),
     K("上个月各广告活动的点击量", "A", by("campaign_name", "clicks"), "上月"),
+    # a dataset the question names is the one that answers
+    K("订单销售趋势数据集里上个月各品牌的销量", "O", by("brand_name", "order_qty"), "上月"),
     # an alternative label the catalogue lists
     K("上个月各站点的销售额", "IO", by("country_name"), "上月"),
     K("上周站点为美国的销量", "IO", S_QTY.replace("{w}", "{w} AND country_name = '美国'"), "上周"),

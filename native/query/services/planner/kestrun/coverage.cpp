@@ -40,6 +40,8 @@ const char* const kGroupingCode = "grouping_not_applied";
 const char* const kFilterCode = "filter_value_not_applied";
 const char* const kMetricCode = "metric_not_applied";
 const char* const kUnownedCode = "question_text_not_applied";
+// A finding's field for a dataset the question names: this, then its alias.
+const u32 kNamedDataset = U"\x02dataset:";
 // An ask quotes this many unowned stretches at most: enough to show what was
 // not read, short enough for the contract's size cap.
 constexpr size_t kMostUnownedReported = 6;
@@ -343,10 +345,16 @@ struct Reader {
     // The one business dataset other than the selected one that holds
     // every field the findings name and every field the plan binds.
     std::string only_holder(py::handle tmpl) const {
+        // A dataset the question names, alone: that one.
+        if (!finding_fields.empty() && starts(finding_fields[0], kNamedDataset)) {
+            for (const u32& f : finding_fields)
+                if (f != finding_fields[0]) return "";
+            return rt::u32to8(u32view(finding_fields[0]).substr(kNamedDataset.size()));
+        }
         std::vector<u32> candidates;
         bool first = true;
         for (const u32& field : finding_fields) {
-            if (field.empty()) return "";
+            if (field.empty() || starts(field, kNamedDataset)) return "";
             auto it = v.dimension_holders.find(field);
             if (it == v.dimension_holders.end()) return "";
             std::vector<u32> holders;
@@ -612,6 +620,8 @@ struct Reader {
             if (alias == p.alias || n.size() < 4 || !held.may_hold(n)) continue;
             size_t at = q.find(n);
             if (at == u32::npos) continue;
+            pending_field = kNamedDataset + alias;
+            pending_word = rt::u32to8(raw.substr(at, n.size()));
             add(at, at + n.size(), "dataset_identity",
                 "问题点名了数据集" + quote(raw.substr(at, n.size())) + "，本次查询用的却是" + selected_name() +
                     "：请确认要查询的数据集");
@@ -1184,6 +1194,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     if (r.findings.empty()) return contract;
     if (outcome) {
         outcome->only_holder = r.only_holder(tmpl);
+        outcome->named_dataset = !r.finding_fields.empty() && starts(r.finding_fields[0], kNamedDataset);
         outcome->grouping_fields = r.grouping_fields();
         outcome->on_selected = !outcome->grouping_fields.empty();
         for (const std::string& f : outcome->grouping_fields)

@@ -47,6 +47,7 @@ struct CoverageOutcome {
     // its 国家).
     std::vector<std::string> grouping_fields;
     bool on_selected = false;
+    bool named_dataset = false;  // only_holder is the dataset the question names
 };
 
 // The contract, demoted to clarify_required when the planned query leaves

@@ -481,7 +481,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 py::object name = rt::get(labels.display_names, rt::from_utf8(alias), py::str(""));
                 std::string dataset = rt::to_utf8(text(name));
                 py::str disclosure = rt::from_utf8(
-                    elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；结论须说明数据来自该数据集。"
+                    outcome.named_dataset
+                        ? "问题点名了数据集「" + dataset + "」，本次按该数据集查询；结论须说明数据来自该数据集。"
+                    : elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；结论须说明数据来自该数据集。"
                               : "问题点名的" + words + "是数据集「" + dataset + "」已有字段的另一个名称，本次按该字段分组；结论须用该字段的名称说明。");
                 py::object answer = rt::get(switched, "answer_contract");
                 if (rt::is_dict(answer)) {
