@@ -442,6 +442,8 @@ BASELINE_RIGHT: frozenset = frozenset({
     '上个月各开发的销售额', '上周各销售的销售额', '上个月各公司SKU的销量',
     # right once a dataset the question names is the one planned on
     '订单销售趋势上周的销售额',
+    # right once a piece of one metric's label (花费 of 广告花费) is that metric
+    '上周按广告活动看花费', '上周的花费和曝光量',
 })
 
 

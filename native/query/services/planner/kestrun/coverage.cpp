@@ -42,6 +42,8 @@ const char* const kMetricCode = "metric_not_applied";
 const char* const kUnownedCode = "question_text_not_applied";
 // A finding's field for a dataset the question names: this, then its alias.
 const u32 kNamedDataset = U"\x02dataset:";
+// A finding's field for the one metric of the selected dataset a word is part of.
+const u32 kSelectedMetric = U"\x02metric:";
 // An ask quotes this many unowned stretches at most: enough to show what was
 // not read, short enough for the contract's size cap.
 constexpr size_t kMostUnownedReported = 6;
@@ -284,6 +286,22 @@ struct Reader {
                 out += (out.empty() ? "" : "、") + quote(label);
         return out;
     }
+    // The one metric field of the selected dataset whose words hold the
+    // word (and are not it); empty when none or several do.
+    u32 only_selected_metric_holding(const u32& word) const {
+        u32 prefix = p.alias + U'\x1f', found;
+        for (const auto& [key, words] : v.metric_words_of) {
+            if (!starts(key, prefix)) continue;
+            bool holds = std::any_of(words.begin(), words.end(),
+                                     [&](const u32& l) { return l != word && rt::contains(l, word); });
+            if (!holds) continue;
+            u32 field = key.substr(prefix.size());
+            if (!found.empty() && found != field) return u32();
+            found = field;
+        }
+        return found;
+    }
+
     std::string names_text(const std::vector<u32>& aliases) const {
         std::string out;
         for (const u32& alias : aliases) {
@@ -331,12 +349,15 @@ struct Reader {
     // A dataset holds a metric of the plan: the same field.
     bool holds_metric(const u32& d, const u32& field) const { return v.metric_words_of.count(key_of(d, field)) > 0; }
 
-    // The fields of grouping findings, when every finding is one.
+    // The fields a plan made again names by request, when every finding
+    // is a grouping by a field or a piece of one metric's label.
     std::vector<std::string> grouping_fields() const {
         std::vector<std::string> out;
         for (size_t i = 0; i < finding_fields.size(); ++i) {
-            if (!finding_grouping[i] || finding_fields[i].empty()) return {};
-            std::string f = rt::u32to8(finding_fields[i]);
+            bool metric = starts(finding_fields[i], kSelectedMetric);
+            if (!metric && (!finding_grouping[i] || finding_fields[i].empty())) return {};
+            std::string f = rt::u32to8(metric ? u32view(finding_fields[i]).substr(kSelectedMetric.size())
+                                              : u32view(finding_fields[i]));
             if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
         }
         return out;
@@ -676,8 +697,15 @@ struct Reader {
                 std::string message = quote(raw.substr(at, w.size())) + "没有对应到本次查询的任何指标：";
                 std::string others = metric_holders_text(w);
                 std::string near = selected_metrics_holding(w);
-                if (!near.empty())
+                if (!near.empty()) {
                     message += "它只是" + near + "的一部分，请确认要查的是哪一个";
+                    // Part of one metric's label alone (「花费」 of 「广告花费」): that metric.
+                    u32 only = only_selected_metric_holding(w);
+                    if (!only.empty()) {
+                        pending_field = kSelectedMetric + only;
+                        pending_word = rt::u32to8(raw.substr(at, w.size()));
+                    }
+                }
                 else if (!others.empty())
                     message += selected_name() + "没有这个指标，" + others + "有，请确认改用该数据集";
                 else
@@ -1197,8 +1225,9 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         outcome->named_dataset = !r.finding_fields.empty() && starts(r.finding_fields[0], kNamedDataset);
         outcome->grouping_fields = r.grouping_fields();
         outcome->on_selected = !outcome->grouping_fields.empty();
-        for (const std::string& f : outcome->grouping_fields)
-            outcome->on_selected = outcome->on_selected && r.selected_holds(v.dimension_holders, rt::u8to32(f));
+        for (size_t i = 0; i < r.finding_fields.size(); ++i)
+            outcome->on_selected = outcome->on_selected && (starts(r.finding_fields[i], kSelectedMetric) ||
+                                                            r.selected_holds(v.dimension_holders, r.finding_fields[i]));
         outcome->field_words.clear();
         for (const std::string& w : r.finding_words)
             if (std::find(outcome->field_words.begin(), outcome->field_words.end(), w) == outcome->field_words.end())
