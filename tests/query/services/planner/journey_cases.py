@@ -468,6 +468,12 @@ BASELINE_RIGHT: frozenset = frozenset({
     '按部门和国家看上周的销售额', '按部门看上周的销售额', '按销售额从高到低列出上周各渠道', '昨天各仓库的库存周转天数', '昨天各国家的在途库存', '昨天的可售库存', '昨天的销售额', '最近30天的销量',
     '本周的销售额', '本周销量和上周比怎么样', '本季度的销售额', '本月各渠道的销售额', '本月的毛利', '本月销售额top3的国家', '近14天的销售额', '近30天各部门的订单量',
     '近30天销售额按日趋势', '近7天各国家的广告费', '近7天每天的销售额', '近7天的广告订单量', '近7天的订单量', '近两周按天看销售额',
+    # right once a grouping that only another business dataset holds is planned there
+    '上个月各开发的销售额', '上周各销售的销售额', '上个月各公司SKU的销量',
+    # right once a dataset the question names is the one planned on
+    '订单销售趋势上周的销售额',
+    # right once a piece of one metric's label (花费 of 广告花费) is that metric
+    '上周按广告活动看花费', '上周的花费和曝光量',
 })
 
 

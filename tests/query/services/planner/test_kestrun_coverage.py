@@ -57,8 +57,6 @@ ASKED = [
     ("上周北区大组的销售额", "filter_value_not_applied", "「北区大组」"),
     ("上周Anker品牌的销量", "filter_value_not_applied", "「Anker品牌」"),
     ("上个月的销售额和退款金额", "metric_not_applied", "「退款金额」"),
-    ("上周的花费和曝光量", "metric_not_applied", "「广告花费」"),
-    ("订单销售趋势上周的销售额", "dataset_identity", "「订单销售趋势」"),
     ("上周的销售额用比特币显示", "unsupported_currency", "「比特币」"),
     ("上周品牌是Anker的销售额", "component_filter_value_unmatched", "品牌“Anker”"),
 ]
@@ -82,6 +80,27 @@ def test_a_grouping_only_one_dataset_holds_is_planned_on_that_dataset(question, 
     assert ref["dataset_alias"] == "ds_order_sales"
     assert [d["field"] for d in ref["query_template"]["dimensions"]] == [dimension]
     assert any("只有数据集「订单销售趋势」有，本次改用该数据集查询" in t
+               for t in contract["answer_contract"]["required_disclosures_zh"])
+
+
+@pytest.mark.parametrize("question,fields,label", [
+    ("上周的花费和曝光量", ["ad_spend", "impressions"], "「花费」是数据集「亚马逊SP广告」的「广告花费」"),
+    ("上个月各站点的销售额", ["country_name", "price"], "「站点」是数据集「即时综合数据集」的「国家」"),
+])
+def test_another_name_of_a_field_the_dataset_holds_is_that_field(question, fields, label):
+    contract = plan(question)
+    assert contract["status"] == "planned", texts(contract)
+    tmpl = contract["execution_ref"]["query_template"]
+    assert sorted(d["field"] for d in tmpl["dimensions"] + tmpl["metrics"]) == sorted(fields)
+    assert any(label in t for t in contract["answer_contract"]["required_disclosures_zh"])
+
+
+def test_a_dataset_the_question_names_is_the_one_planned_on():
+    contract = plan("订单销售趋势上周的销售额")
+    assert contract["status"] == "planned", texts(contract)
+    assert contract["execution_ref"]["dataset_alias"] == "ds_order_sales"
+    assert [m["field"] for m in contract["execution_ref"]["query_template"]["metrics"]] == ["price"]
+    assert any("问题点名了数据集「订单销售趋势」，本次按该数据集查询" in t
                for t in contract["answer_contract"]["required_disclosures_zh"])
 
 

@@ -517,7 +517,7 @@ TWO = "用户要求了排序或行数限制，但未能唯一确定排序指标�
     ("前10名", [f("销售额")], ([{"field": "销售额", "desc": True}], 10, "")),
     ("前10名", [], (None, None, TWO.replace("排序指标", "排序字段").replace("共 2", "共 0"))),
     ("按销售额降序", SALES2, ([{"field": "销售额", "desc": True}], None, "")),
-    ("按销售额降序，倒数3名", SALES2, ([{"field": "销售额", "desc": False}], None, "")),
+    ("按销售额降序，倒数3名", SALES2, ([{"field": "销售额", "desc": False}], 3, "")),
     ("按照销售额降序", SALES2, (None, None, TWO)),
     ("top 6000", SALES2, (None, None, TWO)),
     ("stop 5", SALES2, (None, None, TWO)),
@@ -526,7 +526,7 @@ TWO = "用户要求了排序或行数限制，但未能唯一确定排序指标�
     ("按销售额降序", [f("销售额（美元）", "usd"), f("销售额", "s")], ([{"field": "s", "desc": True}], None, "")),
     ("按销售额降序", [f("销售额（美元）", "usd"), f("销量")], ([{"field": "usd", "desc": True}], None, "")),
     ("取广告销售额最高的3个", [f("销售额"), f("广告销售额")], ([{"field": "广告销售额", "desc": True}], 3, "")),
-    ("销售额最高的店铺", SALES2, ([{"field": "销售额", "desc": True}], None, "")),
+    ("销售额最高的店铺", SALES2, ([{"field": "销售额", "desc": True}], 1, "")),
     ("按平台升序", SALES2, ([{"field": "平台", "desc": False}], None, "")),
     ("最高的3款", SALES2, (None, None, TWO)),
 ])

@@ -131,7 +131,18 @@ py::list select_fields(py::handle fields, py::handle query, py::handle limit_arg
     each_item(aliases, [&](py::handle key, py::handle value) {
         if (!set_contains(exact_field_labels, text_facts(value).normal)) set_item(semantic_fields.ptr(), key, value);
     });
-    each_item(requested, [&](py::handle key, py::handle value) { set_item(semantic_fields.ptr(), key, value); });
+    // A wording that is the own label of another field of the dataset,
+    // written in the question, names that field alone: 「订单量」 where a
+    // field is labelled 订单量 is no alias of 销量 as well.
+    each_item(requested, [&](py::handle key, py::handle value) {
+        u32 wording = rt::normalize_u32(value);
+        for (const ScoredField& f : scored)
+            for (const TextFacts* label : f.labels)
+                if (label->normal_u32 == wording && rt::is_str(f.name) && rt::is_str(key) &&
+                    !rt::same_str(f.name.ptr(), key.ptr()))
+                    return;
+        set_item(semantic_fields.ptr(), key, value);
+    });
     py::object standalone = hollin_function<"has_standalone_term_occurrence">();
     py::set base_only = base_name_only_field_names(rows, scored, normalized_query, standalone, &question);
     for (py::handle name : base_only)

@@ -97,7 +97,8 @@ bool NormalizedText::sales_person() const {
         bool requested = occurs(v.team_username_bit);
         if (!requested && occurs(v.sales_bit)) {
             for (int bit : v.sales_person_noun_bits) requested = requested || occurs(bit);
-            requested = requested || v.sales_person_context_re->found_in(text, checked);
+            requested = requested || v.sales_person_context_re->found_in(text, checked) ||
+                        v.sales_person_ranked_re->found_in(text, checked);
         }
         sales_person_ = requested;
     }

@@ -71,6 +71,14 @@ std::string sales_person_context_source() {
            "\\s*(?:为|是|=|＝|：|:|等于|筛选|过滤|分组|维度)";
 }
 
+// The persons of a ranking: the noun after a count or a superlative and
+// 的, ending the question or its clause (前3的销售, 业绩最好的销售是谁).
+std::string sales_person_ranked_source() {
+    return std::string("(?:前\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个)?|最(?:高|多|好|差|低|少|棒)|倒数\\S{0,3})"
+                       "\\s*的?\\s*") +
+           kSalesPersonNoun + "\\s*(?:$|[,.;!?，。；！？]|是谁|是哪|有哪些|都有谁|分别)";
+}
+
 PyObject* kept_str(const char* text) {
     PyObject* s = PyUnicode_InternFromString(text);
     if (!s) throw py::error_already_set();
@@ -120,6 +128,7 @@ Vocabulary build() {
     for (const char* w : kQueryActionTerms) v.query_action_terms.push_back(rt::normalize_u32(py::str(w)));
     v.broad_sales_metric_re = &rt::make_kept<rt::Regex>(kBroadSalesMetricRe);
     v.sales_person_context_re = &rt::make_kept<rt::Regex>(sales_person_context_source());
+    v.sales_person_ranked_re = &rt::make_kept<rt::Regex>(sales_person_ranked_source());
     for (const char* n : {"销售负责人", "销售人员", "销售员"}) {
         v.sales_person_nouns.push_back(rt::u8to32(n));
         v.sales_person_noun_bits.push_back(v.index.add(v.sales_person_nouns.back()));

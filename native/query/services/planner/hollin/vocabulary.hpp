@@ -91,6 +91,7 @@ struct Vocabulary {
     std::vector<u32> query_action_terms;  // normalised
     const rt::Regex* broad_sales_metric_re;
     const rt::Regex* sales_person_context_re;
+    const rt::Regex* sales_person_ranked_re;  // 前3的销售, 业绩最好的销售: the persons ranked
     std::vector<u32> sales_person_nouns;  // the explicit nouns of the sales-person test
     // Every wording above that the scans look for literally, and the
     // sales-person test's literals, in the index.

@@ -41,6 +41,13 @@ std::vector<rt::u32> english_grouped_fields(rt::u32view question);
 struct CoverageOutcome {
     std::string only_holder;
     std::vector<std::string> field_words;  // as the question writes them
+    // When every uncovered stretch asks for a grouping: the fields, which a
+    // plan made again names as requested fields; on_selected when the
+    // selected dataset holds each of them under another label (「站点」 for
+    // its 国家).
+    std::vector<std::string> grouping_fields;
+    bool on_selected = false;
+    bool named_dataset = false;  // only_holder is the dataset the question names
 };
 
 // The contract, demoted to clarify_required when the planned query leaves

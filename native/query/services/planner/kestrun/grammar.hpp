@@ -54,6 +54,8 @@ struct OrderGrammar {
     const Regex* limit;
     const Regex* desc;
     const Regex* asc;
+    const Regex* superlative;
+    const Regex* tail_limit;
     const Regex* order_field;
     const Regex* order_suffix;
 };

@@ -17,7 +17,17 @@ const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
 const char* const kDescRe = "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top";
-const char* const kAscRe = "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数";
+const char* const kAscRe =
+    "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数"
+    "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))";
+
+// A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
+const char* const kTailLimitRe =
+    "(?:倒数|(?<![之以然前最])后)\\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|行|条|位|项|个|款|种|家)?"
+    "(?![天日周月年季时分秒个])";
+
+// A superlative without a count asks for one row.
+const char* const kSuperlativeRe = "最高|最多|最大|最好|最棒|最低|最少|最小|最差|第一名|倒数第一|冠军";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
 const char* const kOrderFieldRe =
@@ -55,6 +65,8 @@ OrderGrammar build() {
     g.limit = compile(limit_source(), rt::RE_IGNORECASE);
     g.desc = compile(kDescRe, rt::RE_IGNORECASE);
     g.asc = compile(kAscRe);
+    g.superlative = compile(kSuperlativeRe);
+    g.tail_limit = compile(kTailLimitRe);
     g.order_field = compile(kOrderFieldRe);
     g.order_suffix = compile(kOrderSuffixRe);
     return g;

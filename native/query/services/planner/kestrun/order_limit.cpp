@@ -94,8 +94,12 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
                 break;
             }
     }
+    if (limit.is_none())
+        if (auto m = g.tail_limit->search(text)) limit = parse_count(rt::from_u32(m->group(std::string_view("tail"))));
     bool ascending = g.asc->found_in(text);
     bool intent = ascending || g.desc->found_in(text);
+    // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking.
+    if (limit.is_none() && !dims.empty() && g.superlative->found_in(text)) limit = py::int_(1);
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");
 
     std::vector<py::object> candidates = mets;

@@ -448,18 +448,63 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // A grouping or value whose field only one other dataset holds, with
     // every field the plan binds: the question is that dataset's. Planned
     // on it alone, the answer stands when it is covered; otherwise the
-    // question stays asked.
-    if (!outcome.only_holder.empty() && equals(rt::get(contract, "status"), "clarify_required")) {
-        PlanArgs on{ready_adapter, query, requested_fields, authorized_platform_values, rules, plan_top_n};
-        py::object other = build_internal(on, py::none(), outcome.only_holder);
+    // question stays asked. A grouping the selected dataset holds under
+    // another label (「站点」 for its 国家) is planned there once more with
+    // the field requested by name.
+    bool same_field = outcome.on_selected;
+    bool elsewhere = !same_field && !outcome.only_holder.empty();
+    if ((elsewhere || same_field) && equals(rt::get(contract, "status"), "clarify_required")) {
+        py::list fields;
+        if (rt::is_list(requested_fields) || rt::is_tuple(requested_fields))
+            for (py::handle f : requested_fields) fields.append(f);
+        if (same_field)
+            for (const std::string& f : outcome.grouping_fields) fields.append(rt::from_utf8(f));
+        // Elsewhere: that dataset alone; the same field: the usual selection,
+        // now with the field requested by name.
+        std::string alias = elsewhere ? outcome.only_holder : "";
+        PlanArgs on{ready_adapter, query, py::tuple(fields), authorized_platform_values, rules, plan_top_n};
+        py::object other = build_internal(on, py::none(), alias);
+        // Its platform permissions, enumerated as for the first plan.
+        if (auto_enum && !rt::truthy(authorized_platform_values) &&
+            equals(rt::get(other, "next_action"), "query_platform_permission_enum")) {
+            py::object first = projection_with(other, label_records(ready_adapter, other));
+            py::object table_id = rt::get(required(first, "execution_ref"), "platform_component_table_id");
+            py::object values = call("_auto_enum_platform_values", enum_fn, table_id);
+            if (rt::truthy(values)) {
+                on.authorized_platform_values = values;
+                other = build_internal(on, py::none(), alias);
+            }
+        }
         if (equals(rt::get(other, "next_action"), "construct_query")) {
             py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
+            py::object planned_alias = rt::get(get_or_dict(switched, "execution_ref"), "dataset_alias");
+            if (alias.empty() && rt::is_str(planned_alias)) alias = rt::to_utf8(planned_alias);
+            // The catalogue's labels of the requested fields: 「国家」.
+            auto field_labels = [&](const std::string& on_alias) {
+                std::string out;
+                py::str alias_text = rt::from_utf8(on_alias);
+                for (const std::string& f : outcome.grouping_fields) {
+                    py::str field_text = rt::from_utf8(f);
+                    for (py::handle row : labels.field_rows)
+                        if (equals(rt::get(row, "dataset_alias"), alias_text) && equals(rt::get(row, "field_name"), field_text) &&
+                            rt::is_str(rt::get(row, "verbose_name"))) {
+                            out += (out.empty() ? "「" : "、「") + rt::to_utf8(rt::get(row, "verbose_name")) + "」";
+                            break;
+                        }
+                }
+                return out.empty() ? std::string("已有字段") : out;
+            };
             if (equals(rt::get(switched, "status"), "planned")) {
                 std::string words;
                 for (const std::string& w : outcome.field_words) words += (words.empty() ? "「" : "、「") + w + "」";
-                py::object name = rt::get(labels.display_names, rt::from_utf8(outcome.only_holder), py::str(""));
-                py::str disclosure = rt::from_utf8("问题点名的" + words + "只有数据集「" + rt::to_utf8(text(name)) +
-                                                   "」有，本次改用该数据集查询；结论须说明数据来自该数据集。");
+                py::object name = rt::get(labels.display_names, rt::from_utf8(alias), py::str(""));
+                std::string dataset = rt::to_utf8(text(name));
+                py::str disclosure = rt::from_utf8(
+                    outcome.named_dataset
+                        ? "问题点名了数据集「" + dataset + "」，本次按该数据集查询；结论须说明数据来自该数据集。"
+                    : elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；结论须说明数据来自该数据集。"
+                              : "问题里的" + words + "是数据集「" + dataset + "」的" + field_labels(alias) +
+                                    "的另一个说法，本次按该字段查询；结论须用该字段的名称说明。");
                 py::object answer = rt::get(switched, "answer_contract");
                 if (rt::is_dict(answer)) {
                     py::object list = rt::get(answer, "required_disclosures_zh");

@@ -1,0 +1,161 @@
+"""Questions of every kind the planner used to answer wider or narrower
+than asked, each with the SQL written from the question over the sample
+database (journey_cases' conventions: {t}, {d}, {w}; the tables that may
+answer it), and, where the only sound outcome is a question back, the
+stretch of the question the ask must quote as the user typed it.
+
+The judge is journey_cases' with one more rule: a planned answer returns
+exactly the SQL's columns, so a second metric bound by the same word, or a
+grouping the question did not ask for, is wrong even when the named
+columns agree.
+
+Run as a script (`python3 ownership_cases.py`) it prints the verdicts and
+their counts for the build on PYTHONPATH.
+"""
+import dataclasses
+from typing import Optional
+
+import journey_cases as jc
+from journey_cases import S_ORDERS, S_PRICE, S_QTY, by
+
+
+@dataclasses.dataclass
+class Q:
+    case: jc.Case
+    quote: Optional[str] = None  # asked: this stretch, as typed, is in the messages
+
+
+def K(question, tables="", sql=None, win=None, quote=None, **per_table):
+    return Q(jc.C(question, "o", tables, sql, win, **per_table), quote)
+
+
+DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
+
+
+def top(dim, metric, order, n):
+    return by(dim, metric, order=order, limit=f" LIMIT {n}")
+
+
+CASES = [
+    # a value that is no member of any field
+    K("近7天Lazada的销售额", quote="Lazada"),
+    K("上个月Shopee上的销量", quote="Shopee"),
+    K("上周速卖通的订单量", quote="速卖通"),
+    K("昨天巴西站的销售额", quote="巴西"),
+    K("上个月kiwi品牌卖了多少钱"),
+    # a sales person's name: the order-sales dataset holds the field
+    K("上个月王芳的销量", "O", S_QTY.replace("{w}", "{w} AND team_username = '王芳'"), "上月", quote="王芳"),
+    K("刘洋上周的销售额是多少", "O", S_PRICE.replace("{w}", "{w} AND team_username = '刘洋'"), "上周", quote="刘洋"),
+    # a value of a component's other field
+    K("上个月自营店铺的销售额", quote="自营店铺"),
+    K("近30天内容电商渠道的销量", quote="内容电商"),
+    # a named campaign is a filter, not a grouping
+    K("SP-降噪耳机-手动这个广告活动上个月的广告花费", "A",
+      "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-降噪耳机-手动'", "上月"),
+    K("上周广告活动SP-露营灯-品牌的点击量", "A",
+      "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-露营灯-品牌'", "上周"),
+    # a ranking by sales persons keeps its grouping
+    K("上个月销售额前3的销售", "O", top("team_username", "price", DESC, 3), "上月"),
+    K("上周销量最高的销售人员", "O", top("team_username", "order_qty", DESC, 1), "上周"),
+    # English
+    K("last month revenue by country", "IO", by("country_name"), "上月", quote="last month"),
+    K("show me orders per platform yesterday", "IO", by("platform_name", "orders"), "昨天"),
+    K("上周的conversion rate", quote="conversion"),
+    # rankings
+    K("上个月销售额倒数3名的国家", "IO", top("country_name", "price", ASC, 3), "上月"),
+    K("上周销量倒数第一的品牌", "IO", top("brand_name", "order_qty", ASC, 1), "上周"),
+    K("上个月卖得最好的品牌", "IO", top("brand_name", "price", DESC, 1), "上月"),
+    K("近7天订单量前5的国家", "IO", top("country_name", "orders", DESC, 5), "近7天"),
+    K("上周销量排名后三的渠道", "IO", top("channel_name", "order_qty", ASC, 3), "上周"),
+    K("上个月毛利排前十的渠道SKU", "IO", top("sell_sku", "gross_profit", DESC, 10), "上月"),
+    # numeric conditions, in every wording
+    K("上个月销量超过了500的国家", quote="超过了"),
+    K("上周销售额在1万以上的品牌"),
+    K("上个月毛利不到2000的渠道"),
+    K("上周订单量多于100的部门"),
+    # superlatives: an order and a limit
+    K("上个月哪个品牌的销售额最高", "IO", top("brand_name", "price", DESC, 1), "上月"),
+    K("上周卖得最差的渠道", "IO", top("channel_name", "price", ASC, 1), "上周"),
+    K("上个月毛利最低的国家", "IO", top("country_name", "gross_profit", ASC, 1), "上月"),
+    K("本月销量最多的平台是哪个", "IO", top("platform_name", "order_qty", DESC, 1), "本月"),
+    K("上个月销售额最高的两个部门", "IO", top("dept_name", "price", DESC, 2), "上月"),
+    # one word binds one field: a label written is no substitution
+    K("上周各渠道的订单量", "IO", by("channel_name", "orders"), "上周"),
+    K("近7天的订单量一共多少", "IO", S_ORDERS, "近7天"),
+    K("上个月各品牌的销量", "IO", by("brand_name", "order_qty"), "上月"),
+    # a field only another business dataset holds: answered there
+    K("上个月各公司SKU的销量", "O", by("ed_sku", "order_qty"), "上月"),
+    K("按开发看上周的销售额", "O", by("develop_username"), "上周"),
+    K("上周各ASIN的广告花费", "A", by("asin", "ad_spend"), "上周"),
+    K("上个月各广告活动的点击量", "A", by("campaign_name", "clicks"), "上月"),
+    # a dataset the question names is the one that answers
+    K("订单销售趋势数据集里上个月各品牌的销量", "O", by("brand_name", "order_qty"), "上月"),
+    # an alternative label the catalogue lists
+    K("上个月各站点的销售额", "IO", by("country_name"), "上月"),
+    K("上周站点为美国的销量", "IO", S_QTY.replace("{w}", "{w} AND country_name = '美国'"), "上周"),
+    # metrics the catalogue does not carry: asked, with the reason
+    K("上个月的退货率", quote="退货率"),
+    K("上周各渠道的访客数", quote="访客数"),
+    K("上个月各品牌的净利润", quote="净利润"),
+    # made-up and unknown words
+    K("上周各国家的foo销售额", quote="foo"),
+    K("上个月火星币口径的毛利"),
+    # controls: clear questions in other wordings stay answered
+    K("帮我看一下上周各平台的销售额情况", "IO", by("platform_name"), "上周"),
+    K("上个月美国和日本的销量一共多少", "IO",
+      S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '日本')"), "上月"),
+    K("上周不含沃尔玛各国家的销量", "IO",
+      by("country_name", "order_qty", where=" AND platform_name != 'Walmart'"), "上周"),
+    K("请问昨天的毛利是多少呢", "IO", "SELECT SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}", "昨天"),
+    K("近14天每个品牌的销售额", "IO", by("brand_name"), "近14天"),
+]
+
+def judge(q: Q, out, database, today):
+    verdict, detail = jc.judge(q.case, out, database, today)
+    if verdict == jc.RIGHT and isinstance(out, dict) and out.get("status") == "planned":
+        inner = (out.get("result") or {}).get("result") or {}
+        rows = inner.get("data") or []
+        import sqlite3
+        conn = sqlite3.connect(f"file:{database}?mode=ro", uri=True)
+        try:
+            template = (out.get("execution_ref") or {}).get("query_template") or {}
+            key = {v: k for k, v in jc.TABLES.items()}.get(f"t_{template.get('tableId')}")
+            names, _ = jc._sql_rows(conn, jc.expected_sql(q.case, key, today))
+        finally:
+            conn.close()
+        if rows and sorted(rows[0]) != sorted(names):
+            return jc.WRONG, f"columns {sorted(rows[0])} ≠ SQL {sorted(names)}"
+    if verdict == jc.ASKED and q.quote and q.quote not in "; ".join(jc._messages(out)):
+        return jc.WRONG, f"asked without quoting {q.quote!r}: {detail}"
+    return verdict, detail
+
+
+def run_all(base_dir: str):
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+
+    qm = QueryManager(base_dir=base_dir)
+    database = str(qm.database_path)
+    today = jc.beijing_today()
+    out = []
+    for q in CASES:
+        try:
+            flow = entry.run_flow(q.case.question, user_email="ops@example.com", base_dir=base_dir, query_manager=qm)
+        except Exception as exc:
+            out.append((q, jc.CRASH, f"{type(exc).__name__}: {exc}"))
+            continue
+        out.append((q, *judge(q, flow, database, today)))
+    return out
+
+
+if __name__ == "__main__":
+    import collections
+    import sys
+    import tempfile
+
+    with tempfile.TemporaryDirectory() as folder:
+        verdicts = run_all(folder)
+    for q, verdict, detail in verdicts:
+        if verdict != jc.RIGHT or "-v" in sys.argv:
+            print(f"{verdict:6} {q.case.question}  {detail[:240]}")
+    print(dict(collections.Counter(v for _, v, _ in verdicts)), len(verdicts))
