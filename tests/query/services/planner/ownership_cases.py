@@ -58,7 +58,7 @@ CASES = [
     K("上个月销售额前3的销售", "O", top("team_username", "price", DESC, 3), "上月"),
     K("上周销量最高的销售人员", "O", top("team_username", "order_qty", DESC, 1), "上周"),
     # English
-    K("last month revenue by country", "IO", by("country_name"), "上月", quote="last month"),
+    K("last month revenue by country", "IO", by("country_name"), "上月", quote="revenue"),
     K("show me orders per platform yesterday", "IO", by("platform_name", "orders"), "昨天"),
     K("上周的conversion rate", quote="conversion"),
     # rankings

@@ -1038,10 +1038,8 @@ CoverageMemos& coverage_memos() {
 }
 
 // Stretches other parts own: currency words.
-void own_currency_words(Plan& p, py::handle query) {
-    u32 lowered = lowered_question(query);
-    for (const KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().both))
-        p.owned.emplace_back(s.start, s.end);
+void own_currency_words(Plan& p, py::handle query, py::handle contract) {
+    for (const auto& [s, e] : currency_reader_spans(query, contract)) p.owned.emplace_back(s, e);
 }
 
 void drop(py::dict record, const char* key) {
@@ -1098,7 +1096,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     for (py::handle d : get_or_list(execution, "dimensions"))
         if (!equals(rt::get(d, "selection_source"), "recommended"))
             add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
-    own_currency_words(p, query);
+    own_currency_words(p, query, contract);
     u32 raw = rt::to_u32(query);
     Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}};
     r.held = CodePoints(r.q);
@@ -1201,7 +1199,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.q = fold(raw);
     } else {
         Plan bindings = generation ? p : Plan();
-        own_currency_words(p, query);
+        own_currency_words(p, query, contract);
         r.q = fold(raw);
         r.held = CodePoints(r.q);
         r.groupings();
