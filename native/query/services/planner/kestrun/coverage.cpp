@@ -18,6 +18,7 @@
 #include "bindings.hpp"
 #include "currency.hpp"
 #include "department_values.hpp"
+#include "field_binding.hpp"
 #include "grammar.hpp"
 #include "model_contract.hpp"
 #include "plan_records.hpp"
@@ -158,6 +159,13 @@ const char* const kLimitRe =
 const char* const kDepartmentRe = R"re((?:项目)?(?:[0-9]+|[一二三四五六七八九十百两]+)部)re";
 const char* const kDayGrainRe = R"re(按日期|按日|按天|每一?天|每日|逐日|日粒度|天维度|日维度|分天|趋势|走势|daily)re";
 const char* const kCurrencyNounRe = R"re(币种|货币|币别)re";
+// What a comparison's result is called (增长, 有什么变化, 下降了多少): owned
+// with the comparison the plan carries.
+const char* const kComparisonTailRe =
+    R"re((?:有)?(?:什么|哪些|多大|多少)?(?:变化|变动|差异|差别|区别|不同)|(?:增长|增加|提升|上涨|下降|减少|下滑|下跌))re"
+    R"re((?:了)?(?:多少|几成)?|(?:增长|增|涨|降|跌)(?:幅|率)|涨了?多少|跌了?多少)re";
+// The word that opens a range before its first date (从11月15日到现在).
+const char* const kWindowLeadRe = R"re(从|自从|自|由)re";
 
 // English metric words, each with the fields it may name: owned when the
 // plan binds one of them.
@@ -170,15 +178,40 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetr
 
 struct OwnershipGrammar {
     const rt::Regex *time, *marker_before, *marker_after, *exclusion, *order, *limit, *department, *day_grain,
-        *currency_noun;
+        *currency_noun, *comparison_tail, *window_lead;
 };
 
 const OwnershipGrammar& ownership_grammar() {
     static const OwnershipGrammar& g = rt::keep(OwnershipGrammar{
         compile(kTimeFallbackRe), compile(kMarkerBeforeRe), compile(kMarkerAfterRe), compile(kExclusionRe),
         compile(kOrderRe), compile(kLimitRe), compile(kDepartmentRe), compile(kDayGrainRe),
-        compile(kCurrencyNounRe)});
+        compile(kCurrencyNounRe), compile(kComparisonTailRe), compile(kWindowLeadRe)});
     return g;
+}
+
+// The vocabulary's colloquial quantity questions (卖了多少件, 卖了多少钱),
+// each compiled once with the field it names: owned when the plan binds
+// that field. The count of orders (出了多少单) is left out: the vocabulary
+// gives it the quantity field, which counts pieces, so the plan is no
+// answer to it and the words are asked about.
+struct ColloquialMetric {
+    const rt::Regex* re;
+    u32 field;
+};
+
+std::vector<ColloquialMetric> read_colloquial_metrics() {
+    std::vector<ColloquialMetric> out;
+    for (py::handle row : py::object(hollin().attr("COLLOQUIAL_METRIC_PATTERNS"))) {
+        py::tuple t = py::reinterpret_borrow<py::tuple>(row);
+        if (rt::to_u32(t[2]).ends_with(U'单')) continue;
+        out.push_back({compile(t[0].cast<std::string>()), rt::to_u32(t[1])});
+    }
+    return out;
+}
+
+const std::vector<ColloquialMetric>& colloquial_metrics() {
+    static const std::vector<ColloquialMetric>& table = rt::keep(read_colloquial_metrics());
+    return table;
 }
 
 // A count as the question writes it: digits or Chinese numerals to 99.
@@ -746,6 +779,12 @@ struct Reader {
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
                 if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
         }
+        for (const ColloquialMetric& c : colloquial_metrics())
+            if (std::find(p.metric_fields.begin(), p.metric_fields.end(), c.field) != p.metric_fields.end())
+                c.re->for_each(q, [&](const rt::Match& m) {
+                    t.record(m.start(), m.end(), Owner::metric);
+                    return true;
+                });
         own_dataset(t);
         // Field words of what the plan groups by or filters on.
         for (const Word& w : v.dimension_words) {
@@ -784,6 +823,11 @@ struct Reader {
         if (rt::truthy(rt::get(oq.tmpl, "globalCurrency")) || !p.owned.empty())
             g.currency_noun->for_each(q, [&](const rt::Match& m) {
                 t.record(m.start(), m.end(), Owner::currency);
+                return true;
+            });
+        if (!rt::get(get_or_dict(execution_of, "corlith"), "comparison").is_none())
+            g.comparison_tail->for_each(q, [&](const rt::Match& m) {
+                if (!t.owned(m.start(), m.end())) t.record(m.start(), m.end(), Owner::comparison);
                 return true;
             });
         run_owner_readers(oq, t);
@@ -915,6 +959,9 @@ struct Reader {
             // After an owned grouping.
             if (i > 0 && is(i - 1, {Owner::grouping}))
                 if (auto m = g.marker_after->search(run)) t.record(i + m->start(), i + m->end(), Owner::grouping);
+            // Before the first date of a range.
+            if (e < q.size() && is(e, {Owner::window}) && g.window_lead->fullmatch(rt::strip(run)))
+                t.record(i, e, Owner::window);
             // Between two time spans.
             if (i > 0 && e < q.size() && is(i - 1, {Owner::window}) && is(e, {Owner::window})) {
                 u32view core = rt::strip(run);
