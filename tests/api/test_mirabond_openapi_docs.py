@@ -1,6 +1,6 @@
 """What the application's OpenAPI document tells a reader of the seller-data
-routes: it is a valid OpenAPI 3.0 document (Debian's copy of the
-specification's own schema), written in English, and every error answer's
+routes: it is a valid OpenAPI 3.0 document (checked against Debian's copy of
+the OpenAPI 3.0 JSON schema), written in English, and every error answer's
 example is an answer the routes or their guards really give."""
 import json
 import pathlib
