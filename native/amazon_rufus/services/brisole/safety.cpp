@@ -11,8 +11,11 @@
 //   link;
 // - answer text stays Markdown, but a heading line in it is moved below the
 //   report's own heading levels and a setext underline is escaped, so no
-//   answer can add a question- or section-level heading. Lines inside
-//   fenced code are left as written.
+//   answer can add a question- or section-level heading, in a quote or a
+//   list item neither. Lines inside fenced code are moved as well: whether
+//   a line is code depends on the whole report (a fence inside raw HTML is
+//   none, a block of raw HTML may end in a later part), so no line of an
+//   answer is taken for code here.
 #include "patterns.hpp"
 
 namespace harbex::brisole {
@@ -60,12 +63,30 @@ bool is_setext_underline(u32view line) {
     return i == line.size();
 }
 
-// The opening of a code fence (``` or ~~~, up to three spaces in).
-bool is_fence(u32view line) {
-    size_t i = 0;
-    while (i < line.size() && i < 3 && line[i] == U' ') ++i;
-    u32view rest = line.substr(i);
-    return starts_with(rest, U"```") || starts_with(rest, U"~~~");
+// Where a line's content starts after the block quote markers (and, with
+// `lists`, the list item markers) in front of it: a heading there is a
+// heading of the report all the same.
+size_t content_start(u32view line, bool lists) {
+    size_t at = 0;
+    for (;;) {
+        size_t i = at;
+        while (i < line.size() && i - at < 3 && line[i] == U' ') ++i;
+        if (i < line.size() && line[i] == U'>') {
+            at = i + 1;
+            if (at < line.size() && is_space_or_tab(line[at])) ++at;
+            continue;
+        }
+        if (!lists) return at;
+        size_t marker = i;
+        while (marker < line.size() && marker - i < 9 && line[marker] >= U'0' && line[marker] <= U'9') ++marker;
+        bool ordered = marker > i && marker < line.size() && (line[marker] == U'.' || line[marker] == U')');
+        bool bullet = marker == i && i < line.size() && (line[i] == U'-' || line[i] == U'*' || line[i] == U'+');
+        if ((ordered || bullet) && marker + 1 < line.size() && is_space_or_tab(line[marker + 1])) {
+            at = marker + 2;
+            continue;
+        }
+        return at;
+    }
 }
 
 bool is_blank(u32view line) { return rt::strip(line).empty(); }
@@ -163,24 +184,23 @@ std::vector<Piece> pieces_of(const Lines& lines) {
 
 Lines demote_answer_lines(const Lines& lines, int floor) {
     std::vector<Piece> pieces = pieces_of(lines);
-    bool in_fence = false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         u32& line = pieces[i].text;
-        if (is_fence(line)) {
-            in_fence = !in_fence;
-            continue;
-        }
-        if (in_fence) continue;
-        int level = atx_level(line);
+        size_t start = content_start(line, true);
+        int level = atx_level(u32view(line).substr(start));
         if (level > 0 && level < floor) {
-            size_t start = line.find(U'#');
             int moved = std::min(6, level + floor - 1);
-            line.insert(start, u32(static_cast<size_t>(moved - level), U'#'));
+            line.insert(line.find(U'#', start), u32(static_cast<size_t>(moved - level), U'#'));
             continue;
         }
-        bool after_text = i > 0 && !is_blank(pieces[i - 1].text) && atx_level(pieces[i - 1].text) == 0;
-        if (after_text && is_setext_underline(line))
-            line.insert(line.find_first_not_of(U' '), U"\\");
+        // A setext underline in a quote underlines the quoted line before it.
+        size_t quoted = content_start(line, false);
+        u32view underline = u32view(line).substr(quoted);
+        u32view before = i > 0 ? u32view(pieces[i - 1].text) : u32view();
+        before = before.substr(std::min(before.size(), content_start(before, false)));
+        bool after_text = i > 0 && !is_blank(before) && atx_level(before) == 0;
+        if (after_text && is_setext_underline(underline))
+            line.insert(line.find_first_not_of(U' ', quoted), U"\\");
     }
     Lines out(lines.size());
     for (const Piece& p : pieces) out[p.line] += p.text + p.end;
