@@ -50,6 +50,15 @@ def test_a_question_is_one_escaped_line():
     assert html == [] and links == []
 
 
+def test_a_label_holds_no_bidirectional_override():
+    report = B.format_data({"questions": ["size of exe.\u202etxt\u2066?\x85x"],
+                            "answers": [{"text": "ok", "productLinks": [
+                                {"title": "Mug\u202e", "href": "https://shop.example/\u202eexe"}]}]})
+    assert report.split("\n")[0] == "## 第 1 题：size of exe.txt? x"
+    assert "- Mug" in report.split("\n") and "  https://shop.example/exe" in report.split("\n")
+    assert not any(c in report for c in "\u202e\u2066\x85")
+
+
 def test_link_records_are_escaped_and_only_web_addresses_stay_addresses():
     answer = {"text": "ok",
               "productLinks": [

@@ -4,7 +4,8 @@
 //   description, an ASIN, a section title of a structured report) is one
 //   line, its Markdown and HTML control characters escaped, so it can
 //   neither start a line of its own nor open a link, an image, raw HTML,
-//   code or emphasis;
+//   code or emphasis; control characters (those that end a line for any
+//   reader included) and bidirectional formatting characters are left out;
 // - a link target is kept as written only when it is an http(s) address,
 //   with the characters no address may hold unencoded percent-encoded;
 //   anything else (javascript:, data:, a path) is shown as a label, never a
@@ -21,15 +22,6 @@
 namespace harbex::brisole {
 
 namespace {
-
-// The characters that end a line for some reader of the report (Markdown
-// itself ends lines at LF and CR only; the others end one for str.splitlines).
-bool breaks_line(char32_t c) {
-    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D || c == 0x1E ||
-           c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // Markdown's inline control characters and the two of raw HTML.
 constexpr std::u32string_view kEscaped = U"\\`*_[]<>#|~";
@@ -98,8 +90,10 @@ u32 one_line(u32view text) {
     out.reserve(text.size());
     bool gap = false;
     for (char32_t c : text) {
-        if (breaks_line(c) || is_control(c)) {
-            gap = true;
+        if (rt::is_control_or_bidi(c)) {
+            // a line break or a control parts words; a bidirectional mark goes
+            bool formatting = c >= 0x061C && c != 0x2028 && c != 0x2029;
+            gap = gap || !formatting;
             continue;
         }
         if (gap && !out.empty() && out.back() != U' ' && c != U' ') out.push_back(U' ');
@@ -138,7 +132,7 @@ u32 link_target(u32view href) {
     u32 lowered = rt::to_u32(rt::lower(S(text.substr(0, 8))));
     bool web = starts_with(lowered, U"https://") || starts_with(lowered, U"http://");
     for (char32_t c : text)
-        if (breaks_line(c) || is_control(c) || c == U' ' || c == U'\t') web = false;
+        if (rt::is_control_or_bidi(c) || c == U' ') web = false;
     if (!web) return label_text(text);
     u32 out;
     for (char32_t c : text) {
