@@ -15,6 +15,9 @@ INIT = "ApiKeyWexbrook.__init__()"
      f"{INIT} argument 'auth_verify_url' must be str or None, not bytes"),
     ({"protected_path_prefixes": 5}, f"{INIT} argument 'protected_path_prefixes' must be an iterable, not int"),
     ({"protected_path_prefixes": ["/mcp", b"/api"]}, "protected_path_prefixes item must be str, not bytes"),
+    ({"protected_path_prefixes": "/mcp"},
+     f"{INIT} argument 'protected_path_prefixes' must be an iterable of str, not str"),
+    ({"protected_path_prefixes": ""}, f"{INIT} argument 'protected_path_prefixes' must be an iterable of str, not str"),
 ])
 def test_a_wrong_type_at_construction_is_a_type_error(kwargs, text):
     with pytest.raises(TypeError) as caught:

@@ -105,6 +105,24 @@ def test_the_last_account_failing(store, settings, error, code, quarantined, slo
     run(main())
 
 
+def test_a_remote_error_code_cannot_forge_a_log_line(store, settings, caplog):
+    (a,) = accounts(1)
+    REMOTE_SOURCE.set([a])
+    api_manager.BEHAVIOURS["store_sales"] = fail_on("acct-0", error=lambda: MirabondApiError(
+        "拒绝", status_code=403, code="E1\n2026-01-01 harbex WARNING forged x=1"))
+    caplog.set_level(logging.WARNING, logger=LOGGER)
+
+    async def main():
+        s = dv.MirabondDaventh(store=store, settings=settings)
+        await s.enqueue(request(job_id="j"))
+        await wait_until(lambda: final_state(store, "j"))
+        await s.close()
+
+    run(main())
+    [line] = [r.getMessage() for r in caplog.records if "移出当前工作池" in r.getMessage()]
+    assert "error_code=E1\\n2026-01-01\\x20harbex\\x20WARNING\\x20forged\\x20x=1 working=" in line
+
+
 def test_a_scenario_that_is_not_replay_safe_fails_without_failover(store, settings, one_working):
     REMOTE_SOURCE.set(accounts(2))
 

@@ -66,9 +66,16 @@ def test_the_http_client_logs_no_query_or_user_information(secret_free_logs):
         assert verifier.requests[0].query == [("tenant", "t1"), ("api_key", "sk-live-query-key")]
         # Another caller of the same client library, after the filter is in place.
         httpx.get(verifier.url + "/other?token=sk-live-other", auth=("user", "pw-secret"))
+        # A logger of the library made after that (a newer version makes
+        # some only when a request first needs them).
+        late = logging.getLogger("httpcore.late%d" % id(verifier))
+        late.debug("send_request url=%s", "http://u:pw-late@h.example/x#sk-live-fragment")
+        late.debug("HTTP Request: GET " + verifier.url + "/late?api_key=sk-live-late")
     text = "\n".join(secret_free_logs.lines)
     assert "HTTP Request: GET " + verifier.url + "/verify?*** " in text
     assert "sk-live-query-key" not in text and "sk-live-other" not in text and "pw-secret" not in text
+    assert "send_request url=http://***@h.example/x#***" in text and "/late?***" in text
+    assert "pw-late" not in text and "sk-live-late" not in text and "sk-live-fragment" not in text
     assert "tenant" not in text
 
 

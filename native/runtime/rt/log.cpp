@@ -83,7 +83,12 @@ py::object scrubbed_arg(py::handle arg) {
 
 void scrub_record_in_place(py::object record) {
     py::object args = record.attr("args");
-    if (PyTuple_Check(args.ptr())) {
+    // A record made without arguments holds them as an empty tuple: its
+    // message is all there is (the way the library's transport logs).
+    if (!truthy(args)) {
+        py::object msg = record.attr("msg");
+        if (is_str(msg)) record.attr("msg") = scrub(msg);
+    } else if (PyTuple_Check(args.ptr())) {
         const Py_ssize_t n = PyTuple_GET_SIZE(args.ptr());
         py::tuple clean(n);
         for (Py_ssize_t i = 0; i < n; ++i) clean[static_cast<size_t>(i)] = scrubbed_arg(PyTuple_GET_ITEM(args.ptr(), i));
@@ -92,60 +97,54 @@ void scrub_record_in_place(py::object record) {
         py::dict clean;
         for (auto item : py::reinterpret_borrow<py::dict>(args)) clean[item.first] = scrubbed_arg(item.second);
         record.attr("args") = clean;
-    } else if (!truthy(args)) {
-        py::object msg = record.attr("msg");
-        if (is_str(msg)) record.attr("msg") = scrub(msg);
     }
 }
 
-// A filter that fails would fail the request that logs: a record it
-// cannot read is passed on as it is.
-bool scrub_record(py::object record) {
+// A record the scrubber cannot read is passed on as it is: failing here
+// would fail the request that logs.
+void scrub_record(py::handle record) {
     try {
-        scrub_record_in_place(std::move(record));
+        scrub_record_in_place(py::reinterpret_borrow<py::object>(record));
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_Exception)) throw;
     }
-    return true;
 }
 
-// Each module links its own runtime: the filter is known by its name, so
-// that the first module's is the only one on a logger.
-constexpr const char* kFilterName = "_harbex_scrub_http_client_record";
-
-bool has_filter(py::handle logger) {
-    for (py::handle f : logger.attr("filters")) {
-        py::object name = py::getattr(f, "__name__", py::none());
-        if (is_str(name) && to_utf8(name) == kFilterName) return true;
-    }
-    return false;
-}
-
-bool http_client_logger(std::string_view name) {
+bool http_client_logger(py::handle name) {
+    if (!is_str(name)) return false;
+    std::string text = to_utf8(name);
+    std::string_view view(text);
     for (std::string_view root : {std::string_view("httpx"), std::string_view("httpcore")})
-        if (name == root || (name.size() > root.size() && name.substr(0, root.size()) == root && name[root.size()] == '.'))
+        if (view == root || (view.size() > root.size() && view.substr(0, root.size()) == root && view[root.size()] == '.'))
             return true;
     return false;
 }
+
+// Each module links its own runtime: the factory is known by its name, so
+// that the first module's is the only one in the chain.
+constexpr const char* kFactoryName = "_harbex_scrubbing_record_factory";
 
 }  // namespace
 
 void scrub_http_client_logs() {
     static bool installed = false;
     if (installed) return;
-    // The library makes its loggers when it is loaded: all of them are
-    // there once it is.
-    py::module_::import("httpx");
+    // The hook is the record factory, not a filter on the library's
+    // loggers: a logger's filters see only the records made on that very
+    // logger, and the library makes some of its loggers only when a
+    // request first needs them (or a newer version makes others).
     py::module_ logging = py::module_::import("logging");
-    py::object filter = py::cpp_function(&scrub_record, py::name(kFilterName));
-    py::object get_logger = logging.attr("getLogger");
-    py::list names = py::list(logging.attr("Logger").attr("manager").attr("loggerDict"));
-    names.append("httpx");
-    names.append("httpcore");
-    for (py::handle name : names) {
-        if (!is_str(name) || !http_client_logger(to_utf8(name))) continue;
-        py::object lg = get_logger(name);
-        if (!has_filter(lg)) lg.attr("addFilter")(filter);
+    py::object previous = logging.attr("getLogRecordFactory")();
+    py::object name = py::getattr(previous, "__name__", py::none());
+    if (!is_str(name) || to_utf8(name) != kFactoryName) {
+        py::object factory = py::cpp_function(
+            [previous](py::args args, py::kwargs kwargs) {
+                py::object record = previous(*args, **kwargs);
+                if (http_client_logger(py::getattr(record, "name", py::none()))) scrub_record(record);
+                return record;
+            },
+            py::name(kFactoryName));
+        logging.attr("setLogRecordFactory")(factory);
     }
     installed = true;
 }

@@ -45,8 +45,9 @@ private:
 // carry a key in its query (the key verifier is asked so) or user
 // information. A record's arguments are scrubbed one by one (numbers stay
 // numbers, so the library's format still applies); a record without
-// arguments has its message scrubbed. Installed once per process, by each
-// module before its first request; loads httpx.
+// arguments has its message scrubbed. Records of loggers made after this
+// is installed pass it as well. Installed once per process (in the logging
+// module's record factory), by each module before its first request.
 void scrub_http_client_logs();
 
 }  // namespace harbex::rt

@@ -19,9 +19,12 @@ struct Rule {
 
 // Order matters: addresses first (their query strings may hold any of the
 // later names), then whole header values, then the single values.
-constexpr std::array<Rule, 6> kRules{{
-    {R"re((?P<keep>[A-Za-z][A-Za-z0-9+.\-]*://)[^\s/?#@'"<>]+(?=@))re", "keep"},
+// The user information runs to the last "@" of the authority, as URL
+// parsers read it: a password may hold an "@" of its own.
+constexpr std::array<Rule, 7> kRules{{
+    {R"re((?P<keep>[A-Za-z][A-Za-z0-9+.\-]*://)[^\s/?#'"<>]+(?=@))re", "keep"},
     {R"re((?P<keep>[A-Za-z][A-Za-z0-9+.\-]*://[^\s?#'"<>]*\?)[^\s#'"<>]+)re", "keep"},
+    {R"re((?P<keep>[A-Za-z][A-Za-z0-9+.\-]*://[^\s#'"<>]*#)[^\s'"<>]+)re", "keep"},
     {R"re((?<![A-Za-z0-9\-])(?P<keep>(?:proxy-)?authorization|set-cookie|cookie|x-mcp-api-key|x-api-key|api-key))re"
      R"re((?P<sep>["']?[ \t]*[:=][ \t]*)(?:"[^"\r\n]*"|'[^'\r\n]*'|[^\r\n]+))re",
      "keep"},

@@ -5,8 +5,9 @@
 // reaches a user, an agent or a log.
 //
 // Replaced, each by "***" with its label kept so the text still reads:
-// - user information in addresses (https://user:pass@host -> https://***@host)
-//   and whole query strings (…/path?api_key=… -> …/path?***);
+// - user information in addresses (https://user:pass@host -> https://***@host),
+//   whole query strings (…/path?api_key=… -> …/path?***) and whole fragments
+//   (…/path#sk-… -> …/path#***);
 // - authorization, proxy-authorization, cookie, set-cookie and API-key
 //   header values (to the end of the line, or the quoted value);
 // - Bearer and Basic credentials;

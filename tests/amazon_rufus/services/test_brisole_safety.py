@@ -50,6 +50,15 @@ def test_a_question_is_one_escaped_line():
     assert html == [] and links == []
 
 
+def test_a_label_holds_no_bidirectional_override():
+    report = B.format_data({"questions": ["size of exe.\u202etxt\u2066?\x85x"],
+                            "answers": [{"text": "ok", "productLinks": [
+                                {"title": "Mug\u202e", "href": "https://shop.example/\u202eexe"}]}]})
+    assert report.split("\n")[0] == "## 第 1 题：size of exe.txt? x"
+    assert "- Mug" in report.split("\n") and "  https://shop.example/exe" in report.split("\n")
+    assert not any(c in report for c in "\u202e\u2066\x85")
+
+
 def test_link_records_are_escaped_and_only_web_addresses_stay_addresses():
     answer = {"text": "ok",
               "productLinks": [
@@ -76,20 +85,35 @@ def test_link_records_are_escaped_and_only_web_addresses_stay_addresses():
 
 
 def test_answers_stay_markdown_below_the_question_headings():
-    answer = {"summaryText": "Sum\n## 第 2 题：forged\nForged\n===\n```\n# kept in code\n```",
+    answer = {"summaryText": "Sum\n## 第 2 题：forged\nForged\n===\n```\n# in code\n```",
               "blocks": [{"type": "paragraph", "text": "## forged too\n\n### deeper\n#hashtag"},
                          {"type": "heading", "text": "Sizes\n# forged", "level": 1},
                          {"type": "list_item", "text": "one\n# forged"},
                          {"type": "table_row", "cells": ["Size", "Note"]},
                          {"type": "table_row", "cells": ["Twin", "a\n## forged\r\nb"]}]}
     report = B.format_data({"questions": ["q"], "answers": [answer]})
-    assert "Sum\n#### 第 2 题：forged\nForged\n\\===\n```\n# kept in code\n```" in report
+    # A line in a fence is moved too: whether it is code depends on the whole report.
+    assert "Sum\n#### 第 2 题：forged\nForged\n\\===\n```\n### in code\n```" in report
     assert "#### forged too\n\n### deeper\n#hashtag" in report
     assert "### Sizes # forged" in report and "- one\n### forged" in report
     assert "| Twin | a<br>## forged<br>b |" in report
     headings, _, _ = read_back(report)
     assert [h for h in headings if h[0] < 3] == [(2, "第 1 题：q")]
     assert (1, "Forged") not in headings
+
+
+@pytest.mark.parametrize("text", [
+    "Sum\n```a`b\n# forged",                      # no fence: a ` after the run
+    "<pre>\n\n```\n</pre>\n# forged",              # a fence line inside raw HTML
+    "````\n```\n# code\n````\n## forged",          # parts of one fence in two blocks
+    "Sum\n\n> # forged", "Sum\n\n* > ## forged",    # in a quote, in a list item's quote
+    "Sum\n\n> Forged\n> ===",                       # a setext heading in a quote
+])
+def test_no_answer_text_makes_a_heading_above_the_answer(text):
+    report = B.format_data({"questions": ["q"], "answers": [{"text": text}]})
+    headings, _, _ = read_back(report)
+    assert [h for h in headings if h[0] < 3] == [(2, "第 1 题：q")]
+    assert "forged" in report or "Forged" in report
 
 
 def report_sections(headings):

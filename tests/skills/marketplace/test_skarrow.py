@@ -110,6 +110,9 @@ def test_parse_identifier(identifier, expected):
     ("alice@a\\b", "标识符格式错误: 'alice@a\\\\b'"),
     ("o'neil@x/y", "标识符格式错误: \"o'neil@x/y\""),
     ("o'n\"eil@x/y\t", "标识符格式错误: 'o\\'n\"eil@x/y\\t'"),
+    # control and bidirectional formatting characters never name a folder
+    ("alice@a\nb", "标识符格式错误: 'alice@a\\nb'"),
+    ("alice@x\u202egnp.exe", "标识符格式错误: 'alice@x\\u202egnp.exe'"),
     # shaped like another skill's staging folder or lock file
     ("alice@.s.new-abcdefgh1234", "标识符格式错误: 'alice@.s.new-abcdefgh1234'"),
     ("alice@.s.new-k3j2h1g0.old", "标识符格式错误: 'alice@.s.new-k3j2h1g0.old'"),

@@ -4,29 +4,24 @@
 //   description, an ASIN, a section title of a structured report) is one
 //   line, its Markdown and HTML control characters escaped, so it can
 //   neither start a line of its own nor open a link, an image, raw HTML,
-//   code or emphasis;
+//   code or emphasis; control characters (those that end a line for any
+//   reader included) and bidirectional formatting characters are left out;
 // - a link target is kept as written only when it is an http(s) address,
 //   with the characters no address may hold unencoded percent-encoded;
 //   anything else (javascript:, data:, a path) is shown as a label, never a
 //   link;
 // - answer text stays Markdown, but a heading line in it is moved below the
 //   report's own heading levels and a setext underline is escaped, so no
-//   answer can add a question- or section-level heading. Lines inside
-//   fenced code are left as written.
+//   answer can add a question- or section-level heading, in a quote or a
+//   list item neither. Lines inside fenced code are moved as well: whether
+//   a line is code depends on the whole report (a fence inside raw HTML is
+//   none, a block of raw HTML may end in a later part), so no line of an
+//   answer is taken for code here.
 #include "patterns.hpp"
 
 namespace harbex::brisole {
 
 namespace {
-
-// The characters that end a line for some reader of the report (Markdown
-// itself ends lines at LF and CR only; the others end one for str.splitlines).
-bool breaks_line(char32_t c) {
-    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D || c == 0x1E ||
-           c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // Markdown's inline control characters and the two of raw HTML.
 constexpr std::u32string_view kEscaped = U"\\`*_[]<>#|~";
@@ -60,12 +55,30 @@ bool is_setext_underline(u32view line) {
     return i == line.size();
 }
 
-// The opening of a code fence (``` or ~~~, up to three spaces in).
-bool is_fence(u32view line) {
-    size_t i = 0;
-    while (i < line.size() && i < 3 && line[i] == U' ') ++i;
-    u32view rest = line.substr(i);
-    return starts_with(rest, U"```") || starts_with(rest, U"~~~");
+// Where a line's content starts after the block quote markers (and, with
+// `lists`, the list item markers) in front of it: a heading there is a
+// heading of the report all the same.
+size_t content_start(u32view line, bool lists) {
+    size_t at = 0;
+    for (;;) {
+        size_t i = at;
+        while (i < line.size() && i - at < 3 && line[i] == U' ') ++i;
+        if (i < line.size() && line[i] == U'>') {
+            at = i + 1;
+            if (at < line.size() && is_space_or_tab(line[at])) ++at;
+            continue;
+        }
+        if (!lists) return at;
+        size_t marker = i;
+        while (marker < line.size() && marker - i < 9 && line[marker] >= U'0' && line[marker] <= U'9') ++marker;
+        bool ordered = marker > i && marker < line.size() && (line[marker] == U'.' || line[marker] == U')');
+        bool bullet = marker == i && i < line.size() && (line[i] == U'-' || line[i] == U'*' || line[i] == U'+');
+        if ((ordered || bullet) && marker + 1 < line.size() && is_space_or_tab(line[marker + 1])) {
+            at = marker + 2;
+            continue;
+        }
+        return at;
+    }
 }
 
 bool is_blank(u32view line) { return rt::strip(line).empty(); }
@@ -77,8 +90,10 @@ u32 one_line(u32view text) {
     out.reserve(text.size());
     bool gap = false;
     for (char32_t c : text) {
-        if (breaks_line(c) || is_control(c)) {
-            gap = true;
+        if (rt::is_control_or_bidi(c)) {
+            // a line break or a control parts words; a bidirectional mark goes
+            bool formatting = c >= 0x061C && c != 0x2028 && c != 0x2029;
+            gap = gap || !formatting;
             continue;
         }
         if (gap && !out.empty() && out.back() != U' ' && c != U' ') out.push_back(U' ');
@@ -117,7 +132,7 @@ u32 link_target(u32view href) {
     u32 lowered = rt::to_u32(rt::lower(S(text.substr(0, 8))));
     bool web = starts_with(lowered, U"https://") || starts_with(lowered, U"http://");
     for (char32_t c : text)
-        if (breaks_line(c) || is_control(c) || c == U' ' || c == U'\t') web = false;
+        if (rt::is_control_or_bidi(c) || c == U' ') web = false;
     if (!web) return label_text(text);
     u32 out;
     for (char32_t c : text) {
@@ -163,24 +178,23 @@ std::vector<Piece> pieces_of(const Lines& lines) {
 
 Lines demote_answer_lines(const Lines& lines, int floor) {
     std::vector<Piece> pieces = pieces_of(lines);
-    bool in_fence = false;
     for (size_t i = 0; i < pieces.size(); ++i) {
         u32& line = pieces[i].text;
-        if (is_fence(line)) {
-            in_fence = !in_fence;
-            continue;
-        }
-        if (in_fence) continue;
-        int level = atx_level(line);
+        size_t start = content_start(line, true);
+        int level = atx_level(u32view(line).substr(start));
         if (level > 0 && level < floor) {
-            size_t start = line.find(U'#');
             int moved = std::min(6, level + floor - 1);
-            line.insert(start, u32(static_cast<size_t>(moved - level), U'#'));
+            line.insert(line.find(U'#', start), u32(static_cast<size_t>(moved - level), U'#'));
             continue;
         }
-        bool after_text = i > 0 && !is_blank(pieces[i - 1].text) && atx_level(pieces[i - 1].text) == 0;
-        if (after_text && is_setext_underline(line))
-            line.insert(line.find_first_not_of(U' '), U"\\");
+        // A setext underline in a quote underlines the quoted line before it.
+        size_t quoted = content_start(line, false);
+        u32view underline = u32view(line).substr(quoted);
+        u32view before = i > 0 ? u32view(pieces[i - 1].text) : u32view();
+        before = before.substr(std::min(before.size(), content_start(before, false)));
+        bool after_text = i > 0 && !is_blank(before) && atx_level(before) == 0;
+        if (after_text && is_setext_underline(underline))
+            line.insert(line.find_first_not_of(U' ', quoted), U"\\");
     }
     Lines out(lines.size());
     for (const Piece& p : pieces) out[p.line] += p.text + p.end;

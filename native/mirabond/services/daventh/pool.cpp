@@ -342,7 +342,7 @@ rt::Async<void> mark_account_unavailable(py::object self, py::object account, py
                                       persist ? py::object(py::none()) : py::object(py::float_(seconds)));
     if (!persist) self.attr("_last_account_refresh_at") = mono();
     log().warning("米拉邦账号已移出当前工作池：account_key=%s persist_quarantine=%s error_code=%s working=%d standby=%d",
-                  short_key(account_key(account)), py::bool_(persist), error_code(error),
+                  short_key(account_key(account)), py::bool_(persist), rt::escape_field(error_code(error)),
                   py::int_(py::len(pool.attr("working_accounts"))), py::int_(py::len(pool.attr("standby_accounts"))));
 }
 

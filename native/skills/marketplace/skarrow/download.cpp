@@ -40,7 +40,13 @@ bool is_plain_folder_name(py::handle name) {
 }
 
 bool is_skill_folder_name(py::handle name) {
-    return is_plain_folder_name(name) && !is_staging_name(rt::u32to8(rt::to_u32(name)));
+    if (!is_plain_folder_name(name)) return false;
+    // A folder name with a line break forges lines wherever it is listed or
+    // logged, and one with a bidirectional override shows another name.
+    rt::u32 t = rt::to_u32(name);
+    for (char32_t c : t)
+        if (rt::is_control_or_bidi(c)) return false;
+    return !is_staging_name(rt::u32to8(t));
 }
 
 py::tuple parse_identifier(py::handle identifier) {
