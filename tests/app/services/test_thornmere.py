@@ -594,7 +594,8 @@ def test_bad_branch_names_are_refused(tmp_path, remote, branch):
 
 @pytest.mark.parametrize("url", ["https://bob:s3cret@host/app.git", "HTTP://s3cret@host/app", "https://s3cret:@h/a",
                                  "https://host/app.git?private_token=s3cret", "http://host/a?ref=main&access_token=s3cret",
-                                 "https://host/app.git#password=s3cret"])
+                                 "https://host/app.git#password=s3cret", "https://host/app.git?private%5Ftoken=s3cret",
+                                 "https://host/app.git?%61ccess_token=s3cret"])
 def test_addresses_with_credentials_are_refused(tmp_path, url):
     root = tmp_path / "project"
     runner = ScriptedRunner()

@@ -89,9 +89,16 @@ void refuse_url_credentials(const py::str& url) {
     if (parts.scheme != U"http" && parts.scheme != U"https") return;
     if (parts.has_netloc && parts.netloc.find(U'@') != u32::npos)
         throw py::value_error("repo_url must not carry a user name or password");
-    // The scrubber hides exactly the credential parameters of a query.
-    for (const u32& part : {parts.query, parts.fragment})
-        if (rt::scrub(u32view(part)) != part) throw py::value_error("repo_url must not carry a credential in its query");
+    // The scrubber hides exactly the credential parameters of a query; a
+    // parameter name written percent-encoded (private%5Ftoken) is the same
+    // name to the server, so the decoded text is read too.
+    py::object unquote = py::module_::import("urllib.parse").attr("unquote");
+    for (const u32& part : {parts.query, parts.fragment}) {
+        u32 decoded = rt::to_u32(unquote(rt::from_u32(part)));
+        for (const u32& form : {part, decoded})
+            if (rt::scrub(u32view(form)) != form)
+                throw py::value_error("repo_url must not carry a credential in its query");
+    }
 }
 
 py::str shown(py::handle git_text) { return rt::scrub(git_text); }
