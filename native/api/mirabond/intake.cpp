@@ -22,19 +22,12 @@ constexpr const char* kTooDeep = "请求正文的 JSON 嵌套超过 64 层上限
 constexpr const char* kNotUtf8 = "请求正文不是有效的 UTF-8 文本";
 constexpr const char* kLoneSurrogate = "请求正文含有不成对的 UTF-16 代理字符转义（\\ud800 至 \\udfff），不是有效文本";
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The code unit of the escape \uXXXX that starts at `at`, or -1.
 long escape_at(std::string_view b, size_t at) {
     if (at + 6 > b.size() || b[at] != '\\' || b[at + 1] != 'u') return -1;
     long v = 0;
     for (size_t i = at + 2; i < at + 6; ++i) {
-        int h = hex_value(b[i]);
+        int h = rt::hex_digit_value(b[i]);
         if (h < 0) return -1;
         v = v * 16 + h;
     }

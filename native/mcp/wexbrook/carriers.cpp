@@ -77,13 +77,6 @@ bool all_ascii(std::string_view bytes) {
     return true;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // One name or value of a form-encoded query: '+' is a blank, %XX a byte.
 std::string form_unquote(std::string_view text) {
     std::string out;
@@ -92,8 +85,9 @@ std::string form_unquote(std::string_view text) {
         char c = text[i];
         if (c == '+') {
             out.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+        } else if (c == '%' && i + 2 < text.size() && rt::hex_digit_value(text[i + 1]) >= 0 &&
+                   rt::hex_digit_value(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(rt::hex_digit_value(text[i + 1]) * 16 + rt::hex_digit_value(text[i + 2])));
             i += 2;
         } else {
             out.push_back(c);

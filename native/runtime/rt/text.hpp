@@ -40,6 +40,13 @@ inline bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c 
 inline bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 inline bool is_ascii_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
 inline char32_t ascii_lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
+// The value of an ASCII hexadecimal digit (0-9, a-f, A-F), else -1.
+inline int hex_digit_value(char32_t c) {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
+    return -1;
+}
 // str.isascii()
 inline bool is_ascii(u32view text) {
     for (char32_t c : text)
