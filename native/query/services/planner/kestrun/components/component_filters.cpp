@@ -1,0 +1,566 @@
+// Component filters of a planned model contract. The stage does no matching
+// of its own: it prepares one masked copy of the question (dataset names,
+// technical field names and grouping phrases cannot be read as values),
+// locks product IDs by their shape, reserves the text other interpretations
+// own, and runs the filter records in two passes through the enum-backed
+// resolution of one field, which withdraws the template whenever a value
+// cannot be locked exactly.
+#include "components/component_filters.hpp"
+
+#include "coverage/coverage.hpp"
+
+#include "text/grammar.hpp"
+#include "components/enum_access.hpp"
+#include "components/enum_filter.hpp"
+#include "components/text_ownership.hpp"
+#include "components/text_spans.hpp"
+#include "components/value_extraction.hpp"
+#include "contract/model_contract.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+// Python's text.replace(old, new) over UTF-32, old not empty.
+void replace_all(u32& text, const u32& old, const u32& repl) {
+    u32 out;
+    size_t pos = 0;
+    for (size_t at; (at = text.find(old, pos)) != u32::npos; pos = at + old.size()) {
+        out.append(text, pos, at - pos);
+        out.append(repl);
+    }
+    out.append(text, pos, u32::npos);
+    text.swap(out);
+}
+
+// ---------------------------------------------------------------- product IDs
+
+bool is_asin_like(u32view token) {
+    u32 up;
+    for (char32_t c : token) up.push_back((c >= U'a' && c <= U'z') ? c - 32 : c);
+    auto upper_alnum = [](char32_t c) { return rt::is_ascii_digit(c) || (c >= U'A' && c <= U'Z'); };
+    if (up.size() == 10 && up[0] == U'B' && std::all_of(up.begin() + 1, up.end(), upper_alnum)) return true;
+    if (!up.empty() && std::all_of(up.begin(), up.end(), rt::is_ascii_digit)) return true;
+    if (up.size() == 10 && std::all_of(up.begin(), up.end(), upper_alnum) &&
+        std::any_of(up.begin(), up.end(), rt::is_ascii_digit) &&
+        std::any_of(up.begin(), up.end(), [](char32_t c) { return c >= U'A' && c <= U'Z'; }))
+        return true;
+    return false;
+}
+
+py::list extract_asin_values(py::handle query) {
+    u32 text = rt::to_u32(rt::nfkc(query));
+    py::list out;
+    py::set seen;
+    // The tokens of the product-ID pattern: its runs of ASCII letters and
+    // digits that no such character borders are the whole runs of 9 to 20.
+    auto alnum = [](char32_t c) {
+        return rt::is_ascii_digit(c) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    };
+    for (size_t at = 0; at < text.size();) {
+        if (!alnum(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && alnum(text[end])) ++end;
+        u32view token = u32view(text).substr(at, end - at);
+        at = end;
+        if (token.size() < 9 || token.size() > 20 || !is_asin_like(token)) continue;
+        u32 up(token);
+        for (char32_t& c : up)
+            if (c >= U'a' && c <= U'z') c -= 32;
+        py::str id = rt::from_u32(up);
+        if (!seen.contains(id)) {
+            seen.add(id);
+            out.append(id);
+        }
+    }
+    return out;
+}
+
+// str(row.get(key, "")) == value; a row's own str is compared as it stands.
+bool row_text_equals(py::handle row, const RowKey& key, py::handle value) {
+    if (PyDict_CheckExact(row.ptr()) && PyUnicode_CheckExact(value.ptr())) {
+        // Read in place: comparing two exact strs runs no code.
+        PyObject* own = row_item(row.ptr(), key);
+        if (own && PyUnicode_CheckExact(own)) return rt::same_str(own, value.ptr());
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+    }
+    py::object item = rt::get(row, key.key, rt::interned<"">());
+    if (PyUnicode_CheckExact(item.ptr()) && PyUnicode_CheckExact(value.ptr())) return rt::same_str(item.ptr(), value.ptr());
+    return rt::py_equal(text(item), value);
+}
+
+bool dataset_has_field(py::handle execution, py::handle field_name, py::handle adapter) {
+    py::object alias_value = rt::get(execution, "dataset_alias");
+    py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
+    if (!rt::truthy(alias) || adapter.is_none()) return false;
+    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
+    if (!rows) throw py::error_already_set();
+    py::object held = py::reinterpret_steal<py::object>(rows);
+    RowKey alias_key = row_slot(held, rt::interned<"dataset_alias">());
+    RowKey field_key = row_slot(held, rt::interned<"field_name">());
+    if (PyList_CheckExact(rows)) {
+        // By index, as the list's iterator reads it.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows, i));
+            if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
+        }
+        return false;
+    }
+    for (py::handle row : held) {
+        if (row_text_equals(row, alias_key, alias) && row_text_equals(row, field_key, field_name)) return true;
+    }
+    return false;
+}
+
+py::object asin_filter_value(py::list ids) {
+    return ids.size() == 1 ? py::object(ids[0]) : py::object(concat(ids, py::list()));
+}
+
+py::str asin_disclosure(py::list ids) { return py::str("商品 ID 按原文字面锁定为 ") + join("、", ids) + py::str("。"); }
+
+py::object resolve_asin_filter(py::object contract, py::handle query, py::handle adapter) {
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return contract;
+    if (!dataset_has_field(execution, rt::interned<"asin">(), adapter)) return contract;
+    py::list ids = extract_asin_values(query);
+    if (ids.size() == 0) return contract;
+    py::object tmpl = rt::get(execution, "query_template");
+    if (!rt::is_dict(tmpl)) return contract;
+
+    py::dict filter;
+    filter["field"] = "asin";
+    filter["operator"] = ids.size() == 1 ? "=" : "in";
+    filter["value"] = asin_filter_value(ids);
+    tmpl.attr("setdefault")("filters", py::list()).attr("append")(filter);
+
+    py::dict entry;
+    entry["field_name"] = "asin";
+    entry["label_zh"] = "ASIN";
+    entry["requested_value"] = join("、", ids);
+    entry["resolved_value"] = filter["value"];
+    entry["match_strategy"] = "asin_literal_format";
+    execution.attr("setdefault")("resolved_component_filters", py::list()).attr("append")(entry);
+
+    required(contract, "model_view").attr("setdefault")("component_filter_disclosures_zh", py::list())
+        .attr("append")(asin_disclosure(ids));
+    return contract;
+}
+
+// The product-ID entry that this call's product-ID step wrote, if any.
+py::object asin_entry(py::handle execution) {
+    for (py::handle e : sub_list(execution, "resolved_component_filters"))
+        if (rt::is_dict(e) && equals(rt::get(e, "match_strategy"), "asin_literal_format")) return py::reinterpret_borrow<py::object>(e);
+    return py::none();
+}
+
+py::list entry_ids(py::handle entry) {
+    py::object value = rt::get(entry, "resolved_value");
+    py::list ids;
+    if (rt::is_list(value)) {
+        for (py::handle v : value) ids.append(v);
+    } else {
+        ids.append(value);
+    }
+    return ids;
+}
+
+// One token is never locked on two fields. A product ID that a component filter
+// locked through the field's own label in the question belongs to that
+// field: its product-ID lock is withdrawn, and the entry, the template
+// filter and the disclosure keep naming the rest.
+void withdraw_labelled_product_ids(py::handle contract) {
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return;
+    py::object entry = asin_entry(execution);
+    if (entry.is_none()) return;
+
+    py::set labelled;
+    for (py::handle e : sub_list(execution, "resolved_component_filters")) {
+        if (!rt::is_dict(e) || e.ptr() == entry.ptr()) continue;
+        for (py::handle v : entry_ids(e))
+            if (rt::is_str(v)) labelled.add(normalize_component_value(v));
+    }
+    py::list old_ids = entry_ids(entry), kept;
+    for (py::handle id : old_ids)
+        if (!rt::is_str(id) || !labelled.contains(normalize_component_value(id))) kept.append(id);
+    if (kept.size() == old_ids.size()) return;
+
+    py::object old_value = rt::get(entry, "resolved_value");
+    py::str old_disclosure = asin_disclosure(old_ids);
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
+    py::object model_view = rt::get(contract, "model_view");
+    py::object disclosures = rt::is_dict(model_view) ? rt::get(model_view, "component_filter_disclosures_zh")
+                                                     : py::object(py::none());
+    auto index_of = [](py::handle list, auto&& pred) -> long {
+        if (!rt::is_list(list)) return -1;
+        long i = 0;
+        for (py::handle item : list) {
+            if (pred(item)) return i;
+            ++i;
+        }
+        return -1;
+    };
+    long fi = index_of(filters, [&](py::handle f) {
+        return rt::is_dict(f) && equals(rt::get(f, "field"), "asin") && rt::py_equal(rt::get(f, "value"), old_value);
+    });
+    long di = index_of(disclosures, [&](py::handle t) { return rt::py_equal(t, old_disclosure); });
+
+    if (kept.size() == 0) {
+        py::list entries = py::list(rt::get(execution, "resolved_component_filters"));
+        entries.attr("remove")(entry);
+        if (fi >= 0) filters.attr("pop")(fi);
+        if (di >= 0) disclosures.attr("pop")(di);
+        return;
+    }
+    py::object value = asin_filter_value(kept);
+    entry[py::str("requested_value")] = join("、", kept);
+    entry[py::str("resolved_value")] = value;
+    if (fi >= 0) {
+        py::object f = filters[py::int_(fi)];
+        f[py::str("operator")] = kept.size() == 1 ? "=" : "in";
+        f[py::str("value")] = rt::is_list(value) ? py::object(concat(value, py::list())) : value;
+    }
+    if (di >= 0) disclosures[py::int_(di)] = asin_disclosure(kept);
+}
+
+// The product IDs still locked, in comparison form, so that no later
+// component filter reads them as its own value.
+void consume_product_ids(py::handle contract, py::set& consumed) {
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return;
+    py::object entry = asin_entry(execution);
+    if (entry.is_none()) return;
+    for (py::handle id : entry_ids(entry))
+        if (rt::is_str(id)) consumed.add(normalize_component_value(id));
+}
+
+// ---------------------------------------------------------------- group-by
+
+py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
+    if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
+    if (!value_grammar().separately->found_in(rt::normalize_u32(query))) return contract;
+    py::object execution = sub_dict(contract, "execution_ref");
+    py::object tmpl = rt::get(execution, "query_template");
+    if (!rt::is_dict(tmpl)) return contract;
+
+    py::list multi;
+    for (py::handle f : sub_list(tmpl, "filters")) {
+        if (!rt::is_dict(f) || !equals(text(rt::get(f, "operator")), "in")) continue;
+        py::object value = rt::get(f, "value");
+        if (rt::is_list(value) && py::len(value) > 1) multi.append(text(rt::get(f, "field")));
+    }
+    if (multi.size() == 0) return contract;
+
+    py::object alias_value = rt::get(execution, "dataset_alias");
+    py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
+    py::dict groupable;
+    if (!adapter.is_none()) {
+        py::handle alias_key = rt::interned<"dataset_alias">(), type_key = rt::interned<"field_type">();
+        py::handle dimension = rt::interned<"dimension">(), label_key = rt::interned<"verbose_name">();
+        py::handle name_key = rt::interned<"field_name">(), empty = rt::interned<"">();
+        const RowKey alias_row_key{py::reinterpret_borrow<py::object>(alias_key)};
+        for (py::handle row : adapter.attr("fields_rows")()) {
+            if (!row_text_equals(row, alias_row_key, alias)) continue;
+            if (!rt::py_equal(rt::get(row, type_key), dimension)) continue;
+            py::object label = rt::get(row, label_key);
+            groupable[text(rt::get(row, name_key, empty))] = label.is_none() ? py::reinterpret_borrow<py::str>(empty) : text(label);
+        }
+    }
+    py::set present;
+    for (py::handle d : sub_list(tmpl, "dimensions")) present.add(text(rt::get(d, "field")));
+
+    py::list labels;
+    for (py::handle field : multi) {
+        if (present.contains(field) || !groupable.contains(field)) continue;
+        py::object dims = rt::get(tmpl, "dimensions");
+        if (!rt::is_list(dims)) {
+            dims = py::list();
+            tmpl[py::str("dimensions")] = dims;
+        }
+        py::dict dim;
+        dim["field"] = field;
+        dim["alias"] = field;
+        dims.attr("insert")(0, dim);
+        present.add(field);
+        labels.append(groupable[field]);
+    }
+    if (labels.size() == 0) return contract;
+
+    py::object view = rt::get(contract, "model_view");
+    if (!rt::is_dict(view)) {
+        view = py::dict();
+        contract[py::str("model_view")] = view;
+    }
+    py::object view_dims = view.attr("setdefault")("dimensions", py::list());
+    for (py::handle label : labels)
+        if (PySequence_Contains(view_dims.ptr(), label.ptr()) != 1) view_dims.attr("insert")(0, label);
+    view.attr("setdefault")("component_filter_disclosures_zh", py::list())
+        .attr("append")(py::str("原文要求分别查看，已按") + join("、", labels) + py::str("逐值分组展示，不做合计。"));
+    return contract;
+}
+
+// ---------------------------------------------------------------- orchestration
+
+// The normalised question with the dataset identity, the technical names of
+// filter components and of the other selected fields, and grouping mentions
+// of selected labels masked; offsets stay those of the normalised question.
+py::str component_query_text(py::handle contract, py::handle execution, py::handle query, py::handle adapter,
+                             std::optional<std::vector<u32>>& selected_labels) {
+    py::dict identity;
+    py::object view = rt::get(contract, "model_view");
+    if (rt::truthy(view) && rt::contains(view, "dataset_name_zh")) identity["display_name_zh"] = rt::get(view, "dataset_name_zh");
+    if (!adapter.is_none()) {
+        py::object alias_value = rt::get(execution, "dataset_alias", py::str(""));
+        py::str alias = text(alias_value);
+        py::handle alias_key = rt::interned<"dataset_alias">(), table_key = rt::interned<"table_id">();
+        py::object table_id = rt::get(execution, table_key);
+        PyObject* got = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"datasets_rows">().ptr());
+        if (!got) throw py::error_already_set();
+        py::object rows = py::reinterpret_steal<py::object>(got);
+        const RowKey alias_row_key = row_slot(rows, alias_key);
+        for (py::handle row : rows) {
+            if (row_text_equals(row, alias_row_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {
+                for (auto kv : py::reinterpret_borrow<py::dict>(row)) identity[kv.first] = kv.second;
+                break;
+            }
+        }
+    }
+    u32 text32 = rt::to_u32(call("_query_without_dataset_identity", query, identity));
+
+    // Component field names read as their Chinese label padded to the
+    // name's length, so the value after them reads in its labelled form.
+    std::vector<std::pair<u32, u32>> components;  // normalised name, label
+    for (py::handle entry : sub_list(execution, "filter_components")) {
+        if (!rt::is_dict(entry)) continue;
+        u32 name = rt::normalize_u32(rt::get(entry, "field_name"));
+        if (name.empty()) continue;
+        u32 label = rt::normalize_u32(rt::get(entry, "label_zh"));
+        auto same = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.first == name; });
+        if (same != components.end()) {
+            same->second = label;
+        } else {
+            components.emplace_back(name, label);
+        }
+    }
+    std::stable_sort(components.begin(), components.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (auto& [name, label] : components) {
+        u32 padded = label.substr(0, name.size());
+        padded.resize(name.size(), U' ');
+        replace_all(text32, name, padded);
+    }
+
+    std::vector<u32> selected;
+    for (const char* key : {"dimensions", "metrics"}) {
+        for (py::handle entry : sub_list(execution, key)) {
+            if (!rt::is_dict(entry)) continue;
+            u32 name = rt::normalize_u32(rt::get(entry, "field_name"));
+            if (name.empty()) continue;
+            bool component = std::any_of(components.begin(), components.end(), [&](const auto& c) { return c.first == name; });
+            if (!component && std::find(selected.begin(), selected.end(), name) == selected.end()) selected.push_back(name);
+        }
+    }
+    std::stable_sort(selected.begin(), selected.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+    for (const u32& name : selected) replace_all(text32, name, u32(name.size(), U' '));
+
+    py::object mask = planner_fn("_mask_grouping_label_mentions");
+    if (!planner_fn_is_own("_mask_grouping_label_mentions", mask))
+        return py::str(mask(rt::from_u32(text32), call("_selected_field_label_texts", execution)));
+    py::object labels_fn = planner_fn("_selected_field_label_texts");
+    std::vector<u32> labels = label_list(labels_fn(execution));
+    u32 masked = mask_grouping_label_mentions(text32, labels);
+    // The resolutions of the run read the same labels of the same record.
+    if (planner_fn_is_own("_selected_field_label_texts", labels_fn)) selected_labels = std::move(labels);
+    return rt::from_u32(masked);
+}
+
+// The values the messages quote were read from the normalised question;
+// the person asking sees them as written (「Anker」, not 「anker」).
+void quote_values_as_written(py::handle contract, py::handle query) {
+    py::object view = rt::get(contract, "model_view");
+    if (!rt::is_dict(view) || !rt::is_str(query)) return;
+    py::object messages = rt::get(view, "clarification_messages_zh");
+    if (!rt::is_list(messages) || py::len(messages) == 0) return;
+    u32 raw = rt::to_u32(query);
+    u32 folded = fold_question(raw);
+    py::list list = py::reinterpret_borrow<py::list>(messages);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!rt::is_str(list[i])) continue;
+        u32 text = rt::to_u32(list[i]);
+        bool changed = false;
+        for (size_t open = text.find(U'“'); open != u32::npos; open = text.find(U'“', open + 1)) {
+            size_t close = text.find(U'”', open + 1);
+            if (close == u32::npos) break;
+            u32 quoted = text.substr(open + 1, close - open - 1);
+            size_t at = quoted.empty() ? u32::npos : folded.find(fold_question(quoted));
+            if (at == u32::npos) continue;
+            u32view own = u32view(raw).substr(at, quoted.size());
+            if (own != u32view(quoted)) {
+                text.replace(open + 1, quoted.size(), own);
+                changed = true;
+            }
+        }
+        if (changed) list[i] = rt::from_u32(text);
+    }
+}
+
+// The module function `name` as its module attribute answers now: the
+// module's own runs here directly, a replacement is called with `args`.
+template <class Own, class... A>
+py::object own_or_call(const char* name, Own&& own, A&&... args) {
+    py::object fn = planner_fn(name);
+    if (planner_fn_is_own(name, fn)) return py::object(own());
+    return vcall(fn, std::forward<A>(args)...);
+}
+
+bool is_planned(py::handle contract) {
+    return rt::py_equal(rt::get(contract, rt::interned<"status">()), rt::interned<"planned">());
+}
+
+py::object resolve_component_filters(py::object contract, py::handle query, py::handle enum_fn, bool auto_enum,
+                                     py::handle adapter) {
+    if (!is_planned(contract)) return contract;
+    py::object execution = sub_dict(contract, "execution_ref");
+    std::optional<std::vector<u32>> selected_labels;
+    py::str cq = component_query_text(contract, execution, query, adapter, selected_labels);
+
+    contract = own_or_call("_resolve_asin_filter", [&] {
+        rt::require_dict(contract, "contract");
+        return resolve_asin_filter(contract, cq, adapter);
+    }, contract, cq, adapter);
+
+    py::dict enum_cache;
+    py::set consumed;
+    auto add_all = [&](py::handle values) {
+        // A set of exact strs is read in place: adding one runs no code.
+        auto exact_texts = [&] {
+            Py_ssize_t pos = 0;
+            PyObject* key;
+            Py_hash_t hash;
+            while (_PySet_NextEntry(values.ptr(), &pos, &key, &hash))
+                if (!PyUnicode_CheckExact(key)) return false;
+            return true;
+        };
+        if (PyAnySet_CheckExact(values.ptr()) && exact_texts()) {
+            Py_ssize_t pos = 0;
+            PyObject* key;
+            Py_hash_t hash;
+            while (_PySet_NextEntry(values.ptr(), &pos, &key, &hash))
+                if (PySet_Add(consumed.ptr(), key) < 0) throw py::error_already_set();
+            return;
+        }
+        for (py::handle v : values) consumed.add(v);
+    };
+    add_all(own_or_call("_time_literals_consumed", [&] { return time_literals_consumed(contract); }, contract));
+    add_all(own_or_call("_date_literals_consumed", [&] { return date_literals_consumed(cq); }, cq));
+    add_all(own_or_call("_currency_literals_consumed", [&] { return currency_literals_consumed(cq); }, cq));
+    add_all(own_or_call("_department_literals_consumed", [&] { return department_literals_consumed(cq); }, cq));
+    add_all(own_or_call("_platform_literals_consumed", [&] { return platform_literals_consumed(contract); }, contract));
+    add_all(own_or_call("_selected_field_labels_consumed",
+                        [&] { return selected_field_labels_consumed(contract, cq); }, contract, cq));
+
+    std::vector<py::object> specs;
+    for (py::handle s : self().attr("_ENUM_COMPONENT_SPECS")) specs.push_back(py::reinterpret_borrow<py::object>(s));
+    // Resolution order: records without an extractor first, longer labels
+    // first among equals, the stored order otherwise.
+    std::vector<std::pair<std::pair<int, long>, py::object>> keyed;
+    for (const py::object& s : specs) {
+        py::object label = rt::get(s, "label_zh");
+        long length = label.is_none() ? 0 : static_cast<long>(PyUnicode_GET_LENGTH(text(label).ptr()));
+        keyed.emplace_back(std::make_pair(rt::truthy(rt::get(s, "extract")) ? 1 : 0, -length), s);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<py::object> first;
+    for (auto& [key, s] : keyed) first.push_back(std::move(s));
+
+    py::object resolve = self().attr("_resolve_enum_component_filter");
+    py::object enum_fn_obj = py::reinterpret_borrow<py::object>(enum_fn);
+    py::object adapter_obj = py::reinterpret_borrow<py::object>(adapter);
+    ComponentRun run(cq, execution);
+    run.selected_labels = std::move(selected_labels);
+    run.enum_fn = enum_fn_obj;
+    run.auto_enum = auto_enum;
+    run.adapter = adapter_obj;
+    run.enum_cache = enum_cache;
+    run.consumed = consumed;
+    const bool own = is_own_resolution(resolve);
+    auto run_pass = [&](const std::vector<py::object>& order, bool labeled_only) {
+        for (const py::object& spec : order) {
+            if (!run.unchanged_since(contract) && !is_planned(contract)) return;
+            if (own) {
+                contract = resolve_in_run(run, contract, spec, labeled_only);
+                continue;
+            }
+            contract = call_resolve_enum_component_filter(resolve, contract, cq, spec, enum_fn_obj, py::bool_(auto_enum),
+                                                          adapter_obj, enum_cache, py::bool_(labeled_only), consumed,
+                                                          &run);
+        }
+    };
+    run_pass(first, true);
+    run.quiet = false;
+    // A product ID that a labelled form gave to its own field leaves the
+    // product-ID filter; the others are owned from here on, so the bare-value
+    // lookup of the second pass cannot lock them a second time.
+    withdraw_labelled_product_ids(contract);
+    consume_product_ids(contract, consumed);
+    run_pass(specs, false);
+
+    contract = own_or_call("_drop_cross_field_swallowed_filters",
+                           [&] { return drop_cross_field_swallowed_filters(contract, cq); }, contract, cq);
+    contract = own_or_call("_drop_filters_inside_unmatched_siblings",
+                           [&] { return drop_filters_inside_unmatched_siblings_checked(contract, cq); }, contract, cq);
+    contract = own_or_call("_clarify_hyphen_split_filters",
+                           [&] { return clarify_hyphen_split_filters_checked(contract, cq); }, contract, cq);
+    contract = own_or_call("_group_by_separately_requested_filters", [&] {
+        rt::require_dict(contract, "contract");
+        return group_by_separately_requested_filters(contract, query, adapter);
+    }, contract, query, adapter);
+    quote_values_as_written(contract, query);
+    return contract;
+}
+
+}  // namespace
+
+void bind_component_filters(py::module_& m) {
+    m.def("_is_asin_like", [](py::object token) { return is_asin_like(rt::to_u32(rt::require_str(token, "token"))); },
+          py::arg("token"));
+    m.def("_extract_asin_values", [](py::object query) { return extract_asin_values(rt::require_str(query, "query")); },
+          py::arg("query"));
+    m.def("_dataset_has_field", [](py::object execution, py::object field_name, py::object adapter) {
+        rt::require_dict(execution, "execution");
+        rt::require_str(field_name, "field_name");
+        return dataset_has_field(execution, field_name, adapter);
+    }, py::arg("execution"), py::arg("field_name"), py::arg("adapter"));
+    m.def("_resolve_asin_filter", [](py::object contract, py::object query, py::object adapter) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(query, "query");
+        return resolve_asin_filter(contract, query, adapter);
+    }, py::arg("contract"), py::arg("query"), py::arg("adapter") = py::none());
+
+    m.def("_group_by_separately_requested_filters", [](py::object contract, py::object query, py::object adapter) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(query, "query");
+        return group_by_separately_requested_filters(contract, query, adapter);
+    }, py::arg("contract"), py::arg("query"), py::arg("adapter"));
+
+    m.def("_resolve_component_filters", [](py::object contract, py::object query, py::object enum_fn,
+                                           py::object auto_enum, py::object adapter) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(query, "query");
+        return resolve_component_filters(contract, query, enum_fn, rt::truthy(auto_enum), adapter);
+    }, py::arg("contract"), py::arg("query"), py::arg("enum_fn"), py::kw_only(), py::arg("auto_enum"),
+       py::arg("adapter") = py::none());
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,809 @@
+#include "components/enum_access.hpp"
+
+#include "bindings.hpp"
+#include "readiness.hpp"
+#include "text/field_recognition.hpp"
+#include "components/department_values.hpp"
+#include "components/slot_terms.hpp"
+#include "components/text_ownership.hpp"
+#include "components/text_spans.hpp"
+#include "rt/scrub.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace harbex::kestrun {
+
+namespace {
+
+// The module's own normalisers, recognised by identity so that a
+// component filter record holding one of them is served natively.
+PyObject* g_component_fn = nullptr;
+PyObject* g_department_fn = nullptr;
+
+constexpr size_t kSummaryLength = 200;
+
+bool is_empty_text(py::handle value) { return rt::is_str(value) && PyUnicode_GET_LENGTH(value.ptr()) == 0; }
+
+u32 text_u32(py::handle value) { return rt::to_u32(rt::text_of(value)); }
+
+// A CJK unified ideograph or an ASCII letter or digit.
+bool meaningful(u32view value) {
+    return std::any_of(value.begin(), value.end(),
+                       [](char32_t c) { return rt::is_ascii_alnum(c) || (c >= 0x4E00 && c <= 0x9FFF); });
+}
+
+bool word_literal(u32view literal) {
+    return !literal.empty() && std::all_of(literal.begin(), literal.end(), [](char32_t c) {
+        return (c >= U'a' && c <= U'z') || rt::is_ascii_digit(c) || c == U'_';
+    });
+}
+
+bool word_char(char32_t c) { return (c >= U'a' && c <= U'z') || rt::is_ascii_digit(c) || c == U'_'; }
+
+// A literal of lower-case ASCII letters, digits and underscores occurs only
+// as a whole word; any other literal as a substring.
+bool occurs(u32view literal, u32view text) {
+    if (!word_literal(literal)) return text.find(literal) != u32view::npos;
+    for (size_t pos = 0;;) {
+        size_t i = text.find(literal, pos);
+        if (i == u32view::npos) return false;
+        size_t e = i + literal.size();
+        if ((i == 0 || !word_char(text[i - 1])) && (e == text.size() || !word_char(text[e]))) return true;
+        pos = i + 1;
+    }
+}
+
+py::set auth_error_type_names() {
+    py::module_ exceptions = rt::import_module("harbex.auth.exceptions");
+    py::set names;
+    names.add(exceptions.attr("NotAuthenticatedError").attr("__name__"));
+    names.add(exceptions.attr("TokenFetchError").attr("__name__"));
+    return names;
+}
+
+py::object enum_limit(py::handle limit) {
+    if (rt::is_int(limit)) return py::reinterpret_borrow<py::object>(limit);
+    if (!rt::is_bool(limit) && PyNumber_Check(limit.ptr())) {
+        PyObject* n = PyNumber_Long(limit.ptr());
+        if (!n) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(n);
+    }
+    rt::type_error("limit", "int", limit);
+}
+
+py::object errors_list(py::handle errors) {
+    if (errors.is_none()) return py::none();
+    return rt::require_list(errors, "errors");
+}
+
+}  // namespace
+
+py::str normalize_component_value(py::handle value) {
+    PyObject* s = value.ptr();
+    if (PyUnicode_CheckExact(s) && PyUnicode_IS_ASCII(s)) {
+        // ASCII is its own NFKC form and folds to lower case.
+        const auto* d = static_cast<const unsigned char*>(PyUnicode_DATA(s));
+        Py_ssize_t b = 0, e = PyUnicode_GET_LENGTH(s);
+        while (b < e && Py_UNICODE_ISSPACE(d[b])) ++b;
+        while (e > b && Py_UNICODE_ISSPACE(d[e - 1])) --e;
+        bool upper = std::any_of(d + b, d + e, [](unsigned char c) { return c >= 'A' && c <= 'Z'; });
+        if (b == 0 && e == PyUnicode_GET_LENGTH(s) && !upper) return py::reinterpret_borrow<py::str>(value);
+        PyObject* out = PyUnicode_New(e - b, 127);
+        if (!out) throw py::error_already_set();
+        auto* o = static_cast<unsigned char*>(PyUnicode_DATA(out));
+        for (Py_ssize_t i = b; i < e; ++i) o[i - b] = (d[i] >= 'A' && d[i] <= 'Z') ? d[i] + 32 : d[i];
+        return py::reinterpret_steal<py::str>(out);
+    }
+    return rt::casefold(rt::strip(rt::nfkc(value)));
+}
+
+// The same steps on code points, without a str for each of them.
+u32 normalize_component_u32(u32view value) {
+    const u32 composed = rt::nfkc_u32(value);
+    return rt::casefold_u32(rt::strip(u32view(composed)));
+}
+
+py::str normalize_enum(py::handle value) {
+    rt::u32 folded = rt::to_u32(rt::casefold(rt::nfkc(value)));
+    rt::u32 joined;
+    for (rt::u32view piece : rt::split_ws(folded)) joined.append(piece);
+    return rt::from_u32(joined);
+}
+
+Normalizer::Normalizer(py::object fn) : fn_(std::move(fn)) {
+    if (fn_.ptr() == g_component_fn)
+        kind_ = Kind::component;
+    else if (fn_.ptr() == g_department_fn)
+        kind_ = Kind::department;
+    else
+        kind_ = Kind::other;
+}
+
+namespace {
+
+// The normalised forms of the texts the planner compares again and again
+// (authorised values, known values, labels), one table per native
+// normaliser. An entry holds its str, so its address cannot be reused for
+// another text while the entry lives; a str never changes its value.
+struct NormEntry {
+    py::object held;
+    u32 norm;
+};
+constexpr size_t kNormCacheSize = 4096;
+
+std::unordered_map<PyObject*, NormEntry>& norm_cache(bool department) {
+    static auto& component = rt::keep(std::unordered_map<PyObject*, NormEntry>());
+    static auto& departments = rt::keep(std::unordered_map<PyObject*, NormEntry>());
+    return department ? departments : component;
+}
+
+}  // namespace
+
+u32 Normalizer::operator()(py::handle value) const { return ref(value); }
+
+const u32& Normalizer::ref(py::handle value) const {
+    if (kind_ == Kind::other) {
+        py::object out = fn_(value);
+        made_ = rt::to_u32(rt::require_str(out, "normalize result"));
+        return made_;
+    }
+    rt::require_str(value, "value");
+    const bool department = kind_ == Kind::department;
+    const bool cacheable = PyUnicode_CheckExact(value.ptr());
+    if (cacheable) {
+        auto& cache = norm_cache(department);
+        auto it = cache.find(value.ptr());
+        if (it != cache.end()) return it->second.norm;
+    }
+    u32 norm = department ? normalize_department_value(value) : normalize_component_u32(rt::to_u32(value));
+    if (!cacheable) {
+        made_ = std::move(norm);
+        return made_;
+    }
+    auto& cache = norm_cache(department);
+    if (cache.size() >= kNormCacheSize) cache.clear();
+    return cache.emplace(value.ptr(), NormEntry{py::reinterpret_borrow<py::object>(value), std::move(norm)}).first->second.norm;
+}
+
+u32 Normalizer::operator()(u32view value) const {
+    // The comparison form of code points needs no str of them.
+    if (kind_ == Kind::component) return normalize_component_u32(value);
+    if (kind_ == Kind::department) return normalize_department_u32(value);
+    return (*this)(rt::from_u32(value));
+}
+
+Normalizer spec_normalizer(py::handle spec) {
+    py::object fn = rt::get(spec, "normalize");
+    if (!rt::truthy(fn)) return Normalizer();
+    return Normalizer(fn);
+}
+
+namespace {
+
+// A module attribute as last read, with the version its module's dict had
+// then: an unchanged dict holds the same attribute (a module attribute the
+// planner reads is an entry of that dict).
+struct KeptAttr {
+    const char* name;
+    py::object value;
+    uint64_t version;
+};
+
+}  // namespace
+
+py::object planner_fn(const char* name) {
+#if PY_VERSION_HEX < 0x030C0000
+    static auto& kept = rt::keep(std::vector<KeptAttr>());
+    PyObject* dict = PyModule_GetDict(self().ptr());
+    const uint64_t version = reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
+    for (const KeptAttr& k : kept)
+        if (k.name == name && k.version == version) return k.value;
+    py::object value = module_attr(name);
+    // The entry is found again: the look-up may have run code.
+    for (KeptAttr& k : kept)
+        if (k.name == name) {
+            k.value = value;
+            k.version = version;
+            return value;
+        }
+    if (kept.size() < 64) kept.push_back({name, value, version});
+    return value;
+#else
+    return module_attr(name);
+#endif
+}
+
+namespace {
+
+// The module's own functions whose answers the resolution works out
+// natively while the module attribute still holds them.
+struct OwnFn {
+    const char* name;
+    PyObject* fn;
+};
+OwnFn g_own_fns[] = {{"_deduplicate", nullptr},
+                     {"_selected_field_label_texts", nullptr},
+                     {"_extract_requested_department_value", nullptr},
+                     {"_mask_grouping_label_mentions", nullptr},
+                     {"_mentioned_department_values", nullptr},
+                     {"_value_already_consumed", nullptr},
+                     {"_resolve_asin_filter", nullptr},
+                     {"_time_literals_consumed", nullptr},
+                     {"_date_literals_consumed", nullptr},
+                     {"_currency_literals_consumed", nullptr},
+                     {"_department_literals_consumed", nullptr},
+                     {"_platform_literals_consumed", nullptr},
+                     {"_selected_field_labels_consumed", nullptr},
+                     {"_drop_cross_field_swallowed_filters", nullptr},
+                     {"_drop_filters_inside_unmatched_siblings", nullptr},
+                     {"_clarify_hyphen_split_filters", nullptr},
+                     {"_group_by_separately_requested_filters", nullptr},
+                     {"_generic_slot_terms", nullptr}};
+
+}  // namespace
+
+bool planner_fn_is_own(const char* name, py::handle fn) {
+    // Only an entry holding fn can answer yes: its name is compared then.
+    for (const OwnFn& own : g_own_fns)
+        if (own.fn && own.fn == fn.ptr() && std::strcmp(own.name, name) == 0) return true;
+    return false;
+}
+
+namespace {
+
+// fn(a, b, <name>=value); `names` keeps the call's tuple of keyword names.
+py::object call_with_keyword(py::handle fn, py::handle a, py::handle b, PyObject*& names, py::handle name,
+                             py::handle value) {
+    if (!names) {
+        names = PyTuple_Pack(1, name.ptr());
+        if (!names) throw py::error_already_set();
+    }
+    PyObject* args[] = {nullptr, a.ptr(), b.ptr(), value.ptr()};
+    PyObject* out = PyObject_Vectorcall(fn.ptr(), args + 1, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, names);
+    if (!out) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(out);
+}
+
+}  // namespace
+
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind) {
+    if (planner_fn_is_own("_value_already_consumed", fn)) return value_already_consumed(value, consumed, kind);
+    static PyObject* names = nullptr;
+    return rt::truthy(call_with_keyword(fn, value, consumed, names, rt::interned<"match_kind">(), kind));
+}
+
+bool value_consumed(py::handle fn, py::handle value, py::handle consumed) {
+    if (planner_fn_is_own("_value_already_consumed", fn))
+        return value_already_consumed(value, consumed, rt::interned<"base">());
+    return rt::truthy(vcall(fn, value, consumed));
+}
+
+py::list dedupe_values(py::handle values) {
+    py::object fn = planner_fn("_deduplicate");
+    if (planner_fn_is_own("_deduplicate", fn)) return deduplicate(values);
+    return py::list(fn(values));
+}
+
+namespace {
+
+// dedupe_values over a list of non-empty exact strs: a short list is read
+// pairwise (two exact strs are equal as their texts are), a long one through
+// the module's function.
+py::list dedupe_texts(py::list texts) {
+    const Py_ssize_t n = PyList_GET_SIZE(texts.ptr());
+    py::object fn = planner_fn("_deduplicate");
+    bool plain = n <= 32 && planner_fn_is_own("_deduplicate", fn);
+    for (Py_ssize_t i = 0; i < n && plain; ++i) plain = PyUnicode_CheckExact(PyList_GET_ITEM(texts.ptr(), i));
+    if (!plain) return dedupe_values(texts);
+    py::list out;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* v = PyList_GET_ITEM(texts.ptr(), i);
+        bool seen = false;
+        for (Py_ssize_t j = 0; j < PyList_GET_SIZE(out.ptr()) && !seen; ++j) seen = rt::same_str(PyList_GET_ITEM(out.ptr(), j), v);
+        if (!seen && PyList_Append(out.ptr(), v) < 0) throw py::error_already_set();
+    }
+    return out;
+}
+
+}  // namespace
+
+py::object component_specs() { return planner_fn("_ENUM_COMPONENT_SPECS"); }
+
+py::tuple enum_cache_key(py::handle table_id, py::handle field_name) {
+    return py::make_tuple(rt::text_of(table_id), field_name);
+}
+
+py::tuple enum_error_key(py::handle table_id, py::handle field_name) {
+    return py::make_tuple(rt::interned<"error">(), rt::text_of(table_id), field_name);
+}
+
+// ---- reverse lookup -------------------------------------------------------
+
+std::shared_ptr<const std::unordered_set<u32>> generic_words_kept(GenericWords* kept) {
+    py::object fn = planner_fn("_generic_slot_terms");
+    if (!kept || !planner_fn_is_own("_generic_slot_terms", fn)) return generic_slot_words(fn);
+    if (!kept->words) kept->words = generic_slot_words(fn);
+    return kept->words;
+}
+
+std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
+                                                                  const Normalizer& normalize, GenericWords* kept) {
+    rt::require_str(query, "query");
+    py::list items = rt::require_list(values, "values");
+    u32 nq = normalize(query);
+    std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_words_kept(kept);
+    const std::unordered_set<u32>& generic = *generic_words;
+
+    struct Hit {
+        py::object value;
+        u32 norm;
+    };
+    std::vector<Hit> exact;
+    py::list base;
+    for (py::handle v : items) {
+        const u32& n = normalize.ref(v);
+        if (n.empty() || !meaningful(n)) continue;
+        if (occurs(n, nq)) {
+            exact.push_back({py::reinterpret_borrow<py::object>(v), n});
+            continue;
+        }
+        u32view m = main_segment(n);
+        if (m.size() >= 2 && !generic.count(u32(m)) && occurs(m, nq)) base.append(v);
+    }
+    if (!exact.empty()) {
+        std::vector<bool> keep(exact.size(), true);
+        if (exact.size() >= 2) {
+            std::vector<std::vector<Span>> spans;
+            for (const Hit& h : exact) spans.push_back(literal_occurrences(h.norm, nq));
+            for (size_t v = 0; v < exact.size(); ++v) {
+                if (spans[v].empty()) continue;
+                for (size_t o = 0; o < exact.size() && keep[v]; ++o) {
+                    if (exact[v].norm == exact[o].norm || exact[o].norm.find(exact[v].norm) == u32::npos) continue;
+                    bool inside = std::all_of(spans[v].begin(), spans[v].end(), [&](const Span& s) {
+                        return std::any_of(spans[o].begin(), spans[o].end(), [&](const Span& t) {
+                            return t.first <= s.first && s.second <= t.second;
+                        });
+                    });
+                    if (inside) keep[v] = false;
+                }
+            }
+        }
+        py::list kept;
+        for (size_t i = 0; i < exact.size(); ++i)
+            if (keep[i]) kept.append(exact[i].value);
+        return {dedupe_values(kept), "exact"};
+    }
+    if (!base.empty()) return {dedupe_values(base), "base"};
+    return {py::list(), ""};
+}
+
+// ---- cross-field candidates, known values, shared prefix -------------------
+
+namespace {
+
+py::object spec_label(py::handle spec) {
+    py::object label = rt::get(spec, "label_zh");
+    if (rt::truthy(label)) return label;
+    return rt::get(spec, "field_name");
+}
+
+}  // namespace
+
+py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys) {
+    rt::require_dict(owner_spec, "owner_spec");
+    rt::require_str(value, "value");
+    rt::require_dict(execution, "execution");
+    py::dict cache = rt::require_dict(enum_cache, "enum_cache");
+    u32 n = normalize_component_u32(rt::to_u32(value));
+    py::object owner_field = rt::get(owner_spec, rt::interned<"field_name">());
+    py::list labels;
+    labels.append(spec_label(owner_spec));
+    EnumKeys own_keys;
+    EnumKeys& made = keys ? *keys : own_keys;
+    const Normalizer compare;
+    for (py::handle spec : component_specs()) {
+        py::object field = rt::get(spec, rt::interned<"field_name">());
+        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, rt::interned<"value_pattern">()))) continue;
+        std::optional<py::object> component = component_table_id(execution, field, adapter);
+        if (!component) continue;
+        py::object table_id = std::move(*component);
+        const EnumKeys::Keys& k = made.of(table_id, field);
+        py::object cached;
+        py::object held = enum_cache_entry(cache, k.key);
+        if (held) {
+            cached = std::move(held);
+        } else {
+            py::list errors;
+            py::list got = auto_enum_component_values(enum_fn, table_id, field, errors, py::int_(500));
+            cache[k.key] = got;
+            cache[k.error_key] = rt::list_copy(errors);
+            if (!errors.empty()) continue;
+            cached = got;
+        }
+        for (py::handle v : cached) {
+            if (compare.ref(v) == n) {
+                labels.append(spec_label(spec));
+                break;
+            }
+        }
+    }
+    return labels;
+}
+
+py::str mentioned_known_value(py::handle spec, py::handle query, py::handle values, const Normalizer& normalize,
+                              py::handle consumed) {
+    rt::require_dict(spec, "spec");
+    rt::require_str(query, "query");
+    py::object known = rt::get(spec, "known_values");
+    if (!rt::truthy(known)) return py::str("");
+    u32 nq = normalize(query);
+    // A native normaliser runs no code and fails only on what is not a str:
+    // the values are checked at once and put in their form only when a
+    // known value of the question needs the test.
+    std::optional<std::unordered_set<u32>> authorised;
+    auto read_authorised = [&] {
+        authorised.emplace();
+        for (py::handle v : values) authorised->insert(normalize(v));
+    };
+    if (normalize.is_native() && (PyList_CheckExact(values.ptr()) || PyTuple_CheckExact(values.ptr()))) {
+        for (py::handle v : values)
+            if (!PyUnicode_Check(v.ptr())) rt::require_str(v, "value");
+    } else {
+        read_authorised();
+    }
+    py::object already = planner_fn("_value_already_consumed");
+    for (py::handle k : known) {
+        const u32& form = normalize.ref(k);
+        if (form.empty() || nq.find(form) == u32::npos) continue;
+        u32 c = form;  // the authorised forms below are read through the same tables
+        if (!authorised) read_authorised();
+        if (authorised->count(c)) continue;
+        if (value_consumed(already, rt::from_u32(c), consumed)) continue;
+        return rt::text_of(k);
+    }
+    return py::str("");
+}
+
+py::str shared_prefix(py::handle values) {
+    py::list items = rt::require_list(values, "values");
+    if (items.empty()) return py::str("");
+    u32 first = text_u32(items[0]);
+    u32 prefix = first;
+    for (size_t i = 1; i < items.size(); ++i) {
+        u32 v = text_u32(items[i]);
+        while (!prefix.empty() && !rt::starts_with(v, prefix)) prefix.pop_back();
+    }
+    while (!prefix.empty() && (prefix.back() == U'-' || prefix.back() == U'_' || prefix.back() == U' '))
+        prefix.pop_back();
+    return rt::from_u32(prefix.empty() ? first : prefix);
+}
+
+// ---- component references and enumeration ---------------------------------
+
+namespace {
+
+py::object component_of(py::handle execution, py::handle field_name) {
+    py::object components = rt::get(execution, rt::interned<"filter_components">());
+    if (!rt::truthy(components)) return py::none();
+    py::handle key = rt::interned<"field_name">();
+    auto is_it = [&](py::handle entry) {
+        if (!rt::is_dict(entry)) return false;
+        py::object name = rt::get(entry, key);
+        if (PyUnicode_CheckExact(name.ptr()) && PyUnicode_CheckExact(field_name.ptr()))
+            return rt::same_str(name.ptr(), field_name.ptr());
+        return rt::py_equal(name, field_name);
+    };
+    if (PyList_CheckExact(components.ptr())) {
+        // Read by index: a comparison of exact strs runs no code that could
+        // change the list.
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(components.ptr()); ++i) {
+            py::object entry = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(components.ptr(), i));
+            if (is_it(entry)) return entry;
+        }
+        return py::none();
+    }
+    for (py::handle entry : components)
+        if (is_it(entry)) return py::reinterpret_borrow<py::object>(entry);
+    return py::none();
+}
+
+// adapter.<name>(), the adapter's own method as it answers now.
+py::object adapter_rows(py::handle adapter, py::handle name) {
+    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
+    if (!rows) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(rows);
+}
+
+// visit(row) for each row until it answers false; a list is read by index
+// as its iterator reads it, without the iterator.
+template <class F>
+void for_each_row(py::handle rows, F&& visit) {
+    if (PyList_CheckExact(rows.ptr())) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i));
+            if (!visit(row)) return;
+        }
+        return;
+    }
+    for (py::handle row : rows)
+        if (!visit(row)) return;
+}
+
+// str(value) as an exact str.
+py::str exact_text(py::handle value) {
+    py::str shown = rt::text_of(value);
+    if (PyUnicode_CheckExact(shown.ptr())) return shown;
+    return rt::from_u32(rt::to_u32(shown));
+}
+
+// str(row.get(key, "")) == text, text a str; the row's own str is compared
+// as it stands.
+bool row_text_is(py::handle row, const RowKey& key, py::handle text) {
+    if (PyDict_CheckExact(row.ptr())) {
+        PyObject* own = row_item(row.ptr(), key);
+        if (own && PyUnicode_CheckExact(own)) return rt::same_str(own, text.ptr());
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+    }
+    py::object value = rt::get(row, key.key, rt::interned<"">());
+    if (PyUnicode_CheckExact(value.ptr())) return PyUnicode_Compare(value.ptr(), text.ptr()) == 0;
+    py::str shown = rt::text_of(value);
+    return PyUnicode_Compare(shown.ptr(), text.ptr()) == 0;
+}
+
+// The component reference of a field: the execution record's own entry, or
+// the adapter's link row with its component dataset alias and table id.
+struct ComponentFound {
+    py::object entry;
+    py::object link;
+    py::str component_alias;
+    py::object table_id;
+};
+
+bool find_component(py::handle execution, py::handle field_name, py::handle adapter, ComponentFound& out) {
+    py::object found = component_of(execution, field_name);
+    if (!found.is_none()) {
+        out.entry = std::move(found);
+        return true;
+    }
+    py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
+    py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
+    if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return false;
+    if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
+    py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
+    RowKey current_key = row_slot(links, rt::interned<"current_dataset_alias">());
+    RowKey column_key = row_slot(links, rt::interned<"column_name">());
+    py::object link = py::none();
+    for_each_row(links, [&](py::handle row) {
+        if (row_text_is(row, current_key, alias) && row_text_is(row, column_key, field_name)) {
+            link = py::reinterpret_borrow<py::object>(row);
+            return false;
+        }
+        return true;
+    });
+    if (link.is_none()) return false;
+    py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
+    py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
+    RowKey alias_key = row_slot(rows, rt::interned<"dataset_alias">());
+    py::object row_held;
+    for_each_row(rows, [&](py::handle row) {
+        if (!row_text_is(row, alias_key, component_alias)) return true;
+        row_held = py::reinterpret_borrow<py::object>(row);
+        return false;
+    });
+    if (!row_held) return false;
+    py::object table_id = rt::get(row_held, rt::interned<"table_id">(), rt::interned<"">());
+    if (table_id.is_none() || is_empty_text(table_id)) return false;
+    out.link = std::move(link);
+    out.component_alias = std::move(component_alias);
+    out.table_id = std::move(table_id);
+    return true;
+}
+
+}  // namespace
+
+py::object lookup_component(py::handle execution, py::handle field_name, py::handle adapter) {
+    ComponentFound found;
+    if (!find_component(execution, field_name, adapter, found)) return py::none();
+    if (found.entry) return found.entry;
+    py::dict ref;
+    auto put = [&](py::handle key, py::handle value) {
+        if (PyDict_SetItem(ref.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+    };
+    put(rt::interned<"field_name">(), field_name);
+    put(rt::interned<"label_zh">(), rt::text_of(rt::get(found.link, rt::interned<"verbose_name">(), rt::interned<"">())));
+    put(rt::interned<"component_dataset_alias">(), found.component_alias);
+    put(rt::interned<"component_table_id">(), found.table_id);
+    return ref;
+}
+
+py::object enum_cache_entry(const py::dict& cache, py::handle key) {
+    if (PyDict_CheckExact(cache.ptr())) {
+        PyObject* own = PyDict_GetItemWithError(cache.ptr(), key.ptr());
+        if (!own && PyErr_Occurred()) throw py::error_already_set();
+        return own ? py::reinterpret_borrow<py::object>(own) : py::object();
+    }
+    return cache.contains(key) ? py::object(cache[key]) : py::object();
+}
+
+std::optional<py::object> component_table_id(py::handle execution, py::handle field_name, py::handle adapter) {
+    ComponentFound found;
+    if (!find_component(execution, field_name, adapter, found)) return std::nullopt;
+    if (!found.entry) return found.table_id;
+    if (!rt::truthy(found.entry)) return std::nullopt;
+    return rt::get(found.entry, rt::interned<"component_table_id">());
+}
+
+namespace {
+
+// enum_fn(table_id, field_name, limit=limit).
+py::object call_enum_fn(py::handle fn, py::handle table_id, py::handle field_name, py::handle limit) {
+    static PyObject* names = nullptr;
+    return call_with_keyword(fn, table_id, field_name, names, rt::interned<"limit">(), limit);
+}
+
+// text.strip() of a str: the same str when there is nothing to strip.
+py::str stripped(py::str text) {
+    PyObject* s = text.ptr();
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    if (PyUnicode_CheckExact(s) && n > 0 && !Py_UNICODE_ISSPACE(PyUnicode_READ_CHAR(s, 0)) &&
+        !Py_UNICODE_ISSPACE(PyUnicode_READ_CHAR(s, n - 1)))
+        return text;
+    return rt::strip(text);
+}
+
+}  // namespace
+
+py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py::handle field_name,
+                                    py::handle errors, py::handle limit) {
+    if (enum_fn.is_none() || table_id.is_none() || is_empty_text(table_id) || !rt::truthy(field_name))
+        return py::list();
+    py::object fn = py::reinterpret_borrow<py::object>(enum_fn);
+    py::object last_error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<py::object> got;
+        try {
+            py::object result = call_enum_fn(fn, table_id, field_name, limit);
+            // A result that cannot be read as values is a failed attempt, as
+            // an error raised by the callback is.
+            if (!result.is_none()) {
+                PyObject* it = PyObject_GetIter(result.ptr());
+                if (!it) throw py::error_already_set();
+                py::object iter = py::reinterpret_steal<py::object>(it);
+                while (PyObject* item = PyIter_Next(iter.ptr())) got.push_back(py::reinterpret_steal<py::object>(item));
+                if (PyErr_Occurred()) throw py::error_already_set();
+            }
+        } catch (py::error_already_set& e) {
+            if (!e.matches(PyExc_Exception)) throw;
+            last_error = rt::exception_value(e);
+            continue;
+        }
+        py::list texts;
+        for (const py::object& v : got) {
+            py::str s = stripped(rt::text_of(v));
+            if (PyUnicode_GET_LENGTH(s.ptr()) > 0) texts.append(s);
+        }
+        return dedupe_texts(texts);
+    }
+    if (!errors.is_none()) {
+        u32 summary = rt::u8to32(rt::type_name(last_error)) + U": " + text_u32(last_error);
+        if (summary.size() > kSummaryLength) summary.resize(kSummaryLength);
+        py::reinterpret_borrow<py::list>(errors).append(rt::from_u32(summary));
+    }
+    return py::list();
+}
+
+bool is_auth_enum_error(py::handle summary) {
+    u32 text = rt::to_u32(summary);
+    u32view name = rt::strip(u32view(text).substr(0, text.find(U':')));
+    return auth_error_type_names().contains(rt::from_u32(name));
+}
+
+py::str shown_error_summary(py::handle summary) {
+    u32 text = rt::to_u32(summary);
+    size_t colon = text.find(U':');
+    if (colon == u32::npos) return rt::from_u32(rt::cut(rt::scrub(text), kSummaryLength));
+    u32 message = text.substr(colon + 1);
+    // A summary cut at its length may end inside a credential that is then
+    // too short to be recognised: the unfinished last word is left out.
+    if (text.size() >= kSummaryLength) {
+        size_t end = message.size();
+        while (end > 0 && !rt::is_space(message[end - 1])) --end;
+        message = message.substr(0, end) + U"…";
+    }
+    u32 shown = text.substr(0, colon) + U":" + rt::scrub(message);
+    return rt::from_u32(rt::cut(shown, kSummaryLength));
+}
+
+void disclose_component_unavailable(py::handle contract, py::handle label_zh, py::handle summary) {
+    py::object answer = rt::get(contract, "answer_contract");
+    if (!rt::is_dict(answer)) return;
+    py::dict record = py::reinterpret_borrow<py::dict>(answer);
+    if (!record.contains("required_disclosures_zh")) record["required_disclosures_zh"] = py::list();
+    py::object list = record["required_disclosures_zh"];
+    if (!rt::is_list(list)) return;
+    u32 label = rt::to_u32(label_zh);
+    u32 message = label + U"筛选组件本次不可用（" + rt::to_u32(shown_error_summary(summary)) + U"），原文未识别到" +
+                  label + U"值，因此本次查询未施加" + label + U"筛选。";
+    py::str text = rt::from_u32(message);
+    for (py::handle existing : list)
+        if (rt::py_equal(existing, text)) return;
+    py::reinterpret_borrow<py::list>(list).append(text);
+}
+
+void adopt_enum_normalizers(py::module_& m) {
+    g_component_fn = m.attr("_normalize_component_value").ptr();
+    g_department_fn = m.attr("_normalize_department_value").ptr();
+    for (OwnFn& own : g_own_fns) own.fn = m.attr(own.name).ptr();
+}
+
+void bind_enum_access(py::module_& m) {
+    m.def("_normalize_component_value", [](py::object value) {
+        return normalize_component_value(rt::require_str(value, "value"));
+    }, py::arg("value"));
+
+    m.def("_normalize_enum", [](py::object value) { return normalize_enum(rt::require_str(value, "value")); },
+          py::arg("value"));
+
+    m.def("_reverse_lookup_component_matches", [](py::object query, py::object values, py::object normalize) {
+        auto [candidates, kind] = reverse_lookup_component_matches(query, values, Normalizer(normalize));
+        return py::make_tuple(candidates, py::str(kind));
+    }, py::arg("query"), py::arg("values"), py::arg("normalize"));
+
+    m.def("_reverse_lookup_component_values", [](py::object query, py::object values, py::object normalize) {
+        return reverse_lookup_component_matches(query, values, Normalizer(normalize)).first;
+    }, py::arg("query"), py::arg("values"), py::arg("normalize"));
+
+    m.def("_cross_field_candidates", [](py::object owner_spec, py::object value, py::object execution,
+                                        py::object enum_fn, py::object enum_cache, py::object adapter) {
+        return cross_field_candidates(owner_spec, value, execution, enum_fn, enum_cache, adapter);
+    }, py::arg("owner_spec"), py::arg("value"), py::arg("execution"), py::arg("enum_fn"), py::arg("enum_cache"),
+       py::arg("adapter"));
+
+    m.def("_mentioned_known_value", [](py::object spec, py::object query, py::object values, py::object normalize,
+                                       py::object consumed) {
+        return mentioned_known_value(spec, query, values, Normalizer(normalize), consumed);
+    }, py::arg("spec"), py::arg("query"), py::arg("values"), py::arg("normalize"), py::arg("consumed"));
+
+    m.def("_shared_prefix", [](py::object values) { return shared_prefix(values); }, py::arg("values"));
+
+    m.def("_component_of", [](py::object execution, py::object field_name) {
+        rt::require_dict(execution, "execution");
+        rt::require_str(field_name, "field_name");
+        return component_of(execution, field_name);
+    }, py::arg("execution"), py::arg("field_name"));
+
+    m.def("_lookup_component", [](py::object execution, py::object field_name, py::object adapter) {
+        rt::require_dict(execution, "execution");
+        rt::require_str(field_name, "field_name");
+        return lookup_component(execution, field_name, adapter);
+    }, py::arg("execution"), py::arg("field_name"), py::arg("adapter"));
+
+    m.def("_auto_enum_component_values", [](py::object enum_fn, py::object component_table_id,
+                                            py::object field_name, py::object errors, py::object limit) {
+        rt::require_str(field_name, "field_name");
+        py::object errs = errors_list(errors);
+        py::object lim = enum_limit(limit);
+        return auto_enum_component_values(enum_fn, component_table_id, field_name, errs, lim);
+    }, py::arg("enum_fn"), py::arg("component_table_id"), py::arg("field_name"), py::arg("errors") = py::none(),
+       py::kw_only(), py::arg("limit") = 500);
+
+    m.def("_auth_error_type_names", []() { return auth_error_type_names(); });
+
+    m.def("_is_auth_enum_error", [](py::object error_summary) {
+        return is_auth_enum_error(rt::require_str(error_summary, "error_summary"));
+    }, py::arg("error_summary"));
+
+    m.def("_disclose_component_unavailable", [](py::object contract, py::object label_zh, py::object error_summary) {
+        rt::require_dict(contract, "contract");
+        rt::require_str(label_zh, "label_zh");
+        rt::require_str(error_summary, "error_summary");
+        disclose_component_unavailable(contract, label_zh, error_summary);
+    }, py::arg("contract"), py::arg("label_zh"), py::arg("error_summary"));
+}
+
+}  // namespace harbex::kestrun

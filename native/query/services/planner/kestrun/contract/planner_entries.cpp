@@ -1,0 +1,563 @@
+// build_kestrun rests the internal plan on the user's latest authorised
+// metadata (one refresh at most), selects the dataset, builds its guidance,
+// resolves the platform scope and sets the next action. build_model_kestrun
+// answers chart references at once; otherwise it plans, projects the model
+// contract, enumerates the platform permissions itself when the contract
+// waits for them, resolves the component filters, adds the currency
+// templates and fallback guidance, lets the host mark a planned query, and
+// caps the output.
+#include "contract/planner_entries.hpp"
+
+#include "coverage/coverage.hpp"
+#include "contract/model_contract.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace harbex::kestrun {
+
+void enforce_output_cap(py::handle record) {
+    long long cap = py::int_(module_attr("MAX_OUTPUT_BYTES"));
+    if (static_cast<long long>(rt::compact_json_bytes(record)) > cap)
+        throw std::runtime_error("kestrun_output_too_large");
+}
+
+namespace {
+
+struct PlanArgs {
+    py::object adapter, query, requested_fields, authorized_platform_values, rules, top_n;
+};
+
+void check_rules(py::handle rules) {
+    if (!rules.is_none() && !rt::is_dict(rules)) rt::type_error("rules", "a dict or None", rules);
+}
+
+// An integer; another real number is truncated to one (a bool counts as 0 or 1).
+py::object entry_top_n(py::handle value) {
+    if (rt::is_int(value)) return py::reinterpret_borrow<py::object>(value);
+    static PyObject* real = nullptr;
+    rt::gil_once(real, [] { return rt::import_attr("numbers", "Real"); });
+    if (rt::is_bool(value) || rt::is_float(value) || rt::is_instance(value, real)) {
+        PyObject* truncated = PyNumber_Long(value.ptr());
+        if (!truncated) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(truncated);
+    }
+    rt::type_error("top_n", "an integer", value);
+}
+
+// The guidance of a selection's first candidate, on the question with that
+// dataset's own identity masked; None when nothing was selected.
+py::object selected_guidance(const PlanArgs& a, py::handle adapter, py::handle cards, py::handle selection) {
+    if (!equals(rt::get(selection, "planner_status"), "candidate_ready")) return py::none();
+    py::object candidates = rt::get(selection, "dataset_candidates", py::list());
+    if (!rt::truthy(candidates)) return py::none();
+    py::object alias = required(candidates[py::int_(0)], "dataset_alias");
+    py::object card = py::dict();
+    for (py::handle c : cards) {
+        if (rt::py_equal(rt::get(c, "dataset_alias"), alias)) {
+            card = py::reinterpret_borrow<py::object>(c);
+            break;
+        }
+    }
+    py::object field_query = call("_query_without_dataset_identity", a.query, card);
+    return vcall(bound_attr("fenwise", "build_guidance"), adapter, alias, py::arg("query") = field_query,
+                                                   py::arg("requested_fields") = a.requested_fields);
+}
+
+// The authorised cards, or only those of one business dataset and the
+// permission components (a question whose named fields only it holds).
+py::object cards_for(py::handle cards, const std::string& only_alias) {
+    if (only_alias.empty()) return py::reinterpret_borrow<py::object>(cards);
+    py::list kept;
+    for (py::handle c : cards)
+        if (equals(rt::get(c, "dataset_category"), "query_component") ||
+            rt::py_equal(rt::get(c, "dataset_alias"), rt::from_utf8(only_alias)))
+            kept.append(c);
+    return kept;
+}
+
+py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
+    py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
+    py::object adapter = ready[0];
+    if (!rt::truthy(ready[1])) return call("_refresh_contract", "refresh_failed");
+    py::object upgraded = ready[2];
+
+    py::object raw_rules = a.rules.is_none() ? call("_load_rules_resource") : a.rules;
+    py::object validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
+    py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
+    py::object plan_query = bound_attr("planner", "plan_query");
+    py::object selection = vcall(plan_query, a.query, cards, validated, a.top_n);
+    py::object guidance = selected_guidance(a, adapter, cards, selection);
+
+    // A recommended default dataset whose fields need clarifying: select
+    // once more without the recommendation; the second answer stands.
+    if (rt::truthy(rt::get(selection, "default_dataset_recommendation")) && !guidance.is_none() &&
+        equals(rt::get(guidance, "guidance_status"), "clarify_required")) {
+        selection = vcall(plan_query, a.query, cards, validated, a.top_n,
+                          py::arg("recommend_default_dataset") = py::bool_(false));
+        guidance = selected_guidance(a, adapter, cards, selection);
+    }
+
+    py::object scope = call("_platform_scope", selection, raw_rules, a.authorized_platform_values,
+                            py::arg("query") = a.query);
+    if (equals(required(selection, "planner_status"), "candidate_ready")) {
+        py::object candidates = rt::get(selection, "dataset_candidates", py::list());
+        if (rt::truthy(candidates) && rt::truthy(required(scope, "requires_permission_enum_validation")))
+            rt::set_item<"component_lookup">(scope, call("_platform_component_lookup", adapter,
+                                                      required(candidates[py::int_(0)], "dataset_alias"), a.query));
+    }
+
+    py::dict plan = rt::sized_dict(11);
+    rt::set_item<"contract">(plan, module_attr("INTERNAL_CONTRACT"));
+    rt::set_item<"query_execution_allowed">(plan, Py_False);
+    rt::set_item<"data_state">(plan, rt::interned<"ready">());
+    rt::set_item<"metadata_source">(plan, rt::interned<"backend_query_metadata">());
+    rt::set_item<"upgrade_performed_this_call">(plan, upgraded);
+    rt::set_item<"metadata_fingerprint">(plan, vcall(attr_of(adapter, "fingerprint")));
+    rt::set_item<"metadata_version">(plan, rt::interned<"">());
+    rt::set_item<"selection">(plan, selection);
+    rt::set_item<"selected_fenwise">(plan, guidance);
+    rt::set_item<"requested_platform_scope">(plan, scope);
+    rt::set_item<"next_action">(plan, call("_next_action", selection, guidance, scope));
+    enforce_output_cap(plan);
+    return plan;
+}
+
+py::object build_kestrun(py::object adapter, py::object query, py::object requested_fields,
+                         py::object authorized_platform_values, py::object rules, py::object top_n,
+                         py::object refresh_fn) {
+    rt::require_str(query, "query");
+    check_rules(rules);
+    PlanArgs a{adapter, query, requested_fields, authorized_platform_values, rules, entry_top_n(top_n)};
+    return build_internal(a, refresh_fn);
+}
+
+struct LabelRecords {
+    py::dict authorized_fields, names, summaries;
+    py::object field_rows = py::none();  // every dataset's, for the coverage check
+    py::dict display_names;              // Chinese dataset names by alias
+};
+
+struct CatalogueTexts {
+    py::dict names, summaries, display_names;
+};
+
+py::str text_or_empty(py::handle v) { return v.is_none() ? py::str("") : text(v); }
+
+// The Chinese name of every dataset and a short summary of its fields.
+CatalogueTexts catalogue_texts(py::handle rows, py::handle dataset_rows) {
+    CatalogueTexts out;
+    for (py::handle row : dataset_rows) {
+        py::str alias = text_or_empty(rt::get(row, "dataset_alias"));
+        py::str name = text_or_empty(rt::get(row, "description"));
+        if (!rt::truthy(name)) name = text_or_empty(rt::get(row, "dataset_name"));
+        if (rt::truthy(alias) && rt::truthy(name)) out.names[alias] = name;
+        // Business datasets only: a permission component is never offered instead.
+        py::str display = text_or_empty(rt::get(row, "display_name_zh"));
+        if (rt::truthy(alias) && !equals(rt::get(row, "dataset_category"), "query_component"))
+            out.display_names[alias] = rt::truthy(display) ? display : name;
+    }
+
+    // Field rows grouped by dataset, groups in order of first appearance.
+    py::dict groups;
+    for (py::handle row : rows) {
+        py::str alias = text_or_empty(rt::get(row, "dataset_alias"));
+        if (!groups.contains(alias)) groups[alias] = py::make_tuple(py::list(), py::list());
+        py::tuple pair = groups[alias];
+        py::list target = equals(rt::get(row, "field_type"), "dimension") ? py::list(pair[0]) : py::list(pair[1]);
+        target.append(text_or_empty(rt::get(row, "verbose_name", py::str(""))));
+    }
+    for (auto kv : groups) {
+        py::tuple pair = py::reinterpret_borrow<py::tuple>(kv.second);
+        py::list d = pair[0], mt = pair[1];
+        py::list examples = py::list(call("_deduplicate", concat(d, mt)));
+        std::string summary = std::to_string(d.size()) + " 个维度、" + std::to_string(mt.size()) + " 个指标";
+        py::str s = rt::from_utf8(summary);
+        if (examples.size() > 0) {
+            py::list first;
+            for (size_t i = 0; i < examples.size() && i < 3; ++i) first.append(examples[i]);
+            s = s + py::str("；代表字段：") + join("、", first);
+        }
+        out.summaries[kv.first] = s;
+    }
+    return out;
+}
+
+// The catalogue texts depend only on a few values of each row: the last
+// ones made are kept with those values (held, so compared by identity or,
+// failing that, by value) and served again, as copies, for the same values
+// read through the module's own _deduplicate. Rows that are not plain
+// dicts of str or None values are worked out afresh.
+struct RowKeys {
+    const py::handle* keys;
+    size_t count;
+};
+const py::handle* field_keys() {
+    static const py::handle keys[] = {rt::interned<"dataset_alias">(), rt::interned<"field_type">(),
+                                      rt::interned<"verbose_name">()};
+    return keys;
+}
+const py::handle* dataset_keys() {
+    static const py::handle keys[] = {rt::interned<"dataset_alias">(), rt::interned<"description">(),
+                                      rt::interned<"dataset_name">(), rt::interned<"display_name_zh">(),
+                                      rt::interned<"dataset_category">()};
+    return keys;
+}
+
+struct TextsKeep {
+    PyObject* deduplicate = nullptr;  // the module's own, recorded at load
+    PyObject* compact_field = nullptr;  // fenwise's, recorded at load: it leaves the rows as they are
+    std::vector<py::object> values;   // absent keys as empty objects
+    size_t field_count = 0, dataset_count = 0;
+    bool kept = false;
+    CatalogueTexts texts;
+};
+
+TextsKeep& texts_keep() {
+    static TextsKeep& k = rt::keep(TextsKeep());
+    return k;
+}
+
+// The value under key of a plain row: null when absent; false when the row
+// is no exact dict or the value is neither a str nor None.
+bool plain_value(PyObject* row, py::handle key, PyObject*& out) {
+    out = PyDict_GetItemWithError(row, key.ptr());
+    if (!out && PyErr_Occurred()) throw py::error_already_set();
+    return !out || out == Py_None || PyUnicode_CheckExact(out);
+}
+
+bool same_value(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (!a || !b || a == Py_None || b == Py_None) return false;
+    return rt::same_str(a, b);
+}
+
+// The key values of the rows, or false when a row is not plainly readable.
+bool row_values(py::handle rows, RowKeys keys, std::vector<py::object>& out, size_t& count) {
+    if (!PyList_CheckExact(rows.ptr())) return false;
+    count = static_cast<size_t>(PyList_GET_SIZE(rows.ptr()));
+    for (size_t i = 0; i < count; ++i) {
+        PyObject* row = PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(i));
+        if (!PyDict_CheckExact(row)) return false;
+        for (size_t k = 0; k < keys.count; ++k) {
+            PyObject* v;
+            if (!plain_value(row, keys.keys[k], v)) return false;
+            out.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+        }
+    }
+    return true;
+}
+
+// Whether the rows are plain and hold the kept values from `at` on, which
+// moves past them.
+bool rows_match(py::handle rows, RowKeys keys, size_t count, const std::vector<py::object>& kept, size_t& at) {
+    if (!PyList_CheckExact(rows.ptr()) || static_cast<size_t>(PyList_GET_SIZE(rows.ptr())) != count) return false;
+    if (kept.size() - at < count * keys.count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        PyObject* row = PyList_GET_ITEM(rows.ptr(), static_cast<Py_ssize_t>(i));
+        if (!PyDict_CheckExact(row)) return false;
+        for (size_t k = 0; k < keys.count; ++k) {
+            PyObject* v;
+            if (!plain_value(row, keys.keys[k], v) || !same_value(v, kept[at++].ptr())) return false;
+        }
+    }
+    return true;
+}
+
+// field_values: the field rows' key values when the caller read them all
+// already (the rows then are a list of plain rows), or null.
+CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows,
+                                    const std::vector<PyObject*>* field_values = nullptr) {
+    TextsKeep& k = texts_keep();
+    if (module_attr("_deduplicate").ptr() != k.deduplicate) return catalogue_texts(rows, dataset_rows);
+    RowKeys fkeys{field_keys(), 3}, dkeys{dataset_keys(), 5};
+    size_t at = 0;
+    bool fields_match = false;
+    if (field_values) {
+        fields_match = field_values->size() == k.field_count * fkeys.count &&
+                       k.values.size() >= field_values->size();
+        for (size_t i = 0; fields_match && i < field_values->size(); ++i)
+            fields_match = same_value((*field_values)[i], k.values[i].ptr());
+        at = field_values->size();
+    } else {
+        fields_match = rows_match(rows, fkeys, k.field_count, k.values, at);
+    }
+    bool hit = k.kept && fields_match && rows_match(dataset_rows, dkeys, k.dataset_count, k.values, at) &&
+               at == k.values.size();
+    if (!hit) {
+        std::vector<py::object> values;
+        size_t fields = 0, datasets = 0;
+        if (field_values) {
+            values.reserve(field_values->size());
+            for (PyObject* v : *field_values)
+                values.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+            fields = field_values->size() / fkeys.count;
+        } else if (!row_values(rows, fkeys, values, fields)) {
+            return catalogue_texts(rows, dataset_rows);
+        }
+        if (!row_values(dataset_rows, dkeys, values, datasets)) return catalogue_texts(rows, dataset_rows);
+        k.kept = false;
+        k.texts = catalogue_texts(rows, dataset_rows);
+        k.values = std::move(values);
+        k.field_count = fields;
+        k.dataset_count = datasets;
+        k.kept = true;
+    }
+    return {rt::dict_copy(k.texts.names), rt::dict_copy(k.texts.summaries), rt::dict_copy(k.texts.display_names)};
+}
+
+// The selected dataset's fields as compact records, and the Chinese name and
+// a short summary of every dataset, for the projection's texts.
+LabelRecords label_records(py::handle adapter, py::handle internal) {
+    LabelRecords out;
+    py::list dims, mets;
+    rt::set_item<"dimensions">(out.authorized_fields, dims);
+    rt::set_item<"metrics">(out.authorized_fields, mets);
+    if (!equals(rt::get<"data_state">(internal), "ready")) return out;
+
+    py::object rows = vcall(attr_of(adapter, "fields_rows"));
+    out.field_rows = rows;
+    py::object selected =
+        rt::get<"dataset_alias">(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), rt::interned<"">());
+    py::str selected_alias = text(selected);
+    py::object compact = bound_attr("fenwise", "_compact_field");
+    py::handle source = rt::interned<"authorized_query_label">(), mode = rt::interned<"contract">();
+    bool any_selected = rt::truthy(selected_alias);
+    py::handle dimension = rt::interned<"dimension">();
+    auto take = [&](py::handle row, PyObject* read_type = nullptr) {
+        py::object type = read_type ? py::reinterpret_borrow<py::object>(read_type)
+                                    : py::object(py::reinterpret_borrow<py::object>(row)[rt::interned<"field_type">()]);
+        bool is_dimension = PyUnicode_CheckExact(type.ptr()) ? rt::str_equals(type, dimension)
+                                                             : rt::py_equal(type, dimension);
+        (is_dimension ? dims : mets).append(vcall(compact, row, source, mode));
+    };
+    // The key values of every row, read once here for the catalogue texts
+    // too, while every row is a plain one (see kept_catalogue_texts).
+    std::vector<PyObject*> field_values;  // borrowed: the rows hold them
+    bool plain = PyList_CheckExact(rows.ptr());
+    if (plain && PyUnicode_CheckExact(selected_alias.ptr())) {
+        // The rows as a list of dicts: read in place (a row's alias is a str
+        // compared as a str, anything else as Python compares it).
+        field_values.reserve(static_cast<size_t>(PyList_GET_SIZE(rows.ptr())) * 3);
+        const py::handle* keys = field_keys();
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
+            py::object row = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i));
+            if (PyDict_CheckExact(row.ptr())) {
+                PyObject* read[3];
+                for (int k = 0; k < 3; ++k)
+                    if (!plain_value(row.ptr(), keys[k], read[k])) plain = false;
+                if (plain) field_values.insert(field_values.end(), read, read + 3);
+                if (!any_selected) continue;
+                PyObject* alias = read[0];
+                if (!alias) continue;  // None equals no text
+                if (PyUnicode_CheckExact(alias) ? !rt::same_str(alias, selected_alias.ptr())
+                                                : !rt::py_equal(alias, selected_alias))
+                    continue;
+                take(row, read[1]);
+                continue;
+            }
+            plain = false;
+            if (!any_selected) continue;
+            if (!rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) continue;
+            take(row);
+        }
+    } else {
+        plain = false;
+        for (py::handle row : rows) {
+            if (!any_selected || !rt::py_equal(rt::get<"dataset_alias">(row), selected_alias)) continue;
+            take(row);
+        }
+    }
+
+    // Values read before the compact records were made stand for the rows
+    // only while no other function made them.
+    plain = plain && compact.ptr() == texts_keep().compact_field;
+    CatalogueTexts texts =
+        kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")), plain ? &field_values : nullptr);
+    out.names = texts.names;
+    out.summaries = texts.summaries;
+    out.display_names = texts.display_names;
+    return out;
+}
+
+py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
+                               py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
+                               py::object auto_enum_arg, py::object rules, py::object top_n) {
+    rt::require_str(query, "query");
+    check_rules(rules);
+    py::object plan_top_n = entry_top_n(top_n);
+    bool auto_enum = rt::truthy(auto_enum_arg);
+
+    py::object chart_uuids = call("_extract_chart_uuids", query);
+    if (rt::truthy(chart_uuids)) {
+        py::object chart = call("_build_chart_query_contract", query, chart_uuids);
+        enforce_output_cap(chart);
+        return chart;
+    }
+
+    py::tuple ready = py::tuple(call("_ensure_ready_adapter", adapter, refresh_fn));
+    py::object ready_adapter = ready[0];
+    bool upgraded = rt::truthy(ready[2]);
+
+    py::object build = module_attr("build_kestrun");
+    auto plan = [&](py::handle platform_values) {
+        return vcall(build, ready_adapter, query, py::arg("requested_fields") = requested_fields,
+                     py::arg("authorized_platform_values") = platform_values, py::arg("rules") = rules,
+                     py::arg("top_n") = plan_top_n, py::arg("refresh_fn") = py::none());
+    };
+    py::object internal = plan(authorized_platform_values);
+    if (upgraded) rt::set_item<"upgrade_performed_this_call">(internal, Py_True);
+
+    LabelRecords labels = label_records(ready_adapter, internal);
+    py::object project = module_attr("build_model_contract");
+    auto projection_with = [&](py::handle plan_record, const LabelRecords& records) {
+        return vcall(project, plan_record, py::arg("query") = query,
+                       py::arg("authorized_field_labels") = records.authorized_fields,
+                       py::arg("dataset_names_zh") = records.names, py::arg("dataset_summaries_zh") = records.summaries);
+    };
+    auto projection = [&](py::handle plan_record) { return projection_with(plan_record, labels); };
+    py::object contract = projection(internal);
+
+    // The platform permissions, enumerated here once, and one re-plan with them.
+    if (auto_enum && !rt::truthy(rt::get(internal, "upgrade_performed_this_call")) &&
+        !rt::truthy(authorized_platform_values) &&
+        equals(rt::get(internal, "next_action"), "query_platform_permission_enum")) {
+        py::object table_id = rt::get(required(contract, "execution_ref"), "platform_component_table_id");
+        py::object values = call("_auto_enum_platform_values", enum_fn, table_id);
+        if (rt::truthy(values)) {
+            internal = plan(values);
+            contract = projection(internal);
+            rt::set_item<"platform_enum_source">(required(contract, "execution_ref"),
+                                                 rt::interned<"auto_enum_service">());
+        }
+    }
+
+    CoverageCatalogue catalogue{labels.field_rows, labels.display_names, rt::get(internal, "metadata_fingerprint")};
+    auto finish = [&](py::object c, CoverageOutcome* outcome) {
+        c = call("_resolve_component_filters", c, query, enum_fn, py::arg("auto_enum") = auto_enum,
+                 py::arg("adapter") = ready_adapter);
+        c = call("_attach_multi_currency_templates", c, query);
+        return check_question_coverage(c, query, catalogue, outcome);
+    };
+    CoverageOutcome outcome;
+    contract = finish(contract, &outcome);
+
+    // A grouping or value whose field only one other dataset holds, with
+    // every field the plan binds: the question is that dataset's. Planned
+    // on it alone, the answer stands when it is covered; otherwise the
+    // question stays asked. A grouping the selected dataset holds under
+    // another label (「站点」 for its 国家) is planned there once more with
+    // the field requested by name.
+    bool same_field = outcome.on_selected;
+    bool elsewhere = !same_field && !outcome.only_holder.empty();
+    if ((elsewhere || same_field) && equals(rt::get(contract, "status"), "clarify_required")) {
+        py::list fields;
+        if (rt::is_list(requested_fields) || rt::is_tuple(requested_fields))
+            for (py::handle f : requested_fields) fields.append(f);
+        if (same_field)
+            for (const std::string& f : outcome.grouping_fields) fields.append(rt::from_utf8(f));
+        // Elsewhere: that dataset alone; the same field: the usual selection,
+        // now with the field requested by name.
+        std::string alias = elsewhere ? outcome.only_holder : "";
+        PlanArgs on{ready_adapter, query, py::tuple(fields), authorized_platform_values, rules, plan_top_n};
+        py::object other = build_internal(on, py::none(), alias);
+        // Its platform permissions, enumerated as for the first plan.
+        if (auto_enum && !rt::truthy(authorized_platform_values) &&
+            equals(rt::get(other, "next_action"), "query_platform_permission_enum")) {
+            py::object first = projection_with(other, label_records(ready_adapter, other));
+            py::object table_id = rt::get(required(first, "execution_ref"), "platform_component_table_id");
+            py::object values = call("_auto_enum_platform_values", enum_fn, table_id);
+            if (rt::truthy(values)) {
+                on.authorized_platform_values = values;
+                other = build_internal(on, py::none(), alias);
+            }
+        }
+        if (equals(rt::get(other, "next_action"), "construct_query")) {
+            py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
+            py::object planned_alias = rt::get(get_or_dict(switched, "execution_ref"), "dataset_alias");
+            if (alias.empty() && rt::is_str(planned_alias)) alias = rt::to_utf8(planned_alias);
+            // The catalogue's labels of the requested fields: 「国家」.
+            auto field_labels = [&](const std::string& on_alias) {
+                std::string out;
+                py::str alias_text = rt::from_utf8(on_alias);
+                for (const std::string& f : outcome.grouping_fields) {
+                    py::str field_text = rt::from_utf8(f);
+                    for (py::handle row : labels.field_rows)
+                        if (equals(rt::get(row, "dataset_alias"), alias_text) && equals(rt::get(row, "field_name"), field_text) &&
+                            rt::is_str(rt::get(row, "verbose_name"))) {
+                            out += (out.empty() ? "「" : "、「") + rt::to_utf8(rt::get(row, "verbose_name")) + "」";
+                            break;
+                        }
+                }
+                return out.empty() ? std::string("已有字段") : out;
+            };
+            if (equals(rt::get(switched, "status"), "planned")) {
+                std::string words;
+                for (const std::string& w : outcome.field_words) words += (words.empty() ? "「" : "、「") + w + "」";
+                py::object name = rt::get(labels.display_names, rt::from_utf8(alias), py::str(""));
+                std::string dataset = rt::to_utf8(text(name));
+                py::str disclosure = rt::from_utf8(
+                    outcome.named_dataset
+                        ? "问题点名了数据集「" + dataset + "」，本次按该数据集查询；结论须说明数据来自该数据集。"
+                    : elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；结论须说明数据来自该数据集。"
+                              : "问题里的" + words + "是数据集「" + dataset + "」的" + field_labels(alias) +
+                                    "的另一个说法，本次按该字段查询；结论须用该字段的名称说明。");
+                py::object answer = rt::get(switched, "answer_contract");
+                if (rt::is_dict(answer)) {
+                    py::object list = rt::get(answer, "required_disclosures_zh");
+                    if (rt::is_list(list)) vcall(attr_of(list, "append"), disclosure);
+                }
+                contract = switched;
+            }
+        }
+    }
+    contract = call("_attach_fallback_guidance", contract);
+    if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
+        vcall(bound_attr("plan_integrity", "attach"), contract);
+    enforce_output_cap(contract);
+    return contract;
+}
+
+}  // namespace
+
+void adopt_planner_entries(py::module_& m) {
+    texts_keep().deduplicate = m.attr("_deduplicate").ptr();
+    texts_keep().compact_field = py::object(m.attr("fenwise").attr("_compact_field")).release().ptr();  // held
+    record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields",
+                             "_natural_base_field_matches"});
+}
+
+void bind_planner_entries(py::module_& m) {
+    const EntryDefaults& d = entry_defaults();
+    m.def("build_kestrun", &build_kestrun,
+          "The internal plan dict of a question over the adapter's authorised metadata: the selected dataset, its "
+          "guidance, the filters and the next action. Raises RuntimeError \"kestrun_output_too_large\" when the "
+          "plan's compact JSON exceeds MAX_OUTPUT_BYTES.",
+          py::arg("adapter"), py::arg("query"),
+          py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
+          py::arg("rules") = py::none(), py::arg("top_n") = d.build_kestrun_top_n, py::arg("refresh_fn") = py::none(),
+          rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter, query: str, "
+                    "requested_fields: Sequence[str], "
+                    "authorized_platform_values: Sequence[str] | None, rules: dict[str, Any] | None, top_n: int, "
+                    "refresh_fn: Callable[[], dict[str, Any] | None] | None -> dict[str, Any]"));
+    m.def("build_model_kestrun", &build_model_kestrun,
+          "The model contract dict (kestrun_model_contract_v2) of a question: a chart contract when the question "
+          "names saved charts, otherwise the plan projected for the agent, with fallback guidance and the "
+          "plan-integrity mark. enum_fn and auto_enum let it enumerate permission values. Raises RuntimeError "
+          "\"kestrun_output_too_large\" when the contract's compact JSON exceeds MAX_OUTPUT_BYTES.",
+          py::arg("adapter"), py::arg("query"),
+          py::arg("requested_fields") = py::tuple(), py::arg("authorized_platform_values") = py::none(), py::kw_only(),
+          py::arg("refresh_fn") = py::none(), py::arg("enum_fn") = py::none(), py::arg("auto_enum") = true,
+          py::arg("rules") = py::none(), py::arg("top_n") = d.build_model_kestrun_top_n,
+          rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter, query: str, "
+                    "requested_fields: Sequence[str], "
+                    "authorized_platform_values: Sequence[str] | None, "
+                    "refresh_fn: Callable[[], dict[str, Any] | None] | None, "
+                    "enum_fn: Callable[..., list[str]] | None, auto_enum: bool, rules: dict[str, Any] | None, "
+                    "top_n: int -> dict[str, Any]"));
+}
+
+}  // namespace harbex::kestrun

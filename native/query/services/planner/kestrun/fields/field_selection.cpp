@@ -1,0 +1,586 @@
+#include "fields/field_selection.hpp"
+
+#include "coverage/coverage.hpp"
+
+#include "plan_records.hpp"
+#include "text/field_recognition.hpp"
+#include "text/grammar.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+
+// The functions requested_fields reads through the module, and the field
+// terms' test it reaches through the guidance module, as they stand.
+std::vector<py::object> requested_fields_readers() {
+    py::object hollin = bound_attr_k<"fenwise", "hollin">();
+    return {module_attr_k<"_effective_negated_spans">(), module_attr_k<"_guidance_field_labels">(),
+            module_attr_k<"_is_broad_sales_dimension_false_positive">(), module_attr_k<"_label_is_negated">(), hollin,
+            attr_k<"has_standalone_term_occurrence">(hollin)};
+}
+
+struct RequestedMemo {
+    py::object guidance, query;
+    py::object kept[2];                   // the dimensions' and the metrics' answers
+    std::vector<py::object> readers[2];  // what each was worked out with
+    // The guidance's negation spans, which both kinds read alike, and the
+    // negation reader they were worked out with.
+    py::object spans, spans_reader;
+};
+RequestedMemo* g_requested_memo = nullptr;
+
+
+bool call_true(const char* name, py::handle a) { return rt::truthy(vcall(planner_attr(name), a)); }
+bool call_true(const char* name, py::handle a, py::handle b) { return rt::truthy(vcall(planner_attr(name), a, b)); }
+bool call_true(const char* name, py::handle a, py::handle b, py::handle c) {
+    return rt::truthy(vcall(planner_attr(name), a, b, c));
+}
+
+// The module's own _is_broad_sales_dimension_false_positive and
+// _label_is_negated run directly; replaced ones are called.
+bool broad_false_positive(py::handle entry, py::handle nq) {
+    if (own<"_is_broad_sales_dimension_false_positive">())
+        return broad_sales_false_positive(py::reinterpret_borrow<py::object>(entry),
+                                          py::reinterpret_borrow<py::object>(nq));
+    return call_true("_is_broad_sales_dimension_false_positive", entry, nq);
+}
+bool negated_label(py::handle nq, py::handle label, py::handle spans) {
+    if (own<"_label_is_negated">()) return label_is_negated_call(nq, label, spans);
+    return call_true("_label_is_negated", nq, label, spans);
+}
+
+bool is_explicit(py::handle field) { return rt::py_equal(rt::get(field, rt::interned<"selection_source">()), lit<"explicit">()); }
+
+py::str label_of(py::handle field) { return normalized_text(rt::get(field, rt::interned<"verbose_name">())); }
+
+size_t length(py::handle str) { return static_cast<size_t>(PyUnicode_GET_LENGTH(str.ptr())); }
+
+bool str_contains(py::handle haystack, py::handle needle) {
+    return PyUnicode_Contains(haystack.ptr(), needle.ptr()) == 1;
+}
+
+// str.find over code points; -1 when absent.
+Py_ssize_t find(py::handle haystack, py::handle needle) {
+    return PyUnicode_Find(haystack.ptr(), needle.ptr(), 0, PY_SSIZE_T_MAX, 1);
+}
+
+// A copy of a field record whose selection_source names where it came from.
+py::dict marked(py::handle field, const char* source) {
+    py::dict copy = py::reinterpret_steal<py::dict>(PyDict_Copy(rt::require_dict(field, "field").ptr()));
+    if (!copy) throw py::error_already_set();
+    put(copy, rt::interned<"selection_source">(), py::str(source));
+    note_marked_copy(copy, field);
+    return copy;
+}
+
+// --- longest-label swallowing -------------------------------------------
+
+py::list longest_unique_labels(py::handle fields, py::handle normalized_query) {
+    rt::require_str(normalized_query, "normalized_query");
+    struct Kept {
+        py::object field;
+        py::str label;
+        bool explicit_;
+    };
+    std::vector<Kept> unique;
+    py::set identity_keys;
+    for (const py::object& field : rt::read_iterable(fields, "fields")) {
+        py::str label = label_of(field);
+        bool explicit_ = is_explicit(field);
+        py::tuple key = explicit_ ? py::make_tuple("field", rt::text_of(rt::get(field, rt::interned<"field_name">(), lit<"">())))
+                                  : py::make_tuple("label", label);
+        if (length(label) == 0 || identity_keys.contains(key)) continue;
+        identity_keys.add(key);
+        unique.push_back({field, label, explicit_});
+    }
+    bool no_query = length(normalized_query) == 0;
+    py::list out;
+    for (const Kept& k : unique) {
+        bool swallowed = false;
+        if (!k.explicit_)
+            for (const Kept& longer : unique) {
+                if (rt::py_equal(longer.label, k.label) || !str_contains(longer.label, k.label)) continue;
+                if (no_query || call_true("_is_swallowed", k.label, longer.label, normalized_query)) {
+                    swallowed = true;
+                    break;
+                }
+            }
+        if (!swallowed) out.append(k.field);
+    }
+    return out;
+}
+
+// --- requested fields ---------------------------------------------------
+
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query,
+                             RequestedMemo* memo = nullptr);
+
+// Within a reuse scope, the second request for one guidance record, one
+// query object and one kind, read with the same functions, is answered
+// with a new list of the first answer's entries.
+py::list requested_fields(py::handle guidance, py::handle field_type, py::handle query) {
+    RequestedMemo* memo = g_requested_memo;
+    int kind = -1;
+    if (memo && guidance.ptr() == memo->guidance.ptr() && query.ptr() == memo->query.ptr() &&
+        PyUnicode_CheckExact(field_type.ptr()))
+        kind = is_code(field_type, "dimensions") ? 0 : is_code(field_type, "metrics") ? 1 : -1;
+    if (kind < 0) return requested_fields_of(guidance, field_type, query);
+    std::vector<py::object> readers = requested_fields_readers();
+    auto same = [](const py::object& a, const py::object& b) { return a.ptr() == b.ptr(); };
+    if (memo->kept[kind] && std::equal(readers.begin(), readers.end(), memo->readers[kind].begin(),
+                                       memo->readers[kind].end(), same))
+        return rt::list_copy(memo->kept[kind]);
+    py::list out = requested_fields_of(guidance, field_type, query, memo);
+    memo->kept[kind] = rt::list_copy(out);
+    memo->readers[kind] = std::move(readers);
+    return out;
+}
+
+// The guidance's negation spans over the normalised query. Within a reuse
+// scope, while the module's own readers stand and corlith's negation reader
+// is the one the first reading used, the second kind reuses the first's.
+py::object guidance_spans(py::handle guidance, py::handle nq, RequestedMemo* memo) {
+    bool reusable = memo && own<"_effective_negated_spans">() && own<"_guidance_field_labels">() &&
+                    own<"_label_is_negated">();
+    py::object reader = reusable ? bound_attr_k<"corlith", "negated_spans">() : py::object();
+    if (reusable && memo->spans && memo->spans_reader.ptr() == reader.ptr()) return memo->spans;
+    py::object spans = vcall(module_attr_k<"_effective_negated_spans">(), nq, vcall(module_attr_k<"_guidance_field_labels">(), guidance));
+    if (reusable) {
+        memo->spans = spans;
+        memo->spans_reader = reader;
+    }
+    return spans;
+}
+
+py::list requested_fields_of(py::handle guidance, py::handle field_type, py::handle query, RequestedMemo* memo) {
+    rt::require_dict(guidance, "guidance");
+    rt::require_str(field_type, "field_type");
+    rt::require_str(query, "query");
+    py::object entries = get_or_list(get_or_dict(guidance, rt::interned<"field_guidance">()), rt::to_utf8(field_type).c_str());
+    py::str nq = normalized_text(query);
+    py::object spans = guidance_spans(guidance, nq, memo);
+    bool dimensions = rt::py_equal(field_type, lit<"dimensions">());
+
+    struct Ranked {
+        size_t position;
+        size_t index;
+        py::object entry;
+    };
+    std::vector<Ranked> kept;
+    size_t index = 0;
+    for (const py::object& entry : rt::read_iterable(entries, "fields")) {
+        size_t i = index++;
+        if (!rt::is_dict(entry)) continue;
+        py::object source = rt::get(entry, rt::interned<"selection_source">());
+        py::str label = label_of(entry);
+        if (dimensions && broad_false_positive(entry, nq)) continue;
+        bool by_source = rt::py_equal(source, lit<"explicit">()) || rt::py_equal(source, lit<"semantic_alias">());
+        if (!by_source) {
+            if (length(label) == 0 || !standalone_term(label, nq) || negated_label(nq, label, spans))
+                continue;
+        }
+        Py_ssize_t at = length(label) ? find(nq, label) : -1;
+        kept.push_back({at >= 0 ? static_cast<size_t>(at) : length(nq), i, entry});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Ranked& a, const Ranked& b) {
+        return a.position != b.position ? a.position < b.position : a.index < b.index;
+    });
+    py::list out;
+    for (const Ranked& r : kept) out.append(r.entry);
+    return out;
+}
+
+// --- model-visible fields -----------------------------------------------
+
+py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
+    rt::require_dict(guidance, "guidance");
+    rt::require_str(query, "query");
+    rt::require_dict(labels, "authorized_field_labels");
+    const char* kinds[] = {"dimensions", "metrics"};
+    py::list named[2] = {requested_fields(guidance, rt::interned<"dimensions">(), query),
+                         requested_fields(guidance, rt::interned<"metrics">(), query)};
+
+    py::object natural = py::tuple(vcall(module_attr_k<"_natural_base_field_matches">(), labels, query))[0];
+    for (int k = 0; k < 2; ++k) {
+        py::set names;
+        for (py::handle e : named[k]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
+        for (const py::object& e : rt::read_iterable(get_or_list(natural, kinds[k]), kinds[k]))
+            if (!names.contains(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())))) named[k].append(e);
+    }
+
+    py::str nq = normalized_text(query);
+    py::object negated = vcall(module_attr_k<"_effective_negated_spans">(), nq, py::list());
+    auto hit = [&](py::handle entry, bool dimension) {
+        py::str label = label_of(entry);
+        if (dimension && broad_false_positive(entry, nq)) return false;
+        if (length(label) == 0 || !standalone_term(label, nq)) return false;
+        return !negated_label(nq, label, negated);
+    };
+    for (int k = 0; k < 2; ++k) {
+        if (!named[k].empty()) continue;
+        py::list found;
+        for (const py::object& e : rt::read_iterable(rt::get(labels, kinds[k], py::list()), kinds[k])) {
+            if (!rt::is_dict(e)) rt::type_error(kinds[k], "a list of field records", e);
+            if (hit(e, k == 0)) found.append(marked(e, "authorized_query_label"));
+        }
+        named[k] = found;
+    }
+
+    // An English grouping (by country) names its dimension as 按国家 does.
+    std::vector<u32> english = english_grouped_fields(rt::to_u32(query));
+    if (!english.empty()) {
+        py::set names;
+        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
+        for (const py::object& e : rt::read_iterable(rt::get(labels, rt::interned<"dimensions">(), py::list()), "dimensions")) {
+            py::str name = rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">()));
+            if (names.contains(name) ||
+                std::find(english.begin(), english.end(), rt::to_u32(name)) == english.end())
+                continue;
+            named[0].append(marked(e, "authorized_query_label"));
+            names.add(name);
+        }
+    }
+
+    py::list recommended[2];
+    if (named[0].empty() && named[1].empty()) {
+        py::object guide = get_or_dict(guidance, rt::interned<"field_guidance">());
+        size_t limit = module_attr_k<"MAX_RECOMMENDED_FIELDS">().cast<size_t>();
+        for (int k = 0; k < 2; ++k) {
+            std::vector<py::object> entries = rt::read_iterable(get_or_list(guide, kinds[k]), kinds[k]);
+            for (size_t i = 0; i < entries.size() && i < limit; ++i)
+                if (rt::is_dict(entries[i])) recommended[k].append(marked(entries[i], "recommended"));
+        }
+    }
+
+    // One field conclusion per stretch of text, then the order of mention
+    // (labels the question does not spell come first).
+    for (int k = 0; k < 2; ++k) {
+        py::list unique = longest_unique_labels(named[k], nq);
+        std::vector<std::pair<Py_ssize_t, py::object>> keyed;
+        for (py::handle e : unique) keyed.emplace_back(find(nq, label_of(e)), py::reinterpret_borrow<py::object>(e));
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        named[k] = py::list();
+        for (auto& [pos, e] : keyed) named[k].append(e);
+    }
+
+    // A label read as a metric is no dimension as well.
+    std::vector<py::str> metric_labels;
+    for (py::handle m : named[1])
+        if (!is_explicit(m)) metric_labels.push_back(label_of(m));
+    py::list dims;
+    for (py::handle d : named[0]) {
+        py::str label = label_of(d);
+        bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
+        if (!keep)
+            keep = std::none_of(metric_labels.begin(), metric_labels.end(), [&](const py::str& m) {
+                return str_contains(m, label) &&
+                       (rt::py_equal(label, m) || call_true("_is_swallowed", label, m, nq));
+            });
+        if (keep) dims.append(d);
+    }
+    py::list union_labels;
+    for (py::handle d : dims)
+        if (py::str l = label_of(d); length(l)) union_labels.append(l);
+    for (py::handle m : named[1])
+        if (py::str l = label_of(m); length(l)) union_labels.append(l);
+    py::list final_dims;
+    for (py::handle d : dims)
+        if (is_explicit(d) || !call_true("_is_swallowed_by_union", label_of(d), union_labels, nq)) final_dims.append(d);
+
+    std::vector<py::str> dim_labels;
+    for (py::handle d : final_dims) dim_labels.push_back(label_of(d));
+    py::list metrics;
+    for (py::handle m : named[1]) {
+        py::str label = label_of(m);
+        bool inside_dimension = std::any_of(dim_labels.begin(), dim_labels.end(), [&](const py::str& x) {
+            return !rt::py_equal(x, label) && str_contains(x, label);
+        });
+        if (is_explicit(m) || !inside_dimension) metrics.append(m);
+    }
+    return py::make_tuple(final_dims, metrics, recommended[0], recommended[1]);
+}
+
+// --- filter-side label masking ------------------------------------------
+
+// Case-insensitive equality of two normalised characters: after case
+// folding only the dotless i still differs from the i that re's IGNORECASE
+// takes it for.
+bool same_letter(char32_t a, char32_t b) {
+    if (a == b) return true;
+    auto dotless = [](char32_t c) { return c == U'i' || c == U'\u0131'; };
+    return dotless(a) && dotless(b);
+}
+
+bool label_at(u32view text, size_t pos, u32view label) {
+    if (pos + label.size() > text.size()) return false;
+    for (size_t i = 0; i < label.size(); ++i)
+        if (!same_letter(text[pos + i], label[i])) return false;
+    return true;
+}
+
+const char32_t* const kMaskPrefixWords[] = {U"只看", U"仅看", U"筛选", U"过滤"};
+
+struct MaskGrammar {
+    const rt::Regex* copula_tail;     // the filter operator, not a question word
+    const rt::Regex* suffix_tail;     // … 除外 / 之外 / 以外
+    const rt::Regex* exclusion_tail;  // an exclusion verb and its value
+    const rt::Regex* value_tail;      // a value after 只看/筛选 + label
+    const rt::Regex* prefix;          // 只看 / 仅看 / 筛选 / 过滤
+};
+
+const MaskGrammar& mask_grammar() {
+    static const MaskGrammar& g = rt::keep([] {
+        const char* op = R"re((?:不等于|不为|!=|<>|not\s+in|为|是|等于|=|＝|:|：))re";
+        const char* ask = "(?:哪些|哪个|哪几个?|哪家|哪款|什么|啥|多少|几个|谁)";
+        const char* value = R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40})re";
+        MaskGrammar m;
+        // 「以品牌为维度」 names a grouping, not a value of 品牌.
+        m.copula_tail = compile(std::string(R"re(\s*)re") + op + R"re(\s*(?!)re" + ask +
+                                    "|维度|单位|分组|粒度)", rt::RE_IGNORECASE);
+        m.suffix_tail = compile("[^，,。；;！？!?]{1,48}(?:除外|之外|以外)", rt::RE_IGNORECASE);
+        m.exclusion_tail = compile(std::string(R"re(\s*(?:中|里|里面|当中)?\s*(?:)re") +
+                                       exclusion_grammar().exclusion_verbs + R"re()\s*掉?\s*)re" + value,
+                                   rt::RE_IGNORECASE);
+        m.value_tail = compile(std::string(R"re(\s*)re") + value, rt::RE_IGNORECASE);
+        m.prefix = compile(R"re((?:只看|仅看|筛选|过滤)\s*)re", rt::RE_IGNORECASE);
+        return m;
+    }());
+    return g;
+}
+
+using Matches = std::vector<std::pair<size_t, size_t>>;
+
+// The label's non-overlapping occurrences, left to right, that the test
+// accepts: each a match of label(?=tail) on the text as it stands.
+template <class Accept>
+Matches label_matches(u32view text, u32view label, Accept&& accept) {
+    Matches out;
+    for (size_t pos = 0; pos + label.size() <= text.size();) {
+        if (label_at(text, pos, label) && accept(pos, pos + label.size())) {
+            out.emplace_back(pos, pos + label.size());
+            pos += label.size();
+        } else {
+            ++pos;
+        }
+    }
+    return out;
+}
+
+void blank(u32& text, size_t start, size_t end) {
+    for (size_t i = start; i < end; ++i) text[i] = U' ';
+}
+
+// The labels the masking reads: each record's label value (null for a
+// record that is no dict), the dimensions' first, and how many of them are
+// the dimensions'. `plain` tells whether every list is an exact list, every
+// record an exact dict or no dict at all and every value a str or None, so
+// that the values alone decide the masking.
+struct MaskLabels {
+    std::vector<py::object> values;
+    size_t dimensions = 0;
+    bool plain = true;
+};
+
+MaskLabels mask_labels(py::handle labels_record) {
+    MaskLabels out;
+    for (const char* kind : {"dimensions", "metrics"}) {
+        py::object records = rt::get(labels_record, kind, py::list());
+        out.plain = out.plain && PyList_CheckExact(records.ptr());
+        for (const py::object& e : rt::read_iterable(records, kind)) {
+            if (!rt::is_dict(e)) {
+                out.values.emplace_back();
+                continue;
+            }
+            py::object label = rt::get(e, rt::interned<"verbose_name">());
+            out.plain = out.plain && PyDict_CheckExact(e.ptr()) && (label.is_none() || PyUnicode_CheckExact(label.ptr()));
+            out.values.push_back(std::move(label));
+        }
+        if (kind[0] == 'd') out.dimensions = out.values.size();
+    }
+    return out;
+}
+
+u32 masked_query(py::handle query, const MaskLabels& read) {
+    const MaskGrammar& g = mask_grammar();
+    LabelScope scope;
+    u32 masked = rt::to_u32(normalized_text(query));
+    const u32 original = masked;
+    // Blanking never makes a 只看/仅看/筛选/过滤 (words without case), so a
+    // text without one never needs the prefixed reading.
+    const bool any_prefix = std::any_of(std::begin(kMaskPrefixWords), std::end(kMaskPrefixWords),
+                                        [&](const char32_t* w) { return original.find(w) != u32::npos; });
+
+    std::vector<u32view> labels;
+    std::vector<std::pair<size_t, size_t>> full_label_spans;
+    for (size_t i = 0; i < read.values.size(); ++i) {
+        if (!read.values[i]) continue;
+        const u32& label = label_ref(read.values[i]);
+        if (label.empty()) continue;
+        for (const Span& s : label_spans(label, original)) full_label_spans.push_back(s);
+        if (i < read.dimensions && std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(label);
+    }
+    std::stable_sort(labels.begin(), labels.end(), [](u32view a, u32view b) { return a.size() > b.size(); });
+
+    for (u32view label : labels) {
+        // Without an occurrence in the text as it stands there is nothing to
+        // blank (an i or a dotless i matches either, so those labels are
+        // always read).
+        if (label.find_first_of(U"i\u0131") == u32view::npos && masked.find(label) == u32::npos) continue;
+        const size_t n = label.size();
+        auto tail = [&](const rt::Regex* re, size_t at) { return re->match(masked, at).has_value(); };
+        for (const auto& [s, e] : label_matches(masked, label, [&](size_t, size_t end) {
+                 return tail(g.copula_tail, end);
+             }))
+            blank(masked, s, e);
+        for (const auto& [s, e] : label_matches(masked, label, [&](size_t, size_t end) {
+                 return tail(g.suffix_tail, end);
+             }))
+            blank(masked, s, e);
+        for (const auto& [s, e] : label_matches(masked, label, [&](size_t start, size_t end) {
+                 if (start > 0) {
+                     char32_t before = masked[start - 1];
+                     if (before == U'各' || before == U'每' || before == U'按' || before == U'分') return false;
+                 }
+                 return tail(g.exclusion_tail, end);
+             })) {
+            // A piece of a strictly longer authorised label stays.
+            bool inside_longer = std::any_of(full_label_spans.begin(), full_label_spans.end(), [&](const auto& f) {
+                return f.first <= s && e <= f.second && f.second - f.first > e - s;
+            });
+            if (!inside_longer) blank(masked, s, e);
+        }
+        // 只看/筛选 + label + value: the prefix stays, the label is blanked.
+        if (!any_prefix) continue;
+        Matches prefixed;
+        size_t last_end = 0;
+        g.prefix->for_each(masked, [&](const rt::Match& p) {
+            size_t at = p.end();
+            if (p.start() >= last_end && label_at(masked, at, label) && tail(g.value_tail, at + n)) {
+                prefixed.emplace_back(at, at + n);
+                last_end = at + n;
+            }
+            return true;
+        });
+        for (const auto& [s, e] : prefixed) blank(masked, s, e);
+    }
+    return masked;
+}
+
+// The masked text of a question, kept with the label values it was made
+// from: the masking reads nothing else.
+struct KeptMask {
+    py::object query, masked;
+    MaskLabels labels;
+};
+constexpr size_t kMaxKeptMasks = 256;
+PyObject* g_mask_index = nullptr;  // question text -> position in g_masks
+std::vector<KeptMask>* g_masks = nullptr;
+
+bool same_labels(const MaskLabels& a, const MaskLabels& b) {
+    if (a.dimensions != b.dimensions || a.values.size() != b.values.size()) return false;
+    for (size_t i = 0; i < a.values.size(); ++i) {
+        PyObject *x = a.values[i].ptr(), *y = b.values[i].ptr();
+        if (x == y) continue;
+        if (!x || !y || x == Py_None || y == Py_None) return false;
+        int c = PyUnicode_Compare(x, y);
+        if (c == -1 && PyErr_Occurred()) throw py::error_already_set();
+        if (c != 0) return false;
+    }
+    return true;
+}
+
+py::str query_without_component_filter_labels(py::handle query, py::handle labels_record) {
+    rt::require_str(query, "query");
+    rt::require_dict(labels_record, "authorized_field_labels");
+    MaskLabels read = mask_labels(labels_record);
+    if (!read.plain || !PyUnicode_CheckExact(query.ptr())) return rt::from_u32(masked_query(query, read));
+    if (!g_mask_index) {
+        g_mask_index = PyDict_New();
+        if (!g_mask_index) throw py::error_already_set();
+        g_masks = new std::vector<KeptMask>();
+    }
+    PyObject* at = PyDict_GetItemWithError(g_mask_index, query.ptr());
+    if (!at && PyErr_Occurred()) throw py::error_already_set();
+    if (at) {
+        KeptMask& k = (*g_masks)[PyLong_AsSize_t(at)];
+        if (same_labels(k.labels, read)) return py::reinterpret_borrow<py::str>(k.masked);
+    }
+    py::str masked = rt::from_u32(masked_query(query, read));
+    if (at) {
+        KeptMask& k = (*g_masks)[PyLong_AsSize_t(at)];
+        k.masked = masked;
+        k.labels = std::move(read);
+        return masked;
+    }
+    if (g_masks->size() >= kMaxKeptMasks) {
+        PyDict_Clear(g_mask_index);
+        g_masks->clear();
+    }
+    py::int_ position(g_masks->size());
+    g_masks->push_back({py::reinterpret_borrow<py::object>(query), masked, std::move(read)});
+    if (PyDict_SetItem(g_mask_index, query.ptr(), position.ptr()) < 0) throw py::error_already_set();
+    return masked;
+}
+
+}  // namespace
+
+RequestedFieldsReuse::RequestedFieldsReuse(py::handle guidance, py::handle query) {
+    if (g_requested_memo) return;  // an outer scope stands
+    auto* memo = new RequestedMemo();
+    memo->guidance = py::reinterpret_borrow<py::object>(guidance);
+    memo->query = py::reinterpret_borrow<py::object>(query);
+    g_requested_memo = memo;
+    owner_ = memo;
+}
+
+RequestedFieldsReuse::~RequestedFieldsReuse() {
+    if (!owner_) return;
+    g_requested_memo = nullptr;
+    delete static_cast<RequestedMemo*>(owner_);
+}
+
+bool label_is_negated_call(py::handle normalized_query, py::handle label, py::handle negated) {
+    rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
+    rt::u32 l = rt::to_u32(rt::require_str(label, "label"));
+    return label_is_negated(q, l, read_spans(negated, "negated"));
+}
+
+bool standalone_term(py::handle term, py::handle query) {
+    return rt::truthy(vcall(attr_k<"has_standalone_term_occurrence">(bound_attr_k<"fenwise", "hollin">()), term, query));
+}
+
+bool sales_person_requested(py::handle query) {
+    return rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query));
+}
+
+void bind_field_selection(py::module_& m) {
+    mask_grammar();
+
+    m.def("_longest_unique_labels", [](py::object fields, py::object normalized_query) {
+        return longest_unique_labels(fields, normalized_query);
+    }, py::arg("fields"), py::arg("normalized_query") = "");
+
+    m.def("_requested_fields", [](py::object guidance, py::object field_type, py::object query) {
+        return requested_fields(guidance, field_type, query);
+    }, py::arg("guidance"), py::arg("field_type"), py::arg("query"));
+
+    m.def("_selected_fields", [](py::object guidance, py::object query, py::object authorized_field_labels) {
+        return selected_fields(guidance, query, authorized_field_labels);
+    }, py::arg("guidance"), py::arg("query"), py::arg("authorized_field_labels"));
+
+    m.def("_query_without_component_filter_labels", [](py::object query, py::object authorized_field_labels) {
+        return query_without_component_filter_labels(query, authorized_field_labels);
+    }, py::arg("query"), py::arg("authorized_field_labels"));
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,516 @@
+// Currency intent: which supported currencies a question asks for (one query
+// template each), which unsupported ones it names (a clarification), and the
+// keyword spans both rest on.
+#include "scope/currency.hpp"
+
+#include "plan_records.hpp"
+#include "text/coverage_words.hpp"
+#include "text/field_recognition.hpp"
+#include "text/grammar.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace harbex::kestrun {
+
+namespace {
+
+bool is_ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
+
+struct Candidate {
+    size_t start;
+    size_t end;
+    size_t row;
+    const CurrencyRow* code_row;
+    const CurrencyKeyword* keyword;
+};
+
+// Every occurrence of a keyword, each search restarting one character after
+// the previous start, so overlapping occurrences all count.
+template <class F>
+void each_substring(u32view text, u32view kw, F&& emit) {
+    size_t pos = 0;
+    for (;;) {
+        size_t i = text.find(kw, pos);
+        if (i == u32view::npos) return;
+        emit(i, i + kw.size());
+        pos = i + 1;
+        if (pos > text.size()) return;
+    }
+}
+
+// Left-to-right, non-overlapping occurrences with no ASCII letter directly
+// before or after: the scan of "(?<![a-z])<kw>(?![a-z])".
+template <class F>
+void each_whole_word(u32view text, u32view kw, F&& emit) {
+    size_t pos = 0;
+    const size_t n = text.size(), k = kw.size();
+    while (pos <= n) {
+        size_t i = text.find(kw, pos);
+        if (i == u32view::npos) return;
+        bool before = i == 0 || !is_ascii_lower(text[i - 1]);
+        bool after = i + k == n || !is_ascii_lower(text[i + k]);
+        if (before && after) {
+            emit(i, i + k);
+            pos = k == 0 ? i + 1 : i + k;
+        } else {
+            pos = i + 1;
+        }
+    }
+}
+
+// Earliest start first, then the longer hit, then the earlier table row; a
+// hit overlapping one already kept is dropped (touching hits do not overlap).
+std::vector<const Candidate*> keep_non_overlapping(std::vector<Candidate>& cands) {
+    std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.start != b.start) return a.start < b.start;
+        size_t la = a.end - a.start, lb = b.end - b.start;
+        if (la != lb) return la > lb;
+        return a.row < b.row;
+    });
+    std::vector<std::pair<size_t, size_t>> taken;
+    std::vector<const Candidate*> kept;
+    for (const Candidate& c : cands) {
+        bool overlaps = std::any_of(taken.begin(), taken.end(),
+                                    [&](const auto& t) { return c.start < t.second && c.end > t.first; });
+        if (overlaps) continue;
+        taken.emplace_back(c.start, c.end);
+        kept.push_back(&c);
+    }
+    return kept;
+}
+
+const rt::Regex* const* dual_display_patterns() {
+    static const rt::Regex* patterns[] = {
+        &rt::make_kept<rt::Regex>("(?:同时|一并|并列).{0,12}(?:加拿大元|加元|加币|cad)", rt::RE_IGNORECASE),
+        &rt::make_kept<rt::Regex>("(?:加拿大元|加元|加币|cad).{0,12}(?:对比显示|对照显示|并列显示|双币种)",
+                                  rt::RE_IGNORECASE),
+        &rt::make_kept<rt::Regex>("双币种.{0,12}(?:加拿大元|加元|加币|cad)", rt::RE_IGNORECASE),
+        nullptr,
+    };
+    return patterns;
+}
+
+bool code_is(py::handle code, const char* text) { return rt::py_equal(code, py::str(text)); }
+
+py::list detect_global_currencies(py::handle query) {
+    rt::require_str(query, "query");
+    py::list codes;
+    if (PyUnicode_GET_LENGTH(query.ptr()) == 0) return codes;
+    u32 lowered = lowered_question(query);
+    const CurrencyTable& table = currency_vocabulary().intent;
+    std::vector<Candidate> cands;
+    for (size_t p = 0; p < table.size(); ++p)
+        for (const auto& kw : table[p].keywords)
+            each_substring(lowered, kw.chars, [&](size_t s, size_t e) { cands.push_back({s, e, p, &table[p], &kw}); });
+    for (const Candidate* c : keep_non_overlapping(cands)) {
+        bool seen = false;
+        for (py::handle have : codes) seen = seen || rt::py_equal(have, c->code_row->code);
+        if (!seen) codes.append(c->code_row->code);
+    }
+    if (codes.size() == 1 && code_is(codes[0], "CAD")) {
+        for (const rt::Regex* const* re = dual_display_patterns(); *re; ++re)
+            if ((*re)->found_in(lowered)) {
+                py::list both;
+                both.append(py::str("CNY"));
+                both.append(py::str("CAD"));
+                return both;
+            }
+    }
+    return codes;
+}
+
+py::list detect_unsupported_currencies(py::handle query) {
+    rt::require_str(query, "query");
+    py::list codes;
+    u32 lowered = lowered_question(query);
+    const CurrencyVocabulary& v = currency_vocabulary();
+    std::vector<KeywordSpan> supported = currency_keyword_spans(lowered, v.intent);
+    for (const KeywordSpan& span : currency_keyword_spans(lowered, v.unsupported)) {
+        bool overlaps = std::any_of(supported.begin(), supported.end(), [&](const KeywordSpan& s) {
+            return span.start < s.end && span.end > s.start;
+        });
+        if (overlaps) continue;
+        bool seen = false;
+        for (py::handle have : codes) seen = seen || rt::py_equal(have, span.code);
+        if (!seen) codes.append(span.code);
+    }
+    return codes;
+}
+
+// copy.deepcopy as the module imported it, recognised by identity.
+PyObject* g_deepcopy = nullptr;
+
+// A value deepcopy copies without running code: dicts, lists and tuples of
+// exactly those types, over leaves it keeps as they are.
+bool atomic_leaf(PyObject* v) {
+    return v == Py_None || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyBool_Check(v) ||
+           PyFloat_CheckExact(v) || PyBytes_CheckExact(v);
+}
+
+// deepcopy's copy of plain data, with its memo: a container met twice is
+// copied once, so shared parts stay shared; nullptr (no error set) where a
+// value needs deepcopy's own dispatch.
+class PlainCopy {
+public:
+    PyObject* copy(PyObject* v, int depth = 0) {
+        if (atomic_leaf(v)) return Py_NewRef(v);
+        if (depth > 200) return nullptr;
+        for (const auto& [orig, made] : memo_)
+            if (orig == v) return Py_NewRef(made.ptr());
+        if (PyDict_CheckExact(v)) {
+            py::dict out;
+            memo_.emplace_back(v, out);
+            PyObject *key, *item;
+            Py_ssize_t pos = 0;
+            while (PyDict_Next(v, &pos, &key, &item)) {
+                if (!atomic_leaf(key)) return nullptr;
+                py::handle held_key(key);
+                py::object value = py::reinterpret_borrow<py::object>(item);
+                PyObject* made = copy(value.ptr(), depth + 1);
+                if (!made) return nullptr;
+                py::object owned = py::reinterpret_steal<py::object>(made);
+                if (PyDict_SetItem(out.ptr(), held_key.ptr(), owned.ptr()) < 0) throw py::error_already_set();
+            }
+            return out.release().ptr();
+        }
+        if (PyList_CheckExact(v)) {
+            py::list out;
+            memo_.emplace_back(v, out);
+            for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i) {
+                py::object item = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(v, i));
+                PyObject* made = copy(item.ptr(), depth + 1);
+                if (!made) return nullptr;
+                py::object owned = py::reinterpret_steal<py::object>(made);
+                if (PyList_Append(out.ptr(), owned.ptr()) < 0) throw py::error_already_set();
+            }
+            return out.release().ptr();
+        }
+        if (PyTuple_CheckExact(v)) {
+            Py_ssize_t n = PyTuple_GET_SIZE(v);
+            std::vector<py::object> items;
+            bool same = true;
+            for (Py_ssize_t i = 0; i < n; ++i) {
+                PyObject* made = copy(PyTuple_GET_ITEM(v, i), depth + 1);
+                if (!made) return nullptr;
+                items.push_back(py::reinterpret_steal<py::object>(made));
+                same = same && made == PyTuple_GET_ITEM(v, i);
+            }
+            // A tuple reached again through its own items is copied there.
+            for (const auto& [orig, made] : memo_)
+                if (orig == v) return Py_NewRef(made.ptr());
+            if (same) return Py_NewRef(v);
+            PyObject* out = PyTuple_New(n);
+            if (!out) throw py::error_already_set();
+            for (Py_ssize_t i = 0; i < n; ++i) PyTuple_SET_ITEM(out, i, items[i].release().ptr());
+            memo_.emplace_back(v, py::reinterpret_borrow<py::object>(out));
+            return out;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<PyObject*, py::object>> memo_;
+};
+
+// deepcopy(value) through the module's `deepcopy` as it stands: the
+// imported one copies plain data natively.
+py::object deep_copy(py::handle deepcopy, py::handle value) {
+    if (deepcopy.ptr() == g_deepcopy) {
+        PlainCopy plain;
+        if (PyObject* made = plain.copy(value.ptr())) return py::reinterpret_steal<py::object>(made);
+    }
+    return py::reinterpret_borrow<py::object>(deepcopy)(value);
+}
+
+const char* const kCurrencyExecutionContract =
+    "每个 query_templates 项必须分别调用取数服务；禁止用任一结果配合外部汇率或本地换算生成其他币种。"
+    "各次查询除 globalCurrency 外的表、字段、时间和筛选必须完全一致。";
+
+// One complete template per requested currency: amounts in one currency
+// never come from another currency's result.
+py::object attach_multi_currency_templates(py::handle contract_in, py::handle query) {
+    py::dict contract = rt::require_dict(contract_in, "contract");
+    rt::require_str(query, "query");
+    if (!rt::py_equal(rt::get(contract, "status"), py::str("planned")) ||
+        !rt::py_equal(rt::get(contract, "query_mode"), py::str("dataset_query")))
+        return contract;
+    py::list codes = detect_global_currencies(query);
+    if (codes.size() < 2) return contract;
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return contract;
+    py::object template_ = rt::get(execution, "query_template");
+    if (!rt::is_dict(template_)) return contract;
+
+    py::object deepcopy = planner_attr("deepcopy");
+    py::list templates;
+    for (py::handle code : codes) {
+        py::object copy = deep_copy(deepcopy, template_);
+        copy[py::str("globalCurrency")] = code;
+        templates.append(copy);
+    }
+    execution[py::str("requested_global_currencies")] = codes;
+    execution[py::str("query_templates")] = templates;
+    execution[py::str("query_template")] = deep_copy(deepcopy, templates[0]);
+    execution[py::str("currency_execution_contract_zh")] = py::str(kCurrencyExecutionContract);
+    return contract;
+}
+
+}  // namespace
+
+u32 lowered_question(py::handle query) { return rt::to_u32(rt::lower(query)); }
+
+CurrencyTable read_currency_table(py::handle patterns) {
+    CurrencyTable table;
+    for (py::handle row : patterns) {
+        std::vector<py::object> pair = rt::read_iterable(row, "patterns row");
+        if (pair.size() != 2)
+            throw py::value_error(pair.size() < 2 ? "not enough values to unpack (expected 2, got " +
+                                                         std::to_string(pair.size()) + ")"
+                                                   : "too many values to unpack (expected 2)");
+        CurrencyRow out{pair[0], {}};
+        for (const py::object& kw : rt::read_iterable(pair[1], "keywords")) {
+            u32 chars = rt::to_u32(rt::require_str(kw, "keyword"));
+            bool ascii = rt::is_ascii(chars);
+            out.keywords.push_back({kw, std::move(chars), ascii});
+        }
+        table.push_back(std::move(out));
+    }
+    return table;
+}
+
+namespace {
+
+// The characters of a short text, for ruling out at once the keywords
+// whose first character it lacks.
+class CharSet {
+public:
+    explicit CharSet(u32view text) {
+        for (char32_t c : text) {
+            if (c < 128) ascii_[c >> 6] |= uint64_t{1} << (c & 63);
+            else other_.push_back(c);
+        }
+        std::sort(other_.begin(), other_.end());
+    }
+    bool has(char32_t c) const {
+        if (c < 128) return (ascii_[c >> 6] >> (c & 63)) & 1;
+        return std::binary_search(other_.begin(), other_.end(), c);
+    }
+
+private:
+    uint64_t ascii_[2] = {0, 0};
+    std::vector<char32_t> other_;
+};
+
+}  // namespace
+
+std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyTable& table) {
+    std::vector<KeywordSpan> spans;
+    if (lowered.empty()) return spans;
+    const CharSet present(lowered);
+    std::vector<Candidate> cands;
+    for (size_t p = 0; p < table.size(); ++p)
+        for (const auto& kw : table[p].keywords) {
+            if (!kw.chars.empty() && !present.has(kw.chars[0])) continue;
+            auto add = [&](size_t s, size_t e) { cands.push_back({s, e, p, &table[p], &kw}); };
+            if (kw.ascii) each_whole_word(lowered, kw.chars, add);
+            else each_substring(lowered, kw.chars, add);
+        }
+    for (const Candidate* c : keep_non_overlapping(cands))
+        spans.push_back({c->start, c->end, c->code_row->code, c->keyword->text});
+    return spans;
+}
+
+namespace {
+
+using Spans = std::vector<std::pair<size_t, size_t>>;
+
+const rt::Regex& original_currency_words() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>("原始?(?:币种?|货币)");
+    return re;
+}
+
+// 各 and a share: 各出一份, 各一份, 各给一版, 各来一张, 各导出一份.
+const rt::Regex& per_currency_cue() {
+    static const rt::Regex& re =
+        rt::make_kept<rt::Regex>("各(?:自)?(?:出|给|来|做|列|导出|生成|要|查)?(?:一|1)(?:份|版|张|套|个结果)");
+    return re;
+}
+
+Spans matches_of(const rt::Regex& re, u32view text) {
+    Spans out;
+    re.for_each(text, [&](const rt::Match& m) {
+        out.emplace_back(m.start(), m.end());
+        return true;
+    });
+    return out;
+}
+
+bool is_original_currency_label(u32view label) { return rt::contains(label, U"原币"); }
+
+bool is_currency_field(py::handle record) {
+    if (!rt::is_dict(record)) return false;
+    if (rt::py_equal(rt::get(record, rt::interned<"field_name">()), py::str("currency"))) return true;
+    return label_ref(rt::get(record, rt::interned<"verbose_name">())) == U"币种";
+}
+
+py::dict marked_copy(py::handle record) {
+    py::dict copy = rt::dict_copy(record);
+    put(copy, rt::interned<"selection_source">(), lit<"semantic_alias">());
+    return copy;
+}
+
+}  // namespace
+
+Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nfq, py::handle authorized_metrics,
+                             py::handle authorized_dimensions) {
+    Spans words = matches_of(original_currency_words(), nfq);
+    if (words.empty()) return {};
+    LabelScope scope;
+    bool original = false;
+    py::list read;
+    for (py::handle m : metrics) {
+        if (!rt::is_dict(m)) {
+            read.append(m);
+            continue;
+        }
+        const u32& label = label_ref(rt::get(m, rt::interned<"verbose_name">()));
+        if (is_original_currency_label(label)) {
+            original = true;
+            read.append(m);
+            continue;
+        }
+        py::object sibling;
+        for (py::handle r : authorized_metrics) {
+            if (!rt::is_dict(r)) continue;
+            const u32& other = label_ref(rt::get(r, rt::interned<"verbose_name">()));
+            if (is_original_currency_label(other) && coverage_words::label_base(other) == label) {
+                sibling = marked_copy(r);
+                break;
+            }
+        }
+        if (sibling) {
+            original = true;
+            bool there = false;
+            for (py::handle have : read)
+                there = there || rt::py_equal(rt::get(have, rt::interned<"field_name">()),
+                                              rt::get(sibling, rt::interned<"field_name">()));
+            for (py::handle later : metrics)
+                there = there || rt::py_equal(rt::get(later, rt::interned<"field_name">()),
+                                              rt::get(sibling, rt::interned<"field_name">()));
+            if (!there) read.append(sibling);
+        } else {
+            read.append(m);
+        }
+    }
+    if (!original) return {};
+    bool grouped = false;
+    for (py::handle d : dimensions) grouped = grouped || is_currency_field(d);
+    if (!grouped) {
+        for (py::handle r : authorized_dimensions)
+            if (is_currency_field(r)) {
+                dimensions.append(marked_copy(r));
+                grouped = true;
+                break;
+            }
+    }
+    // Without the currency field the amounts could only be added across
+    // currencies: nothing is applied, and the words stay for the gates.
+    if (!grouped) return {};
+    metrics = read;
+    return words;
+}
+
+Spans original_currency_spans(py::handle query) {
+    return matches_of(original_currency_words(), lowered_question(rt::require_str(query, "query")));
+}
+
+Spans per_currency_cue_spans(py::handle query) {
+    rt::require_str(query, "query");
+    u32 lowered = lowered_question(query);
+    Spans cues = matches_of(per_currency_cue(), lowered);
+    if (cues.empty() || py::len(detect_global_currencies(query)) < 2) return {};
+    return cues;
+}
+
+py::object without_per_currency_cue_terms(py::object terms, py::handle query) {
+    if (!rt::truthy(terms) || !rt::is_list(terms)) return terms;
+    Spans cues = per_currency_cue_spans(query);
+    if (cues.empty()) return terms;
+    u32 lowered = lowered_question(query);
+    py::list out;
+    for (py::handle t : terms) {
+        bool inside = false;
+        if (rt::is_str(t)) {
+            u32 term = rt::to_u32(rt::lower(t));
+            for (const auto& [s, e] : cues)
+                inside = inside || (!term.empty() && rt::contains(u32view(lowered).substr(s, e - s), term));
+        }
+        if (!inside) out.append(t);
+    }
+    return out;
+}
+
+Spans currency_reader_spans(py::handle query, py::handle contract) {
+    rt::require_str(query, "query");
+    u32 lowered = lowered_question(query);
+    Spans out;
+    for (const KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().both)) out.emplace_back(s.start, s.end);
+    bool applied = false;
+    if (rt::is_dict(contract)) {
+        py::object view = rt::get(contract, "model_view");
+        py::object labels = rt::is_dict(view) ? rt::get(view, "metrics") : py::object(py::none());
+        if (rt::is_list(labels))
+            for (py::handle l : labels) applied = applied || (rt::is_str(l) && is_original_currency_label(normalized_label(l)));
+    }
+    if (applied)
+        for (const auto& span : original_currency_spans(query)) out.push_back(span);
+    for (const auto& span : per_currency_cue_spans(query)) out.push_back(span);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void bind_currency_functions(py::module_& m) {
+    // The dual-display phrases are constants of the module like its other
+    // patterns: compiled with it, so a bad one fails the load, not a question.
+    dual_display_patterns();
+    original_currency_words();
+    per_currency_cue();
+    g_deepcopy = rt::keep(py::object(rt::import_module("copy").attr("deepcopy"))).ptr();
+
+    m.def("_currency_keyword_spans", [](py::object query, py::object patterns) {
+        rt::require_str(query, "query");
+        rt::require_list(patterns, "patterns");
+        py::list out;
+        if (PyUnicode_GET_LENGTH(query.ptr()) == 0) return out;
+        CurrencyTable table = read_currency_table(patterns);
+        for (const KeywordSpan& s : currency_keyword_spans(lowered_question(query), table))
+            out.append(py::make_tuple(s.start, s.end, s.code, s.keyword));
+        return out;
+    }, py::arg("query"), py::arg("patterns"));
+
+    m.def("_detect_global_currencies", [](py::object query) { return detect_global_currencies(query); },
+          py::arg("query"));
+
+    m.def("_detect_global_currency", [](py::object query) -> py::object {
+        py::list codes = detect_global_currencies(query);
+        if (codes.empty()) return py::none();
+        return codes[0];
+    }, py::arg("query"));
+
+    m.def("_attach_multi_currency_templates", [](py::object contract, py::object query) {
+        return attach_multi_currency_templates(contract, query);
+    }, py::arg("contract"), py::arg("query"));
+
+    // The stretches the currency reader owns, for the question's owner table.
+    m.def("_currency_reader_spans", [](py::object query, py::object contract) {
+        py::list out;
+        for (const auto& [s, e] : currency_reader_spans(query, contract)) out.append(py::make_tuple(s, e));
+        return out;
+    }, py::arg("query"), py::arg("contract") = py::none());
+
+    m.def("_detect_unsupported_currencies", [](py::object query) { return detect_unsupported_currencies(query); },
+          py::arg("query"));
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,154 @@
+// Ranking intent (按销售额降序, 销售额最高, 前10名, top 20) becomes the order
+// and the row limit of the query template, always on a field the plan has
+// already selected. When the user asked for an order or a limit and the
+// field cannot be determined, neither is applied and a disclosure says so:
+// a complete result in the server's natural order is never a Top N.
+#include "scope/order_limit.hpp"
+
+#include "plan_records.hpp"
+#include "text/field_recognition.hpp"
+#include "text/grammar.hpp"
+#include "contract/projection_calls.hpp"
+
+#include <utility>
+
+namespace harbex::kestrun {
+
+namespace {
+
+py::object parse_count(py::object text) {
+    rt::require_str(text, "text");
+    py::str stripped = rt::strip(text);
+    u32 chars = rt::to_u32(stripped);
+    bool digits = !chars.empty();
+    for (char32_t c : chars) digits = digits && rt::is_decimal(c);
+    if (digits) {
+        py::int_ n = rt::int_of_text(stripped);
+        long long v = PyLong_AsLongLong(n.ptr());
+        if (v == -1 && PyErr_Occurred()) {
+            PyErr_Clear();
+            return py::none();
+        }
+        if (v > 0 && v <= 5000) return n;
+        return py::none();
+    }
+    py::object words = rt::get(module_attr_k<"_LIMIT_WORDS">(), stripped);
+    if (!words.is_none()) return words;
+    return rt::get(module_attr_k<"_LIMIT_DIGITS">(), stripped);
+}
+
+u32 normalized_label(py::handle rec) { return rt::normalize_u32(rt::get(rec, rt::interned<"label_zh">())); }
+
+// The label up to its first opening bracket; normalisation has already
+// turned a full-width bracket into "(".
+u32view base_label(u32view label) {
+    size_t cut = label.find_first_of(U"（(");
+    return cut == u32view::npos ? label : label.substr(0, cut);
+}
+
+py::object match_ordered_field(py::handle label, const std::vector<py::object>& fields) {
+    u32 target = rt::normalize_u32(label);
+    if (target.empty()) return py::none();
+    std::vector<u32> labels;
+    for (const py::object& f : fields) labels.push_back(normalized_label(f));
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (labels[i] == target) return fields[i];
+    for (size_t i = 0; i < fields.size(); ++i) {
+        u32view base = base_label(labels[i]);
+        if (!base.empty() && base == target) return fields[i];
+    }
+    return py::none();
+}
+
+py::object match_ordered_field_by_suffix(py::handle window, const std::vector<py::object>& fields) {
+    u32 w = rt::normalize_u32(window);
+    if (w.empty()) return py::none();
+    py::object best = py::none();
+    size_t best_len = 0;
+    for (const py::object& f : fields) {
+        u32 label = normalized_label(f);
+        if (label.empty() || !rt::ends_with(w, label)) continue;
+        if (best.is_none() || label.size() > best_len) {
+            best = f;
+            best_len = label.size();
+        }
+    }
+    return best;
+}
+
+py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::object metrics,
+                                  py::object allow_unsorted_limit) {
+    rt::require_str(query, "query");
+    std::vector<py::object> dims = rt::read_iterable(dimensions, "dimensions");
+    std::vector<py::object> mets = rt::read_iterable(metrics, "metrics");
+    bool unsorted_ok = rt::truthy(allow_unsorted_limit);
+    const OrderGrammar& g = order_grammar();
+    u32 text = rt::to_u32(query);
+
+    // Only the first count form is read, also when its count is no count.
+    py::object limit = py::none();
+    if (auto m = g.limit->search(text)) {
+        for (const char* name : {"head", "top", "which", "best", "take"})
+            if (m->matched(std::string_view(name))) {
+                limit = parse_count(rt::from_u32(m->group(std::string_view(name))));
+                break;
+            }
+    }
+    if (limit.is_none())
+        if (auto m = g.tail_limit->search(text)) limit = parse_count(rt::from_u32(m->group(std::string_view("tail"))));
+    bool ascending = g.asc->found_in(text);
+    bool intent = ascending || g.desc->found_in(text);
+    // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking.
+    if (limit.is_none() && !dims.empty() && g.superlative->found_in(text)) limit = py::int_(1);
+    if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");
+
+    std::vector<py::object> candidates = mets;
+    candidates.insert(candidates.end(), dims.begin(), dims.end());
+
+    py::object bound = py::none();
+    if (auto m = g.order_field->search(text))
+        bound = match_ordered_field(rt::from_u32(m->group(std::string_view("label"))), candidates);
+    if (bound.is_none()) {
+        g.order_suffix->for_each(text, [&](const rt::Match& m) {
+            bound = match_ordered_field_by_suffix(rt::from_u32(m.group(std::string_view("window"))), candidates);
+            return bound.is_none();
+        });
+    }
+    if (bound.is_none() && mets.size() == 1) bound = mets[0];
+
+    if (!bound.is_none()) {
+        py::dict entry;
+        put(entry, rt::interned<"field">(), item(bound, rt::interned<"field_name">()));
+        put(entry, rt::interned<"desc">(), !ascending);
+        py::list order;
+        order.append(entry);
+        return py::make_tuple(order, limit, "");
+    }
+    if (unsorted_ok && !limit.is_none()) return py::make_tuple(py::none(), limit, "");
+    std::string kind = mets.empty() ? "排序字段" : "排序指标";
+    std::string reason = "用户要求了排序或行数限制，但未能唯一确定" + kind + "（本次共 " + std::to_string(mets.size()) +
+                         " 个指标）：本次查询未应用排序与行数限制，返回的是完整结果集且按服务端自然序排列，不得当作 Top N 汇报。";
+    return py::make_tuple(py::none(), py::none(), py::str(reason));
+}
+
+}  // namespace
+
+py::tuple resolve_order_and_limit_body(py::object query, py::object dimensions, py::object metrics,
+                                       py::object allow_unsorted_limit) {
+    return resolve_order_and_limit(std::move(query), std::move(dimensions), std::move(metrics),
+                                   std::move(allow_unsorted_limit));
+}
+
+void bind_order_limit(py::module_& m) {
+    m.def("_resolve_order_and_limit", &resolve_order_and_limit, py::arg("query"), py::arg("dimensions"),
+          py::arg("metrics"), py::kw_only(), py::arg("allow_unsorted_limit") = false);
+    m.def("_match_ordered_field", [](py::object label, py::object fields) {
+        return match_ordered_field(label, rt::read_iterable(fields, "fields"));
+    }, py::arg("label"), py::arg("fields"));
+    m.def("_match_ordered_field_by_suffix", [](py::object window, py::object fields) {
+        return match_ordered_field_by_suffix(window, rt::read_iterable(fields, "fields"));
+    }, py::arg("window"), py::arg("fields"));
+    m.def("_parse_count", &parse_count, py::arg("text"));
+}
+
+}  // namespace harbex::kestrun

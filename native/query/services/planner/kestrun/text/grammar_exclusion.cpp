@@ -1,0 +1,75 @@
+// Exclusion and inclusion grammar: the spans of a question in which a filter
+// value or a platform is meant negatively (排除美国, 除了美国之外, 美国除外), a
+// withdrawn exclusion (不用排除美国) and an inclusive aside (包括美国在内).
+#include "text/grammar.hpp"
+
+namespace harbex::kestrun {
+
+namespace {
+
+const char* const kNewClause =
+    "(?:但|不过|然而|后(?:再)?(?:看|查|统计|分析|汇总)|然后(?:看|查|统计|分析|汇总)|之后(?:看|查|统计|分析|汇总)"
+    "|随后(?:看|查|统计|分析|汇总)|接着(?:看|查|统计|分析|汇总)|再(?:看|查|统计|分析|汇总)|只看|仅看|只要|只查|只保留|仅保留)";
+
+const char* const kSynonymVerbs =
+    "扣除|扣掉|扣去|刨除|刨去|刨掉|排掉|拿掉|除去|除掉|除开|抛开|撇开|撇除|撇去|剔掉|踢掉|踢除|屏蔽|不计入|不纳入|不考虑|不统计"
+    "|不需要|不算|不计";
+
+const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过滤掉|不包含|不包括|不含|不要|不用|不选|不看|不查|";
+
+const char* const kAroundRe =
+    R"re(除(?:了)?\s*[^，。；！？,;!?且但]{1,64}?(?:之外|以外)|[^，。；！？,;!?且但]{1,64}?(?:除外))re"
+    R"re(|除(?:了)?\s*[^，。；！？,;!?且但还也]{1,64}?外(?=[的各所全其都，,。；;！？!?\s]|$))re"
+    R"re(|除了\s*[^，。；！？,;!?且但还也]{1,64}?(?=\s*(?:[，,。；;！？!?]|$|都|全|其他|其余|别的)))re"
+    R"re(|[^，。；！？,;!?且但还也]{1,64}?(?:之外|以外)(?!\s*[，,]?\s*(?:还|也|另外|再|以及|同时)))re";
+
+const char* const kInclusiveRe = R"re((?<![不未没])(?:包括|包含|连同)\s*[^，。；！？,;!?]{1,64}?在内)re";
+
+const char* const kCancelRe =
+    R"re((?:不|无需|无须|不要|不用)\s*(?:再)?\s*(?:排除|剔除|去除|去掉|移除|忽略|过滤掉|扣除|扣掉|刨除|排掉|拿掉|除去|除掉|抛开|撇开|剔掉|屏蔽)\s*[^，。；！？,;!?]{0,64})re";
+
+const char* const kPostfixRe = R"re((?P<window>[^，,。；;！？!?、]{1,20})(?:除外|之外|以外))re";
+
+ExclusionGrammar build() {
+    ExclusionGrammar g;
+    g.new_clause = kNewClause;
+    g.synonym_verbs = kSynonymVerbs;
+    g.exclusion_verbs = std::string(kCommonVerbs) + kSynonymVerbs;
+    g.exclusion_prefix = compile(std::string("(?:") + g.exclusion_verbs + R"re(|不等于|!=|<>|not\s+in|except)\s*(?:(?!)re" +
+                                     g.new_clause + ")[^，。；！？,;!?]){0,64}",
+                                 rt::RE_IGNORECASE);
+    g.exclusion_around = compile(kAroundRe, rt::RE_IGNORECASE);
+    g.inclusive_mention = compile(kInclusiveRe);
+    g.exclusion_cancel = compile(kCancelRe);
+    g.postfix_exclusion = compile(kPostfixRe);
+    g.platform_synonym_exclusion =
+        compile(std::string("(?:") + g.synonym_verbs + ")(?:(?!" + g.new_clause + ")[^，。；！？,;!?]){0,12}",
+                rt::RE_IGNORECASE);
+    return g;
+}
+
+}  // namespace
+
+const ExclusionGrammar& exclusion_grammar() {
+    static const ExclusionGrammar& g = rt::keep(build());
+    return g;
+}
+
+void export_exclusion_grammar(py::module_& m) {
+    const ExclusionGrammar& g = exclusion_grammar();
+    m.attr("_COMPONENT_NEW_CLAUSE") = py::str(g.new_clause);
+    m.attr("_EXCLUSION_SYNONYM_VERBS") = py::str(g.synonym_verbs);
+    m.attr("_COMPONENT_EXCLUSION_VERBS") = py::str(g.exclusion_verbs);
+    m.attr("_COMPONENT_EXCLUSION_PREFIX_RE") = g.exclusion_prefix->py_pattern();
+    m.attr("_COMPONENT_EXCLUSION_AROUND_RE") = g.exclusion_around->py_pattern();
+    m.attr("_INCLUSIVE_MENTION_RE") = g.inclusive_mention->py_pattern();
+    m.attr("_COMPONENT_EXCLUSION_CANCEL_RE") = g.exclusion_cancel->py_pattern();
+}
+
+void export_platform_exclusion_grammar(py::module_& m) {
+    const ExclusionGrammar& g = exclusion_grammar();
+    m.attr("_POSTFIX_EXCLUSION_RE") = g.postfix_exclusion->py_pattern();
+    m.attr("_PLATFORM_SYNONYM_EXCLUSION_RE") = g.platform_synonym_exclusion->py_pattern();
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,86 @@
+// Filter operator wording, and the grammar of daily series, time-grain
+// fields, groupings by each member (各/每个 …), the measure named after a
+// grouping and enumerated metric categories: what the question asks to see
+// must not be dropped silently when the dataset cannot serve it.
+#include "text/grammar.hpp"
+
+namespace harbex::kestrun {
+
+namespace {
+
+const std::vector<std::pair<const char*, const char*>> kFilterOperatorZh = {
+    {"equals", "等于"}, {"notEquals", "不等于"}, {"gt", "大于"},      {"gte", "大于等于"},
+    {"lt", "小于"},     {"lte", "小于等于"},     {"isEmpty", "为空"}, {"isNotEmpty", "不为空"},
+};
+
+const char* const kDailyGrainRe =
+    "按日趋势|日趋势|按日(?!期)|按天|每天|每日|逐日|日度|日粒度|天维度|日维度|按日期|趋势|走势|daily";
+const char* const kTimeGrainNameRe = "date|time|month|week|year|day";
+const char* const kTimeGrainLabelRe = "日期|时间|月份|周|年份";
+
+const char* const kGroupDimensionRe = R"re((?:各个|每一个|每个|各)(?P<term>[\u4e00-\u9fffA-Za-z0-9]{1,12}))re";
+const char* const kGroupTermStopRe =
+    R"re(的|每|按|和|与|及|、|，|,|。|（|\(|近|本|上|昨|今|前|去年|最近|下|库存|销售|销量|订单|广告|流量|转化|退款|退货)re"
+    R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re";
+const std::vector<const char*> kTimeGrainGroupTerms = {"日", "月", "周", "年", "天", "季度", "月份", "星期", "小时", "日期"};
+
+const char* const kMeasureAfterGroupRe =
+    R"re((?:各个|每一个|每个|各)[^的，,。；;、！？!?\s]{1,12}的\s*(?P<measure>[\u4e00-\u9fffA-Za-z0-9()（）%]{2,14}))re";
+const std::vector<const char*> kGenericMeasureWords = {
+    "数据", "情况", "信息", "明细", "详情", "报表", "内容", "结果", "指标", "口径", "表现", "概况", "统计", "汇总",
+};
+const char* const kRowCountMeasureRe = R"re(^(?:前|头|top|第)?\s*[0-9一两二三四五六七八九十百]+\s*(?:个|条|名|位|行|款|家|项)?$)re";
+const char* const kMeasureStopRe = "和|与|及|、|，|,|。|；|;|是|为|分别|各|每|按|以及|还有";
+
+const char* const kEnumeratedMetricIntroRe =
+    R"re((?<![不未没])(?:包括|包含|含有|涵盖|囊括|需要有|要有)\s*(?:以下|下列|这些)?\s*(?:的)?\s*(?:指标|数据|口径|字段|维度)?)re"
+    R"re(\s*[：:]?\s*(?P<body>[^。！？!?]{2,160}))re";
+const char* const kEnumeratedSplitRe = "、|，|,|；|;|和|与|及|以及|/";
+const std::vector<const char*> kEnumeratedStopwords = {
+    "维度", "分组", "汇总", "展示", "呈现", "拆分", "排序", "降序", "升序",
+    "按日", "按天", "按月", "情况", "分析", "查询", "统计", "报表", "明细",
+};
+
+FieldGrammar build() {
+    FieldGrammar g;
+    g.daily_grain = compile(kDailyGrainRe);
+    g.time_grain_name = compile(kTimeGrainNameRe, rt::RE_IGNORECASE);
+    g.time_grain_label = compile(kTimeGrainLabelRe);
+    g.group_dimension = compile(kGroupDimensionRe);
+    g.group_term_stop = compile(kGroupTermStopRe);
+    g.measure_after_group = compile(kMeasureAfterGroupRe);
+    g.row_count_measure = compile(kRowCountMeasureRe, rt::RE_IGNORECASE);
+    g.measure_stop = compile(kMeasureStopRe);
+    g.enumerated_metric_intro = compile(kEnumeratedMetricIntroRe);
+    g.enumerated_split = compile(kEnumeratedSplitRe);
+    return g;
+}
+
+}  // namespace
+
+const FieldGrammar& field_grammar() {
+    static const FieldGrammar& g = rt::keep(build());
+    return g;
+}
+
+void export_field_grammar(py::module_& m) {
+    const FieldGrammar& g = field_grammar();
+    py::dict ops;
+    for (const auto& [k, v] : kFilterOperatorZh) ops[py::str(k)] = py::str(v);
+    m.attr("_FILTER_OPERATOR_ZH") = ops;
+    m.attr("_DAILY_GRAIN_RE") = g.daily_grain->py_pattern();
+    m.attr("_TIME_GRAIN_NAME_RE") = g.time_grain_name->py_pattern();
+    m.attr("_TIME_GRAIN_LABEL_RE") = g.time_grain_label->py_pattern();
+    m.attr("_GROUP_DIMENSION_RE") = g.group_dimension->py_pattern();
+    m.attr("_GROUP_TERM_STOP_RE") = g.group_term_stop->py_pattern();
+    m.attr("_TIME_GRAIN_GROUP_TERMS") = str_frozenset(kTimeGrainGroupTerms);
+    m.attr("_MEASURE_AFTER_GROUP_RE") = g.measure_after_group->py_pattern();
+    m.attr("_GENERIC_MEASURE_WORDS") = str_frozenset(kGenericMeasureWords);
+    m.attr("_ROW_COUNT_MEASURE_RE") = g.row_count_measure->py_pattern();
+    m.attr("_MEASURE_STOP_RE") = g.measure_stop->py_pattern();
+    m.attr("_ENUMERATED_METRIC_INTRO_RE") = g.enumerated_metric_intro->py_pattern();
+    m.attr("_ENUMERATED_SPLIT_RE") = g.enumerated_split->py_pattern();
+    m.attr("_ENUMERATED_STOPWORDS") = str_tuple(kEnumeratedStopwords);
+}
+
+}  // namespace harbex::kestrun
