@@ -1,7 +1,8 @@
 // Reading plan records the way the planner's Python callers wrote them:
 // `record.get(key) or default`, rec[key] (a missing key is the caller's
 // KeyError), exact equality with a fixed ASCII code, and module attributes
-// read at the moment of the call.
+// read at the moment of the call; and the small idioms with which every
+// stage reads and builds records.
 #pragma once
 
 #include "bindings.hpp"
@@ -141,6 +142,52 @@ void put(py::handle d, py::handle key, V&& value) {
     int r = PyDict_CheckExact(d.ptr()) ? PyDict_SetItem(d.ptr(), key.ptr(), v.ptr())
                                        : PyObject_SetItem(d.ptr(), key.ptr(), v.ptr());
     if (r < 0) throw py::error_already_set();
+}
+
+// The small record idioms of the projection and the stages it runs.
+// Functions of the planner's other concerns are reached through the module
+// attribute at the moment of the call (`call("_status", ...)`), so a host or
+// a test that replaces one sees the replacement: self()._name(*args).
+template <class... A>
+py::object call(const char* name, A&&... args) {
+    return vcall(module_attr(name), std::forward<A>(args)...);
+}
+
+// A sub-record or list that is absent or tests false reads as a new empty one.
+inline py::object dict_or_empty(py::handle value) {
+    return rt::truthy(value) ? py::reinterpret_borrow<py::object>(value) : py::object(py::dict());
+}
+inline py::object list_or_empty(py::handle value) {
+    return rt::truthy(value) ? py::reinterpret_borrow<py::object>(value) : py::object(py::list());
+}
+inline py::object sub_dict(py::handle record, const char* key) { return dict_or_empty(rt::get(record, key)); }
+inline py::object sub_list(py::handle record, const char* key) { return list_or_empty(rt::get(record, key)); }
+inline py::object sub_dict(py::handle record, py::handle key) { return dict_or_empty(rt::get(record, key)); }
+inline py::object sub_list(py::handle record, py::handle key) { return list_or_empty(rt::get(record, key)); }
+
+// record[key]: a missing key is a KeyError, the lookup error callers expect.
+inline py::object required(py::handle record, const char* key) {
+    return py::reinterpret_borrow<py::object>(record)[rt::key_str(key)];
+}
+inline py::object required(py::handle record, py::handle key) { return item(record, key); }
+
+// The text form: a str as it is, anything else through str().
+inline py::str text(py::handle value) { return rt::text_of(value); }
+inline bool equals(py::handle value, const char* literal) { return rt::py_equal(value, rt::key_str(literal)); }
+inline bool equals(py::handle value, py::handle text) { return rt::py_equal(value, text); }
+
+// Python's list(a) + list(b) as a new list.
+inline py::list concat(py::handle a, py::handle b) {
+    py::list out;
+    for (py::handle item : a) out.append(item);
+    for (py::handle item : b) out.append(item);
+    return out;
+}
+// sep.join(items)
+inline py::str join(const char* sep, py::handle items) {
+    PyObject* joined = PyUnicode_Join(rt::key_str(sep).ptr(), items.ptr());
+    if (!joined) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(joined);
 }
 
 }  // namespace harbex::kestrun

@@ -7,15 +7,15 @@
 // cannot be locked exactly.
 #include "components/component_filters.hpp"
 
-#include "coverage/coverage.hpp"
+#include "text/coverage_words.hpp"
 
+#include "plan_records.hpp"
 #include "text/grammar.hpp"
 #include "components/enum_access.hpp"
 #include "components/enum_filter.hpp"
 #include "components/text_ownership.hpp"
 #include "components/text_spans.hpp"
 #include "components/value_extraction.hpp"
-#include "contract/model_contract.hpp"
 
 #include <algorithm>
 #include <optional>

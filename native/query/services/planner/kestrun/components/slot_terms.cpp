@@ -1,8 +1,8 @@
 #include "components/slot_terms.hpp"
 
+#include "plan_records.hpp"
 #include "readiness.hpp"
 #include "components/enum_access.hpp"
-#include "contract/model_contract.hpp"
 
 #include <cstdint>
 

@@ -8,7 +8,6 @@
 
 #include "plan_records.hpp"
 #include "readiness.hpp"
-#include "contract/projection_calls.hpp"
 
 #include <utility>
 

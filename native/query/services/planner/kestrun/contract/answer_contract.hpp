@@ -6,6 +6,12 @@
 
 namespace harbex::kestrun {
 
+// The bodies of _answer_contract and _default_filters_zh, which the
+// projection runs directly while the module attributes are the module's own.
+py::dict answer_contract_body(py::object status, py::object clarification_reasons, py::object platform_filter_state,
+                              py::object guidance);
+py::list default_filters_zh_body(py::object refs);
+
 void bind_answer_contract(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -10,10 +10,12 @@
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
 #include "fields/field_binding.hpp"
+#include "fields/field_gates.hpp"
 #include "fields/field_selection.hpp"
 #include "scope/currency.hpp"
+#include "scope/order_limit.hpp"
 #include "scope/scope_checks.hpp"
-#include "contract/projection_calls.hpp"
+#include "contract/answer_contract.hpp"
 #include "contract/query_template.hpp"
 
 #include <algorithm>
@@ -21,19 +23,6 @@
 #include <vector>
 
 namespace harbex::kestrun {
-
-py::list concat(py::handle a, py::handle b) {
-    py::list out;
-    for (py::handle item : a) out.append(item);
-    for (py::handle item : b) out.append(item);
-    return out;
-}
-
-py::str join(const char* sep, py::handle items) {
-    PyObject* joined = PyUnicode_Join(rt::key_str(sep).ptr(), items.ptr());
-    if (!joined) throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(joined);
-}
 
 py::str label_base(py::handle label) {
     rt::u32 text = rt::to_u32(label);

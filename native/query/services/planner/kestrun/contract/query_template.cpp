@@ -6,7 +6,6 @@
 #include "contract/query_template.hpp"
 
 #include "plan_records.hpp"
-#include "contract/projection_calls.hpp"
 
 #include <utility>
 

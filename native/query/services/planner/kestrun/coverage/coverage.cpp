@@ -22,7 +22,6 @@
 #include "scope/currency.hpp"
 #include "components/department_values.hpp"
 #include "coverage/question_owners.hpp"
-#include "contract/model_contract.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -1094,26 +1093,6 @@ void drop(py::dict record, const char* key) {
 }
 
 }  // namespace
-
-u32 fold_question(u32view question) { return fold(question); }
-
-std::vector<u32> english_grouped_fields(u32view question) {
-    std::vector<u32> out;
-    u32 q = fold(question);
-    const Grammar& g = grammar();
-    if (!g.english->found_in(q)) return out;
-    g.english->for_each(q, [&](const rt::Match& m) {
-        if (!m.matched("t")) return true;
-        u32 term(m.group("t"));
-        for (const auto& [w, f] : g.english_field_words)
-            if (w == term) add_unique(out, f);
-        for (py::handle spec : module_attr("_ENUM_COMPONENT_SPECS"))
-            for (py::handle t : rt::get(spec, "label_terms", py::tuple()))
-                if (fold_text(t) == term) add_unique(out, fold_text(rt::get(spec, "field_name")));
-        return true;
-    });
-    return out;
-}
 
 // A contract that asks for want of a metric (none named that the dataset
 // holds, or one it lacks) says why: the metric words no dataset carries

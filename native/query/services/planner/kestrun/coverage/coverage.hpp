@@ -4,6 +4,7 @@
 // contract asks instead of answering a wider or narrower question.
 #pragma once
 
+#include "text/coverage_words.hpp"
 #include "rt/all.hpp"
 
 #include <string>
@@ -11,28 +12,12 @@
 
 namespace harbex::kestrun {
 
-// What the check knows besides the contract: the authorised field rows of
-// every dataset and the Chinese name of each dataset by alias.
-struct CoverageCatalogue {
-    py::object field_rows;
-    py::object dataset_names_zh;
-    py::object fingerprint = py::none();  // the metadata's; the words are kept per fingerprint
-};
-
 // One stretch of the question the plan does not cover.
 struct CoverageFinding {
     size_t start, end;        // code points of the question
     const char* reason_code;  // English snake_case
     std::string message_zh;   // names what was not applied, quoting the question
 };
-
-// The folded question the probes read: ASCII lower case, full-width ASCII
-// and the ideographic space made half-width; one code point per code point
-// of the question, so spans quote the question itself.
-rt::u32 fold_question(rt::u32view question);
-
-// The fields an English grouping names (「by country」, 「per platform」).
-std::vector<rt::u32> english_grouped_fields(rt::u32view question);
 
 // What the check concluded besides the contract: when every uncovered
 // stretch names a field (a grouping or a value) that exactly one other

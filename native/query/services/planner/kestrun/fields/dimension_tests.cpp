@@ -9,7 +9,6 @@
 #include "fields/field_binding.hpp"
 #include "fields/field_gates.hpp"
 #include "fields/field_selection.hpp"
-#include "contract/projection_calls.hpp"
 
 #include <optional>
 #include <utility>

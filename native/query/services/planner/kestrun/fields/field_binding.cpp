@@ -10,7 +10,6 @@
 #include "readiness.hpp"
 #include "text/field_recognition.hpp"
 #include "fields/field_selection.hpp"
-#include "contract/projection_calls.hpp"
 
 #include <algorithm>
 #include <map>

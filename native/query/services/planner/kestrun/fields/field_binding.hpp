@@ -27,6 +27,10 @@ private:
 // The body of _field_names.
 py::list field_names_of(py::object fields);
 
+// The body of _field_alias_mappings, which the projection runs directly while
+// the module attribute is the module's own.
+py::list field_alias_mappings_body(py::object fields, py::object normalized_query);
+
 void bind_field_binding(py::module_& m);
 
 }  // namespace harbex::kestrun

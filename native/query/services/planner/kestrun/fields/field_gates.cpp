@@ -12,7 +12,6 @@
 #include "text/grammar.hpp"
 #include "fields/field_binding.hpp"
 #include "fields/field_selection.hpp"
-#include "contract/projection_calls.hpp"
 
 #include <algorithm>
 #include <utility>

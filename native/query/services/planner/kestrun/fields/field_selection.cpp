@@ -1,6 +1,6 @@
 #include "fields/field_selection.hpp"
 
-#include "coverage/coverage.hpp"
+#include "text/coverage_words.hpp"
 
 #include "plan_records.hpp"
 #include "text/field_recognition.hpp"

@@ -67,6 +67,11 @@ bool metric_word_readers_are_own(py::handle h);
 // Records the load-time readers the kept selection depends on.
 void record_selection_readers(py::module_& m);
 
+// The body of _unmatched_measure_terms, which the projection runs directly
+// while the module attribute is the module's own.
+py::list unmatched_measure_terms_body(py::object query, py::object labels, py::object known_metric_terms,
+                                      py::object selected_terms);
+
 void bind_field_selection(py::module_& m);
 void bind_selection_gates(py::module_& m);
 

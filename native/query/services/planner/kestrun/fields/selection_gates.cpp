@@ -8,7 +8,6 @@
 #include "plan_records.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
-#include "contract/projection_calls.hpp"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,6 @@
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
 #include "scope/scope_checks.hpp"
-#include "contract/model_contract.hpp"
 
 #include <optional>
 #include <unordered_map>

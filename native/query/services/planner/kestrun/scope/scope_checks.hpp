@@ -1,7 +1,8 @@
 // Parts of a question that no query applies on its own: a numeric condition
 // on a metric, a time grain the plan does not group by, a window beyond the
 // calendar. Each is found here and turned into a question by the gates of
-// the model contract, never dropped.
+// the model contract, never dropped. Also the one-day window of a snapshot
+// metric.
 #pragma once
 
 #include "rt/all.hpp"
@@ -64,5 +65,6 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
                                                              bool window_out_of_range);
 
 void bind_scope_checks(py::module_& m);
+void bind_snapshot_scope(py::module_& m);
 
 }  // namespace harbex::kestrun

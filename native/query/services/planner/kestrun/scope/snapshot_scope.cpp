@@ -5,7 +5,7 @@
 // 今天的库存), the last day of a window that lies wholly in the past, and the
 // first day of one that starts after today. A comparison period always takes its own last day, so both
 // periods are measured alike.
-#include "contract/query_template.hpp"
+#include "scope/scope_checks.hpp"
 
 #include "plan_records.hpp"
 

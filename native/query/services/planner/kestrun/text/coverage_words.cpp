@@ -1,8 +1,8 @@
 #include "text/coverage_words.hpp"
 
 #include "bindings.hpp"
+#include "plan_records.hpp"
 #include "text/grammar.hpp"
-#include "contract/model_contract.hpp"
 #include "rt/scrub.hpp"
 
 #include <algorithm>
@@ -269,3 +269,29 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
 }
 
 }  // namespace harbex::kestrun::coverage_words
+
+namespace harbex::kestrun {
+
+using namespace coverage_words;
+
+u32 fold_question(u32view question) { return fold(question); }
+
+std::vector<u32> english_grouped_fields(u32view question) {
+    std::vector<u32> out;
+    u32 q = fold(question);
+    const Grammar& g = grammar();
+    if (!g.english->found_in(q)) return out;
+    g.english->for_each(q, [&](const rt::Match& m) {
+        if (!m.matched("t")) return true;
+        u32 term(m.group("t"));
+        for (const auto& [w, f] : g.english_field_words)
+            if (w == term) add_unique(out, f);
+        for (py::handle spec : module_attr("_ENUM_COMPONENT_SPECS"))
+            for (py::handle t : rt::get(spec, "label_terms", py::tuple()))
+                if (fold_text(t) == term) add_unique(out, fold_text(rt::get(spec, "field_name")));
+        return true;
+    });
+    return out;
+}
+
+}  // namespace harbex::kestrun

@@ -1,17 +1,38 @@
-// The words the coverage check reads a question with: its grammar
+// The words the coverage check reads a question with, and with it field
+// selection, the currency reader and the component filters: its grammar
 // (grouping phrasings, copulas, value shapes), the folded question, and the
 // catalogue as words (every dataset's field labels with the datasets that
 // hold them, the component records' field words, the metric vocabulary),
 // read once per metadata fingerprint.
 #pragma once
 
-#include "coverage/coverage.hpp"
+#include "rt/all.hpp"
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace harbex::kestrun {
+
+// What the check knows besides the contract: the authorised field rows of
+// every dataset and the Chinese name of each dataset by alias.
+struct CoverageCatalogue {
+    py::object field_rows;
+    py::object dataset_names_zh;
+    py::object fingerprint = py::none();  // the metadata's; the words are kept per fingerprint
+};
+
+// The folded question the probes read: ASCII lower case, full-width ASCII
+// and the ideographic space made half-width; one code point per code point
+// of the question, so spans quote the question itself.
+rt::u32 fold_question(rt::u32view question);
+
+// The fields an English grouping names (「by country」, 「per platform」).
+std::vector<rt::u32> english_grouped_fields(rt::u32view question);
+
+}  // namespace harbex::kestrun
 
 namespace harbex::kestrun::coverage_words {
 

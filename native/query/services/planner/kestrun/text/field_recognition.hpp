@@ -72,6 +72,10 @@ bool label_is_negated(rt::u32view normalized_query, rt::u32view label, const std
 
 py::list spans_list(const std::vector<Span>& spans);
 
+// The body of _query_without_dataset_identity, which the projection runs
+// directly while the module attribute is the module's own.
+py::str query_without_dataset_identity_body(py::object query, py::object dataset);
+
 void bind_field_recognition(py::module_& m);
 void bind_negation(py::module_& m);
 void bind_query_masking(py::module_& m);

@@ -3,7 +3,6 @@
 // read as field mentions. The identity is blanked out of the normalised
 // question with blanks of the same length, so offsets stay valid.
 #include "text/field_recognition.hpp"
-#include "contract/projection_calls.hpp"
 
 #include <algorithm>
 #include <set>
