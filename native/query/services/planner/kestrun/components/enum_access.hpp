@@ -4,6 +4,8 @@
 // lookup of authorised values in a question, the component reference of a
 // field, the enumeration of its authorised values through the host's
 // callback, and the few helpers the resolution words its questions with.
+// The component references and the enumeration are defined in
+// component_enumeration.cpp.
 #pragma once
 
 #include "rt/all.hpp"
@@ -101,6 +103,9 @@ py::list dedupe_values(py::handle values);
 // that name (recorded at load), so its answer may be worked out natively
 // or kept for the rest of one resolution run.
 bool planner_fn_is_own(const char* name, py::handle fn);
+// fn(a, b, <name>=value); `names` keeps the call's tuple of keyword names.
+py::object call_with_keyword(py::handle fn, py::handle a, py::handle b, PyObject*& names, py::handle name,
+                             py::handle value);
 // rt::truthy(fn(value, consumed, match_kind=kind)): the consumed-text test
 // as the module attribute `fn` answers it.
 bool value_consumed(py::handle fn, py::handle value, py::handle consumed, py::handle kind);
@@ -177,6 +182,9 @@ py::str shared_prefix(py::handle values);
 inline u32view main_segment(u32view value) { return value.substr(0, value.find(U'-')); }
 
 void bind_enum_access(py::module_& m);
+// The component references and the enumeration; bind_enum_access binds them
+// last.
+void bind_component_enumeration(py::module_& m);
 // After the module's functions took their final form: the two normalisers
 // that the filter records hold are recognised by identity from then on.
 void adopt_enum_normalizers(py::module_& m);

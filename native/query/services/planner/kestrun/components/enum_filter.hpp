@@ -1,8 +1,8 @@
 // Enum-backed component filter resolution: one component field's value is
 // found in the question, checked against the values the account may see,
 // given its polarity and locked into the query template, or the plan is
-// turned into a question or a block. Also the polarity of values and the
-// check on locked values that the question joins with one hyphen.
+// turned into a question or a block. Also the check on locked values that
+// the question joins with one hyphen.
 #pragma once
 
 #include "rt/all.hpp"
@@ -17,9 +17,6 @@
 #include <vector>
 
 namespace harbex::kestrun {
-
-// "include", "exclude", "none" or "conflict".
-const char* component_filter_polarity(rt::u32view query, const std::vector<rt::u32>& values);
 
 // What the resolutions of one component-filter run share, worked out by the
 // first resolution that needs it: they all read one question and one
