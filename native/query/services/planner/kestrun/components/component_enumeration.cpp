@@ -43,8 +43,6 @@ py::object errors_list(py::handle errors) {
     return rt::require_list(errors, "errors");
 }
 
-u32 text_u32(py::handle value) { return rt::to_u32(rt::text_of(value)); }
-
 // dedupe_values over a list of non-empty exact strs: a short list is read
 // pairwise (two exact strs are equal as their texts are), a long one through
 // the module's function.
@@ -267,7 +265,7 @@ py::list auto_enum_component_values(py::handle enum_fn, py::handle table_id, py:
         return dedupe_texts(texts);
     }
     if (!errors.is_none()) {
-        u32 summary = rt::u8to32(rt::type_name(last_error)) + U": " + text_u32(last_error);
+        u32 summary = rt::u8to32(rt::type_name(last_error)) + U": " + rt::to_u32(rt::text_of(last_error));
         if (summary.size() > kSummaryLength) summary.resize(kSummaryLength);
         py::reinterpret_borrow<py::list>(errors).append(rt::from_u32(summary));
     }

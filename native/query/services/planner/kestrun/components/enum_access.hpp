@@ -176,8 +176,6 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
                               py::handle consumed);
 py::str shared_prefix(py::handle values);
 
-// A new list holding the items of a sequence (a shallow copy).
-
 // The main segment of a normalised value: its text before the first "-".
 inline u32view main_segment(u32view value) { return value.substr(0, value.find(U'-')); }
 
