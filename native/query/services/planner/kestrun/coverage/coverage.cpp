@@ -11,16 +11,19 @@
 // Numeric conditions on a metric, time grains and windows beyond the
 // calendar are asked about by the projection's own gate, before the query
 // template exists: none of them can be bound by a template at all.
+//
+// What the plan applied is recorded in the owner table by the readers of
+// plan_owners.cpp and those registered with question_owners; a stretch of
+// content they leave unowned is a finding here too.
 #include "coverage/coverage.hpp"
 
 #include "text/coverage_words.hpp"
 
 #include "bindings.hpp"
 #include "plan_records.hpp"
-#include "text/grammar.hpp"
-#include "fields/field_binding.hpp"
 #include "scope/currency.hpp"
 #include "components/department_values.hpp"
+#include "coverage/plan_owners.hpp"
 #include "coverage/question_owners.hpp"
 
 #include <algorithm>
@@ -35,6 +38,7 @@ namespace harbex::kestrun {
 namespace {
 
 using namespace coverage_words;
+using namespace coverage_plan;
 
 const char* const kGroupingCode = "grouping_not_applied";
 const char* const kFilterCode = "filter_value_not_applied";
@@ -49,20 +53,6 @@ const u32 kSelectedMetric = U"\x02metric:";
 constexpr size_t kMostUnownedReported = 6;
 
 // ------------------------------------------------------------------ the plan
-
-struct Plan {
-    u32 alias;
-    std::vector<u32> dimensions;      // field names
-    std::vector<u32> metric_words;    // every word of every bound metric
-    std::vector<u32> metric_fields;   // the bound metrics' field names
-    std::vector<u32> filter_values;   // folded
-    std::vector<u32> department_values;  // the department filters, in the department form (1部 = 一部)
-    std::vector<u32> filter_fields;      // fields a filter of the plan names
-    bool negative = false;               // a filter excludes values
-    bool date_dimension = false;         // a dimension is the dataset's date
-    u32 shape;                           // order, limit and currency templates, as one text
-    std::vector<std::pair<size_t, size_t>> owned;  // stretches other parts own
-};
 
 void add_values(std::vector<u32>& out, py::handle value) {
     if (rt::is_str(value)) add_unique(out, fold(rt::to_u32(value)));
@@ -133,117 +123,6 @@ Plan plan_of(py::handle execution, py::handle tmpl, const Vocabulary& v) {
     return p;
 }
 
-// ------------------------------------------------------------------ ownership
-
-// The words the ownership readers take beyond the catalogue's own: time
-// wordings (only while the window parser gives no spans of its own),
-// grouping markers, exclusion words, order and limit words.
-const char* const kTimeFallbackRe =
-    R"re((?:最近|近|过去|前)\s*(?:[0-9]+|[一二两三四五六七八九十]+)\s*(?:个)?(?:天|日|周|星期|个月|月|季度|年))re"
-    R"re(|上上?个?(?:周|星期|月|季度|年)(?:末|底|初)?|本(?:周|月|季度|季|年)(?:初|末|底|至今)?|这(?:周|个月|季度))re"
-    R"re(|今年|去年|前年|今天|昨天|前天|昨日|今日|近两周|近一周|近一个月|近三个月|近半年|最近一周)re"
-    R"re(|(?:20\d{2}\s*年\s*)?(?:[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*月份?(?:\s*[0-9]{1,2}\s*[日号])?(?:末|底|初)?)re"
-    R"re(|20\d{2}[-/.]\d{1,2}[-/.]\d{1,2}|20\d{2}\s*年|q[1-4]|第?[一二三四1-4]季度|截至|至今|以来)re"
-    R"re(|同比|环比|(?:和|与|跟|较|对比)\s*(?:上|去|前)[^，,的比]{0,6}比|(?:较|对比|比)\s*(?:上|去|前)[^，,的]{0,4})re";
-const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按照|依照|按|依|分|以|根据|by|per|group\s*by)\s*$)re";
-const char* const kMarkerAfterRe = R"re(^\s*(?:为维度|为单位|为粒度|维度|粒度|级别|分组|拆分|细分|分别))re";
-const char* const kExclusionRe =
-    R"re(除了|除去|除开|除|不含|不包含|不包括|不计入|不计|不算|排除|剔除|去掉|去除|扣除|刨除|不要|不等于|以外|之外|外)re";
-const char* const kOrderRe =
-    R"re((?:卖得|卖的)?(?:最高|最多|最大|最好|最低|最少|最小|最差))re"
-    R"re(|降序|倒序|升序|正序|从高到低|从低到高|由高到低|由低到高|从大到小|从小到大|从多到少|从少到多)re"
-    R"re(|排行榜|排行|排名|排序|排列|倒数第一|倒数|第一名|第一|冠军|最棒|top|bottom|名次|排(?=\s*(?:前|第|名|在)))re";
-const char* const kLimitRe =
-    R"re((?:前|头|top|倒数|后|最后|只要|只取|仅要|取|返回)?\s*(?P<n>[0-9]+|[一两二三四五六七八九十百]+)\s*(?P<u>名|行|条|位|项|个|款|种|家)?)re";
-const char* const kDepartmentRe = R"re((?:项目)?(?:[0-9]+|[一二三四五六七八九十百两]+)部)re";
-const char* const kDayGrainRe = R"re(按日期|按日|按天|每一?天|每日|逐日|日粒度|天维度|日维度|分天|趋势|走势|daily)re";
-const char* const kCurrencyNounRe = R"re(币种|货币|币别)re";
-// What a comparison's result is called (增长, 有什么变化, 下降了多少): owned
-// with the comparison the plan carries.
-const char* const kComparisonTailRe =
-    R"re((?:有)?(?:什么|哪些|多大|多少)?(?:变化|变动|差异|差别|区别|不同)|(?:增长|增加|提升|上涨|下降|减少|下滑|下跌))re"
-    R"re((?:了)?(?:多少|几成)?|(?:增长|增|涨|降|跌)(?:幅|率)|涨了?多少|跌了?多少)re";
-// The word that opens a range before its first date (从11月15日到现在).
-const char* const kWindowLeadRe = R"re(从|自从|自|由)re";
-
-// English metric words, each with the fields it may name: owned when the
-// plan binds one of them.
-const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetricWords = {
-    {"sales", {"price", "order_qty", "ad_sales"}}, {"revenue", {"price"}}, {"turnover", {"price"}},
-    {"units", {"order_qty"}}, {"quantity", {"order_qty"}}, {"qty", {"order_qty"}}, {"orders", {"orders", "ad_orders"}},
-    {"profit", {"gross_profit"}}, {"margin", {"gross_margin"}}, {"spend", {"ad_spend", "advertising_fee"}},
-    {"clicks", {"clicks"}}, {"impressions", {"impressions"}}, {"inventory", {"available_qty"}},
-};
-
-struct OwnershipGrammar {
-    const rt::Regex *time, *marker_before, *marker_after, *exclusion, *order, *limit, *department, *day_grain,
-        *currency_noun, *comparison_tail, *window_lead;
-};
-
-const OwnershipGrammar& ownership_grammar() {
-    static const OwnershipGrammar& g = rt::keep(OwnershipGrammar{
-        compile(kTimeFallbackRe), compile(kMarkerBeforeRe), compile(kMarkerAfterRe), compile(kExclusionRe),
-        compile(kOrderRe), compile(kLimitRe), compile(kDepartmentRe), compile(kDayGrainRe),
-        compile(kCurrencyNounRe), compile(kComparisonTailRe), compile(kWindowLeadRe)});
-    return g;
-}
-
-// The vocabulary's colloquial quantity questions (卖了多少件, 卖了多少钱),
-// each compiled once with the field it names: owned when the plan binds
-// that field. The count of orders (出了多少单) is left out: the vocabulary
-// gives it the quantity field, which counts pieces, so the plan is no
-// answer to it and the words are asked about.
-struct ColloquialMetric {
-    const rt::Regex* re;
-    u32 field;
-};
-
-std::vector<ColloquialMetric> read_colloquial_metrics() {
-    std::vector<ColloquialMetric> out;
-    for (py::handle row : py::object(hollin().attr("COLLOQUIAL_METRIC_PATTERNS"))) {
-        py::tuple t = py::reinterpret_borrow<py::tuple>(row);
-        if (rt::to_u32(t[2]).ends_with(U'单')) continue;
-        out.push_back({compile(t[0].cast<std::string>()), rt::to_u32(t[1])});
-    }
-    return out;
-}
-
-const std::vector<ColloquialMetric>& colloquial_metrics() {
-    static const std::vector<ColloquialMetric>& table = rt::keep(read_colloquial_metrics());
-    return table;
-}
-
-// A count as the question writes it: digits or Chinese numerals to 99.
-long count_of(u32view text) {
-    if (text.empty()) return -1;
-    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }))
-        return text.size() > 6 ? -1 : std::stol(rt::u32to8(text));
-    static const u32 digits = U"零一二三四五六七八九";
-    auto digit = [&](char32_t c) -> long {
-        if (c == U'两') return 2;
-        size_t at = digits.find(c);
-        return at == u32::npos ? -1 : static_cast<long>(at);
-    };
-    if (text == U"百") return 100;
-    size_t ten = text.find(U'十');
-    if (ten == u32::npos) return text.size() == 1 ? digit(text[0]) : -1;
-    long high = ten == 0 ? 1 : (ten == 1 ? digit(text[0]) : -1);
-    long low = ten + 1 == text.size() ? 0 : (ten + 2 == text.size() ? digit(text[ten + 1]) : -1);
-    return high < 0 || low < 0 ? -1 : high * 10 + low;
-}
-
-// The window parser's own account of the words it read: corlith._time_spans,
-// looked up at call time (a test may replace it); None without one.
-py::object time_spans_function() {
-    py::object corlith = module_attr("corlith");
-    PyObject* fn = PyObject_GetAttrString(corlith.ptr(), "_time_spans");
-    if (!fn) {
-        PyErr_Clear();
-        return py::none();
-    }
-    return py::reinterpret_steal<py::object>(fn);
-}
-
 // ------------------------------------------------------------------ the probes
 
 struct Reader {
@@ -276,11 +155,6 @@ struct Reader {
             if (w.word == term || (w.word.size() >= 2 && rt::contains(term, w.word))) return true;
         }
         return false;
-    }
-    bool metric_bound(u32view word) const {
-        return std::any_of(p.metric_words.begin(), p.metric_words.end(), [&](const u32& l) {
-            return l == word || (l.size() >= 2 && (rt::contains(word, l) || rt::contains(l, word)));
-        });
     }
     // The named value is a filter value, or a piece of one (一部 of 一部-A组);
     // a filter on a piece of the value (北区 for 北区大组) is another question.
@@ -725,7 +599,7 @@ struct Reader {
                                                 [&](const auto& t) { return t.first <= at && e <= t.second; });
                 if (inside_taken || overlaps(at, e)) continue;
                 taken.emplace_back(at, e);
-                if (metric_bound(w) || owned(at, e)) continue;
+                if (p.metric_bound(w) || owned(at, e)) continue;
                 std::string message = quote(raw.substr(at, w.size())) + "没有对应到本次查询的任何指标：";
                 std::string others = metric_holders_text(w);
                 std::string near = selected_metrics_holding(w);
@@ -748,228 +622,6 @@ struct Reader {
     }
 
     // ---------------------------------------------------------- ownership
-
-    // The one owner table of the question: what the plan applied, by the
-    // reader that read it, then the registered readers, then the words
-    // that attach to an owned neighbour (markers, exclusion tails, range
-    // joiners). What is left is asked about.
-    void own(OwnerTable& t, const OwnerQuestion& oq) {
-        const OwnershipGrammar& g = ownership_grammar();
-        execution_of = oq.execution;
-        own_time(t);
-        for (const auto& o : p.owned) t.record(o.first, o.second, Owner::currency);
-        // Metric words of the plan's metrics, longest first.
-        for (const u32& w : v.metric_words) {
-            if (w.size() < 2 || !held.may_hold(w) || !metric_bound(w)) continue;
-            for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
-        }
-        for (const u32& w : p.metric_words)
-            if (!w.empty() && held.may_hold(w))
-                for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                    if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
-        for (const auto& [word, fields] : kEnglishMetricWords) {
-            u32 w = rt::u8to32(word);
-            if (!held.may_hold(w)) continue;
-            bool bound = std::any_of(fields.begin(), fields.end(), [&](const char* f) {
-                return std::find(p.metric_fields.begin(), p.metric_fields.end(), rt::u8to32(f)) != p.metric_fields.end();
-            });
-            if (!bound) continue;
-            for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
-        }
-        for (const ColloquialMetric& c : colloquial_metrics())
-            if (std::find(p.metric_fields.begin(), p.metric_fields.end(), c.field) != p.metric_fields.end())
-                c.re->for_each(q, [&](const rt::Match& m) {
-                    t.record(m.start(), m.end(), Owner::metric);
-                    return true;
-                });
-        own_dataset(t);
-        // Field words of what the plan groups by or filters on.
-        for (const Word& w : v.dimension_words) {
-            if (w.field.empty() || !held.may_hold(w.word)) continue;
-            bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
-            bool filtered = std::find(p.filter_fields.begin(), p.filter_fields.end(), w.field) != p.filter_fields.end();
-            if (!grouped && !filtered) continue;
-            for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1))
-                if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))
-                    t.record(at, at + w.word.size(), grouped ? Owner::grouping : Owner::value);
-        }
-        if (p.date_dimension)
-            g.day_grain->for_each(q, [&](const rt::Match& m) {
-                t.record(m.start(), m.end(), Owner::grain);
-                return true;
-            });
-        // Filter values, as the question writes them.
-        for (const u32& value : p.filter_values)
-            if (!value.empty() && held.may_hold(value))
-                for (size_t at = q.find(value); at != u32::npos; at = q.find(value, at + value.size()))
-                    if (stands_alone(q, at, at + value.size())) t.record(at, at + value.size(), Owner::value);
-        if (!p.department_values.empty())
-            g.department->for_each(q, [&](const rt::Match& m) {
-                if (std::find(p.department_values.begin(), p.department_values.end(),
-                              normalize_department_u32(m.group())) != p.department_values.end())
-                    t.record(m.start(), m.end(), Owner::value);
-                return true;
-            });
-        own_platform(t, oq);
-        if (p.negative)
-            g.exclusion->for_each(q, [&](const rt::Match& m) {
-                t.record(m.start(), m.end(), Owner::exclusion);
-                return true;
-            });
-        own_order(t, oq);
-        if (rt::truthy(rt::get(oq.tmpl, "globalCurrency")) || !p.owned.empty())
-            g.currency_noun->for_each(q, [&](const rt::Match& m) {
-                t.record(m.start(), m.end(), Owner::currency);
-                return true;
-            });
-        if (!rt::get(get_or_dict(execution_of, "corlith"), "comparison").is_none())
-            g.comparison_tail->for_each(q, [&](const rt::Match& m) {
-                if (!t.owned(m.start(), m.end())) t.record(m.start(), m.end(), Owner::comparison);
-                return true;
-            });
-        run_owner_readers(oq, t);
-        own_attached(t);
-    }
-
-    void own_time(OwnerTable& t) {
-        py::object fn = time_spans_function();
-        if (fn.is_none()) {
-            ownership_grammar().time->for_each(q, [&](const rt::Match& m) {
-                t.record(m.start(), m.end(), Owner::window);
-                return true;
-            });
-            return;
-        }
-        // The day the window was read at: what is past or still to come reads by it.
-        py::object reference = rt::get(get_or_dict(execution_of, "corlith"), "reference_date");
-        py::object day = rt::is_str(reference) && rt::truthy(reference)
-                             ? module_attr("date_type").attr("fromisoformat")(reference)
-                             : py::none();
-        py::object spans = fn(rt::from_u32(t.normalised()), py::arg("today") = day);
-        for (py::handle item : spans) {
-            py::tuple span = py::reinterpret_borrow<py::tuple>(item);
-            if (span.size() < 3) continue;
-            u32 kind = fold_text(span[2]);
-            Owner who = kind == U"comparison" ? Owner::comparison : kind == U"window" ? Owner::window : Owner::time_asked;
-            t.record_normalised(span[0].cast<size_t>(), span[1].cast<size_t>(), who);
-        }
-    }
-
-    // The selected dataset's name, or a piece of it of three characters
-    // or more (「SP广告」 of 「亚马逊SP广告」).
-    void own_dataset(OwnerTable& t) {
-        u32 name;
-        for (const auto& [alias, n] : v.folded_names)
-            if (alias == p.alias) name = n;
-        if (name.size() < 3) return;
-        for (size_t i = 0; i + 3 <= q.size();) {
-            size_t best = 0;
-            for (size_t len = std::min(name.size(), q.size() - i); len >= 3; --len)
-                if (name.find(u32view(q).substr(i, len)) != u32::npos) {
-                    best = len;
-                    break;
-                }
-            if (best && stands_alone(q, i, i + best)) {
-                t.record(i, i + best, Owner::dataset);
-                i += best;
-            } else {
-                ++i;
-            }
-        }
-    }
-
-    bool dataset_piece(u32view piece) const {
-        for (const auto& [alias, n] : v.folded_names)
-            if (alias == p.alias) return n.find(piece) != u32::npos;
-        return false;
-    }
-
-    // The platform words of the rules, when the plan resolved or excluded
-    // platform values.
-    void own_platform(OwnerTable& t, const OwnerQuestion& oq) {
-        if (!rt::truthy(get_or_list(oq.execution, "resolved_platform_values")) &&
-            !rt::truthy(get_or_list(oq.execution, "excluded_platform_values")))
-            return;
-        py::object rules = module_attr("_load_rules_resource")();
-        py::object platforms = get_or_dict(get_or_dict(rules, "slots"), "platform");
-        if (!rt::is_dict(platforms)) return;
-        for (auto kv : platforms.cast<py::dict>())
-            for (py::handle term : get_or_list(kv.second, "terms")) {
-                u32 w = fold_text(term);
-                if (w.empty() || !held.may_hold(w)) continue;
-                for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                    if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::platform);
-            }
-    }
-
-    // Order words when the template orders, and the count when it is the
-    // template's limit.
-    void own_order(OwnerTable& t, const OwnerQuestion& oq) {
-        const OwnershipGrammar& g = ownership_grammar();
-        bool ordered = rt::truthy(get_or_list(oq.tmpl, "orderBy"));
-        py::object limit_obj = rt::get(oq.tmpl, "limit");
-        long limit = rt::is_int(limit_obj) ? limit_obj.cast<long>() : -1;
-        if (ordered)
-            g.order->for_each(q, [&](const rt::Match& m) {
-                if (stands_alone(q, m.start(), m.end())) t.record(m.start(), m.end(), Owner::order_limit);
-                return true;
-            });
-        if (limit < 0) return;
-        g.limit->for_each(q, [&](const rt::Match& m) {
-            if (t.owned(m.start("n"), m.end("n"))) return true;
-            bool counted = m.start("n") > m.start() || m.matched("u");
-            if (!counted || count_of(m.group("n")) != limit) return true;
-            t.record(m.start(), m.end(), Owner::order_limit);
-            return true;
-        });
-    }
-
-    // Words owned through their neighbour: a grouping marker before an
-    // owned grouping (各, 按, 以, by), a dimension tail after one (维度,
-    // 为单位), a joiner between two time spans (到, 至, ~).
-    void own_attached(OwnerTable& t) {
-        const OwnershipGrammar& g = ownership_grammar();
-        auto is = [&](size_t i, std::initializer_list<Owner> owners) {
-            Owner o = t.at(i);
-            return std::find(owners.begin(), owners.end(), o) != owners.end();
-        };
-        for (size_t i = 0; i < q.size(); ++i) {
-            if (t.at(i) != Owner::none) continue;
-            size_t e = i;
-            while (e < q.size() && t.at(e) == Owner::none) ++e;
-            u32 run(u32view(q).substr(i, e - i));
-            // Before an owned grouping or grain; 按 before a metric is the
-            // field an order is by.
-            if (e < q.size() && is(e, {Owner::grouping, Owner::grain, Owner::order_limit, Owner::metric}))
-                if (auto m = g.marker_before->search(run)) {
-                    u32view word = m->group();
-                    bool lead = word.find(U'按') != u32view::npos || word.find(U'以') != u32view::npos ||
-                                word.find(U'依') != u32view::npos || word.find(U'根') != u32view::npos ||
-                                word.find(U"by") != u32view::npos;
-                    if (is(e, {Owner::grouping, Owner::grain}) || lead)
-                        t.record(i + m->start(), i + m->end(), Owner::grouping);
-                }
-            // A two-character piece of the dataset's name before a metric
-            // of it: 「广告」 of 「广告点击量」 on the advertising dataset.
-            if (e < q.size() && is(e, {Owner::metric}) && e - i >= 2 && dataset_piece(u32view(q).substr(e - 2, 2)))
-                t.record(e - 2, e, Owner::dataset);
-            // After an owned grouping.
-            if (i > 0 && is(i - 1, {Owner::grouping}))
-                if (auto m = g.marker_after->search(run)) t.record(i + m->start(), i + m->end(), Owner::grouping);
-            // Before the first date of a range.
-            if (e < q.size() && is(e, {Owner::window}) && g.window_lead->fullmatch(rt::strip(run)))
-                t.record(i, e, Owner::window);
-            // Between two time spans.
-            if (i > 0 && e < q.size() && is(i - 1, {Owner::window}) && is(e, {Owner::window})) {
-                u32view core = rt::strip(run);
-                if (core == U"到" || core == U"至" || core == U"~" || core == U"-" || core == U"—" || core == U"～")
-                    t.record(i, e, Owner::window);
-            }
-            i = e;
-        }
-    }
 
     // The stretches nothing owns, each a finding; one that is a field word
     // names its field, so a dataset that holds it may answer instead.
@@ -1010,7 +662,6 @@ struct Reader {
     }
 
     py::handle catalogue_rows = py::none();  // every dataset's authorised field rows
-    py::handle execution_of = py::none();    // the contract's execution record, while owning
 
     // What the selected dataset offers, for an ask about a word it lacks.
     std::string offered() const {
@@ -1131,7 +782,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     py::dict no_template;
     OwnerTable owners(raw);
     OwnerQuestion asked{raw, r.q, execution, no_template, py::none()};
-    r.own(owners, asked);
+    own_plan_words(asked, owners, p, v, r.held);
     r.unowned_findings(owners);
     if (r.findings.empty()) return contract;
     std::stable_sort(r.findings.begin(), r.findings.end(),
@@ -1236,7 +887,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.catalogue_rows = catalogue.field_rows;
         OwnerTable owners(raw);
         OwnerQuestion asked{raw, r.q, execution, tmpl, rt::get(execution, "query_templates")};
-        r.own(owners, asked);
+        own_plan_words(asked, owners, p, v, r.held);
         r.unowned_findings(owners);
         if (generation)
             coverage_memos().keep(

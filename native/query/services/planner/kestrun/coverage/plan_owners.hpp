@@ -1,0 +1,60 @@
+// What the coverage check's probes (coverage.cpp) and its owner-table
+// readers of what the plan applied (plan_owners.cpp) share: the plan as
+// both read it, made once per question, and the readers' entry, with the
+// grammar and the window parser's spans the readers read through.
+#pragma once
+
+#include "text/coverage_words.hpp"
+#include "coverage/question_owners.hpp"
+#include "rt/all.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun::coverage_plan {
+
+using rt::u32;
+using rt::u32view;
+
+// What the planned contract binds, as the coverage check reads it.
+struct Plan {
+    u32 alias;
+    std::vector<u32> dimensions;      // field names
+    std::vector<u32> metric_words;    // every word of every bound metric
+    std::vector<u32> metric_fields;   // the bound metrics' field names
+    std::vector<u32> filter_values;   // folded
+    std::vector<u32> department_values;  // the department filters, in the department form (1部 = 一部)
+    std::vector<u32> filter_fields;      // fields a filter of the plan names
+    bool negative = false;               // a filter excludes values
+    bool date_dimension = false;         // a dimension is the dataset's date
+    u32 shape;                           // order, limit and currency templates, as one text
+    std::vector<std::pair<size_t, size_t>> owned;  // stretches other parts own
+
+    bool metric_bound(u32view word) const {
+        return std::any_of(metric_words.begin(), metric_words.end(), [&](const u32& l) {
+            return l == word || (l.size() >= 2 && (rt::contains(word, l) || rt::contains(l, word)));
+        });
+    }
+};
+
+// The ownership readers' words, compiled once; the probes read its order
+// words too (an unowned order the plan could not put on one metric).
+struct OwnershipGrammar {
+    const rt::Regex *time, *marker_before, *marker_after, *exclusion, *order, *limit, *department, *day_grain,
+        *currency_noun, *comparison_tail, *window_lead;
+};
+const OwnershipGrammar& ownership_grammar();
+
+// The window parser's own account of the words it read: corlith._time_spans,
+// looked up at call time (a test may replace it); None without one.
+py::object time_spans_function();
+
+// The one owner table of the question: what the plan applied, by the
+// reader that read it, then the registered readers, then the words
+// that attach to an owned neighbour (markers, exclusion tails, range
+// joiners). What is left is asked about.
+void own_plan_words(const OwnerQuestion& question, OwnerTable& table, const Plan& plan,
+                    const coverage_words::Vocabulary& v, const coverage_words::CodePoints& held);
+
+}  // namespace harbex::kestrun::coverage_plan
