@@ -17,10 +17,9 @@
 // content they leave unowned is a finding here too.
 #include "coverage/coverage.hpp"
 
-#include "text/coverage_words.hpp"
-
 #include "bindings.hpp"
 #include "plan_records.hpp"
+#include "text/coverage_words.hpp"
 #include "scope/currency.hpp"
 #include "components/department_values.hpp"
 #include "coverage/plan_owners.hpp"
