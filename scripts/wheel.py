@@ -54,12 +54,13 @@ def files_of(stage):
     return found
 
 
-def add(archive, record, name, data, executable=False):
+def add(archive, name, data, executable=False):
+    """Writes one member; returns its line of the RECORD."""
     info = zipfile.ZipInfo(name, EPOCH)
     info.compress_type = zipfile.ZIP_DEFLATED
     info.external_attr = (0o755 if executable else 0o644) << 16
     archive.writestr(info, data)
-    record.append(f"{name},{digest(data)},{len(data)}")
+    return f"{name},{digest(data)},{len(data)}"
 
 
 def main():
@@ -84,14 +85,12 @@ def main():
     with zipfile.ZipFile(buffer, "w") as archive:
         for path in files_of(args.stage):
             name = path.relative_to(args.stage).as_posix()
-            add(archive, record, name, path.read_bytes(), executable=path.suffix == ".so")
-        add(archive, record, f"{info_dir}/METADATA", metadata.encode())
-        add(archive, record, f"{info_dir}/WHEEL", wheel.encode())
+            record.append(add(archive, name, path.read_bytes(), executable=path.suffix == ".so"))
+        record.append(add(archive, f"{info_dir}/METADATA", metadata.encode()))
+        record.append(add(archive, f"{info_dir}/WHEEL", wheel.encode()))
+        # The RECORD lists itself without a hash.
         record.append(f"{info_dir}/RECORD,,")
-        info = zipfile.ZipInfo(f"{info_dir}/RECORD", EPOCH)
-        info.compress_type = zipfile.ZIP_DEFLATED
-        info.external_attr = 0o644 << 16
-        archive.writestr(info, "\n".join(record) + "\n")
+        add(archive, f"{info_dir}/RECORD", ("\n".join(record) + "\n").encode())
     for old in args.out.glob(f"{dist}-*.whl"):
         old.unlink()
     target.write_bytes(buffer.getvalue())
