@@ -486,8 +486,6 @@ def test_trace_trovik_keeps_another_components_message_on_one_line(trace_file, c
 
 
 def _websocket_app():
-    import contextlib
-
     from starlette.applications import Starlette
     from starlette.routing import WebSocketRoute
 

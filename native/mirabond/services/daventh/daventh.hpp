@@ -60,6 +60,9 @@ py::str class_name(py::handle exc);
 py::object error_to_dict(py::handle exc);
 // str(value) cut to n code points.
 py::str cut(py::handle text, Py_ssize_t n);
+// Outside text (a value or an error) as a field of a log line: scrubbed,
+// cut to n code points, escaped so that it stays one word of one line.
+py::str log_field(py::handle value, Py_ssize_t n);
 
 // float(value)
 inline double as_float(py::handle value) { return py::float_(py::reinterpret_borrow<py::object>(value)); }

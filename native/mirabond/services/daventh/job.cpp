@@ -254,8 +254,7 @@ rt::Async<py::object> run_generic_job(py::object self, py::object claimed, py::o
                 replay_safe = false;
                 py::object scenario = py::getattr(request, "scenario", py::str(""));
                 log().error("米拉邦任务场景解析失败：job_id=%s scenario=%s error_type=%s error_message=%s", job_id,
-                            rt::escape_field(cut(rt::scrub(scenario), 120)), class_name(lookup_error),
-                            rt::escape_field(cut(rt::scrub(lookup_error), 500)));
+                            log_field(scenario, 120), class_name(lookup_error), log_field(lookup_error, 500));
             }
         }
         bool auth_failure = rt::truthy(handles().module.attr("_is_account_authentication_failure")(failure));

@@ -346,9 +346,7 @@ rt::Async<void> safe_reap_browser_sessions(py::object self, py::object source, p
     py::object failure = co_await ordinary_failure(self, "_reap_browser_sessions");
     if (failure)
         log_with_traceback(40, "米拉邦会话回收异常，继续消费：source=%s job_id=%s error_type=%s error_message=%s",
-                           py::make_tuple(source, job_id, class_name(failure),
-                                          rt::escape_field(cut(rt::scrub(failure), 500))),
-                           failure);
+                           py::make_tuple(source, job_id, class_name(failure), log_field(failure, 500)), failure);
 }
 
 // ---- one-job run (single account, listing analysis, dedicated accounts)

@@ -222,7 +222,7 @@ void remove_finished_generic_workers(py::object self) {
                 py::str message_text = rt::truthy(message) ? rt::text_of(message) : py::str("");
                 log().error("米拉邦账号工作槽异常退出：worker_key=%s error_type=%s error_code=%s error_message=%s",
                             worker_key, class_name(error), rt::escape_field(code_text),
-                            rt::escape_field(cut(rt::scrub(message_text), 500)));
+                            log_field(message_text, 500));
             }
         }
         py::reinterpret_borrow<py::dict>(self.attr("_generic_worker_accounts")).attr("pop")(worker_key, py::none());

@@ -54,6 +54,8 @@ py::str cut(py::handle text, Py_ssize_t n) {
     return py::reinterpret_steal<py::str>(PyUnicode_Substring(s.ptr(), 0, n));
 }
 
+py::str log_field(py::handle value, Py_ssize_t n) { return rt::escape_field(cut(rt::scrub(value), n)); }
+
 bool task_done(py::handle task) { return !task.is_none() && rt::truthy(task.attr("done")()); }
 bool task_alive(py::handle task) { return !task.is_none() && !rt::truthy(task.attr("done")()); }
 double mono() { return rt::monotonic_seconds(); }

@@ -18,6 +18,19 @@ void os_error(const std::string& path) {
     throw py::error_already_set();
 }
 
+bool write_fully(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 namespace {
 
 // Makes `path` a real folder: an existing link there is removed first.
@@ -59,15 +72,7 @@ int open_file(const std::string& root, const std::vector<std::string>& parts, st
 
 // Leaves fd open when it fails.
 void write_all(int fd, std::string_view data, const std::string& path) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            os_error(path);
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (!write_fully(fd, data)) os_error(path);
 }
 
 void close_file(int fd, const std::string& path) {

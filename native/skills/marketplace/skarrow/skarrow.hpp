@@ -28,6 +28,9 @@ inline constexpr std::uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
 py::object mod_attr(const char* name);
 // Raises OSError from errno for `path`.
 [[noreturn]] void os_error(const std::string& path);
+// Writes all of data to fd, again after an interrupted write; false (errno
+// set) when a write fails. Needs no GIL.
+bool write_fully(int fd, std::string_view data);
 
 // download.cpp
 py::tuple parse_identifier(py::handle identifier);

@@ -261,14 +261,8 @@ private:
                 return fail(source_path(name));
             }
             if (got == 0) break;
-            for (ssize_t done = 0; done < got;) {
-                ssize_t n = write(out.fd, buffer_.data() + done, static_cast<size_t>(got - done));
-                if (n < 0) {
-                    if (errno == EINTR) continue;
-                    return fail(target_path(name));
-                }
-                done += n;
-            }
+            if (!write_fully(out.fd, std::string_view(buffer_.data(), static_cast<size_t>(got))))
+                return fail(target_path(name));
         }
         fchmod(out.fd, st.st_mode & 07777);
         struct timespec times[2] = {st.st_atim, st.st_mtim};
