@@ -87,7 +87,7 @@ py::object resolve_identity(py::object self) {
     py::object identity = (PyCallable_Check(resolver.ptr()) && !has_attribute(resolver, rt::interned<"resolve">()))
                               ? resolver()
                               : resolver.attr(rt::interned<"resolve">())();
-    if (!identity.is_none() && !rt::is_str(identity)) rt::type_error("identity", "str or None", identity);
+    rt::require_str_or_none(identity, "identity");
     return identity;
 }
 
@@ -200,7 +200,7 @@ rt::Async<void> after_exception(py::object self, py::object tk) {
 
 rt::Async<py::object> quota_snapshot(py::object self, py::object tool_name, py::object identity) {
     rt::require_str(tool_name, "tool_name");
-    if (!identity.is_none() && !rt::is_str(identity)) rt::type_error("identity", "str or None", identity);
+    rt::require_str_or_none(identity, "identity");
     if (!rt::truthy(self.attr(rt::interned<"quota_enabled">())())) throw py::value_error(text::snapshot_disabled_zh);
     py::object store = self.attr(rt::interned<"store">());
     py::object policy = co_await store.attr(rt::interned<"get_policy">())(tool_name);

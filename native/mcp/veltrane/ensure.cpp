@@ -158,10 +158,6 @@ rt::Async<py::object> from_local_default(py::object provided_session, py::object
     co_return binding(py::str("default"), email, session_id, jwt, runtime_auth, refreshed);
 }
 
-void require_text_or_none(py::handle value, const char* name) {
-    if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
-}
-
 bool require_flag(py::handle value, const char* name) {
     if (!rt::is_bool(value)) rt::type_error(name, "bool", value);
     return value.ptr() == Py_True;
@@ -169,8 +165,8 @@ bool require_flag(py::handle value, const char* name) {
 
 rt::Async<py::object> ensure_veltrane(py::object provided_session, py::object provided_jwt, py::object require_jwt,
                                       py::object force_relogin) {
-    require_text_or_none(provided_session, "provided_session");
-    require_text_or_none(provided_jwt, "provided_jwt");
+    rt::require_str_or_none(provided_session, "provided_session");
+    rt::require_str_or_none(provided_jwt, "provided_jwt");
     bool need_jwt = require_flag(require_jwt, "require_jwt");
     bool relogin = require_flag(force_relogin, "force_relogin");
 

@@ -5,19 +5,11 @@
 
 namespace harbex::wexbrook {
 
-namespace {
-
-void require_text_or_none(py::handle value, const char* name) {
-    if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
-}
-
-}  // namespace
-
 void require_key(py::handle api_key) { rt::require_str(api_key, "api_key"); }
 
 py::object checked_configuration(py::handle api_key, py::handle auth_verify_url, py::handle protected_path_prefixes) {
-    require_text_or_none(api_key, "api_key");
-    require_text_or_none(auth_verify_url, "auth_verify_url");
+    rt::require_str_or_none(api_key, "api_key");
+    rt::require_str_or_none(auth_verify_url, "auth_verify_url");
     if (protected_path_prefixes.is_none()) return py::none();
     // A text is an iterable of its characters: "/mcp" would protect every
     // path under "/", and "" none.

@@ -45,6 +45,10 @@ py::str require_str(py::handle value, const char* name) {
     return py::reinterpret_borrow<py::str>(value);
 }
 
+void require_str_or_none(py::handle value, const char* name) {
+    if (!value.is_none() && !is_str(value)) type_error(name, "str or None", value);
+}
+
 py::dict require_dict(py::handle value, const char* name) {
     if (!is_dict(value)) type_error(name, "dict", value);
     return py::reinterpret_borrow<py::dict>(value);

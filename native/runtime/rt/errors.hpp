@@ -18,6 +18,8 @@ namespace harbex::rt {
 py::str require_str(py::handle value, const char* name);
 py::dict require_dict(py::handle value, const char* name);
 py::list require_list(py::handle value, const char* name);
+// Nothing when the value is a str or None, else TypeError(... must be str or None ...).
+void require_str_or_none(py::handle value, const char* name);
 
 // Raises exc_type(*args) as a Python exception from C++.
 [[noreturn]] void raise(py::handle exc_type, py::handle message);

@@ -28,12 +28,12 @@ py::object py_add(py::handle a, py::handle b) {
 
 void client_init(py::object self, py::object endpoint, py::object file_field, py::object folder, py::object public_,
                  py::object auth_client, py::object jwt, py::object session_id) {
-    require_text_or_none(endpoint, "endpoint");
-    require_text_or_none(file_field, "file_field");
-    require_text_or_none(folder, "folder");
-    require_text_or_none(public_, "public");
-    require_text_or_none(jwt, "jwt");
-    require_text_or_none(session_id, "session_id");
+    rt::require_str_or_none(endpoint, "endpoint");
+    rt::require_str_or_none(file_field, "file_field");
+    rt::require_str_or_none(folder, "folder");
+    rt::require_str_or_none(public_, "public");
+    rt::require_str_or_none(jwt, "jwt");
+    rt::require_str_or_none(session_id, "session_id");
     py::object resolved_endpoint = setting(endpoint, "ENV_FILE_UPLOAD_ENDPOINT", "DEFAULT_ENDPOINT");
     py::object resolved_field = setting(file_field, "ENV_FILE_UPLOAD_FIELD", "DEFAULT_FILE_FIELD");
     py::object resolved_folder = setting(folder, "ENV_FILE_UPLOAD_FOLDER", "DEFAULT_FOLDER");

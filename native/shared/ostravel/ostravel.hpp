@@ -65,10 +65,6 @@ inline bool non_empty_text(py::handle value) {
     return rt::is_str(value) && PyUnicode_GET_LENGTH(value.ptr()) > 0;
 }
 
-inline void require_text_or_none(py::handle value, const char* name) {
-    if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
-}
-
 // The module object. Entries read its globals (host bindings, constants and
 // the module functions) when they run, as the module's own Python code
 // would, so that a host or a test can replace any of them.

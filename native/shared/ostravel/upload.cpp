@@ -58,9 +58,9 @@ void pause(double seconds) { rt::import_attr("time", "sleep")(seconds); }
 py::object upload(py::object self, py::object path, py::object purpose, py::object folder, py::object public_,
                   py::object metadata, py::object filename) {
     rt::require_str(purpose, "purpose");
-    require_text_or_none(folder, "folder");
-    require_text_or_none(public_, "public");
-    require_text_or_none(filename, "filename");
+    rt::require_str_or_none(folder, "folder");
+    rt::require_str_or_none(public_, "public");
+    rt::require_str_or_none(filename, "filename");
     if (!metadata.is_none() && !rt::is_dict(metadata)) rt::type_error("metadata", "dict or None", metadata);
 
     py::object endpoint = py::getattr(self, "endpoint", py::none());

@@ -198,7 +198,7 @@ void add_diagnosis_methods(py::object cls) {
         return py_lines(render_schema_table(schema_of(schema), L(lines, "lines")));
     }, py::arg("schema"), py::arg("lines"));
     rt::def_method(cls, "_short_value", [](O, O value, O limit) {
-        if (!value.is_none() && !rt::is_str(value)) rt::type_error("value", "str or None", value);
+        rt::require_str_or_none(value, "value");
         long long n = N(limit, "limit");
         return S(value.is_none() ? u32() : short_value(rt::to_u32(value), n));
     }, py::arg("value"), py::arg("limit") = 80);

@@ -49,9 +49,6 @@ py::list names(std::initializer_list<const char*> keys) {
 void require_text(py::handle value, const char* name) {
     if (!rt::is_str(value)) rt::type_error(name, "str", value);
 }
-void require_text_or_none(py::handle value, const char* name) {
-    if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
-}
 py::object allowed_set(py::handle allowed, const char* name) {
     if (allowed.is_none()) return py::reinterpret_steal<py::object>(PyFrozenSet_New(nullptr));
     if (!PyAnySet_Check(allowed.ptr())) rt::type_error(name, "set or None", allowed);
@@ -103,8 +100,8 @@ void init(py::object self, py::object rufus_manager, py::object remote_consent_s
 }
 
 py::object for_current_request(py::object cls, py::object credential_dir, py::object jwt, py::object session_id) {
-    require_text_or_none(jwt, "jwt");
-    require_text_or_none(session_id, "session_id");
+    rt::require_str_or_none(jwt, "jwt");
+    rt::require_str_or_none(session_id, "session_id");
     bool has_dir = rt::truthy(credential_dir);
     py::object auth = has_dir ? global("AuthClient")(py::arg("base_dir") = credential_dir) : global("AuthClient")();
     py::object transport = global("RufusTransportClient")(py::arg("auth_client") = auth);

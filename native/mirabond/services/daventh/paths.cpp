@@ -25,8 +25,7 @@ py::tuple resolve_task_auth(py::object context, py::object runtime_auth, py::obj
     if (!runtime_auth.is_none() && !rt::is_tuple(runtime_auth) && !rt::is_list(runtime_auth))
         rt::type_error("runtime_auth", "a pair or None", runtime_auth);
     if (!rt::is_bool(require_auth)) rt::type_error("require_auth", "bool", require_auth);
-    if (!expected_user_email.is_none() && !rt::is_str(expected_user_email))
-        rt::type_error("expected_user_email", "str or None", expected_user_email);
+    rt::require_str_or_none(expected_user_email, "expected_user_email");
     if (rt::truthy(runtime_auth)) return py::tuple(runtime_auth);
     if (rt::truthy(rt::get(context, "runtime_auth_required")))
         config_error("显式任务凭证已随服务重启丢失，请重新提交米拉邦任务");

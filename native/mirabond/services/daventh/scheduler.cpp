@@ -118,15 +118,11 @@ py::object build_root_dir(py::object self, py::object request) {
     return base / job_id;
 }
 
-void check_optional_text(py::handle value, const char* name) {
-    if (!value.is_none() && !rt::is_str(value)) rt::type_error(name, "str or None", value);
-}
-
 // The account a job asks for: the route, and optionally an account id and key.
 void check_account_choice(py::handle account_route, py::handle requested_account_id, py::handle requested_account_key) {
     rt::require_str(account_route, "account_route");
-    check_optional_text(requested_account_id, "requested_account_id");
-    check_optional_text(requested_account_key, "requested_account_key");
+    rt::require_str_or_none(requested_account_id, "requested_account_id");
+    rt::require_str_or_none(requested_account_key, "requested_account_key");
 }
 
 // The request normalised, with its scenario checked, and its result folder:
@@ -142,11 +138,11 @@ rt::Async<py::object> enqueue(py::object self, py::object request, py::object mc
                               py::object credential_scope, py::object session_id, py::object jwt,
                               py::object expected_user_email, py::object account_route,
                               py::object requested_account_id, py::object requested_account_key) {
-    check_optional_text(mcp_user_email, "mcp_user_email");
-    check_optional_text(credential_scope, "credential_scope");
-    check_optional_text(session_id, "session_id");
-    check_optional_text(jwt, "jwt");
-    check_optional_text(expected_user_email, "expected_user_email");
+    rt::require_str_or_none(mcp_user_email, "mcp_user_email");
+    rt::require_str_or_none(credential_scope, "credential_scope");
+    rt::require_str_or_none(session_id, "session_id");
+    rt::require_str_or_none(jwt, "jwt");
+    rt::require_str_or_none(expected_user_email, "expected_user_email");
     check_account_choice(account_route, requested_account_id, requested_account_key);
     auto [normalized, root_dir] = prepared_request(self, request);
     py::object store = self.attr("store");

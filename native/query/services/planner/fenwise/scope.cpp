@@ -330,8 +330,7 @@ std::vector<std::pair<py::object, py::object>> default_filter_rows(py::handle da
     for (py::handle link : select_columns) {
         if (!rt::py_equal(required<"current_dataset_alias">(link), dataset_alias)) continue;
         py::object component = required<"component_dataset_alias">(link);
-        if (!component.is_none() && !rt::is_str(component))
-            rt::type_error("component_dataset_alias", "str or None", component);
+        rt::require_str_or_none(component, "component_dataset_alias");
         py::object column = required<"column_name">(link);
         py::handle row;
         if (simple && simple_key(component.ptr()) && simple_key(column.ptr())) {
