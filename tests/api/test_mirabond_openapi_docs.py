@@ -5,6 +5,7 @@ example is an answer the routes or their guards really give."""
 import json
 import pathlib
 import re
+import socket
 
 import jsonschema
 import pytest
@@ -129,4 +130,12 @@ def test_the_examples_of_the_routes_own_answers_and_of_the_guard_are_the_real_bo
     # The API-key guard's refusal and the host's principal refusal (its text is the host's).
     guarded = TestClient(wexbrook.ApiKeyWexbrook(app, api_key="k")).get(PREFIX + "/scenarios")
     assert guarded.json() == examples[(scenarios, "api_key_refused")]
+    # ... and its answer when its verification service cannot be reached (a closed port).
+    with socket.socket() as closed:
+        closed.bind(("127.0.0.1", 0))
+        verify_url = "http://127.0.0.1:%d/v1/mcp/verify-key" % closed.getsockname()[1]
+    remote = TestClient(wexbrook.ApiKeyWexbrook(app, auth_verify_url=verify_url))
+    unreachable = remote.get(PREFIX + "/scenarios", headers={"Authorization": "Bearer key-1"})
+    assert unreachable.status_code == 503
+    assert unreachable.json() == examples[(scenarios, "verifier_unavailable")]
     assert set(TestClient(app).get(PREFIX + "/scenarios").json()) == set(examples[(scenarios, "principal_refused")])
