@@ -13,6 +13,7 @@ from harbex.mcp import context as request_context
 from harbex.mcp import wexbrook
 from harbex.mcp.server import build_app
 from tests.fixtures.http_backend import ScriptedBackend, serve_asgi
+from tests.fixtures.log_lines import logged_to, unescape
 
 UNAUTHORIZED = b'{"error":"Unauthorized","message":"Invalid or missing API Key","reason":"invalid_api_key"}'
 UNAVAILABLE = (b'{"error":"Service Unavailable","message":"API Key verification service temporarily unavailable",'
@@ -394,24 +395,6 @@ def test_failure_description_holds_class_and_scrubbed_message_only(clock, caplog
     assert "sk-live-secret" not in str(info.value) and "sk-live-secret" not in caplog.text
 
 
-@contextlib.contextmanager
-def logged_to(path, name, level):
-    """Records of logger name at level and above, written to path by a real
-    file handler and formatter."""
-    handler = logging.FileHandler(path, encoding="utf-8")
-    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
-    logger = logging.getLogger(name)
-    former = logger.level
-    logger.addHandler(handler)
-    logger.setLevel(level)
-    try:
-        yield
-    finally:
-        logger.removeHandler(handler)
-        logger.setLevel(former)
-        handler.close()
-
-
 def test_no_key_reaches_a_log_record_in_remote_mode(clock, verifier, tmp_path):
     """Under uvicorn, every record of the process at DEBUG on the root
     logger: the verification request carries the key in its query, the HTTP
@@ -427,10 +410,6 @@ def test_no_key_reaches_a_log_record_in_remote_mode(clock, verifier, tmp_path):
     assert "sk-live-77aa" not in text
 
 
-def _unescape(value):
-    return value.encode("latin-1", "backslashreplace").decode("unicode_escape")
-
-
 def _fields(message):
     """A trace or log message's words: the event, then name=value fields
     with their escapes read back (a list field's items split first)."""
@@ -439,7 +418,7 @@ def _fields(message):
     for word in words:
         name, sep, value = word.partition("=")
         assert sep and name not in fields, f"not one field per word: {message!r}"
-        fields[name] = [_unescape(v) for v in value.split(",")] if name in ("query_keys", "headers") else _unescape(value)
+        fields[name] = [unescape(v) for v in value.split(",")] if name in ("query_keys", "headers") else unescape(value)
     return event, fields
 
 

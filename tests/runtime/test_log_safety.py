@@ -9,11 +9,7 @@ import rtprobe
 
 from fixtures.secret_logs import secret_free_logs  # noqa: F401  (autouse: no credential in any log line)
 from tests.fixtures.http_backend import ScriptedBackend
-
-
-def unescape(text: str) -> str:
-    """Reads an escaped value back as Python reads the escapes of a repr."""
-    return text.encode("latin-1", "backslashreplace").decode("unicode_escape")
+from tests.fixtures.log_lines import unescape
 
 
 @pytest.mark.parametrize(

@@ -21,6 +21,7 @@ from harbex.mcp.context import mcp_request_ctx
 from harbex.shared.exceptions import RemoteError
 from harbex.shared import ostravel
 
+from tests.fixtures.log_lines import logged_to, unescape
 from upload_server import ScriptedServer, open_descriptors_for
 
 HIDDEN = "远端错误消息可能包含敏感信息，已隐藏"
@@ -827,21 +828,11 @@ def test_outside_names_cannot_forge_log_lines_and_no_token_reaches_a_log(server,
     path.write_text("report")
     server.ok()
     log_file = tmp_path / "upload.log"
-    handler = logging.FileHandler(log_file, encoding="utf-8")
-    handler.setFormatter(logging.Formatter("%(asctime)s %(name)s %(levelname)s %(message)s"))
-    root = logging.getLogger()
-    level = root.level
-    root.addHandler(handler)
-    root.setLevel(logging.DEBUG)
     filename = "B0X\n2026-01-01 00:00:00,000 harbex.ostravel INFO forged=1 \u202ecod.md \\n"
     purpose = "rufus report\r"
-    try:
+    with logged_to(log_file, None, logging.DEBUG):
         client(endpoint=server.url + "/v1/file/upload?sign=tok-live-4711").upload(
             path, purpose=purpose, filename=filename)
-    finally:
-        root.removeHandler(handler)
-        root.setLevel(level)
-        handler.close()
     lines = log_file.read_text(encoding="utf-8").splitlines()
     assert all(re.match(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} \S+ (DEBUG|INFO|WARNING) ", line) for line in lines)
     assert any("HTTP Request: POST " + server.url + "/v1/file/upload?*** " in line for line in lines)
@@ -850,6 +841,6 @@ def test_outside_names_cannot_forge_log_lines_and_no_token_reaches_a_log(server,
     assert [line.split(" ")[0] for line in ours] == ["file_upload_request_start", "file_upload_request_done"]
     for line in ours:
         fields = dict(word.split("=", 1) for word in line.split(" ")[1:])
-        read = {k: v.encode("latin-1", "backslashreplace").decode("unicode_escape") for k, v in fields.items()}
+        read = {k: unescape(v) for k, v in fields.items()}
         assert (read["filename"], read["purpose"]) == (filename, purpose)
     assert server.requests[0].part("file").filename is not None
