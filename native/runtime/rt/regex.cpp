@@ -56,9 +56,7 @@ size_t utf8_len(unsigned char c) {
     return 4;
 }
 
-bool is_hex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool is_hex(char c) { return hex_digit_value(static_cast<unsigned char>(c)) >= 0; }
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -88,9 +86,9 @@ long escaped_code_point(std::string_view s, size_t i, size_t& consumed) {
     if (digits && i + 2 + digits <= s.size()) {
         long cp = 0;
         for (size_t k = 0; k < digits; ++k) {
-            char h = s[i + 2 + k];
-            if (!is_hex(h)) { consumed = 2; return -1; }
-            cp = cp * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
+            int d = hex_digit_value(static_cast<unsigned char>(s[i + 2 + k]));
+            if (d < 0) { consumed = 2; return -1; }
+            cp = cp * 16 + d;
         }
         consumed = 2 + digits;
         return cp;

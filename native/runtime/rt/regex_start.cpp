@@ -223,11 +223,7 @@ private:
         auto hex = [&](int digits) {
             char32_t v = 0;
             for (int k = 0; k < digits; ++k) {
-                const char32_t h = next();
-                int d = h >= U'0' && h <= U'9' ? h - U'0'
-                        : h >= U'a' && h <= U'f' ? h - U'a' + 10
-                        : h >= U'A' && h <= U'F' ? h - U'A' + 10
-                                                  : -1;
+                const int d = hex_digit_value(next());
                 if (d < 0) throw Unreadable{};
                 v = v * 16 + static_cast<char32_t>(d);
             }
