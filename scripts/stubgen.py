@@ -215,16 +215,6 @@ class Writer:
         # imported by name where a name is neither.
         names = {name: getattr(typing, name) for name in typing.__all__}
         names.update(vars(self.module))
-        # A host class named by its dotted path, in a module that the
-        # native one loads only when a call needs it.
-        for dotted in re.findall(r"\bharbex(?:\.\w+)+", text):
-            parts = dotted.split(".")
-            for end in range(len(parts), 1, -1):
-                try:
-                    importlib.import_module(".".join(parts[:end]))
-                    break
-                except ImportError:
-                    continue
         for _ in range(8):
             try:
                 return eval(text, names)

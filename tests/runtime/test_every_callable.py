@@ -5,6 +5,8 @@ import importlib
 import inspect
 import os
 import pathlib
+import subprocess
+import sys
 import types
 
 import pytest
@@ -150,6 +152,17 @@ def test_every_annotation_names_a_type(module):
     left = {label: names for label, value in public_callables(mod) if not isinstance(value, (type, property))
             if (names := unresolved_annotations(value))}
     assert not left, f"{module}: annotations left as text: {left}"
+
+
+def test_a_host_class_named_by_its_path_resolves_before_its_module_is_loaded():
+    # In a fresh interpreter, so that no other test has loaded the host module.
+    probe = ("import inspect, sys\n"
+             "from harbex.mirabond.services import daventh\n"
+             "assert 'harbex.mirabond.config' not in sys.modules\n"
+             "settings = inspect.signature(daventh.get_daventh).parameters['settings'].annotation\n"
+             "assert not isinstance(settings, str), settings\n")
+    done = subprocess.run([sys.executable, "-c", probe], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
 
 
 def is_native(value):

@@ -425,21 +425,40 @@ PyObject* vectorcall(PyObject* self, PyObject* const* args, size_t nargsf, PyObj
 
 // Evaluates an annotation's text as Python does a string annotation: over
 // the module's names, typing's names and the builtins; a name that is none
-// of them is tried as a module to import (datetime, httpx). Text that does
-// not evaluate is kept as it is.
+// of them is tried as a module to import (datetime, httpx), and a dotted
+// path whose module is not loaded yet (a host class the module imports only
+// when a call needs it) has that module imported, so that what a signature
+// shows does not depend on what was imported before. Text that does not
+// evaluate is kept as it is.
 py::object resolve_annotation(py::handle text, py::handle globals) {
     static PyObject* resolver = [] {
         py::dict ns;
         ns["__builtins__"] = py::module_::import("builtins");
         py::exec(R"PY(
-import builtins, importlib, typing
+import builtins, importlib, re, typing
 _TYPING = {name: getattr(typing, name) for name in typing.__all__}
+_DOTTED = re.compile(r"(?<![\w.])[A-Za-z_]\w*(?:\.\w+)+")
+
+def _import_dotted(text):
+    # The longest importable prefix of each dotted path; True when one was.
+    found = False
+    for dotted in _DOTTED.findall(text):
+        parts = dotted.split(".")
+        for end in range(len(parts), 1, -1):
+            try:
+                importlib.import_module(".".join(parts[:end]))
+                found = True
+                break
+            except ImportError:
+                continue
+    return found
 
 def resolve(text, module_globals):
     names = dict(_TYPING)
     if module_globals is not None:
         names.update(module_globals)
     names["__builtins__"] = builtins
+    dotted_tried = False
     for _ in range(8):
         try:
             return eval(text, names)
@@ -450,6 +469,10 @@ def resolve(text, module_globals):
                 names[e.name] = importlib.import_module(e.name)
             except ImportError:
                 return text
+        except AttributeError:
+            if dotted_tried or not _import_dotted(text):
+                return text
+            dotted_tried = True
         except Exception:
             return text
     return text
