@@ -59,6 +59,7 @@ DatePair quarter_window(int64_t year, int quarter);
 Date clamp_last_year(Date d);
 // The same day `months` months away, the day clamped to that month's length.
 Date shift_months(Date d, int months);
+inline Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 // _num: digits, else a whole key of the numeral table, else none.
 std::optional<int64_t> num(u32view text);
 

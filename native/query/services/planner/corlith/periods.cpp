@@ -11,10 +11,6 @@ namespace {
 
 namespace L = labels;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
-
-Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
-
 bool at_word(u32view text, size_t at, u32view word) {
     return at >= word.size() && text.substr(at - word.size(), word.size()) == word;
 }

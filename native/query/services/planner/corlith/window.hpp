@@ -37,6 +37,9 @@ struct Window {
     Window&& with(const rt::Match& m) && { return std::move(*this).with(m.start(), m.end()); }
 };
 
+// A bounded window that no default stands behind.
+inline Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
+
 // _window: query is the NFKC text.
 Window main_window(u32view query, Date today);
 Window main_window(u32view query, Date today, Cues cues);

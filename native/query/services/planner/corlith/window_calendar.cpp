@@ -12,8 +12,6 @@ namespace {
 
 namespace L = labels;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
-
 std::string quarter_label(int64_t year, int64_t quarter) {
     return dec(year) + L::kQuarterMid + dec(quarter) + L::kQuarterClose;
 }

@@ -17,14 +17,10 @@ constexpr int64_t kDaysPerWeek = 7;
 constexpr int64_t kDaysPerQuarter = 90;
 constexpr int64_t kDaysPerMonth = 30;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
-
 // The `days` days that end today, today included.
 Window up_to_today(Date today, int64_t days, std::string label) {
     return fixed(add_days(today, -(days - 1)), today, std::move(label));
 }
-
-Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 
 Window single_day(Date day, std::string label) { return fixed(day, day, std::move(label)); }
 
