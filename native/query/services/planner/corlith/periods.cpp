@@ -11,10 +11,6 @@ namespace {
 
 namespace L = labels;
 
-bool at_word(u32view text, size_t at, u32view word) {
-    return at >= word.size() && text.substr(at - word.size(), word.size()) == word;
-}
-
 int day_number(u32view digits) { return static_cast<int>(digits_value(digits).value_or(0)); }
 
 // 一..六 Monday to Saturday, 日/天/7 Sunday, 1..6 as written.
@@ -93,21 +89,6 @@ std::optional<Window> month_part(u32view text, Date today) {
     if (m->group("rel").empty() && !m->matched("year"))
         if (auto w = year_word_before(text, m->start())) from = w->start;
     return fixed(start, end, std::move(label)).with(from, m->end());
-}
-
-// The first day of a period written without its year at `at`: a year word
-// before it gives the year (and where the words start); without one, the
-// latest such day begun. None when no year has that day.
-struct FirstDay {
-    std::optional<Date> day;
-    bool chosen;
-    size_t from;
-};
-
-FirstDay first_day(u32view text, size_t at, int month, int day, Date today) {
-    if (auto w = year_word_before(text, at)) return {make_date(int64_t{today.year} + w->offset, month, day), false, w->start};
-    if (!make_date(2000, month, day)) return {std::nullopt, false, at};
-    return {latest_day(month, day, today), true, at};
 }
 
 // 11月1日至今, 3.5到现在, 2026年11月以来, 去年12月至今.
@@ -200,8 +181,14 @@ std::optional<YearWord> year_word_before(u32view text, size_t at) {
         {U"今年", 0}, {U"本年", 0}, {U"去年", -1}, {U"上年", -1}, {U"前年", -2}, {U"明年", 1},
     };
     for (const auto& [word, offset] : words)
-        if (at_word(text, k, word)) return YearWord{offset, k - word.size()};
+        if (rt::ends_with(text.substr(0, k), word)) return YearWord{offset, k - word.size()};
     return std::nullopt;
+}
+
+FirstDay first_day(u32view text, size_t at, int month, int day, Date today) {
+    if (auto w = year_word_before(text, at)) return {make_date(int64_t{today.year} + w->offset, month, day), false, w->start};
+    if (!make_date(2000, month, day)) return {std::nullopt, false, at};
+    return {latest_day(month, day, today), true, at};
 }
 
 std::string yearless_note(const std::string& what, int64_t year) {

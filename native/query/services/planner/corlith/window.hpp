@@ -82,6 +82,15 @@ struct YearWord {
     size_t start;
 };
 std::optional<YearWord> year_word_before(u32view text, size_t at);
+// The first day of a period written without its year at `at`: a year word
+// before it gives the year (and where the words start); without one, the
+// latest such day begun, its year chosen. None when no year has that day.
+struct FirstDay {
+    std::optional<Date> day;
+    bool chosen;
+    size_t from;
+};
+FirstDay first_day(u32view text, size_t at, int month, int day, Date today);
 // The note a label gets when the year was chosen for the user.
 std::string yearless_note(const std::string& what, int64_t year);
 
