@@ -31,8 +31,8 @@ const char* weekday_zh(int wd) {
     return names[wd];
 }
 
-// The month a month-part wording names: (year, month, the words before the
-// part for the label, whether the year was chosen).
+// The month a month-part wording names: its year, its number, and whether
+// the year was chosen.
 struct NamedMonth {
     int64_t year;
     int month;
@@ -112,12 +112,11 @@ bool amount_around(u32view text, size_t start, size_t end) {
     size_t k = end;
     while (k < text.size() && rt::is_space(text[k])) ++k;
     if (k < text.size()) {
+        // After it: a unit or a currency (not 日: 3.5日 is March 5).
         switch (text[k]) {
             case U'w': case U'W': case U'万': case U'k': case U'K': case U'千': case U'百': case U'亿': case U'%':
             case U'‰': case U'元': case U'块': case U'倍': case U'件': case U'个': case U'单': case U'刀': case U'$':
-            case U'美': case U'欧': case U'英': case U'日': case U'次': case U'折':
-                // 日 only after a dotted number that is not already a date: 3.5日 is March 5.
-                if (text[k] == U'日') break;
+            case U'美': case U'欧': case U'英': case U'次': case U'折':
                 return true;
             default:
                 break;
