@@ -13,7 +13,8 @@ namespace {
 
 namespace L = labels;
 
-using Words = std::vector<std::pair<size_t, size_t>>;
+// Stretches of the question, as half-open offsets (Comparison::words).
+using Stretches = std::vector<std::pair<size_t, size_t>>;
 
 bool whole_month(Date start, Date end) {
     return start.day == 1 && end == Date{start.year, start.month, month_length(start.year, start.month)};
@@ -36,7 +37,7 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
     auto m = grammar().relative_comparison.search(after);
     if (!m || m->start() != skip_filler(after, 0)) return std::nullopt;
     Date start = *main.start, end = *main.end;
-    const Words words{{offset + m->start(), offset + m->end()}};
+    const Stretches words{{offset + m->start(), offset + m->end()}};
     auto same_days = [&]() {
         // The same days: a period still under way runs to today on both sides.
         if (end > today && start <= today) {
@@ -122,8 +123,8 @@ bool names_its_year(u32view text) {
 
 bool bounded_reading(const Window& w) { return !w.is_default && w.start && w.end; }
 
-Words words_of(const Window& w, size_t offset = 0) {
-    Words out;
+Stretches words_of(const Window& w, size_t offset = 0) {
+    Stretches out;
     for (uint8_t i = 0; i < w.words.count; ++i) out.emplace_back(offset + w.words.at[i].first, offset + w.words.at[i].second);
     return out;
 }
