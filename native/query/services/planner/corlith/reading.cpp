@@ -16,14 +16,6 @@ namespace L = labels;
 // Stretches of the question, as half-open offsets (Comparison::words).
 using Stretches = std::vector<std::pair<size_t, size_t>>;
 
-bool whole_month(Date start, Date end) {
-    return start.day == 1 && end == Date{start.year, start.month, month_length(start.year, start.month)};
-}
-
-bool whole_quarter(Date start, Date end) {
-    return start.day == 1 && (start.month - 1) % 3 == 0 && quarter_window(start.year, (start.month - 1) / 3 + 1) == DatePair{start, end};
-}
-
 // Blanks, 的 and the words that close a comparison may stand before the period.
 size_t skip_filler(u32view text, size_t k) {
     while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
@@ -80,17 +72,16 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
     if (unit == U"周" || unit == U"礼拜" || unit == U"星期")
         return Comparison{L::kTypePeriodOverPeriod, add_days(start, -7), add_days(end, -7), label + "周）", words};
     if (unit == U"月") {
-        if (whole_month(start, end)) {
-            const Date before = add_days(start, -1);
-            return Comparison{L::kTypePeriodOverPeriod, Date{before.year, before.month, 1}, before, label + "个月）", words};
+        if (is_whole_month(start, end)) {
+            const auto [first, last] = month_before(start);
+            return Comparison{L::kTypePeriodOverPeriod, first, last, label + "个月）", words};
         }
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -1), shift_months(end, -1), label + "个月）", words};
     }
     if (unit == U"季度") {
-        if (whole_quarter(start, end)) {
-            const Date before = add_days(start, -1);
-            const auto [qs, qe] = quarter_window(before.year, (before.month - 1) / 3 + 1);
-            return Comparison{L::kTypePeriodOverPeriod, qs, qe, label + "个季度）", words};
+        if (is_whole_quarter(start, end)) {
+            const auto [first, last] = quarter_before(start);
+            return Comparison{L::kTypePeriodOverPeriod, first, last, label + "个季度）", words};
         }
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -3), shift_months(end, -3), label + "个季度）", words};
     }
