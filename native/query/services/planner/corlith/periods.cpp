@@ -31,6 +31,20 @@ const char* weekday_zh(int wd) {
     return names[wd];
 }
 
+// The week a prefix names (上上, 上, any other: this week), by its Monday
+// and its name; none without a prefix.
+struct NamedWeek {
+    Date monday;
+    const char* name;
+};
+
+std::optional<NamedWeek> named_week(u32view pre, Date monday) {
+    if (pre.empty()) return std::nullopt;
+    if (rt::starts_with(pre, U"上上")) return NamedWeek{add_days(monday, -14), "上上周"};
+    if (pre.front() == U'上') return NamedWeek{add_days(monday, -7), "上周"};
+    return NamedWeek{monday, "本周"};
+}
+
 // The month a month-part wording names: its year, its number, and whether
 // the year was chosen.
 struct NamedMonth {
@@ -216,20 +230,10 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
         if (pre.empty() && !has_day && !has_end) return true;    // 周转, 每周, 近两周
         if (m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
         if (!pre.empty() && pre.front() == U'下') return true;     // a week to come: not read
-        Date week = monday;
-        std::string name;
-        bool chosen = false;
-        if (rt::starts_with(pre, U"上上")) {
-            week = add_days(monday, -14);
-            name = "上上周";
-        } else if (!pre.empty() && pre.front() == U'上') {
-            week = add_days(monday, -7);
-            name = "上周";
-        } else if (!pre.empty()) {
-            name = "本周";
-        } else {
-            chosen = true;  // a weekday or weekend without its week: the latest one begun
-        }
+        const auto named = named_week(pre, monday);
+        const Date week = named ? named->monday : monday;
+        const std::string name = named ? named->name : "";
+        const bool chosen = !named;  // a weekday or weekend without its week: the latest one begun
         if (has_end) {
             Date sat = add_days(week, 5);
             if (chosen && sat > today) sat = add_days(sat, -7);
@@ -255,11 +259,9 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
                 auto second = g.week_part.search(text, j);
                 if (second && second->start() == j && second->matched("day")) {
                     const u32view pre2 = second->group("pre");
-                    Date week2 = add_days(day, -wd);
-                    std::string name2 = chosen ? "周" : name;
-                    if (rt::starts_with(pre2, U"上上")) week2 = add_days(monday, -14), name2 = "上上周";
-                    else if (!pre2.empty() && pre2.front() == U'上') week2 = add_days(monday, -7), name2 = "上周";
-                    else if (!pre2.empty()) week2 = monday, name2 = "本周";
+                    const auto named2 = named_week(pre2, monday);
+                    const Date week2 = named2 ? named2->monday : add_days(day, -wd);  // the first day's week
+                    const std::string name2 = named2 ? named2->name : chosen ? "周" : name;
                     const int wd2 = weekday_of(second->group("day").front());
                     const Date last = add_days(week2, wd2);
                     if ((pre2.empty() || pre2.front() != U'下') && day < last) {
