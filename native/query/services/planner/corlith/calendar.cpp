@@ -190,4 +190,11 @@ std::optional<int64_t> num(u32view text) {
 
 int64_t year_of_text(u32view text) { return digits_value(text).value_or(0); }
 
+bool names_a_year(u32view text) {
+    for (size_t i = 0; i + 3 < text.size(); ++i)
+        if (text[i] == U'2' && text[i + 1] == U'0' && rt::is_decimal(text[i + 2]) && rt::is_decimal(text[i + 3]))
+            return true;
+    return false;
+}
+
 }  // namespace harbex::corlith

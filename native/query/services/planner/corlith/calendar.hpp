@@ -71,5 +71,8 @@ std::optional<int64_t> num(u32view text);
 
 // Reads a year text that a pattern captured (20 and two decimal digits).
 int64_t year_of_text(u32view text);
+// The any-year pattern, 20 and two decimal digits of any script, found in
+// place without running it.
+bool names_a_year(u32view text);
 
 }  // namespace harbex::corlith

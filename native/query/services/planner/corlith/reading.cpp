@@ -103,13 +103,9 @@ std::string named_label(const std::string& window_label) {
 
 // A year written (20dd) or a year word (今年, 去年, ...) in the text.
 bool names_its_year(u32view text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i + 1] == U'年' && u32view(U"今本去上前明").find(text[i]) != u32view::npos) return true;
-        if (i + 3 < text.size() && text[i] == U'2' && text[i + 1] == U'0' && rt::is_decimal(text[i + 2]) &&
-            rt::is_decimal(text[i + 3]))
-            return true;
-    }
-    return false;
+    return names_a_year(text);
 }
 
 bool bounded_reading(const Window& w) { return !w.is_default && w.start && w.end; }
