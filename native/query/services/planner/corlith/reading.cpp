@@ -190,8 +190,9 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     return r;
 }
 
-std::vector<TimeSpan> time_spans(u32view query, Date today) {
-    const Cues cues = cues_of(query);
+std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
+    Cues cues = cues_of(query);
+    cues.scalars = scalars;
     TimeReading r = read_time(query, today, cues);
     std::vector<TimeSpan> read;
     for (const auto& [s, e] : words_of(r.main)) read.push_back({s, e, SpanKind::window});
@@ -237,7 +238,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today) {
         }
         unread.push_back({s, e, SpanKind::unread});
         return true;
-    });
+    }, cues.checked());
     // English words: those no rule reads, and those a rule could read that
     // another reading took the place of (11月的销量 last week).
     if (cues.has(cue::kLatin)) {
