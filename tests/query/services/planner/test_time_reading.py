@@ -125,6 +125,8 @@ TABLE = [
     ("上周一到上周三", lambda t: (monday(t) - 7 * DAY, monday(t) - 5 * DAY), None),
     ("上周一至周三的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - 5 * DAY), None),
     ("上上周五到上周二", lambda t: (monday(t) - 10 * DAY, monday(t) - 6 * DAY), None),
+    # a weekday range without its week: the latest first day begun, the second day in its week
+    ("周五到周日的销量", lambda t: (lambda f: (f, f + 2 * DAY))(t - (t.weekday() - 4) % 7 * DAY), None),
     ("上周日本的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),  # 日本 is a country
     # the present
     ("当前可售库存", lambda t: one(t), None),

@@ -149,6 +149,25 @@ DatePair quarter_window(int64_t year, int quarter) {
     return {month_window(year, first).first, month_window(year, first + 2).second};
 }
 
+bool is_whole_month(Date start, Date end) {
+    return start.day == 1 && end == Date{start.year, start.month, month_length(start.year, start.month)};
+}
+
+bool is_whole_quarter(Date start, Date end) {
+    return start.day == 1 && (start.month - 1) % 3 == 0 &&
+           quarter_window(start.year, (start.month - 1) / 3 + 1) == DatePair{start, end};
+}
+
+DatePair month_before(Date start) {
+    const Date before = add_days(start, -1);
+    return {Date{before.year, before.month, 1}, before};
+}
+
+DatePair quarter_before(Date start) {
+    const Date before = add_days(start, -1);
+    return quarter_window(before.year, (before.month - 1) / 3 + 1);
+}
+
 Date clamp_last_year(Date d) {
     if (d.month == 2 && d.day == 29) return checked_date(int64_t{d.year} - 1, 2, 28);
     return checked_date(int64_t{d.year} - 1, d.month, d.day);
@@ -170,5 +189,12 @@ std::optional<int64_t> num(u32view text) {
 }
 
 int64_t year_of_text(u32view text) { return digits_value(text).value_or(0); }
+
+bool names_a_year(u32view text) {
+    for (size_t i = 0; i + 3 < text.size(); ++i)
+        if (text[i] == U'2' && text[i + 1] == U'0' && rt::is_decimal(text[i + 2]) && rt::is_decimal(text[i + 3]))
+            return true;
+    return false;
+}
 
 }  // namespace harbex::corlith

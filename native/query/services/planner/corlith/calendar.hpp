@@ -55,14 +55,24 @@ std::optional<Date> parsed_date(u32view year, u32view month, u32view day);
 // _month_window / _quarter_window: month 1..12, quarter 1..4.
 DatePair month_window(int64_t year, int month);
 DatePair quarter_window(int64_t year, int quarter);
+// Whether start..end is one whole calendar month, or one whole quarter.
+bool is_whole_month(Date start, Date end);
+bool is_whole_quarter(Date start, Date end);
+// The whole month, or quarter, just before the one that starts at `start`.
+DatePair month_before(Date start);
+DatePair quarter_before(Date start);
 // _clamp_last_year: 29 February becomes 28 February.
 Date clamp_last_year(Date d);
 // The same day `months` months away, the day clamped to that month's length.
 Date shift_months(Date d, int months);
+inline Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 // _num: digits, else a whole key of the numeral table, else none.
 std::optional<int64_t> num(u32view text);
 
 // Reads a year text that a pattern captured (20 and two decimal digits).
 int64_t year_of_text(u32view text);
+// The any-year pattern, 20 and two decimal digits of any script, found in
+// place without running it.
+bool names_a_year(u32view text);
 
 }  // namespace harbex::corlith

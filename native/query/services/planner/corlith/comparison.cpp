@@ -14,16 +14,13 @@ namespace {
 namespace L = labels;
 
 std::optional<Comparison> period_over_period(Date start, Date end) {
-    const auto [first, last] = month_window(start.year, start.month);
-    if (start == first && end == last) {
-        const Date before = add_days(start, -1);
-        return Comparison{L::kTypePeriodOverPeriod, Date{before.year, before.month, 1}, before, L::kPreviousMonth, {}};
+    if (is_whole_month(start, end)) {
+        const auto [first, last] = month_before(start);
+        return Comparison{L::kTypePeriodOverPeriod, first, last, L::kPreviousMonth, {}};
     }
-    if (start.day == 1 && (start.month - 1) % 3 == 0 &&
-        quarter_window(start.year, (start.month - 1) / 3 + 1) == DatePair{start, end}) {
-        const Date before = add_days(start, -1);
-        const auto [q_start, q_end] = quarter_window(before.year, (before.month - 1) / 3 + 1);
-        return Comparison{L::kTypePeriodOverPeriod, q_start, q_end, L::kPreviousQuarter, {}};
+    if (is_whole_quarter(start, end)) {
+        const auto [first, last] = quarter_before(start);
+        return Comparison{L::kTypePeriodOverPeriod, first, last, L::kPreviousQuarter, {}};
     }
     if (start == Date{start.year, 1, 1} && end == Date{start.year, 12, 31}) {
         const int64_t year = int64_t{start.year} - 1;

@@ -181,7 +181,7 @@ class _DateWindow(TypedDict):
         const cl::Date day = today.is_none() ? cl::date_arg(rt::beijing_today(), "today") : cl::date_arg(today, "today");
         static const py::str kinds[] = {py::str("window"), py::str("comparison"), py::str("unread")};
         py::list out;
-        for (const auto& t : cl::time_spans(text, day))
+        for (const auto& t : cl::time_spans(text, day, scalars))
             out.append(py::make_tuple(t.start, t.end, kinds[static_cast<int>(t.kind)]));
         return out;
     }, "The stretches of query that the time reading owns, as (start, end, kind) tuples in text order: kind "

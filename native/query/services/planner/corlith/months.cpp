@@ -26,8 +26,16 @@ bool is_threshold(u32view text, size_t start, size_t end, rt::Checked checked) {
 
 int small_number(u32view digits) { return static_cast<int>(digits_value(digits).value_or(0)); }
 
-// A matched month name, case-folded and cut to three letters. The names are
-// ASCII but for the long s, which matches s when case is ignored.
+std::optional<u32> group_text(const rt::Match& m, int group) {
+    if (!m.matched(group)) return std::nullopt;
+    return u32(m.group(group));
+}
+
+}  // namespace
+
+// The key is the name case-folded and cut to three letters. The names are
+// ASCII but for the long s, which matches s when case is ignored (no month's
+// first three letters hold an i or a k).
 int english_month_number(u32view name) {
     std::string key;
     for (char32_t c : name) {
@@ -39,13 +47,6 @@ int english_month_number(u32view name) {
         if (abbr == key) return month;
     return 0;
 }
-
-std::optional<u32> group_text(const rt::Match& m, int group) {
-    if (!m.matched(group)) return std::nullopt;
-    return u32(m.group(group));
-}
-
-}  // namespace
 
 std::vector<MonthPair> calendar_month_matches(u32view query) { return calendar_month_matches(query, cues_of(query)); }
 

@@ -16,6 +16,9 @@ struct MonthPair {
     size_t start = 0, end = 0;  // where the month stands in the text
 };
 
+// The number of an English month name that a pattern matched, or 0.
+int english_month_number(u32view name);
+
 std::vector<MonthPair> calendar_month_matches(u32view query);
 std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues);
 

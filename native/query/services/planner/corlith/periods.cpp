@@ -11,14 +11,6 @@ namespace {
 
 namespace L = labels;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
-
-Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
-
-bool at_word(u32view text, size_t at, u32view word) {
-    return at >= word.size() && text.substr(at - word.size(), word.size()) == word;
-}
-
 int day_number(u32view digits) { return static_cast<int>(digits_value(digits).value_or(0)); }
 
 // 一..六 Monday to Saturday, 日/天/7 Sunday, 1..6 as written.
@@ -39,8 +31,22 @@ const char* weekday_zh(int wd) {
     return names[wd];
 }
 
-// The month a month-part wording names: (year, month, the words before the
-// part for the label, whether the year was chosen).
+// The week a prefix names (上上, 上, any other: this week), by its Monday
+// and its name; none without a prefix.
+struct NamedWeek {
+    Date monday;
+    const char* name;
+};
+
+std::optional<NamedWeek> named_week(u32view pre, Date monday) {
+    if (pre.empty()) return std::nullopt;
+    if (rt::starts_with(pre, U"上上")) return NamedWeek{add_days(monday, -14), "上上周"};
+    if (pre.front() == U'上') return NamedWeek{add_days(monday, -7), "上周"};
+    return NamedWeek{monday, "本周"};
+}
+
+// The month a month-part wording names: its year, its number, and whether
+// the year was chosen.
 struct NamedMonth {
     int64_t year;
     int month;
@@ -99,21 +105,6 @@ std::optional<Window> month_part(u32view text, Date today) {
     return fixed(start, end, std::move(label)).with(from, m->end());
 }
 
-// The first day of a period written without its year at `at`: a year word
-// before it gives the year (and where the words start); without one, the
-// latest such day begun. None when no year has that day.
-struct FirstDay {
-    std::optional<Date> day;
-    bool chosen;
-    size_t from;
-};
-
-FirstDay first_day(u32view text, size_t at, int month, int day, Date today) {
-    if (auto w = year_word_before(text, at)) return {make_date(int64_t{today.year} + w->offset, month, day), false, w->start};
-    if (!make_date(2000, month, day)) return {std::nullopt, false, at};
-    return {latest_day(month, day, today), true, at};
-}
-
 // 11月1日至今, 3.5到现在, 2026年11月以来, 去年12月至今.
 std::optional<Window> since(u32view text, Date today) {
     auto m = grammar().since.search(text);
@@ -135,12 +126,11 @@ bool amount_around(u32view text, size_t start, size_t end) {
     size_t k = end;
     while (k < text.size() && rt::is_space(text[k])) ++k;
     if (k < text.size()) {
+        // After it: a unit or a currency (not 日: 3.5日 is March 5).
         switch (text[k]) {
             case U'w': case U'W': case U'万': case U'k': case U'K': case U'千': case U'百': case U'亿': case U'%':
             case U'‰': case U'元': case U'块': case U'倍': case U'件': case U'个': case U'单': case U'刀': case U'$':
-            case U'美': case U'欧': case U'英': case U'日': case U'次': case U'折':
-                // 日 only after a dotted number that is not already a date: 3.5日 is March 5.
-                if (text[k] == U'日') break;
+            case U'美': case U'欧': case U'英': case U'次': case U'折':
                 return true;
             default:
                 break;
@@ -204,8 +194,14 @@ std::optional<YearWord> year_word_before(u32view text, size_t at) {
         {U"今年", 0}, {U"本年", 0}, {U"去年", -1}, {U"上年", -1}, {U"前年", -2}, {U"明年", 1},
     };
     for (const auto& [word, offset] : words)
-        if (at_word(text, k, word)) return YearWord{offset, k - word.size()};
+        if (rt::ends_with(text.substr(0, k), word)) return YearWord{offset, k - word.size()};
     return std::nullopt;
+}
+
+FirstDay first_day(u32view text, size_t at, int month, int day, Date today) {
+    if (auto w = year_word_before(text, at)) return {make_date(int64_t{today.year} + w->offset, month, day), false, w->start};
+    if (!make_date(2000, month, day)) return {std::nullopt, false, at};
+    return {latest_day(month, day, today), true, at};
 }
 
 std::string yearless_note(const std::string& what, int64_t year) {
@@ -234,20 +230,10 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
         if (pre.empty() && !has_day && !has_end) return true;    // 周转, 每周, 近两周
         if (m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
         if (!pre.empty() && pre.front() == U'下') return true;     // a week to come: not read
-        Date week = monday;
-        std::string name;
-        bool chosen = false;
-        if (rt::starts_with(pre, U"上上")) {
-            week = add_days(monday, -14);
-            name = "上上周";
-        } else if (!pre.empty() && pre.front() == U'上') {
-            week = add_days(monday, -7);
-            name = "上周";
-        } else if (!pre.empty()) {
-            name = "本周";
-        } else {
-            chosen = true;  // a weekday or weekend without its week: the latest one begun
-        }
+        const auto named = named_week(pre, monday);
+        const Date week = named ? named->monday : monday;
+        const std::string name = named ? named->name : "";
+        const bool chosen = !named;  // a weekday or weekend without its week: the latest one begun
         if (has_end) {
             Date sat = add_days(week, 5);
             if (chosen && sat > today) sat = add_days(sat, -7);
@@ -273,11 +259,9 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
                 auto second = g.week_part.search(text, j);
                 if (second && second->start() == j && second->matched("day")) {
                     const u32view pre2 = second->group("pre");
-                    Date week2 = add_days(day, -wd);
-                    std::string name2 = chosen ? "周" : name;
-                    if (rt::starts_with(pre2, U"上上")) week2 = add_days(monday, -14), name2 = "上上周";
-                    else if (!pre2.empty() && pre2.front() == U'上') week2 = add_days(monday, -7), name2 = "上周";
-                    else if (!pre2.empty()) week2 = monday, name2 = "本周";
+                    const auto named2 = named_week(pre2, monday);
+                    const Date week2 = named2 ? named2->monday : add_days(day, -wd);  // the first day's week
+                    const std::string name2 = named2 ? named2->name : chosen ? "周" : name;
                     const int wd2 = weekday_of(second->group("day").front());
                     const Date last = add_days(week2, wd2);
                     if ((pre2.empty() || pre2.front() != U'下') && day < last) {

@@ -13,15 +13,8 @@ namespace {
 
 namespace L = labels;
 
-using Words = std::vector<std::pair<size_t, size_t>>;
-
-bool whole_month(Date start, Date end) {
-    return start.day == 1 && end == Date{start.year, start.month, month_length(start.year, start.month)};
-}
-
-bool whole_quarter(Date start, Date end) {
-    return start.day == 1 && (start.month - 1) % 3 == 0 && quarter_window(start.year, (start.month - 1) / 3 + 1) == DatePair{start, end};
-}
+// Stretches of the question, as half-open offsets (Comparison::words).
+using Stretches = std::vector<std::pair<size_t, size_t>>;
 
 // Blanks, 的 and the words that close a comparison may stand before the period.
 size_t skip_filler(u32view text, size_t k) {
@@ -36,7 +29,7 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
     auto m = grammar().relative_comparison.search(after);
     if (!m || m->start() != skip_filler(after, 0)) return std::nullopt;
     Date start = *main.start, end = *main.end;
-    const Words words{{offset + m->start(), offset + m->end()}};
+    const Stretches words{{offset + m->start(), offset + m->end()}};
     auto same_days = [&]() {
         // The same days: a period still under way runs to today on both sides.
         if (end > today && start <= today) {
@@ -79,17 +72,16 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
     if (unit == U"周" || unit == U"礼拜" || unit == U"星期")
         return Comparison{L::kTypePeriodOverPeriod, add_days(start, -7), add_days(end, -7), label + "周）", words};
     if (unit == U"月") {
-        if (whole_month(start, end)) {
-            const Date before = add_days(start, -1);
-            return Comparison{L::kTypePeriodOverPeriod, Date{before.year, before.month, 1}, before, label + "个月）", words};
+        if (is_whole_month(start, end)) {
+            const auto [first, last] = month_before(start);
+            return Comparison{L::kTypePeriodOverPeriod, first, last, label + "个月）", words};
         }
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -1), shift_months(end, -1), label + "个月）", words};
     }
     if (unit == U"季度") {
-        if (whole_quarter(start, end)) {
-            const Date before = add_days(start, -1);
-            const auto [qs, qe] = quarter_window(before.year, (before.month - 1) / 3 + 1);
-            return Comparison{L::kTypePeriodOverPeriod, qs, qe, label + "个季度）", words};
+        if (is_whole_quarter(start, end)) {
+            const auto [first, last] = quarter_before(start);
+            return Comparison{L::kTypePeriodOverPeriod, first, last, label + "个季度）", words};
         }
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -3), shift_months(end, -3), label + "个季度）", words};
     }
@@ -111,19 +103,15 @@ std::string named_label(const std::string& window_label) {
 
 // A year written (20dd) or a year word (今年, 去年, ...) in the text.
 bool names_its_year(u32view text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
+    for (size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i + 1] == U'年' && u32view(U"今本去上前明").find(text[i]) != u32view::npos) return true;
-        if (i + 3 < text.size() && text[i] == U'2' && text[i + 1] == U'0' && rt::is_decimal(text[i + 2]) &&
-            rt::is_decimal(text[i + 3]))
-            return true;
-    }
-    return false;
+    return names_a_year(text);
 }
 
 bool bounded_reading(const Window& w) { return !w.is_default && w.start && w.end; }
 
-Words words_of(const Window& w, size_t offset = 0) {
-    Words out;
+Stretches words_of(const Window& w, size_t offset = 0) {
+    Stretches out;
     for (uint8_t i = 0; i < w.words.count; ++i) out.emplace_back(offset + w.words.at[i].first, offset + w.words.at[i].second);
     return out;
 }
@@ -202,8 +190,9 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     return r;
 }
 
-std::vector<TimeSpan> time_spans(u32view query, Date today) {
-    const Cues cues = cues_of(query);
+std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
+    Cues cues = cues_of(query);
+    cues.scalars = scalars;
     TimeReading r = read_time(query, today, cues);
     std::vector<TimeSpan> read;
     for (const auto& [s, e] : words_of(r.main)) read.push_back({s, e, SpanKind::window});
@@ -249,7 +238,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today) {
         }
         unread.push_back({s, e, SpanKind::unread});
         return true;
-    });
+    }, cues.checked());
     // English words: those no rule reads, and those a rule could read that
     // another reading took the place of (11月的销量 last week).
     if (cues.has(cue::kLatin)) {

@@ -29,7 +29,8 @@ struct TimeSpan {
     SpanKind kind;
 };
 // Every stretch of the reading and every time-like stretch no rule read, in
-// text order, never overlapping.
-std::vector<TimeSpan> time_spans(u32view query, Date today);
+// text order, never overlapping. scalars: the text is known to hold only
+// scalar values (as Cues::scalars).
+std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars);
 
 }  // namespace harbex::corlith

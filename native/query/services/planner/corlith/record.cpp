@@ -182,19 +182,6 @@ py::str label_text(std::string_view utf8) {
     return label;
 }
 
-namespace {
-
-// The any-year pattern, 20 and two decimal digits of any script, found in
-// place: the only search of it, on every question.
-bool names_a_year(u32view text) {
-    for (size_t i = 0; i + 3 < text.size(); ++i)
-        if (text[i] == U'2' && text[i + 1] == U'0' && rt::is_decimal(text[i + 2]) && rt::is_decimal(text[i + 3]))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 py::dict parse(py::handle query, py::handle today_arg) {
     rt::require_str(query, "query");
     const Date today = today_arg.is_none() ? date_arg(rt::beijing_today(), "today") : date_arg(today_arg, "today");

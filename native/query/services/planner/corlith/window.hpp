@@ -37,6 +37,9 @@ struct Window {
     Window&& with(const rt::Match& m) && { return std::move(*this).with(m.start(), m.end()); }
 };
 
+// A bounded window that no default stands behind.
+inline Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
+
 // _window: query is the NFKC text.
 Window main_window(u32view query, Date today);
 Window main_window(u32view query, Date today, Cues cues);
@@ -79,6 +82,15 @@ struct YearWord {
     size_t start;
 };
 std::optional<YearWord> year_word_before(u32view text, size_t at);
+// The first day of a period written without its year at `at`: a year word
+// before it gives the year (and where the words start); without one, the
+// latest such day begun, its year chosen. None when no year has that day.
+struct FirstDay {
+    std::optional<Date> day;
+    bool chosen;
+    size_t from;
+};
+FirstDay first_day(u32view text, size_t at, int month, int day, Date today);
 // The note a label gets when the year was chosen for the user.
 std::string yearless_note(const std::string& what, int64_t year);
 

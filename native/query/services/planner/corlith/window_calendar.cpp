@@ -12,8 +12,6 @@ namespace {
 
 namespace L = labels;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
-
 std::string quarter_label(int64_t year, int64_t quarter) {
     return dec(year) + L::kQuarterMid + dec(quarter) + L::kQuarterClose;
 }
@@ -116,13 +114,10 @@ std::optional<Window> single_date(u32view text, Date today, Cues cues) {
         if (amount_date(text, *m)) return std::nullopt;  // 1.5w, 2.5%: an amount
         const int month = static_cast<int>(digits_value(m->group(2)).value_or(0));
         const int d = static_cast<int>(digits_value(m->group(3)).value_or(0));
-        if (auto word = year_word_before(text, m->start())) {
-            day = make_date(int64_t{today.year} + word->offset, month, d);
-            from = word->start;
-        } else if (make_date(2000, month, d)) {
-            day = latest_day(month, d, today);
-            note = yearless_note(dec(month) + "月" + dec(d) + "日", day->year);
-        }
+        const FirstDay first = first_day(text, m->start(), month, d, today);
+        day = first.day;
+        from = first.from;
+        if (first.chosen) note = yearless_note(dec(month) + "月" + dec(d) + "日", day->year);
     }
     if (!day) return std::nullopt;
     // 3月1号: the pattern ends at the day's digits.

@@ -2,6 +2,7 @@
 // units, day words, weeks, months, and the default window.
 #include "gates.hpp"
 #include "labels.hpp"
+#include "months.hpp"
 #include "window.hpp"
 
 #include <algorithm>
@@ -17,14 +18,10 @@ constexpr int64_t kDaysPerWeek = 7;
 constexpr int64_t kDaysPerQuarter = 90;
 constexpr int64_t kDaysPerMonth = 30;
 
-Window fixed(Date start, Date end, std::string label) { return Window{start, end, std::move(label), false, {}}; }
-
 // The `days` days that end today, today included.
 Window up_to_today(Date today, int64_t days, std::string label) {
     return fixed(add_days(today, -(days - 1)), today, std::move(label));
 }
-
-Date first_of_month(Date d) { return Date{d.year, d.month, 1}; }
 
 Window single_day(Date day, std::string label) { return fixed(day, day, std::move(label)); }
 
@@ -135,18 +132,21 @@ Window recent_window(int64_t n, Unit unit, Date today) {
                        L::kRecent + count + L::kMonthsMid + dec(n * kDaysPerMonth) + L::kCountedDaysClose);
 }
 
+namespace {
+
+// A letter as the ASCII letter it matches when case is ignored: the long s,
+// the Kelvin sign and the two Turkish i match s, k and i.
+char32_t letter(char32_t c) {
+    if (c == U'\u017f') return U's';
+    if (c == U'\u212a') return U'k';
+    if (c == U'\u0130' || c == U'\u0131') return U'i';
+    return rt::ascii_lower(c);
+}
+
 // Whether a word of the English pattern can start in the text: the first
 // two letters of one of its words (yesterday, today, this, last, past,
 // previous, year, month, in, a month's name) at a word's start.
 bool english_word_can_start(u32view text) {
-    auto letter = [](char32_t c) -> char32_t {
-        // The long s, the Kelvin sign and the two Turkish i match s, k and i
-        // when case is ignored.
-        if (c == U'\u017f') return U's';
-        if (c == U'\u212a') return U'k';
-        if (c == U'\u0130' || c == U'\u0131') return U'i';
-        return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
-    };
     static constexpr char32_t kStarts[][2] = {
         {U'y', U'e'}, {U't', U'o'}, {U't', U'h'}, {U'l', U'a'}, {U'p', U'r'}, {U'p', U'a'}, {U'm', U'o'},
         {U'i', U'n'}, {U'j', U'a'}, {U'f', U'e'}, {U'm', U'a'}, {U'a', U'p'}, {U'j', U'u'}, {U'a', U'u'},
@@ -166,6 +166,8 @@ bool english_word_can_start(u32view text) {
     return false;
 }
 
+}  // namespace
+
 std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
     if (!cues.has(cue::kLatin) || !english_word_can_start(text)) return std::nullopt;
     const Grammar& g = grammar();
@@ -175,12 +177,7 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
     // ones when case is ignored: fold those too.
     auto word = [&](std::string_view name) {
         std::string out;
-        for (char32_t c : m->group(name)) {
-            if (c == U'\u017f') c = U's';
-            else if (c == U'\u212a') c = U'k';
-            else if (c == U'\u0130' || c == U'\u0131') c = U'i';
-            out.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
-        }
+        for (char32_t c : m->group(name)) out.push_back(static_cast<char>(letter(c)));
         return out;
     };
     if (m->matched("yesterday")) return named_window(Named::yesterday, today).with(*m);
@@ -203,10 +200,7 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
         return recent_window(*n, unit, today).with(*m);
     }
     // A month named without its year: the latest one begun.
-    const std::string name = m->matched("may") ? std::string("may") : word("month").substr(0, 3);
-    int month = 0;
-    for (const auto& [abbr, number] : english_month_numbers())
-        if (abbr == name) month = number;
+    const int month = m->matched("may") ? 5 : english_month_number(m->group("month"));
     if (month == 0) return std::nullopt;
     const int64_t year = latest_day(month, 1, today).year;
     auto [start, end] = month_window(year, month);
