@@ -742,8 +742,6 @@ void drop(py::dict record, const char* key) {
     if (record.contains(key)) PyDict_DelItemString(record.ptr(), key);
 }
 
-}  // namespace
-
 // A contract that asks for want of a metric (none named that the dataset
 // holds, or one it lacks) says why: the metric words no dataset carries
 // and the words nothing read, each with what the catalogue offers instead.
@@ -843,6 +841,8 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     outcome.on_selected = false;
     outcome.field_words = r.finding_words;
 }
+
+}  // namespace
 
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
                                    CoverageOutcome* outcome) {
