@@ -779,7 +779,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     py::dict no_template;
     OwnerTable owners(raw);
     OwnerQuestion asked{raw, r.q, execution, no_template, py::none()};
-    own_plan_words(asked, owners, p, v, r.held);
+    own_plan_words(asked, owners, p, v, r.held, time_spans_function());
     r.unowned_findings(owners);
     if (r.findings.empty()) return contract;
     std::stable_sort(r.findings.begin(), r.findings.end(),
@@ -886,7 +886,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.catalogue_rows = catalogue.field_rows;
         OwnerTable owners(raw);
         OwnerQuestion asked{raw, r.q, execution, tmpl, rt::get(execution, "query_templates")};
-        own_plan_words(asked, owners, p, v, r.held);
+        own_plan_words(asked, owners, p, v, r.held, time_reader);
         r.unowned_findings(owners);
         if (generation)
             coverage_memos().keep(
