@@ -60,6 +60,20 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetr
     {"clicks", {"clicks"}}, {"impressions", {"impressions"}}, {"inventory", {"available_qty"}},
 };
 
+struct EnglishMetricWord {
+    u32 word;
+    std::vector<u32> fields;
+};
+
+const std::vector<EnglishMetricWord>& english_metric_words() {
+    static const std::vector<EnglishMetricWord>& table = rt::keep([] {
+        std::vector<EnglishMetricWord> out;
+        for (const auto& [word, fields] : kEnglishMetricWords) out.push_back({rt::u8to32(word), u32s(fields)});
+        return out;
+    }());
+    return table;
+}
+
 }  // namespace
 
 const OwnershipGrammar& ownership_grammar() {
@@ -141,11 +155,10 @@ struct PlanOwners {
             if (!w.empty() && held.may_hold(w))
                 for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
                     if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
-        for (const auto& [word, fields] : kEnglishMetricWords) {
-            u32 w = rt::u8to32(word);
+        for (const auto& [w, fields] : english_metric_words()) {
             if (!held.may_hold(w)) continue;
-            bool bound = std::any_of(fields.begin(), fields.end(), [&](const char* f) {
-                return std::find(p.metric_fields.begin(), p.metric_fields.end(), rt::u8to32(f)) != p.metric_fields.end();
+            bool bound = std::any_of(fields.begin(), fields.end(), [&](const u32& f) {
+                return std::find(p.metric_fields.begin(), p.metric_fields.end(), f) != p.metric_fields.end();
             });
             if (!bound) continue;
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
