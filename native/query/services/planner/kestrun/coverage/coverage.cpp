@@ -13,8 +13,8 @@
 // template exists: none of them can be bound by a template at all.
 //
 // What the plan applied is recorded in the owner table by the readers of
-// plan_owners.cpp and those registered with question_owners; a stretch of
-// content they leave unowned is a finding here too.
+// plan_owners.cpp and grain_currency_owners.cpp; a stretch of content they
+// leave unowned is a finding here too.
 #include "coverage/coverage.hpp"
 
 #include "bindings.hpp"

@@ -215,7 +215,7 @@ struct PlanOwners {
                 if (!t.owned(m.start(), m.end())) t.record(m.start(), m.end(), Owner::comparison);
                 return true;
             });
-        run_owner_readers(oq, t);
+        own_grain_and_currency_words(oq, t);
         own_attached(t);
     }
 

@@ -51,7 +51,7 @@ const OwnershipGrammar& ownership_grammar();
 py::object time_spans_function();
 
 // The one owner table of the question: what the plan applied, by the
-// reader that read it, then the registered readers, then the words
+// reader that read it, then the grain and currency words, then the words
 // that attach to an owned neighbour (markers, exclusion tails, range
 // joiners). What is left is asked about. The window's words are read
 // through time_spans, the function time_spans_function() gave the caller,
