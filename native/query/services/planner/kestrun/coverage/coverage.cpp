@@ -13,8 +13,8 @@
 // template exists: none of them can be bound by a template at all.
 //
 // What the plan applied is recorded in the owner table by the readers of
-// plan_owners.cpp and those registered with question_owners; a stretch of
-// content they leave unowned is a finding here too.
+// plan_owners.cpp and grain_currency_owners.cpp; a stretch of content they
+// leave unowned is a finding here too.
 #include "coverage/coverage.hpp"
 
 #include "bindings.hpp"
@@ -742,8 +742,6 @@ void drop(py::dict record, const char* key) {
     if (record.contains(key)) PyDict_DelItemString(record.ptr(), key);
 }
 
-}  // namespace
-
 // A contract that asks for want of a metric (none named that the dataset
 // holds, or one it lacks) says why: the metric words no dataset carries
 // and the words nothing read, each with what the catalogue offers instead.
@@ -781,7 +779,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     py::dict no_template;
     OwnerTable owners(raw);
     OwnerQuestion asked{raw, r.q, execution, no_template, py::none()};
-    own_plan_words(asked, owners, p, v, r.held);
+    own_plan_words(asked, owners, p, v, r.held, time_spans_function());
     r.unowned_findings(owners);
     if (r.findings.empty()) return contract;
     std::stable_sort(r.findings.begin(), r.findings.end(),
@@ -844,6 +842,8 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     outcome.field_words = r.finding_words;
 }
 
+}  // namespace
+
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
                                    CoverageOutcome* outcome) {
     py::object contract = py::reinterpret_borrow<py::object>(contract_in);
@@ -886,7 +886,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.catalogue_rows = catalogue.field_rows;
         OwnerTable owners(raw);
         OwnerQuestion asked{raw, r.q, execution, tmpl, rt::get(execution, "query_templates")};
-        own_plan_words(asked, owners, p, v, r.held);
+        own_plan_words(asked, owners, p, v, r.held, time_reader);
         r.unowned_findings(owners);
         if (generation)
             coverage_memos().keep(

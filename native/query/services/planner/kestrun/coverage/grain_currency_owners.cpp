@@ -21,6 +21,8 @@ py::handle entries(py::handle execution, const char* key) {
     return rt::is_dict(execution) ? py::handle(PyDict_GetItemString(execution.ptr(), key)) : py::handle();
 }
 
+}  // namespace
+
 void own_grain_and_currency_words(const OwnerQuestion& oq, OwnerTable& t) {
     py::handle dims = entries(oq.execution, "dimensions");
     if (dims && rt::is_list(dims)) {
@@ -47,9 +49,5 @@ void own_grain_and_currency_words(const OwnerQuestion& oq, OwnerTable& t) {
     if (original && by_currency)
         for (const auto& [s, e] : original_currency_spans(raw)) t.record(s, e, Owner::currency);
 }
-
-const bool registered = register_owner_reader(&own_grain_and_currency_words);
-
-}  // namespace
 
 }  // namespace harbex::kestrun

@@ -1,14 +1,13 @@
 // The owner-table readers of what a planned contract applied, run by the
 // coverage check over every planned question: the window and comparison
-// words (the window parser's own spans, or a fallback grammar without
-// them), the words of the plan's metrics (Chinese, English and colloquial),
-// the field words it groups or filters by, its filter and department
-// values, exclusion words when it excludes, order words and the count it
-// limits to, currency nouns, the selected dataset's name and the platform
-// words, then the words that attach to an owned neighbour. Each records
-// only what the plan applied, so a word the plan did not read stays
-// unowned and is asked about; coverage.cpp's probes, which read the
-// question for what it names, stand apart from them.
+// words (the window parser's own spans), the words of the plan's metrics
+// (Chinese, English and colloquial), the field words it groups or filters
+// by, its filter and department values, exclusion words when it excludes,
+// order words and the count it limits to, currency nouns, the selected
+// dataset's name and the platform words, then the words that attach to an
+// owned neighbour. Each records only what the plan applied, so a word the
+// plan did not read stays unowned and is asked about; coverage.cpp's
+// probes, which read the question for what it names, stand apart from them.
 #include "coverage/plan_owners.hpp"
 
 #include "bindings.hpp"
@@ -29,16 +28,8 @@ namespace {
 
 using namespace coverage_words;
 
-// The words the ownership readers take beyond the catalogue's own: time
-// wordings (only while the window parser gives no spans of its own),
-// grouping markers, exclusion words, order and limit words.
-const char* const kTimeFallbackRe =
-    R"re((?:最近|近|过去|前)\s*(?:[0-9]+|[一二两三四五六七八九十]+)\s*(?:个)?(?:天|日|周|星期|个月|月|季度|年))re"
-    R"re(|上上?个?(?:周|星期|月|季度|年)(?:末|底|初)?|本(?:周|月|季度|季|年)(?:初|末|底|至今)?|这(?:周|个月|季度))re"
-    R"re(|今年|去年|前年|今天|昨天|前天|昨日|今日|近两周|近一周|近一个月|近三个月|近半年|最近一周)re"
-    R"re(|(?:20\d{2}\s*年\s*)?(?:[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*月份?(?:\s*[0-9]{1,2}\s*[日号])?(?:末|底|初)?)re"
-    R"re(|20\d{2}[-/.]\d{1,2}[-/.]\d{1,2}|20\d{2}\s*年|q[1-4]|第?[一二三四1-4]季度|截至|至今|以来)re"
-    R"re(|同比|环比|(?:和|与|跟|较|对比)\s*(?:上|去|前)[^，,的比]{0,6}比|(?:较|对比|比)\s*(?:上|去|前)[^，,的]{0,4})re";
+// The words the ownership readers take beyond the catalogue's own: grouping
+// markers, exclusion words, order and limit words.
 const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按照|依照|按|依|分|以|根据|by|per|group\s*by)\s*$)re";
 const char* const kMarkerAfterRe = R"re(^\s*(?:为维度|为单位|为粒度|维度|粒度|级别|分组|拆分|细分|分别))re";
 const char* const kExclusionRe =
@@ -69,25 +60,31 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetr
     {"clicks", {"clicks"}}, {"impressions", {"impressions"}}, {"inventory", {"available_qty"}},
 };
 
+struct EnglishMetricWord {
+    u32 word;
+    std::vector<u32> fields;
+};
+
+const std::vector<EnglishMetricWord>& english_metric_words() {
+    static const std::vector<EnglishMetricWord>& table = rt::keep([] {
+        std::vector<EnglishMetricWord> out;
+        for (const auto& [word, fields] : kEnglishMetricWords) out.push_back({rt::u8to32(word), u32s(fields)});
+        return out;
+    }());
+    return table;
+}
+
 }  // namespace
 
 const OwnershipGrammar& ownership_grammar() {
     static const OwnershipGrammar& g = rt::keep(OwnershipGrammar{
-        compile(kTimeFallbackRe), compile(kMarkerBeforeRe), compile(kMarkerAfterRe), compile(kExclusionRe),
+        compile(kMarkerBeforeRe), compile(kMarkerAfterRe), compile(kExclusionRe),
         compile(kOrderRe), compile(kLimitRe), compile(kDepartmentRe), compile(kDayGrainRe),
         compile(kCurrencyNounRe), compile(kComparisonTailRe), compile(kWindowLeadRe)});
     return g;
 }
 
-py::object time_spans_function() {
-    py::object corlith = module_attr("corlith");
-    PyObject* fn = PyObject_GetAttrString(corlith.ptr(), "_time_spans");
-    if (!fn) {
-        PyErr_Clear();
-        return py::none();
-    }
-    return py::reinterpret_steal<py::object>(fn);
-}
+py::object time_spans_function() { return bound_attr_k<"corlith", "_time_spans">(); }
 
 namespace {
 
@@ -140,6 +137,7 @@ struct PlanOwners {
     const Vocabulary& v;
     const Plan& p;
     const CodePoints& held;
+    py::handle time_spans;                 // the window parser's span function
     py::handle execution_of = py::none();  // the contract's execution record, while owning
 
     void own(OwnerTable& t, const OwnerQuestion& oq) {
@@ -157,11 +155,10 @@ struct PlanOwners {
             if (!w.empty() && held.may_hold(w))
                 for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
                     if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
-        for (const auto& [word, fields] : kEnglishMetricWords) {
-            u32 w = rt::u8to32(word);
+        for (const auto& [w, fields] : english_metric_words()) {
             if (!held.may_hold(w)) continue;
-            bool bound = std::any_of(fields.begin(), fields.end(), [&](const char* f) {
-                return std::find(p.metric_fields.begin(), p.metric_fields.end(), rt::u8to32(f)) != p.metric_fields.end();
+            bool bound = std::any_of(fields.begin(), fields.end(), [&](const u32& f) {
+                return std::find(p.metric_fields.begin(), p.metric_fields.end(), f) != p.metric_fields.end();
             });
             if (!bound) continue;
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
@@ -218,25 +215,17 @@ struct PlanOwners {
                 if (!t.owned(m.start(), m.end())) t.record(m.start(), m.end(), Owner::comparison);
                 return true;
             });
-        run_owner_readers(oq, t);
+        own_grain_and_currency_words(oq, t);
         own_attached(t);
     }
 
     void own_time(OwnerTable& t) {
-        py::object fn = time_spans_function();
-        if (fn.is_none()) {
-            ownership_grammar().time->for_each(q, [&](const rt::Match& m) {
-                t.record(m.start(), m.end(), Owner::window);
-                return true;
-            });
-            return;
-        }
         // The day the window was read at: what is past or still to come reads by it.
         py::object reference = rt::get(get_or_dict(execution_of, "corlith"), "reference_date");
         py::object day = rt::is_str(reference) && rt::truthy(reference)
                              ? module_attr("date_type").attr("fromisoformat")(reference)
                              : py::none();
-        py::object spans = fn(rt::from_u32(t.normalised()), py::arg("today") = day);
+        py::object spans = time_spans(rt::from_u32(t.normalised()), py::arg("today") = day);
         for (py::handle item : spans) {
             py::tuple span = py::reinterpret_borrow<py::tuple>(item);
             if (span.size() < 3) continue;
@@ -364,8 +353,8 @@ struct PlanOwners {
 }  // namespace
 
 void own_plan_words(const OwnerQuestion& question, OwnerTable& table, const Plan& plan, const Vocabulary& v,
-                    const CodePoints& held) {
-    PlanOwners{question.folded, v, plan, held}.own(table, question);
+                    const CodePoints& held, py::handle time_spans) {
+    PlanOwners{question.folded, v, plan, held, time_spans}.own(table, question);
 }
 
 }  // namespace harbex::kestrun::coverage_plan

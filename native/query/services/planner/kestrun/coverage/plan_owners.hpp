@@ -41,20 +41,23 @@ struct Plan {
 // The ownership readers' words, compiled once; the probes read its order
 // words too (an unowned order the plan could not put on one metric).
 struct OwnershipGrammar {
-    const rt::Regex *time, *marker_before, *marker_after, *exclusion, *order, *limit, *department, *day_grain,
+    const rt::Regex *marker_before, *marker_after, *exclusion, *order, *limit, *department, *day_grain,
         *currency_noun, *comparison_tail, *window_lead;
 };
 const OwnershipGrammar& ownership_grammar();
 
 // The window parser's own account of the words it read: corlith._time_spans,
-// looked up at call time (a test may replace it); None without one.
+// looked up at call time (a test may replace it).
 py::object time_spans_function();
 
 // The one owner table of the question: what the plan applied, by the
-// reader that read it, then the registered readers, then the words
+// reader that read it, then the grain and currency words, then the words
 // that attach to an owned neighbour (markers, exclusion tails, range
-// joiners). What is left is asked about.
+// joiners). What is left is asked about. The window's words are read
+// through time_spans, the function time_spans_function() gave the caller,
+// so the words read are those of the function its findings are kept by.
 void own_plan_words(const OwnerQuestion& question, OwnerTable& table, const Plan& plan,
-                    const coverage_words::Vocabulary& v, const coverage_words::CodePoints& held);
+                    const coverage_words::Vocabulary& v, const coverage_words::CodePoints& held,
+                    py::handle time_spans);
 
 }  // namespace harbex::kestrun::coverage_plan

@@ -1,4 +1,4 @@
-// The owner table, the filler words and the registry of owner readers.
+// The owner table and the filler words.
 #include "coverage/question_owners.hpp"
 
 #include "text/coverage_words.hpp"
@@ -42,11 +42,6 @@ bool is_content(char32_t c) {
 const rt::Regex& filler() {
     static const rt::Regex* re = compile(kFillerRe);
     return *re;
-}
-
-std::vector<OwnerReader>& readers() {
-    static std::vector<OwnerReader>& r = rt::keep(std::vector<OwnerReader>());
-    return r;
 }
 
 // A code point the planner's normalisation leaves as it is (its case
@@ -179,15 +174,6 @@ std::vector<std::pair<size_t, size_t>> OwnerTable::unowned() const {
         i = run_end;
     }
     return out;
-}
-
-bool register_owner_reader(OwnerReader reader) {
-    readers().push_back(reader);
-    return true;
-}
-
-void run_owner_readers(const OwnerQuestion& question, OwnerTable& table) {
-    for (OwnerReader r : readers()) r(question, table);
 }
 
 }  // namespace harbex::kestrun

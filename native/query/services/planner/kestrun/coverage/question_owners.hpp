@@ -4,11 +4,9 @@
 // nothing owns is what the plan did not read, and the question is asked
 // about instead of answered wider or narrower than it was put.
 //
-// A reader records the spans it read and the plan applied; readers outside
-// the coverage check register once at load and are run on every planned
-// question:
-//
-//     static const bool grain_owner = register_owner_reader(&own_grain_words);
+// A reader records the spans it read and the plan applied: those of what
+// the plan applied in plan_owners.cpp, the grain and currency words in
+// grain_currency_owners.cpp.
 #pragma once
 
 #include "rt/all.hpp"
@@ -83,12 +81,9 @@ private:
     void map() const;
 };
 
-using OwnerReader = void (*)(const OwnerQuestion&, OwnerTable&);
-
-// Adds a reader that every planned question is read by; true, for the
-// static it is kept in.
-bool register_owner_reader(OwnerReader reader);
-// Runs every registered reader over the table.
-void run_owner_readers(const OwnerQuestion& question, OwnerTable& table);
+// The grain words a dimension of the plan groups by, the per-currency cues
+// of a plan with one template per currency and the original-currency words
+// of a plan that applied them.
+void own_grain_and_currency_words(const OwnerQuestion& question, OwnerTable& table);
 
 }  // namespace harbex::kestrun
