@@ -64,10 +64,60 @@ def latest(month: int, day: int, today: datetime.date) -> datetime.date:
 
 
 WEEKDAYS = "一二三四五六日"
+# 中秋节 (the 15th of the eighth lunar month) by year.
+MID_AUTUMN = {2024: datetime.date(2024, 9, 17), 2025: datetime.date(2025, 10, 6), 2026: datetime.date(2026, 9, 25),
+              2027: datetime.date(2027, 9, 15), 2028: datetime.date(2028, 10, 3)}
+
+
+def black_friday(year: int) -> datetime.date:
+    """The day after the fourth Thursday of November."""
+    first = datetime.date(year, 11, 1)
+    thursday = first + datetime.timedelta(days=(3 - first.weekday()) % 7 + 21)
+    return thursday + datetime.timedelta(days=1)
+
+
+def _latest_of(days_of_year, today: datetime.date) -> datetime.date:
+    return max(d for d in (days_of_year(y) for y in range(today.year - 2, today.year + 1)) if d and d <= today)
+
+
+def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, datetime.date]]:
+    """Window kinds named by a word of their own: holidays, whole years, month spans."""
+    day = datetime.timedelta(days=1)
+    if key == "去年":
+        return datetime.date(t.year - 1, 1, 1), datetime.date(t.year - 1, 12, 31)
+    if key == "上上月":
+        last = t.replace(day=1) - day
+        return _month(last.year, last.month - 1) if last.month > 1 else _month(last.year - 1, 12)
+    if key.startswith("上月末") and key.endswith("天"):  # the last N days of last month
+        last = t.replace(day=1) - day
+        return last - (int(key[3:-1]) - 1) * day, last
+    if key == "黑五":
+        d = _latest_of(black_friday, t)
+        return d, d
+    if key == "网一":  # the Monday after 黑五
+        d = _latest_of(lambda y: black_friday(y) + 3 * day, t)
+        return d, d
+    if key == "黑五..网一":
+        d = _latest_of(black_friday, t)
+        return d, d + 3 * day
+    if key == "中秋":
+        d = _latest_of(MID_AUTUMN.get, t)
+        return d, d
+    if key.startswith("去年") and "..今年" in key:  # "去年11月..今年2月"
+        a, b = key[2:].split("..今年")
+        return _month(t.year - 1, int(a[:-1]))[0], _month(t.year, int(b[:-1]))[1]
+    if ".." in key and key.endswith("月"):  # "11月..2月": the latest such span begun
+        a, b = (int(part[:-1]) for part in key.split(".."))
+        start = window(f"{a}月", t)[0]
+        return start, _month(start.year + (b < a), b)[1]
+    return None
 
 
 def window(key: str, today: Optional[datetime.date] = None) -> Tuple[datetime.date, datetime.date]:
     t = today or beijing_today()
+    special = _special(key, t)
+    if special:
+        return special
     day = datetime.timedelta(days=1)
     monday = t - t.weekday() * day
     if key == "上上周":
