@@ -16,10 +16,19 @@ planner: 近N天 counts today, 上周 is Monday to Sunday, a month, a day or a
 range without a year is the latest one that has begun (on 2027-01-04 「11月」
 is November 2026).
 
+The judge (judge) reads a planned answer's columns from its plan and its
+rows from the service: right when both equal the SQL's. Every case with SQL
+must find data on each day its window overlaps the sample (else EMPTY: a
+bad case, fix its window); a window that holds no sample day (a to-date
+window on its first day, a dated one older than the sample) is UNJUDGED
+when the planned columns and days are the question's. A case with SQL that
+comes back asked is a needless ask (needless); NEEDLESS_ASKS lists those
+still asked, with why.
+
 The table runs at the real day and, in child processes under libfaketime,
-at other reference days (run_at): the sample database holds the 180 days up
-to the day before the process's clock, so each day gets its own database and
-its own SQL.
+at other reference days (run_at, which runs any module's CASES so): the
+sample database holds the 180 days up to the day before the process's
+clock, so each day gets its own database and its own SQL.
 """
 import dataclasses
 import datetime

@@ -70,3 +70,69 @@ def test_the_lists_name_questions_of_the_table():
     assert jc.BASELINE_RIGHT.isdisjoint(jc.NEEDLESS_ASKS)
     kinds = collections.Counter(c.kind for c in jc.CASES)
     assert set(kinds) == {"c", "1", "2", "3", "4", "5", "6", "7", "8"}
+
+
+# ------------------------------------------------------------ the judge itself
+
+DAY = datetime.date(2026, 12, 16)
+NOVEMBER = "2026-11-01..2026-11-30"  # before the tiny sample's first day
+
+
+@pytest.fixture
+def tiny_database(tmp_path):
+    """Three sample days up to the day before DAY, in the shape of the default dataset."""
+    import sqlite3
+
+    path = tmp_path / "tiny.sqlite3"
+    conn = sqlite3.connect(path)
+    conn.execute("CREATE TABLE t_30001 (date_id, dept_name, country_name, price)")
+    conn.executemany("INSERT INTO t_30001 VALUES (?, ?, ?, ?)", [
+        ("2026-12-13", "一部", "美国", 10.0), ("2026-12-14", "一部", "日本", 20.0),
+        ("2026-12-15", "二部", "美国", 40.0), ("2026-12-15", "测试部", "美国", 1000.0)])
+    conn.commit()
+    conn.close()
+    return str(path)
+
+
+def planned(dims, metrics, low, high, rows):
+    template = {"tableId": 30001, "dimensions": [{"field": d, "alias": d} for d in dims],
+                "metrics": [{"field": m, "alias": m} for m in metrics],
+                "filters": [{"field": "date_id", "operator": ">=", "value": low},
+                            {"field": "date_id", "operator": "<=", "value": high}]}
+    return {"status": "planned", "execution_ref": {"query_template": template},
+            "result": {"result": {"success": True, "data": rows}}}
+
+
+BY_COUNTRY = jc.by("country_name")
+ASKED = {"status": "clarify_required", "model_view": {"clarification_messages_zh": ["哪个指标？"]}}
+
+
+@pytest.mark.parametrize("case,out,verdict", [
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"), planned([], ["price"], "2026-12-14", "2026-12-16", [{"price": 60.0}]),
+     jc.RIGHT),
+    # the same rows with a grouping the question did not ask for
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"),
+     planned(["dept_name"], ["price"], "2026-12-14", "2026-12-16", [{"dept_name": "一部", "price": 20.0},
+                                                                     {"dept_name": "二部", "price": 40.0}]),
+     jc.WRONG),
+    # a column that shows the one value the question filters to is no wider answer
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", "{w} AND country_name = '日本'"), "近3天"),
+     planned(["country_name"], ["price"], "2026-12-14", "2026-12-16", [{"country_name": "日本", "price": 20.0}]),
+     jc.RIGHT),
+    # no sample day in the window: empty rows prove nothing, so the columns and
+    # the planned days are judged
+    (jc.C("q", "c", "I", BY_COUNTRY, NOVEMBER), planned(["country_name"], ["price"], "2026-11-01", "2026-11-30", []),
+     jc.UNJUDGED),
+    (jc.C("q", "c", "I", BY_COUNTRY, NOVEMBER), planned(["dept_name"], ["price"], "2026-11-01", "2026-11-30", []),
+     jc.WRONG),
+    (jc.C("q", "c", "I", BY_COUNTRY, NOVEMBER), planned(["country_name"], ["price"], "2026-11-02", "2026-11-30", []),
+     jc.WRONG),
+    # SQL that finds nothing on days the sample holds is a bad case, whatever was planned
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", "{w} AND country_name = '德国'"), "近3天"),
+     planned([], ["price"], "2026-12-14", "2026-12-16", [{"price": None}]), jc.EMPTY),
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"), ASKED, jc.ASKED),
+    (jc.C("q", "c"), planned([], ["price"], "2026-12-14", "2026-12-16", [{"price": 60.0}]), jc.WRONG),
+])
+def test_the_judge(tiny_database, case, out, verdict):
+    assert jc.judge(case, out, tiny_database, DAY)[0] == verdict
+    assert jc.needless(case, verdict) == (verdict == jc.ASKED)
