@@ -16,14 +16,24 @@ planner: 近N天 counts today, 上周 is Monday to Sunday, a month, a day or a
 range without a year is the latest one that has begun (on 2027-01-04 「11月」
 is November 2026).
 
+The judge (judge) reads a planned answer's columns from its plan and its
+rows from the service: right when both equal the SQL's. Every case with SQL
+must find data on each day its window overlaps the sample (else EMPTY: a
+bad case, fix its window); a window that holds no sample day (a to-date
+window on its first day, a dated one older than the sample) is UNJUDGED
+when the planned columns and days are the question's. A case with SQL that
+comes back asked is a needless ask (needless); NEEDLESS_ASKS lists those
+still asked, with why.
+
 The table runs at the real day and, in child processes under libfaketime,
-at other reference days (run_at): the sample database holds the 180 days up
-to the day before the process's clock, so each day gets its own database and
-its own SQL.
+at other reference days (run_at, which runs any module's CASES so): the
+sample database holds the 180 days up to the day before the process's
+clock, so each day gets its own database and its own SQL.
 """
 import dataclasses
 import datetime
 import glob
+import importlib
 import json
 import math
 import os
@@ -63,10 +73,60 @@ def latest(month: int, day: int, today: datetime.date) -> datetime.date:
 
 
 WEEKDAYS = "一二三四五六日"
+# 中秋节 (the 15th of the eighth lunar month) by year.
+MID_AUTUMN = {2024: datetime.date(2024, 9, 17), 2025: datetime.date(2025, 10, 6), 2026: datetime.date(2026, 9, 25),
+              2027: datetime.date(2027, 9, 15), 2028: datetime.date(2028, 10, 3)}
+
+
+def black_friday(year: int) -> datetime.date:
+    """The day after the fourth Thursday of November."""
+    first = datetime.date(year, 11, 1)
+    thursday = first + datetime.timedelta(days=(3 - first.weekday()) % 7 + 21)
+    return thursday + datetime.timedelta(days=1)
+
+
+def _latest_of(days_of_year, today: datetime.date) -> datetime.date:
+    return max(d for d in (days_of_year(y) for y in range(today.year - 2, today.year + 1)) if d and d <= today)
+
+
+def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, datetime.date]]:
+    """Window kinds named by a word of their own: holidays, whole years, month spans."""
+    day = datetime.timedelta(days=1)
+    if key == "去年":
+        return datetime.date(t.year - 1, 1, 1), datetime.date(t.year - 1, 12, 31)
+    if key == "上上月":
+        last = t.replace(day=1) - day
+        return _month(last.year, last.month - 1) if last.month > 1 else _month(last.year - 1, 12)
+    if key.startswith("上月末") and key.endswith("天"):  # the last N days of last month
+        last = t.replace(day=1) - day
+        return last - (int(key[3:-1]) - 1) * day, last
+    if key == "黑五":
+        d = _latest_of(black_friday, t)
+        return d, d
+    if key == "网一":  # the Monday after 黑五
+        d = _latest_of(lambda y: black_friday(y) + 3 * day, t)
+        return d, d
+    if key == "黑五..网一":
+        d = _latest_of(black_friday, t)
+        return d, d + 3 * day
+    if key == "中秋":
+        d = _latest_of(MID_AUTUMN.get, t)
+        return d, d
+    if key.startswith("去年") and "..今年" in key:  # "去年11月..今年2月"
+        a, b = key[2:].split("..今年")
+        return _month(t.year - 1, int(a[:-1]))[0], _month(t.year, int(b[:-1]))[1]
+    if ".." in key and key.endswith("月"):  # "11月..2月": the latest such span begun
+        a, b = (int(part[:-1]) for part in key.split(".."))
+        start = window(f"{a}月", t)[0]
+        return start, _month(start.year + (b < a), b)[1]
+    return None
 
 
 def window(key: str, today: Optional[datetime.date] = None) -> Tuple[datetime.date, datetime.date]:
     t = today or beijing_today()
+    special = _special(key, t)
+    if special:
+        return special
     day = datetime.timedelta(days=1)
     monday = t - t.weekday() * day
     if key == "上上周":
@@ -477,9 +537,49 @@ BASELINE_RIGHT: frozenset = frozenset({
 })
 
 
+# Questions with SQL that the planner still asks about although the catalogue
+# answers them as asked (needless asks), each with what it stumbles on. The
+# journey test fails when a question outside this list is asked, and when one
+# in it is no longer asked on any day: then take it out.
+NEEDLESS_ASKS: Dict[str, str] = {
+    # 花费 alone, a piece of 广告花费, is not bound on the advertising dataset,
+    # so the question stays on the default one
+    "上周各广告活动的花费": "花费 not bound to 广告花费; 广告活动 not planned on the advertising dataset",
+    "上周花费最高的5个广告活动": "花费 not bound to 广告花费",
+    # a grouping only the advertising dataset holds
+    "按ASIN看上周的点击量": "ASIN grouping not planned on the advertising dataset",
+    # a value named with a field only the order-sales dataset holds: the plan
+    # stays on the default dataset and asks to move
+    "看下公司SKU ED-2002上周卖了多少": "公司SKU filter not moved to 订单销售趋势; 卖…多少 not read as 销量",
+    "上周公司SKU：ED-1001的销售额": "公司SKU filter not moved to 订单销售趋势",
+    "销售为李娜的上周订单量": "销售 filter not moved to 订单销售趋势",
+    "上周销售是张伟的销售额": "销售 filter not moved to 订单销售趋势",
+    "上周销售李娜的销量": "销售 filter not moved to 订单销售趋势",
+    "开发为赵强的上个月销量": "开发 filter not moved to 订单销售趋势",
+    # a value of a field that no permission component lists is not confirmed
+    # against the dataset's own values
+    "上个月仓库是美西FBA仓的可售库存": "仓库 value not confirmed",
+    "上个月物控编码PMC-10的可售库存": "物控编码 value not confirmed",
+    "广告活动为SP-蓝牙耳机-自动的上周花费": "广告活动 value not confirmed; 花费 not bound to 广告花费",
+    # excluding what the default condition already leaves out
+    "近7天除了测试部各部门的销量": "测试部, excluded by default, asked as an unknown department",
+    # 原币 read as a currency code; the 币种 grouping and the named dataset are
+    # not moved to 订单销售趋势
+    "上周按币种看原币销售额": "原币 read as a currency; 币种 grouping not moved to 订单销售趋势",
+    "上个月订单销售趋势的原币销售额": "原币 read as a currency; the named dataset not planned",
+}
+
 # ------------------------------------------------------------------ the judge
 
 RIGHT, ASKED, WRONG, CRASH = "right", "asked", "wrong", "crash"
+# A planned answer whose window holds no day of the sample database (a
+# to-date window on its first day, a dated window older than the sample):
+# the rows cannot tell a right plan from a wrong one, so only its dataset
+# and columns are judged.
+UNJUDGED = "unjudged"
+# The case's own SQL has no data although its window overlaps the sample: a
+# bad case (empty would equal empty), whatever the planner did.
+EMPTY = "empty SQL"
 
 
 def _sql_rows(conn: sqlite3.Connection, text: str):
@@ -501,6 +601,44 @@ def expected_sql(case: Case, table_key: str, today: datetime.date) -> str:
             .replace("{w}", f"date_id >= '{start}' AND date_id <= '{end}'").replace("{e}", str(end)))
 
 
+def case_tables(case: Case) -> str:
+    return "".join(dict.fromkeys(case.tables + "".join(case.per_table or {})))
+
+
+def _has_data(rows) -> bool:
+    return any(value is not None for row in rows for value in row.values())
+
+
+def _outside_sample(conn: sqlite3.Connection, case: Case, table_key: str, today: datetime.date) -> bool:
+    if not case.win:
+        return False
+    start, end = window(case.win, today)
+    first, last = conn.execute(f"SELECT MIN(date_id), MAX(date_id) FROM {TABLES[table_key]}").fetchone()
+    return first is None or str(end) < first or str(start) > last
+
+
+def expected_rows(case: Case, table_key: str, database: str, today: datetime.date, rate: float = 1.0):
+    """(names, rows, state) of the case's SQL on one table: state is "rows",
+    "outside" (no data, the window holds no day of the sample) or "empty"."""
+    text = expected_sql(case, table_key, today).replace("{rate}", str(rate))
+    conn = sqlite3.connect(f"file:{database}?mode=ro", uri=True)
+    try:
+        names, rows = _sql_rows(conn, text)
+        state = "rows" if _has_data(rows) else "outside" if _outside_sample(conn, case, table_key, today) else "empty"
+    finally:
+        conn.close()
+    return names, rows, state
+
+
+def bad_case(case: Case, database: str, today: datetime.date) -> str:
+    """What makes a case with SQL unfit on this day (its SQL has no data on a
+    window that overlaps the sample), or ""."""
+    if case.sql is None and not case.per_table:
+        return ""
+    empty = [key for key in case_tables(case) if expected_rows(case, key, database, today)[2] == "empty"]
+    return f"the SQL on {empty} has no rows at {today}: widen the window or pick other values" if empty else ""
+
+
 def _messages(contract) -> list:
     view = contract.get("model_view") or {}
     out = []
@@ -511,21 +649,51 @@ def _messages(contract) -> list:
     return out
 
 
-def judge(case: Case, out, database: str, today: datetime.date) -> Tuple[str, str]:
-    """right, asked or wrong, with what made it so; a question answered in
-    several currencies is right when every currency's rows are."""
+def _planned_columns(template) -> List[str]:
+    return [str(entry.get("alias") or entry.get("field")) for key in ("dimensions", "metrics")
+            for entry in template.get(key) or [] if isinstance(entry, dict)]
+
+
+def _planned_days(template) -> Tuple[Optional[str], Optional[str]]:
+    low = high = None
+    for item in template.get("filters") or []:
+        if isinstance(item, dict) and item.get("field") == "date_id":
+            if item.get("operator") in (">=", "="):
+                low = item.get("value")
+            if item.get("operator") in ("<=", "="):
+                high = item.get("value")
+    return low, high
+
+
+def _case_days(case: Case, today: datetime.date) -> Tuple[Optional[str], Optional[str]]:
+    start, end = window(case.win, today)
+    text = "".join(case.per_table.values()) if case.per_table else ""
+    if "{w}" in (case.sql or "") + text:
+        return str(start), str(end)
+    return str(end), str(end)  # a snapshot on the window's last day
+
+
+def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.0) -> Tuple[str, str]:
+    """right, asked, wrong or unjudged, with what made it so. A planned
+    answer returns exactly the SQL's columns (read from the plan, so an
+    answer without rows is judged too) and its rows; a question answered in
+    several currencies is right when every currency's answer is."""
     if isinstance(out, dict) and out.get("status") == "planned" and out.get("currency_results"):
         if "{rate}" not in (case.sql or ""):
             return WRONG, "answered in several currencies"
+        verdicts = []
         for item in out["currency_results"]:
             code = item.get("requested_currency")
             one = dict(item.get("result") or {})
             one["execution_ref"] = out.get("execution_ref")
-            rated = dataclasses.replace(case, sql=case.sql.replace("{rate}", str(RATES.get(code, "NULL"))))
-            verdict, detail = judge(rated, one, database, today)
-            if verdict != RIGHT:
+            one["status"] = "planned"
+            if code not in RATES:
+                return WRONG, f"answered in a currency the service has no rate for: {code!r}"
+            verdict, detail = judge(case, one, database, today, RATES[code])
+            if verdict not in (RIGHT, UNJUDGED):
                 return verdict, f"{code}: {detail}"
-        return RIGHT, ""
+            verdicts.append(verdict)
+        return (UNJUDGED if UNJUDGED in verdicts else RIGHT), ""
     status = out.get("status") if isinstance(out, dict) else None
     if status in ("clarify_required", "blocked"):
         return (ASKED, "; ".join(_messages(out))[:200]) if _messages(out) else (WRONG, f"{status} without a message")
@@ -535,23 +703,32 @@ def judge(case: Case, out, database: str, today: datetime.date) -> Tuple[str, st
         return WRONG, "planned a question no dataset answers as asked"
     template = (out.get("execution_ref") or {}).get("query_template") or {}
     table_key = {v: k for k, v in TABLES.items()}.get(f"t_{template.get('tableId')}")
-    if table_key is None or table_key not in case.tables + "".join(case.per_table or {}):
+    if table_key is None or table_key not in case_tables(case):
         return WRONG, f"dataset t_{template.get('tableId')} holds not every field the question names"
     result = out.get("result")
     inner = result.get("result") if isinstance(result, dict) else None
     if not isinstance(inner, dict) or inner.get("success") is not True:
         return WRONG, f"the service refused the plan: {inner and inner.get('error')}"
     rows = inner.get("data") or []
+    names, expected, state = expected_rows(case, table_key, database, today, rate)
+    columns = _planned_columns(template)
     text = expected_sql(case, table_key, today)
-    conn = sqlite3.connect(f"file:{database}?mode=ro", uri=True)
-    try:
-        names, expected = _sql_rows(conn, text)
-    finally:
-        conn.close()
-    missing = [n for n in names if rows and n not in rows[0]]
-    if missing:
-        return WRONG, f"no column {missing} in {list(rows[0])}"
+    # A column besides the SQL's is a wider answer, unless it only shows the
+    # one value the question filters its field to.
+    extra = [c for c in columns if c not in names and not (f"{c} = '" in text and len({str(r.get(c)) for r in rows}) <= 1)]
+    if extra or any(n not in columns for n in names):
+        return WRONG, f"columns {sorted(columns)} ≠ SQL {sorted(names)}"
+    if state == "empty":
+        return EMPTY, bad_case(case, database, today)
     got = [{n: r.get(n) for n in names} for r in rows]
+    if state == "outside" and not _has_data(got):
+        # No rows to compare: the planned days must still be the question's
+        # (days after today hold no data anywhere, so a window may run past it).
+        clip = lambda span: (span[0], min(span[1], str(today)) if span[1] else span[1])
+        planned, asked = clip(_planned_days(template)), clip(_case_days(case, today))
+        if planned != asked:
+            return WRONG, f"planned days {planned} ≠ {asked} (no sample rows at {today})"
+        return UNJUDGED, "the window holds no day of the sample"
     if " ORDER BY " not in text:
         key = lambda r: tuple(str(r[n]) for n in names if isinstance(r[n], str) or r[n] is None)
         got, expected = sorted(got, key=key), sorted(expected, key=key)
@@ -560,8 +737,16 @@ def judge(case: Case, out, database: str, today: datetime.date) -> Tuple[str, st
     return RIGHT, ""
 
 
-def run_all(base_dir: str, cases=None):
-    """Every case through run_flow on a stand-in below base_dir: [(case, verdict, detail)]."""
+def question_of(item) -> str:
+    """The question of a case, or of a record that holds one as .case."""
+    return getattr(item, "case", item).question
+
+
+def run_all(base_dir: str, cases=None, judge_fn=None):
+    """Every case through run_flow on a stand-in below base_dir:
+    [(case, verdict, detail)]. A case with SQL that has no data on this day
+    is EMPTY whatever the planner does. judge_fn(item, out, database, today)
+    judges records that hold their case as .case (default: judge)."""
     from harbex.query.services.manager import QueryManager
     from harbex.query.services.planner import entry
 
@@ -569,14 +754,24 @@ def run_all(base_dir: str, cases=None):
     database = str(qm.database_path)
     today = beijing_today()
     out = []
-    for case in CASES if cases is None else cases:
+    for item in CASES if cases is None else cases:
+        case = getattr(item, "case", item)
+        bad = bad_case(case, database, today)
+        if bad:
+            out.append((item, EMPTY, bad))
+            continue
         try:
             flow = entry.run_flow(case.question, user_email="ops@example.com", base_dir=base_dir, query_manager=qm)
         except Exception as exc:  # a crash is a verdict of its own
-            out.append((case, CRASH, f"{type(exc).__name__}: {exc}"))
+            out.append((item, CRASH, f"{type(exc).__name__}: {exc}"))
             continue
-        out.append((case, *judge(case, flow, database, today)))
+        out.append((item, *(judge_fn or judge)(item, flow, database, today)))
     return out
+
+
+def needless(case: Case, verdict: str) -> bool:
+    """Asked, though the case has SQL: the catalogue answers it as asked."""
+    return verdict == ASKED and (case.sql is not None or bool(case.per_table))
 
 
 # ------------------------------------------------------- other reference days
@@ -604,14 +799,16 @@ def faketime_library() -> Optional[str]:
     return found[0] if found else None
 
 
-def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetime.date, list]:
-    """The table at each day, each in a child process whose clock says noon of
-    that day in Beijing (libfaketime), all at once: {day: [(case, verdict, detail)]}."""
+def run_at(days: List[datetime.date], base_dir: str, cases=None, source: str = "journey_cases"):
+    """A table at each day, each in a child process whose clock says noon of
+    that day in Beijing (libfaketime), all at once: {day: [(case, verdict, detail)]}.
+    source is the module whose CASES (and TIME_CASES) hold the cases, and
+    whose judge(item, out, database, today) judges them when it has one."""
     library = faketime_library()
     if library is None:
         raise RuntimeError("libfaketime is not installed (scripts/bootstrap installs it)")
-    chosen = CASES if cases is None else cases
-    questions = [c.question for c in chosen]
+    chosen = _table(source) if cases is None else cases
+    questions = [question_of(c) for c in chosen]
     children = {}
     for day in days:
         folder = os.path.join(base_dir, day.isoformat())
@@ -621,9 +818,10 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
         # The child imports what this process imports, however its path was set.
         env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__))] + [p for p in sys.path if p])
         children[day] = subprocess.Popen(
-            [sys.executable, os.path.abspath(__file__), "--json", folder, json.dumps(questions, ensure_ascii=False)],
+            [sys.executable, os.path.abspath(__file__), "--json", folder, source,
+             json.dumps(questions, ensure_ascii=False)],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    by_question = {c.question: c for c in chosen}
+    by_question = {question_of(c): c for c in chosen}
     out = {}
     for day, child in children.items():
         stdout, stderr = child.communicate(timeout=1800)
@@ -636,11 +834,17 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
     return out
 
 
+def _table(source: str) -> list:
+    return list(importlib.import_module(source).CASES)
+
+
 if __name__ == "__main__" and "--json" in sys.argv:
-    folder, wanted = sys.argv[2], set(json.loads(sys.argv[3]))
-    verdicts = run_all(folder, [c for c in CASES + TIME_CASES if c.question in wanted])
+    folder, source, wanted = sys.argv[2], sys.argv[3], set(json.loads(sys.argv[4]))
+    module = importlib.import_module(source)  # journey_cases too: one copy of its classes in the child
+    pool = list(module.CASES) + list(getattr(module, "TIME_CASES", []))
+    verdicts = run_all(folder, [c for c in pool if question_of(c) in wanted], getattr(module, "judge", None))
     print(json.dumps({"today": beijing_today().isoformat(),
-                      "verdicts": [(c.question, v, d) for c, v, d in verdicts]}, ensure_ascii=False))
+                      "verdicts": [(question_of(c), v, d) for c, v, d in verdicts]}, ensure_ascii=False))
 elif __name__ == "__main__":
     import collections
     import tempfile

@@ -1,9 +1,13 @@
 """The planner judged by its answers: every operator question of
 journey_cases runs through run_flow on the stand-in, and its rows are
 compared with the SQL written from the question. A planned answer must
-equal that SQL; otherwise the contract must ask, with a message. The table
-runs at the real day and, under libfaketime, at the first Monday of a year,
-a quarter's first day, a leap day and a year's last day."""
+equal that SQL; otherwise the contract must ask, with a message. Every
+question with SQL counts: it must come back right, and one asked instead is
+a needless ask, allowed only while journey_cases.NEEDLESS_ASKS lists it. A
+case whose SQL finds no data on a day it overlaps is a bad case. The table
+runs at the real day and, under libfaketime, at a year's first day, the
+first Monday of a year, a quarter's first day, a leap day and a year's last
+day."""
 import collections
 import datetime
 
@@ -17,38 +21,118 @@ def verdicts(tmp_path_factory):
     return jc.run_all(str(tmp_path_factory.mktemp("journeys")))
 
 
+OTHER_DAYS = [datetime.date(2027, 1, 1), datetime.date(2027, 1, 4), datetime.date(2026, 10, 1),
+              datetime.date(2028, 2, 29), datetime.date(2026, 12, 31)]
+
+
+@pytest.fixture(scope="module")
+def verdicts_by_day(tmp_path_factory, verdicts):
+    runs = jc.run_at(OTHER_DAYS, str(tmp_path_factory.mktemp("journeys_by_day")))
+    runs[jc.beijing_today()] = verdicts
+    return runs
+
+
 def listed(verdicts, *kinds):
     return [f"{v:6} [{c.kind}] {c.question}: {d}" for c, v, d in verdicts if v in kinds]
 
 
-def test_no_question_is_answered_wrongly_or_crashes(verdicts):
+@pytest.mark.parametrize("day", [None] + OTHER_DAYS, ids=lambda d: str(d or "today"))
+def test_no_question_is_answered_wrongly_crashes_or_has_sql_without_data(verdicts_by_day, day):
+    verdicts = verdicts_by_day[day or jc.beijing_today()]
     counts = collections.Counter(v for _, v, _ in verdicts)
-    assert not listed(verdicts, jc.WRONG, jc.CRASH), dict(counts)
+    assert not listed(verdicts, jc.WRONG, jc.CRASH, jc.EMPTY), dict(counts)
 
 
-def test_every_question_right_before_stays_right(verdicts):
-    now = {c.question: v for c, v, _ in verdicts}
-    assert jc.BASELINE_RIGHT <= set(now), "a baseline question left the table"
-    assert [q for q in sorted(jc.BASELINE_RIGHT) if now[q] != jc.RIGHT] == []
-
-
-OTHER_DAYS = [datetime.date(2027, 1, 4), datetime.date(2026, 10, 1), datetime.date(2028, 2, 29),
-              datetime.date(2026, 12, 31)]
-
-
-@pytest.fixture(scope="module")
-def verdicts_by_day(tmp_path_factory):
-    return jc.run_at(OTHER_DAYS, str(tmp_path_factory.mktemp("journeys_by_day")))
-
-
-def test_on_other_days_no_question_is_answered_wrongly_and_the_baseline_stays_right(verdicts_by_day):
+def test_every_question_right_before_stays_right(verdicts_by_day):
     for day, verdicts in verdicts_by_day.items():
-        assert not listed(verdicts, jc.WRONG, jc.CRASH), day
         now = {c.question: v for c, v, _ in verdicts}
-        assert [q for q in sorted(jc.BASELINE_RIGHT) if now[q] != jc.RIGHT] == [], day
+        assert jc.BASELINE_RIGHT <= set(now), "a baseline question left the table"
+        # a window with no sample day can only be judged by its plan
+        assert [q for q in sorted(jc.BASELINE_RIGHT) if now[q] not in (jc.RIGHT, jc.UNJUDGED)] == [], day
 
 
-def test_questions_cover_every_class():
+def test_only_the_listed_questions_with_sql_are_asked(verdicts_by_day):
+    asked_on = collections.defaultdict(list)
+    for day, verdicts in sorted(verdicts_by_day.items()):
+        for case, verdict, detail in verdicts:
+            if jc.needless(case, verdict):
+                asked_on[case.question].append(str(day))
+    new = {q: days for q, days in asked_on.items() if q not in jc.NEEDLESS_ASKS}
+    assert new == {}, "asked, though the catalogue answers it"
+    answered = sorted(q for q in jc.NEEDLESS_ASKS if q not in asked_on)
+    assert answered == [], "answered now on every day: take it out of NEEDLESS_ASKS"
+
+
+def test_the_lists_name_questions_of_the_table():
+    questions = {c.question: c for c in jc.CASES}
+    assert len(questions) == len(jc.CASES)
+    assert [q for q in jc.NEEDLESS_ASKS if q not in questions or not questions[q].sql] == []
+    assert jc.BASELINE_RIGHT.isdisjoint(jc.NEEDLESS_ASKS)
     kinds = collections.Counter(c.kind for c in jc.CASES)
     assert set(kinds) == {"c", "1", "2", "3", "4", "5", "6", "7", "8"}
-    assert len({c.question for c in jc.CASES}) == len(jc.CASES)
+
+
+# ------------------------------------------------------------ the judge itself
+
+DAY = datetime.date(2026, 12, 16)
+NOVEMBER = "2026-11-01..2026-11-30"  # before the tiny sample's first day
+
+
+@pytest.fixture
+def tiny_database(tmp_path):
+    """Three sample days up to the day before DAY, in the shape of the default dataset."""
+    import sqlite3
+
+    path = tmp_path / "tiny.sqlite3"
+    conn = sqlite3.connect(path)
+    conn.execute("CREATE TABLE t_30001 (date_id, dept_name, country_name, price)")
+    conn.executemany("INSERT INTO t_30001 VALUES (?, ?, ?, ?)", [
+        ("2026-12-13", "一部", "美国", 10.0), ("2026-12-14", "一部", "日本", 20.0),
+        ("2026-12-15", "二部", "美国", 40.0), ("2026-12-15", "测试部", "美国", 1000.0)])
+    conn.commit()
+    conn.close()
+    return str(path)
+
+
+def planned(dims, metrics, low, high, rows):
+    template = {"tableId": 30001, "dimensions": [{"field": d, "alias": d} for d in dims],
+                "metrics": [{"field": m, "alias": m} for m in metrics],
+                "filters": [{"field": "date_id", "operator": ">=", "value": low},
+                            {"field": "date_id", "operator": "<=", "value": high}]}
+    return {"status": "planned", "execution_ref": {"query_template": template},
+            "result": {"result": {"success": True, "data": rows}}}
+
+
+BY_COUNTRY = jc.by("country_name")
+ASKED = {"status": "clarify_required", "model_view": {"clarification_messages_zh": ["哪个指标？"]}}
+
+
+@pytest.mark.parametrize("case,out,verdict", [
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"), planned([], ["price"], "2026-12-14", "2026-12-16", [{"price": 60.0}]),
+     jc.RIGHT),
+    # the same rows with a grouping the question did not ask for
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"),
+     planned(["dept_name"], ["price"], "2026-12-14", "2026-12-16", [{"dept_name": "一部", "price": 20.0},
+                                                                     {"dept_name": "二部", "price": 40.0}]),
+     jc.WRONG),
+    # a column that shows the one value the question filters to is no wider answer
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", "{w} AND country_name = '日本'"), "近3天"),
+     planned(["country_name"], ["price"], "2026-12-14", "2026-12-16", [{"country_name": "日本", "price": 20.0}]),
+     jc.RIGHT),
+    # no sample day in the window: empty rows prove nothing, so the columns and
+    # the planned days are judged
+    (jc.C("q", "c", "I", BY_COUNTRY, NOVEMBER), planned(["country_name"], ["price"], "2026-11-01", "2026-11-30", []),
+     jc.UNJUDGED),
+    (jc.C("q", "c", "I", BY_COUNTRY, NOVEMBER), planned(["dept_name"], ["price"], "2026-11-01", "2026-11-30", []),
+     jc.WRONG),
+    (jc.C("q", "c", "I", BY_COUNTRY, NOVEMBER), planned(["country_name"], ["price"], "2026-11-02", "2026-11-30", []),
+     jc.WRONG),
+    # SQL that finds nothing on days the sample holds is a bad case, whatever was planned
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", "{w} AND country_name = '德国'"), "近3天"),
+     planned([], ["price"], "2026-12-14", "2026-12-16", [{"price": None}]), jc.EMPTY),
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"), ASKED, jc.ASKED),
+    (jc.C("q", "c"), planned([], ["price"], "2026-12-14", "2026-12-16", [{"price": 60.0}]), jc.WRONG),
+])
+def test_the_judge(tiny_database, case, out, verdict):
+    assert jc.judge(case, out, tiny_database, DAY)[0] == verdict
+    assert jc.needless(case, verdict) == (verdict == jc.ASKED)

@@ -9,8 +9,6 @@ import pytest
 
 import journey_cases as jc
 from fixtures.kestrun_sample import pin_planner_today, plan_sample, sample_adapter, SampleEnum
-from harbex.query.services.manager import QueryManager
-from harbex.query.services.planner import entry
 from harbex.query.services.planner import kestrun as k
 
 
@@ -96,31 +94,25 @@ def test_the_currency_reader_spans_refuse_a_non_text():
         k._currency_reader_spans(None)
 
 
-@pytest.fixture(scope="module")
-def flows(tmp_path_factory):
-    base = str(tmp_path_factory.mktemp("grain_days"))
-    qm = QueryManager(base_dir=base)
-    return base, qm
-
-
-# The parser reads 本月 as the whole calendar month, the table as the month
-# to date: the two agree only on the sample's own last day, so 本月 stays
-# out of the days before it.
+# Each day runs in a child process whose clock says that day, so the sample
+# database ends the day before it, as the planner's day does. 本月 holds no
+# sample day on a month's first day (nor 本季度 on a quarter's), so 本月 stays out
+# of this set and the days avoid a quarter's first.
 BREAKDOWNS = [c for c in jc.CASES if c.sql and ("month_id" in c.sql or "week_id" in c.sql) and c.win != "本月"]
+DAYS = [datetime.date(2026, 7, 2), datetime.date(2026, 8, 31), datetime.date(2026, 10, 5), datetime.date(2027, 1, 3)]
 
 
-@pytest.mark.parametrize("day", ["2026-07-01", "2026-08-31", "2026-10-05", "2027-01-03"])
-def test_month_and_week_breakdowns_at_several_reference_days(monkeypatch, flows, day):
-    base, qm = flows
-    ref = datetime.date.fromisoformat(day)
-    pin_planner_today(monkeypatch, ref)
-    wrong = []
-    for case in BREAKDOWNS:
-        out = entry.run_flow(case.question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-        verdict, detail = jc.judge(case, out, str(qm.database_path), ref)
-        if verdict != jc.RIGHT:
-            wrong.append((case.question, verdict, detail))
-    assert len(BREAKDOWNS) >= 10 and wrong == []
+@pytest.fixture(scope="module")
+def breakdowns_by_day(tmp_path_factory):
+    return jc.run_at(DAYS, str(tmp_path_factory.mktemp("grain_days")), BREAKDOWNS)
+
+
+@pytest.mark.parametrize("day", DAYS, ids=str)
+def test_month_and_week_breakdowns_at_several_reference_days(breakdowns_by_day, day):
+    # right, and so judged on rows: the judge calls a case with no data EMPTY
+    # and one whose window holds no sample day UNJUDGED
+    wrong = [(c.question, v, d) for c, v, d in breakdowns_by_day[day] if v != jc.RIGHT]
+    assert len(breakdowns_by_day[day]) == len(BREAKDOWNS) >= 10 and wrong == []
 
 
 @pytest.fixture

@@ -1,0 +1,47 @@
+"""The held-out questions (heldout_cases), written apart from the planner's
+code, at a year's, a quarter's and a month's first days, the real day and a
+leap day: no wrong answer, no crash, no case whose SQL finds no data. The
+needless asks (asked, though the case has SQL) are reported by
+`python3 heldout_cases.py`; here they only may not grow past a ceiling."""
+import pytest
+
+import heldout_cases as hc
+import journey_cases as jc
+
+# The most needless asks of any of the days on the day this set was written
+# (103 of 155 to 158 clear questions): lower it as the planner asks less.
+NEEDLESS_CEILING = 103
+
+
+@pytest.fixture(scope="module")
+def verdicts_by_day(tmp_path_factory):
+    today = jc.beijing_today()
+    return jc.run_at([d or today for d in hc.DAYS], str(tmp_path_factory.mktemp("heldout")), source="heldout_cases")
+
+
+@pytest.mark.parametrize("day", hc.DAYS, ids=lambda d: str(d or "today"))
+def test_no_held_out_question_is_answered_wrongly(verdicts_by_day, day):
+    verdicts = verdicts_by_day[day or jc.beijing_today()]
+    bad = [f"{v} [{c.kind}] {c.question}: {d}" for c, v, d in verdicts if v in (jc.WRONG, jc.CRASH, jc.EMPTY)]
+    assert bad == [], hc.tally(verdicts)
+
+
+@pytest.mark.parametrize("day", hc.DAYS, ids=lambda d: str(d or "today"))
+def test_needless_asks_do_not_grow(verdicts_by_day, day):
+    tally = hc.tally(verdicts_by_day[day or jc.beijing_today()])
+    assert tally["needless"] <= NEEDLESS_CEILING, tally
+
+
+def test_the_held_out_set_is_its_own():
+    questions = [c.question for c in hc.CASES]
+    assert len(set(questions)) == len(questions)
+    import ownership_cases
+    known = {c.question for c in jc.CASES + jc.TIME_CASES} | {q.case.question for q in ownership_cases.CASES}
+    assert known.isdisjoint(questions), "a held-out question is in the journey table"
+    # every window kind resolves on every day of the set
+    today = jc.beijing_today()
+    for day in hc.DAYS:
+        for case in hc.CASES:
+            if case.win:
+                start, end = jc.window(case.win, day or today)
+                assert start <= end and start <= (day or today), (case.question, day)
