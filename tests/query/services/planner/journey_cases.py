@@ -611,7 +611,8 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
     if library is None:
         raise RuntimeError("libfaketime is not installed (scripts/bootstrap installs it)")
     chosen = CASES if cases is None else cases
-    questions = [c.question for c in chosen]
+    # The cases themselves, so that a table kept in another file runs too.
+    records = [dataclasses.asdict(c) for c in chosen]
     children = {}
     for day in days:
         folder = os.path.join(base_dir, day.isoformat())
@@ -621,7 +622,7 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
         # The child imports what this process imports, however its path was set.
         env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__))] + [p for p in sys.path if p])
         children[day] = subprocess.Popen(
-            [sys.executable, os.path.abspath(__file__), "--json", folder, json.dumps(questions, ensure_ascii=False)],
+            [sys.executable, os.path.abspath(__file__), "--json", folder, json.dumps(records, ensure_ascii=False)],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     by_question = {c.question: c for c in chosen}
     out = {}
@@ -637,8 +638,8 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None) -> Dict[datetim
 
 
 if __name__ == "__main__" and "--json" in sys.argv:
-    folder, wanted = sys.argv[2], set(json.loads(sys.argv[3]))
-    verdicts = run_all(folder, [c for c in CASES + TIME_CASES if c.question in wanted])
+    folder, records = sys.argv[2], json.loads(sys.argv[3])
+    verdicts = run_all(folder, [Case(**r) for r in records])
     print(json.dumps({"today": beijing_today().isoformat(),
                       "verdicts": [(c.question, v, d) for c, v, d in verdicts]}, ensure_ascii=False))
 elif __name__ == "__main__":
