@@ -71,29 +71,30 @@ Catalogue value_fields(const CatalogueAccess& access) {
 
 // The table whose enumeration gives a dataset's values of a field: the
 // field's permission component when the dataset links one that exists,
-// else the dataset itself.
-py::object value_table(py::handle adapter, const u32& alias, const u32& field) {
-    py::str alias_text = rt::from_u32(alias), field_text = rt::from_u32(field);
-    py::object datasets = attr_of(adapter, "datasets_rows")();
-    auto table_of = [&](py::handle wanted) -> py::object {
-        for (py::handle row : datasets)
-            if (rt::is_dict(row) && rt::py_equal(rt::get(row, "dataset_alias"), wanted)) return rt::get(row, "table_id");
-        return py::none();
-    };
-    for (py::handle link : attr_of(adapter, "select_columns_rows")()) {
-        if (!rt::is_dict(link) || !rt::py_equal(rt::get(link, "current_dataset_alias"), alias_text) ||
-            !rt::py_equal(rt::get(link, "column_name"), field_text))
-            continue;
-        py::object component = table_of(rt::get(link, "component_dataset_alias"));
-        if (!component.is_none()) return component;
-        break;
+// else the dataset itself. The adapter's rows are read once per call.
+py::object value_table(const CatalogueAccess& access, const u32& alias, const u32& field) {
+    py::str tables_key("catalogue_value_tables");
+    if (!access.cache.contains(tables_key)) {
+        py::dict tables, own;
+        for (py::handle row : attr_of(access.adapter, "datasets_rows")())
+            if (rt::is_dict(row)) own[rt::get(row, "dataset_alias")] = rt::get(row, "table_id");
+        for (py::handle link : attr_of(access.adapter, "select_columns_rows")()) {
+            if (!rt::is_dict(link)) continue;
+            py::object component = rt::get(own, rt::get(link, "component_dataset_alias"));
+            py::tuple key = py::make_tuple(rt::get(link, "current_dataset_alias"), rt::get(link, "column_name"));
+            if (!component.is_none() && !tables.contains(key)) tables[key] = component;
+        }
+        access.cache[tables_key] = py::make_tuple(tables, own);
     }
-    return table_of(alias_text);
+    py::tuple both = access.cache[tables_key];
+    py::str alias_text = rt::from_u32(alias);
+    py::object linked = rt::get(both[0], py::make_tuple(alias_text, rt::from_u32(field)));
+    return linked.is_none() ? rt::get(both[1], alias_text) : linked;
 }
 
 // The values of a field in one dataset, enumerated once per call.
 py::list enumerated(const CatalogueAccess& access, const u32& alias, const u32& field) {
-    py::object table = value_table(access.adapter, alias, field);
+    py::object table = value_table(access, alias, field);
     if (table.is_none() || access.enum_fn.is_none()) return py::list();
     py::tuple key = py::make_tuple(py::str("catalogue_values"), table, rt::from_u32(field));
     if (access.cache.contains(key)) return access.cache[key];
