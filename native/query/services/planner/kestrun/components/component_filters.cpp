@@ -251,6 +251,19 @@ void consume_product_ids(py::handle contract, py::set& consumed) {
 
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
     if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
+    // Most plans filter no field on several values: then the question's
+    // words need no reading.
+    py::object planned = rt::get(contract, "execution_ref");
+    py::object planned_template = rt::is_dict(planned) ? rt::get(planned, "query_template") : py::object(py::none());
+    if (rt::is_dict(planned_template)) {
+        bool several = false;
+        py::object filters = rt::get(planned_template, "filters");
+        if (rt::is_list(filters))
+            for (py::handle f : filters)
+                several = several || (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") &&
+                                       rt::is_list(rt::get(f, "value")) && py::len(rt::get(f, "value")) > 1);
+        if (!several) return contract;
+    }
     u32 normalized = rt::normalize_u32(query);
     bool separately = value_grammar().separately->found_in(normalized);
     if (!separately && !value_grammar().compared->found_in(normalized)) return contract;

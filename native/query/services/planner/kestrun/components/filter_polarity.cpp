@@ -38,7 +38,8 @@ PolarityWindows polarity_windows(u32view query) {
     // are no negation.
     static const Regex& non = rt::make_kept<Regex>(
         R"re((?<![是并而若])非(?!常|得|要|法|但|凡|洲)[^，。；！？,;!?、和与及或的]{1,20})re");
-    for (const rt::Match& m : non.find_all(masked)) w.excluded.emplace_back(m.start(), m.end());
+    if (masked.find(U'非') != u32::npos)
+        for (const rt::Match& m : non.find_all(masked)) w.excluded.emplace_back(m.start(), m.end());
     return w;
 }
 
