@@ -187,6 +187,29 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
     return out;
 }
 
+// Whether the question asks for rows by the field in so many words
+// (各销售, 按广告活动): that grouping stays, whatever the filter.
+bool grouped_by_label(py::handle rows, const u32& alias, const u32& field, u32view question) {
+    u32 q = rt::casefold_u32(rt::nfkc_u32(question));
+    std::vector<u32> labels;
+    for (py::handle row : rows) {
+        if (!rt::is_dict(row) || rt::to_u32(rt::text_of(rt::get(row, "dataset_alias"))) != alias ||
+            rt::to_u32(rt::text_of(rt::get(row, "field_name"))) != field)
+            continue;
+        if (rt::is_str(rt::get(row, "verbose_name"))) labels.push_back(rt::to_u32(rt::get(row, "verbose_name")));
+        py::object alt = rt::get(row, "alt_verbose_names");
+        if (rt::is_list(alt))
+            for (py::handle a : alt)
+                if (rt::is_str(a)) labels.push_back(rt::to_u32(a));
+    }
+    for (const u32& label : labels) {
+        u32 l = rt::casefold_u32(rt::nfkc_u32(label));
+        for (u32view lead : {u32view(U"各"), u32view(U"按"), u32view(U"每个"), u32view(U"每"), u32view(U"分"), u32view(U"以")})
+            if (!l.empty() && q.find(u32(lead) + l) != u32::npos) return true;
+    }
+    return false;
+}
+
 // A field the plan groups by because its label was named, now filtered to
 // one value: the grouping would only repeat that value in every row.
 void drop_grouping(py::handle contract, py::handle execution, py::handle tmpl, const u32& field) {
@@ -268,7 +291,8 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
             write_component_filter(contract, execution, field, label, join("、", all), resolved, py::str(polarity));
         }
         for (size_t i : p.which) out[i].applied = true;
-        if (p.include.size() == 1 && p.exclude.empty()) drop_grouping(contract, execution, tmpl, p.field);
+        if (p.include.size() == 1 && p.exclude.empty() && !grouped_by_label(access.field_rows, own_alias, p.field, q))
+            drop_grouping(contract, execution, tmpl, p.field);
     }
     group_by_separately_requested_filters(py::reinterpret_borrow<py::object>(contract), query, access.adapter);
     return out;
