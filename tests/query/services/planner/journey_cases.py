@@ -809,6 +809,8 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None, source: str = "
         raise RuntimeError("libfaketime is not installed (scripts/bootstrap installs it)")
     chosen = _table(source) if cases is None else cases
     questions = [question_of(c) for c in chosen]
+    # Plain cases travel whole, so that a table kept in a test file runs too.
+    records = [dataclasses.asdict(c) for c in chosen if isinstance(c, Case)]
     children = {}
     for day in days:
         folder = os.path.join(base_dir, day.isoformat())
@@ -819,7 +821,7 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None, source: str = "
         env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__))] + [p for p in sys.path if p])
         children[day] = subprocess.Popen(
             [sys.executable, os.path.abspath(__file__), "--json", folder, source,
-             json.dumps(questions, ensure_ascii=False)],
+             json.dumps(questions, ensure_ascii=False), json.dumps(records, ensure_ascii=False)],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     by_question = {question_of(c): c for c in chosen}
     out = {}
@@ -842,6 +844,8 @@ if __name__ == "__main__" and "--json" in sys.argv:
     folder, source, wanted = sys.argv[2], sys.argv[3], set(json.loads(sys.argv[4]))
     module = importlib.import_module(source)  # journey_cases too: one copy of its classes in the child
     pool = list(module.CASES) + list(getattr(module, "TIME_CASES", []))
+    known = {question_of(c) for c in pool}
+    pool += [Case(**r) for r in json.loads(sys.argv[5]) if r["question"] not in known]
     verdicts = run_all(folder, [c for c in pool if question_of(c) in wanted], getattr(module, "judge", None))
     print(json.dumps({"today": beijing_today().isoformat(),
                       "verdicts": [(question_of(c), v, d) for c, v, d in verdicts]}, ensure_ascii=False))

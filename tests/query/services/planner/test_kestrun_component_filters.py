@@ -181,10 +181,21 @@ def test_separately_requested_values_are_grouped():
     assert c["model_view"]["component_filter_disclosures_zh"] == ["原文要求分别查看，已按部门、国家逐值分组展示，不做合计。"]
 
 
+@pytest.mark.parametrize("query", ["九部和六部近7天销售额对比", "九部比六部近7天卖得多吗", "九部和六部 vs 一下"])
+def test_values_set_side_by_side_are_one_row_each(query):
+    c = grouped([{"field": "dept_name", "operator": "in", "value": ["九部", "六部"]}], query)
+    assert c["execution_ref"]["query_template"]["dimensions"] == [{"field": "dept_name", "alias": "dept_name"}]
+    assert c["model_view"]["component_filter_disclosures_zh"] == ["原文要求对比这些取值，已按部门逐值分组展示，不做合计。"]
+
+
 @pytest.mark.parametrize("filters,query,adapter", [
     ([{"field": "dept_name", "operator": "not_in", "value": ["九部", "六部"]}], None, True),
     ([{"field": "dept_name", "operator": "in", "value": ["九部"]}], None, True),
     ([{"field": "dept_name", "operator": "in", "value": ["九部", "六部"]}], "九部和六部近7天销售额", True),
+    # a ratio word, or another period compared, sets no values side by side
+    ([{"field": "dept_name", "operator": "in", "value": ["九部", "六部"]}], "九部和六部近7天销售额环比", True),
+    ([{"field": "dept_name", "operator": "in", "value": ["九部", "六部"]}], "九部和六部本周销售额比上周", True),
+    ([{"field": "dept_name", "operator": "in", "value": ["九部", "六部"]}], "九部和六部的毛利占比", True),
     ([{"field": "dept_name", "operator": "in", "value": ["九部", "六部"]}], None, False),
     ([{"field": "price", "operator": "in", "value": [1, 2]}], None, True),
 ])

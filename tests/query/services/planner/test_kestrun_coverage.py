@@ -36,6 +36,7 @@ PLANNED = [
     ("上周 top5 渠道 by 销售额", ["渠道"]),
     ("上周部门为9部的销量", []),
     ("上周部门为九部全部渠道的销量", ["渠道"]),
+    ("上周公司SKU：LM100234的销售额", []),
 ]
 
 
@@ -53,7 +54,7 @@ ASKED = [
     ("分品类看上周的销量", "grouping_not_applied", "「分品类」"),
     ("销售为张三的上周销量", "filter_value_not_applied", "「销售为张三」是对「销售」的筛选"),
     ("上周销售张三的销量", "filter_value_not_applied", "「销售张三」"),
-    ("上周公司SKU：LM100234的销售额", "filter_value_not_applied", "「订单销售趋势」"),
+    ("上周公司SKU：ZZ990001的销售额", "filter_value_not_applied", "「订单销售趋势」"),
     ("上周北区大组的销售额", "filter_value_not_applied", "「北区大组」"),
     ("上周Anker品牌的销量", "filter_value_not_applied", "「Anker品牌」"),
     ("上个月的销售额和退款金额", "metric_not_applied", "「退款金额」"),

@@ -37,6 +37,10 @@ def peers(monkeypatch):
     ("排除ＵＳ", ["us"], "exclude"),
     ("看a.b和axb", ["a.b"], "include"),
     ("排除aaa", ["aa"], "exclude"),
+    ("非美国的销量", ["美国"], "exclude"),
+    ("非美国，看英国", ["英国"], "include"),
+    ("非常好的美国", ["美国"], "include"),
+    ("是非美国", ["美国"], "include"),
 ])
 def test_component_filter_polarity(query, values, expected):
     assert k._component_filter_polarity(query, values) == expected

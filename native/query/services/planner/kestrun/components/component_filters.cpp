@@ -245,11 +245,28 @@ void consume_product_ids(py::handle contract, py::set& consumed) {
         if (rt::is_str(id)) consumed.add(normalize_component_value(id));
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- group-by
 
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
     if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
-    if (!value_grammar().separately->found_in(rt::normalize_u32(query))) return contract;
+    // Most plans filter no field on several values: then the question's
+    // words need no reading.
+    py::object planned = rt::get(contract, "execution_ref");
+    py::object planned_template = rt::is_dict(planned) ? rt::get(planned, "query_template") : py::object(py::none());
+    if (rt::is_dict(planned_template)) {
+        bool several = false;
+        py::object filters = rt::get(planned_template, "filters");
+        if (rt::is_list(filters))
+            for (py::handle f : filters)
+                several = several || (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") &&
+                                       rt::is_list(rt::get(f, "value")) && py::len(rt::get(f, "value")) > 1);
+        if (!several) return contract;
+    }
+    u32 normalized = rt::normalize_u32(query);
+    bool separately = value_grammar().separately->found_in(normalized);
+    if (!separately && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
     py::object tmpl = rt::get(execution, "query_template");
     if (!rt::is_dict(tmpl)) return contract;
@@ -306,9 +323,12 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     for (py::handle label : labels)
         if (PySequence_Contains(view_dims.ptr(), label.ptr()) != 1) view_dims.attr("insert")(0, label);
     view.attr("setdefault")("component_filter_disclosures_zh", py::list())
-        .attr("append")(py::str("原文要求分别查看，已按") + join("、", labels) + py::str("逐值分组展示，不做合计。"));
+        .attr("append")(py::str(separately ? "原文要求分别查看，已按" : "原文要求对比这些取值，已按") + join("、", labels) +
+                        py::str("逐值分组展示，不做合计。"));
     return contract;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- orchestration
 

@@ -9,6 +9,10 @@
 
 namespace harbex::kestrun {
 
+// Values the question asks for separately, or sets side by side, that a
+// filter holds together: grouped by their field, one row each.
+py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter);
+
 void bind_component_filters(py::module_& m);
 
 }  // namespace harbex::kestrun

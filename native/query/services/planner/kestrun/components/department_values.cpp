@@ -248,12 +248,18 @@ u32 extract_wide_suffix_department_value(u32view text) {
         // A department name never reaches back over an exclusion word: in
         // 「个月除了测试部」 (a window's remainder before it) the name is 测试部.
         static const std::vector<u32> exclusion_words = {U"除了", U"除去", U"除掉", U"除开", U"不含", U"不包括",
-                                                         U"不包含", U"排除", U"剔除", U"去掉", U"去除", U"除"};
+                                                         U"不包含", U"排除", U"剔除", U"去掉", U"去除", U"扣除",
+                                                         U"刨除", U"不算", U"不计", U"除"};
         size_t cut = 0;
         for (const u32& w : exclusion_words) {
             size_t at = candidate.rfind(w);
             if (at != u32view::npos) cut = std::max(cut, at + w.size());
         }
+        // Nor over a window's words (上个月测试部: 测试部).
+        static const Regex& window = rt::make_kept<Regex>(
+            R"re((?:(?:上上|上|下|这|本|今|去|前|明|昨)个?|近|最近|过去)\s*(?:[0-9一二三四五六七八九十两]+\s*)?(?:个月|月|季度|星期|礼拜|周|天|日|年))re");
+        for (const rt::Match& w : window.find_all(candidate)) cut = std::max(cut, w.end());
+        if (cut < candidate.size() && (candidate[cut] == U'掉' || candidate[cut] == U'了')) ++cut;
         candidate = candidate.substr(cut);
         if (candidate.size() < 2 || ends_with_stopword(candidate)) continue;
         // The 部 of a quantifier phrase (一部分, 第二部分) is no department,

@@ -1,6 +1,7 @@
 #include "components/enum_filter.hpp"
 
 #include "bindings.hpp"
+#include "plan_records.hpp"
 #include "text/field_recognition.hpp"
 #include "components/department_values.hpp"
 #include "components/enum_access.hpp"
@@ -170,6 +171,7 @@ struct Resolution {
     void consume(u32view value) { consumed.add(rt::from_u32(normalize_component_u32(value))); }
 
     py::object run();
+    u32 excluded_by_default(const u32& target);
     std::optional<py::object> targeted_candidates();
     std::optional<py::object> targeted_resolution();
     std::optional<py::object> empty_enumeration();
@@ -327,6 +329,22 @@ py::object Resolution::run() {
     return bare_lookup();
 }
 
+// A value the question excludes that the dataset's default condition
+// leaves out already (测试部): no account sees it, yet it is no unknown
+// value, and excluding it is what the question asks. Empty otherwise.
+u32 Resolution::excluded_by_default(const u32& target) {
+    if (target.empty() || std::string(component_filter_polarity(q, {requested})) != "exclude") return u32();
+    for (py::handle d : sub_list(execution, "default_filters")) {
+        if (!rt::is_dict(d) || !rt::py_equal(rt::get(d, "field_name"), field_name)) continue;
+        if (!equals(rt::get(d, "operator"), "not in") && !equals(rt::get(d, "operator"), "not_in") &&
+            !equals(rt::get(d, "operator"), "!="))
+            continue;
+        for (py::handle v : get_or_list(d, "values"))
+            if (rt::is_str(v) && normalize(v) == target) return rt::to_u32(v);
+    }
+    return u32();
+}
+
 std::optional<py::object> Resolution::targeted_candidates() {
     const std::vector<u32>* kept_labels =
         run_tables && execution.ptr() == run_tables->execution.ptr() && run_tables->selected_labels
@@ -451,6 +469,14 @@ py::object Resolution::bare_lookup() {
             u32 target = normalize(requested);
             for (py::handle v : values)
                 if (normalize.ref(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
+            if (matched.empty()) {
+                u32 excluded = excluded_by_default(target);
+                if (!excluded.empty()) {
+                    append_disclosure(contract, label8 + "“" + u8(excluded) +
+                                                    "”不在当前账号可见的取值中：数据集默认条件已将其排除，本次同样按排除条件处理。");
+                    matched.push_back(excluded);
+                }
+            }
         } else {
             auto [candidates, kind] = reverse_lookup_component_matches(
                 query, values, normalize, run_tables && query.ptr() == run_tables->query.ptr() ? &run_tables->generic_words : nullptr);

@@ -34,6 +34,12 @@ PolarityWindows polarity_windows(u32view query) {
     for (const rt::Match& m : g.inclusive_mention->find_all(w.text)) w.neutral.emplace_back(m.start(), m.end());
     for (const Regex* re : {g.exclusion_prefix, g.exclusion_around})
         for (const rt::Match& m : re->find_all(masked)) w.excluded.emplace_back(m.start(), m.end());
+    // 非 before a value (非美国, 非亚马逊平台) leaves it out; 非常 and its kin
+    // are no negation.
+    static const Regex& non = rt::make_kept<Regex>(
+        R"re((?<![是并而若])非(?!常|得|要|法|但|凡|洲)[^，。；！？,;!?、和与及或的]{1,20})re");
+    if (masked.find(U'非') != u32::npos)
+        for (const rt::Match& m : non.find_all(masked)) w.excluded.emplace_back(m.start(), m.end());
     return w;
 }
 

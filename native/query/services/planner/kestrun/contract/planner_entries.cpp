@@ -436,11 +436,18 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     }
 
     CoverageCatalogue catalogue{labels.field_rows, labels.display_names, rt::get(internal, "metadata_fingerprint")};
+    // Values the coverage check finds unread are looked up among the values
+    // the account sees; each enumeration once per call.
+    CatalogueAccess values{labels.field_rows, labels.display_names, ready_adapter,
+                           auto_enum ? py::handle(enum_fn) : py::handle(py::none()), py::dict()};
+    ValuePlacer placer = [&](py::handle c, const std::vector<ValueCandidate>& candidates) {
+        return place_catalogue_values(c, query, candidates, values);
+    };
     auto finish = [&](py::object c, CoverageOutcome* outcome) {
         c = call("_resolve_component_filters", c, query, enum_fn, py::arg("auto_enum") = auto_enum,
                  py::arg("adapter") = ready_adapter);
         c = call("_attach_multi_currency_templates", c, query);
-        return check_question_coverage(c, query, catalogue, outcome);
+        return check_question_coverage(c, query, catalogue, outcome, &placer);
     };
     CoverageOutcome outcome;
     contract = finish(contract, &outcome);

@@ -231,7 +231,10 @@ struct Reader {
     std::vector<u32> finding_fields;
     std::vector<std::string> finding_words;
     std::vector<char> finding_grouping;  // the finding asks for a grouping by its field
+    // The stretch that may be a value of some field (as written), or empty.
+    std::vector<u32> finding_values;
     u32 pending_field;
+    u32 pending_value;
     std::string pending_word;
     bool pending_grouping = false;
 
@@ -239,6 +242,7 @@ struct Reader {
         for (const CoverageFinding& f : findings)
             if (f.reason_code == code && f.start <= s && e <= f.end) {
                 pending_field.clear();
+                pending_value.clear();
                 pending_grouping = false;
                 return;
             }
@@ -246,8 +250,10 @@ struct Reader {
         finding_fields.push_back(std::move(pending_field));
         finding_words.push_back(std::move(pending_word));
         finding_grouping.push_back(pending_grouping);
+        finding_values.push_back(std::move(pending_value));
         pending_field.clear();
         pending_word.clear();
+        pending_value.clear();
         pending_grouping = false;
     }
 
@@ -426,9 +432,11 @@ struct Reader {
 
     // A value named for a field: field word, copula, value; a code or ASIN;
     // an English name before its field word; a group's name (…大组).
-    void value_finding(size_t s, size_t e, u32view field_word, const Word* word) {
+    // [vs, ve): the value itself.
+    void value_finding(size_t s, size_t e, u32view field_word, const Word* word, size_t vs, size_t ve) {
         if (owned(s, e)) return;
         u32view span = raw.substr(s, e - s);
+        pending_value = u32(raw.substr(vs, ve - vs));
         if (!word) {  // a code or ASIN the question gives to no field
             pending_word.clear();
             add(s, e, kFilterCode,
@@ -478,7 +486,8 @@ struct Reader {
             if (text.empty() || starts_with_any(text, not_values)) continue;
             if (value_bound(text)) continue;
             size_t s = pos - word->word.size();
-            value_finding(s, c->end() + text.size(), raw.substr(s, word->word.size()), word);
+            value_finding(s, c->end() + text.size(), raw.substr(s, word->word.size()), word, c->end(),
+                          c->end() + text.size());
             pos = c->end() + text.size() - 1;
         }
         // A person named right after the person field: 「销售李娜的销量」.
@@ -497,7 +506,7 @@ struct Reader {
                 if (g.term_stop->search(name) || dimension_word_in(name) || starts_with_any(name, v.metric_words) ||
                     value_bound(name))
                     continue;
-                value_finding(at, e, raw.substr(at, w.word.size()), &w);
+                value_finding(at, e, raw.substr(at, w.word.size()), &w, s, e);
             }
         }
         // Codes and ASINs.
@@ -507,19 +516,21 @@ struct Reader {
                 const Word* word = nullptr;
                 size_t s = m.start();
                 while (s > 0 && q[s - 1] == U' ') --s;
+                // A one-character word ends many others (周 of 上周): no label.
                 for (const Word& w : v.dimension_words)
-                    if (w.word.size() <= s && u32view(q).substr(s - w.word.size(), w.word.size()) == w.word) {
+                    if (w.word.size() >= 2 && w.word.size() <= s &&
+                        u32view(q).substr(s - w.word.size(), w.word.size()) == w.word) {
                         word = &w;
                         break;
                     }
                 u32view label = word ? raw.substr(s - word->word.size(), word->word.size()) : u32view();
-                value_finding(m.start(), m.end(), label, word);
+                value_finding(m.start(), m.end(), label, word, m.start(), m.end());
                 return true;
             });
         g.named_before_field->for_each(q, [&](const rt::Match& m) {
             if (value_bound(m.group("v"))) return true;
             value_finding(m.start(), m.end(), raw.substr(m.start("l"), m.end("l") - m.start("l")),
-                          dimension_word(m.group("l")));
+                          dimension_word(m.group("l")), m.start("v"), m.end("v"));
             return true;
         });
         for (u32view suffix : {u32view(U"大组"), u32view(U"小组")}) {
@@ -535,7 +546,7 @@ struct Reader {
                 if (keep >= prefix.size() || prefix.size() - keep < 2) continue;
                 size_t vs = s + keep, ve = at + suffix.size();
                 if (value_bound(u32view(q).substr(vs, ve - vs))) continue;
-                value_finding(vs, ve, suffix, dimension_word(suffix));
+                value_finding(vs, ve, suffix, dimension_word(suffix), vs, ve);
             }
         }
     }
@@ -654,6 +665,7 @@ struct Reader {
             } else {
                 message += offered_once ? "请改用数据集已有的说法，或确认去掉这部分后再查" : offered();
                 offered_once = true;
+                pending_value = u32(said);
             }
             add(s, e, kUnownedCode, std::move(message));
             ++reported;
@@ -701,6 +713,7 @@ struct CoverageMemo {
     std::vector<u32> finding_fields;
     std::vector<std::string> finding_words;
     std::vector<char> finding_grouping;
+    std::vector<u32> finding_values;
     py::object time_reader;  // the window parser's span function it read through, held
 };
 
@@ -772,7 +785,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
             add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
     own_currency_words(p, query, contract);
     u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}};
+    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
     r.held = CodePoints(r.q);
     r.catalogue_rows = catalogue.field_rows;
     r.metrics();
@@ -824,7 +837,7 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     }
     for (py::handle d : get_or_list(execution, "dimensions")) add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
     u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}};
+    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
     for (py::handle word : unknown) {
         u32 w = fold_text(word);
         const Word* found = r.dimension_word(w);
@@ -833,6 +846,7 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
         r.finding_fields.push_back(found->field);
         r.finding_words.push_back(rt::to_utf8(word));
         r.finding_grouping.push_back(1);
+        r.finding_values.emplace_back();
     }
     py::dict tmpl;
     tmpl["metrics"] = metrics;
@@ -845,7 +859,7 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
 }  // namespace
 
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
-                                   CoverageOutcome* outcome) {
+                                   CoverageOutcome* outcome, const ValuePlacer* placer) {
     py::object contract = py::reinterpret_borrow<py::object>(contract_in);
     if (rt::is_dict(contract) && rt::is_str(query) && equals(rt::get(contract, "status"), "clarify_required")) {
         contract = explain_metric_ask(contract, query, catalogue);
@@ -866,12 +880,13 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     u32 raw = rt::to_u32(query);
     py::object time_reader = time_spans_function();
     const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p, time_reader.ptr()) : nullptr;
-    Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}};
+    Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
     if (memo) {
         r.findings = memo->findings;
         r.finding_fields = memo->finding_fields;
         r.finding_words = memo->finding_words;
         r.finding_grouping = memo->finding_grouping;
+        r.finding_values = memo->finding_values;
         r.q = fold(raw);
     } else {
         Plan bindings = generation ? p : Plan();
@@ -891,9 +906,33 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         if (generation)
             coverage_memos().keep(
                 {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words,
-                 r.finding_grouping, time_reader});
+                 r.finding_grouping, r.finding_values, time_reader});
     }
     if (r.findings.empty()) return contract;
+    // Stretches that may be values: the catalogue places them. Those the
+    // plan's dataset holds become its filters and the question is read
+    // again; a value of a field only another dataset holds names that field.
+    if (placer) {
+        std::vector<ValueCandidate> candidates;
+        std::vector<size_t> at;
+        for (size_t i = 0; i < r.findings.size(); ++i)
+            if (!r.finding_values[i].empty()) {
+                candidates.push_back({r.finding_values[i], r.finding_fields[i]});
+                at.push_back(i);
+            }
+        if (!candidates.empty()) {
+            std::vector<PlacedCandidate> placed = (*placer)(contract, candidates);
+            bool applied = false;
+            for (size_t k = 0; k < placed.size() && k < at.size(); ++k) {
+                applied = applied || placed[k].applied;
+                size_t i = at[k];
+                if (placed[k].field.empty() || !r.finding_fields[i].empty()) continue;
+                r.finding_fields[i] = placed[k].field;
+                r.finding_words[i] = rt::u32to8(candidates[k].text);
+            }
+            if (applied) return check_question_coverage(contract, query, catalogue, outcome, placer);
+        }
+    }
     if (outcome) {
         outcome->only_holder = r.only_holder(tmpl);
         outcome->named_dataset = !r.finding_fields.empty() && starts(r.finding_fields[0], kNamedDataset);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text/coverage_words.hpp"
+#include "components/catalogue_values.hpp"
 #include "rt/all.hpp"
 
 #include <string>
@@ -37,8 +38,9 @@ struct CoverageOutcome {
 
 // The contract, demoted to clarify_required when the planned query leaves
 // some stretch of the question uncovered; any other contract unchanged.
+// placer, when given, is offered the stretches that may be values first.
 py::object check_question_coverage(py::handle contract, py::handle query, const CoverageCatalogue& catalogue,
-                                   CoverageOutcome* outcome = nullptr);
+                                   CoverageOutcome* outcome = nullptr, const ValuePlacer* placer = nullptr);
 
 void bind_coverage(py::module_& m);
 

@@ -94,6 +94,7 @@ struct ValueGrammar {
     std::string sibling_value_text;
     const Regex* sibling_leading_noise;
     const Regex* separately;
+    const Regex* compared;  // values set side by side (对比, 和…比)
 };
 const ValueGrammar& value_grammar();
 

@@ -40,6 +40,10 @@ const char* const kSiblingLeadingNoiseRe =
     R"re(|大前天|前天|昨天|今天|今年|去年|\d{4}年(?:\d{1,2}月)?(?:\d{1,2}日)?|\d{1,2}月\d{1,2}日)re"
     R"re(|只看|仅看|单看|筛选|限定|查看|查询|看下))re";
 const char* const kSeparatelyRe = "分别|各自|分开(?:看|列|展示)?|逐个对比|对比一下";
+// Values set side by side: one row each. A bare 比 is a comparison of the
+// values unless it is a ratio word or compares with another period.
+const char* const kComparedRe =
+    R"re(对比|比较|相比|比一比|(?<![a-z])(?:vs|pk)(?![a-z])|(?<![环同占])比(?![例率重值上去前昨今本同]))re";
 
 ValueGrammar build() {
     const ExclusionGrammar& ex = exclusion_grammar();
@@ -69,6 +73,7 @@ ValueGrammar build() {
     g.sibling_value_text = kSiblingValueText;
     g.sibling_leading_noise = compile(kSiblingLeadingNoiseRe);
     g.separately = compile(kSeparatelyRe);
+    g.compared = compile(kComparedRe, rt::RE_IGNORECASE);
     return g;
 }
 

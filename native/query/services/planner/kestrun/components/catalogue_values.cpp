@@ -1,0 +1,301 @@
+// Values placed by the catalogue: each candidate stretch is compared, in
+// the comparison form, with the values the account sees of every field
+// that could hold it (the field the question names, or else every value
+// field of every business dataset). A stretch that is a value of exactly
+// one field is that field's value; the contract's own dataset gets it as a
+// filter with the polarity the question gives it, and values set side by
+// side (分别, 对比) become one row each.
+#include "components/catalogue_values.hpp"
+
+#include "bindings.hpp"
+#include "plan_records.hpp"
+#include "components/component_filters.hpp"
+#include "components/enum_access.hpp"
+#include "components/filter_outcomes.hpp"
+#include "components/filter_polarity.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+bool ends_with(u32view text, u32view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Fields whose values are days, periods or times: the window and grain
+// readers own those words, and their enumerations are long.
+bool is_time_field(const u32& name) {
+    return name == U"date_id" || name == U"month_id" || name == U"week_id" || ends_with(name, U"_time") ||
+           ends_with(name, U"_date");
+}
+
+struct ValueField {
+    u32 name;
+    std::vector<u32> holders;  // business datasets that hold it
+};
+
+struct Catalogue {
+    std::vector<ValueField> fields;
+    std::vector<u32> currency_fields;  // the fields that give an amount's currency
+};
+
+Catalogue value_fields(const CatalogueAccess& access) {
+    Catalogue out;
+    if (access.field_rows.is_none()) return out;
+    for (py::handle row : access.field_rows) {
+        if (!rt::is_dict(row)) continue;
+        py::object currency = rt::get(row, "currency_field");
+        if (rt::is_str(currency)) out.currency_fields.push_back(rt::to_u32(currency));
+        py::object alias = rt::get(row, "dataset_alias"), name = rt::get(row, "field_name");
+        if (!rt::is_str(alias) || !rt::is_str(name) || !equals(rt::get(row, "field_type"), "dimension")) continue;
+        if (!rt::is_dict(access.business_datasets) || !rt::contains(access.business_datasets, alias)) continue;
+        u32 field = rt::to_u32(name), holder = rt::to_u32(alias);
+        if (is_time_field(field)) continue;
+        auto it = std::find_if(out.fields.begin(), out.fields.end(), [&](const ValueField& f) { return f.name == field; });
+        if (it == out.fields.end()) {
+            out.fields.push_back({field, {}});
+            it = out.fields.end() - 1;
+        }
+        if (std::find(it->holders.begin(), it->holders.end(), holder) == it->holders.end()) it->holders.push_back(holder);
+    }
+    return out;
+}
+
+// The table whose enumeration gives a dataset's values of a field: the
+// field's permission component when the dataset links one that exists,
+// else the dataset itself. The adapter's rows are read once per call.
+py::object value_table(const CatalogueAccess& access, const u32& alias, const u32& field) {
+    py::str tables_key("catalogue_value_tables");
+    if (!access.cache.contains(tables_key)) {
+        py::dict tables, own;
+        for (py::handle row : attr_of(access.adapter, "datasets_rows")())
+            if (rt::is_dict(row)) own[rt::get(row, "dataset_alias")] = rt::get(row, "table_id");
+        for (py::handle link : attr_of(access.adapter, "select_columns_rows")()) {
+            if (!rt::is_dict(link)) continue;
+            py::object component = rt::get(own, rt::get(link, "component_dataset_alias"));
+            py::tuple key = py::make_tuple(rt::get(link, "current_dataset_alias"), rt::get(link, "column_name"));
+            if (!component.is_none() && !tables.contains(key)) tables[key] = component;
+        }
+        access.cache[tables_key] = py::make_tuple(tables, own);
+    }
+    py::tuple both = access.cache[tables_key];
+    py::str alias_text = rt::from_u32(alias);
+    py::object linked = rt::get(both[0], py::make_tuple(alias_text, rt::from_u32(field)));
+    return linked.is_none() ? rt::get(both[1], alias_text) : linked;
+}
+
+// The values of a field in one dataset, enumerated once per call.
+py::list enumerated(const CatalogueAccess& access, const u32& alias, const u32& field) {
+    py::object table = value_table(access, alias, field);
+    if (table.is_none() || access.enum_fn.is_none()) return py::list();
+    py::tuple key = py::make_tuple(py::str("catalogue_values"), table, rt::from_u32(field));
+    if (access.cache.contains(key)) return access.cache[key];
+    py::list values = auto_enum_component_values(access.enum_fn, table, rt::from_u32(field), py::none(), py::int_(500));
+    access.cache[key] = values;
+    return values;
+}
+
+// A field's label in a dataset, for the disclosure.
+py::str field_label(py::handle rows, const u32& alias, const u32& field) {
+    for (py::handle row : rows)
+        if (rt::is_dict(row) && rt::to_u32(rt::text_of(rt::get(row, "dataset_alias"))) == alias &&
+            rt::to_u32(rt::text_of(rt::get(row, "field_name"))) == field && rt::is_str(rt::get(row, "verbose_name")))
+            return py::str(rt::get(row, "verbose_name"));
+    return rt::from_u32(field);
+}
+
+// Fields the contract already filters on, by any reader.
+bool filtered(py::handle execution, py::handle tmpl, const u32& field) {
+    for (py::handle f : get_or_list(tmpl, "filters"))
+        if (rt::is_dict(f) && rt::to_u32(rt::text_of(rt::get(f, "field"))) == field) return true;
+    for (const char* key : {"resolved_component_filters", "cancelled_component_filters"})
+        for (py::handle f : get_or_list(execution, key))
+            if (rt::is_dict(f) && rt::to_u32(rt::text_of(rt::get(f, "field_name"))) == field) return true;
+    return false;
+}
+
+struct Match {
+    u32 field;
+    py::object value;  // as the account's values write it
+};
+
+// The values a candidate holds: the stretch read from its start, at each
+// point the longest value of any field that fits there (two or more code
+// points, and not inside a longer run of letters or digits); a value two
+// fields share is no one's. What lies between is left to the coverage
+// check, which still asks about it.
+std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& access, const ValueCandidate& c,
+                           const u32& own_alias) {
+    u32 text = normalize_component_u32(c.text);
+    std::vector<Match> out;
+    if (text.size() < 2) return out;
+    struct Known {
+        u32 form;
+        u32 field;
+        py::object value;
+    };
+    std::vector<Known> known;
+    for (const ValueField& f : catalogue.fields) {
+        if (!c.field.empty() && f.name != c.field) continue;
+        if (std::find(catalogue.currency_fields.begin(), catalogue.currency_fields.end(), f.name) !=
+            catalogue.currency_fields.end())
+            continue;
+        // The contract's own dataset first: its values are the ones filtered.
+        std::vector<u32> order = f.holders;
+        std::stable_partition(order.begin(), order.end(), [&](const u32& a) { return a == own_alias; });
+        for (const u32& alias : order)
+            for (py::handle v : enumerated(access, alias, f.name)) {
+                if (!rt::is_str(v)) continue;
+                u32 form = normalize_component_u32(rt::to_u32(v));
+                if (form.size() < 2 || text.find(form) == u32::npos) continue;
+                bool seen = std::any_of(known.begin(), known.end(),
+                                        [&](const Known& k) { return k.form == form && k.field == f.name; });
+                if (!seen) known.push_back({form, f.name, py::reinterpret_borrow<py::object>(v)});
+            }
+    }
+    auto word_char = [](char32_t ch) { return rt::is_ascii_digit(ch) || rt::is_ascii_letter(ch); };
+    for (size_t at = 0; at < text.size();) {
+        const Known* best = nullptr;
+        bool shared = false;
+        for (const Known& k : known) {
+            if (text.compare(at, k.form.size(), k.form) != 0) continue;
+            size_t end = at + k.form.size();
+            if (word_char(k.form.front()) && at > 0 && word_char(text[at - 1])) continue;
+            if (word_char(k.form.back()) && end < text.size() && word_char(text[end])) continue;
+            if (!best || k.form.size() > best->form.size()) {
+                best = &k;
+                shared = false;
+            } else if (k.form.size() == best->form.size() && k.field != best->field) {
+                shared = true;
+            }
+        }
+        if (!best || shared) {
+            ++at;
+            continue;
+        }
+        out.push_back({best->field, best->value});
+        at += best->form.size();
+    }
+    return out;
+}
+
+// Whether the question asks for rows by the field in so many words
+// (各销售, 按广告活动): that grouping stays, whatever the filter.
+bool grouped_by_label(py::handle rows, const u32& alias, const u32& field, u32view question) {
+    u32 q = rt::casefold_u32(rt::nfkc_u32(question));
+    std::vector<u32> labels;
+    for (py::handle row : rows) {
+        if (!rt::is_dict(row) || rt::to_u32(rt::text_of(rt::get(row, "dataset_alias"))) != alias ||
+            rt::to_u32(rt::text_of(rt::get(row, "field_name"))) != field)
+            continue;
+        if (rt::is_str(rt::get(row, "verbose_name"))) labels.push_back(rt::to_u32(rt::get(row, "verbose_name")));
+        py::object alt = rt::get(row, "alt_verbose_names");
+        if (rt::is_list(alt))
+            for (py::handle a : alt)
+                if (rt::is_str(a)) labels.push_back(rt::to_u32(a));
+    }
+    for (const u32& label : labels) {
+        u32 l = rt::casefold_u32(rt::nfkc_u32(label));
+        for (u32view lead : {u32view(U"各"), u32view(U"按"), u32view(U"每个"), u32view(U"每"), u32view(U"分"), u32view(U"以")})
+            if (!l.empty() && q.find(u32(lead) + l) != u32::npos) return true;
+    }
+    return false;
+}
+
+// A field the plan groups by because its label was named, now filtered to
+// one value: the grouping would only repeat that value in every row.
+void drop_grouping(py::handle contract, py::handle execution, py::handle tmpl, const u32& field) {
+    auto drop_from = [&](py::handle list, const char* key) {
+        if (!rt::is_list(list)) return py::object(py::none());
+        py::list l = py::reinterpret_borrow<py::list>(list);
+        for (size_t i = 0; i < l.size(); ++i)
+            if (rt::is_dict(l[i]) && rt::to_u32(rt::text_of(rt::get(l[i], key))) == field) {
+                py::object gone = l[i];
+                l.attr("pop")(i);
+                return gone;
+            }
+        return py::object(py::none());
+    };
+    drop_from(rt::get(tmpl, "dimensions"), "field");
+    py::object gone = drop_from(rt::get(execution, "dimensions"), "field_name");
+    py::object view = rt::get(contract, "model_view");
+    py::object labels = rt::is_dict(view) ? rt::get(view, "dimensions") : py::object(py::none());
+    if (!gone.is_none() && rt::is_list(labels) && rt::contains(labels, rt::get(gone, "label_zh")))
+        labels.attr("remove")(rt::get(gone, "label_zh"));
+}
+
+}  // namespace
+
+std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::handle query,
+                                                    const std::vector<ValueCandidate>& candidates,
+                                                    const CatalogueAccess& access) {
+    std::vector<PlacedCandidate> out(candidates.size());
+    if (!equals(rt::get(contract, "status"), "planned") || !rt::is_str(query)) return out;
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return out;
+    py::object tmpl = rt::get(execution, "query_template");
+    if (!rt::is_dict(tmpl)) return out;
+    u32 own_alias = rt::to_u32(rt::text_of(rt::get(execution, "dataset_alias", py::str(""))));
+    Catalogue catalogue = value_fields(access);
+
+    // Per field of the own dataset: the values to keep and to leave out.
+    struct Placed {
+        u32 field;
+        std::vector<size_t> which;
+        std::vector<py::object> include, exclude;
+    };
+    std::vector<Placed> placed;
+    u32 q = rt::to_u32(query);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        std::vector<Match> found = look_up(catalogue, access, candidates[i], own_alias);
+        if (found.empty()) continue;
+        bool one_field = std::all_of(found.begin(), found.end(), [&](const Match& m) { return m.field == found[0].field; });
+        if (one_field) out[i].field = found[0].field;
+        for (const Match& m : found) {
+            auto holder = std::find_if(catalogue.fields.begin(), catalogue.fields.end(),
+                                       [&](const ValueField& f) { return f.name == m.field; });
+            bool own = std::find(holder->holders.begin(), holder->holders.end(), own_alias) != holder->holders.end();
+            if (!own || filtered(execution, tmpl, m.field)) continue;
+            std::string polarity = component_filter_polarity(q, {rt::to_u32(m.value)});
+            if (polarity != "include" && polarity != "exclude") continue;  // cancelled or both at once: asked
+            auto p = std::find_if(placed.begin(), placed.end(), [&](const Placed& x) { return x.field == m.field; });
+            if (p == placed.end()) {
+                placed.push_back({m.field, {}, {}, {}});
+                p = placed.end() - 1;
+            }
+            if (std::find(p->which.begin(), p->which.end(), i) == p->which.end()) p->which.push_back(i);
+            auto& list = polarity == "include" ? p->include : p->exclude;
+            if (std::none_of(list.begin(), list.end(), [&](const py::object& v) { return rt::py_equal(v, m.value); }))
+                list.push_back(m.value);
+        }
+    }
+    if (placed.empty()) return out;
+
+    for (const Placed& p : placed) {
+        py::str field = rt::from_u32(p.field);
+        py::str label = field_label(access.field_rows, own_alias, p.field);
+        for (const auto& [polarity, values] : {std::pair<const char*, const std::vector<py::object>*>{"include", &p.include},
+                                               std::pair<const char*, const std::vector<py::object>*>{"exclude", &p.exclude}}) {
+            if (values->empty()) continue;
+            py::list all;
+            for (const py::object& v : *values) all.append(v);
+            py::object resolved = all.size() == 1 ? py::object(all[0]) : py::object(all);
+            write_component_filter(contract, execution, field, label, join("、", all), resolved, py::str(polarity));
+        }
+        for (size_t i : p.which) out[i].applied = true;
+        if (p.include.size() == 1 && p.exclude.empty() && !grouped_by_label(access.field_rows, own_alias, p.field, q))
+            drop_grouping(contract, execution, tmpl, p.field);
+    }
+    group_by_separately_requested_filters(py::reinterpret_borrow<py::object>(contract), query, access.adapter);
+    return out;
+}
+
+}  // namespace harbex::kestrun
