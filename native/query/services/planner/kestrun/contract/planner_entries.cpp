@@ -561,6 +561,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             }
         }
     }
+    contract = ask_for_figures(contract);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
