@@ -246,7 +246,8 @@ bool english_grouping(u32view term, const Catalogue& c, u32& text, u32& label, s
 // (a label written inside a longer one counts as the longer; a dataset
 // holds a label it carries, or one that holds a label of it), when some
 // other dataset does not; empty when the question names a dataset.
-std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking) {
+std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking,
+                         bool& metric) {
     std::vector<Span> spans;
     std::vector<u32> names;
     for (const u32& n : c.dataset_names)
@@ -286,8 +287,13 @@ std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector
     if (holders != 1 || c.dataset_labels.size() < 2) return "";
     for (size_t i = 0; i < words.size(); ++i)
         if (std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(),
-                        [&](const auto& d) { return !holds(d.second, words[i]); }))
+                        [&](const auto& d) { return !holds(d.second, words[i]); })) {
             lacking.push_back(rt::u32to8(typed[i]));
+            // A metric's label only the holder carries (广告花费), not one it shares.
+            size_t carriers = std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(),
+                                            [&](const auto& d) { return holds(d.second, words[i]); });
+            metric = metric || (c.metric_labels.count(words[i]) > 0 && carriers == 1);
+        }
     return holder;
 }
 
@@ -298,7 +304,8 @@ SellerReading read_words(u32view question, const Catalogue& c);
 SellerReading read_seller_words(u32view question, py::handle field_rows, py::handle dataset_rows) {
     Catalogue c = catalogue_of(field_rows, dataset_rows);
     SellerReading out = read_words(question, c);
-    out.only_dataset = only_dataset(coverage_words::fold(out.question), out.question, c, out.only_dataset_words);
+    out.only_dataset = only_dataset(coverage_words::fold(out.question), out.question, c, out.only_dataset_words,
+                                    out.only_dataset_metric);
     return out;
 }
 

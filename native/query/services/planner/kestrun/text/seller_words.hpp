@@ -25,6 +25,7 @@ struct SellerReading {
     // dataset); empty otherwise.
     std::string only_dataset;
     std::vector<std::string> only_dataset_words;  // those labels, as the question writes them, another dataset lacks
+    bool only_dataset_metric = false;             // one of them is a metric's label
     bool changed() const { return !renamed.empty() || !chosen_order.empty(); }
 };
 
