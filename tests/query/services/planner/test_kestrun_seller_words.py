@@ -11,6 +11,7 @@ import journey_cases as jc
 from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
 
 S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
+S_ADFEE = "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w}"
 DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
 
 
@@ -33,8 +34,8 @@ CASES = [
     C("上个月赚了多少钱", "s", "IO", S_PROFIT, "上月"),
     C("上个月最赚钱的品牌", "s", "IO", top("brand_name", "gross_profit", DESC, 1), "上月"),
     # spending on ads, impressions and clicks: the advertising dataset
-    C("上周广告投了多少钱", "s", "A", S_SPEND, "上周"),
-    C("上个月在推广上花了多少", "s", "A", S_SPEND, "上月"),
+    C("上周广告投了多少钱", "s", "IO", S_ADFEE, "上周", A=S_SPEND),
+    C("上个月在推广上花了多少", "s", "IO", S_ADFEE, "上月", A=S_SPEND),
     C("上周的曝光", "s", "A", "SELECT SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "上周"),
     C("近7天各广告活动的点击", "s", "A", by("campaign_name", "clicks"), "近7天"),
     # fields only the advertising dataset holds

@@ -492,18 +492,15 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // the field requested by name.
     bool same_field = outcome.on_selected;
     bool elsewhere = !same_field && !outcome.only_holder.empty();
-    // The field labels the question names only one dataset holds, asked on
-    // another, or answered there through another metric's wording.
-    bool named_elsewhere = false;
+    // The field labels the question names only one dataset holds, asked on another.
     if (!same_field && !elsewhere && !reading.only_dataset.empty() &&
         !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), reading.only_dataset.c_str())) {
         outcome.only_holder = reading.only_dataset;
         outcome.field_words = reading.only_dataset_words;
         outcome.named_dataset = false;
         elsewhere = true;
-        named_elsewhere = reading.only_dataset_metric;
     }
-    if ((elsewhere || same_field) && (named_elsewhere || equals(rt::get(contract, "status"), "clarify_required"))) {
+    if ((elsewhere || same_field) && equals(rt::get(contract, "status"), "clarify_required")) {
         py::list fields;
         if (rt::is_list(requested_fields) || rt::is_tuple(requested_fields))
             for (py::handle f : requested_fields) fields.append(f);
