@@ -437,9 +437,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     // Sellers' and English words read as the catalogue's labels; a question
     // whose labels one dataset alone holds is planned on that dataset.
-    SellerReading reading = read_seller_words(rt::to_u32(query), vcall(attr_of(ready_adapter, "fields_rows")),
-                                              vcall(attr_of(ready_adapter, "datasets_rows")));
-    query = rt::from_u32(reading.question);
+    SellerReading reading = read_seller_words(rt::to_u32(query), ready_adapter);
+    if (reading.changed) query = rt::from_u32(reading.question);
 
     py::object build = module_attr("build_kestrun");
     auto plan = [&](py::handle platform_values) {
@@ -493,12 +492,18 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     bool same_field = outcome.on_selected;
     bool elsewhere = !same_field && !outcome.only_holder.empty();
     // The field labels the question names only one dataset holds, asked on another.
-    if (!same_field && !elsewhere && !reading.only_dataset.empty() &&
-        !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), reading.only_dataset.c_str())) {
-        outcome.only_holder = reading.only_dataset;
-        outcome.field_words = reading.only_dataset_words;
-        outcome.named_dataset = false;
-        elsewhere = true;
+    if (!same_field && !elsewhere && equals(rt::get(contract, "status"), "clarify_required") &&
+        !labels.field_rows.is_none()) {
+        std::vector<std::string> words;
+        std::string holder = only_dataset_named(rt::to_u32(query), labels.field_rows,
+                                                vcall(attr_of(ready_adapter, "datasets_rows")), words);
+        if (!holder.empty() &&
+            !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), holder.c_str())) {
+            outcome.only_holder = holder;
+            outcome.field_words = words;
+            outcome.named_dataset = false;
+            elsewhere = true;
+        }
     }
     if ((elsewhere || same_field) && equals(rt::get(contract, "status"), "clarify_required")) {
         py::list fields;

@@ -246,8 +246,7 @@ bool english_grouping(u32view term, const Catalogue& c, u32& text, u32& label, s
 // (a label written inside a longer one counts as the longer; a dataset
 // holds a label it carries, or one that holds a label of it), when some
 // other dataset does not; empty when the question names a dataset.
-std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking,
-                         bool& metric) {
+std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking) {
     std::vector<Span> spans;
     std::vector<u32> names;
     for (const u32& n : c.dataset_names)
@@ -287,13 +286,8 @@ std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector
     if (holders != 1 || c.dataset_labels.size() < 2) return "";
     for (size_t i = 0; i < words.size(); ++i)
         if (std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(),
-                        [&](const auto& d) { return !holds(d.second, words[i]); })) {
+                        [&](const auto& d) { return !holds(d.second, words[i]); }))
             lacking.push_back(rt::u32to8(typed[i]));
-            // A metric's label only the holder carries (广告花费), not one it shares.
-            size_t carriers = std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(),
-                                            [&](const auto& d) { return holds(d.second, words[i]); });
-            metric = metric || (c.metric_labels.count(words[i]) > 0 && carriers == 1);
-        }
     return holder;
 }
 
@@ -301,12 +295,18 @@ SellerReading read_words(u32view question, const Catalogue& c);
 
 }  // namespace
 
-SellerReading read_seller_words(u32view question, py::handle field_rows, py::handle dataset_rows) {
-    Catalogue c = catalogue_of(field_rows, dataset_rows);
-    SellerReading out = read_words(question, c);
-    out.only_dataset = only_dataset(coverage_words::fold(out.question), out.question, c, out.only_dataset_words,
-                                    out.only_dataset_metric);
-    return out;
+SellerReading read_seller_words(u32view question, py::handle adapter) {
+    u32 q = coverage_words::fold(question);
+    bool any = std::any_of(rows().begin(), rows().end(), [&](const Row& r) { return r.re->found_in(q); });
+    if (!any) return SellerReading{u32(question), {}, {}, false};
+    py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
+    return read_words(question, catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets));
+}
+
+std::string only_dataset_named(u32view question, py::handle field_rows, py::handle dataset_rows,
+                               std::vector<std::string>& words) {
+    words.clear();
+    return only_dataset(coverage_words::fold(question), question, catalogue_of(field_rows, dataset_rows), words);
 }
 
 namespace {
@@ -384,13 +384,14 @@ SellerReading read_words(u32view question, const Catalogue& c) {
     }
     read.append(question.substr(from));
     out.question = std::move(read);
+    out.changed = true;
     return out;
 }
 
 }  // namespace
 
 void disclose_seller_reading(py::handle contract, const SellerReading& reading) {
-    if (!reading.changed() || !equals(rt::get(contract, "status"), "planned")) return;
+    if (!reading.changed || !equals(rt::get(contract, "status"), "planned")) return;
     py::object answer = rt::get(contract, "answer_contract");
     if (!rt::is_dict(answer)) return;
     py::object list = rt::get(answer, "required_disclosures_zh");

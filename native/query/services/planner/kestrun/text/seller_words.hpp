@@ -20,18 +20,21 @@ struct SellerReading {
     std::vector<std::pair<rt::u32, rt::u32>> renamed;
     // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
-    // The one business dataset that holds every field label the question
-    // names, when another one does not (ASIN and 点击量: the advertising
-    // dataset); empty otherwise.
-    std::string only_dataset;
-    std::vector<std::string> only_dataset_words;  // those labels, as the question writes them, another dataset lacks
-    bool only_dataset_metric = false;             // one of them is a metric's label
-    bool changed() const { return !renamed.empty() || !chosen_order.empty(); }
+    bool changed = false;  // some wording was read
 };
 
+// The question as read over the adapter's authorised catalogue; its field
+// rows are read only when the question holds a wording this reads.
+SellerReading read_seller_words(rt::u32view question, py::handle adapter);
+
+// The one business dataset that holds every field label the question names
+// when another one does not (ASIN and 点击量: the advertising dataset);
+// empty otherwise, or when the question names a dataset. words: those
+// labels, as the question writes them, that some dataset lacks.
 // field_rows: every authorised field row (dataset_alias, verbose_name,
 // alt_verbose_names, field_type); dataset_rows: the datasets' rows.
-SellerReading read_seller_words(rt::u32view question, py::handle field_rows, py::handle dataset_rows);
+std::string only_dataset_named(rt::u32view question, py::handle field_rows, py::handle dataset_rows,
+                               std::vector<std::string>& words);
 
 // Adds to a planned contract's required disclosures what the reading chose.
 void disclose_seller_reading(py::handle contract, const SellerReading& reading);
