@@ -55,6 +55,7 @@ CASES = [
     C("上周卖得最差的渠道", "s", "IO", top("channel_name", "price", ASC, 1), "上周"),
     C("上个月哪个国家卖得最多", "s", "IO", top("country_name", "order_qty", DESC, 1), "上月"),
     C("上个月各品牌的毛利，卖得最好的是哪个", "s", "IO", top("brand_name", "gross_profit", DESC, 1), "上月"),
+    C("上个月销售额和毛利卖得最好的品牌", "s"),
     # snapshot metrics without a time word: the latest complete snapshot
     C("可售库存", "s", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
     C("各仓库的在途库存", "s", "V", by("warehouse_name", "inbound_qty"), "当前快照"),

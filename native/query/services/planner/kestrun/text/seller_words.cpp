@@ -352,9 +352,17 @@ SellerReading read_words(u32view question, const Catalogue& c) {
     for (Candidate& cand : found)
         if (taken.empty() || cand.start >= taken.back().end) taken.push_back(std::move(cand));
 
-    // A superlative orders by a metric the question names, else by its own.
-    bool names_metric = !label_spans(q, c, true).empty() ||
-                        std::any_of(taken.begin(), taken.end(), [](const Candidate& t) { return t.kind == Kind::metric; });
+    // A superlative orders by the one metric the question names, else by its
+    // own; with two or more named, which one it means is asked.
+    std::set<u32> named;
+    std::vector<Span> metric_spans = label_spans(q, c, true);
+    for (const Span& m : metric_spans)
+        if (std::none_of(metric_spans.begin(), metric_spans.end(), [&](const Span& o) {
+                return o.start <= m.start && m.end <= o.end && o.end - o.start > m.end - m.start;
+            }))
+            named.insert(u32(q.substr(m.start, m.end - m.start)));
+    for (const Candidate& t : taken)
+        if (t.kind == Kind::metric) named.insert(t.label);
     u32 read;
     size_t from = 0;
     for (Candidate& t : taken) {
@@ -363,12 +371,12 @@ SellerReading read_words(u32view question, const Catalogue& c) {
             u32 word = t.kind == Kind::high ? U"最高" : U"最低";
             // 最赚钱 carries its metric; 卖得最好 is the natural one only when none is named.
             bool own = t.label == U"毛利";
-            if (own || !names_metric) {
+            if (own || named.empty()) {
                 t.text = t.label + word;
                 if (!own) out.chosen_order.push_back({typed, t.label});
                 else out.renamed.push_back({typed, t.label});
             } else {
-                t.text = word;
+                t.text = named.size() == 1 ? word : typed;
             }
         } else if (!t.label.empty()) {
             out.renamed.push_back({typed, t.label});
