@@ -47,8 +47,8 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"订单量"}},
     {"(?<![a-z])(?:number\\s+of\\s+orders|order\\s+count|orders?)(?![a-z])", Kind::metric, {"订单量"}},
     // Pieces sold.
-    {"(?:卖|售|销)(?:了|出|掉|出去|出了)?(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
-     "|卖(?:了|出|掉|出去|出了)(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
+    {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
+     "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}},
     {"(?<![a-z])(?:units\\s+sold|units|quantity\\s+sold|quantity|qty|sales\\s+volume)(?![a-z])", Kind::metric, {"销量"}},
     // Sales.
@@ -200,6 +200,17 @@ std::vector<Span> label_spans(u32view q, const Catalogue& c, bool metrics_only =
     return out;
 }
 
+// The spans no longer one holds (销量 inside 近30天销量 is that one).
+std::vector<Span> outermost(const std::vector<Span>& spans) {
+    std::vector<Span> out;
+    for (const Span& s : spans)
+        if (std::none_of(spans.begin(), spans.end(), [&](const Span& o) {
+                return o.start <= s.start && s.end <= o.end && o.end - o.start > s.end - s.start;
+            }))
+            out.push_back(s);
+    return out;
+}
+
 struct Candidate {
     size_t start, end;
     u32 text;   // what the stretch is read as
@@ -247,26 +258,12 @@ bool english_grouping(u32view term, const Catalogue& c, u32& text, u32& label, s
 // holds a label it carries, or one that holds a label of it), when some
 // other dataset does not; empty when the question names a dataset.
 std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking) {
-    std::vector<Span> spans;
-    std::vector<u32> names;
     for (const u32& n : c.dataset_names)
         if (q.find(n) != u32view::npos) return "";
-    auto add = [&](const std::set<u32>& labels) {
-        for (const u32& w : labels) {
-            if (w.size() < 2) continue;
-            for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                if (coverage_words::stands_alone(q, at, at + w.size())) spans.push_back({at, at + w.size()});
-        }
-    };
-    add(c.metric_labels);
-    add(c.dimension_labels);
     std::vector<u32> words, typed;
-    for (const Span& s : spans) {
-        bool within = std::any_of(spans.begin(), spans.end(), [&](const Span& o) {
-            return o.start <= s.start && s.end <= o.end && o.end - o.start > s.end - s.start;
-        });
+    for (const Span& s : outermost(label_spans(q, c))) {
         u32 w(q.substr(s.start, s.end - s.start));
-        if (within || std::find(words.begin(), words.end(), w) != words.end()) continue;
+        if (std::find(words.begin(), words.end(), w) != words.end()) continue;
         words.push_back(std::move(w));
         typed.emplace_back(raw.substr(s.start, s.end - s.start));
     }
@@ -355,12 +352,7 @@ SellerReading read_words(u32view question, const Catalogue& c) {
     // A superlative orders by the one metric the question names, else by its
     // own; with two or more named, which one it means is asked.
     std::set<u32> named;
-    std::vector<Span> metric_spans = label_spans(q, c, true);
-    for (const Span& m : metric_spans)
-        if (std::none_of(metric_spans.begin(), metric_spans.end(), [&](const Span& o) {
-                return o.start <= m.start && m.end <= o.end && o.end - o.start > m.end - m.start;
-            }))
-            named.insert(u32(q.substr(m.start, m.end - m.start)));
+    for (const Span& m : outermost(label_spans(q, c, true))) named.insert(u32(q.substr(m.start, m.end - m.start)));
     for (const Candidate& t : taken)
         if (t.kind == Kind::metric) named.insert(t.label);
     u32 read;
