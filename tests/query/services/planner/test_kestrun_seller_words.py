@@ -11,7 +11,6 @@ import journey_cases as jc
 from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
 
 S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
-S_ADFEE = "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w}"
 DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
 
 
@@ -34,8 +33,8 @@ CASES = [
     C("上个月赚了多少钱", "s", "IO", S_PROFIT, "上月"),
     C("上个月最赚钱的品牌", "s", "IO", top("brand_name", "gross_profit", DESC, 1), "上月"),
     # spending on ads, impressions and clicks: the advertising dataset
-    C("上周广告投了多少钱", "s", "IO", S_ADFEE, "上周", A=S_SPEND),
-    C("上个月在推广上花了多少", "s", "IO", S_ADFEE, "上月", A=S_SPEND),
+    C("上周广告投了多少钱", "s", "A", S_SPEND, "上周"),
+    C("上个月在推广上花了多少", "s", "A", S_SPEND, "上月"),
     C("上周的曝光", "s", "A", "SELECT SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "上周"),
     C("近7天各广告活动的点击", "s", "A", by("campaign_name", "clicks"), "近7天"),
     # fields only the advertising dataset holds
@@ -74,6 +73,7 @@ DISCLOSED = [
     ("昨天出了多少单", "「出了多少单」按「订单量」"),
     ("last month revenue by country", "「revenue」按「销售额」"),
     ("上个月卖得最好的品牌", "「卖得最好」没有点名指标，本次按「销售额」排序"),
+    ("上周广告投了多少钱", "「广告花费」只有数据集「亚马逊SP广告」有，本次按该数据集查询"),
     ("可售库存", "问题没有时间表述，快照指标按最新完整快照日"),
 ]
 

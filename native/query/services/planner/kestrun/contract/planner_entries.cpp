@@ -442,6 +442,10 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     py::object build = module_attr("build_kestrun");
     auto plan = [&](py::handle platform_values) {
+        if (!reading.dataset.empty())
+            return build_internal(PlanArgs{ready_adapter, query, requested_fields,
+                                           py::reinterpret_borrow<py::object>(platform_values), rules, plan_top_n},
+                                  py::none(), reading.dataset);
         return vcall(build, ready_adapter, query, py::arg("requested_fields") = requested_fields,
                      py::arg("authorized_platform_values") = platform_values, py::arg("rules") = rules,
                      py::arg("top_n") = plan_top_n, py::arg("refresh_fn") = py::none());

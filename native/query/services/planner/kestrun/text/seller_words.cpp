@@ -134,6 +134,7 @@ struct Catalogue {
     std::set<u32> metric_labels, dimension_labels;
     std::vector<std::pair<std::string, std::vector<u32>>> dataset_labels;  // alias, its labels
     std::vector<u32> dataset_names;
+    std::map<std::string, std::string> display_names;  // alias -> the dataset's Chinese name
 };
 
 u32 folded(py::handle v) { return rt::is_str(v) ? coverage_words::fold(rt::to_u32(v)) : u32(); }
@@ -152,6 +153,8 @@ Catalogue catalogue_of(py::handle field_rows, py::handle dataset_rows) {
                 u32 name = folded(rt::get(d, key));
                 if (name.size() >= 3) c.dataset_names.push_back(name);
             }
+            py::object shown = rt::get(d, "display_name_zh");
+            if (rt::is_str(shown) && rt::truthy(shown)) c.display_names[rt::u32to8(alias)] = rt::to_utf8(shown);
         }
     if (field_rows.is_none()) return c;
     std::map<std::string, size_t> at;
@@ -295,9 +298,24 @@ SellerReading read_words(u32view question, const Catalogue& c);
 SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     bool any = std::any_of(rows().begin(), rows().end(), [&](const Row& r) { return r.re->found_in(q); });
-    if (!any) return SellerReading{u32(question), {}, {}, false};
+    if (!any) return SellerReading{u32(question), {}, {}, false, "", ""};
     py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
-    return read_words(question, catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets));
+    Catalogue c = catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets);
+    SellerReading out = read_words(question, c);
+    // A wording read as a label one dataset alone carries (广告投了多少 as
+    // 广告花费) names that dataset: the question is planned there at once.
+    bool carried_once = std::any_of(out.renamed.begin(), out.renamed.end(), [&](const auto& r) {
+        u32 label = coverage_words::fold(r.second);
+        return std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
+                   return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
+               }) == 1;
+    });
+    if (carried_once) {
+        std::vector<std::string> words;
+        out.dataset = only_dataset(coverage_words::fold(out.question), out.question, c, words);
+        if (!out.dataset.empty()) out.dataset_name = c.display_names[out.dataset];
+    }
+    return out;
 }
 
 std::string only_dataset_named(u32view question, py::handle field_rows, py::handle dataset_rows,
@@ -402,6 +420,15 @@ void disclose_seller_reading(py::handle contract, const SellerReading& reading) 
     if (!words.empty())
         py::reinterpret_borrow<py::list>(list).append(
             rt::from_utf8("问题里的" + words + "查询；结论须用数据集的字段名称说明。"));
+    if (!reading.dataset_name.empty()) {
+        std::string labels;
+        for (const auto& [typed, label] : reading.renamed) {
+            std::string quoted = "「" + rt::u32to8(label) + "」";
+            if (labels.find(quoted) == std::string::npos) labels += (labels.empty() ? "" : "、") + quoted;
+        }
+        py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
+            labels + "只有数据集「" + reading.dataset_name + "」有，本次按该数据集查询；结论须说明数据来自该数据集。"));
+    }
     for (const auto& [typed, label] : reading.chosen_order)
         py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
             "问题里的「" + rt::u32to8(typed) + "」没有点名指标，本次按「" + rt::u32to8(label) +

@@ -21,6 +21,9 @@ struct SellerReading {
     // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
     bool changed = false;  // some wording was read
+    // The one business dataset that holds what the question names, when a
+    // wording was read as a label only it carries; empty otherwise.
+    std::string dataset, dataset_name;
 };
 
 // The question as read over the adapter's authorised catalogue; its field
