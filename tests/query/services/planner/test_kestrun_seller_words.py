@@ -49,6 +49,9 @@ CASES = [
     C("profit by brand last week", "s", "IO", by("brand_name", "gross_profit"), "上周"),
     C("上周的units sold", "s", "IO", S_QTY, "上周"),
     C("ad spend by campaign last week", "s", "A", by("campaign_name", "ad_spend"), "上周"),
+    C("ad sales and ad orders last week", "s", "A",
+      "SELECT SUM(ad_sales) AS ad_sales, SUM(ad_orders) AS ad_orders FROM {t} WHERE {d} AND {w}", "上周"),
+    C("revenue by sales team last month", "s", "IO", by("team_name"), "上月"),
     # superlatives without a metric: the natural one; with a metric: that one
     C("上个月卖得最好的品牌", "s", "IO", top("brand_name", "price", DESC, 1), "上月"),
     C("上周卖得最差的渠道", "s", "IO", top("channel_name", "price", ASC, 1), "上周"),

@@ -45,6 +45,8 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"订单量"}},
     {"(?<!广告)(?:订单总数|订单数量|订单数|出单量|出单数|单量|订单(?!金额|额|号|编号|价|明细|状态|类型|转化|销售|量))",
      Kind::metric, {"订单量"}},
+    {"(?<![a-z])(?:ad\\s+orders|ads\\s+orders)(?![a-z])", Kind::metric, {"广告订单量"}},
+    {"(?<![a-z])(?:ad\\s+sales|ads\\s+sales|ad\\s+revenue)(?![a-z])", Kind::metric, {"广告销售额"}},
     {"(?<![a-z])(?:number\\s+of\\s+orders|order\\s+count|orders?)(?![a-z])", Kind::metric, {"订单量"}},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
@@ -53,7 +55,8 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:units\\s+sold|units|quantity\\s+sold|quantity|qty|sales\\s+volume)(?![a-z])", Kind::metric, {"销量"}},
     // Sales.
     {"销售业绩|业绩|营收|流水|销售收入|营业收入|成交金额|(?:卖|销售)了?多少钱|卖了多少金额", Kind::metric, {"销售额"}},
-    {"(?<![a-z])(?:gross\\s+sales|sales\\s+amount|revenue|sales|turnover)(?![a-z])", Kind::metric, {"销售额"}},
+    {"(?<![a-z])(?:gross\\s+sales|sales\\s+amount|revenue|sales|turnover)(?![a-z])(?!\\s+(?:teams?|reps?|persons?|people))",
+     Kind::metric, {"销售额"}},
     // Gross profit.
     {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}},
     {"(?<![a-z])(?:gross\\s+profit|profit)(?![a-z])", Kind::metric, {"毛利"}},
