@@ -40,7 +40,7 @@ CASES = [
     # colloquial and comparison words the plan applies are no content left over
     K("昨天一共卖了多少件", "IO", S_QTY, "昨天"),
     K("上周卖了多少钱", "IO", S_PRICE, "上周"),
-    K("昨天出了多少单", quote="出了多少单"),
+    K("昨天出了多少单", "IO", S_ORDERS, "昨天"),
     K("近7天的销售额较前一周有什么变化", "IO", S_PRICE, "近7天"),
     K("上个月各国家销售额同比增长了多少", "IO", by("country_name"), "上月"),
     K("上个月的销售额有什么变化", quote="有"),

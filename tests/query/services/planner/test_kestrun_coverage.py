@@ -85,7 +85,7 @@ def test_a_grouping_only_one_dataset_holds_is_planned_on_that_dataset(question, 
 
 
 @pytest.mark.parametrize("question,fields,label", [
-    ("上周的花费和曝光量", ["ad_spend", "impressions"], "「花费」是数据集「亚马逊SP广告」的「广告花费」"),
+    ("上周的花费和曝光量", ["ad_spend", "impressions"], "「花费」按「广告花费」"),
     ("上个月各站点的销售额", ["country_name", "price"], "「站点」是数据集「即时综合数据集」的「国家」"),
 ])
 def test_another_name_of_a_field_the_dataset_holds_is_that_field(question, fields, label):

@@ -558,6 +558,7 @@ void Projection::confirmations() {
             py::dict requested_window;
             put(requested_window, rt::interned<"start">(), required(scope, rt::interned<"start">()));
             put(requested_window, rt::interned<"end">(), required(scope, rt::interned<"end">()));
+            bool no_time_word = rt::truthy(rt::get(scope, rt::interned<"is_default">()));
             scope = callk<"_snapshot_scope">(scope);
             py::dict policy;
             put(policy, rt::interned<"policy">(), lit<"latest_complete_snapshot_day">());
@@ -566,6 +567,11 @@ void Projection::confirmations() {
             py::list names;
             for (py::handle r : snapshot_metrics) names.append(text(rt::get(r, rt::interned<"field_name">(), lit<"">())));
             put(policy, rt::interned<"metrics">(), names);
+            // No time word: the latest snapshot is what the question asks for.
+            if (no_time_word) {
+                put(policy, rt::interned<"requested_window">(), py::none());
+                if (rt::is_dict(scope)) put(scope, rt::interned<"is_default">(), false);
+            }
             snapshot_policy = policy;
         }
     }
@@ -893,7 +899,12 @@ py::dict Projection::execution() {
     if (rt::truthy(snapshot_policy)) {
         put(ref, rt::interned<"snapshot_policy">(), snapshot_policy);
         py::object window = required(snapshot_policy, rt::interned<"requested_window">());
-        disclosures.append(lit<"快照指标已按最新完整快照日 ">() + text(required(snapshot_policy, rt::interned<"snapshot_day">())) +
+        if (window.is_none())
+            disclosures.append(lit<"问题没有时间表述，快照指标按最新完整快照日 ">() +
+                               text(required(snapshot_policy, rt::interned<"snapshot_day">())) +
+                               lit<" 取值；结论须说明这是该快照日的库存切面，如需其他日期请指明。">());
+        else
+            disclosures.append(lit<"快照指标已按最新完整快照日 ">() + text(required(snapshot_policy, rt::interned<"snapshot_day">())) +
                            lit<" 取值（请求窗口 ">() + text(required(window, rt::interned<"start">())) + lit<" ~ ">() +
                            text(required(window, rt::interned<"end">())) +
                            lit<"），未跨日累加；结论须说明这是该快照日的库存切面，如需逐日变化请按日期维度查询。">());
@@ -947,6 +958,38 @@ void adopt_model_contract(py::module_& m) {
                "_unmatched_enumerated_metric_terms", "_unmatched_group_dimension_terms", "_field_alias_mappings",
                "_filter_components", "_build_query_template", "_resolve_order_and_limit", "_default_filters_ref",
                "_default_filters_zh", "_answer_contract">(m);
+}
+
+// A planned question that names no figure (上周整体情况怎么样, 上周各国家的
+// 情况) is no query yet: which figures is asked. A list of a field's values
+// over all time is one. Run last, so that words no reader owned are quoted
+// by the coverage check first.
+py::object ask_for_figures(py::object contract) {
+    if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned") ||
+        !equals(rt::get(contract, "query_mode"), "dataset_query"))
+        return contract;
+    py::object execution = rt::get(contract, "execution_ref");
+    py::object tmpl = rt::get(execution, "query_template");
+    if (!rt::is_dict(tmpl) || rt::truthy(get_or_list(tmpl, "metrics"))) return contract;
+    bool bounded = !rt::truthy(rt::get(get_or_dict(execution, "corlith"), "unbounded"));
+    if (rt::truthy(get_or_list(tmpl, "dimensions")) && !bounded) return contract;
+    py::dict record = py::reinterpret_borrow<py::dict>(contract);
+    record["status"] = py::str("clarify_required");
+    py::object view = rt::get(record, "model_view");
+    if (!rt::is_dict(view)) {
+        view = py::dict();
+        record["model_view"] = view;
+    }
+    for (const char* key : {"clarification_reason_codes", "pending_confirmations_zh"})
+        if (!rt::is_list(rt::get(view, key))) view[key] = py::list();
+    py::reinterpret_borrow<py::list>(view[py::str("clarification_reason_codes")]).append(py::str("metric_not_named"));
+    py::reinterpret_borrow<py::list>(view[py::str("pending_confirmations_zh")])
+        .append(lit<"问题没有点名要看的指标：请说明要看哪些数字（如销售额、销量、订单量、毛利）">());
+    view[py::str("next_action")] = py::str("ask_user_for_query_scope_confirmation");
+    py::dict exec = py::reinterpret_borrow<py::dict>(execution);
+    for (const char* key : {"query_template", "query_templates", "query_template_fill_rules_zh"})
+        if (rt::contains(exec, key)) exec.attr("pop")(key);
+    return contract;
 }
 
 void bind_model_contract(py::module_& m) {

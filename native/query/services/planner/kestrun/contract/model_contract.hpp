@@ -13,6 +13,9 @@ py::str label_base(py::handle label);
 py::dict project_model_contract(py::handle internal, py::handle query, py::handle authorized_field_labels,
                                 py::handle dataset_names_zh, py::handle dataset_summaries_zh);
 
+// A planned contract that names no figure, made an ask for which figures.
+py::object ask_for_figures(py::object contract);
+
 void bind_model_contract(py::module_& m);
 // After the call interface: records the functions the projection runs
 // directly while they stand.

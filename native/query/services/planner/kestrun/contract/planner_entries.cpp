@@ -10,6 +10,7 @@
 
 #include "coverage/coverage.hpp"
 #include "contract/model_contract.hpp"
+#include "text/seller_words.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -79,6 +80,37 @@ py::object cards_for(py::handle cards, const std::string& only_alias) {
     return kept;
 }
 
+// On the one business dataset whose fields the question names, a selection
+// that asks which ad type or grain is meant (the dataset is specific to
+// one, the question names none) is that dataset: the question chose it by
+// its fields.
+py::object holder_selection(py::handle selection, py::handle cards, const std::string& only_alias) {
+    if (!equals(rt::get(selection, "planner_status"), "clarify_required") ||
+        !rt::contains(get_or_list(selection, "missing_information"), py::str("dataset_constraints")))
+        return py::reinterpret_borrow<py::object>(selection);
+    for (py::handle c : cards) {
+        if (!rt::py_equal(rt::get(c, "dataset_alias"), rt::from_utf8(only_alias))) continue;
+        py::dict chosen = rt::dict_copy(selection);
+        py::dict candidate;
+        candidate["dataset_alias"] = rt::get(c, "dataset_alias");
+        candidate["dataset_name"] = rt::get(c, "dataset_name");
+        candidate["dataset_category"] = rt::get(c, "dataset_category");
+        candidate["score"] = py::int_(0);
+        py::list reasons;
+        reasons.append(py::str("named_fields"));
+        candidate["reasons"] = reasons;
+        candidate["grain_coverage"] = py::dict();
+        py::list candidates;
+        candidates.append(candidate);
+        chosen["planner_status"] = py::str("candidate_ready");
+        chosen["dataset_candidates"] = candidates;
+        chosen["missing_information"] = py::list();
+        chosen["next_action"] = py::str("get_fenwise");
+        return chosen;
+    }
+    return py::reinterpret_borrow<py::object>(selection);
+}
+
 py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
     py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
     py::object adapter = ready[0];
@@ -90,6 +122,7 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
     py::object selection = vcall(plan_query, a.query, cards, validated, a.top_n);
+    if (!only_alias.empty()) selection = holder_selection(selection, cards, only_alias);
     py::object guidance = selected_guidance(a, adapter, cards, selection);
 
     // A recommended default dataset whose fields need clarifying: select
@@ -402,8 +435,17 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     py::object ready_adapter = ready[0];
     bool upgraded = rt::truthy(ready[2]);
 
+    // Sellers' and English words read as the catalogue's labels; a question
+    // whose labels one dataset alone holds is planned on that dataset.
+    SellerReading reading = read_seller_words(rt::to_u32(query), ready_adapter);
+    if (reading.changed) query = rt::from_u32(reading.question);
+
     py::object build = module_attr("build_kestrun");
     auto plan = [&](py::handle platform_values) {
+        if (!reading.dataset.empty())
+            return build_internal(PlanArgs{ready_adapter, query, requested_fields,
+                                           py::reinterpret_borrow<py::object>(platform_values), rules, plan_top_n},
+                                  py::none(), reading.dataset);
         return vcall(build, ready_adapter, query, py::arg("requested_fields") = requested_fields,
                      py::arg("authorized_platform_values") = platform_values, py::arg("rules") = rules,
                      py::arg("top_n") = plan_top_n, py::arg("refresh_fn") = py::none());
@@ -460,6 +502,20 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // the field requested by name.
     bool same_field = outcome.on_selected;
     bool elsewhere = !same_field && !outcome.only_holder.empty();
+    // The field labels the question names only one dataset holds, asked on another.
+    if (!same_field && !elsewhere && equals(rt::get(contract, "status"), "clarify_required") &&
+        !labels.field_rows.is_none()) {
+        std::vector<std::string> words;
+        std::string holder = only_dataset_named(rt::to_u32(query), labels.field_rows,
+                                                vcall(attr_of(ready_adapter, "datasets_rows")), words);
+        if (!holder.empty() &&
+            !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), holder.c_str())) {
+            outcome.only_holder = holder;
+            outcome.field_words = words;
+            outcome.named_dataset = false;
+            elsewhere = true;
+        }
+    }
     if ((elsewhere || same_field) && equals(rt::get(contract, "status"), "clarify_required")) {
         py::list fields;
         if (rt::is_list(requested_fields) || rt::is_tuple(requested_fields))
@@ -521,7 +577,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             }
         }
     }
+    contract = ask_for_figures(contract);
     contract = call("_attach_fallback_guidance", contract);
+    disclose_seller_reading(contract, reading);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
         vcall(bound_attr("plan_integrity", "attach"), contract);
     enforce_output_cap(contract);

@@ -1,0 +1,441 @@
+// Sellers name their figures in everyday words (卖了多少单, 出了多少单, 业绩,
+// 最赚钱, 广告投了多少, 曝光, 点击) and some users in English (revenue, orders,
+// ad spend, by country, top 5). Each such wording is read here as the label
+// the catalogue gives its field, and only when the authorised catalogue
+// holds that label: the order count is 订单量 where a field carries that
+// label (the field-term vocabulary gives 订单量 and 单量 to the quantity
+// field, which counts pieces, not orders). A superlative that names no
+// metric (卖得最好) orders by the natural one, and the contract says so.
+// Whatever is not read here stays as typed, for the later readers and the
+// coverage check to apply or ask about.
+#include "text/seller_words.hpp"
+
+#include "plan_records.hpp"
+#include "text/coverage_words.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+enum class Kind { metric, grouping, fixed, high, low, top };
+
+struct RawRow {
+    const char* pattern;
+    Kind kind;
+    // metric and grouping: the labels it may stand for, the first the
+    // catalogue holds wins; fixed: the text it is read as; high and low:
+    // the metric chosen when the question names none.
+    std::vector<const char*> labels;
+};
+
+// An English word stands alone among ASCII letters; the question is read
+// folded (ASCII lower case), one code point per code point.
+
+const std::vector<RawRow> kRows = {
+    // The order count.
+    {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
+     "|几(?:个|笔)?单(?![位价号据元])|多少(?:笔|个)订单",
+     Kind::metric, {"订单量"}},
+    {"(?<!广告)(?:订单总数|订单数量|订单数|出单量|出单数|单量|订单(?!金额|额|号|编号|价|明细|状态|类型|转化|销售|量))",
+     Kind::metric, {"订单量"}},
+    {"(?<![a-z])(?:ad\\s+orders|ads\\s+orders)(?![a-z])", Kind::metric, {"广告订单量"}},
+    {"(?<![a-z])(?:ad\\s+sales|ads\\s+sales|ad\\s+revenue)(?![a-z])", Kind::metric, {"广告销售额"}},
+    {"(?<![a-z])(?:number\\s+of\\s+orders|order\\s+count|orders?)(?![a-z])", Kind::metric, {"订单量"}},
+    // Pieces sold.
+    {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
+     "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
+     Kind::metric, {"销量"}},
+    {"(?<![a-z])(?:units\\s+sold|units|quantity\\s+sold|quantity|qty|sales\\s+volume)(?![a-z])", Kind::metric, {"销量"}},
+    // Sales.
+    {"销售业绩|业绩|营收|流水|销售收入|营业收入|成交金额|(?:卖|销售)了?多少钱|卖了多少金额", Kind::metric, {"销售额"}},
+    {"(?<![a-z])(?:gross\\s+sales|sales\\s+amount|revenue|sales|turnover)(?![a-z])(?!\\s+(?:teams?|reps?|persons?|people))",
+     Kind::metric, {"销售额"}},
+    // Gross profit.
+    {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}},
+    {"(?<![a-z])(?:gross\\s+profit|profit)(?![a-z])", Kind::metric, {"毛利"}},
+    {"(?<![a-z])(?:gross\\s+margin|margin)(?![a-z])", Kind::metric, {"毛利率"}},
+    // Spending on ads: the advertising dataset's spend.
+    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
+     "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
+     "|投放费用|投放花费|推广费用|推广费|推广花费|广告消耗|广告开销|广告支出|(?<!采购|物流|运营|仓储)花费",
+     Kind::metric, {"广告花费", "广告费"}},
+    {"(?<![a-z])(?:ad\\s+spend(?:ing)?|ads\\s+spend|advertising\\s+spend|ad\\s+cost|advertising\\s+cost|ad\\s+fees?|spend)(?![a-z])",
+     Kind::metric, {"广告花费", "广告费"}},
+    // Ads shown and clicked.
+    {"曝光次数|曝光数|展现量|展示量|展现次数|展示次数|曝光(?!量|率)", Kind::metric, {"曝光量"}},
+    {"(?<![a-z])impressions?(?![a-z])", Kind::metric, {"曝光量"}},
+    {"点击次数|点击数|点击(?!量|率)", Kind::metric, {"点击量"}},
+    {"(?<![a-z])clicks?(?![a-z])(?!\\s*(?:rate|through|-through))", Kind::metric, {"点击量"}},
+    // Superlatives: the metric of the word, or the natural one.
+    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}},
+    {"卖得?最好|卖的最好|卖得最棒|卖得最火|业绩最好|表现最好|销路最好", Kind::high, {"销售额"}},
+    {"卖得?最差|卖的最差|卖得最烂|业绩最差|表现最差", Kind::low, {"销售额"}},
+    {"卖得?最多|卖的最多|最畅销", Kind::high, {"销量"}},
+    {"卖得?最少|卖的最少", Kind::low, {"销量"}},
+    // English groupings, counts and comparisons.
+    {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
+          "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
+     Kind::grouping, {}},
+    {"(?<![a-z])(?:daily|day\\s+by\\s+day)(?![a-z])", Kind::fixed, {"按天"}},
+    {"(?<![a-z])(?:weekly|week\\s+by\\s+week)(?![a-z])", Kind::fixed, {"按周"}},
+    {"(?<![a-z])(?:monthly|month\\s+by\\s+month)(?![a-z])", Kind::fixed, {"按月"}},
+    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
+    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
+    {"(?<![a-z])(?:vs\\.?|versus|compared\\s+(?:to|with))(?![a-z])", Kind::fixed, {"对比"}},
+    {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}},
+    {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}},
+    {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
+};
+
+// English words of a grouping, each with the labels it may name.
+const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishDimensions = {
+    {"countries", {"国家"}},   {"country", {"国家"}},     {"marketplaces", {"国家"}}, {"marketplace", {"国家"}},
+    {"platforms", {"平台"}},   {"platform", {"平台"}},    {"brands", {"品牌"}},       {"brand", {"品牌"}},
+    {"channels", {"渠道"}},    {"channel", {"渠道"}},     {"departments", {"部门"}},  {"department", {"部门"}},
+    {"depts", {"部门"}},       {"dept", {"部门"}},        {"sales teams", {"销售小组"}}, {"sales team", {"销售小组"}},
+    {"teams", {"销售小组"}},   {"team", {"销售小组"}},    {"campaigns", {"广告活动"}}, {"campaign", {"广告活动"}},
+    {"ad groups", {"广告组"}}, {"ad group", {"广告组"}}, {"asins", {"ASIN"}},        {"asin", {"ASIN"}},
+    {"warehouses", {"仓库"}},  {"warehouse", {"仓库"}},   {"salespeople", {"销售"}},  {"salesperson", {"销售"}},
+    {"sellers", {"销售"}},     {"seller", {"销售"}},      {"sales reps", {"销售"}},   {"sales rep", {"销售"}},
+    {"developers", {"开发"}},  {"developer", {"开发"}},   {"currencies", {"币种"}},   {"currency", {"币种"}},
+};
+// English time grains after a grouping word: read as the grain words.
+const std::vector<std::pair<const char*, const char*>> kEnglishGrains = {
+    {"day", "按天"}, {"days", "按天"}, {"date", "按天"}, {"week", "按周"}, {"weeks", "按周"},
+    {"month", "按月"}, {"months", "按月"},
+};
+
+struct Row {
+    const rt::Regex* re;
+    Kind kind;
+    std::vector<u32> labels;
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row>& table = rt::keep([] {
+        std::vector<Row> out;
+        for (const RawRow& r : kRows) {
+            std::vector<u32> labels;
+            for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
+            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels)});
+        }
+        return out;
+    }());
+    return table;
+}
+
+// The catalogue as the reading needs it: the labels of the business
+// datasets' fields (folded), by dataset, and the datasets' names.
+struct Catalogue {
+    std::set<u32> metric_labels, dimension_labels;
+    std::vector<std::pair<std::string, std::vector<u32>>> dataset_labels;  // alias, its labels
+    std::vector<u32> dataset_names;
+    std::map<std::string, std::string> display_names;  // alias -> the dataset's Chinese name
+};
+
+u32 folded(py::handle v) { return rt::is_str(v) ? coverage_words::fold(rt::to_u32(v)) : u32(); }
+
+Catalogue catalogue_of(py::handle field_rows, py::handle dataset_rows) {
+    Catalogue c;
+    std::set<u32> components;
+    if (!field_rows.is_none())
+        for (py::handle d : dataset_rows) {
+            u32 alias = folded(rt::get(d, "dataset_alias"));
+            if (equals(rt::get(d, "dataset_category"), "query_component")) {
+                components.insert(alias);
+                continue;
+            }
+            for (const char* key : {"display_name_zh", "description"}) {
+                u32 name = folded(rt::get(d, key));
+                if (name.size() >= 3) c.dataset_names.push_back(name);
+            }
+            py::object shown = rt::get(d, "display_name_zh");
+            if (rt::is_str(shown) && rt::truthy(shown)) c.display_names[rt::u32to8(alias)] = rt::to_utf8(shown);
+        }
+    if (field_rows.is_none()) return c;
+    std::map<std::string, size_t> at;
+    for (py::handle row : field_rows) {
+        py::object alias_obj = rt::get(row, "dataset_alias");
+        u32 alias = folded(alias_obj);
+        if (alias.empty() || components.count(alias)) continue;
+        bool metric = equals(rt::get(row, "field_type"), "metric");
+        std::vector<u32> labels{folded(rt::get(row, "verbose_name"))};
+        py::object alt = rt::get(row, "alt_verbose_names");
+        if (rt::is_list(alt) || rt::is_tuple(alt))
+            for (py::handle a : alt) labels.push_back(folded(a));
+        std::string key = rt::u32to8(alias);
+        auto [it, fresh] = at.try_emplace(key, c.dataset_labels.size());
+        if (fresh) c.dataset_labels.push_back({key, {}});
+        for (u32& l : labels) {
+            if (l.empty()) continue;
+            (metric ? c.metric_labels : c.dimension_labels).insert(l);
+            c.dataset_labels[it->second].second.push_back(std::move(l));
+        }
+    }
+    return c;
+}
+
+struct Span {
+    size_t start, end;
+};
+
+bool inside(const Span& s, const std::vector<Span>& spans) {
+    return std::any_of(spans.begin(), spans.end(), [&](const Span& o) { return o.start <= s.start && s.end <= o.end; });
+}
+
+// Where the catalogue's labels (two characters or more) and the datasets'
+// names occur in the folded question: those stretches are read as they are.
+std::vector<Span> label_spans(u32view q, const Catalogue& c, bool metrics_only = false) {
+    std::vector<Span> out;
+    auto add = [&](const u32& w) {
+        if (w.size() < 2) return;
+        for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
+            if (coverage_words::stands_alone(q, at, at + w.size())) out.push_back({at, at + w.size()});
+    };
+    for (const u32& l : c.metric_labels) add(l);
+    if (metrics_only) return out;
+    for (const u32& l : c.dimension_labels) add(l);
+    for (const u32& n : c.dataset_names) add(n);
+    return out;
+}
+
+// The spans no longer one holds (销量 inside 近30天销量 is that one).
+std::vector<Span> outermost(const std::vector<Span>& spans) {
+    std::vector<Span> out;
+    for (const Span& s : spans)
+        if (std::none_of(spans.begin(), spans.end(), [&](const Span& o) {
+                return o.start <= s.start && s.end <= o.end && o.end - o.start > s.end - s.start;
+            }))
+            out.push_back(s);
+    return out;
+}
+
+struct Candidate {
+    size_t start, end;
+    u32 text;   // what the stretch is read as
+    u32 label;  // the label it names (for the disclosure); empty for a fixed word
+    Kind kind;
+};
+
+// The first of the labels the catalogue holds, or empty.
+u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
+    for (const u32& l : labels)
+        if (held.count(coverage_words::fold(l))) return l;
+    return u32();
+}
+
+// The label an English grouping term names: the longest dimension word
+// it begins with (「sales team」 before 「sales」).
+bool english_grouping(u32view term, const Catalogue& c, u32& text, u32& label, size_t& used) {
+    size_t best = 0;
+    for (const auto& [word, labels] : kEnglishDimensions) {
+        u32 w = rt::u8to32(word);
+        if (w.size() <= best || !coverage_words::starts(term, w) || (term.size() > w.size() && term[w.size()] != U' '))
+            continue;
+        std::vector<u32> ls;
+        for (const char* l : labels) ls.push_back(rt::u8to32(l));
+        u32 held = first_held(ls, c.dimension_labels);
+        if (held.empty()) continue;
+        best = w.size();
+        label = held;
+        text = U"按" + held;
+    }
+    for (const auto& [word, grain] : kEnglishGrains) {
+        u32 w = rt::u8to32(word);
+        if (w.size() <= best || !coverage_words::starts(term, w) || (term.size() > w.size() && term[w.size()] != U' '))
+            continue;
+        best = w.size();
+        label.clear();
+        text = rt::u8to32(grain);
+    }
+    used = best;
+    return best > 0;
+}
+
+// The one business dataset that holds every field label the question names
+// (a label written inside a longer one counts as the longer; a dataset
+// holds a label it carries, or one that holds a label of it), when some
+// other dataset does not; empty when the question names a dataset.
+std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking) {
+    for (const u32& n : c.dataset_names)
+        if (q.find(n) != u32view::npos) return "";
+    std::vector<u32> words, typed;
+    for (const Span& s : outermost(label_spans(q, c))) {
+        u32 w(q.substr(s.start, s.end - s.start));
+        if (std::find(words.begin(), words.end(), w) != words.end()) continue;
+        words.push_back(std::move(w));
+        typed.emplace_back(raw.substr(s.start, s.end - s.start));
+    }
+    if (words.empty()) return "";
+    auto holds = [](const std::vector<u32>& labels, const u32& w) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const u32& l) { return l == w || (l.size() >= 2 && rt::contains(w, l)); });
+    };
+    std::string holder;
+    size_t holders = 0;
+    for (const auto& [alias, labels] : c.dataset_labels) {
+        if (std::all_of(words.begin(), words.end(), [&](const u32& w) { return holds(labels, w); })) {
+            holder = alias;
+            ++holders;
+        }
+    }
+    if (holders != 1 || c.dataset_labels.size() < 2) return "";
+    for (size_t i = 0; i < words.size(); ++i)
+        if (std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(),
+                        [&](const auto& d) { return !holds(d.second, words[i]); }))
+            lacking.push_back(rt::u32to8(typed[i]));
+    return holder;
+}
+
+SellerReading read_words(u32view question, const Catalogue& c);
+
+}  // namespace
+
+SellerReading read_seller_words(u32view question, py::handle adapter) {
+    u32 q = coverage_words::fold(question);
+    bool any = std::any_of(rows().begin(), rows().end(), [&](const Row& r) { return r.re->found_in(q); });
+    if (!any) return SellerReading{u32(question), {}, {}, false, "", ""};
+    py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
+    Catalogue c = catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets);
+    SellerReading out = read_words(question, c);
+    // A wording read as a label one dataset alone carries (广告投了多少 as
+    // 广告花费) names that dataset: the question is planned there at once.
+    bool carried_once = std::any_of(out.renamed.begin(), out.renamed.end(), [&](const auto& r) {
+        u32 label = coverage_words::fold(r.second);
+        return std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
+                   return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
+               }) == 1;
+    });
+    if (carried_once) {
+        std::vector<std::string> words;
+        out.dataset = only_dataset(coverage_words::fold(out.question), out.question, c, words);
+        if (!out.dataset.empty()) out.dataset_name = c.display_names[out.dataset];
+    }
+    return out;
+}
+
+std::string only_dataset_named(u32view question, py::handle field_rows, py::handle dataset_rows,
+                               std::vector<std::string>& words) {
+    words.clear();
+    return only_dataset(coverage_words::fold(question), question, catalogue_of(field_rows, dataset_rows), words);
+}
+
+namespace {
+
+SellerReading read_words(u32view question, const Catalogue& c) {
+    SellerReading out;
+    out.question = u32(question);
+    u32 q = coverage_words::fold(question);
+    std::vector<Span> kept = label_spans(q, c);
+
+    std::vector<Candidate> found;
+    for (const Row& row : rows()) {
+        row.re->for_each(q, [&](const rt::Match& m) {
+            Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
+            switch (row.kind) {
+                case Kind::metric:
+                    cand.label = first_held(row.labels, c.metric_labels);
+                    cand.text = cand.label;
+                    break;
+                case Kind::fixed: cand.text = row.labels[0]; break;
+                case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
+                case Kind::high:
+                case Kind::low: cand.label = first_held(row.labels, c.metric_labels); break;
+                case Kind::grouping: {
+                    size_t used = 0;
+                    if (!english_grouping(m.group("d"), c, cand.text, cand.label, used)) return true;
+                    cand.end = m.start("d") + used;
+                    break;
+                }
+            }
+            if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low) && cand.label.empty())
+                return true;
+            if (!inside({cand.start, cand.end}, kept)) found.push_back(std::move(cand));
+            return true;
+        });
+    }
+    if (found.empty()) return out;
+    // Earliest first, the longer of two at one place; no overlaps.
+    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        return a.start != b.start ? a.start < b.start : a.end > b.end;
+    });
+    std::vector<Candidate> taken;
+    for (Candidate& cand : found)
+        if (taken.empty() || cand.start >= taken.back().end) taken.push_back(std::move(cand));
+
+    // A superlative orders by the one metric the question names, else by its
+    // own; with two or more named, which one it means is asked.
+    std::set<u32> named;
+    for (const Span& m : outermost(label_spans(q, c, true))) named.insert(u32(q.substr(m.start, m.end - m.start)));
+    for (const Candidate& t : taken)
+        if (t.kind == Kind::metric) named.insert(t.label);
+    u32 read;
+    size_t from = 0;
+    for (Candidate& t : taken) {
+        u32 typed(question.substr(t.start, t.end - t.start));
+        if (t.kind == Kind::high || t.kind == Kind::low) {
+            u32 word = t.kind == Kind::high ? U"最高" : U"最低";
+            // 最赚钱 carries its metric; 卖得最好 is the natural one only when none is named.
+            bool own = t.label == U"毛利";
+            if (own || named.empty()) {
+                t.text = t.label + word;
+                if (!own) out.chosen_order.push_back({typed, t.label});
+                else out.renamed.push_back({typed, t.label});
+            } else {
+                t.text = named.size() == 1 ? word : typed;
+            }
+        } else if (!t.label.empty()) {
+            out.renamed.push_back({typed, t.label});
+        }
+        read.append(question.substr(from, t.start - from));
+        // Apart from English words next to it, a label reads as a word.
+        bool ascii_before = t.start > 0 && rt::is_ascii_letter(question[t.start - 1]);
+        if (ascii_before) read.push_back(U' ');
+        read.append(t.text);
+        bool ascii_after = t.end < question.size() && rt::is_ascii_letter(question[t.end]);
+        if (ascii_after) read.push_back(U' ');
+        from = t.end;
+    }
+    read.append(question.substr(from));
+    out.question = std::move(read);
+    out.changed = true;
+    return out;
+}
+
+}  // namespace
+
+void disclose_seller_reading(py::handle contract, const SellerReading& reading) {
+    if (!reading.changed || !equals(rt::get(contract, "status"), "planned")) return;
+    py::object answer = rt::get(contract, "answer_contract");
+    if (!rt::is_dict(answer)) return;
+    py::object list = rt::get(answer, "required_disclosures_zh");
+    if (!rt::is_list(list)) return;
+    std::string words;
+    for (const auto& [typed, label] : reading.renamed)
+        words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」按「" + rt::u32to8(label) + "」";
+    if (!words.empty())
+        py::reinterpret_borrow<py::list>(list).append(
+            rt::from_utf8("问题里的" + words + "查询；结论须用数据集的字段名称说明。"));
+    if (!reading.dataset_name.empty()) {
+        std::string labels;
+        for (const auto& [typed, label] : reading.renamed) {
+            std::string quoted = "「" + rt::u32to8(label) + "」";
+            if (labels.find(quoted) == std::string::npos) labels += (labels.empty() ? "" : "、") + quoted;
+        }
+        py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
+            labels + "只有数据集「" + reading.dataset_name + "」有，本次按该数据集查询；结论须说明数据来自该数据集。"));
+    }
+    for (const auto& [typed, label] : reading.chosen_order)
+        py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
+            "问题里的「" + rt::u32to8(typed) + "」没有点名指标，本次按「" + rt::u32to8(label) +
+            "」排序；结论须说明按该指标排序。"));
+}
+
+}  // namespace harbex::kestrun

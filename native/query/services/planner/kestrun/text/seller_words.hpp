@@ -1,0 +1,45 @@
+// The words sellers and English-speaking users name figures with (卖了多少单,
+// 业绩, 最赚钱, 投了多少, 曝光, revenue, by country, top 5), read as the
+// catalogue's own labels before the question is planned, so that every
+// later reader meets the label it knows. A wording is read so only when the
+// authorised catalogue holds the label it stands for; otherwise it stays as
+// typed and is asked about.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun {
+
+struct SellerReading {
+    rt::u32 question;  // the question with each recognised wording replaced by its label
+    // (as typed, the label it was read as), in the order of the question.
+    std::vector<std::pair<rt::u32, rt::u32>> renamed;
+    // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
+    std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
+    bool changed = false;  // some wording was read
+    // The one business dataset that holds what the question names, when a
+    // wording was read as a label only it carries; empty otherwise.
+    std::string dataset, dataset_name;
+};
+
+// The question as read over the adapter's authorised catalogue; its field
+// rows are read only when the question holds a wording this reads.
+SellerReading read_seller_words(rt::u32view question, py::handle adapter);
+
+// The one business dataset that holds every field label the question names
+// when another one does not (ASIN and 点击量: the advertising dataset);
+// empty otherwise, or when the question names a dataset. words: those
+// labels, as the question writes them, that some dataset lacks.
+// field_rows: every authorised field row (dataset_alias, verbose_name,
+// alt_verbose_names, field_type); dataset_rows: the datasets' rows.
+std::string only_dataset_named(rt::u32view question, py::handle field_rows, py::handle dataset_rows,
+                               std::vector<std::string>& words);
+
+// Adds to a planned contract's required disclosures what the reading chose.
+void disclose_seller_reading(py::handle contract, const SellerReading& reading);
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,123 @@
+"""Sellers' everyday words and English words for figures, superlatives
+without a metric, snapshot metrics without a time word and questions that
+name no figure, judged by their answers: each case's SQL is written from the
+question over the sample database (journey_cases' conventions), and a case
+without SQL must come back asked."""
+import tempfile
+
+import pytest
+
+import journey_cases as jc
+from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
+
+S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
+DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
+
+
+def top(dim, metric, order, n):
+    return by(dim, metric, order=order, limit=f" LIMIT {n}")
+
+
+CASES = [
+    # the order count, where a field is labelled 订单量
+    C("昨天出了多少单", "s", "IO", S_ORDERS, "昨天"),
+    C("上周卖了多少单", "s", "IO", S_ORDERS, "上周"),
+    C("近7天一共多少单", "s", "IO", S_ORDERS, "近7天"),
+    C("上个月各国家的订单数", "s", "IO", by("country_name", "orders"), "上月"),
+    # pieces sold
+    C("昨天一共卖了多少件", "s", "IO", S_QTY, "昨天"),
+    C("上周各品牌卖出了多少个", "s", "IO", by("brand_name", "order_qty"), "上周"),
+    # sales, profit
+    C("上个月的业绩", "s", "IO", S_PRICE, "上月"),
+    C("上周各部门的营收", "s", "IO", by("dept_name"), "上周"),
+    C("上个月赚了多少钱", "s", "IO", S_PROFIT, "上月"),
+    C("上个月最赚钱的品牌", "s", "IO", top("brand_name", "gross_profit", DESC, 1), "上月"),
+    # spending on ads, impressions and clicks: the advertising dataset
+    C("上周广告投了多少钱", "s", "A", S_SPEND, "上周"),
+    C("上个月在推广上花了多少", "s", "A", S_SPEND, "上月"),
+    C("上周的曝光", "s", "A", "SELECT SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "上周"),
+    C("近7天各广告活动的点击", "s", "A", by("campaign_name", "clicks"), "近7天"),
+    # fields only the advertising dataset holds
+    C("上周各广告活动的花费", "s", "A", by("campaign_name", "ad_spend"), "上周"),
+    C("上周花费最高的5个广告活动", "s", "A", top("campaign_name", "ad_spend", DESC, 5), "上周"),
+    C("上周各ASIN的广告花费", "s", "A", by("asin", "ad_spend"), "上周"),
+    C("按ASIN看上周的点击量", "s", "A", by("asin", "clicks"), "上周"),
+    # English
+    C("last month revenue by country", "s", "IO", by("country_name"), "上月"),
+    C("show me orders per platform yesterday", "s", "IO", by("platform_name", "orders"), "昨天"),
+    C("top 5 countries by revenue last month", "s", "IO", top("country_name", "price", DESC, 5), "上月"),
+    C("profit by brand last week", "s", "IO", by("brand_name", "gross_profit"), "上周"),
+    C("上周的units sold", "s", "IO", S_QTY, "上周"),
+    C("ad spend by campaign last week", "s", "A", by("campaign_name", "ad_spend"), "上周"),
+    C("ad sales and ad orders last week", "s", "A",
+      "SELECT SUM(ad_sales) AS ad_sales, SUM(ad_orders) AS ad_orders FROM {t} WHERE {d} AND {w}", "上周"),
+    C("revenue by sales team last month", "s", "IO", by("team_name"), "上月"),
+    # superlatives without a metric: the natural one; with a metric: that one
+    C("上个月卖得最好的品牌", "s", "IO", top("brand_name", "price", DESC, 1), "上月"),
+    C("上周卖得最差的渠道", "s", "IO", top("channel_name", "price", ASC, 1), "上周"),
+    C("上个月哪个国家卖得最多", "s", "IO", top("country_name", "order_qty", DESC, 1), "上月"),
+    C("上个月各品牌的毛利，卖得最好的是哪个", "s", "IO", top("brand_name", "gross_profit", DESC, 1), "上月"),
+    C("上个月销售额和毛利卖得最好的品牌", "s"),
+    # snapshot metrics without a time word: the latest complete snapshot
+    C("可售库存", "s", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
+    C("各仓库的在途库存", "s", "V", by("warehouse_name", "inbound_qty"), "当前快照"),
+    # no figure named: asked which
+    C("上周整体情况怎么样", "s"),
+    C("上周各国家的情况", "s"),
+    # words the catalogue has no field for stay asked
+    C("上周的点击率", "s"),
+    C("上个月的conversion rate", "s"),
+    C("上个月的订单金额", "s"),
+]
+
+# Disclosed readings: the label a word was read as, the metric a superlative
+# chose, the snapshot day of a question without a time word.
+DISCLOSED = [
+    ("昨天出了多少单", "「出了多少单」按「订单量」"),
+    ("last month revenue by country", "「revenue」按「销售额」"),
+    ("上个月卖得最好的品牌", "「卖得最好」没有点名指标，本次按「销售额」排序"),
+    ("上周广告投了多少钱", "「广告花费」只有数据集「亚马逊SP广告」有，本次按该数据集查询"),
+    ("可售库存", "问题没有时间表述，快照指标按最新完整快照日"),
+]
+
+
+@pytest.fixture(scope="module")
+def verdicts():
+    with tempfile.TemporaryDirectory() as folder:
+        yield {case.question: (verdict, detail) for case, verdict, detail in jc.run_all(folder, CASES)}
+
+
+@pytest.mark.parametrize("case", CASES, ids=[c.question for c in CASES])
+def test_answer_is_the_question_asked(case, verdicts):
+    verdict, detail = verdicts[case.question]
+    expected = jc.RIGHT if case.sql or case.per_table else jc.ASKED
+    assert verdict == expected, detail
+
+
+@pytest.fixture(scope="module")
+def planned():
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+
+    with tempfile.TemporaryDirectory() as folder:
+        qm = QueryManager(base_dir=folder)
+        yield lambda q: entry.run_plan(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
+
+
+@pytest.mark.parametrize("question,text", DISCLOSED)
+def test_a_reading_is_disclosed(question, text, planned):
+    contract = planned(question)
+    assert contract["status"] == "planned"
+    assert any(text in t for t in contract["answer_contract"]["required_disclosures_zh"])
+
+
+def test_a_word_is_read_as_a_label_only_where_the_catalogue_holds_it(planned, monkeypatch):
+    # Without a field labelled 订单量, 出了多少单 is not read as the order count.
+    from harbex.query.services.planner import metadata_adapter
+
+    rows = metadata_adapter.MetadataAdapter.fields_rows
+    monkeypatch.setattr(metadata_adapter.MetadataAdapter, "fields_rows",
+                        lambda self: [r for r in rows(self) if r.get("verbose_name") != "订单量"])
+    contract = planned("昨天出了多少单")
+    assert contract["status"] != "planned" or not any(
+        "「订单量」" in t for t in contract["answer_contract"]["required_disclosures_zh"])
