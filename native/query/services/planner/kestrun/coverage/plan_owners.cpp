@@ -190,7 +190,13 @@ struct PlanOwners {
             });
         own_grain_and_currency_words(oq, t);
         own_attached(t);
-        own_language_words(t, applied(oq));
+        if (has_unowned_content(t)) own_language_words(t, applied(oq));
+    }
+
+    static bool has_unowned_content(const OwnerTable& t) {
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t.at(i) == Owner::none && !rt::is_space(t.folded()[i])) return true;
+        return false;
     }
 
     // What the plan applied, as the language words lean on it.
