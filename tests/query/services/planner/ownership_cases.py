@@ -143,6 +143,7 @@ CASES = [
       "SELECT dept_name, country_name, SUM(price) AS price FROM {t} WHERE {d} AND {w}"
       " GROUP BY dept_name, country_name", "上周"),
     K("按部门交叉看上周的销售额", quote="交叉"),
+    K("上周美国和日本分开看销售额", "IO", by("country_name", where=" AND country_name IN ('美国', '日本')"), "上周"),
     K("上周销售额取前3的国家", "IO", top("country_name", "price", DESC, 3), "上周"),
     K("上周取各国家的销售额", quote="取"),
     K("上个月销售额前一百名的渠道SKU", "IO", top("sell_sku", "price", DESC, 100), "上月"),
@@ -169,6 +170,8 @@ CASES = [
     K("上周销售额最高的几个国家", quote="几个"),
     K("昨天一天的销售额", "IO", S_PRICE, "昨天"),
     K("昨天两天的销售额", quote="两天"),
+    K("12月1日到12月2日这两天的销量", "IO", S_QTY, "12-01..12-02"),
+    K("12月1日到12月3日这两天的销量", quote="这两天"),
     # place words after a value the plan filters on
     K("近30天美国站的销售额", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '美国'"), "近30天"),
     K("日本站上个月的销量", "IO", S_QTY.replace("{w}", "{w} AND country_name = '日本'"), "上月"),

@@ -27,7 +27,7 @@ enum class When : uint8_t {
     after_exclusion,   // after an exclusion the plan applied: 除美国外其他国家
     after_excluded,    // right after a value the plan excludes: 剔除美国之后
     before_excluded,   // right before a value the plan excludes: 非亚马逊
-    grouped,           // the plan groups its rows: 拆分, 细分
+    grouped,           // the plan groups its rows (by the field of the values just named): 拆分, 细分
     crossed,           // the plan groups by two fields or more: 交叉
     ordered,           // the plan orders its rows: 排
     limited,           // the plan limits its rows: 取
@@ -222,11 +222,14 @@ struct Judge {
                 return false;
             case When::after_excluded: return is(prev, {Owner::value, Owner::platform}) && excluded(prev);
             case When::before_excluded: return is(next, {Owner::value, Owner::platform, Owner::field}) && excluded(next);
-            case When::grouped: return s.groupings >= 1;
-            case When::crossed: return s.groupings >= 2;
+            case When::grouped:
+                // 美国和日本分开看: split by the field of the values named.
+                if (is(prev, {Owner::value, Owner::platform})) return among(s.grouped_fields, field_at(prev));
+                return !s.grouped_fields.empty();
+            case When::crossed: return s.grouped_fields.size() >= 2;
             case When::ordered: return s.ordered;
             case When::limited: return s.limit >= 0;
-            case When::compared: return s.compared || s.groupings >= 1;
+            case When::compared: return s.compared || !s.grouped_fields.empty();
             case When::compared_periods: return s.compared;
             case When::in_currency: return s.currency;
         }

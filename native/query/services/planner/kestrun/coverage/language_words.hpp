@@ -24,7 +24,7 @@ struct AppliedScope {
     long limit = -1;            // the template's row limit, -1 without one
     bool compared = false;      // the window parser read a period comparison the plan carries
     bool currency = false;      // the plan converts its amounts to a currency
-    size_t groupings = 0;       // the template's dimensions
+    std::vector<rt::u32> grouped_fields;  // the template's dimensions
     long window_days = -1;      // the window's length in days, -1 when unknown
     // A value the plan filters on, or a field word of a field it filters
     // on, as the question may write it (folded), with its field.
