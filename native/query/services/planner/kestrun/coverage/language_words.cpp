@@ -126,7 +126,7 @@ const Entry kLanguageWords[] = {
     {"下滑", When::compared_periods}, {"下跌", When::compared_periods}, {"增幅", When::compared_periods},
     {"涨幅", When::compared_periods}, {"降幅", When::compared_periods}, {"跌幅", When::compared_periods},
     {"增速", When::compared_periods}, {"几成", When::compared_periods}, {"涨", When::compared_periods},
-    {"跌", When::compared_periods}, {"多了", When::compared_periods}, {"少了", When::compared_periods},
+    {"跌", When::compared_periods}, {"增", When::compared_periods}, {"降", When::compared_periods}, {"多了", When::compared_periods}, {"少了", When::compared_periods},
     // currency wording the currency reader leaves
     {"计", When::in_currency}, {"折合成", When::in_currency}, {"折合", When::in_currency},
     {"折成", When::in_currency}, {"为单位", When::in_currency}, {"单位", When::in_currency},
@@ -164,8 +164,14 @@ bool is_blank(char32_t c) { return rt::is_space(c); }
 
 struct Judge {
     OwnerTable& t;
-    const AppliedScope& s;
+    const std::function<AppliedScope()>& scope_of;
     u32view q;
+    mutable std::optional<AppliedScope> read;
+
+    const AppliedScope& scope() const {
+        if (!read) read = scope_of();
+        return *read;
+    }
 
     bool is(size_t i, std::initializer_list<Owner> owners) const {
         if (i >= t.size()) return false;
@@ -181,6 +187,7 @@ struct Judge {
     }
     // The field of the value or field word owned at i, empty when unknown.
     u32 field_at(size_t i) const {
+        const AppliedScope& s = scope();
         if (!is(i, {Owner::value, Owner::platform, Owner::field})) return u32();
         if (t.at(i) == Owner::platform) return U"platform_name";
         size_t s0 = i, e0 = i + 1;
@@ -195,6 +202,7 @@ struct Judge {
         return !f.empty() && std::find(fields.begin(), fields.end(), f) != fields.end();
     }
     bool excluded(size_t i) const {
+        const AppliedScope& s = scope();
         u32 f = field_at(i);
         return among(s.excluded_fields, f) && !among(s.included_fields, f);
     }
@@ -207,6 +215,8 @@ struct Judge {
     }
 
     bool holds(When when, size_t start, size_t end) const {
+        if (when == When::always) return true;
+        const AppliedScope& s = scope();
         size_t prev = before(start), next = after(end);
         switch (when) {
             case When::always: return true;
@@ -254,6 +264,7 @@ struct Judge {
             }
         for (size_t j = i; j < k; ++j)
             if (t.at(j) != Owner::none) return 0;
+        const AppliedScope& s = scope();
         if (number == U"几") return s.limit > 1 && measure != U'天' && measure != U'日' ? k : 0;
         py::object parsed = parse_count(rt::from_u32(number));
         if (!rt::is_int(parsed)) return 0;
@@ -304,8 +315,8 @@ struct Judge {
 
 }  // namespace
 
-void own_language_words(OwnerTable& table, const AppliedScope& scope) {
-    Judge{table, scope, table.folded()}.own();
+void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& scope_of) {
+    Judge{table, scope_of, table.folded(), std::nullopt}.own();
 }
 
 }  // namespace harbex::kestrun

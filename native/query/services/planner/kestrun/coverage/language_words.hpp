@@ -14,6 +14,8 @@
 #include "coverage/question_owners.hpp"
 #include "rt/all.hpp"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -37,7 +39,8 @@ struct AppliedScope {
     std::vector<rt::u32> included_fields;  // a filter of the plan keeps values of it
 };
 
-// Records the language words among the stretches nothing else owns.
-void own_language_words(OwnerTable& table, const AppliedScope& scope);
+// Records the language words among the stretches nothing else owns. The
+// scope is read from the plan only when a word that leans on it occurs.
+void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& scope_of);
 
 }  // namespace harbex::kestrun

@@ -190,7 +190,7 @@ struct PlanOwners {
             });
         own_grain_and_currency_words(oq, t);
         own_attached(t);
-        if (has_unowned_content(t)) own_language_words(t, applied(oq));
+        if (has_unowned_content(t)) own_language_words(t, [&] { return applied(oq); });
     }
 
     static bool has_unowned_content(const OwnerTable& t) {
