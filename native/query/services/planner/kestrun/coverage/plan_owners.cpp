@@ -5,8 +5,10 @@
 // by, its filter and department values, exclusion words when it excludes,
 // order words and the count it limits to, currency nouns, the selected
 // dataset's name and the platform words, then the words that attach to an
-// owned neighbour. Each records only what the plan applied, so a word the
-// plan did not read stays unowned and is asked about; coverage.cpp's
+// owned neighbour, and last the language around them all (the table of
+// language_words.cpp, given what the plan applied). Each records only what
+// the plan applied, so a word the plan did not read stays unowned and is
+// asked about; coverage.cpp's
 // probes, which read the question for what it names, stand apart from them.
 #include "coverage/plan_owners.hpp"
 
