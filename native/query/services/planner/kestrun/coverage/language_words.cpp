@@ -65,8 +65,8 @@ const Entry kLanguageWords[] = {
     {"什么", A}, {"怎么样", A}, {"怎样", A}, {"如何", A}, {"怎么", A}, {"咋样", A}, {"哪些", A},
     {"哪一个", A}, {"哪个", A}, {"哪家", A}, {"哪", A}, {"谁", A}, {"好吗", A}, {"行吗", A}, {"可以吗", A},
     // requests and politeness
-    {"帮我", A}, {"帮忙", A}, {"帮", A}, {"麻烦你", A}, {"麻烦", A}, {"请帮", A}, {"请", A}, {"劳驾", A},
-    {"拜托", A}, {"谢谢", A}, {"多谢", A}, {"感谢", A}, {"辛苦了", A}, {"辛苦", A}, {"给我", A},
+    {"帮我", A}, {"帮忙", A}, {"帮", A}, {"麻烦你", A}, {"麻烦", A}, {"请帮", A}, {"请", A}, {"劳驾", A}, {"劳烦", A},
+    {"拜托", A}, {"谢谢", A}, {"谢啦", A}, {"谢了", A}, {"谢", A}, {"多谢", A}, {"感谢", A}, {"辛苦了", A}, {"辛苦", A}, {"给我", A},
     {"我想要", A}, {"我想", A}, {"我要", A}, {"想要", A}, {"想", A}, {"需要", A}, {"能否", A},
     {"能不能", A}, {"可不可以", A}, {"可以", A}, {"可否", A},
     // the audience
@@ -81,6 +81,9 @@ const Entry kLanguageWords[] = {
     {"拉取", A}, {"调出", A}, {"调取", A}, {"分析一下", A}, {"分析", A}, {"计算一下", A}, {"计算", A},
     {"算一下", A}, {"算算", A}, {"算", A}, {"核对", A}, {"获取", A}, {"取一下", A}, {"取数", A},
     {"整理一下", A}, {"整理", A}, {"提供", A}, {"发给我", A}, {"发我", A}, {"发一下", A},
+    // 下 as the short 一下 after a verb; alone it is content (下单量)
+    {"统计下", A}, {"汇总下", A}, {"了解下", A}, {"分析下", A}, {"整理下", A}, {"计算下", A}, {"算下", A},
+    {"列下", A}, {"拉下", A}, {"说下", A}, {"展示下", A}, {"显示下", A}, {"导出下", A}, {"核对下", A},
     // the total the query returns anyway, and the words for its rows
     {"一共是", A}, {"一共有", A}, {"一共", A}, {"总共", A}, {"合计", A}, {"总计", A}, {"累计", A},
     {"加起来", A}, {"总和", A}, {"总体", A}, {"整体", A}, {"整个", A}, {"全部的", A}, {"全部", A},
@@ -112,7 +115,7 @@ const Entry kLanguageWords[] = {
     {"拆分", When::grouped}, {"拆开", When::grouped}, {"细分", When::grouped}, {"分开", When::grouped},
     {"切分", When::grouped}, {"交叉", When::crossed},
     // sorting and the rows taken
-    {"排一下", When::ordered}, {"排个序", When::ordered}, {"排好", When::ordered}, {"排", When::ordered},
+    {"排一下", When::ordered}, {"排个序", When::ordered}, {"排个名", When::ordered}, {"排好", When::ordered}, {"排", When::ordered},
     {"取", When::limited},
     // comparison cues and the words for the result of a period comparison
     {"对比", When::compared}, {"比较", When::compared}, {"相比", When::compared}, {"相较", When::compared},
@@ -188,7 +191,7 @@ struct Judge {
     // The field of the value or field word owned at i, empty when unknown.
     u32 field_at(size_t i) const {
         const AppliedScope& s = scope();
-        if (!is(i, {Owner::value, Owner::platform, Owner::field})) return u32();
+        if (!is(i, {Owner::value, Owner::platform, Owner::field, Owner::grouping})) return u32();
         if (t.at(i) == Owner::platform) return U"platform_name";
         size_t s0 = i, e0 = i + 1;
         while (s0 > 0 && t.at(s0 - 1) == t.at(i)) --s0;
