@@ -9,6 +9,7 @@
 #include "scope/order_limit.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_map>
 
 namespace harbex::kestrun {
