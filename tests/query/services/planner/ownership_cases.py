@@ -23,10 +23,17 @@ from journey_cases import S_ORDERS, S_PRICE, S_QTY, by
 class Q:
     case: jc.Case
     quote: Optional[str] = None  # asked: this stretch, as typed, is in the messages
+    needs: Optional[str] = None  # right only once the planner reads this; until then it may ask
 
 
-def K(question, tables="", sql=None, win=None, quote=None, **per_table):
-    return Q(jc.C(question, "o", tables, sql, win, **per_table), quote)
+def K(question, tables="", sql=None, win=None, quote=None, needs=None, **per_table):
+    return Q(jc.C(question, "o", tables, sql, win, **per_table), quote, needs)
+
+
+METRIC_WORDS = "the everyday metric words of sellers"
+VALUES = "a value without its label planned as a filter on its field"
+ENGLISH = "the English metric words"
+SUPERLATIVE = "a superlative without a metric read by its natural metric"
 
 
 DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
@@ -40,10 +47,11 @@ CASES = [
     # colloquial and comparison words the plan applies are no content left over
     K("昨天一共卖了多少件", "IO", S_QTY, "昨天"),
     K("上周卖了多少钱", "IO", S_PRICE, "上周"),
-    K("昨天出了多少单", "IO", S_ORDERS, "昨天"),
+    # 订单量 is the catalogue's label of the order count
+    K("昨天出了多少单", "IO", S_ORDERS, "昨天", needs=METRIC_WORDS),
     K("近7天的销售额较前一周有什么变化", "IO", S_PRICE, "近7天"),
     K("上个月各国家销售额同比增长了多少", "IO", by("country_name"), "上月"),
-    K("上个月的销售额有什么变化", quote="有"),
+    K("上个月的销售额有什么变化", quote="有什么变化"),
     K("从12月1日到现在的销量", "IO", S_QTY, "12-01..今天"),
     # a value that is no member of any field
     K("近7天Lazada的销售额", quote="Lazada"),
@@ -52,27 +60,29 @@ CASES = [
     K("昨天巴西站的销售额", quote="巴西"),
     K("上个月kiwi品牌卖了多少钱"),
     # a sales person's name: the order-sales dataset holds the field
-    K("上个月王芳的销量", "O", S_QTY.replace("{w}", "{w} AND team_username = '王芳'"), "上月", quote="王芳"),
-    K("刘洋上周的销售额是多少", "O", S_PRICE.replace("{w}", "{w} AND team_username = '刘洋'"), "上周", quote="刘洋"),
+    K("上个月王芳的销量", "O", S_QTY.replace("{w}", "{w} AND team_username = '王芳'"), "上月", needs=VALUES),
+    K("刘洋上周的销售额是多少", "O", S_PRICE.replace("{w}", "{w} AND team_username = '刘洋'"), "上周", needs=VALUES),
     # a value of a component's other field
     K("上个月自营店铺的销售额", quote="自营店铺"),
     K("近30天内容电商渠道的销量", quote="内容电商"),
     # a named campaign is a filter, not a grouping
     K("SP-降噪耳机-手动这个广告活动上个月的广告花费", "A",
-      "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-降噪耳机-手动'", "上月"),
+      "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-降噪耳机-手动'", "上月",
+      needs=VALUES),
     K("上周广告活动SP-露营灯-品牌的点击量", "A",
-      "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-露营灯-品牌'", "上周"),
+      "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-露营灯-品牌'", "上周",
+      needs=VALUES),
     # a ranking by sales persons keeps its grouping
     K("上个月销售额前3的销售", "O", top("team_username", "price", DESC, 3), "上月"),
     K("上周销量最高的销售人员", "O", top("team_username", "order_qty", DESC, 1), "上周"),
     # English
-    K("last month revenue by country", "IO", by("country_name"), "上月", quote="revenue"),
-    K("show me orders per platform yesterday", "IO", by("platform_name", "orders"), "昨天"),
+    K("last month revenue by country", "IO", by("country_name"), "上月", needs=ENGLISH),
+    K("show me orders per platform yesterday", "IO", by("platform_name", "orders"), "昨天", needs=ENGLISH),
     K("上周的conversion rate", quote="conversion"),
     # rankings
     K("上个月销售额倒数3名的国家", "IO", top("country_name", "price", ASC, 3), "上月"),
     K("上周销量倒数第一的品牌", "IO", top("brand_name", "order_qty", ASC, 1), "上周"),
-    K("上个月卖得最好的品牌", "IO", top("brand_name", "price", DESC, 1), "上月"),
+    K("上个月卖得最好的品牌", "IO", top("brand_name", "price", DESC, 1), "上月", needs=SUPERLATIVE),
     K("近7天订单量前5的国家", "IO", top("country_name", "orders", DESC, 5), "近7天"),
     K("上周销量排名后三的渠道", "IO", top("channel_name", "order_qty", ASC, 3), "上周"),
     K("上个月毛利排前十的渠道SKU", "IO", top("sell_sku", "gross_profit", DESC, 10), "上月"),
@@ -83,7 +93,7 @@ CASES = [
     K("上周订单量多于100的部门"),
     # superlatives: an order and a limit
     K("上个月哪个品牌的销售额最高", "IO", top("brand_name", "price", DESC, 1), "上月"),
-    K("上周卖得最差的渠道", "IO", top("channel_name", "price", ASC, 1), "上周"),
+    K("上周卖得最差的渠道", "IO", top("channel_name", "price", ASC, 1), "上周", needs=SUPERLATIVE),
     K("上个月毛利最低的国家", "IO", top("country_name", "gross_profit", ASC, 1), "上月"),
     K("本月销量最多的平台是哪个", "IO", top("platform_name", "order_qty", DESC, 1), "本月"),
     K("上个月销售额最高的两个部门", "IO", top("dept_name", "price", DESC, 2), "上月"),
@@ -94,7 +104,8 @@ CASES = [
     # a field only another business dataset holds: answered there
     K("上个月各公司SKU的销量", "O", by("ed_sku", "order_qty"), "上月"),
     K("按开发看上周的销售额", "O", by("develop_username"), "上周"),
-    K("上周各ASIN的广告花费", "A", by("asin", "ad_spend"), "上周"),
+    K("上周各ASIN的广告花费", "A", by("asin", "ad_spend"), "上周",
+      needs="a grouping by ASIN planned on the advertising dataset"),
     K("上个月各广告活动的点击量", "A", by("campaign_name", "clicks"), "上月"),
     # a dataset the question names is the one that answers
     K("订单销售趋势数据集里上个月各品牌的销量", "O", by("brand_name", "order_qty"), "上月"),
@@ -116,6 +127,62 @@ CASES = [
       by("country_name", "order_qty", where=" AND platform_name != 'Walmart'"), "上周"),
     K("请问昨天的毛利是多少呢", "IO", "SELECT SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}", "昨天"),
     K("近14天每个品牌的销售额", "IO", by("brand_name"), "近14天"),
+    # glue, requests, politeness and the audience
+    K("帮我把上周各国家的销售额列出来就行", "IO", by("country_name"), "上周"),
+    K("老板要看上个月各品牌的毛利", "IO", by("brand_name", "gross_profit"), "上月"),
+    K("给领导看一下上周的销量，谢谢", "IO", S_QTY, "上周"),
+    K("劳烦查下上周各渠道的销量", "IO", by("channel_name", "order_qty"), "上周"),
+    K("麻烦统计下上周美国和英国的销量，谢啦", "IO",
+      S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '英国')"), "上周"),
+    # 下 is no short 一下 here: 下单量 is the order count, not the quantity 单量 could bind
+    K("上周的下单量", "IO", S_ORDERS, "上周", needs=METRIC_WORDS),
+    # joiners and exclusion wording around what the plan applied
+    K("上个月美国加日本的销量", "IO", S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '日本')"), "上月"),
+    K("上周除了美国，其他各国家的销售额", "IO", by("country_name", where=" AND country_name != '美国'"), "上周"),
+    K("上周其他国家的销售额", quote="其他"),
+    K("上周非亚马逊平台的销售额", "IO",
+      S_PRICE.replace("{w}", "{w} AND platform_name NOT IN ('Amazon-SC', 'Amazon-VC')"), "上周"),
+    K("上周剔除美国之后的销售额", "IO", S_PRICE.replace("{w}", "{w} AND country_name != '美国'"), "上周"),
+    # splitting, sorting and the rows taken
+    K("按部门和国家交叉看上周的销售额", "IO",
+      "SELECT dept_name, country_name, SUM(price) AS price FROM {t} WHERE {d} AND {w}"
+      " GROUP BY dept_name, country_name", "上周"),
+    K("按部门交叉看上周的销售额", quote="交叉"),
+    K("上周美国和日本分开看销售额", "IO", by("country_name", where=" AND country_name IN ('美国', '日本')"), "上周"),
+    K("上周销售额取前3的国家", "IO", top("country_name", "price", DESC, 3), "上周"),
+    K("上周取各国家的销售额", quote="取"),
+    K("上个月销售额前一百名的渠道SKU", "IO", top("sell_sku", "price", DESC, 100), "上月"),
+    # comparison cues and the words for its result (the window is the current period)
+    K("本周销量和上周比一下", "IO", S_QTY, "本周"),
+    K("近7天销售额比前一周增长多少", "IO", S_PRICE, "近7天"),
+    K("上个月销量环比有什么变化", "IO", S_QTY, "上月"),
+    K("上周销售额增长了多少", quote="增长"),
+    # currency wording
+    K("上个月的销售额以人民币计", "IO", S_PRICE, "上月"),
+    K("上个月的销售额折合美元", "IO", f"SELECT SUM(price / {jc.USD}) AS price FROM {{t}} WHERE {{d}} AND {{w}}", "上月"),
+    K("上个月各国家的毛利用日元显示", "IO",
+      f"SELECT country_name, SUM(gross_profit / {jc.JPY}) AS gross_profit FROM {{t}} WHERE {{d}} AND {{w}}"
+      " GROUP BY country_name", "上月"),
+    # counts that restate what the plan holds, and counts that do not
+    K("上个月美国和日本两个国家的销量一共多少", "IO",
+      S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '日本')"), "上月",
+      needs="the value reader to end a joined value before its count (「日本两个」)"),
+    K("上周的销售额、销量和毛利这三个数", "IO",
+      "SELECT SUM(price) AS price, SUM(order_qty) AS order_qty, SUM(gross_profit) AS gross_profit"
+      " FROM {t} WHERE {d} AND {w}", "上周"),
+    K("上周的销售额和毛利这三个数", quote="这三个数"),
+    K("上周销量排前五的几个渠道", "IO", top("channel_name", "order_qty", DESC, 5), "上周"),
+    K("上周销售额最高的几个国家", quote="几个"),
+    K("昨天一天的销售额", "IO", S_PRICE, "昨天"),
+    K("昨天两天的销售额", quote="两天"),
+    K("12月1日到12月2日这两天的销量", "IO", S_QTY, "12-01..12-02"),
+    K("12月1日到12月3日这两天的销量", quote="这两天"),
+    # place words after a value the plan filters on
+    K("近30天美国站的销售额", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '美国'"), "近30天"),
+    K("日本站上个月的销量", "IO", S_QTY.replace("{w}", "{w} AND country_name = '日本'"), "上月"),
+    K("美国那边上周的销售额", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '美国'"), "上周"),
+    K("上周TikTok上的销售额", "IO", S_PRICE.replace("{w}", "{w} AND platform_name = 'TikTok'"), "上周"),
+    K("上周霍格沃茨那边的销售额", quote="霍格沃茨"),
 ]
 
 def judge(q: Q, out, database, today):

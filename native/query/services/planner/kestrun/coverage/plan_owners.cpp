@@ -5,8 +5,10 @@
 // by, its filter and department values, exclusion words when it excludes,
 // order words and the count it limits to, currency nouns, the selected
 // dataset's name and the platform words, then the words that attach to an
-// owned neighbour. Each records only what the plan applied, so a word the
-// plan did not read stays unowned and is asked about; coverage.cpp's
+// owned neighbour, and last the language around them all (the table of
+// language_words.cpp, given what the plan applied). Each records only what
+// the plan applied, so a word the plan did not read stays unowned and is
+// asked about; coverage.cpp's
 // probes, which read the question for what it names, stand apart from them.
 #include "coverage/plan_owners.hpp"
 
@@ -15,6 +17,8 @@
 #include "text/grammar.hpp"
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
+#include "coverage/language_words.hpp"
+#include "scope/order_limit.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -43,11 +47,6 @@ const char* const kLimitRe =
 const char* const kDepartmentRe = R"re((?:项目)?(?:[0-9]+|[一二三四五六七八九十百两]+)部)re";
 const char* const kDayGrainRe = R"re(按日期|按日|按天|每一?天|每日|逐日|日粒度|天维度|日维度|分天|趋势|走势|daily)re";
 const char* const kCurrencyNounRe = R"re(币种|货币|币别)re";
-// What a comparison's result is called (增长, 有什么变化, 下降了多少): owned
-// with the comparison the plan carries.
-const char* const kComparisonTailRe =
-    R"re((?:有)?(?:什么|哪些|多大|多少)?(?:变化|变动|差异|差别|区别|不同)|(?:增长|增加|提升|上涨|下降|减少|下滑|下跌))re"
-    R"re((?:了)?(?:多少|几成)?|(?:增长|增|涨|降|跌)(?:幅|率)|涨了?多少|跌了?多少)re";
 // The word that opens a range before its first date (从11月15日到现在).
 const char* const kWindowLeadRe = R"re(从|自从|自|由)re";
 
@@ -80,7 +79,7 @@ const OwnershipGrammar& ownership_grammar() {
     static const OwnershipGrammar& g = rt::keep(OwnershipGrammar{
         compile(kMarkerBeforeRe), compile(kMarkerAfterRe), compile(kExclusionRe),
         compile(kOrderRe), compile(kLimitRe), compile(kDepartmentRe), compile(kDayGrainRe),
-        compile(kCurrencyNounRe), compile(kComparisonTailRe), compile(kWindowLeadRe)});
+        compile(kCurrencyNounRe), compile(kWindowLeadRe)});
     return g;
 }
 
@@ -111,25 +110,6 @@ std::vector<ColloquialMetric> read_colloquial_metrics() {
 const std::vector<ColloquialMetric>& colloquial_metrics() {
     static const std::vector<ColloquialMetric>& table = rt::keep(read_colloquial_metrics());
     return table;
-}
-
-// A count as the question writes it: digits or Chinese numerals to 99.
-long count_of(u32view text) {
-    if (text.empty()) return -1;
-    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }))
-        return text.size() > 6 ? -1 : std::stol(rt::u32to8(text));
-    static const u32 digits = U"零一二三四五六七八九";
-    auto digit = [&](char32_t c) -> long {
-        if (c == U'两') return 2;
-        size_t at = digits.find(c);
-        return at == u32::npos ? -1 : static_cast<long>(at);
-    };
-    if (text == U"百") return 100;
-    size_t ten = text.find(U'十');
-    if (ten == u32::npos) return text.size() == 1 ? digit(text[0]) : -1;
-    long high = ten == 0 ? 1 : (ten == 1 ? digit(text[0]) : -1);
-    long low = ten + 1 == text.size() ? 0 : (ten + 2 == text.size() ? digit(text[ten + 1]) : -1);
-    return high < 0 || low < 0 ? -1 : high * 10 + low;
 }
 
 struct PlanOwners {
@@ -179,7 +159,7 @@ struct PlanOwners {
             if (!grouped && !filtered) continue;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1))
                 if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))
-                    t.record(at, at + w.word.size(), grouped ? Owner::grouping : Owner::value);
+                    t.record(at, at + w.word.size(), grouped ? Owner::grouping : Owner::field);
         }
         if (p.date_dimension)
             g.day_grain->for_each(q, [&](const rt::Match& m) {
@@ -210,13 +190,66 @@ struct PlanOwners {
                 t.record(m.start(), m.end(), Owner::currency);
                 return true;
             });
-        if (!rt::get(get_or_dict(execution_of, "corlith"), "comparison").is_none())
-            g.comparison_tail->for_each(q, [&](const rt::Match& m) {
-                if (!t.owned(m.start(), m.end())) t.record(m.start(), m.end(), Owner::comparison);
-                return true;
-            });
         own_grain_and_currency_words(oq, t);
         own_attached(t);
+        if (has_unowned_content(t)) own_language_words(t, [&] { return applied(oq); });
+    }
+
+    static bool has_unowned_content(const OwnerTable& t) {
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t.at(i) == Owner::none && !rt::is_space(t.folded()[i])) return true;
+        return false;
+    }
+
+    // What the plan applied, as the language words lean on it.
+    AppliedScope applied(const OwnerQuestion& oq) const {
+        AppliedScope s;
+        s.ordered = rt::truthy(get_or_list(oq.tmpl, "orderBy"));
+        py::object limit = rt::get(oq.tmpl, "limit");
+        s.limit = rt::is_int(limit) ? limit.cast<long>() : -1;
+        py::object window = get_or_dict(execution_of, "corlith");
+        s.compared = !rt::get(window, "comparison_type").is_none();
+        s.currency = rt::truthy(rt::get(oq.tmpl, "globalCurrency")) ||
+                     (rt::is_list(oq.templates) && py::len(oq.templates) >= 2);
+        for (py::handle d : get_or_list(oq.tmpl, "dimensions")) add_unique(s.grouped_fields, fold_text(rt::get(d, "field")));
+        py::object start = rt::get(window, "start"), end = rt::get(window, "end");
+        if (rt::is_str(start) && rt::is_str(end) && !rt::truthy(rt::get(window, "unbounded"))) {
+            try {
+                py::object from_iso = module_attr("date_type").attr("fromisoformat");
+                s.window_days = (from_iso(end) - from_iso(start)).attr("days").cast<long>() + 1;
+            } catch (py::error_already_set&) {
+                s.window_days = -1;
+            }
+        }
+        auto keep = [&](py::handle value, const u32& field) {
+            if (rt::is_str(value)) s.values.push_back({fold_text(value), field});
+            else if (rt::is_list(value) || rt::is_tuple(value))
+                for (py::handle one : value)
+                    if (rt::is_str(one)) s.values.push_back({fold_text(one), field});
+        };
+        auto polarity = [&](const u32& field, bool excludes) {
+            add_unique(excludes ? s.excluded_fields : s.included_fields, field);
+        };
+        for (py::handle f : get_or_list(oq.tmpl, "filters")) {
+            u32 field = fold_text(rt::get(f, "field"));
+            if (field == U"date_id") continue;
+            u32 op = fold_text(rt::get(f, "operator"));
+            keep(rt::get(f, "value"), field);
+            polarity(field, op == U"!=" || op == U"not_in" || op == U"not in");
+        }
+        for (py::handle f : get_or_list(execution_of, "resolved_component_filters")) {
+            u32 field = fold_text(rt::get(f, "field_name"));
+            keep(rt::get(f, "requested_value"), field);
+            keep(rt::get(f, "resolved_value"), field);
+            polarity(field, fold_text(rt::get(f, "polarity")) == U"exclude");
+        }
+        if (rt::truthy(get_or_list(execution_of, "resolved_platform_values"))) polarity(U"platform_name", false);
+        if (rt::truthy(get_or_list(execution_of, "excluded_platform_values"))) polarity(U"platform_name", true);
+        for (const Word& w : v.dimension_words)
+            if (!w.field.empty() &&
+                std::find(p.filter_fields.begin(), p.filter_fields.end(), w.field) != p.filter_fields.end())
+                s.values.push_back({w.word, w.field});
+        return s;
     }
 
     void own_time(OwnerTable& t) {
@@ -298,7 +331,9 @@ struct PlanOwners {
         g.limit->for_each(q, [&](const rt::Match& m) {
             if (t.owned(m.start("n"), m.end("n"))) return true;
             bool counted = m.start("n") > m.start() || m.matched("u");
-            if (!counted || count_of(m.group("n")) != limit) return true;
+            if (!counted) return true;
+            py::object n = parse_count(rt::from_u32(m.group("n")));
+            if (!rt::is_int(n) || n.cast<long>() != limit) return true;
             t.record(m.start(), m.end(), Owner::order_limit);
             return true;
         });

@@ -42,7 +42,7 @@ struct Plan {
 // words too (an unowned order the plan could not put on one metric).
 struct OwnershipGrammar {
     const rt::Regex *marker_before, *marker_after, *exclusion, *order, *limit, *department, *day_grain,
-        *currency_noun, *comparison_tail, *window_lead;
+        *currency_noun, *window_lead;
 };
 const OwnershipGrammar& ownership_grammar();
 
@@ -52,8 +52,9 @@ py::object time_spans_function();
 
 // The one owner table of the question: what the plan applied, by the
 // reader that read it, then the grain and currency words, then the words
-// that attach to an owned neighbour (markers, exclusion tails, range
-// joiners). What is left is asked about. The window's words are read
+// that attach to an owned neighbour (markers, range joiners), then the
+// language around them all (language_words.cpp). What is left is content
+// the plan does not apply, and is asked about. The window's words are read
 // through time_spans, the function time_spans_function() gave the caller,
 // so the words read are those of the function its findings are kept by.
 void own_plan_words(const OwnerQuestion& question, OwnerTable& table, const Plan& plan,

@@ -1,8 +1,9 @@
 // The owner table of a planned question: every stretch of the question is
 // owned by the reader whose words the plan applied (the window, a metric, a
-// grouping, a value filter, ...) or by a filler word; a content stretch that
-// nothing owns is what the plan did not read, and the question is asked
-// about instead of answered wider or narrower than it was put.
+// grouping, a value filter, ...) or, last, by the language around them
+// (language_words.cpp); a content stretch that nothing owns is what the
+// plan did not read, and the question is asked about instead of answered
+// wider or narrower than it was put.
 //
 // A reader records the spans it read and the plan applied: those of what
 // the plan applied in plan_owners.cpp, the grain and currency words in
@@ -19,13 +20,14 @@ namespace harbex::kestrun {
 
 enum class Owner : uint8_t {
     none = 0,
-    filler,
+    language,
     window,
     comparison,
     time_asked,
     metric,
     grouping,
     value,
+    field,      // the field word of a field the plan filters on
     exclusion,
     order_limit,
     currency,
@@ -68,7 +70,10 @@ public:
     const rt::u32& normalised() const;
 
     // The stretches of content (letters, digits, ideographs) nothing owns,
-    // once the filler words have taken theirs; half-open, in order.
+    // once the language words have taken theirs: one per stretch of the
+    // question no reader owns, from its first to its last unowned content
+    // code point, so the ask quotes the user's words whole (「卖得最好」,
+    // not 「卖」 and 「最好」); half-open, in order.
     std::vector<std::pair<size_t, size_t>> unowned() const;
 
 private:

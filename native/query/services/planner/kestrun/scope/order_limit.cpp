@@ -13,8 +13,6 @@
 
 namespace harbex::kestrun {
 
-namespace {
-
 py::object parse_count(py::object text) {
     rt::require_str(text, "text");
     py::str stripped = rt::strip(text);
@@ -35,6 +33,8 @@ py::object parse_count(py::object text) {
     if (!words.is_none()) return words;
     return rt::get(module_attr_k<"_LIMIT_DIGITS">(), stripped);
 }
+
+namespace {
 
 u32 normalized_label(py::handle rec) { return rt::normalize_u32(rt::get(rec, rt::interned<"label_zh">())); }
 

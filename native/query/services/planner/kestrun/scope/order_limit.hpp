@@ -10,6 +10,9 @@ namespace harbex::kestrun {
 py::tuple resolve_order_and_limit_body(py::object query, py::object dimensions, py::object metrics,
                                        py::object allow_unsorted_limit);
 
+// A row count as a ranking writes it (5, 十, 一百): an int, or None.
+py::object parse_count(py::object text);
+
 void bind_order_limit(py::module_& m);
 
 }  // namespace harbex::kestrun

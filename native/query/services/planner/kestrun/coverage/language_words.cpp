@@ -1,0 +1,326 @@
+// The language of a question, as one table: each word with what the plan
+// must have applied for the word to be language rather than content. A new
+// wording is one row. Words are matched longest first wherever nothing
+// else owns them; an English word only where it stands alone among
+// letters and digits. Counts are read apart (restates_count): a number
+// with its measure word is language when it is a count the plan holds.
+#include "coverage/language_words.hpp"
+
+#include "scope/order_limit.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+#include <unordered_map>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+enum class When : uint8_t {
+    always,            // words that change nothing the query reads
+    after_value,       // right after a value the plan filters on: 美国那边
+    after_country,     // right after a country the plan filters on: 美国站
+    after_platform,    // right after a platform the plan filters on: TikTok上
+    between_values,    // between two values the plan filters on: 美国加日本
+    after_exclusion,   // after an exclusion the plan applied: 除美国外其他国家
+    after_excluded,    // right after a value the plan excludes: 剔除美国之后
+    before_excluded,   // right before a value the plan excludes: 非亚马逊
+    grouped,           // the plan groups its rows (by the field of the values just named): 拆分, 细分
+    crossed,           // the plan groups by two fields or more: 交叉
+    ordered,           // the plan orders its rows: 排
+    limited,           // the plan limits its rows: 取
+    compared,          // the plan compares periods, or the rows of a grouping: 比, 对比
+    compared_periods,  // the plan compares periods: 增长, 有什么变化
+    in_currency,       // the plan converts to a currency: 以人民币计, 折合美元
+};
+
+struct Entry {
+    const char* word;
+    When when;
+};
+
+constexpr When A = When::always;
+
+const Entry kLanguageWords[] = {
+    // function words: particles, copulas, joiners, pronouns, prepositions of a request
+    {"的", A}, {"得", A}, {"地", A}, {"了", A}, {"着", A}, {"过", A}, {"之", A}, {"的话", A},
+    {"呢", A}, {"吗", A}, {"吧", A}, {"啊", A}, {"呀", A}, {"哦", A}, {"嘛", A}, {"么", A}, {"啦", A},
+    {"呗", A}, {"哈", A}, {"嗯", A}, {"噢", A}, {"喔", A}, {"哎", A}, {"咦", A}, {"呸", A}, {"呵", A}, {"哇", A},
+    {"哩", A}, {"罢了", A}, {"而已", A}, {"也好", A},
+    {"是", A}, {"为", A}, {"等于", A}, {"在", A}, {"和", A}, {"与", A}, {"及", A}, {"以及", A}, {"跟", A},
+    {"同", A}, {"或者", A}, {"还有", A}, {"并且", A}, {"也要", A}, {"还要", A}, {"同时", A}, {"顺便", A},
+    {"一并", A}, {"一起", A}, {"要", A}, {"都", A}, {"也", A}, {"还", A}, {"再", A}, {"先", A},
+    {"就行", A}, {"就好", A}, {"就可以", A}, {"就够了", A}, {"即可", A}, {"便可", A}, {"就", A},
+    {"把", A}, {"将", A}, {"给", A}, {"按", A}, {"用", A}, {"以", A}, {"对应的", A}, {"对应", A},
+    {"我", A}, {"我们", A}, {"咱们", A}, {"你", A}, {"您", A}, {"你们", A}, {"大家", A},
+    {"这个", A}, {"那个", A}, {"这些", A}, {"那些", A}, {"一下", A}, {"一些", A},
+    {"当中", A}, {"其中", A}, {"里面", A}, {"之中", A}, {"之内", A}, {"以内", A}, {"期间", A}, {"时候", A},
+    {"里", A}, {"现在", A}, {"目前", A}, {"当前", A},
+    // asking
+    {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
+    {"告诉我", A}, {"告诉", A}, {"说说", A}, {"说一下", A}, {"讲讲", A}, {"了解一下", A}, {"了解", A},
+    {"是多少", A}, {"有多少", A}, {"为多少", A}, {"多少钱", A}, {"多少", A}, {"是什么", A}, {"是啥", A},
+    {"什么", A}, {"怎么样", A}, {"怎样", A}, {"如何", A}, {"怎么", A}, {"咋样", A}, {"哪些", A},
+    {"哪一个", A}, {"哪个", A}, {"哪家", A}, {"哪", A}, {"谁", A}, {"好吗", A}, {"行吗", A}, {"可以吗", A},
+    // requests and politeness
+    {"帮我", A}, {"帮忙", A}, {"帮", A}, {"麻烦你", A}, {"麻烦", A}, {"请帮", A}, {"请", A}, {"劳驾", A}, {"劳烦", A},
+    {"拜托", A}, {"谢谢", A}, {"谢啦", A}, {"谢了", A}, {"谢", A}, {"多谢", A}, {"感谢", A}, {"辛苦了", A}, {"辛苦", A}, {"给我", A},
+    {"我想要", A}, {"我想", A}, {"我要", A}, {"想要", A}, {"想", A}, {"需要", A}, {"能否", A},
+    {"能不能", A}, {"可不可以", A}, {"可以", A}, {"可否", A},
+    // the audience
+    {"老板", A}, {"领导", A}, {"上级", A}, {"上司", A}, {"老大", A}, {"老总", A}, {"总监", A},
+    {"汇报", A}, {"开会", A}, {"参考", A}, {"过目", A},
+    // showing
+    {"查询一下", A}, {"查询", A}, {"查看一下", A}, {"查看", A}, {"查一下", A}, {"查下", A}, {"查查", A},
+    {"查", A}, {"看一下", A}, {"看一看", A}, {"看看", A}, {"看下", A}, {"来看", A}, {"看", A}, {"瞧瞧", A},
+    {"瞅瞅", A}, {"统计一下", A}, {"统计", A}, {"汇总一下", A}, {"汇总", A}, {"列出来", A}, {"列出", A},
+    {"列一下", A}, {"列举", A}, {"列", A}, {"显示出来", A}, {"显示", A}, {"展示一下", A}, {"展示", A},
+    {"展现", A}, {"呈现", A}, {"输出", A}, {"导出", A}, {"给出", A}, {"出来", A}, {"拉一下", A},
+    {"拉取", A}, {"调出", A}, {"调取", A}, {"分析一下", A}, {"分析", A}, {"计算一下", A}, {"计算", A},
+    {"算一下", A}, {"算算", A}, {"算", A}, {"核对", A}, {"获取", A}, {"取一下", A}, {"取数", A},
+    {"整理一下", A}, {"整理", A}, {"提供", A}, {"发给我", A}, {"发我", A}, {"发一下", A},
+    // 下 as the short 一下 after a verb; alone it is content (下单量)
+    {"统计下", A}, {"汇总下", A}, {"了解下", A}, {"分析下", A}, {"整理下", A}, {"计算下", A}, {"算下", A},
+    {"列下", A}, {"拉下", A}, {"说下", A}, {"展示下", A}, {"显示下", A}, {"导出下", A}, {"核对下", A},
+    // the total the query returns anyway, and the words for its rows
+    {"一共是", A}, {"一共有", A}, {"一共", A}, {"总共", A}, {"合计", A}, {"总计", A}, {"累计", A},
+    {"加起来", A}, {"总和", A}, {"总体", A}, {"整体", A}, {"整个", A}, {"全部的", A}, {"全部", A},
+    {"所有的", A}, {"所有", A}, {"总的", A}, {"总", A}, {"共", A}, {"情况", A}, {"数据集", A},
+    {"数据表", A}, {"数据", A}, {"数字", A}, {"数值", A}, {"结果", A}, {"表现", A}, {"报表", A},
+    {"列表", A}, {"清单", A}, {"分别是", A}, {"分别", A}, {"各自", A}, {"分组", A},
+    // currency wording the currency reader reads with its currency
+    {"口径", A}, {"计价", A}, {"换成", A}, {"换算成", A}, {"换算", A}, {"折算成", A}, {"折算", A},
+    {"转成", A}, {"转换成", A}, {"转换", A},
+    // English
+    {"what", A}, {"whats", A}, {"is", A}, {"are", A}, {"was", A}, {"were", A}, {"the", A}, {"of", A},
+    {"for", A}, {"show", A}, {"me", A}, {"please", A}, {"how", A}, {"much", A}, {"many", A}, {"total", A},
+    {"give", A}, {"list", A}, {"in", A}, {"and", A}, {"a", A}, {"an", A}, {"all", A}, {"get", A},
+    {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
+    {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
+    {"do", A}, {"does", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
+
+    // place words after a value
+    {"站", When::after_country}, {"市场", When::after_country},
+    {"那边", When::after_value}, {"这边", When::after_value}, {"方面", When::after_value},
+    {"上", When::after_platform}, {"上面", When::after_platform},
+    // joiners of two values
+    {"加", When::between_values}, {"加上", When::between_values},
+    // exclusion wording
+    {"其他", When::after_exclusion}, {"其它", When::after_exclusion}, {"其余", When::after_exclusion},
+    {"剩下", When::after_exclusion}, {"之后", When::after_excluded}, {"以后", When::after_excluded},
+    {"后", When::after_excluded}, {"非", When::before_excluded},
+    // splitting
+    {"拆分", When::grouped}, {"拆开", When::grouped}, {"细分", When::grouped}, {"分开", When::grouped},
+    {"切分", When::grouped}, {"交叉", When::crossed},
+    // sorting and the rows taken
+    {"排一下", When::ordered}, {"排个序", When::ordered}, {"排个名", When::ordered}, {"排好", When::ordered}, {"排", When::ordered},
+    {"取", When::limited},
+    // comparison cues and the words for the result of a period comparison
+    {"对比", When::compared}, {"比较", When::compared}, {"相比", When::compared}, {"相较", When::compared},
+    {"比起", When::compared}, {"对照", When::compared}, {"比一下", When::compared}, {"比", When::compared},
+    {"较", When::compared}, {"vs", When::compared},
+    {"有没有", When::compared_periods}, {"有", When::compared_periods}, {"变化", When::compared_periods},
+    {"变动", When::compared_periods}, {"差异", When::compared_periods}, {"差别", When::compared_periods},
+    {"区别", When::compared_periods}, {"不同", When::compared_periods}, {"增长率", When::compared_periods},
+    {"增长", When::compared_periods}, {"增加", When::compared_periods}, {"提升", When::compared_periods},
+    {"上涨", When::compared_periods}, {"下降", When::compared_periods}, {"减少", When::compared_periods},
+    {"下滑", When::compared_periods}, {"下跌", When::compared_periods}, {"增幅", When::compared_periods},
+    {"涨幅", When::compared_periods}, {"降幅", When::compared_periods}, {"跌幅", When::compared_periods},
+    {"增速", When::compared_periods}, {"几成", When::compared_periods}, {"涨", When::compared_periods},
+    {"跌", When::compared_periods}, {"增", When::compared_periods}, {"降", When::compared_periods}, {"多了", When::compared_periods}, {"少了", When::compared_periods},
+    // currency wording the currency reader leaves
+    {"计", When::in_currency}, {"折合成", When::in_currency}, {"折合", When::in_currency},
+    {"折成", When::in_currency}, {"为单位", When::in_currency}, {"单位", When::in_currency},
+};
+
+// A count: an optional 这/那, a number, its measure word, an optional noun
+// of figures (这三个数, 两个指标).
+const u32 kCountLead = U"这那";
+const u32 kNumerals = U"0123456789零一二两三四五六七八九十百千几";
+const u32 kMeasures = U"个项种家位名条款样天日";
+const char* const kFigureNouns[] = {"数字", "数据", "指标", "数", "值"};
+
+struct Index {
+    std::unordered_map<char32_t, std::vector<std::pair<u32, When>>> by_first;  // longest first
+    std::vector<u32> figure_nouns;
+};
+
+const Index& index() {
+    static const Index& built = rt::keep([] {
+        Index ix;
+        for (const Entry& e : kLanguageWords) {
+            u32 w = rt::u8to32(e.word);
+            ix.by_first[w[0]].emplace_back(w, e.when);
+        }
+        for (auto& [c, words] : ix.by_first)
+            std::stable_sort(words.begin(), words.end(),
+                             [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        for (const char* n : kFigureNouns) ix.figure_nouns.push_back(rt::u8to32(n));
+        return ix;
+    }());
+    return built;
+}
+
+bool is_blank(char32_t c) { return rt::is_space(c); }
+
+struct Judge {
+    OwnerTable& t;
+    const std::function<AppliedScope()>& scope_of;
+    u32view q;
+    mutable std::optional<AppliedScope> read;
+
+    const AppliedScope& scope() const {
+        if (!read) read = scope_of();
+        return *read;
+    }
+
+    bool is(size_t i, std::initializer_list<Owner> owners) const {
+        if (i >= t.size()) return false;
+        return std::find(owners.begin(), owners.end(), t.at(i)) != owners.end();
+    }
+    size_t before(size_t i) const {  // the last code point before i that is not blank
+        while (i > 0 && is_blank(q[i - 1])) --i;
+        return i == 0 ? u32::npos : i - 1;
+    }
+    size_t after(size_t e) const {  // the first code point from e that is not blank
+        while (e < q.size() && is_blank(q[e])) ++e;
+        return e < q.size() ? e : u32::npos;
+    }
+    // The field of the value or field word owned at i, empty when unknown.
+    u32 field_at(size_t i) const {
+        const AppliedScope& s = scope();
+        if (!is(i, {Owner::value, Owner::platform, Owner::field, Owner::grouping})) return u32();
+        if (t.at(i) == Owner::platform) return U"platform_name";
+        size_t s0 = i, e0 = i + 1;
+        while (s0 > 0 && t.at(s0 - 1) == t.at(i)) --s0;
+        while (e0 < t.size() && t.at(e0) == t.at(i)) ++e0;
+        u32view text = q.substr(s0, e0 - s0);
+        for (const AppliedScope::Value& v : s.values)
+            if (v.text == text) return v.field;
+        return u32();
+    }
+    static bool among(const std::vector<u32>& fields, const u32& f) {
+        return !f.empty() && std::find(fields.begin(), fields.end(), f) != fields.end();
+    }
+    bool excluded(size_t i) const {
+        const AppliedScope& s = scope();
+        u32 f = field_at(i);
+        return among(s.excluded_fields, f) && !among(s.included_fields, f);
+    }
+    // Runs of code points owned by one of the owners.
+    size_t runs(std::initializer_list<Owner> owners) const {
+        size_t n = 0;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (is(i, owners) && (i == 0 || !is(i - 1, owners))) ++n;
+        return n;
+    }
+
+    bool holds(When when, size_t start, size_t end) const {
+        if (when == When::always) return true;
+        const AppliedScope& s = scope();
+        size_t prev = before(start), next = after(end);
+        switch (when) {
+            case When::always: return true;
+            case When::after_value: return is(prev, {Owner::value, Owner::platform});
+            case When::after_country: return is(prev, {Owner::value}) && field_at(prev) == U"country_name";
+            case When::after_platform: return field_at(prev) == U"platform_name";
+            case When::between_values:
+                return is(prev, {Owner::value, Owner::platform}) && is(next, {Owner::value, Owner::platform});
+            case When::after_exclusion:
+                if (s.excluded_fields.empty()) return false;
+                for (size_t i = 0; i < start; ++i)
+                    if (t.at(i) == Owner::exclusion) return true;
+                return false;
+            case When::after_excluded: return is(prev, {Owner::value, Owner::platform}) && excluded(prev);
+            case When::before_excluded: return is(next, {Owner::value, Owner::platform, Owner::field}) && excluded(next);
+            case When::grouped:
+                // 美国和日本分开看: split by the field of the values named.
+                if (is(prev, {Owner::value, Owner::platform})) return among(s.grouped_fields, field_at(prev));
+                return !s.grouped_fields.empty();
+            case When::crossed: return s.grouped_fields.size() >= 2;
+            case When::ordered: return s.ordered;
+            case When::limited: return s.limit >= 0;
+            case When::compared: return s.compared || !s.grouped_fields.empty();
+            case When::compared_periods: return s.compared;
+            case When::in_currency: return s.currency;
+        }
+        return false;
+    }
+
+    // The end of a count at i that restates what the plan holds, or 0.
+    size_t restates_count(size_t i) const {
+        size_t k = i;
+        if (kCountLead.find(q[k]) != u32::npos) ++k;
+        size_t ns = k;
+        while (k < q.size() && kNumerals.find(q[k]) != u32::npos) ++k;
+        if (k == ns || k >= q.size() || kMeasures.find(q[k]) == u32::npos) return 0;
+        u32view number = q.substr(ns, k - ns);
+        char32_t measure = q[k++];
+        bool figures = measure == U'项';
+        for (const u32& n : index().figure_nouns)
+            if (rt::starts_with(q.substr(k), n)) {
+                k += n.size();
+                figures = true;
+                break;
+            }
+        for (size_t j = i; j < k; ++j)
+            if (t.at(j) != Owner::none) return 0;
+        const AppliedScope& s = scope();
+        if (number == U"几") return s.limit > 1 && measure != U'天' && measure != U'日' ? k : 0;
+        py::object parsed = parse_count(rt::from_u32(number));
+        if (!rt::is_int(parsed)) return 0;
+        long n = parsed.cast<long>();
+        if (measure == U'天' || measure == U'日') return n == s.window_days ? k : 0;
+        long metrics = static_cast<long>(runs({Owner::metric}));
+        if (figures) return n == metrics ? k : 0;
+        long values = static_cast<long>(runs({Owner::value, Owner::platform}));
+        return n == values || n == s.limit || n == metrics ? k : 0;
+    }
+
+    void own() {
+        const Index& ix = index();
+        for (size_t i = 0; i < q.size();) {
+            if (t.at(i) != Owner::none) {
+                ++i;
+                continue;
+            }
+            if (size_t e = restates_count(i)) {
+                t.record(i, e, Owner::language);
+                i = e;
+                continue;
+            }
+            size_t taken = 0;
+            auto it = ix.by_first.find(q[i]);
+            if (it != ix.by_first.end())
+                for (const auto& [w, when] : it->second) {
+                    size_t e = i + w.size();
+                    if (e > q.size() || q.substr(i, w.size()) != w) continue;
+                    bool ascii = rt::is_ascii_alnum(w[0]);
+                    if (ascii && ((i > 0 && rt::is_ascii_alnum(q[i - 1])) || (e < q.size() && rt::is_ascii_alnum(q[e]))))
+                        continue;
+                    bool free = true;
+                    for (size_t j = i; j < e && free; ++j) free = t.at(j) == Owner::none;
+                    if (!free || !holds(when, i, e)) continue;
+                    taken = w.size();
+                    break;
+                }
+            if (taken) {
+                t.record(i, i + taken, Owner::language);
+                i += taken;
+            } else {
+                ++i;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& scope_of) {
+    Judge{table, scope_of, table.folded(), std::nullopt}.own();
+}
+
+}  // namespace harbex::kestrun
