@@ -43,6 +43,11 @@ py::object walk(py::handle value, std::initializer_list<const char*> keys);
 // Result pages (run results of the query manager).
 py::tuple extract_result_page(py::handle result);
 py::object extract_currency(py::handle response);
+// Whether the service says that the result holds no amount at all (its
+// meta's amount_currencies, the currency of each amount column, is an empty
+// record): counts and quantities only. A result that says nothing of it may
+// hold amounts.
+bool declares_no_amount(py::handle response);
 
 // Order check and fallback.
 py::tuple sort_value(py::handle value);

@@ -63,7 +63,9 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
 
     py::object currency = extract_currency(run_result);
     disclosures["currency"] = currency;
-    disclosures["currency_disclosure_zh"] = currency_text(currency);
+    // A quantity has no currency: a result of no amount needs no word on one.
+    if (rt::truthy(currency) || !declares_no_amount(run_result))
+        disclosures["currency_disclosure_zh"] = currency_text(currency);
 
     py::object effective_order_by = has_template ? rt::get(tmpl, "orderBy") : py::none();
     py::object fallback = py::none();
