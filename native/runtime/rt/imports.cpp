@@ -1,6 +1,7 @@
 #include "rt/imports.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace harbex::rt {
 
@@ -27,12 +28,10 @@ py::object import_attr(const char* dotted, const char* name) {
     py::module_ mod = import_module(dotted);
     PyObject* value = PyObject_GetAttrString(mod.ptr(), name);
     if (value) return py::reinterpret_steal<py::object>(value);
+    py::error_already_set missing;  // taken before the module is looked at
     // The host module is not there at all, only a folder of ours by its name.
-    if (PyErr_ExceptionMatches(PyExc_AttributeError) && is_bare_namespace(mod)) {
-        PyErr_Clear();
-        raise_not_installed(dotted);
-    }
-    throw py::error_already_set();
+    if (missing.matches(PyExc_AttributeError) && is_bare_namespace(mod)) raise_not_installed(dotted);
+    throw std::move(missing);
 }
 
 py::object from_import(const char* dotted, const char* name) {
