@@ -181,7 +181,9 @@ def test_a_heading_inside_quoted_list_items_is_moved(text):
 
 
 def test_no_nesting_of_quotes_and_list_items_forges_a_heading():
-    # as the answer's text, as one list item of its blocks, and in a diagnosis subsection
+    # as the answer's text, as one list item of its blocks, in a diagnosis
+    # subsection, and as a structured report's paragraph, quote and list item
+    own = {f"{i}. {t}" for i, t in brisole.DIAGNOSIS_SECTION_TITLES.items()} | {"1. T"}
     failures = []
     for n, text in enumerate(generated_answers(1500, seed=5)):
         qa = B.format_data({"questions": ["q"], "answers": [
@@ -194,9 +196,12 @@ def test_no_nesting_of_quotes_and_list_items_forges_a_heading():
                 failures.append((text, report))
         if n % 5 == 0:
             diagnosis = B.format_data({"asin": "B0Y", "answers": [{"answer": "x\n" + text}] + [{"answer": "x"}] * 6})
-            headings, _, _ = read_back(diagnosis + "\n")
-            own = {f"{i}. {t}" for i, t in brisole.DIAGNOSIS_SECTION_TITLES.items()}
-            if [h for h in headings if h[0] < 4 and h[1] not in own and "、" not in h[1]
-                    and not h[1].startswith("ASIN ")]:
-                failures.append((text, diagnosis))
+            structured = B.format_data({"diagnosis_report": {"asin": "B0", "sections": [
+                {"index": 1, "title": "T", "subsections": [{"index": 1, "title": "S", "blocks": [
+                    text, {"type": "quote", "text": text}, {"type": "list", "items": [text, "x\n" + text]}]}]}]}})
+            for report in (diagnosis, structured):
+                headings, _, _ = read_back(report + "\n")
+                if [h for h in headings if h[0] < 4 and h[1] not in own and "、" not in h[1]
+                        and not h[1].startswith("ASIN ")]:
+                    failures.append((text, report))
     assert failures == []

@@ -3,7 +3,9 @@
 // container stack (block quote markers, list items with their content
 // columns, tabs to the next multiple of four), the paragraph that a line may
 // continue lazily, the rules for what may interrupt it, indented and fenced
-// code. Raw HTML is not told apart: its lines are read as text.
+// code. What depends on the rest of the report (is a fence one, does a line
+// of raw HTML end its block) and where markdown-it reads otherwise than
+// CommonMark is a choice of the reading (BlockReader::Reading).
 #include "patterns.hpp"
 
 namespace harbex::brisole {
@@ -27,8 +29,15 @@ struct BlockReader::Cursor {
     int indent = 0;
     bool blank = false;
 
+    // markdown-it counts some tabs narrower than CommonMark does: read so,
+    // a line is indented only when it is with every tab one column wide
+    bool tab_is_one = false;
+
     char32_t peek(size_t at) const { return at < line.size() ? line[at] : 0; }
-    bool indented() const { return indent >= 4; }
+    bool indented() const {
+        int least = tab_is_one ? std::min(indent, static_cast<int>(next - offset)) : indent;
+        return least >= 4;
+    }
 
     void find_next_nonspace() {
         size_t i = offset;
@@ -182,7 +191,7 @@ BlockReader::Step BlockReader::continues(const Block& block, Cursor& c) const {
 // A list item marker at the cursor: the item's block, the cursor moved to
 // its content, or nothing.
 std::optional<BlockReader::Block> BlockReader::list_item(Cursor& c, const Block& container) const {
-    if (c.indent >= 4) return std::nullopt;
+    if (c.indented()) return std::nullopt;
     u32view rest = c.line.substr(c.next);
     Block item{Block::Item};
     size_t length = 0;
@@ -232,7 +241,7 @@ std::optional<BlockReader::Block> BlockReader::list_item(Cursor& c, const Block&
 
 BlockReader::Found BlockReader::read(u32view line) {
     Found found;
-    Cursor c{line, 0, 0, 0, 0, 0, false};
+    Cursor c{line, 0, 0, 0, 0, 0, false, reading_.tabs_one_column};
     // the open blocks this line goes on with
     size_t matched = 0;
     for (size_t k = 1; k < open_.size(); ++k) {
@@ -268,7 +277,7 @@ BlockReader::Found BlockReader::read(u32view line) {
             at = open_.size() - 1;
             continue;
         }
-        if (!(reading_.as_markdown_it ? c.next - c.offset >= 4 : indented) && is_atx_start(rest)) {
+        if (!indented && is_atx_start(rest)) {
             found.heading = c.next;
             close_unmatched();
             add_closed_leaf();

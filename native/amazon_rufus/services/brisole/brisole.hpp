@@ -91,11 +91,13 @@ class BlockReader {
     struct Reading {
         bool fences_are_code;  // else an opening fence is text (raw HTML around it)
         bool html_ends_here;   // a line that opens raw HTML ends it (else it is text)
-        // a quote goes on at a marker indented any deeper, a tab before a
-        // heading counts one column, and any list item may interrupt a
-        // paragraph, as markdown-it reads them where tabs stand (else only a
-        // non-empty one, an ordered one from 1)
+        // a quote goes on at a marker indented any deeper, and any list item
+        // may interrupt a paragraph, as markdown-it reads them where tabs
+        // stand (else only a non-empty one, an ordered one from 1)
         bool as_markdown_it;
+        // a line is indented only when it is with each tab one column wide
+        // (markdown-it counts some tabs narrower than CommonMark does)
+        bool tabs_one_column;
     };
     explicit BlockReader(Reading reading);
     struct Found {

@@ -144,8 +144,11 @@ Lines demote_answer_lines(const Lines& lines, int floor) {
     // the report, and markdown-it reads a few lines otherwise than CommonMark
     // says: a heading that any of these readings sees is moved.
     std::vector<BlockReader> readers;
-    for (bool fences : {true, false})
-        for (bool html : {false, true}) readers.emplace_back(BlockReader::Reading{fences, html, !fences});
+    for (bool html : {false, true}) {
+        readers.emplace_back(BlockReader::Reading{true, html, false, false});  // CommonMark
+        readers.emplace_back(BlockReader::Reading{false, html, true, false});  // markdown-it
+        readers.emplace_back(BlockReader::Reading{false, html, true, true});
+    }
     for (Piece& piece : pieces) {
         u32& line = piece.text;
         // a moved heading or an escaped underline reads the same in a second pass
