@@ -8,6 +8,8 @@
 // CommonMark is a choice of the reading (BlockReader::Reading).
 #include "patterns.hpp"
 
+#include <algorithm>
+
 namespace harbex::brisole {
 
 namespace {
@@ -29,15 +31,8 @@ struct BlockReader::Cursor {
     int indent = 0;
     bool blank = false;
 
-    // markdown-it counts some tabs narrower than CommonMark does: read so,
-    // a line is indented only when it is with every tab one column wide
-    bool tab_is_one = false;
-
     char32_t peek(size_t at) const { return at < line.size() ? line[at] : 0; }
-    bool indented() const {
-        int least = tab_is_one ? std::min(indent, static_cast<int>(next - offset)) : indent;
-        return least >= 4;
-    }
+    bool indented() const { return indent >= 4; }
 
     void find_next_nonspace() {
         size_t i = offset;
@@ -239,9 +234,16 @@ std::optional<BlockReader::Block> BlockReader::list_item(Cursor& c, const Block&
     return item;
 }
 
-BlockReader::Found BlockReader::read(u32view line) {
+BlockReader::Found BlockReader::read(u32view written) {
+    // one blank for a tab: offsets stay those of the line as written
+    u32 narrow;
+    if (reading_.tabs_one_column && written.find(U'\t') != u32view::npos) {
+        narrow = u32(written);
+        std::replace(narrow.begin(), narrow.end(), U'\t', U' ');
+    }
+    u32view line = narrow.empty() ? written : u32view(narrow);
     Found found;
-    Cursor c{line, 0, 0, 0, 0, 0, false, reading_.tabs_one_column};
+    Cursor c{line, 0, 0, 0, 0, 0, false};
     // the open blocks this line goes on with
     size_t matched = 0;
     for (size_t k = 1; k < open_.size(); ++k) {

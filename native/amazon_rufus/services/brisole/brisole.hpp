@@ -95,8 +95,8 @@ class BlockReader {
         // may interrupt a paragraph, as markdown-it reads them where tabs
         // stand (else only a non-empty one, an ordered one from 1)
         bool as_markdown_it;
-        // a line is indented only when it is with each tab one column wide
-        // (markdown-it counts some tabs narrower than CommonMark does)
+        // each tab one column wide (markdown-it counts some tabs narrower
+        // than CommonMark does)
         bool tabs_one_column;
     };
     explicit BlockReader(Reading reading);
