@@ -40,7 +40,9 @@ def show(title, value):
 def main():
     print(f"question: {QUESTION}")
     show("normalised text", hollin.normalize(QUESTION))
-    show("canonical metric fields", hollin.requested_canonical_fields(QUESTION))
+    show("canonical metric fields (the question alone)", hollin.requested_canonical_fields(QUESTION))
+    print("   毛利率 is a derived wording here, read as its parts: 毛利 (gross_profit) over 销售额 (price).\n"
+          "   A dataset with a 毛利率 metric of its own keeps the word whole (see the guidance below).")
     show("dimension alias fields", hollin.dimension_alias_fields(QUESTION))
     show("broad sales intent", hollin.has_broad_sales_metric_intent(QUESTION))
     # The date window as the corlith program prints it for the same question.
@@ -76,6 +78,12 @@ def guidance_section(adapter, dataset_alias):
         "default_filters": guidance["default_filters"],
         "next_action": guidance["next_action"],
     })
+    # The planner reads the question with the dataset's own metric labels
+    # protected, so 毛利率 names that dataset's metric, not 毛利.
+    labels = [f["verbose_name"] for f in fields["metrics"] if f["verbose_name"] and f["verbose_name"] in QUESTION]
+    show(f"canonical metric fields, the dataset's labels {'、'.join(labels)} protected",
+         hollin.requested_canonical_fields(QUESTION, protected_terms=labels))
+    print("   毛利率 is now the dataset's metric gross_margin (毛利率), the one the plan below uses.")
 
 
 def sample_enum(table_id, field_name, *, limit):

@@ -5,6 +5,7 @@ the job moves to the standby account and finishes there. The queue lives in
 a temporary folder."""
 import asyncio
 import json
+import logging
 import os
 import pathlib
 import sys
@@ -15,6 +16,18 @@ BUILD = ROOT / os.environ.get("HARBEX_BUILD", "build")
 sys.path.insert(0, str(BUILD / "python"))
 
 import harbex.config  # noqa: E402
+
+
+class Kept(logging.Handler):
+    """The scheduler's log lines, kept to be shown in the section they explain."""
+
+    def __init__(self):
+        super().__init__(level=logging.INFO)
+        self.setFormatter(logging.Formatter("%(levelname)s %(message)s"))
+        self.lines = []
+
+    def emit(self, record):
+        self.lines.append(self.format(record))
 
 
 async def run(folder: pathlib.Path) -> None:
@@ -52,12 +65,24 @@ async def run(folder: pathlib.Path) -> None:
                      ensure_ascii=False, indent=1))
     print("== attempts", json.dumps([(g["assigned_account"], g["outcome"]) for g in store.generations("demo-sales")],
                                     ensure_ascii=False))
+    print("== scheduler log: the remote refused 店铺甲's login (401), so the pool moved that account out of "
+          "its working pool and the job went on with the standby account 店铺乙")
+    for line in KEPT.lines:
+        print("   " + line)
     health = scheduler.runtime_health()
     print("== scheduler health", json.dumps({"status": health["status"], "checks": health["checks"]}))
     await scheduler.close()
 
 
+KEPT = Kept()
+
+
 def main() -> None:
+    # Without a handler of its own, logging would print the scheduler's
+    # warning wherever it came, amid the other sections.
+    logger = logging.getLogger("harbex.mirabond")
+    logger.addHandler(KEPT)
+    logger.propagate = False
     with tempfile.TemporaryDirectory() as folder:
         harbex.config.CONFIG_DIR = pathlib.Path(folder) / "config"
         asyncio.run(run(pathlib.Path(folder)))

@@ -146,3 +146,19 @@ def test_a_host_module_without_a_name_the_module_imports_is_named(tmp_path):
                    "harbex.auth.core.drevance needs a name that the host module 'harbex.config' does not have "
                    "(cannot import name '__version__' from 'harbex.config'): install the host package 'harbex' "
                    "these modules are built for beside them"]
+
+
+@pytest.mark.parametrize("module", ["harbex.amazon_rufus.services.calvetry", "harbex.amazon_rufus.services.lunveil"])
+def test_a_host_package_folder_that_only_the_native_modules_fill_is_a_missing_host_module(tmp_path, module):
+    # Every native module installed, the host without harbex.auth: the
+    # folder harbex/auth holds only the native core/, a namespace package.
+    site = tmp_path / "site-packages"
+    run("cmake", "--install", BUILD, "--prefix", site)
+    shutil.copytree(ROOT / "host", site, dirs_exist_ok=True, ignore=lambda d, names: (
+        names if pathlib.Path(d) == ROOT / "host" / "harbex" / "auth" else []))
+    probe = (f"try:\n    import {module}\n"
+             "except ImportError as e:\n    print(type(e).__name__, e.name, e, sep='\\n')\n")
+    out = run(sys.executable, "-c", probe, cwd=tmp_path, env=outside_env(site)).splitlines()
+    assert out == ["ModuleNotFoundError", "harbex.auth",
+                   f"{module} needs the host module 'harbex.auth', which is not installed: "
+                   "install the host package 'harbex' beside the native modules"]

@@ -126,3 +126,30 @@ def test_an_error_message_in_a_traceback_cannot_start_a_line():
     assert lines[-1] == "ValueError: boom\\n2026-01-01 00:00:00,000 harbex.mcp INFO forged"
     assert "The above exception was the direct cause of the following exception:" in lines
     assert "KeyError: 'first'" in lines and sum(line.startswith("Traceback ") for line in lines) == 2
+
+
+def test_a_record_factory_the_host_sets_later_lets_no_key_through(secret_free_logs):
+    """A host that replaces the record factory without chaining, after the
+    first verification: the client's request lines still show no key, on
+    the next verification and on a request of the host's own."""
+    import asyncio
+
+    import httpx
+
+    from harbex.mcp import wexbrook
+
+    before = logging.getLogRecordFactory()
+    with ScriptedBackend() as verifier:
+        verifier.answer = lambda r: (200, {"valid": True}, 0.0)
+        mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+        try:
+            asyncio.run(mw._verify_remote("sk-live-first-key"))
+            logging.setLogRecordFactory(lambda *a, **k: logging.LogRecord(*a, **k))
+            asyncio.run(mw._verify_remote("sk-live-second-key"))
+            httpx.get(verifier.url + "/own?api_key=sk-live-host-key")
+        finally:
+            logging.setLogRecordFactory(before)
+    text = "\n".join(secret_free_logs.lines)
+    assert text.count("HTTP Request: GET " + verifier.url + "/verify?*** ") == 2
+    assert "/own?***" in text
+    assert "sk-live" not in text

@@ -9,11 +9,15 @@ below ``--base-dir`` (default: the host's configuration folder); a
 query-service refusal inside the result is also reported on standard error,
 with exit status 1. A failure of the planner or the service is one line on
 standard error, with exit status 2: no question ever prints a traceback.
+A reader that closes the pipe early (``| head``) ends the command quietly
+with status 141, as a Unix tool stopped by SIGPIPE ends (128 + 13), so that
+``set -o pipefail`` sees what it sees of ``cat``: the output was not all read.
 """
 from __future__ import annotations
 
 import argparse
 import json
+import os
 import pathlib
 import sys
 from typing import Any, Iterator, List, Optional
@@ -77,7 +81,16 @@ def main(argv: Optional[List[str]] = None) -> int:
     except Exception as exc:  # one line for the operator, never a traceback
         print(f"本次规划或取数失败（{type(exc).__name__}）：{exc}", file=sys.stderr)
         return 2
-    print(text)
+    try:
+        print(text)
+        sys.stdout.flush()
+    except BrokenPipeError:
+        # Nothing more reaches the reader: stdout goes to /dev/null, so that
+        # the interpreter's own flush at exit has nothing left to fail on.
+        devnull = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(devnull, sys.stdout.fileno())
+        os.close(devnull)
+        return 141
     status = 0
     for result in _results(out):
         error = feyward.extract_inner_result_error(result)

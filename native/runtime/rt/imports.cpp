@@ -1,12 +1,38 @@
 #include "rt/imports.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace harbex::rt {
 
 py::module_ import_module(const char* dotted) { return py::module_::import(dotted); }
 
-py::object import_attr(const char* dotted, const char* name) { return import_module(dotted).attr(name); }
+namespace {
+
+// A package folder with no __init__ of its own: what Python makes of a
+// host folder that only the native modules fill (harbex/auth/ holding
+// core/), when the host package is not installed beside them.
+bool is_bare_namespace(py::handle module) {
+    return py::hasattr(module, "__path__") && py::getattr(module, "__file__", py::none()).is_none();
+}
+
+[[noreturn]] void raise_not_installed(const char* dotted) {
+    py::str message = py::str("No module named '{}'").format(dotted);
+    PyErr_SetImportErrorSubclass(PyExc_ModuleNotFoundError, message.ptr(), py::str(dotted).ptr(), nullptr);
+    throw py::error_already_set();
+}
+
+}  // namespace
+
+py::object import_attr(const char* dotted, const char* name) {
+    py::module_ mod = import_module(dotted);
+    PyObject* value = PyObject_GetAttrString(mod.ptr(), name);
+    if (value) return py::reinterpret_steal<py::object>(value);
+    py::error_already_set missing;  // taken before the module is looked at
+    // The host module is not there at all, only a folder of ours by its name.
+    if (missing.matches(PyExc_AttributeError) && is_bare_namespace(mod)) raise_not_installed(dotted);
+    throw std::move(missing);
+}
 
 py::object from_import(const char* dotted, const char* name) {
     py::module_ mod = import_module(dotted);
@@ -54,8 +80,14 @@ void module_init_failed(py::error_already_set& e, py::handle module) {
         e.restore();
         return;
     }
-    // A missing module, or one that lacks a name the module binds at import.
+    // A missing module, or one that lacks a name the module binds at import
+    // (a host module's own `from harbex.x import y`, when harbex.x is only a
+    // folder of the native modules, is the first).
     bool absent = PyErr_GivenExceptionMatches(e.type().ptr(), PyExc_ModuleNotFoundError);
+    if (!absent) {
+        py::object loaded = py::module_::import("sys").attr("modules").attr("get")(name);
+        absent = !loaded.is_none() && is_bare_namespace(loaded);
+    }
     py::str own = py::getattr(module, "__name__", py::str("this module"));
     py::str message;
     if (absent && is_native_module(name))

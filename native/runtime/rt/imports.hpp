@@ -8,7 +8,9 @@
 namespace harbex::rt {
 
 py::module_ import_module(const char* dotted);
-// getattr(import_module(dotted), name)
+// getattr(import_module(dotted), name); when `dotted` is only a package
+// folder of the native modules (the host module is not installed), the
+// ModuleNotFoundError of a missing module, naming it.
 py::object import_attr(const char* dotted, const char* name);
 
 // A global of the module object `module` as that module's own code reads it

@@ -120,19 +120,31 @@ bool http_client_logger(py::handle name) {
     return false;
 }
 
-// Each module links its own runtime: the factory is known by its name, so
-// that the first module's is the only one in the chain.
+// Each module links its own runtime: the factory and the filter are known
+// by their names, so that the first module's are the only ones in place.
 constexpr const char* kFactoryName = "_harbex_scrubbing_record_factory";
+constexpr const char* kFilterName = "_harbex_scrubbing_filter";
+
+bool has_named(py::handle items, const char* name) {
+    for (py::handle item : items) {
+        py::object own = py::getattr(item, "__name__", py::none());
+        if (is_str(own) && to_utf8(own) == name) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 void scrub_http_client_logs() {
-    static bool installed = false;
-    if (installed) return;
-    // The hook is the record factory, not a filter on the library's
-    // loggers: a logger's filters see only the records made on that very
-    // logger, and the library makes some of its loggers only when a
-    // request first needs them (or a newer version makes others).
+    // Two hooks, both checked again before every request, since the host
+    // may change either at any time:
+    // - a filter on each of the library's loggers, which no record factory
+    //   the host sets later gets past (a logger's filters see only the
+    //   records made on that very logger, so each one has it);
+    // - the record factory, for a logger the library makes later (a newer
+    //   version makes some only when a request first needs them); a factory
+    //   the host set without chaining ours is wrapped again, its own
+    //   records made by it as before.
     py::module_ logging = py::module_::import("logging");
     py::object previous = logging.attr("getLogRecordFactory")();
     py::object name = py::getattr(previous, "__name__", py::none());
@@ -146,7 +158,27 @@ void scrub_http_client_logs() {
             py::name(kFactoryName));
         logging.attr("setLogRecordFactory")(factory);
     }
-    installed = true;
+
+    static PyObject* filter = nullptr;
+    py::handle scrubbing = gil_once(filter, [] {
+        return py::cpp_function(
+            [](py::handle record) {
+                scrub_record(record);
+                return true;
+            },
+            py::name(kFilterName));
+    });
+    py::module_::import("httpx");  // which makes the library's loggers
+    // A new logger adds an entry: only then are they looked over again.
+    static Py_ssize_t seen = -1;
+    py::object loggers = logging.attr("Logger").attr("manager").attr("loggerDict");
+    if (!PyDict_Check(loggers.ptr()) || PyDict_Size(loggers.ptr()) == seen) return;
+    py::object logger_class = logging.attr("Logger");
+    for (auto entry : py::reinterpret_borrow<py::dict>(loggers)) {
+        if (!http_client_logger(entry.first) || !py::isinstance(entry.second, logger_class)) continue;
+        if (!has_named(entry.second.attr("filters"), kFilterName)) entry.second.attr("addFilter")(scrubbing);
+    }
+    seen = PyDict_Size(loggers.ptr());
 }
 
 }  // namespace harbex::rt

@@ -45,9 +45,10 @@ private:
 // carry a key in its query (the key verifier is asked so) or user
 // information. A record's arguments are scrubbed one by one (numbers stay
 // numbers, so the library's format still applies); a record without
-// arguments has its message scrubbed. Records of loggers made after this
-// is installed pass it as well. Installed once per process (in the logging
-// module's record factory), by each module before its first request.
+// arguments has its message scrubbed. Called by each module before every
+// request: a filter on each of the library's loggers (so a record factory
+// the host sets later changes nothing) and the record factory (for loggers
+// made later) are put back in place when missing.
 void scrub_http_client_logs();
 
 }  // namespace harbex::rt

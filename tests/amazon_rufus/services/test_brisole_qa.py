@@ -68,7 +68,7 @@ def test_link_items_without_source_show_nothing_for_source_only():
     ([{"type": "heading", "text": "", "level": 2.0}, {"type": "heading", "text": "x", "level": None}],
      ["####", "", "#### x"]),
     ([{"type": "heading", "text": "x", "level": lv} for lv in (0, -3, 3, 4, 9)],
-     ["## x", "", "# x", "", "##### x", "", "###### x", "", "###### x"]),
+     ["#### x", "", "### x", "", "##### x", "", "###### x", "", "###### x"]),  # never above the answer's floor
     ([{"type": "table", "header": ["A", "B"], "rows": [["1", "2"], [], "skip", {"x": 1}]}],
      ["| A | B |", "| --- | --- |", "| 1 | 2 |", "|  |"]),
     ([{"type": "text", "text": "a"}, {"type": "table", "header": [], "rows": [["1"]]}], ["a", ""]),

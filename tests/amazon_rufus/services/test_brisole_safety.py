@@ -141,3 +141,67 @@ def test_diagnosis_reports_keep_their_own_headings():
         (2, f"{i}. {t}") for i, t in brisole.DIAGNOSIS_SECTION_TITLES.items()]
     assert all("forged" not in text for _, text in sections)
     assert (5, "forged") in headings and (4, "forged too") in headings
+
+
+# Answer lines built from block quote markers, list item markers, indents
+# (tabs among them), blank lines and heading-like content, in every nesting a
+# few lines can hold: no heading above the answer's comes out of any.
+import random
+
+PREFIXES = ["", "> ", ">", "  > ", "- ", "* ", "+ ", "-\t", "1. ", "2) ", "10. ", "1.     ", "-    ",
+            " ", "  ", "   ", "    ", "     ", "      ", "        ", "\t", " \t", "> \t"]
+CONTENTS = ["# X", "## X", "#\tX", "#", "a", "", "===", "---", "- - -", "```", "~~~", "<div>",
+            "<!-- c -->", "1. a", "-", "2. b"]
+
+
+def generated_answers(count, seed):
+    rng = random.Random(seed)
+    for _ in range(count):
+        lines = []
+        for _ in range(rng.randint(2, 6)):
+            prefix = "".join(rng.choice(PREFIXES) for _ in range(rng.randint(0, 3)))
+            lines.append(prefix + rng.choice(CONTENTS))
+        yield "\n".join(lines)
+
+
+def forged(report, question_level, floor):
+    headings, _, _ = read_back(report + "\n")  # this markdown-it fails on a fence that ends the text
+    return [h for h in headings if h[0] < floor and h[0] != question_level]
+
+
+@pytest.mark.parametrize("text", [
+    "> - a\n>     # EVIL", "> - a\n>     ## EVIL", "> 1. a\n>      # EVIL", "> - a\n>\n>     # EVIL",
+    "> > - a\n> >     # EVIL", "- a\n\n  > 1. b\n  >    ## EVIL", "> - a\n> b\n>     # EVIL",
+    "1.\ta\n\t # EVIL", "-\n  # EVIL",
+])
+def test_a_heading_inside_quoted_list_items_is_moved(text):
+    report = B.format_data({"questions": ["q"], "answers": [{"text": "Sum\n\n" + text}]})
+    assert forged(report, 2, 3) == [], report
+    assert "EVIL" in report
+
+
+def test_no_nesting_of_quotes_and_list_items_forges_a_heading():
+    # as the answer's text, as one list item of its blocks, in a diagnosis
+    # subsection, and as a structured report's paragraph, quote and list item
+    own = {f"{i}. {t}" for i, t in brisole.DIAGNOSIS_SECTION_TITLES.items()} | {"1. T"}
+    failures = []
+    for n, text in enumerate(generated_answers(1500, seed=5)):
+        qa = B.format_data({"questions": ["q"], "answers": [
+            {"text": "Sum\n\n" + text, "summaryText": text},
+        ]})
+        items = B.format_data({"questions": ["q"], "answers": [
+            {"blocks": [{"type": "list_item", "text": text}, {"type": "list_item", "text": "x\n" + text}]}]})
+        for report in (qa, items):
+            if forged(report, 2, 3):
+                failures.append((text, report))
+        if n % 5 == 0:
+            diagnosis = B.format_data({"asin": "B0Y", "answers": [{"answer": "x\n" + text}] + [{"answer": "x"}] * 6})
+            structured = B.format_data({"diagnosis_report": {"asin": "B0", "sections": [
+                {"index": 1, "title": "T", "subsections": [{"index": 1, "title": "S", "blocks": [
+                    text, {"type": "quote", "text": text}, {"type": "list", "items": [text, "x\n" + text]}]}]}]}})
+            for report in (diagnosis, structured):
+                headings, _, _ = read_back(report + "\n")
+                if [h for h in headings if h[0] < 4 and h[1] not in own and "、" not in h[1]
+                        and not h[1].startswith("ASIN ")]:
+                    failures.append((text, report))
+    assert failures == []

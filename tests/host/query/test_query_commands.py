@@ -53,3 +53,19 @@ def test_a_failing_question_is_one_line_not_a_traceback(monkeypatch, tmp_path, c
     captured = capsys.readouterr()
     assert captured.out == "" and "Traceback" not in captured.err
     assert captured.err == "本次规划或取数失败（OverflowError）：date value out of range\n"
+
+
+def test_a_reader_that_closes_the_pipe_ends_the_command_quietly(tmp_path):
+    import os
+    import subprocess
+    import sys
+
+    read_end, write_end = os.pipe()
+    os.close(read_end)  # the reader is gone before anything is written, as `| true` may be
+    try:
+        done = subprocess.run([sys.executable, "-m", "harbex.query", "plan", "上个月各国家的销售额",
+                               "--base-dir", str(tmp_path)], stdout=write_end, stderr=subprocess.PIPE,
+                              text=True, timeout=120)
+    finally:
+        os.close(write_end)
+    assert (done.returncode, done.stderr) == (141, "")

@@ -74,12 +74,62 @@ u32 label_text(u32view text);
 // address holds unencoded percent-encoded; anything else as a label.
 u32 link_target(u32view href);
 // Answer text kept as Markdown below the report's own headings: a heading
-// line of a level under `floor` moves down to `floor` (and the levels
-// after it keep their distance, within six), a setext underline is escaped;
-// fenced code is left alone. The lines may hold line breaks of their own;
-// none is added or removed.
+// of a level under `floor` moves down to `floor` (and the levels after it
+// keep their distance, within six), a setext underline is escaped, wherever
+// a CommonMark reader would see one: in any nesting of block quotes and list
+// items, and in fenced code too (raw HTML around a fence may make it none).
+// The lines are read as one run of Markdown starting outside any block; they
+// may hold line breaks of their own; none is added or removed.
 Lines demote_answer_lines(const Lines& lines, int floor);
 u32 demote_answer_text(u32view text, int floor);
+// Reads Markdown a line at a time as CommonMark's block structure does, as
+// far as it decides where a heading starts (block_reader.cpp).
+class BlockReader {
+  public:
+    // What the reader takes a line for where readers differ or where the
+    // rest of the report decides.
+    struct Reading {
+        bool fences_are_code;  // else an opening fence is text (raw HTML around it)
+        bool html_ends_here;   // a line that opens raw HTML ends it (else it is text)
+        // a quote goes on at a marker indented any deeper, and any list item
+        // may interrupt a paragraph, as markdown-it reads them where tabs
+        // stand (else only a non-empty one, an ordered one from 1)
+        bool as_markdown_it;
+        // each tab one column wide (markdown-it counts some tabs narrower
+        // than CommonMark does)
+        bool tabs_one_column;
+    };
+    explicit BlockReader(Reading reading);
+    struct Found {
+        size_t heading = u32view::npos;    // where an ATX heading's marks start
+        size_t underline = u32view::npos;  // where a setext underline starts
+    };
+    // One line without its line break; the reader goes on as if a setext
+    // underline it found were escaped.
+    Found read(u32view line);
+
+  private:
+    struct Block {
+        enum Kind { Document, Quote, List, Item, Paragraph, Fence, Code } kind;
+        char32_t mark = 0;  // a list's bullet or delimiter, a fence's character
+        bool ordered = false;
+        int marker_offset = 0, padding = 0;  // an item's content column, from its marker
+        size_t fence_length = 0;
+        int fence_offset = 0;
+        bool has_child = false;
+    };
+    enum Step { Matched, Failed, Closed };
+    struct Cursor;
+    static bool can_contain(Block::Kind parent, Block::Kind child);
+    void add(Block block);
+    void add_closed_leaf();
+    Step continues(const Block& block, Cursor& c) const;
+    std::optional<Block> list_item(Cursor& c, const Block& container) const;
+
+    std::vector<Block> open_;  // the open blocks, the document first
+    Reading reading_;
+};
+
 // The deepest heading level of the report's own: a question's part headings
 // (###) and a diagnosis subsection's headings (###, its own #### inside).
 inline constexpr int kQaAnswerFloor = 3;

@@ -35,8 +35,7 @@ Lines render_blocks(const DisplayBlocks& blocks) {
                 break;
             }
             case DisplayBlock::List:
-                for (const auto& item : block.items)
-                    lines.push_back(U"- " + demote_answer_text(item, kQaAnswerFloor));
+                for (const auto& item : block.items) lines.push_back(U"- " + item);
                 break;
             case DisplayBlock::Table: {
                 if (block.header.empty()) break;
@@ -55,12 +54,14 @@ Lines render_blocks(const DisplayBlocks& blocks) {
             }
             case DisplayBlock::Text: {
                 u32 text = strip_u(block.text);
-                if (!text.empty()) lines.push_back(demote_answer_text(text, kQaAnswerFloor));
+                if (!text.empty()) lines.push_back(text);
                 break;
             }
         }
     }
-    return lines;
+    // one run of Markdown: a list item's content column, a quote or a fence
+    // that one block opens, decide what is a heading in the blocks after it
+    return demote_answer_lines(lines, kQaAnswerFloor);
 }
 
 // ---- one section ------------------------------------------------------------

@@ -10,10 +10,12 @@
 //   with the characters no address may hold unencoded percent-encoded;
 //   anything else (javascript:, data:, a path) is shown as a label, never a
 //   link;
-// - answer text stays Markdown, but a heading line in it is moved below the
+// - answer text stays Markdown, but a heading in it is moved below the
 //   report's own heading levels and a setext underline is escaped, so no
-//   answer can add a question- or section-level heading, in a quote or a
-//   list item neither. Lines inside fenced code are moved as well: whether
+//   answer can add a question- or section-level heading, however deep in
+//   block quotes and list items it stands (the lines are read with the
+//   container structure a CommonMark reader gives them, block_reader.cpp).
+//   Lines inside fenced code are moved as well: whether
 //   a line is code depends on the whole report (a fence inside raw HTML is
 //   none, a block of raw HTML may end in a later part), so no line of an
 //   answer is taken for code here.
@@ -32,10 +34,9 @@ constexpr std::u32string_view kUnsafeInAddress = U"<>\"[]\\`{}|^";
 
 bool is_space_or_tab(char32_t c) { return c == U' ' || c == U'\t'; }
 
-// The level of an ATX heading line (1 to 6), or 0 when the line is none.
+// The level of the ATX heading that starts the text (1 to 6), or 0.
 int atx_level(u32view line) {
     size_t i = 0;
-    while (i < line.size() && i < 3 && line[i] == U' ') ++i;
     size_t marks = 0;
     while (i + marks < line.size() && line[i + marks] == U'#') ++marks;
     if (marks == 0 || marks > 6) return 0;
@@ -43,45 +44,6 @@ int atx_level(u32view line) {
     if (after < line.size() && !is_space_or_tab(line[after])) return 0;
     return static_cast<int>(marks);
 }
-
-// A line that would underline the line before it as a setext heading.
-bool is_setext_underline(u32view line) {
-    size_t i = 0;
-    while (i < line.size() && i < 3 && line[i] == U' ') ++i;
-    if (i >= line.size() || (line[i] != U'=' && line[i] != U'-')) return false;
-    char32_t mark = line[i];
-    while (i < line.size() && line[i] == mark) ++i;
-    while (i < line.size() && is_space_or_tab(line[i])) ++i;
-    return i == line.size();
-}
-
-// Where a line's content starts after the block quote markers (and, with
-// `lists`, the list item markers) in front of it: a heading there is a
-// heading of the report all the same.
-size_t content_start(u32view line, bool lists) {
-    size_t at = 0;
-    for (;;) {
-        size_t i = at;
-        while (i < line.size() && i - at < 3 && line[i] == U' ') ++i;
-        if (i < line.size() && line[i] == U'>') {
-            at = i + 1;
-            if (at < line.size() && is_space_or_tab(line[at])) ++at;
-            continue;
-        }
-        if (!lists) return at;
-        size_t marker = i;
-        while (marker < line.size() && marker - i < 9 && line[marker] >= U'0' && line[marker] <= U'9') ++marker;
-        bool ordered = marker > i && marker < line.size() && (line[marker] == U'.' || line[marker] == U')');
-        bool bullet = marker == i && i < line.size() && (line[i] == U'-' || line[i] == U'*' || line[i] == U'+');
-        if ((ordered || bullet) && marker + 1 < line.size() && is_space_or_tab(line[marker + 1])) {
-            at = marker + 2;
-            continue;
-        }
-        return at;
-    }
-}
-
-bool is_blank(u32view line) { return rt::strip(line).empty(); }
 
 }  // namespace
 
@@ -178,23 +140,38 @@ std::vector<Piece> pieces_of(const Lines& lines) {
 
 Lines demote_answer_lines(const Lines& lines, int floor) {
     std::vector<Piece> pieces = pieces_of(lines);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        u32& line = pieces[i].text;
-        size_t start = content_start(line, true);
-        int level = atx_level(u32view(line).substr(start));
-        if (level > 0 && level < floor) {
-            int moved = std::min(6, level + floor - 1);
-            line.insert(line.find(U'#', start), u32(static_cast<size_t>(moved - level), U'#'));
-            continue;
+    // Whether a fence or a line of raw HTML is one depends on the rest of
+    // the report, and markdown-it reads a few lines otherwise than CommonMark
+    // says: a heading that any of these readings sees is moved.
+    std::vector<BlockReader> readers;
+    for (bool html : {false, true}) {
+        readers.emplace_back(BlockReader::Reading{true, html, false, false});  // CommonMark
+        readers.emplace_back(BlockReader::Reading{false, html, true, false});  // markdown-it
+        readers.emplace_back(BlockReader::Reading{false, html, true, true});
+    }
+    for (Piece& piece : pieces) {
+        u32& line = piece.text;
+        // a moved heading or an escaped underline reads the same in a second pass
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<size_t> headings, underlines;
+            for (const BlockReader& reader : readers) {
+                BlockReader::Found found = BlockReader(reader).read(line);
+                if (found.heading != u32view::npos) headings.push_back(found.heading);
+                if (found.underline != u32view::npos) underlines.push_back(found.underline);
+            }
+            std::vector<std::pair<size_t, u32>> edits;
+            for (size_t at : headings) {
+                int level = atx_level(u32view(line).substr(at));
+                if (level > 0 && level < floor)
+                    edits.emplace_back(at, u32(static_cast<size_t>(std::min(6, level + floor - 1) - level), U'#'));
+            }
+            for (size_t at : underlines) edits.emplace_back(at, U"\\");
+            if (edits.empty()) break;
+            std::sort(edits.begin(), edits.end());
+            edits.erase(std::unique(edits.begin(), edits.end()), edits.end());
+            for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) line.insert(edit->first, edit->second);
         }
-        // A setext underline in a quote underlines the quoted line before it.
-        size_t quoted = content_start(line, false);
-        u32view underline = u32view(line).substr(quoted);
-        u32view before = i > 0 ? u32view(pieces[i - 1].text) : u32view();
-        before = before.substr(std::min(before.size(), content_start(before, false)));
-        bool after_text = i > 0 && !is_blank(before) && atx_level(before) == 0;
-        if (after_text && is_setext_underline(underline))
-            line.insert(line.find_first_not_of(U' ', quoted), U"\\");
+        for (BlockReader& reader : readers) reader.read(line);
     }
     Lines out(lines.size());
     for (const Piece& p : pieces) out[p.line] += p.text + p.end;

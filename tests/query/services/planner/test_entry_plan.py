@@ -160,3 +160,47 @@ def test_run_flow_refuses_bad_arguments(kwargs):
         entry.run_flow("q", **kwargs)
     with pytest.raises(TypeError):
         entry.run_flow("q")
+
+
+class NoService:
+    """A query manager that must not be asked: the arguments are refused first."""
+
+    def __getattr__(self, name):
+        raise AssertionError(f"query manager used: {name}")
+
+
+BOTH = ("run_plan", "run_flow")
+REFUSED = [
+    (BOTH, {"base_dir": 5}, TypeError, "{f}() argument 'base_dir' must be str, os.PathLike or None, not int"),
+    (BOTH, {"requested_fields": "price"}, TypeError,
+     "{f}() argument 'requested_fields' must be an iterable of str, not str"),
+    (BOTH, {"requested_fields": ["price", b"cost"]}, TypeError, "requested_fields item must be str, not bytes"),
+    (BOTH, {"requested_fields": 7}, TypeError, "{f}() argument 'requested_fields' must be an iterable, not int"),
+    (("run_flow",), {"result_dir": 5}, TypeError,
+     "run_flow() argument 'result_dir' must be str, os.PathLike or None, not int"),
+    (("run_flow",), {"order_by": [{"field": "price", "direction": "desc"}]}, ValueError,
+     "order_by item has an unknown key 'direction': an order entry has only the keys 'field' and 'desc'"),
+    (("run_flow",), {"order_by": [{"field": "price", 1: True}]}, ValueError,
+     "order_by item has an unknown key of type int: an order entry has only the keys 'field' and 'desc'"),
+    (("run_flow",), {"order_by": ["price"]}, TypeError, "order_by item must be dict, not str"),
+    (("run_flow",), {"order_by": [{"desc": True}]}, ValueError, "order_by item has no 'field'"),
+    (("run_flow",), {"order_by": [{"field": 3}]}, TypeError, "order_by item 'field' must be str, not int"),
+    (("run_flow",), {"order_by": [{"field": "price", "desc": "true"}]}, TypeError,
+     "order_by item 'desc' must be bool, not str"),
+]
+
+
+@pytest.mark.parametrize("f,kwargs,error,message",
+                         [(f, *case) for functions, *case in REFUSED for f in functions])
+def test_bad_arguments_are_refused_in_words_before_any_query(f, kwargs, error, message):
+    with pytest.raises(error) as info:
+        getattr(entry, f)("上个月销售额", user_email="u@example.com", query_manager=NoService(), **kwargs)
+    assert str(info.value) == message.format(f=f)
+
+
+def test_requested_fields_of_any_iterable_are_read_once(monkeypatch):
+    planner = Planner(order_sales_contract(7))
+    monkeypatch.setattr(kestrun, "build_model_kestrun", planner, raising=False)
+    qm = Enumerations(payload={"datasets": []})
+    entry.run_plan("问题", user_email="u@example.com", requested_fields=(f for f in ["a", "b"]), query_manager=qm)
+    assert list(planner.calls[0]["requested_fields"]) == ["a", "b"]

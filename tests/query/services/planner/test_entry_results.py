@@ -251,3 +251,16 @@ def test_execute_refuses_bad_arguments(kwargs):
         entry._execute_planned_contract(contract({}), query_manager=Fixed({}), **kwargs)
     with pytest.raises(TypeError):
         entry._execute_planned_contract(contract({}))
+
+
+@pytest.mark.parametrize("meta,shown", [
+    ({"currency": None, "amount_currencies": {}}, None),  # quantities only: no currency to speak of
+    ({"currency": None}, "本次返回未声明币种"),  # the service says nothing of its columns
+    ({"currency": None, "amount_currencies": {"sales": {"per_row_field": "cur"}}}, "本次返回未声明币种"),
+    ({"currency": "CNY", "amount_currencies": {"sales": "CNY"}}, "本次金额币种为 CNY"),
+])
+def test_currency_disclosure_only_where_amounts_are(meta, shown):
+    out = entry._execute_planned_contract(contract({}), query_manager=Fixed(
+        {"meta": meta, "result": {"success": True, "data": [{"n": 3}], "meta": meta}}))
+    text = out["result_disclosures"].get("currency_disclosure_zh")
+    assert text is None if shown is None else text.startswith(shown)

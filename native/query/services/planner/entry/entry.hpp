@@ -28,6 +28,14 @@ py::object module_attr(const char* name);
 // truncated to an int, or None when allowed.
 bool is_number(py::handle value);
 py::object optional_whole(py::handle value, const char* name);
+// A folder argument: str, os.PathLike or None.
+void check_folder(py::handle value, const char* name);
+// requested_fields: an iterable of str (a str itself is none), read once:
+// a list or tuple as it is, the items of any other as a tuple.
+py::object requested_field_names(py::handle value);
+// The caller's order_by: None, or a list of order entries, records of the
+// keys "field" (str) and "desc" (bool) only.
+void check_order_by(py::handle order_by);
 
 // Walks keys from value; a step through anything but a record gives None.
 py::object walk(py::handle value, std::initializer_list<const char*> keys);
@@ -35,6 +43,11 @@ py::object walk(py::handle value, std::initializer_list<const char*> keys);
 // Result pages (run results of the query manager).
 py::tuple extract_result_page(py::handle result);
 py::object extract_currency(py::handle response);
+// Whether the service says that the result holds no amount at all (its
+// meta's amount_currencies, the currency of each amount column, is an empty
+// record): counts and quantities only. A result that says nothing of it may
+// hold amounts.
+bool declares_no_amount(py::handle response);
 
 // Order check and fallback.
 py::tuple sort_value(py::handle value);

@@ -18,8 +18,9 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
                                   py::handle order_by, py::handle offset_arg, py::handle result_dir) {
     if (!rt::is_dict(contract)) rt::type_error("contract", "a dict", contract);
     py::object limit = optional_whole(limit_arg, "limit");
-    if (!order_by.is_none() && !rt::is_list(order_by)) rt::type_error("order_by", "a list or None", order_by);
+    check_order_by(order_by);
     py::object offset = optional_whole(offset_arg, "offset");
+    check_folder(result_dir, "result_dir");
 
     py::object ref = rt::get(contract, "execution_ref");
     py::object execution_ref = rt::truthy(ref) ? ref : py::dict();
@@ -62,7 +63,9 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
 
     py::object currency = extract_currency(run_result);
     disclosures["currency"] = currency;
-    disclosures["currency_disclosure_zh"] = currency_text(currency);
+    // A quantity has no currency: a result of no amount needs no word on one.
+    if (rt::truthy(currency) || !declares_no_amount(run_result))
+        disclosures["currency_disclosure_zh"] = currency_text(currency);
 
     py::object effective_order_by = has_template ? rt::get(tmpl, "orderBy") : py::none();
     py::object fallback = py::none();

@@ -46,15 +46,18 @@ py::object run_flow(py::handle request, py::handle user_email, py::handle base_d
                     py::handle query_manager) {
     if (!rt::is_str(request)) rt::type_error("request", "str", request);
     if (!rt::is_str(user_email)) rt::type_error("user_email", "str", user_email);
-    if (!order_by.is_none() && !rt::is_list(order_by)) rt::type_error("order_by", "a list or None", order_by);
+    check_folder(base_dir, "base_dir");
+    py::object fields = requested_field_names(requested_fields);
     py::object limit = optional_whole(limit_arg, "limit");
+    check_order_by(order_by);
     py::object offset = optional_whole(offset_arg, "offset");
+    check_folder(result_dir, "result_dir");
 
     py::object qm = rt::truthy(query_manager) ? py::reinterpret_borrow<py::object>(query_manager)
                                               : module_attr("QueryManager")();
     py::object contract = module_attr("run_plan")(request, py::arg("user_email") = user_email,
                                                   py::arg("base_dir") = base_dir,
-                                                  py::arg("requested_fields") = requested_fields,
+                                                  py::arg("requested_fields") = fields,
                                                   py::arg("query_manager") = qm);
     if (!rt::py_equal(rt::get(contract, "query_mode"), py::str("dataset_query")) ||
         !rt::py_equal(rt::get(contract, "status"), py::str("planned")))

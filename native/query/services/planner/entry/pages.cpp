@@ -90,4 +90,16 @@ py::object extract_currency(py::handle response) {
     return py::none();
 }
 
+bool declares_no_amount(py::handle response) {
+    for (auto path : {std::initializer_list<const char*>{"data", "result", "meta"},
+                      std::initializer_list<const char*>{"data", "meta"}, std::initializer_list<const char*>{"meta"},
+                      std::initializer_list<const char*>{"result", "meta"}}) {
+        py::object meta = walk(response, path);
+        if (!rt::is_dict(meta)) continue;
+        py::object amounts = rt::get(meta, "amount_currencies");
+        if (rt::is_dict(amounts)) return py::len(amounts) == 0;
+    }
+    return false;
+}
+
 }  // namespace harbex::entry

@@ -85,6 +85,47 @@ py::object optional_whole(py::handle value, const char* name) {
     rt::type_error(name, "an int or None", value);
 }
 
+void check_folder(py::handle value, const char* name) {
+    if (value.is_none() || rt::is_str(value)) return;
+    static PyObject* path_like = nullptr;
+    py::handle kind = rt::gil_once(path_like, [] { return py::module_::import("os").attr("PathLike"); });
+    if (!py::isinstance(value, kind)) rt::type_error(name, "str, os.PathLike or None", value);
+}
+
+py::object requested_field_names(py::handle value) {
+    if (rt::is_str(value) || PyBytes_Check(value.ptr())) rt::type_error("requested_fields", "an iterable of str", value);
+    std::vector<py::object> items = rt::read_iterable(value, "requested_fields");
+    for (const py::object& item : items)
+        if (!rt::is_str(item)) rt::type_error("requested_fields item", "str", item);
+    // a list or tuple goes on as it is; any other iterable has been read once
+    if (PyList_CheckExact(value.ptr()) || PyTuple_CheckExact(value.ptr())) return py::reinterpret_borrow<py::object>(value);
+    py::tuple out(items.size());
+    for (size_t i = 0; i < items.size(); ++i) out[i] = items[i];
+    return out;
+}
+
+void check_order_by(py::handle order_by) {
+    if (order_by.is_none()) return;
+    if (!rt::is_list(order_by)) rt::type_error("order_by", "a list or None", order_by);
+    for (py::handle entry : order_by) {
+        if (!rt::is_dict(entry)) rt::type_error("order_by item", "dict", entry);
+        for (auto item : py::reinterpret_borrow<py::dict>(entry)) {
+            bool known = rt::is_str(item.first) && (rt::py_equal(item.first, py::str("field")) ||
+                                                    rt::py_equal(item.first, py::str("desc")));
+            if (known) continue;
+            std::string shown = rt::is_str(item.first) ? rt::to_utf8(py::repr(item.first))
+                                                       : "of type " + rt::type_name(item.first);
+            rt::raise(PyExc_ValueError, "order_by item has an unknown key " + shown +
+                                            ": an order entry has only the keys 'field' and 'desc'");
+        }
+        py::object field = rt::get(entry, "field");
+        if (field.is_none()) rt::raise(PyExc_ValueError, "order_by item has no 'field'");
+        if (!rt::is_str(field)) rt::type_error("order_by item 'field'", "str", field);
+        py::object desc = rt::get(entry, "desc");
+        if (!desc.is_none() && !rt::is_bool(desc)) rt::type_error("order_by item 'desc'", "bool", desc);
+    }
+}
+
 py::list enum_rows(py::handle result) {
     for (auto path : {std::initializer_list<const char*>{"data"},
                       std::initializer_list<const char*>{"data", "result", "data"},
@@ -139,6 +180,8 @@ py::object run_plan(py::handle request, py::handle user_email, py::handle base_d
                     py::handle top_n, py::handle query_manager) {
     if (!rt::is_str(request)) rt::type_error("request", "str", request);
     if (!rt::is_str(user_email)) rt::type_error("user_email", "str", user_email);
+    check_folder(base_dir, "base_dir");
+    py::object fields = requested_field_names(requested_fields);
     if (!top_n.is_none() && !is_number(top_n)) rt::type_error("top_n", "an int or None", top_n);
     py::object n = optional_whole(top_n, "top_n");
 
@@ -150,7 +193,7 @@ py::object run_plan(py::handle request, py::handle user_email, py::handle base_d
     py::object adapter = module_attr("MetadataAdapter")(payload);
 
     py::kwargs kwargs;
-    kwargs["requested_fields"] = requested_fields;
+    kwargs["requested_fields"] = fields;
     kwargs["refresh_fn"] = callbacks[0];
     kwargs["enum_fn"] = callbacks[1];
     if (!n.is_none()) kwargs["top_n"] = n;
