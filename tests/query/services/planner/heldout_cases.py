@@ -94,7 +94,7 @@ CASES = [
     C("上周每个渠道接了多少单", "metric", "IO", by("channel_name", "orders"), "上周"),
 
     # ---- place words: a country's marketplace, a platform's shop
-    C("近30天美国站的销售额", "place", "IO", where(S_PRICE, "country_name = '美国'"), "近30天"),
+    C("近14天德国站的销售额", "place", "IO", where(S_PRICE, "country_name = '德国'"), "近14天"),
     C("上周日本站卖了多少件", "place", "IO", where(S_QTY, "country_name = '日本'"), "上周"),
     C("美国那边上个月的订单量", "place", "IO", where(S_ORDERS, "country_name = '美国'"), "上月"),
     C("上个月TikTok上的销量", "place", "IO", where(S_QTY, "platform_name = 'TikTok'"), "上月"),
@@ -272,9 +272,9 @@ CASES = [
     # ---- counts that restate what the question holds
     C("美国和德国两个国家上周一共卖了多少件", "restate", "IO",
       where(S_QTY, "country_name IN ('美国', '德国')"), "上周"),
-    C("上周的销售额、销量和毛利这三个数", "restate", "IO",
-      "SELECT SUM(price) AS price, SUM(order_qty) AS order_qty, SUM(gross_profit) AS gross_profit"
-      " FROM {t} WHERE {d} AND {w}", "上周"),
+    C("上个月的销量、毛利和销售额这三个数", "restate", "IO",
+      "SELECT SUM(order_qty) AS order_qty, SUM(gross_profit) AS gross_profit, SUM(price) AS price"
+      " FROM {t} WHERE {d} AND {w}", "上月"),
     C("上个月销售额排名前3的几个品牌", "restate", "IO", top("brand_name", "price", 3), "上月"),
     C("昨天一天的订单量", "restate", "IO", S_ORDERS, "昨天"),
 
