@@ -36,13 +36,14 @@ def marked(name, checker):
     return lines
 
 
-def run_mypy(tmp_path, name):
+def run_mypy(tmp_path, name, no_any=False):
     pytest.importorskip("mypy", reason="mypy is not installed for this interpreter")
     config = tmp_path / "mypy.ini"
     # The host stand-in is plain Python without annotations: read for its
     # names, its own errors not reported.
     config.write_text(f"[mypy]\ncache_dir = {tmp_path / 'cache'}\n[mypy-harbex.*]\nfollow_imports = silent\n")
-    run = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--config-file", str(config),
+    run = subprocess.run([sys.executable, "-m", "mypy", "--strict", *(["--disallow-any-expr"] if no_any else []),
+                          "--config-file", str(config),
                           "--no-error-summary", str(EXAMPLE / name)],
                          cwd=tmp_path, env=dict(os.environ, MYPYPATH=str(TREE)), capture_output=True, text=True)
     errors = {}
@@ -54,7 +55,9 @@ def run_mypy(tmp_path, name):
     return errors
 
 
-def run_pyright(tmp_path, name):
+def run_pyright(tmp_path, name, no_any=False):
+    # pyright has no check for explicit Any: its strict mode reports what is
+    # unknown.
     config = tmp_path / "pyrightconfig.json"
     config.write_text(json.dumps({"typeCheckingMode": "strict", "extraPaths": [str(TREE)]}))
     run = subprocess.run([str(pyright()), "-p", str(config), "--pythonpath", sys.executable, "--outputjson",
@@ -74,6 +77,12 @@ CHECKERS = {"mypy": run_mypy, "pyright": run_pyright}
 @pytest.mark.parametrize("checker", sorted(CHECKERS))
 def test_the_host_example_type_checks_strictly(tmp_path, checker):
     assert CHECKERS[checker](tmp_path, "app.py") == {}
+
+
+@pytest.mark.timeout(300)
+@pytest.mark.parametrize("checker", sorted(CHECKERS))
+def test_the_planner_results_read_by_key_type_check_with_no_any(tmp_path, checker):
+    assert CHECKERS[checker](tmp_path, "planner.py", no_any=True) == {}
 
 
 @pytest.mark.timeout(300)
@@ -111,7 +120,7 @@ def test_an_ide_reads_a_stub_docstring_and_no_private_helper(tmp_path):
     project = jedi.Project(str(tmp_path), added_sys_path=[str(tmp_path)], smart_sys_path=False)
     [name] = jedi.Script(source, path=str(tmp_path / "host.py"), project=project).infer(2, len("corlith.pa"))
     assert name.module_path.suffix == ".pyi"
-    assert name.docstring().startswith("parse(query: str, *, today: datetime.date | None=...) -> _DateWindow\n\n"
+    assert name.docstring().startswith("parse(query: str, *, today: datetime.date | None=None) -> DateWindow\n\n"
                                        "The date window of a question")
     # With the modules installed, completion lists the public names only.
     project = jedi.Project(str(TREE), added_sys_path=[str(TREE)], smart_sys_path=False)

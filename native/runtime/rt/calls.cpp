@@ -5,6 +5,7 @@
 
 #include "rt/async.hpp"
 #include "rt/errors.hpp"
+#include "rt/pyclass.hpp"
 
 #include <pybind11/eval.h>
 #include <structmember.h>
@@ -434,7 +435,7 @@ py::object resolve_annotation(py::handle text, py::handle globals) {
     static PyObject* resolver = [] {
         py::dict ns;
         ns["__builtins__"] = py::module_::import("builtins");
-        py::exec(R"PY(
+        rt::run_python(R"PY(
 import builtins, importlib, re, typing
 _TYPING = {name: getattr(typing, name) for name in typing.__all__}
 _DOTTED = re.compile(r"(?<![\w.])[A-Za-z_]\w*(?:\.\w+)+")
@@ -477,7 +478,7 @@ def resolve(text, module_globals):
             return text
     return text
 )PY",
-                 ns, ns);
+                       ns);
         return py::object(ns["resolve"]).release().ptr();
     }();
     return py::reinterpret_borrow<py::object>(resolver)(text, globals ? globals : py::none());
@@ -567,7 +568,31 @@ int set_field(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+// The annotations of the signature, as a Python function keeps them
+// (parameter names, then "return"), so that typing.get_type_hints and
+// inspect.get_annotations read a native callable as they read a function.
+PyObject* get_annotations(PyObject* self, void* closure) {
+    PyObject* sig = get_signature(self, closure);
+    if (!sig) return nullptr;
+    try {
+        py::object signature = py::reinterpret_steal<py::object>(sig);
+        py::object empty = py::module_::import("inspect").attr("Signature").attr("empty");
+        py::dict out;
+        for (py::handle p : signature.attr("parameters").attr("values")()) {
+            py::object annotation = p.attr("annotation");
+            if (!annotation.is(empty)) out[p.attr("name")] = annotation;
+        }
+        py::object result = signature.attr("return_annotation");
+        if (!result.is(empty)) out["return"] = result;
+        return out.release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+        return nullptr;
+    }
+}
+
 PyGetSetDef getset[] = {
+    {"__annotations__", get_annotations, nullptr, nullptr, nullptr},
     {"__name__", get_field<&Callable::name>, set_text<&Callable::name>, nullptr, nullptr},
     {"__qualname__", get_field<&Callable::qualname>, set_text<&Callable::qualname>, nullptr, nullptr},
     {"__module__", get_field<&Callable::module>, set_field<&Callable::module>, nullptr, nullptr},
