@@ -401,6 +401,9 @@ void bind_flow(py::module_& m, py::handle cls) {
     py::dict ns;
     ns["_enter"] = rt::make_light(Enter{});
     rt::run_python(R"(
+from collections.abc import Awaitable, Callable, MutableMapping
+from typing import Any
+
 async def __call__(self, scope: "MutableMapping[str, Any]",
                    receive: "Callable[[], Awaitable[MutableMapping[str, Any]]]",
                    send: "Callable[[MutableMapping[str, Any]], Awaitable[None]]") -> None:

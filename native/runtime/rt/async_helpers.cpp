@@ -192,7 +192,19 @@ def make(native, signature):
     py::object fn = py::reinterpret_borrow<py::object>(maker)(native, sig);
     fn.attr("__name__") = py::str(name);
     fn.attr("__qualname__") = py::str(qualname);
-    if (signature && !signature.is_none()) fn.attr("__signature__") = signature;
+    if (signature && !signature.is_none()) {
+        fn.attr("__signature__") = signature;
+        // What typing.get_type_hints reads: the signature's annotations.
+        py::object empty = py::module_::import("inspect").attr("Signature").attr("empty");
+        py::dict annotations;
+        for (py::handle p : signature.attr("parameters").attr("values")()) {
+            py::object annotation = p.attr("annotation");
+            if (!annotation.is(empty)) annotations[p.attr("name")] = annotation;
+        }
+        py::object result = signature.attr("return_annotation");
+        if (!result.is(empty)) annotations["return"] = result;
+        fn.attr("__annotations__") = annotations;
+    }
     if (module && !module.is_none()) fn.attr("__module__") = module;
     fn.attr("__doc__") = doc ? py::reinterpret_borrow<py::object>(doc) : py::none();
     return fn;

@@ -1020,6 +1020,37 @@ void call_interface_for_class(py::handle cls) {
     adopt_class(cls, done);
 }
 
+// A module that also holds names it did not define (a module it imports, a
+// sibling's or the host's classes and functions) lists its own public names
+// in __all__, so that star imports, pydoc and the stubs show its surface
+// and not what it uses.
+void declare_public_names(py::module_& m) {
+    if (py::hasattr(m, "__all__")) return;
+    py::object module_name = m.attr("__name__");
+    py::object isroutine = py::module_::import("inspect").attr("isroutine");
+    py::list own;
+    bool foreign = false;
+    for (auto [key, value] : py::reinterpret_borrow<py::dict>(m.attr("__dict__"))) {
+        std::string name = py::str(key).cast<std::string>();
+        if (name.empty() || name[0] == '_') continue;
+        // A module, or one of typing's names (Sequence) that types read.
+        if (PyModule_Check(value.ptr()) ||
+            (!PyType_Check(value.ptr()) &&
+             py::str(py::type::handle_of(value).attr("__module__")).cast<std::string>() == "typing")) {
+            foreign = true;
+            continue;
+        }
+        if (PyType_Check(value.ptr()) || rt::truthy(isroutine(value))) {
+            if (!py::getattr(value, "__module__", py::none()).equal(module_name)) {
+                foreign = true;
+                continue;
+            }
+        }
+        own.append(key);
+    }
+    if (foreign) m.attr("__all__") = own;
+}
+
 void call_interface(py::module_& m) {
     py::object module_name = m.attr("__name__");
     py::dict globals = m.attr("__dict__");
@@ -1040,6 +1071,7 @@ void call_interface(py::module_& m) {
         if (py::object r = replaced_in(item.second, done, 4))
             changes.emplace_back(py::reinterpret_borrow<py::object>(item.first), r);
     for (auto& [name, callable] : changes) globals[name] = callable;
+    declare_public_names(m);
 }
 
 py::object native_callable(py::handle pybind11_function, bool method, py::handle module_name, py::handle qualname) {

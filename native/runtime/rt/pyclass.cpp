@@ -73,9 +73,9 @@ void run_python(const char* source, py::dict ns, std::source_location where) {
     if (!result) throw py::error_already_set();
 }
 
-void declare_types(py::module_& m, const char* source) {
+void declare_types(py::module_& m, const char* source, std::source_location where) {
     py::dict ns = py::reinterpret_borrow<py::dict>(m.attr("__dict__")).attr("copy")();
-    py::exec(source, ns);
+    run_python(source, ns, where);
     py::object name = m.attr("__name__");
     py::object is_typeddict = py::module_::import("typing").attr("is_typeddict");
     py::object holder = py::getattr(m, "_types", py::none());

@@ -52,7 +52,10 @@ py::object make_frozen_record(py::module_& m, const char* name, py::list fields)
 // of m. A private TypedDict (a leading underscore: a base that only shapes
 // public ones) is kept in m._types instead, where rt::types finds it
 // ("-> _types._CountedSnapshot"). Their imports stay out of m.
-void declare_types(py::module_& m, const char* source);
+// The source is a raw string that begins on the line of the call (see
+// run_python).
+void declare_types(py::module_& m, const char* source,
+                   std::source_location where = std::source_location::current());
 
 // Runs Python source written in a C++ file over ns: a raw string that begins
 // on the line of the call. The code it defines names that file (from its

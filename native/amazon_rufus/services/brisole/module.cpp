@@ -11,11 +11,15 @@
 namespace br = harbex::brisole;
 namespace rt = harbex::rt;
 
-namespace {
-
-// The record format_data reads, as the host's Rufus manager hands it on;
-// every key is optional.
-const char* const kResultTypes = R"(
+PYBIND11_MODULE(brisole, m) {
+    m.doc() = "Rufus answer reports: the text report of a Rufus result.";
+    br::patterns();
+    br::export_tables(m);
+    py::dict attrs;
+    attrs["__doc__"] = py::str(br::text::kClassDoc);
+    // The record format_data reads, as the host's Rufus manager hands it on;
+    // every key is optional.
+    rt::declare_types(m, R"(
 from typing import TypedDict
 
 class RufusAnswer(TypedDict, total=False):
@@ -50,17 +54,7 @@ class RufusResultData(TypedDict, total=False):
     questions: list[str | RufusQuestion]
     upload_payload: dict[str, object]
     asin: str
-)";
-
-}  // namespace
-
-PYBIND11_MODULE(brisole, m) {
-    m.doc() = "Rufus answer reports: the text report of a Rufus result.";
-    br::patterns();
-    br::export_tables(m);
-    py::dict attrs;
-    attrs["__doc__"] = py::str(br::text::kClassDoc);
-    rt::declare_types(m, kResultTypes);
+)");
     py::object cls = rt::make_class(m, "Brisole", py::tuple(), attrs);
     br::add_qa_methods(cls);
     br::add_diagnosis_methods(cls);

@@ -10,11 +10,13 @@
 namespace rt = harbex::rt;
 namespace en = harbex::entry;
 
-namespace {
-
-// The shapes of run_flow's result that a host reads (the contract's own are
-// kestrun's); a row's keys are the plan's result columns.
-const char* const kFlowTypes = R"(
+PYBIND11_MODULE(entry, m) {
+    m.doc() = "Planning and execution entry: run_plan plans a question, run_flow plans and runs it.";
+    en::set_module(m);
+    m.attr("kestrun") = rt::import_module("harbex.query.services.planner.kestrun");
+    // The shapes of run_flow's result that a host reads (the contract's own are
+    // kestrun's); a row's keys are the plan's result columns.
+    rt::declare_types(m, R"(
 from typing import TypedDict
 from harbex.query.services.planner.kestrun import ModelContract
 
@@ -85,15 +87,7 @@ class CurrencyResult(TypedDict):
     returned_currency: str | None
     currency_matches_request: bool
     result: FlowResult
-)";
-
-}  // namespace
-
-PYBIND11_MODULE(entry, m) {
-    m.doc() = "Planning and execution entry: run_plan plans a question, run_flow plans and runs it.";
-    en::set_module(m);
-    m.attr("kestrun") = rt::import_module("harbex.query.services.planner.kestrun");
-    rt::declare_types(m, kFlowTypes);
+)");
     m.attr("QueryManager") = rt::import_attr("harbex.query.services.manager", "QueryManager");
     m.attr("invalidate_metadata_cache") =
         rt::import_attr("harbex.query.services.metadata_cache", "invalidate_metadata_cache");

@@ -17,11 +17,15 @@ py::bool_ as_bool(bool v) { return py::bool_(v); }
 
 }  // namespace
 
-namespace {
-
-// The guidance record as a host reads it; its nested records follow the
-// dataset's metadata.
-const char* const kGuidanceTypes = R"(
+PYBIND11_MODULE(fenwise, m) {
+    m.doc() = "Dataset field and permission guidance: the fenwise_v1 record of one authorised dataset.";
+    // Loading fails without the field-term module or the host's adapter class.
+    m.attr("hollin") = rt::import_module("harbex.query.services.planner.hollin");
+    m.attr("MetadataAdapter") = rt::import_attr("harbex.query.services.planner.metadata_adapter", "MetadataAdapter");
+    fw::set_module(m);
+    // The guidance record as a host reads it; its nested records follow the
+    // dataset's metadata.
+    rt::declare_types(m, R"(
 from typing import TypedDict
 
 class Guidance(TypedDict, total=False):
@@ -39,17 +43,7 @@ class Guidance(TypedDict, total=False):
     default_filters: list[dict[str, object]]
     missing_information: list[object]
     next_action: str
-)";
-
-}  // namespace
-
-PYBIND11_MODULE(fenwise, m) {
-    m.doc() = "Dataset field and permission guidance: the fenwise_v1 record of one authorised dataset.";
-    // Loading fails without the field-term module or the host's adapter class.
-    m.attr("hollin") = rt::import_module("harbex.query.services.planner.hollin");
-    m.attr("MetadataAdapter") = rt::import_attr("harbex.query.services.planner.metadata_adapter", "MetadataAdapter");
-    fw::set_module(m);
-    rt::declare_types(m, kGuidanceTypes);
+)");
     fw::export_tables(m);
 
     rt::def(m, "_normalize", [](py::object value) {

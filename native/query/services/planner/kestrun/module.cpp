@@ -37,13 +37,17 @@
 
 namespace ks = harbex::kestrun;
 
-namespace {
+PYBIND11_MODULE(kestrun, m) {
+    m.doc() = "Planner core: turns a Chinese business question into an executable query plan.";
 
-// The shapes of the model contract that a host reads, as the stubs and
-// typing.get_type_hints show them. Records whose keys depend on the plan
-// are total=False; a record whose keys are data (a row, a policy) stays a
-// dict.
-const char* const kContractTypes = R"(
+    // Standard, sibling and host names; a failed import fails the load.
+    ks::bind_imports(m);
+
+    // The shapes of the model contract that a host reads, as the stubs and
+    // typing.get_type_hints show them. Records whose keys depend on the plan
+    // are total=False; a record whose keys are data (a row, a policy) stays a
+    // dict.
+    harbex::rt::declare_types(m, R"(
 from typing import Literal, TypedDict
 
 class OrderByItem(TypedDict):
@@ -217,17 +221,7 @@ class ModelContract(TypedDict):
     model_view: ModelView
     answer_contract: AnswerContract
     execution_ref: ExecutionRef
-)";
-
-}  // namespace
-
-PYBIND11_MODULE(kestrun, m) {
-    m.doc() = "Planner core: turns a Chinese business question into an executable query plan.";
-
-    // Standard, sibling and host names; a failed import fails the load.
-    ks::bind_imports(m);
-
-    harbex::rt::declare_types(m, kContractTypes);
+)");
     ks::export_contracts(m);
 
     ks::export_currency_vocabulary(m);

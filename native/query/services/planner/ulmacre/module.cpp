@@ -224,11 +224,13 @@ void bind_functions(py::module_& m) {
 
 }  // namespace
 
-namespace {
-
-// The dataset-selection contract as a host reads it; the candidates' and
-// the slots' records vary with the cards.
-const char* const kSelectionTypes = R"(
+PYBIND11_MODULE(ulmacre, m) {
+    m.doc() = "Dataset selection: card intake, slot coverage, the planner contract and plan_query.";
+    ul::bind_host(m);
+    ul::build_tables(m);
+    // The dataset-selection contract as a host reads it; the candidates' and
+    // the slots' records vary with the cards.
+    rt::declare_types(m, R"(
 from typing import TypedDict
 
 class DatasetSelection(TypedDict, total=False):
@@ -244,15 +246,7 @@ class DatasetSelection(TypedDict, total=False):
     missing_information: list[object]
     next_action: str
     default_dataset_recommendation: dict[str, object]
-)";
-
-}  // namespace
-
-PYBIND11_MODULE(ulmacre, m) {
-    m.doc() = "Dataset selection: card intake, slot coverage, the planner contract and plan_query.";
-    ul::bind_host(m);
-    ul::build_tables(m);
-    rt::declare_types(m, kSelectionTypes);
+)");
     bind_functions(m);
     rt::call_interface(m);
 }
