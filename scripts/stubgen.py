@@ -8,7 +8,7 @@ annotations of its signature (rt::types on the binding) and its docstring,
 which is what IDEs show; a parameter or result without an annotation is
 `Any` (the special methods of Python's data model take the types the
 language gives them). A default that is a simple literal (None, True,
-False, a number, a short text) is written as it is, so hover shows it;
+False, a number, a short text, an empty tuple) is written as it is, so hover shows it;
 any other default is `...`. A field of a record or a request model with a
 default has its default too, so that a constructor called without it type
 checks. An annotation that stayed text (it
@@ -103,6 +103,8 @@ def default_text(value):
         return repr(value)
     if type(value) is str and len(value) <= LITERAL_TEXT_LIMIT and value.isprintable():
         return repr(value)
+    if type(value) is tuple and not value:
+        return "()"
     return "..."
 
 

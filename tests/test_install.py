@@ -77,6 +77,8 @@ def py310():
 @pytest.mark.timeout(1800)
 @pytest.mark.skipif(not (ROOT / "build-py310").is_dir() or not py310(),
                     reason="no Python 3.10 build here (make test-py310 makes one)")
+@pytest.mark.skipif(BUILD.name == "build-py310",
+                    reason="the suite runs on that build: the wheel test above packs it and checks every stub")
 def test_the_py310_wheel_built_as_the_readme_says_holds_every_stub():
     # The README's command, which configures as the build tree's was, with
     # nothing more on the command line: the stub writer must see the host's
