@@ -11,7 +11,7 @@ import pytest
 
 from fixtures.planner import intent_rules
 from harbex.query.services.manager import load_sample_catalogue
-from harbex.query.services.planner import corlith, entry, fenwise, ulmacre
+from harbex.query.services.planner import corlith, entry, fenwise, kestrun, ulmacre
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
 
 USER = "a@example.com"
@@ -60,6 +60,9 @@ QUESTIONS = [
     "去年同期对比上个月的销量",                    # a comparison period
     "上个月的退货率",                             # asks: no such metric
     "今天天气",                                  # asks: nothing to plan
+    "上个月除亚马逊外的销售额",                    # a platform excluded
+    "运行图表 3f2b9c1e-7a4d-4e2b-9c1e-7a4d4e2b9c1e",  # a chart reference
+    "图表 3f2b9c1e-7a4d-4e2b-9c1e-7a4d4e2b9c1e 和 4f2b9c1e-7a4d-4e2b-9c1e-7a4d4e2b9c1e",  # asks which chart
 ]
 
 
@@ -81,6 +84,13 @@ def test_the_selection_and_the_guidance_return_what_their_types_say(question):
     assert mismatches(ulmacre.plan_query(question, cards, intent_rules()), result_type(ulmacre.plan_query)) == []
     guidance = fenwise.build_guidance(adapter, "ds_instant", query=question)
     assert mismatches(guidance, result_type(fenwise.build_guidance)) == []
+
+
+def test_a_blocked_contract_is_what_its_type_says():
+    # No authorised metadata and no refresh: blocked.
+    contract = kestrun.build_model_kestrun(MetadataAdapter(None), "上个月销售额")
+    assert contract["status"] == "blocked"
+    assert mismatches(contract, result_type(kestrun.build_model_kestrun)) == []
 
 
 @pytest.mark.parametrize("question", ["本月", "去年同期对比上个月", "上周比前一周", "全部时间"])
