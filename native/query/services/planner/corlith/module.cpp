@@ -87,7 +87,7 @@ class ComparisonPeriod(TypedDict):
 class DateWindow(TypedDict):
     """The date-window record that parse returns: the main window on the Beijing calendar (start and end
     inclusive, as "%Y-%m-%d"; both None for all time, then unbounded is True), its Chinese label, the reference
-    day, and the comparison period or None."""
+    day and where it came from (resolution_source), and the comparison period or None."""
     start: str | None
     end: str | None
     unbounded: bool
