@@ -108,6 +108,32 @@ def test_the_host_example_runs_behind_the_guard(tmp_path):
     assert example.same_policy(policy, example.raised(policy, policy.daily_limit))
 
 
+def test_the_planner_example_reads_real_results(tmp_path):
+    import importlib.util
+
+    from fixtures.planner import intent_rules
+    from harbex.query.services.manager import load_sample_catalogue
+
+    spec = importlib.util.spec_from_file_location("host_example_planner", EXAMPLE / "planner.py")
+    example = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(example)
+    email = "host@example.com"
+    planned = example.plan_summary("上个月各国家的销售额", email, tmp_path)
+    assert planned["status"] == "planned" and planned["fields"] == "country_name" and planned["ask"] is None
+    asked = example.plan_summary("上个月的退货率", email, tmp_path)
+    assert asked["status"] == "clarify_required" and "退货率" in str(asked["ask"])
+    flow = example.run("上个月各国家的销售额", email, tmp_path)
+    totals = example.total_by_key(flow, "country_name", "price")
+    assert len(totals) > 1 and list(totals.values()) == sorted(totals.values(), reverse=True)
+    assert example.disclosures(flow)[:2] == (len(totals), "CNY")
+    assert example.per_currency(example.run("用欧元和英镑各出一份上个月各国家的销售额", email, tmp_path)) == \
+        {"EUR": len(totals), "GBP": len(totals)}
+    assert example.selection(example.MetadataAdapter(load_sample_catalogue()), "上个月各国家的销售额",
+                             intent_rules()) == ("ready", "candidate_ready", "get_fenwise")
+    assert example.window_label("本月") == "本月（整月，1日至月末）"
+    assert "Commuters." in example.report("B0CHX1W1XY", "Who is it for?", "Commuters.")
+
+
 def test_an_ide_reads_a_stub_docstring_and_no_private_helper(tmp_path):
     jedi = pytest.importorskip("jedi", reason="jedi is not installed for this interpreter")
     # The stubs alone (no shared object for jedi to inspect): what it shows
