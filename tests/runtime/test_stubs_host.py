@@ -104,6 +104,8 @@ def test_the_host_example_runs_behind_the_guard(tmp_path):
     assert client.get("/window", params={"q": "本月"}).status_code == 401
     answer = client.get("/window", params={"q": "本月"}, headers={"Authorization": "Bearer example-key"})
     assert answer.json() == {"start": "2026-03-01", "end": "2026-03-31", "label": "本月（整月，1日至月末）"}
+    # The request models built with their defaults left out, as their stubs allow.
+    assert [r.site for r in example.run_requests() if hasattr(r, "site")] == ["US", "US", "US"]
     policy = next(iter(example.policies_by_service()))
     assert example.same_policy(policy, example.raised(policy, policy.daily_limit))
 
