@@ -154,3 +154,18 @@ def test_every_public_definition_in_the_stubs_has_its_docstring():
                 missing.append(module)
             walk(tree.body, module)
     assert missing == []
+
+
+def test_a_module_holding_imported_names_lists_its_own_in_all():
+    from harbex.query.services.planner import corlith, entry, kestrun
+
+    # entry imports kestrun, the host's QueryManager and a cache function.
+    assert entry.__all__[-2:] == ["run_plan", "run_flow"] and "FlowResult" in entry.__all__
+    assert not {"kestrun", "QueryManager", "invalidate_metadata_cache"} & set(entry.__all__)
+    # kestrun's tables are its own; typing's names and siblings are not.
+    assert "MAX_OUTPUT_BYTES" in kestrun.__all__ and "ModelContract" in kestrun.__all__
+    assert not {"Sequence", "Any", "json", "corlith", "MetadataAdapter"} & set(kestrun.__all__)
+    # A module of its own names only needs none.
+    assert not hasattr(corlith, "__all__")
+    stub = stub_of("harbex.query.services.planner.entry").read_text()
+    assert f"__all__ = {entry.__all__!r}\n" in stub
