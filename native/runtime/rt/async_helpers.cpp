@@ -2,6 +2,7 @@
 // sleeps and time-outs, locks, tasks in an empty context, context
 // variables, and real coroutine functions for handler-inspecting frameworks.
 #include "rt/async.hpp"
+#include "rt/calls.hpp"
 #include "rt/pyclass.hpp"
 
 #include <pybind11/eval.h>
@@ -194,16 +195,8 @@ def make(native, signature):
     fn.attr("__qualname__") = py::str(qualname);
     if (signature && !signature.is_none()) {
         fn.attr("__signature__") = signature;
-        // What typing.get_type_hints reads: the signature's annotations.
-        py::object empty = py::module_::import("inspect").attr("Signature").attr("empty");
-        py::dict annotations;
-        for (py::handle p : signature.attr("parameters").attr("values")()) {
-            py::object annotation = p.attr("annotation");
-            if (!annotation.is(empty)) annotations[p.attr("name")] = annotation;
-        }
-        py::object result = signature.attr("return_annotation");
-        if (!result.is(empty)) annotations["return"] = result;
-        fn.attr("__annotations__") = annotations;
+        // What typing.get_type_hints reads.
+        fn.attr("__annotations__") = signature_annotations(signature);
     }
     if (module && !module.is_none()) fn.attr("__module__") = module;
     fn.attr("__doc__") = doc ? py::reinterpret_borrow<py::object>(doc) : py::none();

@@ -20,6 +20,18 @@
 
 namespace harbex::rt {
 
+py::dict signature_annotations(py::handle signature) {
+    py::object empty = py::module_::import("inspect").attr("Signature").attr("empty");
+    py::dict out;
+    for (py::handle p : signature.attr("parameters").attr("values")()) {
+        py::object annotation = p.attr("annotation");
+        if (!annotation.is(empty)) out[p.attr("name")] = annotation;
+    }
+    py::object result = signature.attr("return_annotation");
+    if (!result.is(empty)) out["return"] = result;
+    return out;
+}
+
 namespace {
 
 using Record = py::detail::function_record;
@@ -575,16 +587,7 @@ PyObject* get_annotations(PyObject* self, void* closure) {
     PyObject* sig = get_signature(self, closure);
     if (!sig) return nullptr;
     try {
-        py::object signature = py::reinterpret_steal<py::object>(sig);
-        py::object empty = py::module_::import("inspect").attr("Signature").attr("empty");
-        py::dict out;
-        for (py::handle p : signature.attr("parameters").attr("values")()) {
-            py::object annotation = p.attr("annotation");
-            if (!annotation.is(empty)) out[p.attr("name")] = annotation;
-        }
-        py::object result = signature.attr("return_annotation");
-        if (!result.is(empty)) out["return"] = result;
-        return out.release().ptr();
+        return signature_annotations(py::reinterpret_steal<py::object>(sig)).release().ptr();
     } catch (py::error_already_set& e) {
         e.restore();
         return nullptr;
