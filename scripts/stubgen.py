@@ -7,7 +7,11 @@ Every public function, class and method takes the parameters, kinds and
 annotations of its signature (rt::types on the binding) and its docstring,
 which is what IDEs show; a parameter or result without an annotation is
 `Any` (the special methods of Python's data model take the types the
-language gives them), a default is `...`. An annotation that stayed text (it
+language gives them). A default that is a simple literal (None, True,
+False, a number, a short text, an empty tuple) is written as it is, so hover shows it;
+any other default is `...`. A field of a record or a request model with a
+default has its default too, so that a constructor called without it type
+checks. An annotation that stayed text (it
 named nothing the module could resolve) stops the generator, so that a typo
 never turns into `Any` unseen. Private names (one leading underscore) stay
 out, unless a public annotation names one. Dataclasses are stubbed as
@@ -84,6 +88,41 @@ def is_framework_marker(default):
 
 def pydantic_model(cls):
     return any(b.__module__ == "pydantic.main" and b.__name__ == "BaseModel" for b in cls.__mro__)
+
+
+# Longer texts are `...`, as typeshed writes them.
+LITERAL_TEXT_LIMIT = 50
+
+
+def default_text(value):
+    """A default as the stub writes it: the literal of a simple value, else
+    `...`."""
+    if value is None or type(value) is bool:
+        return repr(value)
+    if type(value) is int or type(value) is float and value == value and abs(value) != float("inf"):
+        return repr(value)
+    if type(value) is str and len(value) <= LITERAL_TEXT_LIMIT and value.isprintable():
+        return repr(value)
+    if type(value) is tuple and not value:
+        return "()"
+    return "..."
+
+
+def field_defaults(cls):
+    """The defaults of the fields of a dataclass or a pydantic model that
+    have one, by field name (a default made by a factory is `...`)."""
+    if dataclasses.is_dataclass(cls):
+        return {f.name: default_text(f.default) if f.default is not dataclasses.MISSING else "..."
+                for f in dataclasses.fields(cls)
+                if f.default is not dataclasses.MISSING or f.default_factory is not dataclasses.MISSING}
+    if pydantic_model(cls):
+        fields = getattr(cls, "model_fields", None)
+        if isinstance(fields, dict):  # pydantic 2
+            return {name: "..." if f.default_factory is not None else default_text(f.default)
+                    for name, f in fields.items() if not f.is_required()}
+        return {name: "..." if f.default_factory is not None else default_text(f.default)
+                for name, f in getattr(cls, "__fields__", {}).items() if not f.required}
+    return {}
 
 
 def module_names(tree):
@@ -174,6 +213,8 @@ class Writer:
             return "None"
         if ann is Ellipsis:
             return "..."
+        if isinstance(ann, typing.ForwardRef):
+            ann = ann.__forward_arg__  # a TypedDict key that names a later class of its module
         if isinstance(ann, str):
             resolved = self.resolve(ann)
             if isinstance(resolved, str):
@@ -291,7 +332,7 @@ class Writer:
                 parts.append("*")
                 star = True
             if p.default is not p.empty:
-                text += " = ..."
+                text += " = " + default_text(p.default)
             parts.append(text)
             if p.kind == p.POSITIONAL_ONLY and (i + 1 == len(params) or params[i + 1].kind != p.POSITIONAL_ONLY):
                 parts.append("/")
@@ -356,13 +397,11 @@ class Writer:
         self.lines += docstring(cls, inner)
         # The fields a class annotates (a record's, a request model's).
         fields = dict(vars(cls).get("__annotations__", {}))
-        defaults = {f.name for f in dataclasses.fields(cls)
-                    if f.default is not dataclasses.MISSING or f.default_factory is not dataclasses.MISSING} \
-            if record else set()
+        defaults = field_defaults(cls)
         for field, hint in fields.items():
             if private(field) and not typed_dict:
                 continue
-            tail = " = ..." if field in defaults else ""
+            tail = f" = {defaults[field]}" if field in defaults else ""
             spelled = self.field_type(hint, f"{where}.{field}")
             if typed_dict and field in cls.__optional_keys__:
                 self.imports.add("from typing_extensions import NotRequired")

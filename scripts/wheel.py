@@ -3,7 +3,9 @@
     python3 scripts/wheel.py STAGE --version X.Y.Z --out DIR
 
 STAGE is a folder that `cmake --install` filled (every module's shared object
-and stub at its dotted path under harbex/, and harbex/py.typed). The wheel
+and stub at its dotted path under harbex/, and harbex/py.typed). A module
+without its stub stops it, named with the package the stub writer could not
+import (from --stubs-stamp). The wheel
 holds exactly those files and the distribution's metadata, under the
 distribution name harbex-native: it ships no __init__.py, nothing of the host
 package `harbex`, so it installs beside the host and its uninstall leaves the
@@ -38,13 +40,39 @@ def digest(data):
     return "sha256=" + base64.urlsafe_b64encode(hashlib.sha256(data).digest()).rstrip(b"=").decode()
 
 
-def files_of(stage):
+def unstubbed(found, stage, suffix, stamp):
+    """The modules among found without their stub, each with the package
+    whose absence kept the stub writer from importing it (from its stamp)."""
+    why = {}
+    if stamp is not None and stamp.is_file():
+        for line in stamp.read_text().splitlines():
+            module, _, package = line.partition(": ")
+            why[module] = package
+    names = {p.relative_to(stage).as_posix() for p in found}
+    missing = []
+    for p in found:
+        if p.name.endswith(suffix):
+            rel = p.relative_to(stage).as_posix()
+            if rel[: -len(suffix)] + ".pyi" not in names:
+                module = rel[: -len(suffix)].replace("/", ".")
+                missing.append(f"{module} ({why[module]} is not importable by {sys.executable})"
+                               if module in why else module)
+    return missing
+
+
+def files_of(stage, stamp=None):
     """The staged files, in a fixed order; refuses what a wheel of this
-    distribution must not hold."""
+    distribution must not hold, and a module without its stub: the wheel
+    ships py.typed, which tells type checkers that every module has one."""
     suffix = sysconfig.get_config_var("EXT_SUFFIX")
     found = sorted(p for p in stage.rglob("*") if p.is_file())
     if not any(p.name.endswith(suffix) for p in found):
         sys.exit(f"wheel: no shared object ending in {suffix} under {stage}")
+    missing = unstubbed(found, stage, suffix, stamp)
+    if missing:
+        sys.exit("wheel: no type stub for " + ", ".join(missing) + ": the stub writer imports every module, so "
+                 "give the folder of the host's packages with -DHARBEX_EXTRA_PYTHONPATH=... (by default "
+                 "/usr/lib/python3/dist-packages) and build again")
     for p in found:
         rel = p.relative_to(stage)
         if rel.parts[0] != "harbex" or p.suffix == ".py":
@@ -68,8 +96,10 @@ def main():
     parser.add_argument("stage", type=pathlib.Path)
     parser.add_argument("--version", required=True)
     parser.add_argument("--out", type=pathlib.Path, required=True)
+    parser.add_argument("--stubs-stamp", type=pathlib.Path, help="the stub writer's list of modules it left out")
     args = parser.parse_args()
 
+    files = files_of(args.stage, args.stubs_stamp)
     interpreter, abi, platform = tags()
     tag = f"{interpreter}-{abi}-{platform}"
     dist = NAME.replace("-", "_")
@@ -83,7 +113,7 @@ def main():
     buffer = io.BytesIO()
     record = []
     with zipfile.ZipFile(buffer, "w") as archive:
-        for path in files_of(args.stage):
+        for path in files:
             name = path.relative_to(args.stage).as_posix()
             record.append(add(archive, name, path.read_bytes(), executable=path.suffix == ".so"))
         record.append(add(archive, f"{info_dir}/METADATA", metadata.encode()))

@@ -62,6 +62,53 @@ def test_the_default_site_folder_is_the_interpreters_purelib():
     assert f"CMAKE_INSTALL_PREFIX:PATH={sysconfig.get_paths()['purelib']}\n" in cache
 
 
+def stubless(names):
+    """The shared objects among names without a stub beside them."""
+    suffix = sysconfig.get_config_var("EXT_SUFFIX")
+    return [n for n in names if n.endswith(".so") and n[: -len(suffix)] + ".pyi" not in names]
+
+
+def py310():
+    done = subprocess.run(["bash", "-c", "source scripts/py310-find && find_py310"], cwd=ROOT,
+                          capture_output=True, text=True)
+    return done.stdout.strip() or None
+
+
+@pytest.mark.timeout(1800)
+@pytest.mark.skipif(not (ROOT / "build-py310").is_dir() or not py310(),
+                    reason="no Python 3.10 build here (make test-py310 makes one)")
+@pytest.mark.skipif(BUILD.name == "build-py310",
+                    reason="the suite runs on that build: the wheel test above packs it and checks every stub")
+def test_the_py310_wheel_built_as_the_readme_says_holds_every_stub():
+    # The README's command, which configures as the build tree's was, with
+    # nothing more on the command line: the stub writer must see the host's
+    # packages (FastAPI for the REST routes) by itself.
+    run("make", "wheel", f"PYTHON={py310()}", "BUILD=build-py310", cwd=ROOT,
+        env=dict(outside_env(), HARBEX_BUILD="build-py310"))
+    (wheel,) = (ROOT / "build-py310" / "dist").glob("harbex_native-*-cp310-*.whl")
+    with zipfile.ZipFile(wheel) as archive:
+        names = archive.namelist()
+    modules = [n for n in names if n.endswith(".so")]
+    assert len(modules) == 24 and stubless(names) == [] and "harbex/py.typed" in names
+
+
+def test_the_wheel_is_refused_for_a_module_without_its_stub(tmp_path):
+    suffix = sysconfig.get_config_var("EXT_SUFFIX")
+    stage = tmp_path / "stage"
+    for name in ("harbex/api/mirabond", "harbex/mcp/quota"):
+        (stage / name).parent.mkdir(parents=True, exist_ok=True)
+        (stage / (name + suffix)).write_bytes(b"\x7fELF")
+    (stage / "harbex/mcp/quota.pyi").write_text("")
+    (stage / "harbex/py.typed").write_text("")
+    stamp = tmp_path / "stubs.stamp"
+    stamp.write_text("harbex.api.mirabond: fastapi\n")
+    done = subprocess.run([sys.executable, ROOT / "scripts" / "wheel.py", stage, "--version", "1.0",
+                           "--out", tmp_path / "dist", "--stubs-stamp", stamp], capture_output=True, text=True)
+    assert done.returncode != 0 and not (tmp_path / "dist").exists()
+    assert f"no type stub for harbex.api.mirabond (fastapi is not importable by {sys.executable})" in done.stderr
+    assert "quota" not in done.stderr and "-DHARBEX_EXTRA_PYTHONPATH" in done.stderr
+
+
 def snapshot(folder):
     """Every file (by content) and folder under folder."""
     return {str(p.relative_to(folder)): hashlib.sha256(p.read_bytes()).hexdigest() if p.is_file() else "folder"
@@ -79,9 +126,10 @@ def test_the_wheel_installs_beside_the_host_with_pip_and_uninstalls_completely(t
     with zipfile.ZipFile(wheel) as archive:
         names = archive.namelist()
         metadata = archive.read(f"{info}/METADATA").decode()
-    # The modules, their stubs and the marker, nothing of the host.
+    # The modules, each with its stub, and the marker, nothing of the host.
     assert sorted(n for n in names if not n.startswith(info)) == sorted(
         [p.as_posix() for p in BUILT] + ["harbex/py.typed"])
+    assert stubless(names) == []
     assert sorted(n for n in names if n.startswith(info)) == [f"{info}/{n}" for n in ("METADATA", "RECORD", "WHEEL")]
     assert "Name: harbex-native\n" in metadata and f"Version: {VERSION}\n" in metadata
 

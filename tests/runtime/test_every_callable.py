@@ -255,3 +255,85 @@ def test_classes_made_only_by_their_module_refuse_construction_as_cpython_does()
                 assert str(caught.value) == f"cannot create '{module}.{cls.__qualname__}' instances"
                 refused.append(cls.__qualname__)
     assert {"_QuotaRow", "_QuotaConnection", "_MySqlCursor"} <= set(refused)
+
+
+def own_callables(module):
+    """(label, object) for every function, class and method the module
+    defines, dunder methods included, and the functions that its tables
+    hold."""
+    for name, value in sorted(vars(module).items()):
+        if getattr(value, "__module__", None) != module.__name__ or not callable(value):
+            continue
+        yield name, value
+        if isinstance(value, type):
+            for attr, member in sorted(vars(value).items()):
+                if isinstance(member, (staticmethod, classmethod)):
+                    member = member.__func__
+                if callable(member) and not isinstance(member, type) and \
+                        getattr(member, "__module__", None) == module.__name__:
+                    yield f"{name}.{attr}", member
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_type_hints_resolve_on_every_callable(module):
+    import typing
+
+    mod = importlib.import_module(module)
+    failed = []
+    for label, value in own_callables(mod):
+        try:
+            hints = typing.get_type_hints(value)
+        except Exception as exc:  # noqa: BLE001 - every failure is reported
+            failed.append(f"{label}: {type(exc).__name__}: {exc}")
+            continue
+        if not isinstance(value, type):
+            # The same types as the signature shows.
+            sig = inspect.signature(value)
+            shown = {p.name: p.annotation for p in sig.parameters.values() if p.annotation is not p.empty}
+            if sig.return_annotation is not sig.empty:
+                shown["return"] = sig.return_annotation
+            if set(hints) != set(shown):
+                failed.append(f"{label}: hints {sorted(hints)} != signature {sorted(shown)}")
+    assert failed == []
+
+
+@pytest.mark.parametrize("module", list(built_modules()))
+def test_python_wrappers_name_a_file_and_line_that_show_their_source(module):
+    import linecache
+
+    mod = importlib.import_module(module)
+    found = []
+    for label, value in own_callables(mod):
+        code = getattr(value, "__code__", None)
+        if not isinstance(value, types.FunctionType) or code is None:
+            continue
+        line = linecache.getline(code.co_filename, code.co_firstlineno)
+        if code.co_filename.startswith("<") or f"def {code.co_name}(" not in line:
+            found.append(f"{label}: {code.co_filename}:{code.co_firstlineno}: {line!r}")
+    assert found == []
+
+
+def test_a_traceback_through_the_guard_shows_where_each_frame_is_written():
+    import asyncio
+    import traceback
+
+    from harbex.mcp import wexbrook
+
+    async def app(scope, receive, send):
+        raise LookupError("the app failed")
+
+    guard = wexbrook.ApiKeyWexbrook(app, api_key="k", protected_path_prefixes=["/private"])
+    scope = {"type": "http", "method": "GET", "path": "/public", "headers": [], "query_string": b""}
+
+    async def receive():
+        return {"type": "http.request"}
+
+    async def send(message):
+        pass
+
+    with pytest.raises(LookupError) as caught:
+        asyncio.run(guard(scope, receive, send))
+    frames = traceback.extract_tb(caught.value.__traceback__)
+    assert [f for f in frames if f.filename.startswith("<")] == []
+    (call,) = [f for f in frames if f.name == "__call__"]
+    assert call.filename == "native/mcp/wexbrook/flow.cpp" and call.line == "await _enter(self, scope, receive, send)"

@@ -1,10 +1,12 @@
 """The type stubs written at build time: one beside every module's shared
 object, the package's py.typed marker, and mypy's stubtest holding every
 stub against the module it describes."""
+import importlib
 import os
 import pathlib
 import subprocess
 import sys
+import typing
 
 import pytest
 
@@ -28,10 +30,10 @@ def test_every_module_has_a_stub_and_the_package_is_marked_typed():
 
 def test_stubs_spell_signatures_docstrings_records_and_only_public_names():
     corlith = stub_of("harbex.query.services.planner.corlith").read_text()
-    assert "def parse(query: str, *, today: datetime.date | None = ...) -> _DateWindow:\n" \
+    assert "def parse(query: str, *, today: datetime.date | None = None) -> DateWindow:\n" \
            '    """The date window of a question' in corlith
-    # The record's fixed keys, as the private TypedDict that the result names.
-    assert "class _DateWindow(TypedDict):" in corlith and "    comparison: _ComparisonPeriod | None\n" in corlith
+    # The record's fixed keys, as the public TypedDict that the result names.
+    assert "class DateWindow(TypedDict):" in corlith and "    comparison: ComparisonPeriod | None\n" in corlith
     assert "def _window" not in corlith and "_set_clock" not in corlith
     assert "\nimport datetime\n" in corlith
     wexbrook = stub_of("harbex.mcp.wexbrook").read_text()
@@ -43,7 +45,11 @@ def test_stubs_spell_signatures_docstrings_records_and_only_public_names():
     # A ticket holds its snapshot dict: the record type is unhashable.
     ticket = quota[quota.index("class QuotaTicket:"):]
     assert ticket[:ticket.index("\n\n")].endswith("    __hash__: ClassVar[None]  # type: ignore[assignment]")
-    assert "    error_response: _QuotaErrorResponse | None = ...\n" in quota
+    assert "    error_response: QuotaErrorResponse | None = None\n" in quota
+    # Simple defaults are written out; others are `...`.
+    mirabond = stub_of("harbex.api.mirabond").read_text()
+    assert "    site: str = 'US'\n    period: str = '30d'\n    page_size: int = 100\n" in mirabond
+    assert "    params: dict[str, Any] = ...\n" in mirabond and "    job_id: MirabondJobId | None = None\n" in mirabond
     # Any value is taken: object, not Any.
     assert "def normalize(value: object) -> str:" in stub_of("harbex.query.services.planner.hollin").read_text()
 
@@ -69,8 +75,16 @@ def test_stubtest_passes_over_every_module(tmp_path):
     config.write_text(f"[mypy]\nfollow_imports = silent\ncache_dir = {tmp_path / 'cache'}\n")
     path = os.pathsep.join(filter(None, [str(TREE), os.environ.get("PYTHONPATH")]))
     env = dict(os.environ, MYPYPATH=str(TREE), PYTHONPATH=path)
+    # A runtime TypedDict has typing's metaclass, which stubtest (1.0) takes
+    # for a mismatch with the stub's TypedDict: only that is let pass, for
+    # each public one; their keys are held by the result-type tests.
+    allowlist = tmp_path / "allowlist.txt"
+    allowlist.write_text("".join(f"{name}.{attr}\n" for name in MODULES
+                                 for attr, value in vars(importlib.import_module(name)).items()
+                                 if typing.is_typeddict(value) and value.__module__ == name))
     # Every module, so one that has no stub fails here too.
-    run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "--mypy-config-file", str(config), *MODULES],
+    run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "--mypy-config-file", str(config),
+                          "--allowlist", str(allowlist), *MODULES],
                          cwd=tmp_path, env=env, capture_output=True, text=True)
     assert run.returncode == 0, run.stdout[-6000:] + run.stderr[-2000:]
 
@@ -90,8 +104,8 @@ def test_annotations_are_spelled_with_their_imports_and_text_that_names_nothing_
     stubgen = load_stubgen()
     writer = stubgen.Writer(callprobe)
     writer.function("annotated", callprobe.annotated, "callprobe.annotated")
-    assert writer.lines == ["def annotated(when: datetime.date, items: list[Box] | None = ..., *args: int, "
-                            "flag: bool = ..., **kwargs: collections.abc.Callable[[str, int], None]) -> dict[str, Any]: ..."]
+    assert writer.lines == ["def annotated(when: datetime.date, items: list[Box] | None = None, *args: int, "
+                            "flag: bool = False, **kwargs: collections.abc.Callable[[str, int], None]) -> dict[str, Any]: ..."]
     assert writer.imports == {"datetime", "collections.abc"} and writer.typing == {"Any"}
     with pytest.raises(stubgen.StubError, match="callprobe.unresolved\\(x\\): the annotation 'NoSuchName'"):
         stubgen.Writer(callprobe).build()
@@ -140,3 +154,18 @@ def test_every_public_definition_in_the_stubs_has_its_docstring():
                 missing.append(module)
             walk(tree.body, module)
     assert missing == []
+
+
+def test_a_module_holding_imported_names_lists_its_own_in_all():
+    from harbex.query.services.planner import corlith, entry, kestrun
+
+    # entry imports kestrun, the host's QueryManager and a cache function.
+    assert entry.__all__[-2:] == ["run_plan", "run_flow"] and "FlowResult" in entry.__all__
+    assert not {"kestrun", "QueryManager", "invalidate_metadata_cache"} & set(entry.__all__)
+    # kestrun's tables are its own; typing's names and siblings are not.
+    assert "MAX_OUTPUT_BYTES" in kestrun.__all__ and "ModelContract" in kestrun.__all__
+    assert not {"Sequence", "Any", "json", "corlith", "MetadataAdapter"} & set(kestrun.__all__)
+    # A module of its own names only needs none.
+    assert not hasattr(corlith, "__all__")
+    stub = stub_of("harbex.query.services.planner.entry").read_text()
+    assert f"__all__ = {entry.__all__!r}\n" in stub

@@ -36,13 +36,14 @@ def marked(name, checker):
     return lines
 
 
-def run_mypy(tmp_path, name):
+def run_mypy(tmp_path, name, no_any=False):
     pytest.importorskip("mypy", reason="mypy is not installed for this interpreter")
     config = tmp_path / "mypy.ini"
     # The host stand-in is plain Python without annotations: read for its
     # names, its own errors not reported.
     config.write_text(f"[mypy]\ncache_dir = {tmp_path / 'cache'}\n[mypy-harbex.*]\nfollow_imports = silent\n")
-    run = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--config-file", str(config),
+    run = subprocess.run([sys.executable, "-m", "mypy", "--strict", *(["--disallow-any-expr"] if no_any else []),
+                          "--config-file", str(config),
                           "--no-error-summary", str(EXAMPLE / name)],
                          cwd=tmp_path, env=dict(os.environ, MYPYPATH=str(TREE)), capture_output=True, text=True)
     errors = {}
@@ -54,7 +55,9 @@ def run_mypy(tmp_path, name):
     return errors
 
 
-def run_pyright(tmp_path, name):
+def run_pyright(tmp_path, name, no_any=False):
+    # pyright has no check for explicit Any: its strict mode reports what is
+    # unknown.
     config = tmp_path / "pyrightconfig.json"
     config.write_text(json.dumps({"typeCheckingMode": "strict", "extraPaths": [str(TREE)]}))
     run = subprocess.run([str(pyright()), "-p", str(config), "--pythonpath", sys.executable, "--outputjson",
@@ -78,6 +81,12 @@ def test_the_host_example_type_checks_strictly(tmp_path, checker):
 
 @pytest.mark.timeout(300)
 @pytest.mark.parametrize("checker", sorted(CHECKERS))
+def test_the_planner_results_read_by_key_type_check_with_no_any(tmp_path, checker):
+    assert CHECKERS[checker](tmp_path, "planner.py", no_any=True) == {}
+
+
+@pytest.mark.timeout(300)
+@pytest.mark.parametrize("checker", sorted(CHECKERS))
 def test_the_stubs_catch_a_frozen_field_a_wrong_argument_and_an_unknown_key(tmp_path, checker):
     errors = CHECKERS[checker](tmp_path, "wrong.py")
     assert set(errors) == marked("wrong.py", checker), errors
@@ -95,8 +104,36 @@ def test_the_host_example_runs_behind_the_guard(tmp_path):
     assert client.get("/window", params={"q": "本月"}).status_code == 401
     answer = client.get("/window", params={"q": "本月"}, headers={"Authorization": "Bearer example-key"})
     assert answer.json() == {"start": "2026-03-01", "end": "2026-03-31", "label": "本月（整月，1日至月末）"}
+    # The request models built with their defaults left out, as their stubs allow.
+    assert [r.site for r in example.run_requests() if hasattr(r, "site")] == ["US", "US", "US"]
     policy = next(iter(example.policies_by_service()))
     assert example.same_policy(policy, example.raised(policy, policy.daily_limit))
+
+
+def test_the_planner_example_reads_real_results(tmp_path):
+    import importlib.util
+
+    from fixtures.planner import intent_rules
+    from harbex.query.services.manager import load_sample_catalogue
+
+    spec = importlib.util.spec_from_file_location("host_example_planner", EXAMPLE / "planner.py")
+    example = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(example)
+    email = "host@example.com"
+    planned = example.plan_summary("上个月各国家的销售额", email, tmp_path)
+    assert planned["status"] == "planned" and planned["fields"] == "country_name" and planned["ask"] is None
+    asked = example.plan_summary("上个月的退货率", email, tmp_path)
+    assert asked["status"] == "clarify_required" and "退货率" in str(asked["ask"])
+    flow = example.run("上个月各国家的销售额", email, tmp_path)
+    totals = example.total_by_key(flow, "country_name", "price")
+    assert len(totals) > 1 and list(totals.values()) == sorted(totals.values(), reverse=True)
+    assert example.disclosures(flow)[:2] == (len(totals), "CNY")
+    assert example.per_currency(example.run("用欧元和英镑各出一份上个月各国家的销售额", email, tmp_path)) == \
+        {"EUR": len(totals), "GBP": len(totals)}
+    assert example.selection(example.MetadataAdapter(load_sample_catalogue()), "上个月各国家的销售额",
+                             intent_rules()) == ("ready", "candidate_ready", "get_fenwise")
+    assert example.window_label("本月") == "本月（整月，1日至月末）"
+    assert "Commuters." in example.report("B0CHX1W1XY", "Who is it for?", "Commuters.")
 
 
 def test_an_ide_reads_a_stub_docstring_and_no_private_helper(tmp_path):
@@ -111,7 +148,7 @@ def test_an_ide_reads_a_stub_docstring_and_no_private_helper(tmp_path):
     project = jedi.Project(str(tmp_path), added_sys_path=[str(tmp_path)], smart_sys_path=False)
     [name] = jedi.Script(source, path=str(tmp_path / "host.py"), project=project).infer(2, len("corlith.pa"))
     assert name.module_path.suffix == ".pyi"
-    assert name.docstring().startswith("parse(query: str, *, today: datetime.date | None=...) -> _DateWindow\n\n"
+    assert name.docstring().startswith("parse(query: str, *, today: datetime.date | None=None) -> DateWindow\n\n"
                                        "The date window of a question")
     # With the modules installed, completion lists the public names only.
     project = jedi.Project(str(TREE), added_sys_path=[str(TREE)], smart_sys_path=False)

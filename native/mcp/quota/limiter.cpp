@@ -254,7 +254,7 @@ void export_limiter(py::module_& m) {
                          rt::types("ticket: QuotaTicket | None -> None"));
     rt::def_async_method(cls, "quota_snapshot", &quota_snapshot, py::arg("tool_name"),
                          py::arg("identity") = py::none(), text::quota_snapshot_doc,
-                         rt::types("tool_name: str, identity: str | None -> _types._QuotaSnapshot"));
+                         rt::types("tool_name: str, identity: str | None -> QuotaSnapshot"));
     m.def("get_quota_limiter", &get_quota_limiter, text::get_limiter_doc, rt::types("-> QuotaLimiter"));
 }
 

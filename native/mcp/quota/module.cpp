@@ -23,7 +23,7 @@ void export_store_protocol(py::module_& m) {
     py::module_ builtins = py::module_::import("builtins");
     py::object text = builtins.attr("str");
     py::object policy = m.attr("QuotaPolicy");
-    py::object snapshot = m.attr("_types").attr("_QuotaSnapshot");
+    py::object snapshot = m.attr("QuotaSnapshot");
     using Param = std::pair<const char*, py::object>;
     auto method = [&](const char* name, std::vector<Param> params, py::object result, py::object native,
                       const char* doc) {

@@ -94,22 +94,22 @@ class _CountedSnapshot(TypedDict):
 
 # unlimited stands only in an unlimited caller's snapshot (NotRequired is
 # not in the typing of Python 3.10, the host's version).
-class _QuotaSnapshot(_CountedSnapshot, total=False):
+class QuotaSnapshot(_CountedSnapshot, total=False):
     """One identity's use of a tool's quota today. An unlimited caller's has unlimited True and limit,
     remaining and reset_at None; reset_at is the next Beijing midnight in ISO form."""
     unlimited: bool
 
-class _QuotaError(TypedDict):
+class QuotaError(TypedDict):
     """Why a call was refused: a code and its message."""
     code: str
     message: str
 
-class _QuotaErrorResponse(TypedDict):
+class QuotaErrorResponse(TypedDict):
     """The result envelope of a refused call, returned to the caller in place of the tool's result."""
     success: Literal[False]
     data: None
-    error: _QuotaError
-    quota: _QuotaSnapshot
+    error: QuotaError
+    quota: QuotaSnapshot
 
 class _IdentityResolver(Protocol):
     """What QuotaLimiter needs of an identity resolver (QuotaIdentityResolver, or a host's own)."""
@@ -128,7 +128,7 @@ class _IdentityResolver(Protocol):
     py::list ticket;
     ticket.append(field("policy", h.QuotaPolicy));
     ticket.append(field("identity", builtins.attr("str")));
-    ticket.append(field("snapshot", m.attr("_types").attr("_QuotaSnapshot")));
+    ticket.append(field("snapshot", m.attr("QuotaSnapshot")));
     ticket.append(field("metered", builtins.attr("bool"), py::bool_(true)));
     h.QuotaTicket = rt::make_frozen_record(m, "QuotaTicket", ticket);
     h.QuotaTicket.attr("__doc__") = "A reservation made by QuotaLimiter.before_call, handed back to after_call or after_exception; metered is False for an unlimited caller.";
@@ -144,7 +144,7 @@ class _IdentityResolver(Protocol):
     decision.append(field("allowed", builtins.attr("bool")));
     py::object optional = py::module_::import("typing").attr("Optional");
     decision.append(field("ticket", optional[h.QuotaTicket], py::none()));
-    decision.append(field("error_response", optional[m.attr("_types").attr("_QuotaErrorResponse")], py::none()));
+    decision.append(field("error_response", optional[m.attr("QuotaErrorResponse")], py::none()));
     decision.append(field("access_context", optional[h.QuotaAccessContext], py::none()));
     h.QuotaDecision = rt::make_frozen_record(m, "QuotaDecision", decision);
     h.QuotaDecision.attr("__doc__") = "The result of QuotaLimiter.before_call: allowed, the ticket of the reservation, the refusal envelope when not allowed, and the access context used.";

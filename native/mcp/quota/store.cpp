@@ -438,14 +438,14 @@ void export_store(py::module_& m) {
     rt::def_async_method(cls, "get_policy", &get_policy, py::arg("tool_name"), text::get_policy_doc,
                          rt::types("tool_name: str -> QuotaPolicy | None"));
     rt::def_async_method(cls, "reserve", &reserve, py::arg("policy"), py::arg("identity"), text::reserve_doc,
-                         rt::types("policy: QuotaPolicy, identity: str -> tuple[bool, _types._QuotaSnapshot]"));
+                         rt::types("policy: QuotaPolicy, identity: str -> tuple[bool, QuotaSnapshot]"));
     rt::def_async_method(cls, "refund_failure", &refund_failure, py::arg("policy"), py::arg("identity"),
                          text::refund_failure_doc,
-                         rt::types("policy: QuotaPolicy, identity: str -> _types._QuotaSnapshot"));
+                         rt::types("policy: QuotaPolicy, identity: str -> QuotaSnapshot"));
     rt::def_async_method(cls, "refund_cached_call", &refund_cached_call, py::arg("policy"), py::arg("identity"),
-                         text::refund_cached_doc, rt::types("policy: QuotaPolicy, identity: str -> _types._QuotaSnapshot"));
+                         text::refund_cached_doc, rt::types("policy: QuotaPolicy, identity: str -> QuotaSnapshot"));
     rt::def_async_method(cls, "snapshot", &snapshot_op, py::arg("policy"), py::arg("identity"), text::snapshot_doc,
-                         rt::types("policy: QuotaPolicy, identity: str -> _types._QuotaSnapshot"));
+                         rt::types("policy: QuotaPolicy, identity: str -> QuotaSnapshot"));
     rt::def_async_method(cls, "upsert_bonus_daily_limit", &upsert_bonus_daily_limit, py::arg("service"),
                          py::arg("email"), py::arg("bonus_daily_limit"), text::upsert_bonus_doc,
                          rt::types("service: str, email: str, bonus_daily_limit: int -> None"));

@@ -10,6 +10,8 @@
 // as a native coroutine.
 #include "wexbrook.hpp"
 
+#include "rt/pyclass.hpp"
+
 #include <cmath>
 #include <vector>
 #include <pybind11/eval.h>
@@ -398,7 +400,10 @@ void bind_flow(py::module_& m, py::handle cls) {
     // same signature; it awaits whatever the request needs.
     py::dict ns;
     ns["_enter"] = rt::make_light(Enter{});
-    py::exec(R"(
+    rt::run_python(R"(
+from collections.abc import Awaitable, Callable, MutableMapping
+from typing import Any
+
 async def __call__(self, scope: "MutableMapping[str, Any]",
                    receive: "Callable[[], Awaitable[MutableMapping[str, Any]]]",
                    send: "Callable[[MutableMapping[str, Any]], Awaitable[None]]") -> None:

@@ -181,7 +181,10 @@ PYBIND11_MODULE(wexbrook, m) {
     wb::export_fixed_key_provider(m);
 
     py::dict cls_attrs;
-    cls_attrs["__doc__"] = "ASGI middleware that admits requests by API key, verified remotely or fixed.";
+    cls_attrs["__doc__"] =
+        "ASGI middleware that admits requests by API key, verified remotely or fixed. A request carries its key in "
+        "the first of: the query parameter api_key (?api_key=KEY), the header Authorization: Bearer KEY, the "
+        "header X-MCP-Proxy-Auth: Bearer KEY.";
     py::object cls = wb::rt::make_class(m, "ApiKeyWexbrook", py::make_tuple(), cls_attrs);
     s.cls = cls;
     wb::rt::def_method(cls, "__init__", [](py::object self, py::object app, py::object api_key,

@@ -2,6 +2,8 @@
 // sleeps and time-outs, locks, tasks in an empty context, context
 // variables, and real coroutine functions for handler-inspecting frameworks.
 #include "rt/async.hpp"
+#include "rt/calls.hpp"
+#include "rt/pyclass.hpp"
 
 #include <pybind11/eval.h>
 
@@ -149,7 +151,9 @@ py::object coroutine_function(py::handle native, py::handle signature, const std
     static PyObject* maker = [] {
         py::dict ns;
         ns["__builtins__"] = py::module_::import("builtins");
-        py::exec(R"PY(
+        rt::run_python(R"PY(
+import sys
+
 def make(native, signature):
     if signature is None:
         async def handler(*args, **kwargs):
@@ -175,17 +179,25 @@ def make(native, signature):
         if p.kind == p.POSITIONAL_ONLY and (i + 1 == len(signature.parameters) or
                 list(signature.parameters.values())[i + 1].kind != p.POSITIONAL_ONLY):
             header.append("/")
-    exec(f"async def handler({', '.join(header)}):\n    return await _native_({', '.join(passed)})", names)
+    # The handler's lines are the two after the next, in this file.
+    line, file = sys._getframe().f_lineno, sys._getframe().f_code.co_filename
+    exec(compile("\n" * (line + 1) +
+                 f"async def handler({', '.join(header)}):\n"
+                 f"    return await _native_({', '.join(passed)})\n", file, "exec"), names)
     return names["handler"]
 )PY",
-                 ns, ns);
+                       ns);
         return py::object(ns["make"]).release().ptr();
     }();
     py::object sig = signature ? py::reinterpret_borrow<py::object>(signature) : py::none();
     py::object fn = py::reinterpret_borrow<py::object>(maker)(native, sig);
     fn.attr("__name__") = py::str(name);
     fn.attr("__qualname__") = py::str(qualname);
-    if (signature && !signature.is_none()) fn.attr("__signature__") = signature;
+    if (signature && !signature.is_none()) {
+        fn.attr("__signature__") = signature;
+        // What typing.get_type_hints reads.
+        fn.attr("__annotations__") = signature_annotations(signature);
+    }
     if (module && !module.is_none()) fn.attr("__module__") = module;
     fn.attr("__doc__") = doc ? py::reinterpret_borrow<py::object>(doc) : py::none();
     return fn;

@@ -5,6 +5,7 @@
 
 #include "rt/async.hpp"
 #include "rt/errors.hpp"
+#include "rt/pyclass.hpp"
 
 #include <pybind11/eval.h>
 #include <structmember.h>
@@ -18,6 +19,18 @@
 #include <vector>
 
 namespace harbex::rt {
+
+py::dict signature_annotations(py::handle signature) {
+    py::object empty = py::module_::import("inspect").attr("Signature").attr("empty");
+    py::dict out;
+    for (py::handle p : signature.attr("parameters").attr("values")()) {
+        py::object annotation = p.attr("annotation");
+        if (!annotation.is(empty)) out[p.attr("name")] = annotation;
+    }
+    py::object result = signature.attr("return_annotation");
+    if (!result.is(empty)) out["return"] = result;
+    return out;
+}
 
 namespace {
 
@@ -434,7 +447,7 @@ py::object resolve_annotation(py::handle text, py::handle globals) {
     static PyObject* resolver = [] {
         py::dict ns;
         ns["__builtins__"] = py::module_::import("builtins");
-        py::exec(R"PY(
+        rt::run_python(R"PY(
 import builtins, importlib, re, typing
 _TYPING = {name: getattr(typing, name) for name in typing.__all__}
 _DOTTED = re.compile(r"(?<![\w.])[A-Za-z_]\w*(?:\.\w+)+")
@@ -477,7 +490,7 @@ def resolve(text, module_globals):
             return text
     return text
 )PY",
-                 ns, ns);
+                       ns);
         return py::object(ns["resolve"]).release().ptr();
     }();
     return py::reinterpret_borrow<py::object>(resolver)(text, globals ? globals : py::none());
@@ -567,7 +580,22 @@ int set_field(PyObject* self, PyObject* value, void*) {
     return 0;
 }
 
+// The annotations of the signature, as a Python function keeps them
+// (parameter names, then "return"), so that typing.get_type_hints and
+// inspect.get_annotations read a native callable as they read a function.
+PyObject* get_annotations(PyObject* self, void* closure) {
+    PyObject* sig = get_signature(self, closure);
+    if (!sig) return nullptr;
+    try {
+        return signature_annotations(py::reinterpret_steal<py::object>(sig)).release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+        return nullptr;
+    }
+}
+
 PyGetSetDef getset[] = {
+    {"__annotations__", get_annotations, nullptr, nullptr, nullptr},
     {"__name__", get_field<&Callable::name>, set_text<&Callable::name>, nullptr, nullptr},
     {"__qualname__", get_field<&Callable::qualname>, set_text<&Callable::qualname>, nullptr, nullptr},
     {"__module__", get_field<&Callable::module>, set_field<&Callable::module>, nullptr, nullptr},
@@ -995,6 +1023,37 @@ void call_interface_for_class(py::handle cls) {
     adopt_class(cls, done);
 }
 
+// A module that also holds names it did not define (a module it imports, a
+// sibling's or the host's classes and functions) lists its own public names
+// in __all__, so that star imports, pydoc and the stubs show its surface
+// and not what it uses.
+void declare_public_names(py::module_& m) {
+    if (py::hasattr(m, "__all__")) return;
+    py::object module_name = m.attr("__name__");
+    py::object isroutine = py::module_::import("inspect").attr("isroutine");
+    py::list own;
+    bool foreign = false;
+    for (auto [key, value] : py::reinterpret_borrow<py::dict>(m.attr("__dict__"))) {
+        std::string name = py::str(key).cast<std::string>();
+        if (name.empty() || name[0] == '_') continue;
+        // A module, or one of typing's names (Sequence) that types read.
+        if (PyModule_Check(value.ptr()) ||
+            (!PyType_Check(value.ptr()) &&
+             py::str(py::type::handle_of(value).attr("__module__")).cast<std::string>() == "typing")) {
+            foreign = true;
+            continue;
+        }
+        if (PyType_Check(value.ptr()) || rt::truthy(isroutine(value))) {
+            if (!py::getattr(value, "__module__", py::none()).equal(module_name)) {
+                foreign = true;
+                continue;
+            }
+        }
+        own.append(key);
+    }
+    if (foreign) m.attr("__all__") = own;
+}
+
 void call_interface(py::module_& m) {
     py::object module_name = m.attr("__name__");
     py::dict globals = m.attr("__dict__");
@@ -1015,6 +1074,7 @@ void call_interface(py::module_& m) {
         if (py::object r = replaced_in(item.second, done, 4))
             changes.emplace_back(py::reinterpret_borrow<py::object>(item.first), r);
     for (auto& [name, callable] : changes) globals[name] = callable;
+    declare_public_names(m);
 }
 
 py::object native_callable(py::handle pybind11_function, bool method, py::handle module_name, py::handle qualname) {

@@ -142,6 +142,10 @@ void def(py::module_& m, const char* name, F&& f, const Extra&... extra) {
     calls_detail::note_direct(m.attr(name), &calls_detail::direct_entry<Fn>, kept);
 }
 
+// The annotations of an inspect.Signature as a Python function keeps them
+// in __annotations__: by parameter name, then "return".
+py::dict signature_annotations(py::handle signature);
+
 // Adopts every pybind11 function of module m and of the classes it defines.
 void call_interface(py::module_& m);
 

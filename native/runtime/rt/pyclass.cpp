@@ -49,9 +49,33 @@ py::object make_frozen_record(py::module_& m, const char* name, py::list fields)
     return cls;
 }
 
-void declare_types(py::module_& m, const char* source) {
+void run_python(const char* source, py::dict ns, std::source_location where) {
+    std::string file = where.file_name();
+    if (size_t at = file.rfind("native/"); at != std::string::npos) file.erase(0, at);
+    const size_t first = where.line() > 0 ? where.line() - 1 : 0;
+    py::str name(file);
+    // One cache entry per C++ file, its lines placed where they stand there,
+    // so that several sources of one file share it.
+    py::object cache = py::module_::import("linecache").attr("cache");
+    py::list lines;
+    if (py::object old = cache.attr("get")(name, py::none()); !old.is_none() && py::len(old) == 4)
+        lines = py::list(py::reinterpret_borrow<py::tuple>(old)[2]);
+    py::list own = py::str(source).attr("splitlines")(true);
+    while (py::len(lines) < first + py::len(own)) lines.append(py::str("\n"));
+    for (size_t i = 0; i < py::len(own); ++i) lines[first + i] = own[i];
+    size_t size = 0;
+    for (py::handle line : lines) size += py::len(line);
+    cache[name] = py::make_tuple(size, py::none(), lines, name);
+    if (!ns.contains("__builtins__")) ns["__builtins__"] = py::module_::import("builtins");
+    py::object compile = py::module_::import("builtins").attr("compile");
+    py::object code = compile(py::str(std::string(first, '\n') + source), name, "exec");
+    py::object result = py::reinterpret_steal<py::object>(PyEval_EvalCode(code.ptr(), ns.ptr(), ns.ptr()));
+    if (!result) throw py::error_already_set();
+}
+
+void declare_types(py::module_& m, const char* source, std::source_location where) {
     py::dict ns = py::reinterpret_borrow<py::dict>(m.attr("__dict__")).attr("copy")();
-    py::exec(source, ns);
+    run_python(source, ns, where);
     py::object name = m.attr("__name__");
     py::object is_typeddict = py::module_::import("typing").attr("is_typeddict");
     py::object holder = py::getattr(m, "_types", py::none());
@@ -61,7 +85,9 @@ void declare_types(py::module_& m, const char* source) {
             continue;
         if (py::hasattr(m, key) || (!holder.is_none() && py::hasattr(holder, key)))
             throw std::runtime_error("declared type " + py::str(key).cast<std::string>() + " takes a name in use");
-        if (!rt::truthy(is_typeddict(value))) {
+        // A public TypedDict is a name a host annotates with: a module
+        // attribute, as a Protocol is.
+        if (!rt::truthy(is_typeddict(value)) || py::str(key).cast<std::string>()[0] != '_') {
             m.attr(key) = value;
             continue;
         }

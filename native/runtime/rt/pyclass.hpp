@@ -7,6 +7,7 @@
 #include "rt/errors.hpp"
 
 #include <cstring>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -46,13 +47,22 @@ py::object make_frozen_record(py::module_& m, const char* name, py::list fields)
 // Declarations of types that annotations name (TypedDicts for records of a
 // fixed shape, Protocols for the objects a caller hands in), written in
 // Python as a host would write them and run over the module's names: every
-// class they define belongs to m (its __module__). A Protocol becomes an
-// attribute of m. A TypedDict (named with a leading underscore) is kept in
-// m._types instead, where rt::types finds it ("-> _types._DateWindow"): it
-// lives in the stub as a private declaration only, because mypy's stubtest
-// cannot hold a runtime TypedDict against its stub (it reads the
-// TypedDict's metaclass as a mismatch). Their imports stay out of m.
-void declare_types(py::module_& m, const char* source);
+// class they define belongs to m (its __module__). A Protocol and a public
+// TypedDict (the records a host reads: "-> DateWindow") become attributes
+// of m. A private TypedDict (a leading underscore: a base that only shapes
+// public ones) is kept in m._types instead, where rt::types finds it
+// ("-> _types._CountedSnapshot"). Their imports stay out of m.
+// The source is a raw string that begins on the line of the call (see
+// run_python).
+void declare_types(py::module_& m, const char* source,
+                   std::source_location where = std::source_location::current());
+
+// Runs Python source written in a C++ file over ns: a raw string that begins
+// on the line of the call. The code it defines names that file (from its
+// native/ folder on) and its lines there, and the text is registered with
+// linecache under that name, so a traceback through a wrapper written this
+// way shows where it is written and the line it ran, not "<string>".
+void run_python(const char* source, py::dict ns, std::source_location where = std::source_location::current());
 
 }  // namespace harbex::rt
 

@@ -40,7 +40,7 @@ StructuredBlocks structured_blocks_of(O list) {
 void add_qa_methods(py::object cls) {
     rt::def_method(cls, "format_data", [](O, O data) { return format_data(data); },
                    "The report text of a whole Rufus result dict: the structured diagnosis report, the diagnosis from free-text answers, or the question-and-answer report, whichever the result holds.", py::arg("data"),
-                   rt::types("data: dict[str, Any] -> str"));
+                   rt::types("data: RufusResultData -> str"));
     rt::def_method(cls, "_extract_questions", [](O, O data) {
         return py_lines(extract_questions(rt::require_dict(data, "data")));
     }, py::arg("data"));

@@ -27,7 +27,8 @@ ENTRIES = {"build_kestrun", "build_model_kestrun", "build_model_contract"}
 
 
 def test_public_names_are_the_constants_and_the_imports():
-    public = {n for n in vars(kestrun) if not n.startswith("_")}
+    # The result types (TypedDicts) are the stubs' and the host's.
+    public = {n for n in vars(kestrun) if not n.startswith("_") and not typing.is_typeddict(getattr(kestrun, n))}
     assert public - ENTRIES == PUBLIC_CONSTANTS | IMPORTED
 
 

@@ -77,17 +77,17 @@ PYBIND11_MODULE(corlith, m) {
     rt::declare_types(m, R"(
 from typing import Literal, TypedDict
 
-class _ComparisonPeriod(TypedDict):
+class ComparisonPeriod(TypedDict):
     """The comparison period of a date window: both days inclusive, as "%Y-%m-%d"."""
     type: Literal["explicit_period", "yoy", "period_over_period"]
     start: str
     end: str
     label_zh: str
 
-class _DateWindow(TypedDict):
+class DateWindow(TypedDict):
     """The date-window record that parse returns: the main window on the Beijing calendar (start and end
     inclusive, as "%Y-%m-%d"; both None for all time, then unbounded is True), its Chinese label, the reference
-    day, and the comparison period or None."""
+    day and where it came from (resolution_source), and the comparison period or None."""
     start: str | None
     end: str | None
     unbounded: bool
@@ -95,11 +95,11 @@ class _DateWindow(TypedDict):
     timezone: Literal["Asia/Shanghai"]
     reference_date: str
     reference_year: int
-    resolution_source: Literal["system_clock_asia_shanghai"]
+    resolution_source: str
     year_source: Literal["explicit_query", "current_date"]
     is_default: bool
     matched: bool
-    comparison: _ComparisonPeriod | None
+    comparison: ComparisonPeriod | None
 )");
 
     rt::def(m, "parse", [](py::object query, py::object today) { return cl::parse(query, today); },
@@ -108,7 +108,7 @@ class _DateWindow(TypedDict):
           "Asia/Shanghai). Raises TypeError when query is not text or today is not a date.",
           py::arg("query"),
           py::kw_only(), py::arg("today") = py::none(),
-          rt::types("query: str, today: datetime.date | None -> _types._DateWindow"));
+          rt::types("query: str, today: datetime.date | None -> DateWindow"));
 
     rt::def(m, "negated_spans", [](py::object text) {
         py::list out;

@@ -5,6 +5,7 @@
 // loads; the planner entry and the host operations are looked up on this
 // module at call time.
 #include "entry.hpp"
+#include "rt/pyclass.hpp"
 
 namespace rt = harbex::rt;
 namespace en = harbex::entry;
@@ -13,6 +14,80 @@ PYBIND11_MODULE(entry, m) {
     m.doc() = "Planning and execution entry: run_plan plans a question, run_flow plans and runs it.";
     en::set_module(m);
     m.attr("kestrun") = rt::import_module("harbex.query.services.planner.kestrun");
+    // The shapes of run_flow's result that a host reads (the contract's own are
+    // kestrun's); a row's keys are the plan's result columns.
+    rt::declare_types(m, R"(
+from typing import TypedDict
+from harbex.query.services.planner.kestrun import ModelContract
+
+class ResultMeta(TypedDict, total=False):
+    """What the query service says of its rows: the table, the total count, the page, the currency of the
+    amounts (amount_currencies: per amount column) and the day the data is complete to."""
+    table_id: int | str
+    total: int
+    limit: int
+    offset: int
+    currency: str
+    amount_currencies: dict[str, str]
+    data_as_of: str
+
+class ResultRows(TypedDict, total=False):
+    """The rows of a run: one dict per row, keyed by the plan's result columns (the fields' technical names)."""
+    success: bool
+    data: list[dict[str, str | int | float | bool | None]]
+    meta: ResultMeta
+
+class QueryResult(TypedDict, total=False):
+    """The query service's answer to the plan's template: success, its code and message, and the rows
+    (result) with their meta; at most 20 rows when the full result went to a file."""
+    success: bool
+    code: int
+    message: str
+    meta: ResultMeta
+    result: ResultRows
+
+class ResultDisclosures(TypedDict, total=False):
+    """What the answer must say of the rows: how many came back of how many, whether they were cut or
+    completed, the currency, and the file that holds all of them (or why none was written)."""
+    row_count_returned: int
+    total_count: int
+    truncated: bool
+    auto_complete_applied: bool
+    limit: int | None
+    currency: str | None
+    currency_disclosure_zh: str
+    full_result_file: str
+    full_result_file_error: str
+
+class EvidenceContract(TypedDict, total=False):
+    """The facts an answer may state of the run: rows, total, currency and freshness."""
+    contract: str
+    dataset_name_zh: str | None
+    success: bool
+    row_count: int
+    total_count: int
+    currency: str | None
+    data_as_of: str | None
+    freshness_status: str
+
+class FlowResult(ModelContract, total=False):
+    """run_flow's result: the model contract, with the run's result, disclosures and evidence when the plan
+    ran; for several currencies, one result per currency (currency_results) and a comparison contract."""
+    result: QueryResult
+    result_disclosures: ResultDisclosures
+    evidence_contract: EvidenceContract
+    multi_currency: bool
+    requested_global_currencies: list[str]
+    currency_results: "list[CurrencyResult]"
+    comparison_contract: dict[str, object]
+
+class CurrencyResult(TypedDict):
+    """The run in one requested currency: the currency asked for, the one the service returned and the run."""
+    requested_currency: str
+    returned_currency: str | None
+    currency_matches_request: bool
+    result: FlowResult
+)");
     m.attr("QueryManager") = rt::import_attr("harbex.query.services.manager", "QueryManager");
     m.attr("invalidate_metadata_cache") =
         rt::import_attr("harbex.query.services.metadata_cache", "invalidate_metadata_cache");
@@ -77,7 +152,7 @@ PYBIND11_MODULE(entry, m) {
        py::arg("query_manager") = py::none(),
        rt::types("request: str, user_email: str, base_dir: str | os.PathLike[str] | None, "
                  "requested_fields: Sequence[str], top_n: int | None, "
-                 "query_manager: harbex.query.services.manager.QueryManager | None -> dict[str, Any]"));
+                 "query_manager: harbex.query.services.manager.QueryManager | None -> kestrun.ModelContract"));
 
     m.def("run_flow", [](py::object request, py::object user_email, py::object base_dir, py::object requested_fields,
                          py::object limit, py::object order_by, py::object offset, py::object result_dir,
@@ -92,10 +167,10 @@ PYBIND11_MODULE(entry, m) {
        py::arg("requested_fields") = py::tuple(), py::arg("limit") = py::none(), py::arg("order_by") = py::none(),
        py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none(),
        rt::types("request: str, user_email: str, base_dir: str | os.PathLike[str] | None, "
-                 "requested_fields: Sequence[str], limit: int | None, order_by: list[dict[str, Any]] | None, "
+                 "requested_fields: Sequence[str], limit: int | None, order_by: list[kestrun.OrderByItem] | None, "
                  "offset: int | None, result_dir: str | os.PathLike[str] | None, "
                  "query_manager: harbex.query.services.manager.QueryManager | None "
-                 "-> dict[str, Any]"));
+                 "-> FlowResult"));
 
     rt::bind_clock_seam(m);
     rt::call_interface(m);

@@ -1,5 +1,6 @@
 // harbex.query.services.planner.fenwise: dataset field and permission guidance.
 #include "fenwise.hpp"
+#include "rt/pyclass.hpp"
 #include "loan.hpp"
 
 namespace rt = harbex::rt;
@@ -22,6 +23,27 @@ PYBIND11_MODULE(fenwise, m) {
     m.attr("hollin") = rt::import_module("harbex.query.services.planner.hollin");
     m.attr("MetadataAdapter") = rt::import_attr("harbex.query.services.planner.metadata_adapter", "MetadataAdapter");
     fw::set_module(m);
+    // The guidance record as a host reads it; its nested records follow the
+    // dataset's metadata.
+    rt::declare_types(m, R"(
+from typing import TypedDict
+
+class Guidance(TypedDict, total=False):
+    """The field and permission guidance of one dataset ("fenwise_v1"): guidance_status "ready",
+    "clarify_required" (the question asks for fields the dataset lacks) or "permission_enum_only"; the
+    dataset, its field guidance (dimensions, metrics, date fields), its permission scope and default filters,
+    what is missing and the next action."""
+    contract: str
+    guidance_status: str
+    query_execution_allowed: bool
+    metadata_fingerprint: str
+    dataset: dict[str, object]
+    field_guidance: dict[str, object]
+    permission_scope: dict[str, object]
+    default_filters: list[dict[str, object]]
+    missing_information: list[object]
+    next_action: str
+)");
     fw::export_tables(m);
 
     rt::def(m, "_normalize", [](py::object value) {
@@ -130,7 +152,7 @@ PYBIND11_MODULE(fenwise, m) {
        py::arg("requested_fields") = py::tuple(), py::arg("output_mode") = "contract", py::arg("max_dimensions") = 8,
        py::arg("max_metrics") = 8, py::arg("max_components") = 32,
        rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter, dataset_alias: str, query: str, requested_fields: Sequence[str], output_mode: str, "
-                 "max_dimensions: int, max_metrics: int, max_components: int -> dict[str, Any]"));
+                 "max_dimensions: int, max_metrics: int, max_components: int -> Guidance"));
     rt::call_interface(m);
     static fw::GuidanceLoan loan{py::object(m.attr("build_guidance")).release().ptr(), &fw::lend_next()};
     PyObject* capsule = PyCapsule_New(&loan, fw::kGuidanceLoanCapsule, nullptr);

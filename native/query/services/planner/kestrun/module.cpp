@@ -33,6 +33,7 @@
 #include "contract/planner_entries.hpp"
 #include "contract/query_template.hpp"
 #include "rt/calls.hpp"
+#include "rt/pyclass.hpp"
 
 namespace ks = harbex::kestrun;
 
@@ -42,6 +43,185 @@ PYBIND11_MODULE(kestrun, m) {
     // Standard, sibling and host names; a failed import fails the load.
     ks::bind_imports(m);
 
+    // The shapes of the model contract that a host reads, as the stubs and
+    // typing.get_type_hints show them. Records whose keys depend on the plan
+    // are total=False; a record whose keys are data (a row, a policy) stays a
+    // dict.
+    harbex::rt::declare_types(m, R"(
+from typing import Literal, TypedDict
+
+class OrderByItem(TypedDict):
+    """One sort key of a query template's orderBy and of run_flow's order_by: field is the result column (the
+    field's technical name, as execution_ref lists it), desc True sorts descending. Example:
+    {"field": "price", "desc": True}."""
+    field: str
+    desc: bool
+
+class PlanField(TypedDict, total=False):
+    """A field of the plan in the execution reference: its technical name and Chinese label; dimensions and
+    metrics also say whether it is a formula or a snapshot measure (then with its aggregation policy)."""
+    field_name: str
+    label_zh: str
+    is_formula: bool
+    is_snapshot: bool
+    aggregation_policy: str | None
+
+class TemplateField(TypedDict, total=False):
+    """A dimension or metric of a query template: the field, its result alias (the same name) and, for an
+    ordinary metric, aggregation "SUM"."""
+    field: str
+    alias: str
+    aggregation: str
+
+class TemplateFilter(TypedDict):
+    """A filter of a query template: operator ">=" or "<=" (a date bound), "=" or "!=" (one text), "in" or
+    "not_in" (a list of texts)."""
+    field: str
+    operator: str
+    value: str | list[str]
+
+class DataComparison(TypedDict):
+    """The comparison period of a query template: the date field and the period's bounds."""
+    field: str
+    startDate: str
+    endDate: str
+
+class QueryTemplate(TypedDict, total=False):
+    """The executable query of a planned question, as the host's query manager runs it. Keys left None are
+    dropped before it runs."""
+    tableId: int | str
+    dimensions: list[TemplateField]
+    metrics: list[TemplateField]
+    filters: list[TemplateFilter]
+    orderBy: list[OrderByItem] | None
+    limit: int | None
+    offset: int
+    dataComparison: DataComparison
+    globalCurrency: str
+
+class ExecutionWindow(TypedDict, total=False):
+    """The date window the plan applies (Beijing calendar, inclusive, "%Y-%m-%d"; None bounds for all time)
+    and its comparison period."""
+    start: str | None
+    end: str | None
+    unbounded: bool
+    is_default: bool
+    reference_date: str
+    reference_year: int
+    resolution_source: str
+    year_source: str
+    comparison_type: str | None
+    comparison_start: str | None
+    comparison_end: str | None
+
+class DefaultFilterRef(TypedDict, total=False):
+    """A default condition of the dataset, which the query service applies by itself; the values are the
+    catalogue's, as stored."""
+    field_name: str
+    label_zh: str
+    operator: object
+    values: list[object]
+    type: object
+    filter_type: object
+    filter_agg: object
+
+class FilterComponentRef(TypedDict, total=False):
+    """The permission-enumeration dataset through which a filter on a governed field is checked."""
+    field_name: str
+    label_zh: str
+    component_dataset_alias: str
+    component_table_id: int | str
+
+class ExecutionRef(TypedDict, total=False):
+    """What runs the plan, not shown to the user: the dataset, the fields, the window, the query template
+    (query_templates: one per currency when several are asked for) and the plan-integrity mark. A chart
+    reference holds chart_uuid, chart_action, query_command, run and dry_run instead; a plan that did not
+    come out planned holds fallback_catalog, the only names an agent may use."""
+    user_visible: bool
+    dataset_alias: str | None
+    table_id: int | str | None
+    platform_component_alias: str | None
+    platform_component_table_id: int | str | None
+    resolved_platform_values: list[str]
+    excluded_platform_values: list[str]
+    dimensions: list[PlanField]
+    metrics: list[PlanField]
+    date_fields: list[PlanField]
+    filter_components: list[FilterComponentRef]
+    filter_value_match_policy: dict[str, object]
+    corlith: ExecutionWindow
+    query_template: QueryTemplate
+    query_templates: list[QueryTemplate]
+    query_template_fill_rules_zh: str
+    default_filters: list[DefaultFilterRef]
+    requested_global_currencies: list[str]
+    currency_execution_contract_zh: str
+    plan_integrity: bool
+    plan_integrity_mark: str
+    fallback_catalog: dict[str, object]
+    chart_uuid: str
+    chart_action: str
+    query_command: str
+    run: bool
+    dry_run: bool
+    chart_uuid_candidates: list[str]
+
+class DatasetRecommendation(TypedDict, total=False):
+    """The dataset the planner chose or recommends, in Chinese, and whether the user must confirm it."""
+    name_zh: str
+    reason_zh: str
+    confirmation_required: bool
+    auto_selected: bool
+
+class DatasetCandidate(TypedDict, total=False):
+    """A dataset the user may choose, in Chinese: its name, why it is offered and what it holds."""
+    name_zh: str
+    reason_zh: str
+    summary_zh: str
+
+class ModelView(TypedDict, total=False):
+    """What the agent shows the user, in Chinese: the dataset, the dimension and metric labels, the window's
+    label, and, when the plan asks, the clarification: its reason codes, its messages, what the user must
+    confirm (pending_confirmations_zh) and what may be chosen instead."""
+    dataset_name_zh: str | None
+    dimensions: list[str]
+    metrics: list[str]
+    platform_semantic_members: list[str]
+    platform_filter_state: str
+    clarification_reason_codes: list[str]
+    clarification_messages_zh: list[str]
+    next_action: str
+    default_dataset_recommendation_zh: DatasetRecommendation
+    pending_confirmations_zh: list[str]
+    corlith_zh: str
+    time_resolution_zh: str
+    recommended_dimensions: list[str]
+    recommended_metrics: list[str]
+    dataset_candidates_zh: list[DatasetCandidate]
+    default_filters_zh: list[str]
+    fallback_level: str
+    no_guess_policy_zh: str
+
+class AnswerContract(TypedDict):
+    """What the final answer must say and must not say."""
+    required_disclosures_zh: list[str]
+    forbidden_outputs_zh: list[str]
+    technical_identifiers_user_visible: bool
+    user_visible_language: str
+
+class ModelContract(TypedDict):
+    """The plan as the agent receives it (contract "kestrun_model_contract_v2"): status "planned" (execute
+    execution_ref's query template), "clarify_required" (ask the user what model_view says) or "blocked"."""
+    contract: str
+    query_mode: str
+    data_state: str
+    metadata_source: str
+    metadata_version: str
+    status: Literal["planned", "clarify_required", "blocked"]
+    model_view: ModelView
+    answer_contract: AnswerContract
+    execution_ref: ExecutionRef
+)");
     ks::export_contracts(m);
 
     ks::export_currency_vocabulary(m);

@@ -1,6 +1,7 @@
 // harbex.query.services.planner.ulmacre: dataset card intake, slot coverage
 // and the planner contract; the dataset candidate pipeline plan_query.
 #include "ulmacre.hpp"
+#include "rt/pyclass.hpp"
 
 #include <climits>
 
@@ -53,7 +54,7 @@ void bind_functions(py::module_& m) {
           "The validated list of the account's authorised dataset cards, built in memory from the adapter's "
           "metadata. Raises ValueError \"invalid_cards:...\" when a card breaks the structure rules; errors of the "
           "card builder reach the caller unchanged.",
-          py::arg("adapter"), rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter -> list[dict[str, Any]]"));
+          py::arg("adapter"), rt::types("adapter: harbex.query.services.planner.metadata_adapter.MetadataAdapter -> list[dict[str, object]]"));
     m.def("_validate_cards", [](py::object cards) { return ul::validate_cards(cards); }, py::arg("cards"));
     m.def("_validate_string_list", [](py::object value, py::object label) {
         return ul::validate_string_list(value, rt::to_utf8(rt::require_str(label, "label")));
@@ -117,8 +118,8 @@ void bind_functions(py::module_& m) {
           "contract would be too large (planner_output_too_large).",
           py::arg("query"), py::arg("cards"), py::arg("rules"),
           py::arg("top_n") = 3, py::kw_only(), py::arg("recommend_default_dataset") = true,
-          rt::types("query: str, cards: list[dict[str, Any]], rules: dict[str, Any], top_n: int, "
-                    "recommend_default_dataset: bool -> dict[str, Any]"));
+          rt::types("query: str, cards: list[dict[str, object]], rules: dict[str, object], top_n: int, "
+                    "recommend_default_dataset: bool -> DatasetSelection"));
     m.def("_query_tokens", [](py::object query, py::object matched_terms) {
         ul::NormalizeMemo memo;
         return ul::query_tokens(query, matched_terms);
@@ -227,6 +228,25 @@ PYBIND11_MODULE(ulmacre, m) {
     m.doc() = "Dataset selection: card intake, slot coverage, the planner contract and plan_query.";
     ul::bind_host(m);
     ul::build_tables(m);
+    // The dataset-selection contract as a host reads it; the candidates' and
+    // the slots' records vary with the cards.
+    rt::declare_types(m, R"(
+from typing import TypedDict
+
+class DatasetSelection(TypedDict, total=False):
+    """The dataset-selection contract ("planner_contract_v2"): planner_status "candidate_ready" with the decided
+    dataset first among dataset_candidates, or "clarify_required" with what is missing; the intent and slots
+    read from the question, and the next action."""
+    contract: str
+    planner_status: str
+    query_execution_allowed: bool
+    intent: str | None
+    slots: dict[str, object]
+    dataset_candidates: list[dict[str, object]]
+    missing_information: list[object]
+    next_action: str
+    default_dataset_recommendation: dict[str, object]
+)");
     bind_functions(m);
     rt::call_interface(m);
 }

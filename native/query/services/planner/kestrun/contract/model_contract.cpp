@@ -1011,7 +1011,7 @@ void bind_model_contract(py::module_& m) {
        py::arg("dataset_names_zh") = py::none(), py::arg("dataset_summaries_zh") = py::none(),
        rt::types("internal: dict[str, Any], query: str, authorized_field_labels: dict[str, Any] | None, "
                  "dataset_names_zh: dict[str, str] | None, dataset_summaries_zh: dict[str, str] | None "
-                 "-> dict[str, Any]"));
+                 "-> ModelContract"));
 }
 
 }  // namespace harbex::kestrun

@@ -622,7 +622,7 @@ void bind_planner_entries(py::module_& m) {
                     "authorized_platform_values: Sequence[str] | None, "
                     "refresh_fn: Callable[[], dict[str, Any] | None] | None, "
                     "enum_fn: Callable[..., list[str]] | None, auto_enum: bool, rules: dict[str, Any] | None, "
-                    "top_n: int -> dict[str, Any]"));
+                    "top_n: int -> ModelContract"));
 }
 
 }  // namespace harbex::kestrun
