@@ -291,6 +291,7 @@ _AMOUNT_BEFORE = set("><=≥≤于过足约$¥￥乘×价格率额费")
 
 _ALL_TIME_LABEL = "全部时间（用户明确要求不加日期筛选）"
 _RESOLUTION_SOURCE = "system_clock_asia_shanghai"
+_RESOLUTION_FROM_CALLER = "caller_supplied_date"
 _YEAR_FROM_QUERY = "explicit_query"
 _YEAR_FROM_TODAY = "current_date"
 
@@ -1015,6 +1016,7 @@ def _two_periods(text, today):
 
 def parse(query, *, today=None):
     _require_text(query, "query")
+    source = _RESOLUTION_SOURCE if today is None else _RESOLUTION_FROM_CALLER
     if today is None:
         today = dt.datetime.now(_TZ).date()
     text = unicodedata.normalize("NFKC", query)
@@ -1028,7 +1030,7 @@ def parse(query, *, today=None):
         "timezone": TIMEZONE_NAME,
         "reference_date": _fmt(today),
         "reference_year": today.year,
-        "resolution_source": _RESOLUTION_SOURCE,
+        "resolution_source": source,
         "year_source": _YEAR_FROM_QUERY if _ANY_YEAR_RE.search(text) else _YEAR_FROM_TODAY,
         "is_default": is_default,
         "matched": not is_default,

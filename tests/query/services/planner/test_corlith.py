@@ -41,6 +41,14 @@ def test_empty_question_gives_the_default_record():
     assert record["year_source"] != "explicit_query"
 
 
+def test_the_record_says_where_its_reference_day_came_from():
+    supplied = corlith.parse("昨天", today=D(2020, 5, 5))
+    from_clock = corlith.parse("昨天")
+    assert supplied["resolution_source"] != from_clock["resolution_source"]
+    assert (supplied["resolution_source"], from_clock["resolution_source"]) == (
+        "caller_supplied_date", "system_clock_asia_shanghai")
+
+
 def test_each_parse_gives_its_own_record():
     # A record changed by its caller, or asked of another day or question,
     # leaves the next record of the same question alone.
@@ -598,7 +606,8 @@ def test_program_prints_the_record_as_json(args, question):
     run = subprocess.run([str(PROGRAM), *args], capture_output=True, env=env, timeout=60)
     assert (run.returncode, run.stderr) == (0, b"")
     today = D.fromisoformat(json.loads(run.stdout)["reference_date"])
-    record = corlith.parse(question, today=today)
+    # The program reads the clock, so its record says so.
+    record = {**corlith.parse(question, today=today), "resolution_source": corlith.parse(question)["resolution_source"]}
     assert run.stdout == (json.dumps(record, ensure_ascii=False, indent=1) + "\n").encode("utf-8")
 
 

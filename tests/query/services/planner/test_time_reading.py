@@ -264,7 +264,8 @@ def test_the_program_reads_as_parse_does_on_another_day(day):
         assert (run.returncode, run.stderr) == (0, b"")
         printed = json.loads(run.stdout)
         assert printed["reference_date"] == day.isoformat()
-        assert printed == corlith.parse(question, today=day)
+        assert printed == {**corlith.parse(question, today=day),
+                           "resolution_source": corlith.parse(question)["resolution_source"]}
 
 
 # --- a generated corpus over many days -----------------------------------------

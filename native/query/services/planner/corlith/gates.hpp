@@ -87,6 +87,7 @@ inline std::vector<std::pair<const rt::Regex*, Gate>> gated_patterns() {
         {&g.compare_yoy, gate::compare_yoy},
         {&g.month, gate::month},
         {&g.english_month, gate::english_month},
+        {&g.english_month_written, gate::english_month},
         {&g.numeric_month, gate::numeric_month},
         {&g.comparison_cue, gate::comparison_cue},
         {&g.absolute_range, gate::absolute_range},

@@ -80,6 +80,9 @@ struct Grammar {
     const rt::Regex& english_time;
     // English words that look like time but that no rule reads.
     const rt::Regex& english_unread;
+    // _ENGLISH_MONTH_RE as the module exports it: the language of
+    // english_month, which the rules search instead.
+    const rt::Regex& english_month_written;
 };
 
 // Built by the module's init; read-only afterwards.

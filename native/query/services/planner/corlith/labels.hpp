@@ -71,6 +71,8 @@ inline constexpr const char* kTypeExplicit = "explicit_period";
 inline constexpr const char* kTypeYearOverYear = "yoy";
 inline constexpr const char* kTypePeriodOverPeriod = "period_over_period";
 inline constexpr const char* kResolutionSource = "system_clock_asia_shanghai";
+// The reference day came from the caller, not from the clock.
+inline constexpr const char* kResolutionFromCaller = "caller_supplied_date";
 inline constexpr const char* kYearFromQuery = "explicit_query";
 inline constexpr const char* kYearFromToday = "current_date";
 

@@ -26,8 +26,10 @@ size_t skip_filler(u32view text, size_t k) {
 // 前一周) at the start of `after`; main may be cut to today when the words
 // compare the same days.
 std::optional<Comparison> relative_comparison(u32view after, size_t offset, Window& main, Date today) {
-    auto m = grammar().relative_comparison.search(after);
-    if (!m || m->start() != skip_filler(after, 0)) return std::nullopt;
+    // The words must open `after`: no match can start in the filler, so the
+    // one found there is the search's.
+    auto m = grammar().relative_comparison.match(after, skip_filler(after, 0));
+    if (!m) return std::nullopt;
     Date start = *main.start, end = *main.end;
     const Stretches words{{offset + m->start(), offset + m->end()}};
     auto same_days = [&]() {
@@ -108,6 +110,19 @@ bool names_its_year(u32view text) {
     return names_a_year(text);
 }
 
+// The union of half-open stretches, as disjoint stretches left to right
+// (stretches that touch are joined).
+std::vector<Span> union_of(std::vector<Span> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::vector<Span> out;
+    for (const auto& sp : spans) {
+        if (sp.first >= sp.second) continue;
+        if (!out.empty() && sp.first <= out.back().second) out.back().second = std::max(out.back().second, sp.second);
+        else out.push_back(sp);
+    }
+    return out;
+}
+
 bool bounded_reading(const Window& w) { return !w.is_default && w.start && w.end; }
 
 Stretches words_of(const Window& w, size_t offset = 0) {
@@ -116,67 +131,116 @@ Stretches words_of(const Window& w, size_t offset = 0) {
     return out;
 }
 
+// Where the first character that a window's words need stands (a digit, a
+// Latin letter or one of the characters every Chinese window word holds),
+// or the text's length: text before it reads as no window.
+size_t first_window_char(u32view text) {
+    // The long s, the Kelvin sign and the two Turkish i match Latin letters
+    // when case is ignored.
+    static const rt::CharSet chars(U"季年月半近最前天日周昨今当上本这去礼星现目实此\u017f\u212a\u0130\u0131");
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char32_t c = text[k];
+        if (c < 0x80 ? (rt::is_ascii_digit(c) || (c | 0x20) - U'a' < 26u) : c >= 0x100 ? chars.may_hold(c) : true)
+            return k;
+    }
+    return text.size();
+}
+
+// The cues of text from each cue word's end to the end of the text, found
+// in one pass over the pieces between cue words.
+std::vector<Cues> cues_after(u32view text, const std::vector<std::pair<size_t, size_t>>& cue_words) {
+    std::vector<Cues> out(cue_words.size());
+    Cues rest;
+    for (size_t i = cue_words.size(); i-- > 0;) {
+        const size_t to = i + 1 < cue_words.size() ? cue_words[i + 1].second : text.size();
+        rest.bits |= cues_of(text.substr(cue_words[i].second, to - cue_words[i].second)).bits;
+        out[i] = rest;
+    }
+    return out;
+}
+
 // The two periods on either side of a cue, or none.
 std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (!cues.has(cue::kV | cue::any(U"比与和较跟"))) return std::nullopt;
+    // Reading the text on both sides of a cue costs its length: a question
+    // is read so at a few cues only, so that its time grows with its length
+    // whatever it repeats. A question whose periods lie past those cues is
+    // read as one window, and the time words left over are asked about.
+    constexpr int kMaxReadings = 8;
+    std::vector<std::pair<size_t, size_t>> cue_words;
+    g.two_period_cue.for_each(query, [&](const rt::Match& m) {
+        cue_words.emplace_back(m.start(), m.end());
+        return true;
+    }, cues.checked());
+    if (cue_words.empty()) return std::nullopt;
+    const std::vector<Cues> after_all = cues_after(query, cue_words);
+    const size_t first_window = first_window_char(query);
+    int readings = 0;
     std::optional<TimeReading> found;
-    g.two_period_cue.for_each(query, [&](const rt::Match& cue_match) {
-        const u32view before = query.substr(0, cue_match.start());
-        const u32view after = query.substr(cue_match.end());
-        if (before.empty() || after.empty()) return true;
+    for (size_t i = 0; i < cue_words.size() && readings < kMaxReadings && !found; ++i) {
+        const auto [cue_start, cue_end] = cue_words[i];
+        const u32view before = query.substr(0, cue_start);
+        const u32view after = query.substr(cue_end);
+        if (before.empty() || after.empty() || first_window >= cue_start) continue;
         // Words after the cue that can name no period: read nothing twice.
         static constexpr uint64_t kPeriodCues = cue::kDigit | cue::kLatin | cue::any(U"季年月半近最前天日周昨今当上本这去同");
-        const Cues after_cues = cues_of(after);
-        if (!after_cues.has(kPeriodCues)) return true;
-        Window main = main_window(before, today, cues_of(before));
-        if (!bounded_reading(main)) return true;
-        std::optional<Comparison> c = relative_comparison(after, cue_match.end(), main, today);
-        // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
-        // unless the days compared are named (同比去年同期).
-        const bool rate_cue = cue_match.group() == U"比" && cue_match.start() > 0 &&
-                              (query[cue_match.start() - 1] == U'环' || query[cue_match.start() - 1] == U'同');
-        if (!c && rate_cue) return true;
-        if (!c) {
-            Window second = main_window(after, today, after_cues);
-            if (!bounded_reading(second)) return true;
-            // 2026年11月与10月对比, 去年11月和12月比: a second period without a
-            // year takes the year the first one names.
-            if (second.label.find(L::kYearlessOpen) != std::string::npos && names_its_year(before) &&
-                main.label.find(L::kYearlessOpen) == std::string::npos) {
-                const int year = main.start->year;
-                second = main_window(after, Date{year, 12, 31}, after_cues);
-                if (!bounded_reading(second)) return true;
-                second.label = second.label.substr(0, second.label.find(L::kYearlessOpen)) + L::kYearOfFirstOpen +
-                               dec(year) + L::kYearlessClose;
+        Cues after_cues = after_all[i];
+        after_cues.scalars = cues.scalars;
+        if (!after_cues.has(kPeriodCues)) continue;
+        ++readings;
+        const u32view cue_text = query.substr(cue_start, cue_end - cue_start);
+        found = [&]() -> std::optional<TimeReading> {
+            Cues before_cues = cues_of(before);
+            before_cues.scalars = cues.scalars;
+            Window main = main_window(before, today, before_cues);
+            if (!bounded_reading(main)) return std::nullopt;
+            std::optional<Comparison> c = relative_comparison(after, cue_end, main, today);
+            // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
+            // unless the days compared are named (同比去年同期).
+            const bool rate_cue = cue_text == U"比" && cue_start > 0 &&
+                                  (query[cue_start - 1] == U'环' || query[cue_start - 1] == U'同');
+            if (!c && rate_cue) return std::nullopt;
+            if (!c) {
+                Window second = main_window(after, today, after_cues);
+                if (!bounded_reading(second)) return std::nullopt;
+                // 2026年11月与10月对比, 去年11月和12月比: a second period without a
+                // year takes the year the first one names.
+                if (second.label.find(L::kYearlessOpen) != std::string::npos && names_its_year(before) &&
+                    main.label.find(L::kYearlessOpen) == std::string::npos) {
+                    const int year = main.start->year;
+                    second = main_window(after, Date{year, 12, 31}, after_cues);
+                    if (!bounded_reading(second)) return std::nullopt;
+                    second.label = second.label.substr(0, second.label.find(L::kYearlessOpen)) + L::kYearOfFirstOpen +
+                                   dec(year) + L::kYearlessClose;
+                }
+                // 11月和10月比, 1月和12月比: when neither period names its year, the
+                // second is the one nearest the first of those begun by today:
+                // the latest not starting after the first one, or a later one begun.
+                if (second.label.find(L::kYearlessOpen) != std::string::npos &&
+                    main.label.find(L::kYearlessOpen) != std::string::npos && *second.start > *main.start) {
+                    Window before_first = main_window(after, *main.start, after_cues);
+                    if (bounded_reading(before_first) && before_first.label.find(L::kYearlessOpen) != std::string::npos &&
+                        days_between(*before_first.start, *main.start) < days_between(*main.start, *second.start))
+                        second = std::move(before_first);
+                }
+                if (*second.start == *main.start && *second.end == *main.end) return std::nullopt;
+                c = Comparison{L::kTypeExplicit, *second.start, *second.end, named_label(second.label),
+                               words_of(second, cue_end)};
             }
-            // 11月和10月比, 1月和12月比: when neither period names its year, the
-            // second is the one nearest the first of those begun by today:
-            // the latest not starting after the first one, or a later one begun.
-            if (second.label.find(L::kYearlessOpen) != std::string::npos &&
-                main.label.find(L::kYearlessOpen) != std::string::npos && *second.start > *main.start) {
-                Window before_first = main_window(after, *main.start, after_cues);
-                if (bounded_reading(before_first) && before_first.label.find(L::kYearlessOpen) != std::string::npos &&
-                    days_between(*before_first.start, *main.start) < days_between(*main.start, *second.start))
-                    second = std::move(before_first);
-            }
-            if (*second.start == *main.start && *second.end == *main.end) return true;
-            c = Comparison{L::kTypeExplicit, *second.start, *second.end, named_label(second.label),
-                           words_of(second, cue_match.end())};
-        }
-        c->words.insert(c->words.begin(), {cue_match.start(), cue_match.end()});
-        // The verb that closes the comparison: 和去年四季度比, 与上周相比.
-        size_t last = 0;
-        for (const auto& w : c->words) last = std::max(last, w.second);
-        static const u32view closers[] = {U"相比较", U"相比", U"对比", U"比较", U"比"};
-        for (u32view closer : closers)
-            if (query.compare(last, closer.size(), closer) == 0) {
-                c->words.emplace_back(last, last + closer.size());
-                break;
-            }
-        found = TimeReading{std::move(main), std::move(c), {}};
-        return false;
-    }, cues.checked());
+            c->words.insert(c->words.begin(), {cue_start, cue_end});
+            // The verb that closes the comparison: 和去年四季度比, 与上周相比.
+            size_t last = 0;
+            for (const auto& w : c->words) last = std::max(last, w.second);
+            static const u32view closers[] = {U"相比较", U"相比", U"对比", U"比较", U"比"};
+            for (u32view closer : closers)
+                if (query.compare(last, closer.size(), closer) == 0) {
+                    c->words.emplace_back(last, last + closer.size());
+                    break;
+                }
+            return TimeReading{std::move(main), std::move(c), {}};
+        }();
+    }
     return found;
 }
 
@@ -205,29 +269,27 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         }, cues.checked());
 
     // What looks like time outside the negated passages, and no rule read.
-    const auto negated = negated_spans(query);
-    auto inside = [](size_t s, size_t e, const auto& spans) {
-        for (const auto& sp : spans) {
-            const size_t a = sp.first, b = sp.second;
-            if (a <= s && e <= b) return true;
-        }
-        return false;
+    // Both tests look stretches up in sorted lists, so that a question of
+    // many time words is checked in time that grows with its length.
+    const auto negated = negated_spans(query);  // left to right, disjoint
+    auto negated_inside = [&](size_t s, size_t e) {
+        auto it = std::upper_bound(negated.begin(), negated.end(), s,
+                                   [](size_t v, const Span& sp) { return v < sp.first; });
+        return it != negated.begin() && e <= std::prev(it)->second;
     };
-    std::vector<std::pair<size_t, size_t>> read_ranges;
+    std::vector<Span> read_ranges;
     for (const auto& t : read) read_ranges.emplace_back(t.start, t.end);
+    const std::vector<Span> read_union = union_of(std::move(read_ranges));
     // A stretch is read when the read words cover every one of its characters.
     auto covered = [&](size_t s, size_t e) {
-        for (size_t k = s; k < e; ++k) {
-            bool hit = false;
-            for (const auto& [a, b] : read_ranges) hit = hit || (a <= k && k < b);
-            if (!hit) return false;
-        }
-        return true;
+        auto it = std::upper_bound(read_union.begin(), read_union.end(), s,
+                                   [](size_t v, const Span& sp) { return v < sp.first; });
+        return it != read_union.begin() && e <= std::prev(it)->second;
     };
     std::vector<TimeSpan> unread;
     grammar().time_like.for_each(query, [&](const rt::Match& m) {
         const size_t s = m.start(), e = m.end();
-        if (inside(s, e, negated) || covered(s, e) || amount_date(query, m)) return true;
+        if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
         // A month number that is a threshold or an age is no time (库龄超过3月).
         if (query[e - 1] == U'月' && calendar_month_matches(query.substr(s, e - s)).size() == 1) {
             const size_t from = s >= 8 ? s - 8 : 0;
@@ -243,21 +305,26 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     // another reading took the place of (11月的销量 last week).
     if (cues.has(cue::kLatin)) {
         grammar().english_unread.for_each(query, [&](const rt::Match& m) {
-            if (!inside(m.start(), m.end(), negated)) unread.push_back({m.start(), m.end(), SpanKind::unread});
+            if (!negated_inside(m.start(), m.end())) unread.push_back({m.start(), m.end(), SpanKind::unread});
             return true;
         }, cues.checked());
         grammar().english_time.for_each(query, [&](const rt::Match& m) {
-            if (!inside(m.start(), m.end(), negated) && !covered(m.start(), m.end()))
+            if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
                 unread.push_back({m.start(), m.end(), SpanKind::unread});
             return true;
         }, cues.checked());
     }
 
+    std::vector<Span> unread_ranges;
+    for (const auto& u : unread) unread_ranges.emplace_back(u.start, u.end);
+    const std::vector<Span> unread_union = union_of(std::move(unread_ranges));
     std::vector<TimeSpan> out;
     for (const TimeSpan& t : read) {
-        bool overlaps = false;
-        for (const TimeSpan& u : unread) overlaps = overlaps || (t.start < u.end && u.start < t.end);
-        if (!overlaps) out.push_back(t);
+        // The first unread stretch that ends after t starts overlaps t when it
+        // starts before t ends.
+        auto it = std::upper_bound(unread_union.begin(), unread_union.end(), t.start,
+                                   [](size_t v, const Span& sp) { return v < sp.second; });
+        if (it == unread_union.end() || it->first >= t.end) out.push_back(t);
     }
     out.insert(out.end(), unread.begin(), unread.end());
     std::sort(out.begin(), out.end(), [](const TimeSpan& a, const TimeSpan& b) {

@@ -22,7 +22,7 @@ struct Keys {
     py::str start, end, unbounded, label_zh, timezone, reference_date, reference_year, resolution_source,
         year_source, is_default, matched, comparison;
     // The values that are the same in every record.
-    py::str timezone_name, resolution_source_value, year_from_query, year_from_today;
+    py::str timezone_name, resolution_source_value, resolution_from_caller, year_from_query, year_from_today;
     // Every key in record order with the values of a default window; a
     // record starts as a copy and gets its own values in place.
     py::dict prototype;
@@ -118,7 +118,7 @@ void build_record_keys() {
     keys = new Keys{"start",          "end",           "unbounded",         "label_zh",
                     "timezone",       "reference_date", "reference_year",   "resolution_source",
                     "year_source",    "is_default",    "matched",           "comparison",
-                    kTimezoneName,    L::kResolutionSource, L::kYearFromQuery, L::kYearFromToday, py::dict()};
+                    kTimezoneName,    L::kResolutionSource, L::kResolutionFromCaller, L::kYearFromQuery, L::kYearFromToday, py::dict()};
     Keys& k = *keys;
     const std::pair<const py::str&, py::object> defaults[] = {
         {k.start, py::none()},
@@ -194,6 +194,7 @@ py::dict parse(py::handle query, py::handle today_arg) {
     const Window& w = reading.main;
     const bool year_from_query = gate::any_year.open(cues) && names_a_year(text);
     py::dict record = rt::dict_copy(window_record(today, w, year_from_query));
+    if (!today_arg.is_none()) put(record, keys->resolution_source, keys->resolution_from_caller);
     if (reading.comparison) put(record, keys->comparison, comparison_record(*reading.comparison));
     return record;
 }
