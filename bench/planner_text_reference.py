@@ -202,10 +202,13 @@ _COMPARISON_CLAUSE_RE = re.compile(
 _COMPARE_PREV_RE = re.compile("环比|上一个|上期|前一?周期|上一?个?周期|较上|与上|跟上|和上|对比上")
 _COMPARE_YOY_RE = re.compile("同比|去年同期")
 _MONTH_RE = re.compile(r"(?:(20\d{2})\s*年\s*)?(1[0-2]|[1-9])\s*月份?", re.IGNORECASE)
+# No ASCII word character on either side (\b would take a Chinese character
+# after the year for a letter), and the blanks around the mark inside the
+# option so that a run of blanks is not tried at every split.
 _ENGLISH_MONTH_RE = re.compile(
-    r"\b(?:(?P<month_first>" + _ENGLISH_MONTH_TOKEN
-    + r")\.?\s*[,/-]?\s*(?P<year_after>20\d{2})|(?P<year_before>20\d{2})\s*[-/,]?\s*(?P<month_after>"
-    + _ENGLISH_MONTH_TOKEN + r")\.?)\b", re.IGNORECASE)
+    r"(?<![A-Za-z0-9_])(?:(?P<month_first>" + _ENGLISH_MONTH_TOKEN
+    + r")\.?\s*(?:[,/-]\s*)?(?P<year_after>20\d{2})|(?P<year_before>20\d{2})\s*(?:[-/,]\s*)?(?P<month_after>"
+    + _ENGLISH_MONTH_TOKEN + r")\.?)(?![A-Za-z0-9_])", re.IGNORECASE)
 _NUMERIC_MONTH_RE = re.compile(r"(?<!\d)(?P<year>20\d{2})[-/.](?P<month>1[0-2]|0?[1-9])(?![-/.\d])")
 _COMPARISON_CUE_RE = re.compile(r"对比期?|比较|与|和|较|比|vs\.?", re.IGNORECASE)
 _MONTH_THRESHOLD_LEFT_RE = re.compile(r"(?:超(?:过)?|大于|高于|多于|不少于|至少|库龄|账龄|货龄|周转)\s*$")
@@ -392,6 +395,8 @@ def _quarter_label(year, quarter):
 def _range_dates(m):
     start = _parsed_date(m.group(1), m.group(2), m.group(3))
     end = _parsed_date(m.group(4) or m.group(1), m.group(5), m.group(6))
+    if start is not None and end is not None and not m.group(4) and end < start:
+        end = _parsed_date(str(start.year + 1), m.group(5), m.group(6))
     if start is None or end is None or start > end:
         return None
     return start, end

@@ -56,6 +56,10 @@ struct NamedMonth {
 std::optional<NamedMonth> named_month(u32view text, const rt::Match& m, Date today) {
     const u32view rel = m.group("rel");
     if (!rel.empty()) {
+        if (rt::starts_with(rel, U"上上")) {
+            const Date end = add_days(first_of_month(shift_months(today, -1)), -1);
+            return NamedMonth{end.year, end.month, false};
+        }
         if (rel.front() == U'上') {
             const Date end = add_days(first_of_month(today), -1);
             return NamedMonth{end.year, end.month, false};
@@ -88,9 +92,29 @@ std::optional<Window> month_part(u32view text, Date today) {
     } else if (part == U"下旬") {
         start = Date{first.year, first.month, 21};
         what = "下旬";
+    } else if (!part.empty() && part.back() == U'初') {  // 月初: read as its first ten days
+        end = Date{first.year, first.month, 10};
+        what = "月初（按1日至10日计）";
+    } else if (!part.empty() && part.back() == U'中') {  // 月中: read as its middle ten days
+        start = Date{first.year, first.month, 11};
+        end = Date{first.year, first.month, 20};
+        what = "月中（按11日至20日计）";
     } else if (!part.empty()) {  // 月末, 月底: the month's last day
         start = last;
         what = "月末";
+    } else if (m->matched("week")) {  // its N-th week: days 7N-6 to 7N
+        const int n = static_cast<int>(num(m->group("week")).value_or(1));
+        start = Date{first.year, first.month, 7 * n - 6};
+        end = Date{first.year, first.month, 7 * n};
+        what = "第" + dec(n) + "周（按" + dec(7 * n - 6) + "日至" + dec(7 * n) + "日计）";
+    } else if (m->matched("lastweek")) {  // its last week: the last seven days
+        start = add_days(last, -6);
+        what = "最后一周（按最后7天计）";
+    } else if (m->matched("lastn")) {
+        auto n = num(m->group("lastn"));
+        if (!n || *n == 0 || *n > last.day) return std::nullopt;
+        start = add_days(last, -(*n - 1));
+        what = "最后" + dec(*n) + "天";
     } else {
         auto n = num(m->group("n"));
         if (!n || *n == 0 || *n > last.day) return std::nullopt;
@@ -130,8 +154,12 @@ bool amount_around(u32view text, size_t start, size_t end) {
         switch (text[k]) {
             case U'w': case U'W': case U'万': case U'k': case U'K': case U'千': case U'百': case U'亿': case U'%':
             case U'‰': case U'元': case U'块': case U'倍': case U'件': case U'个': case U'单': case U'刀': case U'$':
-            case U'美': case U'欧': case U'英': case U'次': case U'折':
+            case U'美': case U'欧': case U'英': case U'次': case U'折': case U'版': case U'期': case U'岁': case U'章':
+            case U'级': case U'代':
                 return true;
+            case U'周': case U'星': case U'礼':
+                // 3-4周, 3-4个星期: a count of weeks; 3.5周五 is a day and its weekday.
+                return !(k + 1 < text.size() && u32view(U"一二三四五六日天末").find(text[k + 1]) != u32view::npos);
             default:
                 break;
         }
@@ -147,7 +175,7 @@ bool amount_around(u32view text, size_t start, size_t end) {
         switch (text[b - 1]) {
             case U'>': case U'<': case U'=': case U'≥': case U'≤': case U'于': case U'过': case U'足': case U'约':
             case U'$': case U'¥': case U'￥': case U'乘': case U'×': case U'价': case U'格': case U'率': case U'额':
-            case U'费':
+            case U'费': case U'第': case U'v': case U'V': case U'版':
                 return true;
             default:
                 break;

@@ -56,6 +56,12 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         same_days();
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -3), shift_months(end, -3), L::kSamePeriodLastQuarter, words};
     }
+    if (m->matched("cycle")) {
+        // 上一个周期, 上期: the period before, of the window's own kind.
+        Comparison c = period_over_period(start, end);
+        c.words = words;
+        return c;
+    }
     if (m->matched("counted")) {
         // 近7天和前7天: the N days or weeks just before the window.
         auto n = num(m->group("n"));
@@ -71,8 +77,20 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         const int64_t length = days_between(start, end) + 1;
         return Comparison{L::kTypePeriodOverPeriod, add_days(start, -length), add_days(start, -1), label + "天）", words};
     }
-    if (unit == U"周" || unit == U"礼拜" || unit == U"星期")
+    // 前一周, 上一个月, 上一季度, 上一年 follow from a window of that kind
+    // only; after another window (本周与上一个月) they name a period of
+    // their own, read as such.
+    const int64_t length = days_between(start, end) + 1;
+    if (unit == U"周" || unit == U"礼拜" || unit == U"星期") {
+        if (length != 7 && !(weekday(start) == 0 && length < 7)) return std::nullopt;
         return Comparison{L::kTypePeriodOverPeriod, add_days(start, -7), add_days(end, -7), label + "周）", words};
+    }
+    const bool one_month = start.year == end.year && start.month == end.month && start.day == 1;
+    const bool one_quarter = start.year == end.year && (start.month - 1) / 3 == (end.month - 1) / 3 &&
+                             start.day == 1 && (start.month - 1) % 3 == 0;
+    if (unit == U"月" && !one_month) return std::nullopt;
+    if (unit == U"季度" && !one_quarter) return std::nullopt;
+    if (unit == U"年" && !(start.year == end.year && start.month == 1 && start.day == 1)) return std::nullopt;
     if (unit == U"月") {
         if (is_whole_month(start, end)) {
             const auto [first, last] = month_before(start);
@@ -168,6 +186,8 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     // whatever it repeats. A question whose periods lie past those cues is
     // read as one window, and the time words left over are asked about.
     constexpr int kMaxReadings = 8;
+    // A period named right after a rate's cue: a few characters.
+    constexpr size_t kNamedPeriodChars = 24;
     std::vector<std::pair<size_t, size_t>> cue_words;
     g.two_period_cue.for_each(query, [&](const rt::Match& m) {
         cue_words.emplace_back(m.start(), m.end());
@@ -200,7 +220,28 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
             // unless the days compared are named (同比去年同期).
             const bool rate_cue = cue_text == U"比" && cue_start > 0 &&
                                   (query[cue_start - 1] == U'环' || query[cue_start - 1] == U'同');
-            if (!c && rate_cue) return std::nullopt;
+                // 上周销量环比上上周: after the rates' cue, a period named right
+            // there is the one compared with.
+            if (!c && rate_cue) {
+                Window named = main_window(after.substr(0, kNamedPeriodChars), today, after_cues);
+                if (!bounded_reading(named) || named.words.count == 0 ||
+                    named.words.at[0].first != skip_filler(after, 0) ||
+                    (*named.start == *main.start && *named.end == *main.end))
+                    return std::nullopt;
+                // 本月环比上月, 今年同比去年: the rate's own period is read as the
+                // rate, its words the comparison's.
+                Comparison own = query[cue_start - 1] == U'同'
+                                     ? Comparison{L::kTypeYearOverYear, clamp_last_year(*main.start),
+                                                  clamp_last_year(*main.end), L::kYearOverYear, {}}
+                                     : period_over_period(*main.start, *main.end);
+                if (own.start == *named.start && own.end == *named.end) {
+                    own.words = words_of(named, cue_end);
+                    c = std::move(own);
+                } else {
+                    c = Comparison{L::kTypeExplicit, *named.start, *named.end, named_label(named.label),
+                                   words_of(named, cue_end)};
+                }
+            }
             if (!c) {
                 Window second = main_window(after, today, after_cues);
                 if (!bounded_reading(second)) return std::nullopt;
