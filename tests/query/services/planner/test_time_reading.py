@@ -423,6 +423,27 @@ def test_no_window_starts_after_today_nor_is_wider_than_the_words():
     assert wrong == []
 
 
+# Questions that repeat one word up to the planner's length cap: the reading
+# stays sound, and a time word said again and again is asked about.
+REPEATED_TIME = ["上个月", "近7天", "2025年1月", "昨天", "上上周", "11月", "双11", "去年全年", "12月20日到1月2日", "Q4 ",
+                 "last week ", "上周三", "本月至今", "11.1-11.5，", "Q3和Q4，"]
+REPEATED_OTHER = ["同比", "环比", "上个月同比", "上个月环比", "和上周比", "昨天比前天", "vs", "按国家", "各渠道", "分别",
+                  "不要按品牌", "截至"]
+
+
+@pytest.mark.parametrize("word", REPEATED_TIME + REPEATED_OTHER)
+def test_a_question_repeating_one_word_is_read_soundly(word):
+    question = (word * (4096 // len(word) + 1))[:4096]
+    for today in (D(2027, 1, 1), D(2028, 2, 29)):
+        record = corlith.parse(question, today=today)
+        assert record["is_default"] or record["start"] <= record["end"]
+        spans = corlith._time_spans(question, today=today)
+        assert all(0 <= a < b <= len(question) for a, b, _ in spans)
+        assert all(x[1] <= y[0] for x, y in zip(spans, spans[1:]))
+        if word in REPEATED_TIME:
+            assert any(kind == "unread" for _, _, kind in spans)
+
+
 def test_a_future_word_or_year_alone_may_start_after_today():
     today = D(2027, 1, 4)
     for question in ["今年12月的销量", "2027年3月的销量", "今年Q3", "这周五的销量"]:
