@@ -92,9 +92,6 @@ struct Grammar {
     const rt::Regex& month_before_last;
     // A range of two dated days joined by a dash: 2026.05.5-07.20.
     const rt::Regex& dashed_range;
-    // Words that run the window read before them up to a later end:
-    // 截至, 截止到.
-    const rt::Regex& up_to;
 };
 
 // Built by the module's init; read-only afterwards.

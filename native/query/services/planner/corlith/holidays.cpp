@@ -97,9 +97,31 @@ std::optional<Date> day_in(const Holiday& h, int64_t year) {
     }
 }
 
+// Whether a holiday's name may stand in the text: the first two characters
+// of one of them. Most questions name none, and are turned away here.
+bool may_name_holiday(u32view text) {
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
+        const char32_t c = text[k], n = text[k + 1];
+        switch (c) {
+            case U'元': if (n == U'旦' || n == U'宵') return true; break;
+            case U'双': return true;
+            case U'圣': if (n == U'诞') return true; break;
+            case U'黑': if (n == U'五' || n == U'色') return true; break;
+            case U'网': if (n == U'一' || n == U'络') return true; break;
+            case U'春': if (n == U'节') return true; break;
+            case U'除': if (n == U'夕') return true; break;
+            case U'端': if (n == U'午') return true; break;
+            case U'中': if (n == U'秋') return true; break;
+            default: break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<Window> holiday_rule(u32view text, Date today) {
+    if (!may_name_holiday(text)) return std::nullopt;
     auto m = grammar().holiday.search(text);
     if (!m) return std::nullopt;
     const auto h = holiday_of(m->group("name"));

@@ -28,8 +28,9 @@ size_t skip_filler(u32view text, size_t k) {
 std::optional<Comparison> relative_comparison(u32view after, size_t offset, Window& main, Date today) {
     // The words must open `after`: no match can start in the filler, so the
     // one found there is the search's.
-    auto m = grammar().relative_comparison.match(after, skip_filler(after, 0));
-    if (!m) return std::nullopt;
+    const size_t at = skip_filler(after, 0);
+    auto m = grammar().relative_comparison.search(after, at);
+    if (!m || m->start() != at) return std::nullopt;
     Date start = *main.start, end = *main.end;
     const Stretches words{{offset + m->start(), offset + m->end()}};
     auto same_days = [&]() {

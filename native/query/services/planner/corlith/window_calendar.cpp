@@ -52,7 +52,8 @@ int64_t year_of_word(u32view word, Date today) {
 // first to the last. Without a year, the latest such span begun; a last
 // month without its year is the first one after the first month.
 std::optional<Window> month_range(u32view text, Date today, Cues cues) {
-    if (!cues.has(cue::kDigit) || !cues.has(cue::of(U'月'))) return std::nullopt;
+    if (!cues.has(cue::kDigit) || !cues.has(cue::of(U'月')) || !cues.has(cue::kDateMark | cue::any(U"至到~～—–")))
+        return std::nullopt;
     auto m = grammar().month_range.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     const int m1 = static_cast<int>(digits_value(m->group("m1")).value_or(0));
@@ -240,10 +241,9 @@ namespace {
 // the period after it (run_to_today reads that part); none unless both are
 // read there.
 std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
-    if (text.find(U'截') == u32view::npos) return std::nullopt;
-    auto m = grammar().up_to.search(text, 0, cues.checked());
-    if (!m || m->start() == 0) return std::nullopt;
-    const u32view before = text.substr(0, m->start());
+    const size_t at = up_to_at(text);
+    if (at == 0 || at == u32view::npos) return std::nullopt;
+    const u32view before = text.substr(0, at);
     std::optional<Window> w = calendar_rules(before, today, cues);
     if (!w) w = relative_rules(before, today, cues);
     if (w->is_default || !w->start || !w->end) return std::nullopt;

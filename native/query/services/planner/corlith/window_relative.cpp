@@ -224,9 +224,8 @@ namespace {
 // named right after the words, which takes the window's year when it names
 // none. 截至今天 and its kin run to today.
 Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
-    auto m = grammar().up_to.match(text, k);
-    if (!m) return w;
-    size_t j = m->end();
+    if (!up_to_words(text, k)) return w;
+    size_t j = k + up_to_words(text, k);
     while (j < text.size() && (rt::is_space(text[j]) || text[j] == U'的')) ++j;
     static constexpr u32view now[] = {U"今天", U"今日", U"现在", U"目前", U"当前"};
     for (u32view word : now)
@@ -253,6 +252,17 @@ Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
 }
 
 }  // namespace
+
+size_t up_to_words(u32view text, size_t k) {
+    if (text.compare(k, 2, U"截至") != 0 && text.compare(k, 2, U"截止") != 0) return 0;
+    return text.compare(k + 2, 1, U"到") == 0 ? 3 : 2;
+}
+
+size_t up_to_at(u32view text) {
+    for (size_t k = text.find(U'截'); k != u32view::npos; k = text.find(U'截', k + 1))
+        if (up_to_words(text, k)) return k;
+    return u32view::npos;
+}
 
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
