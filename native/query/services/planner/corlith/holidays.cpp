@@ -120,8 +120,8 @@ bool may_name_holiday(u32view text) {
 
 }  // namespace
 
-std::optional<Window> holiday_rule(u32view text, Date today) {
-    if (!may_name_holiday(text)) return std::nullopt;
+std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kHoliday) || !may_name_holiday(text)) return std::nullopt;
     auto m = grammar().holiday.search(text);
     if (!m) return std::nullopt;
     const auto h = holiday_of(m->group("name"));

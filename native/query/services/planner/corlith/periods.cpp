@@ -215,13 +215,24 @@ Date latest_day(int month, int day, Date today) {
     date_range_error();
 }
 
+namespace {
+
+const std::pair<u32view, int> kYearWords[] = {
+    {U"今年", 0}, {U"本年", 0}, {U"去年", -1}, {U"上年", -1}, {U"前年", -2}, {U"明年", 1},
+};
+
+}  // namespace
+
+int64_t year_of_word(u32view word, Date today) {
+    for (const auto& [w, offset] : kYearWords)
+        if (w == word) return int64_t{today.year} + offset;
+    return today.year;
+}
+
 std::optional<YearWord> year_word_before(u32view text, size_t at) {
     size_t k = at;
     while (k > 0 && (rt::is_space(text[k - 1]) || text[k - 1] == U'的')) --k;
-    static const std::pair<u32view, int> words[] = {
-        {U"今年", 0}, {U"本年", 0}, {U"去年", -1}, {U"上年", -1}, {U"前年", -2}, {U"明年", 1},
-    };
-    for (const auto& [word, offset] : words)
+    for (const auto& [word, offset] : kYearWords)
         if (rt::ends_with(text.substr(0, k), word)) return YearWord{offset, k - word.size()};
     return std::nullopt;
 }

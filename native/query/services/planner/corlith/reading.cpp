@@ -167,15 +167,14 @@ size_t first_window_char(u32view text) {
 
 // The cues of text from each cue word's end to the end of the text, found
 // in one pass over the pieces between cue words.
-std::vector<Cues> cues_after(u32view text, const std::vector<std::pair<size_t, size_t>>& cue_words) {
-    std::vector<Cues> out(cue_words.size());
+void cues_after(u32view text, const std::vector<std::pair<size_t, size_t>>& cue_words, std::vector<Cues>& out) {
+    out.assign(cue_words.size(), Cues{});
     Cues rest;
     for (size_t i = cue_words.size(); i-- > 0;) {
         const size_t to = i + 1 < cue_words.size() ? cue_words[i + 1].second : text.size();
         rest.bits |= cues_of(text.substr(cue_words[i].second, to - cue_words[i].second)).bits;
         out[i] = rest;
     }
-    return out;
 }
 
 // The two periods on either side of a cue, or none.
@@ -189,13 +188,17 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     constexpr int kMaxReadings = 8;
     // A period named right after a rate's cue: a few characters.
     constexpr size_t kNamedPeriodChars = 24;
-    std::vector<std::pair<size_t, size_t>> cue_words;
+    // The thread's own lists, kept for its next question (two_periods never
+    // runs inside itself).
+    thread_local std::vector<std::pair<size_t, size_t>> cue_words;
+    thread_local std::vector<Cues> after_all;
+    cue_words.clear();
     g.two_period_cue.for_each(query, [&](const rt::Match& m) {
         cue_words.emplace_back(m.start(), m.end());
         return true;
     }, cues.checked());
     if (cue_words.empty()) return std::nullopt;
-    const std::vector<Cues> after_all = cues_after(query, cue_words);
+    cues_after(query, cue_words, after_all);
     const size_t first_window = first_window_char(query);
     int readings = 0;
     std::optional<TimeReading> found;

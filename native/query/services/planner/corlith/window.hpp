@@ -68,7 +68,7 @@ std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today, std
 std::optional<Window> period_part_rules(u32view prepared, Date today, Cues cues);
 std::optional<Window> week_part_rules(u32view prepared, Date today, Cues cues);
 // A holiday or shopping day that names one day (双11, 春节, 黑五).
-std::optional<Window> holiday_rule(u32view prepared, Date today);
+std::optional<Window> holiday_rule(u32view prepared, Date today, Cues cues);
 // A dotted or dashed date that is an amount (1.5w, 2.5%, 大于3.5) or a
 // count (第1.2版, 3-4周).
 bool amount_date(u32view text, const rt::Match& m);
@@ -86,6 +86,8 @@ struct YearWord {
     size_t start;
 };
 std::optional<YearWord> year_word_before(u32view text, size_t at);
+// The year a year word names (今年, 去年, ...); today's for any other text.
+int64_t year_of_word(u32view word, Date today);
 // The first day of a period written without its year at `at`: a year word
 // before it gives the year (and where the words start); without one, the
 // latest such day begun, its year chosen. None when no year has that day.

@@ -41,13 +41,6 @@ std::optional<Window> absolute_range(u32view text, Cues cues) {
     return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end)).with(*m);
 }
 
-int64_t year_of_word(u32view word, Date today) {
-    if (word == U"去年" || word == U"上年") return int64_t{today.year} - 1;
-    if (word == U"前年") return int64_t{today.year} - 2;
-    if (word == U"明年") return int64_t{today.year} + 1;
-    return today.year;
-}
-
 // 11月到2月, 去年11月到今年2月, 2024年11月至2025年2月: whole months from the
 // first to the last. Without a year, the latest such span begun; a last
 // month without its year is the first one after the first month.
@@ -128,9 +121,7 @@ std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues)
         return fixed(start, end, quarter_label(year, *quarter) + yearless_note("第" + dec(*quarter) + "季度", year))
             .with(*m);
     }
-    int64_t year = today.year;
-    if (year_word == U"去年" || year_word == U"上年") year -= 1;
-    else if (year_word == U"前年") year -= 2;
+    const int64_t year = year_of_word(year_word, today);
     auto [start, end] = quarter_window(year, static_cast<int>(*quarter));
     return fixed(start, end, quarter_label(year, *quarter)).with(*m);
 }
@@ -241,6 +232,7 @@ namespace {
 // the period after it (run_to_today reads that part); none unless both are
 // read there.
 std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kUpTo)) return std::nullopt;
     const size_t at = up_to_at(text);
     if (at == 0 || at == u32view::npos) return std::nullopt;
     const u32view before = text.substr(0, at);
@@ -257,7 +249,7 @@ std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
 
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
-    if (auto w = holiday_rule(text, today)) return w;
+    if (auto w = holiday_rule(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;
     if (auto w = absolute_range(text, cues)) return w;
     if (auto w = yearless_range(text, today, cues)) return w;

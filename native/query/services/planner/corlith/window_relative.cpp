@@ -38,9 +38,8 @@ std::optional<Window> half_year(u32view text, Date today, Cues cues) {
     const bool first = m->group("half") == U"上";
     std::string note;
     if (m->matched("year")) year = year_of_text(m->group("year"));
-    else if (m->group("yearword") == U"去年" || m->group("yearword") == U"上年") year = int64_t{today.year} - 1;
-    else if (m->group("yearword") == U"前年") year = int64_t{today.year} - 2;
-    else if (!m->matched("yearword")) {
+    else if (m->matched("yearword")) year = year_of_word(m->group("yearword"), today);
+    else {
         // No year: the latest half year begun.
         year = latest_day(first ? 1 : 7, 1, today).year;
         note = yearless_note(first ? "上半年" : "下半年", year);
@@ -224,7 +223,7 @@ namespace {
 // named right after the words, which takes the window's year when it names
 // none. 截至今天 and its kin run to today.
 Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
-    if (!up_to_words(text, k)) return w;
+    if (k >= text.size() || text[k] != U'截' || !up_to_words(text, k)) return w;
     size_t j = k + up_to_words(text, k);
     while (j < text.size() && (rt::is_space(text[j]) || text[j] == U'的')) ++j;
     static constexpr u32view now[] = {U"今天", U"今日", U"现在", U"目前", U"当前"};
@@ -328,7 +327,7 @@ Window relative_rules(u32view text, Date today, Cues cues) {
     if (auto m = find(gate::last_week, g.last_week)) return named_window(Named::last_week, today).with(*m);
     if (auto m = find(gate::month_to_date, g.month_to_date)) return named_window(Named::month_to_date, today).with(*m);
     if (auto m = find(gate::this_month, g.this_month)) return named_window(Named::this_month, today).with(*m);
-    if (cues.has(cue::of(U'上')) && cues.has(cue::of(U'月')))
+    if (cues.has(cue::of(U'上')) && cues.has(cue::of(U'月')) && text.find(U"上上") != u32view::npos)
         if (auto m = g.month_before_last.search(text, 0, cues.checked())) {
             const Date end = add_days(first_of_month(shift_months(today, -1)), -1);
             const Date start = first_of_month(end);
