@@ -165,16 +165,10 @@ size_t first_window_char(u32view text) {
     return text.size();
 }
 
-// The cues of text from each cue word's end to the end of the text, found
-// in one pass over the pieces between cue words.
-void cues_after(u32view text, const std::vector<std::pair<size_t, size_t>>& cue_words, std::vector<Cues>& out) {
-    out.assign(cue_words.size(), Cues{});
-    Cues rest;
-    for (size_t i = cue_words.size(); i-- > 0;) {
-        const size_t to = i + 1 < cue_words.size() ? cue_words[i + 1].second : text.size();
-        rest.bits |= cues_of(text.substr(cue_words[i].second, to - cue_words[i].second)).bits;
-        out[i] = rest;
-    }
+// The cues of text from each position to its end, in one pass from the end.
+void suffix_cues(u32view text, std::vector<uint64_t>& out) {
+    out.assign(text.size() + 1, 0);
+    for (size_t k = text.size(); k-- > 0;) out[k] = out[k + 1] | cues_of(text.substr(k, 1)).bits;
 }
 
 // The two periods on either side of a cue, or none.
@@ -182,37 +176,42 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (!cues.has(cue::kV | cue::any(U"比与和较跟"))) return std::nullopt;
     // Reading the text on both sides of a cue costs its length: a question
-    // is read so at a few cues only, so that its time grows with its length
-    // whatever it repeats. A question whose periods lie past those cues is
-    // read as one window, and the time words left over are asked about.
+    // is read so at a few cues only, and the cues of the text after a cue
+    // are read once for all cues past the first few, so that its time grows
+    // with its length whatever it repeats. A question whose periods lie past
+    // those cues is read as one window, and the time words left over are
+    // asked about.
     constexpr int kMaxReadings = 8;
+    constexpr int kCuesReadDirectly = 4;
     // A period named right after a rate's cue: a few characters.
     constexpr size_t kNamedPeriodChars = 24;
-    // The thread's own lists, kept for its next question (two_periods never
+    // Words after the cue that can name no period: read nothing twice.
+    static constexpr uint64_t kPeriodCues = cue::kDigit | cue::kLatin | cue::any(U"季年月半近最前天日周昨今当上本这去同");
+    // The thread's own list, kept for its next question (two_periods never
     // runs inside itself).
-    thread_local std::vector<std::pair<size_t, size_t>> cue_words;
-    thread_local std::vector<Cues> after_all;
-    cue_words.clear();
-    g.two_period_cue.for_each(query, [&](const rt::Match& m) {
-        cue_words.emplace_back(m.start(), m.end());
-        return true;
-    }, cues.checked());
-    if (cue_words.empty()) return std::nullopt;
-    cues_after(query, cue_words, after_all);
-    const size_t first_window = first_window_char(query);
-    int readings = 0;
+    thread_local std::vector<uint64_t> suffix;
+    bool suffix_read = false;
+    size_t first_window = u32view::npos;
+    int cues_seen = 0, readings = 0;
     std::optional<TimeReading> found;
-    for (size_t i = 0; i < cue_words.size() && readings < kMaxReadings && !found; ++i) {
-        const auto [cue_start, cue_end] = cue_words[i];
+    g.two_period_cue.for_each(query, [&](const rt::Match& cue_match) {
+        const size_t cue_start = cue_match.start(), cue_end = cue_match.end();
         const u32view before = query.substr(0, cue_start);
         const u32view after = query.substr(cue_end);
-        if (before.empty() || after.empty() || first_window >= cue_start) continue;
-        // Words after the cue that can name no period: read nothing twice.
-        static constexpr uint64_t kPeriodCues = cue::kDigit | cue::kLatin | cue::any(U"季年月半近最前天日周昨今当上本这去同");
-        Cues after_cues = after_all[i];
+        if (before.empty() || after.empty()) return true;
+        if (first_window == u32view::npos) first_window = first_window_char(query);
+        if (first_window >= cue_start) return true;
+        Cues after_cues;
+        if (++cues_seen <= kCuesReadDirectly) {
+            after_cues = cues_of(after);
+        } else {
+            if (!suffix_read) suffix_cues(query, suffix);
+            suffix_read = true;
+            after_cues.bits = suffix[cue_end];
+        }
         after_cues.scalars = cues.scalars;
-        if (!after_cues.has(kPeriodCues)) continue;
-        ++readings;
+        if (!after_cues.has(kPeriodCues)) return true;
+        if (readings++ == kMaxReadings) return false;
         const u32view cue_text = query.substr(cue_start, cue_end - cue_start);
         found = [&]() -> std::optional<TimeReading> {
             Cues before_cues = cues_of(before);
@@ -285,7 +284,8 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                 }
             return TimeReading{std::move(main), std::move(c), {}};
         }();
-    }
+        return !found;
+    }, cues.checked());
     return found;
 }
 
