@@ -204,6 +204,7 @@ TABLE = [
     # whole months across a year end
     ("去年11月到今年2月的销量", lambda t: (D(t.year - 1, 11, 1), month(t.year, 2)[1]), None),
     ("11月到2月的销量", lambda t: (latest(11, 1, t), month(latest(11, 1, t).year + 1, 2)[1]), None),
+    ("1-3月的销量", lambda t: (latest(1, 1, t), month(latest(1, 1, t).year, 3)[1]), None),
     # parts of a month
     ("11月第一周的销量", lambda t: (latest(11, 1, t), latest(11, 1, t) + 6 * DAY), None),
     ("上个月最后一周的销量", lambda t: (last_month(t)[1] - 6 * DAY, last_month(t)[1]), None),
@@ -259,6 +260,7 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("某节日当天的销量", ["节日", "当天"]),
     ("国庆的销售额", ["国庆"]),           # a holiday of several days: which of them?
     ("2040年春节的销量", ["春节"]),        # a lunar holiday beyond the table
+    ("春节期间的销量", ["春节"]),          # the days around it: how many?
     ("下个月的销量", ["下个月"]),
     ("明年的预算", ["明年"]),
     ("月初的销量", ["月初"]),              # which month?
@@ -317,7 +319,7 @@ def test_a_second_period_without_a_year_is_the_one_nearest_the_first(question, t
 
 @pytest.mark.parametrize("question", ["1.5w以上的SKU", "销量3.5万以上", "转化率2.5%的渠道", "单价大于1.5的SKU",
                                       "价格在1.5-2.5之间的SKU", "单价为3.5的SKU", "第1.2版的销量", "3-4周的销量",
-                                      "v2.3版本的转化率"])
+                                      "v2.3版本的转化率", "版本3.2的销量"])
 def test_an_amount_or_a_count_is_never_a_date(question):
     assert corlith.parse(question, today=D(2027, 1, 4))["is_default"]
     assert corlith._time_spans(question, today=D(2027, 1, 4)) == []

@@ -145,8 +145,27 @@ std::optional<Window> since(u32view text, Date today) {
     return fixed(*start, today, std::move(label)).with(from, m->end());
 }
 
+// Two numbers joined by a mark that count something, no date: 第1.2版,
+// 版本3.2, v2.3, 3-4周 (but 3.5周五 is a day and its weekday). b is where
+// the blanks before the numbers start, k where those after them end.
+bool counted_around(u32view text, size_t b, size_t k) {
+    if (b > 0 && u32view(U"第vV版").find(text[b - 1]) != u32view::npos) return true;
+    if (b > 1 && text.compare(b - 2, 2, U"版本") == 0) return true;
+    if (k >= text.size()) return false;
+    switch (text[k]) {
+        case U'版': case U'期': case U'岁': case U'章': case U'级': case U'代':
+            return true;
+        case U'周': case U'星': case U'礼':
+            return !(k + 1 < text.size() && u32view(U"一二三四五六日天末").find(text[k + 1]) != u32view::npos);
+        default:
+            return false;
+    }
+}
+
 // A number with a unit or an amount around it is no date: 1.5w, 3.5万, 2.5%.
 bool amount_around(u32view text, size_t start, size_t end) {
+    // Only numbers on both sides of a mark (3.2, 3-4) can be counts.
+    const bool numbers = end > start && rt::is_ascii_digit(text[start]) && rt::is_ascii_digit(text[end - 1]);
     size_t k = end;
     while (k < text.size() && rt::is_space(text[k])) ++k;
     if (k < text.size()) {
@@ -154,12 +173,8 @@ bool amount_around(u32view text, size_t start, size_t end) {
         switch (text[k]) {
             case U'w': case U'W': case U'万': case U'k': case U'K': case U'千': case U'百': case U'亿': case U'%':
             case U'‰': case U'元': case U'块': case U'倍': case U'件': case U'个': case U'单': case U'刀': case U'$':
-            case U'美': case U'欧': case U'英': case U'次': case U'折': case U'版': case U'期': case U'岁': case U'章':
-            case U'级': case U'代':
+            case U'美': case U'欧': case U'英': case U'次': case U'折':
                 return true;
-            case U'周': case U'星': case U'礼':
-                // 3-4周, 3-4个星期: a count of weeks; 3.5周五 is a day and its weekday.
-                return !(k + 1 < text.size() && u32view(U"一二三四五六日天末").find(text[k + 1]) != u32view::npos);
             default:
                 break;
         }
@@ -171,11 +186,12 @@ bool amount_around(u32view text, size_t start, size_t end) {
     size_t b = start;
     while (b > 0 && (rt::is_space(text[b - 1]) || text[b - 1] == U'在' || text[b - 1] == U'为' || text[b - 1] == U'是'))
         --b;
+    if (numbers && counted_around(text, b, k)) return true;
     if (b > 0) {
         switch (text[b - 1]) {
             case U'>': case U'<': case U'=': case U'≥': case U'≤': case U'于': case U'过': case U'足': case U'约':
             case U'$': case U'¥': case U'￥': case U'乘': case U'×': case U'价': case U'格': case U'率': case U'额':
-            case U'费': case U'第': case U'v': case U'V': case U'版':
+            case U'费':
                 return true;
             default:
                 break;
