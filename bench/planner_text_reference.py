@@ -202,10 +202,13 @@ _COMPARISON_CLAUSE_RE = re.compile(
 _COMPARE_PREV_RE = re.compile("环比|上一个|上期|前一?周期|上一?个?周期|较上|与上|跟上|和上|对比上")
 _COMPARE_YOY_RE = re.compile("同比|去年同期")
 _MONTH_RE = re.compile(r"(?:(20\d{2})\s*年\s*)?(1[0-2]|[1-9])\s*月份?", re.IGNORECASE)
+# No ASCII word character on either side (\b would take a Chinese character
+# after the year for a letter), and the blanks around the mark inside the
+# option so that a run of blanks is not tried at every split.
 _ENGLISH_MONTH_RE = re.compile(
-    r"\b(?:(?P<month_first>" + _ENGLISH_MONTH_TOKEN
-    + r")\.?\s*[,/-]?\s*(?P<year_after>20\d{2})|(?P<year_before>20\d{2})\s*[-/,]?\s*(?P<month_after>"
-    + _ENGLISH_MONTH_TOKEN + r")\.?)\b", re.IGNORECASE)
+    r"(?<![A-Za-z0-9_])(?:(?P<month_first>" + _ENGLISH_MONTH_TOKEN
+    + r")\.?\s*(?:[,/-]\s*)?(?P<year_after>20\d{2})|(?P<year_before>20\d{2})\s*(?:[-/,]\s*)?(?P<month_after>"
+    + _ENGLISH_MONTH_TOKEN + r")\.?)(?![A-Za-z0-9_])", re.IGNORECASE)
 _NUMERIC_MONTH_RE = re.compile(r"(?<!\d)(?P<year>20\d{2})[-/.](?P<month>1[0-2]|0?[1-9])(?![-/.\d])")
 _COMPARISON_CUE_RE = re.compile(r"对比期?|比较|与|和|较|比|vs\.?", re.IGNORECASE)
 _MONTH_THRESHOLD_LEFT_RE = re.compile(r"(?:超(?:过)?|大于|高于|多于|不少于|至少|库龄|账龄|货龄|周转)\s*$")
@@ -291,6 +294,7 @@ _AMOUNT_BEFORE = set("><=≥≤于过足约$¥￥乘×价格率额费")
 
 _ALL_TIME_LABEL = "全部时间（用户明确要求不加日期筛选）"
 _RESOLUTION_SOURCE = "system_clock_asia_shanghai"
+_RESOLUTION_FROM_CALLER = "caller_supplied_date"
 _YEAR_FROM_QUERY = "explicit_query"
 _YEAR_FROM_TODAY = "current_date"
 
@@ -391,6 +395,8 @@ def _quarter_label(year, quarter):
 def _range_dates(m):
     start = _parsed_date(m.group(1), m.group(2), m.group(3))
     end = _parsed_date(m.group(4) or m.group(1), m.group(5), m.group(6))
+    if start is not None and end is not None and not m.group(4) and end < start:
+        end = _parsed_date(str(start.year + 1), m.group(5), m.group(6))
     if start is None or end is None or start > end:
         return None
     return start, end
@@ -1015,6 +1021,7 @@ def _two_periods(text, today):
 
 def parse(query, *, today=None):
     _require_text(query, "query")
+    source = _RESOLUTION_SOURCE if today is None else _RESOLUTION_FROM_CALLER
     if today is None:
         today = dt.datetime.now(_TZ).date()
     text = unicodedata.normalize("NFKC", query)
@@ -1028,7 +1035,7 @@ def parse(query, *, today=None):
         "timezone": TIMEZONE_NAME,
         "reference_date": _fmt(today),
         "reference_year": today.year,
-        "resolution_source": _RESOLUTION_SOURCE,
+        "resolution_source": source,
         "year_source": _YEAR_FROM_QUERY if _ANY_YEAR_RE.search(text) else _YEAR_FROM_TODAY,
         "is_default": is_default,
         "matched": not is_default,

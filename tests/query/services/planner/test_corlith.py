@@ -41,6 +41,14 @@ def test_empty_question_gives_the_default_record():
     assert record["year_source"] != "explicit_query"
 
 
+def test_the_record_says_where_its_reference_day_came_from():
+    supplied = corlith.parse("昨天", today=D(2020, 5, 5))
+    from_clock = corlith.parse("昨天")
+    assert supplied["resolution_source"] != from_clock["resolution_source"]
+    assert (supplied["resolution_source"], from_clock["resolution_source"]) == (
+        "caller_supplied_date", "system_clock_asia_shanghai")
+
+
 def test_each_parse_gives_its_own_record():
     # A record changed by its caller, or asked of another day or question,
     # leaves the next record of the same question alone.
@@ -376,7 +384,8 @@ DATES_AND_QUARTERS = [
     ("2025年3月1日到3月15日", ("2025-03-01", "2025-03-15", "明确日期范围 2025-03-01 至 2025-03-15", False)),
     ("2024-12-20至2025-01-05", ("2024-12-20", "2025-01-05", "明确日期范围 2024-12-20 至 2025-01-05", False)),
     ("2024/1/1 – 2024/2/1", ("2024-01-01", "2024-02-01", "明确日期范围 2024-01-01 至 2024-02-01", False)),
-    ("2024-12-20至01-05", ("2024-12-20", "2024-12-20", "2024-12-20（单日）", False)),
+    # a last day without its year before the first day is in the next year
+    ("2024-12-20至01-05", ("2024-12-20", "2025-01-05", "明确日期范围 2024-12-20 至 2025-01-05", False)),
     # A range whose first day has no year: the year a single date gets, the
     # last day following into the next year when it would come first.
     # A range whose first day has no year: the latest such first day that
@@ -415,7 +424,7 @@ DATES_AND_QUARTERS = [
     ("今年11月", ("2025-11-01", "2025-11-30", "2025年11月（自然月）", False)),
     ("去年的11月", ("2024-11-01", "2024-11-30", "2024年11月（自然月）", False)),
     ("3月和4月", ("2025-03-01", "2025-03-31", "2025年3月（自然月）；未写年份，按最近一次的3月（2025年）计", False)),
-    ("May 2024的数据", (None, None, None, None)),
+    ("May 2024的数据", ("2024-05-01", "2024-05-31", "2024年5月（自然月）", False)),  # a Chinese word after the year
     ("数据 May 2024", ("2024-05-01", "2024-05-31", "2024年5月（自然月）", False)),
     ("近3月", ("2025-02-10", "2025-05-10", "近3个月（按90天计，含今天）", False)),  # a count of months
 ]
@@ -448,7 +457,7 @@ RELATIVE = [
     (["今年下半年"], ("2025-07-01", "2025-12-31", "2025年下半年", False)),
     (["去年下半年"], ("2024-07-01", "2024-12-31", "2024年下半年", False)),
     (["2023年上半年"], ("2023-01-01", "2023-06-30", "2023年上半年", False)),
-    (["2024 年下半年"], ("2024-07-01", "2024-12-31", "2024年下半年；未写年份，按最近一次的下半年（2024年）计", False)),
+    (["2024 年下半年"], ("2024-07-01", "2024-12-31", "2024年下半年", False)),  # the year before a blank is its year
     (["2023年", "2023年全年"], ("2023-01-01", "2023-12-31", "2023年全年", False)),
     (["今年", "年初以来", "ytd", "今年今天", "year-to-date", "this year"], ("2025-01-01", "2025-03-12", "今年（1月1日至今天）", False)),
     (["去年", "上年", "last year"], ("2024-01-01", "2024-12-31", "去年（2024年全年）", False)),
@@ -475,7 +484,8 @@ RELATIVE = [
     (["本月", "this month"], ("2025-03-01", "2025-03-31", "本月（整月，1日至月末）", False)),
     (["上个月", "上一个月", "Last Month revenue by country", "revenue last month in USD"],
      ("2025-02-01", "2025-02-28", "上月（自然月）", False)),
-    (["", "近0天", "近十二个月", "近十二个月和近7天", "近一年", "SMTD", "当天", "last 0 days", "lastmonth", "next week",
+    (["近一年", "最近一年", "过去1年"], ("2024-03-13", "2025-03-12", "近1年（按365天计，含今天）", False)),
+    (["", "近0天", "近十二个月", "近十二个月和近7天", "SMTD", "当天", "last 0 days", "lastmonth", "next week",
       "last weekend", "todays"], DEFAULT_T2),
     # a period after a comparison word is the comparison's, never the main window
     (["销量较上周怎么样", "跟上个月比销量", "与上季度相比的广告费", "和上周对比"], DEFAULT_T2),
@@ -530,8 +540,8 @@ def test_window_relative_rules_at_calendar_edges(question, today, expected):
     ("june2026", [("2026", 6)]),
     ("2024 Jan", [("2024", 1)]),
     ("2024/may", [("2024", 5)]),
-    ("销量May 2026", []),
-    ("2026 May的销量", []),
+    ("销量May 2026", [("2026", 5)]),
+    ("2026 May的销量", [("2026", 5)]),
     ("mayday 2025", []),
     ("May", []),
     ("上个月与2026年4月对比", [("2026", 4)]),
@@ -598,7 +608,8 @@ def test_program_prints_the_record_as_json(args, question):
     run = subprocess.run([str(PROGRAM), *args], capture_output=True, env=env, timeout=60)
     assert (run.returncode, run.stderr) == (0, b"")
     today = D.fromisoformat(json.loads(run.stdout)["reference_date"])
-    record = corlith.parse(question, today=today)
+    # The program reads the clock, so its record says so.
+    record = {**corlith.parse(question, today=today), "resolution_source": corlith.parse(question)["resolution_source"]}
     assert run.stdout == (json.dumps(record, ensure_ascii=False, indent=1) + "\n").encode("utf-8")
 
 

@@ -145,7 +145,7 @@ def test_the_day_grain_comes_from_the_question_not_a_dataset_name(question, dime
 
 @pytest.mark.parametrize("question,quoted", [
     ("某节日当天的销量", "「节日」「当天」"),
-    ("双11的销售额", "「双11」"),
+    ("国庆的销售额", "「国庆」"),
     ("下个月的销量", "「下个月」"),
     ("近7天昨天各国家的销量", "「昨天」"),
 ])
@@ -153,6 +153,25 @@ def test_time_words_not_read_are_asked_quoting_them(question, quoted):
     pending = asks(plan(question), "time_words_unread")
     assert any(p.startswith("时间表述" + quoted) for p in pending)
     assert "query_template" not in plan(question)["execution_ref"]
+
+
+@pytest.mark.parametrize("question,window", [
+    ("双11的销售额", ("2025-11-11", "2025-11-11")),
+    ("春节的销量", ("2026-02-17", "2026-02-17")),
+    ("去年全年的销量", ("2025-01-01", "2025-12-31")),
+    ("年初到现在的销售额", ("2026-01-01", "2026-06-10")),
+    ("近一年的销量", ("2025-06-11", "2026-06-10")),
+    ("昨儿的销量", ("2026-06-09", "2026-06-09")),
+    ("上上个月的销量", ("2026-04-01", "2026-04-30")),
+    ("去年11月到今年2月的销量", ("2025-11-01", "2026-02-28")),
+    ("Jan 2025的销量", ("2025-01-01", "2025-01-31")),
+    ("11月第一周的销量", ("2025-11-01", "2025-11-07")),
+])
+def test_time_words_read_are_owned_and_planned(question, window):
+    contract = plan(question)
+    assert contract["status"] == "planned", contract["model_view"].get("pending_confirmations_zh")
+    ref = contract["execution_ref"]["corlith"]
+    assert (ref["start"], ref["end"]) == window
 
 
 def test_the_time_words_are_read_through_the_module_attribute(monkeypatch):

@@ -3,11 +3,14 @@ reference days, each expected window computed here from the words by
 calendar arithmetic; the words the reading owns and those it asks about;
 the program and parse agreeing under a faked clock; a generated corpus over
 many days; and run_flow's rows at other days under libfaketime."""
+import calendar
 import datetime
 import json
 import os
 import pathlib
 import subprocess
+
+import re
 
 import pytest
 
@@ -57,6 +60,30 @@ def previous_quarter(t):
 
 def one(d):
     return d, d
+
+
+def latest_of(day_in, t):
+    """The latest day a yearly holiday falls on by t (its day_in(year))."""
+    return next(d for d in (day_in(t.year), day_in(t.year - 1)) if d <= t)
+
+
+def every(month_, day):
+    return lambda year: D(year, month_, day)
+
+
+def thanksgiving(year):
+    thursdays = [week[calendar.THURSDAY] for week in calendar.monthcalendar(year, 11) if week[calendar.THURSDAY]]
+    return D(year, 11, thursdays[3])
+
+
+def month_before_last(t):
+    return last_month(last_month(t)[0])
+
+
+# The lunar holidays of the years the reference days need, from published calendars.
+SPRING_FESTIVAL = {2025: D(2025, 1, 29), 2026: D(2026, 2, 17), 2027: D(2027, 2, 6), 2028: D(2028, 1, 26)}
+DRAGON_BOAT = {2025: D(2025, 5, 31), 2026: D(2026, 6, 19), 2027: D(2027, 6, 9), 2028: D(2028, 5, 28)}
+MID_AUTUMN = {2025: D(2025, 10, 6), 2026: D(2026, 9, 25), 2027: D(2027, 9, 15), 2028: D(2028, 10, 3)}
 
 
 # (question, window of today, comparison of today or None): written from the words.
@@ -150,6 +177,55 @@ TABLE = [
     # a second period without a year takes the year the first one names
     ("去年11月和12月比", lambda t: month(t.year - 1, 11), lambda t: month(t.year - 1, 12)),
     ("去年11月和10月比", lambda t: month(t.year - 1, 11), lambda t: month(t.year - 1, 10)),
+    # holidays and shopping days: that day of the latest one begun, or of the year named
+    ("双11的销售额", lambda t: one(latest_of(every(11, 11), t)), None),
+    ("双十一的销量", lambda t: one(latest_of(every(11, 11), t)), None),
+    ("双十二的订单量", lambda t: one(latest_of(every(12, 12), t)), None),
+    ("元旦的销量", lambda t: one(latest_of(every(1, 1), t)), None),
+    ("圣诞节的销售额", lambda t: one(latest_of(every(12, 25), t)), None),
+    ("去年双11的销量", lambda t: one(D(t.year - 1, 11, 11)), None),
+    ("黑五的销量", lambda t: one(latest_of(lambda y: thanksgiving(y) + DAY, t)), None),
+    ("网一的销售额", lambda t: one(latest_of(lambda y: thanksgiving(y) + 4 * DAY, t)), None),
+    ("春节的销量", lambda t: one(latest_of(SPRING_FESTIVAL.get, t)), None),
+    ("除夕的销量", lambda t: one(latest_of(lambda y: SPRING_FESTIVAL[y] - DAY, t)), None),
+    ("元宵节的销量", lambda t: one(latest_of(lambda y: SPRING_FESTIVAL[y] + 14 * DAY, t)), None),
+    ("端午节的销量", lambda t: one(latest_of(DRAGON_BOAT.get, t)), None),
+    ("中秋的销售额", lambda t: one(latest_of(MID_AUTUMN.get, t)), None),
+    ("今年春节的销量", lambda t: one(SPRING_FESTIVAL[t.year]), None),
+    # whole years, up to today, up to a named end
+    ("去年全年的销量", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 12, 31)), None),
+    ("今年全年的销量", lambda t: (D(t.year, 1, 1), D(t.year, 12, 31)), None),
+    ("年初到现在的销售额", lambda t: (D(t.year, 1, 1), t), None),
+    ("去年截至5月底的销量", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 5, 31)), None),
+    # counted back and colloquial days
+    ("近一年的销量", lambda t: (t - 364 * DAY, t), None),
+    ("昨儿的销量", lambda t: one(t - DAY), None),
+    ("上上个月的销量", month_before_last, None),
+    # whole months across a year end
+    ("去年11月到今年2月的销量", lambda t: (D(t.year - 1, 11, 1), month(t.year, 2)[1]), None),
+    ("11月到2月的销量", lambda t: (latest(11, 1, t), month(latest(11, 1, t).year + 1, 2)[1]), None),
+    ("1-3月的销量", lambda t: (latest(1, 1, t), month(latest(1, 1, t).year, 3)[1]), None),
+    # parts of a month
+    ("11月第一周的销量", lambda t: (latest(11, 1, t), latest(11, 1, t) + 6 * DAY), None),
+    ("上个月最后一周的销量", lambda t: (last_month(t)[1] - 6 * DAY, last_month(t)[1]), None),
+    ("上个月最后3天的销量", lambda t: (last_month(t)[1] - 2 * DAY, last_month(t)[1]), None),
+    ("12月初的销量", lambda t: (latest(12, 1, t), latest(12, 1, t) + 9 * DAY), None),
+    # comparisons: the period before of the window's kind, a period named after the rate, another kind
+    ("上周销量环比上上周", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY),
+     lambda t: (monday(t) - 14 * DAY, monday(t) - 8 * DAY)),
+    ("本周与上一个月", lambda t: (monday(t), t), last_month),
+    # a written year is kept
+    ("2025年9月销量环比上一个周期", lambda t: month(2025, 9), lambda t: month(2025, 8)),
+    ("Jan 2025的销量", lambda t: month(2025, 1), None),
+    ("mar-2026销量", lambda t: month(2026, 3), None),
+    ("Nov/2024的销量", lambda t: month(2024, 11), None),
+    ("2025,Feb销量", lambda t: month(2025, 2), None),
+    ("2019/12/15–1/10的销量", lambda t: (D(2019, 12, 15), D(2020, 1, 10)), None),
+    ("2020 年上半年的销量", lambda t: (D(2020, 1, 1), D(2020, 6, 30)), None),
+    ("2025年截止到6月的销量", lambda t: (D(2025, 1, 1), D(2025, 6, 30)), None),
+    # a range is its days, not its first day
+    ("2024-12-20至01-05的销量", lambda t: (D(2024, 12, 20), D(2025, 1, 5)), None),
+    ("2026.05.5-07.20的销量", lambda t: (D(2026, 5, 5), D(2026, 7, 20)), None),
 ]
 
 
@@ -158,7 +234,8 @@ TABLE = [
 def test_the_window_is_the_one_the_words_name(question, expected, comparison, today):
     record = corlith.parse(question, today=today)
     assert (record["start"], record["end"]) == tuple(map(str, expected(today)))
-    assert record["year_source"] == "current_date" and not record["is_default"]
+    written_year = re.search(r"20\d\d", question) is not None
+    assert record["year_source"] == ("explicit_query" if written_year else "current_date") and not record["is_default"]
     assert len(record) == 12
     got = record["comparison"]
     if comparison is None:
@@ -181,10 +258,13 @@ def test_the_label_says_which_year_was_chosen(question, note):
 
 @pytest.mark.parametrize("question,quoted", [
     ("某节日当天的销量", ["节日", "当天"]),
-    ("双11的销售额", ["双11"]),
+    ("国庆的销售额", ["国庆"]),           # a holiday of several days: which of them?
+    ("2040年春节的销量", ["春节"]),        # a lunar holiday beyond the table
+    ("春节期间的销量", ["春节"]),          # the days around it: how many?
     ("下个月的销量", ["下个月"]),
     ("明年的预算", ["明年"]),
-    ("12月初的销量", ["12月初"]),
+    ("月初的销量", ["月初"]),              # which month?
+    ("截至上月底的销量", ["截至"]),        # from when?
     ("十一月的销量", ["十一月"]),
     ("近7天昨天的销量", ["昨天"]),          # a second period with no comparison asked for
     ("前三季度的销量", ["前三季度"]),
@@ -238,9 +318,11 @@ def test_a_second_period_without_a_year_is_the_one_nearest_the_first(question, t
 
 
 @pytest.mark.parametrize("question", ["1.5w以上的SKU", "销量3.5万以上", "转化率2.5%的渠道", "单价大于1.5的SKU",
-                                      "价格在1.5-2.5之间的SKU", "单价为3.5的SKU"])
-def test_an_amount_is_never_a_date(question):
+                                      "价格在1.5-2.5之间的SKU", "单价为3.5的SKU", "第1.2版的销量", "3-4周的销量",
+                                      "v2.3版本的转化率", "版本3.2的销量"])
+def test_an_amount_or_a_count_is_never_a_date(question):
     assert corlith.parse(question, today=D(2027, 1, 4))["is_default"]
+    assert corlith._time_spans(question, today=D(2027, 1, 4)) == []
 
 
 def test_refuses_what_is_not_text_or_a_date():
@@ -264,7 +346,8 @@ def test_the_program_reads_as_parse_does_on_another_day(day):
         assert (run.returncode, run.stderr) == (0, b"")
         printed = json.loads(run.stdout)
         assert printed["reference_date"] == day.isoformat()
-        assert printed == corlith.parse(question, today=day)
+        assert printed == {**corlith.parse(question, today=day),
+                           "resolution_source": corlith.parse(question)["resolution_source"]}
 
 
 # --- a generated corpus over many days -----------------------------------------
@@ -340,6 +423,27 @@ def test_no_window_starts_after_today_nor_is_wider_than_the_words():
             if not ok or unread:
                 wrong.append((today, question, r["start"], r["end"], r["label_zh"], unread))
     assert wrong == []
+
+
+# Questions that repeat one word up to the planner's length cap: the reading
+# stays sound, and a time word said again and again is asked about.
+REPEATED_TIME = ["上个月", "近7天", "2025年1月", "昨天", "上上周", "11月", "双11", "去年全年", "12月20日到1月2日", "Q4 ",
+                 "last week ", "上周三", "本月至今", "11.1-11.5，", "Q3和Q4，"]
+REPEATED_OTHER = ["同比", "环比", "上个月同比", "上个月环比", "和上周比", "昨天比前天", "vs", "按国家", "各渠道", "分别",
+                  "不要按品牌", "截至"]
+
+
+@pytest.mark.parametrize("word", REPEATED_TIME + REPEATED_OTHER)
+def test_a_question_repeating_one_word_is_read_soundly(word):
+    question = (word * (4096 // len(word) + 1))[:4096]
+    for today in (D(2027, 1, 1), D(2028, 2, 29)):
+        record = corlith.parse(question, today=today)
+        assert record["is_default"] or record["start"] <= record["end"]
+        spans = corlith._time_spans(question, today=today)
+        assert all(0 <= a < b <= len(question) for a, b, _ in spans)
+        assert all(x[1] <= y[0] for x, y in zip(spans, spans[1:]))
+        if word in REPEATED_TIME:
+            assert any(kind == "unread" for _, _, kind in spans)
 
 
 def test_a_future_word_or_year_alone_may_start_after_today():

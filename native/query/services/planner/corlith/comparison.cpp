@@ -9,11 +9,9 @@
 
 namespace harbex::corlith {
 
-namespace {
-
 namespace L = labels;
 
-std::optional<Comparison> period_over_period(Date start, Date end) {
+Comparison period_over_period(Date start, Date end) {
     if (is_whole_month(start, end)) {
         const auto [first, last] = month_before(start);
         return Comparison{L::kTypePeriodOverPeriod, first, last, L::kPreviousMonth, {}};
@@ -31,8 +29,6 @@ std::optional<Comparison> period_over_period(Date start, Date end) {
     return Comparison{L::kTypePeriodOverPeriod, add_days(start, -length), add_days(start, -1),
                       L::kEqualLengthOpen + dec(length) + L::kEqualLengthClose, {}};
 }
-
-}  // namespace
 
 std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary) {
     return explicit_comparison(query, today, primary, cues_of(query));
@@ -93,7 +89,7 @@ std::optional<Comparison> comparison_for(u32view query, Date today, Date start, 
         }, cues.checked());
         if (cue) {
             auto c = period_over_period(start, end);
-            if (c) c->words = {*cue};
+            c.words = {*cue};
             return c;
         }
     }

@@ -31,6 +31,10 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
 std::optional<Comparison> comparison_for(u32view query, Date today, Date start, Date end, const Words& main_words,
                                          Cues cues);
 
+// The period just before start..end of its own kind: the month, quarter or
+// year before a whole one, else the days of equal length just before.
+Comparison period_over_period(Date start, Date end);
+
 // The four-key comparison record.
 py::dict comparison_record(const Comparison& c);
 

@@ -34,6 +34,8 @@ const WideCues& wide_cues() {
         // The letters an ASCII letter matches when case is ignored; the long
         // s is also the s of the month names.
         wide.emplace_back(U'\u017f', cue::kLatin | cue::kMonthLetter);
+        for (const char32_t* c = cue::kHolidayChars; *c; ++c) wide.emplace_back(*c, cue::kHoliday);
+        wide.emplace_back(U'截', cue::kUpTo);
         for (char32_t c : {U'\u212a', U'\u0130', U'\u0131'}) wide.emplace_back(c, cue::kLatin);
         WideCues t;
         for (uint32_t m = 0x9E3779B1u;; m += 0x3C6EF372u) {

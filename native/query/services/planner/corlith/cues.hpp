@@ -30,6 +30,12 @@ inline constexpr uint64_t kV = 1ull << 59;
 // A letter that the first letter of an English month name matches when
 // case is ignored: j f m a s o n d of either case, and the long s.
 inline constexpr uint64_t kMonthLetter = 1ull << 58;
+// A character of a holiday's name (旦 双 诞 黑 网 春 夕 午 秋 宵), and 截 of
+// 截至: one bit each for the lot, as the rules that need them look no
+// further than whether any is there.
+inline constexpr uint64_t kHoliday = 1ull << 57;
+inline constexpr uint64_t kUpTo = 1ull << 56;
+inline constexpr char32_t kHolidayChars[] = U"旦双诞黑网春夕午秋宵";
 inline constexpr int kLetterBits = 6;
 // One bit each, in this order, from bit 4 on.
 inline constexpr char32_t kChars[] = U"不史时拒排剔过无禁别忽去非勿比同上至到～—–~季年月半近最前天日周昨今当与和较跟本这初间段期一第";
@@ -43,7 +49,7 @@ constexpr uint64_t any(const char32_t* chars) {
     for (; *chars; ++chars) m |= of(*chars);
     return m;
 }
-static_assert(sizeof kChars / sizeof kChars[0] - 1 + 4 <= 64 - kLetterBits);
+static_assert(sizeof kChars / sizeof kChars[0] - 1 + 4 <= 64 - kLetterBits - 2);
 }  // namespace cue
 
 struct Cues {

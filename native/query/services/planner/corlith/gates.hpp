@@ -63,7 +63,7 @@ inline constexpr Gate half_year{{of(U'半'), of(U'年')}};
 inline constexpr Gate whole_year{{kTwo, of(U'年')}};
 inline constexpr Gate year_to_date{{kY | of(U'年'), kY | any(U"今本初")}};
 inline constexpr Gate last_year{{of(U'年'), any(U"去上")}};
-inline constexpr Gate last_n_units{{any(U"近最前过"), kLatin | any(U"天日周季月")}};
+inline constexpr Gate last_n_units{{any(U"近最前过"), kLatin | any(U"天日周季月年")}};
 inline constexpr Gate three_days_ago{{of(U'前'), any(U"天日")}};
 inline constexpr Gate two_days_ago{{of(U'前'), any(U"天日")}};
 inline constexpr Gate yesterday{{of(U'昨')}};
@@ -87,6 +87,7 @@ inline std::vector<std::pair<const rt::Regex*, Gate>> gated_patterns() {
         {&g.compare_yoy, gate::compare_yoy},
         {&g.month, gate::month},
         {&g.english_month, gate::english_month},
+        {&g.english_month_written, gate::english_month},
         {&g.numeric_month, gate::numeric_month},
         {&g.comparison_cue, gate::comparison_cue},
         {&g.absolute_range, gate::absolute_range},

@@ -8,6 +8,7 @@ namespace harbex::corlith::labels {
 inline constexpr const char* kAllTime = "全部时间（用户明确要求不加日期筛选）";
 inline constexpr const char* kRangeOpen = "明确日期范围 ";
 inline constexpr const char* kRangeJoin = " 至 ";
+inline constexpr const char* kMonthRangeOpen = "明确月份范围 ";
 inline constexpr const char* kQuarterMid = "年第";
 inline constexpr const char* kQuarterClose = "季度";
 inline constexpr const char* kQuarterToDate = "本季度（季度首日至今天）";
@@ -30,6 +31,7 @@ inline constexpr const char* kDaysClose = "天（含今天）";
 inline constexpr const char* kWeeksClose = "周（含今天）";
 inline constexpr const char* kQuartersMid = "个季度（按";
 inline constexpr const char* kMonthsMid = "个月（按";
+inline constexpr const char* kYearsMid = "年（按";
 inline constexpr const char* kCountedDaysClose = "天计，含今天）";
 inline constexpr const char* kThreeDaysAgo = "大前天";
 inline constexpr const char* kTwoDaysAgo = "前天";
@@ -40,6 +42,7 @@ inline constexpr const char* kLastWeek = "上周（周一至周日）";
 inline constexpr const char* kMonthToDate = "本月（1日至今天）";
 inline constexpr const char* kThisMonth = "本月（整月，1日至月末）";
 inline constexpr const char* kLastMonth = "上月（自然月）";
+inline constexpr const char* kMonthBeforeLastOpen = "上上个月（";
 inline constexpr const char* kSamePeriodOfLastMonth = "上月同期（";
 inline constexpr const char* kNow = "当前（今天，最新数据）";
 inline constexpr const char* kYearBeforeLastOpen = "前年（";
@@ -71,6 +74,8 @@ inline constexpr const char* kTypeExplicit = "explicit_period";
 inline constexpr const char* kTypeYearOverYear = "yoy";
 inline constexpr const char* kTypePeriodOverPeriod = "period_over_period";
 inline constexpr const char* kResolutionSource = "system_clock_asia_shanghai";
+// The reference day came from the caller, not from the clock.
+inline constexpr const char* kResolutionFromCaller = "caller_supplied_date";
 inline constexpr const char* kYearFromQuery = "explicit_query";
 inline constexpr const char* kYearFromToday = "current_date";
 

@@ -95,7 +95,7 @@ class DateWindow(TypedDict):
     timezone: Literal["Asia/Shanghai"]
     reference_date: str
     reference_year: int
-    resolution_source: str
+    resolution_source: Literal["system_clock_asia_shanghai", "caller_supplied_date"]
     year_source: Literal["explicit_query", "current_date"]
     is_default: bool
     matched: bool

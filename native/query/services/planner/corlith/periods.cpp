@@ -56,6 +56,10 @@ struct NamedMonth {
 std::optional<NamedMonth> named_month(u32view text, const rt::Match& m, Date today) {
     const u32view rel = m.group("rel");
     if (!rel.empty()) {
+        if (rt::starts_with(rel, U"上上")) {
+            const Date end = add_days(first_of_month(shift_months(today, -1)), -1);
+            return NamedMonth{end.year, end.month, false};
+        }
         if (rel.front() == U'上') {
             const Date end = add_days(first_of_month(today), -1);
             return NamedMonth{end.year, end.month, false};
@@ -88,9 +92,29 @@ std::optional<Window> month_part(u32view text, Date today) {
     } else if (part == U"下旬") {
         start = Date{first.year, first.month, 21};
         what = "下旬";
+    } else if (!part.empty() && part.back() == U'初') {  // 月初: read as its first ten days
+        end = Date{first.year, first.month, 10};
+        what = "月初（按1日至10日计）";
+    } else if (!part.empty() && part.back() == U'中') {  // 月中: read as its middle ten days
+        start = Date{first.year, first.month, 11};
+        end = Date{first.year, first.month, 20};
+        what = "月中（按11日至20日计）";
     } else if (!part.empty()) {  // 月末, 月底: the month's last day
         start = last;
         what = "月末";
+    } else if (m->matched("week")) {  // its N-th week: days 7N-6 to 7N
+        const int n = static_cast<int>(num(m->group("week")).value_or(1));
+        start = Date{first.year, first.month, 7 * n - 6};
+        end = Date{first.year, first.month, 7 * n};
+        what = "第" + dec(n) + "周（按" + dec(7 * n - 6) + "日至" + dec(7 * n) + "日计）";
+    } else if (m->matched("lastweek")) {  // its last week: the last seven days
+        start = add_days(last, -6);
+        what = "最后一周（按最后7天计）";
+    } else if (m->matched("lastn")) {
+        auto n = num(m->group("lastn"));
+        if (!n || *n == 0 || *n > last.day) return std::nullopt;
+        start = add_days(last, -(*n - 1));
+        what = "最后" + dec(*n) + "天";
     } else {
         auto n = num(m->group("n"));
         if (!n || *n == 0 || *n > last.day) return std::nullopt;
@@ -121,8 +145,27 @@ std::optional<Window> since(u32view text, Date today) {
     return fixed(*start, today, std::move(label)).with(from, m->end());
 }
 
+// Two numbers joined by a mark that count something, no date: 第1.2版,
+// 版本3.2, v2.3, 3-4周 (but 3.5周五 is a day and its weekday). b is where
+// the blanks before the numbers start, k where those after them end.
+bool counted_around(u32view text, size_t b, size_t k) {
+    if (b > 0 && u32view(U"第vV版").find(text[b - 1]) != u32view::npos) return true;
+    if (b > 1 && text.compare(b - 2, 2, U"版本") == 0) return true;
+    if (k >= text.size()) return false;
+    switch (text[k]) {
+        case U'版': case U'期': case U'岁': case U'章': case U'级': case U'代':
+            return true;
+        case U'周': case U'星': case U'礼':
+            return !(k + 1 < text.size() && u32view(U"一二三四五六日天末").find(text[k + 1]) != u32view::npos);
+        default:
+            return false;
+    }
+}
+
 // A number with a unit or an amount around it is no date: 1.5w, 3.5万, 2.5%.
 bool amount_around(u32view text, size_t start, size_t end) {
+    // Only numbers on both sides of a mark (3.2, 3-4) can be counts.
+    const bool numbers = end > start && rt::is_ascii_digit(text[start]) && rt::is_ascii_digit(text[end - 1]);
     size_t k = end;
     while (k < text.size() && rt::is_space(text[k])) ++k;
     if (k < text.size()) {
@@ -143,6 +186,7 @@ bool amount_around(u32view text, size_t start, size_t end) {
     size_t b = start;
     while (b > 0 && (rt::is_space(text[b - 1]) || text[b - 1] == U'在' || text[b - 1] == U'为' || text[b - 1] == U'是'))
         --b;
+    if (numbers && counted_around(text, b, k)) return true;
     if (b > 0) {
         switch (text[b - 1]) {
             case U'>': case U'<': case U'=': case U'≥': case U'≤': case U'于': case U'过': case U'足': case U'约':
@@ -187,13 +231,24 @@ Date latest_day(int month, int day, Date today) {
     date_range_error();
 }
 
+namespace {
+
+const std::pair<u32view, int> kYearWords[] = {
+    {U"今年", 0}, {U"本年", 0}, {U"去年", -1}, {U"上年", -1}, {U"前年", -2}, {U"明年", 1},
+};
+
+}  // namespace
+
+int64_t year_of_word(u32view word, Date today) {
+    for (const auto& [w, offset] : kYearWords)
+        if (w == word) return int64_t{today.year} + offset;
+    return today.year;
+}
+
 std::optional<YearWord> year_word_before(u32view text, size_t at) {
     size_t k = at;
     while (k > 0 && (rt::is_space(text[k - 1]) || text[k - 1] == U'的')) --k;
-    static const std::pair<u32view, int> words[] = {
-        {U"今年", 0}, {U"本年", 0}, {U"去年", -1}, {U"上年", -1}, {U"前年", -2}, {U"明年", 1},
-    };
-    for (const auto& [word, offset] : words)
+    for (const auto& [word, offset] : kYearWords)
         if (rt::ends_with(text.substr(0, k), word)) return YearWord{offset, k - word.size()};
     return std::nullopt;
 }

@@ -26,8 +26,11 @@ size_t skip_filler(u32view text, size_t k) {
 // 前一周) at the start of `after`; main may be cut to today when the words
 // compare the same days.
 std::optional<Comparison> relative_comparison(u32view after, size_t offset, Window& main, Date today) {
-    auto m = grammar().relative_comparison.search(after);
-    if (!m || m->start() != skip_filler(after, 0)) return std::nullopt;
+    // The words must open `after`: no match can start in the filler, so the
+    // one found there is the search's.
+    const size_t at = skip_filler(after, 0);
+    auto m = grammar().relative_comparison.search(after, at);
+    if (!m || m->start() != at) return std::nullopt;
     Date start = *main.start, end = *main.end;
     const Stretches words{{offset + m->start(), offset + m->end()}};
     auto same_days = [&]() {
@@ -54,6 +57,12 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         same_days();
         return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -3), shift_months(end, -3), L::kSamePeriodLastQuarter, words};
     }
+    if (m->matched("cycle")) {
+        // 上一个周期, 上期: the period before, of the window's own kind.
+        Comparison c = period_over_period(start, end);
+        c.words = words;
+        return c;
+    }
     if (m->matched("counted")) {
         // 近7天和前7天: the N days or weeks just before the window.
         auto n = num(m->group("n"));
@@ -69,8 +78,20 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         const int64_t length = days_between(start, end) + 1;
         return Comparison{L::kTypePeriodOverPeriod, add_days(start, -length), add_days(start, -1), label + "天）", words};
     }
-    if (unit == U"周" || unit == U"礼拜" || unit == U"星期")
+    // 前一周, 上一个月, 上一季度, 上一年 follow from a window of that kind
+    // only; after another window (本周与上一个月) they name a period of
+    // their own, read as such.
+    const int64_t length = days_between(start, end) + 1;
+    if (unit == U"周" || unit == U"礼拜" || unit == U"星期") {
+        if (length != 7 && !(weekday(start) == 0 && length < 7)) return std::nullopt;
         return Comparison{L::kTypePeriodOverPeriod, add_days(start, -7), add_days(end, -7), label + "周）", words};
+    }
+    const bool one_month = start.year == end.year && start.month == end.month && start.day == 1;
+    const bool one_quarter = start.year == end.year && (start.month - 1) / 3 == (end.month - 1) / 3 &&
+                             start.day == 1 && (start.month - 1) % 3 == 0;
+    if (unit == U"月" && !one_month) return std::nullopt;
+    if (unit == U"季度" && !one_quarter) return std::nullopt;
+    if (unit == U"年" && !(start.year == end.year && start.month == 1 && start.day == 1)) return std::nullopt;
     if (unit == U"月") {
         if (is_whole_month(start, end)) {
             const auto [first, last] = month_before(start);
@@ -108,6 +129,19 @@ bool names_its_year(u32view text) {
     return names_a_year(text);
 }
 
+// The union of half-open stretches, as disjoint stretches left to right
+// (stretches that touch are joined).
+std::vector<Span> union_of(std::vector<Span> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::vector<Span> out;
+    for (const auto& sp : spans) {
+        if (sp.first >= sp.second) continue;
+        if (!out.empty() && sp.first <= out.back().second) out.back().second = std::max(out.back().second, sp.second);
+        else out.push_back(sp);
+    }
+    return out;
+}
+
 bool bounded_reading(const Window& w) { return !w.is_default && w.start && w.end; }
 
 Stretches words_of(const Window& w, size_t offset = 0) {
@@ -116,66 +150,141 @@ Stretches words_of(const Window& w, size_t offset = 0) {
     return out;
 }
 
+// Where the first character that a window's words need stands (a digit, a
+// Latin letter or one of the characters every Chinese window word holds),
+// or the text's length: text before it reads as no window.
+size_t first_window_char(u32view text) {
+    // The long s, the Kelvin sign and the two Turkish i match Latin letters
+    // when case is ignored.
+    static const rt::CharSet chars(U"季年月半近最前天日周昨今当上本这去礼星现目实此\u017f\u212a\u0130\u0131");
+    for (size_t k = 0; k < text.size(); ++k) {
+        const char32_t c = text[k];
+        if (c < 0x80 ? (rt::is_ascii_digit(c) || (c | 0x20) - U'a' < 26u) : c >= 0x100 ? chars.may_hold(c) : true)
+            return k;
+    }
+    return text.size();
+}
+
+// The cues of text from each position to its end, in one pass from the end.
+void suffix_cues(u32view text, std::vector<uint64_t>& out) {
+    out.assign(text.size() + 1, 0);
+    for (size_t k = text.size(); k-- > 0;) out[k] = out[k + 1] | cues_of(text.substr(k, 1)).bits;
+}
+
 // The two periods on either side of a cue, or none.
 std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (!cues.has(cue::kV | cue::any(U"比与和较跟"))) return std::nullopt;
+    // Reading the text on both sides of a cue costs its length: a question
+    // is read so at a few cues only, and the cues of the text after a cue
+    // are read once for all cues past the first few, so that its time grows
+    // with its length whatever it repeats. A question whose periods lie past
+    // those cues is read as one window, and the time words left over are
+    // asked about.
+    constexpr int kMaxReadings = 8;
+    constexpr int kCuesReadDirectly = 4;
+    // A period named right after a rate's cue: a few characters.
+    constexpr size_t kNamedPeriodChars = 24;
+    // Words after the cue that can name no period: read nothing twice.
+    static constexpr uint64_t kPeriodCues = cue::kDigit | cue::kLatin | cue::any(U"季年月半近最前天日周昨今当上本这去同");
+    // The thread's own list, kept for its next question (two_periods never
+    // runs inside itself).
+    thread_local std::vector<uint64_t> suffix;
+    bool suffix_read = false;
+    size_t first_window = u32view::npos;
+    int cues_seen = 0, readings = 0;
     std::optional<TimeReading> found;
     g.two_period_cue.for_each(query, [&](const rt::Match& cue_match) {
-        const u32view before = query.substr(0, cue_match.start());
-        const u32view after = query.substr(cue_match.end());
+        const size_t cue_start = cue_match.start(), cue_end = cue_match.end();
+        const u32view before = query.substr(0, cue_start);
+        const u32view after = query.substr(cue_end);
         if (before.empty() || after.empty()) return true;
-        // Words after the cue that can name no period: read nothing twice.
-        static constexpr uint64_t kPeriodCues = cue::kDigit | cue::kLatin | cue::any(U"季年月半近最前天日周昨今当上本这去同");
-        const Cues after_cues = cues_of(after);
-        if (!after_cues.has(kPeriodCues)) return true;
-        Window main = main_window(before, today, cues_of(before));
-        if (!bounded_reading(main)) return true;
-        std::optional<Comparison> c = relative_comparison(after, cue_match.end(), main, today);
-        // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
-        // unless the days compared are named (同比去年同期).
-        const bool rate_cue = cue_match.group() == U"比" && cue_match.start() > 0 &&
-                              (query[cue_match.start() - 1] == U'环' || query[cue_match.start() - 1] == U'同');
-        if (!c && rate_cue) return true;
-        if (!c) {
-            Window second = main_window(after, today, after_cues);
-            if (!bounded_reading(second)) return true;
-            // 2026年11月与10月对比, 去年11月和12月比: a second period without a
-            // year takes the year the first one names.
-            if (second.label.find(L::kYearlessOpen) != std::string::npos && names_its_year(before) &&
-                main.label.find(L::kYearlessOpen) == std::string::npos) {
-                const int year = main.start->year;
-                second = main_window(after, Date{year, 12, 31}, after_cues);
-                if (!bounded_reading(second)) return true;
-                second.label = second.label.substr(0, second.label.find(L::kYearlessOpen)) + L::kYearOfFirstOpen +
-                               dec(year) + L::kYearlessClose;
-            }
-            // 11月和10月比, 1月和12月比: when neither period names its year, the
-            // second is the one nearest the first of those begun by today:
-            // the latest not starting after the first one, or a later one begun.
-            if (second.label.find(L::kYearlessOpen) != std::string::npos &&
-                main.label.find(L::kYearlessOpen) != std::string::npos && *second.start > *main.start) {
-                Window before_first = main_window(after, *main.start, after_cues);
-                if (bounded_reading(before_first) && before_first.label.find(L::kYearlessOpen) != std::string::npos &&
-                    days_between(*before_first.start, *main.start) < days_between(*main.start, *second.start))
-                    second = std::move(before_first);
-            }
-            if (*second.start == *main.start && *second.end == *main.end) return true;
-            c = Comparison{L::kTypeExplicit, *second.start, *second.end, named_label(second.label),
-                           words_of(second, cue_match.end())};
+        if (first_window == u32view::npos) first_window = first_window_char(query);
+        if (first_window >= cue_start) return true;
+        Cues after_cues;
+        if (++cues_seen <= kCuesReadDirectly) {
+            after_cues = cues_of(after);
+        } else {
+            if (!suffix_read) suffix_cues(query, suffix);
+            suffix_read = true;
+            after_cues.bits = suffix[cue_end];
         }
-        c->words.insert(c->words.begin(), {cue_match.start(), cue_match.end()});
-        // The verb that closes the comparison: 和去年四季度比, 与上周相比.
-        size_t last = 0;
-        for (const auto& w : c->words) last = std::max(last, w.second);
-        static const u32view closers[] = {U"相比较", U"相比", U"对比", U"比较", U"比"};
-        for (u32view closer : closers)
-            if (query.compare(last, closer.size(), closer) == 0) {
-                c->words.emplace_back(last, last + closer.size());
-                break;
+        after_cues.scalars = cues.scalars;
+        if (!after_cues.has(kPeriodCues)) return true;
+        if (readings++ == kMaxReadings) return false;
+        const u32view cue_text = query.substr(cue_start, cue_end - cue_start);
+        found = [&]() -> std::optional<TimeReading> {
+            Cues before_cues = cues_of(before);
+            before_cues.scalars = cues.scalars;
+            Window main = main_window(before, today, before_cues);
+            if (!bounded_reading(main)) return std::nullopt;
+            std::optional<Comparison> c = relative_comparison(after, cue_end, main, today);
+            // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
+            // unless the days compared are named (同比去年同期).
+            const bool rate_cue = cue_text == U"比" && cue_start > 0 &&
+                                  (query[cue_start - 1] == U'环' || query[cue_start - 1] == U'同');
+                // 上周销量环比上上周: after the rates' cue, a period named right
+            // there is the one compared with.
+            if (!c && rate_cue) {
+                Window named = main_window(after.substr(0, kNamedPeriodChars), today, after_cues);
+                if (!bounded_reading(named) || named.words.count == 0 ||
+                    named.words.at[0].first != skip_filler(after, 0) ||
+                    (*named.start == *main.start && *named.end == *main.end))
+                    return std::nullopt;
+                // 本月环比上月, 今年同比去年: the rate's own period is read as the
+                // rate, its words the comparison's.
+                Comparison own = query[cue_start - 1] == U'同'
+                                     ? Comparison{L::kTypeYearOverYear, clamp_last_year(*main.start),
+                                                  clamp_last_year(*main.end), L::kYearOverYear, {}}
+                                     : period_over_period(*main.start, *main.end);
+                if (own.start == *named.start && own.end == *named.end) {
+                    own.words = words_of(named, cue_end);
+                    c = std::move(own);
+                } else {
+                    c = Comparison{L::kTypeExplicit, *named.start, *named.end, named_label(named.label),
+                                   words_of(named, cue_end)};
+                }
             }
-        found = TimeReading{std::move(main), std::move(c), {}};
-        return false;
+            if (!c) {
+                Window second = main_window(after, today, after_cues);
+                if (!bounded_reading(second)) return std::nullopt;
+                // 2026年11月与10月对比, 去年11月和12月比: a second period without a
+                // year takes the year the first one names.
+                if (second.label.find(L::kYearlessOpen) != std::string::npos && names_its_year(before) &&
+                    main.label.find(L::kYearlessOpen) == std::string::npos) {
+                    const int year = main.start->year;
+                    second = main_window(after, Date{year, 12, 31}, after_cues);
+                    if (!bounded_reading(second)) return std::nullopt;
+                    second.label = second.label.substr(0, second.label.find(L::kYearlessOpen)) + L::kYearOfFirstOpen +
+                                   dec(year) + L::kYearlessClose;
+                }
+                // 11月和10月比, 1月和12月比: when neither period names its year, the
+                // second is the one nearest the first of those begun by today:
+                // the latest not starting after the first one, or a later one begun.
+                if (second.label.find(L::kYearlessOpen) != std::string::npos &&
+                    main.label.find(L::kYearlessOpen) != std::string::npos && *second.start > *main.start) {
+                    Window before_first = main_window(after, *main.start, after_cues);
+                    if (bounded_reading(before_first) && before_first.label.find(L::kYearlessOpen) != std::string::npos &&
+                        days_between(*before_first.start, *main.start) < days_between(*main.start, *second.start))
+                        second = std::move(before_first);
+                }
+                if (*second.start == *main.start && *second.end == *main.end) return std::nullopt;
+                c = Comparison{L::kTypeExplicit, *second.start, *second.end, named_label(second.label),
+                               words_of(second, cue_end)};
+            }
+            c->words.insert(c->words.begin(), {cue_start, cue_end});
+            // The verb that closes the comparison: 和去年四季度比, 与上周相比.
+            size_t last = 0;
+            for (const auto& w : c->words) last = std::max(last, w.second);
+            static const u32view closers[] = {U"相比较", U"相比", U"对比", U"比较", U"比"};
+            for (u32view closer : closers)
+                if (query.compare(last, closer.size(), closer) == 0) {
+                    c->words.emplace_back(last, last + closer.size());
+                    break;
+                }
+            return TimeReading{std::move(main), std::move(c), {}};
+        }();
+        return !found;
     }, cues.checked());
     return found;
 }
@@ -205,29 +314,27 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         }, cues.checked());
 
     // What looks like time outside the negated passages, and no rule read.
-    const auto negated = negated_spans(query);
-    auto inside = [](size_t s, size_t e, const auto& spans) {
-        for (const auto& sp : spans) {
-            const size_t a = sp.first, b = sp.second;
-            if (a <= s && e <= b) return true;
-        }
-        return false;
+    // Both tests look stretches up in sorted lists, so that a question of
+    // many time words is checked in time that grows with its length.
+    const auto negated = negated_spans(query);  // left to right, disjoint
+    auto negated_inside = [&](size_t s, size_t e) {
+        auto it = std::upper_bound(negated.begin(), negated.end(), s,
+                                   [](size_t v, const Span& sp) { return v < sp.first; });
+        return it != negated.begin() && e <= std::prev(it)->second;
     };
-    std::vector<std::pair<size_t, size_t>> read_ranges;
+    std::vector<Span> read_ranges;
     for (const auto& t : read) read_ranges.emplace_back(t.start, t.end);
+    const std::vector<Span> read_union = union_of(std::move(read_ranges));
     // A stretch is read when the read words cover every one of its characters.
     auto covered = [&](size_t s, size_t e) {
-        for (size_t k = s; k < e; ++k) {
-            bool hit = false;
-            for (const auto& [a, b] : read_ranges) hit = hit || (a <= k && k < b);
-            if (!hit) return false;
-        }
-        return true;
+        auto it = std::upper_bound(read_union.begin(), read_union.end(), s,
+                                   [](size_t v, const Span& sp) { return v < sp.first; });
+        return it != read_union.begin() && e <= std::prev(it)->second;
     };
     std::vector<TimeSpan> unread;
     grammar().time_like.for_each(query, [&](const rt::Match& m) {
         const size_t s = m.start(), e = m.end();
-        if (inside(s, e, negated) || covered(s, e) || amount_date(query, m)) return true;
+        if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
         // A month number that is a threshold or an age is no time (库龄超过3月).
         if (query[e - 1] == U'月' && calendar_month_matches(query.substr(s, e - s)).size() == 1) {
             const size_t from = s >= 8 ? s - 8 : 0;
@@ -243,21 +350,26 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     // another reading took the place of (11月的销量 last week).
     if (cues.has(cue::kLatin)) {
         grammar().english_unread.for_each(query, [&](const rt::Match& m) {
-            if (!inside(m.start(), m.end(), negated)) unread.push_back({m.start(), m.end(), SpanKind::unread});
+            if (!negated_inside(m.start(), m.end())) unread.push_back({m.start(), m.end(), SpanKind::unread});
             return true;
         }, cues.checked());
         grammar().english_time.for_each(query, [&](const rt::Match& m) {
-            if (!inside(m.start(), m.end(), negated) && !covered(m.start(), m.end()))
+            if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
                 unread.push_back({m.start(), m.end(), SpanKind::unread});
             return true;
         }, cues.checked());
     }
 
+    std::vector<Span> unread_ranges;
+    for (const auto& u : unread) unread_ranges.emplace_back(u.start, u.end);
+    const std::vector<Span> unread_union = union_of(std::move(unread_ranges));
     std::vector<TimeSpan> out;
     for (const TimeSpan& t : read) {
-        bool overlaps = false;
-        for (const TimeSpan& u : unread) overlaps = overlaps || (t.start < u.end && u.start < t.end);
-        if (!overlaps) out.push_back(t);
+        // The first unread stretch that ends after t starts overlaps t when it
+        // starts before t ends.
+        auto it = std::upper_bound(unread_union.begin(), unread_union.end(), t.start,
+                                   [](size_t v, const Span& sp) { return v < sp.second; });
+        if (it == unread_union.end() || it->first >= t.end) out.push_back(t);
     }
     out.insert(out.end(), unread.begin(), unread.end());
     std::sort(out.begin(), out.end(), [](const TimeSpan& a, const TimeSpan& b) {

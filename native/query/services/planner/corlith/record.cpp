@@ -22,7 +22,7 @@ struct Keys {
     py::str start, end, unbounded, label_zh, timezone, reference_date, reference_year, resolution_source,
         year_source, is_default, matched, comparison;
     // The values that are the same in every record.
-    py::str timezone_name, resolution_source_value, year_from_query, year_from_today;
+    py::str timezone_name, resolution_source_value, resolution_from_caller, year_from_query, year_from_today;
     // Every key in record order with the values of a default window; a
     // record starts as a copy and gets its own values in place.
     py::dict prototype;
@@ -58,7 +58,7 @@ const py::dict& day_prototype(Date today) {
 
 // The record of a window without its comparison: everything in it follows
 // from the reference day, the window and where its year came from.
-py::dict make_window_record(Date today, const Window& w, bool year_from_query) {
+py::dict make_window_record(Date today, const Window& w, bool year_from_query, bool day_from_caller) {
     const Keys& k = *keys;
     py::dict record = rt::dict_copy(day_prototype(today));
     const bool unbounded = !w.start || !w.end;
@@ -67,6 +67,7 @@ py::dict make_window_record(Date today, const Window& w, bool year_from_query) {
     if (unbounded) put(record, k.unbounded, Py_True);
     put(record, k.label_zh, label_text(w.label));
     if (year_from_query) put(record, k.year_source, k.year_from_query);
+    if (day_from_caller) put(record, k.resolution_source, k.resolution_from_caller);
     if (w.is_default) {
         put(record, k.is_default, Py_True);
         put(record, k.matched, Py_False);
@@ -78,7 +79,7 @@ py::dict make_window_record(Date today, const Window& w, bool year_from_query) {
 // question's record is one copy of a dict of str, int, bool and None
 // values (never changed once kept: each caller gets its own copy). Emptied
 // when full.
-const py::dict& window_record(Date today, const Window& w, bool year_from_query) {
+const py::dict& window_record(Date today, const Window& w, bool year_from_query, bool day_from_caller) {
     constexpr size_t kKept = 256;
     struct Hash {
         using is_transparent = void;
@@ -89,7 +90,7 @@ const py::dict& window_record(Date today, const Window& w, bool year_from_query)
     char buffer[160];
     std::string owned;
     char* key = buffer;
-    const size_t length = 3 * 12 + 2 + w.label.size();
+    const size_t length = 3 * 12 + 3 + w.label.size();
     if (length > sizeof buffer) {
         owned.resize(length);
         key = owned.data();
@@ -103,10 +104,11 @@ const py::dict& window_record(Date today, const Window& w, bool year_from_query)
     put_day(key + 24, w.end);
     key[36] = static_cast<char>(w.is_default);
     key[37] = static_cast<char>(year_from_query);
-    std::memcpy(key + 38, w.label.data(), w.label.size());
+    key[38] = static_cast<char>(day_from_caller);
+    std::memcpy(key + 39, w.label.data(), w.label.size());
     const std::string_view k(key, length);
     if (auto it = kept->find(k); it != kept->end()) return it->second;
-    py::dict record = make_window_record(today, w, year_from_query);
+    py::dict record = make_window_record(today, w, year_from_query, day_from_caller);
     if (kept->size() >= kKept) kept->clear();
     return kept->emplace(std::string(k), std::move(record)).first->second;
 }
@@ -118,7 +120,7 @@ void build_record_keys() {
     keys = new Keys{"start",          "end",           "unbounded",         "label_zh",
                     "timezone",       "reference_date", "reference_year",   "resolution_source",
                     "year_source",    "is_default",    "matched",           "comparison",
-                    kTimezoneName,    L::kResolutionSource, L::kYearFromQuery, L::kYearFromToday, py::dict()};
+                    kTimezoneName,    L::kResolutionSource, L::kResolutionFromCaller, L::kYearFromQuery, L::kYearFromToday, py::dict()};
     Keys& k = *keys;
     const std::pair<const py::str&, py::object> defaults[] = {
         {k.start, py::none()},
@@ -193,7 +195,7 @@ py::dict parse(py::handle query, py::handle today_arg) {
     const TimeReading reading = read_time(text, today, cues);
     const Window& w = reading.main;
     const bool year_from_query = gate::any_year.open(cues) && names_a_year(text);
-    py::dict record = rt::dict_copy(window_record(today, w, year_from_query));
+    py::dict record = rt::dict_copy(window_record(today, w, year_from_query, !today_arg.is_none()));
     if (reading.comparison) put(record, keys->comparison, comparison_record(*reading.comparison));
     return record;
 }

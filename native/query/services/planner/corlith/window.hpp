@@ -51,8 +51,9 @@ std::optional<Window> calendar_rules(u32view prepared, Date today, Cues cues);
 Window relative_rules(u32view prepared, Date today, Cues cues);
 
 // The first and last day of a match of the absolute-range pattern; the last
-// day takes the first day's year when it has none. None unless both name
-// real days and the first is not after the last (a range is never swapped).
+// day takes the first day's year when it has none, or the next year when it
+// would come before the first day. None unless both name real days and the
+// first is not after the last (a range is never swapped).
 std::optional<DatePair> range_dates(const rt::Match& m);
 // The same for a match of the range whose first day has no year: that day
 // falls in today's year, as a single date does; a last day without a year
@@ -66,7 +67,10 @@ std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today, std
 // today; over the prepared text. See periods.cpp.
 std::optional<Window> period_part_rules(u32view prepared, Date today, Cues cues);
 std::optional<Window> week_part_rules(u32view prepared, Date today, Cues cues);
-// A dotted or dashed date that is an amount (1.5w, 2.5%, 大于3.5).
+// A holiday or shopping day that names one day (双11, 春节, 黑五).
+std::optional<Window> holiday_rule(u32view prepared, Date today, Cues cues);
+// A dotted or dashed date that is an amount (1.5w, 2.5%, 大于3.5) or a
+// count (第1.2版, 3-4周).
 bool amount_date(u32view text, const rt::Match& m);
 // 现在/当前/目前/最新: today.
 std::optional<Window> now_rule(u32view prepared, Date today);
@@ -82,6 +86,8 @@ struct YearWord {
     size_t start;
 };
 std::optional<YearWord> year_word_before(u32view text, size_t at);
+// The year a year word names (今年, 去年, ...); today's for any other text.
+int64_t year_of_word(u32view word, Date today);
 // The first day of a period written without its year at `at`: a year word
 // before it gives the year (and where the words start); without one, the
 // latest such day begun, its year chosen. None when no year has that day.
@@ -100,14 +106,20 @@ enum class Named {
     year_to_date, last_year,
 };
 Window named_window(Named what, Date today);
-// The last n days, weeks, months (30 days each) or quarters (90 days each)
-// up to today.
-enum class Unit { day, week, month, quarter };
+// The last n days, weeks, months (30 days each), quarters (90 days each) or
+// years (365 days each) up to today.
+enum class Unit { day, week, month, quarter, year };
 Window recent_window(int64_t n, Unit unit, Date today);
 // English time words (yesterday, last week, the last 7 days, in November).
 std::optional<Window> english_rule(u32view prepared, Date today, Cues cues);
-// A window read from words followed by 至今 (上周至今, Q4至今) runs to today.
+// A window read from words followed by 至今 (上周至今, Q4至今) runs to today;
+// one followed by 截至 and a later period (今年截至5月底) runs to that
+// period's end.
 Window run_to_today(u32view prepared, Date today, Window w);
+// The length of 截至, 截止 or either with 到 at k, or 0; where the first of
+// them stands, or npos.
+size_t up_to_words(u32view text, size_t k);
+size_t up_to_at(u32view text);
 
 // A day, or two days joined, for labels.
 std::string span_label(Date start, Date end);

@@ -20,13 +20,57 @@ std::string quarter_label(int64_t year, int64_t quarter) {
 u32view first_filled(const rt::Match& m, int a, int b) { return !m.group(a).empty() ? m.group(a) : m.group(b); }
 
 std::optional<Window> absolute_range(u32view text, Cues cues) {
-    if (!gate::absolute_range.open(cues)) return std::nullopt;
-    auto m = grammar().absolute_range.search(text, 0, cues.checked());
-    if (!m) return std::nullopt;
-    auto range = range_dates(*m);
+    if (!cues.has(cue::kTwo)) return std::nullopt;
+    const Grammar& g = grammar();
+    std::optional<rt::Match> m;
+    std::optional<DatePair> range;
+    if (gate::absolute_range.open(cues)) m = g.absolute_range.search(text, 0, cues.checked());
+    if (m) range = range_dates(*m);
+    if (!range && cues.has(cue::kDateMark)) {
+        // 2026.05.5-07.20: two dated days joined by a dash.
+        m = g.dashed_range.search(text, 0, cues.checked());
+        if (!m) return std::nullopt;
+        auto start = parsed_date(m->group("y1"), m->group("m1"), m->group("d1"));
+        auto end = parsed_date(m->matched("y2") ? m->group("y2") : m->group("y1"), m->group("m2"), m->group("d2"));
+        if (start && end && !m->matched("y2") && *end < *start)
+            end = make_date(int64_t{start->year} + 1, end->month, end->day);
+        if (start && end && *start <= *end) range = DatePair{*start, *end};
+    }
     if (!range) return std::nullopt;
     const auto [start, end] = *range;
     return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end)).with(*m);
+}
+
+// 11月到2月, 去年11月到今年2月, 2024年11月至2025年2月: whole months from the
+// first to the last. Without a year, the latest such span begun; a last
+// month without its year is the first one after the first month.
+std::optional<Window> month_range(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kDigit) || !cues.has(cue::of(U'月')) || !cues.has(cue::kDateMark | cue::any(U"至到~～—–")))
+        return std::nullopt;
+    auto m = grammar().month_range.search(text, 0, cues.checked());
+    if (!m) return std::nullopt;
+    const int m1 = static_cast<int>(digits_value(m->group("m1")).value_or(0));
+    const int m2 = static_cast<int>(digits_value(m->group("m2")).value_or(0));
+    std::optional<int64_t> y1, y2;
+    if (m->matched("y1")) y1 = year_of_text(m->group("y1"));
+    else if (m->matched("w1")) y1 = year_of_word(m->group("w1"), today);
+    if (m->matched("y2")) y2 = year_of_text(m->group("y2"));
+    else if (m->matched("w2")) y2 = year_of_word(m->group("w2"), today);
+    size_t from = m->start();
+    if (!y1 && !y2)
+        if (auto w = year_word_before(text, m->start())) {
+            y1 = int64_t{today.year} + w->offset;
+            from = w->start;
+        }
+    const bool chosen = !y1 && !y2;
+    if (!y1) y1 = y2 ? *y2 - (m2 < m1 ? 1 : 0) : latest_day(m1, 1, today).year;
+    if (!y2) y2 = *y1 + (m2 < m1 ? 1 : 0);
+    if (*y1 < 1 || *y2 > 9999 || *y1 > *y2 || (*y1 == *y2 && m2 < m1) || m1 == m2) return std::nullopt;
+    const Date start = month_window(*y1, m1).first, end = month_window(*y2, m2).second;
+    std::string label = std::string(L::kMonthRangeOpen) + dec(*y1) + L::kYear + dec(m1) + "月" + L::kRangeJoin +
+                        dec(*y2) + L::kYear + dec(m2) + "月（" + span_label(start, end) + "）";
+    if (chosen) label += yearless_note(dec(m1) + "月", *y1);
+    return fixed(start, end, std::move(label)).with(from, m->end());
 }
 
 std::optional<Window> yearless_range(u32view text, Date today, Cues cues) {
@@ -77,9 +121,7 @@ std::optional<Window> named_or_bare_quarter(u32view text, Date today, Cues cues)
         return fixed(start, end, quarter_label(year, *quarter) + yearless_note("第" + dec(*quarter) + "季度", year))
             .with(*m);
     }
-    int64_t year = today.year;
-    if (year_word == U"去年" || year_word == U"上年") year -= 1;
-    else if (year_word == U"前年") year -= 2;
+    const int64_t year = year_of_word(year_word, today);
     auto [start, end] = quarter_window(year, static_cast<int>(*quarter));
     return fixed(start, end, quarter_label(year, *quarter)).with(*m);
 }
@@ -153,6 +195,10 @@ std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {
 std::optional<DatePair> range_dates(const rt::Match& m) {
     auto start = parsed_date(m.group(1), m.group(2), m.group(3));
     auto end = parsed_date(first_filled(m, 4, 1), m.group(5), m.group(6));
+    // 2024-12-20至01-05: a last day without its year that would come before
+    // the first day is in the next year.
+    if (start && end && m.group(4).empty() && *end < *start)
+        end = make_date(int64_t{start->year} + 1, end->month, end->day);
     if (!start || !end || *start > *end) return std::nullopt;
     return DatePair{*start, *end};
 }
@@ -180,11 +226,34 @@ std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today, std
     return DatePair{*start, *end};
 }
 
+namespace {
+
+// 今年截至5月底: the window the words before 截至 name, run to the end of
+// the period after it (run_to_today reads that part); none unless both are
+// read there.
+std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kUpTo)) return std::nullopt;
+    const size_t at = up_to_at(text);
+    if (at == 0 || at == u32view::npos) return std::nullopt;
+    const u32view before = text.substr(0, at);
+    std::optional<Window> w = calendar_rules(before, today, cues);
+    if (!w) w = relative_rules(before, today, cues);
+    if (w->is_default || !w->start || !w->end) return std::nullopt;
+    const uint8_t read = w->words.count;
+    Window out = run_to_today(text, today, *std::move(w));
+    if (out.words.count == read) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
+    if (auto w = holiday_rule(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;
     if (auto w = absolute_range(text, cues)) return w;
     if (auto w = yearless_range(text, today, cues)) return w;
+    if (auto w = month_range(text, today, cues)) return w;
     if (auto w = year_and_quarter(text, cues)) return w;
     if (auto w = named_or_bare_quarter(text, today, cues)) return w;
 
@@ -203,6 +272,7 @@ Window main_window(u32view query, Date today, Cues cues) {
         return Window{std::nullopt, std::nullopt, labels::kAllTime, false, {}};
     u32 buffer;
     const u32view prepared = prepared_text(query, cues, buffer);
+    if (auto w = window_up_to(prepared, today, cues)) return *std::move(w);
     if (auto w = calendar_rules(prepared, today, cues)) return run_to_today(prepared, today, *std::move(w));
     return run_to_today(prepared, today, relative_rules(prepared, today, cues));
 }

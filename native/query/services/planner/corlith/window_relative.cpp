@@ -17,6 +17,7 @@ constexpr int64_t kRecentHalfYearDays = 180;
 constexpr int64_t kDaysPerWeek = 7;
 constexpr int64_t kDaysPerQuarter = 90;
 constexpr int64_t kDaysPerMonth = 30;
+constexpr int64_t kDaysPerYear = 365;
 
 // The `days` days that end today, today included.
 Window up_to_today(Date today, int64_t days, std::string label) {
@@ -37,9 +38,8 @@ std::optional<Window> half_year(u32view text, Date today, Cues cues) {
     const bool first = m->group("half") == U"上";
     std::string note;
     if (m->matched("year")) year = year_of_text(m->group("year"));
-    else if (m->group("yearword") == U"去年" || m->group("yearword") == U"上年") year = int64_t{today.year} - 1;
-    else if (m->group("yearword") == U"前年") year = int64_t{today.year} - 2;
-    else if (!m->matched("yearword")) {
+    else if (m->matched("yearword")) year = year_of_word(m->group("yearword"), today);
+    else {
         // No year: the latest half year begun.
         year = latest_day(first ? 1 : 7, 1, today).year;
         note = yearless_note(first ? "上半年" : "下半年", year);
@@ -76,6 +76,12 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     if (unit == U"天" || unit == U"日" || unit == U"tian" || unit == U"day" || unit == U"days") u = Unit::day;
     else if (unit == U"周") u = Unit::week;
     else if (rt::ends_with(unit, U"季度")) u = Unit::quarter;
+    else if (unit == U"年") {
+        // 前两年 may name the first years of a span: only 近, 最近 and 过去
+        // count back from today.
+        if (text[m->start()] == U'前') return std::nullopt;
+        u = Unit::year;
+    }
     return recent_window(*n, u, today).with(*m);
 }
 
@@ -126,6 +132,9 @@ Window recent_window(int64_t n, Unit unit, Date today) {
         case Unit::quarter:
             return up_to_today(today, n * kDaysPerQuarter,
                                L::kRecent + count + L::kQuartersMid + dec(n * kDaysPerQuarter) + L::kCountedDaysClose);
+        case Unit::year:
+            return up_to_today(today, n * kDaysPerYear,
+                               L::kRecent + count + L::kYearsMid + dec(n * kDaysPerYear) + L::kCountedDaysClose);
         case Unit::month: break;
     }
     return up_to_today(today, n * kDaysPerMonth,
@@ -208,6 +217,52 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
         .with(*m);
 }
 
+namespace {
+
+// 今年截至5月底, 2025年截止到6月: the window runs to the end of the period
+// named right after the words, which takes the window's year when it names
+// none. 截至今天 and its kin run to today.
+Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
+    if (k >= text.size() || text[k] != U'截' || !up_to_words(text, k)) return w;
+    size_t j = k + up_to_words(text, k);
+    while (j < text.size() && (rt::is_space(text[j]) || text[j] == U'的')) ++j;
+    static constexpr u32view now[] = {U"今天", U"今日", U"现在", U"目前", U"当前"};
+    for (u32view word : now)
+        if (text.compare(j, word.size(), word) == 0) {
+            if (*w.start > today) return w;
+            w.end = today;
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）";
+            return std::move(w).with(last, j + word.size());
+        }
+    // The period named right after: a few characters (2025年12月31日), so
+    // that reading it costs the same whatever follows.
+    constexpr size_t kPeriodChars = 24;
+    const u32view rest = text.substr(j, kPeriodChars);
+    Window until = main_window(rest, today);
+    if (until.label.find(L::kYearlessOpen) != std::string::npos) until = main_window(rest, Date{w.start->year, 12, 31});
+    if (until.is_default || !until.start || !until.end || until.words.count == 0 || until.words.at[0].first != 0)
+        return w;
+    if (*until.end < *w.start || *until.end > *w.end) return w;
+    size_t to = 0;
+    for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
+    w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*until.end) + "（截至" + fmt(*until.end) + "）";
+    w.end = until.end;
+    return std::move(w).with(last, j + to);
+}
+
+}  // namespace
+
+size_t up_to_words(u32view text, size_t k) {
+    if (text.compare(k, 2, U"截至") != 0 && text.compare(k, 2, U"截止") != 0) return 0;
+    return text.compare(k + 2, 1, U"到") == 0 ? 3 : 2;
+}
+
+size_t up_to_at(u32view text) {
+    for (size_t k = text.find(U'截'); k != u32view::npos; k = text.find(U'截', k + 1))
+        if (up_to_words(text, k)) return k;
+    return u32view::npos;
+}
+
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
     size_t last = 0;
@@ -227,7 +282,7 @@ Window run_to_today(u32view text, Date today, Window w) {
         }
         return std::move(w).with(last, k + tail.size());
     }
-    return w;
+    return run_up_to(text, today, std::move(w), last, k);
 }
 
 Window relative_rules(u32view text, Date today, Cues cues) {
@@ -244,7 +299,16 @@ Window relative_rules(u32view text, Date today, Cues cues) {
         const int64_t year = year_of_text(m->group(1));
         return whole_year(year, dec(year) + L::kWholeYear).with(*m);
     }
-    if (auto m = find(gate::year_to_date, g.year_to_date)) return named_window(Named::year_to_date, today).with(*m);
+    if (auto m = find(gate::year_to_date, g.year_to_date)) {
+        // 今年全年: the whole calendar year, as a year named by its number.
+        if (m->group() == U"今年" || m->group() == U"本年") {
+            size_t k = m->end();
+            while (k < text.size() && rt::is_space(text[k])) ++k;
+            if (text.compare(k, 2, U"全年") == 0 || text.compare(k, 2, U"整年") == 0)
+                return whole_year(today.year, dec(today.year) + L::kWholeYear).with(m->start(), k + 2);
+        }
+        return named_window(Named::year_to_date, today).with(*m);
+    }
     if (auto m = find(gate::last_year, g.last_year)) return named_window(Named::last_year, today).with(*m);
     if (cues.has(cue::of(U'前')) && cues.has(cue::of(U'年')))
         if (auto m = g.year_before_last.search(text, 0, cues.checked())) {
@@ -263,6 +327,13 @@ Window relative_rules(u32view text, Date today, Cues cues) {
     if (auto m = find(gate::last_week, g.last_week)) return named_window(Named::last_week, today).with(*m);
     if (auto m = find(gate::month_to_date, g.month_to_date)) return named_window(Named::month_to_date, today).with(*m);
     if (auto m = find(gate::this_month, g.this_month)) return named_window(Named::this_month, today).with(*m);
+    if (cues.has(cue::of(U'上')) && cues.has(cue::of(U'月')) && text.find(U"上上") != u32view::npos)
+        if (auto m = g.month_before_last.search(text, 0, cues.checked())) {
+            const Date end = add_days(first_of_month(shift_months(today, -1)), -1);
+            const Date start = first_of_month(end);
+            return fixed(start, end, L::kMonthBeforeLastOpen + dec(start.year) + L::kYear + dec(start.month) + "月，自然月）")
+                .with(*m);
+        }
     if (auto m = find(gate::last_month, g.last_month)) {
         // 上月同期 alone: the days of last month that this month has had so far.
         size_t k = m->end();
