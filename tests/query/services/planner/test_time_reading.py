@@ -155,6 +155,11 @@ TABLE = [
     # a weekday range without its week: the latest first day begun, the second day in its week
     ("周五到周日的销量", lambda t: (lambda f: (f, f + 2 * DAY))(t - (t.weekday() - 4) % 7 * DAY), None),
     ("上周日本的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),  # 日本 is a country
+    ("上周一共卖了多少钱", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),  # 一共 is a total
+    # the window after an excluded value is the question's own
+    ("非亚马逊平台上个月的销售额", last_month, None),
+    ("剔除十二部之后上周各部门的销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY), None),
+    ("去掉沃尔玛近7天的销量", lambda t: (t - 6 * DAY, t), None),
     # the present
     ("当前可售库存", lambda t: one(t), None),
     # two periods: the first the window, the second its comparison

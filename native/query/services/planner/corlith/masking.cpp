@@ -73,8 +73,25 @@ bool turns_back_at(u32view text, size_t j) {
     return false;
 }
 
+// A passage that negates something else first (非亚马逊平台, 剔除十二部之后)
+// ends, for the window, where time words begin after it: they are the
+// question's own window (非亚马逊平台上个月的销售额). A passage whose time
+// words follow the negation word at once negates that time (不要上个月的).
+size_t window_negation_end(u32view text, size_t word_end, size_t end) {
+    size_t cut = end;
+    grammar().time_like.for_each(text.substr(word_end, end - word_end), [&](const rt::Match& m) {
+        // 之后/以后 right after the negated value close the exclusion
+        // (剔除十二部之后上周): the window begins after them.
+        const u32view w = m.group();
+        if (w == U"之后" || w == U"以后") return true;
+        if (m.start() > 0) cut = word_end + m.start();
+        return false;
+    });
+    return cut;
+}
+
 template <class Found>
-void for_each_negated_span(u32view text, Found found) {
+void for_each_negated_span(u32view text, Found found, bool window) {
     constexpr size_t kMaxTail = 12;
     // The first characters of the negation words: most positions are
     // passed over without reading the words.
@@ -92,7 +109,7 @@ void for_each_negated_span(u32view text, Found found) {
         size_t end = i + word;
         for (size_t taken = 0; taken < kMaxTail && end < text.size(); ++taken, ++end)
             if (ends_passage(text[end]) || turns_back_at(text, end)) break;
-        found(i, end);
+        found(i, window ? window_negation_end(text, i + word, end) : end);
         i = end;
     }
 }
@@ -101,7 +118,13 @@ void for_each_negated_span(u32view text, Found found) {
 
 std::vector<Span> negated_spans(u32view text) {
     std::vector<Span> spans;
-    for_each_negated_span(text, [&](size_t start, size_t end) { spans.emplace_back(start, end); });
+    for_each_negated_span(text, [&](size_t start, size_t end) { spans.emplace_back(start, end); }, false);
+    return spans;
+}
+
+std::vector<Span> window_negated_spans(u32view text) {
+    std::vector<Span> spans;
+    for_each_negated_span(text, [&](size_t start, size_t end) { spans.emplace_back(start, end); }, true);
     return spans;
 }
 
@@ -117,7 +140,7 @@ u32 mask_negated_spans(u32view query, Cues cues) {
         out.append(query.substr(last, start - last));
         out.push_back(U' ');
         last = end;
-    });
+    }, false);
     out.append(query.substr(last));
     return out;
 }
@@ -141,7 +164,7 @@ u32view prepared_text(u32view query, Cues cues, u32& buffer) {
             // they read, in the question's offsets.
             buffer.append(end - start, U' ');
             last = end;
-        });
+        }, true);
         if (blanked) {
             buffer.append(query.substr(last));
             text = buffer;

@@ -316,7 +316,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     // What looks like time outside the negated passages, and no rule read.
     // Both tests look stretches up in sorted lists, so that a question of
     // many time words is checked in time that grows with its length.
-    const auto negated = negated_spans(query);  // left to right, disjoint
+    const auto negated = window_negated_spans(query);  // left to right, disjoint
     auto negated_inside = [&](size_t s, size_t e) {
         auto it = std::upper_bound(negated.begin(), negated.end(), s,
                                    [](size_t v, const Span& sp) { return v < sp.first; });
