@@ -190,6 +190,7 @@ TABLE = [
     ("圣诞节的销售额", lambda t: one(latest_of(every(12, 25), t)), None),
     ("去年双11的销量", lambda t: one(D(t.year - 1, 11, 11)), None),
     ("黑五的销量", lambda t: one(latest_of(lambda y: thanksgiving(y) + DAY, t)), None),
+    ("黑五那天的销售额", lambda t: one(latest_of(lambda y: thanksgiving(y) + DAY, t)), None),
     ("网一的销售额", lambda t: one(latest_of(lambda y: thanksgiving(y) + 4 * DAY, t)), None),
     ("春节的销量", lambda t: one(latest_of(SPRING_FESTIVAL.get, t)), None),
     ("除夕的销量", lambda t: one(latest_of(lambda y: SPRING_FESTIVAL[y] - DAY, t)), None),
