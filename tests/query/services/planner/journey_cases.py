@@ -542,31 +542,9 @@ BASELINE_RIGHT: frozenset = frozenset({
 # journey test fails when a question outside this list is asked, and when one
 # in it is no longer asked on any day: then take it out.
 NEEDLESS_ASKS: Dict[str, str] = {
-    # 花费 alone, a piece of 广告花费, is not bound on the advertising dataset,
-    # so the question stays on the default one
-    "上周各广告活动的花费": "花费 not bound to 广告花费; 广告活动 not planned on the advertising dataset",
-    "上周花费最高的5个广告活动": "花费 not bound to 广告花费",
-    # a grouping only the advertising dataset holds
-    "按ASIN看上周的点击量": "ASIN grouping not planned on the advertising dataset",
-    # a value named with a field only the order-sales dataset holds: the plan
-    # stays on the default dataset and asks to move
-    "看下公司SKU ED-2002上周卖了多少": "公司SKU filter not moved to 订单销售趋势; 卖…多少 not read as 销量",
-    "上周公司SKU：ED-1001的销售额": "公司SKU filter not moved to 订单销售趋势",
-    "销售为李娜的上周订单量": "销售 filter not moved to 订单销售趋势",
-    "上周销售是张伟的销售额": "销售 filter not moved to 订单销售趋势",
-    "上周销售李娜的销量": "销售 filter not moved to 订单销售趋势",
-    "开发为赵强的上个月销量": "开发 filter not moved to 订单销售趋势",
-    # a value of a field that no permission component lists is not confirmed
-    # against the dataset's own values
-    "上个月仓库是美西FBA仓的可售库存": "仓库 value not confirmed",
-    "上个月物控编码PMC-10的可售库存": "物控编码 value not confirmed",
-    "广告活动为SP-蓝牙耳机-自动的上周花费": "广告活动 value not confirmed; 花费 not bound to 广告花费",
-    # excluding what the default condition already leaves out
-    "近7天除了测试部各部门的销量": "测试部, excluded by default, asked as an unknown department",
-    # 原币 read as a currency code; the 币种 grouping and the named dataset are
-    # not moved to 订单销售趋势
-    "上周按币种看原币销售额": "原币 read as a currency; 币种 grouping not moved to 订单销售趋势",
-    "上个月订单销售趋势的原币销售额": "原币 read as a currency; the named dataset not planned",
+    # a dataset named in the question together with 原币: the question stays
+    # on the default dataset, which has no original-currency amounts
+    "上个月订单销售趋势的原币销售额": "the named dataset not planned with 原币",
 }
 
 # ------------------------------------------------------------------ the judge
