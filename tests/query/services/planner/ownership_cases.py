@@ -183,6 +183,43 @@ CASES = [
     K("美国那边上周的销售额", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '美国'"), "上周"),
     K("上周TikTok上的销售额", "IO", S_PRICE.replace("{w}", "{w} AND platform_name = 'TikTok'"), "上周"),
     K("上周霍格沃茨那边的销售额", quote="霍格沃茨"),
+    # producing, fetching, haste and purpose: how the figures are wanted, not which
+    K("帮老板出一份上周各国家的毛利", "IO", by("country_name", "gross_profit"), "上周"),
+    K("把近7天的销售额和订单量一起拉出来", "IO",
+      "SELECT SUM(price) AS price, SUM(orders) AS orders FROM {t} WHERE {d} AND {w}", "近7天"),
+    K("上个月各平台的销量，做月报用", "IO", by("platform_name", "order_qty"), "上月"),
+    K("赶紧瞄一眼昨天的毛利", "IO", "SELECT SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}", "昨天"),
+    K("上周订单量如何，给个数", "IO", S_ORDERS, "上周"),
+    K("上个月各品牌的销售额，做霍格沃茨用", quote="霍格沃茨"),
+    # splitting and comparing words lean on a grouping the plan applies
+    K("上个月销量按国家分一下", "IO", by("country_name", "order_qty"), "上月"),
+    K("上个月的销量分一下", quote="分"),
+    K("日本和德国上个月的销量比一比", "IO",
+      by("country_name", "order_qty", where=" AND country_name IN ('日本', '德国')"), "上月"),
+    K("上个月的销量比一比", quote="比一比"),
+    # the unit a counted metric is counted in, and one it is not
+    K("昨天广告曝光了多少次", "A", "SELECT SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "昨天"),
+    K("上周广告花费多少次", quote="次"),
+    # values named together: one row each, on the dataset that holds their field
+    K("李娜和王芳上周的销售额对比", "O",
+      by("team_username", where=" AND team_username IN ('李娜', '王芳')"), "上周"),
+    K("李娜和霍格沃茨上周的销售额对比", quote="霍格沃茨"),
+    K("ED-2001和ED-3001上周各卖了多少件", "O",
+      by("ed_sku", "order_qty", where=" AND ed_sku IN ('ED-2001', 'ED-3001')"), "上周"),
+    K("日本和英国上周各卖了多少件", "IO",
+      by("country_name", "order_qty", where=" AND country_name IN ('日本', '英国')"), "上周"),
+    K("上周各卖了多少件", quote="各"),
+    # a developer's name with 开发的产品: a filter on the developer field
+    K("钱进开发的产品上周卖了多少件", "O", S_QTY.replace("{w}", "{w} AND develop_username = '钱进'"), "上周"),
+    K("霍格沃茨开发的产品上周卖了多少件", quote="霍格沃茨"),
+    # English names of the countries the sample holds; a code only in capitals
+    K("last week units sold in the UK", "IO", S_QTY.replace("{w}", "{w} AND country_name = '英国'"), "上周"),
+    K("revenue in Germany last month", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '德国'"), "上月"),
+    K("last week sales in Brazil", quote="Brazil"),
+    K("last week sales in the us", quote="us"),
+    # a spending verb before the label it stands for, on the dataset with both platform and the fee
+    K("上周Temu上投了多少广告费", "IO",
+      "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w} AND platform_name = 'Temu'", "上周"),
 ]
 
 def judge(q: Q, out, database, today):
