@@ -209,6 +209,8 @@ CASES = [
     # English names of the countries the sample holds; a code only in capitals
     K("last week units sold in the UK", "IO", S_QTY.replace("{w}", "{w} AND country_name = '英国'"), "上周"),
     K("revenue in Germany last month", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '德国'"), "上月"),
+    K("sales in the UK and Japan last week", "IO",
+      S_PRICE.replace("{w}", "{w} AND country_name IN ('英国', '日本')"), "上周"),
     K("last week sales in Brazil", quote="Brazil"),
     K("last week sales in the us", quote="us"),
     # a spending verb before the label it stands for, on the dataset with both platform and the fee

@@ -91,7 +91,7 @@ Plan plan_of(py::handle execution, py::handle tmpl, const Vocabulary& v) {
         if (equals(rt::get(f, "field"), "dept_name")) add_department(rt::get(f, "value"));
     }
     for (py::handle f : get_or_list(execution, "resolved_component_filters")) {
-        add_values(p.filter_values, rt::get(f, "requested_value"));
+        for (const u32& piece : requested_pieces(rt::get(f, "requested_value"))) add_unique(p.filter_values, piece);
         add_values(p.filter_values, rt::get(f, "resolved_value"));
     }
     for (py::handle f : get_or_list(execution, "resolved_component_filters")) {

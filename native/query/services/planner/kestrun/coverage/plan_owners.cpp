@@ -240,7 +240,7 @@ struct PlanOwners {
         }
         for (py::handle f : get_or_list(execution_of, "resolved_component_filters")) {
             u32 field = fold_text(rt::get(f, "field_name"));
-            keep(rt::get(f, "requested_value"), field);
+            for (const u32& piece : requested_pieces(rt::get(f, "requested_value"))) s.values.push_back({piece, field});
             keep(rt::get(f, "resolved_value"), field);
             polarity(field, fold_text(rt::get(f, "polarity")) == U"exclude");
         }
