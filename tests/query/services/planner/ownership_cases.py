@@ -31,9 +31,6 @@ def K(question, tables="", sql=None, win=None, quote=None, needs=None, **per_tab
 
 
 METRIC_WORDS = "the everyday metric words of sellers"
-VALUES = "a value without its label planned as a filter on its field"
-ENGLISH = "the English metric words"
-SUPERLATIVE = "a superlative without a metric read by its natural metric"
 
 
 DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
@@ -48,7 +45,7 @@ CASES = [
     K("昨天一共卖了多少件", "IO", S_QTY, "昨天"),
     K("上周卖了多少钱", "IO", S_PRICE, "上周"),
     # 订单量 is the catalogue's label of the order count
-    K("昨天出了多少单", "IO", S_ORDERS, "昨天", needs=METRIC_WORDS),
+    K("昨天出了多少单", "IO", S_ORDERS, "昨天"),
     K("近7天的销售额较前一周有什么变化", "IO", S_PRICE, "近7天"),
     K("上个月各国家销售额同比增长了多少", "IO", by("country_name"), "上月"),
     K("上个月的销售额有什么变化", quote="有什么变化"),
@@ -60,29 +57,27 @@ CASES = [
     K("昨天巴西站的销售额", quote="巴西"),
     K("上个月kiwi品牌卖了多少钱"),
     # a sales person's name: the order-sales dataset holds the field
-    K("上个月王芳的销量", "O", S_QTY.replace("{w}", "{w} AND team_username = '王芳'"), "上月", needs=VALUES),
-    K("刘洋上周的销售额是多少", "O", S_PRICE.replace("{w}", "{w} AND team_username = '刘洋'"), "上周", needs=VALUES),
+    K("上个月王芳的销量", "O", S_QTY.replace("{w}", "{w} AND team_username = '王芳'"), "上月"),
+    K("刘洋上周的销售额是多少", "O", S_PRICE.replace("{w}", "{w} AND team_username = '刘洋'"), "上周"),
     # a value of a component's other field
     K("上个月自营店铺的销售额", quote="自营店铺"),
     K("近30天内容电商渠道的销量", quote="内容电商"),
     # a named campaign is a filter, not a grouping
     K("SP-降噪耳机-手动这个广告活动上个月的广告花费", "A",
-      "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-降噪耳机-手动'", "上月",
-      needs=VALUES),
+      "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-降噪耳机-手动'", "上月"),
     K("上周广告活动SP-露营灯-品牌的点击量", "A",
-      "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-露营灯-品牌'", "上周",
-      needs=VALUES),
+      "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w} AND campaign_name = 'SP-露营灯-品牌'", "上周"),
     # a ranking by sales persons keeps its grouping
     K("上个月销售额前3的销售", "O", top("team_username", "price", DESC, 3), "上月"),
     K("上周销量最高的销售人员", "O", top("team_username", "order_qty", DESC, 1), "上周"),
     # English
-    K("last month revenue by country", "IO", by("country_name"), "上月", needs=ENGLISH),
-    K("show me orders per platform yesterday", "IO", by("platform_name", "orders"), "昨天", needs=ENGLISH),
+    K("last month revenue by country", "IO", by("country_name"), "上月"),
+    K("show me orders per platform yesterday", "IO", by("platform_name", "orders"), "昨天"),
     K("上周的conversion rate", quote="conversion"),
     # rankings
     K("上个月销售额倒数3名的国家", "IO", top("country_name", "price", ASC, 3), "上月"),
     K("上周销量倒数第一的品牌", "IO", top("brand_name", "order_qty", ASC, 1), "上周"),
-    K("上个月卖得最好的品牌", "IO", top("brand_name", "price", DESC, 1), "上月", needs=SUPERLATIVE),
+    K("上个月卖得最好的品牌", "IO", top("brand_name", "price", DESC, 1), "上月"),
     K("近7天订单量前5的国家", "IO", top("country_name", "orders", DESC, 5), "近7天"),
     K("上周销量排名后三的渠道", "IO", top("channel_name", "order_qty", ASC, 3), "上周"),
     K("上个月毛利排前十的渠道SKU", "IO", top("sell_sku", "gross_profit", DESC, 10), "上月"),
@@ -93,7 +88,7 @@ CASES = [
     K("上周订单量多于100的部门"),
     # superlatives: an order and a limit
     K("上个月哪个品牌的销售额最高", "IO", top("brand_name", "price", DESC, 1), "上月"),
-    K("上周卖得最差的渠道", "IO", top("channel_name", "price", ASC, 1), "上周", needs=SUPERLATIVE),
+    K("上周卖得最差的渠道", "IO", top("channel_name", "price", ASC, 1), "上周"),
     K("上个月毛利最低的国家", "IO", top("country_name", "gross_profit", ASC, 1), "上月"),
     K("本月销量最多的平台是哪个", "IO", top("platform_name", "order_qty", DESC, 1), "本月"),
     K("上个月销售额最高的两个部门", "IO", top("dept_name", "price", DESC, 2), "上月"),
@@ -104,8 +99,7 @@ CASES = [
     # a field only another business dataset holds: answered there
     K("上个月各公司SKU的销量", "O", by("ed_sku", "order_qty"), "上月"),
     K("按开发看上周的销售额", "O", by("develop_username"), "上周"),
-    K("上周各ASIN的广告花费", "A", by("asin", "ad_spend"), "上周",
-      needs="a grouping by ASIN planned on the advertising dataset"),
+    K("上周各ASIN的广告花费", "A", by("asin", "ad_spend"), "上周"),
     K("上个月各广告活动的点击量", "A", by("campaign_name", "clicks"), "上月"),
     # a dataset the question names is the one that answers
     K("订单销售趋势数据集里上个月各品牌的销量", "O", by("brand_name", "order_qty"), "上月"),
@@ -183,6 +177,45 @@ CASES = [
     K("美国那边上周的销售额", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '美国'"), "上周"),
     K("上周TikTok上的销售额", "IO", S_PRICE.replace("{w}", "{w} AND platform_name = 'TikTok'"), "上周"),
     K("上周霍格沃茨那边的销售额", quote="霍格沃茨"),
+    # producing, fetching, haste and purpose: how the figures are wanted, not which
+    K("帮老板出一份上周各国家的毛利", "IO", by("country_name", "gross_profit"), "上周"),
+    K("把近7天的销售额和订单量一起拉出来", "IO",
+      "SELECT SUM(price) AS price, SUM(orders) AS orders FROM {t} WHERE {d} AND {w}", "近7天"),
+    K("上个月各平台的销量，做月报用", "IO", by("platform_name", "order_qty"), "上月"),
+    K("赶紧瞄一眼昨天的毛利", "IO", "SELECT SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}", "昨天"),
+    K("上周订单量如何，给个数", "IO", S_ORDERS, "上周"),
+    K("上个月各品牌的销售额，做霍格沃茨用", quote="霍格沃茨"),
+    # splitting and comparing words lean on a grouping the plan applies
+    K("上个月销量按国家分一下", "IO", by("country_name", "order_qty"), "上月"),
+    K("上个月的销量分一下", quote="分"),
+    K("日本和德国上个月的销量比一比", "IO",
+      by("country_name", "order_qty", where=" AND country_name IN ('日本', '德国')"), "上月"),
+    K("上个月的销量比一比", quote="比一比"),
+    # the unit a counted metric is counted in, and one it is not
+    K("昨天广告曝光了多少次", "A", "SELECT SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "昨天"),
+    K("上周广告花费多少次", quote="次"),
+    # values named together: one row each, on the dataset that holds their field
+    K("李娜和王芳上周的销售额对比", "O",
+      by("team_username", where=" AND team_username IN ('李娜', '王芳')"), "上周"),
+    K("李娜和霍格沃茨上周的销售额对比", quote="霍格沃茨"),
+    K("ED-2001和ED-3001上周各卖了多少件", "O",
+      by("ed_sku", "order_qty", where=" AND ed_sku IN ('ED-2001', 'ED-3001')"), "上周"),
+    K("日本和英国上周各卖了多少件", "IO",
+      by("country_name", "order_qty", where=" AND country_name IN ('日本', '英国')"), "上周"),
+    K("上周各卖了多少件", quote="各"),
+    # a developer's name with 开发的产品: a filter on the developer field
+    K("钱进开发的产品上周卖了多少件", "O", S_QTY.replace("{w}", "{w} AND develop_username = '钱进'"), "上周"),
+    K("霍格沃茨开发的产品上周卖了多少件", quote="霍格沃茨"),
+    # English names of the countries the sample holds; a code only in capitals
+    K("last week units sold in the UK", "IO", S_QTY.replace("{w}", "{w} AND country_name = '英国'"), "上周"),
+    K("revenue in Germany last month", "IO", S_PRICE.replace("{w}", "{w} AND country_name = '德国'"), "上月"),
+    K("sales in the UK and Japan last week", "IO",
+      S_PRICE.replace("{w}", "{w} AND country_name IN ('英国', '日本')"), "上周"),
+    K("last week sales in Brazil", quote="Brazil"),
+    K("last week sales in the us", quote="us"),
+    # a spending verb before the label it stands for, on the dataset with both platform and the fee
+    K("上周Temu上投了多少广告费", "IO",
+      "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w} AND platform_name = 'Temu'", "上周"),
 ]
 
 def judge(q: Q, out, database, today):

@@ -33,7 +33,7 @@ def case_param(q):
 def test_a_question_with_sql_is_answered_and_one_without_asks(verdicts, q):
     """With SQL the answer must equal it; without, the question is asked back,
     quoting the stretch the case names. A window with no day of the sample
-    yet (本周 on a Monday) is judged by its planned columns and days."""
+    yet (本周 on a Monday) is judged by its dataset, columns and days."""
     verdict, detail = verdicts[q.case.question]
     answerable = bool(q.case.sql or q.case.per_table)
     assert verdict in ((jc.RIGHT, jc.UNJUDGED) if answerable else (jc.ASKED,)), detail
@@ -76,11 +76,18 @@ LANGUAGE = [
     ("audience", lambda w, g, m: f"{w}{g}的{m}，给领导看", lambda w, g, m: f"{w}{g}的{m}"),
     ("count of metrics", lambda w, g, m: f"{w}{g}的{m}和订单量这两个数", lambda w, g, m: f"{w}{g}的{m}和订单量"),
     ("count of the window", lambda w, g, m: f"昨天一天{g}的{m}", lambda w, g, m: f"昨天{g}的{m}"),
+    ("producing", lambda w, g, m: f"给老板出一份{w}{g}的{m}", lambda w, g, m: f"{w}{g}的{m}"),
+    ("haste", lambda w, g, m: f"快速看一眼{w}{g}的{m}", lambda w, g, m: f"{w}{g}的{m}"),
+    ("purpose", lambda w, g, m: f"{w}{g}的{m}，做周报用", lambda w, g, m: f"{w}{g}的{m}"),
 ]
+# The countries of the sample in English, as users type them.
+ENGLISH_COUNTRIES = {"美国": "US", "英国": "UK", "德国": "Germany", "日本": "Japan", "加拿大": "Canada"}
 PLACES = [
     ("place after a country", lambda w, v, m: f"{w}{v}站的{m}", lambda w, v, m: f"{w}{v}的{m}", COUNTRIES),
     ("place after a country", lambda w, v, m: f"{w}{v}那边的{m}", lambda w, v, m: f"{w}{v}的{m}", COUNTRIES),
     ("place after a platform", lambda w, v, m: f"{w}{v}上的{m}", lambda w, v, m: f"{w}{v}的{m}", PLATFORMS),
+    ("a country in English", lambda w, v, m: f"{w}{ENGLISH_COUNTRIES[v]}的{m}", lambda w, v, m: f"{w}{v}的{m}",
+     COUNTRIES),
 ]
 
 
@@ -134,6 +141,8 @@ INSERTS = [
     ("霍格沃茨", lambda w, g, m, x: f"老板要看{w}{x}那边{g}的{m}"),
     ("满意指数", lambda w, g, m, x: f"{w}{g}的{m}和{x}这两个数"),
     ("超过500", lambda w, g, m, x: f"帮我把{w}{g}{m}{x}的列出来就行"),
+    ("霍格沃茨", lambda w, g, m, x: f"给老板出一份{w}{g}的{m}，做{x}用"),
+    ("Brazil", lambda w, g, m, x: f"{w}{x}{g}的{m}"),
 ]
 
 

@@ -15,6 +15,7 @@
 #include "components/filter_polarity.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,7 +126,41 @@ bool filtered(py::handle execution, py::handle tmpl, const u32& field) {
 struct Match {
     u32 field;
     py::object value;  // as the account's values write it
+    u32 said;          // as the question writes it
 };
+
+// English names of countries, each with the country's value as the
+// catalogue writes it: a value the account sees is also found under them.
+// A code of two letters only in capitals (US, not "us").
+struct EnglishName {
+    const char32_t* value;
+    std::initializer_list<const char32_t*> names;
+    std::initializer_list<const char32_t*> codes;
+};
+const EnglishName kEnglishCountryNames[] = {
+    {U"美国", {U"united states", U"usa", U"america"}, {U"US"}},
+    {U"英国", {U"united kingdom", U"britain", U"england"}, {U"UK", U"GB"}},
+    {U"德国", {U"germany"}, {U"DE"}},
+    {U"日本", {U"japan"}, {U"JP"}},
+    {U"加拿大", {U"canada"}, {U"CA"}},
+    {U"法国", {U"france"}, {U"FR"}},
+    {U"意大利", {U"italy"}, {U"IT"}},
+    {U"西班牙", {U"spain"}, {U"ES"}},
+    {U"墨西哥", {U"mexico"}, {U"MX"}},
+    {U"澳大利亚", {U"australia"}, {U"AU"}},
+};
+
+// Whether the text (in the comparison form) holds an English name of the value.
+bool english_name_in(u32view form, u32view text) {
+    for (const EnglishName& e : kEnglishCountryNames) {
+        if (form != e.value) continue;
+        for (const char32_t* name : e.names)
+            if (text.find(name) != u32view::npos) return true;
+        for (const char32_t* code : e.codes)
+            if (text.find(normalize_component_u32(code)) != u32view::npos) return true;
+    }
+    return false;
+}
 
 // The values a candidate holds: the stretch read from its start, at each
 // point the longest value of any field that fits there (two or more code
@@ -141,6 +176,7 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
         u32 form;
         u32 field;
         py::object value;
+        bool capitals = false;  // found only as written in capitals
     };
     std::vector<Known> known;
     for (const ValueField& f : catalogue.fields) {
@@ -155,12 +191,20 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             for (py::handle v : enumerated(access, alias, f.name)) {
                 if (!rt::is_str(v)) continue;
                 u32 form = normalize_component_u32(rt::to_u32(v));
-                if (form.size() < 2 || text.find(form) == u32::npos) continue;
+                if (form.size() < 2 || (text.find(form) == u32::npos && !english_name_in(form, text))) continue;
                 bool seen = std::any_of(known.begin(), known.end(),
                                         [&](const Known& k) { return k.form == form && k.field == f.name; });
                 if (!seen) known.push_back({form, f.name, py::reinterpret_borrow<py::object>(v)});
             }
     }
+    for (size_t k = 0, n = known.size(); k < n; ++k)
+        for (const EnglishName& e : kEnglishCountryNames) {
+            if (known[k].form != e.value || !english_name_in(known[k].form, text)) continue;
+            for (const char32_t* name : e.names) known.push_back({name, known[k].field, known[k].value});
+            for (const char32_t* code : e.codes)
+                known.push_back({normalize_component_u32(code), known[k].field, known[k].value, true});
+        }
+    const u32 shown = rt::nfkc_u32(rt::strip(u32view(c.text)));
     auto word_char = [](char32_t ch) { return rt::is_ascii_digit(ch) || rt::is_ascii_letter(ch); };
     for (size_t at = 0; at < text.size();) {
         const Known* best = nullptr;
@@ -170,6 +214,10 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             size_t end = at + k.form.size();
             if (word_char(k.form.front()) && at > 0 && word_char(text[at - 1])) continue;
             if (word_char(k.form.back()) && end < text.size() && word_char(text[end])) continue;
+            if (k.capitals && (shown.size() != text.size() ||
+                               std::any_of(shown.begin() + at, shown.begin() + end,
+                                           [](char32_t ch) { return ch < U'A' || ch > U'Z'; })))
+                continue;
             if (!best || k.form.size() > best->form.size()) {
                 best = &k;
                 shared = false;
@@ -181,7 +229,8 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             ++at;
             continue;
         }
-        out.push_back({best->field, best->value});
+        out.push_back({best->field, best->value, shown.size() == text.size() ? shown.substr(at, best->form.size())
+                                                                              : best->form});
         at += best->form.size();
     }
     return out;
@@ -251,6 +300,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
         u32 field;
         std::vector<size_t> which;
         std::vector<py::object> include, exclude;
+        std::vector<u32> said_include, said_exclude;  // as the question writes them
     };
     std::vector<Placed> placed;
     u32 q = rt::to_u32(query);
@@ -264,17 +314,20 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
                                        [&](const ValueField& f) { return f.name == m.field; });
             bool own = std::find(holder->holders.begin(), holder->holders.end(), own_alias) != holder->holders.end();
             if (!own || filtered(execution, tmpl, m.field)) continue;
-            std::string polarity = component_filter_polarity(q, {rt::to_u32(m.value)});
+            std::string polarity = component_filter_polarity(q, {m.said});
             if (polarity != "include" && polarity != "exclude") continue;  // cancelled or both at once: asked
             auto p = std::find_if(placed.begin(), placed.end(), [&](const Placed& x) { return x.field == m.field; });
             if (p == placed.end()) {
-                placed.push_back({m.field, {}, {}, {}});
+                placed.push_back({m.field, {}, {}, {}, {}, {}});
                 p = placed.end() - 1;
             }
             if (std::find(p->which.begin(), p->which.end(), i) == p->which.end()) p->which.push_back(i);
             auto& list = polarity == "include" ? p->include : p->exclude;
-            if (std::none_of(list.begin(), list.end(), [&](const py::object& v) { return rt::py_equal(v, m.value); }))
+            auto& said = polarity == "include" ? p->said_include : p->said_exclude;
+            if (std::none_of(list.begin(), list.end(), [&](const py::object& v) { return rt::py_equal(v, m.value); })) {
                 list.push_back(m.value);
+                said.push_back(m.said);
+            }
         }
     }
     if (placed.empty()) return out;
@@ -282,13 +335,15 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
     for (const Placed& p : placed) {
         py::str field = rt::from_u32(p.field);
         py::str label = field_label(access.field_rows, own_alias, p.field);
-        for (const auto& [polarity, values] : {std::pair<const char*, const std::vector<py::object>*>{"include", &p.include},
-                                               std::pair<const char*, const std::vector<py::object>*>{"exclude", &p.exclude}}) {
-            if (values->empty()) continue;
-            py::list all;
-            for (const py::object& v : *values) all.append(v);
+        for (bool include : {true, false}) {
+            const std::vector<py::object>& values = include ? p.include : p.exclude;
+            if (values.empty()) continue;
+            py::list all, said;
+            for (const py::object& v : values) all.append(v);
+            for (const u32& w : include ? p.said_include : p.said_exclude) said.append(rt::from_u32(w));
             py::object resolved = all.size() == 1 ? py::object(all[0]) : py::object(all);
-            write_component_filter(contract, execution, field, label, join("、", all), resolved, py::str(polarity));
+            write_component_filter(contract, execution, field, label, join("、", said), resolved,
+                                   py::str(include ? "include" : "exclude"));
         }
         for (size_t i : p.which) out[i].applied = true;
         if (p.include.size() == 1 && p.exclude.empty() && !grouped_by_label(access.field_rows, own_alias, p.field, q))

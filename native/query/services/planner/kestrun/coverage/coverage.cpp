@@ -22,6 +22,7 @@
 #include "text/coverage_words.hpp"
 #include "scope/currency.hpp"
 #include "components/department_values.hpp"
+#include "coverage/language_words.hpp"
 #include "coverage/plan_owners.hpp"
 #include "coverage/question_owners.hpp"
 
@@ -47,6 +48,10 @@ const char* const kUnownedCode = "question_text_not_applied";
 const u32 kNamedDataset = U"\x02dataset:";
 // A finding's field for the one metric of the selected dataset a word is part of.
 const u32 kSelectedMetric = U"\x02metric:";
+// A finding's field for a stretch of language words that lean on what a plan
+// applied (对比 where the plan compares nothing): another plan may own it, so
+// it asks for no field another dataset must hold.
+const u32 kLeaning = U"\x02leaning";
 // An ask quotes this many unowned stretches at most: enough to show what was
 // not read, short enough for the contract's size cap.
 constexpr size_t kMostUnownedReported = 6;
@@ -86,7 +91,7 @@ Plan plan_of(py::handle execution, py::handle tmpl, const Vocabulary& v) {
         if (equals(rt::get(f, "field"), "dept_name")) add_department(rt::get(f, "value"));
     }
     for (py::handle f : get_or_list(execution, "resolved_component_filters")) {
-        add_values(p.filter_values, rt::get(f, "requested_value"));
+        for (const u32& piece : requested_pieces(rt::get(f, "requested_value"))) add_unique(p.filter_values, piece);
         add_values(p.filter_values, rt::get(f, "resolved_value"));
     }
     for (py::handle f : get_or_list(execution, "resolved_component_filters")) {
@@ -265,6 +270,7 @@ struct Reader {
     std::vector<std::string> grouping_fields() const {
         std::vector<std::string> out;
         for (size_t i = 0; i < finding_fields.size(); ++i) {
+            if (finding_fields[i] == kLeaning) continue;
             bool metric = starts(finding_fields[i], kSelectedMetric);
             if (!metric && (!finding_grouping[i] || finding_fields[i].empty())) return {};
             std::string f = rt::u32to8(metric ? u32view(finding_fields[i]).substr(kSelectedMetric.size())
@@ -286,6 +292,7 @@ struct Reader {
         std::vector<u32> candidates;
         bool first = true;
         for (const u32& field : finding_fields) {
+            if (field == kLeaning) continue;
             if (field.empty() || starts(field, kNamedDataset)) return "";
             auto it = v.dimension_holders.find(field);
             if (it == v.dimension_holders.end()) return "";
@@ -665,7 +672,8 @@ struct Reader {
             } else {
                 message += offered_once ? "请改用数据集已有的说法，或确认去掉这部分后再查" : offered();
                 offered_once = true;
-                pending_value = u32(said);
+                if (made_of_language_words(text)) pending_field = kLeaning;
+                else pending_value = u32(said);
             }
             add(s, e, kUnownedCode, std::move(message));
             ++reported;
@@ -939,11 +947,12 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         outcome->grouping_fields = r.grouping_fields();
         outcome->on_selected = !outcome->grouping_fields.empty();
         for (size_t i = 0; i < r.finding_fields.size(); ++i)
-            outcome->on_selected = outcome->on_selected && (starts(r.finding_fields[i], kSelectedMetric) ||
+            outcome->on_selected = outcome->on_selected && (r.finding_fields[i] == kLeaning ||
+                                                            starts(r.finding_fields[i], kSelectedMetric) ||
                                                             r.selected_holds(v.dimension_holders, r.finding_fields[i]));
         outcome->field_words.clear();
         for (const std::string& w : r.finding_words)
-            if (std::find(outcome->field_words.begin(), outcome->field_words.end(), w) == outcome->field_words.end())
+            if (!w.empty() && std::find(outcome->field_words.begin(), outcome->field_words.end(), w) == outcome->field_words.end())
                 outcome->field_words.push_back(w);
     }
 

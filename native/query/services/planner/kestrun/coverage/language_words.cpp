@@ -29,6 +29,9 @@ enum class When : uint8_t {
     after_excluded,    // right after a value the plan excludes: 剔除美国之后
     before_excluded,   // right before a value the plan excludes: 非亚马逊
     grouped,           // the plan groups its rows (by the field of the values just named): 拆分, 细分
+    after_grouping,    // right after a field word the plan groups by: 按品牌分
+    each_before_metric,  // 各 right before a metric, when the plan groups: 美国和日本各卖了多少件
+    after_filtered_field,  // after (over 的) the field word of a field the plan filters on: 开发的产品
     crossed,           // the plan groups by two fields or more: 交叉
     ordered,           // the plan orders its rows: 排
     limited,           // the plan limits its rows: 取
@@ -73,6 +76,8 @@ const Entry kLanguageWords[] = {
     // the audience
     {"老板", A}, {"领导", A}, {"上级", A}, {"上司", A}, {"老大", A}, {"老总", A}, {"总监", A},
     {"汇报", A}, {"开会", A}, {"参考", A}, {"过目", A},
+    // the purpose: the report or meeting the figures are for
+    {"做", A}, {"周报", A}, {"日报", A}, {"月报", A}, {"周会", A}, {"例会", A}, {"复盘", A}, {"汇报用", A},
     // showing
     {"查询一下", A}, {"查询", A}, {"查看一下", A}, {"查看", A}, {"查一下", A}, {"查下", A}, {"查查", A},
     {"查", A}, {"看一下", A}, {"看一看", A}, {"看看", A}, {"看下", A}, {"来看", A}, {"看", A}, {"瞧瞧", A},
@@ -82,6 +87,12 @@ const Entry kLanguageWords[] = {
     {"拉取", A}, {"调出", A}, {"调取", A}, {"分析一下", A}, {"分析", A}, {"计算一下", A}, {"计算", A},
     {"算一下", A}, {"算算", A}, {"算", A}, {"核对", A}, {"获取", A}, {"取一下", A}, {"取数", A},
     {"整理一下", A}, {"整理", A}, {"提供", A}, {"发给我", A}, {"发我", A}, {"发一下", A},
+    {"出一份", A}, {"出份", A}, {"出个", A}, {"做一份", A}, {"做个", A}, {"来一份", A}, {"来个", A},
+    {"整一份", A}, {"弄一份", A}, {"一份", A}, {"拉出来", A}, {"拉出", A}, {"拉个", A}, {"拉一份", A},
+    {"给个数字", A}, {"给个数据", A}, {"给个数", A}, {"看一眼", A}, {"瞄一眼", A}, {"瞅一眼", A}, {"扫一眼", A},
+    // haste and roughness: how the user wants it, not what
+    {"快速", A}, {"迅速", A}, {"尽快", A}, {"赶紧", A}, {"赶快", A}, {"马上", A}, {"快点", A}, {"简单", A},
+    {"大概", A}, {"大致", A}, {"粗略", A},
     // 下 as the short 一下 after a verb; alone it is content (下单量)
     {"统计下", A}, {"汇总下", A}, {"了解下", A}, {"分析下", A}, {"整理下", A}, {"计算下", A}, {"算下", A},
     {"列下", A}, {"拉下", A}, {"说下", A}, {"展示下", A}, {"显示下", A}, {"导出下", A}, {"核对下", A},
@@ -114,13 +125,19 @@ const Entry kLanguageWords[] = {
     {"后", When::after_excluded}, {"非", When::before_excluded},
     // splitting
     {"拆分", When::grouped}, {"拆开", When::grouped}, {"细分", When::grouped}, {"分开", When::grouped},
-    {"切分", When::grouped}, {"交叉", When::crossed},
+    {"切分", When::grouped}, {"分一下", When::grouped}, {"分下", When::grouped}, {"区分", When::grouped},
+    {"划分", When::grouped}, {"分", When::after_grouping}, {"交叉", When::crossed},
+    {"各", When::each_before_metric},
+    // what a person of the field the plan filters on made or sold: 赵强开发的产品
+    {"产品", When::after_filtered_field}, {"商品", When::after_filtered_field}, {"货品", When::after_filtered_field},
     // sorting and the rows taken
     {"排一下", When::ordered}, {"排个序", When::ordered}, {"排个名", When::ordered}, {"排好", When::ordered}, {"排", When::ordered},
     {"取", When::limited},
     // comparison cues and the words for the result of a period comparison
     {"对比", When::compared}, {"比较", When::compared}, {"相比", When::compared}, {"相较", When::compared},
-    {"比起", When::compared}, {"对照", When::compared}, {"比一下", When::compared}, {"比", When::compared},
+    {"比起", When::compared}, {"对照", When::compared}, {"比一下", When::compared}, {"比一比", When::compared},
+    {"比比", When::compared}, {"对比一下", When::compared}, {"对比下", When::compared}, {"比较一下", When::compared},
+    {"比", When::compared},
     {"较", When::compared}, {"vs", When::compared},
     {"有没有", When::compared_periods}, {"有", When::compared_periods}, {"变化", When::compared_periods},
     {"变动", When::compared_periods}, {"差异", When::compared_periods}, {"差别", When::compared_periods},
@@ -136,6 +153,23 @@ const Entry kLanguageWords[] = {
     {"折成", When::in_currency}, {"为单位", When::in_currency}, {"单位", When::in_currency},
 };
 
+// A measure word after 多少 or 几 that follows a metric: the unit the
+// metric counts in, so language when the plan binds one of its fields
+// (点击了多少次, 销量多少件).
+struct Measure {
+    const char* word;
+    std::initializer_list<const char*> fields;
+};
+
+const Measure kMeasureWords[] = {
+    {"次", {"clicks", "impressions"}},
+    {"件", {"order_qty"}}, {"个", {"order_qty"}},
+    {"单", {"orders", "ad_orders"}}, {"笔", {"orders", "ad_orders"}},
+    {"块钱", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+    {"块", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+    {"元", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+};
+
 // A count: an optional 这/那, a number, its measure word, an optional noun
 // of figures (这三个数, 两个指标).
 const u32 kCountLead = U"这那";
@@ -146,6 +180,7 @@ const char* const kFigureNouns[] = {"数字", "数据", "指标", "数", "值"};
 struct Index {
     std::unordered_map<char32_t, std::vector<std::pair<u32, When>>> by_first;  // longest first
     std::vector<u32> figure_nouns;
+    std::vector<std::pair<u32, std::vector<u32>>> measures;  // longest first
 };
 
 const Index& index() {
@@ -159,6 +194,11 @@ const Index& index() {
             std::stable_sort(words.begin(), words.end(),
                              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
         for (const char* n : kFigureNouns) ix.figure_nouns.push_back(rt::u8to32(n));
+        for (const Measure& m : kMeasureWords) {
+            std::vector<u32> fields;
+            for (const char* f : m.fields) fields.push_back(rt::u8to32(f));
+            ix.measures.emplace_back(rt::u8to32(m.word), std::move(fields));
+        }
         return ix;
     }());
     return built;
@@ -240,6 +280,13 @@ struct Judge {
                 // 美国和日本分开看: split by the field of the values named.
                 if (is(prev, {Owner::value, Owner::platform})) return among(s.grouped_fields, field_at(prev));
                 return !s.grouped_fields.empty();
+            case When::after_grouping: return is(prev, {Owner::grouping});
+            case When::each_before_metric: return is(next, {Owner::metric}) && !s.grouped_fields.empty();
+            case When::after_filtered_field: {
+                size_t at = prev;
+                while (at != u32::npos && q[at] == U'的' && is(at, {Owner::language})) at = before(at);
+                return is(at, {Owner::field});
+            }
             case When::crossed: return s.grouped_fields.size() >= 2;
             case When::ordered: return s.ordered;
             case When::limited: return s.limit >= 0;
@@ -280,6 +327,31 @@ struct Judge {
         return n == values || n == s.limit || n == metrics ? k : 0;
     }
 
+    // The end of a measure word at i that follows 多少 or 几 after a
+    // metric the plan binds in that measure, or 0.
+    size_t restates_measure(size_t i) const {
+        size_t at = before(i);
+        if (at == u32::npos || !is(at, {Owner::language})) return 0;
+        size_t lead;
+        if (q[at] == U'几') lead = at;
+        else if (q[at] == U'少' && at > 0 && q[at - 1] == U'多' && is(at - 1, {Owner::language})) lead = at - 1;
+        else return 0;
+        at = before(lead);
+        while (at != u32::npos && is(at, {Owner::language})) at = before(at);
+        if (!is(at, {Owner::metric})) return 0;
+        for (const auto& [w, fields] : index().measures) {
+            size_t e = i + w.size();
+            if (e > q.size() || q.substr(i, w.size()) != w) continue;
+            bool free = true;
+            for (size_t j = i; j < e && free; ++j) free = t.at(j) == Owner::none;
+            if (!free) continue;
+            const AppliedScope& s = scope();
+            for (const u32& f : fields)
+                if (among(s.metric_fields, f)) return e;
+        }
+        return 0;
+    }
+
     void own() {
         const Index& ix = index();
         for (size_t i = 0; i < q.size();) {
@@ -288,6 +360,11 @@ struct Judge {
                 continue;
             }
             if (size_t e = restates_count(i)) {
+                t.record(i, e, Owner::language);
+                i = e;
+                continue;
+            }
+            if (size_t e = restates_measure(i)) {
                 t.record(i, e, Owner::language);
                 i = e;
                 continue;
@@ -321,6 +398,28 @@ struct Judge {
 
 void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& scope_of) {
     Judge{table, scope_of, table.folded(), std::nullopt}.own();
+}
+
+bool made_of_language_words(u32view folded) {
+    const Index& ix = index();
+    size_t i = 0;
+    while (i < folded.size()) {
+        if (is_blank(folded[i])) {
+            ++i;
+            continue;
+        }
+        auto it = ix.by_first.find(folded[i]);
+        if (it == ix.by_first.end()) return false;
+        size_t taken = 0;
+        for (const auto& [w, when] : it->second)
+            if (i + w.size() <= folded.size() && folded.substr(i, w.size()) == w) {
+                taken = w.size();
+                break;
+            }
+        if (!taken) return false;
+        i += taken;
+    }
+    return i > 0;
 }
 
 }  // namespace harbex::kestrun

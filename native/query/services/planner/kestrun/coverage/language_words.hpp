@@ -27,6 +27,7 @@ struct AppliedScope {
     bool compared = false;      // the window parser read a period comparison the plan carries
     bool currency = false;      // the plan converts its amounts to a currency
     std::vector<rt::u32> grouped_fields;  // the template's dimensions
+    std::vector<rt::u32> metric_fields;   // the template's metrics
     long window_days = -1;      // the window's length in days, -1 when unknown
     // A value the plan filters on, or a field word of a field it filters
     // on, as the question may write it (folded), with its field.
@@ -42,5 +43,10 @@ struct AppliedScope {
 // Records the language words among the stretches nothing else owns. The
 // scope is read from the plan only when a word that leans on it occurs.
 void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& scope_of);
+
+// Whether a stretch (folded) is nothing but words of the language table,
+// whatever they lean on: on another plan they may be language, so such a
+// stretch names no field that plan must hold.
+bool made_of_language_words(rt::u32view folded);
 
 }  // namespace harbex::kestrun

@@ -212,6 +212,7 @@ struct PlanOwners {
         s.currency = rt::truthy(rt::get(oq.tmpl, "globalCurrency")) ||
                      (rt::is_list(oq.templates) && py::len(oq.templates) >= 2);
         for (py::handle d : get_or_list(oq.tmpl, "dimensions")) add_unique(s.grouped_fields, fold_text(rt::get(d, "field")));
+        s.metric_fields = p.metric_fields;
         py::object start = rt::get(window, "start"), end = rt::get(window, "end");
         if (rt::is_str(start) && rt::is_str(end) && !rt::truthy(rt::get(window, "unbounded"))) {
             try {
@@ -239,7 +240,7 @@ struct PlanOwners {
         }
         for (py::handle f : get_or_list(execution_of, "resolved_component_filters")) {
             u32 field = fold_text(rt::get(f, "field_name"));
-            keep(rt::get(f, "requested_value"), field);
+            for (const u32& piece : requested_pieces(rt::get(f, "requested_value"))) s.values.push_back({piece, field});
             keep(rt::get(f, "resolved_value"), field);
             polarity(field, fold_text(rt::get(f, "polarity")) == U"exclude");
         }

@@ -38,6 +38,20 @@ struct Plan {
     }
 };
 
+// A component filter's requested value as the question wrote it: one text,
+// several joined by 、 (UK、Japan), each folded.
+inline std::vector<u32> requested_pieces(py::handle requested) {
+    std::vector<u32> out;
+    if (!rt::is_str(requested)) return out;
+    u32 text = coverage_words::fold(rt::to_u32(requested));
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = std::min(text.find(U'、', at), text.size());
+        if (end > at) out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
 // The ownership readers' words, compiled once; the probes read its order
 // words too (an unowned order the plan could not put on one metric).
 struct OwnershipGrammar {

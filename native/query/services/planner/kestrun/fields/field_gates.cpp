@@ -243,6 +243,9 @@ py::list unmatched_group_dimension_terms_of(py::object query, py::object authori
         }
         rt::u32 term(raw.substr(0, cut));
         if (time_grain_word(grain_terms, term) || term == U"自") return true;
+        // 各 before a metric is "each": 美国和日本各销量 asks for no grouping by 销量.
+        for (rt::u32view ml : metric_labels)
+            if (!ml.empty() && rt::starts_with(rt::u32view(term), ml)) return true;
         rt::u32view tail = rt::u32view(nq).substr(raw_start);
         for (rt::u32view l : labels)
             if (rt::starts_with(tail, l)) return true;

@@ -357,6 +357,17 @@ SellerReading read_words(u32view question, const Catalogue& c) {
             }
             if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low) && cand.label.empty())
                 return true;
+            // A verb right before the label it stands for (投了多少广告费) is only the verb.
+            if (row.kind == Kind::metric) {
+                size_t next = cand.end;
+                while (next < q.size() && rt::is_space(q[next])) ++next;
+                for (const u32& l : row.labels)
+                    if (c.metric_labels.count(coverage_words::fold(l)) && coverage_words::starts(q.substr(next), l)) {
+                        cand.text.clear();
+                        cand.label.clear();
+                        break;
+                    }
+            }
             if (!inside({cand.start, cand.end}, kept)) found.push_back(std::move(cand));
             return true;
         });
