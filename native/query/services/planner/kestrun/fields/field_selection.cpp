@@ -250,6 +250,27 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
         }
     }
 
+    // 哪个品牌 / 哪位销售 names its dimension as 各品牌 does, whatever the
+    // guidance ranked first.
+    {
+        const rt::Regex& which = *field_grammar().which_word_before;
+        u32 q = rt::to_u32(nq);
+        py::set names;
+        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
+        for (const py::object& e : rt::read_iterable(rt::get(labels, rt::interned<"dimensions">(), py::list()), "dimensions")) {
+            if (!rt::is_dict(e)) continue;
+            py::str name = rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">()));
+            u32 label = rt::to_u32(label_of(e));
+            if (label.empty() || names.contains(name)) continue;
+            bool asked = false;
+            for (size_t at = q.find(label); at != u32::npos && !asked; at = q.find(label, at + 1))
+                asked = which.found_in(u32view(q).substr(0, at));
+            if (!asked || !hit(e, true)) continue;
+            named[0].append(marked(e, "authorized_query_label"));
+            names.add(name);
+        }
+    }
+
     py::list recommended[2];
     if (named[0].empty() && named[1].empty()) {
         py::object guide = get_or_dict(guidance, rt::interned<"field_guidance">());
@@ -560,7 +581,9 @@ bool standalone_term(py::handle term, py::handle query) {
 }
 
 bool sales_person_requested(py::handle query) {
-    return rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query));
+    if (rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query)))
+        return true;
+    return field_grammar().which_sales_person->found_in(rt::to_u32(normalized_text(query)));
 }
 
 void bind_field_selection(py::module_& m) {

@@ -67,6 +67,8 @@ struct FieldGrammar {
     const Regex* time_grain_name;
     const Regex* time_grain_label;
     const Regex* group_dimension;
+    const Regex* which_sales_person;
+    const Regex* which_word_before;  // 哪个 / 哪些 / 哪位 … ending the text
     const Regex* group_term_stop;
     const Regex* measure_after_group;
     const Regex* row_count_measure;
