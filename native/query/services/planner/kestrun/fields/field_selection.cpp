@@ -199,6 +199,18 @@ py::list requested_fields_of(py::handle guidance, py::handle field_type, py::han
     return out;
 }
 
+// Every mention of the label follows what `before` ends with: 其他平台 after
+// an exclusion, 两个国家 before a total.
+bool only_after(u32view q, u32view label, const rt::Regex& before) {
+    if (label.empty()) return false;
+    bool any = false;
+    for (size_t at = q.find(label); at != u32::npos; at = q.find(label, at + 1)) {
+        if (!before.found_in(q.substr(0, at))) return false;
+        any = true;
+    }
+    return any;
+}
+
 // --- model-visible fields -----------------------------------------------
 
 py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
@@ -298,8 +310,16 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     for (py::handle m : named[1])
         if (!is_explicit(m)) metric_labels.push_back(label_of(m));
     py::list dims;
+    const u32 q32 = rt::to_u32(nq);
+    const ExclusionGrammar& ex = exclusion_grammar();
+    const bool excludes = ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32);
+    const FieldGrammar& g = field_grammar();
+    const bool totals = g.total_word->found_in(q32);
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
+        if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
+                                (totals && only_after(q32, rt::to_u32(label), *g.count_word_before))))
+            continue;
         bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
         if (!keep)
             keep = std::none_of(metric_labels.begin(), metric_labels.end(), [&](const py::str& m) {
