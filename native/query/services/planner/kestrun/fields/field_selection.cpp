@@ -264,9 +264,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
 
     // 哪个品牌 / 哪位销售 names its dimension as 各品牌 does, whatever the
     // guidance ranked first.
-    {
+    if (u32 q = rt::to_u32(nq); q.find(U'哪') != u32::npos) {
         const rt::Regex& which = *field_grammar().which_word_before;
-        u32 q = rt::to_u32(nq);
         py::set names;
         for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
         for (const py::object& e : rt::read_iterable(rt::get(labels, rt::interned<"dimensions">(), py::list()), "dimensions")) {
