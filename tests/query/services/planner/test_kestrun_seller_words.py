@@ -58,6 +58,14 @@ CASES = [
     C("上个月哪个国家卖得最多", "s", "IO", top("country_name", "order_qty", DESC, 1), "上月"),
     C("上个月各品牌的毛利，卖得最好的是哪个", "s", "IO", top("brand_name", "gross_profit", DESC, 1), "上月"),
     C("上个月销售额和毛利卖得最好的品牌", "s"),
+    # 哪个<field> with a superlative: one row of that field's ranking
+    C("上周哪个销售卖得最好", "s", "O", top("team_username", "price", DESC, 1), "上周"),
+    C("上个月哪个品牌卖得最差", "s", "IO", top("brand_name", "price", ASC, 1), "上月"),
+    C("上周哪个渠道卖得最多", "s", "IO", top("channel_name", "order_qty", DESC, 1), "上周"),
+    C("上周哪个销售的毛利最高", "s", "O", top("team_username", "gross_profit", DESC, 1), "上周"),
+    # a superlative after two metrics: which one orders is asked
+    C("上个月销量和销售额最高的品牌", "s"),
+    C("上周毛利与订单量最低的国家", "s"),
     # snapshot metrics without a time word: the latest complete snapshot
     C("可售库存", "s", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
     C("各仓库的在途库存", "s", "V", by("warehouse_name", "inbound_qty"), "当前快照"),

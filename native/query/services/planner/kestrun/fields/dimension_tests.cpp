@@ -72,7 +72,7 @@ bool broad_sales_false_positive(py::object item, py::object query) {
     rt::require_dict(item, "item");
     rt::require_str(query, "query");
     if (!is_sales_person_dimension(item)) return false;
-    return !rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(hollin()), query));
+    return !sales_person_requested(query);
 }
 
 bool is_time_grain_dimension(py::object item) {

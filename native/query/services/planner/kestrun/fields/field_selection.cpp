@@ -199,6 +199,18 @@ py::list requested_fields_of(py::handle guidance, py::handle field_type, py::han
     return out;
 }
 
+// Every mention of the label follows what `before` ends with: 其他平台 after
+// an exclusion, 两个国家 before a total.
+bool only_after(u32view q, u32view label, const rt::Regex& before) {
+    if (label.empty()) return false;
+    bool any = false;
+    for (size_t at = q.find(label); at != u32::npos; at = q.find(label, at + 1)) {
+        if (!before.found_in(q.substr(0, at))) return false;
+        any = true;
+    }
+    return any;
+}
+
 // --- model-visible fields -----------------------------------------------
 
 py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
@@ -250,6 +262,26 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
         }
     }
 
+    // 哪个品牌 / 哪位销售 names its dimension as 各品牌 does, whatever the
+    // guidance ranked first.
+    if (u32 q = rt::to_u32(nq); q.find(U'哪') != u32::npos) {
+        const rt::Regex& which = *field_grammar().which_word_before;
+        py::set names;
+        for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
+        for (const py::object& e : rt::read_iterable(rt::get(labels, rt::interned<"dimensions">(), py::list()), "dimensions")) {
+            if (!rt::is_dict(e)) continue;
+            py::str name = rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">()));
+            u32 label = rt::to_u32(label_of(e));
+            if (label.empty() || names.contains(name)) continue;
+            bool asked = false;
+            for (size_t at = q.find(label); at != u32::npos && !asked; at = q.find(label, at + 1))
+                asked = which.found_in(u32view(q).substr(0, at));
+            if (!asked || !hit(e, true)) continue;
+            named[0].append(marked(e, "authorized_query_label"));
+            names.add(name);
+        }
+    }
+
     py::list recommended[2];
     if (named[0].empty() && named[1].empty()) {
         py::object guide = get_or_dict(guidance, rt::interned<"field_guidance">());
@@ -277,8 +309,16 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     for (py::handle m : named[1])
         if (!is_explicit(m)) metric_labels.push_back(label_of(m));
     py::list dims;
+    const u32 q32 = rt::to_u32(nq);
+    const ExclusionGrammar& ex = exclusion_grammar();
+    const bool excludes = ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32);
+    const FieldGrammar& g = field_grammar();
+    const bool totals = g.total_word->found_in(q32);
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
+        if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
+                                (totals && only_after(q32, rt::to_u32(label), *g.count_word_before))))
+            continue;
         bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
         if (!keep)
             keep = std::none_of(metric_labels.begin(), metric_labels.end(), [&](const py::str& m) {
@@ -560,7 +600,9 @@ bool standalone_term(py::handle term, py::handle query) {
 }
 
 bool sales_person_requested(py::handle query) {
-    return rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query));
+    if (rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query)))
+        return true;
+    return field_grammar().which_sales_person->found_in(rt::to_u32(normalized_text(query)));
 }
 
 void bind_field_selection(py::module_& m) {

@@ -75,6 +75,33 @@ py::object match_ordered_field_by_suffix(py::handle window, const std::vector<py
     return best;
 }
 
+// 「销量和销售额最高」: the superlative may be over either metric of the
+// list it ends, so which one orders is not known.
+const char32_t* const kListJoins[] = {U"以及", U"和", U"与", U"及", U"跟", U"、", U"/"};
+
+bool ends_a_metric_list(u32view window, py::handle bound, const std::vector<py::object>& mets) {
+    u32 label = normalized_label(bound);
+    if (!rt::ends_with(window, label)) return false;
+    u32view before = window.substr(0, window.size() - label.size());
+    while (!before.empty() && before.back() == U' ') before.remove_suffix(1);
+    bool joined = false;
+    for (const char32_t* j : kListJoins) {
+        u32view join(j);
+        if (rt::ends_with(before, join)) {
+            before.remove_suffix(join.size());
+            joined = true;
+            break;
+        }
+    }
+    if (!joined) return false;
+    while (!before.empty() && before.back() == U' ') before.remove_suffix(1);
+    for (const py::object& m : mets) {
+        u32 other = normalized_label(m);
+        if (!other.empty() && other != label && rt::ends_with(before, other)) return true;
+    }
+    return false;
+}
+
 py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::object metrics,
                                   py::object allow_unsorted_limit) {
     rt::require_str(query, "query");
@@ -107,13 +134,20 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     py::object bound = py::none();
     if (auto m = g.order_field->search(text))
         bound = match_ordered_field(rt::from_u32(m->group(std::string_view("label"))), candidates);
+    bool unclear = false;
     if (bound.is_none()) {
         g.order_suffix->for_each(text, [&](const rt::Match& m) {
-            bound = match_ordered_field_by_suffix(rt::from_u32(m.group(std::string_view("window"))), candidates);
+            u32 window = rt::normalize_u32(rt::from_u32(m.group(std::string_view("window"))));
+            bound = match_ordered_field_by_suffix(rt::from_u32(window), candidates);
+            if (!bound.is_none() && ends_a_metric_list(window, bound, mets)) {
+                bound = py::none();
+                unclear = true;
+                return false;
+            }
             return bound.is_none();
         });
     }
-    if (bound.is_none() && mets.size() == 1) bound = mets[0];
+    if (bound.is_none() && !unclear && mets.size() == 1) bound = mets[0];
 
     if (!bound.is_none()) {
         py::dict entry;
@@ -123,7 +157,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
         order.append(entry);
         return py::make_tuple(order, limit, "");
     }
-    if (unsorted_ok && !limit.is_none()) return py::make_tuple(py::none(), limit, "");
+    if (unsorted_ok && !unclear && !limit.is_none()) return py::make_tuple(py::none(), limit, "");
     std::string kind = mets.empty() ? "排序字段" : "排序指标";
     std::string reason = "用户要求了排序或行数限制，但未能唯一确定" + kind + "（本次共 " + std::to_string(mets.size()) +
                          " 个指标）：本次查询未应用排序与行数限制，返回的是完整结果集且按服务端自然序排列，不得当作 Top N 汇报。";

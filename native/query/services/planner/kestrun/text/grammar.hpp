@@ -67,6 +67,11 @@ struct FieldGrammar {
     const Regex* time_grain_name;
     const Regex* time_grain_label;
     const Regex* group_dimension;
+    const Regex* which_sales_person;
+    const Regex* which_word_before;  // 哪个 / 哪些 / 哪位 … ending the text
+    const Regex* rest_word_before;   // 其他 / 其余 / 别的 … ending the text
+    const Regex* count_word_before;  // 两个 / 这三个 … ending the text
+    const Regex* total_word;         // 一共 / 总共 / 合计 / 加起来
     const Regex* group_term_stop;
     const Regex* measure_after_group;
     const Regex* row_count_measure;

@@ -19,6 +19,18 @@ const char* const kTimeGrainNameRe = "date|time|month|week|year|day";
 const char* const kTimeGrainLabelRe = "日期|时间|月份|周|年份";
 
 const char* const kGroupDimensionRe = R"re((?:各个|每一个|每个|各)(?P<term>[\u4e00-\u9fffA-Za-z0-9]{1,12}))re";
+// 哪个品牌 asks which member, as 各品牌 groups by them; so does 哪个销售, while
+// 销售额, 销售渠道 and the like stay other words.
+const char* const kWhichWordRe = R"re((?:哪一?[个位些家款]|哪几[个位家款]?)\s*)re";
+const char* const kSalesPersonAfterWhichRe =
+    R"re((?:销售负责人|销售人员|销售员|销售))re"
+    R"re((?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|订单|渠道|平台|部门|国家|品牌))re";
+// After an exclusion, 其他平台 names the platforms left, not a breakdown.
+const char* const kRestWordBeforeRe = R"re((?:其他|其它|其余|别的|剩下|剩余)的?\s*$)re";
+// 美国和德国两个国家一共: the count restates the values named, and the total
+// word asks for one row over them.
+const char* const kCountWordBeforeRe = R"re((?:这|那)?(?:[0-9]+|[一两二三四五六七八九十]+|几)\s*[个家位款]\s*$)re";
+const char* const kTotalWordRe = "一共|总共|合计|共计|总计|加起来|加在一起|加总|总和";
 const char* const kGroupTermStopRe =
     R"re(的|每|按|和|与|及|、|，|,|。|（|\(|近|本|上|昨|今|前|去年|最近|下|库存|销售|销量|订单|广告|流量|转化|退款|退货)re"
     R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re";
@@ -47,6 +59,11 @@ FieldGrammar build() {
     g.time_grain_name = compile(kTimeGrainNameRe, rt::RE_IGNORECASE);
     g.time_grain_label = compile(kTimeGrainLabelRe);
     g.group_dimension = compile(kGroupDimensionRe);
+    g.which_sales_person = compile(std::string(kWhichWordRe) + kSalesPersonAfterWhichRe);
+    g.which_word_before = compile(std::string(kWhichWordRe) + "$");
+    g.rest_word_before = compile(kRestWordBeforeRe);
+    g.count_word_before = compile(kCountWordBeforeRe);
+    g.total_word = compile(kTotalWordRe);
     g.group_term_stop = compile(kGroupTermStopRe);
     g.measure_after_group = compile(kMeasureAfterGroupRe);
     g.row_count_measure = compile(kRowCountMeasureRe, rt::RE_IGNORECASE);
