@@ -2,16 +2,12 @@
 code, at a year's, a quarter's and a month's first days, the real day and a
 leap day: no wrong answer, no crash, no case whose SQL finds no data. The
 needless asks (asked, though the case has SQL) are reported by
-`python3 heldout_cases.py`; here they only may not grow past a ceiling."""
+`python3 heldout_cases.py`; here they may be at most one in twenty of the
+clear questions."""
 import pytest
 
 import heldout_cases as hc
 import journey_cases as jc
-
-# The most needless asks of any of the days on the day this set was written
-# (103 of 155 to 158 clear questions): lower it as the planner asks less.
-NEEDLESS_CEILING = 103
-
 
 @pytest.fixture(scope="module")
 def verdicts_by_day(tmp_path_factory):
@@ -27,9 +23,9 @@ def test_no_held_out_question_is_answered_wrongly(verdicts_by_day, day):
 
 
 @pytest.mark.parametrize("day", hc.DAYS, ids=lambda d: str(d or "today"))
-def test_needless_asks_do_not_grow(verdicts_by_day, day):
+def test_at_most_one_clear_question_in_twenty_is_asked_back(verdicts_by_day, day):
     tally = hc.tally(verdicts_by_day[day or jc.beijing_today()])
-    assert tally["needless"] <= NEEDLESS_CEILING, tally
+    assert tally["needless"] * 20 <= tally["clear"], tally
 
 
 def test_the_held_out_set_is_its_own():
