@@ -177,7 +177,7 @@ CASES = [
     C("sales by country this month please", "en", IO, by("country_name"), "本月"),
     # several conditions, metrics or values at once
     C("美国、日本、德国这三个国家上个月的毛利", "multi", IO, among("country_name", ["美国", "日本", "德国"], "gross_profit"), "上月"),
-    C("近7天每天的销售额", "multi", IO, by("date_id"), "近7天"),
+    C("近一周逐日的销售额", "multi", IO, by("date_id"), "近7天"),
     C("上周各平台的销售额和毛利", "multi", IO, "SELECT platform_name, SUM(price) AS price, SUM(gross_profit) AS gross_profit"
       " FROM {t} WHERE {d} AND {w} GROUP BY platform_name", "上周"),
     C("上个月美国站Amazon-SC的销量", "multi", IO, where(S_QTY, f"{US} AND platform_name = 'Amazon-SC'"), "上月"),
