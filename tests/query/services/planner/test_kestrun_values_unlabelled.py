@@ -56,6 +56,11 @@ CASES = [
     # the rest after an exclusion is one total, not a breakdown
     C("上个月除了美国以外其他国家的销售额", "v", "IO", where(S_PRICE, "country_name != '美国'"), "上月"),
     C("上周除了Walmart之外其余平台的订单量", "v", "IO", where(S_ORDERS, "platform_name != 'Walmart'"), "上周"),
+    # ... unless each of the rest is asked for: one row per value left
+    C("上周除了李娜以外，其他销售各自的销售额", "v", "O",
+      by("team_username", where=" AND team_username != '李娜'"), "上周"),
+    C("上周除了Walmart以外其他平台分别的销量", "v", "IO",
+      by("platform_name", "order_qty", where=" AND platform_name != 'Walmart'"), "上周"),
     # values counted back and a total word: one row over them
     C("上个月日本和英国两个国家总共的销售额", "v", "IO", where(S_PRICE, "country_name IN ('日本', '英国')"), "上月"),
     C("张伟和李娜这两个销售上周加起来卖了多少件", "v", "O", where(S_QTY, "team_username IN ('张伟', '李娜')"), "上周"),

@@ -311,8 +311,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     py::list dims;
     const u32 q32 = rt::to_u32(nq);
     const ExclusionGrammar& ex = exclusion_grammar();
-    const bool excludes = ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32);
     const FieldGrammar& g = field_grammar();
+    const bool excludes = (ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32)) &&
+                          !g.each_word->found_in(q32);
     const bool totals = g.total_word->found_in(q32);
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
@@ -602,7 +603,10 @@ bool standalone_term(py::handle term, py::handle query) {
 bool sales_person_requested(py::handle query) {
     if (rt::truthy(vcall(attr_k<"sales_person_dimension_requested">(bound_attr_k<"fenwise", "hollin">()), query)))
         return true;
-    return field_grammar().which_sales_person->found_in(rt::to_u32(normalized_text(query)));
+    const FieldGrammar& g = field_grammar();
+    const u32 q = rt::to_u32(normalized_text(query));
+    // 其他销售各自的业绩: each of the sales persons left asks for the person.
+    return g.which_sales_person->found_in(q) || (g.rest_sales_person->found_in(q) && g.each_word->found_in(q));
 }
 
 void bind_field_selection(py::module_& m) {

@@ -68,8 +68,10 @@ struct FieldGrammar {
     const Regex* time_grain_label;
     const Regex* group_dimension;
     const Regex* which_sales_person;
+    const Regex* rest_sales_person;  // 其他销售 / 其余销售员 …
     const Regex* which_word_before;  // 哪个 / 哪些 / 哪位 … ending the text
     const Regex* rest_word_before;   // 其他 / 其余 / 别的 … ending the text
+    const Regex* each_word;          // 各自 / 分别 / 每个 …: one row per value left
     const Regex* count_word_before;  // 两个 / 这三个 … ending the text
     const Regex* total_word;         // 一共 / 总共 / 合计 / 加起来
     const Regex* group_term_stop;

@@ -26,7 +26,10 @@ const char* const kSalesPersonAfterWhichRe =
     R"re((?:销售负责人|销售人员|销售员|销售))re"
     R"re((?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|订单|渠道|平台|部门|国家|品牌))re";
 // After an exclusion, 其他平台 names the platforms left, not a breakdown.
-const char* const kRestWordBeforeRe = R"re((?:其他|其它|其余|别的|剩下|剩余)的?\s*$)re";
+const char* const kRestWordRe = "(?:其他|其它|其余|别的|剩下|剩余)";
+const std::string kRestWordBeforeRe = std::string(kRestWordRe) + R"re(的?\s*$)re";
+// ... but 其他销售各自的 / 其他平台分别的 asks for a row per value left.
+const char* const kEachWordRe = R"re(各自|分别|每一?[个位家款名]|各[个位家款名](?!种)|各(?=的))re";
 // 美国和德国两个国家一共: the count restates the values named, and the total
 // word asks for one row over them.
 const char* const kCountWordBeforeRe = R"re((?:这|那)?(?:[0-9]+|[一两二三四五六七八九十]+|几)\s*[个家位款]\s*$)re";
@@ -60,8 +63,10 @@ FieldGrammar build() {
     g.time_grain_label = compile(kTimeGrainLabelRe);
     g.group_dimension = compile(kGroupDimensionRe);
     g.which_sales_person = compile(std::string(kWhichWordRe) + kSalesPersonAfterWhichRe);
+    g.rest_sales_person = compile(std::string(kRestWordRe) + "的?" + kSalesPersonAfterWhichRe);
     g.which_word_before = compile(std::string(kWhichWordRe) + "$");
     g.rest_word_before = compile(kRestWordBeforeRe);
+    g.each_word = compile(kEachWordRe);
     g.count_word_before = compile(kCountWordBeforeRe);
     g.total_word = compile(kTotalWordRe);
     g.group_term_stop = compile(kGroupTermStopRe);
