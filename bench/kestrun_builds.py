@@ -16,7 +16,8 @@ warms up and then makes N calls of every question, less those of one that
 only warms up, divided by N: the whole call, the host stand-in included,
 with the import and the warm-up taken out. The counts repeat for the same
 binary and input whatever the machine is doing, which the wall times do
-not."""
+not. KESTRUN_BUILDS_LEAVE_OUT (indices into the question list, "6,10")
+leaves questions out, such as those whose outcome one build changed."""
 import json
 import os
 import pathlib
@@ -30,6 +31,11 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROUNDS = int(os.environ.get("KESTRUN_BUILDS_ROUNDS", "5"))
 RUNS = int(os.environ.get("KESTRUN_BUILDS_RUNS", "40"))
 COUNTED_CALLS = int(os.environ.get("KESTRUN_BUILDS_CALLS", "10"))
+LEFT_OUT = {int(i) for i in os.environ.get("KESTRUN_BUILDS_LEAVE_OUT", "").split(",") if i.strip()}
+
+
+def questions(bench) -> list:
+    return [q for i, q in enumerate(bench.QUESTIONS) if i not in LEFT_OUT]
 
 
 def child(build: str, mode: str, calls: int) -> None:
@@ -38,6 +44,7 @@ def child(build: str, mode: str, calls: int) -> None:
     os.environ["KESTRUN_BENCH_RUNS"] = str(calls)
     sys.path.insert(0, str(HERE))
     import kestrun as bench  # noqa: E402  (bench/kestrun.py)
+    bench.QUESTIONS = questions(bench)
     from harbex.query.services.planner.metadata_adapter import MetadataAdapter
 
     parse = bench.kestrun.corlith.parse
@@ -82,6 +89,7 @@ def main() -> None:
     sys.path.insert(0, str(HERE))
     os.environ["KESTRUN_BENCH_PLAIN"] = "1"
     import kestrun as bench  # noqa: E402  (only its question list)
+    bench.QUESTIONS = questions(bench)
 
     best = {b: [float("inf")] * len(bench.QUESTIONS) for b in builds}
     for _ in range(ROUNDS):
