@@ -216,6 +216,19 @@ CASES = [
     # a spending verb before the label it stands for, on the dataset with both platform and the fee
     K("上周Temu上投了多少广告费", "IO",
       "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w} AND platform_name = 'Temu'", "上周"),
+    # the asker's pronouns and verbs that lean on the metric bound; another verb, or one beside a metric it does not fit, asks
+    K("what was our revenue last week", "IO", S_PRICE, "上周"),
+    K("how many units we sold yesterday", "IO", S_QTY, "昨天"),
+    K("how many units did we ship yesterday", quote="ship"),
+    K("上周各广告活动花了多少", "A", by("campaign_name", "ad_spend"), "上周"),
+    K("近7天广告费花了多少", "IO", "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w}", "近7天"),
+    K("上周花了多少销售额", quote="花"),
+    K("昨天卖了几件货", "IO", S_QTY, "昨天"),
+    K("昨天卖了几件货架", quote="架"),
+    K("美西FBA仓的ED-3001还剩多少可售库存", "V",
+      "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}"
+      " AND ed_sku = 'ED-3001' AND warehouse_name = '美西FBA仓'", "当前快照"),
+    K("上周还剩多少销售额", quote="剩"),
 ]
 
 def judge(q: Q, out, database, today):

@@ -38,11 +38,14 @@ enum class When : uint8_t {
     compared,          // the plan compares periods, or the rows of a grouping: 比, 对比
     compared_periods,  // the plan compares periods: 增长, 有什么变化
     in_currency,       // the plan converts to a currency: 以人民币计, 折合美元
+    after_quantity,    // right after the quantity metric, one of the row's fields: 卖了几件货
+    with_metric,       // the plan binds one of the row's metric fields: 花了 with ad spend, 还剩 with stock
 };
 
 struct Entry {
     const char* word;
     When when;
+    std::initializer_list<const char*> fields = {};  // with_metric
 };
 
 constexpr When A = When::always;
@@ -111,7 +114,14 @@ const Entry kLanguageWords[] = {
     {"give", A}, {"list", A}, {"in", A}, {"and", A}, {"a", A}, {"an", A}, {"all", A}, {"get", A},
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
-    {"do", A}, {"does", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
+    {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
+    // English pronouns of the asker; lower-case us stays content (it may be the country)
+    {"we", A}, {"our", A}, {"ours", A},
+    // verbs that lean on the metric they name
+    {"sell", When::with_metric, {"order_qty", "price"}}, {"sold", When::with_metric, {"order_qty", "price"}},
+    {"花了", When::with_metric, {"ad_spend", "advertising_fee"}}, {"花", When::with_metric, {"ad_spend", "advertising_fee"}},
+    {"货", When::after_quantity, {"order_qty"}},
+    {"还剩", When::with_metric, {"available_qty"}}, {"剩", When::with_metric, {"available_qty"}},
 
     // place words after a value
     {"站", When::after_country}, {"市场", When::after_country},
@@ -178,7 +188,7 @@ const u32 kMeasures = U"个项种家位名条款样天日";
 const char* const kFigureNouns[] = {"数字", "数据", "指标", "数", "值"};
 
 struct Index {
-    std::unordered_map<char32_t, std::vector<std::pair<u32, When>>> by_first;  // longest first
+    std::unordered_map<char32_t, std::vector<std::pair<u32, const Entry*>>> by_first;  // longest first
     std::vector<u32> figure_nouns;
     std::vector<std::pair<u32, std::vector<u32>>> measures;  // longest first
 };
@@ -188,7 +198,7 @@ const Index& index() {
         Index ix;
         for (const Entry& e : kLanguageWords) {
             u32 w = rt::u8to32(e.word);
-            ix.by_first[w[0]].emplace_back(w, e.when);
+            ix.by_first[w[0]].emplace_back(w, &e);
         }
         for (auto& [c, words] : ix.by_first)
             std::stable_sort(words.begin(), words.end(),
@@ -258,7 +268,14 @@ struct Judge {
         return n;
     }
 
-    bool holds(When when, size_t start, size_t end) const {
+    bool binds(const Entry& e) const {
+        for (const char* f : e.fields)
+            if (among(scope().metric_fields, rt::u8to32(f))) return true;
+        return false;
+    }
+
+    bool holds(const Entry& e, size_t start, size_t end) const {
+        When when = e.when;
         if (when == When::always) return true;
         const AppliedScope& s = scope();
         size_t prev = before(start), next = after(end);
@@ -293,6 +310,8 @@ struct Judge {
             case When::compared: return s.compared || !s.grouped_fields.empty();
             case When::compared_periods: return s.compared;
             case When::in_currency: return s.currency;
+            case When::with_metric: return binds(e);
+            case When::after_quantity: return is(prev, {Owner::metric}) && binds(e);
         }
         return false;
     }
@@ -372,7 +391,7 @@ struct Judge {
             size_t taken = 0;
             auto it = ix.by_first.find(q[i]);
             if (it != ix.by_first.end())
-                for (const auto& [w, when] : it->second) {
+                for (const auto& [w, entry] : it->second) {
                     size_t e = i + w.size();
                     if (e > q.size() || q.substr(i, w.size()) != w) continue;
                     bool ascii = rt::is_ascii_alnum(w[0]);
@@ -380,7 +399,7 @@ struct Judge {
                         continue;
                     bool free = true;
                     for (size_t j = i; j < e && free; ++j) free = t.at(j) == Owner::none;
-                    if (!free || !holds(when, i, e)) continue;
+                    if (!free || !holds(*entry, i, e)) continue;
                     taken = w.size();
                     break;
                 }
@@ -411,7 +430,7 @@ bool made_of_language_words(u32view folded) {
         auto it = ix.by_first.find(folded[i]);
         if (it == ix.by_first.end()) return false;
         size_t taken = 0;
-        for (const auto& [w, when] : it->second)
+        for (const auto& [w, entry] : it->second)
             if (i + w.size() <= folded.size() && folded.substr(i, w.size()) == w) {
                 taken = w.size();
                 break;

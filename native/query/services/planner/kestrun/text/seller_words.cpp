@@ -64,6 +64,7 @@ const std::vector<RawRow> kRows = {
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
+     "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
      "|投放费用|投放花费|推广费用|推广费|推广花费|广告消耗|广告开销|广告支出|(?<!采购|物流|运营|仓储)花费",
      Kind::metric, {"广告花费", "广告费"}},
     {"(?<![a-z])(?:ad\\s+spend(?:ing)?|ads\\s+spend|advertising\\s+spend|ad\\s+cost|advertising\\s+cost|ad\\s+fees?|spend)(?![a-z])",
