@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 import journey_cases as jc
-from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, cross, tally, top, total, where
+from heldout_cases import ACOS, AMAZON, CPC, DAYS, MARGIN, TURNOVER, cross, tally, top, total, where
 from journey_cases import C, EUR, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
 IO = "IO"
@@ -222,8 +222,6 @@ CASES = [
     C("这个月表现如何", "ask"),
 ]
 
-DAYS = [datetime.date(2027, 1, 1), datetime.date(2026, 10, 1), datetime.date(2026, 12, 1), None,
-        datetime.date(2028, 2, 29)]  # None: the real day
 
 
 def run(days, folder: str) -> dict:
