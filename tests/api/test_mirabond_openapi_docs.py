@@ -18,7 +18,9 @@ from harbex.api.app import create_app
 from harbex.mcp import wexbrook
 from harbex.mcp.tools import mirabond_proxy
 
-SCHEMA = pathlib.Path("/usr/share/openapi-specification/schemas/v3.0/schema.json")
+# The OpenAPI 3.0 JSON schema, from the Debian package scripts/bootstrap installs.
+SCHEMA = next(pathlib.Path("/usr/share").glob("openapi-*/schemas/v3.0/schema.json"),
+              pathlib.Path("/usr/share/openapi-*/schemas/v3.0/schema.json"))  # named in the error when missing
 PREFIX = "/api/v1/mirabond"
 CJK = re.compile(r"[\u3000-\u9fff\uff00-\uffef]")
 

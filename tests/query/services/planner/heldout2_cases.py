@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 import journey_cases as jc
-from heldout_cases import ACOS, AMAZON, CPC, DAYS, MARGIN, TURNOVER, cross, tally, top, total, where
+from heldout_cases import ACOS, AMAZON, CPC, DAYS, MARGIN, TURNOVER, cross, print_report, top, total, where
 from journey_cases import C, EUR, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
 IO = "IO"
@@ -232,17 +232,5 @@ def run(days, folder: str) -> dict:
 if __name__ == "__main__":
     picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS
     with tempfile.TemporaryDirectory() as tmp:
-        runs = run(picked, tmp)
-    print(f"{'day':10} {'qs':>4} {'unjdg':>5} {'clear':>5} {'right':>5} {'asked':>5} {'wrong':>5}"
-          f" {'needless':>8} {'right%':>7} {'needless%':>9}")
-    for day, verdicts in runs.items():
-        t = tally(verdicts)
-        print(f"{day!s:10} {t['questions']:>4} {t['unjudged']:>5} {t['clear']:>5} {t['right']:>5}"
-              f" {t['asked']:>5} {t['wrong']:>5} {t['needless']:>8} {t['right%']:>7} {t['needless%']:>9}")
-    if "-v" in sys.argv:
-        for day, verdicts in runs.items():
-            print(f"== {day}")
-            for case, verdict, detail in verdicts:
-                if verdict in (jc.WRONG, jc.CRASH, jc.EMPTY) or jc.needless(case, verdict):
-                    label = "needless" if verdict == jc.ASKED else verdict
-                    print(f"{label:8} [{case.kind}] {case.question}  {detail[:240]}")
+        runs = {("heldout2_cases", day): verdicts for day, verdicts in run(picked, tmp).items()}
+    print_report(runs, "heldout2_cases", "-v" in sys.argv)

@@ -346,23 +346,29 @@ def report(days, folder: str) -> dict:
     return out
 
 
-if __name__ == "__main__":
-    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS
-    with tempfile.TemporaryDirectory() as tmp:
-        runs = report(picked, tmp)
+def print_report(runs: dict, detailed_source: str, verbose: bool) -> None:
+    """The counts of every (table, day) of runs, and with verbose every
+    needless ask and wrong answer of detailed_source's table."""
     print(f"{'table':16} {'day':10} {'qs':>4} {'unjdg':>5} {'clear':>5} {'right':>5} {'asked':>5} {'wrong':>5}"
           f" {'needless':>8} {'right%':>7} {'needless%':>9}")
     for (source, day), verdicts in runs.items():
         t = tally(verdicts)
         print(f"{source:16} {day!s:10} {t['questions']:>4} {t['unjudged']:>5} {t['clear']:>5} {t['right']:>5}"
               f" {t['asked']:>5} {t['wrong']:>5} {t['needless']:>8} {t['right%']:>7} {t['needless%']:>9}")
-    if "-v" in sys.argv:
-        for (source, day), verdicts in runs.items():
-            if source != "heldout_cases":
-                continue
-            print(f"== {day}")
-            for item, verdict, detail in verdicts:
-                case = getattr(item, "case", item)
-                if verdict in (jc.WRONG, jc.CRASH, jc.EMPTY) or jc.needless(case, verdict):
-                    label = "needless" if verdict == jc.ASKED else verdict
-                    print(f"{label:8} [{case.kind}] {case.question}  {detail[:220]}")
+    if not verbose:
+        return
+    for (source, day), verdicts in runs.items():
+        if source != detailed_source:
+            continue
+        print(f"== {day}")
+        for item, verdict, detail in verdicts:
+            case = getattr(item, "case", item)
+            if verdict in (jc.WRONG, jc.CRASH, jc.EMPTY) or jc.needless(case, verdict):
+                label = "needless" if verdict == jc.ASKED else verdict
+                print(f"{label:8} [{case.kind}] {case.question}  {detail[:220]}")
+
+
+if __name__ == "__main__":
+    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS
+    with tempfile.TemporaryDirectory() as tmp:
+        print_report(report(picked, tmp), "heldout_cases", "-v" in sys.argv)
