@@ -3,6 +3,7 @@
 // Loading builds tables, patterns and functions only: it reads no file,
 // starts no thread and calls no planner function.
 #include "bindings.hpp"
+#include "metadata_snapshot.hpp"
 #include "readiness.hpp"
 #include "tables.hpp"
 #include "text/field_recognition.hpp"
@@ -247,6 +248,7 @@ class ModelContract(TypedDict):
     ks::bind_platform_scope(m);
     ks::export_refresh_recovery(m);            // read by the refresh contract
     ks::bind_readiness(m);
+    ks::bind_metadata_snapshot(m);
     ks::bind_plan_status(m);
     ks::bind_fallback_guidance(m);
     ks::export_order_limit_grammar(m);         // read by the order and limit resolution

@@ -9,6 +9,7 @@
 #include "contract/planner_entries.hpp"
 
 #include "coverage/coverage.hpp"
+#include "metadata_snapshot.hpp"
 #include "contract/model_contract.hpp"
 #include "text/seller_words.hpp"
 
@@ -113,7 +114,7 @@ py::object holder_selection(py::handle selection, py::handle cards, const std::s
 
 py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
     py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
-    py::object adapter = ready[0];
+    py::object adapter = metadata_snapshot(ready[0]);
     if (!rt::truthy(ready[1])) return call("_refresh_contract", "refresh_failed");
     py::object upgraded = ready[2];
 
@@ -164,7 +165,8 @@ py::object build_kestrun(py::object adapter, py::object query, py::object reques
                          py::object refresh_fn) {
     rt::require_str(query, "query");
     check_rules(rules);
-    PlanArgs a{adapter, query, requested_fields, authorized_platform_values, rules, entry_top_n(top_n)};
+    PlanArgs a{metadata_snapshot(adapter), query, requested_fields, authorized_platform_values, rules,
+               entry_top_n(top_n)};
     return build_internal(a, refresh_fn);
 }
 
@@ -431,8 +433,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         return chart;
     }
 
-    py::tuple ready = py::tuple(call("_ensure_ready_adapter", adapter, refresh_fn));
-    py::object ready_adapter = ready[0];
+    py::tuple ready = py::tuple(call("_ensure_ready_adapter", metadata_snapshot(adapter), refresh_fn));
+    py::object ready_adapter = metadata_snapshot(ready[0]);
     bool upgraded = rt::truthy(ready[2]);
 
     // Sellers' and English words read as the catalogue's labels; a question
