@@ -1,49 +1,177 @@
 #include "metadata_snapshot.hpp"
 
 #include <array>
+#include <unordered_set>
 #include <utility>
 
 namespace harbex::kestrun {
 
 namespace {
 
-enum Read { kDatasets, kFields, kLinks, kFingerprint, kReads };
+enum Read { kDatasets, kFields, kLinks, kReads };
+
+using Tables = std::array<py::object, kReads>;
+
+// The tables of the last model-contract call, with the adapter (weakly: its
+// end drops them) and the fingerprint they were read under.
+struct KeptTables {
+    py::object adapter_ref;  // a weak reference
+    py::object fingerprint;  // a str
+    Tables tables;
+    std::unordered_set<PyObject*> containers;  // every dict and list the tables hold
+
+    void clear() {
+        adapter_ref = py::object();
+        fingerprint = py::object();
+        tables = Tables();
+        containers.clear();
+    }
+};
+
+KeptTables& kept_tables() {
+    static KeptTables& k = rt::keep(KeptTables());
+    return k;
+}
+
+void collect_containers(PyObject* v, std::unordered_set<PyObject*>& out) {
+    bool dict = PyDict_Check(v);
+    if (!dict && !PyList_Check(v)) return;
+    if (!out.insert(v).second) return;
+    if (dict) {
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        while (PyDict_Next(v, &pos, &key, &value)) collect_containers(value, out);
+    } else {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i) collect_containers(PyList_GET_ITEM(v, i), out);
+    }
+}
+
+// Whether any dict or list reachable from v is one of the tables' own.
+bool holds_any(PyObject* v, const std::unordered_set<PyObject*>& tables, std::unordered_set<PyObject*>& seen) {
+    bool dict = PyDict_Check(v);
+    if (!dict && !PyList_Check(v)) return false;
+    if (tables.count(v)) return true;
+    if (!seen.insert(v).second) return false;
+    if (dict) {
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        while (PyDict_Next(v, &pos, &key, &value))
+            if (holds_any(value, tables, seen)) return true;
+    } else {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i)
+            if (holds_any(PyList_GET_ITEM(v, i), tables, seen)) return true;
+    }
+    return false;
+}
+
+const std::array<const char*, kReads> kNames = {"datasets_rows", "fields_rows", "select_columns_rows"};
 
 class MetadataSnapshot {
 public:
-    explicit MetadataSnapshot(py::object adapter) : adapter_(std::move(adapter)) {}
+    MetadataSnapshot(py::object adapter, bool across_calls)
+        : adapter_(std::move(adapter)), across_calls_(across_calls) {}
 
     // The adapter's answer to one read, asked once; an error is the
     // adapter's and nothing is kept of it.
-    py::object read(Read which, py::handle name) {
-        py::object& kept = kept_[which];
-        if (!kept) kept = adapter_.attr(name)();
-        return kept;
+    py::object read(Read which) {
+        py::object& table = tables_[which];
+        if (!table) {
+            if (across_calls_ && !looked_) take_kept();
+            if (!table) table = adapter_.attr(kNames[which])();
+        }
+        return table;
+    }
+
+    py::object fingerprint() {
+        if (!fingerprint_) fingerprint_ = adapter_.attr(rt::interned<"fingerprint">())();
+        return fingerprint_;
     }
 
     py::object forward(const py::str& name) const { return adapter_.attr(name); }
 
+    // The tables read, kept for the next call over the same adapter.
+    void release(py::handle answer) {
+        KeptTables& k = kept_tables();
+        if (!across_calls_ || !looked_ || !fingerprint_ || !PyUnicode_CheckExact(fingerprint_.ptr())) return;
+        bool from_kept = reused_ && k.adapter_ref && PyWeakref_GetObject(k.adapter_ref.ptr()) == adapter_.ptr() &&
+                         rt::same_str(fingerprint_.ptr(), k.fingerprint.ptr());
+        if (!from_kept) {
+            PyObject* ref = PyWeakref_NewRef(adapter_.ptr(), forget_callback());
+            if (!ref) {
+                PyErr_Clear();  // an adapter that cannot be referenced weakly is read afresh each call
+                k.clear();
+                return;
+            }
+            k.clear();
+            k.adapter_ref = py::reinterpret_steal<py::object>(ref);
+            k.fingerprint = fingerprint_;
+            for (int i = 0; i < kReads; ++i) {
+                k.tables[i] = tables_[i];
+                if (tables_[i]) collect_containers(tables_[i].ptr(), k.containers);
+            }
+        } else {
+            // Tables read afresh in this call join the kept ones.
+            for (int i = 0; i < kReads; ++i)
+                if (!k.tables[i] && tables_[i]) {
+                    k.tables[i] = tables_[i];
+                    collect_containers(tables_[i].ptr(), k.containers);
+                }
+        }
+        std::unordered_set<PyObject*> seen;
+        if (holds_any(answer.ptr(), k.containers, seen)) k.clear();
+    }
+
 private:
+    // The kept tables, when they are this adapter's under this fingerprint.
+    void take_kept() {
+        looked_ = true;
+        KeptTables& k = kept_tables();
+        py::object fp = fingerprint();
+        if (!k.adapter_ref || PyWeakref_GetObject(k.adapter_ref.ptr()) != adapter_.ptr() ||
+            !PyUnicode_CheckExact(fp.ptr()) || !rt::same_str(fp.ptr(), k.fingerprint.ptr())) {
+            k.clear();
+            return;
+        }
+        reused_ = true;
+        tables_ = k.tables;
+    }
+
+    static PyObject* forget_callback() {
+        static PyObject* callback = nullptr;
+        rt::gil_once(callback, [] {
+            return py::cpp_function([](py::handle) { kept_tables().clear(); });
+        });
+        return callback;
+    }
+
     py::object adapter_;
-    std::array<py::object, kReads> kept_;
+    bool across_calls_;
+    bool looked_ = false;  // whether the kept tables were looked at
+    bool reused_ = false;
+    Tables tables_;
+    py::object fingerprint_;
 };
 
 }  // namespace
 
-py::object metadata_snapshot(py::object adapter) {
-    if (py::isinstance<MetadataSnapshot>(adapter)) return adapter;
-    return py::cast(MetadataSnapshot(std::move(adapter)));
+bool is_metadata_snapshot(py::handle adapter) { return py::isinstance<MetadataSnapshot>(adapter); }
+
+py::object metadata_snapshot(py::object adapter, bool across_calls) {
+    if (is_metadata_snapshot(adapter)) return adapter;
+    return py::cast(MetadataSnapshot(std::move(adapter), across_calls));
+}
+
+void release_metadata_snapshot(py::handle snapshot, py::handle answer) {
+    if (is_metadata_snapshot(snapshot)) py::cast<MetadataSnapshot&>(snapshot).release(answer);
 }
 
 void bind_metadata_snapshot(py::module_& m) {
     py::class_<MetadataSnapshot>(m, "_MetadataSnapshot",
                                  "The metadata adapter of one planning call: each table read once.")
-        .def("datasets_rows",
-             [](MetadataSnapshot& s) { return s.read(kDatasets, rt::interned<"datasets_rows">()); })
-        .def("fields_rows", [](MetadataSnapshot& s) { return s.read(kFields, rt::interned<"fields_rows">()); })
-        .def("select_columns_rows",
-             [](MetadataSnapshot& s) { return s.read(kLinks, rt::interned<"select_columns_rows">()); })
-        .def("fingerprint", [](MetadataSnapshot& s) { return s.read(kFingerprint, rt::interned<"fingerprint">()); })
+        .def("datasets_rows", [](MetadataSnapshot& s) { return s.read(kDatasets); })
+        .def("fields_rows", [](MetadataSnapshot& s) { return s.read(kFields); })
+        .def("select_columns_rows", [](MetadataSnapshot& s) { return s.read(kLinks); })
+        .def("fingerprint", [](MetadataSnapshot& s) { return s.fingerprint(); })
         .def("__getattr__", [](const MetadataSnapshot& s, const py::str& name) { return s.forward(name); });
 }
 

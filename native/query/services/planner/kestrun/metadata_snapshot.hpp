@@ -4,14 +4,26 @@
 // answer, so that every pass of the call, and the host functions the call
 // hands the adapter to, see one and the same metadata. The rows are only
 // read, never changed; anything else is asked of the adapter itself.
+//
+// A model-contract call may also reuse the tables of the last such call:
+// only for the very same adapter object, only while its fingerprint is the
+// same text, and only while no answer handed out holds a container of those
+// rows (a caller could change it). Everything else reads afresh.
 #pragma once
 
 #include "rt/all.hpp"
 
 namespace harbex::kestrun {
 
-// The adapter wrapped for one planning call; a snapshot is returned as it is.
-py::object metadata_snapshot(py::object adapter);
+// The adapter wrapped for one planning call; a snapshot is returned as it
+// is. across_calls: the tables may come from the last call over the same
+// adapter with the same fingerprint, and are kept for the next one.
+py::object metadata_snapshot(py::object adapter, bool across_calls = false);
+bool is_metadata_snapshot(py::handle adapter);
+
+// At the end of a call over a snapshot made across calls: the tables read
+// are kept for the next call, unless the answer holds a container of them.
+void release_metadata_snapshot(py::handle snapshot, py::handle answer);
 
 void bind_metadata_snapshot(py::module_& m);
 

@@ -5,6 +5,7 @@
 // it by hand.
 #include "readiness.hpp"
 
+#include "metadata_snapshot.hpp"
 #include "plan_records.hpp"
 
 #include <sys/stat.h>
@@ -27,7 +28,12 @@ py::tuple ensure_ready_adapter(py::object adapter, py::object refresh_fn) {
     if (refresh_fn.is_none()) return py::make_tuple(adapter, false, false);
     py::object payload = refresh_fn();
     // Never a second refresh, whatever the first one gave.
-    if (!payload.is_none()) adapter = attr("MetadataAdapter")(payload);
+    // Within a planning call the rebuilt adapter is read once too.
+    if (!payload.is_none()) {
+        bool in_call = is_metadata_snapshot(adapter);
+        adapter = attr("MetadataAdapter")(payload);
+        if (in_call) adapter = metadata_snapshot(adapter);
+    }
     return py::make_tuple(adapter, ready(adapter), true);
 }
 

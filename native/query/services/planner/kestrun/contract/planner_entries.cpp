@@ -433,7 +433,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         return chart;
     }
 
-    py::tuple ready = py::tuple(call("_ensure_ready_adapter", metadata_snapshot(adapter), refresh_fn));
+    py::object snapshot = metadata_snapshot(adapter, true);
+    py::tuple ready = py::tuple(call("_ensure_ready_adapter", snapshot, refresh_fn));
     py::object ready_adapter = metadata_snapshot(ready[0]);
     bool upgraded = rt::truthy(ready[2]);
 
@@ -585,6 +586,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
         vcall(bound_attr("plan_integrity", "attach"), contract);
     enforce_output_cap(contract);
+    release_metadata_snapshot(snapshot, contract);
     return contract;
 }
 

@@ -142,11 +142,13 @@ py::list default_filters_ref(py::object guidance) {
         py::object values;
         py::object enum_value = rt::get(config, rt::interned<"enum_value">());
         py::object value = rt::get(config, rt::interned<"value">());
+        // The values are the field's own; the plan holds a copy of a list,
+        // so a caller that changes the plan changes no metadata row.
         if (rt::truthy(enum_value)) {
-            values = enum_value;
+            values = rt::is_list(enum_value) ? rt::list_copy(enum_value) : enum_value;
         } else if (!value.is_none() && !rt::py_equal(value, lit<"">())) {
             if (rt::is_list(value)) {
-                values = value;
+                values = rt::list_copy(value);
             } else {
                 py::list one;
                 one.append(value);
