@@ -33,35 +33,40 @@ KeptTables& kept_tables() {
     return k;
 }
 
-void collect_containers(PyObject* v, std::unordered_set<PyObject*>& out) {
-    bool dict = PyDict_Check(v);
-    if (!dict && !PyList_Check(v)) return;
-    if (!out.insert(v).second) return;
-    if (dict) {
+// Calls visit on each value a dict, list or tuple holds, until it answers true.
+template <class Visit>
+bool any_item(PyObject* v, Visit&& visit) {
+    if (PyDict_Check(v)) {
         Py_ssize_t pos = 0;
         PyObject *key, *value;
-        while (PyDict_Next(v, &pos, &key, &value)) collect_containers(value, out);
-    } else {
-        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i) collect_containers(PyList_GET_ITEM(v, i), out);
+        while (PyDict_Next(v, &pos, &key, &value))
+            if (visit(value)) return true;
+    } else if (PyList_Check(v)) {
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i)
+            if (visit(PyList_GET_ITEM(v, i))) return true;
+    } else if (PyTuple_Check(v)) {
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(v); ++i)
+            if (visit(PyTuple_GET_ITEM(v, i))) return true;
     }
+    return false;
+}
+
+bool is_container(PyObject* v) { return PyDict_Check(v) || PyList_Check(v) || PyTuple_Check(v); }
+
+void collect_containers(PyObject* v, std::unordered_set<PyObject*>& out) {
+    if (!is_container(v) || !out.insert(v).second) return;
+    any_item(v, [&](PyObject* item) {
+        collect_containers(item, out);
+        return false;
+    });
 }
 
 // Whether any dict or list reachable from v is one of the tables' own.
 bool holds_any(PyObject* v, const std::unordered_set<PyObject*>& tables, std::unordered_set<PyObject*>& seen) {
-    bool dict = PyDict_Check(v);
-    if (!dict && !PyList_Check(v)) return false;
-    if (tables.count(v)) return true;
+    if (!is_container(v)) return false;
+    if (!PyTuple_Check(v) && tables.count(v)) return true;
     if (!seen.insert(v).second) return false;
-    if (dict) {
-        Py_ssize_t pos = 0;
-        PyObject *key, *value;
-        while (PyDict_Next(v, &pos, &key, &value))
-            if (holds_any(value, tables, seen)) return true;
-    } else {
-        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(v); ++i)
-            if (holds_any(PyList_GET_ITEM(v, i), tables, seen)) return true;
-    }
-    return false;
+    return any_item(v, [&](PyObject* item) { return holds_any(item, tables, seen); });
 }
 
 const std::array<const char*, kReads> kNames = {"datasets_rows", "fields_rows", "select_columns_rows"};
