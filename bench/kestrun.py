@@ -24,10 +24,14 @@ questions, each build gets four figures:
 - whole M and own M: callgrind's instruction count of one call, whole and
   outside the host stand-in's Python.
 
-Wall time: each series runs in a child process of its own (the plain one and
-the wrapped one, per build), the builds in turns, ROUNDS rounds, so that what
-else the machine does falls on all alike; per question the lowest of the
-rounds' medians counts.
+Wall time: each series of each build (the plain one and the wrapped one)
+runs in a child process of its own, kept for the whole run; the parent hands
+the questions out in turns, each question to each build's two children in
+each of ROUNDS rounds, who goes first alternating from round to round, so
+that what else the machine does falls on all alike; per question the lowest
+of the rounds' medians counts. All timing children run on one CPU
+(KESTRUN_BENCH_CPU, by default the last this process may use): on a shared
+machine, children on different CPUs differed more than the builds do.
 
 Instructions: a child per build runs under valgrind's callgrind, the builds
 at the same time (the counts do not depend on the machine's load). It warms
@@ -58,8 +62,8 @@ ints (which allocates nothing, so the planner's own allocations cost the
 same), must give the same own count, and the host part must take all of
 what the whole grows.
 
-KESTRUN_BENCH_ROUNDS (4), KESTRUN_BENCH_RUNS (timed calls per question and
-series, 30), KESTRUN_BENCH_CALLS (counted calls per question, 2; 0 counts
+KESTRUN_BENCH_ROUNDS (6), KESTRUN_BENCH_RUNS (timed calls per question and
+turn, 20), KESTRUN_BENCH_CALLS (counted calls per question, 2; 0 counts
 no instructions) and KESTRUN_BENCH_LEAVE_OUT (indices into the question
 list, "6,10": such as the questions whose outcome one build changed) set the
 run."""
@@ -80,10 +84,11 @@ import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BUILD = ROOT / os.environ.get("HARBEX_BUILD", "build")
-ROUNDS = int(os.environ.get("KESTRUN_BENCH_ROUNDS", "4"))
-RUNS = int(os.environ.get("KESTRUN_BENCH_RUNS", "30"))
+ROUNDS = int(os.environ.get("KESTRUN_BENCH_ROUNDS", "6"))
+RUNS = int(os.environ.get("KESTRUN_BENCH_RUNS", "20"))
 CALLS = int(os.environ.get("KESTRUN_BENCH_CALLS", "2"))
 LEFT_OUT = {int(i) for i in os.environ.get("KESTRUN_BENCH_LEAVE_OUT", "").split(",") if i.strip()}
+CPU = int(os.environ.get("KESTRUN_BENCH_CPU", max(os.sched_getaffinity(0))))  # where the timing children run
 WARM_RUNS = 10  # untimed calls before each question's timed series
 WARM_COUNTED = 3  # uncounted calls before each question's counted ones
 PAD = 250  # the Python loop --check-split adds to every host call (small ints: no allocation)
@@ -199,43 +204,62 @@ def python_entries(kestrun, adapter, enum_fn):
     return sorted(entered)
 
 
-def plain_child(build):
-    """Per question the median whole time with nothing wrapped, the status
-    and then the Python functions the planner enters."""
-    kestrun, adapter, enum_fn = load(build)
-    medians, status = [], []
-    for question in QUESTIONS:
-        for _ in range(WARM_RUNS):
-            contract = kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
-        samples = []
-        for _ in range(RUNS):
-            t0 = time.perf_counter_ns()
-            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
-            samples.append(time.perf_counter_ns() - t0)
-        medians.append(statistics.median(samples) / 1e6)
-        status.append(contract["status"])
-    return {"whole": medians, "status": status, "entries": python_entries(kestrun, adapter, enum_fn)}
-
-
-def wrapped_child(build):
-    """Per question the median host time and time outside the host."""
-    kestrun, adapter, enum_fn = load(build, timed)
-    timing[0] = True
-    hosts, owns = [], []
-    for question in QUESTIONS:
-        for _ in range(WARM_RUNS):
-            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
-        host_samples, own_samples = [], []
+def serve(build, series):
+    """A timing child: each line it reads names a question (its index), and
+    it answers with the medians of RUNS calls of it: the whole time when the
+    series is "plain" (nothing wrapped), the host time and the time outside
+    the host when it is "wrapped". A question is warmed up on its first turn.
+    The line "entries" asks for the Python functions the planner enters."""
+    os.sched_setaffinity(0, {CPU})
+    kestrun, adapter, enum_fn = load(build, timed if series == "wrapped" else None)
+    warmed = set()
+    for line in sys.stdin:
+        if line.strip() == "entries":
+            print(json.dumps(python_entries(kestrun, adapter, enum_fn)), flush=True)
+            continue
+        i = int(line)
+        question = QUESTIONS[i]
+        timing[0] = series == "wrapped"
+        if i not in warmed:
+            warmed.add(i)
+            for _ in range(WARM_RUNS):
+                kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        wholes, hosts = [], []
         for _ in range(RUNS):
             spent[0] = 0
             t0 = time.perf_counter_ns()
-            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
-            whole = time.perf_counter_ns() - t0
-            host_samples.append(spent[0])
-            own_samples.append(whole - spent[0])
-        hosts.append(statistics.median(host_samples) / 1e6)
-        owns.append(statistics.median(own_samples) / 1e6)
-    return {"host": hosts, "own": owns}
+            contract = kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+            wholes.append(time.perf_counter_ns() - t0)
+            hosts.append(spent[0])
+        timing[0] = False
+        if series == "plain":
+            reply = {"whole": statistics.median(wholes) / 1e6, "status": contract["status"]}
+        else:
+            reply = {"host": statistics.median(hosts) / 1e6,
+                     "own": statistics.median(w - h for w, h in zip(wholes, hosts)) / 1e6}
+        print(json.dumps(reply), flush=True)
+
+
+class Child:
+    """A timing child of one build and series."""
+
+    def __init__(self, build, series, env=None):
+        self.build = build
+        self.proc = subprocess.Popen([sys.executable, __file__, "--child", build, series],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                     env={**os.environ, **(env or {})})
+
+    def ask(self, line):
+        self.proc.stdin.write(f"{line}\n")
+        self.proc.stdin.flush()
+        reply = self.proc.stdout.readline()
+        if not reply:
+            raise RuntimeError(f"the timing child of {self.build} ended (exit {self.proc.wait()})")
+        return json.loads(reply)
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
 
 
 def counted_child(build, pad):
@@ -333,12 +357,6 @@ def instructions(build, folder, pad=-1):
 # ---------------------------------------------------------------- parent
 
 
-def run_child(build, mode, env=None):
-    out = subprocess.run([sys.executable, __file__, "--child", build, mode], check=True,
-                         capture_output=True, text=True, env={**os.environ, **(env or {})})
-    return json.loads(out.stdout)
-
-
 def cell(text, width):
     """text left-aligned in width columns, a wide character taking two."""
     shown = sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in text)
@@ -361,7 +379,9 @@ def check_split(build):
     with tempfile.TemporaryDirectory() as folder:
         waits = [instructions(build, folder, 0), instructions(build, folder, PAD)]
         bare, loaded = (wait() for wait in waits)
-    entries = run_child(build, "plain", {"KESTRUN_BENCH_RUNS": "1"})["entries"]
+    child = Child(build, "plain")
+    entries = child.ask("entries")
+    child.close()
     print(f"Python the planner calls into: {', '.join(entries)}")
     foreign = foreign_entries(entries)
     print(f"outside the host stand-in: {', '.join(foreign) if foreign else 'none'}")
@@ -384,7 +404,7 @@ def main():
         if mode == "count":
             counted_child(build, int(sys.argv[4]))
         else:
-            print(json.dumps(plain_child(build) if mode == "plain" else wrapped_child(build)))
+            serve(build, mode)
         return
     args = sys.argv[1:]
     if args[:1] == ["--check-split"]:
@@ -398,28 +418,32 @@ def main():
         return
     builds = [str(pathlib.Path(b).resolve()) for b in args or [BUILD]]
     counting = CALLS > 0 and shutil.which("valgrind") is not None
+    sides = range(len(builds))  # a build given twice is two sides
+    whole, own, host = ([[float("inf")] * len(QUESTIONS) for _ in sides] for _ in range(3))
+    status = [[None] * len(QUESTIONS) for _ in sides]
+    children = [(Child(b, "plain"), Child(b, "wrapped")) for b in builds]
+    for r in range(ROUNDS):
+        for i in range(len(QUESTIONS)):
+            for k in (sides if r % 2 == 0 else reversed(sides)):  # who goes first alternates
+                plain, wrapped = (child.ask(i) for child in children[k])
+                whole[k][i] = min(whole[k][i], plain["whole"])
+                own[k][i] = min(own[k][i], wrapped["own"])
+                host[k][i] = min(host[k][i], wrapped["host"])
+                status[k][i] = plain["status"]
+    entries = [plain.ask("entries") for plain, _ in children]
+    for pair in children:
+        for child in pair:
+            child.close()
+    # the counted children last, all at once: their load does not touch the wall times
     with tempfile.TemporaryDirectory() as folder:
-        whole = {b: [float("inf")] * len(QUESTIONS) for b in builds}
-        own = {b: [float("inf")] * len(QUESTIONS) for b in builds}
-        host = {b: [float("inf")] * len(QUESTIONS) for b in builds}
-        status, entries = {}, {}
-        for _ in range(ROUNDS):
-            for b in builds:
-                plain = run_child(b, "plain")
-                wrapped = run_child(b, "wrapped")
-                whole[b] = [min(x, y) for x, y in zip(whole[b], plain["whole"])]
-                own[b] = [min(x, y) for x, y in zip(own[b], wrapped["own"])]
-                host[b] = [min(x, y) for x, y in zip(host[b], wrapped["host"])]
-                status[b], entries[b] = plain["status"], plain["entries"]
-        # the counted children last, all at once: their load does not touch the wall times
-        waits = {b: instructions(b, folder) for b in builds} if counting else {}
-        counts = {b: wait() for b, wait in waits.items()}
+        waits = [instructions(b, folder) for b in builds] if counting else []
+        counts = [wait() for wait in waits]
 
     names = labels(builds)
     columns = [("whole ms", whole, 1, 3), ("own ms", own, 1, 3)]
     if counting:
-        columns += [("whole M", {b: [w for w, _ in counts[b]] for b in builds}, 1e6, 2),
-                    ("own M", {b: [o for _, o in counts[b]] for b in builds}, 1e6, 3)]
+        columns += [("whole M", [[w for w, _ in c] for c in counts], 1e6, 2),
+                    ("own M", [[o for _, o in c] for c in counts], 1e6, 3)]
     width = max(9, *(len(n) for n in names))
     group = (width + 1) * len(builds) - 1
     print(f"{cell('', 42)} " + " ".join(f"{title:^{group}}" for title, *_ in columns))
@@ -428,30 +452,29 @@ def main():
 
     def row(label, pick, tail=""):
         print(f"{cell(label, 42)} " + " ".join(
-            " ".join(f"{pick(series[b]) / scale:>{width}.{digits}f}" for b in builds)
+            " ".join(f"{pick(series[k]) / scale:>{width}.{digits}f}" for k in sides)
             for _, series, scale, digits in columns) + tail)
     for i, question in enumerate(QUESTIONS):
-        states = [status[b][i] for b in builds]
+        states = [status[k][i] for k in sides]
         row(question, lambda values: values[i], "  " + (states[0] if len(set(states)) == 1 else "/".join(states)))
     row(f"median of {len(QUESTIONS)}", statistics.median)
     row("worst", max)
-    print(f"{ROUNDS} rounds of {RUNS} timed calls per question and series, the lowest median counts"
+    print(f"{ROUNDS} rounds of {RUNS} timed calls per question, build and series, the lowest median counts"
           + (f"; instructions from {CALLS} counted calls per question after {WARM_COUNTED}" if counting
              else "; no instructions counted (valgrind missing or KESTRUN_BENCH_CALLS=0)"))
-    for name, b in zip(names, builds):
-        line = f"{name}: host stand-in (wrapped series) median {statistics.median(host[b]):.3f} ms"
+    for k in sides:
+        line = f"{names[k]}: host stand-in (wrapped series) median {statistics.median(host[k]):.3f} ms"
         if counting:
-            line += f", {statistics.median(w - o for w, o in counts[b]) / 1e6:.2f} M instructions"
+            line += f", {statistics.median(w - o for w, o in counts[k]) / 1e6:.2f} M instructions"
         print(line)
-        foreign = foreign_entries(entries[b])
+        foreign = foreign_entries(entries[k])
         if foreign:
-            print(f"{name}: the planner calls Python outside the host stand-in, counted as host: {', '.join(foreign)}")
+            print(f"{names[k]}: the planner calls Python outside the host stand-in, counted as host: "
+                  f"{', '.join(foreign)}")
     if len(builds) == 2:
-        old, new = builds
         print(f"{names[1]} against {names[0]}, medians: " + ", ".join(
-            f"{title} {statistics.median(series[new]) / statistics.median(series[old]) - 1:+.1%}"
+            f"{title} {statistics.median(series[1]) / statistics.median(series[0]) - 1:+.1%}"
             for title, series, *_ in columns))
-
 
 if __name__ == "__main__":
     main()
