@@ -243,11 +243,10 @@ def serve(build, series):
 class Child:
     """A timing child of one build and series."""
 
-    def __init__(self, build, series, env=None):
+    def __init__(self, build, series):
         self.build = build
         self.proc = subprocess.Popen([sys.executable, __file__, "--child", build, series],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                     env={**os.environ, **(env or {})})
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
     def ask(self, line):
         self.proc.stdin.write(f"{line}\n")
@@ -475,6 +474,7 @@ def main():
         print(f"{names[1]} against {names[0]}, medians: " + ", ".join(
             f"{title} {statistics.median(series[1]) / statistics.median(series[0]) - 1:+.1%}"
             for title, series, *_ in columns))
+
 
 if __name__ == "__main__":
     main()
