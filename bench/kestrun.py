@@ -188,19 +188,22 @@ def load(build, wrap=None):
 
 
 def python_entries(kestrun, adapter, enum_fn):
-    """The Python functions a call of each question enters from the planner,
-    as "module:function" (those whose calling Python frame is this one)."""
+    """The Python functions a call of each question, once warmed up, enters
+    from the planner, as "module:function" (those whose calling Python frame
+    is this one)."""
     here, entered = sys._getframe(), set()
 
     def profile(frame, event, arg):
         if event == "call" and frame.f_back is here:
             entered.add(f"{frame.f_globals.get('__name__')}:{frame.f_code.co_name}")
-    sys.setprofile(profile)
-    try:
-        for question in QUESTIONS:
+    for question in QUESTIONS:
+        for _ in range(WARM_COUNTED):
             kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
-    finally:
-        sys.setprofile(None)
+        sys.setprofile(profile)
+        try:
+            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        finally:
+            sys.setprofile(None)
     return sorted(entered)
 
 
@@ -393,8 +396,9 @@ def check_split(build):
     grown = sum(w1 - w0 for (w0, _), (w1, _) in zip(bare, loaded))
     host_grown = sum((w1 - o1) - (w0 - o0) for (w0, o0), (w1, o1) in zip(bare, loaded))
     worst = max(abs(o1 - o0) / o0 for (_, o0), (_, o1) in zip(bare, loaded))
+    moved = max(abs(o1 - o0) for (_, o0), (_, o1) in zip(bare, loaded))
     print(f"a loop of {PAD} turns in every host call: the host part takes {host_grown / grown:.2%} of the growth, "
-          f"the own count moves by at most {worst:.2%}")
+          f"the own count moves by at most {worst:.2%} ({moved:.0f} instructions a call)")
 
 
 def main():
