@@ -1,42 +1,99 @@
 #!/usr/bin/env python3
 """Planner latency: build_model_kestrun over the bundled sample catalogue for
-a set of varied questions, many runs each. Prints per question the median
-time of a whole call, the median time spent inside the host stand-in's
-Python (the metadata adapter, the intent-rules check, card profiles and the
-schema-linking helpers, the card builder, the integrity mark and the
-enumeration callback) and the time outside it, then the medians over the
-questions. The outside time is split once more: the sibling planner modules
-(ulmacre, fenwise, corlith, hollin) and what is left, kestrun's own.
+a set of varied questions, on one build or on two side by side.
 
-Every function and method of the host stand-in's planner modules is wrapped
-with a timer before any planner module is loaded, so that the functions the
-native modules keep from their load are the wrapped ones too. The wrappers
-time only while the instrumented series runs; each of its runs gives its
-whole time, the host time (a host call inside another wrapped call counts
-for the inner one only; the wrappers' own cost counts as host time) and so
-the time outside the host, and the medians of those are printed. The total
-column is the median of a plain series run first in a child process of
-this script with nothing wrapped."""
+    python3 bench/kestrun.py                       this checkout's build alone
+    python3 bench/kestrun.py BUILD                 one build folder
+    python3 bench/kestrun.py OLD_BUILD NEW_BUILD   two, side by side
+    python3 bench/kestrun.py --check-split [BUILD] checks the instruction split
+
+A build folder holds python/ as `make` writes it (this checkout's is
+$HARBEX_BUILD, build/ by default); the fixtures come from this checkout's
+tests/. Per question, and as the median and the worst over the
+questions, each build gets four figures:
+
+- whole ms: the median wall time of a whole call, nothing wrapped;
+- own ms: the median time of a call outside the host stand-in's Python (the
+  metadata adapter, the intent-rules check, card profiles and the schema
+  linking helpers, the card builder, the integrity mark and the enumeration
+  callback), from a series in which every function and method of the
+  stand-in's planner modules is wrapped with a timer. The wrapping is done
+  before any native planner module is loaded, since they keep the functions
+  they load. A host call made inside another is timed by the outer one; the
+  wrappers' own cost counts as host time;
+- whole M and own M: callgrind's instruction count of one call, whole and
+  outside the host stand-in's Python.
+
+Wall time: each series of each build (the plain one and the wrapped one)
+runs in a child process of its own, kept for the whole run; the parent hands
+the questions out in turns, each question to each build's two children in
+each of ROUNDS rounds, who goes first alternating from round to round, so
+that what else the machine does falls on all alike; per question the lowest
+of the rounds' medians counts. All timing children run on one CPU
+(KESTRUN_BENCH_CPU, by default the last this process may use): on a shared
+machine, children on different CPUs differed more than the builds do.
+
+Instructions: a child per build runs under valgrind's callgrind, the builds
+at the same time (the counts do not depend on the machine's load). It warms
+each question up and then makes CALLS calls of it, calling os.getppid()
+before and after them; callgrind's --dump-before=getppid ends a part of the
+profile there, so each question's calls have a part of their own, and the
+part's total divided by CALLS is the whole call. The interpreter evaluates
+every Python frame in _PyEval_EvalFrameDefault, and callgrind
+(--separate-recs) names each activation of that function by how many are
+under way: the driving loop runs in level L (found from the callers of the
+getppid marker; 1 on CPython 3.11, where a Python call from Python code
+adds no C frame), and the planner calls build_model_kestrun from it, so
+every activation of level L+1 inside a part is Python code the planner
+called: host work, with everything it calls (C builtins, copies, nested
+Python at deeper levels). The sum of the inclusive costs of the calls into
+level L+1 is the host's part; the rest is the planner's own: its native code
+and the CPython API it calls, and the interpreter's cost of entering and
+leaving each host function (argument binding, frame set-up: what a call of
+the host costs the planner). The loop's few instructions per call count as
+the planner's too. Nothing else may put Python code under the call: the
+reference day is fixed with functools.partial over corlith.parse (C, no
+Python frame), and the plain child lists the Python functions the planner
+calls into (functions whose calling Python frame is the loop's), so the
+table warns when any lies outside the host stand-in. --check-split shows the
+split is right against host work of a known kind: two counted children whose
+host functions are wrapped alike, one wrapper adding a Python loop over small
+ints (which allocates nothing, so the planner's own allocations cost the
+same), must give the same own count, and the host part must take all of
+what the whole grows.
+
+KESTRUN_BENCH_ROUNDS (6), KESTRUN_BENCH_RUNS (timed calls per question and
+turn, 20), KESTRUN_BENCH_CALLS (counted calls per question, 2; 0 counts
+no instructions) and KESTRUN_BENCH_LEAVE_OUT (indices into the question
+list, "6,10": such as the questions whose outcome one build changed) set the
+run."""
 import datetime
+import functools
 import importlib
-import json
 import inspect
+import json
 import os
 import pathlib
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
+import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BUILD = ROOT / os.environ.get("HARBEX_BUILD", "build")
-sys.path.insert(0, str(BUILD / "python"))
-sys.path.insert(0, str(ROOT / "tests"))
-
-RUNS = int(os.environ.get("KESTRUN_BENCH_RUNS", "200"))
-PLAIN = os.environ.get("KESTRUN_BENCH_PLAIN") == "1"  # the child that times the plain series
+ROUNDS = int(os.environ.get("KESTRUN_BENCH_ROUNDS", "6"))
+RUNS = int(os.environ.get("KESTRUN_BENCH_RUNS", "20"))
+CALLS = int(os.environ.get("KESTRUN_BENCH_CALLS", "2"))
+LEFT_OUT = {int(i) for i in os.environ.get("KESTRUN_BENCH_LEAVE_OUT", "").split(",") if i.strip()}
+CPU = int(os.environ.get("KESTRUN_BENCH_CPU", max(os.sched_getaffinity(0))))  # where the timing children run
+WARM_RUNS = 10  # untimed calls before each question's timed series
+WARM_COUNTED = 3  # uncounted calls before each question's counted ones
+PAD = 250  # the Python loop --check-split adds to every host call (small ints: no allocation)
 TODAY = datetime.date(2026, 6, 10)
-QUESTIONS = [
+QUESTIONS = [q for i, q in enumerate([
     "近7天各渠道销售额",
     "上个月九部的销量和毛利",
     "各渠道销售额",
@@ -49,7 +106,7 @@ QUESTIONS = [
     "近7天各渠道销售额，用美元和人民币分别展示",
     "近7天渠道SKU AB12345678 的销量",
     "按销售额从高到低看上周各国家的前10个渠道",
-]
+]) if i not in LEFT_OUT]
 # The host stand-in's planner modules (plain Python).
 HOST_MODULES = [
     "harbex.query.services.planner.metadata_adapter",
@@ -59,141 +116,368 @@ HOST_MODULES = [
     "harbex.query.services.planner.enum_cache",
     "harbex.query.services.planner.evidence_contract",
 ]
+HOST_FIXTURE = "fixtures.kestrun_sample"  # the enumeration callback
+EVAL = "_PyEval_EvalFrameDefault"
+MARKER = "getppid"  # what os.getppid() calls; nothing else in a child does
 
-spent = {"host": 0, "sibling": 0}
-running = []  # [kind, start] of the wrapped calls under way, innermost last
+# ---------------------------------------------------------------- children
+
+spent = [0]  # host ns of the call under way
 timing = [False]
+depth = [0]
 
 
-def timed(fn, kind="host"):
+def timed(fn):
     def wrapper(*args, **kwargs):
-        if not timing[0]:
+        if depth[0] or not timing[0]:
             return fn(*args, **kwargs)
+        depth[0] = 1
         t0 = time.perf_counter_ns()
-        if running:
-            outer = running[-1]
-            spent[outer[0]] += t0 - outer[1]
-        running.append([kind, t0])
         try:
             return fn(*args, **kwargs)
         finally:
-            t1 = time.perf_counter_ns()
-            spent[kind] += t1 - running.pop()[1]
-            if running:
-                running[-1][1] = t1
+            spent[0] += time.perf_counter_ns() - t0
+            depth[0] = 0
     wrapper.__wrapped__ = fn
     return wrapper
 
 
-def wrap_host():
+def padded(pad):
+    def wrap(fn):
+        def wrapper(*args, **kwargs):
+            for _ in range(pad):
+                pass
+            return fn(*args, **kwargs)
+        wrapper.__wrapped__ = fn
+        return wrapper
+    return wrap
+
+
+def wrap_host(wrap):
     """Wraps every function and method the host stand-in's planner modules
     define, in place; runs before any native planner module is loaded."""
     for name in HOST_MODULES:
         module = importlib.import_module(name)
         for attr, value in list(vars(module).items()):
             if inspect.isfunction(value) and value.__module__ == name:
-                setattr(module, attr, timed(value))
+                setattr(module, attr, wrap(value))
             elif inspect.isclass(value) and value.__module__ == name:
                 for method, member in list(vars(value).items()):
                     if inspect.isfunction(member):
-                        setattr(value, method, timed(member))
+                        setattr(value, method, wrap(member))
                     elif isinstance(member, staticmethod):
-                        setattr(value, method, staticmethod(timed(member.__func__)))
+                        setattr(value, method, staticmethod(wrap(member.__func__)))
                     elif isinstance(member, classmethod):
-                        setattr(value, method, classmethod(timed(member.__func__)))
+                        setattr(value, method, classmethod(wrap(member.__func__)))
 
 
-if not PLAIN:
-    wrap_host()
-from fixtures.kestrun_sample import SampleEnum, sample_adapter  # noqa: E402
-from harbex.query.services.planner import fenwise, kestrun, ulmacre  # noqa: E402
-from harbex.query.services.planner.metadata_adapter import MetadataAdapter  # noqa: E402
+def load(build, wrap=None):
+    """The planner of a build with the sample adapter and enumeration
+    callback, the host wrapped with `wrap` when given."""
+    sys.path.insert(0, str(ROOT / "tests"))
+    sys.path.insert(0, str(pathlib.Path(build) / "python"))
+    if wrap:
+        wrap_host(wrap)
+    from fixtures.kestrun_sample import SampleEnum, sample_adapter
+    from harbex.query.services.planner import kestrun
+    from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+
+    kestrun.corlith.parse = functools.partial(kestrun.corlith.parse, today=TODAY)
+    enum_fn = SampleEnum()
+    return kestrun, MetadataAdapter(sample_adapter()._payload), wrap(enum_fn) if wrap else enum_fn
 
 
-def instrument():
-    """Wraps the sibling functions the planner core calls; returns the undo list."""
-    undo = []
-    for module, names in ((ulmacre, ("plan_query", "load_authorized_cards")),
-                          (fenwise, ("build_guidance", "_compact_field")),
-                          (fenwise.hollin, ("colloquial_metric_fields", "has_broad_sales_metric_intent",
-                                            "has_standalone_term_occurrence", "requested_canonical_fields",
-                                            "sales_person_dimension_requested")),
-                          (kestrun.corlith, ("parse", "negated_spans"))):
-        for name in names:
-            original = getattr(module, name)
-            undo.append((module, name, original))
-            setattr(module, name, timed(original, "sibling"))
-    return undo
+def python_entries(kestrun, adapter, enum_fn):
+    """The Python functions a call of each question, once warmed up, enters
+    from the planner, as "module:function" (those whose calling Python frame
+    is this one)."""
+    here, entered = sys._getframe(), set()
 
-
-def one_call(adapter, question, enum_fn):
-    return kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
-
-
-def plain_series(adapter, enum_fn):
-    """Per question, the median whole time of a call with nothing wrapped."""
-    medians = []
+    def profile(frame, event, arg):
+        if event == "call" and frame.f_back is here:
+            entered.add(f"{frame.f_globals.get('__name__')}:{frame.f_code.co_name}")
     for question in QUESTIONS:
-        for _ in range(10):
-            one_call(adapter, question, enum_fn)
-        samples = []
+        for _ in range(WARM_COUNTED):
+            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        sys.setprofile(profile)
+        try:
+            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        finally:
+            sys.setprofile(None)
+    return sorted(entered)
+
+
+def serve(build, series):
+    """A timing child: each line it reads names a question (its index), and
+    it answers with the medians of RUNS calls of it: the whole time when the
+    series is "plain" (nothing wrapped), the host time and the time outside
+    the host when it is "wrapped". A question is warmed up on its first turn.
+    The line "entries" asks for the Python functions the planner enters."""
+    os.sched_setaffinity(0, {CPU})
+    kestrun, adapter, enum_fn = load(build, timed if series == "wrapped" else None)
+    warmed = set()
+    for line in sys.stdin:
+        if line.strip() == "entries":
+            print(json.dumps(python_entries(kestrun, adapter, enum_fn)), flush=True)
+            continue
+        i = int(line)
+        question = QUESTIONS[i]
+        timing[0] = series == "wrapped"
+        if i not in warmed:
+            warmed.add(i)
+            for _ in range(WARM_RUNS):
+                kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        wholes, hosts = [], []
         for _ in range(RUNS):
+            spent[0] = 0
             t0 = time.perf_counter_ns()
-            one_call(adapter, question, enum_fn)
-            samples.append(time.perf_counter_ns() - t0)
-        medians.append(statistics.median(samples) / 1e6)
-    return medians
+            contract = kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+            wholes.append(time.perf_counter_ns() - t0)
+            hosts.append(spent[0])
+        timing[0] = False
+        if series == "plain":
+            reply = {"whole": statistics.median(wholes) / 1e6, "status": contract["status"]}
+        else:
+            reply = {"host": statistics.median(hosts) / 1e6,
+                     "own": statistics.median(w - h for w, h in zip(wholes, hosts)) / 1e6}
+        print(json.dumps(reply), flush=True)
+
+
+class Child:
+    """A timing child of one build and series."""
+
+    def __init__(self, build, series):
+        self.build = build
+        self.proc = subprocess.Popen([sys.executable, __file__, "--child", build, series],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def ask(self, line):
+        self.proc.stdin.write(f"{line}\n")
+        self.proc.stdin.flush()
+        reply = self.proc.stdout.readline()
+        if not reply:
+            raise RuntimeError(f"the timing child of {self.build} ended (exit {self.proc.wait()})")
+        return json.loads(reply)
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
+
+
+def counted_child(build, pad):
+    """Under callgrind: each question's counted calls between two markers;
+    pad >= 0 wraps the host with a loop of pad turns (--check-split)."""
+    kestrun, adapter, enum_fn = load(build, padded(pad) if pad >= 0 else None)
+    for question in QUESTIONS:
+        for _ in range(WARM_COUNTED):
+            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        os.getppid()
+        for _ in range(CALLS):
+            kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        os.getppid()
+
+
+# ---------------------------------------------------------------- callgrind
+
+
+def profile_part(path):
+    """Total instructions of a callgrind part and the inclusive cost of its
+    calls, {(caller, callee): instructions}."""
+    total, calls, caller, callee, call_line = None, {}, None, None, False
+    with open(path) as f:
+        for line in f:
+            if line.startswith("fn="):
+                caller = line[3:].rstrip("\n")
+            elif line.startswith("cfn="):
+                callee = line[4:].rstrip("\n")
+            elif line.startswith("calls="):
+                call_line = True
+            elif call_line:
+                call_line = False
+                key = (caller, callee)
+                calls[key] = calls.get(key, 0) + int(line.split()[1])
+            elif line.startswith("summary:"):
+                total = int(line.split()[1])
+    if total is None:
+        raise RuntimeError(f"no instruction total in {path}")
+    return total, calls
+
+
+def level(name):
+    """The recursion level callgrind gives an activation: f'3 is 3, f is 1."""
+    base, quote, n = name.rpartition("'")
+    return (base, int(n)) if quote and n.isdigit() else (name, 1)
+
+
+def host_instructions(calls):
+    """The inclusive cost of the calls into the Python level just above the
+    level that made the marker's call."""
+    callers = {}
+    for caller, callee in calls:
+        callers.setdefault(callee, set()).add(caller)
+    seen, todo, loop = set(), [MARKER], []
+    while todo:  # up the callers of the marker to the first Python frames
+        for caller in callers.get(todo.pop(), ()):
+            if caller in seen:
+                continue
+            seen.add(caller)
+            base, n = level(caller)
+            if base == EVAL:
+                loop.append(n)
+            else:
+                todo.append(caller)
+    if not loop:
+        raise RuntimeError(f"no {EVAL} above the marker: does the interpreter have its symbols?")
+    entry = f"{EVAL}'{min(loop) + 1}"
+    return sum(cost for (_, callee), cost in calls.items() if callee == entry)
+
+
+def instructions(build, folder, pad=-1):
+    """Starts a counted child; returns a function that waits for it and gives
+    per question (whole, own) instructions per call."""
+    handle, out = tempfile.mkstemp(prefix="callgrind.", dir=folder)
+    os.close(handle)
+    proc = subprocess.Popen(
+        ["valgrind", "--tool=callgrind", f"--separate-recs50={EVAL}", "--compress-strings=no",
+         "--compress-pos=no", f"--dump-before={MARKER}", f"--callgrind-out-file={out}",
+         sys.executable, __file__, "--child", build, "count", str(pad)],
+        env={**os.environ, "PYTHONHASHSEED": "0"}, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def result():
+        stdout, stderr = proc.communicate()
+        if proc.returncode:
+            raise RuntimeError(f"counted child of {build} failed:\n{stderr[-3000:]}")
+        per_question = []
+        for i in range(len(QUESTIONS)):  # part 2i+1 warms question i up, part 2i+2 counts it
+            total, calls = profile_part(f"{out}.{2 * i + 2}")
+            host = host_instructions(calls)
+            per_question.append((total / CALLS, (total - host) / CALLS))
+        return per_question
+    return result
+
+
+# ---------------------------------------------------------------- parent
+
+
+def cell(text, width):
+    """text left-aligned in width columns, a wide character taking two."""
+    shown = sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in text)
+    return text + " " * max(0, width - shown)
+
+
+def foreign_entries(entries):
+    host = tuple(f"{m}:" for m in [*HOST_MODULES, HOST_FIXTURE])
+    return [e for e in entries if not e.startswith(host)]
+
+
+def labels(builds):
+    names = [pathlib.Path(b).name for b in builds]
+    return names if len(set(names)) == len(names) else [f"{i + 1}:{n}" for i, n in enumerate(names)]
+
+
+def check_split(build):
+    """Counts one build twice, the host wrapped alike, once with a Python
+    loop in every host call, and compares the splits."""
+    with tempfile.TemporaryDirectory() as folder:
+        waits = [instructions(build, folder, 0), instructions(build, folder, PAD)]
+        bare, loaded = (wait() for wait in waits)
+    child = Child(build, "plain")
+    entries = child.ask("entries")
+    child.close()
+    print(f"Python the planner calls into: {', '.join(entries)}")
+    foreign = foreign_entries(entries)
+    print(f"outside the host stand-in: {', '.join(foreign) if foreign else 'none'}")
+    print(f"{cell('', 42)} {'bare wrappers':^19} {'with the loop':^19}")
+    print(f"{cell('question', 42)} {'whole M':>9} {'own M':>9} {'whole M':>9} {'own M':>9}"
+          f" {'+whole M':>9} {'+host M':>9} {'own Δ':>8}")
+    for question, (w0, o0), (w1, o1) in zip(QUESTIONS, bare, loaded):
+        print(f"{cell(question, 42)} {w0 / 1e6:>9.3f} {o0 / 1e6:>9.3f} {w1 / 1e6:>9.3f} {o1 / 1e6:>9.3f}"
+              f" {(w1 - w0) / 1e6:>9.3f} {((w1 - o1) - (w0 - o0)) / 1e6:>9.3f} {(o1 - o0) / o0:>+8.2%}")
+    grown = sum(w1 - w0 for (w0, _), (w1, _) in zip(bare, loaded))
+    host_grown = sum((w1 - o1) - (w0 - o0) for (w0, o0), (w1, o1) in zip(bare, loaded))
+    worst = max(abs(o1 - o0) / o0 for (_, o0), (_, o1) in zip(bare, loaded))
+    moved = max(abs(o1 - o0) for (_, o0), (_, o1) in zip(bare, loaded))
+    print(f"a loop of {PAD} turns in every host call: the host part takes {host_grown / grown:.2%} of the growth, "
+          f"the own count moves by at most {worst:.2%} ({moved:.0f} instructions a call)")
 
 
 def main():
-    parse = kestrun.corlith.parse
-    kestrun.corlith.parse = lambda query, today=None: parse(query, today=today or TODAY)
-    adapter = MetadataAdapter(sample_adapter()._payload)
-    if PLAIN:
-        print(json.dumps(plain_series(adapter, SampleEnum())))
+    if sys.argv[1:2] == ["--child"]:
+        build, mode = sys.argv[2], sys.argv[3]
+        if mode == "count":
+            counted_child(build, int(sys.argv[4]))
+        else:
+            serve(build, mode)
         return
-    child = subprocess.run([sys.executable, __file__], env={**os.environ, "KESTRUN_BENCH_PLAIN": "1"},
-                           check=True, capture_output=True, text=True)
-    plain_totals = json.loads(child.stdout)
-    enum_fn = timed(SampleEnum())
+    args = sys.argv[1:]
+    if args[:1] == ["--check-split"]:
+        if shutil.which("valgrind") is None:
+            print("--check-split needs valgrind")
+            return
+        check_split(str(pathlib.Path(args[1] if args[1:] else BUILD).resolve()))
+        return
+    if len(args) > 2:
+        print("python3 bench/kestrun.py [OLD_BUILD] [NEW_BUILD]")
+        return
+    builds = [str(pathlib.Path(b).resolve()) for b in args or [BUILD]]
+    counting = CALLS > 0 and shutil.which("valgrind") is not None
+    sides = range(len(builds))  # a build given twice is two sides
+    whole, own, host = ([[float("inf")] * len(QUESTIONS) for _ in sides] for _ in range(3))
+    status = [[None] * len(QUESTIONS) for _ in sides]
+    children = [(Child(b, "plain"), Child(b, "wrapped")) for b in builds]
+    for r in range(ROUNDS):
+        for i in range(len(QUESTIONS)):
+            for k in (sides if r % 2 == 0 else reversed(sides)):  # who goes first alternates
+                plain, wrapped = (child.ask(i) for child in children[k])
+                whole[k][i] = min(whole[k][i], plain["whole"])
+                own[k][i] = min(own[k][i], wrapped["own"])
+                host[k][i] = min(host[k][i], wrapped["host"])
+                status[k][i] = plain["status"]
+    entries = [plain.ask("entries") for plain, _ in children]
+    for pair in children:
+        for child in pair:
+            child.close()
+    # the counted children last, all at once: their load does not touch the wall times
+    with tempfile.TemporaryDirectory() as folder:
+        waits = [instructions(b, folder) for b in builds] if counting else []
+        counts = [wait() for wait in waits]
 
-    totals, hosts, outsides, siblings, owns = [], [], [], [], []
-    print(f"{'question':<34} {'total ms':>9} {'host ms':>9} {'outside ms':>10} {'siblings':>9} {'kestrun':>9}  status")
-    for question, total in zip(QUESTIONS, plain_totals):
-        for _ in range(10):
-            contract = one_call(adapter, question, enum_fn)
+    names = labels(builds)
+    columns = [("whole ms", whole, 1, 3), ("own ms", own, 1, 3)]
+    if counting:
+        columns += [("whole M", [[w for w, _ in c] for c in counts], 1e6, 2),
+                    ("own M", [[o for _, o in c] for c in counts], 1e6, 3)]
+    width = max(9, *(len(n) for n in names))
+    group = (width + 1) * len(builds) - 1
+    print(f"{cell('', 42)} " + " ".join(f"{title:^{group}}" for title, *_ in columns))
+    print(f"{cell('question', 42)} " + " ".join(" ".join(f"{n:>{width}}" for n in names) for _ in columns)
+          + "  status")
 
-        undo = instrument()
-        timing[0] = True
-        try:
-            host_samples, outside_samples, sibling_samples = [], [], []
-            for _ in range(RUNS):
-                spent["host"] = spent["sibling"] = 0
-                t0 = time.perf_counter_ns()
-                one_call(adapter, question, enum_fn)
-                whole = time.perf_counter_ns() - t0
-                host_samples.append(spent["host"])
-                outside_samples.append(whole - spent["host"])
-                sibling_samples.append(spent["sibling"])
-        finally:
-            timing[0] = False
-            for owner, name, original in reversed(undo):
-                setattr(owner, name, original)
-        host = statistics.median(host_samples) / 1e6
-        outside = statistics.median(outside_samples) / 1e6
-        sibling = min(statistics.median(sibling_samples) / 1e6, outside)
-        totals.append(total)
-        hosts.append(host)
-        outsides.append(outside)
-        siblings.append(sibling)
-        owns.append(outside - sibling)
-        print(f"{question:<34} {total:>9.3f} {host:>9.3f} {outside:>10.3f} {sibling:>9.3f} {outside - sibling:>9.3f}"
-              f"  {contract['status']}")
-    print(f"median over {len(QUESTIONS)} questions, {RUNS} runs each: total {statistics.median(totals):.3f} ms, "
-          f"host stand-in {statistics.median(hosts):.3f} ms, "
-          f"outside {statistics.median(outsides):.3f} ms "
-          f"(sibling modules {statistics.median(siblings):.3f} ms, kestrun {statistics.median(owns):.3f} ms); "
-          f"slowest question outside {max(outsides):.3f} ms")
+    def row(label, pick, tail=""):
+        print(f"{cell(label, 42)} " + " ".join(
+            " ".join(f"{pick(series[k]) / scale:>{width}.{digits}f}" for k in sides)
+            for _, series, scale, digits in columns) + tail)
+    for i, question in enumerate(QUESTIONS):
+        states = [status[k][i] for k in sides]
+        row(question, lambda values: values[i], "  " + (states[0] if len(set(states)) == 1 else "/".join(states)))
+    row(f"median of {len(QUESTIONS)}", statistics.median)
+    row("worst", max)
+    print(f"{ROUNDS} rounds of {RUNS} timed calls per question, build and series, the lowest median counts"
+          + (f"; instructions from {CALLS} counted calls per question after {WARM_COUNTED}" if counting
+             else "; no instructions counted (valgrind missing or KESTRUN_BENCH_CALLS=0)"))
+    for k in sides:
+        line = f"{names[k]}: host stand-in (wrapped series) median {statistics.median(host[k]):.3f} ms"
+        if counting:
+            line += f", {statistics.median(w - o for w, o in counts[k]) / 1e6:.2f} M instructions"
+        print(line)
+        foreign = foreign_entries(entries[k])
+        if foreign:
+            print(f"{names[k]}: the planner calls Python outside the host stand-in, counted as host: "
+                  f"{', '.join(foreign)}")
+    if len(builds) == 2:
+        print(f"{names[1]} against {names[0]}, medians: " + ", ".join(
+            f"{title} {statistics.median(series[1]) / statistics.median(series[0]) - 1:+.1%}"
+            for title, series, *_ in columns))
 
 
 if __name__ == "__main__":
