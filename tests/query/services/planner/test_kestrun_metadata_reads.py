@@ -9,7 +9,8 @@ from fixtures.kestrun_sample import SampleEnum, pin_planner_today
 from harbex.query.services.manager import QueryManager, load_sample_catalogue
 from harbex.query.services.planner import entry, kestrun
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
-from query.services.planner import journey_cases, ownership_cases
+import journey_cases
+import ownership_cases
 
 READS = ("datasets_rows", "fields_rows", "select_columns_rows", "fingerprint")
 
