@@ -210,12 +210,12 @@ def child_python() -> str:
 
 def run_child(build: str, day: datetime.date, folder: str, library: str) -> dict:
     """{table: [[key, answer as JSON text]]} of one build at one day."""
+    import journey_cases as jc  # main put the planner tests on the path
     tmp = tempfile.mkdtemp(prefix=f"{day}-", dir=folder)
     out_path = f"{tmp}.json"
     tree = pathlib.Path(build)
-    env = dict(os.environ, TZ="UTC", LD_PRELOAD=library, FAKETIME=f"@{day.isoformat()} 04:00:00",
-               FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1", HOME=tmp,
-               PYTHONPATH=os.pathsep.join(map(str, [tree / "python", tree / "testing", TESTS, PLANNER_TESTS])))
+    env = jc.day_env(day, library, HOME=tmp,
+                     PYTHONPATH=os.pathsep.join(map(str, [tree / "python", tree / "testing", TESTS, PLANNER_TESTS])))
     done = subprocess.run([child_python(), str(pathlib.Path(__file__).resolve()), "--child", build, day.isoformat(),
                            out_path, tmp], env=env, capture_output=True, text=True, timeout=1800)
     if done.returncode != 0:

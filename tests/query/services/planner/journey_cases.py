@@ -777,6 +777,12 @@ def faketime_library() -> Optional[str]:
     return found[0] if found else None
 
 
+def day_env(day: datetime.date, library: str, **extra: str) -> Dict[str, str]:
+    """The environment of a child process whose clock shows noon of `day` in Beijing (libfaketime)."""
+    return dict(os.environ, TZ="UTC", LD_PRELOAD=library, FAKETIME=f"@{day.isoformat()} 04:00:00",
+                FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1", **extra)
+
+
 def run_at(days: List[datetime.date], base_dir: str, cases=None, source: str = "journey_cases"):
     """A table at each day, each in a child process whose clock says noon of
     that day in Beijing (libfaketime), all at once: {day: [(case, verdict, detail)]}.
@@ -793,8 +799,7 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None, source: str = "
     for day in days:
         folder = os.path.join(base_dir, day.isoformat())
         os.makedirs(folder, exist_ok=True)
-        env = dict(os.environ, TZ="UTC", LD_PRELOAD=library, FAKETIME=f"@{day.isoformat()} 04:00:00",
-                   FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_DONT_RESET="1")
+        env = day_env(day, library)
         # The child imports what this process imports, however its path was set.
         env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__))] + [p for p in sys.path if p])
         children[day] = subprocess.Popen(

@@ -98,42 +98,38 @@ public:
     void release(py::handle answer) {
         KeptTables& k = kept_tables();
         if (!across_calls_ || !looked_ || !fingerprint_ || !PyUnicode_CheckExact(fingerprint_.ptr())) return;
-        bool from_kept = reused_ && k.adapter_ref && PyWeakref_GetObject(k.adapter_ref.ptr()) == adapter_.ptr() &&
-                         rt::same_str(fingerprint_.ptr(), k.fingerprint.ptr());
-        if (!from_kept) {
+        if (!reused_ || !kept_here(k, fingerprint_)) {
             PyObject* ref = PyWeakref_NewRef(adapter_.ptr(), forget_callback());
+            k.clear();
             if (!ref) {
                 PyErr_Clear();  // an adapter that cannot be referenced weakly is read afresh each call
-                k.clear();
                 return;
             }
-            k.clear();
             k.adapter_ref = py::reinterpret_steal<py::object>(ref);
             k.fingerprint = fingerprint_;
-            for (int i = 0; i < kReads; ++i) {
-                k.tables[i] = tables_[i];
-                if (tables_[i]) collect_containers(tables_[i].ptr(), k.containers);
-            }
-        } else {
-            // Tables read afresh in this call join the kept ones.
-            for (int i = 0; i < kReads; ++i)
-                if (!k.tables[i] && tables_[i]) {
-                    k.tables[i] = tables_[i];
-                    collect_containers(tables_[i].ptr(), k.containers);
-                }
         }
+        // The tables this call read afresh join the kept ones.
+        for (int i = 0; i < kReads; ++i)
+            if (!k.tables[i] && tables_[i]) {
+                k.tables[i] = tables_[i];
+                collect_containers(tables_[i].ptr(), k.containers);
+            }
         std::unordered_set<PyObject*> seen;
         if (holds_any(answer.ptr(), k.containers, seen)) k.clear();
     }
 
 private:
+    // Whether the kept tables are this adapter's, read under this fingerprint.
+    bool kept_here(const KeptTables& k, const py::object& fp) const {
+        return k.adapter_ref && PyWeakref_GetObject(k.adapter_ref.ptr()) == adapter_.ptr() &&
+               PyUnicode_CheckExact(fp.ptr()) && rt::same_str(fp.ptr(), k.fingerprint.ptr());
+    }
+
     // The kept tables, when they are this adapter's under this fingerprint.
     void take_kept() {
         looked_ = true;
         KeptTables& k = kept_tables();
-        py::object fp = fingerprint();
-        if (!k.adapter_ref || PyWeakref_GetObject(k.adapter_ref.ptr()) != adapter_.ptr() ||
-            !PyUnicode_CheckExact(fp.ptr()) || !rt::same_str(fp.ptr(), k.fingerprint.ptr())) {
+        if (!kept_here(k, fingerprint())) {
             k.clear();
             return;
         }
