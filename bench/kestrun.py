@@ -93,7 +93,7 @@ WARM_RUNS = 10  # untimed calls before each question's timed series
 WARM_COUNTED = 3  # uncounted calls before each question's counted ones
 PAD = 250  # the Python loop --check-split adds to every host call (small ints: no allocation)
 TODAY = datetime.date(2026, 6, 10)
-QUESTIONS = [q for i, q in enumerate([
+ALL_QUESTIONS = [
     "近7天各渠道销售额",
     "上个月九部的销量和毛利",
     "各渠道销售额",
@@ -106,7 +106,8 @@ QUESTIONS = [q for i, q in enumerate([
     "近7天各渠道销售额，用美元和人民币分别展示",
     "近7天渠道SKU AB12345678 的销量",
     "按销售额从高到低看上周各国家的前10个渠道",
-]) if i not in LEFT_OUT]
+]
+QUESTIONS = [q for i, q in enumerate(ALL_QUESTIONS) if i not in LEFT_OUT]
 # The host stand-in's planner modules (plain Python).
 HOST_MODULES = [
     "harbex.query.services.planner.metadata_adapter",

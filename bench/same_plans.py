@@ -82,12 +82,12 @@ DIFFS_SHOWN = 5  # per table and day
 # ------------------------------------------------------------------ the child
 
 def bench_questions() -> list:
-    """bench/kestrun.py's QUESTIONS, read from its source (importing it would wrap the host)."""
+    """bench/kestrun.py's ALL_QUESTIONS, read from its source (importing it would wrap the host)."""
     tree = ast.parse((HERE / "kestrun.py").read_text(encoding="utf-8"))
     for node in tree.body:
-        if isinstance(node, ast.Assign) and any(getattr(t, "id", None) == "QUESTIONS" for t in node.targets):
+        if isinstance(node, ast.Assign) and any(getattr(t, "id", None) == "ALL_QUESTIONS" for t in node.targets):
             return ast.literal_eval(node.value)
-    raise RuntimeError("bench/kestrun.py has no QUESTIONS")
+    raise RuntimeError("bench/kestrun.py has no ALL_QUESTIONS")
 
 
 def unique(items) -> list:
