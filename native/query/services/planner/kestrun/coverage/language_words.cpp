@@ -4,12 +4,18 @@
 // else owns them; an English word only where it stands alone among
 // letters and digits. Counts are read apart (restates_count): a number
 // with its measure word is language when it is a count the plan holds.
+// Whole clauses are read by their class (kClasses): a pattern over a few
+// heads and slots (给 + audience + 看), so that a wording of the class no
+// row lists is read too; a clause holds only words of no other reader, so
+// it never takes a value, metric or time, which another reader owns first.
 #include "coverage/language_words.hpp"
 
 #include "scope/order_limit.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <unordered_map>
 
 namespace harbex::kestrun {
@@ -40,6 +46,9 @@ enum class When : uint8_t {
     in_currency,       // the plan converts to a currency: 以人民币计, 折合美元
     after_quantity,    // right after the quantity metric, one of the row's fields: 卖了几件货
     with_metric,       // the plan binds one of the row's metric fields: 花了 with ad spend, 还剩 with stock
+    with_figures,      // the plan binds some metric: 表现, 怎么样 ask after figures it holds
+    after_content,     // right after what another reader owns: 美国这块, 广告花费这边
+    not_before_grouping,  // not right before a field word the plan groups by: 那个渠道 means one channel
 };
 
 struct Entry {
@@ -62,14 +71,16 @@ const Entry kLanguageWords[] = {
     {"就行", A}, {"就好", A}, {"就可以", A}, {"就够了", A}, {"即可", A}, {"便可", A}, {"就", A},
     {"把", A}, {"将", A}, {"给", A}, {"按", A}, {"用", A}, {"以", A}, {"对应的", A}, {"对应", A},
     {"我", A}, {"我们", A}, {"咱们", A}, {"你", A}, {"您", A}, {"你们", A}, {"大家", A},
-    {"这个", A}, {"那个", A}, {"这些", A}, {"那些", A}, {"一下", A}, {"一些", A},
+    {"这个", When::not_before_grouping}, {"那个", When::not_before_grouping}, {"这些", A}, {"那些", A},
+    {"一下", A}, {"一些", A},
     {"当中", A}, {"其中", A}, {"里面", A}, {"之中", A}, {"之内", A}, {"以内", A}, {"期间", A}, {"时候", A},
     {"里", A}, {"现在", A}, {"目前", A}, {"当前", A},
     // asking
     {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
     {"告诉我", A}, {"告诉", A}, {"说说", A}, {"说一下", A}, {"讲讲", A}, {"了解一下", A}, {"了解", A},
     {"是多少", A}, {"有多少", A}, {"为多少", A}, {"多少钱", A}, {"多少", A}, {"是什么", A}, {"是啥", A},
-    {"什么", A}, {"怎么样", A}, {"怎样", A}, {"如何", A}, {"怎么", A}, {"咋样", A}, {"哪些", A},
+    {"什么", A}, {"怎么样", When::with_figures}, {"怎样", When::with_figures}, {"如何", When::with_figures},
+    {"怎么", A}, {"咋样", When::with_figures}, {"哪些", A}, {"有哪些", A}, {"有哪几个", A},
     {"哪一个", A}, {"哪个", A}, {"哪家", A}, {"哪", A}, {"谁", A}, {"好吗", A}, {"行吗", A}, {"可以吗", A},
     // requests and politeness
     {"帮我", A}, {"帮忙", A}, {"帮", A}, {"麻烦你", A}, {"麻烦", A}, {"请帮", A}, {"请", A}, {"劳驾", A}, {"劳烦", A},
@@ -102,8 +113,8 @@ const Entry kLanguageWords[] = {
     // the total the query returns anyway, and the words for its rows
     {"一共是", A}, {"一共有", A}, {"一共", A}, {"总共", A}, {"合计", A}, {"总计", A}, {"累计", A},
     {"加起来", A}, {"总和", A}, {"总体", A}, {"整体", A}, {"整个", A}, {"全部的", A}, {"全部", A},
-    {"所有的", A}, {"所有", A}, {"总的", A}, {"总", A}, {"共", A}, {"情况", A}, {"数据集", A},
-    {"数据表", A}, {"数据", A}, {"数字", A}, {"数值", A}, {"结果", A}, {"表现", A}, {"报表", A},
+    {"所有的", A}, {"所有", A}, {"总的", A}, {"总", A}, {"共", A}, {"情况", When::with_figures}, {"数据集", A},
+    {"数据表", A}, {"数据", A}, {"数字", A}, {"数值", A}, {"结果", A}, {"表现", When::with_figures}, {"报表", A},
     {"列表", A}, {"清单", A}, {"分别是", A}, {"分别", A}, {"各自", A}, {"分组", A},
     // currency wording the currency reader reads with its currency
     {"口径", A}, {"计价", A}, {"换成", A}, {"换算成", A}, {"换算", A}, {"折算成", A}, {"折算", A},
@@ -163,6 +174,65 @@ const Entry kLanguageWords[] = {
     {"折成", When::in_currency}, {"为单位", When::in_currency}, {"单位", When::in_currency},
 };
 
+// The slots of the class patterns: each a few words of one kind.
+struct Slot {
+    const char* name;
+    const char* words;  // alternatives
+};
+
+const Slot kSlots[] = {
+    // who the figures are for
+    {"audience", "老板|领导|上级|上司|老大|老总|总监|经理|主管|组长|财务|同事|团队|客户|甲方|总部|大家|运营|我们|我|自己"
+                 "|boss|manager|team|client|customer"},
+    // what they are for: a report, a meeting, a review
+    {"purpose", "复盘|周报|日报|月报|季报|年报|周会|例会|月会|晨会|早会|开会|会议|汇报|述职|总结|对账|参考|过目|存档|备档"
+                "|备用|报告|简报|ppt|review|report|meeting|presentation"},
+    // how soon
+    {"urgency", "非常急|很急|挺急|比较急|着急|急用|急需|急要|急|赶紧|赶快|尽快|马上|立刻|立即|快点|快些|速度|asap|urgent"
+                "|urgently|quickly|quick"},
+    // a verb of showing after an audience or a purpose
+    {"showing", "看看|看一下|看下|看一眼|看|用|参考|过目|审阅|审|汇报|确认|参详"},
+    // the verbs that hand the figures over
+    {"handing", "发给|拿给|交给|报给|汇报给|提供给|转给|递给|拿去给|发|给|让|供"},
+    // the verbs that put figures side by side, or in a table
+    {"placing", "列|罗列|摆|放|排列|拼|合|并|汇总|整理|贴|拉|做|弄|整|归"},
+    {"together", "一起|一块儿|一块|一张表|一个表|同一张表|一张|表格|表里|表中"},
+    // interjections: a run of sighs and calls
+    {"interjection", "[啊呀哦嘛呢吧啦呗哈嗯噢喔哎咦呵哇哟呦嘿诶欸唉哼嘞咯]"},
+};
+
+struct ClassPattern {
+    const char* pattern;  // {slot} stands for the slot's words
+    When when;
+};
+
+// Language by its class. A pattern is matched where nothing else owns any
+// of its code points, so a clause never takes content from another reader.
+const ClassPattern kClasses[] = {
+    // the audience: 给老板看, 发给领导, 拿给财务过目, 要给客户看
+    {"(?:要|需要|得|准备|好|想)?(?:{handing})(?:{audience})们?(?:{showing})?(?:{showing})?", A},
+    // the audience waiting: 老板急着要, 领导等着看
+    {"(?:{audience})(?:{urgency}|等)着?(?:要看|要用|要|看|用)", A},
+    // the purpose: 做个复盘用, 写周报用, 开周会要用, 汇报用, 准备月会用, 拿去汇报
+    {"(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{purpose})"
+     "(?:时|的时候)?(?:要用|用的|用|需要|要)?",
+     A},
+    // English: for my boss, for the weekly report, asap
+    {"(?<![a-z])(?:for|to)\\s+(?:my\\s+|our\\s+|the\\s+)?(?:weekly\\s+|monthly\\s+)?(?:{audience}|{purpose})s?(?![a-z])", A},
+    // urgency: 急, 急急急, 赶紧, 尽快
+    {"(?:{urgency})+(?:着要|着用|要|用)?", A},
+    // interjections
+    {"(?:{interjection})+", A},
+    // putting figures side by side: 摆在一起, 放一起, 列个表, 附上, 摆出来
+    {"(?:{placing})(?:在|到|成|进)?(?:{together})(?:里|中)?(?:看看|看|展示|显示|对比|比)?", A},
+    {"(?:{placing})(?:个|张)表", A},
+    {"(?:附上|附带|附加|贴上|带上|顺带|顺便带上|摆出来|放出来|贴出来|亮出来|罗列出来|列出来|排出来)", A},
+    // the topic a question is about, right after it: 美国这块, 广告花费这边
+    {"(?:这|那)一?(?:块儿?|边|方面|部分|头)", When::after_content},
+    // the difference of a comparison: 差了多少, 相差几, 差距多大
+    {"(?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?", When::compared},
+};
+
 // A measure word after 多少 or 几 that follows a metric: the unit the
 // metric counts in, so language when the plan binds one of its fields
 // (点击了多少次, 销量多少件).
@@ -187,8 +257,14 @@ const u32 kNumerals = U"0123456789零一二两三四五六七八九十百千几"
 const u32 kMeasures = U"个项种家位名条款样天日";
 const char* const kFigureNouns[] = {"数字", "数据", "指标", "数", "值"};
 
+struct ClassRegex {
+    const rt::Regex* re;
+    When when;
+};
+
 struct Index {
     std::unordered_map<char32_t, std::vector<std::pair<u32, const Entry*>>> by_first;  // longest first
+    std::vector<ClassRegex> classes;
     std::vector<u32> figure_nouns;
     std::vector<std::pair<u32, std::vector<u32>>> measures;  // longest first
 };
@@ -203,6 +279,15 @@ const Index& index() {
         for (auto& [c, words] : ix.by_first)
             std::stable_sort(words.begin(), words.end(),
                              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        for (const ClassPattern& c : kClasses) {
+            std::string pattern = c.pattern;
+            for (const Slot& slot : kSlots) {
+                std::string key = std::string("{") + slot.name + "}";
+                for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, at))
+                    pattern.replace(at, key.size(), slot.words), at += std::strlen(slot.words);
+            }
+            ix.classes.push_back({&rt::make_kept<rt::Regex>(pattern), c.when});
+        }
         for (const char* n : kFigureNouns) ix.figure_nouns.push_back(rt::u8to32(n));
         for (const Measure& m : kMeasureWords) {
             std::vector<u32> fields;
@@ -268,14 +353,15 @@ struct Judge {
         return n;
     }
 
-    bool binds(const Entry& e) const {
-        for (const char* f : e.fields)
+    bool binds(const Entry* e) const {
+        if (!e) return false;
+        for (const char* f : e->fields)
             if (among(scope().metric_fields, rt::u8to32(f))) return true;
         return false;
     }
 
-    bool holds(const Entry& e, size_t start, size_t end) const {
-        When when = e.when;
+    // e: the word's row, none for a class.
+    bool holds(When when, const Entry* e, size_t start, size_t end) const {
         if (when == When::always) return true;
         const AppliedScope& s = scope();
         size_t prev = before(start), next = after(end);
@@ -312,6 +398,9 @@ struct Judge {
             case When::in_currency: return s.currency;
             case When::with_metric: return binds(e);
             case When::after_quantity: return is(prev, {Owner::metric}) && binds(e);
+            case When::with_figures: return !s.metric_fields.empty();
+            case When::after_content: return prev != u32::npos && t.at(prev) != Owner::none && t.at(prev) != Owner::language;
+            case When::not_before_grouping: return !is(next, {Owner::grouping});
         }
         return false;
     }
@@ -371,6 +460,12 @@ struct Judge {
         return 0;
     }
 
+    bool free(size_t s, size_t e) const {
+        for (size_t j = s; j < e; ++j)
+            if (t.at(j) != Owner::none) return false;
+        return true;
+    }
+
     void own() {
         const Index& ix = index();
         for (size_t i = 0; i < q.size();) {
@@ -397,12 +492,16 @@ struct Judge {
                     bool ascii = rt::is_ascii_alnum(w[0]);
                     if (ascii && ((i > 0 && rt::is_ascii_alnum(q[i - 1])) || (e < q.size() && rt::is_ascii_alnum(q[e]))))
                         continue;
-                    bool free = true;
-                    for (size_t j = i; j < e && free; ++j) free = t.at(j) == Owner::none;
-                    if (!free || !holds(*entry, i, e)) continue;
+                    if (!free(i, e) || !holds(entry->when, entry, i, e)) continue;
                     taken = w.size();
                     break;
                 }
+            // A clause of a class, when it reaches further than the word.
+            for (const ClassRegex& c : ix.classes) {
+                auto m = c.re->match(q, i);
+                if (!m || m->end() <= i + taken || !free(i, m->end()) || !holds(c.when, nullptr, i, m->end())) continue;
+                taken = m->end() - i;
+            }
             if (taken) {
                 t.record(i, i + taken, Owner::language);
                 i += taken;
@@ -427,14 +526,16 @@ bool made_of_language_words(u32view folded) {
             ++i;
             continue;
         }
-        auto it = ix.by_first.find(folded[i]);
-        if (it == ix.by_first.end()) return false;
         size_t taken = 0;
-        for (const auto& [w, entry] : it->second)
-            if (i + w.size() <= folded.size() && folded.substr(i, w.size()) == w) {
-                taken = w.size();
-                break;
-            }
+        auto it = ix.by_first.find(folded[i]);
+        if (it != ix.by_first.end())
+            for (const auto& [w, entry] : it->second)
+                if (i + w.size() <= folded.size() && folded.substr(i, w.size()) == w) {
+                    taken = w.size();
+                    break;
+                }
+        for (const ClassRegex& c : ix.classes)
+            if (auto m = c.re->match(folded, i); m && m->end() > i + taken) taken = m->end() - i;
         if (!taken) return false;
         i += taken;
     }

@@ -174,6 +174,11 @@ u32view Reader::cut_term(size_t start, size_t end) const {
 void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term, bool needs_field_word, size_t phrase_end) {
     const Grammar& g = grammar();
     if (term.empty() || owned(term_start, term_start + term.size())) return;
+    // A term another part reads from its first character on (按欧元算: the
+    // currency) names no field.
+    if (std::any_of(p.owned.begin(), p.owned.end(),
+                    [&](const auto& o) { return o.first <= term_start && term_start < o.second; }))
+        return;
     if (starts_with_any(term, g.grain_starts)) return;  // the grain part reads it
     if (starts_with_any(term, g.not_a_term)) return;
     if (starts_with_any(term, v.metric_words)) return;  // an order or a measure, not a grouping

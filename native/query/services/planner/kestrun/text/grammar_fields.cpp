@@ -14,7 +14,7 @@ const std::vector<std::pair<const char*, const char*>> kFilterOperatorZh = {
 };
 
 const char* const kDailyGrainRe =
-    "按日趋势|日趋势|按日(?!期)|按天|每天|每日|逐日|日度|日粒度|天维度|日维度|按日期|趋势|走势|daily";
+    "按日趋势|日趋势|按日(?!期|元|币|圆)|按天|每天|每日|逐日|日度|日粒度|天维度|日维度|按日期|趋势|走势|daily";
 const char* const kTimeGrainNameRe = "date|time|month|week|year|day";
 const char* const kTimeGrainLabelRe = "日期|时间|月份|周|年份";
 

@@ -48,6 +48,12 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:ad\\s+orders|ads\\s+orders)(?![a-z])", Kind::metric, {"广告订单量"}},
     {"(?<![a-z])(?:ad\\s+sales|ads\\s+sales|ad\\s+revenue)(?![a-z])", Kind::metric, {"广告销售额"}},
     {"(?<![a-z])(?:number\\s+of\\s+orders|order\\s+count|orders?)(?![a-z])", Kind::metric, {"订单量"}},
+    // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
+    // sales; the currency is left for the currency reader.
+    {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
+     "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
+     "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
+     Kind::metric, {"销售额"}},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
