@@ -244,14 +244,14 @@ def test_assembled_grammar_pieces():
     assert len(k._COMPONENT_EXCLUSION_VERBS.split("|")) == 41
     assert k._COMPONENT_EXCLUSION_VERBS.endswith("|" + k._EXCLUSION_SYNONYM_VERBS)
     literal = k._LIMIT_RE.pattern.replace(k._ROW_UNIT, "").replace(k._TIME_UNIT_AFTER_COUNT, "")
-    assert len(literal) == 285
+    assert len(literal) == 382
     assert k._EXCLUSION_OBJECT_TEXT == k._COMPONENT_LIST_TOKEN_TEXT
     assert len(k._EXCLUSION_OBJECT_RES) == 4 and all(p.groupindex == {"target": 1} for p in k._EXCLUSION_OBJECT_RES)
     flags = {name: getattr(k, name).flags & re.I for name in (
         "_COMPONENT_EXCLUSION_PREFIX_RE", "_COMPONENT_EXCLUSION_AROUND_RE", "_PLATFORM_SYNONYM_EXCLUSION_RE",
         "CHART_REFERENCE_PATTERN", "_LIMIT_RE", "_DESC_RE", "_TIME_GRAIN_NAME_RE", "_ROW_COUNT_MEASURE_RE",
         "_EXCLUSION_OBJECT_SKIP_RE", "_INCLUSIVE_MENTION_RE", "_ASC_RE", "_DEPARTMENT_GROUPING_RE")}
-    assert [n for n, f in flags.items() if not f] == ["_INCLUSIVE_MENTION_RE", "_ASC_RE", "_DEPARTMENT_GROUPING_RE"]
+    assert [n for n, f in flags.items() if not f] == ["_INCLUSIVE_MENTION_RE", "_DEPARTMENT_GROUPING_RE"]
 
 
 def _first(name, text, group=0):
@@ -296,7 +296,8 @@ GRAMMAR = [
     ("_ORDER_FIELD_RE", "按销售额降序", "label", "销售额"),
     ("_ORDER_SUFFIX_RE", "销售额最高的5个", "window", "销售额"),
     ("_DAILY_GRAIN_RE", "按日期", 0, "按日期"),
-    ("_GROUP_DIMENSION_RE", "各自的销售额", "term", "自的销售额"),
+    ("_GROUP_DIMENSION_RE", "各自的销售额", "term", None),
+    ("_GROUP_DIMENSION_RE", "订单量和销量各多少", "term", None),
     ("_MEASURE_AFTER_GROUP_RE", "各品牌的前10名", "measure", "前10名"),
     ("_ROW_COUNT_MEASURE_RE", "前10名", 0, "前10名"),
     ("_ENUMERATED_METRIC_INTRO_RE", "不包括销售额和毛利", "body", None),

@@ -49,6 +49,8 @@ enum class When : uint8_t {
     with_figures,      // the plan binds some metric: 表现, 怎么样 ask after figures it holds
     after_content,     // right after what another reader owns: 美国这块, 广告花费这边
     not_before_grouping,  // not right before a field word the plan groups by: 那个渠道 means one channel
+    after_metric,      // right after a metric the plan binds: 订单量和销量各多少
+    beside_value,      // right before or after a value the plan filters on: US only, only TikTok
 };
 
 struct Entry {
@@ -126,6 +128,8 @@ const Entry kLanguageWords[] = {
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
     {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
+    {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"by", A}, {"from", A}, {"numbers", A},
+    {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
     // English pronouns of the asker; lower-case us stays content (it may be the country)
     {"we", A}, {"our", A}, {"ours", A},
     // verbs that lean on the metric they name
@@ -229,6 +233,10 @@ const ClassPattern kClasses[] = {
     {"(?:附上|附带|附加|贴上|带上|顺带|顺便带上|摆出来|放出来|贴出来|亮出来|罗列出来|列出来|排出来)", A},
     // the topic a question is about, right after it: 美国这块, 广告花费这边
     {"(?:这|那)一?(?:块儿?|边|方面|部分|头)", When::after_content},
+    // 各 after the metrics it asks each of: 订单量和销量各多少
+    {"各(?:自|是|有)?(?=多少|几)", When::after_metric},
+    // splitting the rows: 拆一下, 拆开来看, 细分下
+    {"(?:拆分|拆开|拆|细分|切分|切开|划分|区分|分开)(?:来|成)?(?:一下|下)?(?:看看|看|展示|显示)?", When::grouped},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
     {"(?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?", When::compared},
 };
@@ -401,6 +409,9 @@ struct Judge {
             case When::with_figures: return !s.metric_fields.empty();
             case When::after_content: return prev != u32::npos && t.at(prev) != Owner::none && t.at(prev) != Owner::language;
             case When::not_before_grouping: return !is(next, {Owner::grouping});
+            case When::after_metric: return is(prev, {Owner::metric});
+            case When::beside_value:
+                return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform});
         }
         return false;
     }
@@ -432,7 +443,8 @@ struct Judge {
         long metrics = static_cast<long>(runs({Owner::metric}));
         if (figures) return n == metrics ? k : 0;
         long values = static_cast<long>(runs({Owner::value, Owner::platform}));
-        return n == values || n == s.limit || n == metrics ? k : 0;
+        long currencies = static_cast<long>(runs({Owner::currency}));  // 美元和人民币两个口径
+        return n == values || n == s.limit || n == metrics || (n > 1 && n == currencies) ? k : 0;
     }
 
     // The end of a measure word at i that follows 多少 or 几 after a

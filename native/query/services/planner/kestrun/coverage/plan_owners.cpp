@@ -33,20 +33,22 @@ namespace {
 using namespace coverage_words;
 
 // The words the ownership readers take beyond the catalogue's own: grouping
-// markers, exclusion words, order and limit words.
+// markers, exclusion words, order and limit words (with the order grammar's
+// own words of a direction).
 const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按照|依照|按|依|分|以|根据|by|per|group\s*by)\s*$)re";
 const char* const kMarkerAfterRe = R"re(^\s*(?:为维度|为单位|为粒度|维度|粒度|级别|分组|拆分|细分|分别))re";
 // The exclusion words beyond the exclusion grammar's verbs: those around a
 // value (除了…以外, …之外) and the comparison.
-const char* const kExclusionAround = "除了|除去|除开|除|不等于|以外|之外|外";
+const char* const kExclusionAround =
+    "除了|除去|除开|除|不等于|以外|之外|外|excluding|exclude|except|without|other than|apart from|not including";
 const char* const kOrderRe =
     R"re((?:卖得|卖的)?(?:最高|最多|最大|最好|最低|最少|最小|最差))re"
     R"re(|降序|倒序|升序|正序|从高到低|从低到高|由高到低|由低到高|从大到小|从小到大|从多到少|从少到多)re"
     R"re(|排行榜|排行|排名|排序|排列|倒数第一|倒数|第一名|第一|冠军|最棒|top|bottom|名次|排(?=\s*(?:前|第|名|在)))re";
 const char* const kLimitRe =
-    R"re((?:前|头|top|倒数|后|最后|只要|只取|仅要|取|返回)?\s*(?P<n>[0-9]+|[一两二三四五六七八九十百]+)\s*(?P<u>名|行|条|位|项|个|款|种|家)?)re";
+    R"re((?:前|头|top|first|倒数|后|最后|只要|只取|仅要|取|返回)?\s*(?P<n>[0-9]+|[一两二三四五六七八九十百]+)\s*(?P<u>名|行|条|位|项|个|款|种|家)?)re";
 const char* const kDepartmentRe = R"re((?:项目)?(?:[0-9]+|[一二三四五六七八九十百两]+)部)re";
-const char* const kDayGrainRe = R"re(按日期|按日(?!元|币|圆)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|分天|趋势|走势|daily)re";
+const char* const kDayGrainRe = R"re(按日期|按日(?!元|币|圆)|哪一?天|哪一?日(?!元|币|圆)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|分天|趋势|走势|daily)re";
 const char* const kCurrencyNounRe = R"re(币种|货币|币别)re";
 // The word that opens a range before its first date (从11月15日到现在).
 const char* const kWindowLeadRe = R"re(从|自从|自|由)re";
@@ -98,7 +100,8 @@ std::string exclusion_words_re() {
 const OwnershipGrammar& ownership_grammar() {
     static const OwnershipGrammar& g = rt::keep(OwnershipGrammar{
         compile(kMarkerBeforeRe), compile(kMarkerAfterRe), compile(exclusion_words_re()),
-        compile(kOrderRe), compile(kLimitRe), compile(kDepartmentRe), compile(kDayGrainRe),
+        compile(std::string(kOrderRe) + "|" + order_grammar().desc->source() + "|" + order_grammar().asc->source()),
+        compile(kLimitRe), compile(kDepartmentRe), compile(kDayGrainRe),
         compile(kCurrencyNounRe), compile(kWindowLeadRe)});
     return g;
 }

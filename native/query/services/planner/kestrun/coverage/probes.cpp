@@ -174,6 +174,7 @@ u32view Reader::cut_term(size_t start, size_t end) const {
 void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term, bool needs_field_word, size_t phrase_end) {
     const Grammar& g = grammar();
     if (term.empty() || owned(term_start, term_start + term.size())) return;
+    if (made_of_language_words(term)) return;  // 各多少, 按照: no field named
     // A term another part reads from its first character on (按欧元算: the
     // currency) names no field.
     if (std::any_of(p.owned.begin(), p.owned.end(),

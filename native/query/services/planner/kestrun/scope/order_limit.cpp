@@ -114,7 +114,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     // Only the first count form is read, also when its count is no count.
     py::object limit = py::none();
     if (auto m = g.limit->search(text)) {
-        for (const char* name : {"head", "top", "which", "best", "take"})
+        for (const char* name : {"head", "top", "which", "best", "take", "en"})
             if (m->matched(std::string_view(name))) {
                 limit = parse_count(rt::from_u32(m->group(std::string_view(name))));
                 break;

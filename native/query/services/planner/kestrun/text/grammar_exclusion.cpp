@@ -17,6 +17,10 @@ const char* const kSynonymVerbs =
 
 const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过滤掉|不包含|不包括|不含|不要|不用|不选|不看|不查|";
 
+// The English words of an exclusion before its values.
+const char* const kEnglishVerbs =
+    "excluding|exclude|except\\s+for|except|without|other\\s+than|apart\\s+from|not\\s+including|but\\s+not";
+
 const char* const kAroundRe =
     R"re(除(?:了)?\s*[^，。；！？,;!?且但]{1,64}?(?:之外|以外)|[^，。；！？,;!?且但]{1,64}?(?:除外))re"
     R"re(|除(?:了)?\s*[^，。；！？,;!?且但还也]{1,64}?外(?=[的各所全其都，,。；;！？!?\s]|$))re"
@@ -35,7 +39,7 @@ ExclusionGrammar build() {
     g.new_clause = kNewClause;
     g.synonym_verbs = kSynonymVerbs;
     g.exclusion_verbs = std::string(kCommonVerbs) + kSynonymVerbs;
-    g.exclusion_prefix = compile(std::string("(?:") + g.exclusion_verbs + R"re(|不等于|!=|<>|not\s+in|except)\s*(?:(?!)re" +
+    g.exclusion_prefix = compile(std::string("(?:") + g.exclusion_verbs + "|不等于|!=|<>|not\\s+in|" + kEnglishVerbs + R"re()\s*(?:(?!)re" +
                                      g.new_clause + ")[^，。；！？,;!?]){0,64}",
                                  rt::RE_IGNORECASE);
     g.exclusion_around = compile(kAroundRe, rt::RE_IGNORECASE);
@@ -43,7 +47,7 @@ ExclusionGrammar build() {
     g.exclusion_cancel = compile(kCancelRe);
     g.postfix_exclusion = compile(kPostfixRe);
     g.platform_synonym_exclusion =
-        compile(std::string("(?:") + g.synonym_verbs + ")(?:(?!" + g.new_clause + ")[^，。；！？,;!?]){0,12}",
+        compile(std::string("(?:") + g.synonym_verbs + "|" + kEnglishVerbs + ")(?:(?!" + g.new_clause + ")[^，。；！？,;!?]){0,12}",
                 rt::RE_IGNORECASE);
     return g;
 }

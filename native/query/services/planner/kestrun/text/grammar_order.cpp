@@ -16,9 +16,16 @@ const char* const kStandardUuid =
 const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
-const char* const kDescRe = "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top";
+// Where the top goes: the words of a high or a low first, the words of an
+// order alone (排个序: the high first), the English ones.
+const char* const kDescRe =
+    "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top|排序|排个序|排下序|排一下序|排一下|排好序"
+    "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
+    "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])";
 const char* const kAscRe =
     "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数"
+    "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
+    "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|bottom)(?![a-z])"
     "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))";
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
@@ -27,7 +34,9 @@ const char* const kTailLimitRe =
     "(?![天日周月年季时分秒个])";
 
 // A superlative without a count asks for one row.
-const char* const kSuperlativeRe = "最高|最多|最大|最好|最棒|最低|最少|最小|最差|第一名|倒数第一|冠军";
+const char* const kSuperlativeRe =
+    "最高|最多|最大|最好|最棒|最低|最少|最小|最差|第一名|倒数第一|冠军"
+    "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
 const char* const kOrderFieldRe =
@@ -53,7 +62,7 @@ std::string limit_source() {
            unit +
            R"re()|(?:最高|最多|最大|最好|最低|最少|最小|最差)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
-           unit + ")";
+           unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+)(?![0-9]))re";
 }
 
 OrderGrammar build() {
@@ -64,8 +73,8 @@ OrderGrammar build() {
     g.time_unit_after_count = kTimeUnitAfterCount;
     g.limit = compile(limit_source(), rt::RE_IGNORECASE);
     g.desc = compile(kDescRe, rt::RE_IGNORECASE);
-    g.asc = compile(kAscRe);
-    g.superlative = compile(kSuperlativeRe);
+    g.asc = compile(kAscRe, rt::RE_IGNORECASE);
+    g.superlative = compile(kSuperlativeRe, rt::RE_IGNORECASE);
     g.tail_limit = compile(kTailLimitRe);
     g.order_field = compile(kOrderFieldRe);
     g.order_suffix = compile(kOrderSuffixRe);
