@@ -470,6 +470,22 @@ py::object Resolution::bare_lookup() {
             for (py::handle v : values)
                 if (normalize.ref(v) == target) matched.push_back(rt::to_u32(rt::text_of(v)));
             if (matched.empty()) {
+                // A code run together with the words after it (HX-US-01上周销量):
+                // the value ends where the longest catalogue value it starts with
+                // ends, at the end of the code.
+                size_t longest = 0;
+                for (py::handle v : values) {
+                    u32 n = normalize.ref(v);
+                    if (n.size() <= longest || n.size() >= target.size() || !rt::starts_with(target, n)) continue;
+                    if (!rt::is_ascii_alnum(n.back()) || rt::is_ascii_alnum(target[n.size()]) ||
+                        target[n.size()] == U'-' || target[n.size()] == U'_')
+                        continue;
+                    matched.assign(1, rt::to_u32(rt::text_of(v)));
+                    longest = n.size();
+                }
+                if (!matched.empty()) requested = matched.front();
+            }
+            if (matched.empty()) {
                 u32 excluded = excluded_by_default(target);
                 if (!excluded.empty()) {
                     append_disclosure(contract, label8 + "“" + u8(excluded) +

@@ -49,6 +49,7 @@ enum class When : uint8_t {
     with_figures,      // the plan binds some metric: 表现, 怎么样 ask after figures it holds
     after_content,     // right after what another reader owns: 美国这块, 广告花费这边
     not_before_grouping,  // not right before a field word the plan groups by: 那个渠道 means one channel
+    after_who,         // after 谁, when the plan gives a row to each value: 美国和日本谁多
     after_metric,      // right after a metric the plan binds: 订单量和销量各多少
     beside_value,      // right before or after a value the plan filters on: US only, only TikTok
 };
@@ -83,7 +84,7 @@ const Entry kLanguageWords[] = {
     {"是多少", A}, {"有多少", A}, {"为多少", A}, {"多少钱", A}, {"多少", A}, {"是什么", A}, {"是啥", A},
     {"什么", A}, {"怎么样", When::with_figures}, {"怎样", When::with_figures}, {"如何", When::with_figures},
     {"怎么", A}, {"咋样", When::with_figures}, {"哪些", A}, {"有哪些", A}, {"有哪几个", A},
-    {"哪一个", A}, {"哪个", A}, {"哪家", A}, {"哪", A}, {"谁", A}, {"好吗", A}, {"行吗", A}, {"可以吗", A},
+    {"哪一个", A}, {"哪个", A}, {"哪家", A}, {"哪", A}, {"谁", When::grouped}, {"好吗", A}, {"行吗", A}, {"可以吗", A},
     // requests and politeness
     {"帮我", A}, {"帮忙", A}, {"帮", A}, {"麻烦你", A}, {"麻烦", A}, {"请帮", A}, {"请", A}, {"劳驾", A}, {"劳烦", A},
     {"拜托", A}, {"谢谢", A}, {"谢啦", A}, {"谢了", A}, {"谢", A}, {"多谢", A}, {"感谢", A}, {"辛苦了", A}, {"辛苦", A}, {"给我", A},
@@ -235,6 +236,8 @@ const ClassPattern kClasses[] = {
     {"(?:这|那)一?(?:块儿?|边|方面|部分|头)", When::after_content},
     // 各 after the metrics it asks each of: 订单量和销量各多少
     {"各(?:自|是|有)?(?=多少|几)", When::after_metric},
+    // which of the values named is ahead, after 谁: 美国和日本销售额谁多, 谁的销量高
+    {"(?:更|比较|要)?(?:多|高|大|好|少|低|强|差)(?:一些|一点|些)?", When::after_who},
     // splitting the rows: 拆一下, 拆开来看, 细分下
     {"(?:拆分|拆开|拆|细分|切分|切开|划分|区分|分开)(?:来|成)?(?:一下|下)?(?:看看|看|展示|显示)?", When::grouped},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
@@ -410,6 +413,11 @@ struct Judge {
             case When::after_content: return prev != u32::npos && t.at(prev) != Owner::none && t.at(prev) != Owner::language;
             case When::not_before_grouping: return !is(next, {Owner::grouping});
             case When::after_metric: return is(prev, {Owner::metric});
+            case When::after_who: {
+                if (s.grouped_fields.empty()) return false;
+                size_t who = q.rfind(U'谁', start);
+                return who != u32::npos && is(who, {Owner::language});
+            }
             case When::beside_value:
                 return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform});
         }

@@ -43,9 +43,11 @@ const char* const kSiblingLeadingNoiseRe =
 const char* const kSeparatelyRe =
     "分别|各自|分开(?:看|列|展示)?|逐个对比|对比一下|各(?=卖|售|销|花|投|赚|订单|毛利|广告|出了|下了)";
 // Values set side by side: one row each. A bare 比 is a comparison of the
-// values unless it is a ratio word or compares with another period.
+// values unless it is a ratio word or compares with another period; 谁 …
+// 多 asks which of them is ahead (美国和日本销售额谁多, 谁的销量高).
 const char* const kComparedRe =
-    R"re(对比|比较|相比|比一比|(?<![a-z])(?:vs|pk)(?![a-z])|(?<![环同占])比(?![例率重值上去前昨今本同]))re";
+    R"re(对比|比较|相比|比一比|(?<![a-z])(?:vs|pk)(?![a-z])|(?<![环同占])比(?![例率重值上去前昨今本同]))re"
+    R"re(|谁[^，,。；;！？!?]{0,12}?(?:多|高|大|好|少|低|强|差))re";
 
 ValueGrammar build() {
     const ExclusionGrammar& ex = exclusion_grammar();
