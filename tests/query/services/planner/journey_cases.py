@@ -541,11 +541,7 @@ BASELINE_RIGHT: frozenset = frozenset({
 # answers them as asked (needless asks), each with what it stumbles on. The
 # journey test fails when a question outside this list is asked, and when one
 # in it is no longer asked on any day: then take it out.
-NEEDLESS_ASKS: Dict[str, str] = {
-    # a dataset named in the question together with 原币: the question stays
-    # on the default dataset, which has no original-currency amounts
-    "上个月订单销售趋势的原币销售额": "the named dataset not planned with 原币",
-}
+NEEDLESS_ASKS: Dict[str, str] = {}
 
 # ------------------------------------------------------------------ the judge
 

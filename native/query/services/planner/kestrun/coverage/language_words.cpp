@@ -49,6 +49,7 @@ enum class When : uint8_t {
     with_figures,      // the plan binds some metric: 表现, 怎么样 ask after figures it holds
     after_content,     // right after what another reader owns: 美国这块, 广告花费这边
     not_before_grouping,  // not right before a field word the plan groups by: 那个渠道 means one channel
+    before_currency,   // right before a currency the plan converts to: 折人民币
     after_who,         // after 谁, when the plan gives a row to each value: 美国和日本谁多
     after_metric,      // right after a metric the plan binds: 订单量和销量各多少
     beside_value,      // right before or after a value the plan filters on: US only, only TikTok
@@ -238,6 +239,8 @@ const ClassPattern kClasses[] = {
     {"各(?:自|是|有)?(?=多少|几)", When::after_metric},
     // which of the values named is ahead, after 谁: 美国和日本销售额谁多, 谁的销量高
     {"(?:更|比较|要)?(?:多|高|大|好|少|低|强|差)(?:一些|一点|些)?", When::after_who},
+    // converting, right before the currency the plan converts to: 折人民币, 折算成美元
+    {"(?:折合|折算|折|换算|换|转换|转)(?:成|为)?", When::before_currency},
     // splitting the rows: 拆一下, 拆开来看, 细分下
     {"(?:拆分|拆开|拆|细分|切分|切开|划分|区分|分开)(?:来|成)?(?:一下|下)?(?:看看|看|展示|显示)?", When::grouped},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
@@ -413,6 +416,7 @@ struct Judge {
             case When::after_content: return prev != u32::npos && t.at(prev) != Owner::none && t.at(prev) != Owner::language;
             case When::not_before_grouping: return !is(next, {Owner::grouping});
             case When::after_metric: return is(prev, {Owner::metric});
+            case When::before_currency: return s.currency && is(next, {Owner::currency});
             case When::after_who: {
                 if (s.grouped_fields.empty()) return false;
                 size_t who = q.rfind(U'谁', start);

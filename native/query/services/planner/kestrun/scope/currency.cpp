@@ -366,6 +366,9 @@ Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nf
                              py::handle authorized_dimensions) {
     Spans words = matches_of(original_currency_words(), nfq);
     if (words.empty()) return {};
+    // 原币和折人民币: a currency named besides keeps the converted amount as
+    // a column of its own.
+    bool converted_too = !currency_keyword_spans(nfq, currency_vocabulary().intent).empty();
     LabelScope scope;
     bool original = false;
     py::list read;
@@ -378,6 +381,17 @@ Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nf
         if (is_original_currency_label(label)) {
             original = true;
             read.append(m);
+            if (converted_too)  // and the converted amount beside it
+                for (py::handle r : authorized_metrics)
+                    if (rt::is_dict(r) && label_ref(rt::get(r, rt::interned<"verbose_name">())) ==
+                                              coverage_words::label_base(label)) {
+                        bool there = false;
+                        for (py::handle have : metrics)
+                            there = there || rt::py_equal(rt::get(have, rt::interned<"field_name">()),
+                                                          rt::get(r, rt::interned<"field_name">()));
+                        if (!there) read.append(marked_copy(r));
+                        break;
+                    }
             continue;
         }
         py::object sibling;
@@ -398,6 +412,7 @@ Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nf
             for (py::handle later : metrics)
                 there = there || rt::py_equal(rt::get(later, rt::interned<"field_name">()),
                                               rt::get(sibling, rt::interned<"field_name">()));
+            if (converted_too) read.append(m);
             if (!there) read.append(sibling);
         } else {
             read.append(m);

@@ -54,6 +54,8 @@ const std::vector<RawRow> kRows = {
      "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
      Kind::metric, {"销售额"}},
+    // The sales in each row's own currency, however the 原币 is placed.
+    {"原币(?:的)?销售额|销售额[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
