@@ -462,3 +462,17 @@ def test_enum_command_quotes_a_single_quote_posix_style():
 @pytest.mark.parametrize("table_id", [None, ""])
 def test_no_command_without_a_table_id(table_id):
     assert k._platform_enum_command(table_id) is None
+
+
+@pytest.mark.parametrize("query", ["上周TikTok的销售额", "上周Zalando的销售额", "上周TikTok和Zalando的销售额"])
+def test_a_call_enumerates_each_platform_table_once_with_the_platform_limit(query):
+    # The platform scope and the value reader (an unread value looked up
+    # among the account's values) share one enumeration per table and call.
+    from fixtures.kestrun_sample import SampleEnum, load_sample_catalogue
+    from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+
+    enum = SampleEnum()
+    k.build_model_kestrun(MetadataAdapter(load_sample_catalogue()), query, enum_fn=enum, refresh_fn=lambda: None)
+    platform = [(table, limit) for table, field, limit in enum.calls if field == "platform_name"]
+    assert platform and all(limit == 100 for _, limit in platform), enum.calls
+    assert len(platform) == len(set(platform)), enum.calls

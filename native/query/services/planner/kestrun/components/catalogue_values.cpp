@@ -13,6 +13,7 @@
 #include "components/enum_access.hpp"
 #include "components/filter_outcomes.hpp"
 #include "components/filter_polarity.hpp"
+#include "components/platform_scope.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -97,6 +98,11 @@ py::object value_table(const CatalogueAccess& access, const u32& alias, const u3
 py::list enumerated(const CatalogueAccess& access, const u32& alias, const u32& field) {
     py::object table = value_table(access, alias, field);
     if (table.is_none() || access.enum_fn.is_none()) return py::list();
+    if (field == U"platform_name") {  // the platform scope's enumeration, its limit
+        py::object values = platform_values_once(access.cache, table,
+                                                 [&] { return py::object(auto_enum_platform_values(access.enum_fn, table)); });
+        return rt::is_list(values) ? py::reinterpret_borrow<py::list>(values) : py::list(values);
+    }
     py::tuple key = py::make_tuple(py::str("catalogue_values"), table, rt::from_u32(field));
     if (access.cache.contains(key)) return access.cache[key];
     py::list values = auto_enum_component_values(access.enum_fn, table, rt::from_u32(field), py::none(), py::int_(500));

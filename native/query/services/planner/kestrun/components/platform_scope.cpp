@@ -487,6 +487,8 @@ bool missing_table_id(py::handle id) {
     return id.is_none() || (rt::is_str(id) && PyUnicode_GET_LENGTH(id.ptr()) == 0);
 }
 
+}  // namespace
+
 py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id) {
     if (enum_fn.is_none() || missing_table_id(table_id)) return py::list();
     py::object values;
@@ -503,6 +505,16 @@ py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id) {
         for (const py::object& v : rt::read_iterable(values, "values")) trimmed.append(stripped(rt::text_of(v)));
     return dedupe(trimmed);
 }
+
+py::object platform_values_once(py::dict enumerations, py::handle table_id, const std::function<py::object()>& enumerate) {
+    py::tuple key = py::make_tuple(py::str("platform_values"), table_id);
+    if (enumerations.contains(key)) return enumerations[key];
+    py::object values = enumerate();
+    enumerations[key] = values;
+    return values;
+}
+
+namespace {
 
 // The manual fallback: the host command line that enumerates the same
 // values. Every inserted value reaches the shell as one literal word.

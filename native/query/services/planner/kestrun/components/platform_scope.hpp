@@ -6,8 +6,20 @@
 
 #include "rt/all.hpp"
 
+#include <functional>
+
 namespace harbex::kestrun {
 
 void bind_platform_scope(py::module_& m);
+
+// The platform values of the component table, enumerated with the platform
+// field's own limit; an empty list when there is no callback, no table or
+// the enumeration failed.
+py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id);
+
+// The platform values of a table as this call enumerated them: enumerate()
+// runs at most once per table in the call whose enumerations the dict keeps
+// (the platform scope and the value reader read the same values).
+py::object platform_values_once(py::dict enumerations, py::handle table_id, const std::function<py::object()>& enumerate);
 
 }  // namespace harbex::kestrun

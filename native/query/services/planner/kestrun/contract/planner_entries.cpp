@@ -12,6 +12,7 @@
 #include "metadata_snapshot.hpp"
 #include "contract/model_contract.hpp"
 #include "text/seller_words.hpp"
+#include "components/platform_scope.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -466,12 +467,19 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     auto projection = [&](py::handle plan_record) { return projection_with(plan_record, labels); };
     py::object contract = projection(internal);
 
+    // Each table's platform permissions are enumerated once per call; the
+    // value reader reads the same enumeration.
+    py::dict enumerations;
+    auto platform_values = [&](py::handle table_id) {
+        return platform_values_once(enumerations, table_id,
+                                    [&] { return call("_auto_enum_platform_values", enum_fn, table_id); });
+    };
     // The platform permissions, enumerated here once, and one re-plan with them.
     if (auto_enum && !rt::truthy(rt::get(internal, "upgrade_performed_this_call")) &&
         !rt::truthy(authorized_platform_values) &&
         equals(rt::get(internal, "next_action"), "query_platform_permission_enum")) {
         py::object table_id = rt::get(required(contract, "execution_ref"), "platform_component_table_id");
-        py::object values = call("_auto_enum_platform_values", enum_fn, table_id);
+        py::object values = platform_values(table_id);
         if (rt::truthy(values)) {
             internal = plan(values);
             contract = projection(internal);
@@ -484,7 +492,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // Values the coverage check finds unread are looked up among the values
     // the account sees; each enumeration once per call.
     CatalogueAccess values{labels.field_rows, labels.display_names, ready_adapter,
-                           auto_enum ? py::handle(enum_fn) : py::handle(py::none()), py::dict()};
+                           auto_enum ? py::handle(enum_fn) : py::handle(py::none()), enumerations};
     ValuePlacer placer = [&](py::handle c, const std::vector<ValueCandidate>& candidates) {
         return place_catalogue_values(c, query, candidates, values);
     };
@@ -535,7 +543,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             equals(rt::get(other, "next_action"), "query_platform_permission_enum")) {
             py::object first = projection_with(other, label_records(ready_adapter, other));
             py::object table_id = rt::get(required(first, "execution_ref"), "platform_component_table_id");
-            py::object values = call("_auto_enum_platform_values", enum_fn, table_id);
+            py::object values = platform_values(table_id);
             if (rt::truthy(values)) {
                 on.authorized_platform_values = values;
                 other = build_internal(on, py::none(), alias);
