@@ -48,6 +48,9 @@ SAME_PLAN = [
     ("上周各国家的销售额", "哎哟，上周各国家的销售额呀"),
     ("上周各国家的销售额", "麻烦速度，上周各国家的销售额"),
     ("上周各国家的销售额", "上周各国家的销售额拆开来看"),
+    ("上周各国家的销售额", "上周各国家的销售额，发我邮箱"),
+    ("这周各渠道的销量", "这周各渠道的销量，晚上开会用"),
+    ("上周销售额", "上周销售额，帮忙出个表"),
     ("上个月的销量和毛利", "上个月的销量和毛利摆到一张表里"),
     ("上个月的销量和毛利", "上个月的销量，附上毛利"),
     ("美国上周的销量", "美国这块上周的销量"),
@@ -106,6 +109,7 @@ PLANS = [
     ("上周订单量和销量各多少", (I, ["orders", "order_qty"], [], [], *NO_ORDER, [None])),
     ("show me the lowest 3 countries by profit last month",
      (I, ["gross_profit"], ["country_name"], [], [("gross_profit", False)], 3, [None])),
+    ("sales last week by country, highest first", (I, ["price"], ["country_name"], [], [("price", True)], None, [None])),
     ("which country had the highest sales last week", (I, ["price"], ["country_name"], [], [("price", True)], 1, [None])),
     # values
     ("美国和日本上周销售额谁多",

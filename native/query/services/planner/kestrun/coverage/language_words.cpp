@@ -130,7 +130,7 @@ const Entry kLanguageWords[] = {
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
     {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
-    {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"by", A}, {"from", A}, {"numbers", A},
+    {"first", When::ordered}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"by", A}, {"from", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
     // English pronouns of the asker; lower-case us stays content (it may be the country)
     {"we", A}, {"our", A}, {"ours", A},
@@ -203,6 +203,12 @@ const Slot kSlots[] = {
     // the verbs that put figures side by side, or in a table
     {"placing", "列|罗列|摆|放|排列|拼|合|并|汇总|整理|贴|拉|做|弄|整|归"},
     {"together", "一起|一块儿|一块|一张表|一个表|同一张表|一张|表格|表里|表中"},
+    // where the figures are sent
+    {"place", "群里|群|邮箱|邮件|微信|钉钉|飞书|企业微信|企微|表格里|文档里|文档"},
+    // when, in a day, they are needed
+    {"hour", "今晚|晚上|下午|上午|早上|中午|待会儿|待会|一会儿|一会|等会儿|等会|等下"},
+    // the forms figures are put in
+    {"form", "表格|报表|表|清单|列表|图表|excel|csv"},
     // interjections: a run of sighs and calls
     {"interjection", "[啊呀哦嘛呢吧啦呗哈嗯噢喔哎咦呵哇哟呦嘿诶欸唉哼嘞咯]"},
 };
@@ -219,8 +225,10 @@ const ClassPattern kClasses[] = {
     {"(?:要|需要|得|准备|好|想)?(?:{handing})(?:{audience})们?(?:{showing})?(?:{showing})?", A},
     // the audience waiting: 老板急着要, 领导等着看
     {"(?:{audience})(?:{urgency}|等)着?(?:要看|要用|要|看|用)", A},
-    // the purpose: 做个复盘用, 写周报用, 开周会要用, 汇报用, 准备月会用, 拿去汇报
-    {"(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{purpose})"
+    // where they are sent: 发群里, 发到邮箱, 贴到文档里
+    {"(?:发到|发在|发进|发|放到|贴到|贴在|同步到|同步)(?:{audience})?的?(?:{place})里?", A},
+    // the purpose: 做个复盘用, 写周报用, 开周会要用, 汇报用, 准备月会用, 拿去汇报, 晚上开会用
+    {"(?:{hour})?(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{purpose})"
      "(?:时|的时候)?(?:要用|用的|用|需要|要)?",
      A},
     // English: for my boss, for the weekly report, asap
@@ -231,7 +239,7 @@ const ClassPattern kClasses[] = {
     {"(?:{interjection})+", A},
     // putting figures side by side: 摆在一起, 放一起, 列个表, 附上, 摆出来
     {"(?:{placing})(?:在|到|成|进)?(?:{together})(?:里|中)?(?:看看|看|展示|显示|对比|比)?", A},
-    {"(?:{placing})(?:个|张)表", A},
+    {"(?:{placing}|出|给|来)(?:个|一个|张|一张|份|一份)(?:{form})", A},
     {"(?:附上|附带|附加|贴上|带上|顺带|顺便带上|摆出来|放出来|贴出来|亮出来|罗列出来|列出来|排出来)", A},
     // the topic a question is about, right after it: 美国这块, 广告花费这边
     {"(?:这|那)一?(?:块儿?|边|方面|部分|头)", When::after_content},

@@ -36,7 +36,7 @@ const char* const kTailLimitRe =
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe =
     "最高|最多|最大|最好|最棒|最低|最少|最小|最差|第一名|倒数第一|冠军"
-    "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])";
+    "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])(?!\\s*first)";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
 const char* const kOrderFieldRe =
