@@ -37,6 +37,7 @@ import importlib
 import json
 import math
 import os
+import re
 import sqlite3
 import subprocess
 import sys
@@ -572,9 +573,10 @@ def _same(a, b) -> bool:
     return a == b
 
 
-def expected_sql(case: Case, table_key: str, today: datetime.date) -> str:
+def expected_sql(case: Case, table_key: str, today: datetime.date, text: Optional[str] = None) -> str:
+    """The case's SQL on one table and day (text: another SQL of the case's form)."""
     start, end = window(case.win, today) if case.win else (None, None)
-    text = case.sql_for(table_key)
+    text = case.sql_for(table_key) if text is None else text
     return (text.replace("{t}", TABLES[table_key]).replace("{d}", DEFAULT)
             .replace("{w}", f"date_id >= '{start}' AND date_id <= '{end}'").replace("{e}", str(end)))
 
@@ -608,13 +610,41 @@ def expected_rows(case: Case, table_key: str, database: str, today: datetime.dat
     return names, rows, state
 
 
+def idle_exclusions(case: Case, table_key: str, database: str, today: datetime.date) -> List[str]:
+    """The exclusions of the case's SQL that remove no rows on this day: a
+    plan that drops one would return the same rows."""
+    text = case.sql_for(table_key)
+    idle = []
+    conn = sqlite3.connect(f"file:{database}?mode=ro", uri=True)
+    try:
+        rows = lambda sql: _sql_rows(conn, expected_sql(case, table_key, today, sql).replace("{rate}", "1.0"))[1]
+        full = None
+        for m in _CONDITION.finditer(text):
+            field, positive, _ = _read_condition(m)
+            if positive or field == "date_id":
+                continue
+            full = rows(text) if full is None else full
+            if rows(text.replace(" AND " + m.group(0), "", 1)) == full:
+                idle.append(m.group(0))
+    finally:
+        conn.close()
+    return idle
+
+
 def bad_case(case: Case, database: str, today: datetime.date) -> str:
     """What makes a case with SQL unfit on this day (its SQL has no data on a
-    window that overlaps the sample), or ""."""
+    window that overlaps the sample, or an exclusion of it removes no rows
+    there), or ""."""
     if case.sql is None and not case.per_table:
         return ""
-    empty = [key for key in case_tables(case) if expected_rows(case, key, database, today)[2] == "empty"]
-    return f"the SQL on {empty} has no rows at {today}: widen the window or pick other values" if empty else ""
+    states = {key: expected_rows(case, key, database, today)[2] for key in case_tables(case)}
+    empty = [key for key, state in states.items() if state == "empty"]
+    if empty:
+        return f"the SQL on {empty} has no rows at {today}: widen the window or pick other values"
+    idle = {key: idle_exclusions(case, key, database, today) for key, state in states.items() if state == "rows"}
+    idle = {key: found for key, found in idle.items() if found}
+    return f"at {today} these exclusions remove no rows: {idle}; pick values or a window they remove rows from" \
+        if idle else ""
 
 
 def _messages(contract) -> list:
@@ -649,6 +679,91 @@ def _case_days(case: Case, today: datetime.date) -> Tuple[Optional[str], Optiona
     if "{w}" in (case.sql or "") + text:
         return str(start), str(end)
     return str(end), str(end)  # a snapshot on the window's last day
+
+
+# The SQL of a case is written in one regular form (see by, where, top and
+# total): SELECT … FROM {t} WHERE {d} AND <conditions joined by AND>
+# [GROUP BY …][ORDER BY <column number> [ASC|DESC]][LIMIT n]. The reader
+# below takes its value conditions, its order and its limit, so that a plan
+# is compared with them whether or not the window holds rows.
+_CONDITION = re.compile(r"(?P<neg>NOT \(?)?(?P<field>\w+) (?P<op>=|!=|<>|NOT IN|IN) "
+                        r"(?:'(?P<value>[^']*)'|\((?P<values>[^)]*)\))(?(neg)\)?)")
+_ORDER = re.compile(r" ORDER BY (\d+)( ASC| DESC)?")
+_LIMIT = re.compile(r" LIMIT (\d+)")
+# The default condition every dataset inherits: a plan may restate it.
+_DEFAULT_EXCLUDED = ("dept_name", False, frozenset({"测试部"}))
+
+
+def _condition(field: str, positive: bool, values) -> Tuple[str, bool, frozenset]:
+    return field, positive, frozenset(str(v) for v in values)
+
+
+def _read_condition(m) -> Tuple[str, bool, frozenset]:
+    values = [m.group("value")] if m.group("value") is not None else re.findall(r"'([^']*)'", m.group("values"))
+    return _condition(m.group("field"), (m.group("op") in ("=", "IN")) != bool(m.group("neg")), values)
+
+
+def _where(text: str) -> str:
+    where = text.split(" WHERE ", 1)[1].replace("{d}", "")
+    return re.split(r" GROUP BY | ORDER BY | LIMIT ", where)[0]
+
+
+def sql_conditions(text: str) -> frozenset:
+    """The value conditions of a case's SQL (the default and the days left
+    out), each (field, whether rows must hold the values, the values)."""
+    return frozenset(c for c in map(_read_condition, _CONDITION.finditer(_where(text))) if c[0] != "date_id")
+
+
+def sql_unread(text: str) -> str:
+    """What of the SQL's WHERE the reader does not take: "" for a case in the regular form."""
+    rest = _CONDITION.sub("", _where(text).replace("{w}", ""))
+    return re.sub(r"\s*\bAND\b\s*", "", rest).strip()
+
+
+def sql_order_limit(text: str, names: List[str]) -> Tuple[Optional[List[Tuple[str, bool]]], Optional[int]]:
+    """The SQL's order as [(column, descending)] (None: any order) and its limit."""
+    order = _ORDER.search(text)
+    limit = _LIMIT.search(text)
+    keys = [(names[int(order.group(1)) - 1], order.group(2) == " DESC")] if order else None
+    return keys, int(limit.group(1)) if limit else None
+
+
+def planned_conditions(template) -> frozenset:
+    """The plan's value conditions in the reader's form; a restated default is none."""
+    out = set()
+    for item in template.get("filters") or []:
+        if not isinstance(item, dict) or item.get("field") == "date_id":
+            continue
+        op, value = str(item.get("operator") or "").lower(), item.get("value")
+        values = value if isinstance(value, (list, tuple)) else [value]
+        out.add(_condition(str(item.get("field")), op in ("=", "==", "in"), values))
+    field, _, excluded = _DEFAULT_EXCLUDED
+    return frozenset(c for c in out if not (c[0] == field and not c[1] and c[2] <= excluded))
+
+
+def planned_order_limit(template) -> Tuple[List[Tuple[str, bool]], Optional[int]]:
+    alias = {str(e.get("field")): str(e.get("alias") or e.get("field")) for key in ("dimensions", "metrics")
+             for e in template.get(key) or [] if isinstance(e, dict)}
+    keys = [(alias.get(str(o.get("field")), str(o.get("field"))), bool(o.get("desc")))
+            for o in template.get("orderBy") or [] if isinstance(o, dict)]
+    limit = template.get("limit")
+    return keys, int(limit) if limit is not None else None
+
+
+def judge_shape(case: Case, table_key: str, template, names: List[str]) -> str:
+    """What differs between the plan's value conditions, order and limit and
+    the SQL's, or "". An order the SQL does not ask for is any order."""
+    text = case.sql_for(table_key)
+    want, got = sql_conditions(text), planned_conditions(template)
+    if want != got:
+        show = lambda cs: sorted((f, "=" if p else "≠", sorted(v)) for f, p, v in cs)
+        return f"conditions {show(got)} ≠ SQL {show(want)}"
+    (want_order, want_limit), (got_order, got_limit) = sql_order_limit(text, names), planned_order_limit(template)
+    if want_order is not None and got_order != want_order:
+        return f"order {got_order} ≠ SQL {want_order}"
+    if got_limit != want_limit:
+        return f"limit {got_limit} ≠ SQL {want_limit}"
+    return ""
 
 
 def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.0) -> Tuple[str, str]:
@@ -698,6 +813,9 @@ def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.
         return WRONG, f"columns {sorted(columns)} ≠ SQL {sorted(names)}"
     if state == "empty":
         return EMPTY, bad_case(case, database, today)
+    shape = judge_shape(case, table_key, template, names)
+    if shape:
+        return WRONG, shape
     got = [{n: r.get(n) for n in names} for r in rows]
     if state == "outside" and not _has_data(got):
         # No rows to compare: the planned days must still be the question's
@@ -750,6 +868,25 @@ def run_all(base_dir: str, cases=None, judge_fn=None):
 def needless(case: Case, verdict: str) -> bool:
     """Asked, though the case has SQL: the catalogue answers it as asked."""
     return verdict == ASKED and (case.sql is not None or bool(case.per_table))
+
+
+def pinned_asks(verdicts_by_day, pinned) -> Tuple[Dict[str, List[str]], List[str]]:
+    """Needless asks against a table's pinned list over its days: ({question:
+    [days]} asked though not pinned, [pinned questions answered on every day])."""
+    asked_on: Dict[str, List[str]] = {}
+    for day, verdicts in sorted(verdicts_by_day.items()):
+        for item, verdict, _ in verdicts:
+            case = getattr(item, "case", item)
+            if needless(case, verdict):
+                asked_on.setdefault(case.question, []).append(str(day))
+    new = {q: days for q, days in asked_on.items() if q not in pinned}
+    return new, sorted(q for q in pinned if q not in asked_on)
+
+
+def wrong_answers(verdicts) -> List[str]:
+    """The verdicts of one day that are wrong answers, crashes or bad cases, as lines."""
+    return [f"{v} [{getattr(c, 'case', c).kind}] {question_of(c)}: {d}" for c, v, d in verdicts
+            if v in (WRONG, CRASH, EMPTY)]
 
 
 # ------------------------------------------------------- other reference days
