@@ -817,13 +817,13 @@ def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.
     if shape:
         return WRONG, shape
     got = [{n: r.get(n) for n in names} for r in rows]
+    # The planned days must be the question's whether or not the sample holds
+    # them all (days after today hold no data anywhere, so a window may run past it).
+    clip = lambda span: (span[0], min(span[1], str(today)) if span[1] else span[1])
+    planned, asked = clip(_planned_days(template)), clip(_case_days(case, today)) if case.win else (None, None)
+    if planned != asked:
+        return WRONG, f"planned days {planned} ≠ {asked}"
     if state == "outside" and not _has_data(got):
-        # No rows to compare: the planned days must still be the question's
-        # (days after today hold no data anywhere, so a window may run past it).
-        clip = lambda span: (span[0], min(span[1], str(today)) if span[1] else span[1])
-        planned, asked = clip(_planned_days(template)), clip(_case_days(case, today))
-        if planned != asked:
-            return WRONG, f"planned days {planned} ≠ {asked} (no sample rows at {today})"
         return UNJUDGED, "the window holds no day of the sample"
     if " ORDER BY " not in text:
         key = lambda r: tuple(str(r[n]) for n in names if isinstance(r[n], str) or r[n] is None)

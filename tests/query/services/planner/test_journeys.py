@@ -192,6 +192,9 @@ TOP_COUNTRY = jc.by("country_name", order=" ORDER BY 2 DESC", limit=" LIMIT 1")
      with_filter(planned([], ["price"], "2026-11-01", "2026-11-30", []),
                  {"field": "country_name", "operator": "not in", "value": ["日本", "美国"]},
                  {"field": "dept_name", "operator": "!=", "value": "测试部"}), jc.UNJUDGED),
+    # nor do they excuse days other than the question's
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"), planned([], ["price"], "2026-11-01", "2026-12-16", [{"price": 60.0}]),
+     jc.WRONG),
     # rows that match do not excuse a plan whose order the SQL names is missing
     (jc.C("q", "c", "I", TOP_COUNTRY, "近3天"),
      ordered(planned(["country_name"], ["price"], "2026-12-14", "2026-12-16", [{"country_name": "美国", "price": 50.0}]),
