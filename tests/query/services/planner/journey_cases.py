@@ -79,6 +79,11 @@ MID_AUTUMN = {2024: datetime.date(2024, 9, 17), 2025: datetime.date(2025, 10, 6)
               2027: datetime.date(2027, 9, 15), 2028: datetime.date(2028, 10, 3)}
 
 
+# 春节 (the first day of the first lunar month) by year.
+LUNAR_NEW_YEAR = {2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17), 2027: datetime.date(2027, 2, 6),
+                  2028: datetime.date(2028, 1, 26)}
+
+
 def black_friday(year: int) -> datetime.date:
     """The day after the fourth Thursday of November."""
     first = datetime.date(year, 11, 1)
@@ -113,6 +118,15 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     if key == "中秋":
         d = _latest_of(MID_AUTUMN.get, t)
         return d, d
+    if key in ("感恩节", "感恩节那周", "感恩节..网一"):  # the fourth Thursday of November; its week; to Cyber Monday
+        d = _latest_of(lambda y: black_friday(y) - day, t)
+        return {"感恩节": (d, d), "感恩节那周": (d - 3 * day, d + 3 * day), "感恩节..网一": (d, d + 4 * day)}[key]
+    if key in ("春节", "除夕", "元宵"):  # the first, the eve and the 15th of the first lunar month
+        shift = {"春节": 0, "除夕": -1, "元宵": 14}[key]
+        d = _latest_of(lambda y: LUNAR_NEW_YEAR[y] + shift * day if y in LUNAR_NEW_YEAR else None, t)
+        return d, d
+    if key == "大前天":
+        return t - 3 * day, t - 3 * day
     if key.startswith("去年") and "..今年" in key:  # "去年11月..今年2月"
         a, b = key[2:].split("..今年")
         return _month(t.year - 1, int(a[:-1]))[0], _month(t.year, int(b[:-1]))[1]
