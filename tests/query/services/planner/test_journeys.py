@@ -70,10 +70,12 @@ def test_every_sql_of_the_tables_is_in_the_form_the_judge_reads():
     """The judge reads value conditions, order and limit from the SQL's text:
     a condition it cannot read would go unjudged."""
     import heldout2_cases
+    import heldout3_cases
     import heldout_cases
     import ownership_cases
 
-    cases = jc.CASES + jc.TIME_CASES + heldout_cases.CASES + heldout2_cases.CASES + [q.case for q in ownership_cases.CASES]
+    cases = (jc.CASES + jc.TIME_CASES + heldout_cases.CASES + heldout2_cases.CASES + heldout3_cases.CASES
+             + [q.case for q in ownership_cases.CASES])
     unread = {(c.question, key): jc.sql_unread(c.sql_for(key)) for c in cases for key in jc.case_tables(c)
               if c.sql_for(key)}
     assert {k: v for k, v in unread.items() if v} == {}
