@@ -16,12 +16,15 @@ planner: 近N天 counts today, 上周 is Monday to Sunday, a month, a day or a
 range without a year is the latest one that has begun (on 2027-01-04 「11月」
 is November 2026).
 
-The judge (judge) reads a planned answer's columns from its plan and its
-rows from the service: right when both equal the SQL's. Every case with SQL
-must find data on each day its window overlaps the sample (else EMPTY: a
-bad case, fix its window); a window that holds no sample day (a to-date
-window on its first day, a dated one older than the sample) is UNJUDGED
-when the planned columns and days are the question's. A case with SQL that
+The judge (judge) reads a planned answer's columns, days, value conditions,
+order and limit from its plan (the latter three read from the SQL's text
+as well: it is written in one regular form) and its rows from the service:
+right when all equal the SQL's. Every case with SQL must find data on each
+day its window overlaps the sample, and each exclusion of it must remove
+rows there (else EMPTY: a bad case, fix its window or values); a window
+that holds no sample day (a to-date window on its first day, a dated one
+older than the sample) is UNJUDGED when its plan is the SQL's but no rows
+can show it. A case with SQL that
 comes back asked is a needless ask (needless); NEEDLESS_ASKS lists those
 still asked, with why.
 
@@ -567,11 +570,12 @@ NEEDLESS_ASKS: Dict[str, str] = {
 RIGHT, ASKED, WRONG, CRASH = "right", "asked", "wrong", "crash"
 # A planned answer whose window holds no day of the sample database (a
 # to-date window on its first day, a dated window older than the sample):
-# the rows cannot tell a right plan from a wrong one, so only its dataset
-# and columns are judged.
+# the rows cannot tell a right plan from a wrong one, so only its plan
+# (dataset, columns, days, value conditions, order and limit) is judged.
 UNJUDGED = "unjudged"
-# The case's own SQL has no data although its window overlaps the sample: a
-# bad case (empty would equal empty), whatever the planner did.
+# The case's own SQL has no data although its window overlaps the sample, or
+# an exclusion of it removes no rows there: a bad case (empty would equal
+# empty, a dropped exclusion would return the same rows), whatever the planner did.
 EMPTY = "empty SQL"
 
 
