@@ -467,7 +467,7 @@ TIME = [
     C("the day before yesterday orders", "time", IO, Q(ORD), "前天"),
     C("last weekend revenue", "time", IO, Q(P), "上周末"),
     C("上周日卖了多少钱", "time", IO, Q(P), "上周日"),
-    C("本月截至昨天销售额累计", "time", IO, Q(P), "本月"),
+    C("本月截至昨天销售额累计", "time", IO, Q(P), "本月..昨天"),
     C("今年以来累计毛利", "time", IO, Q(GP), "今年"),
     C("上个月整月的销量", "time", IO, Q(QTY), "上月"),
     C("12月上旬每天的销售额", "time", IO, Q(P, by="date_id"), "12月上旬"),

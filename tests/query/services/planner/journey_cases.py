@@ -101,6 +101,8 @@ def _latest_of(days_of_year, today: datetime.date) -> datetime.date:
 def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, datetime.date]]:
     """Window kinds named by a word of their own: holidays, whole years, month spans."""
     day = datetime.timedelta(days=1)
+    if key == "本月..昨天":  # this month up to yesterday (today left out)
+        return t.replace(day=1), t - day
     if key == "去年":
         return datetime.date(t.year - 1, 1, 1), datetime.date(t.year - 1, 12, 31)
     if key == "上上月":
