@@ -51,7 +51,7 @@ enum class When : uint8_t {
     not_before_grouping,  // not right before a field word the plan groups by: 那个渠道 means one channel
     before_currency,   // right before a currency the plan converts to: 折人民币
     after_who,         // after 谁, when the plan gives a row to each value: 美国和日本谁多
-    after_metric,      // right after a metric the plan binds: 订单量和销量各多少
+    after_metric,      // right after a metric the plan binds, or a currency it converts to: 订单量和销量各多少
     beside_value,      // right before or after a value the plan filters on: US only, only TikTok
 };
 
@@ -130,7 +130,7 @@ const Entry kLanguageWords[] = {
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
     {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
-    {"first", When::ordered}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"by", A}, {"from", A}, {"numbers", A},
+    {"first", When::ordered}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"from", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
     // English pronouns of the asker; lower-case us stays content (it may be the country)
     {"we", A}, {"our", A}, {"ours", A},
@@ -138,6 +138,7 @@ const Entry kLanguageWords[] = {
     {"sell", When::with_metric, {"order_qty", "price"}}, {"sold", When::with_metric, {"order_qty", "price"}},
     {"花了", When::with_metric, {"ad_spend", "advertising_fee"}}, {"花", When::with_metric, {"ad_spend", "advertising_fee"}},
     {"货", When::after_quantity, {"order_qty"}},
+    {"快照", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "inventory_age_days"}},
     {"还剩", When::with_metric, {"available_qty"}}, {"剩", When::with_metric, {"available_qty"}},
 
     // place words after a value
@@ -222,37 +223,39 @@ struct ClassPattern {
 // of its code points, so a clause never takes content from another reader.
 const ClassPattern kClasses[] = {
     // the audience: 给老板看, 发给领导, 拿给财务过目, 要给客户看
-    {"(?:要|需要|得|准备|好|想)?(?:{handing})(?:{audience})们?(?:{showing})?(?:{showing})?", A},
+    {R"re((?:要|需要|得|准备|好|想)?(?:{handing})(?:{audience})们?(?:{showing})?(?:{showing})?)re", A},
     // the audience waiting: 老板急着要, 领导等着看
-    {"(?:{audience})(?:{urgency}|等)着?(?:要看|要用|要|看|用)", A},
+    {R"re((?:{audience})(?:{urgency}|等)着?(?:要看|要用|要|看|用))re", A},
     // where they are sent: 发群里, 发到邮箱, 贴到文档里
-    {"(?:发到|发在|发进|发|放到|贴到|贴在|同步到|同步)(?:{audience})?的?(?:{place})里?", A},
+    {R"re((?:发到|发在|发进|发|放到|贴到|贴在|同步到|同步)(?:{audience})?的?(?:{place})里?)re", A},
     // the purpose: 做个复盘用, 写周报用, 开周会要用, 汇报用, 准备月会用, 拿去汇报, 晚上开会用
-    {"(?:{hour})?(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{purpose})"
-     "(?:时|的时候)?(?:要用|用的|用|需要|要)?",
+    {R"re((?:{hour})?(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{purpose}))re"
+     R"re((?:时|的时候)?(?:要用|用的|用|需要|要)?)re",
      A},
     // English: for my boss, for the weekly report, asap
-    {"(?<![a-z])(?:for|to)\\s+(?:my\\s+|our\\s+|the\\s+)?(?:weekly\\s+|monthly\\s+)?(?:{audience}|{purpose})s?(?![a-z])", A},
+    {R"re((?<![a-z])(?:for|to)\s+(?:my\s+|our\s+|the\s+)?(?:weekly\s+|monthly\s+)?(?:{audience}|{purpose})s?(?![a-z]))re", A},
     // urgency: 急, 急急急, 赶紧, 尽快
-    {"(?:{urgency})+(?:着要|着用|要|用)?", A},
+    {R"re((?:{urgency})+(?:着要|着用|要|用)?)re", A},
     // interjections
-    {"(?:{interjection})+", A},
+    {R"re((?:{interjection})+)re", A},
     // putting figures side by side: 摆在一起, 放一起, 列个表, 附上, 摆出来
-    {"(?:{placing})(?:在|到|成|进)?(?:{together})(?:里|中)?(?:看看|看|展示|显示|对比|比)?", A},
-    {"(?:{placing}|出|给|来)(?:个|一个|张|一张|份|一份)(?:{form})", A},
-    {"(?:附上|附带|附加|贴上|带上|顺带|顺便带上|摆出来|放出来|贴出来|亮出来|罗列出来|列出来|排出来)", A},
+    {R"re((?:{placing})(?:在|到|成|进)?(?:{together})(?:里|中)?(?:看看|看|展示|显示|对比|比)?)re", A},
+    {R"re((?:{placing}|出|给|来)(?:个|一个|张|一张|份|一份)(?:{form}))re", A},
+    {R"re((?:附上|附带|附加|贴上|带上|顺带|顺便带上|摆出来|放出来|贴出来|亮出来|罗列出来|列出来|排出来))re", A},
     // the topic a question is about, right after it: 美国这块, 广告花费这边
-    {"(?:这|那)一?(?:块儿?|边|方面|部分|头)", When::after_content},
-    // 各 after the metrics it asks each of: 订单量和销量各多少
-    {"各(?:自|是|有)?(?=多少|几)", When::after_metric},
+    {R"re((?:这|那)一?(?:块儿?|边|方面|部分|头))re", When::after_content},
+    // 各 after the metrics or currencies it asks each of: 订单量和销量各多少, 人民币和美元各是多少
+    {R"re(各(?:自|是|有)?(?=多少|几))re", When::after_metric},
+    // the total of the metric just named: 毛利总额, 可售库存总数
+    {R"re(总(?:额|数|量|值|和|计)|之和)re", When::after_metric},
     // which of the values named is ahead, after 谁: 美国和日本销售额谁多, 谁的销量高
-    {"(?:更|比较|要)?(?:多|高|大|好|少|低|强|差)(?:一些|一点|些)?", When::after_who},
+    {R"re((?:更|比较|要)?(?:多|高|大|好|少|低|强|差)(?:一些|一点|些)?)re", When::after_who},
     // converting, right before the currency the plan converts to: 折人民币, 折算成美元
-    {"(?:折合|折算|折|换算|换|转换|转)(?:成|为)?", When::before_currency},
+    {R"re((?:折合|折算|折|换算|换|转换|转)(?:成|为)?)re", When::before_currency},
     // splitting the rows: 拆一下, 拆开来看, 细分下
-    {"(?:拆分|拆开|拆|细分|切分|切开|划分|区分|分开)(?:来|成)?(?:一下|下)?(?:看看|看|展示|显示)?", When::grouped},
+    {R"re((?:拆分|拆开|拆|细分|切分|切开|划分|区分|分开)(?:来|成)?(?:一下|下)?(?:看看|看|展示|显示)?)re", When::grouped},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
-    {"(?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?", When::compared},
+    {R"re((?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?)re", When::compared},
 };
 
 // A measure word after 多少 or 几 that follows a metric: the unit the
@@ -422,8 +425,9 @@ struct Judge {
             case When::after_quantity: return is(prev, {Owner::metric}) && binds(e);
             case When::with_figures: return !s.metric_fields.empty();
             case When::after_content: return prev != u32::npos && t.at(prev) != Owner::none && t.at(prev) != Owner::language;
-            case When::not_before_grouping: return !is(next, {Owner::grouping});
-            case When::after_metric: return is(prev, {Owner::metric});
+            case When::not_before_grouping:  // 柯洛森这个品牌: the value is said
+                return !is(next, {Owner::grouping}) || is(prev, {Owner::value, Owner::platform});
+            case When::after_metric: return is(prev, {Owner::metric, Owner::currency});
             case When::before_currency: return s.currency && is(next, {Owner::currency});
             case When::after_who: {
                 if (s.grouped_fields.empty()) return false;

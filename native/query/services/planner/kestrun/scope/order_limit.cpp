@@ -36,6 +36,15 @@ py::object parse_count(py::object text) {
 
 namespace {
 
+// An order named without its direction (排个序, 排一下, sorted): the high
+// first, over rows of a grouping only; a total has nothing to order.
+const rt::Regex& order_alone() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "排序|排个序|排下序|排一下序|排一下|排好序|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])",
+        rt::RE_IGNORECASE);
+    return re;
+}
+
 u32 normalized_label(py::handle rec) { return rt::normalize_u32(rt::get(rec, rt::interned<"label_zh">())); }
 
 // The label up to its first opening bracket; normalisation has already
@@ -123,7 +132,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     if (limit.is_none())
         if (auto m = g.tail_limit->search(text)) limit = parse_count(rt::from_u32(m->group(std::string_view("tail"))));
     bool ascending = g.asc->found_in(text);
-    bool intent = ascending || g.desc->found_in(text);
+    bool intent = ascending || g.desc->found_in(text) || (!dims.empty() && order_alone().found_in(text));
     // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking.
     if (limit.is_none() && !dims.empty() && g.superlative->found_in(text)) limit = py::int_(1);
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");

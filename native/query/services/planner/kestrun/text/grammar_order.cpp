@@ -16,12 +16,11 @@ const char* const kStandardUuid =
 const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
-// Where the top goes: the words of a high or a low first, the words of an
-// order alone (排个序: the high first), the English ones.
+// Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
-    "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top|排序|排个序|排下序|排一下序|排一下|排好序"
+    "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top"
     "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
-    "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])";
+    "|(?<![a-z])(?:highest|largest|biggest|most|best|descending)(?![a-z])";
 const char* const kAscRe =
     "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数"
     "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"

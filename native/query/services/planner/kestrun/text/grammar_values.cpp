@@ -39,9 +39,11 @@ const char* const kSiblingLeadingNoiseRe =
     R"re(^(?:(?:近|最近|过去)?[0-9一二两三四五六七八九十]+(?:天|日|周|个月|月|年)|(?:本|上|这|上个|这个)(?:月|周|季度|年))re"
     R"re(|大前天|前天|昨天|今天|今年|去年|\d{4}年(?:\d{1,2}月)?(?:\d{1,2}日)?|\d{1,2}月\d{1,2}日)re"
     R"re(|只看|仅看|单看|筛选|限定|查看|查询|看下))re";
-// 各 right before a metric word is "each of the values named": 美国和日本各卖了多少件.
+// 各 right before a metric word, or after it before an asking word, is "each
+// of the values named": 美国和日本各卖了多少件, 二部三部业绩各多少.
 const char* const kSeparatelyRe =
-    "分别|各自|分开(?:看|列|展示)?|逐个对比|对比一下|各(?=卖|售|销|花|投|赚|订单|毛利|广告|出了|下了)";
+    "分别|各自|分开(?:看|列|展示)?|逐个对比|对比一下|各(?=卖|售|销|花|投|赚|订单|毛利|广告|出了|下了)"
+    "|各(?=(?:自|是|有)?(?:多少|几))";
 // Values set side by side: one row each. A bare 比 is a comparison of the
 // values unless it is a ratio word or compares with another period; 谁 …
 // 多 asks which of them is ahead (美国和日本销售额谁多, 谁的销量高).
