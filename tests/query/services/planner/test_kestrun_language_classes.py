@@ -107,6 +107,11 @@ PLANS = [
     ("上周各品牌的销量排个序", (I, ["order_qty"], ["brand_name"], [], [("order_qty", True)], None, [None])),
     ("上个月哪一天卖得最多", (I, ["order_qty"], ["date_id"], [], [("order_qty", True)], 1, [None])),
     ("上周订单量和销量各多少", (I, ["orders", "order_qty"], [], [], *NO_ORDER, [None])),
+    ("上周二部三部业绩各多少", (I, ["price"], ["dept_name"], [("dept_name", "in", "['三部', '二部']")], *NO_ORDER, [None])),
+    ("美国站除了沃尔玛以外上周的销售额",
+     (I, ["price"], [], [("country_name", "=", "美国"), ("platform_name", "!=", "Walmart")], *NO_ORDER, [None])),
+    ("Which channel sold the least last week?",
+     (I, ["order_qty"], ["channel_name"], [], [("order_qty", False)], 1, [None])),
     ("show me the lowest 3 countries by profit last month",
      (I, ["gross_profit"], ["country_name"], [], [("gross_profit", False)], 3, [None])),
     ("sales last week by country, highest first", (I, ["price"], ["country_name"], [], [("price", True)], None, [None])),
@@ -117,6 +122,8 @@ PLANS = [
     ("渠道是HX-US-01上周的销售额", (I, ["price"], [], [("channel_name", "=", "HX-US-01")], *NO_ORDER, [None])),
     # currencies asked together
     ("上个月销售额原币和折人民币", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),
+    ("上个月销售额，原币和人民币两个口径", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),
+    ("上个月的原币销售额", (O, ["price_original"], ["currency"], [], *NO_ORDER, [None])),
 ]
 
 

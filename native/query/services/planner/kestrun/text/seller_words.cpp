@@ -55,7 +55,7 @@ const std::vector<RawRow> kRows = {
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
      Kind::metric, {"销售额"}},
     // The sales in each row's own currency, however the 原币 is placed.
-    {"原币(?:的)?销售额|销售额[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}},
+    {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
@@ -88,6 +88,8 @@ const std::vector<RawRow> kRows = {
     {"卖得?最差|卖的最差|卖得最烂|业绩最差|表现最差", Kind::low, {"销售额"}},
     {"卖得?最多|卖的最多|最畅销", Kind::high, {"销量"}},
     {"卖得?最少|卖的最少", Kind::low, {"销量"}},
+    {"(?<![a-z])(?:sold|sells|sell|selling)\\s+(?:the\\s+)?(?:most|best)(?![a-z])", Kind::high, {"销量"}},
+    {"(?<![a-z])(?:sold|sells|sell|selling)\\s+(?:the\\s+)?(?:least|worst)(?![a-z])", Kind::low, {"销量"}},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
