@@ -135,3 +135,10 @@ def test_wordings_of_a_kind_plan_their_meaning(plan, question, expected):
 def test_two_currencies_with_a_count_of_them_are_both(plan):
     planned = shape(plan("上周销售额，美元和人民币两个口径"))
     assert sorted(planned[-1]) == ["CNY", "USD", "USD"]
+
+
+@pytest.mark.parametrize("question,figures", [("那个渠道上周的销量", False), ("那个渠道上周表现咋样", True)])
+def test_one_value_of_a_field_not_said_is_asked_for_by_the_field(plan, question, figures):
+    pending = plan(question)["model_view"]["pending_confirmations_zh"]
+    assert pending[0].startswith("「那个渠道」没有说明是哪一个"), pending
+    assert ("要看哪些数字" in pending[0]) == figures

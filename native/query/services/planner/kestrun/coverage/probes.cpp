@@ -485,7 +485,16 @@ void Reader::unowned_findings(const OwnerTable& t) {
         const Word* word = dimension_word(text);
         std::string message =
             quote(said) + "没有落到本次查询的任何部分（不是已读出的时间、指标、分组、筛选值、排序或币种）：";
-        if (ownership_grammar().order->search(text)) {
+        size_t next = e;
+        while (next < t.size() && rt::is_space(q[next])) ++next;
+        bool one_of_field = (text == U"这个" || text == U"那个") && t.at(next) == Owner::grouping;
+        if (one_of_field) {
+            // 那个渠道: one value of the field, not said which.
+            size_t end = next;
+            while (end < t.size() && t.at(end) == Owner::grouping) ++end;
+            message = quote(raw.substr(s, end - s)) + "没有说明是哪一个：请给出具体的取值" +
+                      (p.metric_fields.empty() ? "，并说明要看哪些数字（如销售额、销量）" : "") + "；或确认要看每个取值各一行";
+        } else if (ownership_grammar().order->search(text)) {
             // An order the plan could not put on one metric: 「卖得最好」
             // over a sales amount, a quantity and an order count.
             message += "它要求按某个指标排序，本次查询没能确定按哪个指标排：请说明按哪个指标排序（如「销售额最高」），"
