@@ -130,7 +130,8 @@ const Entry kLanguageWords[] = {
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
     {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
-    {"first", When::ordered}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"from", A}, {"numbers", A},
+    {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
+    {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
     // English pronouns of the asker; lower-case us stays content (it may be the country)
     {"we", A}, {"our", A}, {"ours", A},

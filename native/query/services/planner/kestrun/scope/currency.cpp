@@ -50,7 +50,12 @@ void each_whole_word(u32view text, u32view kw, F&& emit) {
         if (i == u32view::npos) return;
         bool before = i == 0 || !is_ascii_lower(text[i - 1]);
         bool after = i + k == n || !is_ascii_lower(text[i + k]);
-        if (before && after) {
+        // An English name in the plural (euros, dollars) is the name.
+        bool plural = !after && k >= 3 && text[i + k] == U's' && (i + k + 1 == n || !is_ascii_lower(text[i + k + 1]));
+        if (before && plural) {
+            emit(i, i + k + 1);
+            pos = i + k + 1;
+        } else if (before && after) {
             emit(i, i + k);
             pos = k == 0 ? i + 1 : i + k;
         } else {

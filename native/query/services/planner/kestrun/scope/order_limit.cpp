@@ -34,6 +34,20 @@ py::object parse_count(py::object text) {
     return rt::get(module_attr_k<"_LIMIT_DIGITS">(), stripped);
 }
 
+py::object parse_rank_count(py::object text) {
+    static const std::pair<const char32_t*, int> kEnglish[] = {
+        {U"one", 1}, {U"two", 2},   {U"three", 3}, {U"four", 4}, {U"five", 5},   {U"six", 6},
+        {U"seven", 7}, {U"eight", 8}, {U"nine", 9},  {U"ten", 10}, {U"twenty", 20},
+    };
+    if (rt::is_str(text)) {
+        u32 word = rt::to_u32(rt::strip(text));
+        for (char32_t& c : word) c = rt::ascii_lower(c);
+        for (const auto& [w, n] : kEnglish)
+            if (word == w) return py::int_(n);
+    }
+    return parse_count(std::move(text));
+}
+
 namespace {
 
 // An order named without its direction (排个序, 排一下, sorted): the high
@@ -125,7 +139,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     if (auto m = g.limit->search(text)) {
         for (const char* name : {"head", "top", "which", "best", "take", "en"})
             if (m->matched(std::string_view(name))) {
-                limit = parse_count(rt::from_u32(m->group(std::string_view(name))));
+                limit = parse_rank_count(rt::from_u32(m->group(std::string_view(name))));
                 break;
             }
     }

@@ -13,6 +13,9 @@ py::tuple resolve_order_and_limit_body(py::object query, py::object dimensions, 
 // A row count as a ranking writes it (5, 十, 一百): an int, or None.
 py::object parse_count(py::object text);
 
+// A ranking's count: parse_count's, or an English number word (top five).
+py::object parse_rank_count(py::object text);
+
 void bind_order_limit(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -20,11 +20,13 @@ const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|�
 const char* const kDescRe =
     "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top"
     "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
-    "|(?<![a-z])(?:highest|largest|biggest|most|best|descending)(?![a-z])";
+    "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|desc)(?![a-z])"
+    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
 const char* const kAscRe =
     "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数"
     "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
-    "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|bottom)(?![a-z])"
+    "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|asc|bottom)(?![a-z])"
+    "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
     "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))";
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
@@ -53,15 +55,21 @@ const std::vector<std::pair<const char*, int>> kLimitDigits = {
     {"一", 1}, {"两", 2}, {"二", 2}, {"三", 3}, {"四", 4}, {"五", 5}, {"六", 6}, {"七", 7}, {"八", 8}, {"九", 9},
 };
 
+// The English counts a ranking writes in words (top five, first ten): the
+// order reader's parse_rank_count reads them.
+const char* const kEnglishCount = "one|two|three|four|five|six|seven|eight|nine|ten|twenty";
+
 std::string limit_source() {
     std::string unit = kRowUnit;
     return std::string(R"re((?:前|头)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re") + unit + ")(?!" +
            kTimeUnitAfterCount +
-           R"re()|(?![天日周月年季时分秒个]))|top\s*(?P<top>[0-9]+)|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
+           R"re()|(?![天日周月年季时分秒个]))|top\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
+           R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit +
            R"re()|(?:最高|最多|最大|最好|最低|最少|最小|最差)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
-           unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+)(?![0-9]))re";
+           unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+(?![0-9])|(?:)re" +
+           kEnglishCount + R"re()(?![a-z])))re";
 }
 
 OrderGrammar build() {
