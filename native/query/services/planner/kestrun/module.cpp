@@ -170,7 +170,7 @@ class ResolvedComponentFilter(TypedDict, total=False):
     operator: FilterOperator
 
 class CancelledComponentFilter(TypedDict):
-    """A value the question named for a governed field but asked not to filter on ("不排除…")."""
+    """A value the question named for a governed field in a not-exclude wording: no filter is applied for it."""
     field_name: str
     label_zh: str
     value: str
