@@ -147,8 +147,16 @@ def test_the_wheel_installs_beside_the_host_with_pip_and_uninstalls_completely(t
     before = snapshot(site)
     env = outside_env()
 
-    # Its requirements are met by the system's packages: pip resolves them without an index.
-    run(*pip, "install", "--no-index", wheel, env=env)
+    # Its requirements are met by the system's packages. (Debian's FastAPI 0.92 says starlette<0.26 while
+    # Debian ships 0.26.1, so pip cannot resolve FastAPI itself there without an index: --no-deps.)
+    from packaging.requirements import Requirement
+    import importlib.metadata
+
+    for line in metadata.splitlines():
+        if line.startswith("Requires-Dist: "):
+            wanted = Requirement(line.split(": ", 1)[1])
+            assert wanted.specifier.contains(importlib.metadata.version(wanted.name)), wanted
+    run(*pip, "install", "--no-index", "--no-deps", wheel, env=env)
     added = set(snapshot(site)) - set(before)
     assert {p for p in added if not p.startswith("harbex_native-")} == (
         {p.as_posix() for p in BUILT} | {"harbex/py.typed"})
