@@ -60,13 +60,19 @@ def test_the_planner_entries_return_what_their_types_say(tmp_path, question):
         assert mismatches(item["result"], result_type(entry.run_flow)) == []
 
 
-@pytest.mark.parametrize("question", ["上个月各国家的销售额", "今天天气", ""])
-def test_the_selection_and_the_guidance_return_what_their_types_say(question):
+def test_the_selection_and_the_guidance_return_what_their_types_say():
     adapter = MetadataAdapter(load_sample_catalogue())
     cards = ulmacre.load_authorized_cards(adapter)
-    assert mismatches(ulmacre.plan_query(question, cards, intent_rules()), result_type(ulmacre.plan_query)) == []
-    guidance = fenwise.build_guidance(adapter, "ds_instant", query=question)
-    assert mismatches(guidance, result_type(fenwise.build_guidance)) == []
+    found = set()
+    for question in ["今天天气", ""] + result_shapes._questions():
+        found.update(mismatches(ulmacre.plan_query(question, cards, intent_rules()), result_type(ulmacre.plan_query)))
+        guidance = fenwise.build_guidance(adapter, "ds_instant", query=question)
+        found.update(mismatches(guidance, result_type(fenwise.build_guidance)))
+    # An unknown requested field, and a permission component.
+    for guidance in (fenwise.build_guidance(adapter, "ds_order_sales", query="销量", requested_fields=["nope"]),
+                     fenwise.build_guidance(adapter, "ds_comp_dept", query="部门")):
+        found.update(mismatches(guidance, result_type(fenwise.build_guidance)))
+    assert sorted(found) == []
 
 
 def test_a_blocked_contract_is_what_its_type_says():
