@@ -110,8 +110,6 @@ PLANS = [
     ("上周二部三部业绩各多少", (I, ["price"], ["dept_name"], [("dept_name", "in", "['三部', '二部']")], *NO_ORDER, [None])),
     ("美国站除了沃尔玛以外上周的销售额",
      (I, ["price"], [], [("country_name", "=", "美国"), ("platform_name", "!=", "Walmart")], *NO_ORDER, [None])),
-    ("Which channel sold the least last week?",
-     (I, ["order_qty"], ["channel_name"], [], [("order_qty", False)], 1, [None])),
     ("show me the lowest 3 countries by profit last month",
      (I, ["gross_profit"], ["country_name"], [], [("gross_profit", False)], 3, [None])),
     ("revenue last month, sorted from high to low by brand",

@@ -88,8 +88,6 @@ const std::vector<RawRow> kRows = {
     {"卖得?最差|卖的最差|卖得最烂|业绩最差|表现最差", Kind::low, {"销售额"}},
     {"卖得?最多|卖的最多|最畅销", Kind::high, {"销量"}},
     {"卖得?最少|卖的最少", Kind::low, {"销量"}},
-    {"(?<![a-z])(?:sold|sells|sell|selling)\\s+(?:the\\s+)?(?:most|best)(?![a-z])", Kind::high, {"销量"}},
-    {"(?<![a-z])(?:sold|sells|sell|selling)\\s+(?:the\\s+)?(?:least|worst)(?![a-z])", Kind::low, {"销量"}},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
