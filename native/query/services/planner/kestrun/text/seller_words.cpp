@@ -62,7 +62,7 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"销量"}},
     {"(?<![a-z])(?:units\\s+sold|units|quantity\\s+sold|quantity|qty|sales\\s+volume)(?![a-z])", Kind::metric, {"销量"}},
     // Sales.
-    {"销售业绩|业绩|营收|流水|销售收入|营业收入|成交金额|(?:卖|销售)了?多少钱|卖了多少金额", Kind::metric, {"销售额"}},
+    {"销售业绩|业绩|营收|流水|销售收入|营业收入|成交金额|(?:卖|销售)了?多少钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}},
     {"(?<![a-z])(?:gross\\s+sales|sales\\s+amount|revenue|sales|turnover)(?![a-z])(?!\\s+(?:teams?|reps?|persons?|people))",
      Kind::metric, {"销售额"}},
     // Gross profit.
