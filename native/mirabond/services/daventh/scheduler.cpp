@@ -50,6 +50,7 @@ void init(py::object self, py::object store, py::object settings, py::object acc
     self.attr("_listing_worker_task") = py::none();
     self.attr("_listing_worker_account_key") = py::none();
     self.attr("_user_binding_tasks") = py::set();
+    self.attr("_resume_task") = py::none();
 
     self.attr("_account_pool") = host(kPool, "MirabondAccountPool")(py::arg("quarantine_store") = queue);
     self.attr("_pool_lock") = rt::new_lock();
