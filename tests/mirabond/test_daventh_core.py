@@ -13,6 +13,7 @@ import subprocess
 import sys
 import threading
 import time
+import typing
 
 import pytest
 
@@ -25,6 +26,7 @@ from harbex.shared.integration_accounts import REMOTE_SOURCE
 import harbex.mirabond.services.daventh as dv
 
 from fixtures.mirabond import accounts, final_state, request, wait_until
+from tests.runtime.test_result_types import mismatches
 
 
 def run(coro):
@@ -389,6 +391,54 @@ def test_a_scheduler_made_without_pending_work_stays_idle(settings):
         await s.close()
 
     run(main())
+
+
+def undeclared(value, hint, path="result"):
+    """Keys of value that its TypedDict (or one inside it) does not declare."""
+    if typing.is_typeddict(hint) and isinstance(value, dict):
+        hints = typing.get_type_hints(hint)
+        found = [f"{path}: undeclared {key!r}" for key in value if key not in hints]
+        return found + [f for key, sub in hints.items() if key in value for f in undeclared(value[key], sub, f"{path}[{key!r}]")]
+    return [f for arg in typing.get_args(hint) for f in undeclared(value, arg, path)]
+
+
+def test_the_records_a_host_reads_are_what_their_types_say(store, settings, monkeypatch):
+    REMOTE_SOURCE.set(accounts(1))
+    api_manager.BEHAVIOURS["slow"] = lambda m, r, a: asyncio.sleep(3600)
+    hints = {name: typing.get_type_hints(getattr(dv.MirabondDaventh, name))["return"]
+             for name in ("enqueue", "enqueue_cached_owned_mcp_run", "job_status", "runtime_health")}
+    assert all(typing.is_typeddict(hint) for hint in hints.values())  # named records, not dict[str, Any]
+    seen = []
+
+    def check(name, value):
+        seen.append(name)
+        assert mismatches(value, hints[name]) + undeclared(value, hints[name]) == [], name
+
+    async def main():
+        s = scheduler(store, settings)
+        check("runtime_health", s.runtime_health())  # not started
+        check("enqueue", await s.enqueue(request(job_id="done")))
+        check("enqueue", await s.enqueue(request(scenario="auth_failure", job_id="refused")))
+        check("enqueue", await s.enqueue(request(scenario="slow", job_id="slow")))
+        await s.start()
+        await wait_until(lambda: final_state(store, "done") and final_state(store, "refused"))
+        await wait_until(lambda: s.runtime_health()["status"] == "ready")
+        check("runtime_health", s.runtime_health())
+        for job in ("done", "refused", "slow"):
+            check("job_status", s.job_status(job))
+        check("enqueue_cached_owned_mcp_run", await s.enqueue_cached_owned_mcp_run(
+            request(job_id="cached"), mcp_user_email="a@b.com", source_job_id="done", row_count=3,
+            export_payload={"format": "json", "filename": "result.json"}))
+        await s.close()
+        check("runtime_health", s.runtime_health())
+
+    run(main())
+    assert set(store.get_status("refused")["error"]) == {"code", "type", "message"}
+    assert "columns" in dv.MirabondDaventh(store=store, settings=settings).job_status("done")
+    counting = CountingStore(store)
+    counting.failing["get_runtime_heartbeat"] = sqlite3.OperationalError("disk I/O error")
+    check("runtime_health", scheduler(counting, settings).runtime_health())
+    assert set(seen) == set(hints)
 
 
 def test_a_failing_running_publication_still_leaves_a_heartbeat(store, settings):

@@ -293,7 +293,7 @@ void export_lifecycle(py::object cls) {
                    py::arg("lifecycle_state"));
     rt::def_method(cls, "runtime_health", &runtime_health,
                    "The scheduler's health record, with sensitive values left out (a new dict each call): ready, degraded or "
-                   "not ready and why, from the runtime state last published in the store and the current jobs.", rt::types("-> dict[str, Any]"));
+                   "not ready and why, from the runtime state last published in the store and the current jobs.", rt::types("-> MirabondHealth"));
 }
 
 }  // namespace harbex::daventh
