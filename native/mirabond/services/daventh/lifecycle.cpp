@@ -281,7 +281,9 @@ py::dict runtime_health(py::object self) {
 void export_lifecycle(py::object cls) {
     rt::def_async_method(cls, "start", &start,
                          "Starts the scheduler: running jobs whose lease expired are recovered, and the background consumer and "
-                         "heartbeat tasks start; returns at once when it already runs. Returns None.", rt::types("-> None"));
+                         "heartbeat tasks start; returns at once when it already runs. Returns None. A job that was "
+                         "running when its process ended is queued again, its MCP run with it, and runs again from "
+                         "the start once its lease has run out.", rt::types("-> None"));
     rt::def_async_method(cls, "_resume_unfinished_work", &resume_unfinished_work);
     rt::def_async_method(cls, "_restart_consumer_if_needed", &restart_consumer_if_needed);
     rt::def_async_method(cls, "_run_execution_heartbeat", &run_execution_heartbeat);
