@@ -153,3 +153,32 @@ def test_a_record_factory_the_host_sets_later_lets_no_key_through(secret_free_lo
     assert text.count("HTTP Request: GET " + verifier.url + "/verify?*** ") == 2
     assert "/own?***" in text
     assert "sk-live" not in text
+
+
+def test_each_hook_holds_where_the_other_cannot(secret_free_logs):
+    """The host swaps the record factory after our last request and makes its
+    own: the loggers' filters alone keep the key out. A logger made after our
+    next request, which has no filter: the record factory, wrapped again
+    around the host's, alone scrubs it."""
+    import asyncio
+
+    import httpx
+
+    from harbex.mcp import wexbrook
+
+    before = logging.getLogRecordFactory()
+    with ScriptedBackend() as verifier:
+        verifier.answer = lambda r: (200, {"valid": True}, 0.0)
+        mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+        try:
+            asyncio.run(mw._verify_remote("sk-live-ours"))
+            logging.setLogRecordFactory(lambda *a, **k: logging.LogRecord(*a, **k))
+            httpx.get(verifier.url + "/own?api_key=sk-live-host-key")
+            asyncio.run(mw._verify_remote("sk-live-ours-again"))
+            late = logging.getLogger("httpcore.after%d" % id(verifier))
+            late.debug("HTTP Request: GET " + verifier.url + "/late?api_key=sk-live-late")
+        finally:
+            logging.setLogRecordFactory(before)
+    text = "\n".join(secret_free_logs.lines)
+    assert "/own?***" in text and "/late?***" in text
+    assert "sk-live" not in text
