@@ -26,7 +26,7 @@ from harbex.shared.integration_accounts import REMOTE_SOURCE
 import harbex.mirabond.services.daventh as dv
 
 from fixtures.mirabond import accounts, final_state, request, wait_until
-from tests.runtime.test_result_types import mismatches
+from fixtures import result_shapes
 
 
 def run(coro):
@@ -393,15 +393,6 @@ def test_a_scheduler_made_without_pending_work_stays_idle(settings):
     run(main())
 
 
-def undeclared(value, hint, path="result"):
-    """Keys of value that its TypedDict (or one inside it) does not declare."""
-    if typing.is_typeddict(hint) and isinstance(value, dict):
-        hints = typing.get_type_hints(hint)
-        found = [f"{path}: undeclared {key!r}" for key in value if key not in hints]
-        return found + [f for key, sub in hints.items() if key in value for f in undeclared(value[key], sub, f"{path}[{key!r}]")]
-    return [f for arg in typing.get_args(hint) for f in undeclared(value, arg, path)]
-
-
 def test_the_records_a_host_reads_are_what_their_types_say(store, settings, monkeypatch):
     REMOTE_SOURCE.set(accounts(1))
     api_manager.BEHAVIOURS["slow"] = lambda m, r, a: asyncio.sleep(3600)
@@ -412,7 +403,7 @@ def test_the_records_a_host_reads_are_what_their_types_say(store, settings, monk
 
     def check(name, value):
         seen.append(name)
-        assert mismatches(value, hints[name]) + undeclared(value, hints[name]) == [], name
+        assert result_shapes.faults(value, hints[name]) == [], name
 
     async def main():
         s = scheduler(store, settings)
