@@ -188,6 +188,21 @@ def test_remote_verification_cache_grace_and_rejection(clock, verifier, caplog):
     assert "key-1" not in caplog.text
 
 
+@pytest.mark.parametrize("valid, admitted", [
+    (True, True), (1, True), (2.5, True),
+    (False, False), (0, False), (None, False), ("false", False), ("no", False), ("true", False), ("1", False),
+    ([1], False), ({"ok": True}, False),
+])
+def test_only_true_or_a_number_admits(clock, verifier, valid, admitted):
+    """A verifier that answers in words is refused: "false" is a non-empty
+    text, and taking its truth value would let the key in."""
+    verifier.answer = lambda r: (200, {"valid": valid, "user_id": "u1"}, 0.0)
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+    answer = asyncio.run(mw._verify_remote("k"))
+    assert (answer is not None) is admitted
+    assert ("k" in mw._verify_cache) is admitted
+
+
 def test_grace_needs_the_entry_still_present(clock):
     """A rejection that lands while another verification of the same key is
     under way removes the entry; the failing one must not admit the key."""

@@ -96,6 +96,15 @@ void sweep(py::handle self, py::dict cache, double now) {
         if (PyDict_DelItem(cache.ptr(), key.ptr()) < 0) throw py::error_already_set();
 }
 
+// The verifier's `valid` admits only as JSON true or a non-zero number. A
+// text is refused whatever it says: "false" and "no" are non-empty texts,
+// and a verifier that answers in words must not open the door by them.
+bool accepts(py::handle valid) {
+    if (valid.ptr() == Py_True) return true;
+    if (rt::is_int(valid) || PyFloat_Check(valid.ptr())) return rt::truthy(valid);
+    return false;
+}
+
 // One request to the verifier for a key the cache cannot answer.
 rt::Async<py::object> ask_verifier(py::object self, py::object url, py::dict cache, py::object api_key) {
     double now = rt::wall_seconds();
@@ -117,7 +126,7 @@ rt::Async<py::object> ask_verifier(py::object self, py::object url, py::dict cac
         if (status == 200) {
             py::object answer = response.attr(rt::interned<"json">())();
             if (!rt::is_dict(answer)) rt::raise(PyExc_TypeError, "verification answer is not a JSON object");
-            if (rt::truthy(rt::get(answer, rt::interned<"valid">()))) {
+            if (accepts(rt::get(answer, rt::interned<"valid">()))) {
                 cache[api_key] = py::make_tuple(now, answer);
                 co_return answer;
             }
