@@ -130,7 +130,7 @@ const Entry kLanguageWords[] = {
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
     {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
-    {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
+    {"need", A}, {"needs", A}, {"needed", A}, {"it", A}, {"this", A}, {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
     // English pronouns of the asker; lower-case us stays content (it may be the country)
@@ -196,19 +196,20 @@ const Slot kSlots[] = {
     {"purpose", "复盘|周报|日报|月报|季报|年报|周会|例会|月会|晨会|早会|开会|会议|汇报|述职|总结|对账|参考|过目|存档|备档"
                 "|备用|报告|简报|ppt|review|report|meeting|presentation"},
     // how soon
-    {"urgency", "非常急|很急|挺急|比较急|着急|急用|急需|急要|急|赶紧|赶快|尽快|马上|立刻|立即|快点|快些|速度|asap|urgent"
+    {"urgency", "非常急|很急|挺急|比较急|着急|急用|急需|急要|急|赶紧|赶快|尽快|尽早|越快越好|越早越好|早点|及时|马上|立刻|立即"
+                "|快点|快些|速度|asap|urgent"
                 "|urgently|quickly|quick"},
     // a verb of showing after an audience or a purpose
     {"showing", "看看|看一下|看下|看一眼|看|用|参考|过目|审阅|审|汇报|确认|参详"},
     // the verbs that hand the figures over
     {"handing", "发给|拿给|交给|报给|汇报给|提供给|转给|递给|拿去给|发|给|让|供"},
     // the verbs that put figures side by side, or in a table
-    {"placing", "列|罗列|摆|放|排列|拼|合|并|汇总|整理|贴|拉|做|弄|整|归"},
-    {"together", "一起|一块儿|一块|一张表|一个表|同一张表|一张|表格|表里|表中"},
+    {"placing", "列|罗列|摆|放|排列|排|拼|合|并|汇总|整理|贴|拉|做|弄|整|归"},
+    {"together", "一起|一块儿|一块|一张表|一个表|同一张表|一张|表格|表里|表中|一列|一行|一栏|一排"},
     // where the figures are sent
     {"place", "群里|群|邮箱|邮件|微信|钉钉|飞书|企业微信|企微|表格里|文档里|文档"},
     // when, in a day, they are needed
-    {"hour", "今晚|晚上|下午|上午|早上|中午|待会儿|待会|一会儿|一会|等会儿|等会|等下"},
+    {"hour", "今晚|明晚|今早|明早|一早|晚上|下午|上午|早上|中午|待会儿|待会|一会儿|一会|等会儿|等会|等下"},
     // the forms figures are put in
     {"form", "表格|报表|表|清单|列表|图表|excel|csv"},
     // interjections: a run of sighs and calls
@@ -226,15 +227,16 @@ const ClassPattern kClasses[] = {
     // the audience: 给老板看, 发给领导, 拿给财务过目, 要给客户看
     {R"re((?:要|需要|得|准备|好|想)?(?:{handing})(?:{audience})们?(?:{showing})?(?:{showing})?)re", A},
     // the audience waiting: 老板急着要, 领导等着看
-    {R"re((?:{audience})(?:{urgency}|等)着?(?:要看|要用|要|看|用))re", A},
+    {R"re((?:{audience})(?:在|正在)?(?:{urgency}|等)着?(?:要看|要用|要|看|用)?)re", A},
     // where they are sent: 发群里, 发到邮箱, 贴到文档里
-    {R"re((?:发到|发在|发进|发|放到|贴到|贴在|同步到|同步)(?:{audience})?的?(?:{place})里?)re", A},
+    {R"re((?:发到|发在|发进|发|放到|贴到|贴在|同步到|同步)(?:{audience})?的?(?:{place})+里?)re", A},
     // the purpose: 做个复盘用, 写周报用, 开周会要用, 汇报用, 准备月会用, 拿去汇报, 晚上开会用
     {R"re((?:{hour})?(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{purpose}))re"
      R"re((?:时|的时候)?(?:要用|用的|用|需要|要)?)re",
      A},
     // English: for my boss, for the weekly report, asap
     {R"re((?<![a-z])(?:for|to)\s+(?:my\s+|our\s+|the\s+)?(?:weekly\s+|monthly\s+)?(?:{audience}|{purpose})s?(?![a-z]))re", A},
+    {R"re((?<![a-z])(?:daily|weekly|monthly|quarterly)\s+(?:{purpose})s?(?![a-z]))re", A},
     // urgency: 急, 急急急, 赶紧, 尽快
     {R"re((?:{urgency})+(?:着要|着用|要|用)?)re", A},
     // interjections

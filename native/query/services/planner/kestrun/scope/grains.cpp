@@ -33,6 +33,9 @@ const GrainWords kGrainWords[] = {
     {"year", "每一?年|按年(?!龄)|逐年|分年(?!龄)|各个?年(?!龄)|年粒度|年维度|yearly"},
 };
 
+// A grain word before the report or meeting it names (the weekly meeting) is no grain.
+const char* const kNotBeforeReport = R"re((?!\s+(?:reports?|meetings?|reviews?|updates?|syncs?|standups?)))re";
+
 struct GrainPattern {
     const char* grain;
     const rt::Regex* re;
@@ -41,7 +44,8 @@ struct GrainPattern {
 const std::vector<GrainPattern>& grain_patterns() {
     static const std::vector<GrainPattern>& patterns = rt::keep([] {
         std::vector<GrainPattern> out;
-        for (const auto& g : kGrainWords) out.push_back({g.grain, compile(g.words, rt::RE_IGNORECASE)});
+        for (const auto& g : kGrainWords)
+            out.push_back({g.grain, compile(std::string("(?:") + g.words + ")" + kNotBeforeReport, rt::RE_IGNORECASE)});
         return out;
     }());
     return patterns;

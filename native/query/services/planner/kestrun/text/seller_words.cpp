@@ -92,9 +92,13 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
      Kind::grouping, {}},
-    {"(?<![a-z])(?:daily|day\\s+by\\s+day)(?![a-z])", Kind::fixed, {"按天"}},
-    {"(?<![a-z])(?:weekly|week\\s+by\\s+week)(?![a-z])", Kind::fixed, {"按周"}},
-    {"(?<![a-z])(?:monthly|month\\s+by\\s+month)(?![a-z])", Kind::fixed, {"按月"}},
+    // A grain word before the report or meeting it names (the weekly meeting) is no grain.
+    {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
+     Kind::fixed, {"按天"}},
+    {"(?<![a-z])(?:weekly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|week\\s+by\\s+week)(?![a-z])",
+     Kind::fixed, {"按周"}},
+    {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|month\\s+by\\s+month)(?![a-z])",
+     Kind::fixed, {"按月"}},
     {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
     {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
     {"(?<![a-z])(?:vs\\.?|versus|compared\\s+(?:to|with))(?![a-z])", Kind::fixed, {"对比"}},
