@@ -115,23 +115,20 @@ void build_grammar() {
            R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
            R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
         re(R"re((?<![A-Za-z0-9_])(?:tomorrow|next\s+(?:[0-9]+\s+)?(?:days?|weeks?|months?|quarters?|years?))re"
-           R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|christmas|black\s+friday|cyber\s+monday|prime\s+day)re"
+           R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|prime\s+day)re"
            R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"
            R"re(|(?:last|this|next)\s+(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:the\s+)?(?:day|week|month|quarter|year)\s+(?:before|after|prior)|previous\s+period)re"
            R"re(|[0-9]+\s+(?:days?|weeks?|months?|years?)\s+ago|same\s+period|so\s+far|since|until|recently|lately)(?![A-Za-z0-9_]))re", I),
         re(english_month_source(false), I),
-        re(R"re((?:(?P<year>20\d{2})\s*年\s*(?:的\s*)?)?)re"
-           R"re((?P<name>元旦|双\s*(?:11|十一)(?![0-9])|双\s*(?:12|十二)(?![0-9])|圣诞节?|黑五|黑色星期五|网一|网络星期一)re"
-           R"re(|春节|除夕|元宵节?|端午节?|中秋节?)(?:当天|当日|那天|那一天)?)re"
-           // 春节期间, 双11前后, 黑五大促: a span around the day, not read.
-           R"re((?!节?\s*(?:期间|前后|前|后|假期|大促|活动|档期|周|月|当周|那周|以来|至今)))re"),
         re(R"re((?:(?P<y1>20\d{2})\s*年\s*|(?P<w1>今年|本年|去年|上年|前年)\s*)?(?<![0-9])(?P<m1>1[0-2]|[1-9])\s*(?:月份?\s*)?)re"
            R"re((?:至|到|~|～|—|–|-)\s*(?:(?P<y2>20\d{2})\s*年\s*|(?P<w2>今年|本年|去年|上年|明年)\s*)?)re"
            R"re((?P<m2>1[0-2]|[1-9])\s*月份?(?!\s*[0-9一二三四五六七八九十]))re"),
         re("上上个?月"),
         re(R"re((?P<y1>2(?<![0-9]2)0\d{2})(?P<sep>[-/.])(?P<m1>1[0-2]|0?[1-9])(?P=sep)(?P<d1>3[01]|[12][0-9]|0?[1-9]))re"
            R"re(\s*-\s*(?:(?P<y2>20\d{2})(?P=sep))?(?P<m2>1[0-2]|0?[1-9])(?P=sep)(?P<d2>3[01]|[12][0-9]|0?[1-9])(?![0-9]))re"),
+        re(R"re((?P<day>明天|明日|后天|大后天)|(?P<week>下个?(?:周|礼拜|星期))(?P<wd>[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数]))?)re"
+           R"re(|(?P<month>下个?月|下一个?月)|(?P<quarter>下个?季度|下一个?季度)|(?P<year>明年(?!\s*[0-9一二三四五六七八九十]+\s*月|\s*(?:第|Q|上半|下半)))(?!\s*(?:春节|元旦|同期)))re", I),
     };
 }
 

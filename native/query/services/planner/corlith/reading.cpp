@@ -4,6 +4,7 @@
 #include "labels.hpp"
 #include "masking.hpp"
 #include "months.hpp"
+#include "named_days.hpp"
 
 #include <algorithm>
 
@@ -346,6 +347,10 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         unread.push_back({s, e, SpanKind::unread});
         return true;
     }, cues.checked());
+    // A named day no rule read (2040年春节, 双11期间).
+    for_each_day_name(query, [&](size_t s, size_t e) {
+        if (!negated_inside(s, e) && !covered(s, e)) unread.push_back({s, e, SpanKind::unread});
+    }, cues);
     // English words: those no rule reads, and those a rule could read that
     // another reading took the place of (11月的销量 last week).
     if (cues.has(cue::kLatin)) {

@@ -6,6 +6,7 @@
 #include "window.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace harbex::corlith {
 
@@ -285,9 +286,50 @@ Window run_to_today(u32view text, Date today, Window w) {
     return run_up_to(text, today, std::move(w), last, k);
 }
 
+namespace {
+
+// A period wholly after today, read as such and labelled as still to come:
+// the planner asks whether the last one is meant.
+std::optional<Window> future_rule(u32view text, Date today, Cues cues) {
+    if (text.find(U'明') == u32view::npos && text.find(U'后') == u32view::npos && text.find(U'下') == u32view::npos)
+        return std::nullopt;
+    auto m = grammar().future.search(text, 0, cues.checked());
+    if (!m) return std::nullopt;
+    Date start = today, end = today;
+    if (m->matched("day")) {
+        const u32view word = m->group("day");
+        start = end = add_days(today, word == U"大后天" ? 3 : word == U"后天" ? 2 : 1);
+    } else if (m->matched("week")) {
+        start = add_days(today, 7 - weekday(today));
+        end = add_days(start, 6);
+        if (m->matched("wd")) {
+            const char32_t c = m->group("wd")[0];
+            const int k = c >= U'1' && c <= U'7' ? static_cast<int>(c - U'1')
+                                                 : std::min<int>(static_cast<int>(u32view(U"一二三四五六日天").find(c)), 6);
+            start = end = add_days(start, k);
+        }
+    } else if (m->matched("month")) {
+        const Date next = shift_months(first_of_month(today), 1);
+        start = next;
+        end = Date{next.year, next.month, month_length(next.year, next.month)};
+    } else if (m->matched("quarter")) {
+        const int q = (today.month - 1) / 3 + 1;
+        const int64_t year = q == 4 ? int64_t{today.year} + 1 : today.year;
+        std::tie(start, end) = quarter_window(year, q == 4 ? 1 : q + 1);
+    } else {
+        start = checked_date(int64_t{today.year} + 1, 1, 1);
+        end = checked_date(int64_t{today.year} + 1, 12, 31);
+    }
+    const std::string word = rt::to_utf8(rt::from_u32(m->group()));
+    return fixed(start, end, word + "（" + span_label(start, end) + "）" + L::kNotComeOpen + fmt(start) + "）").with(*m);
+}
+
+}  // namespace
+
 Window relative_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = english_rule(text, today, cues)) return *std::move(w);
+    if (auto w = future_rule(text, today, cues)) return *std::move(w);
     auto find = [&](const Gate& gate, const rt::Regex& re) {
         return gate.open(cues) ? re.search(text, 0, cues.checked()) : std::nullopt;
     };

@@ -615,6 +615,18 @@ void Projection::confirmations() {
             pending.append(rt::from_utf8("时间表述" + quoted + "无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）"));
         }
     }
+    // A window wholly after today has no data yet: never an empty answer.
+    if (planned() && execution_path_ready && rt::truthy(scope) && !date_scope_unavailable) {
+        py::object start = rt::get(scope, rt::interned<"start">()), reference = rt::get(scope, rt::interned<"reference_date">());
+        if (PyUnicode_Check(start.ptr()) && PyUnicode_Check(reference.ptr()) &&
+            PyObject_RichCompareBool(start.ptr(), reference.ptr(), Py_GT) == 1) {
+            status = lit<"clarify_required">();
+            add_reason("time_window_not_begun");
+            pending.append(rt::from_utf8("所问时间「" + rt::to_utf8(text(rt::get(scope, rt::interned<"label_zh">(), lit<"">()))) +
+                                         "」在今天（" + rt::to_utf8(text(reference)) +
+                                         "）之后，尚未发生，没有数据：是否改查最近一次已经发生的同类时间？"));
+        }
+    }
     if (planned() && execution_path_ready && rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
         status = lit<"clarify_required">();
         clarification_reasons.append(lit<"corlith_confirmation">());
