@@ -674,7 +674,14 @@ def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.
         return (UNJUDGED if UNJUDGED in verdicts else RIGHT), ""
     status = out.get("status") if isinstance(out, dict) else None
     if status in ("clarify_required", "blocked"):
+        # A window wholly after today has no data: asking whether the last
+        # one is meant is the one right answer.
+        if case.win and str(window(case.win, today)[0]) > str(today):
+            ahead = "time_window_not_begun" in json.dumps(out, ensure_ascii=False)
+            return (RIGHT, "") if ahead else (ASKED, "a window after today, asked for another reason")
         return (ASKED, "; ".join(_messages(out))[:200]) if _messages(out) else (WRONG, f"{status} without a message")
+    if case.win and str(window(case.win, today)[0]) > str(today):
+        return WRONG, "planned a window wholly after today"
     if status != "planned":
         return WRONG, f"status {status!r}"
     if case.sql is None and not case.per_table:

@@ -397,7 +397,7 @@ DATES_AND_QUARTERS = [
     ("12月20日到2026年1月5日", ("2024-12-20", "2026-01-05", "明确日期范围 2024-12-20 至 2026-01-05；未写年份，按最近一次的12月20日（2024年）计", False)),
     ("3月20日到2025年1月5日", ("2025-03-20", "2025-03-20", "2025-03-20（单日）" + "；未写年份，按最近一次的3月20日（2025年）计", False)),
     ("3月20日到10日", ("2025-03-20", "2025-03-20", "2025-03-20（单日）" + "；未写年份，按最近一次的3月20日（2025年）计", False)),
-    ("2月30日到3月5日", ("2025-02-01", "2025-02-28", "2025年2月（自然月）；未写年份，按最近一次的2月（2025年）计", False)),  # no day: the month rule
+    ("2月30日到3月5日", ("2025-04-11", "2025-05-10", "默认近30天（含今天，未识别到明确时间表述）", True)),  # no such day: no other date
     ("2025-02-30至2025-03-05", (None, None, None, None)),
     ("2025年Q3", ("2025-07-01", "2025-09-30", "2025年第3季度", False)),
     ("2025q3", ("2025-07-01", "2025-09-30", "2025年第3季度", False)),
@@ -525,9 +525,10 @@ def test_window_relative_rules_at_calendar_edges(question, today, expected):
     ("2026年3月以上", [("2026", 3)]),
     ("2026 5月", [(None, 5)]),
     ("今年3月和去年3月", [(None, 3), (None, 3)]),
-    ("15月", [(None, 5)]),
-    ("2026年13月", [(None, 3)]),
-    ("2026年05月", [(None, 5)]),
+    ("15月", []),                 # no month inside a longer number
+    ("2026年13月", []),
+    ("2026年05月", [("2026", 5)]),  # a two-digit month keeps its year
+    ("9999年1月", []),            # a year outside the pattern's reach names no month of today's
     ("2026.5月", [("2026", 5), (None, 5)]),
     ("2026/05", [("2026", 5)]),
     ("2026/5/1", []),
@@ -597,7 +598,6 @@ PROGRAM = BUILD / "bin" / "corlith"
 
 
 @pytest.mark.parametrize("args,question", [
-    ([], ""),
     (["上个月", "环比"], "上个月 环比"),
     (["2026年6月与2026年5月对比"], "2026年6月与2026年5月对比"),
     (["全部时间"], "全部时间"),
@@ -613,10 +613,17 @@ def test_program_prints_the_record_as_json(args, question):
     assert run.stdout == (json.dumps(record, ensure_ascii=False, indent=1) + "\n").encode("utf-8")
 
 
-def test_program_reports_the_date_range_error():
+def test_program_reports_the_date_range_error_naming_the_words():
     run = subprocess.run([str(PROGRAM), "近999999天"], capture_output=True, timeout=60)
     assert run.returncode != 0 and run.stdout == b""
-    assert b"OverflowError" in run.stderr
+    assert b"OverflowError" in run.stderr and "「近999999天」".encode() in run.stderr
+
+
+@pytest.mark.parametrize("args,status,stream", [(["--help"], 0, "stdout"), (["-h"], 0, "stdout"), ([], 2, "stderr")])
+def test_program_answers_help_and_no_arguments_with_its_usage(args, status, stream):
+    run = subprocess.run([str(PROGRAM), *args], capture_output=True, timeout=60)
+    assert run.returncode == status
+    assert getattr(run, stream).startswith(b"usage: corlith") and b"reference_date" not in run.stdout
 
 
 def test_importing_the_module_prints_nothing():

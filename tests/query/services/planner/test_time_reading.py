@@ -264,11 +264,8 @@ def test_the_label_says_which_year_was_chosen(question, note):
 
 @pytest.mark.parametrize("question,quoted", [
     ("某节日当天的销量", ["节日", "当天"]),
-    ("国庆的销售额", ["国庆"]),           # a holiday of several days: which of them?
     ("2040年春节的销量", ["春节"]),        # a lunar holiday beyond the table
-    ("春节期间的销量", ["春节"]),          # the days around it: how many?
-    ("下个月的销量", ["下个月"]),
-    ("明年的预算", ["明年"]),
+    ("双11期间的销量", ["双11"]),          # a day without days off: how many days?
     ("月初的销量", ["月初"]),              # which month?
     ("截至上月底的销量", ["截至"]),        # from when?
     ("十一月的销量", ["十一月"]),

@@ -93,7 +93,21 @@ int run(int argc, char** argv, const std::string& exe) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: corlith QUESTION...\n"
+    "Reads the time window of one question (the arguments joined with blanks)\n"
+    "on today's Beijing calendar and prints its date-window record as JSON.\n"
+    "  -h, --help  show this text\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     // Isolated from the caller's PYTHON* variables and user site; UTF-8 for
     // the arguments whatever the locale.
     PyPreConfig pre;

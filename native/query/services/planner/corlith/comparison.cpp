@@ -3,6 +3,7 @@
 #include "gates.hpp"
 
 #include "labels.hpp"
+#include "masking.hpp"
 #include "months.hpp"
 #include "record.hpp"
 #include "window.hpp"
@@ -40,6 +41,17 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
     if (!gate::comparison_cue.open(cues)) return std::nullopt;
     auto found_cue = g.comparison_cue.search(query, 0, cues.checked());
     if (!found_cue) return std::nullopt;
+    // A cue inside a negated passage joins what is excluded (排除沃尔玛和10月份).
+    if (gate::negated_span.open(cues)) {
+        const auto negated = window_negated_spans(query);
+        auto inside = [&](const rt::Match& m) {
+            for (const auto& [s, e] : negated)
+                if (s <= m.start() && m.end() <= e) return true;
+            return false;
+        };
+        while (found_cue && inside(*found_cue)) found_cue = g.comparison_cue.search(query, found_cue->end(), cues.checked());
+        if (!found_cue) return std::nullopt;
+    }
     const size_t at = found_cue->end();
     const u32view rest = query.substr(at);
     auto is_primary = [&](Date a, Date b) { return primary && *primary == DatePair{a, b}; };

@@ -91,6 +91,13 @@ struct Grammar {
     const rt::Regex& dashed_range;
     // Periods after today: 明天, 后天, 下周, 下周三, 下个月, 下季度, 明年.
     const rt::Regex& future;
+    // _MONTH_RE as the module exports it; `month` is the form the rules
+    // search, which keeps the year of a two-digit month (2024年05月) and
+    // reads no month inside a longer number (2026年13月).
+    const rt::Regex& month_written;
+    // _ABSOLUTE_RANGE_RE as exported; `absolute_range` also reads two dated
+    // days joined by a dash (2027年5月31-2027年11月15).
+    const rt::Regex& absolute_range_written;
 };
 
 // Built by the module's init; read-only afterwards.

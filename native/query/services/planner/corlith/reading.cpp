@@ -7,6 +7,7 @@
 #include "named_days.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace harbex::corlith {
 
@@ -195,8 +196,15 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     size_t first_window = u32view::npos;
     int cues_seen = 0, readings = 0;
     std::optional<TimeReading> found;
+    // A cue inside a negated passage joins what is excluded (排除沃尔玛和10月份).
+    std::vector<Span> negated;
+    bool negated_read = false;
     g.two_period_cue.for_each(query, [&](const rt::Match& cue_match) {
         const size_t cue_start = cue_match.start(), cue_end = cue_match.end();
+        if (!negated_read && gate::negated_span.open(cues)) negated = window_negated_spans(query);
+        negated_read = true;
+        for (const auto& [s, e] : negated)
+            if (s <= cue_start && cue_end <= e) return true;
         const u32view before = query.substr(0, cue_start);
         const u32view after = query.substr(cue_end);
         if (before.empty() || after.empty()) return true;
@@ -238,7 +246,16 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                                      ? Comparison{L::kTypeYearOverYear, clamp_last_year(*main.start),
                                                   clamp_last_year(*main.end), L::kYearOverYear, {}}
                                      : period_over_period(*main.start, *main.end);
-                if (own.start == *named.start && own.end == *named.end) {
+                // 第三季度同比去年, 3月环比上月: a word that names the period
+                // before by its kind (去年, 上月, 上周, 上季度) names the rate's
+                // own period before the window, not the one before today.
+                const size_t named_at = named.words.at[0].first;
+                const u32view named_text = after.substr(named_at, named.words.at[0].second - named_at);
+                static constexpr u32view kind_words[] = {U"去年", U"上年", U"上一年", U"上月", U"上个月", U"上一个月", U"上一月",
+                                                         U"上周", U"上个周", U"上一周", U"上季度", U"上个季度", U"上一季度",
+                                                         U"上一个季度"};
+                const bool by_kind = std::find(std::begin(kind_words), std::end(kind_words), named_text) != std::end(kind_words);
+                if (by_kind || (own.start == *named.start && own.end == *named.end)) {
                     own.words = words_of(named, cue_end);
                     c = std::move(own);
                 } else {

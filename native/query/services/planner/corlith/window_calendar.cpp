@@ -171,6 +171,15 @@ std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {
     auto pairs = calendar_month_matches(text, cues);
     if (pairs.empty()) return std::nullopt;
     const MonthPair& pair = pairs.front();
+    // 2026年2月30日: a month whose day no rule could read is no month either.
+    {
+        size_t k = pair.end;
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        size_t digits = k;
+        while (digits < text.size() && rt::is_ascii_digit(text[digits])) ++digits;
+        while (digits > k && digits < text.size() && rt::is_space(text[digits])) ++digits;
+        if (digits > k && digits < text.size() && (text[digits] == U'日' || text[digits] == U'号')) return std::nullopt;
+    }
     // 近3月, 过去6月: a count of months, read by the last-N rule.
     if (!pair.year) {
         size_t k = pair.start;

@@ -61,6 +61,16 @@ u32 folded_unit(u32view unit) {
     return out;
 }
 
+// A count so large that its days would begin before the calendar does: the
+// error names the words.
+void check_count(int64_t n, Unit unit, Date today, u32view words) {
+    const int64_t per = unit == Unit::day ? 1 : unit == Unit::week ? kDaysPerWeek : unit == Unit::month ? kDaysPerMonth
+                      : unit == Unit::quarter ? kDaysPerQuarter : kDaysPerYear;
+    if (n < ordinal(today) / per) return;
+    rt::raise(py::handle(PyExc_OverflowError),
+              "时间表述「" + rt::to_utf8(rt::from_u32(words)) + "」超出可计算的日期范围（公元1年至9999年）：date value out of range");
+}
+
 std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     if (!gate::last_n_units.open(cues)) return std::nullopt;
     auto m = grammar().last_n_units.search(text, 0, cues.checked());
@@ -83,6 +93,12 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
         if (text[m->start()] == U'前') return std::nullopt;
         u = Unit::year;
     }
+    // 近一年半: the years and a half year more.
+    if (u == Unit::year && m->matched("half")) {
+        const int64_t days = *n * kDaysPerYear + kRecentHalfYearDays;
+        return up_to_today(today, days, L::kRecent + dec(*n) + "年半（按" + dec(days) + "天计，含今天）").with(*m);
+    }
+    check_count(*n, u, today, m->group());
     return recent_window(*n, u, today).with(*m);
 }
 
@@ -207,6 +223,7 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
         if (!n || *n == 0) return std::nullopt;
         const char first = word("nunit").front();
         const Unit unit = first == 'd' ? Unit::day : first == 'w' ? Unit::week : first == 'q' ? Unit::quarter : Unit::month;
+        check_count(*n, unit, today, m->group());
         return recent_window(*n, unit, today).with(*m);
     }
     // A month named without its year: the latest one begun.
@@ -274,6 +291,8 @@ Window run_to_today(u32view text, Date today, Window w) {
                                         U"到现在", U"至现在", U"到目前", U"至目前", U"以来"};
     for (u32view tail : tails) {
         if (text.compare(k, tail.size(), tail) != 0) continue;
+        // 至今年2月: 至 and a period of this year, not 至今.
+        if (tail == U"至今" && k + 2 < text.size() && text[k + 2] == U'年') continue;
         if (*w.end != today) {
             const std::string& label = w.label;
             const size_t noted = label.find(L::kNoteOpen);
@@ -329,7 +348,6 @@ std::optional<Window> future_rule(u32view text, Date today, Cues cues) {
 Window relative_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = english_rule(text, today, cues)) return *std::move(w);
-    if (auto w = future_rule(text, today, cues)) return *std::move(w);
     auto find = [&](const Gate& gate, const rt::Regex& re) {
         return gate.open(cues) ? re.search(text, 0, cues.checked()) : std::nullopt;
     };
@@ -352,6 +370,10 @@ Window relative_rules(u32view text, Date today, Cues cues) {
         return named_window(Named::year_to_date, today).with(*m);
     }
     if (auto m = find(gate::last_year, g.last_year)) return named_window(Named::last_year, today).with(*m);
+    // 全年 alone: this calendar year, as 今年全年.
+    for (u32view word : {u32view(U"全年"), u32view(U"整年")})
+        if (size_t k = text.find(word); k != u32view::npos && (k == 0 || u32view(U"年今去前明本上0123456789").find(text[k - 1]) == u32view::npos))
+            return whole_year(today.year, dec(today.year) + L::kWholeYear).with(k, k + 2);
     if (cues.has(cue::of(U'前')) && cues.has(cue::of(U'年')))
         if (auto m = g.year_before_last.search(text, 0, cues.checked())) {
             const int64_t year = int64_t{today.year} - 2;
@@ -388,6 +410,8 @@ Window relative_rules(u32view text, Date today, Cues cues) {
         return named_window(Named::last_month, today).with(*m);
     }
     if (auto w = now_rule(text, today)) return *std::move(w);
+    // Last: a period to come beside one past (上周一到下周三) is no window.
+    if (auto w = future_rule(text, today, cues)) return *std::move(w);
     return Window{add_days(today, -(kDefaultDays - 1)), today,
                   L::kDefaultOpen + dec(kDefaultDays) + L::kDefaultClose, true, {}};
 }

@@ -26,7 +26,6 @@ const Pair kClarificationMessages[] = {
     {"grain", "需要先确认查询粒度。"},
     {"field_identity", "点名字段对应多个同名物理字段，当前中文标签无法唯一绑定。"},
     {"corlith_confirmation", "未识别到明确时间范围，需要确认是否使用默认近30天。"},
-    {"time_window_not_begun", "所问的时间还没有到来，没有数据：请确认是否改查最近一次已经发生的同类时间。"},
     {"time_words_unread", "请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。"},
     {"time_window_out_of_range", "请求的时间范围超出可计算的日历范围（公元1年至9999年），无法生成日期窗口：请改用具体日期或更短的时间范围。"},
     {"metric_condition_not_applied", "请求里含有对指标数值的筛选条件（如超过、不低于、小于某个数），本次查询不会应用该条件，需要确认是否不带该条件查询。"},
@@ -52,6 +51,7 @@ const Pair kClarificationMessages[] = {
     {"grouping_not_applied", "请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。"},
     {"filter_value_not_applied", "请求点名的筛选值没有应用到本次查询中，请确认筛选字段与取值，或更换数据集后重新提问。"},
     {"metric_not_applied", "请求点名的指标没有全部落到本次查询中，请确认要查的指标，或更换数据集后重新提问。"},
+    {"time_window_not_begun", "所问的时间还没有到来，没有数据：请确认是否改查最近一次已经发生的同类时间。"},
 };
 
 const Pair kBusinessDatasetMessages[] = {
