@@ -281,6 +281,30 @@ size_t up_to_at(u32view text) {
     return u32view::npos;
 }
 
+Window without_today(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || *w.end < today || *w.start >= today) return w;
+    if (text.find(U"今") == u32view::npos && text.find(U"当天") == u32view::npos && text.find(U"oday") == u32view::npos)
+        return w;
+    static constexpr u32view phrases[] = {
+        U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
+        U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
+        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today",
+    };
+    for (u32view phrase : phrases) {
+        const size_t at = text.find(phrase);
+        if (at == u32view::npos) continue;
+        // The last N days without today are the N days up to yesterday.
+        const bool counted = w.label.rfind(L::kRecent, 0) == 0 && *w.end == today;
+        if (counted) w.start = add_days(*w.start, -1);
+        w.end = add_days(today, -1);
+        std::string what = w.label.substr(0, w.label.find(L::kNoteOpen));
+        if (const size_t k = what.find("（含今天"); k != std::string::npos) what = what.substr(0, k);
+        w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*w.end) + "（" + what + "，不含今天）";
+        return std::move(w).with(at, at + phrase.size());
+    }
+    return w;
+}
+
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
     size_t last = 0;
