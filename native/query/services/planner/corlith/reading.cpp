@@ -199,12 +199,21 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     // A cue inside a negated passage joins what is excluded (排除沃尔玛和10月份).
     std::vector<Span> negated;
     bool negated_read = false;
+    Window whole;
+    bool whole_read = false;
     g.two_period_cue.for_each(query, [&](const rt::Match& cue_match) {
         const size_t cue_start = cue_match.start(), cue_end = cue_match.end();
         if (!negated_read && gate::negated_span.open(cues)) negated = window_negated_spans(query);
         negated_read = true;
         for (const auto& [s, e] : negated)
             if (s <= cue_start && cue_end <= e) return true;
+        // 黑五和周六: a cue the question's own window reads joins its days.
+        if (!whole_read) {
+            whole = main_window(query, today, cues);
+            whole_read = true;
+        }
+        for (uint8_t i = 0; i < whole.words.count; ++i)
+            if (whole.words.at[i].first <= cue_start && cue_end <= whole.words.at[i].second) return true;
         const u32view before = query.substr(0, cue_start);
         const u32view after = query.substr(cue_end);
         if (before.empty() || after.empty()) return true;
