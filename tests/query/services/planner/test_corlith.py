@@ -668,3 +668,99 @@ def test_rules_fire_on_their_rarer_spellings(question, label):
 def test_comparisons_found_through_rarer_cues(question, comparison):
     c = corlith.parse(question, today=D(2026, 6, 10))["comparison"]
     assert (c["type"], c["start"], c["end"]) == comparison
+
+
+# --- wordings once read as another window ----------------------------------
+
+T = D(2026, 11, 20)  # a Friday
+
+
+@pytest.mark.parametrize("question,window", [
+    # a written year kept
+    ("2024年05月的销量", ("2024-05-01", "2024-05-31")),
+    ("去年05月的销量", ("2025-05-01", "2025-05-31")),
+    ("2024年jan的销量", ("2024-01-01", "2024-01-31")),
+    ("VS2025 Jan的销量", ("2025-01-01", "2025-01-31")),
+    # spans read whole
+    ("近一年半的销量", ("2025-05-25", "2026-11-20")),
+    ("11月月中的销量", ("2026-11-11", "2026-11-20")),
+    ("5月1-3日的销量", ("2026-05-01", "2026-05-03")),
+    ("上个月1-10号的销量", ("2026-10-01", "2026-10-10")),
+    ("2027年5月31-2027年11月15", ("2027-05-31", "2027-11-15")),
+    ("广告花费 6 月 9 日", ("2026-06-09", "2026-06-09")),
+    ("近 1季度的销量", ("2026-08-23", "2026-11-20")),
+    ("11月到2025年2月", ("2024-11-01", "2025-02-28")),      # only the last month writes its year
+    ("去年11月至今年2月", ("2025-11-01", "2026-02-28")),    # 至今年 is not 至今
+    # week words after 按
+    ("按上个周看销量", ("2026-11-09", "2026-11-15")),
+    ("按上上周看销量", ("2026-11-02", "2026-11-08")),
+    # periods said without 个, 全年 alone
+    ("这季度的销量", ("2026-10-01", "2026-11-20")),
+    ("这月的销量", ("2026-11-01", "2026-11-30")),
+    ("全年的销量", ("2026-01-01", "2026-12-31")),
+    # today left out, 截至 a day before the period
+    ("近7天的销量，今天不算", ("2026-11-13", "2026-11-19")),
+    ("本月不含今天的销量", ("2026-11-01", "2026-11-19")),
+    ("截至昨天本月累计销量", ("2026-11-01", "2026-11-19")),
+    ("今年截至昨天累计销量", ("2026-01-01", "2026-11-19")),
+])
+def test_wordings_are_read_whole_with_their_year(question, window):
+    record = corlith.parse(question, today=T)
+    assert (record["start"], record["end"]) == window
+    assert [kind for _, _, kind in corlith._time_spans(question, today=T) if kind == "unread"] == []
+
+
+@pytest.mark.parametrize("question,comparison", [
+    ("第三季度毛利同比去年", ("2025-07-01", "2025-09-30")),    # that quarter, not the whole year
+    ("Q3 ACOS 同比去年", ("2025-07-01", "2025-09-30")),
+    ("2026年3月销量环比上月", ("2026-02-01", "2026-02-28")),   # the month before the window
+    ("2026年5月环比上个月", ("2026-04-01", "2026-04-30")),
+])
+def test_a_rate_against_last_period_compares_with_the_window_own(question, comparison):
+    got = corlith.parse(question, today=T)["comparison"]
+    assert (got["start"], got["end"]) == comparison
+
+
+@pytest.mark.parametrize("question", [
+    "上周期的销量",             # a cycle, not last week
+    "排除沃尔玛和10月份的销量",  # the month is excluded with the retailer
+    "不要大前天的数据",          # 大前天 is not split into 前天
+    "不要环比上个月",
+    "v2.3的销量",                # a version, not 2 March
+    "2026年13月的销量",          # impossible dates: no other date
+    "2026年2月30日的销量",
+    "9999年1月的销量",
+])
+def test_wordings_that_name_no_window_are_read_as_none(question):
+    record = corlith.parse(question, today=T)
+    assert record["is_default"], record["label_zh"]
+
+
+@pytest.mark.parametrize("question", ["2026年13月的销量", "2026年2月30日的销量"])
+def test_an_impossible_date_is_asked_about(question):
+    assert any(kind == "unread" for _, _, kind in corlith._time_spans(question, today=T))
+
+
+@pytest.mark.parametrize("question,today,window", [
+    ("明天的销量", T, ("2026-11-21", "2026-11-21")),
+    ("下周的销量", T, ("2026-11-23", "2026-11-29")),
+    ("下周三的销量", T, ("2026-11-25", "2026-11-25")),
+    ("下个月的销量", T, ("2026-12-01", "2026-12-31")),
+    ("下季度的销量", D(2026, 12, 31), ("2027-01-01", "2027-03-31")),
+    ("明年的预算", T, ("2027-01-01", "2027-12-31")),
+    ("今年感恩节的销量", T, ("2026-11-26", "2026-11-26")),
+])
+def test_a_period_after_today_is_read_and_labelled_still_to_come(question, today, window):
+    record = corlith.parse(question, today=today)
+    assert (record["start"], record["end"]) == window
+    assert "尚未到来" in record["label_zh"]
+
+
+@pytest.mark.parametrize("question,words", [
+    ("近999999天的销量", "近999999天"),
+    ("最近100000个季度", "最近100000个季度"),
+    ("sales in the last 99999999 days", "last 99999999 days"),
+])
+def test_a_count_beyond_the_calendar_names_its_words(question, words):
+    with pytest.raises(OverflowError, match="「" + words + "」"):
+        corlith.parse(question, today=T)
