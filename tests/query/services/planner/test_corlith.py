@@ -764,3 +764,19 @@ def test_a_period_after_today_is_read_and_labelled_still_to_come(question, today
 def test_a_count_beyond_the_calendar_names_its_words(question, words):
     with pytest.raises(OverflowError, match="「" + words + "」"):
         corlith.parse(question, today=T)
+
+
+@pytest.mark.parametrize("question,window,comparison", [
+    ("H1 sales", ("2026-01-01", "2026-06-30"), None),
+    ("2025 H2 sales", ("2025-07-01", "2025-12-31"), None),
+    ("H2 2025的销量", ("2025-07-01", "2025-12-31"), None),
+    ("Q3 sales yoy", ("2026-07-01", "2026-09-30"), ("2025-07-01", "2025-09-30")),
+    ("sales last quarter vs same period last year", ("2026-07-01", "2026-09-30"), ("2025-07-01", "2025-09-30")),
+    ("last month gmv year over year", ("2026-10-01", "2026-10-31"), ("2025-10-01", "2025-10-31")),
+])
+def test_english_periods_and_year_over_year(question, window, comparison):
+    record = corlith.parse(question, today=T)
+    assert (record["start"], record["end"]) == window
+    got = record["comparison"]
+    assert (got and (got["start"], got["end"])) == (comparison or None)
+    assert [kind for _, _, kind in corlith._time_spans(question, today=T) if kind == "unread"] == []

@@ -59,7 +59,7 @@ inline constexpr Gate bare_quarter{{kQ | of(U'季')}};
 inline constexpr Gate quarter_to_date{{kQ | of(U'季'), kQ | any(U"本这初")}};
 inline constexpr Gate previous_quarter{{of(U'季'), of(U'上')}};
 inline constexpr Gate recent_half_year{{of(U'半'), any(U"近最过")}};
-inline constexpr Gate half_year{{of(U'半'), of(U'年')}};
+inline constexpr Gate half_year{{kLatin | of(U'半'), kDigit | of(U'年')}};
 inline constexpr Gate whole_year{{kTwo, of(U'年')}};
 inline constexpr Gate year_to_date{{kY | of(U'年'), kY | any(U"今本初")}};
 inline constexpr Gate last_year{{of(U'年'), any(U"去上")}};

@@ -98,6 +98,8 @@ struct Grammar {
     // _ABSOLUTE_RANGE_RE as exported; `absolute_range` also reads two dated
     // days joined by a dash (2027年5月31-2027年11月15).
     const rt::Regex& absolute_range_written;
+    // English year over year: YoY, year over year, same period last year.
+    const rt::Regex& english_yoy;
 };
 
 // Built by the module's init; read-only afterwards.

@@ -43,7 +43,7 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
             main.label = main.label == L::kThisMonth ? std::string(L::kMonthToDate) : main.label + "（截至今天）";
         }
     };
-    if (m->matched("yoy")) {
+    if (m->matched("yoy") || m->matched("eyoy")) {
         same_days();
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear, words};
     }
@@ -381,7 +381,8 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     // another reading took the place of (11月的销量 last week).
     if (cues.has(cue::kLatin)) {
         grammar().english_unread.for_each(query, [&](const rt::Match& m) {
-            if (!negated_inside(m.start(), m.end())) unread.push_back({m.start(), m.end(), SpanKind::unread});
+            if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
+                unread.push_back({m.start(), m.end(), SpanKind::unread});
             return true;
         }, cues.checked());
         grammar().english_time.for_each(query, [&](const rt::Match& m) {

@@ -36,9 +36,10 @@ std::optional<Window> half_year(u32view text, Date today, Cues cues) {
     auto m = g.half_year.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     int64_t year = today.year;
-    const bool first = m->group("half") == U"上";
+    const bool first = m->group("half") == U"上" || m->group("h") == U"1";
     std::string note;
     if (m->matched("year")) year = year_of_text(m->group("year"));
+    else if (m->matched("eyear")) year = year_of_text(m->group("eyear"));
     else if (m->matched("yearword")) year = year_of_word(m->group("yearword"), today);
     else {
         // No year: the latest half year begun.
