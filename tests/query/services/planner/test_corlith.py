@@ -486,7 +486,7 @@ RELATIVE = [
      ("2025-02-01", "2025-02-28", "上月（自然月）", False)),
     (["近一年", "最近一年", "过去1年"], ("2024-03-13", "2025-03-12", "近1年（按365天计，含今天）", False)),
     (["", "近0天", "近十二个月", "近十二个月和近7天", "SMTD", "当天", "last 0 days", "lastmonth", "next week",
-      "last weekend", "todays"], DEFAULT_T2),
+      "todays"], DEFAULT_T2),
     # a period after a comparison word is the comparison's, never the main window
     (["销量较上周怎么样", "跟上个月比销量", "与上季度相比的广告费", "和上周对比"], DEFAULT_T2),
 ]
@@ -773,6 +773,12 @@ def test_a_count_beyond_the_calendar_names_its_words(question, words):
     ("Q3 sales yoy", ("2026-07-01", "2026-09-30"), ("2025-07-01", "2025-09-30")),
     ("sales last quarter vs same period last year", ("2026-07-01", "2026-09-30"), ("2025-07-01", "2025-09-30")),
     ("last month gmv year over year", ("2026-10-01", "2026-10-31"), ("2025-10-01", "2025-10-31")),
+    ("last weekend revenue", ("2026-11-14", "2026-11-15"), None),
+    ("the day before yesterday orders", ("2026-11-18", "2026-11-18"), None),
+    ("orders last Saturday", ("2026-11-14", "2026-11-14"), None),
+    ("sales from Dec 1 to today", ("2025-12-01", "2026-11-20"), None),
+    ("gross profit by country for Q4 so far", ("2026-10-01", "2026-11-20"), None),
+    ("上个月整月的销量", ("2026-10-01", "2026-10-31"), None),
 ])
 def test_english_periods_and_year_over_year(question, window, comparison):
     record = corlith.parse(question, today=T)

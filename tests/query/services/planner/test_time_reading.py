@@ -274,8 +274,6 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("next week sales", ["next week"]),
     ("sales tomorrow by country", ["tomorrow"]),
     ("holiday sales last week", ["holiday"]),
-    ("gmv the day before yesterday", ["the day before yesterday"]),
-    ("revenue last weekend", ["last weekend"]),
     ("11月的销量 last week", ["last week"]),
     ("gmv last week vs the week before", ["the week before"]),     # a second period with no comparison asked for
 ])

@@ -116,12 +116,14 @@ void build_grammar() {
            R"re(|(?:前|上)\s*一\s*(?:个\s*)?(?P<unit>天|日|周(?!期)|礼拜|星期|月|季度|年))re"
            R"re(|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*(?:个\s*)?(?P<counted>天|日|周))re"),
         re(R"re(对比期?|相比|比较|与|和|跟|较|比|vs\.?)re", I),
-        re(R"re((?<![A-Za-z0-9_])(?:(?P<yesterday>yesterday)|(?P<today>today))re"
+        re(R"re((?<![A-Za-z0-9_])(?:(?P<dby>(?:the\s+)?day\s+before\s+yesterday)|(?P<yesterday>yesterday)|(?P<today>today))re"
+           R"re(|(?P<lwe>last\s+weekend)|last\s+(?P<wday>monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year))re"
            R"re(|(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"
            R"re(|(?P<ytd>year[\s-]+to[\s-]+date)|(?P<mtd>month[\s-]+to[\s-]+date))re"
            R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
-           R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
+           R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)(?:\.?\s+(?P<mday>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9]))?)re"
+           R"re(|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
         re(R"re((?<![A-Za-z0-9_])(?:tomorrow|next\s+(?:[0-9]+\s+)?(?:days?|weeks?|months?|quarters?|years?))re"
            R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|prime\s+day)re"
            R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"

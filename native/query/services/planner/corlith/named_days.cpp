@@ -369,8 +369,28 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
     Window second = main_window(rest, today);
     if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
         return std::nullopt;
+    // 圣诞节到元旦, 感恩节到网一: a second day without its year is the first
+    // one on or after the first day (the latest one begun a year on).
+    if (to && *second.end < *w.start && second.label.find(labels::kYearlessOpen) != std::string::npos) {
+        Window later = main_window(rest, add_days(*w.start, 366));
+        if (!later.is_default && later.start && later.end && *later.start >= *w.start) {
+            later.end = std::min(*later.end, today);
+            second = std::move(later);
+        }
+    }
     size_t last = 0;
     for (uint8_t i = 0; i < second.words.count; ++i) last = std::max<size_t>(last, second.words.at[i].second);
+    // 圣诞节到元旦这段时间: words that only point back at the range.
+    const size_t named_end = last;
+    {
+        size_t k2 = last;
+        while (k2 < rest.size() && (rt::is_space(rest[k2]) || rest[k2] == U'的')) ++k2;
+        for (u32view tail : {u32view(U"这段时间"), u32view(U"这段期间"), u32view(U"这几天"), u32view(U"期间"), u32view(U"之间")})
+            if (rest.compare(k2, tail.size(), tail) == 0) {
+                last = k2 + tail.size();
+                break;
+            }
+    }
     Date a = *w.start, b = *second.end;
     if (also) {
         // 春节和元宵: two periods are one window only when they touch.
@@ -383,7 +403,7 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
     const size_t first_from = w.words.at[0].first;
     std::string label = std::string(labels::kRangeOpen) + fmt(a) + labels::kRangeJoin + fmt(b) + "（" +
                         rt::to_utf8(rt::from_u32(text.substr(first_from, k - first_from))) + (to ? "至" : "和") +
-                        rt::to_utf8(rt::from_u32(rest.substr(0, last))) + "）" + note(w.label);
+                        rt::to_utf8(rt::from_u32(rest.substr(0, named_end))) + "）" + note(w.label);
     Window out = fixed(a, b, std::move(label));
     out.words = w.words;
     return std::move(out).with(k, j + last);

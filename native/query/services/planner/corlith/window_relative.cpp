@@ -207,6 +207,21 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
         for (char32_t c : m->group(name)) out.push_back(static_cast<char>(letter(c)));
         return out;
     };
+    if (m->matched("dby")) return single_day(add_days(today, -2), L::kTwoDaysAgo).with(*m);
+    if (m->matched("lwe")) {
+        const Date saturday = add_days(today, -weekday(today) - 2);
+        return fixed(saturday, add_days(saturday, 1), "上周末（周六至周日，" + span_label(saturday, add_days(saturday, 1)) + "）")
+            .with(*m);
+    }
+    if (m->matched("wday")) {
+        // last Saturday: the latest Saturday before today.
+        static constexpr std::string_view days[] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
+        const std::string w = word("wday").substr(0, 2);
+        const int wd = static_cast<int>(std::find(std::begin(days), std::end(days), w) - std::begin(days));
+        const Date day = add_days(today, -((weekday(today) - wd + 6) % 7 + 1));
+        return single_day(day, "最近一个已过去的周" + std::string(std::string_view("一二三四五六日").substr(3 * static_cast<size_t>(wd), 3)) + "（" + fmt(day) + "）")
+            .with(*m);
+    }
     if (m->matched("yesterday")) return named_window(Named::yesterday, today).with(*m);
     if (m->matched("today")) return named_window(Named::today, today).with(*m);
     if (m->matched("ytd")) return named_window(Named::year_to_date, today).with(*m);
@@ -230,6 +245,13 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
     // A month named without its year: the latest one begun.
     const int month = m->matched("may") ? 5 : english_month_number(m->group("month"));
     if (month == 0) return std::nullopt;
+    if (m->matched("mday")) {
+        // Dec 1: the latest such day begun.
+        const int day = static_cast<int>(digits_value(m->group("mday")).value_or(0));
+        if (!make_date(2000, month, day)) return std::nullopt;
+        const Date d = latest_day(month, day, today);
+        return single_day(d, fmt(d) + L::kSingleDay + yearless_note(dec(month) + "月" + dec(day) + "日", d.year)).with(*m);
+    }
     const int64_t year = latest_day(month, 1, today).year;
     auto [start, end] = month_window(year, month);
     return fixed(start, end, dec(year) + L::kYear + dec(month) + L::kNaturalMonthClose + yearless_note(dec(month) + "月", year))
@@ -314,6 +336,24 @@ Window run_to_today(u32view text, Date today, Window w) {
     while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
     static constexpr u32view tails[] = {U"到目前为止", U"至今天", U"至今日", U"到今天", U"到今日", U"至今", U"迄今",
                                         U"到现在", U"至现在", U"到目前", U"至目前", U"以来"};
+    // 上个月整月: words that say the month is whole.
+    if (is_whole_month(*w.start, *w.end))
+        for (u32view whole : {u32view(U"一整个月"), u32view(U"整个月"), u32view(U"一整月"), u32view(U"整月"), u32view(U"全月")})
+            if (text.compare(k, whole.size(), whole) == 0) return std::move(w).with(last, k + whole.size());
+    // Q4 so far, from Dec 1 to today.
+    static constexpr u32view english_tails[] = {U"so far", U"to date", U"to today", U"till today", U"until today",
+                                                U"through today", U"to now", U"until now", U"till now"};
+    for (u32view tail : english_tails) {
+        if (k + tail.size() > text.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < tail.size() && same; ++i) same = letter(text[k + i]) == tail[i];
+        if (!same || (k + tail.size() < text.size() && rt::is_ascii_alnum(text[k + tail.size()]))) continue;
+        if (*w.end != today) {
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）";
+            w.end = today;
+        }
+        return std::move(w).with(last, k + tail.size());
+    }
     for (u32view tail : tails) {
         if (text.compare(k, tail.size(), tail) != 0) continue;
         // 至今年2月: 至 and a period of this year, not 至今.
