@@ -775,7 +775,8 @@ def test_a_count_beyond_the_calendar_names_its_words(question, words):
     ("last month gmv year over year", ("2026-10-01", "2026-10-31"), ("2025-10-01", "2025-10-31")),
     ("last weekend revenue", ("2026-11-14", "2026-11-15"), None),
     ("the day before yesterday orders", ("2026-11-18", "2026-11-18"), None),
-    ("orders last Saturday", ("2026-11-14", "2026-11-14"), None),
+    ("orders last Saturday", ("2026-11-14", "2026-11-14"), None),          # 上周六
+    ("Q3 so far", ("2026-07-01", "2026-09-30"), None),                    # Q3 over: all of it
     ("sales from Dec 1 to today", ("2025-12-01", "2026-11-20"), None),
     ("gross profit by country for Q4 so far", ("2026-10-01", "2026-11-20"), None),
     ("上个月整月的销量", ("2026-10-01", "2026-10-31"), None),

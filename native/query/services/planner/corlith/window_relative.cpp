@@ -214,12 +214,12 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
             .with(*m);
     }
     if (m->matched("wday")) {
-        // last Saturday: the latest Saturday before today.
+        // last Saturday: 上周六, the Saturday of last week.
         static constexpr std::string_view days[] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
         const std::string w = word("wday").substr(0, 2);
         const int wd = static_cast<int>(std::find(std::begin(days), std::end(days), w) - std::begin(days));
-        const Date day = add_days(today, -((weekday(today) - wd + 6) % 7 + 1));
-        return single_day(day, "最近一个已过去的周" + std::string(std::string_view("一二三四五六日").substr(3 * static_cast<size_t>(wd), 3)) + "（" + fmt(day) + "）")
+        const Date day = add_days(today, wd - weekday(today) - 7);
+        return single_day(day, "上周" + std::string(std::string_view("一二三四五六日").substr(3 * static_cast<size_t>(wd), 3)) + "（" + fmt(day) + "）")
             .with(*m);
     }
     if (m->matched("yesterday")) return named_window(Named::yesterday, today).with(*m);
@@ -348,10 +348,18 @@ Window run_to_today(u32view text, Date today, Window w) {
         bool same = true;
         for (size_t i = 0; i < tail.size() && same; ++i) same = letter(text[k + i]) == tail[i];
         if (!same || (k + tail.size() < text.size() && rt::is_ascii_alnum(text[k + tail.size()]))) continue;
-        if (*w.end != today) {
+        // Q4 so far when Q4 is over: the whole of it; from Dec 1 to today: up to today.
+        const bool so_far = tail == U"so far" || tail == U"to date";
+        if (so_far ? *w.end > today : *w.end != today) {
             w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）";
             w.end = today;
         }
+        // from Dec 1 to today: the word that opens the range.
+        size_t first = w.words.at[0].first, f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        if (f >= 4 && f < first && letter(text[f - 4]) == U'f' && letter(text[f - 3]) == U'r' && letter(text[f - 2]) == U'o' &&
+            letter(text[f - 1]) == U'm' && (f == 4 || !rt::is_ascii_alnum(text[f - 5])))
+            w.words.add(f - 4, first);
         return std::move(w).with(last, k + tail.size());
     }
     for (u32view tail : tails) {
