@@ -90,7 +90,7 @@ std::optional<Comparison> comparison_for(u32view query, Date today, Date start, 
     if (auto m = gate::compare_yoy.open(cues) ? g.compare_yoy.search(query, 0, cues.checked()) : std::nullopt)
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear,
                           {{m->start(), m->end()}}};
-    if (cues.has(cue::kY | cue::kLatin))
+    if (cues.has(cue::kY))
         if (auto m = g.english_yoy.search(query, 0, cues.checked()))
             return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear,
                               {{m->start(), m->end()}}};

@@ -249,13 +249,14 @@ void build_calendar() {
 
 bool may_name_a_day(u32view text) {
     const Built& b = *built;
-    char32_t prev = 0;
-    for (size_t k = 0; k < text.size(); ++k) {
+    // A Latin name starts a word (ASIN holds no "independence day").
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
         const char32_t c = text[k];
         if (dropped(c)) continue;
-        const char32_t f = fold(c);
-        if (prev && b.starts.test(pair_hash(prev, f))) return true;
-        prev = f;
+        if (c < 0x80 && rt::is_ascii_letter(c) && k > 0 && rt::is_ascii_alnum(text[k - 1])) continue;
+        size_t j = k + 1;
+        while (j < text.size() && dropped(text[j])) ++j;
+        if (j < text.size() && b.starts.test(pair_hash(fold(c), fold(text[j])))) return true;
     }
     return false;
 }
