@@ -87,6 +87,11 @@ LUNAR_NEW_YEAR = {2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2,
                   2028: datetime.date(2028, 1, 26)}
 
 
+# 春节 (the first day of the first lunar month) by year.
+SPRING_FESTIVAL = {2024: datetime.date(2024, 2, 10), 2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17),
+                   2027: datetime.date(2027, 2, 6), 2028: datetime.date(2028, 1, 26)}
+
+
 def black_friday(year: int) -> datetime.date:
     """The day after the fourth Thursday of November."""
     first = datetime.date(year, 11, 1)
@@ -120,6 +125,17 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     if key == "黑五..网一":
         d = _latest_of(black_friday, t)
         return d, d + 3 * day
+    if key == "感恩节":  # the fourth Thursday of November
+        d = _latest_of(lambda y: black_friday(y) - day, t)
+        return d, d
+    if key == "黑五那周":  # Monday to Sunday of the week that holds 黑五
+        monday = _latest_of(black_friday, t) - _latest_of(black_friday, t).weekday() * day
+        return monday, min(monday + 6 * day, t)
+    if key == "春节假期":  # 除夕 to 正月初六, the latest begun, up to today
+        first = _latest_of(lambda y: SPRING_FESTIVAL[y] - day if y in SPRING_FESTIVAL else None, t)
+        return first, min(first + 6 * day, t)
+    if key.startswith("近") and key.endswith("天..昨天"):  # the last N days, today left out
+        return t - int(key[1:-5]) * day, t - day
     if key == "中秋":
         d = _latest_of(MID_AUTUMN.get, t)
         return d, d
@@ -934,6 +950,15 @@ TIME_CASES = [
     C("上礼拜的销售额", "t", "IO", S_PRICE, "上周"),
     C("当前的可售库存", "t", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
     C("某节日当天的销量", "t"),
+    # the calendar of named days, and the words around a day
+    C("感恩节的销售额", "t", "IO", S_PRICE, "感恩节"),
+    C("Thanksgiving的销量", "t", "IO", S_QTY, "感恩节"),
+    C("黑五那周的订单量", "t", "IO", S_ORDERS, "黑五那周"),
+    C("春节假期的销量", "t", "IO", S_QTY, "春节假期"),
+    C("近7天的销售额，今天不算", "t", "IO", S_PRICE, "近7天..昨天"),
+    # a window wholly after today: asked whether the last one is meant
+    C("明天的销量", "t"),
+    C("下周的销售额", "t"),
 ]
 
 def faketime_library() -> Optional[str]:
