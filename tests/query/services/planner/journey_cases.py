@@ -958,7 +958,7 @@ TIME_CASES = [
     C("近7天的销售额，今天不算", "t", "IO", S_PRICE, "近7天..昨天"),
     # a window wholly after today: asked whether the last one is meant
     C("明天的销量", "t"),
-    C("下周的销售额", "t"),
+    C("下个礼拜各国家的订单量", "t"),
 ]
 
 def faketime_library() -> Optional[str]:

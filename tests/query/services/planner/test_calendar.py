@@ -220,3 +220,15 @@ def plan():
 def test_every_name_plans_as_its_canonical_name(plan, canonical, name):
     assert plan(f"{name}的销售额") == plan(f"{canonical}的销售额")
     assert plan(f"{canonical}的销售额")[0] == "planned"
+
+
+@pytest.mark.parametrize("question,today,expected", [
+    ("11月1日到黑五的销量", D(2026, 12, 10), (D(2026, 11, 1), D(2026, 11, 27))),
+    ("11月1日到黑五的销量", D(2026, 11, 20), (D(2026, 11, 1), D(2026, 11, 20))),   # 黑五 to come: up to today
+    ("圣诞节到元旦的销量", D(2027, 1, 5), (D(2026, 12, 25), D(2027, 1, 1))),        # the first 元旦 after 圣诞
+    ("感恩节到网一的订单量", D(2026, 11, 27), (D(2026, 11, 26), D(2026, 11, 27))),
+    ("双11到双12的销量", D(2026, 12, 20), (D(2026, 11, 11), D(2026, 12, 12))),
+])
+def test_a_period_and_a_day_joined_by_to(question, today, expected):
+    assert window(question, today) == iso(expected)
+    assert unread(question, today) == []

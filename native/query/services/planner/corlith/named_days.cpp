@@ -410,6 +410,39 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
     return std::move(out).with(k, j + last);
 }
 
+// 11月1日到黑五: a period before 到 or 至 runs to the day.
+std::optional<Window> joined_before(u32view text, size_t at, size_t name_end, Date today, Window w) {
+    size_t k = at;
+    while (k > 0 && rt::is_space(text[k - 1])) --k;
+    if (k == 0 || (text[k - 1] != U'到' && text[k - 1] != U'至')) return std::nullopt;
+    size_t end = k - 1;
+    while (end > 0 && rt::is_space(text[end - 1])) --end;
+    constexpr size_t kPeriodChars = 24;
+    const size_t from = end > kPeriodChars ? end - kPeriodChars : 0;
+    Window first = main_window(text.substr(from, end - from), today);
+    if (first.is_default || !first.start || !first.end || first.words.count == 0) return std::nullopt;
+    size_t last = 0, begin = end;
+    for (uint8_t i = 0; i < first.words.count; ++i) {
+        last = std::max<size_t>(last, first.words.at[i].second);
+        begin = std::min<size_t>(begin, first.words.at[i].first);
+    }
+    if (from + last != end) return std::nullopt;
+    // The day without its year is the first one on or after the period's start.
+    if (*first.start > *w.end && w.label.find(labels::kYearlessOpen) != std::string::npos) {
+        Window later = main_window(text.substr(at, name_end - at), add_days(*first.start, 366));
+        if (later.is_default || !later.start || *later.start < *first.start) return std::nullopt;
+        later.end = std::min(*later.end, today);
+        later.words = w.words;
+        w = std::move(later);
+    }
+    if (*first.start > *w.end) return std::nullopt;
+    std::string label = std::string(labels::kRangeOpen) + fmt(*first.start) + labels::kRangeJoin + fmt(*w.end) + "（" +
+                        rt::to_utf8(rt::from_u32(text.substr(from + begin, at - from - begin))) + plain(w.label) + "）";
+    Window out = fixed(*first.start, *w.end, std::move(label));
+    out.words = w.words;
+    return std::move(out).with(from + begin, at);
+}
+
 }  // namespace
 
 std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
@@ -460,6 +493,7 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         }
         w->words.add(f.from, m.end());
         if (auto j = joined(text, m.end(), today, *w)) w = std::move(j);
+        else if (auto b = joined_before(text, f.from, m.end(), today, *w)) w = std::move(b);
         found = std::move(w);
         return false;
     }, cues.checked());
