@@ -12,6 +12,7 @@
 
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
+#include "text/lexicon.hpp"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,9 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-enum class Kind { metric, grouping, fixed, high, low, top };
+// named: a lexicon name read as its label; slip: a slip of one; plain: a
+// lexicon concept read as typed.
+enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain };
 
 struct RawRow {
     const char* pattern;
@@ -38,42 +41,27 @@ struct RawRow {
 // An English word stands alone among ASCII letters; the question is read
 // folded (ASCII lower case), one code point per code point.
 
+// The phrases around the names (the names themselves are the lexicon's):
+// how many orders, pieces or how much money a selling verb asks for, what
+// was spent on ads, superlatives, English groupings, grains and comparisons.
 const std::vector<RawRow> kRows = {
     // The order count.
     {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
      "|几(?:个|笔)?单(?![位价号据元])|多少(?:笔|个)订单",
      Kind::metric, {"订单量"}},
-    {"(?<!广告)(?:订单总数|订单数量|订单数|出单量|出单数|单量|订单(?!金额|额|号|编号|价|明细|状态|类型|转化|销售|量))",
-     Kind::metric, {"订单量"}},
-    {"(?<![a-z])(?:ad\\s+orders|ads\\s+orders)(?![a-z])", Kind::metric, {"广告订单量"}},
-    {"(?<![a-z])(?:ad\\s+sales|ads\\s+sales|ad\\s+revenue)(?![a-z])", Kind::metric, {"广告销售额"}},
-    {"(?<![a-z])(?:number\\s+of\\s+orders|order\\s+count|orders?)(?![a-z])", Kind::metric, {"订单量"}},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}},
-    {"(?<![a-z])(?:units\\s+sold|units|quantity\\s+sold|quantity|qty|sales\\s+volume)(?![a-z])", Kind::metric, {"销量"}},
     // Sales.
-    {"销售业绩|业绩|营收|流水|销售收入|营业收入|成交金额|(?:卖|销售)了?多少钱|卖了多少金额", Kind::metric, {"销售额"}},
-    {"(?<![a-z])(?:gross\\s+sales|sales\\s+amount|revenue|sales|turnover)(?![a-z])(?!\\s+(?:teams?|reps?|persons?|people))",
-     Kind::metric, {"销售额"}},
+    {"(?:卖|销售)了?多少钱|卖了多少金额", Kind::metric, {"销售额"}},
     // Gross profit.
     {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}},
-    {"(?<![a-z])(?:gross\\s+profit|profit)(?![a-z])", Kind::metric, {"毛利"}},
-    {"(?<![a-z])(?:gross\\s+margin|margin)(?![a-z])", Kind::metric, {"毛利率"}},
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
-     "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
-     "|投放费用|投放花费|推广费用|推广费|推广花费|广告消耗|广告开销|广告支出|(?<!采购|物流|运营|仓储)花费",
+     "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}},
-    {"(?<![a-z])(?:ad\\s+spend(?:ing)?|ads\\s+spend|advertising\\s+spend|ad\\s+cost|advertising\\s+cost|ad\\s+fees?|spend)(?![a-z])",
-     Kind::metric, {"广告花费", "广告费"}},
-    // Ads shown and clicked.
-    {"曝光次数|曝光数|展现量|展示量|展现次数|展示次数|曝光(?!量|率)", Kind::metric, {"曝光量"}},
-    {"(?<![a-z])impressions?(?![a-z])", Kind::metric, {"曝光量"}},
-    {"点击次数|点击数|点击(?!量|率)", Kind::metric, {"点击量"}},
-    {"(?<![a-z])clicks?(?![a-z])(?!\\s*(?:rate|through|-through))", Kind::metric, {"点击量"}},
     // Superlatives: the metric of the word, or the natural one.
     {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}},
     {"卖得?最好|卖的最好|卖得最棒|卖得最火|业绩最好|表现最好|销路最好", Kind::high, {"销售额"}},
@@ -95,18 +83,6 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
 };
 
-// English words of a grouping, each with the labels it may name.
-const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishDimensions = {
-    {"countries", {"国家"}},   {"country", {"国家"}},     {"marketplaces", {"国家"}}, {"marketplace", {"国家"}},
-    {"platforms", {"平台"}},   {"platform", {"平台"}},    {"brands", {"品牌"}},       {"brand", {"品牌"}},
-    {"channels", {"渠道"}},    {"channel", {"渠道"}},     {"departments", {"部门"}},  {"department", {"部门"}},
-    {"depts", {"部门"}},       {"dept", {"部门"}},        {"sales teams", {"销售小组"}}, {"sales team", {"销售小组"}},
-    {"teams", {"销售小组"}},   {"team", {"销售小组"}},    {"campaigns", {"广告活动"}}, {"campaign", {"广告活动"}},
-    {"ad groups", {"广告组"}}, {"ad group", {"广告组"}}, {"asins", {"ASIN"}},        {"asin", {"ASIN"}},
-    {"warehouses", {"仓库"}},  {"warehouse", {"仓库"}},   {"salespeople", {"销售"}},  {"salesperson", {"销售"}},
-    {"sellers", {"销售"}},     {"seller", {"销售"}},      {"sales reps", {"销售"}},   {"sales rep", {"销售"}},
-    {"developers", {"开发"}},  {"developer", {"开发"}},   {"currencies", {"币种"}},   {"currency", {"币种"}},
-};
 // English time grains after a grouping word: read as the grain words.
 const std::vector<std::pair<const char*, const char*>> kEnglishGrains = {
     {"day", "按天"}, {"days", "按天"}, {"date", "按天"}, {"week", "按周"}, {"weeks", "按周"},
@@ -236,13 +212,12 @@ u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
 // it begins with (「sales team」 before 「sales」).
 bool english_grouping(u32view term, const Catalogue& c, u32& text, u32& label, size_t& used) {
     size_t best = 0;
-    for (const auto& [word, labels] : kEnglishDimensions) {
-        u32 w = rt::u8to32(word);
-        if (w.size() <= best || !coverage_words::starts(term, w) || (term.size() > w.size() && term[w.size()] != U' '))
+    for (const lexicon::Name& n : lexicon::names()) {
+        const u32& w = n.name;
+        if (n.kind != lexicon::Kind::field || !rt::is_ascii(w) || w.size() <= best || !coverage_words::starts(term, w) ||
+            (term.size() > w.size() && term[w.size()] != U' '))
             continue;
-        std::vector<u32> ls;
-        for (const char* l : labels) ls.push_back(rt::u8to32(l));
-        u32 held = first_held(ls, c.dimension_labels);
+        u32 held = first_held(n.labels, c.dimension_labels);
         if (held.empty()) continue;
         best = w.size();
         label = held;
@@ -295,26 +270,39 @@ std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector
     return holder;
 }
 
-SellerReading read_words(u32view question, const Catalogue& c);
+SellerReading read_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, const Catalogue& c);
+
+using Spans = std::vector<std::pair<size_t, size_t>>;
+
+Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
+    Spans out;
+    for (const lexicon::Hit& h : hits) out.emplace_back(h.start, h.end);
+    return out;
+}
 
 }  // namespace
 
 SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
-    bool any = std::any_of(rows().begin(), rows().end(), [&](const Row& r) { return r.re->found_in(q); });
-    if (!any) return SellerReading{u32(question), {}, {}, false, "", ""};
+    std::vector<lexicon::Hit> hits = lexicon::names_in(q);
+    bool any = std::any_of(hits.begin(), hits.end(),
+                           [](const lexicon::Hit& h) { return !h.own && h.name->kind != lexicon::Kind::other; }) ||
+               std::any_of(rows().begin(), rows().end(), [&](const Row& r) { return r.re->found_in(q); }) ||
+               !lexicon::slips_in(q, hit_spans(hits)).empty();
+    if (!any) return SellerReading{u32(question), {}, {}, {}, false, "", ""};
     py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
     Catalogue c = catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets);
-    SellerReading out = read_words(question, c);
+    SellerReading out = read_words(question, q, hits, c);
     // A wording read as a label one dataset alone carries (广告投了多少 as
     // 广告花费) names that dataset: the question is planned there at once.
-    bool carried_once = std::any_of(out.renamed.begin(), out.renamed.end(), [&](const auto& r) {
+    auto carried_once = [&](const auto& r) {
         u32 label = coverage_words::fold(r.second);
         return std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
                    return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
                }) == 1;
-    });
-    if (carried_once) {
+    };
+    if (std::any_of(out.renamed.begin(), out.renamed.end(), carried_once) ||
+        std::any_of(out.slipped.begin(), out.slipped.end(), carried_once)) {
         std::vector<std::string> words;
         out.dataset = only_dataset(coverage_words::fold(out.question), out.question, c, words);
         if (!out.dataset.empty()) out.dataset_name = c.display_names[out.dataset];
@@ -330,13 +318,29 @@ std::string only_dataset_named(u32view question, py::handle field_rows, py::hand
 
 namespace {
 
-SellerReading read_words(u32view question, const Catalogue& c) {
+SellerReading read_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, const Catalogue& c) {
     SellerReading out;
     out.question = u32(question);
-    u32 q = coverage_words::fold(question);
     std::vector<Span> kept = label_spans(q, c);
 
     std::vector<Candidate> found;
+    // The lexicon's names: a figure or a field as the label the catalogue
+    // holds; another concept (净利润, 点击率) as typed, so that no shorter
+    // name reads inside it.
+    for (const lexicon::Hit& h : hits) {
+        if (h.own) continue;
+        Candidate cand{h.start, h.end, u32(), u32(), Kind::named};
+        if (h.name->kind == lexicon::Kind::other) {
+            cand.kind = Kind::plain;
+            cand.text = u32(question.substr(h.start, h.end - h.start));
+        } else {
+            cand.label = first_held(h.name->labels,
+                                    h.name->kind == lexicon::Kind::metric ? c.metric_labels : c.dimension_labels);
+            if (cand.label.empty()) continue;
+            cand.text = cand.label;
+        }
+        if (!inside({cand.start, cand.end}, kept)) found.push_back(std::move(cand));
+    }
     for (const Row& row : rows()) {
         row.re->for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
@@ -355,6 +359,7 @@ SellerReading read_words(u32view question, const Catalogue& c) {
                     cand.end = m.start("d") + used;
                     break;
                 }
+                default: break;
             }
             if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low) && cand.label.empty())
                 return true;
@@ -373,21 +378,38 @@ SellerReading read_words(u32view question, const Catalogue& c) {
             return true;
         });
     }
-    if (found.empty()) return out;
     // Earliest first, the longer of two at one place; no overlaps.
-    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-        return a.start != b.start ? a.start < b.start : a.end > b.end;
-    });
-    std::vector<Candidate> taken;
-    for (Candidate& cand : found)
-        if (taken.empty() || cand.start >= taken.back().end) taken.push_back(std::move(cand));
+    auto order = [](std::vector<Candidate>& list) {
+        std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+            return a.start != b.start ? a.start < b.start : a.end > b.end;
+        });
+        std::vector<Candidate> taken;
+        for (Candidate& cand : list)
+            if (taken.empty() || cand.start >= taken.back().end) taken.push_back(std::move(cand));
+        return taken;
+    };
+    std::vector<Candidate> taken = order(found);
+    // Slips of a name or label, where nothing else reads.
+    Spans blocked = hit_spans(hits);
+    for (const Span& k : kept) blocked.emplace_back(k.start, k.end);
+    for (const Candidate& t : taken) blocked.emplace_back(t.start, t.end);
+    for (const lexicon::Slip& slip : lexicon::slips_in(q, blocked)) {
+        u32 label = first_held(*slip.labels, c.metric_labels);
+        if (label.empty()) label = first_held(*slip.labels, c.dimension_labels);
+        if (label.empty()) continue;
+        taken.push_back({slip.start, slip.end, label, label, Kind::slip});
+    }
+    taken = order(taken);
+    bool reads = std::any_of(taken.begin(), taken.end(), [](const Candidate& t) { return t.kind != Kind::plain; });
+    if (!reads) return out;
 
     // A superlative orders by the one metric the question names, else by its
     // own; with two or more named, which one it means is asked.
     std::set<u32> named;
     for (const Span& m : outermost(label_spans(q, c, true))) named.insert(u32(q.substr(m.start, m.end - m.start)));
     for (const Candidate& t : taken)
-        if (t.kind == Kind::metric) named.insert(t.label);
+        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label))
+            named.insert(t.label);
     u32 read;
     size_t from = 0;
     for (Candidate& t : taken) {
@@ -403,6 +425,8 @@ SellerReading read_words(u32view question, const Catalogue& c) {
             } else {
                 t.text = named.size() == 1 ? word : typed;
             }
+        } else if (t.kind == Kind::slip) {
+            out.slipped.push_back({typed, t.label});
         } else if (!t.label.empty()) {
             out.renamed.push_back({typed, t.label});
         }
@@ -435,9 +459,17 @@ void disclose_seller_reading(py::handle contract, const SellerReading& reading) 
     if (!words.empty())
         py::reinterpret_borrow<py::list>(list).append(
             rt::from_utf8("问题里的" + words + "查询；结论须用数据集的字段名称说明。"));
+    std::string slips;
+    for (const auto& [typed, label] : reading.slipped)
+        slips += (slips.empty() ? "「" : "、「") + rt::u32to8(typed) + "」按「" + rt::u32to8(label) + "」";
+    if (!slips.empty())
+        py::reinterpret_borrow<py::list>(list).append(
+            rt::from_utf8("问题里的" + slips + "查询（看作输入笔误）；结论须说明按哪个字段理解。"));
     if (!reading.dataset_name.empty()) {
         std::string labels;
-        for (const auto& [typed, label] : reading.renamed) {
+        std::vector<std::pair<rt::u32, rt::u32>> read = reading.renamed;
+        read.insert(read.end(), reading.slipped.begin(), reading.slipped.end());
+        for (const auto& [typed, label] : read) {
             std::string quoted = "「" + rt::u32to8(label) + "」";
             if (labels.find(quoted) == std::string::npos) labels += (labels.empty() ? "" : "、") + quoted;
         }

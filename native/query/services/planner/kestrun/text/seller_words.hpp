@@ -18,6 +18,8 @@ struct SellerReading {
     rt::u32 question;  // the question with each recognised wording replaced by its label
     // (as typed, the label it was read as), in the order of the question.
     std::vector<std::pair<rt::u32, rt::u32>> renamed;
+    // A slip of a label or one of its names (毛利律): (as typed, the label it was read as).
+    std::vector<std::pair<rt::u32, rt::u32>> slipped;
     // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
     bool changed = false;  // some wording was read
