@@ -30,7 +30,9 @@ struct RawName {
     const char* labels;
     Kind kind;
     Place place = Place::any;
+    bool narrowed = false;
 };
+constexpr bool NARROWED = true;
 
 // clang-format off
 const RawName kNames[] = {
@@ -189,14 +191,14 @@ const RawName kNames[] = {
     {"cost per click", "CPC", M},
     // ---- inventory
     {"库存", "库存", M},
-    {"库存量", "库存", M},
-    {"库存数", "库存", M},
-    {"库存数量", "库存", M},
-    {"存货", "库存", M},
-    {"stock", "库存", M},
-    {"inventory", "库存", M},
+    {"库存量", "库存|可售库存", M},
+    {"库存数", "库存|可售库存", M},
+    {"存货", "库存|可售库存", M},
     {"stock on hand", "库存|可售库存", M},
     {"on hand", "库存|可售库存", M},
+    {"stock", "库存|可售库存", M},
+    {"inventory", "库存|可售库存", M},
+    {"库存数量", "库存|可售库存", M},
     {"可售库存", "可售库存", M},
     {"可售", "可售库存", M},
     {"可售数量", "可售库存", M},
@@ -307,6 +309,7 @@ const RawName kNames[] = {
     {"渠道sku", "渠道SKU", F},
     {"msku", "渠道SKU", F},
     {"seller sku(s)", "渠道SKU", F},
+    {"sku(s)", "公司SKU|渠道SKU", F, Place::any, NARROWED},
     {"公司sku", "公司SKU", F},
     {"内部sku", "公司SKU", F},
     {"company sku(s)", "公司SKU", F},
@@ -384,10 +387,10 @@ const Table& table() {
             const u32 plural = U"(s)";
             if (name.size() > plural.size() && name.compare(name.size() - plural.size(), plural.size(), plural) == 0) {
                 u32 stem = name.substr(0, name.size() - plural.size());
-                out.names.push_back({stem, labels, r.kind, r.place});
-                out.names.push_back({stem + U"s", labels, r.kind, r.place});
+                out.names.push_back({stem, labels, r.kind, r.place, r.narrowed});
+                out.names.push_back({stem + U"s", labels, r.kind, r.place, r.narrowed});
             } else {
-                out.names.push_back({name, labels, r.kind, r.place});
+                out.names.push_back({name, labels, r.kind, r.place, r.narrowed});
             }
         }
         for (const Name& n : out.names) {
@@ -517,19 +520,24 @@ std::vector<Hit> names_in(u32view q) {
 
 std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t>>& blocked) {
     const Table& t = table();
-    auto overlaps = [&](size_t s, size_t e) {
-        return std::any_of(blocked.begin(), blocked.end(), [&](const auto& b) { return s < b.second && b.first < e; });
-    };
-    // A stretch that holds a name read as itself reads so, not as a slip
-    // (在库存 holds 库存).
-    auto holds_a_name = [&](size_t s, size_t e) {
+    // A stretch with a character dropped is mostly a name read as itself
+    // (在库存 is 在 and 库存): it is read so, not as a slip, unless two
+    // characters or more of it lie outside such names (库存周天数).
+    auto mostly_a_name = [&](size_t s, size_t e) {
+        std::vector<bool> covered(e - s, false);
         for (size_t i = s; i < e; ++i) {
             auto found = t.by_first.find(q[i]);
             if (found == t.by_first.end()) continue;
             for (const Name* n : found->second)
-                if (n->name.size() >= 2 && i + n->name.size() <= e && match_at(q, i, n->name) != u32::npos) return true;
+                if (n->name.size() >= 2 && i + n->name.size() <= e && match_at(q, i, n->name) != u32::npos)
+                    for (size_t k = i; k < i + n->name.size(); ++k) covered[k - s] = true;
         }
-        return false;
+        return std::count(covered.begin(), covered.end(), false) < 2;
+    };
+    // Stretches read otherwise reach into this one, or lie inside it where it is not the name.
+    auto reaches_in = [&](size_t s, size_t e) {
+        return std::any_of(blocked.begin(), blocked.end(),
+                           [&](const auto& b) { return s < b.second && b.first < e && (b.first < s || b.second > e); });
     };
     std::vector<Slip> out;
     for (size_t i = 0; i + 1 < q.size();) {
@@ -575,7 +583,7 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                     }
                     if (same) {
                         size_t e = i + w.size() - 1;
-                        if (!overlaps(i, e) && !holds_a_name(i, e)) consider(n, e);
+                        if (!reaches_in(i, e) && !mostly_a_name(i, e)) consider(n, e);
                         break;
                     }
                 }

@@ -28,6 +28,9 @@ struct Name {
     std::vector<rt::u32> labels;  // the labels it may stand for: the first the catalogue holds wins
     Kind kind;
     Place place;
+    // The labels are alternatives the rest of the question must narrow to
+    // one (sku: 公司SKU or 渠道SKU); otherwise the first that fits wins.
+    bool narrowed = false;
 };
 
 struct Hit {

@@ -327,6 +327,27 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     // The lexicon's names: a figure or a field as the label the catalogue
     // holds; another concept (净利润, 点击率) as typed, so that no shorter
     // name reads inside it.
+    // A name that may stand for several labels stands for the first one a
+    // dataset holds together with every other label the question names
+    // (stock on hand by warehouse: the inventory dataset's 可售库存); a name
+    // whose labels are alternatives the question must narrow (sku) reads
+    // only when exactly one of them is held so.
+    std::vector<u32> others;
+    for (const Span& s : outermost(kept))
+        if (std::none_of(hits.begin(), hits.end(),
+                         [&](const lexicon::Hit& h) { return !h.own && h.start <= s.start && s.end <= h.end; }))
+            others.emplace_back(q.substr(s.start, s.end - s.start));
+    for (const lexicon::Hit& h : hits) {
+        if (h.own) others.push_back(h.name->name);
+        else if (h.name->labels.size() == 1) others.push_back(coverage_words::fold(h.name->labels[0]));
+    }
+    auto together = [&](const u32& label) {
+        u32 l = coverage_words::fold(label);
+        return std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
+            auto has = [&](const u32& w) { return std::find(d.second.begin(), d.second.end(), w) != d.second.end(); };
+            return has(l) && std::all_of(others.begin(), others.end(), [&](const u32& o) { return o == l || has(o); });
+        });
+    };
     for (const lexicon::Hit& h : hits) {
         if (h.own) continue;
         Candidate cand{h.start, h.end, u32(), u32(), Kind::named};
@@ -334,8 +355,16 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             cand.kind = Kind::plain;
             cand.text = u32(question.substr(h.start, h.end - h.start));
         } else {
-            cand.label = first_held(h.name->labels,
-                                    h.name->kind == lexicon::Kind::metric ? c.metric_labels : c.dimension_labels);
+            const std::set<u32>& held = h.name->kind == lexicon::Kind::metric ? c.metric_labels : c.dimension_labels;
+            std::vector<u32> fit;
+            for (const u32& l : h.name->labels)
+                if (held.count(coverage_words::fold(l)) && together(l)) fit.push_back(l);
+            if (h.name->narrowed) {
+                if (fit.size() != 1) continue;
+                cand.label = fit[0];
+            } else {
+                cand.label = fit.empty() ? first_held(h.name->labels, held) : fit[0];
+            }
             if (cand.label.empty()) continue;
             cand.text = cand.label;
         }
