@@ -42,6 +42,9 @@ CASES = [
     C("上周花费最高的5个广告活动", "s", "A", top("campaign_name", "ad_spend", DESC, 5), "上周"),
     C("上周各ASIN的广告花费", "s", "A", by("asin", "ad_spend"), "上周"),
     C("按ASIN看上周的点击量", "s", "A", by("asin", "clicks"), "上周"),
+    # a bare spending verb is the ad spend only beside a value advertising alone has
+    C("B04JB1T2E5上周花了多少钱", "s", "A", S_SPEND.replace("{w}", "{w} AND asin = 'B04JB1T2E5'"), "上周"),
+    C("上周花了多少钱", "s"),
     # English
     C("last month revenue by country", "s", "IO", by("country_name"), "上月"),
     C("show me orders per platform yesterday", "s", "IO", by("platform_name", "orders"), "昨天"),

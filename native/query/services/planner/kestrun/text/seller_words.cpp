@@ -36,6 +36,9 @@ struct RawRow {
     // catalogue holds wins; fixed: the text it is read as; high and low:
     // the metric chosen when the question names none.
     std::vector<const char*> labels;
+    // Read only where the question names a value only advertising has (an
+    // ASIN): a bare spending verb is then the ad spend.
+    bool with_ad_value = false;
 };
 
 // An English word stands alone among ASCII letters; the question is read
@@ -62,6 +65,7 @@ const std::vector<RawRow> kRows = {
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}},
+    {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true},
     // Superlatives: the metric of the word, or the natural one.
     {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}},
     {"卖得?最好|卖的最好|卖得最棒|卖得最火|业绩最好|表现最好|销路最好", Kind::high, {"销售额"}},
@@ -93,6 +97,7 @@ struct Row {
     const rt::Regex* re;
     Kind kind;
     std::vector<u32> labels;
+    bool with_ad_value;
 };
 
 const std::vector<Row>& rows() {
@@ -101,7 +106,7 @@ const std::vector<Row>& rows() {
         for (const RawRow& r : kRows) {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
-            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels)});
+            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value});
         }
         return out;
     }());
@@ -285,10 +290,12 @@ Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
 SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
+    auto row_reads = [&](const Row& r) {
+        return r.re->found_in(q) && (!r.with_ad_value || coverage_words::grammar().asin->found_in(q));
+    };
     bool any = std::any_of(hits.begin(), hits.end(),
                            [](const lexicon::Hit& h) { return !h.own && h.name->kind != lexicon::Kind::other; }) ||
-               std::any_of(rows().begin(), rows().end(), [&](const Row& r) { return r.re->found_in(q); }) ||
-               !lexicon::slips_in(q, hit_spans(hits)).empty();
+               std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty();
     if (!any) return SellerReading{u32(question), {}, {}, {}, false, "", ""};
     py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
     Catalogue c = catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets);
@@ -370,7 +377,9 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         }
         if (!inside({cand.start, cand.end}, kept)) found.push_back(std::move(cand));
     }
+    bool ad_value = coverage_words::grammar().asin->found_in(q);
     for (const Row& row : rows()) {
+        if (row.with_ad_value && !ad_value) continue;
         row.re->for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
             switch (row.kind) {
