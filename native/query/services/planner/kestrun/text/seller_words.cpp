@@ -296,7 +296,11 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     bool any = std::any_of(hits.begin(), hits.end(),
                            [](const lexicon::Hit& h) { return !h.own && h.name->kind != lexicon::Kind::other; }) ||
                std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty();
-    if (!any) return SellerReading{u32(question), {}, {}, {}, false, "", ""};
+    if (!any) {
+        SellerReading same;
+        same.question = u32(question);
+        return same;
+    }
     py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
     Catalogue c = catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets);
     SellerReading out = read_words(question, q, hits, c);
@@ -308,8 +312,11 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
                    return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
                }) == 1;
     };
-    if (std::any_of(out.renamed.begin(), out.renamed.end(), carried_once) ||
-        std::any_of(out.slipped.begin(), out.slipped.end(), carried_once)) {
+    for (const auto* list : {&out.renamed, &out.slipped})
+        for (const auto& r : *list)
+            if (carried_once(r) && std::find(out.only_there.begin(), out.only_there.end(), r.second) == out.only_there.end())
+                out.only_there.push_back(r.second);
+    if (!out.only_there.empty()) {
         std::vector<std::string> words;
         out.dataset = only_dataset(coverage_words::fold(out.question), out.question, c, words);
         if (!out.dataset.empty()) out.dataset_name = c.display_names[out.dataset];
@@ -505,12 +512,8 @@ void disclose_seller_reading(py::handle contract, const SellerReading& reading) 
             rt::from_utf8("问题里的" + slips + "查询（看作输入笔误）；结论须说明按哪个字段理解。"));
     if (!reading.dataset_name.empty()) {
         std::string labels;
-        std::vector<std::pair<rt::u32, rt::u32>> read = reading.renamed;
-        read.insert(read.end(), reading.slipped.begin(), reading.slipped.end());
-        for (const auto& [typed, label] : read) {
-            std::string quoted = "「" + rt::u32to8(label) + "」";
-            if (labels.find(quoted) == std::string::npos) labels += (labels.empty() ? "" : "、") + quoted;
-        }
+        for (const rt::u32& label : reading.only_there)
+            labels += (labels.empty() ? "「" : "、「") + rt::u32to8(label) + "」";
         py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
             labels + "只有数据集「" + reading.dataset_name + "」有，本次按该数据集查询；结论须说明数据来自该数据集。"));
     }

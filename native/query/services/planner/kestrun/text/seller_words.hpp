@@ -26,6 +26,7 @@ struct SellerReading {
     // The one business dataset that holds what the question names, when a
     // wording was read as a label only it carries; empty otherwise.
     std::string dataset, dataset_name;
+    std::vector<rt::u32> only_there;  // the labels read that only that dataset carries
 };
 
 // The question as read over the adapter's authorised catalogue; its field
