@@ -159,12 +159,20 @@ def test_a_name_inside_a_value_is_the_value(plan, question, like):
     # A name of several labels: the one a dataset holds with the rest of the question.
     ("stock on hand by warehouse", "各仓库的可售库存"),
     ("上周的库存数", "上周的库存"),
-    # sku: the one SKU field the figure's dataset holds; with two, asked.
-    ("各SKU的可售库存", "各公司SKU的可售库存"),
-    ("上周销量按SKU维度", None),
+    ("各SKU的可售库存", "各公司SKU的可售库存"),      # beside stock, the company's SKU
+    ("上个月sku销量前十", "上个月渠道SKU销量前十"),  # beside sales, the channel's
+    ("turnover days by SKU", "各公司SKU的库存周转天数"),
 ])
 def test_a_name_of_several_labels_reads_as_the_one_that_fits(plan, question, like):
-    if like is None:
-        assert plan(question)["status"] != "planned"
-    else:
-        assert shape(plan(question)) == shape(plan(like))
+    assert shape(plan(question)) == shape(plan(like))
+
+
+@pytest.mark.parametrize("question,like", [
+    ("上周每个广告活动分别花了多少", "上周每个广告活动的广告花费"),  # beside what only ads hold
+    ("B04JB1T2E5上周花了多少钱", "B04JB1T2E5上周的广告花费"),
+    ("上个月的毛利总额", "上个月的毛利"),                        # a total word is the figure
+    ("钱进开发的品上月卖了多少钱", "开发钱进上月的销售额"),
+    ("best selling brand last month", "上个月卖得最好的品牌"),
+])
+def test_a_sellers_wording_plans_as_its_labels(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like))

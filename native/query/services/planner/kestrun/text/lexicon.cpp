@@ -30,9 +30,7 @@ struct RawName {
     const char* labels;
     Kind kind;
     Place place = Place::any;
-    bool narrowed = false;
 };
-constexpr bool NARROWED = true;
 
 // clang-format off
 const RawName kNames[] = {
@@ -180,6 +178,9 @@ const RawName kNames[] = {
     {"广告销售", "广告销售额", M},
     {"广告成交额", "广告销售额", M},
     {"广告业绩", "广告销售额", M},
+    {"广告带来的销售额", "广告销售额", M, PH},
+    {"广告带来的销售", "广告销售额", M, PH},
+    {"广告带来的业绩", "广告销售额", M, PH},
     {"ad sales", "广告销售额", M},
     {"ads sales", "广告销售额", M},
     {"ad revenue", "广告销售额", M},
@@ -188,14 +189,17 @@ const RawName kNames[] = {
     {"cpc", "CPC", M},
     {"点击单价", "CPC", M},
     {"单次点击成本", "CPC", M},
+    {"平均点击成本", "CPC", M},
+    {"平均点击花费", "CPC", M},
+    {"点击成本", "CPC", M},
     {"cost per click", "CPC", M},
     // ---- inventory
     {"库存", "库存", M},
     {"库存量", "库存|可售库存", M},
     {"库存数", "库存|可售库存", M},
     {"存货", "库存|可售库存", M},
-    {"stock on hand", "库存|可售库存", M},
-    {"on hand", "库存|可售库存", M},
+    {"stock on hand", "可售库存|库存", M},
+    {"on hand", "可售库存|库存", M},
     {"stock", "库存|可售库存", M},
     {"inventory", "库存|可售库存", M},
     {"库存数量", "库存|可售库存", M},
@@ -212,6 +216,9 @@ const RawName kNames[] = {
     {"available inventory", "可售库存", M},
     {"sellable stock", "可售库存", M},
     {"fulfillable", "可售库存", M},
+    {"还有多少货可以卖", "可售库存", M, PH},
+    {"多少货可以卖", "可售库存", M, PH},
+    {"能卖的货", "可售库存", M, PH},
     {"在途库存", "在途库存", M},
     {"在途", "在途库存", M},
     {"在途数量", "在途库存", M},
@@ -245,6 +252,10 @@ const RawName kNames[] = {
     {"能撑多久", "库存周转天数", M, PH},
     {"能撑几天", "库存周转天数", M, PH},
     {"还能撑多久", "库存周转天数", M, PH},
+    {"能周转多少天", "库存周转天数", M, PH},
+    {"能周转几天", "库存周转天数", M, PH},
+    {"周转多少天", "库存周转天数", M, PH},
+    {"周转几天", "库存周转天数", M, PH},
     {"zzts", "库存周转天数", M},
     {"days of cover", "库存周转天数", M},
     {"days of supply", "库存周转天数", M},
@@ -304,6 +315,12 @@ const RawName kNames[] = {
     {"开发员", "开发", F},
     {"开发负责人", "开发", F},
     {"开发负责的", "开发", F, PH},
+    {"开发负责的产品", "开发", F, PH},
+    {"开发负责的品", "开发", F, PH},
+    {"开发的品", "开发", F, PH},          // 钱进开发的品: the products that developer made
+    {"开发的产品", "开发", F, PH},
+    {"开发的商品", "开发", F, PH},
+    {"开发的货", "开发", F, PH},
     {"产品开发", "开发", F},
     {"developer(s)", "开发", F},
     {"仓库", "仓库", F},
@@ -320,7 +337,7 @@ const RawName kNames[] = {
     {"渠道sku", "渠道SKU", F},
     {"msku", "渠道SKU", F},
     {"seller sku(s)", "渠道SKU", F},
-    {"sku(s)", "公司SKU|渠道SKU", F, Place::any, NARROWED},
+    {"sku(s)", "渠道SKU|公司SKU", F},     // a seller's SKU is the channel's, where the figures' dataset has it
     {"公司sku", "公司SKU", F},
     {"内部sku", "公司SKU", F},
     {"company sku(s)", "公司SKU", F},
@@ -349,6 +366,10 @@ const char* const kSoundAlike[] = {
     "码马妈麻", "币比必笔毕", "种中重众钟", "营赢迎盈影", "业页夜叶液",
     "润闰", "成城程承诚乘", "交教叫较焦胶", "投头透偷", "放方房防访",
 };
+
+// Words of a total after a figure's name (毛利总额, 可售库存总数): the
+// figure itself, which is summed anyway.
+const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U"总值"};
 
 // What may stand before a field-place name: the question's start, a
 // separator or ASCII, or a word that introduces a field.
@@ -398,10 +419,10 @@ const Table& table() {
             const u32 plural = U"(s)";
             if (name.size() > plural.size() && name.compare(name.size() - plural.size(), plural.size(), plural) == 0) {
                 u32 stem = name.substr(0, name.size() - plural.size());
-                out.names.push_back({stem, labels, r.kind, r.place, r.narrowed});
-                out.names.push_back({stem + U"s", labels, r.kind, r.place, r.narrowed});
+                out.names.push_back({stem, labels, r.kind, r.place});
+                out.names.push_back({stem + U"s", labels, r.kind, r.place});
             } else {
-                out.names.push_back({name, labels, r.kind, r.place, r.narrowed});
+                out.names.push_back({name, labels, r.kind, r.place});
             }
         }
         for (const Name& n : out.names) {
@@ -523,7 +544,17 @@ std::vector<Hit> names_in(u32view q) {
             ++i;
             continue;
         }
-        out.push_back({i, best_end, best, is_own_label(*best)});
+        bool own = is_own_label(*best);
+        if (best->kind == Kind::metric)
+            for (const char32_t* total : kTotals) {
+                u32view t(total);
+                if (q.substr(best_end, t.size()) == t) {
+                    best_end += t.size();
+                    own = false;
+                    break;
+                }
+            }
+        out.push_back({i, best_end, best, own});
         i = best_end;
     }
     return out;

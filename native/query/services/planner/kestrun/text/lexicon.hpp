@@ -28,9 +28,6 @@ struct Name {
     std::vector<rt::u32> labels;  // the labels it may stand for: the first the catalogue holds wins
     Kind kind;
     Place place;
-    // The labels are alternatives the rest of the question must narrow to
-    // one (sku: 公司SKU or 渠道SKU); otherwise the first that fits wins.
-    bool narrowed = false;
 };
 
 struct Hit {
@@ -45,8 +42,8 @@ const std::vector<Name>& names();
 // Where the table's names occur in the folded question, in one pass: at each
 // place the longest name that stands there, left to right, no overlaps. An
 // ASCII name stands alone among ASCII letters and digits; a field-place name
-// only where a field stands. A name that is a label it stands for is read
-// as itself (own).
+// only where a field stands; a figure's name takes a total word after it
+// (毛利总额). A name that is a label it stands for is read as itself (own).
 std::vector<Hit> names_in(rt::u32view folded);
 
 // A slip of a name or label: one character replaced by one that sounds the

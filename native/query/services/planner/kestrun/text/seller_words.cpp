@@ -36,8 +36,8 @@ struct RawRow {
     // catalogue holds wins; fixed: the text it is read as; high and low:
     // the metric chosen when the question names none.
     std::vector<const char*> labels;
-    // Read only where the question names a value only advertising has (an
-    // ASIN): a bare spending verb is then the ad spend.
+    // Read only where the question names what only the datasets of the spend
+    // hold (an ASIN, 广告活动): a bare spending verb is then the ad spend.
     bool with_ad_value = false;
 };
 
@@ -72,6 +72,10 @@ const std::vector<RawRow> kRows = {
     {"卖得?最差|卖的最差|卖得最烂|业绩最差|表现最差", Kind::low, {"销售额"}},
     {"卖得?最多|卖的最多|最畅销", Kind::high, {"销量"}},
     {"卖得?最少|卖的最少", Kind::low, {"销量"}},
+    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}},
+    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
@@ -118,6 +122,7 @@ const std::vector<Row>& rows() {
 struct Catalogue {
     std::set<u32> metric_labels, dimension_labels;
     std::vector<std::pair<std::string, std::vector<u32>>> dataset_labels;  // alias, its labels
+    std::vector<std::vector<u32>> dataset_verbose;  // the same datasets' own labels, without the other names
     std::vector<u32> dataset_names;
     std::map<std::string, std::string> display_names;  // alias -> the dataset's Chinese name
 };
@@ -154,7 +159,11 @@ Catalogue catalogue_of(py::handle field_rows, py::handle dataset_rows) {
             for (py::handle a : alt) labels.push_back(folded(a));
         std::string key = rt::u32to8(alias);
         auto [it, fresh] = at.try_emplace(key, c.dataset_labels.size());
-        if (fresh) c.dataset_labels.push_back({key, {}});
+        if (fresh) {
+            c.dataset_labels.push_back({key, {}});
+            c.dataset_verbose.emplace_back();
+        }
+        if (!labels[0].empty()) c.dataset_verbose[it->second].push_back(labels[0]);
         for (u32& l : labels) {
             if (l.empty()) continue;
             (metric ? c.metric_labels : c.dimension_labels).insert(l);
@@ -215,14 +224,21 @@ u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
 
 // The label an English grouping term names: the longest dimension word
 // it begins with (「sales team」 before 「sales」).
-bool english_grouping(u32view term, const Catalogue& c, u32& text, u32& label, size_t& used) {
+template <class Fits>
+bool english_grouping(u32view term, const Catalogue& c, const Fits& fits, u32& text, u32& label, size_t& used) {
     size_t best = 0;
     for (const lexicon::Name& n : lexicon::names()) {
         const u32& w = n.name;
         if (n.kind != lexicon::Kind::field || !rt::is_ascii(w) || w.size() <= best || !coverage_words::starts(term, w) ||
             (term.size() > w.size() && term[w.size()] != U' '))
             continue;
-        u32 held = first_held(n.labels, c.dimension_labels);
+        u32 held;
+        for (const u32& l : n.labels)
+            if (c.dimension_labels.count(coverage_words::fold(l)) && fits(l)) {
+                held = l;
+                break;
+            }
+        if (held.empty()) held = first_held(n.labels, c.dimension_labels);
         if (held.empty()) continue;
         best = w.size();
         label = held;
@@ -255,9 +271,13 @@ std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector
         typed.emplace_back(raw.substr(s.start, s.end - s.start));
     }
     if (words.empty()) return "";
-    auto holds = [](const std::vector<u32>& labels, const u32& w) {
-        return std::any_of(labels.begin(), labels.end(),
-                           [&](const u32& l) { return l == w || (l.size() >= 2 && rt::contains(w, l)); });
+    // A word that is itself some dataset's label is held only as that label
+    // (库存周转天数 is not 库存).
+    auto is_label = [&](const u32& w) { return c.metric_labels.count(w) || c.dimension_labels.count(w); };
+    auto holds = [&](const std::vector<u32>& labels, const u32& w) {
+        return std::any_of(labels.begin(), labels.end(), [&](const u32& l) {
+            return l == w || (!is_label(w) && l.size() >= 2 && rt::contains(w, l));
+        });
     };
     std::string holder;
     size_t holders = 0;
@@ -291,10 +311,13 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
     auto row_reads = [&](const Row& r) {
-        return r.re->found_in(q) && (!r.with_ad_value || coverage_words::grammar().asin->found_in(q));
+        return r.re->found_in(q);
     };
-    bool any = std::any_of(hits.begin(), hits.end(),
-                           [](const lexicon::Hit& h) { return !h.own && h.name->kind != lexicon::Kind::other; }) ||
+    bool asin = coverage_words::grammar().asin->found_in(q);
+    bool any = asin || std::any_of(hits.begin(), hits.end(),
+                           [](const lexicon::Hit& h) {
+                               return h.name->kind != lexicon::Kind::other && (!h.own || h.name->labels.size() > 1);
+                           }) ||
                std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty();
     if (!any) {
         SellerReading same;
@@ -316,9 +339,16 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
         for (const auto& r : *list)
             if (carried_once(r) && std::find(out.only_there.begin(), out.only_there.end(), r.second) == out.only_there.end())
                 out.only_there.push_back(r.second);
+    // An ASIN names the field only some datasets hold, as its label would.
+    u32 read = coverage_words::fold(out.question), raw = out.question;
+    if (asin && c.dimension_labels.count(U"asin") && read.find(U"asin") == u32::npos) {
+        read += U" asin";
+        raw += U" ASIN";
+        if (carried_once(std::pair<u32, u32>(U"", U"ASIN"))) out.only_there.push_back(U"ASIN");
+    }
     if (!out.only_there.empty()) {
         std::vector<std::string> words;
-        out.dataset = only_dataset(coverage_words::fold(out.question), out.question, c, words);
+        out.dataset = only_dataset(read, raw, c, words);
         if (!out.dataset.empty()) out.dataset_name = c.display_names[out.dataset];
     }
     return out;
@@ -355,15 +385,34 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         if (h.own) others.push_back(h.name->name);
         else if (h.name->labels.size() == 1) others.push_back(coverage_words::fold(h.name->labels[0]));
     }
-    auto together = [&](const u32& label) {
+    // own: the label must be the dataset's own label, not one of its other names.
+    auto together = [&](const u32& label, bool own = false) {
         u32 l = coverage_words::fold(label);
-        return std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
-            auto has = [&](const u32& w) { return std::find(d.second.begin(), d.second.end(), w) != d.second.end(); };
-            return has(l) && std::all_of(others.begin(), others.end(), [&](const u32& o) { return o == l || has(o); });
-        });
+        for (size_t i = 0; i < c.dataset_labels.size(); ++i) {
+            const std::vector<u32>& d = c.dataset_labels[i].second;
+            auto has = [&](const u32& w) { return std::find(d.begin(), d.end(), w) != d.end(); };
+            const std::vector<u32>& v = own ? c.dataset_verbose[i] : d;
+            if (std::find(v.begin(), v.end(), l) != v.end() &&
+                std::all_of(others.begin(), others.end(), [&](const u32& o) { return o == l || has(o); }))
+                return true;
+        }
+        return false;
     };
+    if (coverage_words::grammar().asin->found_in(q) && c.dimension_labels.count(U"asin")) others.push_back(U"asin");
     for (const lexicon::Hit& h : hits) {
-        if (h.own) continue;
+        // A label that no dataset holds as its own with the rest of the question
+        // reads as another of its labels that one does (广告费 beside an ASIN:
+        // the advertising dataset's 广告花费).
+        if (h.own) {
+            if (h.name->labels.size() < 2 || together(h.name->name, true)) continue;
+            const std::set<u32>& held = h.name->kind == lexicon::Kind::metric ? c.metric_labels : c.dimension_labels;
+            for (const u32& l : h.name->labels)
+                if (held.count(coverage_words::fold(l)) && together(l, true)) {
+                    found.push_back({h.start, h.end, l, l, Kind::named});
+                    break;
+                }
+            continue;
+        }
         Candidate cand{h.start, h.end, u32(), u32(), Kind::named};
         if (h.name->kind == lexicon::Kind::other) {
             cand.kind = Kind::plain;
@@ -373,20 +422,44 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             std::vector<u32> fit;
             for (const u32& l : h.name->labels)
                 if (held.count(coverage_words::fold(l)) && together(l)) fit.push_back(l);
-            if (h.name->narrowed) {
-                if (fit.size() != 1) continue;
-                cand.label = fit[0];
-            } else {
-                cand.label = fit.empty() ? first_held(h.name->labels, held) : fit[0];
-            }
+            cand.label = fit.empty() ? first_held(h.name->labels, held) : fit[0];
             if (cand.label.empty()) continue;
             cand.text = cand.label;
+            // A label right before that begins the one read is part of it (库存能周转多少天).
+            u32 label = coverage_words::fold(cand.label);
+            for (const Span& k : kept)
+                if (k.end == cand.start && k.end - k.start < label.size() &&
+                    coverage_words::starts(label, q.substr(k.start, k.end - k.start)))
+                    cand.start = k.start;
         }
         if (!inside({cand.start, cand.end}, kept)) found.push_back(std::move(cand));
     }
-    bool ad_value = coverage_words::grammar().asin->found_in(q);
+    // What only the datasets that hold the spend hold: an ASIN, or a field
+    // label some other dataset lacks (广告活动, 广告组).
+    auto only_with_spend = [&](const std::vector<u32>& spend) {
+        if (coverage_words::grammar().asin->found_in(q)) return true;
+        std::vector<u32> folded;
+        for (const u32& l : spend) folded.push_back(coverage_words::fold(l));
+        auto spends = [&](const auto& d) {
+            return std::any_of(folded.begin(), folded.end(), [&](const u32& l) {
+                return std::find(d.second.begin(), d.second.end(), l) != d.second.end();
+            });
+        };
+        for (const Span& s : outermost(kept)) {
+            u32 w(q.substr(s.start, s.end - s.start));
+            if (!c.dimension_labels.count(w)) continue;
+            bool specific = false, all_spend = true;
+            for (const auto& d : c.dataset_labels) {
+                bool has = std::find(d.second.begin(), d.second.end(), w) != d.second.end();
+                if (!has) specific = true;
+                else if (!spends(d)) all_spend = false;
+            }
+            if (specific && all_spend) return true;
+        }
+        return false;
+    };
     for (const Row& row : rows()) {
-        if (row.with_ad_value && !ad_value) continue;
+        if (row.with_ad_value && !only_with_spend(row.labels)) continue;
         row.re->for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
             switch (row.kind) {
@@ -400,7 +473,18 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 case Kind::low: cand.label = first_held(row.labels, c.metric_labels); break;
                 case Kind::grouping: {
                     size_t used = 0;
-                    if (!english_grouping(m.group("d"), c, cand.text, cand.label, used)) return true;
+                    if (!english_grouping(m.group("d"), c, together, cand.text, cand.label, used)) {
+                        // by and a figure (top 3 ad groups by ad sales): the order, read as 按.
+                        size_t d = m.start("d");
+                        bool figure = std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                            return h.start == d && h.name->kind == lexicon::Kind::metric;
+                        });
+                        if (!figure) return true;
+                        cand.end = d;
+                        cand.text = U"按";
+                        cand.kind = Kind::fixed;
+                        break;
+                    }
                     cand.end = m.start("d") + used;
                     break;
                 }
