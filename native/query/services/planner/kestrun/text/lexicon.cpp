@@ -367,9 +367,9 @@ const char* const kSoundAlike[] = {
     "润闰", "成城程承诚乘", "交教叫较焦胶", "投头透偷", "放方房防访",
 };
 
-// Words of a total after a figure's name (毛利总额, 可售库存总数): the
-// figure itself, which is summed anyway.
-const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U"总值"};
+// Words of a total or a snapshot after a figure's name (毛利总额, 可售库存
+// 总数, 可售库存快照): the figure itself, summed or at its day anyway.
+const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U"总值", U"快照"};
 
 // What may stand before a field-place name: the question's start, a
 // separator or ASCII, or a word that introduces a field.
@@ -614,8 +614,9 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                     }))
                     consider(n, e);
             }
-            // one character dropped, in a name of four or more
-            if (w.size() >= 4 && i + w.size() - 1 <= q.size()) {
+            // one character dropped, in a label of four or more (a name's
+            // shorter forms are names of their own or words: 在的库存 is no 在途的库存)
+            if (w.size() >= 4 && is_own_label(*n) && i + w.size() - 1 <= q.size()) {
                 for (size_t drop = 0; drop < w.size(); ++drop) {
                     bool same = true;
                     for (size_t k = 0, j = 0; k < w.size() && same; ++k) {

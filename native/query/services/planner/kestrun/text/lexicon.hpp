@@ -47,8 +47,8 @@ const std::vector<Name>& names();
 std::vector<Hit> names_in(rt::u32view folded);
 
 // A slip of a name or label: one character replaced by one that sounds the
-// same (定单量, 毛立, 毛利律, 周专天数), or, in a name of four characters or
-// more, one character dropped. found: the stretch of the folded question and
+// same (定单量, 毛立, 毛利律, 周专天数), or, in a label of four characters
+// or more, one character dropped. found: the stretch of the folded question and
 // the label it reads as. A stretch is read so only when every name it may be
 // a slip of stands for that one label, when it holds no label or name read
 // as itself (a dropped character) and when no name of the table occurs over

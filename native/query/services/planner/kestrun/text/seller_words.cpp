@@ -541,7 +541,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             named.insert(t.label);
     u32 read;
     size_t from = 0;
-    for (Candidate& t : taken) {
+    for (size_t k = 0; k < taken.size(); ++k) {
+        Candidate& t = taken[k];
         u32 typed(question.substr(t.start, t.end - t.start));
         if (t.kind == Kind::high || t.kind == Kind::low) {
             u32 word = t.kind == Kind::high ? U"最高" : U"最低";
@@ -561,10 +562,13 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         }
         read.append(question.substr(from, t.start - from));
         // Apart from English words next to it, a label reads as a word.
-        bool ascii_before = t.start > 0 && rt::is_ascii_letter(question[t.start - 1]);
+        // (a neighbour read too is no English word: by ad sales is 按广告销售额).
+        bool ascii_before = t.start > 0 && rt::is_ascii_letter(question[t.start - 1]) &&
+                            !(k > 0 && taken[k - 1].end == t.start);
         if (ascii_before) read.push_back(U' ');
         read.append(t.text);
-        bool ascii_after = t.end < question.size() && rt::is_ascii_letter(question[t.end]);
+        bool ascii_after = t.end < question.size() && rt::is_ascii_letter(question[t.end]) &&
+                           !(k + 1 < taken.size() && taken[k + 1].start == t.end);
         if (ascii_after) read.push_back(U' ');
         from = t.end;
     }
