@@ -313,7 +313,8 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     auto row_reads = [&](const Row& r) {
         return r.re->found_in(q);
     };
-    bool asin = coverage_words::grammar().asin->found_in(q);
+    // An ASIN the question does not label names its dataset.
+    bool asin = q.find(U"asin") == u32::npos && coverage_words::grammar().asin->found_in(q);
     bool any = asin || std::any_of(hits.begin(), hits.end(),
                            [](const lexicon::Hit& h) {
                                return h.name->kind != lexicon::Kind::other && (!h.own || h.name->labels.size() > 1);
@@ -581,23 +582,20 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
 }  // namespace
 
 void disclose_seller_reading(py::handle contract, const SellerReading& reading) {
-    if (!reading.changed || !equals(rt::get(contract, "status"), "planned")) return;
+    if ((!reading.changed && reading.dataset_name.empty()) || !equals(rt::get(contract, "status"), "planned")) return;
     py::object answer = rt::get(contract, "answer_contract");
     if (!rt::is_dict(answer)) return;
     py::object list = rt::get(answer, "required_disclosures_zh");
     if (!rt::is_list(list)) return;
-    std::string words;
-    for (const auto& [typed, label] : reading.renamed)
-        words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」按「" + rt::u32to8(label) + "」";
-    if (!words.empty())
-        py::reinterpret_borrow<py::list>(list).append(
-            rt::from_utf8("问题里的" + words + "查询；结论须用数据集的字段名称说明。"));
-    std::string slips;
-    for (const auto& [typed, label] : reading.slipped)
-        slips += (slips.empty() ? "「" : "、「") + rt::u32to8(typed) + "」按「" + rt::u32to8(label) + "」";
-    if (!slips.empty())
-        py::reinterpret_borrow<py::list>(list).append(
-            rt::from_utf8("问题里的" + slips + "查询（看作输入笔误）；结论须说明按哪个字段理解。"));
+    // 「typed」按「label」, for each wording read.
+    auto read_as = [&](const std::vector<std::pair<rt::u32, rt::u32>>& read, const char* then) {
+        std::string words;
+        for (const auto& [typed, label] : read)
+            words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」按「" + rt::u32to8(label) + "」";
+        if (!words.empty()) py::reinterpret_borrow<py::list>(list).append(rt::from_utf8("问题里的" + words + then));
+    };
+    read_as(reading.renamed, "查询；结论须用数据集的字段名称说明。");
+    read_as(reading.slipped, "查询（看作输入笔误）；结论须说明按哪个字段理解。");
     if (!reading.dataset_name.empty()) {
         std::string labels;
         for (const rt::u32& label : reading.only_there)
