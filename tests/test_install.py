@@ -132,6 +132,9 @@ def test_the_wheel_installs_beside_the_host_with_pip_and_uninstalls_completely(t
     assert stubless(names) == []
     assert sorted(n for n in names if n.startswith(info)) == [f"{info}/{n}" for n in ("METADATA", "RECORD", "WHEEL")]
     assert "Name: harbex-native\n" in metadata and f"Version: {VERSION}\n" in metadata
+    assert [line for line in metadata.splitlines() if line.startswith("Requires-Dist: ")] == [
+        "Requires-Dist: fastapi>=0.92.0,<1", "Requires-Dist: starlette>=0.26.1,<1",
+        "Requires-Dist: httpx>=0.23.3,<1", "Requires-Dist: pydantic>=1.10.4,<2"]
 
     # A fresh environment of Debian's interpreter (its third-party packages,
     # FastAPI and the rest, seen through the system site), the host package
@@ -144,6 +147,15 @@ def test_the_wheel_installs_beside_the_host_with_pip_and_uninstalls_completely(t
     before = snapshot(site)
     env = outside_env()
 
+    # Its requirements are met by the system's packages. (Debian's FastAPI 0.92 says starlette<0.26 while
+    # Debian ships 0.26.1, so pip cannot resolve FastAPI itself there without an index: --no-deps.)
+    from packaging.requirements import Requirement
+    import importlib.metadata
+
+    for line in metadata.splitlines():
+        if line.startswith("Requires-Dist: "):
+            wanted = Requirement(line.split(": ", 1)[1])
+            assert wanted.specifier.contains(importlib.metadata.version(wanted.name)), wanted
     run(*pip, "install", "--no-index", "--no-deps", wheel, env=env)
     added = set(snapshot(site)) - set(before)
     assert {p for p in added if not p.startswith("harbex_native-")} == (

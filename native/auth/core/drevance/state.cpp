@@ -158,7 +158,7 @@ class _SystemRegistry(Protocol):
         cls, "get_session_id", [](py::object self) { return py::object(self.attr("_get_session_id")()); },
         "The current login session ID. Raises NotAuthenticatedError when nobody is logged in or the login has expired.", rt::types("-> str"));
     rt::def_method(cls, "token_status", &token_status, py::arg("token_data"),
-                   "The token's state: \"valid\", \"needs_refresh\" or \"expired\".", rt::types("token_data: dict[str, Any] -> str"));
+                   "The token's state: \"valid\", \"needs_refresh\" or \"expired\".", rt::types("token_data: dict[str, Any] -> Literal[\"valid\", \"needs_refresh\", \"expired\"]"));
     rt::def_method(cls, "_is_valid", &is_valid, py::arg("token_data"));
     add_fetch_methods(cls);
     rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "Whether the system's token is still valid, and its seconds left.",
