@@ -507,6 +507,27 @@ bool short_slip_stands(u32view q, size_t start, size_t end) {
     return before && after;
 }
 
+// The English words that may stand before a field named in English; after
+// another word (the UK warehouse, Amazon store) the field's name is the
+// head of a value's name, and stays as typed.
+const char32_t* const kEnglishBeforeField[] = {
+    U"the", U"a", U"an", U"for", U"of", U"in", U"by", U"per", U"each", U"every", U"which", U"what", U"all",
+    U"and", U"or", U"show", U"me", U"list", U"top", U"bottom", U"my", U"our", U"across", U"with", U"to", U"from",
+    U"this", U"that", U"these", U"those", U"their", U"your", U"its", U"at", U"on", U"about", U"any",
+    U"selling", U"sold", U"best", U"worst", U"most", U"least", U"highest", U"lowest", U"biggest", U"smallest",
+};
+
+bool english_field_stands(u32view q, size_t start) {
+    size_t b = start;
+    while (b > 0 && rt::is_space(q[b - 1])) --b;
+    if (b == 0 || !rt::is_ascii_letter(q[b - 1])) return true;
+    size_t a = b;
+    while (a > 0 && rt::is_ascii_letter(q[a - 1])) --a;
+    u32view word = q.substr(a, b - a);
+    return std::any_of(std::begin(kEnglishBeforeField), std::end(kEnglishBeforeField),
+                       [&](const char32_t* w) { return word == u32view(w); });
+}
+
 bool is_own_label(const Name& n) {
     return std::any_of(n.labels.begin(), n.labels.end(),
                        [&](const u32& l) { return coverage_words::fold(l) == n.name; });
@@ -530,12 +551,14 @@ std::vector<Hit> names_in(u32view q) {
         auto found = t.by_first.find(q[i]);
         const Name* best = nullptr;
         size_t best_end = 0;
+        bool head = false;
         if (found != t.by_first.end() && (i == 0 || !rt::is_ascii_alnum(q[i]) || !is_word_char(q[i - 1])))
             for (const Name* n : found->second) {
                 size_t end = match_at(q, i, n->name);
                 if (end == u32::npos) continue;
                 if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
                 if (n->place == Place::field && !field_stands(q, i, end, n->name.size())) continue;
+                head = n->kind == Kind::field && rt::is_ascii(n->name) && !english_field_stands(q, i);
                 best = n;
                 best_end = end;
                 break;
@@ -554,7 +577,7 @@ std::vector<Hit> names_in(u32view q) {
                     break;
                 }
             }
-        out.push_back({i, best_end, best, own});
+        out.push_back({i, best_end, best, own, head});
         i = best_end;
     }
     return out;

@@ -34,6 +34,9 @@ struct Hit {
     size_t start, end;
     const Name* name;
     bool own;  // the name is a label it stands for: read as itself
+    // An English field's name after another English word (the UK warehouse):
+    // the head of a value's name, not the field.
+    bool head_of_value = false;
 };
 
 // Every name of the table, in the order of the table.

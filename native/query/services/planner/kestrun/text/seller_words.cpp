@@ -313,6 +313,13 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     auto row_reads = [&](const Row& r) {
         return r.re->found_in(q);
     };
+    // A value named by its English head noun (the UK warehouse) is one no
+    // reader here places: the question is read as typed, and asked about.
+    if (std::any_of(hits.begin(), hits.end(), [](const lexicon::Hit& h) { return h.head_of_value; })) {
+        SellerReading same;
+        same.question = u32(question);
+        return same;
+    }
     // An ASIN the question does not label names its dataset.
     bool asin = q.find(U"asin") == u32::npos && coverage_words::grammar().asin->found_in(q);
     bool any = asin || std::any_of(hits.begin(), hits.end(),
