@@ -299,7 +299,7 @@ CASES = [
     C("近30天毛利低于1万的国家", "ask-condition"),
     C("上个月ACOS高于30%的广告活动", "ask-condition"),
     # groupings no field serves
-    C("按店铺看上周销量", "ask-group"),
+    C("按店铺看上周销量", "group", "IO", by("channel_name", "order_qty"), "上周"),  # the channels are stores
     C("上个月按类目统计销售额", "ask-group"),
     C("按客户统计上周的订单量", "ask-group"),
     C("近3年每年的销售额", "ask-group"),

@@ -409,7 +409,7 @@ CASES = [
     C("上个月国家维度的销量", "1", "IO", by("country_name", "order_qty"), "上月"),
     C("上周销售额 by country", "1", "IO", by("country_name"), "上周"),
     C("上个月 sales per platform 的销售额", "1", "IO", by("platform_name"), "上月"),
-    C("按店铺看上周销售额", "1"),
+    C("按店铺看上周销售额", "1", "IO", by("channel_name"), "上周"),
     C("按照销售人员统计上个月的销量", "1", "O", by("team_username", "order_qty"), "上月"),
     C("分仓库看昨天的可售库存", "1", "V", by("warehouse_name", "available_qty"), "昨天"),
     C("以渠道为维度统计上周的订单量", "1", "IO", by("channel_name", "orders"), "上周"),
