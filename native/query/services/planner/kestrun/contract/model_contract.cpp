@@ -789,8 +789,10 @@ py::dict Projection::execution() {
     py::object components = direct_or_call<"_filter_components">(&filter_components_body, guidance);
     if (rt::truthy(components)) {
         put(ref, rt::interned<"filter_components">(), components);
+        // The module's policy, every list of it the answer's own.
         py::dict policy = rt::dict_copy(self().attr(rt::interned<"FILTER_VALUE_MATCH_POLICY">()));
-        put(policy, rt::interned<"normalizations">(), concat(policy[rt::interned<"normalizations">()], py::list()));
+        for (auto kv : py::dict(policy))
+            if (PyList_Check(kv.second.ptr())) policy[kv.first] = rt::list_copy(kv.second);
         put(ref, rt::interned<"filter_value_match_policy">(), policy);
     }
 
