@@ -5,10 +5,53 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace harbex::rt {
 
-u32 to_u32(py::handle str) {
+namespace {
+
+// Copies the code units, telling whether any is a surrogate (no text of
+// one byte per character holds one).
+template <class Unit>
+bool copy_units(const Unit* from, size_t n, char32_t* to) {
+    unsigned surrogates = 0;
+    for (size_t i = 0; i < n; ++i) {
+        to[i] = from[i];
+        surrogates |= (static_cast<uint32_t>(from[i]) & 0xFFFFF800u) == 0xD800u;
+    }
+    return surrogates != 0;
+}
+
+[[noreturn, gnu::cold]] void refuse_surrogate(const u32& text) {
+    size_t at = 0;
+    while (at < text.size() && !is_surrogate(text[at])) ++at;
+    throw py::value_error("text holds an unpaired surrogate " + code_point_name(text[at]) + " at position " +
+                          std::to_string(at));
+}
+
+}  // namespace
+
+std::string code_point_name(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+Py_ssize_t first_surrogate(py::handle str) {
+    PyObject* s = str.ptr();
+    if (!PyUnicode_Check(s) || PyUnicode_KIND(s) == PyUnicode_1BYTE_KIND) return -1;
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    int kind = PyUnicode_KIND(s);
+    const void* data = PyUnicode_DATA(s);
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (is_surrogate(PyUnicode_READ(kind, data, i))) return i;
+    return -1;
+}
+
+namespace {
+
+u32 convert(py::handle str, bool refuse_surrogates) {
     PyObject* s = str.ptr();
     if (!PyUnicode_Check(s)) throw py::type_error("expected str");
     Py_ssize_t n = PyUnicode_GET_LENGTH(s);
@@ -16,11 +59,24 @@ u32 to_u32(py::handle str) {
     const void* data = PyUnicode_DATA(s);
     u32 out;
     out.resize(static_cast<size_t>(n));
-    if (kind == PyUnicode_4BYTE_KIND) std::copy_n(static_cast<const Py_UCS4*>(data), n, out.data());
-    else if (kind == PyUnicode_2BYTE_KIND) std::copy_n(static_cast<const Py_UCS2*>(data), n, out.data());
+    bool surrogates = false;
+    if (kind == PyUnicode_4BYTE_KIND)
+        surrogates = copy_units(static_cast<const Py_UCS4*>(data), static_cast<size_t>(n), out.data());
+    else if (kind == PyUnicode_2BYTE_KIND)
+        surrogates = copy_units(static_cast<const Py_UCS2*>(data), static_cast<size_t>(n), out.data());
     else std::copy_n(static_cast<const Py_UCS1*>(data), n, out.data());
+    if (surrogates && refuse_surrogates) refuse_surrogate(out);
     return out;
 }
+
+}  // namespace
+
+// A str holding a surrogate code point (half of a UTF-16 pair, which JSON
+// can carry alone) is no text: it is refused here, where every text comes
+// in, rather than where it would fail to encode, far from the caller.
+u32 to_u32(py::handle str) { return convert(str, true); }
+
+u32 code_points(py::handle str) { return convert(str, false); }
 
 py::str from_u32(u32view text) {
     PyObject* s = PyUnicode_FromKindAndData(PyUnicode_4BYTE_KIND, text.data(), static_cast<Py_ssize_t>(text.size()));
