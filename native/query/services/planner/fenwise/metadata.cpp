@@ -104,11 +104,16 @@ Target read_target_tables(py::handle adapter, py::handle lookup) {
     if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
     Target t;
     py::object datasets = call_method<"datasets_rows">(adapter);
+    rt::require_rows(datasets, "datasets_rows");
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
     t.datasets = py::reinterpret_borrow<py::list>(datasets);
     t.dataset = find_dataset(t.datasets, lookup);
-    t.all_fields = as_list(call_method<"fields_rows">(adapter), "fields");
-    t.all_select_columns = as_list(call_method<"select_columns_rows">(adapter), "select_columns");
+    py::object fields = call_method<"fields_rows">(adapter);
+    rt::require_rows(fields, "fields_rows");
+    t.all_fields = as_list(fields, "fields");
+    py::object links = call_method<"select_columns_rows">(adapter);
+    rt::require_rows(links, "select_columns_rows");
+    t.all_select_columns = as_list(links, "select_columns");
     return t;
 }
 

@@ -82,7 +82,11 @@ public:
         py::object& table = tables_[which];
         if (!table) {
             if (across_calls_ && !looked_) take_kept();
-            if (!table) table = adapter_.attr(kNames[which])();
+            if (!table) {
+                py::object rows = adapter_.attr(kNames[which])();
+                rt::require_rows(rows, kNames[which]);
+                table = std::move(rows);
+            }
         }
         return table;
     }
@@ -155,10 +159,16 @@ private:
 
 }  // namespace
 
+void require_adapter(py::handle adapter) {
+    rt::require_methods(adapter, "adapter", "a metadata adapter",
+                        {"datasets_rows", "fields_rows", "select_columns_rows", "fingerprint"});
+}
+
 bool is_metadata_snapshot(py::handle adapter) { return py::isinstance<MetadataSnapshot>(adapter); }
 
 py::object metadata_snapshot(py::object adapter, bool across_calls) {
     if (is_metadata_snapshot(adapter)) return adapter;
+    require_adapter(adapter);
     return py::cast(MetadataSnapshot(std::move(adapter), across_calls));
 }
 
