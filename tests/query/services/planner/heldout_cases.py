@@ -312,6 +312,15 @@ CASES = [
 ]
 
 
+# Clear questions (with SQL) the planner still asks back, each with what it
+# stumbles on. test_heldout fails on an ask outside this list, and on a
+# question in it answered on every day: then take it out.
+NEEDLESS_ASKS = {
+    "黑五到网一的订单量": "「网一」 is not read as the Monday after 黑五",
+    "国庆期间的销售额": "「国庆」 is not read as the national-day holiday span",
+    "截至昨天本月的销售额": "「截至昨天」 before a period is not read: 「截至」「本月」 are left unread",
+}
+
 DAYS = [datetime.date(2027, 1, 1), datetime.date(2026, 10, 1), datetime.date(2026, 12, 1), None,
         datetime.date(2028, 2, 29)]  # None: the real day
 

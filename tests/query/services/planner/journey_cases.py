@@ -16,12 +16,15 @@ planner: 近N天 counts today, 上周 is Monday to Sunday, a month, a day or a
 range without a year is the latest one that has begun (on 2027-01-04 「11月」
 is November 2026).
 
-The judge (judge) reads a planned answer's columns from its plan and its
-rows from the service: right when both equal the SQL's. Every case with SQL
-must find data on each day its window overlaps the sample (else EMPTY: a
-bad case, fix its window); a window that holds no sample day (a to-date
-window on its first day, a dated one older than the sample) is UNJUDGED
-when the planned columns and days are the question's. A case with SQL that
+The judge (judge) reads a planned answer's columns, days, value conditions,
+order and limit from its plan (the latter three read from the SQL's text
+as well: it is written in one regular form) and its rows from the service:
+right when all equal the SQL's. Every case with SQL must find data on each
+day its window overlaps the sample, and each exclusion of it must remove
+rows there (else EMPTY: a bad case, fix its window or values); a window
+that holds no sample day (a to-date window on its first day, a dated one
+older than the sample) is UNJUDGED when its plan is the SQL's but no rows
+can show it. A case with SQL that
 comes back asked is a needless ask (needless); NEEDLESS_ASKS lists those
 still asked, with why.
 
@@ -37,6 +40,7 @@ import importlib
 import json
 import math
 import os
+import re
 import sqlite3
 import subprocess
 import sys
@@ -78,6 +82,11 @@ MID_AUTUMN = {2024: datetime.date(2024, 9, 17), 2025: datetime.date(2025, 10, 6)
               2027: datetime.date(2027, 9, 15), 2028: datetime.date(2028, 10, 3)}
 
 
+# 春节 (the first day of the first lunar month) by year.
+LUNAR_NEW_YEAR = {2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17), 2027: datetime.date(2027, 2, 6),
+                  2028: datetime.date(2028, 1, 26)}
+
+
 def black_friday(year: int) -> datetime.date:
     """The day after the fourth Thursday of November."""
     first = datetime.date(year, 11, 1)
@@ -92,6 +101,8 @@ def _latest_of(days_of_year, today: datetime.date) -> datetime.date:
 def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, datetime.date]]:
     """Window kinds named by a word of their own: holidays, whole years, month spans."""
     day = datetime.timedelta(days=1)
+    if key == "本月..昨天":  # this month up to yesterday (today left out)
+        return t.replace(day=1), t - day
     if key == "去年":
         return datetime.date(t.year - 1, 1, 1), datetime.date(t.year - 1, 12, 31)
     if key == "上上月":
@@ -112,6 +123,15 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     if key == "中秋":
         d = _latest_of(MID_AUTUMN.get, t)
         return d, d
+    if key in ("感恩节", "感恩节那周", "感恩节..网一"):  # the fourth Thursday of November; its week; to Cyber Monday
+        d = _latest_of(lambda y: black_friday(y) - day, t)
+        return {"感恩节": (d, d), "感恩节那周": (d - 3 * day, d + 3 * day), "感恩节..网一": (d, d + 4 * day)}[key]
+    if key in ("春节", "除夕", "元宵"):  # the first, the eve and the 15th of the first lunar month
+        shift = {"春节": 0, "除夕": -1, "元宵": 14}[key]
+        d = _latest_of(lambda y: LUNAR_NEW_YEAR[y] + shift * day if y in LUNAR_NEW_YEAR else None, t)
+        return d, d
+    if key == "大前天":
+        return t - 3 * day, t - 3 * day
     if key.startswith("去年") and "..今年" in key:  # "去年11月..今年2月"
         a, b = key[2:].split("..今年")
         return _month(t.year - 1, int(a[:-1]))[0], _month(t.year, int(b[:-1]))[1]
@@ -552,11 +572,12 @@ NEEDLESS_ASKS: Dict[str, str] = {
 RIGHT, ASKED, WRONG, CRASH = "right", "asked", "wrong", "crash"
 # A planned answer whose window holds no day of the sample database (a
 # to-date window on its first day, a dated window older than the sample):
-# the rows cannot tell a right plan from a wrong one, so only its dataset
-# and columns are judged.
+# the rows cannot tell a right plan from a wrong one, so only its plan
+# (dataset, columns, days, value conditions, order and limit) is judged.
 UNJUDGED = "unjudged"
-# The case's own SQL has no data although its window overlaps the sample: a
-# bad case (empty would equal empty), whatever the planner did.
+# The case's own SQL has no data although its window overlaps the sample, or
+# an exclusion of it removes no rows there: a bad case (empty would equal
+# empty, a dropped exclusion would return the same rows), whatever the planner did.
 EMPTY = "empty SQL"
 
 
@@ -572,9 +593,10 @@ def _same(a, b) -> bool:
     return a == b
 
 
-def expected_sql(case: Case, table_key: str, today: datetime.date) -> str:
+def expected_sql(case: Case, table_key: str, today: datetime.date, text: Optional[str] = None) -> str:
+    """The case's SQL on one table and day (text: another SQL of the case's form)."""
     start, end = window(case.win, today) if case.win else (None, None)
-    text = case.sql_for(table_key)
+    text = case.sql_for(table_key) if text is None else text
     return (text.replace("{t}", TABLES[table_key]).replace("{d}", DEFAULT)
             .replace("{w}", f"date_id >= '{start}' AND date_id <= '{end}'").replace("{e}", str(end)))
 
@@ -608,13 +630,41 @@ def expected_rows(case: Case, table_key: str, database: str, today: datetime.dat
     return names, rows, state
 
 
+def idle_exclusions(case: Case, table_key: str, database: str, today: datetime.date) -> List[str]:
+    """The exclusions of the case's SQL that remove no rows on this day: a
+    plan that drops one would return the same rows."""
+    text = case.sql_for(table_key)
+    idle = []
+    conn = sqlite3.connect(f"file:{database}?mode=ro", uri=True)
+    try:
+        rows = lambda sql: _sql_rows(conn, expected_sql(case, table_key, today, sql).replace("{rate}", "1.0"))[1]
+        full = None
+        for m in _CONDITION.finditer(text):
+            field, positive, _ = _read_condition(m)
+            if positive or field == "date_id":
+                continue
+            full = rows(text) if full is None else full
+            if rows(text.replace(" AND " + m.group(0), "", 1)) == full:
+                idle.append(m.group(0))
+    finally:
+        conn.close()
+    return idle
+
+
 def bad_case(case: Case, database: str, today: datetime.date) -> str:
     """What makes a case with SQL unfit on this day (its SQL has no data on a
-    window that overlaps the sample), or ""."""
+    window that overlaps the sample, or an exclusion of it removes no rows
+    there), or ""."""
     if case.sql is None and not case.per_table:
         return ""
-    empty = [key for key in case_tables(case) if expected_rows(case, key, database, today)[2] == "empty"]
-    return f"the SQL on {empty} has no rows at {today}: widen the window or pick other values" if empty else ""
+    states = {key: expected_rows(case, key, database, today)[2] for key in case_tables(case)}
+    empty = [key for key, state in states.items() if state == "empty"]
+    if empty:
+        return f"the SQL on {empty} has no rows at {today}: widen the window or pick other values"
+    idle = {key: idle_exclusions(case, key, database, today) for key, state in states.items() if state == "rows"}
+    idle = {key: found for key, found in idle.items() if found}
+    return f"at {today} these exclusions remove no rows: {idle}; pick values or a window they remove rows from" \
+        if idle else ""
 
 
 def _messages(contract) -> list:
@@ -649,6 +699,91 @@ def _case_days(case: Case, today: datetime.date) -> Tuple[Optional[str], Optiona
     if "{w}" in (case.sql or "") + text:
         return str(start), str(end)
     return str(end), str(end)  # a snapshot on the window's last day
+
+
+# The SQL of a case is written in one regular form (see by, where, top and
+# total): SELECT … FROM {t} WHERE {d} AND <conditions joined by AND>
+# [GROUP BY …][ORDER BY <column number> [ASC|DESC]][LIMIT n]. The reader
+# below takes its value conditions, its order and its limit, so that a plan
+# is compared with them whether or not the window holds rows.
+_CONDITION = re.compile(r"(?P<neg>NOT \(?)?(?P<field>\w+) (?P<op>=|!=|<>|NOT IN|IN) "
+                        r"(?:'(?P<value>[^']*)'|\((?P<values>[^)]*)\))(?(neg)\)?)")
+_ORDER = re.compile(r" ORDER BY (\d+)( ASC| DESC)?")
+_LIMIT = re.compile(r" LIMIT (\d+)")
+# The default condition every dataset inherits: a plan may restate it.
+_DEFAULT_EXCLUDED = ("dept_name", False, frozenset({"测试部"}))
+
+
+def _condition(field: str, positive: bool, values) -> Tuple[str, bool, frozenset]:
+    return field, positive, frozenset(str(v) for v in values)
+
+
+def _read_condition(m) -> Tuple[str, bool, frozenset]:
+    values = [m.group("value")] if m.group("value") is not None else re.findall(r"'([^']*)'", m.group("values"))
+    return _condition(m.group("field"), (m.group("op") in ("=", "IN")) != bool(m.group("neg")), values)
+
+
+def _where(text: str) -> str:
+    where = text.split(" WHERE ", 1)[1].replace("{d}", "")
+    return re.split(r" GROUP BY | ORDER BY | LIMIT ", where)[0]
+
+
+def sql_conditions(text: str) -> frozenset:
+    """The value conditions of a case's SQL (the default and the days left
+    out), each (field, whether rows must hold the values, the values)."""
+    return frozenset(c for c in map(_read_condition, _CONDITION.finditer(_where(text))) if c[0] != "date_id")
+
+
+def sql_unread(text: str) -> str:
+    """What of the SQL's WHERE the reader does not take: "" for a case in the regular form."""
+    rest = _CONDITION.sub("", _where(text).replace("{w}", ""))
+    return re.sub(r"\s*\bAND\b\s*", "", rest).strip()
+
+
+def sql_order_limit(text: str, names: List[str]) -> Tuple[Optional[List[Tuple[str, bool]]], Optional[int]]:
+    """The SQL's order as [(column, descending)] (None: any order) and its limit."""
+    order = _ORDER.search(text)
+    limit = _LIMIT.search(text)
+    keys = [(names[int(order.group(1)) - 1], order.group(2) == " DESC")] if order else None
+    return keys, int(limit.group(1)) if limit else None
+
+
+def planned_conditions(template) -> frozenset:
+    """The plan's value conditions in the reader's form; a restated default is none."""
+    out = set()
+    for item in template.get("filters") or []:
+        if not isinstance(item, dict) or item.get("field") == "date_id":
+            continue
+        op, value = str(item.get("operator") or "").lower(), item.get("value")
+        values = value if isinstance(value, (list, tuple)) else [value]
+        out.add(_condition(str(item.get("field")), op in ("=", "==", "in"), values))
+    field, _, excluded = _DEFAULT_EXCLUDED
+    return frozenset(c for c in out if not (c[0] == field and not c[1] and c[2] <= excluded))
+
+
+def planned_order_limit(template) -> Tuple[List[Tuple[str, bool]], Optional[int]]:
+    alias = {str(e.get("field")): str(e.get("alias") or e.get("field")) for key in ("dimensions", "metrics")
+             for e in template.get(key) or [] if isinstance(e, dict)}
+    keys = [(alias.get(str(o.get("field")), str(o.get("field"))), bool(o.get("desc")))
+            for o in template.get("orderBy") or [] if isinstance(o, dict)]
+    limit = template.get("limit")
+    return keys, int(limit) if limit is not None else None
+
+
+def judge_shape(case: Case, table_key: str, template, names: List[str]) -> str:
+    """What differs between the plan's value conditions, order and limit and
+    the SQL's, or "". An order the SQL does not ask for is any order."""
+    text = case.sql_for(table_key)
+    want, got = sql_conditions(text), planned_conditions(template)
+    if want != got:
+        show = lambda cs: sorted((f, "=" if p else "≠", sorted(v)) for f, p, v in cs)
+        return f"conditions {show(got)} ≠ SQL {show(want)}"
+    (want_order, want_limit), (got_order, got_limit) = sql_order_limit(text, names), planned_order_limit(template)
+    if want_order is not None and got_order != want_order:
+        return f"order {got_order} ≠ SQL {want_order}"
+    if got_limit != want_limit:
+        return f"limit {got_limit} ≠ SQL {want_limit}"
+    return ""
 
 
 def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.0) -> Tuple[str, str]:
@@ -698,14 +833,17 @@ def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.
         return WRONG, f"columns {sorted(columns)} ≠ SQL {sorted(names)}"
     if state == "empty":
         return EMPTY, bad_case(case, database, today)
+    shape = judge_shape(case, table_key, template, names)
+    if shape:
+        return WRONG, shape
     got = [{n: r.get(n) for n in names} for r in rows]
+    # The planned days must be the question's whether or not the sample holds
+    # them all (days after today hold no data anywhere, so a window may run past it).
+    clip = lambda span: (span[0], min(span[1], str(today)) if span[1] else span[1])
+    planned, asked = clip(_planned_days(template)), clip(_case_days(case, today)) if case.win else (None, None)
+    if planned != asked:
+        return WRONG, f"planned days {planned} ≠ {asked}"
     if state == "outside" and not _has_data(got):
-        # No rows to compare: the planned days must still be the question's
-        # (days after today hold no data anywhere, so a window may run past it).
-        clip = lambda span: (span[0], min(span[1], str(today)) if span[1] else span[1])
-        planned, asked = clip(_planned_days(template)), clip(_case_days(case, today))
-        if planned != asked:
-            return WRONG, f"planned days {planned} ≠ {asked} (no sample rows at {today})"
         return UNJUDGED, "the window holds no day of the sample"
     if " ORDER BY " not in text:
         key = lambda r: tuple(str(r[n]) for n in names if isinstance(r[n], str) or r[n] is None)
@@ -750,6 +888,25 @@ def run_all(base_dir: str, cases=None, judge_fn=None):
 def needless(case: Case, verdict: str) -> bool:
     """Asked, though the case has SQL: the catalogue answers it as asked."""
     return verdict == ASKED and (case.sql is not None or bool(case.per_table))
+
+
+def pinned_asks(verdicts_by_day, pinned) -> Tuple[Dict[str, List[str]], List[str]]:
+    """Needless asks against a table's pinned list over its days: ({question:
+    [days]} asked though not pinned, [pinned questions answered on every day])."""
+    asked_on: Dict[str, List[str]] = {}
+    for day, verdicts in sorted(verdicts_by_day.items()):
+        for item, verdict, _ in verdicts:
+            case = getattr(item, "case", item)
+            if needless(case, verdict):
+                asked_on.setdefault(case.question, []).append(str(day))
+    new = {q: days for q, days in asked_on.items() if q not in pinned}
+    return new, sorted(q for q in pinned if q not in asked_on)
+
+
+def wrong_answers(verdicts) -> List[str]:
+    """The verdicts of one day that are wrong answers, crashes or bad cases, as lines."""
+    return [f"{v} [{getattr(c, 'case', c).kind}] {question_of(c)}: {d}" for c, v, d in verdicts
+            if v in (WRONG, CRASH, EMPTY)]
 
 
 # ------------------------------------------------------- other reference days

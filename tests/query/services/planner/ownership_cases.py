@@ -24,10 +24,11 @@ class Q:
     case: jc.Case
     quote: Optional[str] = None  # asked: this stretch, as typed, is in the messages
     needs: Optional[str] = None  # right only once the planner reads this; until then it may ask
+    or_ask: bool = False         # asking back is as sound as the SQL (a word that takes away what it names)
 
 
-def K(question, tables="", sql=None, win=None, quote=None, needs=None, **per_table):
-    return Q(jc.C(question, "o", tables, sql, win, **per_table), quote, needs)
+def K(question, tables="", sql=None, win=None, quote=None, needs=None, or_ask=False, **per_table):
+    return Q(jc.C(question, "o", tables, sql, win, **per_table), quote, needs, or_ask)
 
 
 METRIC_WORDS = "the everyday metric words of sellers"
@@ -229,6 +230,21 @@ CASES = [
       "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}"
       " AND ed_sku = 'ED-3001' AND warehouse_name = '美西FBA仓'", "当前快照"),
     K("上周还剩多少销售额", quote="剩"),
+    # words that are language only under a condition of the plan, where the condition fails:
+    # 排 with nothing the plan orders, 站 and 市场 after a value that is no country
+    K("上周的销售额排一下", quote="排"),
+    K("昨天的毛利排个序", quote="排个序"),
+    K("上周一部站的销售额", quote="站"),
+    K("上周星遥站的销量", quote="站"),
+    K("上个月星遥市场的销售额", quote="市场"),
+    # an exclusion word before a metric or a grouping: the plan never holds
+    # what it excludes; it drops it or asks
+    K("上周的销售额，不含毛利", "IO", S_PRICE, "上周", or_ask=True),
+    K("上周的销售额，去掉毛利", "IO", S_PRICE, "上周", or_ask=True),
+    K("上个月的销量，不要广告费", "IO", S_QTY, "上月", or_ask=True),
+    K("上周的销售额，不要按国家", "IO", S_PRICE, "上周", or_ask=True),
+    K("上个月不按品牌看销量", "IO", S_QTY, "上月", or_ask=True),
+    K("上个月各国家的销量，不要按国家", "IO", S_QTY, "上月", or_ask=True),
 ]
 
 def judge(q: Q, out, database, today):

@@ -1,7 +1,8 @@
 """The second held-out set (heldout2_cases) at a year's, a quarter's and a
-month's first days, the real day and a leap day: no crash and no case whose
-own SQL finds no data. Wrong answers and needless asks are reported by
-`python3 heldout2_cases.py -v`, not asserted here."""
+month's first days, the real day and a leap day: no wrong answer, no crash,
+no case whose own SQL finds no data, and no ask of a clear question outside
+heldout2_cases.NEEDLESS_ASKS. `python3 heldout2_cases.py -v` reports the
+counts and every needless ask."""
 import pytest
 
 import heldout2_cases as h2
@@ -14,11 +15,16 @@ def verdicts_by_day(tmp_path_factory):
 
 
 @pytest.mark.parametrize("day", h2.DAYS, ids=lambda d: str(d or "today"))
-def test_no_crash_and_no_case_without_data(verdicts_by_day, day):
+def test_no_wrong_answer_no_crash_and_no_case_without_data(verdicts_by_day, day):
     verdicts = verdicts_by_day[day or jc.beijing_today()]
-    bad = [f"{v} [{c.kind}] {c.question}: {d}" for c, v, d in verdicts if v in (jc.CRASH, jc.EMPTY)]
-    assert bad == []
+    assert jc.wrong_answers(verdicts) == []
     assert len(verdicts) == len(h2.CASES)
+
+
+def test_only_the_pinned_clear_questions_are_asked_back(verdicts_by_day):
+    new, answered = jc.pinned_asks(verdicts_by_day, h2.NEEDLESS_ASKS)
+    assert new == {}, "asked, though the catalogue answers it"
+    assert answered == [], "answered now on every day: take it out of NEEDLESS_ASKS"
 
 
 def test_the_set_is_its_own():
@@ -29,6 +35,8 @@ def test_the_set_is_its_own():
     known = ({c.question for c in jc.CASES + jc.TIME_CASES + heldout_cases.CASES}
              | {q.case.question for q in ownership_cases.CASES})
     assert known.isdisjoint(questions), sorted(known.intersection(questions))
+    clear = {c.question for c in h2.CASES if c.sql or c.per_table}
+    assert set(h2.NEEDLESS_ASKS) <= clear, sorted(set(h2.NEEDLESS_ASKS) - clear)
     today = jc.beijing_today()
     for day in h2.DAYS:
         for case in h2.CASES:

@@ -52,14 +52,8 @@ def test_every_question_right_before_stays_right(verdicts_by_day):
 
 
 def test_only_the_listed_questions_with_sql_are_asked(verdicts_by_day):
-    asked_on = collections.defaultdict(list)
-    for day, verdicts in sorted(verdicts_by_day.items()):
-        for case, verdict, detail in verdicts:
-            if jc.needless(case, verdict):
-                asked_on[case.question].append(str(day))
-    new = {q: days for q, days in asked_on.items() if q not in jc.NEEDLESS_ASKS}
+    new, answered = jc.pinned_asks(verdicts_by_day, jc.NEEDLESS_ASKS)
     assert new == {}, "asked, though the catalogue answers it"
-    answered = sorted(q for q in jc.NEEDLESS_ASKS if q not in asked_on)
     assert answered == [], "answered now on every day: take it out of NEEDLESS_ASKS"
 
 
@@ -70,6 +64,23 @@ def test_the_lists_name_questions_of_the_table():
     assert jc.BASELINE_RIGHT.isdisjoint(jc.NEEDLESS_ASKS)
     kinds = collections.Counter(c.kind for c in jc.CASES)
     assert set(kinds) == {"c", "1", "2", "3", "4", "5", "6", "7", "8"}
+
+
+def test_every_sql_of_the_tables_is_in_the_form_the_judge_reads():
+    """The judge reads value conditions, order and limit from the SQL's text:
+    a condition it cannot read would go unjudged."""
+    import heldout2_cases
+    import heldout3_cases
+    import heldout_cases
+    import ownership_cases
+
+    cases = (jc.CASES + jc.TIME_CASES + heldout_cases.CASES + heldout2_cases.CASES + heldout3_cases.CASES
+             + [q.case for q in ownership_cases.CASES])
+    unread = {(c.question, key): jc.sql_unread(c.sql_for(key)) for c in cases for key in jc.case_tables(c)
+              if c.sql_for(key)}
+    assert {k: v for k, v in unread.items() if v} == {}
+    assert jc.sql_conditions(heldout_cases.where(jc.S_PRICE, f"NOT ({heldout_cases.AMAZON}) AND team_username <> '张伟'")) \
+        == {("platform_name", False, frozenset({"Amazon-SC", "Amazon-VC"})), ("team_username", False, frozenset({"张伟"}))}
 
 
 # ------------------------------------------------------------ the judge itself
@@ -103,6 +114,16 @@ def planned(dims, metrics, low, high, rows):
             "result": {"result": {"success": True, "data": rows}}}
 
 
+def with_filter(out, *filters):
+    out["execution_ref"]["query_template"]["filters"] += list(filters)
+    return out
+
+
+def ordered(out, order, limit=None):
+    out["execution_ref"]["query_template"].update(orderBy=order, limit=limit)
+    return out
+
+
 BY_COUNTRY = jc.by("country_name")
 ASKED = {"status": "clarify_required", "model_view": {"clarification_messages_zh": ["哪个指标？"]}}
 
@@ -117,8 +138,9 @@ ASKED = {"status": "clarify_required", "model_view": {"clarification_messages_zh
      jc.WRONG),
     # a column that shows the one value the question filters to is no wider answer
     (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", "{w} AND country_name = '日本'"), "近3天"),
-     planned(["country_name"], ["price"], "2026-12-14", "2026-12-16", [{"country_name": "日本", "price": 20.0}]),
-     jc.RIGHT),
+     with_filter(planned(["country_name"], ["price"], "2026-12-14", "2026-12-16",
+                         [{"country_name": "日本", "price": 20.0}]),
+                 {"field": "country_name", "operator": "=", "value": "日本"}), jc.RIGHT),
     # no sample day in the window: empty rows prove nothing, so the columns and
     # the planned days are judged
     (jc.C("q", "c", "I", BY_COUNTRY, NOVEMBER), planned(["country_name"], ["price"], "2026-11-01", "2026-11-30", []),
@@ -136,3 +158,101 @@ ASKED = {"status": "clarify_required", "model_view": {"clarification_messages_zh
 def test_the_judge(tiny_database, case, out, verdict):
     assert jc.judge(case, out, tiny_database, DAY)[0] == verdict
     assert jc.needless(case, verdict) == (verdict == jc.ASKED)
+
+
+US = "{w} AND country_name = '美国'"
+TOP_COUNTRY = jc.by("country_name", order=" ORDER BY 2 DESC", limit=" LIMIT 1")
+
+
+@pytest.mark.parametrize("case,out,verdict", [
+    # no sample day in the window: the value conditions, order and limit are
+    # still the SQL's
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", US), NOVEMBER),
+     with_filter(planned([], ["price"], "2026-11-01", "2026-11-30", []),
+                 {"field": "country_name", "operator": "=", "value": "美国"}), jc.UNJUDGED),
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", US), NOVEMBER),
+     planned([], ["price"], "2026-11-01", "2026-11-30", []), jc.WRONG),
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", US), NOVEMBER),
+     with_filter(planned([], ["price"], "2026-11-01", "2026-11-30", []),
+                 {"field": "country_name", "operator": "!=", "value": "美国"}), jc.WRONG),
+    (jc.C("q", "c", "I", TOP_COUNTRY, NOVEMBER),
+     ordered(planned(["country_name"], ["price"], "2026-11-01", "2026-11-30", []),
+             [{"field": "price", "desc": True}], 1), jc.UNJUDGED),
+    (jc.C("q", "c", "I", TOP_COUNTRY, NOVEMBER),
+     ordered(planned(["country_name"], ["price"], "2026-11-01", "2026-11-30", []), None, 1), jc.WRONG),
+    (jc.C("q", "c", "I", TOP_COUNTRY, NOVEMBER),
+     ordered(planned(["country_name"], ["price"], "2026-11-01", "2026-11-30", []),
+             [{"field": "price", "desc": False}], 1), jc.WRONG),
+    (jc.C("q", "c", "I", TOP_COUNTRY, NOVEMBER),
+     ordered(planned(["country_name"], ["price"], "2026-11-01", "2026-11-30", []),
+             [{"field": "price", "desc": True}]), jc.WRONG),
+    # forms that mean the same: one value in a list, and the default's own exclusion restated
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", "{w} AND country_name IN ('美国')"), NOVEMBER),
+     with_filter(planned([], ["price"], "2026-11-01", "2026-11-30", []),
+                 {"field": "country_name", "operator": "in", "value": ["美国"]}), jc.UNJUDGED),
+    (jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", "{w} AND country_name NOT IN ('美国', '日本')"), NOVEMBER),
+     with_filter(planned([], ["price"], "2026-11-01", "2026-11-30", []),
+                 {"field": "country_name", "operator": "not in", "value": ["日本", "美国"]},
+                 {"field": "dept_name", "operator": "!=", "value": "测试部"}), jc.UNJUDGED),
+    # nor do they excuse days other than the question's
+    (jc.C("q", "c", "I", jc.S_PRICE, "近3天"), planned([], ["price"], "2026-11-01", "2026-12-16", [{"price": 60.0}]),
+     jc.WRONG),
+    # rows that match do not excuse a plan whose order the SQL names is missing
+    (jc.C("q", "c", "I", TOP_COUNTRY, "近3天"),
+     ordered(planned(["country_name"], ["price"], "2026-12-14", "2026-12-16", [{"country_name": "美国", "price": 50.0}]),
+             None, 1), jc.WRONG),
+])
+def test_the_judge_reads_conditions_order_and_limit(tiny_database, case, out, verdict):
+    assert jc.judge(case, out, tiny_database, DAY)[0] == verdict, jc.judge(case, out, tiny_database, DAY)
+
+
+@pytest.mark.parametrize("excluded,idle", [("德国", True), ("日本", False)])
+def test_an_exclusion_that_removes_no_rows_is_a_bad_case(tiny_database, excluded, idle):
+    case = jc.C("q", "c", "I", jc.S_PRICE.replace("{w}", f"{{w}} AND country_name != '{excluded}'"), "近3天")
+    assert bool(jc.bad_case(case, tiny_database, DAY)) == idle
+
+
+# Real answers of the table, each fed to the judge whole and with one part
+# of its plan taken away (the rows stay the service's): each must be wrong.
+def drop_filter(field):
+    def change(template):
+        template["filters"] = [f for f in template["filters"] if f.get("field") != field]
+    return change
+
+
+def drop(key):
+    return lambda template: template.pop(key)
+
+
+def flip_order(template):
+    template["orderBy"] = [dict(o, desc=not o["desc"]) for o in template["orderBy"]]
+
+
+CHANGED = [
+    ("上个月销售额最高的3个渠道", drop("orderBy")),
+    ("上个月销售额最高的3个渠道", drop("limit")),
+    ("上个月销售额最高的3个渠道", flip_order),
+    ("帮我查一下上个月美国的销量", drop_filter("country_name")),
+    ("上周除一部外各部门的销量", drop_filter("dept_name")),
+    ("上个月亚马逊的销售额", drop_filter("platform_name")),
+    ("近7天每天的销售额", drop("orderBy")),
+]
+
+
+@pytest.mark.parametrize("question,change", CHANGED, ids=[f"{q}-{i}" for i, (q, _) in enumerate(CHANGED)])
+def test_the_judge_sees_a_part_of_a_real_plan_taken_away(tmp_path_factory, question, change):
+    import copy
+
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+
+    base = str(tmp_path_factory.mktemp("judged"))
+    qm = QueryManager(base_dir=base)
+    case = {c.question: c for c in jc.CASES}[question]
+    today = jc.beijing_today()
+    out = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
+    database = str(qm.database_path)
+    assert jc.judge(case, out, database, today)[0] in (jc.RIGHT, jc.UNJUDGED)
+    broken = copy.deepcopy(out)
+    change(broken["execution_ref"]["query_template"])
+    assert jc.judge(case, broken, database, today)[0] == jc.WRONG

@@ -208,6 +208,23 @@ def test_a_bare_code_of_two_fields_asks_which_field():
     assert filters(contract) == [("sell_sku", "=", "AB-12-CD")]
 
 
+SHARED_NAME = "a name of two fields is planned on the first field enumerated; only a code asks which field"
+
+
+@pytest.mark.parametrize("query,values,fields", [
+    pytest.param("看ANKER的销量", {"channel_name": ["Amazon-US", "ANKER"]}, ["channel_name", "brand_name"],
+                 marks=pytest.mark.xfail(strict=True, reason=SHARED_NAME)),
+    pytest.param("看美国的销量", {"team_name": ["美国"]}, ["country_name", "team_name"],
+                 marks=pytest.mark.xfail(strict=True, reason=SHARED_NAME)),
+    ("看ED123456", {"sell_sku": ["ED123456"]}, ["sell_sku", "ed_sku"]),
+])
+def test_a_value_two_fields_share_asks_which_field(query, values, fields):
+    """An enumeration that returns the value in both fields: asked back, never planned on one of them."""
+    contract = run(query, enum_fn=Enum(**values), fields=fields)
+    assert contract["status"] == "clarify_required", filters(contract)
+    assert contract["model_view"]["clarification_reason_codes"] == ["component_filter_field_ambiguous"]
+
+
 def test_unauthorised_sibling_and_list_disclosures():
     contract = run("北区-三组和北区-五组的销量", fields=["team_name"])
     assert filters(contract) == [("team_name", "=", "北区-五组")]

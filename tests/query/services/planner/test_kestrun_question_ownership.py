@@ -25,18 +25,20 @@ def verdicts(tmp_path_factory):
 
 
 def case_param(q):
-    marks = [pytest.mark.xfail(strict=False, reason=f"needs {q.needs}")] if q.needs else []
+    marks = [pytest.mark.xfail(strict=True, reason=f"needs {q.needs}")] if q.needs else []
     return pytest.param(q, marks=marks, id=q.case.question)
 
 
 @pytest.mark.parametrize("q", [case_param(q) for q in oc.CASES])
 def test_a_question_with_sql_is_answered_and_one_without_asks(verdicts, q):
     """With SQL the answer must equal it; without, the question is asked back,
-    quoting the stretch the case names. A window with no day of the sample
-    yet (本周 on a Monday) is judged by its dataset, columns and days."""
+    quoting the stretch the case names; a case that may ask is right either
+    way, but never planned otherwise. A window with no day of the sample
+    yet (本周 on a Monday) is judged by its plan alone."""
     verdict, detail = verdicts[q.case.question]
     answerable = bool(q.case.sql or q.case.per_table)
-    assert verdict in ((jc.RIGHT, jc.UNJUDGED) if answerable else (jc.ASKED,)), detail
+    allowed = ((jc.RIGHT, jc.UNJUDGED) if answerable else ()) + ((jc.ASKED,) if q.or_ask or not answerable else ())
+    assert verdict in allowed, detail
 
 
 @pytest.fixture(scope="module")
