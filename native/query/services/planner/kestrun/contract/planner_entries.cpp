@@ -484,29 +484,9 @@ ValueList longest_value_list(rt::u32view q) {
 }
 
 void ask_to_narrow_values(py::object contract, size_t given) {
-    if (!rt::is_dict(contract)) return;
-    py::dict record = py::reinterpret_borrow<py::dict>(contract);
-    record["status"] = py::str("clarify_required");
-    py::object view = rt::get(record, "model_view");
-    if (!rt::is_dict(view)) {
-        view = py::dict();
-        record["model_view"] = view;
-    }
-    for (const char* key : {"clarification_reason_codes", "pending_confirmations_zh", "clarification_messages_zh"})
-        if (!rt::is_list(rt::get(view, key))) view[key] = py::list();
     py::str message = rt::from_utf8("问题里列出了 " + std::to_string(given) + " 个取值，一个筛选最多可放 " +
                                     std::to_string(kMaxFilterValues) + " 个：请缩小清单，或分批提问");
-    py::list codes = view[py::str("clarification_reason_codes")];
-    PyList_Insert(codes.ptr(), 0, py::str("filter_value_list_too_long").ptr());
-    for (const char* key : {"pending_confirmations_zh", "clarification_messages_zh"}) {
-        py::list list = view[key];
-        PyList_Insert(list.ptr(), 0, message.ptr());
-    }
-    view[py::str("next_action")] = py::str("ask_user_for_query_scope_confirmation");
-    py::object execution = rt::get(record, "execution_ref");
-    if (rt::is_dict(execution))
-        for (const char* key : {"query_template", "query_templates", "query_template_fill_rules_zh"})
-            if (rt::contains(execution, key)) execution.attr("pop")(key);
+    ask_about_scope(contract, "filter_value_list_too_long", message, true);
 }
 
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
