@@ -319,10 +319,11 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
                            [](const py::object& a, const py::object& b) { return a.is(b); })) {
         size_t at = 0;
         const std::vector<py::object>& image = kept->image;
-        bool same = read_catalogue(catalogue, [&](PyObject* v) {
-            return at < image.size() && same_value(v, image[at++].ptr());
-        });
-        if (same && at == image.size()) {
+        bool same = catalogue.compared.get() == kept.get() || (read_catalogue(catalogue, [&](PyObject* v) {
+                        return at < image.size() && same_value(v, image[at++].ptr());
+                    }) && at == image.size());
+        if (same) {
+            catalogue.compared = kept;
             scratch.kept = std::shared_ptr<const Vocabulary>(kept, &kept->words);
             if (generation) *generation = kept->generation;
             return kept->words;
@@ -344,6 +345,7 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     made->tables = std::move(tables);
     made->generation = ++last_generation;
     kept_vocabulary() = made;
+    catalogue.compared = made;
     scratch.kept = std::shared_ptr<const Vocabulary>(made, &made->words);
     if (generation) *generation = made->generation;
     return made->words;

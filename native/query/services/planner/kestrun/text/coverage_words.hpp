@@ -20,8 +20,13 @@ namespace harbex::kestrun {
 // What the check knows besides the contract: the authorised field rows of
 // every dataset and the Chinese name of each dataset by alias.
 struct CoverageCatalogue {
+    CoverageCatalogue(py::object rows, py::object names)
+        : field_rows(std::move(rows)), dataset_names_zh(std::move(names)) {}
     py::object field_rows;
     py::object dataset_names_zh;
+    // The kept words these rows were found to give, once one call compared
+    // them: the rows of one planning call do not change during it.
+    mutable std::shared_ptr<const void> compared;
 };
 
 // The folded question the probes read: ASCII lower case, full-width ASCII
