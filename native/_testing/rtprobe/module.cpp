@@ -30,19 +30,19 @@ PYBIND11_MODULE(rtprobe, m) {
     py::class_<Probe>(m, "Pattern")
         .def(py::init<const std::string&, int>(), py::arg("source"), py::arg("flags") = 0)
         .def("search", [](Probe& p, py::str text, size_t pos) {
-            rt::u32 t = rt::code_points(text);
+            rt::u32 t = rt::to_u32(text);
             return spans_of(p.re->search(t, pos));
         }, py::arg("text"), py::arg("pos") = 0)
         .def("match", [](Probe& p, py::str text, size_t pos) {
-            rt::u32 t = rt::code_points(text);
+            rt::u32 t = rt::to_u32(text);
             return spans_of(p.re->match(t, pos));
         }, py::arg("text"), py::arg("pos") = 0)
         .def("fullmatch", [](Probe& p, py::str text) {
-            rt::u32 t = rt::code_points(text);
+            rt::u32 t = rt::to_u32(text);
             return spans_of(p.re->fullmatch(t));
         })
         .def("finditer", [](Probe& p, py::str text) {
-            rt::u32 t = rt::code_points(text);
+            rt::u32 t = rt::to_u32(text);
             py::list out;
             p.re->for_each(t, [&](const rt::Match& mm) {
                 out.append(spans_of(mm));
@@ -51,11 +51,11 @@ PYBIND11_MODULE(rtprobe, m) {
             return out;
         })
         .def("sub", [](Probe& p, py::str text, py::str repl) {
-            rt::u32 t = rt::code_points(text);
-            return rt::from_u32(p.re->sub_literal(t, rt::code_points(repl)));
+            rt::u32 t = rt::to_u32(text);
+            return rt::from_u32(p.re->sub_literal(t, rt::to_u32(repl)));
         })
         .def("split", [](Probe& p, py::str text, size_t maxsplit) {
-            rt::u32 t = rt::code_points(text);
+            rt::u32 t = rt::to_u32(text);
             py::list out;
             for (auto& piece : p.re->split(t, maxsplit)) {
                 if (piece) out.append(rt::from_u32(*piece));

@@ -65,7 +65,7 @@ py::str escape_str(py::handle str, bool field, u32view delimiters) {
         plain_ascii(reinterpret_cast<const char*>(PyUnicode_DATA(text.ptr())),
                     static_cast<size_t>(PyUnicode_GET_LENGTH(text.ptr())), field, delimiters))
         return text;
-    u32 wide = code_points(text);
+    u32 wide = to_u32(text);
     bool any = false;
     for (char32_t c : wide) any = any || needs_escape(c, field, delimiters);
     if (!any) return text;

@@ -38,7 +38,7 @@ void Logger::with_traceback(int level, const char* fmt, py::tuple args, py::hand
     py::list pieces;
     for (py::handle piece : fe(error)) {
         if (!is_str(piece)) continue;
-        u32 text = code_points(piece);
+        u32 text = to_u32(piece);
         u32view core = u32view(text).substr(std::min(text.find_first_not_of(U" |"), text.size()));
         bool own = text.empty() || text[0] == U'\n' || core.substr(0, 6) == U"File \"" ||
                    core.substr(0, 10) == U"Traceback " || core.substr(0, 2) == U"+-" || core.substr(0, 1) == U"[";

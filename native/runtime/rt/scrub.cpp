@@ -84,7 +84,7 @@ std::string scrub_utf8(std::string_view text) { return u32to8(scrub(u8to32(text)
 
 py::str scrub(py::handle value) {
     py::str text = is_str(value) ? py::reinterpret_borrow<py::str>(value) : py::str(value);
-    return from_u32(scrub(code_points(text)));
+    return from_u32(scrub(to_u32(text)));
 }
 
 u32view cut(u32view text, size_t max_chars) { return text.substr(0, std::min(text.size(), max_chars)); }
@@ -92,9 +92,9 @@ u32view cut(u32view text, size_t max_chars) { return text.substr(0, std::min(tex
 py::str error_summary(py::handle error, size_t max_chars) {
     // The message alone is scrubbed: a class name such as TokenFetchError
     // would otherwise read as a parameter name and hide the message.
-    u32 text = code_points(py::str(py::type::handle_of(error).attr("__name__")));
+    u32 text = to_u32(py::str(py::type::handle_of(error).attr("__name__")));
     text.append(U": ");
-    text.append(scrub(code_points(py::str(error))));
+    text.append(scrub(to_u32(py::str(error))));
     return from_u32(cut(text, max_chars));
 }
 

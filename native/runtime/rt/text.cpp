@@ -11,23 +11,9 @@ namespace harbex::rt {
 
 namespace {
 
-// Copies the code units, telling whether any is a surrogate (no text of
-// one byte per character holds one).
-template <class Unit>
-bool copy_units(const Unit* from, size_t n, char32_t* to) {
-    unsigned surrogates = 0;
-    for (size_t i = 0; i < n; ++i) {
-        to[i] = from[i];
-        surrogates |= (static_cast<uint32_t>(from[i]) & 0xFFFFF800u) == 0xD800u;
-    }
-    return surrogates != 0;
-}
-
-[[noreturn, gnu::cold]] void refuse_surrogate(const u32& text) {
-    size_t at = 0;
-    while (at < text.size() && !is_surrogate(text[at])) ++at;
-    throw py::value_error("text holds an unpaired surrogate " + code_point_name(text[at]) + " at position " +
-                          std::to_string(at));
+[[noreturn, gnu::cold]] void refuse_surrogate(py::handle str, Py_ssize_t at) {
+    throw py::value_error("text holds an unpaired surrogate " + code_point_name(PyUnicode_ReadChar(str.ptr(), at)) +
+                          " at position " + std::to_string(at));
 }
 
 }  // namespace
@@ -49,9 +35,7 @@ Py_ssize_t first_surrogate(py::handle str) {
     return -1;
 }
 
-namespace {
-
-u32 convert(py::handle str, bool refuse_surrogates) {
+u32 to_u32(py::handle str) {
     PyObject* s = str.ptr();
     if (!PyUnicode_Check(s)) throw py::type_error("expected str");
     Py_ssize_t n = PyUnicode_GET_LENGTH(s);
@@ -59,24 +43,22 @@ u32 convert(py::handle str, bool refuse_surrogates) {
     const void* data = PyUnicode_DATA(s);
     u32 out;
     out.resize(static_cast<size_t>(n));
-    bool surrogates = false;
-    if (kind == PyUnicode_4BYTE_KIND)
-        surrogates = copy_units(static_cast<const Py_UCS4*>(data), static_cast<size_t>(n), out.data());
-    else if (kind == PyUnicode_2BYTE_KIND)
-        surrogates = copy_units(static_cast<const Py_UCS2*>(data), static_cast<size_t>(n), out.data());
+    if (kind == PyUnicode_4BYTE_KIND) std::copy_n(static_cast<const Py_UCS4*>(data), n, out.data());
+    else if (kind == PyUnicode_2BYTE_KIND) std::copy_n(static_cast<const Py_UCS2*>(data), n, out.data());
     else std::copy_n(static_cast<const Py_UCS1*>(data), n, out.data());
-    if (surrogates && refuse_surrogates) refuse_surrogate(out);
     return out;
 }
 
-}  // namespace
-
-// A str holding a surrogate code point (half of a UTF-16 pair, which JSON
-// can carry alone) is no text: it is refused here, where every text comes
-// in, rather than where it would fail to encode, far from the caller.
-u32 to_u32(py::handle str) { return convert(str, true); }
-
-u32 code_points(py::handle str) { return convert(str, false); }
+// A text the one-pass normal forms do not take (a character of their slow
+// path, or a surrogate code point) comes here; a surrogate, half of a UTF-16
+// pair that JSON can carry alone, is no text and is refused, so that the
+// caller hears of it where the text came in rather than where it would fail
+// to encode. Valid text that takes the one-pass path is never scanned for it.
+u32 text_u32(py::handle str) {
+    Py_ssize_t at = first_surrogate(str);
+    if (at >= 0) refuse_surrogate(str, at);
+    return to_u32(str);
+}
 
 py::str from_u32(u32view text) {
     PyObject* s = PyUnicode_FromKindAndData(PyUnicode_4BYTE_KIND, text.data(), static_cast<Py_ssize_t>(text.size()));
@@ -250,7 +232,7 @@ u32view normalized_into(py::handle value, u32& buf) {
     bool changed = false;
     if (!normalize_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), buf,
                           changed))
-        buf = casefold_u32(nfkc_u32(to_u32(value)));
+        buf = casefold_u32(nfkc_u32(text_u32(value)));
     return strip(u32view(buf));
 }
 
@@ -261,7 +243,7 @@ u32 nfkc_u32(py::handle str) {
     u32 out;
     if (nfkc_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), out))
         return out;
-    return nfkc_u32(to_u32(str));
+    return nfkc_u32(text_u32(str));
 }
 
 u32 nfkc_u32(py::handle str, bool& scalars) {
@@ -269,7 +251,7 @@ u32 nfkc_u32(py::handle str, bool& scalars) {
     u32 out;
     if (!nfkc_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), out,
                      &scalars)) {
-        out = nfkc_u32(to_u32(str));
+        out = nfkc_u32(text_u32(str));
         scalars = false;
     }
     if (!scalars) scalars = scalars_only(out);
@@ -301,7 +283,7 @@ u32 normalize_u32(py::handle value, bool& again_same, bool& scalars) {
     bool changed = false, stable = false;
     if (!normalize_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), buf,
                           changed, stable, &scalars)) {
-        buf = casefold_u32(nfkc_u32(to_u32(value)));
+        buf = casefold_u32(nfkc_u32(text_u32(value)));
         stable = false;
         scalars = false;
     }

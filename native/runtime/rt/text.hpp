@@ -16,13 +16,12 @@ namespace harbex::rt {
 using u32 = std::u32string;
 using u32view = std::u32string_view;
 
-// str <-> UTF-32. to_u32 requires a str (check first with is_str) and
-// refuses one holding a surrogate code point with a ValueError; the call
-// interface names the argument that holds it (rt/calls.cpp).
+// str <-> UTF-32. to_u32 requires a str (check first with is_str).
 u32 to_u32(py::handle str);
-// The code points of any str, surrogates too: for what must take every text
-// as it is (log lines, the scrubber, escaping, pattern probes).
-u32 code_points(py::handle str);
+// to_u32 of a text that must be text: a str holding a surrogate code point
+// is refused with a ValueError (the normal forms' slow path; the call
+// interface names the argument that holds it, rt/calls.cpp).
+u32 text_u32(py::handle str);
 inline bool is_surrogate(char32_t c) { return (c & 0xFFFFF800u) == 0xD800u; }
 // The index of the first surrogate code point of a str, -1 when none.
 Py_ssize_t first_surrogate(py::handle str);

@@ -156,7 +156,11 @@ template <class Unit>
 bool keeps_units(const Unit* units, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = static_cast<char32_t>(units[i]);
-        if (ud::is_plain(c)) continue;
+        if (ud::is_plain(c)) {
+            if constexpr (sizeof(Unit) > 1)
+                if (is_surrogate(c)) return false;  // no text: the slow path refuses it
+            continue;
+        }
         const ud::Record& r = ud::record(c);
         if (!r.simple || r.norm_len) return false;
     }

@@ -233,8 +233,6 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     // the mark is for this call alone.
     bool lend = g_lend_next != 0;
     g_lend_next = 0;
-    rt::require_methods(adapter, "adapter", "a metadata adapter",
-                        {"datasets_rows", "fields_rows", "select_columns_rows", "fingerprint"});
     rt::require_str(query, "query");
     rt::require_str(dataset_alias, "dataset_alias");
     rt::require_str(output_mode, "output_mode");

@@ -83,7 +83,7 @@ public:
         if (!table) {
             if (across_calls_ && !looked_) take_kept();
             if (!table) {
-                py::object rows = adapter_.attr(kNames[which])();
+                py::object rows = call(kNames[which]);
                 rt::require_rows(rows, kNames[which]);
                 table = std::move(rows);
             }
@@ -92,7 +92,7 @@ public:
     }
 
     py::object fingerprint() {
-        if (!fingerprint_) fingerprint_ = adapter_.attr(rt::interned<"fingerprint">())();
+        if (!fingerprint_) fingerprint_ = call("fingerprint");
         return fingerprint_;
     }
 
@@ -123,6 +123,17 @@ public:
     }
 
 private:
+    // One of the adapter's reads. An adapter that lacks one (None, an
+    // object of another kind) is named as the caller's argument.
+    py::object call(const char* name) {
+        try {
+            return adapter_.attr(name)();
+        } catch (py::error_already_set& e) {
+            if (e.matches(PyExc_AttributeError)) require_adapter(adapter_);
+            throw;
+        }
+    }
+
     // Whether the kept tables are this adapter's, read under this fingerprint.
     bool kept_here(const KeptTables& k, const py::object& fp) const {
         return k.adapter_ref && PyWeakref_GetObject(k.adapter_ref.ptr()) == adapter_.ptr() &&
@@ -160,8 +171,11 @@ private:
 }  // namespace
 
 void require_adapter(py::handle adapter) {
-    rt::require_methods(adapter, "adapter", "a metadata adapter",
-                        {"datasets_rows", "fields_rows", "select_columns_rows", "fingerprint"});
+    for (py::handle name : {rt::interned<"datasets_rows">(), rt::interned<"fields_rows">(),
+                            rt::interned<"select_columns_rows">(), rt::interned<"fingerprint">()}) {
+        int has = PyObject_HasAttr(adapter.ptr(), name.ptr());
+        if (has <= 0) rt::type_error("adapter", "a metadata adapter", adapter);
+    }
 }
 
 bool is_metadata_snapshot(py::handle adapter) { return py::isinstance<MetadataSnapshot>(adapter); }

@@ -493,7 +493,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
-    require_adapter(adapter);
+    if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
     bool auto_enum = rt::truthy(auto_enum_arg);

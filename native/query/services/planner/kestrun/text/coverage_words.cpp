@@ -237,6 +237,12 @@ namespace {
 struct KeptVocabulary {
     std::vector<py::object> tables;
     std::vector<py::object> image;  // null: an absent value; Ellipsis: the end of a list
+    // The field row list itself, held: the planner's kept metadata hands the
+    // very same list to every call over the same adapter, and nothing
+    // changes it, so only the names are compared then. names_at: where the
+    // names begin in the image.
+    py::object rows;
+    size_t names_at = 0;
     Vocabulary words;
     uint64_t generation = 0;
 };
@@ -260,10 +266,10 @@ PyObject* row_value(PyObject* row, py::handle key) {
 // until it answers false. False also when a value is not plain: such a
 // catalogue's words are made afresh each call.
 template <class Take>
-bool read_catalogue(const CoverageCatalogue& c, Take&& take) {
+bool read_catalogue(const CoverageCatalogue& c, Take&& take, bool rows_too = true) {
     PyObject* end = Py_Ellipsis;
     PyObject* rows = c.field_rows.ptr();
-    if (rows != Py_None) {
+    if (rows_too && rows != Py_None) {
         if (!PyList_CheckExact(rows)) return false;
         static const py::handle keys[] = {rt::interned<"dataset_alias">(), rt::interned<"field_name">(),
                                           rt::interned<"verbose_name">(), rt::interned<"field_type">()};
@@ -289,7 +295,7 @@ bool read_catalogue(const CoverageCatalogue& c, Take&& take) {
             if (!take(end)) return false;
         }
     }
-    if (!take(end)) return false;
+    if (rows_too && !take(end)) return false;
     PyObject* names = c.dataset_names_zh.ptr();
     if (PyDict_Check(names)) {
         if (!PyDict_CheckExact(names)) return false;
@@ -317,11 +323,12 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     std::shared_ptr<const KeptVocabulary> kept = kept_vocabulary();
     if (kept && std::equal(tables.begin(), tables.end(), kept->tables.begin(), kept->tables.end(),
                            [](const py::object& a, const py::object& b) { return a.is(b); })) {
-        size_t at = 0;
         const std::vector<py::object>& image = kept->image;
+        bool same_rows = catalogue.field_rows.is(kept->rows);
+        size_t at = same_rows ? kept->names_at : 0;
         bool same = catalogue.compared.get() == kept.get() || (read_catalogue(catalogue, [&](PyObject* v) {
                         return at < image.size() && same_value(v, image[at++].ptr());
-                    }) && at == image.size());
+                    }, !same_rows) && at == image.size());
         if (same) {
             catalogue.compared = kept;
             scratch.kept = std::shared_ptr<const Vocabulary>(kept, &kept->words);
@@ -337,7 +344,14 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     bool readable = read_catalogue(catalogue, [&](PyObject* v) {
         made->image.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
         return true;
-    });
+    }, true);
+    // The names' part, found again by reading them alone.
+    if (readable) {
+        size_t count = 0;
+        read_catalogue(catalogue, [&](PyObject*) { return ++count, true; }, false);
+        made->names_at = made->image.size() - count;
+        made->rows = catalogue.field_rows;
+    }
     if (!readable) {
         scratch = std::move(made->words);
         return scratch;
