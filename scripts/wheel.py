@@ -24,6 +24,11 @@ import zipfile
 
 NAME = "harbex-native"
 SUMMARY = "Native modules of the harbex host package (planner, MCP middleware, REST routes, stores)"
+# The third-party packages the modules import, from the versions the suite
+# runs on (Debian 12's: FastAPI 0.92.0, Starlette 0.26.1, httpx 0.23.3,
+# pydantic 1.10.4) up to their next breaking release: the REST request models
+# are pydantic 1 models (ConstrainedStr, Extra), so pydantic stays below 2.
+REQUIRES = ["fastapi>=0.92.0,<1", "starlette>=0.26.1,<1", "httpx>=0.23.3,<1", "pydantic>=1.10.4,<2"]
 # Fixed entry times (the earliest a ZIP can hold), so that one tree gives one
 # wheel byte for byte.
 EPOCH = (1980, 1, 1, 0, 0, 0)
@@ -105,7 +110,8 @@ def main():
     dist = NAME.replace("-", "_")
     info_dir = f"{dist}-{args.version}.dist-info"
     metadata = (f"Metadata-Version: 2.1\nName: {NAME}\nVersion: {args.version}\nSummary: {SUMMARY}\n"
-                f"Requires-Python: =={sys.version_info.major}.{sys.version_info.minor}.*\n")
+                f"Requires-Python: =={sys.version_info.major}.{sys.version_info.minor}.*\n"
+                + "".join(f"Requires-Dist: {r}\n" for r in REQUIRES))
     wheel = f"Wheel-Version: 1.0\nGenerator: harbex scripts/wheel.py\nRoot-Is-Purelib: false\nTag: {tag}\n"
 
     args.out.mkdir(parents=True, exist_ok=True)

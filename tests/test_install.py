@@ -132,6 +132,9 @@ def test_the_wheel_installs_beside_the_host_with_pip_and_uninstalls_completely(t
     assert stubless(names) == []
     assert sorted(n for n in names if n.startswith(info)) == [f"{info}/{n}" for n in ("METADATA", "RECORD", "WHEEL")]
     assert "Name: harbex-native\n" in metadata and f"Version: {VERSION}\n" in metadata
+    assert [line for line in metadata.splitlines() if line.startswith("Requires-Dist: ")] == [
+        "Requires-Dist: fastapi>=0.92.0,<1", "Requires-Dist: starlette>=0.26.1,<1",
+        "Requires-Dist: httpx>=0.23.3,<1", "Requires-Dist: pydantic>=1.10.4,<2"]
 
     # A fresh environment of Debian's interpreter (its third-party packages,
     # FastAPI and the rest, seen through the system site), the host package
@@ -144,6 +147,15 @@ def test_the_wheel_installs_beside_the_host_with_pip_and_uninstalls_completely(t
     before = snapshot(site)
     env = outside_env()
 
+    # Its requirements are met by the system's packages. (Debian's FastAPI 0.92 says starlette<0.26 while
+    # Debian ships 0.26.1, so pip cannot resolve FastAPI itself there without an index: --no-deps.)
+    from packaging.requirements import Requirement
+    import importlib.metadata
+
+    for line in metadata.splitlines():
+        if line.startswith("Requires-Dist: "):
+            wanted = Requirement(line.split(": ", 1)[1])
+            assert wanted.specifier.contains(importlib.metadata.version(wanted.name)), wanted
     run(*pip, "install", "--no-index", "--no-deps", wheel, env=env)
     added = set(snapshot(site)) - set(before)
     assert {p for p in added if not p.startswith("harbex_native-")} == (
@@ -196,17 +208,28 @@ def test_a_host_module_without_a_name_the_module_imports_is_named(tmp_path):
                    "these modules are built for beside them"]
 
 
-@pytest.mark.parametrize("module", ["harbex.amazon_rufus.services.calvetry", "harbex.amazon_rufus.services.lunveil"])
-def test_a_host_package_folder_that_only_the_native_modules_fill_is_a_missing_host_module(tmp_path, module):
+@pytest.mark.parametrize("module, importing_host_module", [
+    ("harbex.amazon_rufus.services.calvetry", None),
+    ("harbex.amazon_rufus.services.lunveil", None),
+    # the host module the native one imports first, itself importing a name of harbex.auth
+    ("harbex.mcp.wexbrook", "harbex/config.py"),
+])
+def test_a_host_package_folder_that_only_the_native_modules_fill_is_a_missing_host_module(tmp_path, module,
+                                                                                          importing_host_module):
     # Every native module installed, the host without harbex.auth: the
     # folder harbex/auth holds only the native core/, a namespace package.
     site = tmp_path / "site-packages"
     run("cmake", "--install", BUILD, "--prefix", site)
     shutil.copytree(ROOT / "host", site, dirs_exist_ok=True, ignore=lambda d, names: (
         names if pathlib.Path(d) == ROOT / "host" / "harbex" / "auth" else []))
+    if importing_host_module:
+        with open(site / importing_host_module, "a", encoding="utf-8") as f:
+            f.write("\nfrom harbex.auth import AuthClient\n")
     probe = (f"try:\n    import {module}\n"
-             "except ImportError as e:\n    print(type(e).__name__, e.name, e, sep='\\n')\n")
+             "except ImportError as e:\n    print(type(e).__name__, e.name, e, type(e.__cause__).__name__, sep='\\n')\n")
     out = run(sys.executable, "-c", probe, cwd=tmp_path, env=outside_env(site)).splitlines()
-    assert out == ["ModuleNotFoundError", "harbex.auth",
-                   f"{module} needs the host module 'harbex.auth', which is not installed: "
-                   "install the host package 'harbex' beside the native modules"]
+    assert out[:3] == ["ModuleNotFoundError", "harbex.auth",
+                       f"{module} needs the host module 'harbex.auth', which is not installed: "
+                       "install the host package 'harbex' beside the native modules"]
+    # the host module's own import fails with "cannot import name": an ImportError, not a missing module
+    assert out[3] == ("ImportError" if importing_host_module else "ModuleNotFoundError")

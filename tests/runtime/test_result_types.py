@@ -1,14 +1,21 @@
-"""The result types that the annotations name hold what the modules return:
-every required key is there and every key declared has a value of its
-declared type, over planned, clarified, multi-currency and platform
-questions; the input types hold the host's own sample records."""
+"""The result types that the annotations name hold what the modules return,
+in both directions: every required key is there, every key declared has a
+value of its declared type and no key comes back undeclared, over the
+planner's question tables at several reference days (planned, asked,
+blocked, chart, several currencies, platform, snapshot, comparison, order)
+and the planner's reviewed contracts; the input types hold the host's own
+sample records."""
 import datetime
 import json
-import types
+import os
+import pathlib
+import subprocess
+import sys
 import typing
 
 import pytest
 
+from fixtures import result_shapes
 from fixtures.planner import intent_rules
 from harbex.query.services.manager import load_sample_catalogue
 from harbex.query.services.planner import corlith, entry, fenwise, kestrun, ulmacre
@@ -18,34 +25,10 @@ USER = "a@example.com"
 
 
 def mismatches(value, hint, path="result"):
-    """Where value does not fit hint, as a list of paths with what was found."""
-    if hint is typing.Any or hint is object:
-        return []
-    if hint is None or hint is type(None):
-        return [] if value is None else [f"{path}: {type(value).__name__}, not None"]
-    origin, args = typing.get_origin(hint), typing.get_args(hint)
-    if typing.is_typeddict(hint):
-        if not isinstance(value, dict):
-            return [f"{path}: {type(value).__name__}, not {hint.__name__}"]
-        found = [f"{path}: no key {key!r}" for key in sorted(hint.__required_keys__) if key not in value]
-        for key, sub in typing.get_type_hints(hint).items():
-            if key in value:
-                found += mismatches(value[key], sub, f"{path}[{key!r}]")
-        return found
-    if origin is typing.Union or isinstance(hint, types.UnionType):
-        options = [mismatches(value, a, path) for a in args]
-        return [] if any(not o for o in options) else [f"{path}: {value!r:.80} fits none of {hint}"]
-    if origin is typing.Literal:
-        return [] if value in args else [f"{path}: {value!r} not among {args}"]
-    if origin in (list, dict):
-        if not isinstance(value, origin):
-            return [f"{path}: {type(value).__name__}, not {origin.__name__}"]
-        if origin is list:
-            return [m for i, item in enumerate(value) for m in mismatches(item, args[0], f"{path}[{i}]")]
-        return [m for k, v in value.items() for m in mismatches(k, args[0], path) + mismatches(v, args[1], f"{path}[{k!r}]")]
-    if hint is float:
-        return [] if isinstance(value, (int, float)) else [f"{path}: {type(value).__name__}, not float"]
-    return [] if isinstance(value, hint) else [f"{path}: {type(value).__name__}, not {hint.__name__}"]
+    """Where value does not fit hint, in both directions: a key the value holds
+    that its TypedDict does not declare, a missing required key, a value of
+    another type than declared."""
+    return [f"{where}: {what}" for where, what in result_shapes.faults(value, hint, path)]
 
 
 def result_type(fn):
@@ -77,13 +60,19 @@ def test_the_planner_entries_return_what_their_types_say(tmp_path, question):
         assert mismatches(item["result"], result_type(entry.run_flow)) == []
 
 
-@pytest.mark.parametrize("question", ["上个月各国家的销售额", "今天天气", ""])
-def test_the_selection_and_the_guidance_return_what_their_types_say(question):
+def test_the_selection_and_the_guidance_return_what_their_types_say():
     adapter = MetadataAdapter(load_sample_catalogue())
     cards = ulmacre.load_authorized_cards(adapter)
-    assert mismatches(ulmacre.plan_query(question, cards, intent_rules()), result_type(ulmacre.plan_query)) == []
-    guidance = fenwise.build_guidance(adapter, "ds_instant", query=question)
-    assert mismatches(guidance, result_type(fenwise.build_guidance)) == []
+    found = set()
+    for question in ["今天天气", ""] + result_shapes._questions():
+        found.update(mismatches(ulmacre.plan_query(question, cards, intent_rules()), result_type(ulmacre.plan_query)))
+        guidance = fenwise.build_guidance(adapter, "ds_instant", query=question)
+        found.update(mismatches(guidance, result_type(fenwise.build_guidance)))
+    # An unknown requested field, and a permission component.
+    for guidance in (fenwise.build_guidance(adapter, "ds_order_sales", query="销量", requested_fields=["nope"]),
+                     fenwise.build_guidance(adapter, "ds_comp_dept", query="部门")):
+        found.update(mismatches(guidance, result_type(fenwise.build_guidance)))
+    assert sorted(found) == []
 
 
 def test_a_blocked_contract_is_what_its_type_says():
@@ -100,12 +89,65 @@ def test_the_date_window_is_what_its_type_says(question):
 
 
 def test_a_wrong_declaration_is_caught():
-    # The checker itself: a key missing, a value of another type.
+    # The checker itself: a key missing, a value of another type, a key not declared, a value outside a Literal.
     window = dict(corlith.parse("本月", today=datetime.date(2026, 3, 15)))
     del window["label_zh"]
     window["comparison"] = {"type": "yoy"}
+    window["week_id"] = "2026-W11"
     found = mismatches(window, corlith.DateWindow)
-    assert "result: no key 'label_zh'" in found and any(f.startswith("result['comparison']") for f in found)
+    assert "result: no key 'label_zh' of DateWindow" in found and any(f.startswith("result['comparison']") for f in found)
+    assert "result['week_id']: not declared in DateWindow" in found
+    assert mismatches({"type": "qoq", "start": "", "end": "", "label_zh": ""}, corlith.ComparisonPeriod) == [
+        "result['type']: 'qoq' not among ('explicit_period', 'yoy', 'period_over_period')"]
+    flow = {"result_disclosures": {"total_count": None, "new_note_zh": "x"}}
+    assert mismatches(flow, entry.FlowResult, "flow") == [
+        "flow: no key 'answer_contract' of FlowResult", "flow: no key 'contract' of FlowResult",
+        "flow: no key 'data_state' of FlowResult", "flow: no key 'execution_ref' of FlowResult",
+        "flow: no key 'metadata_source' of FlowResult", "flow: no key 'metadata_version' of FlowResult",
+        "flow: no key 'model_view' of FlowResult", "flow: no key 'query_mode' of FlowResult",
+        "flow: no key 'status' of FlowResult", "flow['result_disclosures']['new_note_zh']: not declared in ResultDisclosures"]
+
+
+GOLDEN = pathlib.Path(__file__).resolve().parents[1] / "fixtures" / "kestrun_golden"
+
+
+@pytest.mark.parametrize("path", sorted(GOLDEN.glob("*.json")), ids=lambda p: p.stem)
+def test_the_reviewed_contracts_are_what_their_type_says(path):
+    # Kept equal to the planner's output by its golden test: blocked, chart and enumeration cases among them.
+    contract = json.loads(path.read_text(encoding="utf-8"))["contract"]
+    assert mismatches(contract, result_type(kestrun.build_model_kestrun)) == []
+
+
+# The reference days of the planner's journeys: a year's first week, a quarter's first day, a month's last day,
+# a leap day.
+DAYS = [datetime.date(2027, 1, 4), datetime.date(2026, 10, 1), datetime.date(2026, 11, 30), datetime.date(2028, 2, 29)]
+EXTRA = QUESTIONS + ["", "近7天亚马逊和TikTok的销售额", "近7天不含亚马逊VC的销售额", "近7天渠道是Shopee-TW店的销售额"]
+
+
+def run_at(day, folder):
+    """The shape report of the question tables in a child process whose clock says noon of day in Beijing."""
+    jc = result_shapes.journey_cases()
+    library = jc.faketime_library()
+    if library is None:
+        pytest.skip("libfaketime is not installed (scripts/bootstrap installs it)")
+    env = jc.day_env(day, library)
+    env["PYTHONPATH"] = os.pathsep.join(p for p in sys.path if p)
+    child = subprocess.run([sys.executable, result_shapes.__file__, str(folder), json.dumps(EXTRA)], env=env,
+                           capture_output=True, text=True, timeout=1500)
+    assert child.returncode == 0, child.stderr[-3000:]
+    return json.loads(child.stdout)
+
+
+@pytest.mark.timeout(1800)
+@pytest.mark.parametrize("day", DAYS, ids=str)
+def test_every_result_of_the_question_tables_is_what_its_type_says(tmp_path, day):
+    report = run_at(day, tmp_path)
+    assert report["today"] == day.isoformat()
+    assert [f"{path}: {what} (e.g. {questions[0]!r})" for path, what, questions in report["faults"]] == []
+    # The tables reach every kind of result at every day.
+    kinds = {"status:planned", "status:clarify_required", "status:blocked", "chart", "several currencies",
+             "platform", "snapshot", "comparison", "order"}
+    assert kinds <= set(report["seen"])
 
 
 def test_the_host_sample_runs_are_rufus_results():

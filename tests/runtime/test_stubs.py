@@ -50,6 +50,9 @@ def test_stubs_spell_signatures_docstrings_records_and_only_public_names():
     mirabond = stub_of("harbex.api.mirabond").read_text()
     assert "    site: str = 'US'\n    period: str = '30d'\n    page_size: int = 100\n" in mirabond
     assert "    params: dict[str, Any] = ...\n" in mirabond and "    job_id: MirabondJobId | None = None\n" in mirabond
+    # An empty tuple is written out; a tuple with items is not a literal the stub can spell.
+    entry_stub = stub_of("harbex.query.services.planner.entry").read_text()
+    assert "requested_fields: collections.abc.Sequence[str] = (), " in entry_stub
     # Any value is taken: object, not Any.
     assert "def normalize(value: object) -> str:" in stub_of("harbex.query.services.planner.hollin").read_text()
 
@@ -76,17 +79,17 @@ def test_stubtest_passes_over_every_module(tmp_path):
     path = os.pathsep.join(filter(None, [str(TREE), os.environ.get("PYTHONPATH")]))
     env = dict(os.environ, MYPYPATH=str(TREE), PYTHONPATH=path)
     # A runtime TypedDict has typing's metaclass, which stubtest (1.0) takes
-    # for a mismatch with the stub's TypedDict: only that is let pass, for
-    # each public one; their keys are held by the result-type tests.
-    allowlist = tmp_path / "allowlist.txt"
-    allowlist.write_text("".join(f"{name}.{attr}\n" for name in MODULES
-                                 for attr, value in vars(importlib.import_module(name)).items()
-                                 if typing.is_typeddict(value) and value.__module__ == name))
+    # for a mismatch with the stub's TypedDict: only that one error is let
+    # pass, for each public one; any other error of a TypedDict fails.
+    metaclass_only = {f"{name}.{attr} is inconsistent, metaclass differs"
+                      for name in MODULES for attr, value in vars(importlib.import_module(name)).items()
+                      if typing.is_typeddict(value) and value.__module__ == name}
     # Every module, so one that has no stub fails here too.
-    run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "--mypy-config-file", str(config),
-                          "--allowlist", str(allowlist), *MODULES],
-                         cwd=tmp_path, env=env, capture_output=True, text=True)
-    assert run.returncode == 0, run.stdout[-6000:] + run.stderr[-2000:]
+    run = subprocess.run([sys.executable, "-m", "mypy.stubtest", "--concise", "--mypy-config-file", str(config),
+                          *MODULES], cwd=tmp_path, env=env, capture_output=True, text=True)
+    errors = [line for line in run.stdout.splitlines() if line.strip() and line not in metaclass_only]
+    assert run.returncode in (0, 1) and run.stderr == "" and errors == [], \
+        "\n".join(errors)[-6000:] + run.stderr[-2000:]
 
 
 def load_stubgen():
@@ -96,6 +99,14 @@ def load_stubgen():
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
+
+
+@pytest.mark.parametrize("value,text", [
+    (None, "None"), (False, "False"), (3, "3"), (2.5, "2.5"), (float("nan"), "..."), ("US", "'US'"),
+    ("x" * 51, "..."), ("a\nb", "..."), ((), "()"), ((1,), "..."), ([], "..."), ({}, "..."),
+])
+def test_simple_defaults_are_written_out_and_others_are_an_ellipsis(value, text):
+    assert load_stubgen().default_text(value) == text
 
 
 def test_annotations_are_spelled_with_their_imports_and_text_that_names_nothing_is_refused():

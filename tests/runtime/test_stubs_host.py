@@ -132,6 +132,10 @@ def test_the_planner_example_reads_real_results(tmp_path):
         {"EUR": len(totals), "GBP": len(totals)}
     assert example.selection(example.MetadataAdapter(load_sample_catalogue()), "上个月各国家的销售额",
                              intent_rules()) == ("ready", "candidate_ready", "get_fenwise")
+    assert example.outcome(flow)[0] == "ran" and example.outcome(example.run_flow_plain("上个月的退货率", email,
+                                                                                     tmp_path))[0] == "asked"
+    assert example.amount_currency(flow, "price") == "CNY"
+    assert example.planned_or_error("销" * 5000, email, tmp_path) == "query_too_long"
     assert example.window_label("本月") == "本月（整月，1日至月末）"
     assert "Commuters." in example.report("B0CHX1W1XY", "Who is it for?", "Commuters.")
 

@@ -92,6 +92,18 @@ void raise_instance(py::handle exc) {
     throw py::error_already_set();
 }
 
+void raise_coded(py::handle exc_type, const char* code, const std::string& explanation) {
+    py::object exc = py::reinterpret_borrow<py::object>(exc_type)(py::str(std::string(code) + ": " + explanation));
+    exc.attr("code") = py::str(code);
+    raise_instance(exc);
+}
+
+void raise_query_too_long(long long max_chars) {
+    raise_coded(PyExc_ValueError, "query_too_long",
+                "the question is longer than " + std::to_string(max_chars) +
+                    " characters (MAX_QUERY_CHARS); ask it in fewer words or split it into several questions");
+}
+
 void raise_from(py::handle exc, py::handle cause) {
     if (!cause.is_none()) {
         PyException_SetCause(exc.ptr(), py::reinterpret_borrow<py::object>(cause).release().ptr());

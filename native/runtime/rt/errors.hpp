@@ -37,6 +37,12 @@ void require_rows(py::handle rows, const char* table);
 [[noreturn]] void raise(py::handle exc_type, const std::string& message);
 // Raises an already built exception instance.
 [[noreturn]] void raise_instance(py::handle exc);
+// exc_type("<code>: <explanation>") with the attribute `code` set to the bare
+// code, so that a host tells such errors apart by e.code, not by their text.
+[[noreturn]] void raise_coded(py::handle exc_type, const char* code, const std::string& explanation);
+// The planner's ValueError "query_too_long" for a question of more than
+// max_chars characters.
+[[noreturn]] void raise_query_too_long(long long max_chars);
 // `raise exc from cause`: __cause__ and __context__ set, context suppressed.
 // A cause of None raises exc plainly (not `from None`).
 [[noreturn]] void raise_from(py::handle exc, py::handle cause);

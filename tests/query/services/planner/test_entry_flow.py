@@ -204,3 +204,92 @@ def test_unplanned_contract_comes_back_unchanged(monkeypatch, status, mode, tmp_
             raise AssertionError("no query may run")
 
     assert flow(NoRuns(base_dir=tmp_path), tmp_path) is contract
+
+
+# ------------------------------------------------ a run that did not happen
+
+
+class Counting(QueryManager):
+    def __init__(self, base_dir):
+        super().__init__(base_dir=base_dir)
+        self.runs = 0
+
+    def run_query_template(self, request):
+        self.runs += 1
+        return super().run_query_template(request)
+
+
+@pytest.mark.parametrize("kwargs,message", [
+    ({"order_by": [{"field": "price", "desc": True}]},
+     "order_by item 0 orders on a column the plan does not select; the columns that may be ordered on are: "
+     "country_name, currency, price_original"),
+    ({"limit": 0}, "limit must be a whole number from 1 to 500000"),
+    ({"limit": -1}, "limit must be a whole number from 1 to 500000"),
+    ({"limit": 10 ** 7}, "limit must be a whole number from 1 to 500000"),
+    ({"limit": 0.5}, "limit must be a whole number from 1 to 500000"),
+    ({"offset": -5}, "offset must be a whole number of 0 or more"),
+])
+def test_what_the_service_would_refuse_is_refused_before_anything_runs(service, tmp_path, kwargs, message):
+    qm = Counting(service.base_dir)
+    with pytest.raises(ValueError, match=message.replace("(", r"\(")):
+        entry.run_flow("上周各国家销售额（原币）", user_email="ops@example.com", base_dir=str(tmp_path),
+                       query_manager=qm, **kwargs)
+    assert qm.runs == 0
+
+
+class Refuses(QueryManager):
+    """A service that refuses what the entry cannot know beforehand: an
+    order it does not support, or a page larger than `cap` rows."""
+
+    def __init__(self, base_dir, cap=None, ordered=True, currency=None):
+        super().__init__(base_dir=base_dir)
+        self.cap, self.ordered, self.currency = cap, ordered, currency
+
+    def run_query_template(self, request):
+        template = request["query_template"]
+        limit = template.get("limit")
+        if (not self.ordered and template.get("orderBy")) or (self.cap and (limit or 1000) > self.cap) or \
+                template.get("globalCurrency") == self.currency:
+            return {"success": True, "code": 200, "message": "ok", "result": {"success": False, "error": {
+                "code": "VALIDATION_ERROR", "message": "请求参数验证失败",
+                "details": {"errors": [{"field": "body.query", "message": "not supported"}]}}}}
+        return super().run_query_template(request)
+
+
+@pytest.mark.parametrize("qm_options,contract_options", [
+    ({"ordered": False}, {"order": [{"field": "price", "desc": True}]}),   # the order
+    ({"cap": 2000}, {"dims": ("date_id", "sell_sku"), "days": 90}),        # the page completion's second run
+    ({"cap": 10}, {}),                                                      # the first run
+])
+def test_a_refused_run_reads_as_refused(monkeypatch, service, tmp_path, qm_options, contract_options):
+    days = contract_options.pop("days", 30)
+    plan_with(monkeypatch, order_sales_contract(days, **contract_options))
+    result = flow(Refuses(service.base_dir, **qm_options), tmp_path, result_dir=str(tmp_path / "out"))
+    assert result["run_error"] == {"code": "VALIDATION_ERROR", "message": "请求参数验证失败（body.query: not supported）",
+                                   "details": {"errors": [{"field": "body.query", "message": "not supported"}]}}
+    assert result["evidence_contract"]["success"] is False
+    disclosures = result["result_disclosures"]
+    assert disclosures["row_count_returned"] == 0 and disclosures["auto_complete_applied"] is False
+    assert not {"order_disclosure_zh", "currency_disclosure_zh", "freshness_disclosure_zh"} & set(disclosures)
+    assert disclosures["run_error_disclosure_zh"] == (
+        "取数服务拒绝了本次查询（VALIDATION_ERROR：请求参数验证失败（body.query: not supported））：没有返回任何行，"
+        "排序、币种和补全均未发生；结论必须如实说明查询未执行成功，不得给出任何数值，修正查询后重新发起。")
+    # The Parts' keys stay where they were; the refusal is one more.
+    assert list(result)[-4:] == ["result", "result_disclosures", "evidence_contract", "run_error"]
+
+
+def test_a_run_that_went_through_has_no_refusal(monkeypatch, service, tmp_path):
+    plan_with(monkeypatch, order_sales_contract(7, order=[{"field": "price", "desc": True}]))
+    result = flow(service, tmp_path, limit=3)
+    assert "run_error" not in result and result["evidence_contract"]["success"] is True
+    assert "run_error_disclosure_zh" not in result["result_disclosures"]
+
+
+def test_one_refused_currency_leaves_the_comparison_incomplete(monkeypatch, service, tmp_path):
+    plan_with(monkeypatch, order_sales_contract(7, currencies=["USD", "EUR"]))
+    result = flow(Refuses(service.base_dir, currency="EUR"), tmp_path)
+    usd, eur = result["currency_results"]
+    assert "run_error" not in usd["result"] and eur["result"]["run_error"]["code"] == "VALIDATION_ERROR"
+    assert result["run_error"] == eur["result"]["run_error"]
+    assert result["comparison_contract"]["service_queries_complete"] is False
+    assert result["comparison_contract"]["currency_validation_passed"] is False

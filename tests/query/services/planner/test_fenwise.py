@@ -261,7 +261,7 @@ def test_entry_checks(adapter, alias, kwargs, error, code):
     with pytest.raises(error) as caught:
         fenwise.build_guidance(adapter, alias, **kwargs)
     if code is not None:
-        assert str(caught.value) == code and caught.type is error
+        assert getattr(caught.value, "code", str(caught.value)) == code and caught.type is error
     if error is TypeError and code is None:
         assert adapter.calls == []
 

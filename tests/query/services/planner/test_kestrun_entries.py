@@ -265,8 +265,9 @@ def test_output_cap_counts_the_mark(env, query):
     _pad_to(env, call, 24000)
     assert compact_size(call()) == 24000
     env["pad"] += "x"
-    with pytest.raises(RuntimeError, match="^kestrun_output_too_large$"):
+    with pytest.raises(RuntimeError, match="^kestrun_output_too_large: the plan's contract is over 24000 bytes") as e:
         call()
+    assert e.value.code == "kestrun_output_too_large"
     # Chinese characters count three bytes each.
     _pad_to(env, call, 23999)
     env["pad"] = env["pad"][:-1] + "额"

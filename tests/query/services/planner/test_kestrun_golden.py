@@ -116,7 +116,7 @@ def test_the_output_cap_with_the_integrity_mark(monkeypatch, question, hook):
     contract = run(question, {})
     assert len(json.dumps(contract, ensure_ascii=False, separators=(",", ":")).encode()) == 24000
     size[0] += 1
-    with pytest.raises(RuntimeError, match="^kestrun_output_too_large$"):
+    with pytest.raises(RuntimeError, match="^kestrun_output_too_large: "):
         run(question, {})
 
 

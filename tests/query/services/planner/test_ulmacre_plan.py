@@ -236,8 +236,10 @@ def test_top_n_is_bound_to_an_integer(catalogue_cards, raw_rules, top_n, count):
     ("销量", False, ValueError, "invalid_top_n"),
 ])
 def test_body_checks_in_order(catalogue_cards, raw_rules, query, top_n, error, code):
-    with pytest.raises(error, match=f"^{code}$"):
+    with pytest.raises(error, match=f"^{code}(: |$)") as e:
         ulmacre.plan_query(query, catalogue_cards, raw_rules, top_n)
+    if code == "query_too_long":  # told apart by its code, and says its limit
+        assert e.value.code == code and "longer than 4096 characters" in str(e.value)
 
 
 def test_longest_question_and_invalid_inputs(catalogue_cards, raw_rules):

@@ -26,6 +26,10 @@ constexpr const char* kLargeResult1 = "本次返回 ";
 constexpr const char* kLargeResult2 =
     " 行且未落盘，全量行已进入返回体；行数较大时 CLI 建议携带 --result-dir 落盘并只读预览，MCP query_flow "
     "不支持落盘，改传更小的 limit 或按维度/时间拆分查询。";
+constexpr const char* kRefused1 = "取数服务拒绝了本次查询（";
+constexpr const char* kRefused2 =
+    "）：没有返回任何行，排序、币种和补全均未发生；结论必须如实说明查询未执行成功，不得给出任何数值，"
+    "修正查询后重新发起。";
 constexpr size_t kFileErrorChars = 160;
 // Names tried for one second's result file before giving up.
 constexpr int kFileNameAttempts = 1000;
@@ -158,6 +162,10 @@ py::object time_choice_text(py::handle window_text) {
     }
     if (out.empty()) return py::none();
     return rt::from_u32(out + U"：结论中必须写明所取的年份或日期。");
+}
+
+py::str refusal_text(py::handle refusal) {
+    return join({kRefused1, utf8(rt::get(refusal, "code")), "：", utf8(rt::get(refusal, "message")), kRefused2});
 }
 
 py::str large_result_text(size_t rows) { return join({kLargeResult1, std::to_string(rows), kLargeResult2}); }

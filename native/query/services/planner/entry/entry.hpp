@@ -17,6 +17,9 @@ constexpr long kOrderRequeryLimitCap = 5000;
 constexpr long kResultPreviewRows = 20;
 constexpr long kPreviewStringTruncLen = 80;
 constexpr long kEnumExpandedLimit = 5000;
+// The largest page the query service answers: a caller's limit beyond it is
+// refused before anything runs.
+constexpr long kMaxLimit = 500000;
 
 // The entry module itself: host names and the functions that other steps
 // reach through it are looked up there at call time, so a host or a test
@@ -36,6 +39,18 @@ py::object requested_field_names(py::handle value);
 // The caller's order_by: None, or a list of order entries, records of the
 // keys "field" (str) and "desc" (bool) only.
 void check_order_by(py::handle order_by);
+// The caller's paging, once made whole: a limit from 1 to kMaxLimit and an
+// offset of 0 or more, or None; ValueError naming the argument otherwise.
+void check_paging(py::handle limit, py::handle offset);
+// The caller's order against a template that is a record: every field must be
+// one of the columns the template selects (its dimensions' and metrics'
+// aliases), or the ValueError names the columns that may be ordered on. A
+// template that names no column is not checked.
+void check_order_fields(py::handle order_by, py::handle tmpl);
+// The query service's refusal of a run: {"code", "message", "details"} of an
+// inner failure (feyward's reading), or of an answer whose own success is
+// false; None for a run that went through.
+py::object run_refusal(py::handle run_result);
 
 // Walks keys from value; a step through anything but a record gives None.
 py::object walk(py::handle value, std::initializer_list<const char*> keys);
@@ -67,6 +82,8 @@ py::str freshness_text(py::handle scope);
 // The notes of a window text where the planner chose a year or week, or None.
 py::object time_choice_text(py::handle window_text);
 py::str large_result_text(size_t rows);
+// What the answer must say of a run the query service refused (run_refusal).
+py::str refusal_text(py::handle refusal);
 // Writes the run result and its rows to a new file in result_dir; the
 // path, or the error text of a failed write.
 std::pair<py::object, py::object> write_result_file(py::handle result_dir, py::handle run_result, py::handle rows);

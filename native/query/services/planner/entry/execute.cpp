@@ -21,11 +21,13 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
     check_order_by(order_by);
     py::object offset = optional_whole(offset_arg, "offset");
     check_folder(result_dir, "result_dir");
+    check_paging(limit, offset);
 
     py::object ref = rt::get(contract, "execution_ref");
     py::object execution_ref = rt::truthy(ref) ? ref : py::dict();
     py::object tmpl = rt::get(execution_ref, "query_template");
     bool has_template = rt::is_dict(tmpl);
+    check_order_fields(order_by, tmpl);
 
     if (has_template) {
         bool changed = false;
@@ -54,6 +56,12 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
         auto_complete = true;
     }
 
+    // A run the service refused returned no rows: no disclosure below may
+    // speak of an order, a currency or a completion that did not happen.
+    py::object refusal = run_refusal(run_result);
+    bool refused = !refusal.is_none();
+    if (refused) auto_complete = false;
+
     py::dict disclosures;
     disclosures["row_count_returned"] = py::len(rows);
     disclosures["total_count"] = total;
@@ -64,10 +72,11 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
     py::object currency = extract_currency(run_result);
     disclosures["currency"] = currency;
     // A quantity has no currency: a result of no amount needs no word on one.
-    if (rt::truthy(currency) || !declares_no_amount(run_result))
+    if (!refused && (rt::truthy(currency) || !declares_no_amount(run_result)))
         disclosures["currency_disclosure_zh"] = currency_text(currency);
+    if (refused) disclosures["run_error_disclosure_zh"] = refusal_text(refusal);
 
-    py::object effective_order_by = has_template ? rt::get(tmpl, "orderBy") : py::none();
+    py::object effective_order_by = has_template && !refused ? rt::get(tmpl, "orderBy") : py::none();
     py::object fallback = py::none();
     bool ordered = rt::truthy(effective_order_by);
     if (ordered && py::len(rows) > 0) {
@@ -110,6 +119,7 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
     } catch (py::type_error& e) {
         evidence_error = rt::from_u32(rt::cut(rt::u8to32(e.what()), kEvidenceErrorChars));
     }
+    if (refused && rt::is_dict(evidence)) evidence[py::str("success")] = false;
 
     py::object scope = rt::get(execution_ref, "corlith");
     py::str freshness_status("");
@@ -117,7 +127,7 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
         py::object status = rt::get(evidence, "freshness_status");
         if (rt::truthy(status)) freshness_status = rt::text_of(status);
     }
-    if (freshness_applies(scope, freshness_status)) disclosures["freshness_disclosure_zh"] = freshness_text(scope);
+    if (!refused && freshness_applies(scope, freshness_status)) disclosures["freshness_disclosure_zh"] = freshness_text(scope);
     if (rt::is_dict(model_view))
         if (auto chosen = time_choice_text(rt::get(model_view, "corlith_zh")); !chosen.is_none())
             disclosures["time_disclosure_zh"] = chosen;
@@ -143,6 +153,7 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
         out["evidence_contract"] = evidence;
     else
         out["evidence_contract_error"] = evidence_error;
+    if (refused) out["run_error"] = refusal;
     return out;
 }
 

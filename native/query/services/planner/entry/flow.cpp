@@ -22,12 +22,22 @@ constexpr const char* kRules[] = {
 // Compiled at import.
 const rt::Regex* currency_code = nullptr;
 
+// The first refusal among the currencies' runs, or None.
+py::object first_refusal(const py::list& results) {
+    for (py::handle r : results) {
+        py::object refusal = rt::get(r[py::str("result")], "run_error");
+        if (!refusal.is_none()) return refusal;
+    }
+    return py::none();
+}
+
 py::dict comparison_contract(const py::list& results, size_t templates) {
     bool passed = true;
     for (py::handle r : results)
         if (!rt::truthy(r[py::str("currency_matches_request")])) { passed = false; break; }
     py::dict out;
-    out["service_queries_complete"] = py::len(results) == templates;
+    // A query the service refused is no complete one.
+    out["service_queries_complete"] = py::len(results) == templates && first_refusal(results).is_none();
     out["currency_validation_passed"] = passed;
     out["comparison_ready"] = false;
     out["alignment_validation_required"] = passed;
@@ -52,6 +62,7 @@ py::object run_flow(py::handle request, py::handle user_email, py::handle base_d
     check_order_by(order_by);
     py::object offset = optional_whole(offset_arg, "offset");
     check_folder(result_dir, "result_dir");
+    check_paging(limit, offset);
 
     py::object qm = rt::truthy(query_manager) ? py::reinterpret_borrow<py::object>(query_manager)
                                               : module_attr("QueryManager")();
@@ -114,6 +125,7 @@ py::object run_flow(py::handle request, py::handle user_email, py::handle base_d
     out["requested_global_currencies"] = currencies;
     out["currency_results"] = results;
     out["comparison_contract"] = comparison_contract(results, py::len(templates));
+    if (py::object refusal = first_refusal(results); !refusal.is_none()) out["run_error"] = refusal;
     return out;
 }
 

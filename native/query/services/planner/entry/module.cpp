@@ -17,25 +17,49 @@ PYBIND11_MODULE(entry, m) {
     // The shapes of run_flow's result that a host reads (the contract's own are
     // kestrun's); a row's keys are the plan's result columns.
     rt::declare_types(m, R"(
-from typing import TypedDict
+from typing import Literal, TypedDict
 from harbex.query.services.planner.kestrun import ModelContract
+
+class PerRowCurrency(TypedDict):
+    """The currency of an amount column that differs from row to row: per_row_field names the result column
+    that holds each row's currency code."""
+    per_row_field: str
 
 class ResultMeta(TypedDict, total=False):
     """What the query service says of its rows: the table, the total count, the page, the currency of the
-    amounts (amount_currencies: per amount column) and the day the data is complete to."""
+    amounts (None when the result holds no converted amount; amount_currencies: per amount column, a code or
+    the column holding each row's code) and the day the data is complete to."""
     table_id: int | str
     total: int
     limit: int
     offset: int
-    currency: str
-    amount_currencies: dict[str, str]
-    data_as_of: str
+    currency: str | None
+    amount_currencies: dict[str, str | PerRowCurrency]
+    data_as_of: str | None
+
+class FieldError(TypedDict, total=False):
+    """One reason of a refusal: the request field it concerns and what is wrong with it."""
+    field: str
+    message: str
+
+class ErrorDetails(TypedDict, total=False):
+    """The reasons of a refusal, one per request field."""
+    errors: list[FieldError]
+
+class ServiceError(TypedDict, total=False):
+    """The query service's refusal as it sent it: its code (VALIDATION_ERROR, FIELD_NOT_FOUND, ...), its
+    message and the reasons."""
+    code: str
+    message: str
+    details: ErrorDetails
 
 class ResultRows(TypedDict, total=False):
-    """The rows of a run: one dict per row, keyed by the plan's result columns (the fields' technical names)."""
+    """The rows of a run: one dict per row, keyed by the plan's result columns (the fields' technical names);
+    success False and error when the service refused the run."""
     success: bool
     data: list[dict[str, str | int | float | bool | None]]
     meta: ResultMeta
+    error: ServiceError
 
 class QueryResult(TypedDict, total=False):
     """The query service's answer to the plan's template: success, its code and message, and the rows
@@ -46,21 +70,39 @@ class QueryResult(TypedDict, total=False):
     meta: ResultMeta
     result: ResultRows
 
+class OrderFallback(TypedDict, total=False):
+    """How the executor repaired an order the service did not apply: re-sorted the page (strategy
+    "local_resort") or fetched more rows and sorted them ("requery_limit_<n>_then_local_sort", with
+    covers_full_result)."""
+    order_fallback_applied: bool
+    order_field: str
+    direction: Literal["ASC", "DESC"]
+    strategy: str
+    covers_full_result: bool
+
 class ResultDisclosures(TypedDict, total=False):
     """What the answer must say of the rows: how many came back of how many, whether they were cut or
-    completed, the currency, and the file that holds all of them (or why none was written)."""
+    completed, the currency, the order, the freshness, the year or week the planner chose, the file that holds
+    all of them (or why none was written), the size, and a refusal of the query service."""
     row_count_returned: int
-    total_count: int
+    total_count: int | None
     truncated: bool
     auto_complete_applied: bool
     limit: int | None
     currency: str | None
     currency_disclosure_zh: str
-    full_result_file: str
+    run_error_disclosure_zh: str
+    order_fallback: OrderFallback
+    order_disclosure_zh: str
+    freshness_disclosure_zh: str
+    time_disclosure_zh: str
+    full_result_file: str | None
     full_result_file_error: str
+    large_result_warning_zh: str
 
 class EvidenceContract(TypedDict, total=False):
-    """The facts an answer may state of the run: rows, total, currency and freshness."""
+    """The facts an answer may state of the run: rows, total, currency and freshness; success is False for a
+    run the query service refused."""
     contract: str
     dataset_name_zh: str | None
     success: bool
@@ -70,16 +112,35 @@ class EvidenceContract(TypedDict, total=False):
     data_as_of: str | None
     freshness_status: str
 
+class RunError(TypedDict):
+    """The query service's refusal of the run, as feyward.extract_inner_result_error reads it: the code, the
+    message with the reasons of each field, and the service's details."""
+    code: str
+    message: str
+    details: ErrorDetails | None
+
+class ComparisonContract(TypedDict):
+    """Under which rules the amounts of several currencies may be compared: every query ran and went through
+    (service_queries_complete), every result is in the currency asked for, and the rules."""
+    service_queries_complete: bool
+    currency_validation_passed: bool
+    comparison_ready: bool
+    alignment_validation_required: bool
+    rules_zh: list[str]
+
 class FlowResult(ModelContract, total=False):
     """run_flow's result: the model contract, with the run's result, disclosures and evidence when the plan
-    ran; for several currencies, one result per currency (currency_results) and a comparison contract."""
+    ran; for several currencies, one result per currency (currency_results) and a comparison contract.
+    run_error is there only when the query service refused a run (for several currencies: the first refusal)."""
     result: QueryResult
     result_disclosures: ResultDisclosures
     evidence_contract: EvidenceContract
+    evidence_contract_error: str | None
+    run_error: RunError
     multi_currency: bool
     requested_global_currencies: list[str]
     currency_results: "list[CurrencyResult]"
-    comparison_contract: dict[str, object]
+    comparison_contract: ComparisonContract
 
 class CurrencyResult(TypedDict):
     """The run in one requested currency: the currency asked for, the one the service returned and the run."""
@@ -162,7 +223,10 @@ class CurrencyResult(TypedDict):
     }, "Plan request and run the plan: returns the flow result dict (the contract with the query result and its "
        "disclosures; for several currencies, one result per currency side by side with a comparison contract). A "
        "contract that is not a planned dataset query comes back unchanged. limit, order_by, offset and result_dir "
-       "steer the execution. Raises TypeError on arguments of the wrong type.",
+       "steer the execution. Raises TypeError on arguments of the wrong type, ValueError for a limit outside 1 to "
+       "500000, an offset below 0 or an order_by field that is not one of the plan's result columns. A run the query "
+       "service refused comes back with run_error (its code, message and details), evidence_contract.success False "
+       "and result_disclosures.run_error_disclosure_zh.",
        py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),
        py::arg("requested_fields") = py::tuple(), py::arg("limit") = py::none(), py::arg("order_by") = py::none(),
        py::arg("offset") = py::none(), py::arg("result_dir") = py::none(), py::arg("query_manager") = py::none(),

@@ -133,6 +133,73 @@ void check_order_by(py::handle order_by) {
     }
 }
 
+void check_paging(py::handle limit, py::handle offset) {
+    auto below = [](py::handle value, long long bound) {
+        int less = PyObject_RichCompareBool(value.ptr(), py::int_(bound).ptr(), Py_LT);
+        if (less < 0) throw py::error_already_set();
+        return less == 1;
+    };
+    if (!limit.is_none() && (below(limit, 1) || !below(limit, kMaxLimit + 1)))
+        rt::raise(PyExc_ValueError, "limit must be a whole number from 1 to " + std::to_string(kMaxLimit) +
+                                        " (the rows of one page), or None for the service's page");
+    if (!offset.is_none() && below(offset, 0))
+        rt::raise(PyExc_ValueError, "offset must be a whole number of 0 or more (the rows skipped), or None");
+}
+
+namespace {
+
+std::vector<py::object> selected_columns(py::handle tmpl) {
+    std::vector<py::object> out;
+    for (const char* key : {"dimensions", "metrics"}) {
+        py::object entries = rt::get(tmpl, key);
+        if (!rt::is_list(entries)) continue;
+        for (py::handle entry : entries) {
+            if (!rt::is_dict(entry)) continue;
+            py::object alias = rt::get(entry, "alias");
+            py::object column = rt::is_str(alias) ? alias : rt::get(entry, "field");
+            if (rt::is_str(column)) out.push_back(column);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void check_order_fields(py::handle order_by, py::handle tmpl) {
+    if (!rt::is_list(order_by) || py::len(order_by) == 0 || !rt::is_dict(tmpl)) return;
+    std::vector<py::object> columns = selected_columns(tmpl);
+    // A template that names no column tells nothing to check against.
+    if (columns.empty()) return;
+    size_t index = 0;
+    for (py::handle entry : order_by) {
+        py::object field = rt::get(entry, "field");
+        bool known = std::any_of(columns.begin(), columns.end(),
+                                 [&](const py::object& c) { return rt::py_equal(c, field); });
+        if (!known) {
+            std::string names;
+            for (const py::object& c : columns) names += (names.empty() ? "" : ", ") + rt::to_utf8(c);
+            rt::raise(PyExc_ValueError, "order_by item " + std::to_string(index) +
+                                            " orders on a column the plan does not select; the columns that "
+                                            "may be ordered on are: " + names);
+        }
+        ++index;
+    }
+}
+
+py::object run_refusal(py::handle run_result) {
+    static PyObject* reader = nullptr;
+    py::handle extract = rt::gil_once(reader, [] {
+        return rt::import_attr("harbex.query.services.feyward", "extract_inner_result_error");
+    });
+    py::object inner = extract(run_result);
+    if (!inner.is_none() || !rt::is_dict(run_result) || rt::get(run_result, "success").ptr() != Py_False)
+        return inner;
+    // The answer itself failed: read as the inner failure it stands for.
+    py::dict holder;
+    holder["result"] = run_result;
+    return extract(holder);
+}
+
 py::list enum_rows(py::handle result) {
     for (auto path : {std::initializer_list<const char*>{"data"},
                       std::initializer_list<const char*>{"data", "result", "data"},

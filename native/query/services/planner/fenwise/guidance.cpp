@@ -239,7 +239,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     long long max_dimensions = number_arg(max_dimensions_arg, "max_dimensions");
     long long max_metrics = number_arg(max_metrics_arg, "max_metrics");
     long long max_components = number_arg(max_components_arg, "max_components");
-    if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) throw py::value_error("query_too_long");
+    if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) rt::raise_query_too_long(MAX_QUERY_CHARS);
     bool full = text_is<"full">(output_mode);
     if (!full && !text_is<"contract">(output_mode)) throw py::value_error("unsupported_output_mode");
     if (max_dimensions < 1 || max_metrics < 1 || max_components < 1) throw py::value_error("invalid_output_limit");

@@ -26,7 +26,7 @@ PYBIND11_MODULE(fenwise, m) {
     // The guidance record as a host reads it; its nested records follow the
     // dataset's metadata.
     rt::declare_types(m, R"(
-from typing import TypedDict
+from typing import Literal, TypedDict
 
 class Guidance(TypedDict, total=False):
     """The field and permission guidance of one dataset ("fenwise_v1"): guidance_status "ready",
@@ -34,7 +34,7 @@ class Guidance(TypedDict, total=False):
     dataset, its field guidance (dimensions, metrics, date fields), its permission scope and default filters,
     what is missing and the next action."""
     contract: str
-    guidance_status: str
+    guidance_status: Literal["ready", "clarify_required", "permission_enum_only"]
     query_execution_allowed: bool
     metadata_fingerprint: str
     dataset: dict[str, object]
@@ -42,7 +42,7 @@ class Guidance(TypedDict, total=False):
     permission_scope: dict[str, object]
     default_filters: list[dict[str, object]]
     missing_information: list[object]
-    next_action: str
+    next_action: Literal["validate_filters_then_construct_query", "clarify_fields", "permission_enum_lookup_only"]
 )");
     fw::export_tables(m);
 

@@ -51,6 +51,28 @@ PYBIND11_MODULE(kestrun, m) {
     harbex::rt::declare_types(m, R"(
 from typing import Literal, TypedDict
 
+NextAction = Literal[
+    "construct_query", "run_chart_query", "query_platform_permission_enum",
+    "ask_user_for_query_scope_confirmation", "ask_user_for_field_clarification", "ask_user_for_clarification",
+    "ask_user_for_component_filter", "ask_user_for_component_filter_polarity",
+    "ask_user_for_component_filter_value", "ask_user_for_platform_filter_polarity", "clarify_chart_uuid",
+    "block_platform_scope_unsupported", "block_platform_scope_not_authorized",
+    "block_platform_filter_missing_component", "block_platform_enum_ambiguous", "refresh_authorized_metadata",
+    "reauthenticate", "retry_component_permission_enum", "report_component_enum_defect"]
+
+ReasonCode = Literal[
+    "dataset_constraints", "query", "business_scope", "dataset_selection", "business_dataset",
+    "dataset_not_available_in_current_scope", "incompatible_scope", "dataset_identity", "platform_scope", "ad_type",
+    "grain", "field_identity", "corlith_confirmation", "time_words_unread", "time_window_out_of_range",
+    "metric_condition_not_applied", "time_grain_not_grouped", "recommended_fields_confirmation",
+    "time_comparison_unsupported", "metric_not_in_dataset", "dimension_not_in_dataset", "unsupported_currency",
+    "component_filter_value_unmatched", "component_filter_unauthorized", "component_filter_field_ambiguous",
+    "component_filter_polarity_conflict", "snapshot_metric_window_conflict", "grouping_not_applied",
+    "filter_value_not_applied", "metric_not_applied", "metric_not_named", "question_text_not_applied",
+    "chart_uuid_identity"]
+
+FilterOperator = Literal[">=", "<=", "=", "!=", "in", "not_in"]
+
 class OrderByItem(TypedDict):
     """One sort key of a query template's orderBy and of run_flow's order_by: field is the result column (the
     field's technical name, as execution_ref lists it), desc True sorts descending. Example:
@@ -60,12 +82,14 @@ class OrderByItem(TypedDict):
 
 class PlanField(TypedDict, total=False):
     """A field of the plan in the execution reference: its technical name and Chinese label; dimensions and
-    metrics also say whether it is a formula or a snapshot measure (then with its aggregation policy)."""
+    metrics also say whether it is a formula or a snapshot measure (then with its aggregation policy), and a
+    field the planner recommended rather than the question named has selection_source "recommended"."""
     field_name: str
     label_zh: str
     is_formula: bool
     is_snapshot: bool
     aggregation_policy: str | None
+    selection_source: Literal["recommended"]
 
 class TemplateField(TypedDict, total=False):
     """A dimension or metric of a query template: the field, its result alias (the same name) and, for an
@@ -78,7 +102,7 @@ class TemplateFilter(TypedDict):
     """A filter of a query template: operator ">=" or "<=" (a date bound), "=" or "!=" (one text), "in" or
     "not_in" (a list of texts)."""
     field: str
-    operator: str
+    operator: FilterOperator
     value: str | list[str]
 
 class DataComparison(TypedDict):
@@ -111,7 +135,7 @@ class ExecutionWindow(TypedDict, total=False):
     reference_year: int
     resolution_source: str
     year_source: str
-    comparison_type: str | None
+    comparison_type: Literal["explicit_period", "yoy", "period_over_period"] | None
     comparison_start: str | None
     comparison_end: str | None
 
@@ -133,11 +157,41 @@ class FilterComponentRef(TypedDict, total=False):
     component_dataset_alias: str
     component_table_id: int | str
 
+class ResolvedComponentFilter(TypedDict, total=False):
+    """A permission-governed filter the plan locked: the value as asked and the authorised value (or values)
+    written into the template's filter, its polarity and operator (a product ID locked literally has
+    neither)."""
+    field_name: str
+    label_zh: str
+    requested_value: str
+    resolved_value: str | list[str]
+    match_strategy: str
+    polarity: Literal["include", "exclude"]
+    operator: FilterOperator
+
+class CancelledComponentFilter(TypedDict):
+    """A value the question named for a governed field in a not-exclude wording: no filter is applied for it."""
+    field_name: str
+    label_zh: str
+    value: str
+
+class SnapshotWindow(TypedDict):
+    """The window a snapshot question asked for, before it was narrowed to one snapshot day."""
+    start: str | None
+    end: str | None
+
+class SnapshotPolicy(TypedDict):
+    """How a snapshot measure (a stock level) is read: on one snapshot day of the window asked for."""
+    policy: str
+    snapshot_day: str
+    requested_window: SnapshotWindow | None
+    metrics: list[str]
+
 class ExecutionRef(TypedDict, total=False):
     """What runs the plan, not shown to the user: the dataset, the fields, the window, the query template
-    (query_templates: one per currency when several are asked for) and the plan-integrity mark. A chart
-    reference holds chart_uuid, chart_action, query_command, run and dry_run instead; a plan that did not
-    come out planned holds fallback_catalog, the only names an agent may use."""
+    (query_templates: one per currency when several are asked for), the permission filters it locked and the
+    plan-integrity mark. A chart reference holds chart_uuid, chart_action, query_command, run and dry_run
+    instead; a plan that did not come out planned holds fallback_catalog, the only names an agent may use."""
     user_visible: bool
     dataset_alias: str | None
     table_id: int | str | None
@@ -147,14 +201,21 @@ class ExecutionRef(TypedDict, total=False):
     excluded_platform_values: list[str]
     dimensions: list[PlanField]
     metrics: list[PlanField]
+    platform_semantic_keys: list[str]
     date_fields: list[PlanField]
     filter_components: list[FilterComponentRef]
     filter_value_match_policy: dict[str, object]
     corlith: ExecutionWindow
+    platform_enum_command: str
+    platform_enum_return_hint_zh: str
+    platform_enum_source: str
     query_template: QueryTemplate
     query_templates: list[QueryTemplate]
     query_template_fill_rules_zh: str
     default_filters: list[DefaultFilterRef]
+    snapshot_policy: SnapshotPolicy
+    resolved_component_filters: list[ResolvedComponentFilter]
+    cancelled_component_filters: list[CancelledComponentFilter]
     requested_global_currencies: list[str]
     currency_execution_contract_zh: str
     plan_integrity: bool
@@ -180,26 +241,62 @@ class DatasetCandidate(TypedDict, total=False):
     reason_zh: str
     summary_zh: str
 
+class FieldSuggestion(TypedDict):
+    """For a requested field the dataset does not know: the labels of the dataset that come closest."""
+    requested: str
+    candidates_zh: list[str]
+
+class FieldAliasMapping(TypedDict):
+    """A word of the question read as a field's label: the word, the field's label and its technical name."""
+    requested: str
+    field_zh: str
+    field_name: str
+
+class ComponentCandidates(TypedDict):
+    """The authorised values of a governed field the user may choose from (at most a few of total)."""
+    field_zh: str
+    values_zh: list[str]
+    total: int
+
 class ModelView(TypedDict, total=False):
     """What the agent shows the user, in Chinese: the dataset, the dimension and metric labels, the window's
-    label, and, when the plan asks, the clarification: its reason codes, its messages, what the user must
-    confirm (pending_confirmations_zh) and what may be chosen instead."""
+    label, the platform scope, the permission filters, and, when the plan asks or blocks, the clarification:
+    its reason codes, its messages, what the user must confirm (pending_confirmations_zh), what may be chosen
+    instead, the reason of a block (block_reason_zh) and the recovery of empty metadata (recovery_*)."""
     dataset_name_zh: str | None
     dimensions: list[str]
     metrics: list[str]
     platform_semantic_members: list[str]
     platform_filter_state: str
-    clarification_reason_codes: list[str]
+    clarification_reason_codes: list[ReasonCode]
     clarification_messages_zh: list[str]
-    next_action: str
+    next_action: NextAction
+    platform_effective_members: list[str]
+    platform_scope_disclosures_zh: list[str]
+    block_reason_zh: str
+    authorized_alternatives_zh: str
+    grain_disclosure_zh: list[str]
     default_dataset_recommendation_zh: DatasetRecommendation
+    ambiguous_field_labels_zh: list[str]
     pending_confirmations_zh: list[str]
+    corlith_recovery_zh: str
     corlith_zh: str
     time_resolution_zh: str
+    unsupported_currencies: list[str]
     recommended_dimensions: list[str]
     recommended_metrics: list[str]
     dataset_candidates_zh: list[DatasetCandidate]
+    unknown_requested_fields: list[str]
+    field_suggestions_zh: list[FieldSuggestion]
+    recovery_command: str
+    recovery_hint_zh: str
+    recovery_state: str
     default_filters_zh: list[str]
+    field_alias_mappings_zh: list[FieldAliasMapping]
+    component_filter_state: str
+    component_filter_disclosures_zh: list[str]
+    component_candidates_zh: list[ComponentCandidates]
+    cancelled_component_filters: list[CancelledComponentFilter]
     fallback_level: str
     no_guess_policy_zh: str
 
@@ -214,7 +311,7 @@ class ModelContract(TypedDict):
     """The plan as the agent receives it (contract "kestrun_model_contract_v2"): status "planned" (execute
     execution_ref's query template), "clarify_required" (ask the user what model_view says) or "blocked"."""
     contract: str
-    query_mode: str
+    query_mode: Literal["dataset_query", "chart_uuid"]
     data_state: str
     metadata_source: str
     metadata_version: str

@@ -231,20 +231,20 @@ PYBIND11_MODULE(ulmacre, m) {
     // The dataset-selection contract as a host reads it; the candidates' and
     // the slots' records vary with the cards.
     rt::declare_types(m, R"(
-from typing import TypedDict
+from typing import Literal, TypedDict
 
 class DatasetSelection(TypedDict, total=False):
     """The dataset-selection contract ("planner_contract_v2"): planner_status "candidate_ready" with the decided
     dataset first among dataset_candidates, or "clarify_required" with what is missing; the intent and slots
     read from the question, and the next action."""
     contract: str
-    planner_status: str
+    planner_status: Literal["candidate_ready", "clarify_required"]
     query_execution_allowed: bool
     intent: str | None
     slots: dict[str, object]
     dataset_candidates: list[dict[str, object]]
     missing_information: list[object]
-    next_action: str
+    next_action: Literal["get_fenwise", "clarify_dataset", "clarify_query"]
     default_dataset_recommendation: dict[str, object]
 )");
     bind_functions(m);

@@ -24,7 +24,10 @@ namespace harbex::kestrun {
 void enforce_output_cap(py::handle record) {
     long long cap = py::int_(module_attr("MAX_OUTPUT_BYTES"));
     if (static_cast<long long>(rt::compact_json_bytes(record)) > cap)
-        throw std::runtime_error("kestrun_output_too_large");
+        rt::raise_coded(PyExc_RuntimeError, "kestrun_output_too_large",
+                        "the plan's contract is over " + std::to_string(cap) +
+                            " bytes of compact JSON (MAX_OUTPUT_BYTES); ask a narrower question (fewer fields, "
+                            "values or groupings) or split it into several");
 }
 
 namespace {
