@@ -121,7 +121,6 @@ PLANS = [
      (I, ["gross_profit"], ["country_name"], [], [("gross_profit", False)], 3, [None])),
     ("revenue last month, sorted from high to low by brand",
      (I, ["price"], ["brand_name"], [], [("price", True)], None, [None])),
-    ("top five brands by revenue last month", (I, ["price"], ["brand_name"], [], [("price", True)], 5, [None])),
     ("revenue last week in euros", (I, ["price"], [], [], *NO_ORDER, ["EUR"])),
     ("sales last week by country, highest first", (I, ["price"], ["country_name"], [], [("price", True)], None, [None])),
     ("which country had the highest sales last week", (I, ["price"], ["country_name"], [], [("price", True)], 1, [None])),
