@@ -7,6 +7,7 @@ import pytest
 
 from fixtures.kestrun_sample import sample_sql
 from fixtures.planned_contracts import Planner, order_sales_contract, window
+from harbex.query.services import feyward
 from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry, kestrun, plan_integrity
 
@@ -273,6 +274,7 @@ def test_a_refused_run_reads_as_refused(monkeypatch, service, tmp_path, qm_optio
     assert result["run_error"] == {"code": "VALIDATION_ERROR", "message": "请求参数验证失败（body.query: not supported）",
                                    "details": {"errors": [{"field": "body.query", "message": "not supported"}]}}
     assert result["evidence_contract"]["success"] is False
+    assert feyward.extract_inner_result_error(result) == result["run_error"]
     disclosures = result["result_disclosures"]
     assert disclosures["row_count_returned"] == 0 and disclosures["auto_complete_applied"] is False
     assert not {"order_disclosure_zh", "currency_disclosure_zh", "freshness_disclosure_zh"} & set(disclosures)
