@@ -6,7 +6,9 @@ namespace rt = harbex::rt;
 namespace fy = harbex::feyward;
 
 PYBIND11_MODULE(feyward, m) {
-    m.doc() = "Inner error of a query-service result: code, message with field reasons, details.";
+    m.doc() = "Errors of the query services: the inner error of a query-service result (code, message with field "
+              "reasons, details) and the planner's coded errors (PlannerError).";
+    rt::make_coded_errors(m);
     m.def("extract_inner_result_error", [](py::object result) { return fy::extract_inner_result_error(result); },
           "The inner_result_error dict (code, message with field reasons, details) when result, any value, holds an "
           "inner failure of the query service: a query-service answer (result.success False) or a run_flow result "
