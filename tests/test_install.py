@@ -208,17 +208,28 @@ def test_a_host_module_without_a_name_the_module_imports_is_named(tmp_path):
                    "these modules are built for beside them"]
 
 
-@pytest.mark.parametrize("module", ["harbex.amazon_rufus.services.calvetry", "harbex.amazon_rufus.services.lunveil"])
-def test_a_host_package_folder_that_only_the_native_modules_fill_is_a_missing_host_module(tmp_path, module):
+@pytest.mark.parametrize("module, importing_host_module", [
+    ("harbex.amazon_rufus.services.calvetry", None),
+    ("harbex.amazon_rufus.services.lunveil", None),
+    # the host module the native one imports first, itself importing a name of harbex.auth
+    ("harbex.mcp.wexbrook", "harbex/config.py"),
+])
+def test_a_host_package_folder_that_only_the_native_modules_fill_is_a_missing_host_module(tmp_path, module,
+                                                                                          importing_host_module):
     # Every native module installed, the host without harbex.auth: the
     # folder harbex/auth holds only the native core/, a namespace package.
     site = tmp_path / "site-packages"
     run("cmake", "--install", BUILD, "--prefix", site)
     shutil.copytree(ROOT / "host", site, dirs_exist_ok=True, ignore=lambda d, names: (
         names if pathlib.Path(d) == ROOT / "host" / "harbex" / "auth" else []))
+    if importing_host_module:
+        with open(site / importing_host_module, "a", encoding="utf-8") as f:
+            f.write("\nfrom harbex.auth import AuthClient\n")
     probe = (f"try:\n    import {module}\n"
-             "except ImportError as e:\n    print(type(e).__name__, e.name, e, sep='\\n')\n")
+             "except ImportError as e:\n    print(type(e).__name__, e.name, e, type(e.__cause__).__name__, sep='\\n')\n")
     out = run(sys.executable, "-c", probe, cwd=tmp_path, env=outside_env(site)).splitlines()
-    assert out == ["ModuleNotFoundError", "harbex.auth",
-                   f"{module} needs the host module 'harbex.auth', which is not installed: "
-                   "install the host package 'harbex' beside the native modules"]
+    assert out[:3] == ["ModuleNotFoundError", "harbex.auth",
+                       f"{module} needs the host module 'harbex.auth', which is not installed: "
+                       "install the host package 'harbex' beside the native modules"]
+    # the host module's own import fails with "cannot import name": an ImportError, not a missing module
+    assert out[3] == ("ImportError" if importing_host_module else "ModuleNotFoundError")

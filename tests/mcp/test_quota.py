@@ -415,9 +415,21 @@ def test_values_beyond_sqlite_integers_fail_closed(store):
         assert isinstance(info.value.__cause__, OverflowError)
     with pytest.raises(q.QuotaUnavailableError, match="too large"):
         run(store.upsert_bonus_daily_limit("xiyou", "a@x.y", 2**63))
-    with pytest.raises(q.QuotaUnavailableError, match="too large"):
-        run(store.reserve(dataclasses.replace(POLICY, daily_limit=2**63), "email:b@x.y"))
     assert daily_rows(store) == []
+
+
+@pytest.mark.parametrize("limit, message", [
+    (2.5, "必须是整数"), (0.9, "必须是整数"), (2**63, "过大（最多 9223372036854775807）"), (1e30, "过大（最多 9223372036854775807）"),
+    (0, "必须大于 0"), (True, "非法"), (None, "非法"), ("3", None), (3.0, None),
+])
+def test_a_policy_given_by_the_host_is_held_to_a_whole_limit(store, limit, message):
+    policy = dataclasses.replace(POLICY, daily_limit=limit)
+    if message is None:
+        assert run(store.reserve(policy, "email:b@x.y"))[1]["remaining"] == 2
+        return
+    with pytest.raises(q.QuotaUnavailableError) as info:
+        run(store.reserve(policy, "email:b@x.y"))
+    assert str(info.value) == f"MCP 限额策略 daily_limit {message}：ext_veda_get_asin_info"
 
 
 def test_reserve_refund_and_snapshot_arithmetic(store):
@@ -484,7 +496,7 @@ def test_bonus_rows(store):
     "row, outcome",
     [
         (("t", "s", "12", 1, None), ("t", "s", 12, "Asia/Shanghai")),
-        (("t", " s ", 7.9, " 1 ", " Europe/Paris "), ("t", "s", 7, "Europe/Paris")),
+        (("t", " s ", 7.0, " 1 ", " Europe/Paris "), ("t", "s", 7, "Europe/Paris")),
         (("t", "s", 5, 2, ""), ("t", "s", 5, "Asia/Shanghai")),
         (("t", "s", 5, -1, "UTC"), ("t", "s", 5, "UTC")),
         (("t", "s", 5, 0, "UTC"), None),
@@ -492,7 +504,11 @@ def test_bonus_rows(store):
         (("t", "s", 5, "0", "UTC"), None),
         (("t", "s", 5, 0.5, "UTC"), None),
         (("t", "", 0, 0, "UTC"), None),  # switched off rows are never validated
-        (("t", "s", 0.9, 1, None), "MCP 限额策略 daily_limit 必须大于 0：t"),
+        # a limit is a whole count of calls, never rounded to another
+        (("t", "s", 0.9, 1, None), "MCP 限额策略 daily_limit 必须是整数：t"),
+        (("t", "s", 2.5, 1, None), "MCP 限额策略 daily_limit 必须是整数：t"),
+        (("t", "s", 1e30, 1, None), "MCP 限额策略 daily_limit 过大（最多 9223372036854775807）：t"),
+        (("t", "s", "2.5", 1, None), "MCP 限额策略 daily_limit 必须是整数：t"),  # stored as REAL
         (("t", "s", -3, 1, None), "MCP 限额策略 daily_limit 必须大于 0：t"),
         (("t", "s", "ten", 1, None), "MCP 限额策略 daily_limit 非法：t"),
         (("t", "s", "12 calls", 1, None), "MCP 限额策略 daily_limit 非法：t"),

@@ -125,6 +125,7 @@ def test_fixed_key_token_verifier():
     assert (type(token).__name__, token.token, token.client_id, token.scopes) == (
         "AccessToken", "Key-1", "default", ["harbex:mcp"])
     assert asyncio.run(provider.verify_token("key-1")) is None
+    assert repr(token) == "AccessToken(client_id='default', scopes=['harbex:mcp'])"
 
 
 def test_fixed_key_mode_over_http():
@@ -187,6 +188,21 @@ def test_remote_verification_cache_grace_and_rejection(clock, verifier, caplog):
     assert "key-1" not in caplog.text
 
 
+@pytest.mark.parametrize("valid, admitted", [
+    (True, True), (1, True), (2.5, True),
+    (False, False), (0, False), (None, False), ("false", False), ("no", False), ("true", False), ("1", False),
+    ([1], False), ({"ok": True}, False),
+])
+def test_only_true_or_a_number_admits(clock, verifier, valid, admitted):
+    """A verifier that answers in words is refused: "false" is a non-empty
+    text, and taking its truth value would let the key in."""
+    verifier.answer = lambda r: (200, {"valid": valid, "user_id": "u1"}, 0.0)
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+    answer = asyncio.run(mw._verify_remote("k"))
+    assert (answer is not None) is admitted
+    assert ("k" in mw._verify_cache) is admitted
+
+
 def test_grace_needs_the_entry_still_present(clock):
     """A rejection that lands while another verification of the same key is
     under way removes the entry; the failing one must not admit the key."""
@@ -225,6 +241,58 @@ def test_concurrent_requests_share_one_fresh_verification(clock, verifier):
 
         assert asyncio.run(burst()) == [200] * 200
     assert len(verifier.requests) == 1
+
+
+def test_a_cold_or_expired_key_is_verified_once_for_every_request_waiting_on_it(clock, verifier):
+    answer = {"status": 200}
+    verifier.answer = lambda r: (answer["status"], {"valid": True, "email": "a@b.com"}, 0.3)
+    with serve_asgi(build_app(auth_verify_url=verifier.url + "/verify")) as base:
+        async def burst(key, n=50):
+            async with httpx.AsyncClient(limits=httpx.Limits(max_connections=n), timeout=10) as client:
+                answers = await asyncio.gather(*[client.get(f"{base}/api/v1/whoami?api_key={key}") for _ in range(n)])
+                return {a.status_code for a in answers}
+
+        assert asyncio.run(burst("cold")) == {200}
+        assert len(verifier.requests) == 1
+        clock.now += 61  # expired: one new verification again
+        assert asyncio.run(burst("cold")) == {200} and len(verifier.requests) == 2
+        answer["status"] = 500  # a failure is shared by those waiting on it ...
+        assert asyncio.run(burst("other", 20)) == {503} and len(verifier.requests) == 3
+        answer["status"] = 200  # ... and never kept
+        assert asyncio.run(burst("other", 1)) == {200} and len(verifier.requests) == 4
+
+
+def test_a_waiting_request_that_goes_away_leaves_the_verification_to_the_others(clock, verifier):
+    verifier.answer = lambda r: (200, {"valid": True}, 0.3)
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+
+    async def main():
+        first = asyncio.ensure_future(mw._verify_remote("k"))
+        second = asyncio.ensure_future(mw._verify_remote("k"))
+        await asyncio.sleep(0.1)
+        first.cancel()
+        assert await second == {"valid": True}
+        assert first.cancelled() and mw._verify_inflight == {}
+
+    asyncio.run(main())
+    assert len(verifier.requests) == 1
+
+
+def test_entries_past_the_grace_are_swept_out(clock, verifier):
+    verifier.answer = lambda r: (200, {"valid": True}, 0.0)
+    mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+
+    async def verify(keys):
+        for key in keys:
+            await mw._verify_remote(key)
+
+    asyncio.run(verify([f"key-{i}" for i in range(300)]))
+    clock.now += 299  # stale but inside the grace: kept for an outage
+    asyncio.run(verify(["one-more"]))
+    assert len(mw._verify_cache) == 301
+    clock.now += 61  # the next sweep, a cache period on
+    asyncio.run(verify(["last"]))
+    assert set(mw._verify_cache) == {"one-more", "last"}
 
 
 def test_hub_identity_on_and_off():

@@ -7,18 +7,26 @@ import logging
 import math
 import pathlib
 import re
+import signal
 import sqlite3
+import subprocess
+import sys
 import threading
+import time
+import typing
 
 import pytest
 
+from harbex.auth.storage.credential_store import CredentialStore
 from harbex.mirabond.browser_route import worker as browser
 from harbex.mirabond.config import MirabondSettings
 from harbex.mirabond.services import api_manager
+from harbex.mirabond.services.task_queue_store import MirabondTaskQueueStore
 from harbex.shared.integration_accounts import REMOTE_SOURCE
 import harbex.mirabond.services.daventh as dv
 
 from fixtures.mirabond import accounts, final_state, request, wait_until
+from fixtures import result_shapes
 
 
 def run(coro):
@@ -290,6 +298,138 @@ def test_start_is_idempotent_and_close_stops_everything(store, settings):
         await s.close()  # again: same closed state
 
     run(main())
+
+
+def test_a_restarted_host_resumes_the_queue_and_its_run_records_agree(tmp_path):
+    """Host processes on one queue folder, each stopped by SIGTERM: the next
+    one takes up what the last left without a new job coming in. A job
+    interrupted while running is queued again (its MCP run too) and runs
+    again from the start."""
+    child = pathlib.Path(__file__).with_name("restart_child.py")
+    tests_dir = str(pathlib.Path(__file__).parents[1])
+    env = {**__import__("os").environ}
+    env["PYTHONPATH"] = tests_dir + ":" + env.get("PYTHONPATH", "")
+    log = tmp_path / "children.log"
+    store = None
+
+    def spawn(*args):
+        with open(log, "a") as out:
+            return subprocess.Popen([sys.executable, str(child), str(tmp_path), *map(str, args)], env=env,
+                                    stdout=subprocess.DEVNULL, stderr=out)
+
+    def states():
+        jobs = [f"job-{i}" for i in range(3)]
+        return ([store.get_status(j)["state"] for j in jobs], [store.get_mcp_run(j)["status"] for j in jobs])
+
+    def until(want, process):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                if states() == want:
+                    return
+            except (ValueError, sqlite3.OperationalError):
+                pass  # the first process has not written the jobs yet
+            assert process.poll() is None, log.read_text()
+            time.sleep(0.05)
+        raise AssertionError(f"{states()} != {want}\n{log.read_text()}")
+
+    def stop(process):
+        process.send_signal(signal.SIGTERM)
+        assert process.wait(10) == -signal.SIGTERM
+
+    first = spawn(2, 3600, 3)  # two accounts, three jobs that never end
+    try:
+        deadline = time.monotonic() + 20
+        while store is None:
+            db = tmp_path / "config" / "mirabond" / "task_queue.sqlite3"
+            if db.exists():
+                store = MirabondTaskQueueStore(db)
+            assert time.monotonic() < deadline
+            time.sleep(0.05)
+        until((["running", "running", "queued"], ["running", "running", "queued"]), first)
+    finally:
+        stop(first)
+    # one account now: job-0 runs again, job-1 waits in the queue with its run
+    second = spawn(1, 3600)
+    try:
+        until((["running", "queued", "queued"], ["running", "queued", "queued"]), second)
+    finally:
+        stop(second)
+    third = spawn(2, 0)
+    try:
+        until((["succeeded"] * 3, ["succeeded"] * 3), third)
+    finally:
+        stop(third)
+    assert [g["outcome"] for g in store.generations("job-0")] == ["expired", "expired", "succeeded"]
+    assert [g["outcome"] for g in store.generations("job-1")] == ["expired", "succeeded"]
+    store.close()
+
+
+def test_close_puts_running_jobs_and_their_runs_back_in_the_queue(store, settings):
+    REMOTE_SOURCE.set(accounts(1))
+    api_manager.BEHAVIOURS["slow"] = lambda m, r, a: asyncio.sleep(3600)
+    login = CredentialStore()
+    login.save_login("a@b.com", "sid", (dt.datetime.now(dt.timezone.utc) + dt.timedelta(hours=1)).isoformat())
+    login.save_token("zell", "jwt", 3600)
+
+    async def main():
+        s = scheduler(store, settings)
+        await s.enqueue(request(scenario="slow", job_id="slow"), mcp_user_email="a@b.com", credential_scope="default")
+        await s.start()
+        await wait_until(lambda: store.get_mcp_run("slow")["status"] == "running")
+        await s.close()
+
+    run(main())
+    assert (store.get_status("slow")["state"], store.get_mcp_run("slow")["status"]) == ("queued", "queued")
+
+
+def test_a_scheduler_made_without_pending_work_stays_idle(settings):
+    async def main():
+        s = dv.get_daventh(settings=settings)
+        await asyncio.sleep(0.1)
+        assert s._runner_task is None and s._resume_task.done()
+        await s.close()
+
+    run(main())
+
+
+def test_the_records_a_host_reads_are_what_their_types_say(store, settings, monkeypatch):
+    REMOTE_SOURCE.set(accounts(1))
+    api_manager.BEHAVIOURS["slow"] = lambda m, r, a: asyncio.sleep(3600)
+    hints = {name: typing.get_type_hints(getattr(dv.MirabondDaventh, name))["return"]
+             for name in ("enqueue", "enqueue_cached_owned_mcp_run", "job_status", "runtime_health")}
+    assert all(typing.is_typeddict(hint) for hint in hints.values())  # named records, not dict[str, Any]
+    seen = []
+
+    def check(name, value):
+        seen.append(name)
+        assert result_shapes.faults(value, hints[name]) == [], name
+
+    async def main():
+        s = scheduler(store, settings)
+        check("runtime_health", s.runtime_health())  # not started
+        check("enqueue", await s.enqueue(request(job_id="done")))
+        check("enqueue", await s.enqueue(request(scenario="auth_failure", job_id="refused")))
+        check("enqueue", await s.enqueue(request(scenario="slow", job_id="slow")))
+        await s.start()
+        await wait_until(lambda: final_state(store, "done") and final_state(store, "refused"))
+        await wait_until(lambda: s.runtime_health()["status"] == "ready")
+        check("runtime_health", s.runtime_health())
+        for job in ("done", "refused", "slow"):
+            check("job_status", s.job_status(job))
+        check("enqueue_cached_owned_mcp_run", await s.enqueue_cached_owned_mcp_run(
+            request(job_id="cached"), mcp_user_email="a@b.com", source_job_id="done", row_count=3,
+            export_payload={"format": "json", "filename": "result.json"}))
+        await s.close()
+        check("runtime_health", s.runtime_health())
+
+    run(main())
+    assert set(store.get_status("refused")["error"]) == {"code", "type", "message"}
+    assert "columns" in dv.MirabondDaventh(store=store, settings=settings).job_status("done")
+    counting = CountingStore(store)
+    counting.failing["get_runtime_heartbeat"] = sqlite3.OperationalError("disk I/O error")
+    check("runtime_health", scheduler(counting, settings).runtime_health())
+    assert set(seen) == set(hints)
 
 
 def test_a_failing_running_publication_still_leaves_a_heartbeat(store, settings):

@@ -128,10 +128,16 @@ def test_an_error_message_in_a_traceback_cannot_start_a_line():
     assert "KeyError: 'first'" in lines and sum(line.startswith("Traceback ") for line in lines) == 2
 
 
-def test_a_record_factory_the_host_sets_later_lets_no_key_through(secret_free_logs):
-    """A host that replaces the record factory without chaining, after the
-    first verification: the client's request lines still show no key, on
-    the next verification and on a request of the host's own."""
+@pytest.mark.parametrize("steps", [
+    # the host replaces the factory without chaining after our first
+    # request: our next request and the host's own show no key
+    ["ours", "swap", "ours", "host"],
+    # swapped after our last request, the host's own request: the loggers'
+    # filters alone hold; a logger made after our next request has no
+    # filter: the factory, wrapped again around the host's, alone holds
+    ["ours", "swap", "host", "ours", "late"],
+])
+def test_a_record_factory_the_host_sets_later_lets_no_key_through(secret_free_logs, steps):
     import asyncio
 
     import httpx
@@ -142,14 +148,19 @@ def test_a_record_factory_the_host_sets_later_lets_no_key_through(secret_free_lo
     with ScriptedBackend() as verifier:
         verifier.answer = lambda r: (200, {"valid": True}, 0.0)
         mw = wexbrook.ApiKeyWexbrook(None, auth_verify_url=verifier.url + "/verify")
+        actions = {
+            "ours": lambda n: asyncio.run(mw._verify_remote(f"sk-live-ours-{n}")),
+            "swap": lambda n: logging.setLogRecordFactory(lambda *a, **k: logging.LogRecord(*a, **k)),
+            "host": lambda n: httpx.get(verifier.url + "/own?api_key=sk-live-host-key"),
+            "late": lambda n: logging.getLogger("httpcore.after%d" % id(verifier)).debug(
+                "HTTP Request: GET " + verifier.url + "/late?api_key=sk-live-late"),
+        }
         try:
-            asyncio.run(mw._verify_remote("sk-live-first-key"))
-            logging.setLogRecordFactory(lambda *a, **k: logging.LogRecord(*a, **k))
-            asyncio.run(mw._verify_remote("sk-live-second-key"))
-            httpx.get(verifier.url + "/own?api_key=sk-live-host-key")
+            for n, step in enumerate(steps):
+                actions[step](n)
         finally:
             logging.setLogRecordFactory(before)
     text = "\n".join(secret_free_logs.lines)
-    assert text.count("HTTP Request: GET " + verifier.url + "/verify?*** ") == 2
-    assert "/own?***" in text
+    assert text.count("HTTP Request: GET " + verifier.url + "/verify?*** ") == steps.count("ours")
+    assert "/own?***" in text and ("/late?***" in text) == ("late" in steps)
     assert "sk-live" not in text

@@ -6,6 +6,7 @@
 #include "store_db.hpp"
 #include "texts.hpp"
 
+#include <cmath>
 #include <cstring>
 
 namespace harbex::quota {
@@ -96,12 +97,40 @@ py::object int_arg(py::handle v, const char* name) {
     return n;
 }
 
+// A daily limit as a count of calls: a positive whole number that SQLite
+// can hold. Anything else makes the policy unusable, with a message that
+// names the field and the tool; a limit is never rounded to another.
+std::int64_t whole_limit(py::handle value, py::handle tool_name) {
+    py::str tool = rt::text_of(tool_name);
+    py::object n;
+    if (PyLong_Check(value.ptr()) && !PyBool_Check(value.ptr())) {
+        n = py::reinterpret_borrow<py::object>(value);
+    } else if (PyFloat_Check(value.ptr()) && std::isfinite(PyFloat_AS_DOUBLE(value.ptr()))) {
+        double v = PyFloat_AS_DOUBLE(value.ptr());
+        if (v != std::floor(v)) raise_unavailable(py::str(text::policy_limit_whole_zh) + tool, py::none());
+        n = py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr()));
+        if (!n) throw py::error_already_set();
+    } else if (PyUnicode_Check(value.ptr())) {
+        n = py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr()));  // int(text): digits only
+        if (!n) {
+            py::error_already_set e;
+            if (!e.matches(PyExc_Exception)) throw e;
+            raise_unavailable(py::str(text::policy_limit_invalid_zh) + tool, rt::exception_value(e));
+        }
+    } else {
+        raise_unavailable(py::str(text::policy_limit_invalid_zh) + tool, py::none());
+    }
+    if (n <= py::int_(0)) raise_unavailable(py::str(text::policy_limit_positive_zh) + tool, py::none());
+    int overflow = 0;
+    long long v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
+    if (overflow) raise_unavailable(py::str(text::policy_limit_too_large_zh) + tool, py::none());
+    return v;
+}
+
 PolicyData policy_data(py::handle policy) {
     PolicyData pd;
     pd.service = from_python(policy.attr("service"));
-    py::object limit = py::reinterpret_steal<py::object>(PyNumber_Long(policy.attr("daily_limit").ptr()));
-    if (!limit) throw py::error_already_set();
-    pd.daily_limit = int64_of(limit);
+    pd.daily_limit = whole_limit(policy.attr("daily_limit"), policy.attr("tool_name"));
     return pd;
 }
 
@@ -246,10 +275,9 @@ py::object policy_from_row(py::object row) {
     py::str service = stripped_text(row[py::str("service")]);
     py::str tz = stripped_text(row[py::str("timezone")]);
     if (PyUnicode_GetLength(tz.ptr()) == 0) tz = py::str(text::shanghai);
-    py::object limit = int_or_unusable(row[py::str("daily_limit")], text::policy_limit_invalid_zh, tool);
+    py::int_ limit(whole_limit(row[py::str("daily_limit")], tool));
     if (PyUnicode_GetLength(tool.ptr()) == 0) raise_unavailable(text::policy_tool_empty_zh);
     if (PyUnicode_GetLength(service.ptr()) == 0) raise_unavailable(py::str(text::policy_service_empty_zh) + tool, py::none());
-    if (limit <= py::int_(0)) raise_unavailable(py::str(text::policy_limit_positive_zh) + tool, py::none());
     return make_policy(tool, service, limit, tz);
 }
 

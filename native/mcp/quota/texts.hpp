@@ -22,6 +22,8 @@ inline constexpr const char* policy_enabled_invalid_zh = "MCP 限额策略 enabl
 inline constexpr const char* policy_tool_empty_zh = "MCP 限额策略 tool_name 不能为空";
 inline constexpr const char* policy_service_empty_zh = "MCP 限额策略 service 不能为空：";
 inline constexpr const char* policy_limit_positive_zh = "MCP 限额策略 daily_limit 必须大于 0：";
+inline constexpr const char* policy_limit_whole_zh = "MCP 限额策略 daily_limit 必须是整数：";
+inline constexpr const char* policy_limit_too_large_zh = "MCP 限额策略 daily_limit 过大（最多 9223372036854775807）：";
 inline constexpr const char* bonus_negative_zh = "bonus_daily_limit 不能为负数";
 
 inline constexpr const char* store_doc =

@@ -41,9 +41,9 @@ constexpr size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 PyObject* g_operation_names[kOperationCount];
 PyObject* g_own_operations[kOperationCount];
 
-// The constructor sets seven fields; an instance dict of just those holds
+// The constructor sets nine fields; an instance dict of just those holds
 // no replaced operation.
-constexpr Py_ssize_t kFieldCount = 7;
+constexpr Py_ssize_t kFieldCount = 9;
 
 bool own_operations(py::handle self, PyObject* instance_dict) {
     PyTypeObject* type = Py_TYPE(self.ptr());
@@ -124,7 +124,10 @@ void export_values(py::module_& m) {
 void export_fixed_key_provider(py::module_& m) {
     py::object dataclasses = py::module_::import("dataclasses");
     py::list fields;
-    fields.append(py::make_tuple("token", py::module_::import("builtins").attr("str")));
+    // The token is the caller's key: a repr (a log line, a traceback's
+    // locals) shows the client and the scopes only.
+    fields.append(py::make_tuple("token", py::module_::import("builtins").attr("str"),
+                                 dataclasses.attr("field")(py::arg("repr") = false)));
     fields.append(py::make_tuple("client_id", py::module_::import("builtins").attr("str")));
     fields.append(py::make_tuple("scopes", py::module_::import("builtins").attr("list")[py::module_::import("builtins").attr("str")]));
     py::object token_cls = dataclasses.attr("make_dataclass")("AccessToken", fields);
@@ -191,12 +194,15 @@ PYBIND11_MODULE(wexbrook, m) {
                                            py::object auth_verify_url, py::object protected_path_prefixes,
                                            py::object trust_upstream_corvane_identity) {
         py::object prefixes = wb::checked_configuration(api_key, auth_verify_url, protected_path_prefixes);
+        bool trust = wb::require_flag(trust_upstream_corvane_identity, "trust_upstream_corvane_identity");
         self.attr("app") = app;
         self.attr("_api_key") = api_key;
         self.attr("_auth_verify_url") = auth_verify_url;
         self.attr("_protected_path_prefixes") = prefixes;
-        self.attr("_trust_upstream_corvane_identity") = py::bool_(wb::rt::truthy(trust_upstream_corvane_identity));
+        self.attr("_trust_upstream_corvane_identity") = py::bool_(trust);
         self.attr("_verify_cache") = py::dict();
+        self.attr("_verify_inflight") = py::dict();
+        self.attr("_verify_swept_at") = 0.0;
         self.attr("_client") = py::none();
         wb::start_up_line(api_key, auth_verify_url);
     }, py::arg("app"), py::kw_only(), py::arg("api_key") = py::none(), py::arg("auth_verify_url") = py::none(),

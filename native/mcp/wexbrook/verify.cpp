@@ -1,6 +1,8 @@
 // Remote key verification: one pooled client per middleware, a 60-second
 // cache of accepted keys and a 300-second grace while the verifier fails
-// transiently. An authoritative rejection removes the key at once.
+// transiently. An authoritative rejection removes the key at once. One
+// request per key is under way at a time: requests for a key that is being
+// verified wait for that answer. Entries past the grace are swept out.
 #include "wexbrook.hpp"
 
 namespace harbex::wexbrook {
@@ -68,12 +70,45 @@ std::optional<py::object> verified_without_request(py::handle cache, py::handle 
 
 namespace {
 
-rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
-    py::object url = self.attr(rt::interned<"_auth_verify_url">());
-    py::dict cache = self.attr(rt::interned<"_verify_cache">());
-    double now = 0;
-    if (auto known = verified_without_request(cache, url, api_key, now)) co_return *known;
+double entry_time(py::handle entry) { return entry[py::int_(0)].cast<double>(); }
 
+// Drops the entries that can no longer admit anyone, neither fresh nor
+// within the grace: at most once a cache period, so the walk costs little
+// per request and the cache holds only the keys of the last few minutes.
+void sweep(py::handle self, py::dict cache, double now) {
+    py::object last = self.attr(rt::interned<"_verify_swept_at">());
+    if (now - py::float_(last).cast<double>() < kCacheTtl) return;
+    self.attr(rt::interned<"_verify_swept_at">()) = py::float_(now);
+    py::list stale;
+    for (auto item : cache) {
+        double at = 0;
+        try {
+            at = entry_time(item.second);
+        } catch (py::error_already_set& e) {
+            if (!e.matches(PyExc_Exception)) throw;
+            continue;  // not an entry this code wrote: left alone
+        } catch (const py::cast_error&) {
+            continue;
+        }
+        if (now - at >= kStaleGrace) stale.append(item.first);
+    }
+    for (auto key : stale)
+        if (PyDict_DelItem(cache.ptr(), key.ptr()) < 0) throw py::error_already_set();
+}
+
+// The verifier's `valid` admits only as JSON true or a non-zero number. A
+// text is refused whatever it says: "false" and "no" are non-empty texts,
+// and a verifier that answers in words must not open the door by them.
+bool accepts(py::handle valid) {
+    if (valid.ptr() == Py_True) return true;
+    if (rt::is_int(valid) || PyFloat_Check(valid.ptr())) return rt::truthy(valid);
+    return false;
+}
+
+// One request to the verifier for a key the cache cannot answer.
+rt::Async<py::object> ask_verifier(py::object self, py::object url, py::dict cache, py::object api_key) {
+    double now = rt::wall_seconds();
+    sweep(self, cache, now);
     py::str description("");
     try {
         // The key travels in the request's query, and the client logs the
@@ -91,7 +126,7 @@ rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
         if (status == 200) {
             py::object answer = response.attr(rt::interned<"json">())();
             if (!rt::is_dict(answer)) rt::raise(PyExc_TypeError, "verification answer is not a JSON object");
-            if (rt::truthy(rt::get(answer, rt::interned<"valid">()))) {
+            if (accepts(rt::get(answer, rt::interned<"valid">()))) {
                 cache[api_key] = py::make_tuple(now, answer);
                 co_return answer;
             }
@@ -111,12 +146,38 @@ rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
     // The grace rests on the entry as it stands now: a rejection that
     // removed the key while this request was under way wins.
     py::object current = rt::get(cache, api_key);
-    if (!current.is_none() && now - current[py::int_(0)].cast<double>() < kStaleGrace) {
+    if (!current.is_none() && now - entry_time(current) < kStaleGrace) {
         logger().warning("远程校验 API Key 临时失败(%s)，命中过期缓存宽限放行", description);
         co_return current[py::int_(1)];
     }
     logger().warning("远程校验 API Key 失败且无可用缓存宽限: %s", description);
     rt::raise(state().unavailable, description);
+}
+
+rt::Async<py::object> verify_remote(py::object self, py::object api_key) {
+    py::object url = self.attr(rt::interned<"_auth_verify_url">());
+    py::dict cache = self.attr(rt::interned<"_verify_cache">());
+    double now = 0;
+    if (auto known = verified_without_request(cache, url, api_key, now)) co_return *known;
+
+    // The request runs as a task of its own, so that a waiting request that
+    // goes away (a client that disconnects) does not cancel it for the
+    // others; its entry leaves the table when it ends, whatever the answer,
+    // so a failure is never reused by a later request.
+    py::dict inflight = self.attr(rt::interned<"_verify_inflight">());
+    py::object task = rt::get(inflight, api_key);
+    if (task.is_none()) {
+        task = rt::spawn(rt::make_coroutine(ask_verifier(self, url, cache, api_key), "ApiKeyWexbrook._verify_remote"));
+        inflight[api_key] = task;
+        py::object mine = task;
+        task.attr("add_done_callback")(py::cpp_function([inflight, api_key, mine](py::handle) {
+            py::object now_there = rt::get(inflight, api_key);
+            if (now_there.is(mine) && PyDict_DelItem(inflight.ptr(), api_key.ptr()) < 0) throw py::error_already_set();
+        }));
+    }
+    py::object shared = py::module_::import("asyncio").attr("shield")(task);
+    py::object answer = co_await std::move(shared);
+    co_return answer;
 }
 
 }  // namespace

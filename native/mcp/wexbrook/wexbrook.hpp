@@ -50,6 +50,8 @@ Config read_config(py::handle self);
 // FixedApiKeyAuthProvider's key (str).
 py::object checked_configuration(py::handle api_key, py::handle auth_verify_url, py::handle protected_path_prefixes);
 void require_key(py::handle api_key);
+// True or False; anything else is a TypeError naming the argument.
+bool require_flag(py::handle value, const char* name);
 // After the class is complete: its request operations, as the flow's own.
 void note_own_operations(py::handle cls);
 

@@ -11,10 +11,10 @@ from harbex.amazon_rufus.services import brisole
 B = brisole.Brisole()
 
 
-def read_back(report):
+def read_back(report, html=True):
     """The report's headings (level, text), raw HTML and link targets, as a
-    CommonMark reader sees them."""
-    md = MarkdownIt("commonmark").enable("table")
+    CommonMark reader sees them (with raw HTML read, or, html False, as text)."""
+    md = MarkdownIt("commonmark", {"html": html}).enable("table")
     md.validateLink = lambda url: True
     tokens = md.parse(report)
     headings, html, links = [], [], []
@@ -149,9 +149,9 @@ def test_diagnosis_reports_keep_their_own_headings():
 import random
 
 PREFIXES = ["", "> ", ">", "  > ", "- ", "* ", "+ ", "-\t", "1. ", "2) ", "10. ", "1.     ", "-    ",
-            " ", "  ", "   ", "    ", "     ", "      ", "        ", "\t", " \t", "> \t"]
-CONTENTS = ["# X", "## X", "#\tX", "#", "a", "", "===", "---", "- - -", "```", "~~~", "<div>",
-            "<!-- c -->", "1. a", "-", "2. b"]
+            " ", "  ", "   ", "    ", "     ", "      ", "        ", "\t", " \t", "> \t", "0. ", ">\t"]
+CONTENTS = ["# X", "## X", "#\tX", "#", "a", "", "===", "=", "---", "- - -", "```", "~~~", "<div>", "<v>",
+            "<!-- c -->", "1. a", "-", "2. b", "2)", "0.", "->"]
 
 
 def generated_answers(count, seed):
@@ -165,8 +165,20 @@ def generated_answers(count, seed):
 
 
 def forged(report, question_level, floor):
-    headings, _, _ = read_back(report + "\n")  # this markdown-it fails on a fence that ends the text
-    return [h for h in headings if h[0] < floor and h[0] != question_level]
+    """Headings above floor other than the question's, with raw HTML read
+    and not."""
+    found = []
+    for html in (True, False):
+        headings, _, _ = read_back(report + "\n", html)  # this markdown-it fails on a fence that ends the text
+        found += [h for h in headings if h[0] < floor and h[0] != question_level]
+    return found
+
+
+def question_reports(text):
+    """The text as an answer's text and summary, and as list items of its blocks."""
+    return (B.format_data({"questions": ["q"], "answers": [{"text": "Sum\n\n" + text, "summaryText": text}]}),
+            B.format_data({"questions": ["q"], "answers": [
+                {"blocks": [{"type": "list_item", "text": text}, {"type": "list_item", "text": "x\n" + text}]}]}))
 
 
 @pytest.mark.parametrize("text", [
@@ -180,18 +192,32 @@ def test_a_heading_inside_quoted_list_items_is_moved(text):
     assert "EVIL" in report
 
 
-def test_no_nesting_of_quotes_and_list_items_forges_a_heading():
+# Found by a wider generator: with the demotion's CommonMark reading left out
+# (a paragraph that an ordered item or a fence ends for one reader and not
+# the other, so that "=" underlines it), with its tab reading left out, and
+# in the product itself (a fence that closes one the answer's text left
+# open, raw HTML that runs on to a blank line, a line markdown-it ends a
+# quote's lazy paragraph at however deep it is indented).
+@pytest.mark.parametrize("text", [
+    "a\n2)\n=", "=\n0.\n=", "```\nv\n=", "  0.\n\t=", "  2.\n  =", "  2) ---\n=\n    #", "0. ~~~\n->\n=",
+    ">   > > \t#",
+    "```\n-\n2)\n=", ">a\n```\n->\n=", "<v>\n  =\na\n=", ">>v\n    #\n->\n=", ">v\n\t#\n    >=",
+    "#\n  2)\tb\n    >\n->\n=", ">>a\n    -\na\n=", ">>b\n\t  0.\n\tv\n    =", ">>a\n\t2) .\nv\n=", ">a\n>2)\n\t>=",
+    "<v>\n<v\n=", "<v>\na\n<v>\n=", "<div\n  a\n=\n=",
+])
+def test_readings_that_differ_between_readers_forge_no_heading(text):
+    for report in question_reports(text):
+        assert forged(report, 2, 3) == [], report
+
+
+@pytest.mark.parametrize("seed", [5, 6, 7, 8])
+def test_no_nesting_of_quotes_and_list_items_forges_a_heading(seed):
     # as the answer's text, as one list item of its blocks, in a diagnosis
     # subsection, and as a structured report's paragraph, quote and list item
     own = {f"{i}. {t}" for i, t in brisole.DIAGNOSIS_SECTION_TITLES.items()} | {"1. T"}
     failures = []
-    for n, text in enumerate(generated_answers(1500, seed=5)):
-        qa = B.format_data({"questions": ["q"], "answers": [
-            {"text": "Sum\n\n" + text, "summaryText": text},
-        ]})
-        items = B.format_data({"questions": ["q"], "answers": [
-            {"blocks": [{"type": "list_item", "text": text}, {"type": "list_item", "text": "x\n" + text}]}]})
-        for report in (qa, items):
+    for n, text in enumerate(generated_answers(1500, seed=seed)):
+        for report in question_reports(text):
             if forged(report, 2, 3):
                 failures.append((text, report))
         if n % 5 == 0:
@@ -200,8 +226,9 @@ def test_no_nesting_of_quotes_and_list_items_forges_a_heading():
                 {"index": 1, "title": "T", "subsections": [{"index": 1, "title": "S", "blocks": [
                     text, {"type": "quote", "text": text}, {"type": "list", "items": [text, "x\n" + text]}]}]}]}})
             for report in (diagnosis, structured):
-                headings, _, _ = read_back(report + "\n")
-                if [h for h in headings if h[0] < 4 and h[1] not in own and "、" not in h[1]
-                        and not h[1].startswith("ASIN ")]:
-                    failures.append((text, report))
+                for html in (True, False):
+                    headings, _, _ = read_back(report + "\n", html)
+                    if [h for h in headings if h[0] < 4 and h[1] not in own and "、" not in h[1]
+                            and not h[1].startswith("ASIN ")]:
+                        failures.append((text, report))
     assert failures == []

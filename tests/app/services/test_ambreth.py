@@ -114,6 +114,21 @@ def test_save_look_up_and_erase_with_the_store_helper(tmp_path, store_helper, ca
     assert TOKEN not in caplog.text
 
 
+@pytest.mark.parametrize("helper", [None, "!f() { cat >/dev/null; }; f"])
+def test_a_save_that_stores_nothing_says_so(tmp_path, helper, caplog):
+    """git approves with success when no helper is configured, or when the
+    helper keeps nothing; the token is read back before the save succeeds."""
+    if helper is not None:
+        with open(os.environ["GIT_CONFIG_GLOBAL"], "a", encoding="utf-8") as f:
+            f.write(f"[credential]\n\thelper = {helper}\n")
+    caplog.set_level(logging.DEBUG)
+    with pytest.raises(AppGitError) as excinfo:
+        ambreth.AmbrethCredentialStore().save_credential(tmp_path, repo_url=URL, username="app-user", token=TOKEN)
+    assert error_of(excinfo)[:2] == ("GIT-002", "Git 凭据没有保存下来：本机没有配置 credential helper，或 helper 没有保存它。")
+    assert "credential.helper" in error_of(excinfo)[2]
+    assert TOKEN not in str(excinfo.value) and TOKEN not in caplog.text
+
+
 def test_look_up_reads_the_helper_answer_unscrubbed(tmp_path):
     # "password=..." would be scrubbed to "password=***" by the runner; the
     # look-up must test the real value and never return or show it.

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import textwrap
 import threading
+import typing
 
 import pytest
 
@@ -145,6 +146,8 @@ def test_check_token(frozen, tokens, check):
     record = None if tokens is None else {"tokens": tokens}
     result = manager(record).check_token("zell")
     assert result == check and list(result) == ["valid", "expires_in"]
+    declared = typing.get_type_hints(drevance.Drevance.check_token)["return"]
+    assert typing.get_type_hints(declared) == {"valid": bool, "expires_in": int}
 
 
 @pytest.mark.parametrize(

@@ -532,6 +532,8 @@ class MirabondTaskQueueStore:
         return renewed
 
     def _requeue(self, conn, rows, outcome):
+        """Queues interrupted running jobs again; the MCP run of each says
+        queued again too, in the same transaction, until a new claim runs it."""
         for row in rows:
             self._end_generation(conn, row["job_id"], int(row["assignment_generation"]), outcome)
             conn.execute(
@@ -539,6 +541,8 @@ class MirabondTaskQueueStore:
                 " assigned_account_key = NULL, worker_key = NULL, execution_owner = NULL, lease_expires_at = NULL"
                 " WHERE job_id = ?", (row["job_id"],),
             )
+            conn.execute("UPDATE mirabond_mcp_runs SET status = 'queued', updated_at = ?"
+                         " WHERE job_id = ? AND status = 'running'", (_iso(), row["job_id"]))
         return len(rows)
 
     def recover_expired_running_tasks(self) -> int:

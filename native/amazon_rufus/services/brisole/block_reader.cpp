@@ -9,6 +9,9 @@
 #include "patterns.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
 
 namespace harbex::brisole {
 
@@ -116,6 +119,27 @@ bool looks_like_html(u32view rest) {
     return c == U'/' || c == U'!' || c == U'?' || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
+// The start of raw HTML that may interrupt a paragraph and needs no whole
+// tag on its line: a comment, a processing instruction, a declaration, or
+// a tag of a block element (the names CommonMark lists).
+bool opens_block_html(u32view rest) {
+    if (rest.size() < 2 || rest[0] != U'<') return false;
+    if (rest[1] == U'!' || rest[1] == U'?') return true;
+    size_t i = rest[1] == U'/' ? 2 : 1;
+    std::string name;
+    for (; i < rest.size() && rest[i] < 0x80 && std::isalnum(static_cast<int>(rest[i])); ++i)
+        name.push_back(static_cast<char>(std::tolower(static_cast<int>(rest[i]))));
+    if (i < rest.size() && rest[i] != U' ' && rest[i] != U'\t' && rest[i] != U'>' && rest[i] != U'/') return false;
+    static const char* const names[] = {
+        "address", "article", "aside", "base", "basefont", "blockquote", "body", "caption", "center", "col",
+        "colgroup", "dd", "details", "dialog", "dir", "div", "dl", "dt", "fieldset", "figcaption", "figure",
+        "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hr", "html",
+        "iframe", "legend", "li", "link", "main", "menu", "menuitem", "nav", "noframes", "ol", "optgroup",
+        "option", "p", "param", "search", "section", "summary", "table", "tbody", "td", "tfoot", "th", "thead",
+        "title", "tr", "track", "ul", "pre", "script", "style", "textarea"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 }  // namespace
 
 BlockReader::BlockReader(Reading reading) : reading_(reading) {
@@ -143,6 +167,19 @@ void BlockReader::add_closed_leaf() {
     open_.back().has_child = true;
 }
 
+// Whether the rest of the line, its indentation left aside, would start a
+// block that ends a paragraph for some reader: a heading, a fence, a break,
+// a quote or a list item.
+bool BlockReader::starts_block(const Cursor& at) const {
+    Cursor c = at;
+    c.find_next_nonspace();
+    c.to_next_nonspace();
+    c.find_next_nonspace();
+    u32view rest = c.line.substr(c.next);
+    if (is_atx_start(rest) || fence_opening(rest) || is_thematic_break(rest) || c.peek(c.next) == U'>') return true;
+    return list_item(c, Block{Block::Document}).has_value();
+}
+
 // Whether the open block goes on into this line, moving past its marker.
 BlockReader::Step BlockReader::continues(const Block& block, Cursor& c) const {
     switch (block.kind) {
@@ -161,7 +198,8 @@ BlockReader::Step BlockReader::continues(const Block& block, Cursor& c) const {
             if (c.indent < block.marker_offset + block.padding) return Failed;
             c.advance(block.marker_offset + block.padding, true);
             return Matched;
-        case Block::Paragraph: return c.blank ? Failed : Matched;
+        case Block::Paragraph:
+        case Block::Html: return c.blank ? Failed : Matched;
         case Block::Code:
             if (c.indented()) c.advance(4, true);
             else if (c.blank) c.to_next_nonspace();
@@ -190,7 +228,8 @@ std::optional<BlockReader::Block> BlockReader::list_item(Cursor& c, const Block&
     u32view rest = c.line.substr(c.next);
     Block item{Block::Item};
     size_t length = 0;
-    bool interrupts = container.kind == Block::Paragraph && !reading_.as_markdown_it;
+    bool interrupts =
+        container.kind == Block::Paragraph && (!reading_.as_markdown_it || reading_.commonmark_interruptions);
     if (!rest.empty() && (rest[0] == U'*' || rest[0] == U'+' || rest[0] == U'-')) {
         item.mark = rest[0];
         length = 1;
@@ -263,8 +302,10 @@ BlockReader::Found BlockReader::read(u32view written) {
     };
     // new blocks that start on it
     Block::Kind kind = open_[matched].kind;
-    bool leaf = kind == Block::Fence || kind == Block::Code;
+    bool leaf = kind == Block::Fence || kind == Block::Code || kind == Block::Html;
     size_t at = matched;  // the block that new ones start in
+    for (bool again = true; again;) {
+    again = false;
     while (!leaf) {
         c.find_next_nonspace();
         const Block container = open_[at];
@@ -285,19 +326,30 @@ BlockReader::Found BlockReader::read(u32view written) {
             add_closed_leaf();
             return found;
         }
-        if (size_t run = fence_opening(rest); !indented && run && reading_.fences_are_code) {
+        if (size_t run = fence_opening(rest); !indented && run && reading_.fences != Fences::text) {
+            close_unmatched();
+            if (reading_.fences == Fences::closing) {
+                add_closed_leaf();
+                return found;
+            }
             Block fence{Block::Fence};
             fence.mark = rest[0];
             fence.fence_length = run;
             fence.fence_offset = c.indent;
-            close_unmatched();
             add(fence);
             return found;
         }
-        if (!indented && reading_.html_ends_here && looks_like_html(rest)) {
-            // raw HTML that ends on this line: the next line starts afresh
+        // a block that runs on opens at a block element's tag, a comment or
+        // the like, or at a whole other tag outside a paragraph: "<v" alone
+        // is text, and the line after it may underline it
+        bool opens = reading_.html != Html::runs_to_blank || opens_block_html(rest) ||
+                     (rest.find(U'>') != u32view::npos && open_.back().kind != Block::Paragraph);
+        if (!indented && reading_.html != Html::text && looks_like_html(rest) && opens) {
             close_unmatched();
-            add_closed_leaf();
+            if (reading_.html == Html::runs_to_blank)
+                add(Block{Block::Html});
+            else
+                add_closed_leaf();  // raw HTML that ends on this line: the next line starts afresh
             return found;
         }
         if (!indented && container.kind == Block::Paragraph && is_setext_line(rest)) {
@@ -332,10 +384,18 @@ BlockReader::Found BlockReader::read(u32view written) {
         break;
     }
     // the rest of the line: a lazy continuation of an open paragraph, or text
-    if (!all_closed && !c.blank && open_.back().kind == Block::Paragraph) return found;
+    if (!all_closed && !c.blank && open_.back().kind == Block::Paragraph) {
+        if (!reading_.indented_ends_lazy || !starts_block(c)) return found;
+        close_unmatched();
+        if (reading_.unindented) c.to_next_nonspace();
+        at = open_.size() - 1;
+        again = true;
+    }
+    }
     close_unmatched();
     Block::Kind tip = open_.back().kind;
-    if (tip != Block::Paragraph && tip != Block::Fence && tip != Block::Code && !c.blank) add(Block{Block::Paragraph});
+    if (tip != Block::Paragraph && tip != Block::Fence && tip != Block::Code && tip != Block::Html && !c.blank)
+        add(Block{Block::Paragraph});
     return found;
 }
 

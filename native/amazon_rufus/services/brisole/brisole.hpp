@@ -88,9 +88,17 @@ class BlockReader {
   public:
     // What the reader takes a line for where readers differ or where the
     // rest of the report decides.
+    // A fence line opens fenced code, is text (raw HTML around it), or
+    // closes a fence that an earlier part of the report opened, so that
+    // the next line starts afresh.
+    enum class Fences { code, text, closing };
+    // A line that opens raw HTML is text, ends its block on that line, or
+    // opens a block that runs to the next blank line (no lazy line goes on
+    // after it).
+    enum class Html { text, ends_here, runs_to_blank };
     struct Reading {
-        bool fences_are_code;  // else an opening fence is text (raw HTML around it)
-        bool html_ends_here;   // a line that opens raw HTML ends it (else it is text)
+        Fences fences;
+        Html html;
         // a quote goes on at a marker indented any deeper, and any list item
         // may interrupt a paragraph, as markdown-it reads them where tabs
         // stand (else only a non-empty one, an ordered one from 1)
@@ -98,7 +106,18 @@ class BlockReader {
         // each tab one column wide (markdown-it counts some tabs narrower
         // than CommonMark does)
         bool tabs_one_column;
+        // a lazy paragraph ends at a line that would start a block (a
+        // heading, a fence, a break, a quote, a list item) however deep it
+        // is indented, as markdown-it reads some lines of a quote; the line
+        // is then read afresh: as indented code where it is indented, or,
+        // with unindented, as the block it would start
+        bool indented_ends_lazy = false;
+        bool unindented = false;
+        // with as_markdown_it, only the list items CommonMark lets
+        // interrupt a paragraph do (markdown-it does so where no tab stands)
+        bool commonmark_interruptions = false;
     };
+
     explicit BlockReader(Reading reading);
     struct Found {
         size_t heading = u32view::npos;    // where an ATX heading's marks start
@@ -110,7 +129,7 @@ class BlockReader {
 
   private:
     struct Block {
-        enum Kind { Document, Quote, List, Item, Paragraph, Fence, Code } kind;
+        enum Kind { Document, Quote, List, Item, Paragraph, Fence, Code, Html } kind;
         char32_t mark = 0;  // a list's bullet or delimiter, a fence's character
         bool ordered = false;
         int marker_offset = 0, padding = 0;  // an item's content column, from its marker
@@ -125,6 +144,7 @@ class BlockReader {
     void add_closed_leaf();
     Step continues(const Block& block, Cursor& c) const;
     std::optional<Block> list_item(Cursor& c, const Block& container) const;
+    bool starts_block(const Cursor& at) const;
 
     std::vector<Block> open_;  // the open blocks, the document first
     Reading reading_;

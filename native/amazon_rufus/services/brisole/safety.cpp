@@ -138,24 +138,61 @@ std::vector<Piece> pieces_of(const Lines& lines) {
 
 }  // namespace
 
+// Whether a reader could find a heading or a setext underline on the line:
+// past everything that may be indentation or a container's marker (blanks,
+// tabs, ">", bullets, numbers with "." or ")"), what is left starts with
+// "#", is a run of "=", or is nothing on a line that holds a "-".
+bool may_move(u32view line) {
+    size_t i = line.find_first_not_of(U" \t>-*+0123456789.)");
+    if (i == u32view::npos) return line.find(U'-') != u32view::npos;
+    if (line[i] == U'#') return true;
+    return line[i] == U'=' && line.find_first_not_of(U"= \t", i) == u32view::npos;
+}
+
 Lines demote_answer_lines(const Lines& lines, int floor) {
     std::vector<Piece> pieces = pieces_of(lines);
+    // Nothing to move: the readers need not run at all.
+    if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return may_move(p.text); })) return lines;
     // Whether a fence or a line of raw HTML is one depends on the rest of
     // the report, and markdown-it reads a few lines otherwise than CommonMark
     // says: a heading that any of these readings sees is moved.
+    // A fence line of an answer may also close a fence an earlier part left
+    // open, and raw HTML may run on to a blank line, which ends the lazy
+    // reading of the lines after it.
+    using Fences = BlockReader::Fences;
+    using Html = BlockReader::Html;
     std::vector<BlockReader> readers;
-    for (bool html : {false, true}) {
-        readers.emplace_back(BlockReader::Reading{true, html, false, false});  // CommonMark
-        readers.emplace_back(BlockReader::Reading{false, html, true, false});  // markdown-it
-        readers.emplace_back(BlockReader::Reading{false, html, true, true});
+    for (Html html : {Html::text, Html::ends_here, Html::runs_to_blank}) {
+        readers.emplace_back(BlockReader::Reading{Fences::code, html, false, false});  // CommonMark
+        readers.emplace_back(BlockReader::Reading{Fences::closing, html, false, false});
+        readers.emplace_back(BlockReader::Reading{Fences::text, html, true, false});  // markdown-it
+        readers.emplace_back(BlockReader::Reading{Fences::text, html, true, true});
+        for (bool unindented : {false, true}) {
+            BlockReader::Reading lazy_end{Fences::text, html, true, false};
+            lazy_end.indented_ends_lazy = true;
+            lazy_end.unindented = unindented;
+            readers.emplace_back(lazy_end);
+        }
+        BlockReader::Reading interruptions{Fences::text, html, true, false};
+        interruptions.commonmark_interruptions = true;
+        readers.emplace_back(interruptions);
     }
+    std::vector<BlockReader> trial;  // the readers after the line as it stands
+    std::vector<size_t> headings, underlines;
     for (Piece& piece : pieces) {
         u32& line = piece.text;
+        if (!may_move(line)) {
+            for (BlockReader& reader : readers) reader.read(line);
+            continue;
+        }
+        bool read = false;  // trial holds the readers after the final line
         // a moved heading or an escaped underline reads the same in a second pass
         for (int pass = 0; pass < 3; ++pass) {
-            std::vector<size_t> headings, underlines;
-            for (const BlockReader& reader : readers) {
-                BlockReader::Found found = BlockReader(reader).read(line);
+            headings.clear();
+            underlines.clear();
+            trial = readers;
+            for (BlockReader& reader : trial) {
+                BlockReader::Found found = reader.read(line);
                 if (found.heading != u32view::npos) headings.push_back(found.heading);
                 if (found.underline != u32view::npos) underlines.push_back(found.underline);
             }
@@ -166,12 +203,18 @@ Lines demote_answer_lines(const Lines& lines, int floor) {
                     edits.emplace_back(at, u32(static_cast<size_t>(std::min(6, level + floor - 1) - level), U'#'));
             }
             for (size_t at : underlines) edits.emplace_back(at, U"\\");
-            if (edits.empty()) break;
+            if (edits.empty()) {
+                read = true;
+                break;
+            }
             std::sort(edits.begin(), edits.end());
             edits.erase(std::unique(edits.begin(), edits.end()), edits.end());
             for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) line.insert(edit->first, edit->second);
         }
-        for (BlockReader& reader : readers) reader.read(line);
+        if (read)
+            readers.swap(trial);
+        else
+            for (BlockReader& reader : readers) reader.read(line);
     }
     Lines out(lines.size());
     for (const Piece& p : pieces) out[p.line] += p.text + p.end;

@@ -43,21 +43,27 @@ py::object run_credential(py::handle self, py::handle root, const char* action, 
 
 bool exited_zero(py::handle result) { return rt::py_equal(result.attr("returncode"), py::int_(0)); }
 
+// The password the helper gives for the request (protocol, host and, when
+// not None, username), or None when it has none for it. The answer is read
+// unscrubbed, for the caller's test only: the password is never returned,
+// logged or put into a message.
+py::object helper_password(py::object self, py::object root, const py::str& url, py::handle username) {
+    py::object answer = run_credential(self, root, "fill", credential_payload(url, username, py::none()), true);
+    if (!exited_zero(answer)) return py::none();
+    py::dict fields = parse_fields(rt::strip(rt::text_of(answer.attr("stdout"))));
+    py::object password = rt::get(fields, "password");
+    if (password.is_none() || !rt::truthy(password)) return py::none();
+    if (!username.is_none() && !rt::py_equal(rt::get(fields, "username"), username)) return py::none();
+    return password;
+}
+
 bool has_credential(py::object self, py::object root, py::object repo_url, py::object username_arg,
                     py::object token_hint_arg) {
     py::str url = rt::require_str(repo_url, "repo_url");
     py::object username = optional_text(username_arg, "username");
     py::object token_hint = optional_text(token_hint_arg, "token_hint");
-    py::str request = credential_payload(url, username, py::none());
-
-    py::object answer = run_credential(self, root, "fill", request, true);
-    if (!exited_zero(answer)) return false;
-    // The answer is read unscrubbed, for this test only: the password it
-    // holds is never returned, logged or put into a message.
-    py::dict fields = parse_fields(rt::strip(rt::text_of(answer.attr("stdout"))));
-    py::object password = rt::get(fields, "password");
-    if (password.is_none() || !rt::truthy(password)) return false;
-    if (!username.is_none() && !rt::py_equal(rt::get(fields, "username"), username)) return false;
+    py::object password = helper_password(self, root, url, username);
+    if (password.is_none()) return false;
     if (token_hint.is_none()) return true;
     return rt::truthy(password.attr("endswith")(token_hint));
 }
@@ -71,6 +77,10 @@ void save_credential(py::object self, py::object root, py::object repo_url, py::
     py::str request = credential_payload(url, username, token);
     if (!exited_zero(run_credential(self, root, "approve", request, false)))
         git_error(texts::kSaveFailed, texts::kHelperHint);
+    // git answers an approve with success also when no helper is configured,
+    // or when the helper keeps nothing: only reading the token back tells
+    // that it is stored.
+    if (!rt::py_equal(helper_password(self, root, url, username), token)) git_error(texts::kNotStored, texts::kNoHelperHint);
 }
 
 void erase_credential(py::object self, py::object root, py::object repo_url, py::object username_arg) {
@@ -135,8 +145,10 @@ void bind_store(py::module_& m) {
                              "token_hint: str | None -> bool"));
     rt::def_method(cls, "save_credential", &save_credential,
                    "Store username and token for repo_url's protocol and host in the Git credential helper (git "
-                   "credential approve in the folder root); returns None. Raises the host's AppGitError (GIT-002) "
-                   "for an empty username or token, an address that is not HTTP(S), or when the helper refuses.",
+                   "credential approve in the folder root), then read them back (git credential fill); returns None "
+                   "once the helper holds them. Raises the host's AppGitError (GIT-002) for an empty username or "
+                   "token, an address that is not HTTP(S), when the helper refuses, and when nothing was stored "
+                   "(no credential helper is configured, or the helper keeps nothing).",
                    py::arg("root"), py::kw_only(), py::arg("repo_url"),
                    py::arg("username"), py::arg("token"),
                    rt::types("root: str | os.PathLike[str], repo_url: str, username: str, token: str -> None"));

@@ -132,7 +132,13 @@ void export_class(py::module_& m) {
     // What Drevance reads of the host's credential store and system registry.
     rt::declare_types(m, R"(
 import os
-from typing import Any, Protocol
+from typing import Any, Literal, Protocol, TypedDict
+
+class TokenCheck(TypedDict):
+    """check_token's answer: whether the system's stored token is still valid, and its whole seconds left (0 when
+    it is not valid)."""
+    valid: bool
+    expires_in: int
 
 class _CredentialStore(Protocol):
     """The host's credential store, as Drevance uses it."""
@@ -162,7 +168,7 @@ class _SystemRegistry(Protocol):
     rt::def_method(cls, "_is_valid", &is_valid, py::arg("token_data"));
     add_fetch_methods(cls);
     rt::def_method(cls, "check_token", &check_token, py::arg("alias"), "Whether the system's token is still valid, and its seconds left.",
-                   rt::types("alias: str -> dict[str, Any]"));
+                   rt::types("alias: str -> TokenCheck"));
     add_refresh_methods(cls);
 }
 

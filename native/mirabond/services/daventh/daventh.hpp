@@ -92,6 +92,7 @@ bool non_empty_text(py::handle value);
 
 // Export functions, one per file.
 void export_tables(py::module_& m);
+void export_records(py::module_& m);
 void export_scheduler(py::module_& m, py::object cls);
 void export_lifecycle(py::object cls);
 void export_pool(py::object cls);

@@ -50,6 +50,31 @@ rt::Async<void> start(py::object self) {
     publish(self, "running");
 }
 
+// ---- resuming the work of an earlier process
+// The queue outlives the process: a scheduler built after a restart finds
+// the jobs its predecessor left, queued ones and running ones whose owner
+// is gone (their leases run out and recovery queues them again). It starts
+// when there are any, rather than when the next job comes in.
+bool has_unfinished_jobs(py::handle store) {
+    for (const char* state : {"queued", "running"})
+        if (py::len(store.attr("list_tasks")(py::arg("state") = state, py::arg("limit") = 1)) > 0) return true;
+    return false;
+}
+
+rt::Async<void> resume_unfinished_work(py::object self) {
+    py::object failure;
+    try {
+        if (!rt::truthy(self.attr("_stop_requested")) && has_unfinished_jobs(self.attr("store"))) {
+            py::object starting = self.attr("start")();
+            co_await std::move(starting);
+        }
+    } catch (py::error_already_set& e) {
+        if (!ordinary(e)) throw;
+        failure = rt::exception_value(e);
+    }
+    if (failure) log_with_traceback(40, "米拉邦调度器恢复上次未完成的任务失败，下一次提交任务时再启动", py::tuple(), failure);
+}
+
 // ---- heartbeat
 rt::Async<bool> restart_consumer_if_needed(py::object self) {
     rt::LockGuard held = co_await rt::acquire(self.attr("_start_lock"));
@@ -98,6 +123,7 @@ rt::Async<void> close(py::object self) {
     auto gather = [&](py::handle task) {
         if (!task.is_none() && !task_done(task)) gathered.append(task);
     };
+    gather(self.attr("_resume_task"));
     gather(self.attr("_runner_task"));
     gather(self.attr("_heartbeat_task"));
     for (auto item : py::reinterpret_borrow<py::dict>(self.attr("_generic_worker_tasks"))) gather(item.second);
@@ -131,6 +157,7 @@ rt::Async<void> close(py::object self) {
     }
     if (timed_out) log().warning("米拉邦 browser 会话关闭等待超时");
 
+    self.attr("_resume_task") = py::none();
     self.attr("_runner_task") = py::none();
     self.attr("_heartbeat_task") = py::none();
     self.attr("_listing_worker_task") = py::none();
@@ -254,7 +281,10 @@ py::dict runtime_health(py::object self) {
 void export_lifecycle(py::object cls) {
     rt::def_async_method(cls, "start", &start,
                          "Starts the scheduler: running jobs whose lease expired are recovered, and the background consumer and "
-                         "heartbeat tasks start; returns at once when it already runs. Returns None.", rt::types("-> None"));
+                         "heartbeat tasks start; returns at once when it already runs. Returns None. A job that was "
+                         "running when its process ended is queued again, its MCP run with it, and runs again from "
+                         "the start once its lease has run out.", rt::types("-> None"));
+    rt::def_async_method(cls, "_resume_unfinished_work", &resume_unfinished_work);
     rt::def_async_method(cls, "_restart_consumer_if_needed", &restart_consumer_if_needed);
     rt::def_async_method(cls, "_run_execution_heartbeat", &run_execution_heartbeat);
     rt::def_async_method(cls, "close", &close,
@@ -265,7 +295,7 @@ void export_lifecycle(py::object cls) {
                    py::arg("lifecycle_state"));
     rt::def_method(cls, "runtime_health", &runtime_health,
                    "The scheduler's health record, with sensitive values left out (a new dict each call): ready, degraded or "
-                   "not ready and why, from the runtime state last published in the store and the current jobs.", rt::types("-> dict[str, Any]"));
+                   "not ready and why, from the runtime state last published in the store and the current jobs.", rt::types("-> MirabondHealth"));
 }
 
 }  // namespace harbex::daventh

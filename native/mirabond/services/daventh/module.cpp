@@ -9,6 +9,7 @@ PYBIND11_MODULE(daventh, m) {
     d::handles().module = m;
     d::handles().shared_pool_route = rt::import_attr(d::kStore, "ACCOUNT_ROUTE_SHARED_POOL");
     d::export_tables(m);
+    d::export_records(m);
     py::dict attrs;
     attrs["__doc__"] = "The Mirabond job scheduler: queues, schedules and runs seller-data scenario jobs over several accounts.";
     py::object cls = rt::make_class(m, "MirabondDaventh", reinterpret_cast<PyObject*>(&PyBaseObject_Type), attrs);

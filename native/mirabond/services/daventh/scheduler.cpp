@@ -50,6 +50,7 @@ void init(py::object self, py::object store, py::object settings, py::object acc
     self.attr("_listing_worker_task") = py::none();
     self.attr("_listing_worker_account_key") = py::none();
     self.attr("_user_binding_tasks") = py::set();
+    self.attr("_resume_task") = py::none();
 
     self.attr("_account_pool") = host(kPool, "MirabondAccountPool")(py::arg("quarantine_store") = queue);
     self.attr("_pool_lock") = rt::new_lock();
@@ -313,7 +314,7 @@ void export_scheduler(py::module_& m, py::object cls) {
                                    "credential_scope: str | None, "
                                    "session_id: str | None, jwt: str | None, expected_user_email: str | None, "
                                    "account_route: str, requested_account_id: str | None, "
-                                   "requested_account_key: str | None -> dict[str, Any]"));
+                                   "requested_account_key: str | None -> MirabondJobStatus"));
     rt::def_async_method(cls, "enqueue_cached_owned_mcp_run", &enqueue_cached,
                          "Writes a user's MCP job that has already succeeded (and is never claimed) with the existing result of "
                          "source_job_id, and returns the job record dict the store gives.",
@@ -324,12 +325,12 @@ void export_scheduler(py::module_& m, py::object cls) {
                          rt::types("request: harbex.mirabond.domain.models.MirabondScenarioRequest, mcp_user_email: str, source_job_id: str, "
                                    "row_count: int, "
                                    "export_payload: dict[str, Any] | None, account_route: str, "
-                                   "requested_account_id: str | None, requested_account_key: str | None -> dict[str, "
-                                   "Any]"));
+                                   "requested_account_id: str | None, requested_account_key: str | None -> "
+                                   "MirabondJobStatus"));
     rt::def_method(cls, "job_status", &job_status,
                    "The job's status dict; for a succeeded job with a result file, with a copy of the result JSON's top-level "
                    "fields over it. Raises when the result file cannot be read or is not a JSON object.",
-                   py::arg("job_id"), rt::types("job_id: str -> dict[str, Any]"));
+                   py::arg("job_id"), rt::types("job_id: str -> MirabondJobResult"));
     rt::def_method(cls, "_track_attempt", &track_attempt, py::arg("claimed"), py::kw_only(),
                    py::arg("capacity_kind") = "from_task", py::arg("attempt_id") = py::none());
     rt::def_method(cls, "_untrack_attempt", &untrack_attempt, py::arg("job_id"), py::kw_only(), py::arg("attempt_id"));

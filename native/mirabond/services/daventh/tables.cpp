@@ -190,6 +190,11 @@ py::object get_daventh(py::object settings, py::object account_provider) {
     py::object scheduler =
         handles().cls(py::arg("settings") = current, py::arg("account_provider") = account_provider);
     registry[key] = scheduler;
+    // The first scheduler of a loop and database takes up the jobs an
+    // earlier process left in the queue (see _resume_unfinished_work).
+    if (!loop.is_none() && rt::truthy(scheduler.attr("auto_start")))
+        scheduler.attr("_resume_task") =
+            scheduler.attr("_create_background_task")(scheduler.attr("_resume_unfinished_work")());
     return scheduler;
 }
 
@@ -225,7 +230,9 @@ void export_tables(py::module_& m) {
     m.def("_login_stage", &login_stage, py::arg("exc"), py::arg("failover_count"));
     m.def("get_daventh", &get_daventh,
           "The MirabondDaventh of the current event loop (the current thread when none runs) and queue database, "
-          "made and registered on first use with settings (by default load_settings()) and account_provider.",
+          "made and registered on first use with settings (by default load_settings()) and account_provider. A "
+          "scheduler made on a running event loop starts by itself when the queue holds jobs left unfinished by an "
+          "earlier process (queued, or running under an owner that is gone).",
           py::kw_only(), py::arg("settings") = py::none(),
           py::arg("account_provider") = py::none(),
           rt::types("settings: harbex.mirabond.config.MirabondSettings | None, "
