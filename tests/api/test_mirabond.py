@@ -130,6 +130,7 @@ def nested(depth, inner="1"):
 TOO_DEEP = "请求正文的 JSON 嵌套超过 64 层上限"
 LONE = "请求正文含有不成对的 UTF-16 代理字符转义（\\ud800 至 \\udfff），不是有效文本"
 NOT_UTF8 = "请求正文不是有效的 UTF-8 文本"
+NUL = "请求正文含有 NUL 字符（\\u0000），不是有效文本"
 POSTS = ["/api/v1/mirabond/jobs", "/api/v1/mirabond/listing-analysis/jobs", "/api/v1/mirabond/jobs/status"]
 
 
@@ -144,8 +145,10 @@ POSTS = ["/api/v1/mirabond/jobs", "/api/v1/mirabond/listing-analysis/jobs", "/ap
     ('{"scenario":"s","params":{"k":"\\ud83d\\ud83d\\ude00"}}', LONE),
     ('{"scenario":"s\xed\xa0\x80"}'.encode("latin-1"), NOT_UTF8),
     ('{"scenario":"s"}'.encode("utf-16"), NOT_UTF8),
+    # a NUL no scenario, site or path holds; the tool would refuse it with its value
+    ('{"scenario":"a\\u0000b"}', NUL), ('{"scenario":"s","params":{"path":"x\\u0000"}}', NUL),
 ], ids=["900", "2000", "100000", "lists-100000", "65-levels", "value", "key", "upper-case", "before-a-letter",
-        "high-before-a-pair", "encoded", "utf-16"])
+        "high-before-a-pair", "encoded", "utf-16", "nul-scenario", "nul-param"])
 @pytest.mark.parametrize("path", POSTS)
 def test_bodies_too_deep_or_not_text_are_refused_before_any_tool(client, monkeypatch, body, detail, path):
     called = []

@@ -3,7 +3,8 @@
 //
 // A JSON body is refused with the toolkit's 400 answer ({"detail": ...})
 // when it is not UTF-8, nests deeper than kMaxBodyDepth or holds a lone
-// UTF-16 surrogate escape (\ud800 without its pair): deep nesting would
+// UTF-16 surrogate escape (\ud800 without its pair) or a NUL (\u0000, which
+// no scenario, site or file name holds): deep nesting would
 // exhaust the recursion of the parser or of the model's own conversions, at
 // any depth past a few hundred levels; a lone surrogate is no text, and
 // every answer that repeats it (the toolkit's 422 echoes keys and values)
@@ -21,6 +22,7 @@ constexpr size_t kMaxBodyDepth = 64;
 constexpr const char* kTooDeep = "请求正文的 JSON 嵌套超过 64 层上限";
 constexpr const char* kNotUtf8 = "请求正文不是有效的 UTF-8 文本";
 constexpr const char* kLoneSurrogate = "请求正文含有不成对的 UTF-16 代理字符转义（\\ud800 至 \\udfff），不是有效文本";
+constexpr const char* kNul = "请求正文含有 NUL 字符（\\u0000），不是有效文本";
 
 // The code unit of the escape \uXXXX that starts at `at`, or -1.
 long escape_at(std::string_view b, size_t at) {
@@ -50,6 +52,7 @@ const char* body_refusal(std::string_view b) {
                     ++i;  // a one-character escape
                     continue;
                 }
+                if (unit == 0) return kNul;  // no name, path or value holds one
                 if (unit >= 0xDC00 && unit <= 0xDFFF) return kLoneSurrogate;
                 if (unit >= 0xD800 && unit <= 0xDBFF) {
                     long low = escape_at(b, i + 6);

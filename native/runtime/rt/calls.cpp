@@ -6,6 +6,7 @@
 #include "rt/async.hpp"
 #include "rt/errors.hpp"
 #include "rt/pyclass.hpp"
+#include "rt/text.hpp"
 
 #include <pybind11/eval.h>
 #include <structmember.h>
@@ -164,7 +165,51 @@ void too_many_positional(const Callable* c, Py_ssize_t given, Py_ssize_t keyword
 // builtin: "f() argument 'name' must be str, not int" ("argument 2" for a
 // positional-only parameter, "argument" when it is the only one). Any
 // other error, and a check of a value inside an argument, stays as it is.
+//
+// A text that could not be read (a ValueError or UnicodeDecodeError)
+// because an argument holds a surrogate code point becomes a ValueError that
+// names that argument, the code point and its place in the caller's text,
+// caused by the error as it was: looked for only once the call has failed.
+void name_surrogate(const Callable* c, PyObject* const* slots) {
+    // UnicodeDecodeError derives from ValueError; an encoding error is the
+    // encoder's answer, as Python gives it, and stays.
+    if (!PyErr_ExceptionMatches(PyExc_ValueError) || PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return;
+    const Shape& s = *c->shape;
+    for (Py_ssize_t i = 0; i < s.count(); ++i) {
+        PyObject* arg = slots[i];
+        if (!arg) continue;
+        Py_ssize_t at = -1, item = -1;
+        if (PyUnicode_Check(arg)) {
+            at = first_surrogate(arg);
+        } else if (PyList_Check(arg) || PyTuple_Check(arg)) {
+            for (Py_ssize_t j = 0; at < 0 && j < PySequence_Fast_GET_SIZE(arg); ++j)
+                if ((at = first_surrogate(PySequence_Fast_GET_ITEM(arg, j))) >= 0) item = j;
+        }
+        if (at < 0) continue;
+        PyObject* text = item >= 0 ? PySequence_Fast_GET_ITEM(arg, item) : arg;
+        std::string where = item >= 0 ? " item " + std::to_string(item) : "";
+        std::string point = code_point_name(PyUnicode_ReadChar(text, at));
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        PyErr_NormalizeException(&type, &value, &traceback);
+        if (traceback) PyException_SetTraceback(value, traceback);
+        PyErr_Format(PyExc_ValueError, "%U() argument '%U'%s holds an unpaired surrogate %s at position %zd",
+                     c->qualname, s.names[i], where.c_str(), point.c_str(), at);
+        PyObject *ntype, *nvalue, *ntraceback;
+        PyErr_Fetch(&ntype, &nvalue, &ntraceback);
+        PyErr_NormalizeException(&ntype, &nvalue, &ntraceback);
+        PyException_SetCause(nvalue, value);  // steals value
+        Py_INCREF(value);
+        PyException_SetContext(nvalue, value);
+        Py_XDECREF(type);
+        Py_XDECREF(traceback);
+        PyErr_Restore(ntype, nvalue, ntraceback);
+        return;
+    }
+}
+
 [[gnu::cold, gnu::noinline]] void name_argument(const Callable* c, PyObject* const* slots) {
+    name_surrogate(c, slots);
     ArgumentRefusal& noted = last_argument_refusal();
     if (!noted.exception) return;
     PyObject *type, *value, *traceback;

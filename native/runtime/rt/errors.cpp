@@ -46,6 +46,27 @@ py::str require_str(py::handle value, const char* name) {
     return py::reinterpret_borrow<py::str>(value);
 }
 
+void require_methods(py::handle value, const char* name, const char* expected,
+                     std::initializer_list<const char*> methods) {
+    for (const char* method : methods) {
+        int has = PyObject_HasAttrString(value.ptr(), method);
+        if (has < 0) throw py::error_already_set();
+        if (!has) type_error(name, expected, value);
+    }
+}
+
+void require_rows(py::handle rows, const char* table) {
+    PyObject* r = rows.ptr();
+    if (!PyList_Check(r) && !PyTuple_Check(r))
+        throw py::type_error(std::string(table) + " must give a list of dicts, not " + type_name(rows));
+    for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(r); ++i) {
+        PyObject* row = PySequence_Fast_GET_ITEM(r, i);
+        if (!PyDict_Check(row))
+            throw py::type_error(std::string(table) + " row " + std::to_string(i) + " must be a dict, not " +
+                                 type_name(py::handle(row)));
+    }
+}
+
 void require_str_or_none(py::handle value, const char* name) {
     if (!value.is_none() && !is_str(value)) type_error(name, "str or None", value);
 }

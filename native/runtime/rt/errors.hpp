@@ -4,6 +4,7 @@
 
 #include "rt/py.hpp"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ py::dict require_dict(py::handle value, const char* name);
 py::list require_list(py::handle value, const char* name);
 // Nothing when the value is a str or None, else TypeError(... must be str or None ...).
 void require_str_or_none(py::handle value, const char* name);
+
+// A host object that must answer the given methods (a metadata adapter):
+// the TypeError above, "<name> must be <expected>, not NoneType", when it
+// lacks any of them.
+void require_methods(py::handle value, const char* name, const char* expected,
+                     std::initializer_list<const char*> methods);
+// A table of rows from the host, a list or tuple of dicts: TypeError
+// "<table> must give a list of dicts, not str" or "<table> row 3 must be a
+// dict, not str" (rows counted from 0) otherwise.
+void require_rows(py::handle rows, const char* table);
 
 // Raises exc_type(*args) as a Python exception from C++.
 [[noreturn]] void raise(py::handle exc_type, py::handle message);

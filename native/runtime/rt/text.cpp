@@ -5,8 +5,35 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace harbex::rt {
+
+namespace {
+
+[[noreturn, gnu::cold]] void refuse_surrogate(py::handle str, Py_ssize_t at) {
+    throw py::value_error("text holds an unpaired surrogate " + code_point_name(PyUnicode_ReadChar(str.ptr(), at)) +
+                          " at position " + std::to_string(at));
+}
+
+}  // namespace
+
+std::string code_point_name(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+Py_ssize_t first_surrogate(py::handle str) {
+    PyObject* s = str.ptr();
+    if (!PyUnicode_Check(s) || PyUnicode_KIND(s) == PyUnicode_1BYTE_KIND) return -1;
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    int kind = PyUnicode_KIND(s);
+    const void* data = PyUnicode_DATA(s);
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (is_surrogate(PyUnicode_READ(kind, data, i))) return i;
+    return -1;
+}
 
 u32 to_u32(py::handle str) {
     PyObject* s = str.ptr();
@@ -20,6 +47,17 @@ u32 to_u32(py::handle str) {
     else if (kind == PyUnicode_2BYTE_KIND) std::copy_n(static_cast<const Py_UCS2*>(data), n, out.data());
     else std::copy_n(static_cast<const Py_UCS1*>(data), n, out.data());
     return out;
+}
+
+// A text the one-pass normal forms do not take (a character of their slow
+// path, or a surrogate code point) comes here; a surrogate, half of a UTF-16
+// pair that JSON can carry alone, is no text and is refused, so that the
+// caller hears of it where the text came in rather than where it would fail
+// to encode. Valid text that takes the one-pass path is never scanned for it.
+u32 text_u32(py::handle str) {
+    Py_ssize_t at = first_surrogate(str);
+    if (at >= 0) refuse_surrogate(str, at);
+    return to_u32(str);
 }
 
 py::str from_u32(u32view text) {
@@ -194,7 +232,7 @@ u32view normalized_into(py::handle value, u32& buf) {
     bool changed = false;
     if (!normalize_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), buf,
                           changed))
-        buf = casefold_u32(nfkc_u32(to_u32(value)));
+        buf = casefold_u32(nfkc_u32(text_u32(value)));
     return strip(u32view(buf));
 }
 
@@ -205,7 +243,7 @@ u32 nfkc_u32(py::handle str) {
     u32 out;
     if (nfkc_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), out))
         return out;
-    return nfkc_u32(to_u32(str));
+    return nfkc_u32(text_u32(str));
 }
 
 u32 nfkc_u32(py::handle str, bool& scalars) {
@@ -213,7 +251,7 @@ u32 nfkc_u32(py::handle str, bool& scalars) {
     u32 out;
     if (!nfkc_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), out,
                      &scalars)) {
-        out = nfkc_u32(to_u32(str));
+        out = nfkc_u32(text_u32(str));
         scalars = false;
     }
     if (!scalars) scalars = scalars_only(out);
@@ -245,7 +283,7 @@ u32 normalize_u32(py::handle value, bool& again_same, bool& scalars) {
     bool changed = false, stable = false;
     if (!normalize_simple(PyUnicode_DATA(s), PyUnicode_KIND(s), static_cast<size_t>(PyUnicode_GET_LENGTH(s)), buf,
                           changed, stable, &scalars)) {
-        buf = casefold_u32(nfkc_u32(to_u32(value)));
+        buf = casefold_u32(nfkc_u32(text_u32(value)));
         stable = false;
         scalars = false;
     }

@@ -18,6 +18,15 @@ using u32view = std::u32string_view;
 
 // str <-> UTF-32. to_u32 requires a str (check first with is_str).
 u32 to_u32(py::handle str);
+// to_u32 of a text that must be text: a str holding a surrogate code point
+// is refused with a ValueError (the normal forms' slow path; the call
+// interface names the argument that holds it, rt/calls.cpp).
+u32 text_u32(py::handle str);
+inline bool is_surrogate(char32_t c) { return (c & 0xFFFFF800u) == 0xD800u; }
+// The index of the first surrogate code point of a str, -1 when none.
+Py_ssize_t first_surrogate(py::handle str);
+// U+D83D
+std::string code_point_name(char32_t c);
 py::str from_u32(u32view text);
 // str <-> UTF-8
 std::string to_utf8(py::handle str);

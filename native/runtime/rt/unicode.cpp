@@ -156,7 +156,11 @@ template <class Unit>
 bool keeps_units(const Unit* units, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = static_cast<char32_t>(units[i]);
-        if (ud::is_plain(c)) continue;
+        if (ud::is_plain(c)) {
+            if constexpr (sizeof(Unit) > 1)
+                if (is_surrogate(c)) return false;  // no text: the slow path refuses it
+            continue;
+        }
         const ud::Record& r = ud::record(c);
         if (!r.simple || r.norm_len) return false;
     }
@@ -291,10 +295,11 @@ bool map_bmp_units(const Unit* units, size_t n, u32& out, bool& changed, bool* s
         seen |= e;
         w[i] = static_cast<char32_t>(c + static_cast<uint32_t>(static_cast<int32_t>(e) >> 8));
     }
-    if (seen & BmpMap::kSlow) return false;
+    // A surrogate is no text: the conversion refuses it (to_u32).
+    if (seen & (BmpMap::kSlow | BmpMap::kSurrogate)) return false;
     if (seen & BmpMap::kReplaced) changed = true;
     if (stable && (seen & BmpMap::kUnkept)) *stable = false;
-    if (scalars) *scalars = !(seen & BmpMap::kSurrogate);
+    if (scalars) *scalars = true;
     return true;
 }
 
@@ -318,7 +323,7 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool
     bool replaced = false, keeps = true;
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = static_cast<char32_t>(units[i]);
-        if (c < 0x110000 && stage1[c >> 8] == plain_block && w != limit) {
+        if (c < 0x110000 && stage1[c >> 8] == plain_block && !is_surrogate(c) && w != limit) {
             *w++ = c;
             continue;
         }
@@ -334,7 +339,7 @@ bool map_simple_units(const Unit* units, size_t n, u32& out, bool& changed, bool
         replaced = false;
         keeps = true;
         const ud::Record& r = ud::record(c);
-        if (!r.simple) return false;
+        if (!r.simple || is_surrogate(c)) return false;
         const size_t len = r.*Length ? r.*Length : 1;
         if (static_cast<size_t>(limit - w) < len + (n - i - 1)) {
             const size_t used = static_cast<size_t>(w - out.data());

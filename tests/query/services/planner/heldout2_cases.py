@@ -227,16 +227,7 @@ CASES = [
 # stumbles on. test_heldout2 fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
-    "上个月广告带来的销售额": "「广告带来的销售额」 is not read as 广告销售额",
-    "近30天平均点击成本多少": "「平均点击成本」 is not read as CPC",
-    "本月各开发负责的产品销售额": "「开发负责的」 is not read as the developer field",
     "Temu跟TikTok上周谁的毛利高": "「谁的…高」 between two values is not read as a comparison of both",
-    "B07WRJQLPQ近7天花了多少广告费": "an ASIN with a spending verb does not move the plan to the ads dataset",
-    "美西FBA仓还有多少货可以卖": "「还有多少货可以卖」 is not read as the current available stock",
-    "每个国家现在库存能周转多少天": "「能周转多少天」 is not read as turnover days, so no inventory scope",
-    "黑五到网一期间的销量": "「网一」 is not read as the Monday after 黑五",
-    "top 3 SKUs by revenue last month": "「SKUs」, a field in the English plural, is not read",
-    "campaign ad spend for last week": "「campaign」 before a metric is not read as the campaign grouping",
     "英国仓现在的可售库存": "「仓」 after a country is not read as that country's warehouse",
 }
 

@@ -236,7 +236,7 @@ CASES = [
     C("近一年的销售额", "time", "IO", S_PRICE, "近365天"),
     C("去年全年的销量", "time", "IO", S_QTY, "去年"),
     C("年初到现在的毛利", "time", "IO", S_PROFIT, "今年"),
-    C("截至昨天本月的销售额", "time", "IO", S_PRICE, "本月"),
+    C("截至昨天本月的销售额", "time", "IO", S_PRICE, "本月..昨天"),
     C("12月第一周的销售额", "time", "IO", S_PRICE, "12-01..12-07"),
     C("上个月最后三天的销量", "time", "IO", S_QTY, "上月末3天"),
     C("去年11月到今年2月的销售额", "time", "IO", S_PRICE, "去年11月..今年2月"),
@@ -299,7 +299,7 @@ CASES = [
     C("近30天毛利低于1万的国家", "ask-condition"),
     C("上个月ACOS高于30%的广告活动", "ask-condition"),
     # groupings no field serves
-    C("按店铺看上周销量", "ask-group"),
+    C("按店铺看上周销量", "group", "IO", by("channel_name", "order_qty"), "上周"),  # the channels are stores
     C("上个月按类目统计销售额", "ask-group"),
     C("按客户统计上周的订单量", "ask-group"),
     C("近3年每年的销售额", "ask-group"),
@@ -316,9 +316,7 @@ CASES = [
 # stumbles on. test_heldout fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
-    "黑五到网一的订单量": "「网一」 is not read as the Monday after 黑五",
-    "国庆期间的销售额": "「国庆」 is not read as the national-day holiday span",
-    "截至昨天本月的销售额": "「截至昨天」 before a period is not read: 「截至」「本月」 are left unread",
+    "截至昨天本月的销售额": "on the first day of a month (every listed day) no day of the month comes before today",
 }
 
 DAYS = [datetime.date(2027, 1, 1), datetime.date(2026, 10, 1), datetime.date(2026, 12, 1), None,

@@ -87,6 +87,11 @@ LUNAR_NEW_YEAR = {2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2,
                   2028: datetime.date(2028, 1, 26)}
 
 
+# 春节 (the first day of the first lunar month) by year.
+SPRING_FESTIVAL = {2024: datetime.date(2024, 2, 10), 2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17),
+                   2027: datetime.date(2027, 2, 6), 2028: datetime.date(2028, 1, 26)}
+
+
 def black_friday(year: int) -> datetime.date:
     """The day after the fourth Thursday of November."""
     first = datetime.date(year, 11, 1)
@@ -120,6 +125,17 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     if key == "黑五..网一":
         d = _latest_of(black_friday, t)
         return d, d + 3 * day
+    if key == "感恩节":  # the fourth Thursday of November
+        d = _latest_of(lambda y: black_friday(y) - day, t)
+        return d, d
+    if key == "黑五那周":  # Monday to Sunday of the week that holds 黑五
+        monday = _latest_of(black_friday, t) - _latest_of(black_friday, t).weekday() * day
+        return monday, min(monday + 6 * day, t)
+    if key == "春节假期":  # 除夕 to 正月初六, the latest begun, up to today
+        first = _latest_of(lambda y: SPRING_FESTIVAL[y] - day if y in SPRING_FESTIVAL else None, t)
+        return first, min(first + 6 * day, t)
+    if key.startswith("近") and key.endswith("天..昨天"):  # the last N days, today left out
+        return t - int(key[1:-5]) * day, t - day
     if key == "中秋":
         d = _latest_of(MID_AUTUMN.get, t)
         return d, d
@@ -393,7 +409,7 @@ CASES = [
     C("上个月国家维度的销量", "1", "IO", by("country_name", "order_qty"), "上月"),
     C("上周销售额 by country", "1", "IO", by("country_name"), "上周"),
     C("上个月 sales per platform 的销售额", "1", "IO", by("platform_name"), "上月"),
-    C("按店铺看上周销售额", "1"),
+    C("按店铺看上周销售额", "1", "IO", by("channel_name"), "上周"),
     C("按照销售人员统计上个月的销量", "1", "O", by("team_username", "order_qty"), "上月"),
     C("分仓库看昨天的可售库存", "1", "V", by("warehouse_name", "available_qty"), "昨天"),
     C("以渠道为维度统计上周的订单量", "1", "IO", by("channel_name", "orders"), "上周"),
@@ -809,7 +825,14 @@ def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.
         return (UNJUDGED if UNJUDGED in verdicts else RIGHT), ""
     status = out.get("status") if isinstance(out, dict) else None
     if status in ("clarify_required", "blocked"):
+        # A window wholly after today has no data: asking whether the last
+        # one is meant is the one right answer.
+        if case.win and str(window(case.win, today)[0]) > str(today):
+            ahead = "time_window_not_begun" in json.dumps(out, ensure_ascii=False)
+            return (RIGHT, "") if ahead else (ASKED, "a window after today, asked for another reason")
         return (ASKED, "; ".join(_messages(out))[:200]) if _messages(out) else (WRONG, f"{status} without a message")
+    if case.win and str(window(case.win, today)[0]) > str(today):
+        return WRONG, "planned a window wholly after today"
     if status != "planned":
         return WRONG, f"status {status!r}"
     if case.sql is None and not case.per_table:
@@ -927,6 +950,15 @@ TIME_CASES = [
     C("上礼拜的销售额", "t", "IO", S_PRICE, "上周"),
     C("当前的可售库存", "t", "V", "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}", "当前快照"),
     C("某节日当天的销量", "t"),
+    # the calendar of named days, and the words around a day
+    C("感恩节的销售额", "t", "IO", S_PRICE, "感恩节"),
+    C("Thanksgiving的销量", "t", "IO", S_QTY, "感恩节"),
+    C("黑五那周的订单量", "t", "IO", S_ORDERS, "黑五那周"),
+    C("春节假期的销量", "t", "IO", S_QTY, "春节假期"),
+    C("近7天的销售额，今天不算", "t", "IO", S_PRICE, "近7天..昨天"),
+    # a window wholly after today: asked whether the last one is meant
+    C("明天的销量", "t"),
+    C("下个礼拜各国家的订单量", "t"),
 ]
 
 def faketime_library() -> Optional[str]:

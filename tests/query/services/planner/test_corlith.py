@@ -397,7 +397,7 @@ DATES_AND_QUARTERS = [
     ("12月20日到2026年1月5日", ("2024-12-20", "2026-01-05", "明确日期范围 2024-12-20 至 2026-01-05；未写年份，按最近一次的12月20日（2024年）计", False)),
     ("3月20日到2025年1月5日", ("2025-03-20", "2025-03-20", "2025-03-20（单日）" + "；未写年份，按最近一次的3月20日（2025年）计", False)),
     ("3月20日到10日", ("2025-03-20", "2025-03-20", "2025-03-20（单日）" + "；未写年份，按最近一次的3月20日（2025年）计", False)),
-    ("2月30日到3月5日", ("2025-02-01", "2025-02-28", "2025年2月（自然月）；未写年份，按最近一次的2月（2025年）计", False)),  # no day: the month rule
+    ("2月30日到3月5日", ("2025-04-11", "2025-05-10", "默认近30天（含今天，未识别到明确时间表述）", True)),  # no such day: no other date
     ("2025-02-30至2025-03-05", (None, None, None, None)),
     ("2025年Q3", ("2025-07-01", "2025-09-30", "2025年第3季度", False)),
     ("2025q3", ("2025-07-01", "2025-09-30", "2025年第3季度", False)),
@@ -486,7 +486,7 @@ RELATIVE = [
      ("2025-02-01", "2025-02-28", "上月（自然月）", False)),
     (["近一年", "最近一年", "过去1年"], ("2024-03-13", "2025-03-12", "近1年（按365天计，含今天）", False)),
     (["", "近0天", "近十二个月", "近十二个月和近7天", "SMTD", "当天", "last 0 days", "lastmonth", "next week",
-      "last weekend", "todays"], DEFAULT_T2),
+      "todays"], DEFAULT_T2),
     # a period after a comparison word is the comparison's, never the main window
     (["销量较上周怎么样", "跟上个月比销量", "与上季度相比的广告费", "和上周对比"], DEFAULT_T2),
 ]
@@ -525,9 +525,10 @@ def test_window_relative_rules_at_calendar_edges(question, today, expected):
     ("2026年3月以上", [("2026", 3)]),
     ("2026 5月", [(None, 5)]),
     ("今年3月和去年3月", [(None, 3), (None, 3)]),
-    ("15月", [(None, 5)]),
-    ("2026年13月", [(None, 3)]),
-    ("2026年05月", [(None, 5)]),
+    ("15月", []),                 # no month inside a longer number
+    ("2026年13月", []),
+    ("2026年05月", [("2026", 5)]),  # a two-digit month keeps its year
+    ("9999年1月", []),            # a year outside the pattern's reach names no month of today's
     ("2026.5月", [("2026", 5), (None, 5)]),
     ("2026/05", [("2026", 5)]),
     ("2026/5/1", []),
@@ -597,7 +598,6 @@ PROGRAM = BUILD / "bin" / "corlith"
 
 
 @pytest.mark.parametrize("args,question", [
-    ([], ""),
     (["上个月", "环比"], "上个月 环比"),
     (["2026年6月与2026年5月对比"], "2026年6月与2026年5月对比"),
     (["全部时间"], "全部时间"),
@@ -613,10 +613,17 @@ def test_program_prints_the_record_as_json(args, question):
     assert run.stdout == (json.dumps(record, ensure_ascii=False, indent=1) + "\n").encode("utf-8")
 
 
-def test_program_reports_the_date_range_error():
+def test_program_reports_the_date_range_error_naming_the_words():
     run = subprocess.run([str(PROGRAM), "近999999天"], capture_output=True, timeout=60)
     assert run.returncode != 0 and run.stdout == b""
-    assert b"OverflowError" in run.stderr
+    assert b"OverflowError" in run.stderr and "「近999999天」".encode() in run.stderr
+
+
+@pytest.mark.parametrize("args,status,stream", [(["--help"], 0, "stdout"), (["-h"], 0, "stdout"), ([], 2, "stderr")])
+def test_program_answers_help_and_no_arguments_with_its_usage(args, status, stream):
+    run = subprocess.run([str(PROGRAM), *args], capture_output=True, timeout=60)
+    assert run.returncode == status
+    assert getattr(run, stream).startswith(b"usage: corlith") and b"reference_date" not in run.stdout
 
 
 def test_importing_the_module_prints_nothing():
@@ -661,3 +668,122 @@ def test_rules_fire_on_their_rarer_spellings(question, label):
 def test_comparisons_found_through_rarer_cues(question, comparison):
     c = corlith.parse(question, today=D(2026, 6, 10))["comparison"]
     assert (c["type"], c["start"], c["end"]) == comparison
+
+
+# --- wordings once read as another window ----------------------------------
+
+T = D(2026, 11, 20)  # a Friday
+
+
+@pytest.mark.parametrize("question,window", [
+    # a written year kept
+    ("2024年05月的销量", ("2024-05-01", "2024-05-31")),
+    ("去年05月的销量", ("2025-05-01", "2025-05-31")),
+    ("2024年jan的销量", ("2024-01-01", "2024-01-31")),
+    ("VS2025 Jan的销量", ("2025-01-01", "2025-01-31")),
+    # spans read whole
+    ("近一年半的销量", ("2025-05-25", "2026-11-20")),
+    ("11月月中的销量", ("2026-11-11", "2026-11-20")),
+    ("5月1-3日的销量", ("2026-05-01", "2026-05-03")),
+    ("上个月1-10号的销量", ("2026-10-01", "2026-10-10")),
+    ("2027年5月31-2027年11月15", ("2027-05-31", "2027-11-15")),
+    ("广告花费 6 月 9 日", ("2026-06-09", "2026-06-09")),
+    ("近 1季度的销量", ("2026-08-23", "2026-11-20")),
+    ("11月到2025年2月", ("2024-11-01", "2025-02-28")),      # only the last month writes its year
+    ("去年11月至今年2月", ("2025-11-01", "2026-02-28")),    # 至今年 is not 至今
+    # week words after 按
+    ("按上个周看销量", ("2026-11-09", "2026-11-15")),
+    ("按上上周看销量", ("2026-11-02", "2026-11-08")),
+    # periods said without 个, 全年 alone
+    ("这季度的销量", ("2026-10-01", "2026-11-20")),
+    ("这月的销量", ("2026-11-01", "2026-11-30")),
+    ("全年的销量", ("2026-01-01", "2026-12-31")),
+    # today left out, 截至 a day before the period
+    ("近7天的销量，今天不算", ("2026-11-13", "2026-11-19")),
+    ("本月不含今天的销量", ("2026-11-01", "2026-11-19")),
+    ("截至昨天本月累计销量", ("2026-11-01", "2026-11-19")),
+    ("今年截至昨天累计销量", ("2026-01-01", "2026-11-19")),
+])
+def test_wordings_are_read_whole_with_their_year(question, window):
+    record = corlith.parse(question, today=T)
+    assert (record["start"], record["end"]) == window
+    assert [kind for _, _, kind in corlith._time_spans(question, today=T) if kind == "unread"] == []
+
+
+@pytest.mark.parametrize("question,comparison", [
+    ("第三季度毛利同比去年", ("2025-07-01", "2025-09-30")),    # that quarter, not the whole year
+    ("Q3 ACOS 同比去年", ("2025-07-01", "2025-09-30")),
+    ("2026年3月销量环比上月", ("2026-02-01", "2026-02-28")),   # the month before the window
+    ("2026年5月环比上个月", ("2026-04-01", "2026-04-30")),
+])
+def test_a_rate_against_last_period_compares_with_the_window_own(question, comparison):
+    got = corlith.parse(question, today=T)["comparison"]
+    assert (got["start"], got["end"]) == comparison
+
+
+@pytest.mark.parametrize("question", [
+    "上周期的销量",             # a cycle, not last week
+    "排除沃尔玛和10月份的销量",  # the month is excluded with the retailer
+    "不要大前天的数据",          # 大前天 is not split into 前天
+    "不要环比上个月",
+    "v2.3的销量",                # a version, not 2 March
+    "2026年13月的销量",          # impossible dates: no other date
+    "2026年2月30日的销量",
+    "9999年1月的销量",
+])
+def test_wordings_that_name_no_window_are_read_as_none(question):
+    record = corlith.parse(question, today=T)
+    assert record["is_default"], record["label_zh"]
+
+
+@pytest.mark.parametrize("question", ["2026年13月的销量", "2026年2月30日的销量"])
+def test_an_impossible_date_is_asked_about(question):
+    assert any(kind == "unread" for _, _, kind in corlith._time_spans(question, today=T))
+
+
+@pytest.mark.parametrize("question,today,window", [
+    ("明天的销量", T, ("2026-11-21", "2026-11-21")),
+    ("下周的销量", T, ("2026-11-23", "2026-11-29")),
+    ("下周三的销量", T, ("2026-11-25", "2026-11-25")),
+    ("下个月的销量", T, ("2026-12-01", "2026-12-31")),
+    ("下季度的销量", D(2026, 12, 31), ("2027-01-01", "2027-03-31")),
+    ("明年的预算", T, ("2027-01-01", "2027-12-31")),
+    ("今年感恩节的销量", T, ("2026-11-26", "2026-11-26")),
+])
+def test_a_period_after_today_is_read_and_labelled_still_to_come(question, today, window):
+    record = corlith.parse(question, today=today)
+    assert (record["start"], record["end"]) == window
+    assert "尚未到来" in record["label_zh"]
+
+
+@pytest.mark.parametrize("question,words", [
+    ("近999999天的销量", "近999999天"),
+    ("最近100000个季度", "最近100000个季度"),
+    ("sales in the last 99999999 days", "last 99999999 days"),
+])
+def test_a_count_beyond_the_calendar_names_its_words(question, words):
+    with pytest.raises(OverflowError, match="「" + words + "」"):
+        corlith.parse(question, today=T)
+
+
+@pytest.mark.parametrize("question,window,comparison", [
+    ("H1 sales", ("2026-01-01", "2026-06-30"), None),
+    ("2025 H2 sales", ("2025-07-01", "2025-12-31"), None),
+    ("H2 2025的销量", ("2025-07-01", "2025-12-31"), None),
+    ("Q3 sales yoy", ("2026-07-01", "2026-09-30"), ("2025-07-01", "2025-09-30")),
+    ("sales last quarter vs same period last year", ("2026-07-01", "2026-09-30"), ("2025-07-01", "2025-09-30")),
+    ("last month gmv year over year", ("2026-10-01", "2026-10-31"), ("2025-10-01", "2025-10-31")),
+    ("last weekend revenue", ("2026-11-14", "2026-11-15"), None),
+    ("the day before yesterday orders", ("2026-11-18", "2026-11-18"), None),
+    ("orders last Saturday", ("2026-11-14", "2026-11-14"), None),          # 上周六
+    ("Q3 so far", ("2026-07-01", "2026-09-30"), None),                    # Q3 over: all of it
+    ("sales from Dec 1 to today", ("2025-12-01", "2026-11-20"), None),
+    ("gross profit by country for Q4 so far", ("2026-10-01", "2026-11-20"), None),
+    ("上个月整月的销量", ("2026-10-01", "2026-10-31"), None),
+])
+def test_english_periods_and_year_over_year(question, window, comparison):
+    record = corlith.parse(question, today=T)
+    assert (record["start"], record["end"]) == window
+    got = record["comparison"]
+    assert (got and (got["start"], got["end"])) == (comparison or None)
+    assert [kind for _, _, kind in corlith._time_spans(question, today=T) if kind == "unread"] == []

@@ -39,4 +39,6 @@ def test_the_held_out_set_is_its_own():
         for case in hc.CASES:
             if case.win:
                 start, end = jc.window(case.win, day or today)
-                assert start <= end and start <= (day or today), (case.question, day)
+                # 截至昨天本月 on a month's first day names no day: asked (pinned)
+                empty = start > end and case.question in hc.NEEDLESS_ASKS
+                assert (start <= end or empty) and start <= (day or today), (case.question, day)

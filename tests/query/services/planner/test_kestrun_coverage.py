@@ -49,7 +49,7 @@ def test_covered_questions_stay_planned(question, dimensions):
 
 # question -> reason code, and the stretch the message quotes as written
 ASKED = [
-    ("按店铺看上周销售额", "grouping_not_applied", "「按店铺」要求按「店铺」分组"),
+    ("按客户看上周销售额", "grouping_not_applied", "「按客户」要求按「客户」分组"),
     ("上周品类维度的销量", "grouping_not_applied", "「品类」"),
     ("分品类看上周的销量", "grouping_not_applied", "「分品类」"),
     ("销售为张三的上周销量", "filter_value_not_applied", "「销售为张三」是对「销售」的筛选"),

@@ -134,3 +134,35 @@ def test_the_entry_reads_each_table_once(counted, monkeypatch, tmp_path):
         contract = entry.run_plan(question, user_email="ops@example.com", base_dir=str(tmp_path), query_manager=qm)
         assert contract["status"] == "planned" and len(counted.made) == 1
         check(counted.made, contract)
+
+
+def test_kept_tables_belong_to_one_adapter_object(counted):
+    # Equal payloads give equal fingerprints: only the object tells the adapters apart.
+    question = "上个月九部的销量和毛利"
+    first, second = counted(load_sample_catalogue()), counted(load_sample_catalogue())
+    assert first.fingerprint() == second.fingerprint()
+    assert reads_of(first, question)[1] == dict.fromkeys(READS, 1)
+    assert reads_of(second, question)[1] == dict.fromkeys(READS, 1)
+    assert reads_of(second, question)[1] == {"fingerprint": 1}
+    assert reads_of(first, question)[1] == dict.fromkeys(READS, 1)
+
+
+@pytest.mark.parametrize("leak", [
+    lambda rows: rows[0]["alt_verbose_names"],    # a list inside a row
+    lambda rows: ("field", rows[0]),              # a row, inside a tuple
+    lambda rows: {"held": ((rows[1],),)},         # a row, inside tuples inside a dict
+], ids=["row_list_value", "row_in_tuple", "row_in_nested_tuple"])
+def test_an_answer_holding_kept_rows_ends_their_reuse(counted, monkeypatch, leak):
+    question = "上个月九部的销量和毛利"
+    adapter = counted(load_sample_catalogue())
+    resolve = kestrun._resolve_component_filters
+
+    def leaking(contract, *args, adapter, **kwargs):
+        contract = resolve(contract, *args, adapter=adapter, **kwargs)
+        contract["leaked"] = leak(adapter.fields_rows())
+        return contract
+
+    monkeypatch.setattr(kestrun, "_resolve_component_filters", leaking)
+    reads_of(adapter, question)
+    monkeypatch.setattr(kestrun, "_resolve_component_filters", resolve)
+    assert reads_of(adapter, question)[1] == dict.fromkeys(READS, 1)

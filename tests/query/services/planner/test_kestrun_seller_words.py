@@ -42,6 +42,9 @@ CASES = [
     C("上周花费最高的5个广告活动", "s", "A", top("campaign_name", "ad_spend", DESC, 5), "上周"),
     C("上周各ASIN的广告花费", "s", "A", by("asin", "ad_spend"), "上周"),
     C("按ASIN看上周的点击量", "s", "A", by("asin", "clicks"), "上周"),
+    # a bare spending verb is the ad spend only beside a value advertising alone has
+    C("B04JB1T2E5上周花了多少钱", "s", "A", S_SPEND.replace("{w}", "{w} AND asin = 'B04JB1T2E5'"), "上周"),
+    C("上周花了多少钱", "s"),
     # English
     C("last month revenue by country", "s", "IO", by("country_name"), "上月"),
     C("show me orders per platform yesterday", "s", "IO", by("platform_name", "orders"), "昨天"),
@@ -84,6 +87,8 @@ DISCLOSED = [
     ("昨天出了多少单", "「出了多少单」按「订单量」"),
     ("last month revenue by country", "「revenue」按「销售额」"),
     ("上个月卖得最好的品牌", "「卖得最好」没有点名指标，本次按「销售额」排序"),
+    ("上个月最赚钱的品牌", "「最赚钱」按「毛利」"),
+    ("上个月的毛利律", "「毛利律」按「毛利率」查询（看作输入笔误）"),
     ("上周广告投了多少钱", "「广告花费」只有数据集「亚马逊SP广告」有，本次按该数据集查询"),
     ("可售库存", "问题没有时间表述，快照指标按最新完整快照日"),
 ]

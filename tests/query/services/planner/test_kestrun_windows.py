@@ -145,8 +145,7 @@ def test_the_day_grain_comes_from_the_question_not_a_dataset_name(question, dime
 
 @pytest.mark.parametrize("question,quoted", [
     ("某节日当天的销量", "「节日」「当天」"),
-    ("国庆的销售额", "「国庆」"),
-    ("下个月的销量", "「下个月」"),
+    ("2040年春节的销量", "「春节」"),
     ("近7天昨天各国家的销量", "「昨天」"),
 ])
 def test_time_words_not_read_are_asked_quoting_them(question, quoted):
@@ -155,8 +154,19 @@ def test_time_words_not_read_are_asked_quoting_them(question, quoted):
     assert "query_template" not in plan(question)["execution_ref"]
 
 
+@pytest.mark.parametrize("question", ["下个月的销量", "明天各国家的销售额", "今年双11的销量", "2026年国庆期间的订单量"])
+def test_a_window_after_today_is_asked_never_answered_empty(question):
+    contract = plan(question)
+    assert contract["status"] == "clarify_required"
+    pending = asks(contract, "time_window_not_begun")
+    assert any("尚未发生" in p for p in pending), pending
+    assert "query_template" not in contract["execution_ref"]
+
+
 @pytest.mark.parametrize("question,window", [
     ("双11的销售额", ("2025-11-11", "2025-11-11")),
+    ("国庆的销售额", ("2025-10-01", "2025-10-01")),
+    ("国庆期间的销售额", ("2025-10-01", "2025-10-07")),
     ("春节的销量", ("2026-02-17", "2026-02-17")),
     ("去年全年的销量", ("2025-01-01", "2025-12-31")),
     ("年初到现在的销售额", ("2026-01-01", "2026-06-10")),

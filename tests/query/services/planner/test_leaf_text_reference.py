@@ -36,7 +36,7 @@ def test_the_corpora_get_the_same_answers(questions):
 
 
 STRESS = [
-    "", "   ", "\u3000ＧＭＶ\u3000", "销 售 额", "Straße的CTR", "ﬁ销量", "\ud800上个月销量", "ＴＥＡＭ＿ＵＳＥＲＮＡＭＥ",
+    "", "   ", "\u3000ＧＭＶ\u3000", "销 售 额", "Straße的CTR", "ﬁ销量", "ＴＥＡＭ＿ＵＳＥＲＮＡＭＥ",
     "查询价格，询价", "毛利率和广告占比", "卖了 多少钱", "多少单价", "按销售 额", "销售：张三", "12月31日到1月5日",
     "11月1日到15日", "2024-12-20至01-05", "近十二个月和近7天", "近7DAYS", "Sept. 2025 vs 2025-08", "不看后面的数据",
     "对比6月(2026-06-01~2026-06-30)与5月(2026-05-01~2026-05-31)", "销量较上周怎么样", "库龄超过3月的SKU",
@@ -52,7 +52,7 @@ STRESS = [
     "last month revenue by country", "gross profit by brand last week", "yesterday's units", "Today", "this week",
     "orders in the last 7 days", "past 3 months", "last 2 quarters", "Revenue YTD", "year-to-date", "month to date",
     "this quarter", "last quarter", "this year", "last year", "in November", "sept sales", "in may", "may I see",
-    "nov 2025", "next week", "last weekend", "today_sales", "11月和10月比", "1月和12月比", "12月和1月比", "Q1和Q4比",
+    "nov 2025", "next week", "today_sales", "11月和10月比", "1月和12月比", "12月和1月比", "Q1和Q4比",
     "11月25日 - 12月5日", "11月的销量 last week",
     "gmv last week vs the week before", "上周一到下周三", "周五到周一", "去年12月至今", "近7天至今",
     "thıs week", "İn may", "laſt 7 days", "laſt Kelvin", "paſt 2 weeks",

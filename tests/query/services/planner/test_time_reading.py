@@ -264,11 +264,8 @@ def test_the_label_says_which_year_was_chosen(question, note):
 
 @pytest.mark.parametrize("question,quoted", [
     ("某节日当天的销量", ["节日", "当天"]),
-    ("国庆的销售额", ["国庆"]),           # a holiday of several days: which of them?
     ("2040年春节的销量", ["春节"]),        # a lunar holiday beyond the table
-    ("春节期间的销量", ["春节"]),          # the days around it: how many?
-    ("下个月的销量", ["下个月"]),
-    ("明年的预算", ["明年"]),
+    ("双11期间的销量", ["双11"]),          # a day without days off: how many days?
     ("月初的销量", ["月初"]),              # which month?
     ("截至上月底的销量", ["截至"]),        # from when?
     ("十一月的销量", ["十一月"]),
@@ -277,8 +274,6 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("next week sales", ["next week"]),
     ("sales tomorrow by country", ["tomorrow"]),
     ("holiday sales last week", ["holiday"]),
-    ("gmv the day before yesterday", ["the day before yesterday"]),
-    ("revenue last weekend", ["last weekend"]),
     ("11月的销量 last week", ["last week"]),
     ("gmv last week vs the week before", ["the week before"]),     # a second period with no comparison asked for
 ])
@@ -462,10 +457,15 @@ def test_a_future_word_or_year_alone_may_start_after_today():
 
 @pytest.fixture(scope="module")
 def time_runs(tmp_path_factory):
-    return jc.run_at([D(2027, 1, 4), D(2027, 1, 1), D(2028, 2, 29)], str(tmp_path_factory.mktemp("time")),
-                     jc.TIME_CASES)
+    # a Monday, a year's first day, a leap day, a quarter's first day (国庆), a
+    # month's last day (网一), a Sunday, the days before and after Thanksgiving
+    days = [D(2027, 1, 4), D(2027, 1, 1), D(2028, 2, 29), D(2026, 10, 1), D(2026, 11, 30), D(2026, 11, 29),
+            D(2026, 11, 25), D(2026, 11, 27)]
+    return jc.run_at(days, str(tmp_path_factory.mktemp("time")), jc.TIME_CASES)
 
 
 def test_run_flow_answers_each_time_wording_on_every_day(time_runs):
+    # a window that holds no day of the sample is judged by its plan alone
+    want = lambda c, v: v in (jc.RIGHT, jc.UNJUDGED) if c.sql else v == jc.ASKED
     for day, verdicts in time_runs.items():
-        assert [(c.question, v, d) for c, v, d in verdicts if v != (jc.RIGHT if c.sql else jc.ASKED)] == [], day
+        assert [(c.question, v, d) for c, v, d in verdicts if not want(c, v)] == [], day

@@ -140,6 +140,12 @@ class MetadataAdapter:
         return rows
 
     def fingerprint(self) -> str:
-        """A short digest of the whole payload: equal payloads, equal fingerprints."""
+        """A short digest of the whole payload: equal payloads, equal fingerprints.
+
+        The planner reuses the rows it read from this very object in an earlier call for as long as
+        the fingerprint stays the same text, without reading them again; so a host whose rows can
+        change under one adapter object (a dataset revoked, a label renamed) must return another
+        fingerprint whenever they do. Two adapter objects never share rows, whatever their
+        fingerprints: a catalogue version that several users share is a valid fingerprint."""
         text = json.dumps(self._payload, ensure_ascii=False, sort_keys=True, separators=(",", ":"), default=str)
         return "sha256:" + hashlib.sha256(text.encode("utf-8")).hexdigest()[:16]

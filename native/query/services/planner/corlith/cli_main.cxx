@@ -73,7 +73,29 @@ int run(int argc, char** argv, const std::string& exe) {
     Ref query(blank ? PyUnicode_Join(blank.p, words.p) : nullptr);
     Ref parse(PyObject_GetAttrString(module.p, "parse"));
     if (!query || !parse) return failed();
+    // A byte that is not UTF-8 arrives as a surrogate escape (U+DC80..U+DCFF).
+    for (Py_ssize_t i = 0; i < PyUnicode_GET_LENGTH(query.p); ++i) {
+        Py_UCS4 c = PyUnicode_READ_CHAR(query.p, i);
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            std::fprintf(stderr, "corlith: the question is not UTF-8 text: byte 0x%02X at position %zd\n",
+                         static_cast<unsigned>(c - 0xDC00), i);
+            return 2;
+        }
+    }
     Ref record(PyObject_CallOneArg(parse.p, query.p));
+    if (!record && PyErr_ExceptionMatches(PyExc_ValueError)) {
+        // Text the parser refuses is told in one line, not as a traceback.
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        Ref message(value ? PyObject_Str(value) : nullptr);
+        const char* m = message ? PyUnicode_AsUTF8(message.p) : nullptr;
+        std::fprintf(stderr, "corlith: %s\n", m ? m : "the question was refused");
+        Py_XDECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+        PyErr_Clear();
+        return 2;
+    }
     if (!record) return failed();
 
     Ref json(PyImport_ImportModule("json"));
@@ -93,7 +115,21 @@ int run(int argc, char** argv, const std::string& exe) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: corlith QUESTION...\n"
+    "Reads the time window of one question (the arguments joined with blanks)\n"
+    "on today's Beijing calendar and prints its date-window record as JSON.\n"
+    "  -h, --help  show this text\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     // Isolated from the caller's PYTHON* variables and user site; UTF-8 for
     // the arguments whatever the locale.
     PyPreConfig pre;

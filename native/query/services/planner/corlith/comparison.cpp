@@ -3,6 +3,7 @@
 #include "gates.hpp"
 
 #include "labels.hpp"
+#include "masking.hpp"
 #include "months.hpp"
 #include "record.hpp"
 #include "window.hpp"
@@ -40,6 +41,17 @@ std::optional<Comparison> explicit_comparison(u32view query, Date today, const s
     if (!gate::comparison_cue.open(cues)) return std::nullopt;
     auto found_cue = g.comparison_cue.search(query, 0, cues.checked());
     if (!found_cue) return std::nullopt;
+    // A cue inside a negated passage joins what is excluded (排除沃尔玛和10月份).
+    if (gate::negated_span.open(cues)) {
+        const auto negated = window_negated_spans(query);
+        auto inside = [&](const rt::Match& m) {
+            for (const auto& [s, e] : negated)
+                if (s <= m.start() && m.end() <= e) return true;
+            return false;
+        };
+        while (found_cue && inside(*found_cue)) found_cue = g.comparison_cue.search(query, found_cue->end(), cues.checked());
+        if (!found_cue) return std::nullopt;
+    }
     const size_t at = found_cue->end();
     const u32view rest = query.substr(at);
     auto is_primary = [&](Date a, Date b) { return primary && *primary == DatePair{a, b}; };
@@ -78,6 +90,10 @@ std::optional<Comparison> comparison_for(u32view query, Date today, Date start, 
     if (auto m = gate::compare_yoy.open(cues) ? g.compare_yoy.search(query, 0, cues.checked()) : std::nullopt)
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear,
                           {{m->start(), m->end()}}};
+    if (cues.has(cue::kY))
+        if (auto m = g.english_yoy.search(query, 0, cues.checked()))
+            return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear,
+                              {{m->start(), m->end()}}};
     if (gate::compare_prev.open(cues)) {
         // A cue inside the window's own words (上一个月) asks for nothing.
         std::optional<std::pair<size_t, size_t>> cue;

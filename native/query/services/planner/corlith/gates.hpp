@@ -49,7 +49,7 @@ inline constexpr Gate month{{kDigit, of(U'月')}};
 inline constexpr Gate english_month{{kTwo, kMonthLetter}};
 inline constexpr Gate numeric_month{{kTwo, kDateMark}};
 inline constexpr Gate comparison_cue{{kV | any(U"比与和较")}};
-inline constexpr Gate absolute_range{{kTwo, any(U"至到~～—–")}};
+inline constexpr Gate absolute_range{{kTwo, kDateMark | any(U"至到~～—–")}};
 inline constexpr Gate single_date{{kDigit, kDateMark | of(U'月')}};
 inline constexpr Gate any_year{{kTwo}};
 inline constexpr Gate year_quarter{{kTwo, kQ | of(U'季')}};
@@ -59,7 +59,7 @@ inline constexpr Gate bare_quarter{{kQ | of(U'季')}};
 inline constexpr Gate quarter_to_date{{kQ | of(U'季'), kQ | any(U"本这初")}};
 inline constexpr Gate previous_quarter{{of(U'季'), of(U'上')}};
 inline constexpr Gate recent_half_year{{of(U'半'), any(U"近最过")}};
-inline constexpr Gate half_year{{of(U'半'), of(U'年')}};
+inline constexpr Gate half_year{{kLatin | of(U'半'), kDigit | of(U'年')}};
 inline constexpr Gate whole_year{{kTwo, of(U'年')}};
 inline constexpr Gate year_to_date{{kY | of(U'年'), kY | any(U"今本初")}};
 inline constexpr Gate last_year{{of(U'年'), any(U"去上")}};
@@ -86,11 +86,13 @@ inline std::vector<std::pair<const rt::Regex*, Gate>> gated_patterns() {
         {&g.compare_prev, gate::compare_prev},
         {&g.compare_yoy, gate::compare_yoy},
         {&g.month, gate::month},
+        {&g.month_written, gate::month},
         {&g.english_month, gate::english_month},
         {&g.english_month_written, gate::english_month},
         {&g.numeric_month, gate::numeric_month},
         {&g.comparison_cue, gate::comparison_cue},
         {&g.absolute_range, gate::absolute_range},
+        {&g.absolute_range_written, gate::absolute_range},
         {&g.single_date, gate::single_date},
         {&g.any_year, gate::any_year},
         {&g.year_quarter, gate::year_quarter},

@@ -14,15 +14,22 @@ const char* const kEnglishMonthToken =
 // try at every split (the prepared text blanks whole clauses).
 std::string english_month_source(bool for_search) {
     const char* between = for_search ? R"re(\s*(?:[,/-]\s*)?)re" : R"re(\s*[,/-]?\s*)re";
-    const char* between_after = for_search ? R"re(\s*(?:[-/,]\s*)?)re" : R"re(\s*[-/,]?\s*)re";
+    // The search form also reads a year written before the month in Chinese
+    // (2024年jan), and a year that touches a letter before it (VS2025 Jan).
+    const char* between_after = for_search ? R"re(\s*(?:[-/,年]\s*)?)re" : R"re(\s*[-/,]?\s*)re";
     // The written \b takes a Chinese character for a letter, so Jan 2025的销量
     // would lose its year: the search form asks for no ASCII letter, digit
     // or underscore on either side instead.
     const char* open = for_search ? R"re((?<![A-Za-z0-9_]))re" : R"re(\b)re";
+    const char* open_year = for_search ? R"re((?<![0-9_]))re" : "";
     const char* close = for_search ? R"re((?![A-Za-z0-9_]))re" : R"re(\b)re";
-    return std::string(open) + R"re((?:(?P<month_first>)re" + kEnglishMonthToken + R"re()\.?)re" + between +
-           R"re((?P<year_after>20\d{2})|(?P<year_before>20\d{2}))re" + between_after + R"re((?P<month_after>)re" +
-           kEnglishMonthToken + R"re()\.?))re" + close;
+    const std::string token(kEnglishMonthToken);
+    if (!for_search)
+        return std::string(open) + "(?:(?P<month_first>" + token + R"re()\.?)re" + between + R"re((?P<year_after>20\d{2}))re" +
+               "|(?P<year_before>20\\d{2})" + between_after + "(?P<month_after>" + token + R"re()\.?))re" + close;
+    return "(?:" + std::string(open) + "(?P<month_first>" + token + R"re()\.?)re" + between +
+           R"re((?P<year_after>20\d{2}))re" + "|" + open_year + R"re((?P<year_before>20\d{2}))re" + between_after +
+           "(?P<month_after>" + token + R"re()\.?))re" + close;
 }
 
 const rt::Regex& re(std::string_view source, int flags = 0) { return rt::make_kept<rt::Regex>(source, flags); }
@@ -46,48 +53,49 @@ void build_grammar() {
            R"re(|(?:对比|相比|较|跟|与|和)\s*(?:去年同期|上年同期|上一?个?周期|上个?月|上季度|上周))re"),
         re("环比|上一个|上期|前一?周期|上一?个?周期|较上|与上|跟上|和上|对比上"),
         re("同比|去年同期"),
-        re(R"re((?:(20\d{2})\s*年\s*)?(1[0-2]|[1-9])\s*月份?)re", I),
+        re(R"re((?:(20\d{2})\s*年\s*)?(?<![0-9])(1[0-2]|0?[1-9])\s*月份?)re", I),
         re(english_month_source(true), I),
         re(R"re((?<!\d)(?P<year>20\d{2})[-/.](?P<month>1[0-2]|0?[1-9])(?![-/.\d]))re"),
         re(R"re(对比期?|比较|与|和|较|比|vs\.?)re", I),
         re(R"re((?:超(?:过)?|大于|高于|多于|不少于|至少|库龄|账龄|货龄|周转)\s*$)re"),
         re(R"re(^\s*(?:个|以上|以下|以内|区间|分段|数量|采购金额))re"),
-        re(R"re((20\d{2})[-/.年](\d{1,2})[-/.月](\d{1,2})日?\s*(?:至|到|~|～|—|–)\s*(?:(20\d{2})[-/.年])?(\d{1,2})[-/.月](\d{1,2})日?)re"),
+        re(R"re((20\d{2})[-/.年](\d{1,2})[-/.月](\d{1,2})日?\s*(?:至|到|~|～|—|–|-(?=\s*20\d{2}\s*[-/.年]))\s*(?:(20\d{2})\s*[-/.年]\s*)?(\d{1,2})\s*[-/.月]\s*(\d{1,2})日?)re"),
         re(R"re((?<![0-9])(?:(20\d{2})\s*[-/.年]\s*)?(1[0-2]|0?[1-9])\s*[-/.月]\s*(3[01]|[12][0-9]|0?[1-9])\s*日?(?![0-9]))re"),
 
         re(R"re(20\d{2})re"),
         re(R"re((20\d{2})\s*(?:年\s*)?(?:Q([1-4])|第?([一二三四1-4])季度))re", I),
         re(R"re((?P<yearword>今年|本年|去年|上年|前年)\s*(?:年\s*)?(?:Q\s*(?P<q1>[1-4])|第?\s*(?P<q2>[一二三四1-4])\s*季度))re", I),
-        re(R"re((?:第\s*(?P<q2>[一二三四1-4])\s*季度|(?<![近最前去个第0-9A-Za-z一二三四五六七八九十两])(?P<q3>[一二三四1-4])\s*季度|(?<![0-9A-Za-z])Q\s*(?P<q1>[1-4])(?![0-9])))re", I),
-        re(R"re(本季度|本季|这个季度|季初至今|(?<![A-Za-z])QTD(?![A-Za-z]))re", I),
+        re(R"re((?:第\s*(?P<q2>[一二三四1-4])\s*季度|(?<![近最前去个第0-9A-Za-z一二三四五六七八九十两])(?<![近最前]\s)(?<![近最前]\s\s)(?P<q3>[一二三四1-4])\s*季度|(?<![0-9A-Za-z])Q\s*(?P<q1>[1-4])(?![0-9])))re", I),
+        re(R"re(本季度|本季|这个季度|这一?季度|季初至今|(?<![A-Za-z])QTD(?![A-Za-z]))re", I),
         re("上季度|上个季度|上一季度"),
         re(R"re((?:近|最近|过去)\s*半年)re"),
-        re(R"re((?:(?:(?P<year>20\d{2})\s*年|(?P<yearword>今年|本年|去年|上年|前年))\s*)?(?P<half>上|下)半年)re"),
-        re(R"re((20\d{2})\s*年(?:全年|整年)?)re"),
+        re(R"re((?:(?:(?P<year>20\d{2})\s*年?|(?P<yearword>今年|本年|去年|上年|前年))\s*)?)re"
+           R"re((?:(?P<half>上|下)半年|(?<![A-Za-z0-9_])H(?P<h>[12])(?![0-9A-Za-z_]))(?:\s*(?P<eyear>20\d{2})(?![0-9]))?)re"),
+        re(R"re((20\d{2})\s*年(?:全年|整年)?(?!\s*[0-9]))re"),
         re(R"re((?:今年|本年)?年初(?:至今天?|以来|到现在|至现在|到今天|到目前为止|到目前|至目前)|(?:今年|本年)(?:以来|至今|到现在)?|(?<![A-Za-z])YTD(?![A-Za-z]))re", I),
         re("(?:去年|上年)(?:全年|整年)?"),
-        re(R"re((?:[近最][近]?|前|过去)\s*([0-9]+|[一两二三四五六七八九十]+)\s*(天|日|tian|days?|周|个?季度|个?月|年))re", I),
+        re(R"re((?:[近最][近]?|前|过去)\s*([0-9]+|[一两二三四五六七八九十]+)\s*(天|日|tian|days?|周|个?季度|个?月|年)(?P<half>半)?)re", I),
         re("大前天|大前日"),
         re("前天|前日"),
         re("昨天|昨日|昨儿个?"),
         re("今天|今日"),
         re(R"re(本周|这周|周初至今|(?<![A-Za-z])WTD(?![A-Za-z]))re", I),
-        re("上周"),
+        re("上周(?!期)"),
         re(R"re(本月初至今|本月初以来|这个月初至今|这个月初以来|月初至今|月初以来|本月至今|本月以来|这个月至今|这个月以来|(?<![A-Za-z])MTD(?![A-Za-z]))re", I),
-        re("本月|这个月"),
+        re("本月|这个月|这一?月(?!份?[0-9一二三四五六七八九十])"),
         re("上(?<!上上)(?:月|个月|一个?月)"),
         re(R"re((?<![0-9])(?<![0-9][-/.年])(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?\s*(?:至|到|~|～|—|–|(?<=[日号])-|(?<=[日号]\s)-)\s*)re"
            R"re((?:(?:(20\d{2})[-/.年])?(1[0-2]|0?[1-9])[-/.月](3[01]|[12][0-9]|0?[1-9])[日号]?|(3[01]|[12][0-9]|0?[1-9])[日号])(?![0-9]))re"),
         re(R"re((?:(?:(?P<year>20\d{2})\s*年\s*)?(?<![0-9])(?P<month>1[0-2]|[1-9])\s*月份?|(?P<rel>上上个?月|上(?<!上上)个?月|上一个?月|本月|这个月))\s*(?:的\s*)?)re"
-           R"re((?:(?P<part>上旬|中旬|下旬|月?末|月?底|月?初(?!\s*(?:至|到|以来|迄))|中(?=的|[\s,，。、；;？?！!)）]|$))|前\s*(?P<n>[0-9]+|[一两二三四五六七八九十]+)\s*[天日])re"
+           R"re((?:(?P<part>上旬|中旬|下旬|月?末|月?底|月?初(?!\s*(?:至|到|以来|迄))|月中(?!旬)|中(?=的|[\s,，。、；;？?！!)）]|$))|(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*[日号]?\s*(?:至|到|-|~|～|—|–)\s*(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*[日号](?![0-9])|前\s*(?P<n>[0-9]+|[一两二三四五六七八九十]+)\s*[天日])re"
            R"re(|第\s*(?P<week>[一二三四1-4])\s*(?:个\s*)?(?:周|星期|礼拜)|最后\s*(?:一\s*)?(?:个\s*)?(?P<lastweek>周|星期|礼拜))re"
            R"re(|最后\s*(?P<lastn>[0-9]+|[一两二三四五六七八九十]+)\s*[天日]))re"),
         re(R"re((?<![0-9])(?:(?P<year>20\d{2})\s*[-/.年]\s*)?(?P<month>1[0-2]|0?[1-9])\s*)re"
            R"re((?:[-/.月]\s*(?P<day>3[01]|[12][0-9]|0?[1-9])(?:\s*[日号])?|月份?(?:初)?)\s*)re"
-           R"re((?:至今|迄今|到现在|至现在|到今天|至今天|到今日|至今日|到目前为止|到目前|至目前|以来))re"),
+           R"re((?:至今(?![年日天])|迄今|到现在|至现在|到今天|至今天|到今日|至今日|到目前为止|到目前|至目前|以来))re"),
         re(R"re((?<![0-9.])(?<![0-9][/.\-])(?P<m1>1[0-2]|0?[1-9])(?P<sep>[./])(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*[-~～—–至到]\s*)re"
            R"re((?:(?P<m2>1[0-2]|0?[1-9])(?P=sep))?(?P<d2>3[01]|[12][0-9]|0?[1-9])(?![0-9.]))re"),
-        re(R"re((?P<pre>上上个?|上一个?|上个?|本|这一?个?|下个?)?(?:周|礼拜|星期))re"
+        re(R"re((?P<pre>上上个?|上一个?|上个?|本|这一?个?|下个?)?(?:周(?!期)|礼拜|星期))re"
            R"re((?:(?P<day>[一二三四五六日天1-7])(?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|(?P<end>末))?)re"),
         re("前年"),
         re(R"re((?<![至止到])(?:现在|当前|目前|最新|实时|此刻)(?!为止|账号|账户|用户|数据集|数据源|页面|筛选|条件|口径|维度|指标|币种|平台|部门|店铺|选择))re"),
@@ -99,39 +107,41 @@ void build_grammar() {
            R"re(|(?:上上|上|本|这|下)个?(?:周|礼拜|星期)(?:[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|末)?)re"
            R"re(|(?<![每按分各逐])(?:周|礼拜|星期)(?:[一二三四五六日天](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|末))re"
            R"re(|(?<![0-9A-Za-z.\-])[0-9]{1,2}\s*[./-]\s*[0-9]{1,2}(?![0-9.])|(?<![0-9])[0-9]{1,2}\s*(?:月(?:初|中|末|底)?|日|号(?![仓店线楼库位机门馆厂柜台码]))|[一二三四五六七八九十]+月(?!份?\s*[^\s]{0,1}部))re"
-           R"re(|昨天|昨日|昨儿|今天|今日|今儿|前天|前日|以来|至今|迄今|到现在|截至|截止|同期|(?<![0-9A-Za-z])Q\s*[1-4](?![0-9]))re"
+           R"re(|昨天|昨日|昨儿|今天|今日|今儿|大前天|大后天|前天|前日|以来|至今|迄今|到现在|截至|截止|同期|(?<![0-9A-Za-z])Q\s*[1-4](?![0-9]))re"
            R"re(|第\s*[一二三四五六1-6]\s*(?:个)?(?:周|礼拜|星期)|最后\s*(?:[一两二三四五六七八九十0-9]+\s*)?(?:个)?(?:周|天|日|礼拜|星期|月))re"
            R"re(|(?:上上|上一|上|本|这|下)个?(?:月|季度|季)|(?:近|最近|过去|前)\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周|月|季度|年))re", I),
         re(R"re((?:去年|上年)\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期)re"
            R"re(|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期)re"
-           R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期))re"
+           R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期)|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"
            R"re(|(?:前|上)\s*一\s*(?:个\s*)?(?P<unit>天|日|周(?!期)|礼拜|星期|月|季度|年))re"
            R"re(|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*(?:个\s*)?(?P<counted>天|日|周))re"),
         re(R"re(对比期?|相比|比较|与|和|跟|较|比|vs\.?)re", I),
-        re(R"re((?<![A-Za-z0-9_])(?:(?P<yesterday>yesterday)|(?P<today>today))re"
+        re(R"re((?<![A-Za-z0-9_])(?:(?P<dby>(?:the\s+)?day\s+before\s+yesterday)|(?P<yesterday>yesterday)|(?P<today>today))re"
+           R"re(|(?P<lwe>last\s+weekend)|last\s+(?P<wday>monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year))re"
            R"re(|(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"
            R"re(|(?P<ytd>year[\s-]+to[\s-]+date)|(?P<mtd>month[\s-]+to[\s-]+date))re"
            R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
-           R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
+           R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)(?:\.?\s+(?P<mday>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9]))?)re"
+           R"re(|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
         re(R"re((?<![A-Za-z0-9_])(?:tomorrow|next\s+(?:[0-9]+\s+)?(?:days?|weeks?|months?|quarters?|years?))re"
-           R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|christmas|black\s+friday|cyber\s+monday|prime\s+day)re"
+           R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|prime\s+day)re"
            R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"
            R"re(|(?:last|this|next)\s+(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:the\s+)?(?:day|week|month|quarter|year)\s+(?:before|after|prior)|previous\s+period)re"
            R"re(|[0-9]+\s+(?:days?|weeks?|months?|years?)\s+ago|same\s+period|so\s+far|since|until|recently|lately)(?![A-Za-z0-9_]))re", I),
         re(english_month_source(false), I),
-        re(R"re((?:(?P<year>20\d{2})\s*年\s*(?:的\s*)?)?)re"
-           R"re((?P<name>元旦|双\s*(?:11|十一)(?![0-9])|双\s*(?:12|十二)(?![0-9])|圣诞节?|黑五|黑色星期五|网一|网络星期一)re"
-           R"re(|春节|除夕|元宵节?|端午节?|中秋节?)(?:当天|当日|那天|那一天)?)re"
-           // 春节期间, 双11前后, 黑五大促: a span around the day, not read.
-           R"re((?!节?\s*(?:期间|前后|前|后|假期|大促|活动|档期|周|月|当周|那周|以来|至今)))re"),
         re(R"re((?:(?P<y1>20\d{2})\s*年\s*|(?P<w1>今年|本年|去年|上年|前年)\s*)?(?<![0-9])(?P<m1>1[0-2]|[1-9])\s*(?:月份?\s*)?)re"
            R"re((?:至|到|~|～|—|–|-)\s*(?:(?P<y2>20\d{2})\s*年\s*|(?P<w2>今年|本年|去年|上年|明年)\s*)?)re"
            R"re((?P<m2>1[0-2]|[1-9])\s*月份?(?!\s*[0-9一二三四五六七八九十]))re"),
         re("上上个?月"),
         re(R"re((?P<y1>2(?<![0-9]2)0\d{2})(?P<sep>[-/.])(?P<m1>1[0-2]|0?[1-9])(?P=sep)(?P<d1>3[01]|[12][0-9]|0?[1-9]))re"
            R"re(\s*-\s*(?:(?P<y2>20\d{2})(?P=sep))?(?P<m2>1[0-2]|0?[1-9])(?P=sep)(?P<d2>3[01]|[12][0-9]|0?[1-9])(?![0-9]))re"),
+        re(R"re((?P<day>明天|明日|后天|大后天)|(?P<week>下个?(?:周|礼拜|星期))(?P<wd>[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数]))?)re"
+           R"re(|(?P<month>下个?月|下一个?月)|(?P<quarter>下个?季度|下一个?季度)|(?P<year>明年(?!\s*[0-9一二三四五六七八九十]+\s*月|\s*(?:第|Q|上半|下半)))(?!\s*(?:春节|元旦|同期)))re", I),
+        re(R"re((?:(20\d{2})\s*年\s*)?(1[0-2]|[1-9])\s*月份?)re", I),
+        re(R"re((20\d{2})[-/.年](\d{1,2})[-/.月](\d{1,2})日?\s*(?:至|到|~|～|—|–)\s*(?:(20\d{2})[-/.年])?(\d{1,2})[-/.月](\d{1,2})日?)re"),
+        re(R"re((?<![A-Za-z0-9_])(?:yoy|year[\s-]+over[\s-]+year|(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)(?![A-Za-z0-9_]))re", I),
     };
 }
 
@@ -174,13 +184,13 @@ void export_grammar(py::module_& m) {
         {"_COMPARISON_CLAUSE_RE", &g.comparison_clause},
         {"_COMPARE_PREV_RE", &g.compare_prev},
         {"_COMPARE_YOY_RE", &g.compare_yoy},
-        {"_MONTH_RE", &g.month},
+        {"_MONTH_RE", &g.month_written},
         {"_ENGLISH_MONTH_RE", &g.english_month_written},
         {"_NUMERIC_MONTH_RE", &g.numeric_month},
         {"_COMPARISON_CUE_RE", &g.comparison_cue},
         {"_MONTH_THRESHOLD_LEFT_RE", &g.month_threshold_left},
         {"_MONTH_THRESHOLD_RIGHT_RE", &g.month_threshold_right},
-        {"_ABSOLUTE_RANGE_RE", &g.absolute_range},
+        {"_ABSOLUTE_RANGE_RE", &g.absolute_range_written},
         {"_SINGLE_DATE_RE", &g.single_date},
     };
     for (const auto& [name, pattern] : exported) m.attr(name) = pattern->py_pattern();

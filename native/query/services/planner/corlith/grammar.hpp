@@ -83,15 +83,23 @@ struct Grammar {
     // _ENGLISH_MONTH_RE as the module exports it: the language of
     // english_month, which the rules search instead.
     const rt::Regex& english_month_written;
-    // Holidays and shopping days that name one day, a year before them
-    // allowed: 双11, 去年圣诞节, 2025年春节.
-    const rt::Regex& holiday;
     // A range of whole months: 11月到2月, 去年11月到今年2月.
     const rt::Regex& month_range;
     // 上上个月, the month before last.
     const rt::Regex& month_before_last;
     // A range of two dated days joined by a dash: 2026.05.5-07.20.
     const rt::Regex& dashed_range;
+    // Periods after today: 明天, 后天, 下周, 下周三, 下个月, 下季度, 明年.
+    const rt::Regex& future;
+    // _MONTH_RE as the module exports it; `month` is the form the rules
+    // search, which keeps the year of a two-digit month (2024年05月) and
+    // reads no month inside a longer number (2026年13月).
+    const rt::Regex& month_written;
+    // _ABSOLUTE_RANGE_RE as exported; `absolute_range` also reads two dated
+    // days joined by a dash (2027年5月31-2027年11月15).
+    const rt::Regex& absolute_range_written;
+    // English year over year: YoY, year over year, same period last year.
+    const rt::Regex& english_yoy;
 };
 
 // Built by the module's init; read-only afterwards.

@@ -8,6 +8,8 @@ namespace harbex::corlith::labels {
 inline constexpr const char* kAllTime = "全部时间（用户明确要求不加日期筛选）";
 inline constexpr const char* kRangeOpen = "明确日期范围 ";
 inline constexpr const char* kRangeJoin = " 至 ";
+// A day or period whose year was named and that is still to come.
+inline constexpr const char* kNotComeOpen = "；尚未到来（";
 inline constexpr const char* kMonthRangeOpen = "明确月份范围 ";
 inline constexpr const char* kQuarterMid = "年第";
 inline constexpr const char* kQuarterClose = "季度";

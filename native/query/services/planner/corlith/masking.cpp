@@ -73,6 +73,16 @@ bool turns_back_at(u32view text, size_t j) {
     return false;
 }
 
+// Whether the words between a negation word and a time word join the time
+// word to what is negated: they end in 和, 与, 及, 或, 、 or a comparison word.
+bool joined_to_negated(u32view between) {
+    size_t k = between.size();
+    while (k > 0 && (rt::is_space(between[k - 1]) || between[k - 1] == U'的')) --k;
+    if (k == 0) return false;
+    if (one_of(between[k - 1], U"和与及或、跟比")) return true;
+    return k >= 2 && one_of(between[k - 1], U"较") ;
+}
+
 // A passage that negates something else first (非亚马逊平台, 剔除十二部之后)
 // ends, for the window, where time words begin after it: they are the
 // question's own window (非亚马逊平台上个月的销售额). A passage whose time
@@ -84,6 +94,9 @@ size_t window_negation_end(u32view text, size_t word_end, size_t end) {
         // (剔除十二部之后上周): the window begins after them.
         const u32view w = m.group();
         if (w == U"之后" || w == U"以后") return true;
+        // 排除沃尔玛和10月份, 不要环比上个月: a time word joined to the
+        // negated value, or compared, is negated with it.
+        if (joined_to_negated(text.substr(word_end, m.start()))) return true;
         if (m.start() > 0) cut = word_end + m.start();
         return false;
     });

@@ -1,4 +1,5 @@
 // harbex.query.services.planner.corlith: the query time-window parser.
+#include "named_days.hpp"
 #include "comparison.hpp"
 #include "grammar.hpp"
 #include "masking.hpp"
@@ -71,6 +72,7 @@ PYBIND11_MODULE(corlith, m) {
     m.doc() = "Query time-window parser: the absolute Beijing date window of a question and its comparison period.";
     cl::import_datetime();
     cl::build_grammar();
+    cl::build_calendar();
     cl::build_record_keys();
     cl::export_grammar(m);
     rt::bind_clock_seam(m);

@@ -24,6 +24,16 @@ bool is_threshold(u32view text, size_t start, size_t end, rt::Checked checked) {
     return g.month_threshold_right.found_in(text.substr(end, kThresholdWindow), checked);
 }
 
+// A number and 年 stand right before `at` (blanks between allowed).
+bool year_number_before(u32view text, size_t at) {
+    size_t k = at;
+    while (k > 0 && rt::is_space(text[k - 1])) --k;
+    if (k == 0 || text[k - 1] != U'年') return false;
+    --k;
+    while (k > 0 && rt::is_space(text[k - 1])) --k;
+    return k > 0 && rt::is_ascii_digit(text[k - 1]);
+}
+
 int small_number(u32view digits) { return static_cast<int>(digits_value(digits).value_or(0)); }
 
 std::optional<u32> group_text(const rt::Match& m, int group) {
@@ -55,6 +65,8 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     std::vector<Candidate> found;
     if (gate::month.open(cues)) g.month.for_each(query, [&](const rt::Match& m) {
         const int month = small_number(m.group(2));
+        // 9999年1月: a year outside the calendar's reach names no month of today's.
+        if (!m.matched(1) && year_number_before(query, m.start())) return true;
         if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month, m.start(), m.end()}});
         else if (!is_threshold(query, m.start(), m.end(), cues.checked()))
             found.push_back({m.start(), {std::nullopt, month, m.start(), m.end()}});

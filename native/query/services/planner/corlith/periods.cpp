@@ -102,6 +102,14 @@ std::optional<Window> month_part(u32view text, Date today) {
     } else if (!part.empty()) {  // 月末, 月底: the month's last day
         start = last;
         what = "月末";
+    } else if (m->matched("d1")) {  // 5月1-3日, 上个月1-10号
+        // 11月1日到15日 is the yearless range's, read as it always was.
+        if (m->group("rel").empty() && m->group().find_first_of(U"日号") < m->start("d2") - m->start()) return std::nullopt;
+        const int d1 = day_number(m->group("d1")), d2 = day_number(m->group("d2"));
+        if (d1 > d2 || d2 > last.day) return std::nullopt;
+        start = Date{first.year, first.month, d1};
+        end = Date{first.year, first.month, d2};
+        what = dec(d1) + "日至" + dec(d2) + "日";
     } else if (m->matched("week")) {  // its N-th week: days 7N-6 to 7N
         const int n = static_cast<int>(num(m->group("week")).value_or(1));
         start = Date{first.year, first.month, 7 * n - 6};
@@ -164,6 +172,9 @@ bool counted_around(u32view text, size_t b, size_t k) {
 
 // A number with a unit or an amount around it is no date: 1.5w, 3.5万, 2.5%.
 bool amount_around(u32view text, size_t start, size_t end) {
+    // 广告花费 6 月 9 日: a month and its day are a date after any word.
+    for (size_t k = start; k < end; ++k)
+        if (text[k] == U'月') return false;
     // Only numbers on both sides of a mark (3.2, 3-4) can be counts.
     const bool numbers = end > start && rt::is_ascii_digit(text[start]) && rt::is_ascii_digit(text[end - 1]);
     size_t k = end;
@@ -283,7 +294,8 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
         const u32view pre = m.group("pre");
         const bool has_day = m.matched("day"), has_end = m.matched("end");
         if (pre.empty() && !has_day && !has_end) return true;    // 周转, 每周, 近两周
-        if (m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
+        // 每周, 按周: a grain; 按上个周 names a week.
+        if (pre.empty() && m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
         if (!pre.empty() && pre.front() == U'下') return true;     // a week to come: not read
         const auto named = named_week(pre, monday);
         const Date week = named ? named->monday : monday;

@@ -4,8 +4,10 @@
 #include "labels.hpp"
 #include "masking.hpp"
 #include "months.hpp"
+#include "named_days.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace harbex::corlith {
 
@@ -41,7 +43,7 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
             main.label = main.label == L::kThisMonth ? std::string(L::kMonthToDate) : main.label + "（截至今天）";
         }
     };
-    if (m->matched("yoy")) {
+    if (m->matched("yoy") || m->matched("eyoy")) {
         same_days();
         return Comparison{L::kTypeYearOverYear, clamp_last_year(start), clamp_last_year(end), L::kYearOverYear, words};
     }
@@ -194,8 +196,24 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     size_t first_window = u32view::npos;
     int cues_seen = 0, readings = 0;
     std::optional<TimeReading> found;
+    // A cue inside a negated passage joins what is excluded (排除沃尔玛和10月份).
+    std::vector<Span> negated;
+    bool negated_read = false;
+    Window whole;
+    bool whole_read = false;
     g.two_period_cue.for_each(query, [&](const rt::Match& cue_match) {
         const size_t cue_start = cue_match.start(), cue_end = cue_match.end();
+        if (!negated_read && gate::negated_span.open(cues)) negated = window_negated_spans(query);
+        negated_read = true;
+        for (const auto& [s, e] : negated)
+            if (s <= cue_start && cue_end <= e) return true;
+        // 黑五和周六: a cue the question's own window reads joins its days.
+        if (!whole_read) {
+            whole = main_window(query, today, cues);
+            whole_read = true;
+        }
+        for (uint8_t i = 0; i < whole.words.count; ++i)
+            if (whole.words.at[i].first <= cue_start && cue_end <= whole.words.at[i].second) return true;
         const u32view before = query.substr(0, cue_start);
         const u32view after = query.substr(cue_end);
         if (before.empty() || after.empty()) return true;
@@ -237,7 +255,16 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                                      ? Comparison{L::kTypeYearOverYear, clamp_last_year(*main.start),
                                                   clamp_last_year(*main.end), L::kYearOverYear, {}}
                                      : period_over_period(*main.start, *main.end);
-                if (own.start == *named.start && own.end == *named.end) {
+                // 第三季度同比去年, 3月环比上月: a word that names the period
+                // before by its kind (去年, 上月, 上周, 上季度) names the rate's
+                // own period before the window, not the one before today.
+                const size_t named_at = named.words.at[0].first;
+                const u32view named_text = after.substr(named_at, named.words.at[0].second - named_at);
+                static constexpr u32view kind_words[] = {U"去年", U"上年", U"上一年", U"上月", U"上个月", U"上一个月", U"上一月",
+                                                         U"上周", U"上个周", U"上一周", U"上季度", U"上个季度", U"上一季度",
+                                                         U"上一个季度"};
+                const bool by_kind = std::find(std::begin(kind_words), std::end(kind_words), named_text) != std::end(kind_words);
+                if (by_kind || (own.start == *named.start && own.end == *named.end)) {
                     own.words = words_of(named, cue_end);
                     c = std::move(own);
                 } else {
@@ -346,11 +373,16 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         unread.push_back({s, e, SpanKind::unread});
         return true;
     }, cues.checked());
+    // A named day no rule read (2040年春节, 双11期间).
+    for_each_day_name(query, [&](size_t s, size_t e) {
+        if (!negated_inside(s, e) && !covered(s, e)) unread.push_back({s, e, SpanKind::unread});
+    }, cues);
     // English words: those no rule reads, and those a rule could read that
     // another reading took the place of (11月的销量 last week).
     if (cues.has(cue::kLatin)) {
         grammar().english_unread.for_each(query, [&](const rt::Match& m) {
-            if (!negated_inside(m.start(), m.end())) unread.push_back({m.start(), m.end(), SpanKind::unread});
+            if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
+                unread.push_back({m.start(), m.end(), SpanKind::unread});
             return true;
         }, cues.checked());
         grammar().english_time.for_each(query, [&](const rt::Match& m) {

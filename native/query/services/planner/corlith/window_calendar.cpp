@@ -171,6 +171,15 @@ std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {
     auto pairs = calendar_month_matches(text, cues);
     if (pairs.empty()) return std::nullopt;
     const MonthPair& pair = pairs.front();
+    // 2026年2月30日: a month whose day no rule could read is no month either.
+    {
+        size_t k = pair.end;
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        size_t digits = k;
+        while (digits < text.size() && rt::is_ascii_digit(text[digits])) ++digits;
+        while (digits > k && digits < text.size() && rt::is_space(text[digits])) ++digits;
+        if (digits > k && digits < text.size() && (text[digits] == U'日' || text[digits] == U'号')) return std::nullopt;
+    }
     // 近3月, 过去6月: a count of months, read by the last-N rule.
     if (!pair.year) {
         size_t k = pair.start;
@@ -228,13 +237,45 @@ std::optional<DatePair> yearless_range_dates(const rt::Match& m, Date today, std
 
 namespace {
 
+// Where a window's words begin in the text (a digit, a Latin letter or a
+// character every Chinese window word holds), or npos.
+size_t first_window_at(u32view text) {
+    for (size_t k = 0; k < text.size(); ++k)
+        if (!rt::is_space(text[k]) && text[k] != U'，' && text[k] != U',') return k;
+    return u32view::npos;
+}
+
+// 截至昨天本月累计: 截至 and a day first, the period after them: the period
+// from its first day up to that day.
+std::optional<Window> up_to_then_period(u32view text, size_t at, Date today) {
+    const size_t from = at + up_to_words(text, at);
+    constexpr size_t kPeriodChars = 24;
+    Window until = main_window(text.substr(from, kPeriodChars), today);
+    if (until.is_default || !until.start || !until.end || until.words.count == 0 || until.words.at[0].first != 0)
+        return std::nullopt;
+    size_t to = 0;
+    for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
+    const size_t rest_at = from + to;
+    Window period = main_window(text.substr(rest_at, kPeriodChars), today);
+    if (period.is_default || !period.start || !period.end || period.words.count == 0) return std::nullopt;
+    if (*until.end < *period.start || *until.end > std::max(*period.end, today)) return std::nullopt;
+    Window out = fixed(*period.start, *until.end,
+                       std::string(L::kRangeOpen) + fmt(*period.start) + L::kRangeJoin + fmt(*until.end) + "（截至" +
+                           fmt(*until.end) + "）");
+    out.words.add(at, rest_at);
+    for (uint8_t i = 0; i < period.words.count; ++i)
+        out.words.add(rest_at + period.words.at[i].first, rest_at + period.words.at[i].second);
+    return out;
+}
+
 // 今年截至5月底: the window the words before 截至 name, run to the end of
 // the period after it (run_to_today reads that part); none unless both are
 // read there.
 std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
     if (!cues.has(cue::kUpTo)) return std::nullopt;
     const size_t at = up_to_at(text);
-    if (at == 0 || at == u32view::npos) return std::nullopt;
+    if (at == u32view::npos) return std::nullopt;
+    if (at == 0 || first_window_at(text.substr(0, at)) == u32view::npos) return up_to_then_period(text, at, today);
     const u32view before = text.substr(0, at);
     std::optional<Window> w = calendar_rules(before, today, cues);
     if (!w) w = relative_rules(before, today, cues);
@@ -272,9 +313,10 @@ Window main_window(u32view query, Date today, Cues cues) {
         return Window{std::nullopt, std::nullopt, labels::kAllTime, false, {}};
     u32 buffer;
     const u32view prepared = prepared_text(query, cues, buffer);
-    if (auto w = window_up_to(prepared, today, cues)) return *std::move(w);
-    if (auto w = calendar_rules(prepared, today, cues)) return run_to_today(prepared, today, *std::move(w));
-    return run_to_today(prepared, today, relative_rules(prepared, today, cues));
+    if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
+    if (auto w = calendar_rules(prepared, today, cues))
+        return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
+    return without_today(query, today, run_to_today(prepared, today, relative_rules(prepared, today, cues)));
 }
 
 }  // namespace harbex::corlith

@@ -6,6 +6,7 @@
 #include "window.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace harbex::corlith {
 
@@ -35,9 +36,10 @@ std::optional<Window> half_year(u32view text, Date today, Cues cues) {
     auto m = g.half_year.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     int64_t year = today.year;
-    const bool first = m->group("half") == U"上";
+    const bool first = m->group("half") == U"上" || m->group("h") == U"1";
     std::string note;
     if (m->matched("year")) year = year_of_text(m->group("year"));
+    else if (m->matched("eyear")) year = year_of_text(m->group("eyear"));
     else if (m->matched("yearword")) year = year_of_word(m->group("yearword"), today);
     else {
         // No year: the latest half year begun.
@@ -58,6 +60,16 @@ u32 folded_unit(u32view unit) {
         else if (c == U'\u017f') c = U's';
     }
     return out;
+}
+
+// A count so large that its days would begin before the calendar does: the
+// error names the words.
+void check_count(int64_t n, Unit unit, Date today, u32view words) {
+    const int64_t per = unit == Unit::day ? 1 : unit == Unit::week ? kDaysPerWeek : unit == Unit::month ? kDaysPerMonth
+                      : unit == Unit::quarter ? kDaysPerQuarter : kDaysPerYear;
+    if (n < ordinal(today) / per) return;
+    rt::raise(py::handle(PyExc_OverflowError),
+              "时间表述「" + rt::to_utf8(rt::from_u32(words)) + "」超出可计算的日期范围（公元1年至9999年）：date value out of range");
 }
 
 std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
@@ -82,6 +94,12 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
         if (text[m->start()] == U'前') return std::nullopt;
         u = Unit::year;
     }
+    // 近一年半: the years and a half year more.
+    if (u == Unit::year && m->matched("half")) {
+        const int64_t days = *n * kDaysPerYear + kRecentHalfYearDays;
+        return up_to_today(today, days, L::kRecent + dec(*n) + "年半（按" + dec(days) + "天计，含今天）").with(*m);
+    }
+    check_count(*n, u, today, m->group());
     return recent_window(*n, u, today).with(*m);
 }
 
@@ -189,6 +207,21 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
         for (char32_t c : m->group(name)) out.push_back(static_cast<char>(letter(c)));
         return out;
     };
+    if (m->matched("dby")) return single_day(add_days(today, -2), L::kTwoDaysAgo).with(*m);
+    if (m->matched("lwe")) {
+        const Date saturday = add_days(today, -weekday(today) - 2);
+        return fixed(saturday, add_days(saturday, 1), "上周末（周六至周日，" + span_label(saturday, add_days(saturday, 1)) + "）")
+            .with(*m);
+    }
+    if (m->matched("wday")) {
+        // last Saturday: 上周六, the Saturday of last week.
+        static constexpr std::string_view days[] = {"mo", "tu", "we", "th", "fr", "sa", "su"};
+        const std::string w = word("wday").substr(0, 2);
+        const int wd = static_cast<int>(std::find(std::begin(days), std::end(days), w) - std::begin(days));
+        const Date day = add_days(today, wd - weekday(today) - 7);
+        return single_day(day, "上周" + std::string(std::string_view("一二三四五六日").substr(3 * static_cast<size_t>(wd), 3)) + "（" + fmt(day) + "）")
+            .with(*m);
+    }
     if (m->matched("yesterday")) return named_window(Named::yesterday, today).with(*m);
     if (m->matched("today")) return named_window(Named::today, today).with(*m);
     if (m->matched("ytd")) return named_window(Named::year_to_date, today).with(*m);
@@ -206,11 +239,19 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
         if (!n || *n == 0) return std::nullopt;
         const char first = word("nunit").front();
         const Unit unit = first == 'd' ? Unit::day : first == 'w' ? Unit::week : first == 'q' ? Unit::quarter : Unit::month;
+        check_count(*n, unit, today, m->group());
         return recent_window(*n, unit, today).with(*m);
     }
     // A month named without its year: the latest one begun.
     const int month = m->matched("may") ? 5 : english_month_number(m->group("month"));
     if (month == 0) return std::nullopt;
+    if (m->matched("mday")) {
+        // Dec 1: the latest such day begun.
+        const int day = static_cast<int>(digits_value(m->group("mday")).value_or(0));
+        if (!make_date(2000, month, day)) return std::nullopt;
+        const Date d = latest_day(month, day, today);
+        return single_day(d, fmt(d) + L::kSingleDay + yearless_note(dec(month) + "月" + dec(day) + "日", d.year)).with(*m);
+    }
     const int64_t year = latest_day(month, 1, today).year;
     auto [start, end] = month_window(year, month);
     return fixed(start, end, dec(year) + L::kYear + dec(month) + L::kNaturalMonthClose + yearless_note(dec(month) + "月", year))
@@ -263,6 +304,30 @@ size_t up_to_at(u32view text) {
     return u32view::npos;
 }
 
+Window without_today(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || *w.end < today || *w.start >= today) return w;
+    if (text.find(U"今") == u32view::npos && text.find(U"当天") == u32view::npos && text.find(U"oday") == u32view::npos)
+        return w;
+    static constexpr u32view phrases[] = {
+        U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
+        U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
+        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today",
+    };
+    for (u32view phrase : phrases) {
+        const size_t at = text.find(phrase);
+        if (at == u32view::npos) continue;
+        // The last N days without today are the N days up to yesterday.
+        const bool counted = w.label.rfind(L::kRecent, 0) == 0 && *w.end == today;
+        if (counted) w.start = add_days(*w.start, -1);
+        w.end = add_days(today, -1);
+        std::string what = w.label.substr(0, w.label.find(L::kNoteOpen));
+        if (const size_t k = what.find("（含今天"); k != std::string::npos) what = what.substr(0, k);
+        w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*w.end) + "（" + what + "，不含今天）";
+        return std::move(w).with(at, at + phrase.size());
+    }
+    return w;
+}
+
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
     size_t last = 0;
@@ -271,8 +336,36 @@ Window run_to_today(u32view text, Date today, Window w) {
     while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
     static constexpr u32view tails[] = {U"到目前为止", U"至今天", U"至今日", U"到今天", U"到今日", U"至今", U"迄今",
                                         U"到现在", U"至现在", U"到目前", U"至目前", U"以来"};
+    // 上个月整月: words that say the month is whole.
+    if (is_whole_month(*w.start, *w.end))
+        for (u32view whole : {u32view(U"一整个月"), u32view(U"整个月"), u32view(U"一整月"), u32view(U"整月"), u32view(U"全月")})
+            if (text.compare(k, whole.size(), whole) == 0) return std::move(w).with(last, k + whole.size());
+    // Q4 so far, from Dec 1 to today.
+    static constexpr u32view english_tails[] = {U"so far", U"to date", U"to today", U"till today", U"until today",
+                                                U"through today", U"to now", U"until now", U"till now"};
+    for (u32view tail : english_tails) {
+        if (k + tail.size() > text.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < tail.size() && same; ++i) same = letter(text[k + i]) == tail[i];
+        if (!same || (k + tail.size() < text.size() && rt::is_ascii_alnum(text[k + tail.size()]))) continue;
+        // Q4 so far when Q4 is over: the whole of it; from Dec 1 to today: up to today.
+        const bool so_far = tail == U"so far" || tail == U"to date";
+        if (so_far ? *w.end > today : *w.end != today) {
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）";
+            w.end = today;
+        }
+        // from Dec 1 to today: the word that opens the range.
+        size_t first = w.words.at[0].first, f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        if (f >= 4 && f < first && letter(text[f - 4]) == U'f' && letter(text[f - 3]) == U'r' && letter(text[f - 2]) == U'o' &&
+            letter(text[f - 1]) == U'm' && (f == 4 || !rt::is_ascii_alnum(text[f - 5])))
+            w.words.add(f - 4, first);
+        return std::move(w).with(last, k + tail.size());
+    }
     for (u32view tail : tails) {
         if (text.compare(k, tail.size(), tail) != 0) continue;
+        // 至今年2月: 至 and a period of this year, not 至今.
+        if (tail == U"至今" && k + 2 < text.size() && text[k + 2] == U'年') continue;
         if (*w.end != today) {
             const std::string& label = w.label;
             const size_t noted = label.find(L::kNoteOpen);
@@ -284,6 +377,46 @@ Window run_to_today(u32view text, Date today, Window w) {
     }
     return run_up_to(text, today, std::move(w), last, k);
 }
+
+namespace {
+
+// A period wholly after today, read as such and labelled as still to come:
+// the planner asks whether the last one is meant.
+std::optional<Window> future_rule(u32view text, Date today, Cues cues) {
+    if (text.find(U'明') == u32view::npos && text.find(U'后') == u32view::npos && text.find(U'下') == u32view::npos)
+        return std::nullopt;
+    auto m = grammar().future.search(text, 0, cues.checked());
+    if (!m) return std::nullopt;
+    Date start = today, end = today;
+    if (m->matched("day")) {
+        const u32view word = m->group("day");
+        start = end = add_days(today, word == U"大后天" ? 3 : word == U"后天" ? 2 : 1);
+    } else if (m->matched("week")) {
+        start = add_days(today, 7 - weekday(today));
+        end = add_days(start, 6);
+        if (m->matched("wd")) {
+            const char32_t c = m->group("wd")[0];
+            const int k = c >= U'1' && c <= U'7' ? static_cast<int>(c - U'1')
+                                                 : std::min<int>(static_cast<int>(u32view(U"一二三四五六日天").find(c)), 6);
+            start = end = add_days(start, k);
+        }
+    } else if (m->matched("month")) {
+        const Date next = shift_months(first_of_month(today), 1);
+        start = next;
+        end = Date{next.year, next.month, month_length(next.year, next.month)};
+    } else if (m->matched("quarter")) {
+        const int q = (today.month - 1) / 3 + 1;
+        const int64_t year = q == 4 ? int64_t{today.year} + 1 : today.year;
+        std::tie(start, end) = quarter_window(year, q == 4 ? 1 : q + 1);
+    } else {
+        start = checked_date(int64_t{today.year} + 1, 1, 1);
+        end = checked_date(int64_t{today.year} + 1, 12, 31);
+    }
+    const std::string word = rt::to_utf8(rt::from_u32(m->group()));
+    return fixed(start, end, word + "（" + span_label(start, end) + "）" + L::kNotComeOpen + fmt(start) + "）").with(*m);
+}
+
+}  // namespace
 
 Window relative_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
@@ -310,6 +443,10 @@ Window relative_rules(u32view text, Date today, Cues cues) {
         return named_window(Named::year_to_date, today).with(*m);
     }
     if (auto m = find(gate::last_year, g.last_year)) return named_window(Named::last_year, today).with(*m);
+    // 全年 alone: this calendar year, as 今年全年.
+    for (u32view word : {u32view(U"全年"), u32view(U"整年")})
+        if (size_t k = text.find(word); k != u32view::npos && (k == 0 || u32view(U"年今去前明本上0123456789").find(text[k - 1]) == u32view::npos))
+            return whole_year(today.year, dec(today.year) + L::kWholeYear).with(k, k + 2);
     if (cues.has(cue::of(U'前')) && cues.has(cue::of(U'年')))
         if (auto m = g.year_before_last.search(text, 0, cues.checked())) {
             const int64_t year = int64_t{today.year} - 2;
@@ -346,6 +483,8 @@ Window relative_rules(u32view text, Date today, Cues cues) {
         return named_window(Named::last_month, today).with(*m);
     }
     if (auto w = now_rule(text, today)) return *std::move(w);
+    // Last: a period to come beside one past (上周一到下周三) is no window.
+    if (auto w = future_rule(text, today, cues)) return *std::move(w);
     return Window{add_days(today, -(kDefaultDays - 1)), today,
                   L::kDefaultOpen + dec(kDefaultDays) + L::kDefaultClose, true, {}};
 }

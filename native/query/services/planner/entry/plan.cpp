@@ -94,7 +94,14 @@ py::object optional_whole(py::handle value, const char* name, bool exact) {
 }
 
 void check_folder(py::handle value, const char* name) {
-    if (value.is_none() || rt::is_str(value)) return;
+    if (value.is_none()) return;
+    if (rt::is_str(value)) {
+        // A path the file system cannot hold: named here, not by os.
+        Py_ssize_t nul = PyUnicode_FindChar(value.ptr(), 0, 0, PyUnicode_GET_LENGTH(value.ptr()), 1);
+        if (nul == -2) throw py::error_already_set();
+        if (nul >= 0) throw py::value_error(std::string(name) + " holds a NUL character at position " + std::to_string(nul));
+        return;
+    }
     static PyObject* path_like = nullptr;
     py::handle kind = rt::gil_once(path_like, [] { return py::module_::import("os").attr("PathLike"); });
     if (!py::isinstance(value, kind)) rt::type_error(name, "str, os.PathLike or None", value);

@@ -103,12 +103,26 @@ py::object find_dataset(py::handle datasets, py::handle lookup) {
 Target read_target_tables(py::handle adapter, py::handle lookup) {
     if (!rt::is_dict(lookup)) rt::type_error("lookup", "dict", lookup);
     Target t;
-    py::object datasets = call_method<"datasets_rows">(adapter);
+    py::object datasets;
+    try {
+        datasets = call_method<"datasets_rows">(adapter);
+    } catch (py::error_already_set& e) {
+        // An adapter that is none is named as the caller's argument.
+        if (e.matches(PyExc_AttributeError))
+            rt::require_methods(adapter, "adapter", "a metadata adapter",
+                                {"datasets_rows", "fields_rows", "select_columns_rows", "fingerprint"});
+        throw;
+    }
+    rt::require_rows(datasets, "datasets_rows");
     if (!rt::is_list(datasets)) rt::type_error("datasets", "list", datasets);
     t.datasets = py::reinterpret_borrow<py::list>(datasets);
     t.dataset = find_dataset(t.datasets, lookup);
-    t.all_fields = as_list(call_method<"fields_rows">(adapter), "fields");
-    t.all_select_columns = as_list(call_method<"select_columns_rows">(adapter), "select_columns");
+    py::object fields = call_method<"fields_rows">(adapter);
+    rt::require_rows(fields, "fields_rows");
+    t.all_fields = as_list(fields, "fields");
+    py::object links = call_method<"select_columns_rows">(adapter);
+    rt::require_rows(links, "select_columns_rows");
+    t.all_select_columns = as_list(links, "select_columns");
     return t;
 }
 

@@ -51,6 +51,7 @@ const Pair kClarificationMessages[] = {
     {"grouping_not_applied", "请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。"},
     {"filter_value_not_applied", "请求点名的筛选值没有应用到本次查询中，请确认筛选字段与取值，或更换数据集后重新提问。"},
     {"metric_not_applied", "请求点名的指标没有全部落到本次查询中，请确认要查的指标，或更换数据集后重新提问。"},
+    {"time_window_not_begun", "所问的时间还没有到来，没有数据：请确认是否改查最近一次已经发生的同类时间。"},
 };
 
 const Pair kBusinessDatasetMessages[] = {

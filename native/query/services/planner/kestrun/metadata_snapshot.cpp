@@ -82,13 +82,17 @@ public:
         py::object& table = tables_[which];
         if (!table) {
             if (across_calls_ && !looked_) take_kept();
-            if (!table) table = adapter_.attr(kNames[which])();
+            if (!table) {
+                py::object rows = call(kNames[which]);
+                rt::require_rows(rows, kNames[which]);
+                table = std::move(rows);
+            }
         }
         return table;
     }
 
     py::object fingerprint() {
-        if (!fingerprint_) fingerprint_ = adapter_.attr(rt::interned<"fingerprint">())();
+        if (!fingerprint_) fingerprint_ = call("fingerprint");
         return fingerprint_;
     }
 
@@ -119,6 +123,17 @@ public:
     }
 
 private:
+    // One of the adapter's reads. An adapter that lacks one (None, an
+    // object of another kind) is named as the caller's argument.
+    py::object call(const char* name) {
+        try {
+            return adapter_.attr(name)();
+        } catch (py::error_already_set& e) {
+            if (e.matches(PyExc_AttributeError)) require_adapter(adapter_);
+            throw;
+        }
+    }
+
     // Whether the kept tables are this adapter's, read under this fingerprint.
     bool kept_here(const KeptTables& k, const py::object& fp) const {
         return k.adapter_ref && PyWeakref_GetObject(k.adapter_ref.ptr()) == adapter_.ptr() &&
@@ -155,10 +170,19 @@ private:
 
 }  // namespace
 
+void require_adapter(py::handle adapter) {
+    for (py::handle name : {rt::interned<"datasets_rows">(), rt::interned<"fields_rows">(),
+                            rt::interned<"select_columns_rows">(), rt::interned<"fingerprint">()}) {
+        int has = PyObject_HasAttr(adapter.ptr(), name.ptr());
+        if (has <= 0) rt::type_error("adapter", "a metadata adapter", adapter);
+    }
+}
+
 bool is_metadata_snapshot(py::handle adapter) { return py::isinstance<MetadataSnapshot>(adapter); }
 
 py::object metadata_snapshot(py::object adapter, bool across_calls) {
     if (is_metadata_snapshot(adapter)) return adapter;
+    require_adapter(adapter);
     return py::cast(MetadataSnapshot(std::move(adapter), across_calls));
 }
 

@@ -20,6 +20,8 @@ namespace harbex::kestrun {
 // adapter with the same fingerprint, and are kept for the next one.
 py::object metadata_snapshot(py::object adapter, bool across_calls = false);
 bool is_metadata_snapshot(py::handle adapter);
+// TypeError naming `adapter` unless it answers the four reads.
+void require_adapter(py::handle adapter);
 
 // At the end of a call over a snapshot made across calls: the tables read
 // are kept for the next call, unless the answer holds a container of them.

@@ -63,7 +63,7 @@ NextAction = Literal[
 ReasonCode = Literal[
     "dataset_constraints", "query", "business_scope", "dataset_selection", "business_dataset",
     "dataset_not_available_in_current_scope", "incompatible_scope", "dataset_identity", "platform_scope", "ad_type",
-    "grain", "field_identity", "corlith_confirmation", "time_words_unread", "time_window_out_of_range",
+    "grain", "field_identity", "corlith_confirmation", "time_words_unread", "time_window_out_of_range", "time_window_not_begun",
     "metric_condition_not_applied", "time_grain_not_grouped", "recommended_fields_confirmation",
     "time_comparison_unsupported", "metric_not_in_dataset", "dimension_not_in_dataset", "unsupported_currency",
     "component_filter_value_unmatched", "component_filter_unauthorized", "component_filter_field_ambiguous",

@@ -230,7 +230,26 @@ py::list validate_cards(py::handle cards) {
 }
 
 py::list load_authorized_cards(py::handle adapter) {
-    py::object cards = host().index.attr(rt::interned<"build_cards">())(adapter);
+    py::object cards;
+    try {
+        cards = host().index.attr(rt::interned<"build_cards">())(adapter);
+    } catch (py::error_already_set& e) {
+        // The host's card builder fails on an adapter that is none, or on
+        // rows that are not records, in its own words: the argument, or the
+        // table and the row, are named instead.
+        if (!e.matches(PyExc_AttributeError) && !e.matches(PyExc_TypeError)) throw;
+        rt::require_methods(adapter, "adapter", "a metadata adapter", {"datasets_rows", "fields_rows"});
+        for (const char* table : {"datasets_rows", "fields_rows", "select_columns_rows"}) {
+            if (!PyObject_HasAttrString(adapter.ptr(), table)) continue;
+            py::object rows = py::reinterpret_borrow<py::object>(adapter).attr(table)();
+            try {
+                rt::require_rows(rows, table);
+            } catch (py::type_error& refused) {
+                rt::raise_from(PyExc_TypeError, refused.what(), rt::exception_value(e));
+            }
+        }
+        throw;
+    }
     py::list checked = validate_cards(cards);
     issued().record(checked);
     return checked;

@@ -346,6 +346,9 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
 py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset) {
     if (!rt::is_str(query)) throw py::type_error("query_must_be_string");
     if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) harbex::rt::raise_query_too_long(MAX_QUERY_CHARS);
+    // The selection reads the question without normalising it: a cut
+    // character is refused here, as the normal forms refuse it elsewhere.
+    if (rt::first_surrogate(query) >= 0) rt::text_u32(query);
     if (top_n < 1) harbex::rt::raise_coded(PyExc_ValueError, "invalid_top_n", "top_n must be 1 or more (the dataset candidates kept); pass a larger number or leave the default");
 
     NormalizeMemo memo;

@@ -615,6 +615,18 @@ void Projection::confirmations() {
             pending.append(rt::from_utf8("时间表述" + quoted + "无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）"));
         }
     }
+    // A window wholly after today has no data yet: never an empty answer.
+    if (planned() && execution_path_ready && rt::truthy(scope) && !date_scope_unavailable) {
+        py::object start = rt::get(scope, rt::interned<"start">()), reference = rt::get(scope, rt::interned<"reference_date">());
+        if (PyUnicode_Check(start.ptr()) && PyUnicode_Check(reference.ptr()) &&
+            PyObject_RichCompareBool(start.ptr(), reference.ptr(), Py_GT) == 1) {
+            status = lit<"clarify_required">();
+            add_reason("time_window_not_begun");
+            pending.append(rt::from_utf8("所问时间「" + rt::to_utf8(text(rt::get(scope, rt::interned<"label_zh">(), lit<"">()))) +
+                                         "」在今天（" + rt::to_utf8(text(reference)) +
+                                         "）之后，尚未发生，没有数据：是否改查最近一次已经发生的同类时间？"));
+        }
+    }
     if (planned() && execution_path_ready && rt::truthy(scope) && rt::truthy(rt::get(scope, rt::interned<"is_default">()))) {
         status = lit<"clarify_required">();
         clarification_reasons.append(lit<"corlith_confirmation">());
@@ -789,8 +801,10 @@ py::dict Projection::execution() {
     py::object components = direct_or_call<"_filter_components">(&filter_components_body, guidance);
     if (rt::truthy(components)) {
         put(ref, rt::interned<"filter_components">(), components);
+        // The module's policy, every list of it the answer's own.
         py::dict policy = rt::dict_copy(self().attr(rt::interned<"FILTER_VALUE_MATCH_POLICY">()));
-        put(policy, rt::interned<"normalizations">(), concat(policy[rt::interned<"normalizations">()], py::list()));
+        for (auto kv : py::dict(policy))
+            if (PyList_Check(kv.second.ptr())) policy[kv.first] = rt::list_copy(kv.second);
         put(ref, rt::interned<"filter_value_match_policy">(), policy);
     }
 
@@ -973,6 +987,13 @@ py::object ask_for_figures(py::object contract) {
     if (!rt::is_dict(tmpl) || rt::truthy(get_or_list(tmpl, "metrics"))) return contract;
     bool bounded = !rt::truthy(rt::get(get_or_dict(execution, "corlith"), "unbounded"));
     if (rt::truthy(get_or_list(tmpl, "dimensions")) && !bounded) return contract;
+    ask_about_scope(contract, "metric_not_named",
+                    lit<"问题没有点名要看的指标：请说明要看哪些数字（如销售额、销量、订单量、毛利）">(), false);
+    return contract;
+}
+
+void ask_about_scope(py::handle contract, const char* code, py::handle message, bool first) {
+    if (!rt::is_dict(contract)) return;
     py::dict record = py::reinterpret_borrow<py::dict>(contract);
     record["status"] = py::str("clarify_required");
     py::object view = rt::get(record, "model_view");
@@ -980,16 +1001,21 @@ py::object ask_for_figures(py::object contract) {
         view = py::dict();
         record["model_view"] = view;
     }
-    for (const char* key : {"clarification_reason_codes", "pending_confirmations_zh"})
+    // The codes, then each list of texts the ask goes into, when the view has it.
+    std::vector<const char*> keys = {"clarification_reason_codes", "pending_confirmations_zh"};
+    if (first) keys.push_back("clarification_messages_zh");
+    for (const char* key : keys) {
         if (!rt::is_list(rt::get(view, key))) view[key] = py::list();
-    py::reinterpret_borrow<py::list>(view[py::str("clarification_reason_codes")]).append(py::str("metric_not_named"));
-    py::reinterpret_borrow<py::list>(view[py::str("pending_confirmations_zh")])
-        .append(lit<"问题没有点名要看的指标：请说明要看哪些数字（如销售额、销量、订单量、毛利）">());
+        py::object item = key == keys[0] ? py::object(py::str(code)) : py::reinterpret_borrow<py::object>(message);
+        py::list list = view[key];
+        if (first ? PyList_Insert(list.ptr(), 0, item.ptr()) : PyList_Append(list.ptr(), item.ptr()))
+            throw py::error_already_set();
+    }
     view[py::str("next_action")] = py::str("ask_user_for_query_scope_confirmation");
-    py::dict exec = py::reinterpret_borrow<py::dict>(execution);
-    for (const char* key : {"query_template", "query_templates", "query_template_fill_rules_zh"})
-        if (rt::contains(exec, key)) exec.attr("pop")(key);
-    return contract;
+    py::object execution = rt::get(record, "execution_ref");
+    if (rt::is_dict(execution))
+        for (const char* key : {"query_template", "query_templates", "query_template_fill_rules_zh"})
+            if (rt::contains(execution, key)) execution.attr("pop")(key);
 }
 
 void bind_model_contract(py::module_& m) {

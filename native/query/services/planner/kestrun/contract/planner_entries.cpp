@@ -421,10 +421,82 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     return out;
 }
 
+// A pasted list of values (codes joined by 、, one per line, ...): one
+// filter holds at most kMaxFilterValues of them. A longer list is planned
+// with its first ones and asked about, with both counts, instead of giving
+// an answer over part of it or one too large to hand out.
+constexpr size_t kMaxFilterValues = 50;
+
+struct ValueList {
+    size_t count = 0;         // the values listed
+    size_t items = 0;         // the items joined, the text around the first and last one included
+    size_t codes = 0;         // items that end in a code
+    size_t cut = 0, end = 0;  // the list goes on from cut (after its last kept item) to end
+};
+
+bool is_list_separator(char32_t c) {
+    return c == U'、' || c == U'，' || c == U',' || c == U'；' || c == U';' || c == U'\n';
+}
+
+bool is_code_char(char32_t c) { return rt::is_ascii_alnum(c) || c == U'-' || c == U'_' || c == U'.' || c == U'#'; }
+
+// The code an item ends or begins in (「渠道SKU为LM-US-0001」, 「LM-US-0001的」),
+// when it holds a digit.
+bool holds_code(rt::u32view code) { return std::any_of(code.begin(), code.end(), rt::is_ascii_digit); }
+bool ends_in_code(rt::u32view item) {
+    size_t at = item.size();
+    while (at > 0 && is_code_char(item[at - 1])) --at;
+    return holds_code(item.substr(at));
+}
+bool begins_with_code(rt::u32view item) {
+    size_t at = 0;
+    while (at < item.size() && is_code_char(item[at])) ++at;
+    return holds_code(item.substr(0, at));
+}
+
+// The longest list of the question: items joined by list separators, or
+// codes joined by blanks (B0C1234567 B0C7654321). A list that holds codes
+// counts its codes; another (项目一部、项目二部) its items.
+ValueList longest_value_list(rt::u32view q) {
+    ValueList best, run;
+    bool last_code = false, joined_by_separator = false;  // the last item ends in a code
+    size_t i = 0;
+    while (i < q.size()) {
+        size_t start = i;
+        while (i < q.size() && !is_list_separator(q[i]) && !rt::is_space(q[i])) ++i;
+        rt::u32view item = q.substr(start, i - start);
+        size_t item_end = i;
+        bool separator = false;
+        while (i < q.size() && (is_list_separator(q[i]) || rt::is_space(q[i]))) separator |= is_list_separator(q[i++]);
+        if (item.empty()) {
+            joined_by_separator = joined_by_separator || separator;
+            continue;
+        }
+        bool begins = begins_with_code(item), ends = ends_in_code(item);
+        if (!(run.items > 0 && (joined_by_separator || (last_code && begins)))) run = ValueList();
+        ++run.items;
+        if (begins || ends) ++run.codes;
+        run.count = run.codes ? run.codes : run.items;
+        if (run.items <= kMaxFilterValues) run.cut = item_end;
+        run.end = item_end;
+        if (run.count > best.count) best = run;
+        last_code = ends;
+        joined_by_separator = separator;
+    }
+    return best;
+}
+
+void ask_to_narrow_values(py::object contract, size_t given) {
+    py::str message = rt::from_utf8("问题里列出了 " + std::to_string(given) + " 个取值，一个筛选最多可放 " +
+                                    std::to_string(kMaxFilterValues) + " 个：请缩小清单，或分批提问");
+    ask_about_scope(contract, "filter_value_list_too_long", message, true);
+}
+
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
+    if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
     bool auto_enum = rt::truthy(auto_enum_arg);
@@ -434,6 +506,17 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         py::object chart = call("_build_chart_query_contract", query, chart_uuids);
         enforce_output_cap(chart);
         return chart;
+    }
+
+    // A list too long for one filter: planned with its first values, then asked.
+    size_t listed = 0;
+    {
+        rt::u32 q = rt::to_u32(query);
+        ValueList list = longest_value_list(q);
+        if (list.count > kMaxFilterValues) {
+            listed = list.count;
+            query = rt::from_u32(q.substr(0, list.cut) + q.substr(list.end));
+        }
     }
 
     py::object snapshot = metadata_snapshot(adapter, true);
@@ -483,7 +566,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         }
     }
 
-    CoverageCatalogue catalogue{labels.field_rows, labels.display_names, rt::get(internal, "metadata_fingerprint")};
+    CoverageCatalogue catalogue{labels.field_rows, labels.display_names};
     // Values the coverage check finds unread are looked up among the values
     // the account sees; each enumeration once per call.
     CatalogueAccess values{labels.field_rows, labels.display_names, ready_adapter,
@@ -584,6 +667,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         }
     }
     contract = ask_for_figures(contract);
+    if (listed) ask_to_narrow_values(contract, listed);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))

@@ -643,6 +643,20 @@ struct Reader {
     // The stretches nothing owns, each a finding; one that is a field word
     // names its field, so a dataset that holds it may answer instead.
     void unowned_findings(const OwnerTable& t) {
+        // A code-like stretch that the time reading read (Mid-Autumn Festival)
+        // is time, not a value.
+        for (size_t i = findings.size(); i-- > 0;) {
+            const CoverageFinding& f = findings[i];
+            if (f.reason_code != kFilterCode || !finding_words[i].empty() || f.start >= f.end) continue;
+            bool timed = true;
+            for (size_t k = f.start; k < f.end && timed; ++k) timed = t.at(k) == Owner::window || t.at(k) == Owner::comparison;
+            if (!timed) continue;
+            findings.erase(findings.begin() + static_cast<std::ptrdiff_t>(i));
+            finding_fields.erase(finding_fields.begin() + static_cast<std::ptrdiff_t>(i));
+            finding_words.erase(finding_words.begin() + static_cast<std::ptrdiff_t>(i));
+            finding_grouping.erase(finding_grouping.begin() + static_cast<std::ptrdiff_t>(i));
+            finding_values.erase(finding_values.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         bool offered_once = false;
         size_t reported = 0;
         for (const auto& [s, e] : t.unowned()) {

@@ -6,6 +6,7 @@
 #include "rt/scrub.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace harbex::kestrun::coverage_words {
 
@@ -223,49 +224,145 @@ void fold_names(Vocabulary& v) {
     for (const auto& [alias, name] : v.dataset_names) v.folded_names.emplace_back(alias, fold(rt::u8to32(name)));
 }
 
-// The words of the last catalogue seen, by its metadata fingerprint and the
-// vocabulary tables they were read from (a replaced table is read afresh).
-// Only touched with the GIL held.
-struct CachedVocabulary {
-    std::string fingerprint;
-    std::vector<PyObject*> tables;
+namespace {
+
+// The words of the last catalogue seen, kept for the very values they were
+// read from: every value vocabulary() reads of the field rows and the
+// dataset names, in reading order, held so that no id is reused, and the
+// vocabulary tables (a replaced table is read afresh). Two users' catalogues
+// share words only when they hold the same texts in the same places; the
+// metadata fingerprint plays no part, since a host may give two catalogues
+// one fingerprint. Only touched with the GIL held; a call keeps the entry it
+// read alive while another thread may replace it.
+struct KeptVocabulary {
+    std::vector<py::object> tables;
+    std::vector<py::object> image;  // null: an absent value; Ellipsis: the end of a list
+    // The field row list itself, held: the planner's kept metadata hands the
+    // very same list to every call over the same adapter, and nothing
+    // changes it, so only the names are compared then. names_at: where the
+    // names begin in the image.
+    py::object rows;
+    size_t names_at = 0;
     Vocabulary words;
     uint64_t generation = 0;
 };
 
+std::shared_ptr<const KeptVocabulary>& kept_vocabulary() {
+    static auto& kept = rt::keep(std::shared_ptr<const KeptVocabulary>());
+    return kept;
+}
+
+// A value the words are read from, plain enough to be compared later: an
+// exact str, None or absent (null).
+bool plain(PyObject* v) { return !v || v == Py_None || PyUnicode_CheckExact(v); }
+
+PyObject* row_value(PyObject* row, py::handle key) {
+    PyObject* v = PyDict_GetItemWithError(row, key.ptr());
+    if (!v && PyErr_Occurred()) throw py::error_already_set();
+    return v;
+}
+
+// Hands take every value vocabulary() reads of the catalogue, in order,
+// until it answers false. False also when a value is not plain: such a
+// catalogue's words are made afresh each call.
+template <class Take>
+bool read_catalogue(const CoverageCatalogue& c, Take&& take, bool rows_too = true) {
+    PyObject* end = Py_Ellipsis;
+    PyObject* rows = c.field_rows.ptr();
+    if (rows_too && rows != Py_None) {
+        if (!PyList_CheckExact(rows)) return false;
+        static const py::handle keys[] = {rt::interned<"dataset_alias">(), rt::interned<"field_name">(),
+                                          rt::interned<"verbose_name">(), rt::interned<"field_type">()};
+        for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows); ++i) {
+            PyObject* row = PyList_GET_ITEM(rows, i);
+            if (!PyDict_Check(row)) continue;  // not read
+            if (!PyDict_CheckExact(row)) return false;
+            for (const py::handle& key : keys) {
+                PyObject* v = row_value(row, key);
+                if (!plain(v) || !take(v)) return false;
+            }
+            PyObject* alt = row_value(row, rt::interned<"alt_verbose_names">());
+            if (alt && (PyList_Check(alt) || PyTuple_Check(alt))) {
+                if (!PyList_CheckExact(alt) && !PyTuple_CheckExact(alt)) return false;
+                Py_ssize_t n = PySequence_Fast_GET_SIZE(alt);
+                for (Py_ssize_t j = 0; j < n; ++j) {
+                    PyObject* a = PySequence_Fast_GET_ITEM(alt, j);
+                    if (!plain(a) || !take(a)) return false;
+                }
+            } else if (alt && !plain(alt)) {
+                return false;
+            }
+            if (!take(end)) return false;
+        }
+    }
+    if (rows_too && !take(end)) return false;
+    PyObject* names = c.dataset_names_zh.ptr();
+    if (PyDict_Check(names)) {
+        if (!PyDict_CheckExact(names)) return false;
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        while (PyDict_Next(names, &pos, &key, &value))
+            if (!PyUnicode_CheckExact(key) || !plain(value) || !take(key) || !take(value)) return false;
+    }
+    return true;
+}
+
+bool same_value(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    return a && b && PyUnicode_CheckExact(a) && PyUnicode_CheckExact(b) && rt::same_str(a, b);
+}
+
+}  // namespace
+
 const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch, uint64_t* generation) {
-    static CachedVocabulary* cached = nullptr;
     static uint64_t last_generation = 0;
     if (generation) *generation = 0;
-    if (!rt::is_str(catalogue.fingerprint) || !rt::truthy(catalogue.fingerprint)) {
-        scratch = vocabulary(catalogue);
-        fold_names(scratch);
-        return scratch;
-    }
     py::object hollin = bound_attr("fenwise", "hollin");
-    std::vector<PyObject*> tables = {hollin.attr("FIELD_QUERY_TERMS").ptr(), hollin.attr("DIMENSION_QUERY_TERMS").ptr(),
-                                     module_attr("_ENUM_COMPONENT_SPECS").ptr()};
-    std::string fingerprint = rt::to_utf8(catalogue.fingerprint);
-    if (cached && cached->fingerprint == fingerprint && cached->tables == tables) {
-        if (generation) *generation = cached->generation;
-        return cached->words;
+    std::vector<py::object> tables = {hollin.attr("FIELD_QUERY_TERMS"), hollin.attr("DIMENSION_QUERY_TERMS"),
+                                      module_attr("_ENUM_COMPONENT_SPECS")};
+    std::shared_ptr<const KeptVocabulary> kept = kept_vocabulary();
+    if (kept && std::equal(tables.begin(), tables.end(), kept->tables.begin(), kept->tables.end(),
+                           [](const py::object& a, const py::object& b) { return a.is(b); })) {
+        const std::vector<py::object>& image = kept->image;
+        bool same_rows = catalogue.field_rows.is(kept->rows);
+        size_t at = same_rows ? kept->names_at : 0;
+        bool same = catalogue.compared.get() == kept.get() || (read_catalogue(catalogue, [&](PyObject* v) {
+                        return at < image.size() && same_value(v, image[at++].ptr());
+                    }, !same_rows) && at == image.size());
+        if (same) {
+            catalogue.compared = kept;
+            scratch.kept = std::shared_ptr<const Vocabulary>(kept, &kept->words);
+            if (generation) *generation = kept->generation;
+            return kept->words;
+        }
     }
     // The words are made before anything is kept: a catalogue whose words
     // fail to build leaves no entry that a later call could take for it.
-    Vocabulary words = vocabulary(catalogue);
-    fold_names(words);
-    // The cache holds the tables alive, so a pointer never names a new object.
-    if (cached)
-        for (PyObject* t : cached->tables) Py_DECREF(t);
-    else
-        cached = new CachedVocabulary();
-    for (PyObject* t : tables) Py_INCREF(t);
-    cached->fingerprint = std::move(fingerprint);
-    cached->tables = std::move(tables);
-    cached->words = std::move(words);
-    cached->generation = ++last_generation;
-    if (generation) *generation = cached->generation;
-    return cached->words;
+    auto made = std::make_shared<KeptVocabulary>();
+    made->words = vocabulary(catalogue);
+    fold_names(made->words);
+    bool readable = read_catalogue(catalogue, [&](PyObject* v) {
+        made->image.push_back(v ? py::reinterpret_borrow<py::object>(v) : py::object());
+        return true;
+    }, true);
+    // The names' part, found again by reading them alone.
+    if (readable) {
+        size_t count = 0;
+        read_catalogue(catalogue, [&](PyObject*) { return ++count, true; }, false);
+        made->names_at = made->image.size() - count;
+        made->rows = catalogue.field_rows;
+    }
+    if (!readable) {
+        scratch = std::move(made->words);
+        return scratch;
+    }
+    made->tables = std::move(tables);
+    made->generation = ++last_generation;
+    kept_vocabulary() = made;
+    catalogue.compared = made;
+    scratch.kept = std::shared_ptr<const Vocabulary>(made, &made->words);
+    if (generation) *generation = made->generation;
+    return made->words;
 }
 
 }  // namespace harbex::kestrun::coverage_words

@@ -3,12 +3,13 @@
 // (grouping phrasings, copulas, value shapes), the folded question, and the
 // catalogue as words (every dataset's field labels with the datasets that
 // hold them, the component records' field words, the metric vocabulary),
-// read once per metadata fingerprint.
+// read once per catalogue (the very values of its rows).
 #pragma once
 
 #include "rt/all.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -19,9 +20,13 @@ namespace harbex::kestrun {
 // What the check knows besides the contract: the authorised field rows of
 // every dataset and the Chinese name of each dataset by alias.
 struct CoverageCatalogue {
+    CoverageCatalogue(py::object rows, py::object names)
+        : field_rows(std::move(rows)), dataset_names_zh(std::move(names)) {}
     py::object field_rows;
     py::object dataset_names_zh;
-    py::object fingerprint = py::none();  // the metadata's; the words are kept per fingerprint
+    // The kept words these rows were found to give, once one call compared
+    // them: the rows of one planning call do not change during it.
+    mutable std::shared_ptr<const void> compared;
 };
 
 // The folded question the probes read: ASCII lower case, full-width ASCII
@@ -85,6 +90,9 @@ struct Vocabulary {
     std::unordered_map<u32, std::string> dataset_names;
     // Each dataset's Chinese name folded, in the order of dataset_names.
     std::vector<std::pair<u32, u32>> folded_names;
+    // In a caller's scratch: the kept words it was handed, held while the
+    // caller reads them (another thread may keep other words meanwhile).
+    std::shared_ptr<const Vocabulary> kept;
 };
 
 // Which code points a text holds, by their low bits: a word whose first
@@ -102,10 +110,11 @@ struct CodePoints {
 void add_unique(std::vector<u32>& list, const u32& v);
 u32 key_of(const u32& alias, const u32& field);
 
-// The catalogue's words, kept while the fingerprint and the vocabulary
-// tables stay the same; scratch holds them when there is no fingerprint.
-// generation, when given, names the kept words: a number that changes
-// whenever they do (0 for scratch words).
+// The catalogue's words, kept while the values read of its rows and the
+// vocabulary tables stay the same; scratch holds the words of a catalogue
+// whose rows are not plain enough to compare, and holds on to the kept
+// words it was handed. generation, when given, names the kept words: a
+// number that changes whenever they do (0 for scratch words).
 const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary& scratch,
                                  uint64_t* generation = nullptr);
 

@@ -6,6 +6,7 @@
 #include "text/field_recognition.hpp"
 
 #include "bindings.hpp"
+#include "text/lexicon.hpp"
 
 #include <deque>
 #include <unordered_map>
@@ -162,6 +163,19 @@ py::list spans_list(const std::vector<Span>& spans) {
 }
 
 void bind_field_recognition(py::module_& m) {
+    // The seller lexicon as rows (name, labels, kind, place), for review and tests.
+    m.def("_seller_lexicon", [] {
+        static const char* kinds[] = {"metric", "field", "other"};
+        static const char* places[] = {"any", "field", "phrase"};
+        py::list out;
+        for (const lexicon::Name& n : lexicon::names()) {
+            py::list labels;
+            for (const rt::u32& l : n.labels) labels.append(rt::from_u32(l));
+            out.append(py::make_tuple(rt::from_u32(n.name), py::tuple(labels), kinds[static_cast<int>(n.kind)],
+                                      places[static_cast<int>(n.place)]));
+        }
+        return out;
+    });
     m.def("_normalize", [](py::object value) { return normalize(value); }, py::arg("value"));
 
     m.def("_label_spans", [](py::object label, py::object normalized_query) {

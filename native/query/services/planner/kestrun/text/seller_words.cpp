@@ -12,6 +12,7 @@
 
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
+#include "text/lexicon.hpp"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,9 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-enum class Kind { metric, grouping, fixed, high, low, top };
+// named: a lexicon name read as its label; slip: a slip of one; plain: a
+// lexicon concept read as typed.
+enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain };
 
 struct RawRow {
     const char* pattern;
@@ -33,53 +36,46 @@ struct RawRow {
     // catalogue holds wins; fixed: the text it is read as; high and low:
     // the metric chosen when the question names none.
     std::vector<const char*> labels;
+    // Read only where the question names what only the datasets of the spend
+    // hold (an ASIN, 广告活动): a bare spending verb is then the ad spend.
+    bool with_ad_value = false;
 };
 
 // An English word stands alone among ASCII letters; the question is read
 // folded (ASCII lower case), one code point per code point.
 
+// The phrases around the names (the names themselves are the lexicon's):
+// how many orders, pieces or how much money a selling verb asks for, what
+// was spent on ads, superlatives, English groupings, grains and comparisons.
 const std::vector<RawRow> kRows = {
     // The order count.
     {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
      "|几(?:个|笔)?单(?![位价号据元])|多少(?:笔|个)订单",
      Kind::metric, {"订单量"}},
-    {"(?<!广告)(?:订单总数|订单数量|订单数|出单量|出单数|单量|订单(?!金额|额|号|编号|价|明细|状态|类型|转化|销售|量))",
-     Kind::metric, {"订单量"}},
-    {"(?<![a-z])(?:ad\\s+orders|ads\\s+orders)(?![a-z])", Kind::metric, {"广告订单量"}},
-    {"(?<![a-z])(?:ad\\s+sales|ads\\s+sales|ad\\s+revenue)(?![a-z])", Kind::metric, {"广告销售额"}},
-    {"(?<![a-z])(?:number\\s+of\\s+orders|order\\s+count|orders?)(?![a-z])", Kind::metric, {"订单量"}},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}},
-    {"(?<![a-z])(?:units\\s+sold|units|quantity\\s+sold|quantity|qty|sales\\s+volume)(?![a-z])", Kind::metric, {"销量"}},
     // Sales.
-    {"销售业绩|业绩|营收|流水|销售收入|营业收入|成交金额|(?:卖|销售)了?多少钱|卖了多少金额", Kind::metric, {"销售额"}},
-    {"(?<![a-z])(?:gross\\s+sales|sales\\s+amount|revenue|sales|turnover)(?![a-z])(?!\\s+(?:teams?|reps?|persons?|people))",
-     Kind::metric, {"销售额"}},
+    {"(?:卖|销售)了?多少钱|卖了多少金额", Kind::metric, {"销售额"}},
     // Gross profit.
     {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}},
-    {"(?<![a-z])(?:gross\\s+profit|profit)(?![a-z])", Kind::metric, {"毛利"}},
-    {"(?<![a-z])(?:gross\\s+margin|margin)(?![a-z])", Kind::metric, {"毛利率"}},
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
-     "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
-     "|投放费用|投放花费|推广费用|推广费|推广花费|广告消耗|广告开销|广告支出|(?<!采购|物流|运营|仓储)花费",
+     "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}},
-    {"(?<![a-z])(?:ad\\s+spend(?:ing)?|ads\\s+spend|advertising\\s+spend|ad\\s+cost|advertising\\s+cost|ad\\s+fees?|spend)(?![a-z])",
-     Kind::metric, {"广告花费", "广告费"}},
-    // Ads shown and clicked.
-    {"曝光次数|曝光数|展现量|展示量|展现次数|展示次数|曝光(?!量|率)", Kind::metric, {"曝光量"}},
-    {"(?<![a-z])impressions?(?![a-z])", Kind::metric, {"曝光量"}},
-    {"点击次数|点击数|点击(?!量|率)", Kind::metric, {"点击量"}},
-    {"(?<![a-z])clicks?(?![a-z])(?!\\s*(?:rate|through|-through))", Kind::metric, {"点击量"}},
+    {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true},
     // Superlatives: the metric of the word, or the natural one.
     {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}},
     {"卖得?最好|卖的最好|卖得最棒|卖得最火|业绩最好|表现最好|销路最好", Kind::high, {"销售额"}},
     {"卖得?最差|卖的最差|卖得最烂|业绩最差|表现最差", Kind::low, {"销售额"}},
     {"卖得?最多|卖的最多|最畅销", Kind::high, {"销量"}},
     {"卖得?最少|卖的最少", Kind::low, {"销量"}},
+    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}},
+    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
@@ -95,18 +91,6 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
 };
 
-// English words of a grouping, each with the labels it may name.
-const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishDimensions = {
-    {"countries", {"国家"}},   {"country", {"国家"}},     {"marketplaces", {"国家"}}, {"marketplace", {"国家"}},
-    {"platforms", {"平台"}},   {"platform", {"平台"}},    {"brands", {"品牌"}},       {"brand", {"品牌"}},
-    {"channels", {"渠道"}},    {"channel", {"渠道"}},     {"departments", {"部门"}},  {"department", {"部门"}},
-    {"depts", {"部门"}},       {"dept", {"部门"}},        {"sales teams", {"销售小组"}}, {"sales team", {"销售小组"}},
-    {"teams", {"销售小组"}},   {"team", {"销售小组"}},    {"campaigns", {"广告活动"}}, {"campaign", {"广告活动"}},
-    {"ad groups", {"广告组"}}, {"ad group", {"广告组"}}, {"asins", {"ASIN"}},        {"asin", {"ASIN"}},
-    {"warehouses", {"仓库"}},  {"warehouse", {"仓库"}},   {"salespeople", {"销售"}},  {"salesperson", {"销售"}},
-    {"sellers", {"销售"}},     {"seller", {"销售"}},      {"sales reps", {"销售"}},   {"sales rep", {"销售"}},
-    {"developers", {"开发"}},  {"developer", {"开发"}},   {"currencies", {"币种"}},   {"currency", {"币种"}},
-};
 // English time grains after a grouping word: read as the grain words.
 const std::vector<std::pair<const char*, const char*>> kEnglishGrains = {
     {"day", "按天"}, {"days", "按天"}, {"date", "按天"}, {"week", "按周"}, {"weeks", "按周"},
@@ -117,6 +101,7 @@ struct Row {
     const rt::Regex* re;
     Kind kind;
     std::vector<u32> labels;
+    bool with_ad_value;
 };
 
 const std::vector<Row>& rows() {
@@ -125,7 +110,7 @@ const std::vector<Row>& rows() {
         for (const RawRow& r : kRows) {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
-            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels)});
+            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value});
         }
         return out;
     }());
@@ -137,6 +122,7 @@ const std::vector<Row>& rows() {
 struct Catalogue {
     std::set<u32> metric_labels, dimension_labels;
     std::vector<std::pair<std::string, std::vector<u32>>> dataset_labels;  // alias, its labels
+    std::vector<std::vector<u32>> dataset_verbose;  // the same datasets' own labels, without the other names
     std::vector<u32> dataset_names;
     std::map<std::string, std::string> display_names;  // alias -> the dataset's Chinese name
 };
@@ -173,7 +159,11 @@ Catalogue catalogue_of(py::handle field_rows, py::handle dataset_rows) {
             for (py::handle a : alt) labels.push_back(folded(a));
         std::string key = rt::u32to8(alias);
         auto [it, fresh] = at.try_emplace(key, c.dataset_labels.size());
-        if (fresh) c.dataset_labels.push_back({key, {}});
+        if (fresh) {
+            c.dataset_labels.push_back({key, {}});
+            c.dataset_verbose.emplace_back();
+        }
+        if (!labels[0].empty()) c.dataset_verbose[it->second].push_back(labels[0]);
         for (u32& l : labels) {
             if (l.empty()) continue;
             (metric ? c.metric_labels : c.dimension_labels).insert(l);
@@ -234,15 +224,21 @@ u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
 
 // The label an English grouping term names: the longest dimension word
 // it begins with (「sales team」 before 「sales」).
-bool english_grouping(u32view term, const Catalogue& c, u32& text, u32& label, size_t& used) {
+template <class Fits>
+bool english_grouping(u32view term, const Catalogue& c, const Fits& fits, u32& text, u32& label, size_t& used) {
     size_t best = 0;
-    for (const auto& [word, labels] : kEnglishDimensions) {
-        u32 w = rt::u8to32(word);
-        if (w.size() <= best || !coverage_words::starts(term, w) || (term.size() > w.size() && term[w.size()] != U' '))
+    for (const lexicon::Name& n : lexicon::names()) {
+        const u32& w = n.name;
+        if (n.kind != lexicon::Kind::field || !rt::is_ascii(w) || w.size() <= best || !coverage_words::starts(term, w) ||
+            (term.size() > w.size() && term[w.size()] != U' '))
             continue;
-        std::vector<u32> ls;
-        for (const char* l : labels) ls.push_back(rt::u8to32(l));
-        u32 held = first_held(ls, c.dimension_labels);
+        u32 held;
+        for (const u32& l : n.labels)
+            if (c.dimension_labels.count(coverage_words::fold(l)) && fits(l)) {
+                held = l;
+                break;
+            }
+        if (held.empty()) held = first_held(n.labels, c.dimension_labels);
         if (held.empty()) continue;
         best = w.size();
         label = held;
@@ -275,9 +271,13 @@ std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector
         typed.emplace_back(raw.substr(s.start, s.end - s.start));
     }
     if (words.empty()) return "";
-    auto holds = [](const std::vector<u32>& labels, const u32& w) {
-        return std::any_of(labels.begin(), labels.end(),
-                           [&](const u32& l) { return l == w || (l.size() >= 2 && rt::contains(w, l)); });
+    // A word that is itself some dataset's label is held only as that label
+    // (库存周转天数 is not 库存).
+    auto is_label = [&](const u32& w) { return c.metric_labels.count(w) || c.dimension_labels.count(w); };
+    auto holds = [&](const std::vector<u32>& labels, const u32& w) {
+        return std::any_of(labels.begin(), labels.end(), [&](const u32& l) {
+            return l == w || (!is_label(w) && l.size() >= 2 && rt::contains(w, l));
+        });
     };
     std::string holder;
     size_t holders = 0;
@@ -295,28 +295,68 @@ std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector
     return holder;
 }
 
-SellerReading read_words(u32view question, const Catalogue& c);
+SellerReading read_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, const Catalogue& c);
+
+using Spans = std::vector<std::pair<size_t, size_t>>;
+
+Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
+    Spans out;
+    for (const lexicon::Hit& h : hits) out.emplace_back(h.start, h.end);
+    return out;
+}
 
 }  // namespace
 
 SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
-    bool any = std::any_of(rows().begin(), rows().end(), [&](const Row& r) { return r.re->found_in(q); });
-    if (!any) return SellerReading{u32(question), {}, {}, false, "", ""};
+    std::vector<lexicon::Hit> hits = lexicon::names_in(q);
+    auto row_reads = [&](const Row& r) {
+        return r.re->found_in(q);
+    };
+    // A value named by its English head noun (the UK warehouse) is one no
+    // reader here places: the question is read as typed, and asked about.
+    if (std::any_of(hits.begin(), hits.end(), [](const lexicon::Hit& h) { return h.head_of_value; })) {
+        SellerReading same;
+        same.question = u32(question);
+        return same;
+    }
+    // An ASIN the question does not label names its dataset.
+    bool asin = q.find(U"asin") == u32::npos && coverage_words::grammar().asin->found_in(q);
+    bool any = asin || std::any_of(hits.begin(), hits.end(),
+                           [](const lexicon::Hit& h) {
+                               return h.name->kind != lexicon::Kind::other && (!h.own || h.name->labels.size() > 1);
+                           }) ||
+               std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty();
+    if (!any) {
+        SellerReading same;
+        same.question = u32(question);
+        return same;
+    }
     py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
     Catalogue c = catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets);
-    SellerReading out = read_words(question, c);
+    SellerReading out = read_words(question, q, hits, c);
     // A wording read as a label one dataset alone carries (广告投了多少 as
     // 广告花费) names that dataset: the question is planned there at once.
-    bool carried_once = std::any_of(out.renamed.begin(), out.renamed.end(), [&](const auto& r) {
+    auto carried_once = [&](const auto& r) {
         u32 label = coverage_words::fold(r.second);
         return std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
                    return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
                }) == 1;
-    });
-    if (carried_once) {
+    };
+    for (const auto* list : {&out.renamed, &out.slipped})
+        for (const auto& r : *list)
+            if (carried_once(r) && std::find(out.only_there.begin(), out.only_there.end(), r.second) == out.only_there.end())
+                out.only_there.push_back(r.second);
+    // An ASIN names the field only some datasets hold, as its label would.
+    u32 read = coverage_words::fold(out.question), raw = out.question;
+    if (asin && c.dimension_labels.count(U"asin") && read.find(U"asin") == u32::npos) {
+        read += U" asin";
+        raw += U" ASIN";
+        if (carried_once(std::pair<u32, u32>(U"", U"ASIN"))) out.only_there.push_back(U"ASIN");
+    }
+    if (!out.only_there.empty()) {
         std::vector<std::string> words;
-        out.dataset = only_dataset(coverage_words::fold(out.question), out.question, c, words);
+        out.dataset = only_dataset(read, raw, c, words);
         if (!out.dataset.empty()) out.dataset_name = c.display_names[out.dataset];
     }
     return out;
@@ -330,14 +370,104 @@ std::string only_dataset_named(u32view question, py::handle field_rows, py::hand
 
 namespace {
 
-SellerReading read_words(u32view question, const Catalogue& c) {
+SellerReading read_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, const Catalogue& c) {
     SellerReading out;
     out.question = u32(question);
-    u32 q = coverage_words::fold(question);
     std::vector<Span> kept = label_spans(q, c);
 
     std::vector<Candidate> found;
+    // The lexicon's names: a figure or a field as the label the catalogue
+    // holds; another concept (净利润, 点击率) as typed, so that no shorter
+    // name reads inside it.
+    // A name that may stand for several labels stands for the first one a
+    // dataset holds together with every other label the question names
+    // (stock on hand by warehouse: the inventory dataset's 可售库存); a name
+    // whose labels are alternatives the question must narrow (sku) reads
+    // only when exactly one of them is held so.
+    std::vector<u32> others;
+    for (const Span& s : outermost(kept))
+        if (std::none_of(hits.begin(), hits.end(),
+                         [&](const lexicon::Hit& h) { return !h.own && h.start <= s.start && s.end <= h.end; }))
+            others.emplace_back(q.substr(s.start, s.end - s.start));
+    for (const lexicon::Hit& h : hits) {
+        if (h.own) others.push_back(h.name->name);
+        else if (h.name->labels.size() == 1) others.push_back(coverage_words::fold(h.name->labels[0]));
+    }
+    // own: the label must be the dataset's own label, not one of its other names.
+    auto together = [&](const u32& label, bool own = false) {
+        u32 l = coverage_words::fold(label);
+        for (size_t i = 0; i < c.dataset_labels.size(); ++i) {
+            const std::vector<u32>& d = c.dataset_labels[i].second;
+            auto has = [&](const u32& w) { return std::find(d.begin(), d.end(), w) != d.end(); };
+            const std::vector<u32>& v = own ? c.dataset_verbose[i] : d;
+            if (std::find(v.begin(), v.end(), l) != v.end() &&
+                std::all_of(others.begin(), others.end(), [&](const u32& o) { return o == l || has(o); }))
+                return true;
+        }
+        return false;
+    };
+    if (coverage_words::grammar().asin->found_in(q) && c.dimension_labels.count(U"asin")) others.push_back(U"asin");
+    for (const lexicon::Hit& h : hits) {
+        // A label that no dataset holds as its own with the rest of the question
+        // reads as another of its labels that one does (广告费 beside an ASIN:
+        // the advertising dataset's 广告花费).
+        if (h.own) {
+            if (h.name->labels.size() < 2 || together(h.name->name, true)) continue;
+            const std::set<u32>& held = h.name->kind == lexicon::Kind::metric ? c.metric_labels : c.dimension_labels;
+            for (const u32& l : h.name->labels)
+                if (held.count(coverage_words::fold(l)) && together(l, true)) {
+                    found.push_back({h.start, h.end, l, l, Kind::named});
+                    break;
+                }
+            continue;
+        }
+        Candidate cand{h.start, h.end, u32(), u32(), Kind::named};
+        if (h.name->kind == lexicon::Kind::other) {
+            cand.kind = Kind::plain;
+            cand.text = u32(question.substr(h.start, h.end - h.start));
+        } else {
+            const std::set<u32>& held = h.name->kind == lexicon::Kind::metric ? c.metric_labels : c.dimension_labels;
+            std::vector<u32> fit;
+            for (const u32& l : h.name->labels)
+                if (held.count(coverage_words::fold(l)) && together(l)) fit.push_back(l);
+            cand.label = fit.empty() ? first_held(h.name->labels, held) : fit[0];
+            if (cand.label.empty()) continue;
+            cand.text = cand.label;
+            // A label right before that begins the one read is part of it (库存能周转多少天).
+            u32 label = coverage_words::fold(cand.label);
+            for (const Span& k : kept)
+                if (k.end == cand.start && k.end - k.start < label.size() &&
+                    coverage_words::starts(label, q.substr(k.start, k.end - k.start)))
+                    cand.start = k.start;
+        }
+        if (!inside({cand.start, cand.end}, kept)) found.push_back(std::move(cand));
+    }
+    // What only the datasets that hold the spend hold: an ASIN, or a field
+    // label some other dataset lacks (广告活动, 广告组).
+    auto only_with_spend = [&](const std::vector<u32>& spend) {
+        if (coverage_words::grammar().asin->found_in(q)) return true;
+        std::vector<u32> folded;
+        for (const u32& l : spend) folded.push_back(coverage_words::fold(l));
+        auto spends = [&](const auto& d) {
+            return std::any_of(folded.begin(), folded.end(), [&](const u32& l) {
+                return std::find(d.second.begin(), d.second.end(), l) != d.second.end();
+            });
+        };
+        for (const Span& s : outermost(kept)) {
+            u32 w(q.substr(s.start, s.end - s.start));
+            if (!c.dimension_labels.count(w)) continue;
+            bool specific = false, all_spend = true;
+            for (const auto& d : c.dataset_labels) {
+                bool has = std::find(d.second.begin(), d.second.end(), w) != d.second.end();
+                if (!has) specific = true;
+                else if (!spends(d)) all_spend = false;
+            }
+            if (specific && all_spend) return true;
+        }
+        return false;
+    };
     for (const Row& row : rows()) {
+        if (row.with_ad_value && !only_with_spend(row.labels)) continue;
         row.re->for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
             switch (row.kind) {
@@ -351,10 +481,22 @@ SellerReading read_words(u32view question, const Catalogue& c) {
                 case Kind::low: cand.label = first_held(row.labels, c.metric_labels); break;
                 case Kind::grouping: {
                     size_t used = 0;
-                    if (!english_grouping(m.group("d"), c, cand.text, cand.label, used)) return true;
+                    if (!english_grouping(m.group("d"), c, together, cand.text, cand.label, used)) {
+                        // by and a figure (top 3 ad groups by ad sales): the order, read as 按.
+                        size_t d = m.start("d");
+                        bool figure = std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                            return h.start == d && h.name->kind == lexicon::Kind::metric;
+                        });
+                        if (!figure) return true;
+                        cand.end = d;
+                        cand.text = U"按";
+                        cand.kind = Kind::fixed;
+                        break;
+                    }
                     cand.end = m.start("d") + used;
                     break;
                 }
+                default: break;
             }
             if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low) && cand.label.empty())
                 return true;
@@ -373,24 +515,42 @@ SellerReading read_words(u32view question, const Catalogue& c) {
             return true;
         });
     }
-    if (found.empty()) return out;
     // Earliest first, the longer of two at one place; no overlaps.
-    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-        return a.start != b.start ? a.start < b.start : a.end > b.end;
-    });
-    std::vector<Candidate> taken;
-    for (Candidate& cand : found)
-        if (taken.empty() || cand.start >= taken.back().end) taken.push_back(std::move(cand));
+    auto order = [](std::vector<Candidate>& list) {
+        std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+            return a.start != b.start ? a.start < b.start : a.end > b.end;
+        });
+        std::vector<Candidate> taken;
+        for (Candidate& cand : list)
+            if (taken.empty() || cand.start >= taken.back().end) taken.push_back(std::move(cand));
+        return taken;
+    };
+    std::vector<Candidate> taken = order(found);
+    // Slips of a name or label, where nothing else reads.
+    Spans blocked = hit_spans(hits);
+    for (const Span& k : kept) blocked.emplace_back(k.start, k.end);
+    for (const Candidate& t : taken) blocked.emplace_back(t.start, t.end);
+    for (const lexicon::Slip& slip : lexicon::slips_in(q, blocked)) {
+        u32 label = first_held(*slip.labels, c.metric_labels);
+        if (label.empty()) label = first_held(*slip.labels, c.dimension_labels);
+        if (label.empty()) continue;
+        taken.push_back({slip.start, slip.end, label, label, Kind::slip});
+    }
+    taken = order(taken);
+    bool reads = std::any_of(taken.begin(), taken.end(), [](const Candidate& t) { return t.kind != Kind::plain; });
+    if (!reads) return out;
 
     // A superlative orders by the one metric the question names, else by its
     // own; with two or more named, which one it means is asked.
     std::set<u32> named;
     for (const Span& m : outermost(label_spans(q, c, true))) named.insert(u32(q.substr(m.start, m.end - m.start)));
     for (const Candidate& t : taken)
-        if (t.kind == Kind::metric) named.insert(t.label);
+        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label))
+            named.insert(t.label);
     u32 read;
     size_t from = 0;
-    for (Candidate& t : taken) {
+    for (size_t k = 0; k < taken.size(); ++k) {
+        Candidate& t = taken[k];
         u32 typed(question.substr(t.start, t.end - t.start));
         if (t.kind == Kind::high || t.kind == Kind::low) {
             u32 word = t.kind == Kind::high ? U"最高" : U"最低";
@@ -403,15 +563,20 @@ SellerReading read_words(u32view question, const Catalogue& c) {
             } else {
                 t.text = named.size() == 1 ? word : typed;
             }
+        } else if (t.kind == Kind::slip) {
+            out.slipped.push_back({typed, t.label});
         } else if (!t.label.empty()) {
             out.renamed.push_back({typed, t.label});
         }
         read.append(question.substr(from, t.start - from));
         // Apart from English words next to it, a label reads as a word.
-        bool ascii_before = t.start > 0 && rt::is_ascii_letter(question[t.start - 1]);
+        // (a neighbour read too is no English word: by ad sales is 按广告销售额).
+        bool ascii_before = t.start > 0 && rt::is_ascii_letter(question[t.start - 1]) &&
+                            !(k > 0 && taken[k - 1].end == t.start);
         if (ascii_before) read.push_back(U' ');
         read.append(t.text);
-        bool ascii_after = t.end < question.size() && rt::is_ascii_letter(question[t.end]);
+        bool ascii_after = t.end < question.size() && rt::is_ascii_letter(question[t.end]) &&
+                           !(k + 1 < taken.size() && taken[k + 1].start == t.end);
         if (ascii_after) read.push_back(U' ');
         from = t.end;
     }
@@ -424,23 +589,24 @@ SellerReading read_words(u32view question, const Catalogue& c) {
 }  // namespace
 
 void disclose_seller_reading(py::handle contract, const SellerReading& reading) {
-    if (!reading.changed || !equals(rt::get(contract, "status"), "planned")) return;
+    if ((!reading.changed && reading.dataset_name.empty()) || !equals(rt::get(contract, "status"), "planned")) return;
     py::object answer = rt::get(contract, "answer_contract");
     if (!rt::is_dict(answer)) return;
     py::object list = rt::get(answer, "required_disclosures_zh");
     if (!rt::is_list(list)) return;
-    std::string words;
-    for (const auto& [typed, label] : reading.renamed)
-        words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」按「" + rt::u32to8(label) + "」";
-    if (!words.empty())
-        py::reinterpret_borrow<py::list>(list).append(
-            rt::from_utf8("问题里的" + words + "查询；结论须用数据集的字段名称说明。"));
+    // 「typed」按「label」, for each wording read.
+    auto read_as = [&](const std::vector<std::pair<rt::u32, rt::u32>>& read, const char* then) {
+        std::string words;
+        for (const auto& [typed, label] : read)
+            words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」按「" + rt::u32to8(label) + "」";
+        if (!words.empty()) py::reinterpret_borrow<py::list>(list).append(rt::from_utf8("问题里的" + words + then));
+    };
+    read_as(reading.renamed, "查询；结论须用数据集的字段名称说明。");
+    read_as(reading.slipped, "查询（看作输入笔误）；结论须说明按哪个字段理解。");
     if (!reading.dataset_name.empty()) {
         std::string labels;
-        for (const auto& [typed, label] : reading.renamed) {
-            std::string quoted = "「" + rt::u32to8(label) + "」";
-            if (labels.find(quoted) == std::string::npos) labels += (labels.empty() ? "" : "、") + quoted;
-        }
+        for (const rt::u32& label : reading.only_there)
+            labels += (labels.empty() ? "「" : "、「") + rt::u32to8(label) + "」";
         py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
             labels + "只有数据集「" + reading.dataset_name + "」有，本次按该数据集查询；结论须说明数据来自该数据集。"));
     }

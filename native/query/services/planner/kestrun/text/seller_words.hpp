@@ -18,12 +18,15 @@ struct SellerReading {
     rt::u32 question;  // the question with each recognised wording replaced by its label
     // (as typed, the label it was read as), in the order of the question.
     std::vector<std::pair<rt::u32, rt::u32>> renamed;
+    // A slip of a label or one of its names (毛利律): (as typed, the label it was read as).
+    std::vector<std::pair<rt::u32, rt::u32>> slipped;
     // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
     bool changed = false;  // some wording was read
     // The one business dataset that holds what the question names, when a
     // wording was read as a label only it carries; empty otherwise.
     std::string dataset, dataset_name;
+    std::vector<rt::u32> only_there;  // the labels read that only that dataset carries
 };
 
 // The question as read over the adapter's authorised catalogue; its field

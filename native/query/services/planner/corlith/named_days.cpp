@@ -1,0 +1,503 @@
+// The calendar of named days, as data: one row per holiday or shopping day,
+// with every name sellers give it (Chinese and English), the rule that finds
+// its day in a year and, for the official holidays, the days off around it.
+// A small grammar of words around a day (当天, 那周, 期间, 之后, 之前, 到,
+// 和) applies to every row alike. A day without a year is the latest one
+// that has begun; a day whose year is named but that is still to come reads
+// as that day, labelled as not yet come, so that the planner asks.
+#include "named_days.hpp"
+
+#include "labels.hpp"
+#include "window.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <bitset>
+#include <iterator>
+#include <unordered_map>
+
+namespace harbex::corlith {
+
+namespace {
+
+// How a row's day is found in a year.
+enum class Rule {
+    fixed,         // month, day
+    nth_weekday,   // month, n-th (1-based) weekday `weekday` (Monday 0)
+    thanksgiving,  // the fourth Thursday of November, plus `offset` days
+    spring,        // the first day of the first lunar month, plus `offset`
+    dragon_boat,   // the fifth of the fifth lunar month
+    mid_autumn,    // the fifteenth of the eighth lunar month
+    qingming,      // the solar term Pure Brightness
+};
+
+struct DayRow {
+    const char* name;   // for labels
+    const char* names;  // every name, '|' between; a blank stands for any blanks
+    Rule rule;
+    int month = 0, day = 0, weekday = 0, offset = 0;
+    const char* how = "";  // how the day is found, for labels
+    // The days off around the day, as offsets from it; none when first > last.
+    int span_first = 1, span_last = 0;
+    const char* span_how = "";
+    // Names that name the days off themselves (国庆黄金周, 春节假期).
+    const char* span_names = "";
+};
+
+// One row per day. A new holiday is one more row.
+const DayRow kDays[] = {
+    {"元旦", "元旦|元旦节|new year's day|new years day", Rule::fixed, 1, 1},
+    {"情人节", "情人节|西方情人节|valentine's day|valentines day|valentine's|valentines", Rule::fixed, 2, 14},
+    {"妇女节", "妇女节|三八妇女节|三八节|女神节|women's day|womens day", Rule::fixed, 3, 8},
+    {"清明节", "清明节|清明", Rule::qingming, 0, 0, 0, 0, "节气，"},
+    {"劳动节", "劳动节|五一劳动节|五一节|五一|labour day|may day", Rule::fixed, 5, 1, 0, 0, "", 0, 4, "5月1日至5日，",
+     "五一假期|五一长假|五一小长假|五一黄金周|劳动节假期|劳动节长假"},
+    {"母亲节", "母亲节|mother's day|mothers day", Rule::nth_weekday, 5, 2, 6, 0, "5月第二个星期日，"},
+    {"618", "618|六一八|618大促", Rule::fixed, 6, 18},
+    {"父亲节", "父亲节|father's day|fathers day", Rule::nth_weekday, 6, 3, 6, 0, "6月第三个星期日，"},
+    {"美国独立日", "美国独立日|独立日|independence day|fourth of july|4th of july", Rule::fixed, 7, 4},
+    {"万圣节", "万圣节|万圣夜|halloween", Rule::fixed, 10, 31},
+    {"国庆节", "国庆节|国庆|national day", Rule::fixed, 10, 1, 0, 0, "", 0, 6, "10月1日至7日，",
+     "国庆假期|国庆长假|国庆黄金周|十一黄金周|十一长假|十一假期|十一小长假|golden week"},
+    {"感恩节", "感恩节|thanksgiving day|thanksgiving", Rule::thanksgiving, 0, 0, 0, 0, "11月第四个星期四，"},
+    {"黑五", "黑五|黑色星期五|black friday", Rule::thanksgiving, 0, 0, 0, 1, "感恩节次日，", 0, 3, "黑五至网一，",
+     "黑五网一|黑五到网一|黑五至网一|bfcm|cyber week"},
+    {"网一", "网一|网络星期一|cyber monday", Rule::thanksgiving, 0, 0, 0, 4, "感恩节后的星期一，"},
+    {"双11", "双11|双十一|光棍节|singles' day|singles day|double 11", Rule::fixed, 11, 11},
+    {"双12", "双12|双十二|double 12", Rule::fixed, 12, 12},
+    {"平安夜", "平安夜|christmas eve|xmas eve", Rule::fixed, 12, 24},
+    {"圣诞节", "圣诞节|圣诞|christmas day|christmas|xmas", Rule::fixed, 12, 25},
+    {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", Rule::spring,
+     0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
+    {"除夕", "除夕|大年三十|年三十|除夕夜", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
+    {"元宵节", "元宵节|元宵|正月十五|lantern festival", Rule::spring, 0, 0, 0, 14, "正月十五，"},
+    {"端午节", "端午节|端午|端阳节|端阳|dragon boat festival", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，"},
+    {"中秋节", "中秋节|中秋|mid-autumn festival|mid autumn festival|mooncake festival", Rule::mid_autumn, 0, 0, 0, 0,
+     "八月十五，"},
+};
+
+// The Gregorian dates of the Spring Festival, the Dragon Boat Festival and
+// the Mid-Autumn Festival, and of Pure Brightness (4 or 5 April), by year.
+constexpr int kFirstLunarYear = 2015;
+struct LunarYear {
+    int spring_month, spring_day, dragon_month, dragon_day, autumn_month, autumn_day, qingming_day;
+};
+constexpr LunarYear kLunar[] = {
+    {2, 19, 6, 20, 9, 27, 5},   // 2015
+    {2, 8, 6, 9, 9, 15, 4},     // 2016
+    {1, 28, 5, 30, 10, 4, 4},   // 2017
+    {2, 16, 6, 18, 9, 24, 5},   // 2018
+    {2, 5, 6, 7, 9, 13, 5},     // 2019
+    {1, 25, 6, 25, 10, 1, 4},   // 2020
+    {2, 12, 6, 14, 9, 21, 4},   // 2021
+    {2, 1, 6, 3, 9, 10, 5},     // 2022
+    {1, 22, 6, 22, 9, 29, 5},   // 2023
+    {2, 10, 6, 10, 9, 17, 4},   // 2024
+    {1, 29, 5, 31, 10, 6, 4},   // 2025
+    {2, 17, 6, 19, 9, 25, 5},   // 2026
+    {2, 6, 6, 9, 9, 15, 5},     // 2027
+    {1, 26, 5, 28, 10, 3, 4},   // 2028
+    {2, 13, 6, 16, 9, 22, 4},   // 2029
+    {2, 3, 6, 5, 9, 12, 5},     // 2030
+    {1, 23, 6, 24, 10, 1, 5},   // 2031
+    {2, 11, 6, 12, 9, 19, 4},   // 2032
+    {1, 31, 6, 1, 9, 8, 4},     // 2033
+    {2, 19, 6, 20, 9, 27, 5},   // 2034
+    {2, 8, 6, 10, 9, 16, 5},    // 2035
+};
+constexpr int kLastLunarYear = kFirstLunarYear + static_cast<int>(std::size(kLunar)) - 1;
+
+// The words after a day's name, one group each; a count before 天 or 周
+// (黑五前7天, 春节后两周) counts days from the day.
+const char* const kTails =
+    R"re((?P<before_n>(?:之?前)\s*(?P<bn>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<bu>天|日|周|个?星期|个?礼拜)))re"
+    R"re(|(?P<after_n>(?:之?后|过后)\s*(?P<an>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<au>天|日|周|个?星期|个?礼拜)))re"
+    R"re(|(?P<day>当天|当日|那天|那一天|这天|这一天|那日|当晚))re"
+    R"re(|(?P<week>那周|那一周|那个星期|那个礼拜|那星期|那礼拜|当周|所在周|所在的周|所在那周|(?<=[A-Za-z])\s+week(?![A-Za-z])))re"
+    R"re(|(?P<span>期间|假期|长假|小长假|黄金周|那几天|放假期间))re"
+    R"re(|(?P<after>之后|过后|以后|后(?![天面续期来台端]))|(?P<before>之前|以前|前(?![后天期台端])))re";
+
+struct Built {
+    const rt::Regex* pattern = nullptr;
+    // Folded name (ASCII lower case, no blanks, dashes or apostrophes) to
+    // (row, whether the name names the days off).
+    std::unordered_map<u32, std::pair<int, bool>> rows;
+    // The first two characters of every name, folded, hashed.
+    std::bitset<1 << 16> starts;
+};
+const Built* built = nullptr;
+
+char32_t fold(char32_t c) { return c < 0x80 ? rt::ascii_lower(c) : c; }
+bool dropped(char32_t c) { return rt::is_space(c) || c == U'-' || c == U'\'' || c == U'\u2019'; }
+unsigned pair_hash(char32_t a, char32_t b) { return (static_cast<uint32_t>(a) * 0x9E3779B1u ^ static_cast<uint32_t>(b) * 0x85EBCA6Bu) >> 16; }
+
+u32 folded(u32view text) {
+    u32 out;
+    for (char32_t c : text)
+        if (!dropped(c)) out.push_back(fold(c));
+    return out;
+}
+
+// A name as a pattern: its blanks any blanks or a dash, its apostrophe
+// optional, a Latin name not inside a longer word.
+std::string name_source(const std::string& name) {
+    std::string out;
+    const bool latin = !name.empty() && static_cast<unsigned char>(name[0]) < 0x80 && std::isalpha(static_cast<unsigned char>(name[0]));
+    if (latin) out += "(?<![A-Za-z])";
+    for (char c : name) {
+        if (c == ' ') out += R"re([\s\-]*)re";
+        else if (c == '\'') out += "['\u2019]?";
+        else if (c == '-') out += R"re([\s\-]*)re";
+        else if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) out += std::string("\\") + c;
+        else out += c;
+    }
+    if (latin) out += "(?![A-Za-z])";
+    // 五一 is no day inside 周五一共 or 五一个.
+    if (name == "五一") out = "(?<![周期拜第初])五一(?![共下起个点次号日月楼楼区层])";
+    // 618 is a day only where it is no part of a number or a code.
+    if (name == "618") out = "(?<![0-9A-Za-z.\\-_$¥])618(?![0-9A-Za-z.%件个元单块台套])";
+    return out;
+}
+
+void split(const char* list, const std::function<void(const std::string&)>& each) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const size_t bar = rest.find('|');
+        each(std::string(rest.substr(0, bar)));
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+    }
+}
+
+// The row's day in `year`; none outside the calendar or the lunar table.
+std::optional<Date> day_in(const DayRow& r, int64_t year) {
+    if (year < 1 || year > 9999) return std::nullopt;
+    switch (r.rule) {
+        case Rule::fixed: return make_date(year, r.month, r.day);
+        case Rule::nth_weekday: {
+            const Date first = checked_date(year, r.month, 1);
+            return add_days(first, (r.weekday - weekday(first) + 7) % 7 + 7 * (r.day - 1));
+        }
+        case Rule::thanksgiving: {
+            const Date first = checked_date(year, 11, 1);
+            return add_days(first, (3 - weekday(first) + 7) % 7 + 21 + r.offset);
+        }
+        default: break;
+    }
+    if (year < kFirstLunarYear || year > kLastLunarYear) return std::nullopt;
+    const LunarYear& y = kLunar[year - kFirstLunarYear];
+    switch (r.rule) {
+        case Rule::spring: return add_days(checked_date(year, y.spring_month, y.spring_day), r.offset);
+        case Rule::dragon_boat: return checked_date(year, y.dragon_month, y.dragon_day);
+        case Rule::mid_autumn: return checked_date(year, y.autumn_month, y.autumn_day);
+        default: return checked_date(year, 4, y.qingming_day);
+    }
+}
+
+bool has_span(const DayRow& r) { return r.span_first <= r.span_last; }
+
+// The days a reading of the row covers in `year`: the day, or the days off.
+std::optional<DatePair> days_in(const DayRow& r, int64_t year, bool span) {
+    auto d = day_in(r, year);
+    if (!d) return std::nullopt;
+    if (!span) return DatePair{*d, *d};
+    return DatePair{add_days(*d, r.span_first), add_days(*d, r.span_last)};
+}
+
+int64_t count_of(u32view text) {
+    auto n = num(text);
+    return n ? *n : 0;
+}
+
+int weekday_of(char32_t c) {
+    static constexpr u32view days = U"一二三四五六日天";
+    const size_t k = days.find(c);
+    return k == u32view::npos ? -1 : std::min<int>(static_cast<int>(k), 6);
+}
+
+std::string days_text(Date a, Date b) { return a == b ? fmt(a) : fmt(a) + "至" + fmt(b); }
+
+}  // namespace
+
+void build_calendar() {
+    if (built) return;
+    auto* b = new Built;
+    std::vector<std::string> names;
+    for (int i = 0; i < static_cast<int>(std::size(kDays)); ++i) {
+        auto add = [&](bool span) {
+            return [&, span](const std::string& name) {
+                const u32 key = folded(rt::to_u32(py::str(name)));
+                b->rows.emplace(key, std::make_pair(i, span));
+                if (key.size() >= 2) b->starts.set(pair_hash(key[0], key[1]));
+                names.push_back(name);
+            };
+        };
+        split(kDays[i].names, add(false));
+        if (*kDays[i].span_names) split(kDays[i].span_names, add(true));
+    }
+    // Longer names first: 圣诞节 before 圣诞, christmas eve before christmas.
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::string alternation;
+    for (const auto& n : names) alternation += (alternation.empty() ? "" : "|") + name_source(n);
+    const std::string source =
+        R"re((?:(?P<year>20\d{2})\s*年?\s*(?:的\s*)?)?(?P<name>)re" + alternation + R"re())re" +
+        R"re((?:\s*(?P<eyear>20\d{2})(?![0-9]))?(?:\s*(?:的\s*)?(?:)re" + kTails + "))?";
+    b->pattern = &rt::make_kept<rt::Regex>(source, rt::RE_IGNORECASE);
+    built = b;
+}
+
+bool may_name_a_day(u32view text) {
+    const Built& b = *built;
+    // A Latin name starts a word (ASIN holds no "independence day").
+    for (size_t k = 0; k + 1 < text.size(); ++k) {
+        const char32_t c = text[k];
+        if (dropped(c)) continue;
+        if (c < 0x80 && rt::is_ascii_letter(c) && k > 0 && rt::is_ascii_alnum(text[k - 1])) continue;
+        size_t j = k + 1;
+        while (j < text.size() && dropped(text[j])) ++j;
+        if (j < text.size() && b.starts.test(pair_hash(fold(c), fold(text[j])))) return true;
+    }
+    return false;
+}
+
+void for_each_day_name(u32view text, const std::function<void(size_t, size_t)>& each, Cues cues) {
+    if (!may_name_a_day(text)) return;
+    built->pattern->for_each(text, [&](const rt::Match& m) {
+        each(m.start("name"), m.end("name"));
+        return true;
+    }, cues.checked());
+}
+
+namespace {
+
+struct Found {
+    const DayRow* row;
+    bool span_name;
+    std::optional<DatePair> days;  // the day, or the days off a span name names
+    bool chosen = false;            // the year was chosen for the user
+    bool not_come = false;          // the year was named and the days are still to come
+    std::optional<Date> last;       // when not come: the latest one begun
+    size_t from = 0;
+};
+
+// The day a match names, as of today.
+Found resolve(const rt::Match& m, u32view text, Date today, bool span) {
+    const auto it = built->rows.find(folded(m.group("name")));
+    const DayRow& row = kDays[it->second.first];
+    span = span || it->second.second;
+    Found f{&row, it->second.second, std::nullopt, false, false, std::nullopt, 0};
+    f.from = m.start();
+    std::optional<int64_t> year;
+    if (m.matched("year")) year = year_of_text(m.group("year"));
+    else if (m.matched("eyear")) year = year_of_text(m.group("eyear"));
+    else if (auto w = year_word_before(text, m.start())) {
+        year = int64_t{today.year} + w->offset;
+        f.from = w->start;
+    }
+    auto latest = [&]() -> std::optional<DatePair> {
+        for (int64_t y = today.year; y >= int64_t{today.year} - 1; --y)
+            if (auto d = days_in(row, y, span); d && d->first <= today) return d;
+        return std::nullopt;
+    };
+    if (year) {
+        f.days = days_in(row, *year, span);
+        if (f.days && f.days->first > today) {
+            f.not_come = true;
+            if (auto l = latest()) f.last = l->first;
+        }
+    } else {
+        f.chosen = true;
+        f.days = latest();
+    }
+    return f;
+}
+
+std::string label_of(const Found& f, const std::string& what) {
+    std::string label = what;
+    if (f.chosen) label += yearless_note(f.row->name, f.days->first.year);
+    if (f.not_come) {
+        label += std::string(labels::kNotComeOpen) + fmt(f.days->first) + "）";
+        if (f.last) label += "；最近一次为" + fmt(*f.last);
+    }
+    return label;
+}
+
+// A period that ends today or later is cut at today, and says so.
+Window to_date(Date start, Date end, std::string label, Date today) {
+    if (start <= today && end > today) return fixed(start, today, label + "（截至今天）");
+    return fixed(start, end, std::move(label));
+}
+
+// A label without its note on a chosen year, and the note.
+std::string plain(const std::string& label) { return label.substr(0, label.find(labels::kNoteOpen)); }
+std::string note(const std::string& label) {
+    const size_t at = label.find(labels::kNoteOpen);
+    return at == std::string::npos ? std::string() : label.substr(at);
+}
+
+// The window after a day's name joined to a second period by 到 or 和.
+std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
+    size_t k = at;
+    while (k < text.size() && rt::is_space(text[k])) ++k;
+    if (k >= text.size()) return std::nullopt;
+    const char32_t c = text[k];
+    const bool to = c == U'到' || c == U'至' || c == U'~' || c == U'～' || c == U'—';
+    const bool also = c == U'和' || c == U'与' || c == U'、' || c == U'及';
+    if (!to && !also) return std::nullopt;
+    size_t j = k + 1;
+    while (j < text.size() && rt::is_space(text[j])) ++j;
+    // 黑五和周六: the weekday of the week that holds the day.
+    if (also && j + 1 < text.size()) {
+        size_t d = j;
+        if (text.compare(j, 2, U"星期") == 0 || text.compare(j, 2, U"礼拜") == 0) d = j + 2;
+        else if (text[j] == U'周') d = j + 1;
+        if (d > j && d < text.size() && weekday_of(text[d]) >= 0) {
+            const Date day = *w.end;
+            const Date other = add_days(day, weekday_of(text[d]) - weekday(day));
+            const Date a = std::min(*w.start, other), b = std::max(day, other);
+            if (days_between(a, b) > 6) return std::nullopt;
+            std::string label = plain(w.label) + "及同一周的" + rt::to_utf8(rt::from_u32(text.substr(j, d + 1 - j))) + "（" +
+                                days_text(a, b) + "）" + note(w.label);
+            Window out = fixed(a, b, std::move(label));
+            out.words = w.words;
+            return std::move(out).with(k, d + 1);
+        }
+    }
+    // The second period: a few characters, read as a window of its own.
+    constexpr size_t kPeriodChars = 24;
+    const u32view rest = text.substr(j, kPeriodChars);
+    Window second = main_window(rest, today);
+    if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
+        return std::nullopt;
+    // 圣诞节到元旦, 感恩节到网一: a second day without its year is the first
+    // one on or after the first day (the latest one begun a year on).
+    if (to && *second.end < *w.start && second.label.find(labels::kYearlessOpen) != std::string::npos) {
+        Window later = main_window(rest, add_days(*w.start, 366));
+        if (!later.is_default && later.start && later.end && *later.start >= *w.start) {
+            later.end = std::min(*later.end, today);
+            second = std::move(later);
+        }
+    }
+    size_t last = 0;
+    for (uint8_t i = 0; i < second.words.count; ++i) last = std::max<size_t>(last, second.words.at[i].second);
+    // 圣诞节到元旦这段时间: words that only point back at the range.
+    const size_t named_end = last;
+    {
+        size_t k2 = last;
+        while (k2 < rest.size() && (rt::is_space(rest[k2]) || rest[k2] == U'的')) ++k2;
+        for (u32view tail : {u32view(U"这段时间"), u32view(U"这段期间"), u32view(U"这几天"), u32view(U"期间"), u32view(U"之间")})
+            if (rest.compare(k2, tail.size(), tail) == 0) {
+                last = k2 + tail.size();
+                break;
+            }
+    }
+    Date a = *w.start, b = *second.end;
+    if (also) {
+        // 春节和元宵: two periods are one window only when they touch.
+        if (*second.start > add_days(*w.end, 1) || *w.start > add_days(*second.end, 1)) return std::nullopt;
+        a = std::min(*w.start, *second.start);
+        b = std::max(*w.end, *second.end);
+    } else if (*second.end < a) {
+        return std::nullopt;
+    }
+    const size_t first_from = w.words.at[0].first;
+    std::string label = std::string(labels::kRangeOpen) + fmt(a) + labels::kRangeJoin + fmt(b) + "（" +
+                        rt::to_utf8(rt::from_u32(text.substr(first_from, k - first_from))) + (to ? "至" : "和") +
+                        rt::to_utf8(rt::from_u32(rest.substr(0, named_end))) + "）" + note(w.label);
+    Window out = fixed(a, b, std::move(label));
+    out.words = w.words;
+    return std::move(out).with(k, j + last);
+}
+
+// 11月1日到黑五: a period before 到 or 至 runs to the day.
+std::optional<Window> joined_before(u32view text, size_t at, size_t name_end, Date today, Window w) {
+    size_t k = at;
+    while (k > 0 && rt::is_space(text[k - 1])) --k;
+    if (k == 0 || (text[k - 1] != U'到' && text[k - 1] != U'至')) return std::nullopt;
+    size_t end = k - 1;
+    while (end > 0 && rt::is_space(text[end - 1])) --end;
+    constexpr size_t kPeriodChars = 24;
+    const size_t from = end > kPeriodChars ? end - kPeriodChars : 0;
+    Window first = main_window(text.substr(from, end - from), today);
+    if (first.is_default || !first.start || !first.end || first.words.count == 0) return std::nullopt;
+    size_t last = 0, begin = end;
+    for (uint8_t i = 0; i < first.words.count; ++i) {
+        last = std::max<size_t>(last, first.words.at[i].second);
+        begin = std::min<size_t>(begin, first.words.at[i].first);
+    }
+    if (from + last != end) return std::nullopt;
+    // The day without its year is the first one on or after the period's start.
+    if (*first.start > *w.end && w.label.find(labels::kYearlessOpen) != std::string::npos) {
+        Window later = main_window(text.substr(at, name_end - at), add_days(*first.start, 366));
+        if (later.is_default || !later.start || *later.start < *first.start) return std::nullopt;
+        later.end = std::min(*later.end, today);
+        later.words = w.words;
+        w = std::move(later);
+    }
+    if (*first.start > *w.end) return std::nullopt;
+    std::string label = std::string(labels::kRangeOpen) + fmt(*first.start) + labels::kRangeJoin + fmt(*w.end) + "（" +
+                        rt::to_utf8(rt::from_u32(text.substr(from + begin, at - from - begin))) + plain(w.label) + "）";
+    Window out = fixed(*first.start, *w.end, std::move(label));
+    out.words = w.words;
+    return std::move(out).with(from + begin, at);
+}
+
+}  // namespace
+
+std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
+    if (!may_name_a_day(text)) return std::nullopt;
+    std::optional<Window> found;
+    built->pattern->for_each(text, [&](const rt::Match& m) {
+        const bool span_tail = m.matched("span");
+        Found f = resolve(m, text, today, span_tail);
+        const DayRow& row = *f.row;
+        // 双11期间: a day without days off names no span of its own: asked.
+        if (span_tail && !f.span_name && !has_span(row)) return true;
+        if (!f.days) return true;
+        const auto [first, last] = *f.days;
+        const bool span = f.span_name || span_tail;
+        const std::string name = f.span_name ? rt::to_utf8(rt::from_u32(m.group("name"))) : std::string(row.name);
+        std::string what = span ? name + "（" + row.span_how + days_text(first, last) + "）"
+                                : name + "（" + row.how + fmt(first) + "）";
+        std::optional<Window> w;
+        if (m.matched("week")) {
+            const Date monday = add_days(first, -weekday(first));
+            w = to_date(monday, add_days(monday, 6),
+                        label_of(f, row.name + std::string("所在的周（") + days_text(monday, add_days(monday, 6)) + "，" +
+                                        row.name + fmt(first) + "）"),
+                        today);
+        } else if (m.matched("before_n") || m.matched("after_n")) {
+            const bool before = m.matched("before_n");
+            const int64_t n = count_of(m.group(before ? "bn" : "an"));
+            if (n <= 0) return true;
+            const u32view unit = m.group(before ? "bu" : "au");
+            const int64_t days = n * (unit == U"天" || unit == U"日" ? 1 : 7);
+            const Date a = before ? add_days(first, -days) : add_days(last, 1);
+            const Date b = before ? add_days(first, -1) : add_days(last, days);
+            w = to_date(a, b, label_of(f, what + (before ? "之前" : "之后") + dec(days) + "天（" + days_text(a, b) + "）"), today);
+        } else if (m.matched("after")) {
+            // After the day, up to today; inside the year named, up to its end.
+            const Date a = add_days(last, 1);
+            Date b = today;
+            if (!f.chosen && Date{first.year, 12, 31} < today) b = Date{first.year, 12, 31};
+            if (a > b && !f.not_come) return true;
+            w = fixed(a, std::max(a, b), label_of(f, what + "之后（" + days_text(a, std::max(a, b)) + "）"));
+        } else if (m.matched("before")) {
+            // Before the day, from the start of the year that holds it.
+            const Date a = Date{first.year, 1, 1}, b = add_days(first, -1);
+            if (b < a) return true;
+            w = to_date(a, b, label_of(f, what + "之前（" + days_text(a, b) + "，自当年1月1日起）"), today);
+        } else {
+            w = to_date(first, last, label_of(f, what), today);
+        }
+        w->words.add(f.from, m.end());
+        if (auto j = joined(text, m.end(), today, *w)) w = std::move(j);
+        else if (auto b = joined_before(text, f.from, m.end(), today, *w)) w = std::move(b);
+        found = std::move(w);
+        return false;
+    }, cues.checked());
+    return found;
+}
+
+}  // namespace harbex::corlith

@@ -1,0 +1,685 @@
+// The seller lexicon as one table: a row per name, the label it stands for
+// (several, separated by |, the first the catalogue holds wins), its kind
+// and where it may stand. A label is also listed as a name of itself, so
+// that its slips are read. Rows of kind other are concepts that look like
+// names but are not one (净利润 is no 毛利): they are read as typed, and as
+// the longest name at their place they keep a shorter one from reading.
+// English names are written in lower case; "(s)" adds the plural.
+#include "text/lexicon.hpp"
+
+#include "text/coverage_words.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace harbex::kestrun::lexicon {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+constexpr Kind M = Kind::metric;
+constexpr Kind F = Kind::field;
+constexpr Kind X = Kind::other;
+constexpr Place FP = Place::field;
+constexpr Place PH = Place::phrase;
+
+struct RawName {
+    const char* name;
+    const char* labels;
+    Kind kind;
+    Place place = Place::any;
+};
+
+// clang-format off
+const RawName kNames[] = {
+    // ---- 销售额: the sales amount
+    {"销售额", "销售额", M},
+    {"销售金额", "销售额", M},
+    {"销售总额", "销售额", M},
+    {"总销售额", "销售额", M},
+    {"成交额", "销售额", M},
+    {"成交金额", "销售额", M},
+    {"营业额", "销售额", M},
+    {"营收", "销售额", M},
+    {"营业收入", "销售额", M},
+    {"销售收入", "销售额", M},
+    {"流水", "销售额", M},
+    {"业绩", "销售额", M},
+    {"销售业绩", "销售额", M},
+    {"销额", "销售额", M},
+    {"gmv", "销售额", M},
+    {"xse", "销售额", M},
+    {"revenue", "销售额", M},
+    {"sales", "销售额", M},
+    {"gross sales", "销售额", M},
+    {"sales amount", "销售额", M},
+    {"turnover", "销售额", M},
+    {"total sales", "销售额", M},
+    {"订单金额", "", X},            // an order's value is no field of the catalogue
+    {"订单额", "", X},
+    {"退款金额", "", X},
+    // ---- 销量: pieces sold
+    {"销量", "销量", M},
+    {"销售量", "销量", M},
+    {"销售数量", "销量", M},
+    {"销售件数", "销量", M},
+    {"售出数量", "销量", M},
+    {"卖出件数", "销量", M},
+    {"units", "销量", M},
+    {"units sold", "销量", M},
+    {"unit sales", "销量", M},
+    {"quantity", "销量", M},
+    {"quantity sold", "销量", M},
+    {"qty", "销量", M},
+    {"sales volume", "销量", M},
+    {"pcs", "销量", M},
+    // ---- 订单量: orders, counted
+    {"订单量", "订单量", M},
+    {"订单", "订单量", M},
+    {"订单数", "订单量", M},
+    {"订单数量", "订单量", M},
+    {"订单总数", "订单量", M},
+    {"单量", "订单量", M},
+    {"单数", "订单量", M},
+    {"出单量", "订单量", M},
+    {"出单数", "订单量", M},
+    {"成单量", "订单量", M},
+    {"ddl", "订单量", M},
+    {"order(s)", "订单量", M},
+    {"order count", "订单量", M},
+    {"number of orders", "订单量", M},
+    {"订单号", "", X},
+    {"订单编号", "", X},
+    {"订单价", "", X},
+    {"订单明细", "", X},
+    {"订单状态", "", X},
+    {"订单类型", "", X},
+    {"订单转化", "", X},
+    {"订单转化率", "", X},
+    // ---- 毛利 and 毛利率
+    {"毛利", "毛利", M},
+    {"毛利额", "毛利", M},
+    {"毛利润", "毛利", M},
+    {"毛利金额", "毛利", M},
+    {"gross profit", "毛利", M},
+    {"profit", "毛利", M},
+    {"净利润", "", X},               // net profit is not the gross one
+    {"净利", "", X},
+    {"净利率", "", X},
+    {"net profit", "", X},
+    {"net margin", "", X},
+    {"毛利率", "毛利率", M},
+    {"毛利占比", "毛利率", M},
+    {"mll", "毛利率", M},
+    {"margin", "毛利率", M},
+    {"gross margin", "毛利率", M},
+    // ---- advertising: 广告费 where the sales datasets carry it, 广告花费 on the ads dataset
+    {"广告费", "广告费|广告花费", M},
+    {"广告花费", "广告花费|广告费", M},
+    {"广告费用", "广告花费|广告费", M},
+    {"广告支出", "广告花费|广告费", M},
+    {"广告成本", "广告花费|广告费", M},
+    {"广告投入", "广告花费|广告费", M},
+    {"广告消耗", "广告花费|广告费", M},
+    {"广告开销", "广告花费|广告费", M},
+    {"广告花销", "广告花费|广告费", M},
+    {"投放费用", "广告花费|广告费", M},
+    {"投放花费", "广告花费|广告费", M},
+    {"推广费", "广告花费|广告费", M},
+    {"推广费用", "广告花费|广告费", M},
+    {"推广花费", "广告花费|广告费", M},
+    {"花费", "广告花费|广告费", M},
+    {"ggf", "广告花费|广告费", M},
+    {"spend", "广告花费|广告费", M},
+    {"spending", "广告花费|广告费", M},
+    {"ad spend", "广告花费|广告费", M},
+    {"ad spending", "广告花费|广告费", M},
+    {"ads spend", "广告花费|广告费", M},
+    {"advertising spend", "广告花费|广告费", M},
+    {"ad cost(s)", "广告花费|广告费", M},
+    {"advertising cost(s)", "广告花费|广告费", M},
+    {"ad fee(s)", "广告花费|广告费", M},
+    {"采购花费", "", X},
+    {"物流花费", "", X},
+    {"运营花费", "", X},
+    {"仓储花费", "", X},
+    {"曝光量", "曝光量", M},
+    {"曝光", "曝光量", M},
+    {"曝光数", "曝光量", M},
+    {"曝光次数", "曝光量", M},
+    {"展现量", "曝光量", M},
+    {"展示量", "曝光量", M},
+    {"展现次数", "曝光量", M},
+    {"展示次数", "曝光量", M},
+    {"impression(s)", "曝光量", M},
+    {"imps", "曝光量", M},
+    {"曝光率", "", X},
+    {"点击量", "点击量", M},
+    {"点击", "点击量", M},
+    {"点击数", "点击量", M},
+    {"点击次数", "点击量", M},
+    {"click(s)", "点击量", M},
+    {"点击率", "", X},                // a ratio the catalogue has no field for
+    {"click rate", "", X},
+    {"click through", "", X},
+    {"click-through", "", X},
+    {"clicks through", "", X},
+    {"clickthrough", "", X},
+    {"ctr", "", X},
+    {"广告订单量", "广告订单量", M},
+    {"广告订单", "广告订单量", M},
+    {"广告订单数", "广告订单量", M},
+    {"广告单量", "广告订单量", M},
+    {"ad order(s)", "广告订单量", M},
+    {"ads orders", "广告订单量", M},
+    {"广告销售额", "广告销售额", M},
+    {"广告销售", "广告销售额", M},
+    {"广告成交额", "广告销售额", M},
+    {"广告业绩", "广告销售额", M},
+    {"广告带来的销售额", "广告销售额", M, PH},
+    {"广告带来的销售", "广告销售额", M, PH},
+    {"广告带来的业绩", "广告销售额", M, PH},
+    {"ad sales", "广告销售额", M},
+    {"ads sales", "广告销售额", M},
+    {"ad revenue", "广告销售额", M},
+    {"attributed sales", "广告销售额", M},
+    {"acos", "ACOS", M},
+    {"cpc", "CPC", M},
+    {"点击单价", "CPC", M},
+    {"单次点击成本", "CPC", M},
+    {"平均点击成本", "CPC", M},
+    {"平均点击花费", "CPC", M},
+    {"点击成本", "CPC", M},
+    {"cost per click", "CPC", M},
+    // ---- inventory
+    {"库存", "库存", M},
+    {"库存量", "库存|可售库存", M},
+    {"库存数", "库存|可售库存", M},
+    {"存货", "库存|可售库存", M},
+    {"stock on hand", "可售库存|库存", M},
+    {"on hand", "可售库存|库存", M},
+    {"stock", "库存|可售库存", M},
+    {"inventory", "库存|可售库存", M},
+    {"库存数量", "库存|可售库存", M},
+    {"可售库存", "可售库存", M},
+    {"可售", "可售库存", M},
+    {"可售数量", "可售库存", M},
+    {"可售量", "可售库存", M},
+    {"可用库存", "可售库存", M},
+    {"可卖库存", "可售库存", M},
+    {"可售的库存", "可售库存", M},
+    {"能卖的库存", "可售库存", M},
+    {"available stock", "可售库存", M},
+    {"available qty", "可售库存", M},
+    {"available inventory", "可售库存", M},
+    {"sellable stock", "可售库存", M},
+    {"fulfillable", "可售库存", M},
+    {"还有多少货可以卖", "可售库存", M, PH},
+    {"多少货可以卖", "可售库存", M, PH},
+    {"能卖的货", "可售库存", M, PH},
+    {"在途库存", "在途库存", M},
+    {"在途", "在途库存", M},
+    {"在途数量", "在途库存", M},
+    {"在途量", "在途库存", M},
+    {"在途货", "在途库存", M},
+    {"在路上的货", "在途库存", M, PH},
+    {"在途的库存", "在途库存", M},
+    {"在途中的库存", "在途库存", M},
+    {"in transit", "在途库存", M},
+    {"in-transit", "在途库存", M},
+    {"in transit stock", "在途库存", M},
+    {"in-transit stock", "在途库存", M},
+    {"in transit inventory", "在途库存", M},
+    {"in-transit inventory", "在途库存", M},
+    {"stock in transit", "在途库存", M},
+    {"inbound", "在途库存", M},
+    {"inbound stock", "在途库存", M},
+    {"inbound inventory", "在途库存", M},
+    {"库存周转天数", "库存周转天数", M},
+    {"周转天数", "库存周转天数", M},
+    {"周转天", "库存周转天数", M},
+    {"库存周转", "库存周转天数", M},
+    {"周转", "库存周转天数", M},
+    {"可售天数", "库存周转天数", M},
+    {"还能卖几天", "库存周转天数", M, PH},
+    {"还能卖多久", "库存周转天数", M, PH},
+    {"能卖几天", "库存周转天数", M, PH},
+    {"能卖多久", "库存周转天数", M, PH},
+    {"够卖几天", "库存周转天数", M, PH},
+    {"够卖多久", "库存周转天数", M, PH},
+    {"能撑多久", "库存周转天数", M, PH},
+    {"能撑几天", "库存周转天数", M, PH},
+    {"还能撑多久", "库存周转天数", M, PH},
+    {"能周转多少天", "库存周转天数", M, PH},
+    {"能周转几天", "库存周转天数", M, PH},
+    {"周转多少天", "库存周转天数", M, PH},
+    {"周转几天", "库存周转天数", M, PH},
+    {"zzts", "库存周转天数", M},
+    {"days of cover", "库存周转天数", M},
+    {"days of supply", "库存周转天数", M},
+    {"days on hand", "库存周转天数", M},
+    {"turnover days", "库存周转天数", M},
+    {"周转率", "", X},
+    // ---- fields
+    {"渠道", "渠道", F},
+    {"店铺", "渠道", F, FP},
+    {"店", "渠道", F, FP},
+    {"店铺名", "渠道", F},
+    {"店铺账号", "渠道", F},
+    {"store(s)", "渠道", F},
+    {"shop(s)", "渠道", F},
+    {"channel(s)", "渠道", F},
+    {"店铺sku", "渠道SKU", F},
+    {"店铺数", "", X},
+    {"店铺数量", "", X},
+    {"自营店铺", "", X},               // a channel type, not a channel
+    {"托管店铺", "", X},
+    {"国家", "国家", F},
+    {"站点", "国家", F, FP},
+    {"站", "国家", F, FP},
+    {"国别", "国家", F},
+    {"country", "国家", F},
+    {"countries", "国家", F},
+    {"marketplace(s)", "国家", F},
+    {"site(s)", "国家", F},
+    {"平台", "平台", F},
+    {"platform(s)", "平台", F},
+    {"品牌", "品牌", F},
+    {"牌子", "品牌", F},
+    {"brand(s)", "品牌", F},
+    {"部门", "部门", F},
+    {"dept(s)", "部门", F},
+    {"department(s)", "部门", F},
+    {"division(s)", "部门", F},
+    {"销售小组", "销售小组", F},
+    {"销售组", "销售小组", F},
+    {"小组", "销售小组", F, FP},
+    {"sales team(s)", "销售小组", F},
+    {"team(s)", "销售小组", F},
+    {"销售", "销售", F},
+    {"销售人员", "销售", F},
+    {"销售员", "销售", F},
+    {"销售负责人", "销售", F},
+    {"业务员", "销售", F},
+    {"salesperson", "销售", F},
+    {"salespeople", "销售", F},
+    {"sales person(s)", "销售", F},
+    {"sales people", "销售", F},
+    {"sales rep(s)", "销售", F},
+    {"rep(s)", "销售", F},
+    {"seller(s)", "销售", F},
+    {"开发", "开发", F},
+    {"开发人员", "开发", F},
+    {"开发员", "开发", F},
+    {"开发负责人", "开发", F},
+    {"开发负责的", "开发", F, PH},
+    {"开发负责的产品", "开发", F, PH},
+    {"开发负责的品", "开发", F, PH},
+    {"开发的品", "开发", F, PH},          // 钱进开发的品: the products that developer made
+    {"开发的产品", "开发", F, PH},
+    {"开发的商品", "开发", F, PH},
+    {"开发的货", "开发", F, PH},
+    {"产品开发", "开发", F},
+    {"developer(s)", "开发", F},
+    {"仓库", "仓库", F},
+    {"仓", "仓库", F, FP},
+    {"库房", "仓库", F},
+    {"warehouse(s)", "仓库", F},
+    {"广告活动", "广告活动", F},
+    {"广告计划", "广告活动", F},
+    {"campaign(s)", "广告活动", F},
+    {"广告组", "广告组", F},
+    {"ad group(s)", "广告组", F},
+    {"adgroup(s)", "广告组", F},
+    {"asin(s)", "ASIN", F},
+    {"渠道sku", "渠道SKU", F},
+    {"msku", "渠道SKU", F},
+    {"seller sku(s)", "渠道SKU", F},
+    {"sku(s)", "渠道SKU|公司SKU", F},     // a seller's SKU is the channel's, where the figures' dataset has it
+    {"公司sku", "公司SKU", F},
+    {"内部sku", "公司SKU", F},
+    {"company sku(s)", "公司SKU", F},
+    {"物控编码", "物控编码", F},
+    {"物控码", "物控编码", F},
+    {"pmc", "物控编码", F},
+    {"币种", "币种", F},
+    {"货币", "币种", F},
+    {"currency", "币种", F},
+    {"currencies", "币种", F},
+};
+// clang-format on
+
+// Characters that sound the same, tones aside, by syllable: a character
+// typed for another of its group is a slip.
+const char* const kSoundAlike[] = {
+    "销消小晓效校萧宵肖", "售受收手首守寿瘦兽", "额鹅饿俄恶", "量两亮辆凉粮良梁", "订定丁顶盯钉",
+    "单担丹蛋但淡弹", "毛猫茂冒帽貌矛", "利立力例历丽励理里离粒李", "率律绿虑滤旅铝", "库裤酷苦",
+    "存村寸", "周州洲舟粥轴宙", "转专砖赚", "天添田甜填", "数树术书属输熟鼠舒",
+    "广光逛", "告高搞稿糕", "费废飞非肥沸菲", "花化华划画滑", "曝爆暴报抱包保宝",
+    "点店电典垫殿", "击机鸡基几级积及即记计季继绩", "国果过锅郭", "家加价佳假甲嘉", "品拼频贫聘",
+    "牌排派拍", "渠区去取曲趣", "道到倒导岛刀盗", "部步布补", "门们闷",
+    "平评瓶凭屏", "台抬太态泰", "仓苍舱", "可科克课客刻颗", "在再载灾",
+    "途图涂徒土突吐兔", "龄零令灵领铃玲凌", "开凯慨", "发法罚乏阀", "组租祖族足阻",
+    "活火或货获伙", "动冻栋东懂洞", "物务无五午误", "控空孔恐", "编变边便遍",
+    "码马妈麻", "币比必笔毕", "种中重众钟", "营赢迎盈影", "业页夜叶液",
+    "润闰", "成城程承诚乘", "交教叫较焦胶", "投头透偷", "放方房防访",
+};
+
+// Words of a total or a snapshot after a figure's name (毛利总额, 可售库存
+// 总数, 可售库存快照): the figure itself, summed or at its day anyway.
+const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U"总值", U"快照"};
+
+// What may stand before a field-place name: the question's start, a
+// separator or ASCII, or a word that introduces a field.
+const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那";
+// What may stand after a one-character field-place name (各店, 按仓): the
+// question's end, a separator or ASCII, a word that follows a field, or the
+// start of a figure's name.
+const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、";
+
+struct Table {
+    std::vector<Name> names;
+    std::unordered_map<char32_t, std::vector<const Name*>> by_first;  // longest first
+    std::unordered_map<char32_t, int> sound;                          // character -> its group
+    // Slip targets: Chinese names and labels of two characters or more that
+    // stand for a label (the labels themselves included), by their first and
+    // by their second character.
+    std::vector<const Name*> targets;
+    std::unordered_map<char32_t, std::vector<const Name*>> target_first, target_second;
+    std::u32string metric_starts;  // first characters of the figures' names
+};
+
+bool all_han(u32view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; });
+}
+
+std::vector<u32> split_labels(const char* labels) {
+    std::vector<u32> out;
+    u32 all = rt::u8to32(labels), cur;
+    for (char32_t c : all) {
+        if (c == U'|') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+const Table& table() {
+    static const Table& t = rt::keep([] {
+        Table out;
+        for (const RawName& r : kNames) {
+            u32 name = coverage_words::fold(rt::u8to32(r.name));
+            std::vector<u32> labels = split_labels(r.labels);
+            const u32 plural = U"(s)";
+            if (name.size() > plural.size() && name.compare(name.size() - plural.size(), plural.size(), plural) == 0) {
+                u32 stem = name.substr(0, name.size() - plural.size());
+                out.names.push_back({stem, labels, r.kind, r.place});
+                out.names.push_back({stem + U"s", labels, r.kind, r.place});
+            } else {
+                out.names.push_back({name, labels, r.kind, r.place});
+            }
+        }
+        for (const Name& n : out.names) {
+            out.by_first[n.name[0]].push_back(&n);
+            if (n.kind == Kind::metric && out.metric_starts.find(n.name[0]) == u32::npos && !rt::is_ascii(n.name))
+                out.metric_starts.push_back(n.name[0]);
+            // Two-character names are slip targets only as labels (花费 → 话费 is a word of its own).
+            bool is_label = !n.labels.empty() && coverage_words::fold(n.labels[0]) == n.name;
+            if (n.kind != Kind::other && all_han(n.name) && n.name.size() >= (is_label ? 2u : 3u) &&
+                n.place == Place::any) {
+                out.targets.push_back(&n);
+                out.target_first[n.name[0]].push_back(&n);
+                out.target_second[n.name[1]].push_back(&n);
+            }
+        }
+        for (auto& [c, list] : out.by_first)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Name* a, const Name* b) { return a->name.size() > b->name.size(); });
+        int group = 0;
+        for (const char* g : kSoundAlike) {
+            for (char32_t c : rt::u8to32(g)) out.sound[c] = group;
+            ++group;
+        }
+        return out;
+    }());
+    return t;
+}
+
+// An ASCII name is a word only apart from letters, digits and the joiners of
+// a code (PMC-20 is a code, not the field pmc).
+bool is_word_char(char32_t c) { return rt::is_ascii_alnum(c) || c == U'-' || c == U'_'; }
+
+// The end of name matched at at in q (a blank in the name matches a run of
+// blanks), or npos.
+size_t match_at(u32view q, size_t at, u32view name) {
+    size_t i = at;
+    for (char32_t c : name) {
+        if (c == U' ') {
+            if (i >= q.size() || !rt::is_space(q[i])) return u32::npos;
+            while (i < q.size() && rt::is_space(q[i])) ++i;
+            continue;
+        }
+        if (i >= q.size() || q[i] != c) return u32::npos;
+        ++i;
+    }
+    return i;
+}
+
+bool separator(char32_t c) { return rt::is_space(c) || rt::is_ascii(u32view(&c, 1)) || (c >= 0xFF00 && c <= 0xFF65) || (c >= 0x3000 && c <= 0x303F); }
+
+// What must stand right before a one-character field-place name: a word
+// that introduces a field (after a value, 仓 and 店 are part of its name:
+// 美西FBA仓, Amazon-US-A店).
+const char32_t* const kOneBefore = U"按各每分哪个家些以";
+
+bool field_stands(u32view q, size_t start, size_t end, size_t length) {
+    if (length == 1) {
+        if (start == 0 || std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos) return false;
+    } else {
+        size_t b = start;
+        while (b > 0 && rt::is_space(q[b - 1])) --b;
+        bool before = b == 0 || separator(q[b - 1]) || std::u32string_view(kFieldBefore).find(q[b - 1]) != u32::npos;
+        if (!before) return false;
+        return true;
+    }
+    size_t a = end;
+    while (a < q.size() && rt::is_space(q[a])) ++a;
+    return a >= q.size() || separator(q[a]) || std::u32string_view(kFieldAfter).find(q[a]) != u32::npos ||
+           table().metric_starts.find(q[a]) != u32::npos;
+}
+
+// A slip of a two-character label stands as a word of its own: after a
+// separator, a word that introduces a field or a time word, and before a
+// separator, a word that follows a field or a figure (美国加拿大 holds no 国家).
+bool short_slip_stands(u32view q, size_t start, size_t end) {
+    static const std::u32string_view before_more = U"月天周年日号季度";
+    static const std::u32string_view after_more = U"多是有怎如最高低前后和同环排";
+    bool before = start == 0 || separator(q[start - 1]) || std::u32string_view(kFieldBefore).find(q[start - 1]) != u32::npos ||
+                  before_more.find(q[start - 1]) != u32::npos;
+    bool after = end >= q.size() || separator(q[end]) || std::u32string_view(kFieldAfter).find(q[end]) != u32::npos ||
+                 after_more.find(q[end]) != u32::npos;
+    return before && after;
+}
+
+// The English words that may stand before a field named in English; after
+// another word (the UK warehouse, Amazon store) the field's name is the
+// head of a value's name, and stays as typed.
+const char32_t* const kEnglishBeforeField[] = {
+    U"the", U"a", U"an", U"for", U"of", U"in", U"by", U"per", U"each", U"every", U"which", U"what", U"all",
+    U"and", U"or", U"show", U"me", U"list", U"top", U"bottom", U"my", U"our", U"across", U"with", U"to", U"from",
+    U"this", U"that", U"these", U"those", U"their", U"your", U"its", U"at", U"on", U"about", U"any",
+    U"selling", U"sold", U"best", U"worst", U"most", U"least", U"highest", U"lowest", U"biggest", U"smallest",
+};
+
+bool english_field_stands(u32view q, size_t start) {
+    size_t b = start;
+    while (b > 0 && rt::is_space(q[b - 1])) --b;
+    if (b == 0 || !rt::is_ascii_letter(q[b - 1])) return true;
+    size_t a = b;
+    while (a > 0 && rt::is_ascii_letter(q[a - 1])) --a;
+    u32view word = q.substr(a, b - a);
+    return std::any_of(std::begin(kEnglishBeforeField), std::end(kEnglishBeforeField),
+                       [&](const char32_t* w) { return word == u32view(w); });
+}
+
+bool is_own_label(const Name& n) {
+    return std::any_of(n.labels.begin(), n.labels.end(),
+                       [&](const u32& l) { return coverage_words::fold(l) == n.name; });
+}
+
+}  // namespace
+
+const std::vector<Name>& names() { return table().names; }
+
+bool sound_alike(char32_t a, char32_t b) {
+    if (a == b) return true;
+    const auto& s = table().sound;
+    auto x = s.find(a), y = s.find(b);
+    return x != s.end() && y != s.end() && x->second == y->second;
+}
+
+std::vector<Hit> names_in(u32view q) {
+    const Table& t = table();
+    std::vector<Hit> out;
+    for (size_t i = 0; i < q.size();) {
+        auto found = t.by_first.find(q[i]);
+        const Name* best = nullptr;
+        size_t best_end = 0;
+        bool head = false;
+        if (found != t.by_first.end() && (i == 0 || !rt::is_ascii_alnum(q[i]) || !is_word_char(q[i - 1])))
+            for (const Name* n : found->second) {
+                size_t end = match_at(q, i, n->name);
+                if (end == u32::npos) continue;
+                if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
+                if (n->place == Place::field && !field_stands(q, i, end, n->name.size())) continue;
+                head = n->kind == Kind::field && rt::is_ascii(n->name) && !english_field_stands(q, i);
+                best = n;
+                best_end = end;
+                break;
+            }
+        if (!best) {
+            ++i;
+            continue;
+        }
+        bool own = is_own_label(*best);
+        if (best->kind == Kind::metric)
+            for (const char32_t* total : kTotals) {
+                u32view t(total);
+                if (q.substr(best_end, t.size()) == t) {
+                    best_end += t.size();
+                    own = false;
+                    break;
+                }
+            }
+        out.push_back({i, best_end, best, own, head});
+        i = best_end;
+    }
+    return out;
+}
+
+std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t>>& blocked) {
+    const Table& t = table();
+    // A stretch with a character dropped is mostly a name read as itself
+    // (在库存 is 在 and 库存): it is read so, not as a slip, unless two
+    // characters or more of it lie outside such names (库存周天数).
+    auto mostly_a_name = [&](size_t s, size_t e) {
+        std::vector<bool> covered(e - s, false);
+        for (size_t i = s; i < e; ++i) {
+            auto found = t.by_first.find(q[i]);
+            if (found == t.by_first.end()) continue;
+            for (const Name* n : found->second)
+                if (n->name.size() >= 2 && i + n->name.size() <= e && match_at(q, i, n->name) != u32::npos)
+                    for (size_t k = i; k < i + n->name.size(); ++k) covered[k - s] = true;
+        }
+        return std::count(covered.begin(), covered.end(), false) < 2;
+    };
+    // Stretches read otherwise reach into this one, or lie inside it where it is not the name.
+    auto reaches_in = [&](size_t s, size_t e) {
+        return std::any_of(blocked.begin(), blocked.end(),
+                           [&](const auto& b) { return s < b.second && b.first < e && (b.first < s || b.second > e); });
+    };
+    std::vector<Slip> out;
+    for (size_t i = 0; i + 1 < q.size();) {
+        const std::vector<u32>* labels = nullptr;
+        bool clash = false;
+        size_t end = 0;
+        // The longest stretch at this place; two labels that close to it clash.
+        auto consider = [&](const Name* n, size_t e) {
+            if (e < end) return;
+            if (e > end) clash = false;
+            else if (labels && *labels != n->labels) clash = true;
+            labels = &n->labels;
+            end = e;
+        };
+        auto try_target = [&](const Name* n) {
+            const u32& w = n->name;
+            // one character replaced by one that sounds the same
+            if (i + w.size() <= q.size()) {
+                size_t diff = 0, at = 0;
+                bool alike = true;
+                for (size_t k = 0; k < w.size() && alike; ++k)
+                    if (q[i + k] != w[k]) {
+                        ++diff;
+                        at = i + k;
+                        alike = diff == 1 && sound_alike(q[i + k], w[k]);
+                    }
+                // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
+                // it holds the replaced character or reaches outside.
+                size_t e = i + w.size();
+                if (alike && diff == 1 && (w.size() > 2 || short_slip_stands(q, i, e)) && std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
+                        return i < b.second && b.first < e && (b.first < i || b.second > e || (b.first <= at && at < b.second));
+                    }))
+                    consider(n, e);
+            }
+            // one character dropped, in a label of four or more (a name's
+            // shorter forms are names of their own or words: 在的库存 is no 在途的库存)
+            if (w.size() >= 4 && is_own_label(*n) && i + w.size() - 1 <= q.size()) {
+                for (size_t drop = 0; drop < w.size(); ++drop) {
+                    bool same = true;
+                    for (size_t k = 0, j = 0; k < w.size() && same; ++k) {
+                        if (k == drop) continue;
+                        same = q[i + j] == w[k];
+                        ++j;
+                    }
+                    if (same) {
+                        size_t e = i + w.size() - 1;
+                        if (!reaches_in(i, e) && !mostly_a_name(i, e)) consider(n, e);
+                        break;
+                    }
+                }
+            }
+        };
+        std::vector<const Name*> seen;
+        for (const auto* index : {&t.target_first, &t.target_second}) {
+            auto found = index->find(q[index == &t.target_first ? i : i + 1]);
+            if (found == index->end()) continue;
+            for (const Name* n : found->second)
+                if (std::find(seen.begin(), seen.end(), n) == seen.end()) {
+                    seen.push_back(n);
+                    try_target(n);
+                }
+        }
+        // A dropped first character: the stretch begins with the name's second.
+        if (auto found = t.target_second.find(q[i]); found != t.target_second.end())
+            for (const Name* n : found->second)
+                if (std::find(seen.begin(), seen.end(), n) == seen.end()) {
+                    seen.push_back(n);
+                    try_target(n);
+                }
+        if (labels && !clash) {
+            out.push_back({i, end, labels});
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace harbex::kestrun::lexicon

@@ -1,0 +1,69 @@
+// The seller lexicon: for each metric and field of the catalogue, the names
+// operators give it (Chinese, English, abbreviations, pinyin initials,
+// colloquial forms and common slips), each read as the catalogue's label.
+// The table is data (lexicon.cpp, a row per name) built once at import; a
+// name is read as its label only where the catalogue holds that label.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <vector>
+
+namespace harbex::kestrun::lexicon {
+
+enum class Kind {
+    metric,  // a figure: read as the metric label
+    field,   // a field named as such (a grouping, a field before its value)
+    other,   // another concept that only looks like a name: read as typed
+};
+
+enum class Place {
+    any,    // wherever it stands alone
+    field,  // only where a field stands: after 按/各/每/哪个…, not inside a longer word
+    phrase, // a colloquial phrase (还能卖几天): read wherever it stands, but no slip of it is
+};
+
+struct Name {
+    rt::u32 name;                 // folded (ASCII lower case)
+    std::vector<rt::u32> labels;  // the labels it may stand for: the first the catalogue holds wins
+    Kind kind;
+    Place place;
+};
+
+struct Hit {
+    size_t start, end;
+    const Name* name;
+    bool own;  // the name is a label it stands for: read as itself
+    // An English field's name after another English word (the UK warehouse):
+    // the head of a value's name, not the field.
+    bool head_of_value = false;
+};
+
+// Every name of the table, in the order of the table.
+const std::vector<Name>& names();
+
+// Where the table's names occur in the folded question, in one pass: at each
+// place the longest name that stands there, left to right, no overlaps. An
+// ASCII name stands alone among ASCII letters and digits; a field-place name
+// only where a field stands; a figure's name takes a total word after it
+// (毛利总额). A name that is a label it stands for is read as itself (own).
+std::vector<Hit> names_in(rt::u32view folded);
+
+// A slip of a name or label: one character replaced by one that sounds the
+// same (定单量, 毛立, 毛利律, 周专天数), or, in a label of four characters
+// or more, one character dropped. found: the stretch of the folded question and
+// the label it reads as. A stretch is read so only when every name it may be
+// a slip of stands for that one label, when it holds no label or name read
+// as itself (a dropped character) and when no name of the table occurs over
+// it; blocked: stretches of the question read otherwise (the catalogue's
+// labels and the names found).
+struct Slip {
+    size_t start, end;
+    const std::vector<rt::u32>* labels;  // the labels it may stand for, the first held wins
+};
+std::vector<Slip> slips_in(rt::u32view folded, const std::vector<std::pair<size_t, size_t>>& blocked);
+
+// Two characters that sound the same (tones aside): 订/定, 利/立, 率/律.
+bool sound_alike(char32_t a, char32_t b);
+
+}  // namespace harbex::kestrun::lexicon

@@ -1,0 +1,179 @@
+"""The seller lexicon, read both ways over the sample catalogue: every name
+it lists for a metric or a field plans exactly as the catalogue's label
+does (the same dataset, columns, filters, order and limit, so the same rows
+at a window with data), and the same question with a figure or a value the
+catalogue lacks put in still asks. Names of other concepts (净利润, 点击率)
+are never read as the label of a shorter name inside them; slips of a label
+are read as it only where exactly that label is close."""
+import tempfile
+
+import pytest
+
+from harbex.query.services.planner import kestrun
+
+LEXICON = kestrun._seller_lexicon()
+FIELD_METRIC = ("销售额", "可售库存", "广告花费")  # a figure of a dataset that holds the field
+UNKNOWN_METRIC, UNKNOWN_VALUE = "复购率", "火星"
+
+
+@pytest.fixture(scope="module")
+def plan():
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+
+    with tempfile.TemporaryDirectory() as folder:
+        qm = QueryManager(base_dir=folder)
+        yield lambda q: entry.run_plan(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
+
+
+def sample():
+    from harbex.query.services.manager import load_sample_catalogue
+    from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+
+    return MetadataAdapter(load_sample_catalogue())
+
+
+@pytest.fixture(scope="module")
+def labels_by_table():
+    """{table id: {field: label}}."""
+    tables = {row["dataset_alias"]: row["table_id"] for row in sample().datasets_rows()}
+    out = {}
+    for row in sample().fields_rows():
+        out.setdefault(tables[row["dataset_alias"]], {})[row["field_name"]] = row["verbose_name"]
+    return out
+
+
+def sample_labels():
+    """{label: set of dataset aliases} over the sample's business datasets."""
+    rows = sample().fields_rows()
+    held = {}
+    for row in rows:
+        if row["dataset_alias"].startswith("ds_comp_"):
+            continue
+        for label in [row["verbose_name"], *(row.get("alt_verbose_names") or [])]:
+            held.setdefault(label.lower(), set()).add(row["dataset_alias"])
+    return held
+
+
+@pytest.fixture(scope="module")
+def catalogue():
+    return sample_labels()
+
+
+def shape(contract):
+    """What decides the rows: the dataset and the template's columns, filters, order and limit."""
+    assert contract["status"] == "planned", contract.get("model_view")
+    t = contract["execution_ref"]["query_template"]
+    key = lambda items: sorted(repr(sorted(i.items())) for i in items or [] if isinstance(i, dict))
+    return (t.get("tableId"), key(t.get("dimensions")), key(t.get("metrics")), key(t.get("filters")),
+            repr(t.get("orderBy") or t.get("order")), t.get("limit"))
+
+
+def label_of(labels, catalogue):
+    return next((l for l in labels if l.lower() in catalogue), None)
+
+
+def question_pairs(catalogue):
+    """(name question, label question, the name's labels) for every metric and field name whose label the sample holds."""
+    out = []
+    for name, labels, kind, place in LEXICON:
+        label = label_of(labels, catalogue)
+        if kind == "other" or label is None or name == label.lower() or len(labels) > 1 and kind == "field":
+            continue
+        if kind == "metric":
+            out.append((f"上个月{name}", f"上个月{label}", labels))
+        else:
+            metric = next(m for m in FIELD_METRIC if catalogue[m.lower()] & catalogue[label.lower()])
+            out.append((f"上个月各{name}的{metric}", f"上个月各{label}的{metric}", labels))
+    return out
+
+
+def test_the_lexicon_names_each_label_of_the_sample(catalogue):
+    # Every business figure and field of the sample has its row (times and grains aside).
+    named = {n for name, labels, kind, _ in LEXICON if kind != "other" for n in [name, *map(str.lower, labels)]}
+    missing = sorted(set(catalogue) - named - {"日期", "账单日期", "月份", "周", "创建时间", "近30天销量", "库龄（天）",
+                                               "销售额（原币）"})
+    assert missing == []
+
+
+PAIRS = question_pairs(sample_labels())
+
+
+@pytest.mark.parametrize("name_q,label_q,labels", PAIRS, ids=[p[0] for p in PAIRS])
+def test_each_name_plans_as_its_label_and_an_inserted_unknown_asks(plan, labels_by_table, name_q, label_q, labels):
+    named, plain = plan(name_q), shape(plan(label_q))
+    got = shape(named)
+    # A label two kinds of dataset hold (the spend) may be planned on
+    # either: then the name's figure is that dataset's field of the label.
+    if got[0] != plain[0]:
+        metrics = named["execution_ref"]["query_template"]["metrics"]
+        if all(labels_by_table[got[0]].get(m["field"]) in labels for m in metrics):
+            got, plain = got[1:2] + got[3:], plain[1:2] + plain[3:]
+    assert got == plain
+    for inserted in (f"{name_q}和{UNKNOWN_METRIC}", f"{UNKNOWN_VALUE}{name_q}"):
+        assert plan(inserted)["status"] != "planned", inserted
+
+
+def test_another_concept_is_not_read_as_a_shorter_name_inside_it(plan):
+    # 净利润 is no 毛利, 点击率 no 点击量, 订单金额 no 订单量: each stays as typed and is asked about.
+    for name, labels, kind, _ in LEXICON:
+        if kind != "other" or name in ("自营店铺", "托管店铺"):
+            continue
+        contract = plan(f"上个月的{name}")
+        assert contract["status"] != "planned", name
+
+
+@pytest.mark.parametrize("question,like", [
+    ("上个月的毛利律", "上个月的毛利率"),        # a sound-alike of a label
+    ("上周的毛立", "上周的毛利"),
+    ("上周定单量", "上周订单量"),
+    ("上个月消售额", "上个月销售额"),
+    ("昨天各仓库的周专天数", "昨天各仓库的库存周转天数"),  # of a name of the label
+    ("昨天的库存周天数", "昨天的库存周转天数"),    # a character dropped
+    ("上周广告售额", "上周广告销售额"),
+])
+def test_a_slip_reads_as_the_one_label_close_to_it(plan, question, like):
+    contract = plan(question)
+    assert shape(contract) == shape(plan(like))
+    assert any("看作输入笔误" in t for t in contract["answer_contract"]["required_disclosures_zh"])
+
+
+@pytest.mark.parametrize("question", [
+    "上个月的话费",        # a word of its own, not a slip of the name 花费
+    "上周的点击率",        # 率 does not sound like 量
+    "上个月按销售大组统计销售额",  # 大 is no 小
+    "inbound inventory for the UK warehouse",  # a warehouse named by its head noun: no field, no grouping
+])
+def test_what_is_no_name_is_still_asked(plan, question):
+    assert plan(question)["status"] != "planned"
+
+
+@pytest.mark.parametrize("question,like", [
+    ("上个月美国加拿大的销售额", "上个月美国和加拿大的销售额"),  # 国加 is no slip of 国家
+    ("美西FBA仓的在途库存", "仓库是美西FBA仓的在途库存"),       # 仓 after a value is the value's
+])
+def test_a_name_inside_a_value_is_the_value(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like))
+
+
+@pytest.mark.parametrize("question,like", [
+    # A name of several labels: the one a dataset holds with the rest of the question.
+    ("stock on hand by warehouse", "各仓库的可售库存"),
+    ("上周的库存数", "上周的库存"),
+    ("各SKU的可售库存", "各公司SKU的可售库存"),      # beside stock, the company's SKU
+    ("上个月sku销量前十", "上个月渠道SKU销量前十"),  # beside sales, the channel's
+    ("turnover days by SKU", "各公司SKU的库存周转天数"),
+])
+def test_a_name_of_several_labels_reads_as_the_one_that_fits(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like))
+
+
+@pytest.mark.parametrize("question,like", [
+    ("上周每个广告活动分别花了多少", "上周每个广告活动的广告花费"),  # beside what only ads hold
+    ("B04JB1T2E5上周花了多少钱", "B04JB1T2E5上周的广告花费"),
+    ("上个月的毛利总额", "上个月的毛利"),                        # a total word is the figure
+    ("钱进开发的品上月卖了多少钱", "开发钱进上月的销售额"),
+    ("best selling brand last month", "上个月卖得最好的品牌"),
+])
+def test_a_sellers_wording_plans_as_its_labels(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like))
