@@ -107,3 +107,41 @@ def test_each_signature_the_readme_shows_is_the_real_one(name, text):
             assert default is actual, f"README {name}: {n} has a default on one side only"
         elif default != "...":  # `...` leaves the value out
             assert ast.literal_eval(default) == actual, f"README {name}: {n}={default}, not {actual!r}"
+
+
+def indented_blocks(text):
+    """The README's indented code blocks, dedented: runs of lines indented by at
+    least four spaces more than the paragraph before them, after a blank line."""
+    blocks, lines = [], text.split("\n")
+    i = 0
+    while i < len(lines):
+        if lines[i].strip() == "" and i + 1 < len(lines) and lines[i + 1].startswith("    ") and \
+                not lines[i + 1].lstrip().startswith(("- ", "|")):
+            indent = len(lines[i + 1]) - len(lines[i + 1].lstrip())
+            j = i + 1
+            while j < len(lines) and (lines[j].strip() == "" or lines[j].startswith(" " * indent)):
+                j += 1
+            blocks.append("\n".join(line[indent:] for line in lines[i + 1:j]).strip("\n"))
+            i = j
+        else:
+            i += 1
+    return blocks
+
+
+def test_python_examples_are_whole_python():
+    # A block that calls the planner's modules is Python a host can paste: a
+    # paragraph run into it (an unclosed block) does not parse.
+    python = [b for b in indented_blocks(README) if re.search(r"\b(entry|feyward|kestrun)\.\w+\(", b)]
+    assert python
+    for block in python:
+        ast.parse(block)
+
+
+def test_every_coded_error_is_listed_with_its_class():
+    raised = {"query_too_long": "ValueError"}
+    for path in (ROOT / "native").rglob("*.cpp"):
+        for base, code in re.findall(r'raise_coded\(\s*PyExc_(\w+),\s*"(\w+)"', path.read_text(encoding="utf-8")):
+            raised[code] = base
+    assert len(raised) > 1
+    for code, base in raised.items():
+        assert re.search(rf"^\s*\| `{code}` \| `Planner{base}` \|", README, re.M), code

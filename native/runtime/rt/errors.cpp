@@ -1,4 +1,5 @@
 #include "rt/errors.hpp"
+#include "rt/imports.hpp"
 
 namespace harbex::rt {
 
@@ -92,8 +93,45 @@ void raise_instance(py::handle exc) {
     throw py::error_already_set();
 }
 
+namespace {
+
+// The home of the coded errors' classes. Each module that raises one holds
+// its own lookup of them (the runtime is linked into every module).
+constexpr const char* kCodedErrorsHome = "harbex.query.services.feyward";
+
+py::handle coded_class(py::handle exc_type) {
+    static PyObject* value_error = nullptr;
+    static PyObject* runtime_error = nullptr;
+    if (exc_type.ptr() == PyExc_ValueError)
+        return gil_once(value_error, [] { return import_attr(kCodedErrorsHome, "PlannerValueError"); });
+    if (exc_type.ptr() == PyExc_RuntimeError)
+        return gil_once(runtime_error, [] { return import_attr(kCodedErrorsHome, "PlannerRuntimeError"); });
+    return exc_type;
+}
+
+}  // namespace
+
+void make_coded_errors(py::module_& m) {
+    py::dict attrs;
+    attrs["__doc__"] =
+        "An error of the query services' planner whose code a host can test: code is the bare code "
+        "(query_too_long, requested_fields_too_large, ...); str(e) is the code, a colon, the limit and what to do.";
+    py::dict annotations;
+    annotations["code"] = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyUnicode_Type));
+    attrs["__annotations__"] = annotations;
+    py::object base = make_exception(m, "PlannerError", PyExc_Exception, attrs);
+    py::dict value_attrs;
+    value_attrs["__doc__"] = "A PlannerError that is a ValueError: a question, a request or a limit beyond what the "
+                             "planner accepts, or a guidance or candidate contract larger than it may return.";
+    make_exception(m, "PlannerValueError", py::make_tuple(base, py::handle(PyExc_ValueError)), value_attrs);
+    py::dict runtime_attrs;
+    runtime_attrs["__doc__"] = "A PlannerError that is a RuntimeError: a plan larger than the planner may return.";
+    make_exception(m, "PlannerRuntimeError", py::make_tuple(base, py::handle(PyExc_RuntimeError)), runtime_attrs);
+}
+
 void raise_coded(py::handle exc_type, const char* code, const std::string& explanation) {
-    py::object exc = py::reinterpret_borrow<py::object>(exc_type)(py::str(std::string(code) + ": " + explanation));
+    py::object exc = py::reinterpret_borrow<py::object>(coded_class(exc_type))(
+        py::str(std::string(code) + ": " + explanation));
     exc.attr("code") = py::str(code);
     raise_instance(exc);
 }

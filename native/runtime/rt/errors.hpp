@@ -37,9 +37,16 @@ void require_rows(py::handle rows, const char* table);
 [[noreturn]] void raise(py::handle exc_type, const std::string& message);
 // Raises an already built exception instance.
 [[noreturn]] void raise_instance(py::handle exc);
-// exc_type("<code>: <explanation>") with the attribute `code` set to the bare
-// code, so that a host tells such errors apart by e.code, not by their text.
+// A coded error: "<code>: <explanation>" (its limit and what to do), with
+// the attribute `code` set to the bare code, so that a host tells such
+// errors apart by e.code, not by their text. The class is the query
+// services' PlannerValueError or PlannerRuntimeError (both PlannerError),
+// chosen by exc_type (PyExc_ValueError or PyExc_RuntimeError), so that an
+// `except ValueError` still catches it; any other exc_type is raised itself.
 [[noreturn]] void raise_coded(py::handle exc_type, const char* code, const std::string& explanation);
+// Makes PlannerError, PlannerValueError and PlannerRuntimeError on m, their
+// home: every module raising a coded error looks them up there by name.
+void make_coded_errors(py::module_& m);
 // The planner's ValueError "query_too_long" for a question of more than
 // max_chars characters.
 [[noreturn]] void raise_query_too_long(long long max_chars);

@@ -64,3 +64,29 @@ def test_secrets_in_engine_texts_are_scrubbed():
         "message": "upstream https://svc.example/q?api_key=abc123 refused",
         "details": {"errors": [{"field": "token", "message": "Authorization: Bearer abc.def.ghi"}]}}))
     assert "abc123" not in got["message"] and "abc.def.ghi" not in got["message"]
+
+
+REFUSED = {"code": "VALIDATION_ERROR", "message": "请求参数验证失败", "details": {"errors": [LIMIT_REASON]}}
+READ = {"code": "VALIDATION_ERROR",
+        "message": "请求参数验证失败（body.query.limit: Input should be less than or equal to 500000）",
+        "details": {"errors": [LIMIT_REASON]}}
+
+
+@pytest.mark.parametrize("flow", [
+    # run_flow's result of a refused run: the refusal it carries, and the service's answer under "result"
+    {"status": "planned", "result": refusal(REFUSED), "run_error": READ},
+    {"status": "planned", "result": refusal(REFUSED)},
+    # a carried refusal is taken as it was written
+    {"status": "planned", "result": inner(success=True), "run_error": READ},
+])
+def test_a_refused_flow_result_is_read_from_the_flow_result_itself(flow):
+    assert feyward.extract_inner_result_error(flow) == READ
+
+
+@pytest.mark.parametrize("flow", [
+    {"status": "planned", "result": inner(success=True, data=[])},
+    {"status": "planned", "result": inner(success=True), "run_error": None},
+    {"status": "planned", "result": inner(success=True), "run_error": {"message": "no code"}},
+])
+def test_a_flow_result_that_went_through_has_no_refusal(flow):
+    assert feyward.extract_inner_result_error(flow) is None

@@ -44,12 +44,36 @@ py::str field_level_reasons(py::handle details) {
     return rt::from_u32(rt::scrub(line));
 }
 
+namespace {
+
+// The refusal a flow result already carries (its run_error), read as it was
+// written: a record with a code.
+py::object carried_refusal(py::handle result) {
+    py::object carried = rt::get(result, "run_error");
+    if (!rt::is_dict(carried) || !rt::is_str(rt::get(carried, "code")) || !rt::is_str(rt::get(carried, "message")))
+        return py::none();
+    py::dict out;
+    out["code"] = rt::get(carried, "code");
+    out["message"] = rt::get(carried, "message");
+    out["details"] = rt::get(carried, "details");
+    return out;
+}
+
+}  // namespace
+
 py::object extract_inner_result_error(py::handle result) {
     if (!rt::is_dict(result)) return py::none();
+    if (py::object carried = carried_refusal(result); !carried.is_none()) return carried;
     py::object inner = rt::get(result, "result");
     if (!rt::is_dict(inner)) return py::none();
     py::object success = rt::get(inner, "success");
-    if (success.ptr() != Py_False) return py::none();
+    if (success.ptr() != Py_False) {
+        // A flow result holds the service's answer under "result", and the
+        // answer holds the rows (and an inner failure) under its own.
+        py::object rows = rt::get(inner, "result");
+        if (rt::is_dict(rows) && rt::get(rows, "success").ptr() == Py_False) return extract_inner_result_error(inner);
+        return py::none();
+    }
     py::object error = rt::get(inner, "error");
     if (!rt::is_dict(error)) error = py::dict();
 

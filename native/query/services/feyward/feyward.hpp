@@ -11,7 +11,8 @@ namespace harbex::feyward {
 // entries of details["errors"].
 py::str field_level_reasons(py::handle details);
 // {"code", "message", "details"} when result["result"]["success"] is False,
-// else None.
+// or, for a flow result, its run_error or result["result"]["result"]'s
+// failure; else None.
 py::object extract_inner_result_error(py::handle result);
 
 }  // namespace harbex::feyward

@@ -7,6 +7,7 @@ import pytest
 
 from fixtures.kestrun_sample import sample_sql
 from fixtures.planned_contracts import Planner, order_sales_contract, window
+from harbex.query.services import feyward
 from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry, kestrun, plan_integrity
 
@@ -226,8 +227,13 @@ class Counting(QueryManager):
     ({"limit": 0}, "limit must be a whole number from 1 to 500000"),
     ({"limit": -1}, "limit must be a whole number from 1 to 500000"),
     ({"limit": 10 ** 7}, "limit must be a whole number from 1 to 500000"),
-    ({"limit": 0.5}, "limit must be a whole number from 1 to 500000"),
-    ({"offset": -5}, "offset must be a whole number of 0 or more"),
+    ({"limit": 0.5}, "limit must be a whole number, not 0.5"),
+    ({"offset": -5}, "offset must be a whole number from 0 to 2147483647"),
+    ({"offset": 2 ** 63}, "offset must be a whole number from 0 to 2147483647"),
+    ({"limit": 2.7}, "limit must be a whole number, not 2.7"),
+    ({"offset": float("nan")}, "offset must be a whole number, not nan"),
+    ({"order_by": [{"field": "price_original", "desc": True}, {"field": "price_original", "desc": False}]},
+     "order_by items 0 and 1 both order on 'price_original'"),
 ])
 def test_what_the_service_would_refuse_is_refused_before_anything_runs(service, tmp_path, kwargs, message):
     qm = Counting(service.base_dir)
@@ -268,6 +274,7 @@ def test_a_refused_run_reads_as_refused(monkeypatch, service, tmp_path, qm_optio
     assert result["run_error"] == {"code": "VALIDATION_ERROR", "message": "请求参数验证失败（body.query: not supported）",
                                    "details": {"errors": [{"field": "body.query", "message": "not supported"}]}}
     assert result["evidence_contract"]["success"] is False
+    assert feyward.extract_inner_result_error(result) == result["run_error"]
     disclosures = result["result_disclosures"]
     assert disclosures["row_count_returned"] == 0 and disclosures["auto_complete_applied"] is False
     assert not {"order_disclosure_zh", "currency_disclosure_zh", "freshness_disclosure_zh"} & set(disclosures)
@@ -276,6 +283,16 @@ def test_a_refused_run_reads_as_refused(monkeypatch, service, tmp_path, qm_optio
         "排序、币种和补全均未发生；结论必须如实说明查询未执行成功，不得给出任何数值，修正查询后重新发起。")
     # The Parts' keys stay where they were; the refusal is one more.
     assert list(result)[-4:] == ["result", "result_disclosures", "evidence_contract", "run_error"]
+
+
+def test_amounts_in_each_rows_own_currency_are_disclosed_so(service, tmp_path):
+    result = entry.run_flow("上周各国家销售额（原币）", user_email="ops@example.com", base_dir=str(tmp_path),
+                            query_manager=service, order_by=[{"field": "price_original"}])
+    assert result["result"]["result"]["meta"]["amount_currencies"] == {"price_original": {"per_row_field": "currency"}}
+    disclosures = result["result_disclosures"]
+    assert disclosures["currency_disclosure_zh"].startswith(
+        "本次金额的币种由取数服务逐列声明：price_original 的币种见每行的 currency 列。")
+    assert disclosures["order_disclosure_zh"].endswith("升序")  # desc left out: ascending
 
 
 def test_a_run_that_went_through_has_no_refusal(monkeypatch, service, tmp_path):

@@ -204,3 +204,19 @@ def test_requested_fields_of_any_iterable_are_read_once(monkeypatch):
     qm = Enumerations(payload={"datasets": []})
     entry.run_plan("问题", user_email="u@example.com", requested_fields=(f for f in ["a", "b"]), query_manager=qm)
     assert list(planner.calls[0]["requested_fields"]) == ["a", "b"]
+
+
+@pytest.mark.parametrize("call,code,limit", [
+    (lambda: entry.run_plan("上周各国家销售额", user_email="ops@example.com", requested_fields=["x"] * 100),
+     "requested_fields_too_large", "more than 32 requested fields"),
+    (lambda: entry.run_plan("上周各国家销售额", user_email="ops@example.com", requested_fields=["x" * 300]),
+     "requested_fields_too_large", "longer than 256 characters"),
+    (lambda: entry.run_plan("上周各国家销售额", user_email="ops@example.com", top_n=0), "invalid_top_n", "1 or more"),
+    (lambda: entry.run_flow("销" * 4097, user_email="ops@example.com"), "query_too_long", "longer than 4096"),
+])
+def test_a_limit_is_a_coded_error_of_one_class_whichever_module_raises_it(tmp_path, call, code, limit):
+    from harbex.query.services import feyward
+    with pytest.raises(feyward.PlannerValueError, match=f"^{code}: ") as caught:
+        call()
+    assert caught.value.code == code and limit in str(caught.value) and isinstance(caught.value, ValueError)
+    assert isinstance(caught.value, feyward.PlannerError) and not isinstance(caught.value, RuntimeError)

@@ -232,7 +232,7 @@ def test_caller_paging_and_order_are_written_and_marked(monkeypatch):
     marks = []
     monkeypatch.setattr(entry.plan_integrity, "attach", lambda c: marks.append(json.dumps(c, sort_keys=True)))
     c = contract({"limit": 10, "orderBy": None})
-    out = entry._execute_planned_contract(c, query_manager=Fixed({"data": [{"sales": 1}], "total": 50}), limit=7.9,
+    out = entry._execute_planned_contract(c, query_manager=Fixed({"data": [{"sales": 1}], "total": 50}), limit=7.0,
                                           offset=0, order_by=[{"field": "sales"}])
     assert c["execution_ref"]["query_template"] == {"limit": 7, "orderBy": [{"field": "sales"}], "offset": 0}
     assert len(marks) == 1 and out["result_disclosures"]["limit"] == 7
@@ -256,8 +256,14 @@ def test_execute_refuses_bad_arguments(kwargs):
 @pytest.mark.parametrize("meta,shown", [
     ({"currency": None, "amount_currencies": {}}, None),  # quantities only: no currency to speak of
     ({"currency": None}, "本次返回未声明币种"),  # the service says nothing of its columns
-    ({"currency": None, "amount_currencies": {"sales": {"per_row_field": "cur"}}}, "本次返回未声明币种"),
-    ({"currency": "CNY", "amount_currencies": {"sales": "CNY"}}, "本次金额币种为 CNY"),
+    ({"currency": "CNY", "amount_currencies": {"sales": "CNY"}}, "本次金额币种为 CNY：结论首句"),
+    # what the service declares per column is said, never "undeclared"
+    ({"currency": None, "amount_currencies": {"sales": {"per_row_field": "cur"}, "fee": "usd", "n": 5}},
+     "本次金额的币种由取数服务逐列声明：sales 的币种见每行的 cur 列，fee 为 USD。"),
+    ({"currency": "CNY", "amount_currencies": {"sales": "CNY", "original": {"per_row_field": "cur"}}},
+     "本次金额币种为 CNY：结论首句、结果表头和导出口径页必须写明该币种；禁止参考外部汇率折算或跨币种相加，"
+     "需要其他币种时重新发起带币种意图的查询；另有金额的币种逐列声明：original 的币种见每行的 cur 列。"),
+    ({"currency": None, "amount_currencies": {"sales": {"per_row_field": ""}}}, "本次返回未声明币种"),
 ])
 def test_currency_disclosure_only_where_amounts_are(meta, shown):
     out = entry._execute_planned_contract(contract({}), query_manager=Fixed(

@@ -261,7 +261,7 @@ def test_entry_checks(adapter, alias, kwargs, error, code):
     with pytest.raises(error) as caught:
         fenwise.build_guidance(adapter, alias, **kwargs)
     if code is not None:
-        assert getattr(caught.value, "code", str(caught.value)) == code and caught.type is error
+        assert getattr(caught.value, "code", str(caught.value)) == code and isinstance(caught.value, error)
     if error is TypeError and code is None:
         assert adapter.calls == []
 
@@ -329,7 +329,7 @@ def test_record_of_exactly_16000_bytes_passes(mode):
     base = len(json.dumps(measured(adapter, mode, 0), ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
     record = measured(adapter, mode, 16000 - base)
     assert len(json.dumps(record, ensure_ascii=False, separators=(",", ":")).encode("utf-8")) == 16000
-    with pytest.raises(ValueError, match="^fenwise_output_too_large$"):
+    with pytest.raises(ValueError, match="^fenwise_output_too_large: "):
         measured(adapter, mode, 16001 - base)
 
 
@@ -348,7 +348,7 @@ def test_size_cap_counts_the_selected_field_records_at_the_byte():
     fits = "\n" + "维" * ((16000 - base) // 3) + "a" * ((16000 - base) % 3)
     for _ in range(2):
         assert size(field_label_record(fits)) == 16000
-        with pytest.raises(ValueError, match="^fenwise_output_too_large$"):
+        with pytest.raises(ValueError, match="^fenwise_output_too_large: "):
             field_label_record(fits + "a")
     for _ in range(2):
         with pytest.raises(UnicodeEncodeError):

@@ -224,11 +224,11 @@ def sized(n, filler="a"):
 def test_output_size_guard_at_the_byte(mode, filler):
     if filler == "销":
         fenwise._validate_output_size(sized(15998, filler), mode)
-        with pytest.raises(ValueError, match="^fenwise_output_too_large$"):
+        with pytest.raises(ValueError, match="^fenwise_output_too_large: "):
             fenwise._validate_output_size(sized(16001, filler), mode)
         return
     assert fenwise._validate_output_size(sized(16000), mode) is None
-    with pytest.raises(ValueError, match="^fenwise_output_too_large$"):
+    with pytest.raises(ValueError, match="^fenwise_output_too_large: "):
         fenwise._validate_output_size(sized(16001), mode)
 
 
@@ -346,7 +346,7 @@ def failing_iterable():
 ])
 def test_resolve_requested_fields_refusals(requested, error):
     code = "requested_fields_must_be_iterable_of_strings" if error is TypeError else "requested_fields_too_large"
-    with pytest.raises(error, match="^" + code + "$"):
+    with pytest.raises(error, match="^" + code + "(: |$)"):
         fenwise._resolve_requested_fields(FIELDS, requested)
 
 

@@ -9,6 +9,7 @@ import pytest
 
 from fixtures import kestrun_stubs
 from fixtures.planner import compact_size
+from harbex.query.services import feyward
 from harbex.query.services.planner import kestrun as k
 from harbex.query.services.planner.metadata_adapter import MetadataAdapter
 
@@ -267,7 +268,7 @@ def test_output_cap_counts_the_mark(env, query):
     env["pad"] += "x"
     with pytest.raises(RuntimeError, match="^kestrun_output_too_large: the plan's contract is over 24000 bytes") as e:
         call()
-    assert e.value.code == "kestrun_output_too_large"
+    assert e.value.code == "kestrun_output_too_large" and type(e.value) is feyward.PlannerRuntimeError
     # Chinese characters count three bytes each.
     _pad_to(env, call, 23999)
     env["pad"] = env["pad"][:-1] + "额"

@@ -342,7 +342,7 @@ def test_result_size_cap_at_6000_bytes():
     fits = {"dataset_alias": _padding(6000 - base)}
     assert compact_size(ulmacre._result("candidate_ready", "sales", {}, [fits], None)) == 6000
     over = {"dataset_alias": _padding(6001 - base)}
-    with pytest.raises(ValueError, match="^planner_output_too_large$"):
+    with pytest.raises(ValueError, match="^planner_output_too_large: "):
         ulmacre._result("candidate_ready", "sales", {}, [over], None)
 
 
@@ -355,7 +355,7 @@ def test_recommendation_counts_in_the_size_cap():
     over = {"dataset_alias": _padding(6001 - base)}
     # The contract without the recommendation would fit; as it leaves, it does not.
     assert compact_size(ulmacre._result("candidate_ready", "sales", {}, [over], None)) < 6000
-    with pytest.raises(ValueError, match="^planner_output_too_large$"):
+    with pytest.raises(ValueError, match="^planner_output_too_large: "):
         ulmacre._with_default_dataset_recommendation(clarification, over)
 
 

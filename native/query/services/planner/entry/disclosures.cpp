@@ -14,6 +14,15 @@ constexpr const char* kCurrencyDeclared2 =
     "：结论首句、结果表头和导出口径页必须写明该币种；禁止参考外部汇率折算或跨币种相加，需要其他币种时重新发起带币种意图的查询";
 constexpr const char* kCurrencyUndeclared =
     "本次返回未声明币种：只能如实说明未声明，禁止按字段名后缀、数据集习惯或历史会话推断具体货币";
+// Amounts whose currency the service names per column or per row.
+constexpr const char* kCurrencyByColumn = "本次金额的币种由取数服务逐列声明：";
+constexpr const char* kCurrencyAlsoByColumn = "；另有金额的币种逐列声明：";
+constexpr const char* kColumnCode = " 为 ";
+constexpr const char* kColumnPerRow1 = " 的币种见每行的 ";
+constexpr const char* kColumnPerRow2 = " 列";
+constexpr const char* kCurrencyByColumnRule =
+    "。结论和结果表头必须随每个金额写明它所在列或所在行声明的币种；禁止参考外部汇率折算，禁止把不同币种的金额相加、"
+    "合计或比较，需要统一币种时重新发起带币种意图的查询";
 constexpr const char* kOrderFallback1 = "服务端排序未生效（已知缺陷），本执行器已";
 constexpr const char* kOrderFallback2 = "，结论中必须披露该兜底行为";
 constexpr const char* kStrategyRequery = "按总行数取全量后本地排序取前N";
@@ -111,6 +120,33 @@ void write_result_rows(py::handle run_result, py::handle rows) {
 py::str currency_text(py::handle currency) {
     if (rt::truthy(currency)) return join({kCurrencyDeclared1, utf8(currency), kCurrencyDeclared2});
     return py::str(rt::from_utf8(kCurrencyUndeclared));
+}
+
+py::str currency_text(py::handle currency, py::handle amount_currencies) {
+    // What the service declares column by column: a code, or the column that
+    // holds each row's code. A column declared neither way is not named.
+    std::string columns;
+    if (rt::is_dict(amount_currencies)) {
+        for (auto [column, declared] : py::reinterpret_borrow<py::dict>(amount_currencies)) {
+            if (!rt::is_str(column)) continue;
+            std::string part;
+            if (rt::is_str(declared)) {
+                py::str code = rt::upper(rt::strip(declared));
+                // a column in the result's own currency needs no word of its own
+                if (py::len(code) > 0 && !(rt::truthy(currency) && rt::py_equal(code, currency)))
+                    part = utf8(column) + kColumnCode + utf8(code);
+            } else if (rt::is_dict(declared)) {
+                py::object field = rt::get(declared, "per_row_field");
+                if (rt::is_str(field) && py::len(field) > 0)
+                    part = utf8(column) + kColumnPerRow1 + utf8(field) + kColumnPerRow2;
+            }
+            if (!part.empty()) columns += (columns.empty() ? "" : "，") + part;
+        }
+    }
+    if (columns.empty()) return currency_text(currency);
+    if (!rt::truthy(currency)) return join({kCurrencyByColumn, columns, kCurrencyByColumnRule});
+    return join({kCurrencyDeclared1, utf8(currency), kCurrencyDeclared2, kCurrencyAlsoByColumn, columns,
+                 kCurrencyByColumnRule});
 }
 
 py::str order_fallback_text(py::handle fallback) {

@@ -20,6 +20,9 @@ constexpr long kEnumExpandedLimit = 5000;
 // The largest page the query service answers: a caller's limit beyond it is
 // refused before anything runs.
 constexpr long kMaxLimit = 500000;
+// The most rows a caller may skip: the service counts them in a signed
+// 32-bit number.
+constexpr long long kMaxOffset = 2147483647;
 
 // The entry module itself: host names and the functions that other steps
 // reach through it are looked up there at call time, so a host or a test
@@ -28,19 +31,21 @@ void set_module(py::module_& m);
 py::object module_attr(const char* name);
 
 // Argument checks shared by the entries: a number (int or float, never bool)
-// truncated to an int, or None when allowed.
+// as an int, or None when allowed. A float with a fraction is truncated, or
+// with `exact` refused (ValueError naming the argument), as are inf and nan.
 bool is_number(py::handle value);
-py::object optional_whole(py::handle value, const char* name);
+py::object optional_whole(py::handle value, const char* name, bool exact = false);
 // A folder argument: str, os.PathLike or None.
 void check_folder(py::handle value, const char* name);
 // requested_fields: an iterable of str (a str itself is none), read once:
 // a list or tuple as it is, the items of any other as a tuple.
 py::object requested_field_names(py::handle value);
 // The caller's order_by: None, or a list of order entries, records of the
-// keys "field" (str) and "desc" (bool) only.
+// keys "field" (str) and "desc" (bool, ascending when left out) only, no
+// field ordered twice.
 void check_order_by(py::handle order_by);
 // The caller's paging, once made whole: a limit from 1 to kMaxLimit and an
-// offset of 0 or more, or None; ValueError naming the argument otherwise.
+// offset from 0 to kMaxOffset, or None; ValueError naming the argument otherwise.
 void check_paging(py::handle limit, py::handle offset);
 // The caller's order against a template that is a record: every field must be
 // one of the columns the template selects (its dimensions' and metrics'
@@ -63,6 +68,9 @@ py::object extract_currency(py::handle response);
 // record): counts and quantities only. A result that says nothing of it may
 // hold amounts.
 bool declares_no_amount(py::handle response);
+// The meta's amount_currencies record (per amount column, a code or
+// {"per_row_field": column}), or None when the service says nothing of it.
+py::object amount_currencies(py::handle response);
 
 // Order check and fallback.
 py::tuple sort_value(py::handle value);
@@ -75,6 +83,11 @@ py::str field_label_zh(py::handle execution_ref, py::handle field_name);
 py::list compact_preview(py::handle rows, py::handle preview_rows);
 void write_result_rows(py::handle run_result, py::handle rows);
 py::str currency_text(py::handle currency);
+// The disclosure of a run's currency: currency_text, or, where the service
+// declares the currency of some amount column apart from the result's
+// currency (a code, or a column holding each row's code), what each such
+// column is in.
+py::str currency_text(py::handle currency, py::handle amount_currencies);
 py::str order_fallback_text(py::handle fallback);
 py::str order_confirmation_text(py::handle execution_ref, py::handle first_entry);
 bool freshness_applies(py::handle scope, py::handle freshness_status);

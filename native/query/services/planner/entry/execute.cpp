@@ -17,9 +17,9 @@ void attach(py::handle contract) { module_attr("plan_integrity").attr("attach")(
 py::dict execute_planned_contract(py::handle contract, py::handle query_manager, py::handle limit_arg,
                                   py::handle order_by, py::handle offset_arg, py::handle result_dir) {
     if (!rt::is_dict(contract)) rt::type_error("contract", "a dict", contract);
-    py::object limit = optional_whole(limit_arg, "limit");
+    py::object limit = optional_whole(limit_arg, "limit", true);
     check_order_by(order_by);
-    py::object offset = optional_whole(offset_arg, "offset");
+    py::object offset = optional_whole(offset_arg, "offset", true);
     check_folder(result_dir, "result_dir");
     check_paging(limit, offset);
 
@@ -73,7 +73,7 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
     disclosures["currency"] = currency;
     // A quantity has no currency: a result of no amount needs no word on one.
     if (!refused && (rt::truthy(currency) || !declares_no_amount(run_result)))
-        disclosures["currency_disclosure_zh"] = currency_text(currency);
+        disclosures["currency_disclosure_zh"] = currency_text(currency, amount_currencies(run_result));
     if (refused) disclosures["run_error_disclosure_zh"] = refusal_text(refusal);
 
     py::object effective_order_by = has_template && !refused ? rt::get(tmpl, "orderBy") : py::none();

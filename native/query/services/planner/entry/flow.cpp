@@ -58,9 +58,9 @@ py::object run_flow(py::handle request, py::handle user_email, py::handle base_d
     if (!rt::is_str(user_email)) rt::type_error("user_email", "str", user_email);
     check_folder(base_dir, "base_dir");
     py::object fields = requested_field_names(requested_fields);
-    py::object limit = optional_whole(limit_arg, "limit");
+    py::object limit = optional_whole(limit_arg, "limit", true);
     check_order_by(order_by);
-    py::object offset = optional_whole(offset_arg, "offset");
+    py::object offset = optional_whole(offset_arg, "offset", true);
     check_folder(result_dir, "result_dir");
     check_paging(limit, offset);
 

@@ -223,8 +223,9 @@ class CurrencyResult(TypedDict):
     }, "Plan request and run the plan: returns the flow result dict (the contract with the query result and its "
        "disclosures; for several currencies, one result per currency side by side with a comparison contract). A "
        "contract that is not a planned dataset query comes back unchanged. limit, order_by, offset and result_dir "
-       "steer the execution. Raises TypeError on arguments of the wrong type, ValueError for a limit outside 1 to "
-       "500000, an offset below 0 or an order_by field that is not one of the plan's result columns. A run the query "
+       "steer the execution. Raises TypeError on arguments of the wrong type, ValueError for a limit or offset "
+       "with a fraction, a limit outside 1 to 500000, an offset outside 0 to 2147483647, an order_by field that is "
+       "not one of the plan's result columns or that two items name. A run the query "
        "service refused comes back with run_error (its code, message and details), evidence_contract.success False "
        "and result_disclosures.run_error_disclosure_zh.",
        py::arg("request"), py::kw_only(), py::arg("user_email"), py::arg("base_dir") = py::none(),

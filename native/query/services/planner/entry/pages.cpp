@@ -90,16 +90,21 @@ py::object extract_currency(py::handle response) {
     return py::none();
 }
 
-bool declares_no_amount(py::handle response) {
+py::object amount_currencies(py::handle response) {
     for (auto path : {std::initializer_list<const char*>{"data", "result", "meta"},
                       std::initializer_list<const char*>{"data", "meta"}, std::initializer_list<const char*>{"meta"},
                       std::initializer_list<const char*>{"result", "meta"}}) {
         py::object meta = walk(response, path);
         if (!rt::is_dict(meta)) continue;
         py::object amounts = rt::get(meta, "amount_currencies");
-        if (rt::is_dict(amounts)) return py::len(amounts) == 0;
+        if (rt::is_dict(amounts)) return amounts;
     }
-    return false;
+    return py::none();
+}
+
+bool declares_no_amount(py::handle response) {
+    py::object amounts = amount_currencies(response);
+    return rt::is_dict(amounts) && py::len(amounts) == 0;
 }
 
 }  // namespace harbex::entry

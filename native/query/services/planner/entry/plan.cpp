@@ -3,6 +3,8 @@
 // enumeration that falls back to the host's enumeration cache).
 #include "entry.hpp"
 
+#include <cmath>
+
 namespace harbex::entry {
 namespace {
 
@@ -78,10 +80,16 @@ py::object module_attr(const char* name) { return py::reinterpret_borrow<py::mod
 
 bool is_number(py::handle value) { return rt::is_int(value) || rt::is_float(value); }
 
-py::object optional_whole(py::handle value, const char* name) {
+py::object optional_whole(py::handle value, const char* name, bool exact) {
     if (value.is_none()) return py::none();
     if (rt::is_int(value)) return py::reinterpret_borrow<py::object>(value);
-    if (rt::is_float(value)) return py::int_(py::reinterpret_borrow<py::object>(value));
+    if (rt::is_float(value)) {
+        double number = PyFloat_AS_DOUBLE(value.ptr());
+        // a fraction would be dropped without a word: the caller meant another number
+        if (exact && !(std::isfinite(number) && std::trunc(number) == number))
+            rt::raise(PyExc_ValueError, std::string(name) + " must be a whole number, not " + rt::to_utf8(py::repr(value)));
+        return py::int_(py::reinterpret_borrow<py::object>(value));
+    }
     rt::type_error(name, "an int or None", value);
 }
 
@@ -131,6 +139,16 @@ void check_order_by(py::handle order_by) {
         py::object desc = rt::get(entry, "desc");
         if (!desc.is_none() && !rt::is_bool(desc)) rt::type_error("order_by item 'desc'", "bool", desc);
     }
+    // One field ordered twice: the second entry could only contradict or repeat the first.
+    const Py_ssize_t n = py::len(order_by);
+    for (Py_ssize_t i = 1; i < n; ++i) {
+        py::object field = rt::get(order_by[py::int_(i)], "field");
+        for (Py_ssize_t j = 0; j < i; ++j)
+            if (rt::py_equal(rt::get(order_by[py::int_(j)], "field"), field))
+                rt::raise(PyExc_ValueError, "order_by items " + std::to_string(j) + " and " + std::to_string(i) +
+                                                " both order on " + rt::to_utf8(py::repr(field)) +
+                                                ": order on each field once");
+    }
 }
 
 void check_paging(py::handle limit, py::handle offset) {
@@ -142,8 +160,9 @@ void check_paging(py::handle limit, py::handle offset) {
     if (!limit.is_none() && (below(limit, 1) || !below(limit, kMaxLimit + 1)))
         rt::raise(PyExc_ValueError, "limit must be a whole number from 1 to " + std::to_string(kMaxLimit) +
                                         " (the rows of one page), or None for the service's page");
-    if (!offset.is_none() && below(offset, 0))
-        rt::raise(PyExc_ValueError, "offset must be a whole number of 0 or more (the rows skipped), or None");
+    if (!offset.is_none() && (below(offset, 0) || !below(offset, kMaxOffset + 1)))
+        rt::raise(PyExc_ValueError, "offset must be a whole number from 0 to " + std::to_string(kMaxOffset) +
+                                        " (the rows skipped), or None");
 }
 
 namespace {

@@ -198,7 +198,7 @@ py::dict make_compact(py::handle field, py::handle selection_source, py::handle 
 
 void validate_output_size(py::handle result, py::handle output_mode) {
     size_t limit = text_is<"contract">(output_mode) ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
-    if (rt::compact_json_bytes(result) > limit) throw py::value_error("fenwise_output_too_large");
+    if (rt::compact_json_bytes(result) > limit) rt::raise_coded(PyExc_ValueError, "fenwise_output_too_large", "the guidance is larger than " + std::to_string(limit) + " bytes of compact JSON; ask for fewer fields or lower max_dimensions, max_metrics or max_components");
 }
 
 void validate_output_size(py::handle result, py::handle output_mode, const std::vector<SizedPart>& parts) {
@@ -226,7 +226,7 @@ void validate_output_size(py::handle result, py::handle output_mode, const std::
     restore();
     for (const SizedPart& part : parts) bytes = bytes - 2 + part.bytes;
     size_t limit = text_is<"contract">(output_mode) ? MAX_CONTRACT_BYTES : MAX_FULL_BYTES;
-    if (bytes > limit) throw py::value_error("fenwise_output_too_large");
+    if (bytes > limit) rt::raise_coded(PyExc_ValueError, "fenwise_output_too_large", "the guidance is larger than " + std::to_string(limit) + " bytes of compact JSON; ask for fewer fields or lower max_dimensions, max_metrics or max_components");
 }
 
 }  // namespace harbex::fenwise

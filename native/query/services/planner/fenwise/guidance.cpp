@@ -242,7 +242,7 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) rt::raise_query_too_long(MAX_QUERY_CHARS);
     bool full = text_is<"full">(output_mode);
     if (!full && !text_is<"contract">(output_mode)) throw py::value_error("unsupported_output_mode");
-    if (max_dimensions < 1 || max_metrics < 1 || max_components < 1) throw py::value_error("invalid_output_limit");
+    if (max_dimensions < 1 || max_metrics < 1 || max_components < 1) rt::raise_coded(PyExc_ValueError, "invalid_output_limit", "max_dimensions, max_metrics and max_components must each be 1 or more; pass a larger number or leave the default");
 
     py::dict lookup;
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;

@@ -269,9 +269,9 @@ py::list requested_names(py::handle requested_fields) {
     for (py::handle entry : requested) {
         if (!rt::is_str(entry) || rt::strip(rt::to_u32(entry)).empty()) bad_requested_fields();
     }
-    if (static_cast<long long>(requested.size()) > MAX_REQUESTED_FIELDS) throw py::value_error("requested_fields_too_large");
+    if (static_cast<long long>(requested.size()) > MAX_REQUESTED_FIELDS) rt::raise_coded(PyExc_ValueError, "requested_fields_too_large", "more than " + std::to_string(MAX_REQUESTED_FIELDS) + " requested fields (MAX_REQUESTED_FIELDS, repeats counted); ask for at most that many");
     for (py::handle entry : requested)
-        if (PyUnicode_GET_LENGTH(entry.ptr()) > MAX_FIELD_TEXT_CHARS) throw py::value_error("requested_fields_too_large");
+        if (PyUnicode_GET_LENGTH(entry.ptr()) > MAX_FIELD_TEXT_CHARS) rt::raise_coded(PyExc_ValueError, "requested_fields_too_large", "a requested field is longer than " + std::to_string(MAX_FIELD_TEXT_CHARS) + " characters (MAX_FIELD_TEXT_CHARS); name each field by its label or technical name");
     return requested;
 }
 

@@ -73,11 +73,15 @@ ReasonCode = Literal[
 
 FilterOperator = Literal[">=", "<=", "=", "!=", "in", "not_in"]
 
-class OrderByItem(TypedDict):
-    """One sort key of a query template's orderBy and of run_flow's order_by: field is the result column (the
-    field's technical name, as execution_ref lists it), desc True sorts descending. Example:
-    {"field": "price", "desc": True}."""
+class _OrderByField(TypedDict):
     field: str
+
+# desc may be left out (NotRequired is not in the typing of Python 3.10, the
+# host's version).
+class OrderByItem(_OrderByField, total=False):
+    """One sort key of a query template's orderBy and of run_flow's order_by: field is the result column (the
+    field's technical name, as execution_ref lists it), desc True sorts descending, False or left out ascending.
+    Example: {"field": "price", "desc": True}."""
     desc: bool
 
 class PlanField(TypedDict, total=False):

@@ -29,7 +29,7 @@ py::dict public_candidate(py::handle record) {
 // A contract whose compact UTF-8 JSON passes the cap is returned as built;
 // nothing is ever truncated to fit.
 void guard_size(size_t bytes) {
-    if (bytes > MAX_OUTPUT_BYTES) throw py::value_error("planner_output_too_large");
+    if (bytes > MAX_OUTPUT_BYTES) harbex::rt::raise_coded(PyExc_ValueError, "planner_output_too_large", "the contract is larger than " + std::to_string(MAX_OUTPUT_BYTES) + " bytes of compact JSON (MAX_OUTPUT_BYTES); ask a narrower question or a smaller top_n");
 }
 
 py::str kept_str(const char* text) { return py::reinterpret_steal<py::str>(PyUnicode_InternFromString(text)); }

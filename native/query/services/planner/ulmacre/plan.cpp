@@ -349,7 +349,7 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     // The selection reads the question without normalising it: a cut
     // character is refused here, as the normal forms refuse it elsewhere.
     if (rt::first_surrogate(query) >= 0) rt::text_u32(query);
-    if (top_n < 1) throw py::value_error("invalid_top_n");
+    if (top_n < 1) harbex::rt::raise_coded(PyExc_ValueError, "invalid_top_n", "top_n must be 1 or more (the dataset candidates kept); pass a larger number or leave the default");
 
     NormalizeMemo memo;
     Request r;
