@@ -146,6 +146,15 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
         shift = {"春节": 0, "除夕": -1, "元宵": 14}[key]
         d = _latest_of(lambda y: LUNAR_NEW_YEAR[y] + shift * day if y in LUNAR_NEW_YEAR else None, t)
         return d, d
+    if key == "劳工节":  # the first Monday of September
+        d = _latest_of(lambda y: datetime.date(y, 9, 1) + (-datetime.date(y, 9, 1).weekday() % 7) * day, t)
+        return d, d
+    if key.startswith("上周") and key[3:7] == "..上周":  # "上周一..上周三"
+        monday = t - t.weekday() * day - 7 * day
+        return monday + WEEKDAYS.index(key[2]) * day, monday + WEEKDAYS.index(key[-1]) * day
+    if key.startswith("上月") and key.endswith("日") and key[2:-1].isdigit():  # one day of last month
+        last = t.replace(day=1) - day
+        return last.replace(day=int(key[2:-1])), last.replace(day=int(key[2:-1]))
     if key == "大前天":
         return t - 3 * day, t - 3 * day
     if key.startswith("去年") and "..今年" in key:  # "去年11月..今年2月"
