@@ -106,6 +106,8 @@ def _latest_of(days_of_year, today: datetime.date) -> datetime.date:
 def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, datetime.date]]:
     """Window kinds named by a word of their own: holidays, whole years, month spans."""
     day = datetime.timedelta(days=1)
+    if key == "Q4..今天":  # since the latest fourth quarter began, up to today
+        return datetime.date(latest(10, 1, t).year, 10, 1), t
     if key == "本月..昨天":  # this month up to yesterday (today left out)
         return t.replace(day=1), t - day
     if key == "去年":

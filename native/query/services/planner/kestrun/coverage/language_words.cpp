@@ -146,6 +146,9 @@ const Entry kLanguageWords[] = {
     {"站", When::after_country}, {"市场", When::after_country},
     {"那边", When::after_value}, {"这边", When::after_value}, {"方面", When::after_value},
     {"上", When::after_platform}, {"上面", When::after_platform},
+    // TikTok店铺, 沃尔玛的店: the platform's stores, the platform itself.
+    {"店铺", When::after_platform}, {"店", When::after_platform}, {"的店铺", When::after_platform},
+    {"的店", When::after_platform}, {"小店", When::after_platform},
     // joiners of two values
     {"加", When::between_values}, {"加上", When::between_values},
     // exclusion wording

@@ -63,6 +63,13 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetr
     {"clicks", {"clicks"}}, {"impressions", {"impressions"}}, {"inventory", {"available_qty"}},
 };
 
+// The order words that pick the best or worst rows rather than sort them.
+bool is_superlative(u32view word) {
+    static const std::vector<u32>& words = rt::keep(std::vector<u32>{
+        U"最", U"第一", U"冠军", U"倒数", U"top", U"bottom"});
+    return std::any_of(words.begin(), words.end(), [&](const u32& w) { return rt::contains(word, w); });
+}
+
 struct EnglishMetricWord {
     u32 word;
     std::vector<u32> fields;
@@ -345,11 +352,16 @@ struct PlanOwners {
     void own_order(OwnerTable& t, const OwnerQuestion& oq) {
         const OwnershipGrammar& g = ownership_grammar();
         bool ordered = rt::truthy(get_or_list(oq.tmpl, "orderBy"));
+        // A superlative ranks the rows of a grouping: over one total row
+        // (上个月卖得最好的) it names no subject, and the check asks which.
+        bool ranked = rt::truthy(get_or_list(oq.tmpl, "dimensions"));
         py::object limit_obj = rt::get(oq.tmpl, "limit");
         long limit = rt::is_int(limit_obj) ? limit_obj.cast<long>() : -1;
         if (ordered)
             g.order->for_each(q, [&](const rt::Match& m) {
-                if (stands_alone(q, m.start(), m.end())) t.record(m.start(), m.end(), Owner::order_limit);
+                if (!stands_alone(q, m.start(), m.end())) return true;
+                if (!ranked && is_superlative(u32view(q).substr(m.start(), m.end() - m.start()))) return true;
+                t.record(m.start(), m.end(), Owner::order_limit);
                 return true;
             });
         if (limit < 0) return;

@@ -509,6 +509,10 @@ void Reader::unowned_findings(const OwnerTable& t) {
             while (end < t.size() && t.at(end) == Owner::grouping) ++end;
             message = quote(raw.substr(s, end - s)) + "没有说明是哪一个：请给出具体的取值" +
                       (p.metric_fields.empty() ? "，并说明要看哪些数字（如销售额、销量）" : "") + "；或确认要看每个取值各一行";
+        } else if (ownership_grammar().order->search(text) && p.dimensions.empty() && !p.date_dimension) {
+            // 上个月卖得最好的: a best or worst of nothing named.
+            message += "它要挑出最好或最差的一项，但没有说明是哪一类（如品牌、渠道、国家）：请说明按哪个字段排名，"
+                       "或确认只看合计";
         } else if (ownership_grammar().order->search(text)) {
             // An order the plan could not put on one metric: 「卖得最好」
             // over a sales amount, a quantity and an order count.

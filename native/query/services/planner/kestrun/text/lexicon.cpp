@@ -5,6 +5,7 @@
 // names but are not one (净利润 is no 毛利): they are read as typed, and as
 // the longest name at their place they keep a shorter one from reading.
 // English names are written in lower case; "(s)" adds the plural.
+#include <cctype>
 #include "text/lexicon.hpp"
 
 #include "text/coverage_words.hpp"
@@ -482,6 +483,9 @@ bool field_stands(u32view q, size_t start, size_t end, size_t length) {
     if (length == 1) {
         if (start == 0 || std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos) return false;
     } else {
+        // Run into a Latin name (TikTok店铺, Amazon店铺), the word is that
+        // name's head: the platform's stores, not the field.
+        if (start > 0 && q[start - 1] < 0x80 && std::isalnum(static_cast<unsigned char>(q[start - 1]))) return false;
         size_t b = start;
         while (b > 0 && rt::is_space(q[b - 1])) --b;
         bool before = b == 0 || separator(q[b - 1]) || std::u32string_view(kFieldBefore).find(q[b - 1]) != u32::npos;
