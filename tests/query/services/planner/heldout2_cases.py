@@ -227,7 +227,6 @@ CASES = [
 # stumbles on. test_heldout2 fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
-    "英国仓现在的可售库存": "「仓」 after a country is not read as that country's warehouse",
 }
 
 

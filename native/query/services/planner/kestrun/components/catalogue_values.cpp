@@ -287,6 +287,181 @@ void drop_grouping(py::handle contract, py::handle execution, py::handle tmpl, c
         labels.attr("remove")(rt::get(gone, "label_zh"));
 }
 
+// A warehouse named by its place (英国仓, 日本FBA仓, 英国的仓, 日本和德国仓):
+// a value of the own dataset written as a place and (FBA)仓 is read from the
+// place and 仓, with or without FBA, when no other value of the field has
+// that place (several: left to the coverage check, which asks). The place
+// inside such a value (德国 in 德国FBA仓) is then no filter of its own on
+// another field. Returns whether any warehouse was read.
+bool place_named_warehouses(py::handle contract, py::handle execution, py::handle tmpl, const Catalogue& catalogue,
+                            const CatalogueAccess& access, const u32& own_alias, const u32& q,
+                            const std::vector<ValueCandidate>& candidates, std::vector<PlacedCandidate>& out) {
+    static const u32 kStore = U"仓", kFba = normalize_component_u32(U"FBA");
+    struct Named {
+        u32 place, field;
+        py::object value;
+        bool shared = false;
+    };
+    std::vector<Named> named;
+    for (const ValueField& f : catalogue.fields) {
+        if (std::find(f.holders.begin(), f.holders.end(), own_alias) == f.holders.end()) continue;
+        for (py::handle v : enumerated(access, own_alias, f.name)) {
+            if (!rt::is_str(v)) continue;
+            u32 form = normalize_component_u32(rt::to_u32(v));
+            if (!ends_with(form, kStore)) continue;
+            u32 place = form.substr(0, form.size() - kStore.size());
+            if (ends_with(place, kFba)) place.resize(place.size() - kFba.size());
+            if (place.size() < 2) continue;
+            auto same = std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.place == place; });
+            if (same == named.end())
+                named.push_back({place, f.name, py::reinterpret_borrow<py::object>(v)});
+            else if (!rt::py_equal(same->value, v))
+                same->shared = true;
+        }
+    }
+    if (named.empty()) return false;
+    const u32 qn = normalize_component_u32(q);
+    const u32 shown = rt::nfkc_u32(rt::strip(u32view(q)));
+    auto said_of = [&](size_t at, size_t n) { return shown.size() == qn.size() ? shown.substr(at, n) : qn.substr(at, n); };
+    // The length of the 仓 word after a place at `at`: (的)(FBA)仓; 0 when none.
+    auto store_after = [&](size_t at) -> size_t {
+        size_t p = at;
+        if (p < qn.size() && qn[p] == U'的') ++p;
+        if (qn.compare(p, kFba.size(), kFba) == 0) p += kFba.size();
+        return qn.compare(p, kStore.size(), kStore) == 0 ? p + kStore.size() - at : 0;
+    };
+    auto place_at = [&](size_t at) -> const Named* {
+        const Named* best = nullptr;
+        for (const Named& n : named)
+            if (qn.compare(at, n.place.size(), n.place) == 0 && (!best || n.place.size() > best->place.size())) best = &n;
+        return best;
+    };
+    struct Read {
+        const Named* named;
+        size_t at, end;  // the place, and the end of the whole run
+    };
+    std::vector<Read> reads;
+    for (size_t at = 0; at < qn.size();) {
+        // A run of places joined by 和/与/及/、 and closed by one 仓 word.
+        std::vector<const Named*> run;
+        size_t p = at, end = 0;
+        while (const Named* n = place_at(p)) {
+            run.push_back(n);
+            p += n->place.size();
+            if (size_t s = store_after(p)) {
+                end = p + s;
+                break;
+            }
+            if (p < qn.size() && u32view(U"和与及、跟").find(qn[p]) != u32view::npos) {
+                ++p;
+                continue;
+            }
+            break;
+        }
+        if (!end) {
+            ++at;
+            continue;
+        }
+        for (const Named* n : run) reads.push_back({n, at, end});
+        at = end;
+    }
+    if (reads.empty()) return false;
+    bool any = false;
+    std::vector<u32> places;
+    for (const Read& r : reads) {
+        if (r.named->shared) continue;
+        any = true;
+        places.push_back(r.named->place);
+    }
+    if (!any) return false;
+
+    // The place read again as a value of another field (德国 as a country): dropped.
+    auto is_place = [&](py::handle v) {
+        if (rt::is_str(v))
+            return std::find(places.begin(), places.end(), normalize_component_u32(rt::to_u32(v))) != places.end();
+        if (!rt::is_list(v) || py::len(v) == 0) return false;
+        for (py::handle x : v)
+            if (!rt::is_str(x) ||
+                std::find(places.begin(), places.end(), normalize_component_u32(rt::to_u32(x))) == places.end())
+                return false;
+        return true;
+    };
+    const u32 field = reads.front().named->field;
+    std::vector<u32> dropped;
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    if (rt::is_list(resolved)) {
+        py::list l = py::reinterpret_borrow<py::list>(resolved);
+        for (size_t i = l.size(); i-- > 0;) {
+            py::handle f = l[i];
+            if (!rt::is_dict(f)) continue;
+            u32 name = rt::to_u32(rt::text_of(rt::get(f, "field_name")));
+            if (name == field || !is_place(rt::get(f, "resolved_value"))) continue;
+            dropped.push_back(name);
+            l.attr("pop")(i);
+            if (!grouped_by_label(access.field_rows, own_alias, name, q)) drop_grouping(contract, execution, tmpl, name);
+        }
+    }
+    py::object filters = rt::get(tmpl, "filters");
+    if (rt::is_list(filters) && !dropped.empty()) {
+        py::list l = py::reinterpret_borrow<py::list>(filters);
+        for (size_t i = l.size(); i-- > 0;) {
+            py::handle f = l[i];
+            if (!rt::is_dict(f)) continue;
+            u32 name = rt::to_u32(rt::text_of(rt::get(f, "field")));
+            if (std::find(dropped.begin(), dropped.end(), name) != dropped.end() && is_place(rt::get(f, "value")))
+                l.attr("pop")(i);
+        }
+    }
+
+    bool changed = !dropped.empty();
+    if (!filtered(execution, tmpl, field)) {
+        py::list include, exclude, said_include, said_exclude;
+        for (const Read& r : reads) {
+            if (r.named->shared) continue;
+            py::str said = rt::from_u32(said_of(r.at, r.end - r.at));
+            std::string polarity = component_filter_polarity(q, {rt::to_u32(said)});
+            if (polarity != "include" && polarity != "exclude") continue;
+            py::list& values = polarity == "include" ? include : exclude;
+            py::list& saids = polarity == "include" ? said_include : said_exclude;
+            if (rt::contains(values, r.named->value)) continue;
+            values.append(r.named->value);
+            if (!rt::contains(saids, said)) saids.append(said);
+        }
+        py::str name = rt::from_u32(field);
+        py::str label = field_label(access.field_rows, own_alias, field);
+        for (bool inc : {true, false}) {
+            py::list& values = inc ? include : exclude;
+            if (values.size() == 0) continue;
+            write_component_filter(contract, execution, name, label, join("、", inc ? said_include : said_exclude),
+                                   values.size() == 1 ? py::object(values[0]) : py::object(values),
+                                   py::str(inc ? "include" : "exclude"));
+        }
+        changed = changed || include.size() > 0 || exclude.size() > 0;
+    }
+    // The candidates the runs hold are read, when this reading changed the
+    // contract (the question is then read again).
+    if (!changed) return true;
+    group_by_separately_requested_filters(py::reinterpret_borrow<py::object>(contract), py::str(rt::from_u32(q)),
+                                          access.adapter);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        u32 c = normalize_component_u32(candidates[i].text);
+        if (c.empty()) continue;
+        size_t before = c.size();
+        bool inside = false;
+        for (const Read& r : reads) {
+            if (r.named->shared) continue;
+            u32 run = qn.substr(r.at, r.end - r.at);
+            if (run.find(c) != u32::npos) inside = true;
+            for (size_t k; (k = c.find(run)) != u32::npos;) c.erase(k, run.size());
+        }
+        if (inside || c.size() < before) {
+            out[i].field = field;
+            out[i].applied = true;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::handle query,
@@ -310,7 +485,9 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
     };
     std::vector<Placed> placed;
     u32 q = rt::to_u32(query);
+    place_named_warehouses(contract, execution, tmpl, catalogue, access, own_alias, q, candidates, out);
     for (size_t i = 0; i < candidates.size(); ++i) {
+        if (out[i].applied) continue;
         std::vector<Match> found = look_up(catalogue, access, candidates[i], own_alias);
         if (found.empty()) continue;
         bool one_field = std::all_of(found.begin(), found.end(), [&](const Match& m) { return m.field == found[0].field; });

@@ -153,6 +153,9 @@ const Entry kLanguageWords[] = {
     {"加", When::between_values}, {"加上", When::between_values},
     // exclusion wording
     {"其他", When::after_exclusion}, {"其它", When::after_exclusion}, {"其余", When::after_exclusion},
+    // 除了美西FBA仓，其他仓: the rest of the warehouses
+    {"其他仓", When::after_exclusion}, {"其它仓", When::after_exclusion}, {"其余仓", When::after_exclusion},
+    {"其他的仓", When::after_exclusion},
     {"剩下", When::after_exclusion}, {"之后", When::after_excluded}, {"以后", When::after_excluded},
     {"后", When::after_excluded}, {"非", When::before_excluded},
     // splitting
