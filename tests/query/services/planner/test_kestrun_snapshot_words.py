@@ -1,7 +1,7 @@
 """Wordings that plan as their plain twins: English words of the present
-moment with a stock figure (the latest complete snapshot day), 最长/最短 with
-a count after a metric (a ranking with a limit) and 欧 ending an amount (the
-euro), while 欧洲 stays a word of its own."""
+moment, and stock still to sell (还有多少货能卖) with no time word, are the
+latest complete snapshot day; 最长/最短 with a count after a metric rank with
+a limit; 欧 ending an amount is the euro, while 欧洲 stays a word of its own."""
 import pytest
 
 from test_kestrun_language_classes import plan, shape  # noqa: F401  (the fixture)
@@ -20,6 +20,8 @@ TWINS = [
     ("当前的可售库存", "available stock at the moment"),
     ("当前的在途库存", "inbound inventory as of now"),
     ("当前的可售库存", "what is our available stock currently"),
+    ("当前的可售库存", "还有多少货能卖"),
+    ("当前的可售库存", "能卖的货还剩多少"),
     ("库存周转天数最高的3个公司SKU", "周转天数最长的3个SKU"),
     ("库存周转天数最低的5个公司SKU", "库存周转天数最短的5个SKU"),
     ("德国上周卖了多少欧元", "德国上周卖了多少欧"),

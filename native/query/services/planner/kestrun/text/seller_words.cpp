@@ -61,6 +61,9 @@ const std::vector<RawRow> kRows = {
     // A currency's one-character short form where it ends an amount (多少欧,
     // 几万欧): the currency's name. 欧洲 and 欧美 stay as typed.
     {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}},
+    // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
+    {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
+     Kind::metric, {"可售库存"}},
     // The sales in each row's own currency, however the 原币 is placed.
     {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}},
     // Pieces sold.
