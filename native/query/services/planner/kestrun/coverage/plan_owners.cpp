@@ -42,7 +42,7 @@ const char* const kMarkerAfterRe = R"re(^\s*(?:为维度|为单位|为粒度|维
 const char* const kExclusionAround =
     "除了|除去|除开|除|不等于|以外|之外|外|excluding|exclude|except|without|other than|apart from|not including";
 const char* const kOrderRe =
-    R"re((?:卖得|卖的)?(?:最高|最多|最大|最好|最低|最少|最小|最差))re"
+    R"re((?:卖得|卖的)?(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短))re"
     R"re(|降序|倒序|升序|正序|从高到低|从低到高|由高到低|由低到高|从大到小|从小到大|从多到少|从少到多)re"
     R"re(|排行榜|排行|排名|排序|排列|倒数第一|倒数|第一名|第一|冠军|最棒|top|bottom|名次|排(?=\s*(?:前|第|名|在)))re";
 const char* const kLimitRe =
@@ -60,7 +60,7 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetr
     {"sales", {"price", "order_qty", "ad_sales"}}, {"revenue", {"price"}}, {"turnover", {"price"}},
     {"units", {"order_qty"}}, {"quantity", {"order_qty"}}, {"qty", {"order_qty"}}, {"orders", {"orders", "ad_orders"}},
     {"profit", {"gross_profit"}}, {"margin", {"gross_margin"}}, {"spend", {"ad_spend", "advertising_fee"}},
-    {"clicks", {"clicks"}}, {"impressions", {"impressions"}}, {"inventory", {"available_qty"}},
+    {"clicks", {"clicks"}}, {"impressions", {"impressions"}}, {"inventory", {"available_qty", "inbound_qty", "inventory_qty"}},
 };
 
 // The order words that pick the best or worst rows rather than sort them.

@@ -18,12 +18,12 @@ const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|�
 
 // Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
-    "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|排行|排名|top"
+    "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|最长|最久|排行|排名|top"
     "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|desc)(?![a-z])"
     "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
 const char* const kAscRe =
-    "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|倒数"
+    "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|最短|倒数"
     "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|asc|bottom)(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
@@ -36,7 +36,7 @@ const char* const kTailLimitRe =
 
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe =
-    "最高|最多|最大|最好|最棒|最低|最少|最小|最差|第一名|倒数第一|冠军"
+    "最高|最多|最大|最好|最棒|最长|最久|最低|最少|最小|最差|最短|第一名|倒数第一|冠军"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])(?!\\s*first)";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
@@ -45,7 +45,7 @@ const char* const kOrderFieldRe =
     "(?:从高到低|从低到高|从大到小|从小到大|从多到少|从少到多|降序|升序|倒序|正序|排序|排列|排名)";
 
 const char* const kOrderSuffixRe =
-    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最低|最少|最小|最差))re";
+    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短))re";
 
 const std::vector<std::pair<const char*, int>> kLimitWords = {
     {"十", 10}, {"二十", 20}, {"三十", 30}, {"五十", 50}, {"一百", 100}, {"百", 100},
@@ -66,7 +66,7 @@ std::string limit_source() {
            R"re()|(?![天日周月年季时分秒个]))|top\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit +
-           R"re()|(?:最高|最多|最大|最好|最低|最少|最小|最差)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
+           R"re()|(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
            unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+(?![0-9])|(?:)re" +
            kEnglishCount + R"re()(?![a-z])))re";

@@ -55,9 +55,15 @@ const std::vector<RawRow> kRows = {
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
-     "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
+     "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
      Kind::metric, {"销售额"}},
+    // A currency's one-character short form where it ends an amount (多少欧,
+    // 几万欧): the currency's name. 欧洲 and 欧美 stay as typed.
+    {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}},
+    // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
+    {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
+     Kind::metric, {"可售库存"}},
     // The sales in each row's own currency, however the 原币 is placed.
     {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}},
     // Pieces sold.
