@@ -487,6 +487,21 @@ ValueList longest_value_list(rt::u32view q) {
     return best;
 }
 
+// A list of more than kMaxFilterValues items has at least that many joins,
+// each a separator or a blank: a question with fewer is read no further
+// (no conversion of its text on the common path).
+bool may_hold_long_list(py::handle query) {
+    PyObject* s = query.ptr();
+    int kind = PyUnicode_KIND(s);
+    const void* data = PyUnicode_DATA(s);
+    size_t joins = 0;
+    for (Py_ssize_t i = 0, n = PyUnicode_GET_LENGTH(s); i < n; ++i) {
+        char32_t c = PyUnicode_READ(kind, data, i);
+        if ((is_list_separator(c) || rt::is_space(c)) && ++joins >= kMaxFilterValues) return true;
+    }
+    return false;
+}
+
 void ask_to_narrow_values(py::object contract, size_t given) {
     py::str message = rt::from_utf8("问题里列出了 " + std::to_string(given) + " 个取值，一个筛选最多可放 " +
                                     std::to_string(kMaxFilterValues) + " 个：请缩小清单，或分批提问");
@@ -511,7 +526,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     // A list too long for one filter: planned with its first values, then asked.
     size_t listed = 0;
-    {
+    if (may_hold_long_list(query)) {
         rt::u32 q = rt::to_u32(query);
         ValueList list = longest_value_list(q);
         if (list.count > kMaxFilterValues) {
