@@ -169,3 +169,34 @@ if __name__ == "__main__":
     user = sys.argv[1]
     payload = catalogue(user)
     print(json.dumps([text_of(plan(adapter_of(user, payload), q)) for q in questions()]))
+
+
+class EditedInPlace(MetadataAdapter):
+    """A host that hands out its own field row list each time, edits it in
+    place and says so by a new fingerprint."""
+
+    version = "v1"
+
+    def fields_rows(self):
+        if not hasattr(self, "_rows"):
+            self._rows = super().fields_rows()
+        return self._rows
+
+    def fingerprint(self):
+        return self.version
+
+
+def test_rows_edited_in_place_under_a_new_fingerprint_are_read_again():
+    adapter = EditedInPlace(load_sample_catalogue())
+
+    def offered():
+        contract = kestrun.build_model_kestrun(adapter, "上周的销售额火星", refresh_fn=lambda: None)
+        return " ".join(contract["model_view"]["pending_confirmations_zh"])
+
+    assert "「渠道」" in offered()
+    for row in adapter._rows:
+        if row.get("verbose_name") == "渠道":
+            row["verbose_name"] = "通路"
+    adapter.version = "v2"
+    again = offered()
+    assert "「通路」" in again and "「渠道」" not in again

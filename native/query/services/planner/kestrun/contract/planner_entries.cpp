@@ -589,7 +589,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         }
     }
 
-    CoverageCatalogue catalogue{labels.field_rows, labels.display_names};
+    CoverageCatalogue catalogue{labels.field_rows, labels.display_names, rt::get(internal, "metadata_fingerprint")};
     // Values the coverage check finds unread are looked up among the values
     // the account sees; each enumeration once per call.
     CatalogueAccess values{labels.field_rows, labels.display_names, ready_adapter,

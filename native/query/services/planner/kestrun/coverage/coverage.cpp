@@ -336,7 +336,7 @@ void bind_coverage(py::module_& m) {
                                          py::object dataset_names_zh) {
         rt::require_dict(contract, "contract");
         rt::require_str(query, "query");
-        return check_question_coverage(contract, query, CoverageCatalogue{field_rows, dataset_names_zh});
+        return check_question_coverage(contract, query, CoverageCatalogue{field_rows, dataset_names_zh, py::none()});
     }, py::arg("contract"), py::arg("query"), py::arg("field_rows") = py::none(),
        py::arg("dataset_names_zh") = py::none());
 }

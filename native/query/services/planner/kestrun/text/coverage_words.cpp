@@ -237,11 +237,14 @@ namespace {
 struct KeptVocabulary {
     std::vector<py::object> tables;
     std::vector<py::object> image;  // null: an absent value; Ellipsis: the end of a list
-    // The field row list itself, held: the planner's kept metadata hands the
-    // very same list to every call over the same adapter, and nothing
-    // changes it, so only the names are compared then. names_at: where the
+    // The field row list itself, held, and the fingerprint it came with: the
+    // planner's kept metadata hands the very same list to every call over the
+    // same adapter while its fingerprint stands, so only the names are
+    // compared then. A host that edits its own list in place gives a new
+    // fingerprint, and the rows are compared again. names_at: where the
     // names begin in the image.
     py::object rows;
+    py::object fingerprint;
     size_t names_at = 0;
     Vocabulary words;
     uint64_t generation = 0;
@@ -324,7 +327,9 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
     if (kept && std::equal(tables.begin(), tables.end(), kept->tables.begin(), kept->tables.end(),
                            [](const py::object& a, const py::object& b) { return a.is(b); })) {
         const std::vector<py::object>& image = kept->image;
-        bool same_rows = catalogue.field_rows.is(kept->rows);
+        bool same_rows = catalogue.field_rows.is(kept->rows) && PyUnicode_CheckExact(catalogue.fingerprint.ptr()) &&
+                         PyUnicode_CheckExact(kept->fingerprint.ptr()) &&
+                         rt::same_str(catalogue.fingerprint.ptr(), kept->fingerprint.ptr());
         size_t at = same_rows ? kept->names_at : 0;
         bool same = catalogue.compared.get() == kept.get() || (read_catalogue(catalogue, [&](PyObject* v) {
                         return at < image.size() && same_value(v, image[at++].ptr());
@@ -351,6 +356,7 @@ const Vocabulary& vocabulary_for(const CoverageCatalogue& catalogue, Vocabulary&
         read_catalogue(catalogue, [&](PyObject*) { return ++count, true; }, false);
         made->names_at = made->image.size() - count;
         made->rows = catalogue.field_rows;
+        made->fingerprint = catalogue.fingerprint;
     }
     if (!readable) {
         scratch = std::move(made->words);

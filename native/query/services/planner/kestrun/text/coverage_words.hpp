@@ -20,10 +20,13 @@ namespace harbex::kestrun {
 // What the check knows besides the contract: the authorised field rows of
 // every dataset and the Chinese name of each dataset by alias.
 struct CoverageCatalogue {
-    CoverageCatalogue(py::object rows, py::object names)
-        : field_rows(std::move(rows)), dataset_names_zh(std::move(names)) {}
+    CoverageCatalogue(py::object rows, py::object names, py::object fingerprint)
+        : field_rows(std::move(rows)), dataset_names_zh(std::move(names)), fingerprint(std::move(fingerprint)) {}
     py::object field_rows;
     py::object dataset_names_zh;
+    // The metadata fingerprint the rows came with: with the very same row
+    // list it tells that the host changed nothing inside it.
+    py::object fingerprint;
     // The kept words these rows were found to give, once one call compared
     // them: the rows of one planning call do not change during it.
     mutable std::shared_ptr<const void> compared;
