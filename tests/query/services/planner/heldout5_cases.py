@@ -32,31 +32,13 @@ import tempfile
 import journey_cases as jc
 from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, print_report, top, total, where
 from heldout2_cases import ad, among, metrics, ratio
+from heldout4_cases import both, cur, ranked
 from journey_cases import C, EUR, GBP, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
 IO = "IO"
 US, UK, DE, JP, CA = (f"country_name = '{c}'" for c in ("美国", "英国", "德国", "日本", "加拿大"))
 WM, TEMU, TT = "platform_name = 'Walmart'", "platform_name = 'Temu'", "platform_name = 'TikTok'"
 UK_DE = "country_name IN ('英国', '德国')"
-
-
-def both(*conditions: str) -> str:
-    return " AND ".join(conditions)
-
-
-def cur(metric: str, rate, condition: str = "", dim: str = "") -> str:
-    """An amount in another currency (rate: CNY per unit, or "{rate}" for several at once)."""
-    extra = f" AND {condition}" if condition else ""
-    if dim:
-        return (f"SELECT {dim}, SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
-                f" GROUP BY {dim}")
-    return f"SELECT SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
-
-
-def ranked(dim: str, expr: str, n: int = 0, desc: bool = True, condition: str = "") -> str:
-    """A computed metric by dim, in order (and its first n)."""
-    return (ratio(expr, dim, condition) + (" ORDER BY 2 DESC" if desc else " ORDER BY 2 ASC")
-            + (f" LIMIT {n}" if n else ""))
 
 
 def snap(expr: str, dim: str = "", condition: str = "", order: str = "", limit: int = 0) -> str:
