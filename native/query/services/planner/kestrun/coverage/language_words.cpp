@@ -51,6 +51,8 @@ enum class When : uint8_t {
     not_before_grouping,  // not right before a field word the plan groups by: 那个渠道 means one channel
     before_currency,   // right before a currency the plan converts to: 折人民币
     after_who,         // after 谁, when the plan gives a row to each value: 美国和日本谁多
+    after_window,      // right after the window the plan reads: 本年度, 12月1日至15日期间
+    after_dataset,     // right after the dataset's name: 物控库存周转数据集中
     after_metric,      // right after a metric the plan binds, or a currency it converts to: 订单量和销量各多少
     beside_value,      // right before or after a value the plan filters on: US only, only TikTok
     before_window,     // right before the window the plan reads: 统计区间：近14日
@@ -82,6 +84,7 @@ const Entry kLanguageWords[] = {
     {"这个", When::not_before_grouping}, {"那个", When::not_before_grouping}, {"这些", A}, {"那些", A},
     {"一下", A}, {"一些", A},
     {"当中", A}, {"其中", A}, {"里面", A}, {"之中", A}, {"之内", A}, {"以内", A}, {"期间", A}, {"时候", A},
+    {"但是", A}, {"但", A}, {"不过", A}, {"中", When::after_dataset}, {"内", When::after_dataset},
     {"里", A}, {"现在", A}, {"目前", A}, {"当前", A},
     // asking
     {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
@@ -238,7 +241,7 @@ const Slot kSlots[] = {
     // a word for the figures of a plan that binds a metric: 及其数量, 相关数据
     {"figure", "数量|数值|金额|数据|数字|数|值|信息|情况|指标"},
     // who an agent asks for
-    {"requester", "用户|客户|对方|使用者|提问者|提问人|业务方|需求方"},
+    {"requester", "用户|使用者|提问者|提问人|业务方|需求方"},
     // the verbs of a relayed request
     {"requesting", "请求|询问|提问|问|希望|需要|想要|想|要求|需求|咨询|要"},
 };
@@ -345,6 +348,12 @@ const ClassPattern kClasses[] = {
      R"re((?:节日|节假日|促销|大促|投放|推广)?的?(?:效果|成效)(?:怎么样|如何)?)re",
      A},
     {R"re((?:用来|用于|以便|方便|为了)(?:对比|比较|对照))re", When::compared},
+    // our company: 我们公司, 我司
+    {R"re((?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司)re", A},
+    // the period's formal tail: 本年度, 上季度, 1日至15日期间
+    {R"re(度)re", When::after_window},
+    // the measure of the metric just named: 在途库存数量, 广告花费金额
+    {R"re((?:数量|数额|金额|数值|数目))re", When::after_metric},
     // only, with its verb, beside the value it keeps: 只看德国, 仅统计美国
     {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
     // 对 of a formal request: 对上周的销售额进行汇总
@@ -352,7 +361,7 @@ const ClassPattern kClasses[] = {
     // many of a field: 多渠道, 全平台
     {R"re((?:多|全)(?:渠道|平台|店铺|站点))re", A},
     // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
-    {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十几]+)(?:个|家|位|名|条|款)?|所有的?|全部的?|每一个|每个|每)re",
+    {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十]+)(?:个|家|位|名|条|款)?|所有的?|全部的?|每一个|每个|每)re",
      When::with_grouped_field},
     // who looks after what the plan filters on: 钱进负责的, 吴倩负责
     {R"re(负责的?|管的|跟的|开发的)re", When::after_value},
@@ -535,6 +544,8 @@ struct Judge {
                 size_t who = q.rfind(U'谁', start);
                 return who != u32::npos && is(who, {Owner::language});
             }
+            case When::after_window: return is(prev, {Owner::window});
+            case When::after_dataset: return is(prev, {Owner::dataset});
             case When::before_window: return is(next, {Owner::window, Owner::comparison});
             case When::before_source: return is(next, {Owner::dataset});
             case When::with_grouped_field: return is(next, {Owner::grouping}) && !asks_one_total();
@@ -551,6 +562,8 @@ struct Judge {
         for (u32view w : {u32view(U"合计"), u32view(U"总计"), u32view(U"一共"), u32view(U"总共"), u32view(U"总和"),
                           u32view(U"加起来"), u32view(U"合起来"), u32view(U"总额")})
             if (q.find(w) != u32view::npos) return true;
+        for (size_t j = q.find(U'总'); j != u32view::npos; j = q.find(U'总', j + 1))  // 所有平台的总销售额
+            if (is(after(j + 1), {Owner::metric})) return true;
         return false;
     }
 
