@@ -53,6 +53,8 @@ enum class When : uint8_t {
     after_who,         // after 谁, when the plan gives a row to each value: 美国和日本谁多
     after_window,      // right after the window the plan reads: 本年度, 12月1日至15日期间
     after_dataset,     // right after the dataset's name: 物控库存周转数据集中
+    after_count,       // right after a metric, when every metric of the plan counts pieces: 在途库存数量
+    counts_only,       // every metric of the plan counts pieces: 可售库存最低的三个SKU及其数量
     after_metric,      // right after a metric the plan binds, or a currency it converts to: 订单量和销量各多少
     beside_value,      // right before or after a value the plan filters on: US only, only TikTok
     before_window,     // right before the window the plan reads: 统计区间：近14日
@@ -239,7 +241,7 @@ const Slot kSlots[] = {
     // what a new asker is still learning
     {"learning", "业务|系统|数据|产品线|流程|后台|情况|工作|这块|这边|这里|公司|环境"},
     // a word for the figures of a plan that binds a metric: 及其数量, 相关数据
-    {"figure", "数量|数值|金额|数据|数字|数|值|信息|情况|指标"},
+    {"figure", "数值|数据|数字|数|值|信息|情况|指标"},
     // who an agent asks for
     {"requester", "用户|使用者|提问者|提问人|业务方|需求方"},
     // the verbs of a relayed request
@@ -332,6 +334,7 @@ const ClassPattern kClasses[] = {
     // the figures themselves: 相关数据, 具体数值, 及其数量
     {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
     {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},
+    {R"re(及其(?:对应|相应|具体)?的?(?:数量|数目))re", When::counts_only},
     // dictation: 给我报一下, 念一下, 汇报一下
     {R"re((?:给我|跟我|帮我|和我|向我)?(?:报|念|读|播报|汇报|报告|通报)(?:一下|下|一遍|个数|个数字))re", A},
     {R"re((?:给我|跟我|向我)(?:报|念|读|说|讲)(?:一下|下|说|讲|一遍)?)re", A},
@@ -352,8 +355,9 @@ const ClassPattern kClasses[] = {
     {R"re((?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司)re", A},
     // the period's formal tail: 本年度, 上季度, 1日至15日期间
     {R"re(度)re", When::after_window},
-    // the measure of the metric just named: 在途库存数量, 广告花费金额
-    {R"re((?:数量|数额|金额|数值|数目))re", When::after_metric},
+    // the figure of the metric just named: 毛利数值; 在途库存数量 (of a count only: 库存金额 is another figure)
+    {R"re(数值)re", When::after_metric},
+    {R"re(数量|数目)re", When::after_count},
     // only, with its verb, beside the value it keeps: 只看德国, 仅统计美国
     {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
     // 对 of a formal request: 对上周的销售额进行汇总
@@ -546,6 +550,8 @@ struct Judge {
             }
             case When::after_window: return is(prev, {Owner::window});
             case When::after_dataset: return is(prev, {Owner::dataset});
+            case When::after_count: return is(prev, {Owner::metric}) && counts_only();
+            case When::counts_only: return counts_only();
             case When::before_window: return is(next, {Owner::window, Owner::comparison});
             case When::before_source: return is(next, {Owner::dataset});
             case When::with_grouped_field: return is(next, {Owner::grouping}) && !asks_one_total();
@@ -554,6 +560,17 @@ struct Judge {
                 return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform});
         }
         return false;
+    }
+
+    // Whether every metric the plan binds counts pieces (its 数量 is that figure).
+    bool counts_only() const {
+        const std::vector<u32>& fields = scope().metric_fields;
+        return !fields.empty() && std::all_of(fields.begin(), fields.end(), [](const u32& f) {
+            for (const char32_t* c : {U"order_qty", U"orders", U"ad_orders", U"available_qty", U"inbound_qty",
+                                      U"inventory_qty", U"clicks", U"impressions"})
+                if (f == c) return true;
+            return false;
+        });
     }
 
     // Whether the question asks for one total over all rows (合计, 一共):
