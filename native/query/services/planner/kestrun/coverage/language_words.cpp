@@ -367,8 +367,6 @@ const ClassPattern kClasses[] = {
     // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
     {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十]+)(?:个|家|位|名|条|款)?|所有的?|全部的?|每一个|每个|每)re",
      When::with_grouped_field},
-    // who looks after what the plan filters on: 钱进负责的, 吴倩负责
-    {R"re(负责的?|管的|跟的|开发的)re", When::after_value},
 };
 
 // A measure word after 多少 or 几 that follows a metric: the unit the
