@@ -339,7 +339,8 @@ py::object spec_label(py::handle spec) {
 }  // namespace
 
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
-                                py::handle enum_cache, py::handle adapter, EnumKeys* keys) {
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys,
+                                std::vector<py::object>* specs) {
     rt::require_dict(owner_spec, "owner_spec");
     rt::require_str(value, "value");
     rt::require_dict(execution, "execution");
@@ -348,12 +349,16 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
     py::object owner_field = rt::get(owner_spec, rt::interned<"field_name">());
     py::list labels;
     labels.append(spec_label(owner_spec));
+    if (specs) specs->push_back(py::reinterpret_borrow<py::object>(owner_spec));
     EnumKeys own_keys;
     EnumKeys& made = keys ? *keys : own_keys;
     const Normalizer compare;
     for (py::handle spec : component_specs()) {
         py::object field = rt::get(spec, rt::interned<"field_name">());
-        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, rt::interned<"value_pattern">()))) continue;
+        if (rt::py_equal(field, owner_field)) continue;
+        if (!rt::truthy(rt::get(spec, rt::interned<"value_pattern">())) &&
+            !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">())))
+            continue;
         std::optional<py::object> component = component_table_id(execution, field, adapter);
         if (!component) continue;
         py::object table_id = std::move(*component);
@@ -373,6 +378,7 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
         for (py::handle v : cached) {
             if (compare.ref(v) == n) {
                 labels.append(spec_label(spec));
+                if (specs) specs->push_back(py::reinterpret_borrow<py::object>(spec));
                 break;
             }
         }
