@@ -240,6 +240,7 @@ struct Resolution {
     std::optional<py::object> targeted_resolution();
     std::optional<py::object> empty_enumeration();
     std::optional<py::object> explicit_list();
+    void coded_list();
     py::object bare_lookup();
     py::object lock();
 };
@@ -389,6 +390,8 @@ py::object Resolution::run() {
     } else {
         normalize = spec_normalizer(spec);
     }
+    if (listed_values.empty() && targeted_listed.empty() && labeled_first.empty() && !requested.empty())
+        coded_list();
     if (auto done = explicit_list()) return *done;
     return bare_lookup();
 }
@@ -481,6 +484,29 @@ std::optional<py::object> Resolution::empty_enumeration() {
     }
     return block(kEnumUnavailable,
                  "当前未能枚举" + label8 + shown + "的授权原值，已阻止扩大为全范围查询；请原样重试一次。");
+}
+
+// Codes of the record's shape named together (TT-US-01-1002 和 HX-JP-01-3002,
+// A、B, A vs B): every one the account sees is listed, the first read among
+// them; a code of another field is left to that field.
+void Resolution::coded_list() {
+    py::object pattern = rt::get(spec, rt::interned<"value_pattern">());
+    if (!rt::truthy(pattern)) return;
+    std::vector<u32> codes = patterned_values(q, pattern);
+    if (codes.size() < 2) return;
+    std::unordered_set<u32> authorised;
+    for (py::handle v : values) authorised.insert(normalize(v));
+    std::vector<u32> kept;
+    bool first_in = false;
+    u32 first = normalize(requested);
+    for (const u32& c : codes) {
+        u32 n = normalize(c);
+        if (!authorised.count(n) || consumed_exact(normalize_component_u32(c))) continue;
+        if (std::find(kept.begin(), kept.end(), c) != kept.end()) continue;
+        first_in = first_in || n == first;
+        kept.push_back(c);
+    }
+    if (kept.size() >= 2 && first_in) listed_values = std::move(kept);
 }
 
 std::optional<py::object> Resolution::explicit_list() {
