@@ -28,6 +28,14 @@ CASES = [
       Q(QTY, among(SKU, "HX-JP-01-3002", "TT-US-01-1002")), "上月"),
     C("SP-手机支架-自动 vs SP-空气净化器-品牌 上个月广告花费", "pair", "A",
       Q(SPEND, among(CAMPAIGN, "SP-手机支架-自动", "SP-空气净化器-品牌"), CAMPAIGN), "上月"),
+    # a label after a code's hyphen is a piece of the code, not the field it names
+    C("SP-智能台灯-品牌上个月的花费", "code", "A", Q(SPEND, eq(CAMPAIGN, "SP-智能台灯-品牌")), "上月"),
+    C("上个月 SP-车载充电器-品牌 的花费", "code", "A", Q(SPEND, eq(CAMPAIGN, "SP-车载充电器-品牌")), "上月"),
+    C("SP-蓝牙耳机-品牌和SP-蓝牙耳机-自动上个月的花费", "code", "A",
+      Q(SPEND, among(CAMPAIGN, "SP-蓝牙耳机-品牌", "SP-蓝牙耳机-自动")), "上月"),
+    C("SP-手机支架-品牌 vs SP-手机支架-手动 近30天花费", "code", "A",
+      Q(SPEND, among(CAMPAIGN, "SP-手机支架-品牌", "SP-手机支架-手动"), CAMPAIGN), "近30天"),
+    C("近30天SP-降噪耳机-品牌的点击量", "code", "A", Q(CLK, eq(CAMPAIGN, "SP-降噪耳机-品牌")), "近30天"),
     # the rest of a field after an excluded value
     C("除了德国FBA仓，其余仓库的可售库存", "rest", "V", Q(AVAIL, f"{WH} <> '德国FBA仓'", snap=True), "当前快照"),
     C("除了英国FBA仓别的仓的在途", "rest", "V", Q(INB, f"{WH} <> '英国FBA仓'", snap=True), "当前快照"),

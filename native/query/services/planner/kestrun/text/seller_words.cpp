@@ -392,6 +392,13 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     SellerReading out;
     out.question = u32(question);
     std::vector<Span> kept = label_spans(q, c);
+    // A label after a code's hyphen is a piece of the code (SP-智能台灯-品牌).
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const Span& s) {
+                                  return s.start >= 2 && q[s.start - 1] == U'-' && !rt::is_space(q[s.start - 2]) &&
+                                         q[s.start - 2] != U'-';
+                              }),
+               kept.end());
 
     std::vector<Candidate> found;
     // The lexicon's names: a figure or a field as the label the catalogue
