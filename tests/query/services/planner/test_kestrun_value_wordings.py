@@ -1,8 +1,9 @@
 """How sellers write the values around them, judged by the SQL over the
 sample database: a value said again with its everyday noun after a
 demonstrative (这条链接, 这个活动, 这家店), two values joined by a word
-with blanks around it, and the rest of a field after an excluded value
-(除了X，其他/其余/别的 + the field's word)."""
+with blanks around it, a label inside a code, a bare spending verb after
+a campaign, and the rest of a field after an excluded value (除了X，
+其他/其余/别的 + the field's word)."""
 import pytest
 
 import journey_cases as jc
@@ -36,6 +37,15 @@ CASES = [
     C("SP-手机支架-品牌 vs SP-手机支架-手动 近30天花费", "code", "A",
       Q(SPEND, among(CAMPAIGN, "SP-手机支架-品牌", "SP-手机支架-手动"), CAMPAIGN), "近30天"),
     C("近30天SP-降噪耳机-品牌的点击量", "code", "A", Q(CLK, eq(CAMPAIGN, "SP-降噪耳机-品牌")), "近30天"),
+    # a bare spending verb after a campaign: its ad spend
+    C("SP-户外水壶-自动 上个月花了多少", "spend", "A", Q(SPEND, eq(CAMPAIGN, "SP-户外水壶-自动")), "上月"),
+    C("SP-降噪耳机-手动近30天花了多少钱", "spend", "A", Q(SPEND, eq(CAMPAIGN, "SP-降噪耳机-手动")), "近30天"),
+    C("上个月SP-车载充电器-品牌花费了多少", "spend", "A", Q(SPEND, eq(CAMPAIGN, "SP-车载充电器-品牌")), "上月"),
+    C("SP-智能台灯-自动 近30天用了多少钱", "spend", "A", Q(SPEND, eq(CAMPAIGN, "SP-智能台灯-自动")), "近30天"),
+    C("SP-露营灯-手动上个月消耗了多少", "spend", "A", Q(SPEND, eq(CAMPAIGN, "SP-露营灯-手动")), "上月"),
+    # ... and with no ad value it says nothing of what was spent on: asked
+    C("上个月花了多少", "spend"),
+    C("TM-US-01-3001上个月花了多少", "spend"),
     # the rest of a field after an excluded value
     C("除了德国FBA仓，其余仓库的可售库存", "rest", "V", Q(AVAIL, f"{WH} <> '德国FBA仓'", snap=True), "当前快照"),
     C("除了英国FBA仓别的仓的在途", "rest", "V", Q(INB, f"{WH} <> '英国FBA仓'", snap=True), "当前快照"),
@@ -54,4 +64,4 @@ def verdicts(tmp_path_factory):
 @pytest.mark.parametrize("index", range(len(CASES)), ids=[c.question for c in CASES])
 def test_value_wordings(verdicts, index):
     case, verdict, detail = verdicts[index]
-    assert verdict == jc.RIGHT, detail
+    assert verdict == (jc.RIGHT if case.sql else jc.ASKED), detail
