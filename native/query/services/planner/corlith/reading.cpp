@@ -40,7 +40,7 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         if (end > today && start <= today) {
             end = today;
             main.end = today;
-            main.label = main.label == L::kThisMonth ? std::string(L::kMonthToDate) : main.label + "（截至今天）";
+            main.label = main.label == L::kThisMonth ? std::string(L::kMonthToDate) : main.label + L::kCutAtToday;
         }
     };
     if (m->matched("yoy") || m->matched("eyoy")) {
