@@ -549,3 +549,24 @@ def test_a_half_or_quarter_without_a_year_is_the_latest_begun(question, first_mo
     record = corlith.parse(question, today=today)
     assert (record["start"], record["end"]) == (str(start), str(end))
     assert f"（{start.year}年）计" in record["label_zh"]
+
+
+# --- two years side by side ---------------------------------------------------
+
+@pytest.mark.parametrize("question,first,second", [
+    ("2025和2026年各月销量", 2025, 2026),
+    ("2024与2025年每个月的毛利", 2024, 2025),
+    ("2025 vs 2026 按月销售额", 2025, 2026),
+    ("2026对比2025的订单量", 2026, 2025),
+    ("2025年和2026年各月销量", 2025, 2026),
+])
+def test_a_year_written_without_its_character_beside_another_year(question, first, second):
+    record = corlith.parse(question, today=D(2026, 12, 28))
+    assert (record["start"], record["end"]) == (f"{first}-01-01", f"{first}-12-31")
+    assert (record["comparison"]["start"], record["comparison"]["end"]) == (f"{second}-01-01", f"{second}-12-31")
+    assert all(kind != "unread" for _, _, kind in corlith._time_spans(question, today=D(2026, 12, 28)))
+
+
+@pytest.mark.parametrize("question", ["2025和2026的销量", "2025 vs 2026件", "SKU-2025 vs 2026的销量"])
+def test_bare_numbers_that_need_not_be_years_are_not_read_as_years(question):
+    assert corlith.parse(question, today=D(2026, 12, 28))["comparison"] is None
