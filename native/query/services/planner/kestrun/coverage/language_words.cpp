@@ -153,6 +153,8 @@ const Entry kLanguageWords[] = {
     {"sell", When::with_metric, {"order_qty", "price"}}, {"sold", When::with_metric, {"order_qty", "price"}},
     {"花了", When::with_metric, {"ad_spend", "advertising_fee"}}, {"花", When::with_metric, {"ad_spend", "advertising_fee"}},
     {"货", When::after_quantity, {"order_qty"}},
+    // 美国的货还能撑多久, 货还剩多少: the stock of the metric the plan reads
+    {"货", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days"}},
     {"快照", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "inventory_age_days"}},
     {"还剩", When::with_metric, {"available_qty"}}, {"剩", When::with_metric, {"available_qty"}},
 
@@ -353,6 +355,8 @@ const ClassPattern kClasses[] = {
      R"re((?:节日|节假日|促销|大促|投放|推广)?的?(?:效果|成效)(?:怎么样|如何)?)re",
      A},
     {R"re((?:用来|用于|以便|方便|为了)(?:对比|比较|对照))re", When::compared},
+    // inside the dataset named: 物控库存周转数据集中
+    {R"re((?:数据集|数据表|表)(?:中|内|里面|里))re", When::after_dataset},
     // our company: 我们公司, 我司
     {R"re((?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司)re", A},
     // the period's formal tail: 本年度, 上季度, 1日至15日期间
@@ -404,6 +408,7 @@ struct Measure {
 
 const Measure kMeasureWords[] = {
     {"次", {"clicks", "impressions"}},
+    {"天", {"turnover_days", "inventory_age_days"}},
     {"件", {"order_qty"}}, {"个", {"order_qty"}},
     {"单", {"orders", "ad_orders"}}, {"笔", {"orders", "ad_orders"}},
     {"块钱", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
