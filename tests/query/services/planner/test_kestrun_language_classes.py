@@ -85,22 +85,27 @@ def placed(clause, place, window, rest):
 # Each class with wordings of it, and the places each is typed in.
 CLASS_WORDINGS = {
     "greeting": [("您好", "sm"), ("你好呀", "sm"), ("老师好", "sm"), ("大家好", "sm"), ("早上好", "s"),
-                 ("hi", "s"), ("hello there", "s"), ("good morning", "s")],
+                 ("hi", "s"), ("hello there", "s"), ("good morning", "s"),
+                 ("亲", "s"), ("晚上好", "s"), ("嗨", "s")],
     "excusing oneself": [("不好意思", "sm"), ("打扰一下", "sm"), ("抱歉打扰了", "s"), ("冒昧问一下", "s"),
                          ("再问一个很基础的问题", "s"), ("想请教一下", "sm"), ("请教下", "S")],
     "may one ask": [("请问能不能帮我看下", "S"), ("能否帮忙查", "S"), ("可不可以给我", "S"), ("可以帮我统计", "S")],
     "a new asker": [("我是新来的", "sm"), ("刚入职", "s"), ("我是新来的运营", "s"), ("我是新人", "s"),
-                    ("我刚来公司还不太熟悉", "se"), ("还在熟悉业务中", "e"), ("I'm new here", "s")],
+                    ("我刚来公司还不太熟悉", "se"), ("还在熟悉业务中", "e"), ("I'm new here", "s"),
+                    ("我是刚入职的新同事", "s"), ("刚来没多久", "s")],
     "thanks": [("谢谢您的帮助", "e"), ("多谢啦", "e"), ("提前感谢", "em"), ("麻烦了", "e"), ("辛苦啦", "e"),
-               ("非常感谢", "e"), ("thanks a lot", "e"), ("thank you", "e")],
+               ("非常感谢", "e"), ("thanks a lot", "e"), ("thank you", "e"), ("先谢过", "e"), ("感谢感谢", "e")],
     "a relayed request": [("用户请求：", "S"), ("用户询问", "S"), ("用户希望了解", "S"), ("需求：", "S"),
-                          ("查询请求：", "S"), ("代用户查询：", "S"), ("使用者想知道", "S")],
-    "fillers": [("呃", "sS"), ("嗯", "s"), ("额", "s"), ("那个", "sS"), ("嗯那个", "S"), ("就是那个", "S"), ("然后", "S")],
-    "dictation": [("给我报一下", "e"), ("念一下", "e"), ("汇报一下", "e"), ("跟我讲讲", "s"), ("给我说说", "s")],
-    "where it goes": [("填到月报里", "e"), ("年终总结要用", "e"), ("我在准备季末汇报", "e"), ("写进报告", "e")],
+                          ("查询请求：", "S"), ("代用户查询：", "S"), ("使用者想知道", "S"),
+                          ("用户的问题是：", "S"), ("用户提问：", "S"), ("业务方需要", "S"), ("请帮用户查一下", "S")],
+    "fillers": [("呃", "sS"), ("嗯", "s"), ("额", "s"), ("那个", "sS"), ("嗯那个", "S"), ("就是那个", "S"), ("然后", "S"),
+                ("嗯嗯", "s"), ("额那个", "S"), ("啊那个", "S")],
+    "dictation": [("给我报一下", "e"), ("念一下", "e"), ("汇报一下", "e"), ("跟我讲讲", "s"), ("给我说说", "s"), ("给我念一遍", "e"), ("报个数", "e")],
+    "where it goes": [("填到月报里", "e"), ("年终总结要用", "e"), ("我在准备季末汇报", "e"), ("写进报告", "e"),
+                      ("准备周会用", "e"), ("放进周报", "e")],
     "our company": [("我们公司", "S"), ("我司", "S"), ("咱们公司", "sS")],
     "formal words": [("统计区间：", "S"), ("时间范围为", "S"), ("根据即时综合数据集", "s"), ("基于现有数据", "s"),
-                     ("具体数值", "e"), ("相关数据", "e")],
+                     ("具体数值", "e"), ("相关数据", "e"), ("统计时段：", "S"), ("查询时间为", "S")],
 }
 CLASS_CASES = [pytest.param(clause, place, window, rest, id=f"{kind}:{clause}:{place}:{window}")
                for kind, wordings in CLASS_WORDINGS.items() for clause, places in wordings
@@ -150,6 +155,7 @@ SAME_REQUEST = [
     ("yesterday orders by platform", "The user wants to know orders by platform yesterday"),
     ("sales by brand last month", "user request: sales by brand last month"),
     ("sales by country last week", "please provide sales by country last week"),
+    ("sales by country last week", "The user would like to see sales by country last week"),
 ]
 
 
@@ -184,6 +190,8 @@ STILL_ASKED = [
     "上个月全部品牌的毛利一共多少",
     "上周销售额多少天",                      # days are no measure of an amount
     "上周各国家的货",                        # goods beside sales name no figure
+    "我负责的产品上个月的销量",              # who "I" am is not known
+    "我的产品上个月销售额",
 ]
 
 

@@ -239,7 +239,7 @@ const Slot kSlots[] = {
     // who is greeted, and when: 您好, 老师好, 各位好, 早上好
     {"greeted", "您|你|老师|各位|大家|亲|老板|领导|同事|同学|朋友|早上|上午|中午|下午|晚上|早|晚"},
     // who the asker is when new: 新来的运营, 刚入职的同事
-    {"role", "运营|同事|员工|实习生|助理|专员|分析师|新人|新手|小白|成员|同学"},
+    {"role", "新同事|新员工|新人|新手|运营|同事|员工|实习生|助理|专员|分析师|小白|成员|同学"},
     // what a new asker is still learning
     {"learning", "业务|系统|数据|产品线|流程|后台|情况|工作|这块|这边|这里|公司|环境"},
     // a word for the figures of a plan that binds a metric: 及其数量, 相关数据
@@ -247,7 +247,7 @@ const Slot kSlots[] = {
     // who an agent asks for
     {"requester", "用户|使用者|提问者|提问人|业务方|需求方"},
     // the verbs of a relayed request
-    {"requesting", "请求|询问|提问|问|希望|需要|想要|想|要求|需求|咨询|要"},
+    {"requesting", "请求|询问|提问|问题|问|希望|需要|想要|想|要求|需求|咨询|要"},
 };
 
 struct ClassPattern {
@@ -297,6 +297,7 @@ const ClassPattern kClasses[] = {
     {R"re((?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?)re", When::compared},
     // greetings: 您好, 老师好呀, 各位早上好, hi there, good morning
     {R"re((?:{greeted})们?(?:{greeted})?好(?:呀|啊|哇|哦|啦)?|哈喽|哈啰|嗨)re", A},
+    {R"re((?:亲爱的|亲们|亲)(?=[,，、!！~～\s]))re", A},
     {R"re((?<![a-z])(?:hi|hello|hey|hiya|good\s+(?:morning|afternoon|evening))(?:\s+(?:there|all|team|everyone|guys|folks))?(?![a-z]))re", A},
     // excusing oneself: 不好意思打扰了, 抱歉打扰一下, 冒昧问一下, 再问一个很基础的问题
     {R"re((?:不好意思|抱歉|对不起|冒昧|打扰|叨扰)(?:一下|下|了|啦|您|你|大家|再|又)*)re", A},
@@ -324,7 +325,7 @@ const ClassPattern kClasses[] = {
     {R"re((?:麻烦|辛苦|劳烦)(?:您|你们|你|大家)?(?:了|啦|哈|呀)+)re", A},
     {R"re((?<![a-z])(?:thanks|thank\s+you|thx|cheers|many\s+thanks)(?:\s+(?:a\s+lot|so\s+much|very\s+much|in\s+advance|again))?(?![a-z]))re", A},
     // an agent relaying what its user asks: 用户请求：, 代用户查询, 用户希望了解, 查询请求：
-    {R"re(代?(?:{requester})(?:的)?(?:{requesting})?(?:了解|知道|查看|查询|获取|得到|看|统计)?[:：]?)re", A},
+    {R"re(代?(?:{requester})(?:的)?(?:{requesting})?(?:了解|知道|查看|查询|获取|得到|看|统计)?(?:是|为)?[:：]?)re", A},
     {R"re((?:查询|统计|数据|取数|分析)?(?:请求|需求|任务|问题)(?:如下|是|为)?[:：])re", A},
     {R"re((?<![a-z])(?:the\s+)?(?:user|customer|client)s?\s+(?:asks?|asked|wants?|wanted|needs?|needed|would\s+like|is\s+asking|requests?|requested))re"
      R"re((?:\s+(?:to\s+(?:know|see|get|check)|for|about))?(?![a-z]))re",
