@@ -1,7 +1,9 @@
 """The language around a clear question is read by its class (the audience,
 the purpose, urgency, interjections, placing figures side by side, topic
-demonstratives, the difference of a comparison), so a wording of a class no
-row lists plans as the question without it; content inside or beside such a
+demonstratives, the difference of a comparison, greetings and thanks, a new
+asker's introduction, an agent's relayed request, formal written words,
+fillers and dictation verbs, a count before a grouped field), so a wording
+of a class no row lists plans as the question without it, wherever it is typed; content inside or beside such a
 clause is still content. And the kinds of wording that used to plan a wrong
 answer: a currency after a selling verb, 按 before a currency, an exclusion
 verb before a value, 各 after metrics, 谁…多 over two values, English
@@ -65,7 +67,47 @@ SAME_PLAN = [
 ]
 
 
-@pytest.mark.parametrize("base,variant", SAME_PLAN)
+# Formal and spoken wordings around a whole request, with the plain question they ask.
+SAME_REQUEST = [
+    ("上周各国家的销售额", "请对上周各国家的销售额进行汇总"),
+    ("上个月各品牌的毛利", "上个月各品牌的毛利予以列出"),
+    ("上周各国家的销售额", "各国家的销售额（统计周期为上周）"),
+    ("上周各国家的销售额", "上周各国家的销售额，请返回结果"),
+    ("上周各国家的销售额，按销售额降序", "上周各国家的销售额，并按销售额降序"),
+    ("上周各平台订单量，亚马逊和沃尔玛", "上周各平台的订单量，仅限亚马逊和沃尔玛"),
+    ("上周美国的销量", "仅限美国，上周的销量"),
+    ("上个月德国的毛利", "上个月的毛利，只看德国"),
+    ("上周美国的销量", "仅统计美国上周的销量"),
+    ("订单销售趋势数据集上个月各品牌的毛利", "依据订单销售趋势数据集，上个月各品牌的毛利"),
+    ("即时综合数据集上周各国家的销售额", "即时综合数据集中上周各国家的销售额"),
+    ("物控库存周转数据集各仓库的可售库存", "物控库存周转数据集中各仓库的可售库存"),
+    ("十二部现在库存周转天数", "十二部现在库存周转多少天"),
+    ("各仓库的库龄", "各仓库的库龄多少天"),
+    ("各仓库还有多少可售", "各仓库的货还有多少可售"),
+    ("美国的库存周转天数", "美国的货能撑多久"),
+    ("在途库存最多的两个仓库", "在途库存最多的两个仓库及其数量"),
+    ("各仓库当前在途库存", "各仓库当前在途库存数量"),
+    ("上周订单量最多的两个平台", "上周订单量最多的两个平台及其具体数值"),
+    ("今年各品牌的毛利", "本年度各品牌的毛利"),
+    ("上周各国家的销售额，但是不要美国", "上周各国家的销售额，不过不要美国"),
+    ("毛利上个月各品牌多少", "毛利这个指标上个月各品牌多少"),
+    ("上周各国家的销售额", "上周各国家的销售额，看看促销的效果"),
+    ("上周和上上周各平台订单量", "上周和上上周各平台订单量，用来对比推广效果"),
+    ("上周各国家的销售额", "那个各个国家上周的销售额"),
+    ("上周各平台的订单量", "嗯这个每个平台上周的订单量"),
+    ("上周各开发的销售额", "三个开发上周的销售额"),
+    ("各品牌上个月的毛利", "所有品牌上个月的毛利"),
+    ("各国家上周的销售额", "全部的国家上周的销售额"),
+    ("上周各开发的销售额", "每一个开发上周的销售额"),
+    ("last week sales by country", "the user asks for sales by country last week"),
+    ("yesterday orders by platform", "The user wants to know orders by platform yesterday"),
+    ("sales by brand last month", "user request: sales by brand last month"),
+    ("sales by country last week", "please provide sales by country last week"),
+    ("sales by country last week", "The user would like to see sales by country last week"),
+]
+
+
+@pytest.mark.parametrize("base,variant", SAME_PLAN + SAME_REQUEST)
 def test_a_clause_of_a_language_class_changes_nothing(plan, base, variant):
     expected = shape(plan(base))
     assert expected[0] != "asked", expected
@@ -117,53 +159,6 @@ def test_a_clause_of_a_class_at_any_place_changes_nothing(plan, clause, place, w
     expected = shape(plan(f"{window}{rest}"))
     assert expected[0] != "asked", expected
     assert shape(plan(placed(clause, place, window, rest))) == expected
-
-
-# Formal and spoken wordings around a whole request, with the plain question they ask.
-SAME_REQUEST = [
-    ("上周各国家的销售额", "请对上周各国家的销售额进行汇总"),
-    ("上个月各品牌的毛利", "上个月各品牌的毛利予以列出"),
-    ("上周各国家的销售额", "各国家的销售额（统计周期为上周）"),
-    ("上周各国家的销售额", "上周各国家的销售额，请返回结果"),
-    ("上周各国家的销售额，按销售额降序", "上周各国家的销售额，并按销售额降序"),
-    ("上周各平台订单量，亚马逊和沃尔玛", "上周各平台的订单量，仅限亚马逊和沃尔玛"),
-    ("上周美国的销量", "仅限美国，上周的销量"),
-    ("上个月德国的毛利", "上个月的毛利，只看德国"),
-    ("上周美国的销量", "仅统计美国上周的销量"),
-    ("订单销售趋势数据集上个月各品牌的毛利", "依据订单销售趋势数据集，上个月各品牌的毛利"),
-    ("即时综合数据集上周各国家的销售额", "即时综合数据集中上周各国家的销售额"),
-    ("物控库存周转数据集各仓库的可售库存", "物控库存周转数据集中各仓库的可售库存"),
-    ("十二部现在库存周转天数", "十二部现在库存周转多少天"),
-    ("各仓库的库龄", "各仓库的库龄多少天"),
-    ("各仓库还有多少可售", "各仓库的货还有多少可售"),
-    ("美国的库存周转天数", "美国的货能撑多久"),
-    ("在途库存最多的两个仓库", "在途库存最多的两个仓库及其数量"),
-    ("各仓库当前在途库存", "各仓库当前在途库存数量"),
-    ("上周订单量最多的两个平台", "上周订单量最多的两个平台及其具体数值"),
-    ("今年各品牌的毛利", "本年度各品牌的毛利"),
-    ("上周各国家的销售额，但是不要美国", "上周各国家的销售额，不过不要美国"),
-    ("毛利上个月各品牌多少", "毛利这个指标上个月各品牌多少"),
-    ("上周各国家的销售额", "上周各国家的销售额，看看促销的效果"),
-    ("上周和上上周各平台订单量", "上周和上上周各平台订单量，用来对比推广效果"),
-    ("上周各国家的销售额", "那个各个国家上周的销售额"),
-    ("上周各平台的订单量", "嗯这个每个平台上周的订单量"),
-    ("上周各开发的销售额", "三个开发上周的销售额"),
-    ("各品牌上个月的毛利", "所有品牌上个月的毛利"),
-    ("各国家上周的销售额", "全部的国家上周的销售额"),
-    ("上周各开发的销售额", "每一个开发上周的销售额"),
-    ("last week sales by country", "the user asks for sales by country last week"),
-    ("yesterday orders by platform", "The user wants to know orders by platform yesterday"),
-    ("sales by brand last month", "user request: sales by brand last month"),
-    ("sales by country last week", "please provide sales by country last week"),
-    ("sales by country last week", "The user would like to see sales by country last week"),
-]
-
-
-@pytest.mark.parametrize("base,variant", SAME_REQUEST)
-def test_formal_and_spoken_wordings_plan_the_plain_question(plan, base, variant):
-    expected = shape(plan(base))
-    assert expected[0] != "asked", expected
-    assert shape(plan(variant)) == expected
 
 
 # Content beside or inside what looks like a clause, and questions that must stay asked.

@@ -360,7 +360,7 @@ const ClassPattern kClasses[] = {
     {R"re((?:数据集|数据表|表)(?:中|内|里面|里))re", When::after_dataset},
     // our company: 我们公司, 我司
     {R"re((?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司)re", A},
-    // the period's formal tail: 本年度, 上季度, 1日至15日期间
+    // the period's formal tail: 本年度, 上季度
     {R"re(度)re", When::after_window},
     // the figure of the metric just named: 毛利数值; 在途库存数量 (of a count only: 库存金额 is another figure)
     {R"re(数值)re", When::after_metric},
@@ -369,8 +369,6 @@ const ClassPattern kClasses[] = {
     {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
     // 对 of a formal request: 对上周的销售额进行汇总
     {R"re(对(?=[^，,。；;]{1,30}?(?:进行|予以|做|作)))re", A},
-    // many of a field: 多渠道, 全平台
-    {R"re((?:多|全)(?:渠道|平台|店铺|站点))re", A},
     // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
     {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十]+)(?:个|家|位|名|条|款)?|所有的?|全部的?|每一个|每个|每)re",
      When::with_grouped_field},
