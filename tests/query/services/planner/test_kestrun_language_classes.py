@@ -3,8 +3,8 @@ the purpose, urgency, interjections, placing figures side by side, topic
 demonstratives, the difference of a comparison, greetings and thanks, a new
 asker's introduction, an agent's relayed request, formal written words,
 fillers and dictation verbs, a count before a grouped field), so a wording
-of a class no row lists plans as the question without it, wherever it is typed; content inside or beside such a
-clause is still content. And the kinds of wording that used to plan a wrong
+of a class no row lists plans as the question without it, wherever it is
+typed; content inside or beside such a clause is still content. And the kinds of wording that used to plan a wrong
 answer: a currency after a selling verb, 按 before a currency, an exclusion
 verb before a value, 各 after metrics, 谁…多 over two values, English
 rankings and filters."""
