@@ -104,6 +104,14 @@ SAME_REQUEST = [
     ("sales by brand last month", "user request: sales by brand last month"),
     ("sales by country last week", "please provide sales by country last week"),
     ("sales by country last week", "The user would like to see sales by country last week"),
+    ("sales by country last week", "could you show me sales by country last week"),
+    ("orders by platform yesterday", "would you please list orders by platform yesterday"),
+    ("sales by brand last month", "kindly provide sales by brand last month"),
+    ("sales by country last week", "sorry to bother you, sales by country last week"),
+    ("sales by country last week", "I'd like to know sales by country last week"),
+    ("sales by brand last month", "excuse me, sales by brand last month"),
+    ("sales by country last week", "sales by country last week, much appreciated"),
+    ("orders by platform yesterday", "good evening all, orders by platform yesterday"),
 ]
 
 
@@ -187,6 +195,8 @@ STILL_ASKED = [
     "上周各国家的货",                        # goods beside sales name no figure
     "我负责的产品上个月的销量",              # who "I" am is not known
     "我的产品上个月销售额",
+    "could you show me ROAS last week",
+    "sorry to bother you, sales on Lazada last week",
 ]
 
 

@@ -308,6 +308,10 @@ const ClassPattern kClasses[] = {
     {R"re((?:请问|想问|麻烦问下|麻烦)?(?:能不能|可不可以|能否|可否|能够|可以|能|可))re"
      R"re((?=帮|麻烦|给|请|查|看|统计|列|拉|告诉|算|整理|导出|提供|汇总|按|把|出|分|发|说|讲))re",
      A},
+    // English asking: could you, would you kindly, I'd like to know, sorry to bother you
+    {R"re((?<![a-z])(?:could|would|will|can)\s+(?:you|u)(?:\s+(?:please|kindly|pls))?(?![a-z]))re", A},
+    {R"re((?<![a-z])(?:kindly|(?:i\s*['’]?\s*d|i\s+would)\s+like\s+to\s+(?:know|see|get|have|check))(?![a-z]))re", A},
+    {R"re((?<![a-z])(?:sorry|excuse\s+me|pardon)(?:\s+to\s+(?:bother|trouble|disturb)(?:\s+you)?(?:\s+again)?)?(?![a-z]))re", A},
     // a new asker: 我是新来的运营, 刚入职, 我是新人, 还不太熟悉业务, 在熟悉系统中
     {R"re((?:我|本人)?(?:是|算是|作为)?(?:一(?:个|名|位))?(?:新来|刚来|新入职|刚入职|新到岗|刚到岗|新加入|刚加入|刚进|新进))re"
      R"re(的?(?:公司|这边|这里|团队|部门)?(?:不久|没多久)?的?(?:{role})?(?:一枚)?)re",
@@ -323,6 +327,7 @@ const ClassPattern kClasses[] = {
      R"re((?:的(?:帮助|帮忙|支持|耐心|解答))?(?:了|啦|哈|呀)?)re",
      A},
     {R"re((?:麻烦|辛苦|劳烦)(?:您|你们|你|大家)?(?:了|啦|哈|呀)+)re", A},
+    {R"re((?<![a-z])(?:much\s+appreciated|appreciated|(?:i\s+)?appreciate\s+(?:it|your\s+help))(?![a-z]))re", A},
     {R"re((?<![a-z])(?:thanks|thank\s+you|thx|cheers|many\s+thanks)(?:\s+(?:a\s+lot|so\s+much|very\s+much|in\s+advance|again))?(?![a-z]))re", A},
     // an agent relaying what its user asks: 用户请求：, 代用户查询, 用户希望了解, 查询请求：
     {R"re(代?(?:{requester})(?:的)?(?:{requesting})?(?:了解|知道|查看|查询|获取|得到|看|统计)?(?:是|为)?[:：]?)re", A},
