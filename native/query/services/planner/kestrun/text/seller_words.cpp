@@ -27,7 +27,7 @@ using rt::u32view;
 
 // named: a lexicon name read as its label; slip: a slip of one; plain: a
 // lexicon concept read as typed.
-enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain };
+enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain, value };
 
 struct RawRow {
     const char* pattern;
@@ -52,6 +52,25 @@ const std::vector<RawRow> kRows = {
     {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
      "|几(?:个|笔)?单(?![位价号据元])|多少(?:笔|个)订单",
      Kind::metric, {"订单量"}},
+    // The short names sellers give platforms and marketplaces: read as the
+    // value's own name, which the platform scope and the value readers then
+    // look up among the values the account sees (a value the catalogue does
+    // not hold stays asked). A name of two regions (北美站, 欧洲站) stays as
+    // typed; 美西 is a warehouse's region, not 西班牙; 日 after a time word
+    // (昨日站点) is the day.
+    {"(?<![a-z0-9_-])(?:tt|tk)(?![a-z0-9_-])|抖音国际版|抖音海外版|海外抖音", Kind::value, {"TikTok"}},
+    {"(?<![a-z0-9_-])(?:amz|amzn)(?![a-z0-9_-])|(?<![a-z0-9_-])a站|亚马逊站", Kind::value, {"亚马逊"}},
+    {"(?<![a-z0-9_-])wm(?![a-z0-9_-])|沃尔马|沃玛", Kind::value, {"沃尔玛"}},
+    {"(?<![北南中拉欧])美(?:国)?区|(?<![北南中拉欧])美(?=站)", Kind::value, {"美国"}},
+    {"英(?:国)?区|英(?=站)", Kind::value, {"英国"}},
+    {"德(?:国)?区|德(?=站)", Kind::value, {"德国"}},
+    {"日本区|(?<![0-9一二三四五六七八九十昨今明前后每周当次隔号])日区", Kind::value, {"日本"}},
+    {"加(?:拿大)?区|加(?=站)", Kind::value, {"加拿大"}},
+    {"法(?:国)?区|法(?=站)", Kind::value, {"法国"}},
+    {"意(?:大利)?区|意(?=站)", Kind::value, {"意大利"}},
+    {"(?<![美东南北中])西(?:班牙)?区|(?<![美东南北中])西(?=站)", Kind::value, {"西班牙"}},
+    {"墨(?:西哥)?区|墨(?=站)", Kind::value, {"墨西哥"}},
+    {"澳(?:大利亚)?区|澳(?=站)", Kind::value, {"澳大利亚"}},
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
@@ -392,6 +411,15 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     SellerReading out;
     out.question = u32(question);
     std::vector<Span> kept = label_spans(q, c);
+    // A label whose last characters the lexicon read as the start of a
+    // figure (仓库 of 各仓库存) is not read as itself.
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const Span& k) {
+                                  return std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                                      return h.start > k.start && h.start < k.end && h.end > k.end;
+                                  });
+                              }),
+               kept.end());
 
     std::vector<Candidate> found;
     // The lexicon's names: a figure or a field as the label the catalogue
@@ -494,6 +522,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     cand.text = cand.label;
                     break;
                 case Kind::fixed: cand.text = row.labels[0]; break;
+                case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
                 case Kind::high:
                 case Kind::low: cand.label = first_held(row.labels, c.metric_labels); break;
