@@ -177,3 +177,24 @@ def test_a_name_of_several_labels_reads_as_the_one_that_fits(plan, question, lik
 ])
 def test_a_sellers_wording_plans_as_its_labels(plan, question, like):
     assert shape(plan(question)) == shape(plan(like))
+
+
+@pytest.mark.parametrize("question,like", [
+    # A field's short name run into a figure's name that shares its last character.
+    ("各仓库存周转天数从高到低", "各仓库的库存周转天数从高到低"),
+    ("每仓库存周转天数", "每个仓库的库存周转天数"),
+    ("按仓库存看周转天数", "按仓库看库存周转天数"),
+    ("各仓库存的周转天数", "各仓库的库存周转天数"),
+    # A slip right after a field's name that shares a character with it.
+    ("各仓库村周转天数", "各仓库的库存周转天数"),
+    ("按仓库纯看周转天数", "按仓库看库存周转天数"),
+    ("每仓库寸周转天数", "每个仓库的库存周转天数"),
+    # The initials pinyin input mixes up (c/ch, z/zh, s/sh).
+    ("各仓库的库存邹转天数", "各仓库的库存周转天数"),
+    ("上周的销苏量", None),   # 销苏量 is no label's slip (苏 sounds like 数, not 售)
+])
+def test_a_field_word_before_a_figure_gives_way_to_it(plan, question, like):
+    if like is None:
+        assert plan(question)["status"] != "planned"
+    else:
+        assert shape(plan(question)) == shape(plan(like))

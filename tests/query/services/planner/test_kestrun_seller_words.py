@@ -14,6 +14,10 @@ S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
 DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
 
 
+def on(sql, *conditions):
+    return sql.replace("{w}", " AND ".join(("{w}",) + conditions))
+
+
 def top(dim, metric, order, n):
     return by(dim, metric, order=order, limit=f" LIMIT {n}")
 
@@ -75,6 +79,27 @@ CASES = [
     # no figure named: asked which
     C("上周整体情况怎么样", "s"),
     C("上周各国家的情况", "s"),
+    # the short names sellers give platforms and marketplaces: the value they name
+    C("TT上周的销售额", "s", "IO", on(S_PRICE, "platform_name = 'TikTok'"), "上周"),
+    C("上个月TK店的销量", "s", "IO", on(S_QTY, "platform_name = 'TikTok'"), "上月"),
+    C("抖音国际版上周的毛利", "s", "IO", on(S_PROFIT, "platform_name = 'TikTok'"), "上周"),
+    C("WM上周订单量", "s", "IO", on(S_ORDERS, "platform_name = 'Walmart'"), "上周"),
+    C("AMZ英区上个月销量", "s", "IO", on(S_QTY, "platform_name IN ('Amazon-SC', 'Amazon-VC')", "country_name = '英国'"), "上月"),
+    C("上个月A站德区的销售额", "s", "IO", on(S_PRICE, "platform_name IN ('Amazon-SC', 'Amazon-VC')", "country_name = '德国'"), "上月"),
+    C("TikTok美区上周的销售额", "s", "IO", on(S_PRICE, "platform_name = 'TikTok'", "country_name = '美国'"), "上周"),
+    C("日本区上个月的毛利", "s", "IO", on(S_PROFIT, "country_name = '日本'"), "上月"),
+    C("加拿大区上周的订单量", "s", "IO", on(S_ORDERS, "country_name = '加拿大'"), "上周"),
+    C("上周美站的销量", "s", "IO", on(S_QTY, "country_name = '美国'"), "上周"),
+    C("北美站上个月的销售额", "s"),    # the US and Canada: which is asked
+    C("法区上个月的销售额", "s"),      # a marketplace the catalogue does not hold
+    # English verbs of orders arriving or going out
+    C("how many orders came in yesterday", "s", "IO", S_ORDERS, "昨天"),
+    C("how many orders did we get last week", "s", "IO", S_ORDERS, "上周"),
+    C("orders placed last month by country", "s", "IO", by("country_name", "orders"), "上月"),
+    C("how many units shipped yesterday", "s", "IO", S_QTY, "昨天"),
+    C("how many orders went out last week", "s", "IO", S_ORDERS, "上周"),
+    C("how much revenue did we make last month", "s", "IO", S_PRICE, "上月"),
+    C("how many orders came from the moon yesterday", "s"),   # an unknown word stays asked
     # words the catalogue has no field for stay asked
     C("上周的点击率", "s"),
     C("上个月的conversion rate", "s"),
@@ -91,6 +116,8 @@ DISCLOSED = [
     ("上个月的毛利律", "「毛利律」按「毛利率」查询（看作输入笔误）"),
     ("上周广告投了多少钱", "「广告花费」只有数据集「亚马逊SP广告」有，本次按该数据集查询"),
     ("可售库存", "问题没有时间表述，快照指标按最新完整快照日"),
+    ("TT上周的销售额", "「TT」按「TikTok」"),
+    ("德区上月毛利", "「德区」按「德国」"),
 ]
 
 

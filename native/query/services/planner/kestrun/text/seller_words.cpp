@@ -581,7 +581,23 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         u32 label = first_held(*slip.labels, c.metric_labels);
         if (label.empty()) label = first_held(*slip.labels, c.dimension_labels);
         if (label.empty()) continue;
-        taken.push_back({slip.start, slip.end, label, label, Kind::slip});
+        Candidate cand{slip.start, slip.end, label, label, Kind::slip};
+        // A slip that shares its first character with a name before it
+        // (各仓库村: 仓库 and 库村) takes that name's rest along: the field's
+        // label where the rest stands as the field (各仓), else as typed
+        // (美西仓, a value's last character).
+        for (const lexicon::Hit& h : hits)
+            if (h.start < slip.start && slip.start < h.end) {
+                u32 rest(question.substr(h.start, slip.start - h.start));
+                for (const lexicon::Hit& p : lexicon::names_in(q.substr(0, slip.start)))
+                    if (p.start == h.start && p.end == slip.start && p.name->kind == lexicon::Kind::field) {
+                        u32 held = first_held(p.name->labels, c.dimension_labels);
+                        if (!held.empty()) rest = held;
+                    }
+                cand.start = h.start;
+                cand.text = rest + label;
+            }
+        taken.push_back(std::move(cand));
     }
     taken = order(taken);
     bool reads = std::any_of(taken.begin(), taken.end(), [](const Candidate& t) { return t.kind != Kind::plain; });
