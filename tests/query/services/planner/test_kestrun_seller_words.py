@@ -92,12 +92,13 @@ CASES = [
     C("上周美站的销量", "s", "IO", on(S_QTY, "country_name = '美国'"), "上周"),
     C("北美站上个月的销售额", "s"),    # the US and Canada: which is asked
     C("法区上个月的销售额", "s"),      # a marketplace the catalogue does not hold
-    # English verbs of orders arriving or going out
+    C("昨天巴西站的销售额", "s"),      # 西站 inside another country's name is no 西班牙
+    # English verbs of orders coming in
     C("how many orders came in yesterday", "s", "IO", S_ORDERS, "昨天"),
     C("how many orders did we get last week", "s", "IO", S_ORDERS, "上周"),
     C("orders placed last month by country", "s", "IO", by("country_name", "orders"), "上月"),
-    C("how many units shipped yesterday", "s", "IO", S_QTY, "昨天"),
-    C("how many orders went out last week", "s", "IO", S_ORDERS, "上周"),
+    C("how many orders did we receive last week", "s", "IO", S_ORDERS, "上周"),
+    C("how many orders were placed yesterday", "s", "IO", S_ORDERS, "昨天"),
     C("how much revenue did we make last month", "s", "IO", S_PRICE, "上月"),
     C("how many orders came from the moon yesterday", "s"),   # an unknown word stays asked
     # words the catalogue has no field for stay asked

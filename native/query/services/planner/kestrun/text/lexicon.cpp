@@ -675,8 +675,9 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                                       match_at(q, b.first, n->name) == i;
                            });
                 };
-                bool after_name = std::any_of(blocked.begin(), blocked.end(), shares_first);
-                if (alike && diff == 1 && (w.size() > 2 || short_slip_stands(q, i, e, after_name)) && std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
+                if (alike && diff == 1 &&
+                    (w.size() > 2 || short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first))) &&
+                    std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
                         return i < b.second && b.first < e && !shares_first(b) &&
                                (b.first < i || b.second > e || (b.first <= at && at < b.second));
                     }))

@@ -47,6 +47,8 @@ struct RawRow {
 // The phrases around the names (the names themselves are the lexicon's):
 // how many orders, pieces or how much money a selling verb asks for, what
 // was spent on ads, superlatives, English groupings, grains and comparisons.
+#define B "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查月周天年号里在]))"
+#define B_DAY "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查里在]))"
 const std::vector<RawRow> kRows = {
     // The order count.
     {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
@@ -56,21 +58,22 @@ const std::vector<RawRow> kRows = {
     // value's own name, which the platform scope and the value readers then
     // look up among the values the account sees (a value the catalogue does
     // not hold stays asked). A name of two regions (北美站, 欧洲站) stays as
-    // typed; 美西 is a warehouse's region, not 西班牙; 日 after a time word
-    // (昨日站点) is the day.
+    // typed. A one-character form (美区, 德站) stands after no character
+    // that may end another name (巴西站, 北美站, 生意区) beyond a platform's
+    // name, a joiner or a time word; 日 after a time word (昨日站点) is the day.
     {"(?<![a-z0-9_-])(?:tt|tk)(?![a-z0-9_-])|抖音国际版|抖音海外版|海外抖音", Kind::value, {"TikTok"}},
     {"(?<![a-z0-9_-])(?:amz|amzn)(?![a-z0-9_-])|(?<![a-z0-9_-])a站|亚马逊站", Kind::value, {"亚马逊"}},
     {"(?<![a-z0-9_-])wm(?![a-z0-9_-])|沃尔马|沃玛", Kind::value, {"沃尔玛"}},
-    {"(?<![北南中拉欧])美(?:国)?区|(?<![北南中拉欧])美(?=站)", Kind::value, {"美国"}},
-    {"英(?:国)?区|英(?=站)", Kind::value, {"英国"}},
-    {"德(?:国)?区|德(?=站)", Kind::value, {"德国"}},
-    {"日本区|(?<![0-9一二三四五六七八九十昨今明前后每周当次隔号])日区", Kind::value, {"日本"}},
-    {"加(?:拿大)?区|加(?=站)", Kind::value, {"加拿大"}},
-    {"法(?:国)?区|法(?=站)", Kind::value, {"法国"}},
-    {"意(?:大利)?区|意(?=站)", Kind::value, {"意大利"}},
-    {"(?<![美东南北中])西(?:班牙)?区|(?<![美东南北中])西(?=站)", Kind::value, {"西班牙"}},
-    {"墨(?:西哥)?区|墨(?=站)", Kind::value, {"墨西哥"}},
-    {"澳(?:大利亚)?区|澳(?=站)", Kind::value, {"澳大利亚"}},
+    {"美国区|" B "美(?:区|(?=站))", Kind::value, {"美国"}},
+    {"英国区|" B "英(?:区|(?=站))", Kind::value, {"英国"}},
+    {"德国区|" B "德(?:区|(?=站))", Kind::value, {"德国"}},
+    {"日本区|" B_DAY "日区", Kind::value, {"日本"}},
+    {"加拿大区|" B "加(?:区|(?=站))", Kind::value, {"加拿大"}},
+    {"法国区|" B "法(?:区|(?=站))", Kind::value, {"法国"}},
+    {"意大利区|" B "意(?:区|(?=站))", Kind::value, {"意大利"}},
+    {"西班牙区|" B "西(?:区|(?=站))", Kind::value, {"西班牙"}},
+    {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}},
+    {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}},
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
@@ -127,6 +130,9 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}},
     {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
 };
+
+#undef B
+#undef B_DAY
 
 // English time grains after a grouping word: read as the grain words.
 const std::vector<std::pair<const char*, const char*>> kEnglishGrains = {
@@ -413,13 +419,17 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     std::vector<Span> kept = label_spans(q, c);
     // A label whose last characters the lexicon read as the start of a
     // figure (仓库 of 各仓库存) is not read as itself.
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [&](const Span& k) {
-                                  return std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
-                                      return h.start > k.start && h.start < k.end && h.end > k.end;
-                                  });
-                              }),
-               kept.end());
+    {
+        std::vector<size_t> hit_end_at(q.size() + 1, 0);  // the end of the hit that starts at each place
+        for (const lexicon::Hit& h : hits) hit_end_at[h.start] = h.end;
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [&](const Span& k) {
+                                      for (size_t at = k.start + 1; at < k.end; ++at)
+                                          if (hit_end_at[at] > k.end) return true;
+                                      return false;
+                                  }),
+                   kept.end());
+    }
 
     std::vector<Candidate> found;
     // The lexicon's names: a figure or a field as the label the catalogue
@@ -586,11 +596,16 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         // (各仓库村: 仓库 and 库村) takes that name's rest along: the field's
         // label where the rest stands as the field (各仓), else as typed
         // (美西仓, a value's last character).
-        for (const lexicon::Hit& h : hits)
-            if (h.start < slip.start && slip.start < h.end) {
+        auto after = std::upper_bound(hits.begin(), hits.end(), slip.start,
+                                      [](size_t at, const lexicon::Hit& h) { return at < h.start; });
+        if (after != hits.begin())
+            if (const lexicon::Hit& h = *std::prev(after); h.start < slip.start && slip.start < h.end) {
                 u32 rest(question.substr(h.start, slip.start - h.start));
-                for (const lexicon::Hit& p : lexicon::names_in(q.substr(0, slip.start)))
-                    if (p.start == h.start && p.end == slip.start && p.name->kind == lexicon::Kind::field) {
+                // The rest read with the character before it, which decides whether a field stands there.
+                size_t from = h.start > 0 ? h.start - 1 : 0;
+                for (const lexicon::Hit& p : lexicon::names_in(q.substr(from, slip.start - from)))
+                    if (p.start + from == h.start && p.end + from == slip.start &&
+                        p.name->kind == lexicon::Kind::field) {
                         u32 held = first_held(p.name->labels, c.dimension_labels);
                         if (!held.empty()) rest = held;
                     }
