@@ -93,6 +93,15 @@ CASES = [
     C("北美站上个月的销售额", "s"),    # the US and Canada: which is asked
     C("法区上个月的销售额", "s"),      # a marketplace the catalogue does not hold
     C("昨天巴西站的销售额", "s"),      # 西站 inside another country's name is no 西班牙
+    # the ad type of an ads dataset that holds that type alone names the dataset
+    C("上周SP广告带来的销售额", "s", "A", "SELECT SUM(ad_sales) AS ad_sales FROM {t} WHERE {d} AND {w}", "上周"),
+    C("SP上周花了多少", "s", "A", S_SPEND, "上周"),
+    C("美国站SP广告上周花了多少", "s", "A", on(S_SPEND, "country_name = '美国'"), "上周"),
+    C("上个月SP的点击量", "s", "A", "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w}", "上月"),
+    C("上周sponsored products ad spend", "s", "A", S_SPEND, "上周"),
+    C("上周商品推广的花费", "s", "A", S_SPEND, "上周"),
+    C("上周SB广告的花费", "s"),            # a type the catalogue holds no data of
+    C("sponsored display clicks last week", "s"),
     # English verbs of orders coming in
     C("how many orders came in yesterday", "s", "IO", S_ORDERS, "昨天"),
     C("how many orders did we get last week", "s", "IO", S_ORDERS, "上周"),

@@ -74,6 +74,11 @@ const std::vector<RawRow> kRows = {
     {"西班牙区|" B "西(?:区|(?=站))", Kind::value, {"西班牙"}},
     {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}},
     {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}},
+    // The ad types by their long names: read as the short one, which names
+    // an ads dataset that holds that type alone (亚马逊SP广告).
+    {"(?<![a-z])sponsored\\s+products?(?![a-z])|商品推广", Kind::value, {"SP"}},
+    {"(?<![a-z])sponsored\\s+brands?(?![a-z])|品牌推广", Kind::value, {"SB"}},
+    {"(?<![a-z])sponsored\\s+display(?![a-z])|展示型推广", Kind::value, {"SD"}},
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
@@ -257,6 +262,18 @@ struct Candidate {
     u32 label;  // the label it names (for the disclosure); empty for a fixed word
     Kind kind;
 };
+
+// The runs of two ASCII letters or more of a folded name (sp of 亚马逊sp广告).
+std::vector<u32> ascii_words(u32view name) {
+    std::vector<u32> out;
+    for (size_t i = 0; i < name.size();) {
+        size_t e = i;
+        while (e < name.size() && rt::is_ascii_letter(name[e])) ++e;
+        if (e - i >= 2) out.emplace_back(name.substr(i, e - i));
+        i = e > i ? e : i + 1;
+    }
+    return out;
+}
 
 // The first of the labels the catalogue holds, or empty.
 u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
@@ -509,6 +526,23 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 return std::find(d.second.begin(), d.second.end(), l) != d.second.end();
             });
         };
+        // A word of the name of a dataset that holds the spend (SP of
+        // 亚马逊SP广告: the ad type), standing alone, when no other
+        // dataset's name has it.
+        for (const auto& [alias, shown] : c.display_names) {
+            auto d = std::find_if(c.dataset_labels.begin(), c.dataset_labels.end(),
+                                  [&](const auto& e) { return e.first == alias; });
+            if (d == c.dataset_labels.end() || !spends(*d)) continue;
+            for (const u32& word : ascii_words(coverage_words::fold(rt::u8to32(shown.c_str())))) {
+                bool own = std::none_of(c.display_names.begin(), c.display_names.end(), [&](const auto& other) {
+                    return other.first != alias &&
+                           coverage_words::fold(rt::u8to32(other.second.c_str())).find(word) != u32::npos;
+                });
+                if (!own) continue;
+                for (size_t at = q.find(word); at != u32::npos; at = q.find(word, at + 1))
+                    if (coverage_words::stands_alone(q, at, at + word.size())) return true;
+            }
+        }
         for (const Span& s : outermost(kept)) {
             u32 w(q.substr(s.start, s.end - s.start));
             if (!c.dimension_labels.count(w)) continue;
