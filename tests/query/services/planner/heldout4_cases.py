@@ -317,8 +317,6 @@ NEEDLESS_ASKS = {
     "黑五到网一这几天亚马逊的销量": "「这几天」 after a span of named days is not read as that span",
     "TT-US-01-4001这个链接最近两周出了多少单": "「链接」 (a listing) after a channel SKU is not read as that SKU",
     "SP-蓝牙耳机-自动这个活动上周的CPC": "「这个活动」 after a campaign value is not read as the campaign",
-    "美国站SP广告黑五当天花了多少": "「美国站」 before SP广告 is not owned on the ads dataset",
-    "感恩节到网一SP广告带来的销售额": "「SP」 (the ad type) before 广告带来的销售额 is not owned",
     "除了美西仓其他FBA仓的在途加起来": "「其他FBA仓」 after an excluded warehouse is not read as the rest",
     "US Labor Day sales": "US Labor Day is not in the calendar of named days",
     "H2 gross profit": "「H2」 alone, with no year, is not read as a half-year",

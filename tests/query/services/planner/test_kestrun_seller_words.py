@@ -102,6 +102,17 @@ CASES = [
     C("上周商品推广的花费", "s", "A", S_SPEND, "上周"),
     C("上周SB广告的花费", "s"),            # a type the catalogue holds no data of
     C("sponsored display clicks last week", "s"),
+    # a field word and a ranking: that field's rows ranked by the figure
+    C("sales rep ranking by revenue last month", "s", "O", by("team_username", order=DESC), "上月"),
+    C("brand leaderboard by profit last month", "s", "IO", by("brand_name", "gross_profit", order=DESC), "上月"),
+    C("country rankings by orders last week", "s", "IO", by("country_name", "orders", order=DESC), "上周"),
+    C("channel league table by revenue last month", "s", "IO", by("channel_name", order=DESC), "上月"),
+    C("ranking by revenue last month", "s"),    # a ranking of what is asked
+    # by and a figure after a ranking: the order, whole (by ad sales is no grouping by 广告)
+    C("top 3 ad groups by ad sales last month", "s", "A", top("ad_group_name", "ad_sales", DESC, 3), "上月"),
+    C("top 5 campaigns by ad orders last week", "s", "A", top("campaign_name", "ad_orders", DESC, 5), "上周"),
+    C("上月广告组按广告销售额排前3", "s", "A", top("ad_group_name", "ad_sales", DESC, 3), "上月"),
+    C("上周广告活动按广告订单量排前5", "s", "A", top("campaign_name", "ad_orders", DESC, 5), "上周"),
     # English verbs of orders coming in
     C("how many orders came in yesterday", "s", "IO", S_ORDERS, "昨天"),
     C("how many orders did we get last week", "s", "IO", S_ORDERS, "上周"),

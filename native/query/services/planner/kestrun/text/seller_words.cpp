@@ -27,7 +27,7 @@ using rt::u32view;
 
 // named: a lexicon name read as its label; slip: a slip of one; plain: a
 // lexicon concept read as typed.
-enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain, value };
+enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain, value, rank };
 
 struct RawRow {
     const char* pattern;
@@ -128,6 +128,9 @@ const std::vector<RawRow> kRows = {
      Kind::fixed, {"按周"}},
     {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|month\\s+by\\s+month)(?![a-z])",
      Kind::fixed, {"按月"}},
+    // A ranking of a field named just before it (sales rep ranking, brand
+    // leaderboard): the field's rows ranked.
+    {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}},
     {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
     {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
     {"(?<![a-z])(?:vs\\.?|versus|compared\\s+(?:to|with))(?![a-z])", Kind::fixed, {"对比"}},
@@ -567,6 +570,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     break;
                 case Kind::fixed: cand.text = row.labels[0]; break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
+                case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
                 case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
                 case Kind::high:
                 case Kind::low: cand.label = first_held(row.labels, c.metric_labels); break;
@@ -659,6 +663,19 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     for (const Candidate& t : taken)
         if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label))
             named.insert(t.label);
+    // A ranking right after a field read here is a ranking of that field's
+    // rows; without one it stays as typed (a ranking of what is asked).
+    for (size_t k = 1; k < taken.size(); ++k) {
+        const Candidate& before = taken[k - 1];
+        if (taken[k].kind != Kind::rank || before.kind != Kind::named ||
+            !c.dimension_labels.count(coverage_words::fold(before.label)))
+            continue;
+        u32view gap = q.substr(before.end, taken[k].start - before.end);
+        if (std::all_of(gap.begin(), gap.end(), [](char32_t ch) { return rt::is_space(ch); })) {
+            taken[k - 1].text = U"各" + before.text;
+            taken[k].text = U"排名";
+        }
+    }
     u32 read;
     size_t from = 0;
     for (size_t k = 0; k < taken.size(); ++k) {
