@@ -492,7 +492,6 @@ DAYS3 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
     "SP-智能台灯-品牌 和 SP-智能台灯-自动 上周的花费对比": "two campaign values joined by 和 with blanks around it are not read",
-    "inbound inventory for the UK warehouse": "「for the UK warehouse」 after an English stock word loses the metric and the snapshot day",
 }
 
 

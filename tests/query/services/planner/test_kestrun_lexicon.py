@@ -142,7 +142,7 @@ def test_a_slip_reads_as_the_one_label_close_to_it(plan, question, like):
     "上个月的话费",        # a word of its own, not a slip of the name 花费
     "上周的点击率",        # 率 does not sound like 量
     "上个月按销售大组统计销售额",  # 大 is no 小
-    "inbound inventory for the UK warehouse",  # a warehouse named by its head noun: no field, no grouping
+    "inbound inventory for the moon warehouse",  # a warehouse named by an unknown head noun: no field, no grouping
 ])
 def test_what_is_no_name_is_still_asked(plan, question):
     assert plan(question)["status"] != "planned"

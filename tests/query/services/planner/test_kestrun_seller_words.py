@@ -12,6 +12,8 @@ from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
 
 S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
 DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
+S_INBOUND = "SELECT SUM(inbound_qty) AS inbound_qty FROM {t} WHERE {d} AND {w}"
+S_AVAILABLE = "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}"
 
 
 def on(sql, *conditions):
@@ -113,6 +115,12 @@ CASES = [
     C("top 5 campaigns by ad orders last week", "s", "A", top("campaign_name", "ad_orders", DESC, 5), "上周"),
     C("上月广告组按广告销售额排前3", "s", "A", top("ad_group_name", "ad_sales", DESC, 3), "上月"),
     C("上周广告活动按广告订单量排前5", "s", "A", top("campaign_name", "ad_orders", DESC, 5), "上周"),
+    # a warehouse named in English by its country: that country's warehouse, at the snapshot day
+    C("inbound inventory for the UK warehouse", "s", "V", on(S_INBOUND, "warehouse_name = '英国FBA仓'"), "当前快照"),
+    C("available stock in the Germany warehouse", "s", "V", on(S_AVAILABLE, "warehouse_name = '德国FBA仓'"), "当前快照"),
+    C("stock on hand for Japan warehouse", "s", "V", on(S_AVAILABLE, "warehouse_name = '日本FBA仓'"), "当前快照"),
+    C("Canada warehouse inbound stock", "s", "V", on(S_INBOUND, "warehouse_name = '加拿大FBA仓'"), "当前快照"),
+    C("inbound inventory for the France warehouse", "s"),   # a warehouse the catalogue does not hold
     # English verbs of orders coming in
     C("how many orders came in yesterday", "s", "IO", S_ORDERS, "昨天"),
     C("how many orders did we get last week", "s", "IO", S_ORDERS, "上周"),

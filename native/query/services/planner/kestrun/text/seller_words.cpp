@@ -15,6 +15,7 @@
 #include "text/lexicon.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -362,6 +363,67 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
 
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
+// A country's English names (folded) and codes (only in capitals, as typed),
+// and its name as the catalogue writes it.
+struct EnglishCountry {
+    const char* value;
+    const char* names;  // | separated, folded
+    const char* codes;  // | separated, capitals
+};
+const EnglishCountry kEnglishCountries[] = {
+    {"美国", "united states|usa|america", "US|USA"}, {"英国", "united kingdom|britain|england", "UK|GB"},
+    {"德国", "germany", "DE"}, {"日本", "japan", "JP"}, {"加拿大", "canada", "CA"}, {"法国", "france", "FR"},
+    {"意大利", "italy", "IT"}, {"西班牙", "spain", "ES"}, {"墨西哥", "mexico", "MX"}, {"澳大利亚", "australia", "AU"},
+};
+
+// The question with each English country before warehouse(s) read as the
+// Chinese name of that country's warehouse: the UK warehouse → 英国仓,
+// the US FBA warehouse → 美国FBA仓 (an article before it goes with it).
+u32 english_warehouses(u32view question, u32view q) {
+    if (q.find(U"warehouse") == u32::npos) return u32(question);
+    static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
+        std::string names;
+        for (const EnglishCountry& e : kEnglishCountries) {
+            std::string list = std::string(e.names) + "|" + e.codes;
+            for (char& ch : list) ch = ch == ' ' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            names += (names.empty() ? "" : "|") + list;
+        }
+        std::string spaced;
+        for (char ch : names) spaced += ch == ' ' ? std::string("\\s+") : std::string(1, ch);
+        return "(?<![a-z])(?:the\\s+)?(?P<c>" + spaced + ")\\s+(?P<f>fba\\s+)?warehouses?(?![a-z])";
+    }());
+    auto in_list = [](const char* list, u32view word) {
+        u32 all = rt::u8to32(list);
+        for (size_t p = 0;;) {
+            size_t bar = all.find(U'|', p);
+            if (u32view(all).substr(p, bar == u32::npos ? u32::npos : bar - p) == word) return true;
+            if (bar == u32::npos) return false;
+            p = bar + 1;
+        }
+    };
+    u32 out;
+    size_t from = 0;
+    re.for_each(q, [&](const rt::Match& m) {
+        u32 name;
+        for (char32_t ch : m.group("c")) name.push_back(rt::is_space(ch) ? U' ' : ch);
+        u32view typed = question.substr(m.start("c"), m.end("c") - m.start("c"));
+        for (const EnglishCountry& e : kEnglishCountries)
+            // A code only as typed in capitals (US, not the pronoun us).
+            if (in_list(e.names, name) || in_list(e.codes, typed)) {
+                out.append(question.substr(from, m.start() - from));
+                out += rt::u8to32(e.value);
+                if (m.matched("f")) out += U"FBA";
+                out += U"仓";
+                from = m.end();
+                break;
+            }
+        return true;
+    });
+    if (from == 0) return u32(question);
+    out.append(question.substr(from));
+    return out;
+}
+
 Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
     Spans out;
     for (const lexicon::Hit& h : hits) out.emplace_back(h.start, h.end);
@@ -376,8 +438,18 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     auto row_reads = [&](const Row& r) {
         return r.re->found_in(q);
     };
-    // A value named by its English head noun (the UK warehouse) is one no
-    // reader here places: the question is read as typed, and asked about.
+    // A warehouse named in English by its country (the UK warehouse, US FBA
+    // warehouses) is that country's warehouse as sellers write it in
+    // Chinese (英国仓), which the value readers look up.
+    u32 place_read = english_warehouses(question, q);
+    if (place_read != question) {
+        SellerReading again = read_seller_words(place_read, adapter);
+        again.question = again.changed ? again.question : place_read;
+        again.changed = true;
+        return again;
+    }
+    // A value named by another English head noun is one no reader here
+    // places: the question is read as typed, and asked about.
     if (std::any_of(hits.begin(), hits.end(), [](const lexicon::Hit& h) { return h.head_of_value; })) {
         SellerReading same;
         same.question = u32(question);
