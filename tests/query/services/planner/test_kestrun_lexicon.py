@@ -185,6 +185,12 @@ def test_a_sellers_wording_plans_as_its_labels(plan, question, like):
     ("每仓库存周转天数", "每个仓库的库存周转天数"),
     ("按仓库存看周转天数", "按仓库看库存周转天数"),
     ("各仓库存的周转天数", "各仓库的库存周转天数"),
+    # 各/每/按 and a one-character field word run into a figure or a time word.
+    ("上月各组销售额", "上月各销售小组的销售额"),
+    ("每店上周订单量", "上周每个渠道的订单量"),
+    ("按组看上月毛利", "按销售小组看上月毛利"),
+    ("各站上个月销量", "上个月各国家的销量"),
+    ("各店昨天的销售额", "昨天各渠道的销售额"),
     # A slip right after a field's name that shares a character with it.
     ("各仓库村周转天数", "各仓库的库存周转天数"),
     ("按仓库纯看周转天数", "按仓库看库存周转天数"),

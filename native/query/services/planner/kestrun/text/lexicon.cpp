@@ -297,6 +297,8 @@ const RawName kNames[] = {
     {"销售小组", "销售小组", F},
     {"销售组", "销售小组", F},
     {"小组", "销售小组", F, FP},
+    {"组", "销售小组", F, FP},         // 各组, 按组: after a word that introduces a field only
+    {"分组", "", X},                   // grouping, the word: no team
     {"sales team(s)", "销售小组", F},
     {"team(s)", "销售小组", F},
     {"销售", "销售", F},
@@ -377,9 +379,9 @@ const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U
 // separator or ASCII, or a word that introduces a field.
 const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那";
 // What may stand after a one-character field-place name (各店, 按仓): the
-// question's end, a separator or ASCII, a word that follows a field, or the
-// start of a figure's name.
-const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、";
+// question's end, a separator or ASCII, a word that follows a field, the
+// start of a time word (每店上周) or of a figure's name.
+const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这";
 
 struct Table {
     std::vector<Name> names;
