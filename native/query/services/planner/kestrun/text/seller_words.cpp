@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -40,6 +41,9 @@ struct RawRow {
     // Read only where the question names what only the datasets of the spend
     // hold (an ASIN, 广告活动): a bare spending verb is then the ad spend.
     bool with_ad_value = false;
+    // Literals one of which the folded question must hold for the pattern to
+    // be tried at all (| separated; none: always tried).
+    const char* needs = nullptr;
 };
 
 // An English word stands alone among ASCII letters; the question is read
@@ -62,24 +66,24 @@ const std::vector<RawRow> kRows = {
     // typed. A one-character form (美区, 德站) stands after no character
     // that may end another name (巴西站, 北美站, 生意区) beyond a platform's
     // name, a joiner or a time word; 日 after a time word (昨日站点) is the day.
-    {"(?<![a-z0-9_-])(?:tt|tk)(?![a-z0-9_-])|抖音国际版|抖音海外版|海外抖音", Kind::value, {"TikTok"}},
-    {"(?<![a-z0-9_-])(?:amz|amzn)(?![a-z0-9_-])|(?<![a-z0-9_-])a站|亚马逊站", Kind::value, {"亚马逊"}},
-    {"(?<![a-z0-9_-])wm(?![a-z0-9_-])|沃尔马|沃玛", Kind::value, {"沃尔玛"}},
-    {"美国区|" B "美(?:区|(?=站))", Kind::value, {"美国"}},
-    {"英国区|" B "英(?:区|(?=站))", Kind::value, {"英国"}},
-    {"德国区|" B "德(?:区|(?=站))", Kind::value, {"德国"}},
-    {"日本区|" B_DAY "日区", Kind::value, {"日本"}},
-    {"加拿大区|" B "加(?:区|(?=站))", Kind::value, {"加拿大"}},
-    {"法国区|" B "法(?:区|(?=站))", Kind::value, {"法国"}},
-    {"意大利区|" B "意(?:区|(?=站))", Kind::value, {"意大利"}},
-    {"西班牙区|" B "西(?:区|(?=站))", Kind::value, {"西班牙"}},
-    {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}},
-    {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}},
+    {"(?<![a-z0-9_-])(?:tt|tk)(?![a-z0-9_-])|抖音国际版|抖音海外版|海外抖音", Kind::value, {"TikTok"}, false, "tt|tk|抖音"},
+    {"(?<![a-z0-9_-])(?:amz|amzn)(?![a-z0-9_-])|(?<![a-z0-9_-])a站|亚马逊站", Kind::value, {"亚马逊"}, false, "amz|站"},
+    {"(?<![a-z0-9_-])wm(?![a-z0-9_-])|沃尔马|沃玛", Kind::value, {"沃尔玛"}, false, "wm|沃"},
+    {"美国区|" B "美(?:区|(?=站))", Kind::value, {"美国"}, false, "区|站"},
+    {"英国区|" B "英(?:区|(?=站))", Kind::value, {"英国"}, false, "区|站"},
+    {"德国区|" B "德(?:区|(?=站))", Kind::value, {"德国"}, false, "区|站"},
+    {"日本区|" B_DAY "日区", Kind::value, {"日本"}, false, "区"},
+    {"加拿大区|" B "加(?:区|(?=站))", Kind::value, {"加拿大"}, false, "区|站"},
+    {"法国区|" B "法(?:区|(?=站))", Kind::value, {"法国"}, false, "区|站"},
+    {"意大利区|" B "意(?:区|(?=站))", Kind::value, {"意大利"}, false, "区|站"},
+    {"西班牙区|" B "西(?:区|(?=站))", Kind::value, {"西班牙"}, false, "区|站"},
+    {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}, false, "区|站"},
+    {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}, false, "区|站"},
     // The ad types by their long names: read as the short one, which names
     // an ads dataset that holds that type alone (亚马逊SP广告).
-    {"(?<![a-z])sponsored\\s+products?(?![a-z])|商品推广", Kind::value, {"SP"}},
-    {"(?<![a-z])sponsored\\s+brands?(?![a-z])|品牌推广", Kind::value, {"SB"}},
-    {"(?<![a-z])sponsored\\s+display(?![a-z])|展示型推广", Kind::value, {"SD"}},
+    {"(?<![a-z])sponsored\\s+products?(?![a-z])|商品推广", Kind::value, {"SP"}, false, "sponsored|推广"},
+    {"(?<![a-z])sponsored\\s+brands?(?![a-z])|品牌推广", Kind::value, {"SB"}, false, "sponsored|推广"},
+    {"(?<![a-z])sponsored\\s+display(?![a-z])|展示型推广", Kind::value, {"SD"}, false, "sponsored|推广"},
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
@@ -131,7 +135,7 @@ const std::vector<RawRow> kRows = {
      Kind::fixed, {"按月"}},
     // A ranking of a field named just before it (sales rep ranking, brand
     // leaderboard): the field's rows ranked.
-    {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}},
+    {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
     {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
     {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
     {"(?<![a-z])(?:vs\\.?|versus|compared\\s+(?:to|with))(?![a-z])", Kind::fixed, {"对比"}},
@@ -154,6 +158,12 @@ struct Row {
     Kind kind;
     std::vector<u32> labels;
     bool with_ad_value;
+    std::vector<u32> needs;
+
+    bool may_read(u32view q) const {
+        return needs.empty() ||
+               std::any_of(needs.begin(), needs.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
+    }
 };
 
 const std::vector<Row>& rows() {
@@ -162,7 +172,15 @@ const std::vector<Row>& rows() {
         for (const RawRow& r : kRows) {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
-            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value});
+            std::vector<u32> needs;
+            if (r.needs)
+                for (const char* at = r.needs; *at;) {
+                    const char* bar = std::strchr(at, '|');
+                    std::string word = bar ? std::string(at, bar) : std::string(at);
+                    needs.push_back(rt::u8to32(word.c_str()));
+                    at = bar ? bar + 1 : at + word.size();
+                }
+            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value, std::move(needs)});
         }
         return out;
     }());
@@ -436,7 +454,7 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
     auto row_reads = [&](const Row& r) {
-        return r.re->found_in(q);
+        return r.may_read(q) && r.re->found_in(q);
     };
     // A warehouse named in English by its country (the UK warehouse, US FBA
     // warehouses) is that country's warehouse as sellers write it in
@@ -632,7 +650,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         return false;
     };
     for (const Row& row : rows()) {
-        if (row.with_ad_value && !only_with_spend(row.labels)) continue;
+        if (!row.may_read(q) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
         row.re->for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
             switch (row.kind) {
