@@ -491,7 +491,6 @@ DAYS3 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date
 # stumbles on. test_heldout3 fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
-    "SP-智能台灯-品牌 和 SP-智能台灯-自动 上周的花费对比": "two campaign values joined by 和 with blanks around it are not read",
 }
 
 
