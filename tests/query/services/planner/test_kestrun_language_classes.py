@@ -186,6 +186,10 @@ STILL_ASKED = [
     "谢谢，上个月各国家的转化率",
     "我是新来的，那个渠道上周表现咋样",      # vague, however polite
     "按客户看上周销售额",                    # 客户 is no requester here: a grouping no dataset has
+    "按用户看上周销售额",                    # nor is the user after a grouping lead
+    "按需求方统计上周销售额",
+    "上周各用户的销售额",
+    "按我司看上周销售额",
     "现在库存金额有多少",                    # 金额 after stock is another figure
     "上周销售额最高的三个国家及其数量",      # 数量 beside an amount is another metric
     "上周销售额最高的几个国家",              # how many is not said

@@ -343,7 +343,9 @@ const ClassPattern kClasses[] = {
     {R"re((?<![a-z])(?:much\s+appreciated|appreciated|(?:i\s+)?appreciate\s+(?:it|your\s+help))(?![a-z]))re", A},
     {R"re((?<![a-z])(?:thanks|thank\s+you|thx|cheers|many\s+thanks)(?:\s+(?:a\s+lot|so\s+much|very\s+much|in\s+advance|again))?(?![a-z]))re", A},
     // an agent relaying what its user asks: 用户请求：, 代用户查询, 用户希望了解, 查询请求：
-    {R"re(代?(?:{requester})(?:的)?(?:{requesting})?(?:了解|知道|查看|查询|获取|得到|看|统计)?(?:是|为)?[:：]?)re", A},
+    // (the asker alone, or after a grouping lead, is no clause: 按用户 asks for a grouping by users)
+    {R"re((?<![按依各每分])代?(?:{requester})的?(?:(?:{requesting})(?:了解|知道|查看|查询|获取|得到|看|统计)?(?:是|为)?[:：]?|[:：]))re", A},
+    {R"re((?<![按依各每分])(?:代|帮|替|为)?(?:{requester})(?=查|统计|看|了解|询问|提问|获取|列|拉|算|整理|导出))re", A},
     {R"re((?:查询|统计|数据|取数|分析)?(?:请求|需求|任务|问题)(?:如下|是|为)?[:：])re", A},
     {R"re((?<![a-z])(?:the\s+)?(?:user|customer|client)s?\s+(?:asks?|asked|wants?|wanted|needs?|needed|would\s+like|is\s+asking|requests?|requested))re"
      R"re((?:\s+(?:to\s+(?:know|see|get|check)|for|about))?(?![a-z]))re",
@@ -377,7 +379,7 @@ const ClassPattern kClasses[] = {
     // inside the dataset named: 物控库存周转数据集中
     {R"re((?:数据集|数据表|表)(?:中|内|里面|里))re", When::after_dataset},
     // our company: 我们公司, 我司
-    {R"re((?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司)re", A},
+    {R"re((?<![按依各每分])(?:(?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司))re", A},
     // the period's formal tail: 本年度, 上季度
     {R"re(度)re", When::after_window},
     // the figure of the metric just named: 毛利数值; 在途库存数量 (of a count only: 库存金额 is another figure)
@@ -388,7 +390,7 @@ const ClassPattern kClasses[] = {
     // 对 of a formal request: 对上周的销售额进行汇总
     {R"re(对(?=[^，,。；;]{1,30}?(?:进行|予以|做|作)))re", A},
     // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
-    {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十]+)(?:个|家|位|名|条|款)?|所有的?|全部的?|每一个|每个|每)re",
+    {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十]+)(?:个|家|位|名|条|款)|所有的?|全部的?|每一个|每个|每)re",
      When::with_grouped_field},
 };
 
