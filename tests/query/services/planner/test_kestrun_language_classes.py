@@ -200,6 +200,8 @@ STILL_ASKED = [
     "我负责的产品上个月的销量",              # who "I" am is not known
     "我的产品上个月销售额",
     "could you show me ROAS last week",
+    "return qty last week",                  # returned pieces are no figure of the catalogue
+    "新进的货在途多少",                      # newly arrived goods are no new asker
     "sorry to bother you, sales on Lazada last week",
 ]
 

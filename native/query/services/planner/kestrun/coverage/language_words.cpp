@@ -143,7 +143,7 @@ const Entry kLanguageWords[] = {
     {"need", A}, {"needs", A}, {"needed", A}, {"it", A}, {"this", A}, {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
-    {"provide", A}, {"return", A}, {"hi", A}, {"hello", A}, {"hey", A},
+    {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A},
     // only: a filter word beside the value it keeps, as only
     {"仅限", When::beside_value}, {"只限", When::beside_value}, {"限于", When::beside_value}, {"仅", When::beside_value},
     {"只", When::beside_value}, {"只有", When::beside_value}, {"仅仅", When::beside_value},
@@ -326,8 +326,8 @@ const ClassPattern kClasses[] = {
     {R"re((?<![a-z])(?:kindly|(?:i\s*['’]?\s*d|i\s+would)\s+like\s+to\s+(?:know|see|get|have|check))(?![a-z]))re", A},
     {R"re((?<![a-z])(?:sorry|excuse\s+me|pardon)(?:\s+to\s+(?:bother|trouble|disturb)(?:\s+you)?(?:\s+again)?)?(?![a-z]))re", A},
     // a new asker: 我是新来的运营, 刚入职, 我是新人, 还不太熟悉业务, 在熟悉系统中
-    {R"re((?:我|本人)?(?:是|算是|作为)?(?:一(?:个|名|位))?(?:新来|刚来|新入职|刚入职|新到岗|刚到岗|新加入|刚加入|刚进|新进))re"
-     R"re(的?(?:公司|这边|这里|团队|部门)?(?:不久|没多久)?的?(?:{role})?(?:一枚)?)re",
+    {R"re((?:我|本人)?(?:是|算是|作为)?(?:一(?:个|名|位))?(?:新来|刚来|新入职|刚入职|新到岗|刚到岗|新加入|刚加入))re"
+     R"re(的?(?:公司|这边|这里|团队)?(?:不久|没多久)?的?(?:{role})?(?:一枚)?)re",
      A},
     {R"re((?:我|本人)(?:是|算是)(?:一(?:个|名|位))?(?:新人|新手|小白|萌新|实习生|新同事|新员工)(?:一枚)?)re", A},
     {R"re((?:我|因为|由于)?(?:还|也|暂时|目前|对)?(?:不(?:太|是很|大|怎么)?|没那么)(?:熟悉|熟|懂|清楚))re"
