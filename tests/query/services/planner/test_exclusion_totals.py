@@ -1,6 +1,7 @@
 """A total over what an exclusion leaves: 「A和B之外的平台一共…」 names the
 platforms left, as 其他平台 does, and the total word asks for one row over
-them, not a row per platform. Judged by the SQL over the sample database."""
+them, not a row per platform. An English exclusion verb excludes its whole
+list (excluding A, B and C), whatever the field. Judged by the SQL over the sample database."""
 import pytest
 
 import journey_cases as jc
@@ -24,6 +25,17 @@ CASES = [
     # a row per value left is still asked for by its own words
     C("除了美国和日本以外的国家上个月各自的订单量", "ex", IO,
       by("country_name", "orders", where=" AND country_name NOT IN ('美国', '日本')"), "上月"),
+    # an English exclusion verb takes its whole list, commas and all
+    C("total orders last month excluding Walmart and Temu", "ex", IO,
+      total("orders", "platform_name NOT IN ('Walmart', 'Temu')"), "上月"),
+    C("orders last month without US, Japan and Germany", "ex", IO,
+      total("orders", "country_name NOT IN ('美国', '日本', '德国')"), "上月"),
+    C("sales last month apart from Walmart, Temu and TikTok", "ex", IO,
+      total("price", "platform_name NOT IN ('Walmart', 'Temu', 'TikTok')"), "上月"),
+    C("上周销量 except TikTok和沃尔玛", "ex", IO, total("order_qty", "platform_name NOT IN ('TikTok', 'Walmart')"), "上周"),
+    # ... and no further than it
+    C("last month sales excluding Walmart, by country", "ex", IO,
+      by("country_name", where=" AND platform_name <> 'Walmart'"), "上月"),
 ]
 
 
