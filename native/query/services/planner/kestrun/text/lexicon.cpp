@@ -556,7 +556,9 @@ std::vector<Hit> names_in(u32view q) {
         const Name* best = nullptr;
         size_t best_end = 0;
         bool head = false;
-        if (found != t.by_first.end() && (i == 0 || !rt::is_ascii_alnum(q[i]) || !is_word_char(q[i - 1])))
+        // A name after a code's hyphen is a piece of the code (SP-智能台灯-品牌).
+        bool in_code = i >= 2 && q[i - 1] == U'-' && !rt::is_space(q[i - 2]) && q[i - 2] != U'-';
+        if (!in_code && found != t.by_first.end() && (i == 0 || !rt::is_ascii_alnum(q[i]) || !is_word_char(q[i - 1])))
             for (const Name* n : found->second) {
                 size_t end = match_at(q, i, n->name);
                 if (end == u32::npos) continue;

@@ -392,6 +392,13 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     SellerReading out;
     out.question = u32(question);
     std::vector<Span> kept = label_spans(q, c);
+    // A label after a code's hyphen is a piece of the code (SP-智能台灯-品牌).
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const Span& s) {
+                                  return s.start >= 2 && q[s.start - 1] == U'-' && !rt::is_space(q[s.start - 2]) &&
+                                         q[s.start - 2] != U'-';
+                              }),
+               kept.end());
 
     std::vector<Candidate> found;
     // The lexicon's names: a figure or a field as the label the catalogue
@@ -464,6 +471,12 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     // label some other dataset lacks (广告活动, 广告组).
     auto only_with_spend = [&](const std::vector<u32>& spend) {
         if (coverage_words::grammar().asin->found_in(q)) return true;
+        // A campaign named by its ad type and what it advertises or how it
+        // matches (SP-露营灯-自动, SB-lamp-exact); a code of letters and digits
+        // alone (SP-01, SP-US-01) may be any product code.
+        static const rt::Regex& campaign = rt::make_kept<rt::Regex>(
+            R"re((?<![a-z0-9\-])s[pbd][-_](?:[^\s]*[\x{4e00}-\x{9fff}]|[^\s]*(?<![a-z])(?:auto|manual|exact|phrase|broad)(?![a-z])))re");
+        if (campaign.found_in(q)) return true;
         std::vector<u32> folded;
         for (const u32& l : spend) folded.push_back(coverage_words::fold(l));
         auto spends = [&](const auto& d) {
