@@ -238,28 +238,6 @@ const rt::Regex& excluded_values_before() {
     return *re;
 }
 
-// Every mention of the label runs into a mention of one of the metric
-// labels, each holding a part of the other (德国仓库存周转天数: 仓库 and
-// 库存周转天数 share 库): the text is the metric's, after a word that ends
-// where the metric begins (德国仓), and names no such field.
-bool only_across_metric(u32view q, u32view label, const std::vector<u32>& metrics) {
-    if (label.empty() || metrics.empty()) return false;
-    bool any = false;
-    for (size_t at = q.find(label); at != u32::npos; at = q.find(label, at + 1)) {
-        const size_t end = at + label.size();
-        bool across = false;
-        for (const u32& m : metrics) {
-            if (m.empty()) continue;
-            // the metric begins inside the label and ends after it
-            for (size_t b = at + 1; b < end && !across; ++b)
-                across = q.compare(b, m.size(), m) == 0 && b + m.size() > end;
-        }
-        if (!across) return false;
-        any = true;
-    }
-    return any;
-}
-
 // --- model-visible fields -----------------------------------------------
 
 py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
@@ -364,11 +342,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     const bool excludes = (ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32)) &&
                           !g.each_word->found_in(q32);
     const bool totals = g.total_word->found_in(q32);
-    std::vector<u32> metric_texts;
-    for (py::handle m : named[1]) metric_texts.push_back(rt::to_u32(label_of(m)));
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
-        if (!is_explicit(d) && only_across_metric(q32, rt::to_u32(label), metric_texts)) continue;
         if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
                                 (totals && (only_after(q32, rt::to_u32(label), *g.count_word_before) ||
                                             (!g.each_word->found_in(q32) &&
