@@ -275,6 +275,8 @@ void align_currency_templates(py::handle contract) {
     py::object templates = rt::get(execution, "query_templates");
     py::object template_ = rt::get(execution, "query_template");
     if (!rt::is_list(templates) || py::len(templates) == 0 || !rt::is_dict(template_)) return;
+    // The plan unchanged since the templates were made: they are its copies.
+    if (rt::py_equal(templates[py::int_(0)], template_)) return;
     py::list codes;
     for (py::handle t : templates) codes.append(rt::is_dict(t) ? rt::get(t, "globalCurrency") : py::none());
     fill_currency_templates(execution, template_, codes);
