@@ -137,6 +137,19 @@ const Entry kLanguageWords[] = {
     {"we", A}, {"our", A}, {"ours", A},
     // verbs that lean on the metric they name
     {"sell", When::with_metric, {"order_qty", "price"}}, {"sold", When::with_metric, {"order_qty", "price"}},
+    // English verbs of orders coming in (came in, did we get, were placed); shipping is
+    // fulfilment, which no figure counts
+    {"came", When::with_metric, {"orders", "order_qty", "ad_orders", "clicks"}}, {"come", When::with_metric, {"orders", "order_qty", "ad_orders"}},
+    {"coming", When::with_metric, {"orders", "order_qty", "ad_orders"}}, {"comes", When::with_metric, {"orders", "order_qty", "ad_orders"}},
+    {"got", When::with_metric, {"orders", "order_qty", "ad_orders", "price", "ad_sales"}},
+    {"gotten", When::with_metric, {"orders", "order_qty", "ad_orders", "price", "ad_sales"}},
+    {"received", When::with_metric, {"orders", "order_qty", "ad_orders"}}, {"receive", When::with_metric, {"orders", "order_qty", "ad_orders"}},
+    {"placed", When::with_metric, {"orders", "order_qty", "ad_orders"}}, {"booked", When::with_metric, {"orders", "order_qty", "price"}},
+    {"taken", When::with_metric, {"orders", "order_qty"}}, {"took", When::with_metric, {"orders", "order_qty"}},
+    {"brought", When::with_metric, {"orders", "price", "ad_sales", "ad_orders"}},
+    {"generated", When::with_metric, {"orders", "price", "ad_sales", "ad_orders", "gross_profit"}},
+    {"made", When::with_metric, {"orders", "price", "ad_sales", "gross_profit"}},
+    {"make", When::with_metric, {"orders", "price", "ad_sales", "gross_profit"}},
     {"花了", When::with_metric, {"ad_spend", "advertising_fee"}}, {"花", When::with_metric, {"ad_spend", "advertising_fee"}},
     {"货", When::after_quantity, {"order_qty"}},
     {"快照", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "inventory_age_days"}},
