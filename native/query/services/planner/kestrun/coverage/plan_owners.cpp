@@ -187,9 +187,12 @@ struct PlanOwners {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
             bool filtered = std::find(p.filter_fields.begin(), p.filter_fields.end(), w.field) != p.filter_fields.end();
-            if (!grouped && !filtered) continue;
+            // 所有平台 with no grouping by it: the whole of the field, which a
+            // plan over every row answers (所有平台的总销售额).
+            const rt::Regex& all_of = *field_grammar().all_of_before;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1))
-                if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))
+                if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()) &&
+                    (grouped || filtered || all_of.found_in(q.substr(0, at))))
                     t.record(at, at + w.word.size(), grouped ? Owner::grouping : Owner::field);
         }
         if (p.date_dimension)

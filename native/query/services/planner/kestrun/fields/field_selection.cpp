@@ -238,6 +238,27 @@ const rt::Regex& excluded_values_before() {
     return *re;
 }
 
+// 所有平台 / 全部的国家 with one total asked (所有平台的总销售额, 全部国家
+// 一共, 所有品牌的销量合计): the field is the whole of it, one row over all
+// its values. 各 / 每个 / 分别 and a 按 of the same field still ask for a
+// row each, as does a mention of the field not after 所有 / 全部.
+// Whether the question asks for one total: a total word, English ones
+// included (in total, combined), or 总 written before a metric it names
+// (总销售额, 总订单量).
+bool asks_one_total(u32view q, bool total_word, const std::vector<py::str>& metric_labels) {
+    static const rt::Regex* english =
+        compile(R"re((?<![a-z])(?:total|totals|combined|altogether|summed|sum)(?![a-z]))re", rt::RE_IGNORECASE);
+    if (total_word || english->found_in(q)) return true;
+    for (size_t at = q.find(U'总'); at != u32::npos; at = q.find(U'总', at + 1))
+        for (const py::str& m : metric_labels)
+            if (u32 l = rt::to_u32(m); !l.empty() && q.substr(at + 1, l.size()) == l) return true;
+    return false;
+}
+
+bool whole_of_field(u32view q, u32view label, bool one_total) {
+    return one_total && only_after(q, label, *field_grammar().all_of_before) && !field_grammar().each_word->found_in(q);
+}
+
 // --- model-visible fields -----------------------------------------------
 
 py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
@@ -342,8 +363,12 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     const bool excludes = (ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32)) &&
                           !g.each_word->found_in(q32);
     const bool totals = g.total_word->found_in(q32);
+    std::vector<py::str> named_metrics;
+    for (py::handle m : named[1]) named_metrics.push_back(label_of(m));
+    const bool one_total = asks_one_total(q32, totals, named_metrics);
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
+        if (whole_of_field(q32, rt::to_u32(label), one_total)) continue;
         if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
                                 (totals && (only_after(q32, rt::to_u32(label), *g.count_word_before) ||
                                             (!g.each_word->found_in(q32) &&

@@ -74,6 +74,7 @@ struct FieldGrammar {
     const Regex* each_word;          // 各自 / 分别 / 每个 …: one row per value left
     const Regex* count_word_before;  // 两个 / 这三个 … ending the text
     const Regex* total_word;         // 一共 / 总共 / 合计 / 加起来
+    const Regex* all_of_before;      // 所有 / 全部的 … ending the text: the whole of a field
     const Regex* group_term_stop;
     const Regex* measure_after_group;
     const Regex* row_count_measure;

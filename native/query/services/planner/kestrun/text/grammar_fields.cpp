@@ -35,6 +35,9 @@ const char* const kEachWordRe = R"re(各自|分别|每一?[个位家款名]|各[
 // word asks for one row over them.
 const char* const kCountWordBeforeRe = R"re((?:这|那)?(?:[0-9]+|[一两二三四五六七八九十]+|几)\s*[个家位款]\s*$)re";
 const char* const kTotalWordRe = "一共|总共|合计|共计|总计|加起来|加在一起|加总|总和";
+// 所有平台 / 全部的国家: every value of the field, one row over them when a
+// total is asked.
+const char* const kAllOfBeforeRe = R"re((?:所有|全部)的?\s*$)re";
 const char* const kGroupTermStopRe =
     R"re(的|每|按|和|与|及|、|，|,|。|（|\(|近|本|上|昨|今|前|去年|最近|下|库存|销售|销量|订单|广告|流量|转化|退款|退货)re"
     R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re";
@@ -70,6 +73,7 @@ FieldGrammar build() {
     g.each_word = compile(kEachWordRe);
     g.count_word_before = compile(kCountWordBeforeRe);
     g.total_word = compile(kTotalWordRe);
+    g.all_of_before = compile(kAllOfBeforeRe);
     g.group_term_stop = compile(kGroupTermStopRe);
     g.measure_after_group = compile(kMeasureAfterGroupRe);
     g.row_count_measure = compile(kRowCountMeasureRe, rt::RE_IGNORECASE);

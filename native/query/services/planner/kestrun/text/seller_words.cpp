@@ -29,7 +29,7 @@ using rt::u32view;
 
 // named: a lexicon name read as its label; slip: a slip of one; plain: a
 // lexicon concept read as typed.
-enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain, value, rank };
+enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, plain, value, rank };
 
 struct RawRow {
     const char* pattern;
@@ -122,6 +122,9 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}},
     {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}},
     {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}},
+    // (across) all (the) platforms: every value of the field, as 所有平台.
+    {"(?<![a-z])(?:(?:across|for|over|on|in|from)\\s+)?all\\s+(?:(?:of\\s+)?(?:the|our|my)\\s+)?(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
+     Kind::all_of, {}, false, "all"},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
@@ -606,6 +609,14 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             cand.label = fit.empty() ? first_held(h.name->labels, held) : fit[0];
             if (cand.label.empty()) continue;
             cand.text = cand.label;
+            // A figure's name that says it is summed (总销售额, 销售总额, total
+            // sales) keeps saying so: 总 before the label, for the readers of
+            // one total over all rows (所有平台的总销售额).
+            if (h.name->kind == lexicon::Kind::metric && cand.label.find(U'总') == u32::npos) {
+                u32view typed = q.substr(h.start, h.end - h.start);
+                if (typed.find(U'总') != u32view::npos || typed.find(U"total") != u32view::npos)
+                    cand.text = U"总" + cand.label;
+            }
             // A label right before that begins the one read is part of it (库存能周转多少天).
             u32 label = coverage_words::fold(cand.label);
             for (const Span& k : kept)
@@ -691,6 +702,15 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                         cand.kind = Kind::fixed;
                         break;
                     }
+                    cand.end = m.start("d") + used;
+                    break;
+                }
+                case Kind::all_of: {
+                    size_t used = 0;
+                    if (!english_grouping(m.group("d"), c, together, cand.text, cand.label, used) || cand.label.empty())
+                        return true;
+                    cand.text = U"所有" + cand.label;
+                    cand.kind = Kind::grouping;
                     cand.end = m.start("d") + used;
                     break;
                 }
