@@ -13,6 +13,7 @@ CASES = [
     # one total over every value of the field
     C("上个月所有平台的总销售额", "all", IO, total("price"), "上月"),
     C("上个月所有国家的总销售额", "all", IO, total("price"), "上月"),
+    C("所有平台上周的销售总额是多少", "all", IO, total("price"), "上周"),
     C("近30天全部国家的总销量", "all", IO, total("order_qty"), "近30天"),
     C("上周所有品牌一共卖了多少件", "all", IO, total("order_qty"), "上周"),
     C("上月所有平台的销售额合计", "all", IO, total("price"), "上月"),

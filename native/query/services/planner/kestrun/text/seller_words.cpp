@@ -610,12 +610,15 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             if (cand.label.empty()) continue;
             cand.text = cand.label;
             // A figure's name that says it is summed (总销售额, 销售总额, total
-            // sales) keeps saying so: 总 before the label, for the readers of
-            // one total over all rows (所有平台的总销售额).
+            // sales) keeps saying so where it did, for the readers of one
+            // total over all rows (所有平台的总销售额): 总 before the label,
+            // 合计 after it (点击总数, so that the word before stays joined).
             if (h.name->kind == lexicon::Kind::metric && cand.label.find(U'总') == u32::npos) {
                 u32view typed = q.substr(h.start, h.end - h.start);
-                if (typed.find(U'总') != u32view::npos || typed.find(U"total") != u32view::npos)
+                if (typed.starts_with(U'总') || typed.starts_with(U"total"))
                     cand.text = U"总" + cand.label;
+                else if (typed.find(U'总') != u32view::npos || typed.find(U"total") != u32view::npos)
+                    cand.text = cand.label + U"合计";
             }
             // A label right before that begins the one read is part of it (库存能周转多少天).
             u32 label = coverage_words::fold(cand.label);
