@@ -79,10 +79,28 @@ ENGLISH_TOTALS = [
 ]
 CASES += LIST_ENDS + ENGLISH_TOTALS
 
+# An excluded value the catalogue does not hold is asked about, in either
+# language and wherever the list ends.
+STAYS_ASKED = [
+    C("刨掉三部和五部的部门上周毛利合计", "ex", IO, None, "上周"),
+    C("total orders last month on platforms other than Walmart and Shopee", "ex", IO, None, "上月"),
+]
+
 
 @pytest.fixture(scope="module")
 def verdicts(tmp_path_factory):
     return jc.run_all(str(tmp_path_factory.mktemp("excluded_totals")), CASES)
+
+
+@pytest.fixture(scope="module")
+def asked(tmp_path_factory):
+    return jc.run_all(str(tmp_path_factory.mktemp("excluded_unknown")), STAYS_ASKED)
+
+
+@pytest.mark.parametrize("index", range(len(STAYS_ASKED)), ids=[c.question for c in STAYS_ASKED])
+def test_an_unknown_excluded_value_is_asked_about(asked, index):
+    case, verdict, detail = asked[index]
+    assert verdict == jc.ASKED, detail
 
 
 @pytest.mark.parametrize("index", range(len(CASES)), ids=[c.question for c in CASES])
