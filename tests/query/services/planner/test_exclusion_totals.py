@@ -1,7 +1,10 @@
 """A total over what an exclusion leaves: 「A和B之外的平台一共…」 names the
 platforms left, as 其他平台 does, and the total word asks for one row over
 them, not a row per platform. An English exclusion verb excludes its whole
-list (excluding A, B and C), whatever the field. Judged by the SQL over the sample database."""
+list (excluding A, B and C), whatever the field; a list ends where a time,
+total or grouping word begins; English total words and field words read as
+the Chinese ones do; an excluded value the catalogue lacks is asked about.
+Judged by the SQL over the sample database."""
 import pytest
 
 import journey_cases as jc
@@ -89,21 +92,10 @@ STAYS_ASKED = [
 
 @pytest.fixture(scope="module")
 def verdicts(tmp_path_factory):
-    return jc.run_all(str(tmp_path_factory.mktemp("excluded_totals")), CASES)
+    return jc.run_all(str(tmp_path_factory.mktemp("excluded_totals")), CASES + STAYS_ASKED)
 
 
-@pytest.fixture(scope="module")
-def asked(tmp_path_factory):
-    return jc.run_all(str(tmp_path_factory.mktemp("excluded_unknown")), STAYS_ASKED)
-
-
-@pytest.mark.parametrize("index", range(len(STAYS_ASKED)), ids=[c.question for c in STAYS_ASKED])
-def test_an_unknown_excluded_value_is_asked_about(asked, index):
-    case, verdict, detail = asked[index]
-    assert verdict == jc.ASKED, detail
-
-
-@pytest.mark.parametrize("index", range(len(CASES)), ids=[c.question for c in CASES])
+@pytest.mark.parametrize("index", range(len(CASES + STAYS_ASKED)), ids=[c.question for c in CASES + STAYS_ASKED])
 def test_a_total_over_what_an_exclusion_leaves(verdicts, index):
     case, verdict, detail = verdicts[index]
-    assert verdict == jc.RIGHT, detail
+    assert verdict == (jc.ASKED if case.sql is None else jc.RIGHT), detail
