@@ -238,25 +238,47 @@ const rt::Regex& excluded_values_before() {
     return *re;
 }
 
+// Every mention of the label is followed by what `after` opens with.
+bool only_before(u32view q, u32view label, const rt::Regex& after) {
+    if (label.empty()) return false;
+    bool any = false;
+    for (size_t at = q.find(label); at != u32::npos; at = q.find(label, at + 1)) {
+        if (!after.match(q, at + label.size())) return false;
+        any = true;
+    }
+    return any;
+}
+
+// An English field word before an exclusion (platforms other than A and B,
+// countries excluding A) names the values left, as A和B之外的平台 does; one
+// after "other" (the other platforms) names them as 其他平台 does.
+const rt::Regex& exclusion_after() {
+    static const rt::Regex* re =
+        compile(std::string(R"re(\s*(?:)re") + exclusion_grammar().english_verbs + R"re()(?![a-z]))re", rt::RE_IGNORECASE);
+    return *re;
+}
+const rt::Regex& english_rest_before() {
+    static const rt::Regex* re = compile(R"re((?<![a-z])(?:other|remaining|rest\s+of\s+the)\s*$)re", rt::RE_IGNORECASE);
+    return *re;
+}
+
 // 所有平台 / 全部的国家 with one total asked (所有平台的总销售额, 全部国家
 // 一共, 所有品牌的销量合计): the field is the whole of it, one row over all
 // its values. 各 / 每个 / 分别 and a 按 of the same field still ask for a
 // row each, as does a mention of the field not after 所有 / 全部.
-// Whether the question asks for one total: a total word, English ones
-// included (in total, combined), or 总 written before a metric it names
-// (总销售额, 总订单量).
+bool whole_of_field(u32view q, u32view label, bool one_total) {
+    return one_total && only_after(q, label, *field_grammar().all_of_before) && !field_grammar().each_word->found_in(q);
+}
+
+// Whether the question asks for one total: a total word (in total,
+// combined and their kin included), or 总 written before a metric it
+// names (总销售额, 总订单量).
 bool asks_one_total(u32view q, bool total_word, const std::vector<py::str>& metric_labels) {
-    static const rt::Regex* english =
-        compile(R"re((?<![a-z])(?:total|totals|combined|altogether|summed|sum)(?![a-z]))re", rt::RE_IGNORECASE);
-    if (total_word || english->found_in(q)) return true;
+    if (total_word) return true;
     for (size_t at = q.find(U'总'); at != u32::npos; at = q.find(U'总', at + 1))
         for (const py::str& m : metric_labels)
             if (u32 l = rt::to_u32(m); !l.empty() && q.substr(at + 1, l.size()) == l) return true;
     return false;
-}
-
-bool whole_of_field(u32view q, u32view label, bool one_total) {
-    return one_total && only_after(q, label, *field_grammar().all_of_before) && !field_grammar().each_word->found_in(q);
 }
 
 // --- model-visible fields -----------------------------------------------
@@ -366,13 +388,17 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     std::vector<py::str> named_metrics;
     for (py::handle m : named[1]) named_metrics.push_back(label_of(m));
     const bool one_total = asks_one_total(q32, totals, named_metrics);
+    const bool each = g.each_word->found_in(q32);
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
-        if (whole_of_field(q32, rt::to_u32(label), one_total)) continue;
-        if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
-                                (totals && (only_after(q32, rt::to_u32(label), *g.count_word_before) ||
-                                            (!g.each_word->found_in(q32) &&
-                                             only_after(q32, rt::to_u32(label), excluded_values_before()))))))
+        const u32 l32 = rt::to_u32(label);
+        if (whole_of_field(q32, l32, one_total)) continue;
+        auto names_rest = [&] {
+            return only_after(q32, l32, excluded_values_before()) || only_before(q32, l32, exclusion_after());
+        };
+        if (!is_explicit(d) && ((excludes && (only_after(q32, l32, *g.rest_word_before) ||
+                                              only_after(q32, l32, english_rest_before()))) ||
+                                (totals && (only_after(q32, l32, *g.count_word_before) || (!each && names_rest())))))
             continue;
         bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
         if (!keep)
