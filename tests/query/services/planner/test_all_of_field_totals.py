@@ -17,6 +17,8 @@ CASES = [
     C("近30天全部国家的总销量", "all", IO, total("order_qty"), "近30天"),
     C("上周所有品牌一共卖了多少件", "all", IO, total("order_qty"), "上周"),
     C("上月所有平台的销售额合计", "all", IO, total("price"), "上月"),
+    C("上个月所有国家的销售额合计", "all", IO, total("price"), "上月"),
+    C("上个月全部品牌的毛利一共多少", "all", IO, total("gross_profit"), "上月"),
     C("本月所有渠道的总订单量", "all", IO, total("orders"), "本月"),
     C("全部的部门上个月毛利总计是多少", "all", IO, total("gross_profit"), "上月"),
     C("所有的国家近7天订单量加起来多少", "all", IO, total("orders"), "近7天"),

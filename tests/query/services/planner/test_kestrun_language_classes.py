@@ -193,8 +193,6 @@ STILL_ASKED = [
     "现在库存金额有多少",                    # 金额 after stock is another figure
     "上周销售额最高的三个国家及其数量",      # 数量 beside an amount is another metric
     "上周销售额最高的几个国家",              # how many is not said
-    "上个月所有国家的销售额合计",            # all of a field, one total: not one row each
-    "上个月全部品牌的毛利一共多少",
     "上周销售额多少天",                      # days are no measure of an amount
     "上周各国家的货",                        # goods beside sales name no figure
     "我负责的产品上个月的销量",              # who "I" am is not known
