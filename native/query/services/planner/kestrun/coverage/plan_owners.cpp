@@ -183,10 +183,12 @@ struct PlanOwners {
                 });
         own_dataset(t);
         // Field words of what the plan groups by or filters on.
+        const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U"全部") != u32::npos;
         for (const Word& w : v.dimension_words) {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
             bool filtered = std::find(p.filter_fields.begin(), p.filter_fields.end(), w.field) != p.filter_fields.end();
+            if (!grouped && !filtered && !all_of_said) continue;
             // 所有平台 with no grouping by it: the whole of the field, which a
             // plan over every row answers (所有平台的总销售额).
             const rt::Regex& all_of = *field_grammar().all_of_before;

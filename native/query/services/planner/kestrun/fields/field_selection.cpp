@@ -385,9 +385,12 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     const bool excludes = (ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32)) &&
                           !g.each_word->found_in(q32);
     const bool totals = g.total_word->found_in(q32);
-    std::vector<py::str> named_metrics;
-    for (py::handle m : named[1]) named_metrics.push_back(label_of(m));
-    const bool one_total = asks_one_total(q32, totals, named_metrics);
+    bool one_total = false;
+    if (q32.find(U"所有") != u32::npos || q32.find(U"全部") != u32::npos) {
+        std::vector<py::str> named_metrics;
+        for (py::handle m : named[1]) named_metrics.push_back(label_of(m));
+        one_total = asks_one_total(q32, totals, named_metrics);
+    }
     const bool each = g.each_word->found_in(q32);
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
