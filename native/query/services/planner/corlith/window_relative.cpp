@@ -288,7 +288,7 @@ Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
     for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
     w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*until.end) + "（截至" + fmt(*until.end) + "）";
     w.end = until.end;
-    return std::move(w).with(last, j + to);
+    return std::move(w).with(last, j + to + until_close(text, j + to));
 }
 
 }  // namespace
@@ -297,6 +297,8 @@ size_t up_to_words(u32view text, size_t k) {
     if (text.compare(k, 2, U"截至") != 0 && text.compare(k, 2, U"截止") != 0) return 0;
     return text.compare(k + 2, 1, U"到") == 0 ? 3 : 2;
 }
+
+size_t until_close(u32view text, size_t k) { return text.compare(k, 2, U"为止") == 0 ? 2 : 0; }
 
 size_t up_to_at(u32view text) {
     for (size_t k = text.find(U'截'); k != u32view::npos; k = text.find(U'截', k + 1))
@@ -373,6 +375,19 @@ Window run_to_today(u32view text, Date today, Window w) {
             letter(text[f - 1]) == U'm' && (f == 4 || !rt::is_ascii_alnum(text[f - 5])))
             w.words.add(f - 4, first);
         return std::move(w).with(last, k + tail.size());
+    }
+    // 本月到昨天为止: 为止 closes a window that runs up to a day.
+    if (const size_t n = until_close(text, k)) {
+        size_t first = w.words.at[0].first;
+        for (uint8_t i = 0; i < w.words.count; ++i) first = std::min<size_t>(first, w.words.at[i].first);
+        size_t f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        const bool opened = f > 0 && (text[f - 1] == U'到' || text[f - 1] == U'至');
+        // 到昨天为止 alone: 截至昨天.
+        if (opened && *w.start == *w.end && asks_a_state(text)) return std::move(w).with(f - 1, k + n);
+        bool joined = false;
+        for (size_t i = first; i < last && !joined; ++i) joined = text[i] == U'到' || text[i] == U'至';
+        if (joined) return std::move(w).with(last, k + n);
     }
     for (u32view tail : tails) {
         if (text.compare(k, tail.size(), tail) != 0) continue;
