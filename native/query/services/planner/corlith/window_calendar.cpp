@@ -260,6 +260,10 @@ std::optional<Window> up_to_then_period(u32view text, size_t at, Date today) {
     while (from < text.size() && rt::is_space(text[from])) ++from;
     constexpr size_t kPeriodChars = 24;
     Window until = main_window(text.substr(from, kPeriodChars), today);
+    // 截至昨日本年度: a rule read the period after the day first; the day is
+    // what stands before it.
+    if (!until.is_default && until.words.count > 0 && until.words.at[0].first > 0)
+        until = main_window(text.substr(from, until.words.at[0].first), today);
     if (until.is_default || !until.start || !until.end || until.words.count == 0 || until.words.at[0].first != 0)
         return std::nullopt;
     size_t to = 0;

@@ -350,6 +350,11 @@ Window run_to_today(u32view text, Date today, Window w) {
     // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
     if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
         if (const size_t n = span_back_words(text, k)) return std::move(w).with(last, k + n);
+    // 11.15那天, 上周五当天: words that point back at a day read right before them.
+    if (*w.start == *w.end)
+        for (u32view word : {u32view(U"那一天"), u32view(U"这一天"), u32view(U"那天"), u32view(U"这天"), u32view(U"当天"),
+                             u32view(U"当日"), u32view(U"那日")})
+            if (text.compare(k, word.size(), word) == 0) return std::move(w).with(last, k + word.size());
     // 上个月整月: words that say the month is whole.
     if (is_whole_month(*w.start, *w.end))
         for (u32view whole : {u32view(U"一整个月"), u32view(U"整个月"), u32view(U"一整月"), u32view(U"整月"), u32view(U"全月")})
