@@ -279,15 +279,20 @@ def weekend_of(day):
 
 
 # Words that name the days off after a day: those days where it has them,
-# else the day itself.
+# else the day itself; asked for an official holiday whose days off move
+# from year to year.
 OFF_WORDS = ["放假那几天", "放假期间", "假期那几天", "假期", "放假的时候"]
+DAYS_OFF_UNKNOWN = {"元旦", "清明节", "端午节", "中秋节"}
 
 
 @pytest.mark.parametrize("word", OFF_WORDS)
 @pytest.mark.parametrize("canonical", DAYS)
 def test_the_days_off_after_a_day_or_the_day(canonical, word):
-    want = latest(canonical, TODAY, span=bool(DAYS[canonical][2]))
     question = f"{canonical}{word}的销量"
+    if canonical in DAYS_OFF_UNKNOWN:
+        assert unread(question, TODAY) != [], question
+        return
+    want = latest(canonical, TODAY, span=bool(DAYS[canonical][2]))
     assert window(question, TODAY) == iso(want), question
     assert unread(question, TODAY) == []
 
@@ -323,6 +328,9 @@ def test_english_words_before_a_day(canonical, name, today):
         (f"revenue the week of {name} by country", (monday, min(monday + 6 * DAY, today))),
         (f"orders during {name}", latest(canonical, today, span=bool(DAYS[canonical][2]))),
     ]
+    if canonical in DAYS_OFF_UNKNOWN:
+        assert unread(cases[2][0], today) != [], cases[2][0]
+        cases.pop()
     for question, want in cases:
         assert window(question, today) == iso(want), question
         assert unread(question, today) == [], question

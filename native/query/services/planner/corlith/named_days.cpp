@@ -44,18 +44,21 @@ struct DayRow {
     const char* span_how = "";
     // Names that name the days off themselves (国庆黄金周, 春节假期).
     const char* span_names = "";
+    // Official days off that the calendar does not hold, as they move from
+    // year to year (中秋, 端午): 放假那几天 after the day is asked about.
+    bool days_off_unknown = false;
 };
 
 // One row per day. A new holiday is one more row.
 const DayRow kDays[] = {
-    {"元旦", "元旦|元旦节|new year's day|new years day", Rule::fixed, 1, 1},
+    {"元旦", "元旦|元旦节|new year's day|new years day", Rule::fixed, 1, 1, 0, 0, "", 1, 0, "", "", true},
     {"马丁路德金日", "马丁路德金日|马丁·路德·金日|马丁路德金纪念日|马丁·路德·金纪念日|mlk day|martin luther king day|martin luther king jr. day",
      Rule::nth_weekday, 1, 3, 0, 0, "1月第三个星期一，"},
     {"情人节", "情人节|西方情人节|valentine's day|valentines day|valentine's|valentines", Rule::fixed, 2, 14},
     {"总统日", "美国总统日|总统日|presidents' day|presidents day|president's day", Rule::nth_weekday, 2, 3, 0, 0,
      "2月第三个星期一，"},
     {"妇女节", "妇女节|三八妇女节|三八节|女神节|women's day|womens day", Rule::fixed, 3, 8},
-    {"清明节", "清明节|清明", Rule::qingming, 0, 0, 0, 0, "节气，"},
+    {"清明节", "清明节|清明", Rule::qingming, 0, 0, 0, 0, "节气，", 1, 0, "", "", true},
     {"劳动节", "劳动节|五一劳动节|五一节|五一|labour day|may day", Rule::fixed, 5, 1, 0, 0, "", 0, 4, "5月1日至5日，",
      "五一假期|五一长假|五一小长假|五一黄金周|劳动节假期|劳动节长假"},
     {"母亲节", "母亲节|mother's day|mothers day", Rule::nth_weekday, 5, 2, 6, 0, "5月第二个星期日，"},
@@ -84,9 +87,9 @@ const DayRow kDays[] = {
      0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
     {"除夕", "除夕|大年三十|年三十|除夕夜", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
     {"元宵节", "元宵节|元宵|正月十五|lantern festival", Rule::spring, 0, 0, 0, 14, "正月十五，"},
-    {"端午节", "端午节|端午|端阳节|端阳|dragon boat festival", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，"},
+    {"端午节", "端午节|端午|端阳节|端阳|dragon boat festival", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，", 1, 0, "", "", true},
     {"中秋节", "中秋节|中秋|mid-autumn festival|mid autumn festival|mooncake festival", Rule::mid_autumn, 0, 0, 0, 0,
-     "八月十五，"},
+     "八月十五，", 1, 0, "", "", true},
 };
 
 // The Gregorian dates of the Spring Festival, the Dragon Boat Festival and
@@ -480,6 +483,7 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         const bool off_tail = m.matched("off") || m.matched("pduring");
         Found f = resolve(m, text, today, m.matched("span"));
         if (off_tail && has_span(*f.row) && !f.span_name) f = resolve(m, text, today, true);
+        if (off_tail && !has_span(*f.row) && f.row->days_off_unknown) return true;
         const bool span_tail = m.matched("span") || (off_tail && has_span(*f.row));
         const DayRow& row = *f.row;
         // 双11期间: a day without days off names no span of its own: asked.
