@@ -620,6 +620,17 @@ WORDED = [
     ("截止昨日，本月累计销量", _up_to_yesterday(lambda t: t.replace(day=1))),
     ("本月到昨天为止的销售额", _up_to_yesterday(lambda t: t.replace(day=1))),
     ("各国家本年度截至昨日的广告费", _up_to_yesterday(lambda t: D(t.year, 1, 1))),
+    ("截止至昨日本月的销量", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("本月截至前一日的订单", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("月初到昨天各平台的销量", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("今年1月1日截至昨天的毛利", _up_to_yesterday(lambda t: D(t.year, 1, 1))),
+    ("年初至上周的广告费", lambda t: (D(t.year, 1, 1), monday(t) - DAY) if (monday(t) - 7 * DAY).year == t.year else None),
+    ("前一天的销量", lambda t: one(t - DAY)),
+    # whole periods said again
+    ("上个完整的自然月的销量", last_month),
+    ("上一整周各部门销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY)),
+    ("上月（自然月）的毛利", last_month),
+    ("本周(自然周)的订单量", lambda t: (monday(t), t)),
     # a state as of a day
     ("截至昨天的可售库存", lambda t: one(t - DAY)),
     ("在途库存截止到昨日", lambda t: one(t - DAY)),

@@ -342,6 +342,16 @@ Window joined_periods(u32view text, Date today, Window w) {
         while (end > 0 && rt::is_space(text[end - 1])) --end;
         head_from = end > kPeriodChars ? end - kPeriodChars : 0;
         Window one = main_window(text.substr(head_from, end - head_from), today);
+        // 月初到昨天, 年初至上周: the start of this month or year, when the
+        // second period starts in it (on a month's first day 月初到昨天 names
+        // no day, and is asked about).
+        const bool month_start = end >= 2 && text[end - 2] == U'月';
+        if (one.is_default && end >= 2 && text[end - 1] == U'初' && (month_start || text[end - 2] == U'年') &&
+            (month_start ? first_of_month(*w.start) == first_of_month(today) : w.start->year == today.year)) {
+            const Date first = month_start ? first_of_month(today) : Date{today.year, 1, 1};
+            one = fixed(first, first, std::string());
+            one.words.add(end - 2 - head_from, end - head_from);
+        }
         if (one.is_default || !one.start || !one.end || one.words.count == 0) return w;
         size_t one_last = 0;
         for (uint8_t i = 0; i < one.words.count; ++i) one_last = std::max<size_t>(one_last, one.words.at[i].second);
