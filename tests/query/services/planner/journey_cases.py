@@ -83,11 +83,6 @@ MID_AUTUMN = {2024: datetime.date(2024, 9, 17), 2025: datetime.date(2025, 10, 6)
 
 
 # 春节 (the first day of the first lunar month) by year.
-LUNAR_NEW_YEAR = {2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17), 2027: datetime.date(2027, 2, 6),
-                  2028: datetime.date(2028, 1, 26)}
-
-
-# 春节 (the first day of the first lunar month) by year.
 SPRING_FESTIVAL = {2024: datetime.date(2024, 2, 10), 2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17),
                    2027: datetime.date(2027, 2, 6), 2028: datetime.date(2028, 1, 26)}
 
@@ -153,7 +148,7 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
         return {"感恩节": (d, d), "感恩节那周": (d - 3 * day, d + 3 * day), "感恩节..网一": (d, d + 4 * day)}[key]
     if key in ("春节", "除夕", "元宵"):  # the first, the eve and the 15th of the first lunar month
         shift = {"春节": 0, "除夕": -1, "元宵": 14}[key]
-        d = _latest_of(lambda y: LUNAR_NEW_YEAR[y] + shift * day if y in LUNAR_NEW_YEAR else None, t)
+        d = _latest_of(lambda y: SPRING_FESTIVAL[y] + shift * day if y in SPRING_FESTIVAL else None, t)
         return d, d
     if key == "今年..昨天":  # this year up to yesterday (today left out)
         return datetime.date(t.year, 1, 1), t - day

@@ -15,6 +15,22 @@ namespace harbex::kestrun {
 
 namespace {
 
+// Every occurrence of label crosses an occurrence of a metric label: they
+// share code points and neither holds the other.
+bool crosses_metric_labels(const u32& label, const std::vector<py::str>& metric_labels, u32view q) {
+    std::vector<Span> own = label_spans(label, q);
+    if (own.empty()) return false;
+    std::vector<Span> metric;
+    for (const py::str& m : metric_labels)
+        for (const Span& s : label_spans(rt::to_u32(m), q)) metric.push_back(s);
+    return std::all_of(own.begin(), own.end(), [&](const Span& o) {
+        return std::any_of(metric.begin(), metric.end(), [&](const Span& m) {
+            bool overlap = o.first < m.second && m.first < o.second;
+            return overlap && !inside(o, m) && !inside(m, o);
+        });
+    });
+}
+
 using rt::u32;
 using rt::u32view;
 
@@ -326,6 +342,10 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
                 return str_contains(m, label) &&
                        (rt::py_equal(label, m) || call_true("_is_swallowed", label, m, nq));
             });
+        // A label that the question writes only across the start or the end
+        // of a metric's label (仓库 in 德国仓库存周转天数: 仓 and 库存) is not
+        // written as a field.
+        if (keep && !is_explicit(d) && crosses_metric_labels(rt::to_u32(label), metric_labels, q32)) keep = false;
         if (keep) dims.append(d);
     }
     py::list union_labels;
