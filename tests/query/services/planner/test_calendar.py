@@ -47,7 +47,7 @@ DAYS = {
     "阵亡将士纪念日": (["Memorial Day"], lambda y: max(D(y, 5, d) for d in range(25, 32) if D(y, 5, d).weekday() == 0), None),
     "618": (["六一八"], lambda y: D(y, 6, 18), None),
     "父亲节": (["Father's Day"], lambda y: nth_weekday(y, 6, 6, 3), None),
-    "美国独立日": (["Independence Day", "4th of July", "4th July", "美国国庆"], lambda y: D(y, 7, 4), None),
+    "美国独立日": (["Independence Day", "4th of July", "4th July", "July 4th", "美国国庆"], lambda y: D(y, 7, 4), None),
     "劳工节": (["US Labor Day", "labor day", "美国劳工节"], lambda y: nth_weekday(y, 9, 0, 1), None),
     "哥伦布日": (["Columbus Day"], lambda y: nth_weekday(y, 10, 0, 2), None),
     "万圣节": (["Halloween"], lambda y: D(y, 10, 31), None),

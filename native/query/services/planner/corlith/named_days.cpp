@@ -65,7 +65,7 @@ const DayRow kDays[] = {
     {"618", "618|六一八|618大促", Rule::fixed, 6, 18},
     {"父亲节", "父亲节|father's day|fathers day", Rule::nth_weekday, 6, 3, 6, 0, "6月第三个星期日，"},
     {"阵亡将士纪念日", "阵亡将士纪念日|美国阵亡将士纪念日|memorial day", Rule::last_weekday, 5, 0, 0, 0, "5月最后一个星期一，"},
-    {"美国独立日", "美国独立日|独立日|美国国庆节|美国国庆日|美国国庆|independence day|fourth of july|4th of july|4th july|july fourth", Rule::fixed, 7, 4},
+    {"美国独立日", "美国独立日|独立日|美国国庆节|美国国庆日|美国国庆|independence day|fourth of july|4th of july|4th july|july 4th|july fourth", Rule::fixed, 7, 4},
     {"劳工节", "美国劳工节|劳工节|美国劳动节|us labor day|us labour day|labor day", Rule::nth_weekday, 9, 1, 0, 0,
      "9月第一个星期一，"},
     {"哥伦布日", "哥伦布日|哥伦布纪念日|columbus day", Rule::nth_weekday, 10, 2, 0, 0, "10月第二个星期一，"},
