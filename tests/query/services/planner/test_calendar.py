@@ -139,6 +139,7 @@ def _words():
         ("当日", lambda c, d: (d, d)),
         ("的那一天", lambda c, d: (d, d)),
         ("这天", lambda c, d: (d, d)),
+        ("，当天", lambda c, d: (d, d)),
         ("那周", lambda c, d: week(d)),
         ("那一周", lambda c, d: week(d)),
         ("前7天", lambda c, d: (d - 7 * DAY, d - DAY)),

@@ -649,6 +649,7 @@ WORDED = [
     ("上周五当天的订单", lambda t: one(monday(t) - 3 * DAY)),
     ("12月3号那一天各渠道的销量", lambda t: one(latest(12, 3, t))),
     ("2025年12月12日这天的毛利", lambda t: one(D(2025, 12, 12))),
+    ("12月3号，那天各渠道的销量", lambda t: one(latest(12, 3, t))),
 ]
 
 

@@ -355,11 +355,16 @@ Window run_to_today(u32view text, Date today, Window w) {
     // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
     if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
         if (const size_t n = span_back_words(text, k)) return std::move(w).with(last, k + n);
-    // 11.15那天, 上周五当天: words that point back at a day read right before them.
-    if (*w.start == *w.end)
+    // 11.15那天, 上周五当天, 双11，当天: words that point back at a day read
+    // right before them, a comma between allowed.
+    if (*w.start == *w.end) {
+        size_t j = k;
+        if (j < text.size() && (text[j] == U'，' || text[j] == U',')) ++j;
+        while (j < text.size() && rt::is_space(text[j])) ++j;
         for (u32view word : {u32view(U"那一天"), u32view(U"这一天"), u32view(U"那天"), u32view(U"这天"), u32view(U"当天"),
                              u32view(U"当日"), u32view(U"那日")})
-            if (text.compare(k, word.size(), word) == 0) return std::move(w).with(last, k + word.size());
+            if (text.compare(j, word.size(), word) == 0) return std::move(w).with(last, j + word.size());
+    }
     // 上月（自然月）, 本周(自然周): the kind of the period said again in brackets.
     if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
         size_t j = k + 1;
