@@ -670,3 +670,22 @@ def test_worded_periods_read_as_their_plain_form(question, expected, today):
 def test_a_numeral_before_another_word_is_no_month(question):
     record = corlith.parse(question, today=D(2026, 12, 10))
     assert "自然月" not in record["label_zh"], question
+
+
+def _a_year_back(pair):
+    return tuple(d.replace(year=d.year - 1, day=min(d.day, month(d.year - 1, d.month)[1].day)) for d in pair)
+
+
+# 上一年 and 上一年度 compare as 去年 does.
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,window,comparison", [
+    ("上个月销量和上一年同月比", last_month, lambda t: _a_year_back(last_month(t))),
+    ("今年和上一年度对比", lambda t: (D(t.year, 1, 1), t), lambda t: _a_year_back((D(t.year, 1, 1), t))),
+    ("本月销售额同比上一年", lambda t: month(t.year, t.month), lambda t: _a_year_back(month(t.year, t.month))),
+    ("上月和上一年同期比", last_month, lambda t: _a_year_back(last_month(t))),
+])
+def test_the_year_before_in_formal_words_compares_as_last_year(question, window, comparison, today):
+    record = corlith.parse(question, today=today)
+    assert (record["start"], record["end"]) == tuple(map(str, window(today)))
+    assert (record["comparison"]["start"], record["comparison"]["end"]) == tuple(map(str, comparison(today)))
+    assert all(kind != "unread" for _, _, kind in corlith._time_spans(question, today=today))
