@@ -666,7 +666,8 @@ def test_worded_periods_read_as_their_plain_form(question, expected, today):
         assert unread == [] and not record["is_default"], question
 
 
-@pytest.mark.parametrize("question", ["十二部的销量", "十一黄金周的销量", "近三月的销量", "三个月前的库存"])
+@pytest.mark.parametrize("question", ["十二部的销量", "十一黄金周的销量", "近三月的销量", "三个月前的库存", "一月内发货的订单",
+                                      "三月左右的库龄"])
 def test_a_numeral_before_another_word_is_no_month(question):
     record = corlith.parse(question, today=D(2026, 12, 10))
     assert "自然月" not in record["label_zh"], question
