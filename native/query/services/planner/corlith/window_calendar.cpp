@@ -281,8 +281,12 @@ std::optional<Window> up_to_then_period(u32view text, size_t at, Date today) {
     Window out = fixed(*period.start, *until.end,
                        std::string(L::kRangeOpen) + fmt(*period.start) + L::kRangeJoin + fmt(*until.end) + "（截至" +
                            fmt(*until.end) + "）");
-    out.words.add(at, rest_at);
-    for (uint8_t i = 0; i < period.words.count; ++i)
+    // One stretch when the period follows at once (截至昨日本月), so that no
+    // value is read across the two (日本).
+    uint8_t i = 0;
+    if (period.words.at[0].first == 0) out.words.add(at, rest_at + period.words.at[i++].second);
+    else out.words.add(at, rest_at);
+    for (; i < period.words.count; ++i)
         out.words.add(rest_at + period.words.at[i].first, rest_at + period.words.at[i].second);
     return out;
 }

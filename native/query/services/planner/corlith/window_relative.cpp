@@ -354,7 +354,16 @@ Window run_to_today(u32view text, Date today, Window w) {
     // 黑五到网一这几天, 11月20日到25日这段时间: words that point back at a span.
     // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
     if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
-        if (const size_t n = span_back_words(text, k)) return std::move(w).with(last, k + n);
+        if (const size_t n = span_back_words(text, k)) {
+            // Right after the span, one stretch with it (15日期间), so that no
+            // word is read across the two (日期).
+            for (uint8_t i = 0; i < w.words.count && k == last; ++i)
+                if (w.words.at[i].second == last) {
+                    w.words.at[i].second = static_cast<uint32_t>(k + n);
+                    return w;
+                }
+            return std::move(w).with(last, k + n);
+        }
     // 11.15那天, 上周五当天, 双11，当天: words that point back at a day read
     // right before them, a comma between allowed.
     if (*w.start == *w.end) {
