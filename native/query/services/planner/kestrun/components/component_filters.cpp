@@ -335,6 +335,26 @@ namespace {
 // The normalised question with the dataset identity, the technical names of
 // filter components and of the other selected fields, and grouping mentions
 // of selected labels masked; offsets stay those of the normalised question.
+// The words the time reading took for the window or the comparison hold no
+// value: 日本 inside 截至昨日本月, read by the day the window was read at.
+// Each stretch becomes 今天 and blanks, so that a time word still stands
+// where an exclusion's list ends (不含Temu本月美国).
+void mask_time_words(u32& text32, py::handle query, py::handle execution) {
+    py::object reference = rt::get(get_or_dict(execution, "corlith"), "reference_date");
+    if (!rt::is_str(reference) || !rt::truthy(reference)) return;
+    py::object day = module_attr("date_type").attr("fromisoformat")(reference);
+    u32 normal = rt::nfkc_u32(rt::to_u32(query));
+    py::object spans = bound_attr_k<"corlith", "_time_spans">()(rt::from_u32(normal), py::arg("today") = day);
+    for (py::handle item : spans) {
+        py::tuple span = py::reinterpret_borrow<py::tuple>(item);
+        if (span.size() < 3 || coverage_words::fold_text(span[2]) == U"unread") continue;
+        size_t start = span[0].cast<size_t>(), end = span[1].cast<size_t>();
+        if (end > normal.size() || end < start + 2) continue;
+        u32 stand_in = U"今天" + u32(end - start - 2, U' ');
+        replace_all(text32, normal.substr(start, end - start), stand_in);
+    }
+}
+
 py::str component_query_text(py::handle contract, py::handle execution, py::handle query, py::handle adapter,
                              std::optional<std::vector<u32>>& selected_labels) {
     py::dict identity;
@@ -357,6 +377,7 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
         }
     }
     u32 text32 = rt::to_u32(call("_query_without_dataset_identity", query, identity));
+    mask_time_words(text32, query, execution);
 
     // Component field names read as their Chinese label padded to the
     // name's length, so the value after them reads in its labelled form.
