@@ -535,6 +535,24 @@ void ask_to_narrow_values(py::object contract, size_t given) {
     ask_about_scope(contract, "filter_value_list_too_long", message, true);
 }
 
+// What is left in a warehouse, asked with no figure (德国仓还有多少,
+// 美西仓还剩多少货, 日本仓的货, 加拿大仓里有多少): its stock. The question
+// with the stock word written after the 仓 word (a 货 replaced by it), and
+// the words so read; the question itself when none is.
+std::pair<rt::u32, rt::u32> with_stock_left(rt::u32view q) {
+    static const rt::Regex& left = rt::make_kept<rt::Regex>(
+        R"re((?:(?<=仓库)|(?<=仓))(?:(?:里面?|的)?(?:现在|目前|当前)?(?<left>(?:还有|还剩|剩下|剩余|只剩|剩|有)?(?:多少|几)(?:件)?)(?<goods>货)?|(?:里面?|的)(?<goods2>货)))re");
+    auto m = left.search(q);
+    if (!m) return {};
+    size_t at = m->matched("left") ? m->start("left") : m->start("goods2");
+    size_t goods = m->matched("goods") ? m->start("goods") : m->matched("goods2") ? m->start("goods2") : rt::u32::npos;
+    rt::u32 out(q.substr(0, at));
+    out += U"库存";
+    if (goods == rt::u32::npos) out += q.substr(at);
+    else out += rt::u32(q.substr(at, goods - at)) + rt::u32(q.substr(goods + 1));
+    return {out, rt::u32(q.substr(m->start(), m->end() - m->start()))};
+}
+
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
@@ -732,6 +750,26 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         vcall(bound_attr("plan_integrity", "attach"), contract);
     enforce_output_cap(contract);
     release_metadata_snapshot(snapshot, contract);
+    // A warehouse asked how much is left, with no figure read: its stock.
+    py::object view = rt::get(contract, "model_view");
+    if (equals(rt::get(contract, "status"), "clarify_required") && rt::is_dict(view) &&
+        !rt::truthy(rt::get(view, "metrics"))) {
+        auto [stock, said] = with_stock_left(rt::to_u32(query));
+        if (!stock.empty()) {
+            py::object again = build_model_kestrun(adapter, rt::from_u32(stock), requested_fields,
+                                                   authorized_platform_values, refresh_fn, enum_fn, auto_enum_arg,
+                                                   rules, top_n);
+            if (equals(rt::get(again, "status"), "planned")) {
+                py::object answer = rt::get(again, "answer_contract");
+                py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+                if (rt::is_list(list))
+                    vcall(attr_of(list, "append"),
+                          rt::from_utf8("问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"));
+                enforce_output_cap(again);
+                return again;
+            }
+        }
+    }
     return contract;
 }
 
