@@ -227,6 +227,17 @@ bool only_after(u32view q, u32view label, const rt::Regex& before) {
     return any;
 }
 
+// The text before a field label ends with values an exclusion took out:
+// 沃尔玛和Temu之外的平台, 不含美国和日本的国家. The label names the values
+// left, as 其他平台 does; with a total word they are one row.
+const rt::Regex& excluded_values_before() {
+    static const rt::Regex* re = compile(
+        std::string(R"re((?:(?:之外|以外|除外)的?|(?:)re") + exclusion_grammar().exclusion_verbs +
+            R"re()[^，。；！？,;!?]{1,64}?的)\s*$)re",
+        rt::RE_IGNORECASE);
+    return *re;
+}
+
 // --- model-visible fields -----------------------------------------------
 
 py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
@@ -334,7 +345,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
         if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
-                                (totals && only_after(q32, rt::to_u32(label), *g.count_word_before))))
+                                (totals && (only_after(q32, rt::to_u32(label), *g.count_word_before) ||
+                                            (!g.each_word->found_in(q32) &&
+                                             only_after(q32, rt::to_u32(label), excluded_values_before()))))))
             continue;
         bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
         if (!keep)

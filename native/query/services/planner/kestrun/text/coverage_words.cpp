@@ -16,7 +16,7 @@ namespace {
 
 // Grouping phrasings. Each gives the raw term that follows; the term is cut
 // at the first stop word (from its second character on).
-const char* const kLeadGroupRe = R"re((?:按照|依照|按|依)\s*(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
+const char* const kLeadGroupRe = R"re((?:按照|依照|按|依(?!据))\s*(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
 const char* const kEachGroupRe = R"re((?:各个|每一个|每个|各|每)(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
 const char* const kSplitGroupRe = R"re((?<![部百区评积充十几万千成划细])分(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
 const char* const kAsGroupRe =
