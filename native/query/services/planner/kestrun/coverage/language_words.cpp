@@ -139,7 +139,7 @@ const Entry kLanguageWords[] = {
     {"give", A}, {"list", A}, {"in", A}, {"and", A}, {"a", A}, {"an", A}, {"all", A}, {"get", A},
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
-    {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
+    {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"combined", A}, {"together", A}, {"altogether", A}, {"thanks", A}, {"thank", A}, {"pls", A},
     {"need", A}, {"needs", A}, {"needed", A}, {"it", A}, {"this", A}, {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
@@ -184,7 +184,7 @@ const Entry kLanguageWords[] = {
     {"其他", When::after_exclusion}, {"其它", When::after_exclusion}, {"其余", When::after_exclusion},
     // 除了美西FBA仓，其他仓: the rest of the warehouses
     {"其他仓", When::after_exclusion}, {"其它仓", When::after_exclusion}, {"其余仓", When::after_exclusion},
-    {"其他的仓", When::after_exclusion},
+    {"其他的仓", When::after_exclusion}, {"other", When::after_exclusion}, {"remaining", When::after_exclusion},
     {"剩下", When::after_exclusion}, {"之后", When::after_excluded}, {"以后", When::after_excluded},
     {"后", When::after_excluded}, {"非", When::before_excluded},
     // splitting

@@ -39,7 +39,7 @@ const char* const kValueStopRe =
 const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
 const char* const kAsinRe = R"re((?<![a-z0-9])b0[a-z0-9]{8}(?![a-z0-9]))re";
 const char* const kNamedBeforeFieldRe =
-    R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or|top\d*)(?![a-z0-9\-]))(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*)re"
+    R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or|other|remaining|top\d*)(?![a-z0-9\-]))(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*)re"
     R"re((?P<l>品牌|渠道|店铺|平台|国家|站点)(?!sku))re";
 
 // Words that follow a grouping word and name no field.
