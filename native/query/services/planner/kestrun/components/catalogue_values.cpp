@@ -301,11 +301,16 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         u32 place, field;
         py::object value;
         bool shared = false;
+        bool own = true;  // a value of the contract's own dataset
     };
+    // The own dataset's warehouses, and those of a field only one other
+    // dataset holds: a warehouse named there makes the question that
+    // dataset's (the coverage check's only holder).
     std::vector<Named> named;
     for (const ValueField& f : catalogue.fields) {
-        if (std::find(f.holders.begin(), f.holders.end(), own_alias) == f.holders.end()) continue;
-        for (py::handle v : enumerated(access, own_alias, f.name)) {
+        bool own = std::find(f.holders.begin(), f.holders.end(), own_alias) != f.holders.end();
+        if (!own && f.holders.size() != 1) continue;
+        for (py::handle v : enumerated(access, own ? own_alias : f.holders[0], f.name)) {
             if (!rt::is_str(v)) continue;
             u32 form = normalize_component_u32(rt::to_u32(v));
             if (!ends_with(form, kStore)) continue;
@@ -314,7 +319,7 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
             if (place.size() < 2) continue;
             auto same = std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.place == place; });
             if (same == named.end())
-                named.push_back({place, f.name, py::reinterpret_borrow<py::object>(v)});
+                named.push_back({place, f.name, py::reinterpret_borrow<py::object>(v), false, own});
             else if (!rt::py_equal(same->value, v))
                 same->shared = true;
         }
@@ -366,6 +371,21 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         at = end;
     }
     if (reads.empty()) return false;
+    // Another dataset's warehouse: the stretches that hold it name its field.
+    if (std::none_of(reads.begin(), reads.end(), [](const Read& r) { return r.named->own; })) {
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            u32 c = normalize_component_u32(candidates[i].text);
+            if (c.empty()) continue;  // 仓 of 日本仓 when 日本 was read as a country
+            for (const Read& r : reads)
+                if (!r.named->shared && (qn.substr(r.at, r.end - r.at).find(c) != u32::npos ||
+                                         c.find(qn.substr(r.at, r.end - r.at)) != u32::npos)) {
+                    out[i].field = r.named->field;
+                    break;
+                }
+        }
+        return false;
+    }
+    reads.erase(std::remove_if(reads.begin(), reads.end(), [](const Read& r) { return !r.named->own; }), reads.end());
     bool any = false;
     std::vector<u32> places;
     for (const Read& r : reads) {

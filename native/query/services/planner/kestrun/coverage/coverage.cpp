@@ -195,7 +195,8 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     }
     py::dict tmpl;
     tmpl["metrics"] = metrics;
-    outcome.only_holder = r.only_holder(tmpl);
+    outcome.metric_reads.clear();
+    outcome.only_holder = r.only_holder(tmpl, &outcome.metric_reads);
     outcome.grouping_fields = r.grouping_fields();
     outcome.on_selected = false;
     outcome.field_words = r.finding_words;
@@ -279,7 +280,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         }
     }
     if (outcome) {
-        outcome->only_holder = r.only_holder(tmpl);
+        outcome->metric_reads.clear();
+        outcome->only_holder = r.only_holder(tmpl, &outcome->metric_reads);
         outcome->named_dataset = !r.finding_fields.empty() && starts(r.finding_fields[0], kNamedDataset);
         outcome->grouping_fields = r.grouping_fields();
         outcome->on_selected = !outcome->grouping_fields.empty();
