@@ -5,6 +5,7 @@
 #include "plan_records.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <string>
@@ -248,7 +249,7 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     }
 
     // An English grouping (by country) names its dimension as 按国家 does.
-    std::vector<u32> english = english_grouped_fields(rt::to_u32(query));
+    std::vector<u32> english = english_grouped_fields(question_text(query).points());
     if (!english.empty()) {
         py::set names;
         for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));

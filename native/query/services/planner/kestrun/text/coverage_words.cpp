@@ -4,6 +4,7 @@
 #include "plan_records.hpp"
 #include "text/grammar.hpp"
 #include "rt/scrub.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -381,7 +382,8 @@ u32 fold_question(u32view question) { return fold(question); }
 
 std::vector<u32> english_grouped_fields(u32view question) {
     std::vector<u32> out;
-    u32 q = fold(question);
+    QuestionText forms = question_text(question);
+    const u32& q = forms.folded();
     const Grammar& g = grammar();
     if (!g.english->found_in(q)) return out;
     g.english->for_each(q, [&](const rt::Match& m) {
