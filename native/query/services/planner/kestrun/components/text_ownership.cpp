@@ -90,7 +90,7 @@ py::set department_literals_consumed(py::handle query) {
     bool found;
     py::object mentioned = planner_attr("_mentioned_department_values");
     if (planner_fn_is_own("_mentioned_department_values", mentioned)) {
-        native = mentioned_department_values(rt::to_u32(rt::normalize_text(query)));
+        native = mentioned_department_values(question_text(query).normalized());
         found = !native->empty();
     } else {
         words = vcall(mentioned, query);

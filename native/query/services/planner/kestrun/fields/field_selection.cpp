@@ -592,7 +592,8 @@ RequestedFieldsReuse::~RequestedFieldsReuse() {
 }
 
 bool label_is_negated_call(py::handle normalized_query, py::handle label, py::handle negated) {
-    rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
+    QuestionText question = question_text(rt::require_str(normalized_query, "normalized_query"));
+    const rt::u32& q = question.points();
     rt::u32 l = rt::to_u32(rt::require_str(label, "label"));
     return label_is_negated(q, l, read_spans(negated, "negated"));
 }
