@@ -68,25 +68,33 @@ const rt::u32& QuestionText::normalized() const {
     return once(forms_->normalized, [&] { return rt::normalize_u32(str()); });
 }
 
-QuestionText question_text(py::handle query) {
+namespace {
+
+// The open door's forms of the text `same` recognises, made (and kept while
+// the door has room) when it has none; with no door open, made for the caller.
+template <class Same, class Text>
+QuestionText forms_of(Same same, Text text) {
     Door* door = open_door;
-    if (!door) return QuestionText(std::make_shared<QuestionForms>(query));
-    for (const auto& forms : door->texts)
-        if (forms->str ? rt::same_str(forms->str.ptr(), query.ptr()) : same_text(query.ptr(), forms->points))
-            return QuestionText(forms);
-    auto forms = std::make_shared<QuestionForms>(query);
-    if (door->texts.size() < kDoorTexts) door->texts.push_back(forms);
+    if (door)
+        for (const auto& forms : door->texts)
+            if (same(*forms)) return QuestionText(forms);
+    auto forms = std::make_shared<QuestionForms>(text);
+    if (door && door->texts.size() < kDoorTexts) door->texts.push_back(forms);
     return QuestionText(std::move(forms));
 }
 
+}  // namespace
+
+QuestionText question_text(py::handle query) {
+    return forms_of(
+        [&](const QuestionForms& f) {
+            return f.str ? rt::same_str(f.str.ptr(), query.ptr()) : same_text(query.ptr(), f.points);
+        },
+        query);
+}
+
 QuestionText question_text(rt::u32view points) {
-    Door* door = open_door;
-    if (!door) return QuestionText(std::make_shared<QuestionForms>(points));
-    for (const auto& forms : door->texts)
-        if (forms->points == points) return QuestionText(forms);
-    auto forms = std::make_shared<QuestionForms>(points);
-    if (door->texts.size() < kDoorTexts) door->texts.push_back(forms);
-    return QuestionText(std::move(forms));
+    return forms_of([&](const QuestionForms& f) { return f.points == points; }, points);
 }
 
 QuestionDoor::QuestionDoor() : outermost_(open_door == nullptr) {
