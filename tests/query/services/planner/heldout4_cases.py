@@ -314,7 +314,6 @@ CASES = [
 # stumbles on. test_heldout4 fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
-    "黑五到网一这几天亚马逊的销量": "「这几天」 after a span of named days is not read as that span",
     "TikTok美区上个月毛利": "「美区」 is not read as the country 美国",
     "TT-US-01-4001这个链接最近两周出了多少单": "「链接」 (a listing) after a channel SKU is not read as that SKU",
     "SP-蓝牙耳机-自动这个活动上周的CPC": "「这个活动」 after a campaign value is not read as the campaign",
@@ -323,11 +322,7 @@ NEEDLESS_ASKS = {
     "各仓库存周转天数从高到低": "「各仓」 before 库存 is not read as a grouping by warehouse",
     "除了美西仓其他FBA仓的在途加起来": "「其他FBA仓」 after an excluded warehouse is not read as the rest",
     "how many orders came in yesterday": "「came」 (came in) is not read as language",
-    "US Labor Day sales": "US Labor Day is not in the calendar of named days",
-    "H2 gross profit": "「H2」 alone, with no year, is not read as a half-year",
     "美西仓库纯还有多少": "「库纯」, a sound-alike slip of 库存 after a warehouse, is not read",
-    "本月到昨天销售额": "「本月到昨天」 is not read as this month up to yesterday",
-    "上月15号销售额": "「上月15号」 is not read as the 15th of last month",
 }
 
 # A Sunday, the real day (a Monday), the day after Thanksgiving, the day

@@ -83,13 +83,15 @@ MID_AUTUMN = {2024: datetime.date(2024, 9, 17), 2025: datetime.date(2025, 10, 6)
 
 
 # 春节 (the first day of the first lunar month) by year.
-LUNAR_NEW_YEAR = {2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17), 2027: datetime.date(2027, 2, 6),
-                  2028: datetime.date(2028, 1, 26)}
-
-
-# 春节 (the first day of the first lunar month) by year.
 SPRING_FESTIVAL = {2024: datetime.date(2024, 2, 10), 2025: datetime.date(2025, 1, 29), 2026: datetime.date(2026, 2, 17),
                    2027: datetime.date(2027, 2, 6), 2028: datetime.date(2028, 1, 26)}
+
+
+# 七夕 (the 7th of the seventh lunar month) and 重阳 (the 9th of the ninth) by year.
+LUNAR_DOUBLE_SEVENTH = {2025: datetime.date(2025, 8, 29), 2026: datetime.date(2026, 8, 19),
+                        2027: datetime.date(2027, 8, 8), 2028: datetime.date(2028, 8, 26)}
+LUNAR_DOUBLE_NINTH = {2025: datetime.date(2025, 10, 29), 2026: datetime.date(2026, 10, 18),
+                      2027: datetime.date(2027, 10, 8), 2028: datetime.date(2028, 10, 26)}
 
 
 def black_friday(year: int) -> datetime.date:
@@ -146,8 +148,17 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
         return {"感恩节": (d, d), "感恩节那周": (d - 3 * day, d + 3 * day), "感恩节..网一": (d, d + 4 * day)}[key]
     if key in ("春节", "除夕", "元宵"):  # the first, the eve and the 15th of the first lunar month
         shift = {"春节": 0, "除夕": -1, "元宵": 14}[key]
-        d = _latest_of(lambda y: LUNAR_NEW_YEAR[y] + shift * day if y in LUNAR_NEW_YEAR else None, t)
+        d = _latest_of(lambda y: SPRING_FESTIVAL[y] + shift * day if y in SPRING_FESTIVAL else None, t)
         return d, d
+    if key == "今年..昨天":  # this year up to yesterday (today left out)
+        return datetime.date(t.year, 1, 1), t - day
+    if key in ("七夕", "重阳"):  # the 7th of the seventh and the 9th of the ninth lunar month
+        days = {"七夕": LUNAR_DOUBLE_SEVENTH, "重阳": LUNAR_DOUBLE_NINTH}[key]
+        d = _latest_of(days.get, t)
+        return d, d
+    if key == "万圣节..感恩节":  # 31 October to the fourth Thursday of November, the latest begun
+        start = latest(10, 31, t)
+        return start, black_friday(start.year) - day
     if key == "劳工节":  # the first Monday of September
         d = _latest_of(lambda y: datetime.date(y, 9, 1) + (-datetime.date(y, 9, 1).weekday() % 7) * day, t)
         return d, d

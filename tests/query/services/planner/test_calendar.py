@@ -36,22 +36,31 @@ LUNAR = {
 # canonical name: (its other names, the day in a year, the days off as offsets)
 DAYS = {
     "元旦": (["New Year's Day"], lambda y: D(y, 1, 1), None),
+    "马丁路德金日": (["MLK Day", "Martin Luther King Day"], lambda y: nth_weekday(y, 1, 0, 3), None),
     "情人节": (["valentine's day", "Valentines Day"], lambda y: D(y, 2, 14), None),
+    "总统日": (["Presidents' Day", "presidents day"], lambda y: nth_weekday(y, 2, 0, 3), None),
     "妇女节": (["三八节", "women's day"], lambda y: D(y, 3, 8), None),
     "清明节": (["清明"], lambda y: D(y, 4, LUNAR[y][3]), None),
     "劳动节": (["五一", "五一劳动节"], lambda y: D(y, 5, 1), (0, 4)),
     "母亲节": (["Mother's Day", "mothers day"], lambda y: nth_weekday(y, 5, 6, 2), None),
+    # the last Monday of May: the Monday of the week that holds May 25-31
+    "阵亡将士纪念日": (["Memorial Day"], lambda y: max(D(y, 5, d) for d in range(25, 32) if D(y, 5, d).weekday() == 0), None),
     "618": (["六一八"], lambda y: D(y, 6, 18), None),
     "父亲节": (["Father's Day"], lambda y: nth_weekday(y, 6, 6, 3), None),
+    "美国独立日": (["Independence Day", "4th of July", "美国国庆"], lambda y: D(y, 7, 4), None),
+    "劳工节": (["US Labor Day", "labor day", "美国劳工节"], lambda y: nth_weekday(y, 9, 0, 1), None),
+    "哥伦布日": (["Columbus Day"], lambda y: nth_weekday(y, 10, 0, 2), None),
     "万圣节": (["Halloween"], lambda y: D(y, 10, 31), None),
     "国庆节": (["国庆", "National Day"], lambda y: D(y, 10, 1), (0, 6)),
     "感恩节": (["Thanksgiving", "thanksgiving day"], thanksgiving, None),
     "黑五": (["黑色星期五", "Black Friday", "black-friday"], lambda y: thanksgiving(y) + DAY, (0, 3)),
     "网一": (["网络星期一", "Cyber Monday"], lambda y: thanksgiving(y) + 4 * DAY, None),
     "双11": (["双十一", "光棍节", "Singles' Day"], lambda y: D(y, 11, 11), None),
+    "退伍军人节": (["Veterans Day", "veterans' day"], lambda y: D(y, 11, 11), None),
     "双12": (["双十二"], lambda y: D(y, 12, 12), None),
     "平安夜": (["Christmas Eve"], lambda y: D(y, 12, 24), None),
     "圣诞节": (["圣诞", "Christmas", "Xmas"], lambda y: D(y, 12, 25), None),
+    "节礼日": (["Boxing Day"], lambda y: D(y, 12, 26), None),
     "春节": (["大年初一", "正月初一", "农历新年", "Chinese New Year", "Lunar New Year", "Spring Festival"],
              lambda y: LUNAR[y][0], (-1, 5)),
     "除夕": (["大年三十", "年三十"], lambda y: LUNAR[y][0] - DAY, None),
@@ -231,4 +240,22 @@ def test_every_name_plans_as_its_canonical_name(plan, canonical, name):
 ])
 def test_a_period_and_a_day_joined_by_to(question, today, expected):
     assert window(question, today) == iso(expected)
+    assert unread(question, today) == []
+
+
+# Words after a span that only point back at it (这几天, 这段时间), after
+# every kind of span: two named days, a named day to a date, dates.
+@pytest.mark.parametrize("back", ["这几天", "这段时间", "那几天", "这期间", "那段时间"])
+@pytest.mark.parametrize("span,today,expected", [
+    ("黑五到网一", D(2026, 12, 10), (D(2026, 11, 27), D(2026, 11, 30))),
+    ("黑五到网一", D(2026, 11, 27), (D(2026, 11, 27), D(2026, 11, 27))),   # under way: up to today
+    ("圣诞节到元旦", D(2027, 1, 5), (D(2026, 12, 25), D(2027, 1, 1))),
+    ("感恩节到12月5日", D(2026, 12, 10), (D(2026, 11, 26), D(2026, 12, 5))),
+    ("11月20日到25日", D(2026, 12, 10), (D(2026, 11, 20), D(2026, 11, 25))),
+    ("2025年12月1日至2025年12月3日", D(2026, 12, 10), (D(2025, 12, 1), D(2025, 12, 3))),
+    ("上周一到上周三", D(2026, 12, 10), (D(2026, 11, 30), D(2026, 12, 2))),
+])
+def test_words_that_point_back_at_a_span_are_that_span(span, back, today, expected):
+    question = f"{span}{back}的销量"
+    assert window(question, today) == iso(expected), question
     assert unread(question, today) == []

@@ -176,12 +176,36 @@ def test_a_window_after_today_is_asked_never_answered_empty(question):
     ("去年11月到今年2月的销量", ("2025-11-01", "2026-02-28")),
     ("Jan 2025的销量", ("2025-01-01", "2025-01-31")),
     ("11月第一周的销量", ("2025-11-01", "2025-11-07")),
+    ("上月15号的销售额", ("2026-05-15", "2026-05-15")),
+    ("这个月1号各渠道的订单量", ("2026-06-01", "2026-06-01")),
+    ("本月到昨天销售额", ("2026-06-01", "2026-06-09")),
+    ("今年到上周的毛利", ("2026-01-01", "2026-06-07")),
+    ("上周一到昨天的销量", ("2026-06-01", "2026-06-09")),
+    ("黑五到网一这几天的销量", ("2025-11-28", "2025-12-01")),
+    ("H2 gross profit", ("2025-07-01", "2025-12-31")),
+    ("US Labor Day sales", ("2025-09-01", "2025-09-01")),
+    ("Memorial Day的销量", ("2026-05-25", "2026-05-25")),
 ])
 def test_time_words_read_are_owned_and_planned(question, window):
     contract = plan(question)
     assert contract["status"] == "planned", contract["model_view"].get("pending_confirmations_zh")
     ref = contract["execution_ref"]["corlith"]
     assert (ref["start"], ref["end"]) == window
+
+
+@pytest.mark.parametrize("question,window,compared", [
+    ("今年和去年每个月的销售额对比", ("2026-01-01", "2026-06-10"), ("2025-01-01", "2025-12-31")),
+    ("2025和2026年各月销量", ("2025-01-01", "2025-12-31"), ("2026-01-01", "2026-12-31")),
+    ("2025 vs 2026 按月销售额", ("2025-01-01", "2025-12-31"), ("2026-01-01", "2026-12-31")),
+])
+def test_two_years_by_month_are_one_plan_grouped_by_month_with_the_other_year_compared(question, window, compared):
+    contract = plan(question)
+    assert contract["status"] == "planned", contract["model_view"].get("pending_confirmations_zh")
+    template = contract["execution_ref"]["query_template"]
+    assert [d["field"] for d in template["dimensions"]] == ["month_id"]
+    bounds = {f["operator"]: f["value"] for f in template["filters"] if f["field"] == "date_id"}
+    assert (bounds[">="], bounds["<="]) == window
+    assert (template["dataComparison"]["startDate"], template["dataComparison"]["endDate"]) == compared
 
 
 def test_the_time_words_are_read_through_the_module_attribute(monkeypatch):

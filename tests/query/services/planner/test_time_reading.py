@@ -469,3 +469,104 @@ def test_run_flow_answers_each_time_wording_on_every_day(time_runs):
     want = lambda c, v: v in (jc.RIGHT, jc.UNJUDGED) if c.sql else v == jc.ASKED
     for day, verdicts in time_runs.items():
         assert [(c.question, v, d) for c, v, d in verdicts if not want(c, v)] == [], day
+
+
+# --- a day of a month named by its place, and a period up to a day ----------
+
+def _day_of(month_first, day):
+    """The day of the month that starts at month_first, or None past its end."""
+    try:
+        return month_first.replace(day=day)
+    except ValueError:
+        return None
+
+
+def _span(a, b):
+    """a..b, or None (asked) when the pair names no day."""
+    return (a, b) if a and b and a <= b else None
+
+
+# (question, the window of today, or None: asked): written from the words.
+# The reference days hold a month's first and last day, a year's first day
+# and a leap day.
+PLACED_DAYS = [
+    ("上月15号销售额", lambda t: one(last_month(t)[0].replace(day=15))),
+    ("上个月3号的销量", lambda t: one(last_month(t)[0].replace(day=3))),
+    ("上一个月的28日毛利", lambda t: one(last_month(t)[0].replace(day=28))),
+    ("上上个月10号的订单量", lambda t: one(month_before_last(t)[0].replace(day=10))),
+    ("这个月1日的销量", lambda t: one(t.replace(day=1))),
+    ("这月1号的订单量", lambda t: one(t.replace(day=1))),
+    ("上月31号的销量", lambda t: one(_day_of(last_month(t)[0], 31)) if _day_of(last_month(t)[0], 31) else None),
+    ("上月29号的销量", lambda t: one(_day_of(last_month(t)[0], 29)) if _day_of(last_month(t)[0], 29) else None),
+    ("上月底的库存", lambda t: one(last_month(t)[1])),
+    ("上个月中旬的销量", lambda t: (last_month(t)[0] + 10 * DAY, last_month(t)[0] + 19 * DAY)),
+    ("上月下旬的毛利", lambda t: (last_month(t)[0] + 20 * DAY, last_month(t)[1])),
+    ("上月月初的销量", lambda t: (last_month(t)[0], last_month(t)[0] + 9 * DAY)),
+    ("本月1号到10号的销量", lambda t: (t.replace(day=1), t.replace(day=10))),
+    ("上个月1-10号的销量", lambda t: (last_month(t)[0], last_month(t)[0] + 9 * DAY)),
+    ("前天到今天的销量", lambda t: (t - 2 * DAY, t)),
+    # a period up to a day: from the period's start; none when the day comes first
+    ("本月到昨天销售额", lambda t: _span(t.replace(day=1), t - DAY)),
+    ("本月至前天的订单量", lambda t: _span(t.replace(day=1), t - 2 * DAY)),
+    ("本周到前天的销量", lambda t: _span(monday(t), t - 2 * DAY)),
+    ("今年到上周的毛利", lambda t: _span(D(t.year, 1, 1), monday(t) - DAY) if monday(t) - 7 * DAY >= D(t.year, 1, 1) else None),
+    ("本季度截止到昨天的销量", lambda t: _span(quarter(t.year, (t.month - 1) // 3 + 1)[0], t - DAY)),
+    ("上周一到昨天的销售额", lambda t: (monday(t) - 7 * DAY, t - DAY)),
+    ("上周三到今天的销量", lambda t: (monday(t) - 5 * DAY, t)),
+    ("本月1号到昨天的销量", lambda t: _span(t.replace(day=1), t - DAY)),
+    ("上月15号到昨天的销量", lambda t: (last_month(t)[0].replace(day=15), t - DAY)),
+]
+
+
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,expected", PLACED_DAYS, ids=[r[0] for r in PLACED_DAYS])
+def test_a_placed_month_s_day_and_a_period_up_to_a_day(question, expected, today):
+    want = expected(today)
+    record = corlith.parse(question, today=today)
+    unread = [question[a:b] for a, b, kind in corlith._time_spans(question, today=today) if kind == "unread"]
+    if want is None:
+        assert unread, (question, record["start"], record["end"])
+    else:
+        assert (record["start"], record["end"], unread) == (*map(str, want), []), question
+
+
+@pytest.mark.parametrize("question", ["上个月1号仓的库存", "本月3号店的销量", "上月2号线的订单量"])
+def test_a_numbered_place_after_a_month_is_no_day(question):
+    record = corlith.parse(question, today=D(2027, 1, 4))
+    assert record["start"][-2:] == "01" and record["start"] != record["end"], record  # the whole month
+
+
+# --- a half year or quarter without a year ------------------------------------
+
+@pytest.mark.parametrize("today", [D(2026, 12, 28), D(2027, 1, 2), D(2028, 2, 29)], ids=str)
+@pytest.mark.parametrize("question,first_month,months", [
+    ("H2 gross profit", 7, 6), ("h2毛利", 7, 6), ("H1的销量", 1, 6), ("h1 revenue", 1, 6), ("下半年的销售额", 7, 6),
+    ("上半年订单量", 1, 6), ("Q3的毛利", 7, 3), ("q1 sales", 1, 3), ("第三季度的销量", 7, 3), ("二季度毛利", 4, 3),
+])
+def test_a_half_or_quarter_without_a_year_is_the_latest_begun(question, first_month, months, today):
+    start = latest(first_month, 1, today)
+    end = month(start.year, first_month + months - 1)[1]
+    record = corlith.parse(question, today=today)
+    assert (record["start"], record["end"]) == (str(start), str(end))
+    assert f"（{start.year}年）计" in record["label_zh"]
+
+
+# --- two years side by side ---------------------------------------------------
+
+@pytest.mark.parametrize("question,first,second", [
+    ("2025和2026年各月销量", 2025, 2026),
+    ("2024与2025年每个月的毛利", 2024, 2025),
+    ("2025 vs 2026 按月销售额", 2025, 2026),
+    ("2026对比2025的订单量", 2026, 2025),
+    ("2025年和2026年各月销量", 2025, 2026),
+])
+def test_a_year_written_without_its_character_beside_another_year(question, first, second):
+    record = corlith.parse(question, today=D(2026, 12, 28))
+    assert (record["start"], record["end"]) == (f"{first}-01-01", f"{first}-12-31")
+    assert (record["comparison"]["start"], record["comparison"]["end"]) == (f"{second}-01-01", f"{second}-12-31")
+    assert all(kind != "unread" for _, _, kind in corlith._time_spans(question, today=D(2026, 12, 28)))
+
+
+@pytest.mark.parametrize("question", ["2025和2026的销量", "2025 vs 2026件", "SKU-2025 vs 2026的销量"])
+def test_bare_numbers_that_need_not_be_years_are_not_read_as_years(question):
+    assert corlith.parse(question, today=D(2026, 12, 28))["comparison"] is None

@@ -48,6 +48,8 @@ inline constexpr const char* kMonthBeforeLastOpen = "上上个月（";
 inline constexpr const char* kSamePeriodOfLastMonth = "上月同期（";
 inline constexpr const char* kNow = "当前（今天，最新数据）";
 inline constexpr const char* kYearBeforeLastOpen = "前年（";
+// A period still under way, cut at today.
+inline constexpr const char* kCutAtToday = "（截至今天）";
 inline constexpr const char* kNoteOpen = "；未写";
 inline constexpr const char* kYearlessOpen = "；未写年份，按最近一次的";
 inline constexpr const char* kYearlessClose = "年）计";

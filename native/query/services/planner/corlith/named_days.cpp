@@ -25,6 +25,7 @@ namespace {
 enum class Rule {
     fixed,         // month, day
     nth_weekday,   // month, n-th (1-based) weekday `weekday` (Monday 0)
+    last_weekday,  // month, its last weekday `weekday` (Monday 0)
     thanksgiving,  // the fourth Thursday of November, plus `offset` days
     spring,        // the first day of the first lunar month, plus `offset`
     dragon_boat,   // the fifth of the fifth lunar month
@@ -48,7 +49,11 @@ struct DayRow {
 // One row per day. A new holiday is one more row.
 const DayRow kDays[] = {
     {"元旦", "元旦|元旦节|new year's day|new years day", Rule::fixed, 1, 1},
+    {"马丁路德金日", "马丁路德金日|马丁·路德·金日|马丁路德金纪念日|马丁·路德·金纪念日|mlk day|martin luther king day|martin luther king jr. day",
+     Rule::nth_weekday, 1, 3, 0, 0, "1月第三个星期一，"},
     {"情人节", "情人节|西方情人节|valentine's day|valentines day|valentine's|valentines", Rule::fixed, 2, 14},
+    {"总统日", "美国总统日|总统日|presidents' day|presidents day|president's day", Rule::nth_weekday, 2, 3, 0, 0,
+     "2月第三个星期一，"},
     {"妇女节", "妇女节|三八妇女节|三八节|女神节|women's day|womens day", Rule::fixed, 3, 8},
     {"清明节", "清明节|清明", Rule::qingming, 0, 0, 0, 0, "节气，"},
     {"劳动节", "劳动节|五一劳动节|五一节|五一|labour day|may day", Rule::fixed, 5, 1, 0, 0, "", 0, 4, "5月1日至5日，",
@@ -56,7 +61,11 @@ const DayRow kDays[] = {
     {"母亲节", "母亲节|mother's day|mothers day", Rule::nth_weekday, 5, 2, 6, 0, "5月第二个星期日，"},
     {"618", "618|六一八|618大促", Rule::fixed, 6, 18},
     {"父亲节", "父亲节|father's day|fathers day", Rule::nth_weekday, 6, 3, 6, 0, "6月第三个星期日，"},
-    {"美国独立日", "美国独立日|独立日|independence day|fourth of july|4th of july", Rule::fixed, 7, 4},
+    {"阵亡将士纪念日", "阵亡将士纪念日|美国阵亡将士纪念日|memorial day", Rule::last_weekday, 5, 0, 0, 0, "5月最后一个星期一，"},
+    {"美国独立日", "美国独立日|独立日|美国国庆节|美国国庆日|美国国庆|independence day|fourth of july|4th of july", Rule::fixed, 7, 4},
+    {"劳工节", "美国劳工节|劳工节|美国劳动节|us labor day|us labour day|labor day", Rule::nth_weekday, 9, 1, 0, 0,
+     "9月第一个星期一，"},
+    {"哥伦布日", "哥伦布日|哥伦布纪念日|columbus day", Rule::nth_weekday, 10, 2, 0, 0, "10月第二个星期一，"},
     {"万圣节", "万圣节|万圣夜|halloween", Rule::fixed, 10, 31},
     {"国庆节", "国庆节|国庆|national day", Rule::fixed, 10, 1, 0, 0, "", 0, 6, "10月1日至7日，",
      "国庆假期|国庆长假|国庆黄金周|十一黄金周|十一长假|十一假期|十一小长假|golden week"},
@@ -64,10 +73,12 @@ const DayRow kDays[] = {
     {"黑五", "黑五|黑色星期五|black friday", Rule::thanksgiving, 0, 0, 0, 1, "感恩节次日，", 0, 3, "黑五至网一，",
      "黑五网一|黑五到网一|黑五至网一|bfcm|cyber week"},
     {"网一", "网一|网络星期一|cyber monday", Rule::thanksgiving, 0, 0, 0, 4, "感恩节后的星期一，"},
+    {"退伍军人节", "退伍军人节|美国退伍军人节|veterans day|veterans' day|veteran's day", Rule::fixed, 11, 11},
     {"双11", "双11|双十一|光棍节|singles' day|singles day|double 11", Rule::fixed, 11, 11},
     {"双12", "双12|双十二|double 12", Rule::fixed, 12, 12},
     {"平安夜", "平安夜|christmas eve|xmas eve", Rule::fixed, 12, 24},
     {"圣诞节", "圣诞节|圣诞|christmas day|christmas|xmas", Rule::fixed, 12, 25},
+    {"节礼日", "节礼日|boxing day", Rule::fixed, 12, 26},
     {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", Rule::spring,
      0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
     {"除夕", "除夕|大年三十|年三十|除夕夜", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
@@ -178,6 +189,10 @@ std::optional<Date> day_in(const DayRow& r, int64_t year) {
         case Rule::nth_weekday: {
             const Date first = checked_date(year, r.month, 1);
             return add_days(first, (r.weekday - weekday(first) + 7) % 7 + 7 * (r.day - 1));
+        }
+        case Rule::last_weekday: {
+            const Date last = checked_date(year, r.month, month_length(year, r.month));
+            return add_days(last, -((weekday(last) - r.weekday + 7) % 7));
         }
         case Rule::thanksgiving: {
             const Date first = checked_date(year, 11, 1);
@@ -325,7 +340,7 @@ std::string label_of(const Found& f, const std::string& what) {
 
 // A period that ends today or later is cut at today, and says so.
 Window to_date(Date start, Date end, std::string label, Date today) {
-    if (start <= today && end > today) return fixed(start, today, label + "（截至今天）");
+    if (start <= today && end > today) return fixed(start, today, label + labels::kCutAtToday);
     return fixed(start, end, std::move(label));
 }
 
@@ -367,13 +382,21 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
     // The second period: a few characters, read as a window of its own.
     constexpr size_t kPeriodChars = 24;
     const u32view rest = text.substr(j, kPeriodChars);
-    Window second = main_window(rest, today);
+    // 圣诞节到元旦那几天: the words that point back at the range are no part
+    // of the second period.
+    u32view period = rest;
+    for (size_t k2 = 1; k2 < rest.size(); ++k2)
+        if (span_back_words(rest, k2)) {
+            period = rest.substr(0, k2);
+            break;
+        }
+    Window second = main_window(period, today);
     if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
         return std::nullopt;
     // 圣诞节到元旦, 感恩节到网一: a second day without its year is the first
     // one on or after the first day (the latest one begun a year on).
     if (to && *second.end < *w.start && second.label.find(labels::kYearlessOpen) != std::string::npos) {
-        Window later = main_window(rest, add_days(*w.start, 366));
+        Window later = main_window(period, add_days(*w.start, 366));
         if (!later.is_default && later.start && later.end && *later.start >= *w.start) {
             later.end = std::min(*later.end, today);
             second = std::move(later);
@@ -386,11 +409,7 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
     {
         size_t k2 = last;
         while (k2 < rest.size() && (rt::is_space(rest[k2]) || rest[k2] == U'的')) ++k2;
-        for (u32view tail : {u32view(U"这段时间"), u32view(U"这段期间"), u32view(U"这几天"), u32view(U"期间"), u32view(U"之间")})
-            if (rest.compare(k2, tail.size(), tail) == 0) {
-                last = k2 + tail.size();
-                break;
-            }
+        if (const size_t n = span_back_words(rest, k2)) last = k2 + n;
     }
     Date a = *w.start, b = *second.end;
     if (also) {

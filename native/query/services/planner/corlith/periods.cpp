@@ -75,6 +75,9 @@ std::optional<NamedMonth> named_month(u32view text, const rt::Match& m, Date tod
 
 std::optional<Window> month_part(u32view text, Date today) {
     auto m = grammar().month_part.search(text);
+    // 11月15日 is the yearless date's: a month's day is read here only after
+    // a month named by its place (上月15号).
+    while (m && m->matched("d0") && m->group("rel").empty()) m = grammar().month_part.search(text, m->end());
     if (!m) return std::nullopt;
     auto named = named_month(text, *m, today);
     if (!named) return std::nullopt;
@@ -110,6 +113,11 @@ std::optional<Window> month_part(u32view text, Date today) {
         start = Date{first.year, first.month, d1};
         end = Date{first.year, first.month, d2};
         what = dec(d1) + "日至" + dec(d2) + "日";
+    } else if (m->matched("d0")) {  // 上月15号, 这个月5日: one day of a month named by its place
+        const int d = day_number(m->group("d0"));
+        if (d < 1 || d > last.day) return std::nullopt;
+        start = end = Date{first.year, first.month, d};
+        what = dec(d) + "日";
     } else if (m->matched("week")) {  // its N-th week: days 7N-6 to 7N
         const int n = static_cast<int>(num(m->group("week")).value_or(1));
         start = Date{first.year, first.month, 7 * n - 6};

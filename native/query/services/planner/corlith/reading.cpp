@@ -40,7 +40,7 @@ std::optional<Comparison> relative_comparison(u32view after, size_t offset, Wind
         if (end > today && start <= today) {
             end = today;
             main.end = today;
-            main.label = main.label == L::kThisMonth ? std::string(L::kMonthToDate) : main.label + "（截至今天）";
+            main.label = main.label == L::kThisMonth ? std::string(L::kMonthToDate) : main.label + L::kCutAtToday;
         }
     };
     if (m->matched("yoy") || m->matched("eyoy")) {
@@ -173,6 +173,40 @@ void suffix_cues(u32view text, std::vector<uint64_t>& out) {
     for (size_t k = text.size(); k-- > 0;) out[k] = out[k + 1] | cues_of(text.substr(k, 1)).bits;
 }
 
+// 2025和2026年, 2025 vs 2026: a year written without 年 beside another year
+// is a year when the other one has 年 or the cue compares them. The year
+// before the cue at the end of `before` (its start), and the year after it
+// at the start of `after` (its end, 年 included); none otherwise.
+struct BareYears {
+    int64_t first, second;
+    size_t first_at, second_end;
+};
+
+std::optional<BareYears> bare_years(u32view before, u32view after, bool comparing) {
+    auto digit = [](char32_t c) { return rt::is_ascii_digit(c); };
+    size_t e = before.size();
+    while (e > 0 && rt::is_space(before[e - 1])) --e;
+    if (e < 4 || before[e - 4] != U'2' || before[e - 3] != U'0' || !digit(before[e - 2]) || !digit(before[e - 1])) return std::nullopt;
+    if (e > 4 && (rt::is_ascii_alnum(before[e - 5]) || u32view(U"-_./#").find(before[e - 5]) != u32view::npos)) return std::nullopt;
+    size_t k = 0;
+    while (k < after.size() && rt::is_space(after[k])) ++k;
+    if (k + 4 > after.size() || after[k] != U'2' || after[k + 1] != U'0' || !digit(after[k + 2]) || !digit(after[k + 3]))
+        return std::nullopt;
+    size_t end = k + 4;
+    if (end < after.size() && (rt::is_ascii_alnum(after[end]) || u32view(U"-_./#").find(after[end]) != u32view::npos))
+        return std::nullopt;
+    size_t j = end;
+    while (j < after.size() && rt::is_space(after[j])) ++j;
+    const bool year_word = j < after.size() && after[j] == U'年';
+    if (!year_word && !comparing) return std::nullopt;
+    // 2025 vs 2026件: counts, not years.
+    if (!year_word && j < after.size() && u32view(U"件个单元块台套%万千").find(after[j]) != u32view::npos) return std::nullopt;
+    const int64_t first = digits_value(before.substr(e - 4, 4)).value_or(0);
+    const int64_t second = digits_value(after.substr(k, 4)).value_or(0);
+    if (first == second) return std::nullopt;
+    return BareYears{first, second, e - 4, year_word ? j + 1 : end};
+}
+
 // The two periods on either side of a cue, or none.
 std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     const Grammar& g = grammar();
@@ -235,7 +269,17 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
             Cues before_cues = cues_of(before);
             before_cues.scalars = cues.scalars;
             Window main = main_window(before, today, before_cues);
-            if (!bounded_reading(main)) return std::nullopt;
+            if (!bounded_reading(main)) {
+                const bool comparing = cue_text != U"和" && cue_text != U"与" && cue_text != U"跟";
+                auto years = bare_years(before, after, comparing);
+                if (!years) return std::nullopt;
+                Window first = fixed(checked_date(years->first, 1, 1), checked_date(years->first, 12, 31),
+                                     dec(years->first) + L::kWholeYear)
+                                   .with(years->first_at, years->first_at + 4);
+                Comparison c{L::kTypeExplicit, checked_date(years->second, 1, 1), checked_date(years->second, 12, 31),
+                             named_label(dec(years->second) + L::kWholeYear), {{cue_start, cue_end}, {cue_end, cue_end + years->second_end}}};
+                return TimeReading{std::move(first), std::move(c), {}};
+            }
             std::optional<Comparison> c = relative_comparison(after, cue_end, main, today);
             // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
             // unless the days compared are named (同比去年同期).

@@ -116,6 +116,9 @@ std::optional<Window> english_rule(u32view prepared, Date today, Cues cues);
 // one followed by 截至 and a later period (今年截至5月底) runs to that
 // period's end.
 Window run_to_today(u32view prepared, Date today, Window w);
+// The length of the words at k that only point back at a span read right
+// before them (这几天, 这段时间, 期间), or 0.
+size_t span_back_words(u32view text, size_t k);
 // A window up to today with today left out in words (今天不算, 不含今天)
 // ends yesterday; the last N days keep their N days.
 Window without_today(u32view query, Date today, Window w);

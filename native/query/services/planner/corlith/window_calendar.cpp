@@ -286,6 +286,76 @@ std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
     return out;
 }
 
+// 本月到昨天, 今年到上周, 上周一到昨天: a period joined by 到 or 至 to a
+// second one that starts within it or after it is one window, from the
+// first one's start to the second one's end. The reading found holds one
+// of the two; a pair that names no day (本月到昨天 on a month's first day)
+// is left as read, so that the period it leaves out is asked about.
+Window joined_periods(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
+    size_t first = text.size(), last = 0;
+    for (uint8_t i = 0; i < w.words.count; ++i) {
+        first = std::min<size_t>(first, w.words.at[i].first);
+        last = std::max<size_t>(last, w.words.at[i].second);
+    }
+    auto is_cue = [](char32_t c) { return c == U'到' || c == U'至' || c == U'~' || c == U'～'; };
+    size_t after = last;
+    while (after < text.size() && rt::is_space(text[after])) ++after;
+    size_t before = first;
+    while (before > 0 && rt::is_space(text[before - 1])) --before;
+    constexpr size_t kPeriodChars = 24;
+    std::optional<Window> head, tail;
+    size_t head_from = 0, cue = 0, tail_from = 0;
+    if (after < text.size() && is_cue(text[after])) {
+        cue = after;
+        tail_from = cue + 1;
+        while (tail_from < text.size() && rt::is_space(text[tail_from])) ++tail_from;
+        Window second = main_window(text.substr(tail_from, kPeriodChars), today);
+        if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
+            return w;
+        head = w;
+        tail = std::move(second);
+    } else if (before > 0 && is_cue(text[before - 1])) {
+        cue = before - 1;
+        size_t end = cue;
+        while (end > 0 && rt::is_space(text[end - 1])) --end;
+        head_from = end > kPeriodChars ? end - kPeriodChars : 0;
+        Window one = main_window(text.substr(head_from, end - head_from), today);
+        if (one.is_default || !one.start || !one.end || one.words.count == 0) return w;
+        size_t one_last = 0;
+        for (uint8_t i = 0; i < one.words.count; ++i) one_last = std::max<size_t>(one_last, one.words.at[i].second);
+        if (head_from + one_last != end) return w;
+        head = std::move(one);
+        tail = w;
+        tail_from = 0;
+    } else {
+        return w;
+    }
+    if (*tail->start < *head->start || *head->start > today || *tail->start > today) return w;
+    // A second period whose week or year was chosen for the user (周五到周一)
+    // is left as read: which one it is depends on the first.
+    if (tail->label.find(L::kNoteOpen) != std::string::npos) return w;
+    Window out = fixed(*head->start, *tail->end, std::string());
+    auto add = [&](const Window& part, size_t offset) {
+        for (uint8_t i = 0; i < part.words.count; ++i) out.words.add(offset + part.words.at[i].first, offset + part.words.at[i].second);
+    };
+    add(*head, head_from);
+    out.words.add(cue, cue + 1);
+    add(*tail, tail_from);
+    size_t a = text.size(), b = 0;
+    for (uint8_t i = 0; i < out.words.count; ++i) {
+        a = std::min<size_t>(a, out.words.at[i].first);
+        b = std::max<size_t>(b, out.words.at[i].second);
+    }
+    auto note = [](const std::string& label) {
+        const size_t at = label.find(L::kNoteOpen);
+        return at == std::string::npos ? std::string() : label.substr(at);
+    };
+    out.label = std::string(L::kRangeOpen) + fmt(*out.start) + L::kRangeJoin + fmt(*out.end) + "（" +
+                rt::to_utf8(rt::from_u32(text.substr(a, b - a))) + "）" + note(head->label) + note(tail->label);
+    return out;
+}
+
 }  // namespace
 
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
@@ -314,9 +384,10 @@ Window main_window(u32view query, Date today, Cues cues) {
     u32 buffer;
     const u32view prepared = prepared_text(query, cues, buffer);
     if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
-    if (auto w = calendar_rules(prepared, today, cues))
-        return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
-    return without_today(query, today, run_to_today(prepared, today, relative_rules(prepared, today, cues)));
+    std::optional<Window> w = calendar_rules(prepared, today, cues);
+    if (!w) w = relative_rules(prepared, today, cues);
+    if (cues.has(cue::any(U"到至~～"))) w = joined_periods(prepared, today, *std::move(w));
+    return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
 }
 
 }  // namespace harbex::corlith

@@ -328,6 +328,14 @@ Window without_today(u32view text, Date today, Window w) {
     return w;
 }
 
+size_t span_back_words(u32view text, size_t k) {
+    static constexpr u32view words[] = {U"这段时间", U"那段时间", U"这段期间", U"那段期间", U"这段日子", U"那段日子",
+                                        U"这几天", U"那几天", U"这些天", U"那些天", U"这期间", U"那期间", U"期间", U"之间"};
+    for (u32view word : words)
+        if (text.compare(k, word.size(), word) == 0) return word.size();
+    return 0;
+}
+
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
     size_t last = 0;
@@ -336,6 +344,10 @@ Window run_to_today(u32view text, Date today, Window w) {
     while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
     static constexpr u32view tails[] = {U"到目前为止", U"至今天", U"至今日", U"到今天", U"到今日", U"至今", U"迄今",
                                         U"到现在", U"至现在", U"到目前", U"至目前", U"以来"};
+    // 黑五到网一这几天, 11月20日到25日这段时间: words that point back at a span.
+    // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
+    if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
+        if (const size_t n = span_back_words(text, k)) return std::move(w).with(last, k + n);
     // 上个月整月: words that say the month is whole.
     if (is_whole_month(*w.start, *w.end))
         for (u32view whole : {u32view(U"一整个月"), u32view(U"整个月"), u32view(U"一整月"), u32view(U"整月"), u32view(U"全月")})
