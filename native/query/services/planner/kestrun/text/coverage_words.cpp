@@ -123,7 +123,12 @@ u32 fold(u32view text) {
     return out;
 }
 
-u32 fold_text(py::handle value) { return rt::is_str(value) ? fold(rt::to_u32(value)) : u32(); }
+u32 fold_text(py::handle value) {
+    if (!rt::is_str(value)) return u32();
+    u32 out = rt::to_u32(value);  // folded in place: one conversion, no second copy
+    for (char32_t& c : out) c = fold_char(c);
+    return out;
+}
 
 bool starts(u32view text, u32view prefix) { return rt::starts_with(text, prefix); }
 
