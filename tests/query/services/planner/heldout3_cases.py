@@ -491,13 +491,6 @@ DAYS3 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date
 # stumbles on. test_heldout3 fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
-    "TT上周末两天卖了多少钱": "「TT」, a short name of TikTok, is not read as the platform",
-    "TK店上季度销售额": "「TK店」, a short name of TikTok's stores, is not read as the platform",
-    "SP-露营灯-自动 上周花了多少": "a bare 花了多少 after a campaign value is not read as its ad spend",
-    "SP-智能台灯-品牌 和 SP-智能台灯-自动 上周的花费对比": "two campaign values joined by 和 with blanks around it are not read",
-    "inbound inventory for the UK warehouse": "「for the UK warehouse」 after an English stock word loses the metric and the snapshot day",
-    "top 3 ad groups by ad sales last month": "「by ad sales」 is read as a grouping by 广告",
-    "sales rep ranking by revenue last month": "「sales rep ranking」 is not read as a ranking by sales person",
 }
 
 

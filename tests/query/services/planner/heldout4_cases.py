@@ -314,15 +314,7 @@ CASES = [
 # stumbles on. test_heldout4 fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {
-    "TikTok美区上个月毛利": "「美区」 is not read as the country 美国",
-    "TT-US-01-4001这个链接最近两周出了多少单": "「链接」 (a listing) after a channel SKU is not read as that SKU",
-    "SP-蓝牙耳机-自动这个活动上周的CPC": "「这个活动」 after a campaign value is not read as the campaign",
-    "美国站SP广告黑五当天花了多少": "「美国站」 before SP广告 is not owned on the ads dataset",
-    "感恩节到网一SP广告带来的销售额": "「SP」 (the ad type) before 广告带来的销售额 is not owned",
-    "各仓库存周转天数从高到低": "「各仓」 before 库存 is not read as a grouping by warehouse",
-    "除了美西仓其他FBA仓的在途加起来": "「其他FBA仓」 after an excluded warehouse is not read as the rest",
-    "how many orders came in yesterday": "「came」 (came in) is not read as language",
-    "美西仓库纯还有多少": "「库纯」, a sound-alike slip of 库存 after a warehouse, is not read",
+    "美西仓库纯还有多少": "「美西仓」 before 库存 (the slip 库纯 is read) is not placed on the inventory dataset",
 }
 
 # A Sunday, the real day (a Monday), the day after Thanksgiving, the day

@@ -824,7 +824,9 @@ def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.
     """right, asked, wrong or unjudged, with what made it so. A planned
     answer returns exactly the SQL's columns (read from the plan, so an
     answer without rows is judged too) and its rows; a question answered in
-    several currencies is right when every currency's answer is."""
+    several currencies is right when every currency's answer is, each
+    judged by the plan that currency's run carried (its own template: its
+    filters, order, limit and window), not by the outer plan."""
     if isinstance(out, dict) and out.get("status") == "planned" and out.get("currency_results"):
         if "{rate}" not in (case.sql or ""):
             return WRONG, "answered in several currencies"
@@ -832,8 +834,12 @@ def judge(case: Case, out, database: str, today: datetime.date, rate: float = 1.
         for item in out["currency_results"]:
             code = item.get("requested_currency")
             one = dict(item.get("result") or {})
-            one["execution_ref"] = out.get("execution_ref")
             one["status"] = "planned"
+            own = (one.get("execution_ref") or {}).get("query_template")
+            if not isinstance(own, dict):
+                return WRONG, f"{code}: the run carries no plan of its own"
+            if own.get("globalCurrency") != code:
+                return WRONG, f"{code}: the run's plan is in {own.get('globalCurrency')!r}"
             if code not in RATES:
                 return WRONG, f"answered in a currency the service has no rate for: {code!r}"
             verdict, detail = judge(case, one, database, today, RATES[code])

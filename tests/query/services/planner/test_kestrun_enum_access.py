@@ -187,6 +187,12 @@ NORM = k._normalize_component_value
     ("Amazon 销量", ["Amazon", "AMAZON", "Amazon"], (["Amazon", "AMAZON"], "exact")),
     ("--//", ["-", "/"], ([], "")),
     ("ＵＳ站", ["us"], (["us"], "exact")),
+    # a code is no mention of a shorter code it begins with, nor of its head
+    ("TT-US-01-1002和HX-JP-01-3002的销量", ["TT-US-01", "HX-JP-01"], ([], "")),
+    ("hx-de-01-4002 这款", ["HX-DE-01"], ([], "")),
+    ("除了HX-DE-01，其他店铺", ["HX-DE-01", "TT-US-01"], (["HX-DE-01"], "exact")),
+    ("HX的销量", ["HX-DE-01"], (["HX-DE-01"], "base")),
+    ("sku-tt-us-01 看看", ["tt-us-01"], ([], "")),
 ])
 def test_reverse_lookup(query, values, expected):
     assert k._reverse_lookup_component_matches(query, values, NORM) == expected
@@ -223,8 +229,9 @@ def test_cross_field_candidates_and_cache():
     assert got == ["品牌", "渠道SKU"]
     assert fn.calls == [(1, "sell_sku", 500)]
     assert cache[("1", "sell_sku")] == ["AB-123", "x"] and cache[("error", "1", "sell_sku")] == []
-    assert k._cross_field_candidates(SPECS["sell_sku"], "AB-123", execution, fn, cache, None) == ["渠道SKU"]
-    assert len(fn.calls) == 1
+    # the names looked up in the question are read as well: the brand's list holds the code here
+    assert k._cross_field_candidates(SPECS["sell_sku"], "AB-123", execution, fn, cache, None) == ["渠道SKU", "品牌"]
+    assert fn.calls == [(1, "sell_sku", 500), (3, "brand_name", 500)]
     failing = Scripted(RuntimeError("no"))
     cache2 = {}
     assert k._cross_field_candidates(SPECS["brand_name"], "ab-123", execution, failing, cache2, None) == ["品牌"]

@@ -208,14 +208,9 @@ def test_a_bare_code_of_two_fields_asks_which_field():
     assert filters(contract) == [("sell_sku", "=", "AB-12-CD")]
 
 
-SHARED_NAME = "a name of two fields is planned on the first field enumerated; only a code asks which field"
-
-
 @pytest.mark.parametrize("query,values,fields", [
-    pytest.param("看ANKER的销量", {"channel_name": ["Amazon-US", "ANKER"]}, ["channel_name", "brand_name"],
-                 marks=pytest.mark.xfail(strict=True, reason=SHARED_NAME)),
-    pytest.param("看美国的销量", {"team_name": ["美国"]}, ["country_name", "team_name"],
-                 marks=pytest.mark.xfail(strict=True, reason=SHARED_NAME)),
+    ("看ANKER的销量", {"channel_name": ["Amazon-US", "ANKER"]}, ["channel_name", "brand_name"]),
+    ("看美国的销量", {"team_name": ["美国"]}, ["country_name", "team_name"]),
     ("看ED123456", {"sell_sku": ["ED123456"]}, ["sell_sku", "ed_sku"]),
 ])
 def test_a_value_two_fields_share_asks_which_field(query, values, fields):
@@ -223,6 +218,18 @@ def test_a_value_two_fields_share_asks_which_field(query, values, fields):
     contract = run(query, enum_fn=Enum(**values), fields=fields)
     assert contract["status"] == "clarify_required", filters(contract)
     assert contract["model_view"]["clarification_reason_codes"] == ["component_filter_field_ambiguous"]
+
+
+@pytest.mark.parametrize("query,expected", [
+    ("美国站的销量", [("country_name", "=", "美国")]),
+    ("美国这个小组的销量", [("team_name", "=", "美国")]),
+    ("小组美国的销量", [("team_name", "=", "美国")]),
+    ("美国和英国的销量", [("country_name", "in", ["美国", "英国"])]),
+])
+def test_a_shared_value_with_its_field_word_is_planned(query, expected):
+    contract = run(query, enum_fn=Enum(team_name=["美国"]), fields=["country_name", "team_name"])
+    assert contract["status"] == "planned", contract["model_view"]
+    assert filters(contract) == expected
 
 
 def test_unauthorised_sibling_and_list_disclosures():

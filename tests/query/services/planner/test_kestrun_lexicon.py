@@ -142,7 +142,7 @@ def test_a_slip_reads_as_the_one_label_close_to_it(plan, question, like):
     "上个月的话费",        # a word of its own, not a slip of the name 花费
     "上周的点击率",        # 率 does not sound like 量
     "上个月按销售大组统计销售额",  # 大 is no 小
-    "inbound inventory for the UK warehouse",  # a warehouse named by its head noun: no field, no grouping
+    "inbound inventory for the moon warehouse",  # a warehouse named by an unknown head noun: no field, no grouping
 ])
 def test_what_is_no_name_is_still_asked(plan, question):
     assert plan(question)["status"] != "planned"
@@ -177,3 +177,30 @@ def test_a_name_of_several_labels_reads_as_the_one_that_fits(plan, question, lik
 ])
 def test_a_sellers_wording_plans_as_its_labels(plan, question, like):
     assert shape(plan(question)) == shape(plan(like))
+
+
+@pytest.mark.parametrize("question,like", [
+    # A field's short name run into a figure's name that shares its last character.
+    ("各仓库存周转天数从高到低", "各仓库的库存周转天数从高到低"),
+    ("每仓库存周转天数", "每个仓库的库存周转天数"),
+    ("按仓库存看周转天数", "按仓库看库存周转天数"),
+    ("各仓库存的周转天数", "各仓库的库存周转天数"),
+    # 各/每/按 and a one-character field word run into a figure or a time word.
+    ("上月各组销售额", "上月各销售小组的销售额"),
+    ("每店上周订单量", "上周每个渠道的订单量"),
+    ("按组看上月毛利", "按销售小组看上月毛利"),
+    ("各站上个月销量", "上个月各国家的销量"),
+    ("各店昨天的销售额", "昨天各渠道的销售额"),
+    # A slip right after a field's name that shares a character with it.
+    ("各仓库村周转天数", "各仓库的库存周转天数"),
+    ("按仓库纯看周转天数", "按仓库看库存周转天数"),
+    ("每仓库寸周转天数", "每个仓库的库存周转天数"),
+    # The initials pinyin input mixes up (c/ch, z/zh, s/sh).
+    ("各仓库的库存邹转天数", "各仓库的库存周转天数"),
+    ("上周的销苏量", None),   # 销苏量 is no label's slip (苏 sounds like 数, not 售)
+])
+def test_a_field_word_before_a_figure_gives_way_to_it(plan, question, like):
+    if like is None:
+        assert plan(question)["status"] != "planned"
+    else:
+        assert shape(plan(question)) == shape(plan(like))

@@ -12,6 +12,12 @@ from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
 
 S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
 DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
+S_INBOUND = "SELECT SUM(inbound_qty) AS inbound_qty FROM {t} WHERE {d} AND {w}"
+S_AVAILABLE = "SELECT SUM(available_qty) AS available_qty FROM {t} WHERE {d} AND {w}"
+
+
+def on(sql, *conditions):
+    return sql.replace("{w}", " AND ".join(("{w}",) + conditions))
 
 
 def top(dim, metric, order, n):
@@ -75,6 +81,54 @@ CASES = [
     # no figure named: asked which
     C("上周整体情况怎么样", "s"),
     C("上周各国家的情况", "s"),
+    # the short names sellers give platforms and marketplaces: the value they name
+    C("TT上周的销售额", "s", "IO", on(S_PRICE, "platform_name = 'TikTok'"), "上周"),
+    C("上个月TK店的销量", "s", "IO", on(S_QTY, "platform_name = 'TikTok'"), "上月"),
+    C("抖音国际版上周的毛利", "s", "IO", on(S_PROFIT, "platform_name = 'TikTok'"), "上周"),
+    C("WM上周订单量", "s", "IO", on(S_ORDERS, "platform_name = 'Walmart'"), "上周"),
+    C("AMZ英区上个月销量", "s", "IO", on(S_QTY, "platform_name IN ('Amazon-SC', 'Amazon-VC')", "country_name = '英国'"), "上月"),
+    C("上个月A站德区的销售额", "s", "IO", on(S_PRICE, "platform_name IN ('Amazon-SC', 'Amazon-VC')", "country_name = '德国'"), "上月"),
+    C("TikTok美区上周的销售额", "s", "IO", on(S_PRICE, "platform_name = 'TikTok'", "country_name = '美国'"), "上周"),
+    C("日本区上个月的毛利", "s", "IO", on(S_PROFIT, "country_name = '日本'"), "上月"),
+    C("加拿大区上周的订单量", "s", "IO", on(S_ORDERS, "country_name = '加拿大'"), "上周"),
+    C("上周美站的销量", "s", "IO", on(S_QTY, "country_name = '美国'"), "上周"),
+    C("北美站上个月的销售额", "s"),    # the US and Canada: which is asked
+    C("法区上个月的销售额", "s"),      # a marketplace the catalogue does not hold
+    C("昨天巴西站的销售额", "s"),      # 西站 inside another country's name is no 西班牙
+    # the ad type of an ads dataset that holds that type alone names the dataset
+    C("上周SP广告带来的销售额", "s", "A", "SELECT SUM(ad_sales) AS ad_sales FROM {t} WHERE {d} AND {w}", "上周"),
+    C("SP上周花了多少", "s", "A", S_SPEND, "上周"),
+    C("美国站SP广告上周花了多少", "s", "A", on(S_SPEND, "country_name = '美国'"), "上周"),
+    C("上个月SP的点击量", "s", "A", "SELECT SUM(clicks) AS clicks FROM {t} WHERE {d} AND {w}", "上月"),
+    C("上周sponsored products ad spend", "s", "A", S_SPEND, "上周"),
+    C("上周商品推广的花费", "s", "A", S_SPEND, "上周"),
+    C("上周SB广告的花费", "s"),            # a type the catalogue holds no data of
+    C("sponsored display clicks last week", "s"),
+    # a field word and a ranking: that field's rows ranked by the figure
+    C("sales rep ranking by revenue last month", "s", "O", by("team_username", order=DESC), "上月"),
+    C("brand leaderboard by profit last month", "s", "IO", by("brand_name", "gross_profit", order=DESC), "上月"),
+    C("country rankings by orders last week", "s", "IO", by("country_name", "orders", order=DESC), "上周"),
+    C("channel league table by revenue last month", "s", "IO", by("channel_name", order=DESC), "上月"),
+    C("ranking by revenue last month", "s"),    # a ranking of what is asked
+    # by and a figure after a ranking: the order, whole (by ad sales is no grouping by 广告)
+    C("top 3 ad groups by ad sales last month", "s", "A", top("ad_group_name", "ad_sales", DESC, 3), "上月"),
+    C("top 5 campaigns by ad orders last week", "s", "A", top("campaign_name", "ad_orders", DESC, 5), "上周"),
+    C("上月广告组按广告销售额排前3", "s", "A", top("ad_group_name", "ad_sales", DESC, 3), "上月"),
+    C("上周广告活动按广告订单量排前5", "s", "A", top("campaign_name", "ad_orders", DESC, 5), "上周"),
+    # a warehouse named in English by its country: that country's warehouse, at the snapshot day
+    C("inbound inventory for the UK warehouse", "s", "V", on(S_INBOUND, "warehouse_name = '英国FBA仓'"), "当前快照"),
+    C("available stock in the Germany warehouse", "s", "V", on(S_AVAILABLE, "warehouse_name = '德国FBA仓'"), "当前快照"),
+    C("stock on hand for Japan warehouse", "s", "V", on(S_AVAILABLE, "warehouse_name = '日本FBA仓'"), "当前快照"),
+    C("Canada warehouse inbound stock", "s", "V", on(S_INBOUND, "warehouse_name = '加拿大FBA仓'"), "当前快照"),
+    C("inbound inventory for the France warehouse", "s"),   # a warehouse the catalogue does not hold
+    # English verbs of orders coming in
+    C("how many orders came in yesterday", "s", "IO", S_ORDERS, "昨天"),
+    C("how many orders did we get last week", "s", "IO", S_ORDERS, "上周"),
+    C("orders placed last month by country", "s", "IO", by("country_name", "orders"), "上月"),
+    C("how many orders did we receive last week", "s", "IO", S_ORDERS, "上周"),
+    C("how many orders were placed yesterday", "s", "IO", S_ORDERS, "昨天"),
+    C("how much revenue did we make last month", "s", "IO", S_PRICE, "上月"),
+    C("how many orders came from the moon yesterday", "s"),   # an unknown word stays asked
     # words the catalogue has no field for stay asked
     C("上周的点击率", "s"),
     C("上个月的conversion rate", "s"),
@@ -91,6 +145,8 @@ DISCLOSED = [
     ("上个月的毛利律", "「毛利律」按「毛利率」查询（看作输入笔误）"),
     ("上周广告投了多少钱", "「广告花费」只有数据集「亚马逊SP广告」有，本次按该数据集查询"),
     ("可售库存", "问题没有时间表述，快照指标按最新完整快照日"),
+    ("TT上周的销售额", "「TT」按「TikTok」"),
+    ("德区上月毛利", "「德区」按「德国」"),
 ]
 
 

@@ -36,10 +36,18 @@ def value_filters(contract):
 
 
 @pytest.mark.parametrize("question,expected", [
-    pytest.param("上周星遥的销量", None, marks=pytest.mark.xfail(
-        strict=True, reason="a value of two fields is planned on one of them (the channel)")),
+    ("上周星遥的销量", None),
+    ("星遥上个月销售额多少", None),
+    ("看下星遥和美国上周的订单量", None),
     ("上周品牌为星遥的销量", [("brand_name", "=", "星遥")]),
     ("上周渠道是星遥的销量", [("channel_name", "=", "星遥")]),
+    # a field word at the value names its field
+    ("星遥店铺上周的销量", [("channel_name", "=", "星遥")]),
+    ("星遥这家店上个月的销售额", [("channel_name", "=", "星遥")]),
+    ("上周星遥品牌的销量", [("brand_name", "=", "星遥")]),
+    ("星遥这个牌子上个月卖了多少", [("brand_name", "=", "星遥")]),
+    ("上周 星遥 brand 的销量", [("brand_name", "=", "星遥")]),
+    ("牌子星遥上周的销量", [("brand_name", "=", "星遥")]),
 ])
 def test_a_value_of_two_fields(plan, question, expected):
     contract = plan(question)

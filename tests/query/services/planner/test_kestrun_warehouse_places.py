@@ -5,6 +5,7 @@ import pytest
 
 import journey_cases as jc
 from heldout3_cases import AVAIL, INB, Q, among, eq
+from heldout_cases import TURNOVER
 from journey_cases import C
 
 WH = "warehouse_name"
@@ -17,6 +18,13 @@ CASES = [
     C("除了加拿大仓其余仓的可售库存", "wh", "V", Q(AVAIL, f"{WH} <> '加拿大FBA仓'", snap=True), "当前快照"),
     C("各仓的在途库存", "wh", "V", Q(INB, by=WH, snap=True), "当前快照"),
     C("德国的可售库存", "wh", "V", Q(AVAIL, eq("country_name", "德国"), snap=True), "当前快照"),
+    # 仓 before the turnover's 库存 (德国仓库存周转天数) is the warehouse, not 仓库 as a grouping
+    C("德国仓还能卖几天", "wh", "V", Q(TURNOVER, eq(WH, "德国FBA仓"), snap=True), "当前快照"),
+    C("英国仓周转天数", "wh", "V", Q(TURNOVER, eq(WH, "英国FBA仓"), snap=True), "当前快照"),
+    C("日本仓库存周转天数现在多少", "wh", "V", Q(TURNOVER, eq(WH, "日本FBA仓"), snap=True), "当前快照"),
+    C("美西仓还能撑多久", "wh", "V", Q(TURNOVER, eq(WH, "美西FBA仓"), snap=True), "当前快照"),
+    C("加拿大仓库存周转天数", "wh", "V", Q(TURNOVER, eq(WH, "加拿大FBA仓"), snap=True), "当前快照"),
+    C("各仓库的库存周转天数", "wh", "V", Q(TURNOVER, by=WH, snap=True), "当前快照"),
     # no warehouse of that place: asked, not read as the country
     C("法国仓的可售库存", "wh"),
 ]

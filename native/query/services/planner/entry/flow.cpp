@@ -10,6 +10,8 @@ namespace rt = harbex::rt;
 constexpr const char* kIntegrityFailed = "多币种规划完整性校验失败，请重新运行规划器";
 constexpr const char* kInvalidTemplate = "多币种规划包含无效查询模板";
 constexpr const char* kMissingCurrency = "多币种规划模板缺少 globalCurrency";
+constexpr const char* kDivergentTemplate =
+    "多币种规划的某个币种模板与规划的查询不一致（除 globalCurrency 外的表、字段、时间、筛选、排序或条数不同），本次未执行查询";
 constexpr const char* kRules[] = {
     "实际币种只认各结果 result_disclosures.currency；与请求不一致时停止金额对比并披露差异。",
     "读取各 full_result_file 后，先确认共同维度键和非金额指标一致，再按共同维度关联。",
@@ -21,6 +23,15 @@ constexpr const char* kRules[] = {
 // A currency code becomes a folder name: three capital letters only.
 // Compiled at import.
 const rt::Regex* currency_code = nullptr;
+
+// A template as a record without its currency: what every currency's run
+// must share with the plan.
+py::dict without_currency(py::handle tmpl) {
+    py::dict out;
+    for (auto [key, value] : py::reinterpret_borrow<py::dict>(tmpl))
+        if (!rt::py_equal(key, py::str("globalCurrency"))) out[key] = value;
+    return out;
+}
 
 // The first refusal among the currencies' runs, or None.
 py::object first_refusal(const py::list& results) {
@@ -89,9 +100,17 @@ py::object run_flow(py::handle request, py::handle user_email, py::handle base_d
 
     py::object deepcopy = py::module_::import("copy").attr("deepcopy");
     py::object join = py::module_::import("os").attr("path").attr("join");
-    py::list currencies, results;
+    // Each currency runs the plan itself in its own currency: a template
+    // that lost a filter, an order or a limit would answer another question.
+    py::object planned = rt::get(execution_ref, "query_template");
+    if (!rt::is_dict(planned)) value_error(kInvalidTemplate);
+    py::dict shared = without_currency(planned);
     for (py::handle tmpl : templates) {
         if (!rt::is_dict(tmpl)) value_error(kInvalidTemplate);
+        if (!rt::py_equal(without_currency(tmpl), shared)) value_error(kDivergentTemplate);
+    }
+    py::list currencies, results;
+    for (py::handle tmpl : templates) {
         py::object raw = rt::get(tmpl, "globalCurrency");
         py::str currency = rt::upper(rt::truthy(raw) ? rt::text_of(raw) : py::str(""));
         if (py::len(currency) == 0) value_error(kMissingCurrency);

@@ -450,10 +450,17 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         if (c.empty()) continue;
         size_t before = c.size();
         bool inside = false;
+        // A stretch that runs on from a warehouse read, or into one (FBA仓这个仓
+        // after 英国 when only the place was read at first), is read with it.
+        auto overlaps = [](u32view a, u32view b) {
+            for (size_t k = std::min(a.size(), b.size()); k >= 2; --k)
+                if (a.substr(a.size() - k) == b.substr(0, k)) return true;
+            return false;
+        };
         for (const Read& r : reads) {
             if (r.named->shared) continue;
             u32 run = qn.substr(r.at, r.end - r.at);
-            if (run.find(c) != u32::npos) inside = true;
+            if (run.find(c) != u32::npos || overlaps(run, c) || overlaps(c, run)) inside = true;
             for (size_t k; (k = c.find(run)) != u32::npos;) c.erase(k, run.size());
         }
         if (inside || c.size() < before) {

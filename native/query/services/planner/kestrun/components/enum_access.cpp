@@ -39,9 +39,32 @@ bool word_literal(u32view literal) {
 
 bool word_char(char32_t c) { return (c >= U'a' && c <= U'z') || rt::is_ascii_digit(c) || c == U'_'; }
 
+// A code of ASCII letters and digits joined by hyphens (tt-us-01).
+bool code_literal(u32view literal) {
+    return literal.size() >= 3 && rt::is_ascii_alnum(literal.front()) && rt::is_ascii_alnum(literal.back()) &&
+           literal.find(U'-') != u32view::npos &&
+           std::all_of(literal.begin(), literal.end(), [](char32_t c) { return rt::is_ascii_alnum(c) || c == U'-'; });
+}
+
+// Whether the code at [i, e) of the text goes on into a longer code: a
+// hyphen and a letter or digit on either side, or a letter or digit right
+// after it (tt-us-01 in tt-us-01-1002).
+bool runs_on(u32view text, size_t i, size_t e) {
+    bool before = i > 1 && text[i - 1] == U'-' && rt::is_ascii_alnum(text[i - 2]);
+    bool after = e < text.size() && (rt::is_ascii_alnum(text[e]) ||
+                                     (text[e] == U'-' && e + 1 < text.size() && rt::is_ascii_alnum(text[e + 1])));
+    return before || after;
+}
+
 // A literal of lower-case ASCII letters, digits and underscores occurs only
-// as a whole word; any other literal as a substring.
+// as a whole word, a code only where it is no part of a longer code; any
+// other literal as a substring.
 bool occurs(u32view literal, u32view text) {
+    if (code_literal(literal)) {
+        for (size_t i = text.find(literal); i != u32view::npos; i = text.find(literal, i + 1))
+            if (!runs_on(text, i, i + literal.size())) return true;
+        return false;
+    }
     if (!word_literal(literal)) return text.find(literal) != u32view::npos;
     for (size_t pos = 0;;) {
         size_t i = text.find(literal, pos);
@@ -297,7 +320,17 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
             continue;
         }
         u32view m = main_segment(n);
-        if (m.size() >= 2 && !generic.count(u32(m)) && occurs(m, nq)) base.append(v);
+        if (m.size() < 2 || generic.count(u32(m))) continue;
+        // The head of a code is said only where it stands alone, not as the
+        // head of a longer code (hx in hx-de-01-4002).
+        bool said = false;
+        if (code_literal(n)) {
+            for (size_t i = nq.find(m); i != u32::npos && !said; i = nq.find(m, i + 1))
+                said = !runs_on(nq, i, i + m.size());
+        } else {
+            said = occurs(m, nq);
+        }
+        if (said) base.append(v);
     }
     if (!exact.empty()) {
         std::vector<bool> keep(exact.size(), true);
@@ -339,7 +372,8 @@ py::object spec_label(py::handle spec) {
 }  // namespace
 
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
-                                py::handle enum_cache, py::handle adapter, EnumKeys* keys) {
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys,
+                                std::vector<py::object>* specs) {
     rt::require_dict(owner_spec, "owner_spec");
     rt::require_str(value, "value");
     rt::require_dict(execution, "execution");
@@ -348,12 +382,16 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
     py::object owner_field = rt::get(owner_spec, rt::interned<"field_name">());
     py::list labels;
     labels.append(spec_label(owner_spec));
+    if (specs) specs->push_back(py::reinterpret_borrow<py::object>(owner_spec));
     EnumKeys own_keys;
     EnumKeys& made = keys ? *keys : own_keys;
     const Normalizer compare;
     for (py::handle spec : component_specs()) {
         py::object field = rt::get(spec, rt::interned<"field_name">());
-        if (rt::py_equal(field, owner_field) || !rt::truthy(rt::get(spec, rt::interned<"value_pattern">()))) continue;
+        if (rt::py_equal(field, owner_field)) continue;
+        if (!rt::truthy(rt::get(spec, rt::interned<"value_pattern">())) &&
+            !rt::truthy(rt::get(spec, rt::interned<"reverse_lookup">())))
+            continue;
         std::optional<py::object> component = component_table_id(execution, field, adapter);
         if (!component) continue;
         py::object table_id = std::move(*component);
@@ -373,6 +411,7 @@ py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::han
         for (py::handle v : cached) {
             if (compare.ref(v) == n) {
                 labels.append(spec_label(spec));
+                if (specs) specs->push_back(py::reinterpret_borrow<py::object>(spec));
                 break;
             }
         }

@@ -170,8 +170,13 @@ struct GenericWords {
 std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
                                                                   const Normalizer& normalize,
                                                                   GenericWords* kept = nullptr);
+// The labels of the fields whose authorised values hold `value`, the
+// owner's first: the other fields read from a question by their values
+// (names looked up in the question, codes by their shape). `specs`, when
+// given, receives the claiming records in the same order.
 py::list cross_field_candidates(py::handle owner_spec, py::handle value, py::handle execution, py::handle enum_fn,
-                                py::handle enum_cache, py::handle adapter, EnumKeys* keys = nullptr);
+                                py::handle enum_cache, py::handle adapter, EnumKeys* keys = nullptr,
+                                std::vector<py::object>* specs = nullptr);
 py::str mentioned_known_value(py::handle spec, py::handle query, py::handle values, const Normalizer& normalize,
                               py::handle consumed);
 py::str shared_prefix(py::handle values);

@@ -3,6 +3,7 @@
 #include "bindings.hpp"
 #include "plan_records.hpp"
 #include "text/field_recognition.hpp"
+#include "text/lexicon.hpp"
 #include "components/department_values.hpp"
 #include "components/enum_access.hpp"
 #include "components/filter_outcomes.hpp"
@@ -111,6 +112,69 @@ py::handle limit_500() {
     return limit;
 }
 
+// The words that name a field: its own label terms and the names sellers
+// give it (店铺 for 渠道, 站 for 国家), ASCII in lower case. Made once
+// per label.
+const std::vector<u32>& field_words(py::handle spec) {
+    static std::unordered_map<u32, std::vector<u32>> made;
+    u32 label = rt::to_u32(rt::text_of(rt::get(spec, rt::interned<"label_zh">(), rt::interned<"">())));
+    auto it = made.find(label);
+    if (it != made.end()) return it->second;
+    std::vector<u32> words;
+    auto add = [&](u32 w) {
+        for (char32_t& c : w) c = rt::ascii_lower(c);
+        if (!w.empty() && std::find(words.begin(), words.end(), w) == words.end()) words.push_back(std::move(w));
+    };
+    add(label);
+    for (const u32& t : *spec_label_set(spec)) add(t);
+    for (const lexicon::Name& n : lexicon::names())
+        if (n.kind == lexicon::Kind::field && !n.labels.empty() && n.labels.front() == label) add(n.name);
+    return made.emplace(std::move(label), std::move(words)).first->second;
+}
+
+bool word_at(u32view text, size_t at, u32view word) {
+    return at <= text.size() && text.substr(at).substr(0, word.size()) == word;
+}
+
+// Which of the records claiming `value` the question names at the value: a
+// field word right after it, with at most a possessive or a demonstrative
+// between (星遥店铺, 星遥这个品牌, 美国站), or right before it (品牌星遥).
+// The index of the one named, or -1 when none or more than one is.
+int field_named_at(u32view q, const u32& value, const std::vector<py::object>& specs) {
+    static const std::vector<u32> after = {rt::u8to32(""), rt::u8to32("的"), rt::u8to32("这个"), rt::u8to32("这家"),
+                                           rt::u8to32("这款"), rt::u8to32("这条"), rt::u8to32("那个"),
+                                           rt::u8to32("那家"), rt::u8to32("该"), rt::u8to32("的这个")};
+    static const std::vector<u32> before = {rt::u8to32(""), rt::u8to32("是"), rt::u8to32("为"), rt::u8to32(":"),
+                                            rt::u8to32("：")};
+    u32 text(q), v(value);
+    for (char32_t& c : text) c = rt::ascii_lower(c);
+    for (char32_t& c : v) c = rt::ascii_lower(c);
+    if (v.empty()) return -1;
+    int named = -1;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        bool hit = false;
+        for (size_t at = text.find(v); at != u32::npos && !hit; at = text.find(v, at + 1)) {
+            size_t end = at + v.size();
+            while (end < text.size() && text[end] == U' ') ++end;
+            size_t start = at;
+            while (start > 0 && text[start - 1] == U' ') --start;
+            for (const u32& w : field_words(specs[i])) {
+                for (const u32& a : after)
+                    if (word_at(text, end, a) && word_at(text, end + a.size(), w)) hit = true;
+                for (const u32& b : before)
+                    if (start >= w.size() + b.size() && word_at(text, start - b.size(), b) &&
+                        word_at(text, start - b.size() - w.size(), w))
+                        hit = true;
+                if (hit) break;
+            }
+        }
+        if (!hit) continue;
+        if (named >= 0) return -1;
+        named = static_cast<int>(i);
+    }
+    return named;
+}
+
 // One call of the resolution: the arguments and the working values that its
 // phases share.
 struct Resolution {
@@ -177,6 +241,7 @@ struct Resolution {
     std::optional<py::object> targeted_resolution();
     std::optional<py::object> empty_enumeration();
     std::optional<py::object> explicit_list();
+    void coded_list();
     py::object bare_lookup();
     py::object lock();
 };
@@ -326,6 +391,8 @@ py::object Resolution::run() {
     } else {
         normalize = spec_normalizer(spec);
     }
+    if (listed_values.empty() && targeted_listed.empty() && labeled_first.empty() && !requested.empty())
+        coded_list();
     if (auto done = explicit_list()) return *done;
     return bare_lookup();
 }
@@ -418,6 +485,29 @@ std::optional<py::object> Resolution::empty_enumeration() {
     }
     return block(kEnumUnavailable,
                  "当前未能枚举" + label8 + shown + "的授权原值，已阻止扩大为全范围查询；请原样重试一次。");
+}
+
+// Codes of the record's shape named together (TT-US-01-1002 和 HX-JP-01-3002,
+// A、B, A vs B): every one the account sees is listed, the first read among
+// them; a code of another field is left to that field.
+void Resolution::coded_list() {
+    py::object pattern = rt::get(spec, rt::interned<"value_pattern">());
+    if (!rt::truthy(pattern)) return;
+    std::vector<u32> codes = patterned_values(q, pattern);
+    if (codes.size() < 2) return;
+    std::unordered_set<u32> authorised;
+    for (py::handle v : values) authorised.insert(normalize(v));
+    std::vector<u32> kept;
+    bool first_in = false;
+    u32 first = normalize(requested);
+    for (const u32& c : codes) {
+        u32 n = normalize(c);
+        if (!authorised.count(n) || consumed_exact(normalize_component_u32(c))) continue;
+        if (std::find(kept.begin(), kept.end(), c) != kept.end()) continue;
+        first_in = first_in || n == first;
+        kept.push_back(c);
+    }
+    if (kept.size() >= 2 && first_in) listed_values = std::move(kept);
 }
 
 std::optional<py::object> Resolution::explicit_list() {
@@ -596,9 +686,15 @@ py::object Resolution::bare_lookup() {
         return block(kValueUnmatched, message, str_list(candidates));
     }
     if (labeled_first.empty() && !exact_multi) {
+        std::vector<py::object> claiming;
         py::list fields = cross_field_candidates(spec, rt::from_u32(matched.front()), execution, enum_fn, cache, adapter,
-                                                 run_tables ? &run_tables->enum_keys : nullptr);
+                                                 run_tables ? &run_tables->enum_keys : nullptr, &claiming);
         if (fields.size() > 1) {
+            // A field word at the value settles it: the owner locks it, another
+            // field's own resolution takes it.
+            int named = field_named_at(q, matched.front(), claiming);
+            if (named == 0) return lock();
+            if (named > 0) return unchanged();
             std::vector<u32> names = texts_of(fields);
             std::string value = u8(matched.front());
             return block(kFieldAmbiguous, "“" + value + "”同时是" + quoted_joined(names) +

@@ -707,6 +707,18 @@ void spec_extract_into(py::handle spec, py::handle query, u32view q, bool labele
 
 }  // namespace
 
+std::vector<u32> patterned_values(u32view query, py::handle pattern) {
+    const Regex& re = record_pattern(rt::require_str(pattern, "value_pattern"));
+    u32 normalized = question_nfkc(query);
+    std::vector<u32> out;
+    re.for_each(normalized, [&](const rt::Match& m) {
+        u32 v(rt::strip(m.group()));
+        if (!v.empty()) out.push_back(std::move(v));
+        return true;
+    });
+    return out;
+}
+
 py::str spec_extract_read(py::handle spec, py::handle query, u32view q, bool labeled_only,
                           const ConsumedTexts& consumed_texts, const std::pair<u32, bool>& match,
                           std::optional<py::object>* extracted) {

@@ -33,6 +33,9 @@ std::vector<u32> spec_labels(py::handle spec);
 // The same, shared: read once for a record's tuple of texts.
 std::shared_ptr<const std::vector<u32>> spec_label_set(py::handle spec);
 
+// Every stretch of the question that a record's value pattern reads, in
+// their order (TT-US-01-1002 and HX-JP-01-3002 of a list of two codes).
+std::vector<u32> patterned_values(u32view query, py::handle pattern);
 bool is_interrogative_value(u32view value);
 bool is_non_value_candidate(u32view value);
 u32 strip_sibling_noise(u32 token);

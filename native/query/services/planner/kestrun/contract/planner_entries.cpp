@@ -14,6 +14,7 @@
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "components/platform_scope.hpp"
+#include "scope/currency.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -697,8 +698,10 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (listed) ask_to_narrow_values(contract, listed);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
-    if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query"))
+    if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
+        align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
+    }
     enforce_output_cap(contract);
     release_metadata_snapshot(snapshot, contract);
     return contract;

@@ -137,6 +137,19 @@ const Entry kLanguageWords[] = {
     {"we", A}, {"our", A}, {"ours", A},
     // verbs that lean on the metric they name
     {"sell", When::with_metric, {"order_qty", "price"}}, {"sold", When::with_metric, {"order_qty", "price"}},
+    // English verbs of orders coming in (came in, did we get, were placed); shipping is
+    // fulfilment, which no figure counts
+    {"came", When::with_metric, {"orders", "order_qty", "ad_orders", "clicks"}}, {"come", When::with_metric, {"orders", "order_qty", "ad_orders"}},
+    {"coming", When::with_metric, {"orders", "order_qty", "ad_orders"}}, {"comes", When::with_metric, {"orders", "order_qty", "ad_orders"}},
+    {"got", When::with_metric, {"orders", "order_qty", "ad_orders", "price", "ad_sales"}},
+    {"gotten", When::with_metric, {"orders", "order_qty", "ad_orders", "price", "ad_sales"}},
+    {"received", When::with_metric, {"orders", "order_qty", "ad_orders"}}, {"receive", When::with_metric, {"orders", "order_qty", "ad_orders"}},
+    {"placed", When::with_metric, {"orders", "order_qty", "ad_orders"}}, {"booked", When::with_metric, {"orders", "order_qty", "price"}},
+    {"taken", When::with_metric, {"orders", "order_qty"}}, {"took", When::with_metric, {"orders", "order_qty"}},
+    {"brought", When::with_metric, {"orders", "price", "ad_sales", "ad_orders"}},
+    {"generated", When::with_metric, {"orders", "price", "ad_sales", "ad_orders", "gross_profit"}},
+    {"made", When::with_metric, {"orders", "price", "ad_sales", "gross_profit"}},
+    {"make", When::with_metric, {"orders", "price", "ad_sales", "gross_profit"}},
     {"花了", When::with_metric, {"ad_spend", "advertising_fee"}}, {"花", When::with_metric, {"ad_spend", "advertising_fee"}},
     {"货", When::after_quantity, {"order_qty"}},
     {"快照", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "inventory_age_days"}},
@@ -263,8 +276,33 @@ const ClassPattern kClasses[] = {
     {R"re((?:折合|折算|折|换算|换|转换|转)(?:成|为)?)re", When::before_currency},
     // splitting the rows: 拆一下, 拆开来看, 细分下
     {R"re((?:拆分|拆开|拆|细分|切分|切开|划分|区分|分开)(?:来|成)?(?:一下|下)?(?:看看|看|展示|显示)?)re", When::grouped},
+    // the rest after an exclusion, with the warehouses' own word: 其他FBA仓, 别的仓, 其余的仓库
+    {R"re((?:其他|其它|其余|别的|剩下|剩余|另外)的?(?:fba)?(?:仓库|仓)?)re", When::after_exclusion},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
     {R"re((?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?)re", When::compared},
+};
+
+// The everyday nouns of a field's values, right after a value of that
+// field, over 的 or a demonstrative: the value said again (TT-US-01-4001这个
+// 链接, SP-蓝牙耳机-自动这个活动, 美西这个仓, 星遥这家店). A noun the
+// plan already owns as the field's word leaves the demonstrative to read.
+struct ValueNoun {
+    const char* nouns;  // alternatives
+    std::initializer_list<const char*> fields;
+};
+
+const char* const kDemonstratives = "这一个|这个|那个|这款|那款|这条|那条|这家|那家|这只|这支|这一|该|此";
+
+const ValueNoun kValueNouns[] = {
+    {"链接|listing|款|产品|商品|单品|货品|sku",
+     {"sell_sku", "asin", "ed_sku", "model", "spu", "pmc_code", "product_name"}},
+    {"广告活动|广告计划|活动|计划|campaign|广告", {"campaign_name"}},
+    {"广告组|ad group|adgroup|组", {"ad_group_name"}},
+    {"仓库|仓|库房|warehouse", {"warehouse_name"}},
+    {"店铺|店|账号|shop|store|渠道", {"channel_name"}},
+    {"品牌|牌子|brand", {"brand_name"}},
+    {"部门|事业部", {"dept_name"}},
+    {"小组|组|团队|team", {"team_name", "large_team_name"}},
 };
 
 // A measure word after 多少 or 几 that follows a metric: the unit the
@@ -296,9 +334,15 @@ struct ClassRegex {
     When when;
 };
 
+struct ValueNounRegex {
+    const rt::Regex* re;  // (?P<d>demonstrative)(?P<n>noun)
+    std::vector<u32> fields;
+};
+
 struct Index {
     std::unordered_map<char32_t, std::vector<std::pair<u32, const Entry*>>> by_first;  // longest first
     std::vector<ClassRegex> classes;
+    std::vector<ValueNounRegex> value_nouns;
     std::vector<u32> figure_nouns;
     std::vector<std::pair<u32, std::vector<u32>>> measures;  // longest first
 };
@@ -321,6 +365,13 @@ const Index& index() {
                     pattern.replace(at, key.size(), slot.words), at += std::strlen(slot.words);
             }
             ix.classes.push_back({&rt::make_kept<rt::Regex>(pattern), c.when});
+        }
+        for (const ValueNoun& v : kValueNouns) {
+            std::string pattern = std::string(R"re(\s*(?P<d>的?(?:)re") + kDemonstratives + R"re()?)\s*(?P<n>(?:)re" +
+                                  v.nouns + R"re())(?![a-z]))re";
+            std::vector<u32> fields;
+            for (const char* f : v.fields) fields.push_back(rt::u8to32(f));
+            ix.value_nouns.push_back({&rt::make_kept<rt::Regex>(pattern), std::move(fields)});
         }
         for (const char* n : kFigureNouns) ix.figure_nouns.push_back(rt::u8to32(n));
         for (const Measure& m : kMeasureWords) {
@@ -505,6 +556,24 @@ struct Judge {
         return 0;
     }
 
+    // The end of a value's everyday noun, with its demonstrative, at i right
+    // after a value of the noun's field, or 0. When the plan owns the noun
+    // as the field's word already, the end of the demonstrative before it.
+    size_t restates_value(size_t i) const {
+        if (i == 0 || !is(i - 1, {Owner::value, Owner::platform})) return 0;
+        u32 field = field_at(i - 1);
+        if (field.empty()) return 0;
+        for (const ValueNounRegex& v : index().value_nouns) {
+            if (!among(v.fields, field)) continue;
+            auto m = v.re->match(q, i);
+            if (!m) continue;
+            if (free(i, m->end())) return m->end();
+            size_t d = m->end("d");
+            if (d > i && free(i, d) && (is(m->start("n"), {Owner::field, Owner::grouping}))) return d;
+        }
+        return 0;
+    }
+
     bool free(size_t s, size_t e) const {
         for (size_t j = s; j < e; ++j)
             if (t.at(j) != Owner::none) return false;
@@ -547,6 +616,7 @@ struct Judge {
                 if (!m || m->end() <= i + taken || !free(i, m->end()) || !holds(c.when, nullptr, i, m->end())) continue;
                 taken = m->end() - i;
             }
+            if (size_t e = restates_value(i); e > i + taken) taken = e - i;
             if (taken) {
                 t.record(i, i + taken, Owner::language);
                 i += taken;

@@ -300,12 +300,26 @@ struct PlanOwners {
         }
     }
 
-    // The selected dataset's name, or a piece of it of three characters
-    // or more (「SP广告」 of 「亚马逊SP广告」).
+    // The selected dataset's name, a piece of it of three characters
+    // or more (「SP广告」 of 「亚马逊SP广告」) or a word of its Latin letters.
     void own_dataset(OwnerTable& t) {
         u32 name;
         for (const auto& [alias, n] : v.folded_names)
             if (alias == p.alias) name = n;
+        // A word of Latin letters in the name (SP of 亚马逊SP广告: the ad
+        // type it holds), standing alone, not the head of a code (SP-露营灯-品牌).
+        auto joined = [&](size_t at) { return at < q.size() && (rt::is_ascii_alnum(q[at]) || q[at] == U'-' || q[at] == U'_'); };
+        for (size_t i = 0; i < name.size();) {
+            size_t e = i;
+            while (e < name.size() && rt::is_ascii_letter(name[e])) ++e;
+            if (e - i >= 2) {
+                u32view word = u32view(name).substr(i, e - i);
+                for (size_t at = q.find(word); at != u32::npos; at = q.find(word, at + 1))
+                    if ((at == 0 || !joined(at - 1)) && !joined(at + word.size()))
+                        t.record(at, at + word.size(), Owner::dataset);
+            }
+            i = e > i ? e : i + 1;
+        }
         if (name.size() < 3) return;
         for (size_t i = 0; i + 3 <= q.size();) {
             size_t best = 0;

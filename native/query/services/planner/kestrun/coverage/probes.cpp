@@ -155,9 +155,16 @@ std::string Reader::only_holder(py::handle tmpl) const {
 
 
 // The term of a grouping word: the raw term up to its first stop word
-// or metric word (both counted from the second character).
+// or metric word (both counted from the second character), or a metric
+// word it begins with.
 u32view Reader::cut_term(size_t start, size_t end) const {
     u32view raw = u32view(q).substr(start, end - start);
+    // A metric's name from the first character on (按广告销售额) is that
+    // metric whole: the order's, not cut at a shorter metric inside it.
+    size_t whole = 0;
+    for (const u32& w : v.metric_words)
+        if (w.size() >= 2 && w.size() > whole && starts(raw, w)) whole = w.size();
+    if (whole) return raw.substr(0, whole);
     size_t cut = raw.size();
     if (raw.size() > 1)
         if (auto m = grammar().term_stop->search(raw, 1)) cut = std::min(cut, m->start());

@@ -16,6 +16,22 @@ namespace harbex::kestrun {
 
 namespace {
 
+// Every occurrence of label crosses an occurrence of a metric label: they
+// share code points and neither holds the other.
+bool crosses_metric_labels(const u32& label, const std::vector<py::str>& metric_labels, u32view q) {
+    std::vector<Span> own = label_spans(label, q);
+    if (own.empty()) return false;
+    std::vector<Span> metric;
+    for (const py::str& m : metric_labels)
+        for (const Span& s : label_spans(rt::to_u32(m), q)) metric.push_back(s);
+    return std::all_of(own.begin(), own.end(), [&](const Span& o) {
+        return std::any_of(metric.begin(), metric.end(), [&](const Span& m) {
+            bool overlap = o.first < m.second && m.first < o.second;
+            return overlap && !inside(o, m) && !inside(m, o);
+        });
+    });
+}
+
 using rt::u32;
 using rt::u32view;
 
@@ -212,6 +228,17 @@ bool only_after(u32view q, u32view label, const rt::Regex& before) {
     return any;
 }
 
+// The text before a field label ends with values an exclusion took out:
+// 沃尔玛和Temu之外的平台, 不含美国和日本的国家. The label names the values
+// left, as 其他平台 does; with a total word they are one row.
+const rt::Regex& excluded_values_before() {
+    static const rt::Regex* re = compile(
+        std::string(R"re((?:(?:之外|以外|除外)的?|(?:)re") + exclusion_grammar().exclusion_verbs +
+            R"re()[^，。；！？,;!?]{1,64}?的)\s*$)re",
+        rt::RE_IGNORECASE);
+    return *re;
+}
+
 // --- model-visible fields -----------------------------------------------
 
 py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
@@ -310,7 +337,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     for (py::handle m : named[1])
         if (!is_explicit(m)) metric_labels.push_back(label_of(m));
     py::list dims;
-    const u32 q32 = rt::to_u32(nq);
+    QuestionText nq_text = question_text(nq);
+    const u32& q32 = nq_text.points();
     const ExclusionGrammar& ex = exclusion_grammar();
     const FieldGrammar& g = field_grammar();
     const bool excludes = (ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32)) &&
@@ -319,7 +347,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
         if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
-                                (totals && only_after(q32, rt::to_u32(label), *g.count_word_before))))
+                                (totals && (only_after(q32, rt::to_u32(label), *g.count_word_before) ||
+                                            (!g.each_word->found_in(q32) &&
+                                             only_after(q32, rt::to_u32(label), excluded_values_before()))))))
             continue;
         bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
         if (!keep)
@@ -327,6 +357,10 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
                 return str_contains(m, label) &&
                        (rt::py_equal(label, m) || call_true("_is_swallowed", label, m, nq));
             });
+        // A label that the question writes only across the start or the end
+        // of a metric's label (仓库 in 德国仓库存周转天数: 仓 and 库存) is not
+        // written as a field.
+        if (keep && !is_explicit(d) && crosses_metric_labels(rt::to_u32(label), metric_labels, q32)) keep = false;
         if (keep) dims.append(d);
     }
     py::list union_labels;

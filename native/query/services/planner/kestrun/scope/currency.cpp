@@ -233,6 +233,20 @@ const char* const kCurrencyExecutionContract =
     "每个 query_templates 项必须分别调用取数服务；禁止用任一结果配合外部汇率或本地换算生成其他币种。"
     "各次查询除 globalCurrency 外的表、字段、时间和筛选必须完全一致。";
 
+// The plan's template copied once per currency, each with its code; the
+// plan's own template is the first currency's.
+void fill_currency_templates(py::handle execution, py::handle template_, py::handle codes) {
+    py::object deepcopy = planner_attr("deepcopy");
+    py::list templates;
+    for (py::handle code : codes) {
+        py::object copy = deep_copy(deepcopy, template_);
+        copy[py::str("globalCurrency")] = code;
+        templates.append(copy);
+    }
+    execution[py::str("query_templates")] = templates;
+    execution[py::str("query_template")] = deep_copy(deepcopy, templates[0]);
+}
+
 // One complete template per requested currency: amounts in one currency
 // never come from another currency's result.
 py::object attach_multi_currency_templates(py::handle contract_in, py::handle query) {
@@ -248,21 +262,26 @@ py::object attach_multi_currency_templates(py::handle contract_in, py::handle qu
     py::object template_ = rt::get(execution, "query_template");
     if (!rt::is_dict(template_)) return contract;
 
-    py::object deepcopy = planner_attr("deepcopy");
-    py::list templates;
-    for (py::handle code : codes) {
-        py::object copy = deep_copy(deepcopy, template_);
-        copy[py::str("globalCurrency")] = code;
-        templates.append(copy);
-    }
     execution[py::str("requested_global_currencies")] = codes;
-    execution[py::str("query_templates")] = templates;
-    execution[py::str("query_template")] = deep_copy(deepcopy, templates[0]);
+    fill_currency_templates(execution, template_, codes);
     execution[py::str("currency_execution_contract_zh")] = py::str(kCurrencyExecutionContract);
     return contract;
 }
 
 }  // namespace
+
+void align_currency_templates(py::handle contract) {
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return;
+    py::object templates = rt::get(execution, "query_templates");
+    py::object template_ = rt::get(execution, "query_template");
+    if (!rt::is_list(templates) || py::len(templates) == 0 || !rt::is_dict(template_)) return;
+    // The plan unchanged since the templates were made: they are its copies.
+    if (rt::py_equal(templates[py::int_(0)], template_)) return;
+    py::list codes;
+    for (py::handle t : templates) codes.append(rt::is_dict(t) ? rt::get(t, "globalCurrency") : py::none());
+    fill_currency_templates(execution, template_, codes);
+}
 
 u32 lowered_question(py::handle query) { return question_text(query).lowered(); }
 

@@ -86,6 +86,12 @@ py::object without_per_currency_cue_terms(py::object terms, py::handle query);
 // original-currency one); an unapplied 原币 stays for the gates to ask.
 std::vector<std::pair<size_t, size_t>> currency_reader_spans(py::handle query, py::handle contract);
 
+// The per-currency templates of a planned contract made again from its final
+// template, each keeping its currency: whatever the plan gained after they
+// were first made (a filter, a value list, an exclusion, an order, a limit)
+// reaches every currency's run. A contract without them is left as it is.
+void align_currency_templates(py::handle contract);
+
 void export_currency_vocabulary(py::module_& m);
 void bind_currency_functions(py::module_& m);
 

@@ -21,6 +21,10 @@ const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过�
 const char* const kEnglishVerbs =
     "excluding|exclude|except\\s+for|except|without|other\\s+than|apart\\s+from|not\\s+including|but\\s+not";
 
+// After a comma, the next item of an English list: a word or two, then
+// another comma or the closing and/or.
+const char* const kEnglishListGoesOn = R"re((?=\s*[^\s,，。；！？;!?]+(?:\s+[^\s,，。；！？;!?]+)?\s*(?:,|\b(?:and|or)\b)))re";
+
 const char* const kAroundRe =
     R"re(除(?:了)?\s*[^，。；！？,;!?且但]{1,64}?(?:之外|以外)|[^，。；！？,;!?且但]{1,64}?(?:除外))re"
     R"re(|除(?:了)?\s*[^，。；！？,;!?且但还也]{1,64}?外(?=[的各所全其都，,。；;！？!?\s]|$))re"
@@ -39,15 +43,20 @@ ExclusionGrammar build() {
     g.new_clause = kNewClause;
     g.synonym_verbs = kSynonymVerbs;
     g.exclusion_verbs = std::string(kCommonVerbs) + kSynonymVerbs;
-    g.exclusion_prefix = compile(std::string("(?:") + g.exclusion_verbs + "|不等于|!=|<>|not\\s+in|" + kEnglishVerbs + R"re()\s*(?:(?!)re" +
-                                     g.new_clause + ")[^，。；！？,;!?]){0,64}",
+    // An English verb reaches over its whole list, commas and all, when the
+    // list closes with and/or (excluding Walmart, Temu and TikTok).
+    const std::string rest = std::string("(?:(?!") + g.new_clause + ")[^，。；！？,;!?])";
+    const std::string english_rest = std::string("(?:") + rest + "|," + kEnglishListGoesOn + ")";
+    g.exclusion_prefix = compile(std::string("(?:") + g.exclusion_verbs + "|不等于|!=|<>|not\\s+in)\\s*" + rest +
+                                     "{0,64}|(?:" + kEnglishVerbs + ")\\s*" + english_rest + "{0,64}",
                                  rt::RE_IGNORECASE);
     g.exclusion_around = compile(kAroundRe, rt::RE_IGNORECASE);
     g.inclusive_mention = compile(kInclusiveRe);
     g.exclusion_cancel = compile(kCancelRe);
     g.postfix_exclusion = compile(kPostfixRe);
     g.platform_synonym_exclusion =
-        compile(std::string("(?:") + g.synonym_verbs + "|" + kEnglishVerbs + ")(?:(?!" + g.new_clause + ")[^，。；！？,;!?]){0,12}",
+        compile(std::string("(?:") + g.synonym_verbs + ")" + rest + "{0,12}|(?:" + kEnglishVerbs + ")" + english_rest +
+                    "{0,64}",
                 rt::RE_IGNORECASE);
     return g;
 }

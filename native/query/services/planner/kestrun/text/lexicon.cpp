@@ -297,6 +297,8 @@ const RawName kNames[] = {
     {"销售小组", "销售小组", F},
     {"销售组", "销售小组", F},
     {"小组", "销售小组", F, FP},
+    {"组", "销售小组", F, FP},         // 各组, 按组: after a word that introduces a field only
+    {"分组", "", X},                   // grouping, the word: no team
     {"sales team(s)", "销售小组", F},
     {"team(s)", "销售小组", F},
     {"销售", "销售", F},
@@ -353,11 +355,12 @@ const RawName kNames[] = {
 // clang-format on
 
 // Characters that sound the same, tones aside, by syllable: a character
-// typed for another of its group is a slip.
+// typed for another of its group is a slip. The initials pinyin input
+// mixes up (c/ch, s/sh, z/zh: 库纯, 周专) share a group.
 const char* const kSoundAlike[] = {
-    "销消小晓效校萧宵肖", "售受收手首守寿瘦兽", "额鹅饿俄恶", "量两亮辆凉粮良梁", "订定丁顶盯钉",
+    "销消小晓效校萧宵肖", "售受收手首守寿瘦兽搜艘", "额鹅饿俄恶", "量两亮辆凉粮良梁", "订定丁顶盯钉",
     "单担丹蛋但淡弹", "毛猫茂冒帽貌矛", "利立力例历丽励理里离粒李", "率律绿虑滤旅铝", "库裤酷苦",
-    "存村寸", "周州洲舟粥轴宙", "转专砖赚", "天添田甜填", "数树术书属输熟鼠舒",
+    "存村寸纯春唇醇", "周州洲舟粥轴宙邹奏", "转专砖赚钻", "天添田甜填", "数树术书属输熟鼠舒苏素速",
     "广光逛", "告高搞稿糕", "费废飞非肥沸菲", "花化华划画滑", "曝爆暴报抱包保宝",
     "点店电典垫殿", "击机鸡基几级积及即记计季继绩", "国果过锅郭", "家加价佳假甲嘉", "品拼频贫聘",
     "牌排派拍", "渠区去取曲趣", "道到倒导岛刀盗", "部步布补", "门们闷",
@@ -376,9 +379,9 @@ const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U
 // separator or ASCII, or a word that introduces a field.
 const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那";
 // What may stand after a one-character field-place name (各店, 按仓): the
-// question's end, a separator or ASCII, a word that follows a field, or the
-// start of a figure's name.
-const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、";
+// question's end, a separator or ASCII, a word that follows a field, the
+// start of a time word (每店上周) or of a figure's name.
+const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这";
 
 struct Table {
     std::vector<Name> names;
@@ -499,12 +502,13 @@ bool field_stands(u32view q, size_t start, size_t end, size_t length) {
 }
 
 // A slip of a two-character label stands as a word of its own: after a
-// separator, a word that introduces a field or a time word, and before a
+// separator, a word that introduces a field, a time word or a name it
+// shares a character with (美西仓库纯), and before a
 // separator, a word that follows a field or a figure (美国加拿大 holds no 国家).
-bool short_slip_stands(u32view q, size_t start, size_t end) {
+bool short_slip_stands(u32view q, size_t start, size_t end, bool after_name) {
     static const std::u32string_view before_more = U"月天周年日号季度";
-    static const std::u32string_view after_more = U"多是有怎如最高低前后和同环排";
-    bool before = start == 0 || separator(q[start - 1]) || std::u32string_view(kFieldBefore).find(q[start - 1]) != u32::npos ||
+    static const std::u32string_view after_more = U"多是有怎如最高低前后和同环排还剩够";
+    bool before = after_name || start == 0 || separator(q[start - 1]) || std::u32string_view(kFieldBefore).find(q[start - 1]) != u32::npos ||
                   before_more.find(q[start - 1]) != u32::npos;
     bool after = end >= q.size() || separator(q[end]) || std::u32string_view(kFieldAfter).find(q[end]) != u32::npos ||
                  after_more.find(q[end]) != u32::npos;
@@ -556,7 +560,9 @@ std::vector<Hit> names_in(u32view q) {
         const Name* best = nullptr;
         size_t best_end = 0;
         bool head = false;
-        if (found != t.by_first.end() && (i == 0 || !rt::is_ascii_alnum(q[i]) || !is_word_char(q[i - 1])))
+        // A name after a code's hyphen is a piece of the code (SP-智能台灯-品牌).
+        bool in_code = i >= 2 && q[i - 1] == U'-' && !rt::is_space(q[i - 2]) && q[i - 2] != U'-';
+        if (!in_code && found != t.by_first.end() && (i == 0 || !rt::is_ascii_alnum(q[i]) || !is_word_char(q[i - 1])))
             for (const Name* n : found->second) {
                 size_t end = match_at(q, i, n->name);
                 if (end == u32::npos) continue;
@@ -565,6 +571,32 @@ std::vector<Hit> names_in(u32view q) {
                 head = n->kind == Kind::field && rt::is_ascii(n->name) && !english_field_stands(q, i);
                 best = n;
                 best_end = end;
+                break;
+            }
+        // A field's name whose last characters begin a figure's name that
+        // runs on past it (各仓库存, 美西仓库存: 仓 and 库存, not 仓库 and 存)
+        // gives way to its shorter names that end where the figure begins;
+        // with none standing there the field is left as typed (a value's
+        // last character) and the figure is read.
+        if (best && best->kind == Kind::field && !rt::is_ascii(best->name))
+            for (size_t j = i + 1; j < best_end; ++j) {
+                auto next = t.by_first.find(q[j]);
+                bool runs_on = next != t.by_first.end() &&
+                               std::any_of(next->second.begin(), next->second.end(), [&](const Name* n) {
+                                   size_t e = n->kind == Kind::metric ? match_at(q, j, n->name) : u32::npos;
+                                   return e != u32::npos && e > best_end;
+                               });
+                if (!runs_on) continue;
+                const Name* shorter = nullptr;
+                for (const Name* n : found->second)
+                    if (n->name.size() == j - i && match_at(q, i, n->name) == j &&
+                        (n->place != Place::field || field_stands(q, i, j, n->name.size()))) {
+                        shorter = n;
+                        break;
+                    }
+                best = shorter;
+                best_end = j;
+                head = false;
                 break;
             }
         if (!best) {
@@ -636,8 +668,22 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                 // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
                 // it holds the replaced character or reaches outside.
                 size_t e = i + w.size();
-                if (alike && diff == 1 && (w.size() > 2 || short_slip_stands(q, i, e)) && std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
-                        return i < b.second && b.first < e && (b.first < i || b.second > e || (b.first <= at && at < b.second));
+                // A name read before it may share its last character with the
+                // slip's first (美西仓库纯: 仓库 and 库纯) when what is left of it
+                // is a name too (仓).
+                auto shares_first = [&](const auto& b) {
+                    if (!(b.first < i && b.second == i + 1 && i + 1 <= at)) return false;
+                    auto f = t.by_first.find(q[b.first]);
+                    return f != t.by_first.end() && std::any_of(f->second.begin(), f->second.end(), [&](const Name* n) {
+                               return n->kind != Kind::other && n->name.size() == i - b.first &&
+                                      match_at(q, b.first, n->name) == i;
+                           });
+                };
+                if (alike && diff == 1 &&
+                    (w.size() > 2 || short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first))) &&
+                    std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
+                        return i < b.second && b.first < e && !shares_first(b) &&
+                               (b.first < i || b.second > e || (b.first <= at && at < b.second));
                     }))
                     consider(n, e);
             }

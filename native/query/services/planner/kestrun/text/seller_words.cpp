@@ -15,6 +15,8 @@
 #include "text/lexicon.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -27,7 +29,7 @@ using rt::u32view;
 
 // named: a lexicon name read as its label; slip: a slip of one; plain: a
 // lexicon concept read as typed.
-enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain };
+enum class Kind { metric, grouping, fixed, high, low, top, named, slip, plain, value, rank };
 
 struct RawRow {
     const char* pattern;
@@ -39,6 +41,9 @@ struct RawRow {
     // Read only where the question names what only the datasets of the spend
     // hold (an ASIN, 广告活动): a bare spending verb is then the ad spend.
     bool with_ad_value = false;
+    // Literals one of which the folded question must hold for the pattern to
+    // be tried at all (| separated; none: always tried).
+    const char* needs = nullptr;
 };
 
 // An English word stands alone among ASCII letters; the question is read
@@ -47,11 +52,38 @@ struct RawRow {
 // The phrases around the names (the names themselves are the lexicon's):
 // how many orders, pieces or how much money a selling verb asks for, what
 // was spent on ads, superlatives, English groupings, grains and comparisons.
+#define B "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查月周天年号里在]))"
+#define B_DAY "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查里在]))"
 const std::vector<RawRow> kRows = {
     // The order count.
     {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
      "|几(?:个|笔)?单(?![位价号据元])|多少(?:笔|个)订单",
      Kind::metric, {"订单量"}},
+    // The short names sellers give platforms and marketplaces: read as the
+    // value's own name, which the platform scope and the value readers then
+    // look up among the values the account sees (a value the catalogue does
+    // not hold stays asked). A name of two regions (北美站, 欧洲站) stays as
+    // typed. A one-character form (美区, 德站) stands after no character
+    // that may end another name (巴西站, 北美站, 生意区) beyond a platform's
+    // name, a joiner or a time word; 日 after a time word (昨日站点) is the day.
+    {"(?<![a-z0-9_-])(?:tt|tk)(?![a-z0-9_-])|抖音国际版|抖音海外版|海外抖音", Kind::value, {"TikTok"}, false, "tt|tk|抖音"},
+    {"(?<![a-z0-9_-])(?:amz|amzn)(?![a-z0-9_-])|(?<![a-z0-9_-])a站|亚马逊站", Kind::value, {"亚马逊"}, false, "amz|站"},
+    {"(?<![a-z0-9_-])wm(?![a-z0-9_-])|沃尔马|沃玛", Kind::value, {"沃尔玛"}, false, "wm|沃"},
+    {"美国区|" B "美(?:区|(?=站))", Kind::value, {"美国"}, false, "区|站"},
+    {"英国区|" B "英(?:区|(?=站))", Kind::value, {"英国"}, false, "区|站"},
+    {"德国区|" B "德(?:区|(?=站))", Kind::value, {"德国"}, false, "区|站"},
+    {"日本区|" B_DAY "日区", Kind::value, {"日本"}, false, "区"},
+    {"加拿大区|" B "加(?:区|(?=站))", Kind::value, {"加拿大"}, false, "区|站"},
+    {"法国区|" B "法(?:区|(?=站))", Kind::value, {"法国"}, false, "区|站"},
+    {"意大利区|" B "意(?:区|(?=站))", Kind::value, {"意大利"}, false, "区|站"},
+    {"西班牙区|" B "西(?:区|(?=站))", Kind::value, {"西班牙"}, false, "区|站"},
+    {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}, false, "区|站"},
+    {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}, false, "区|站"},
+    // The ad types by their long names: read as the short one, which names
+    // an ads dataset that holds that type alone (亚马逊SP广告).
+    {"(?<![a-z])sponsored\\s+products?(?![a-z])|商品推广", Kind::value, {"SP"}, false, "sponsored|推广"},
+    {"(?<![a-z])sponsored\\s+brands?(?![a-z])|品牌推广", Kind::value, {"SB"}, false, "sponsored|推广"},
+    {"(?<![a-z])sponsored\\s+display(?![a-z])|展示型推广", Kind::value, {"SD"}, false, "sponsored|推广"},
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
@@ -101,6 +133,9 @@ const std::vector<RawRow> kRows = {
      Kind::fixed, {"按周"}},
     {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|month\\s+by\\s+month)(?![a-z])",
      Kind::fixed, {"按月"}},
+    // A ranking of a field named just before it (sales rep ranking, brand
+    // leaderboard): the field's rows ranked.
+    {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
     {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
     {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
     {"(?<![a-z])(?:vs\\.?|versus|compared\\s+(?:to|with))(?![a-z])", Kind::fixed, {"对比"}},
@@ -108,6 +143,9 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}},
     {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
 };
+
+#undef B
+#undef B_DAY
 
 // English time grains after a grouping word: read as the grain words.
 const std::vector<std::pair<const char*, const char*>> kEnglishGrains = {
@@ -120,6 +158,12 @@ struct Row {
     Kind kind;
     std::vector<u32> labels;
     bool with_ad_value;
+    std::vector<u32> needs;
+
+    bool may_read(u32view q) const {
+        return needs.empty() ||
+               std::any_of(needs.begin(), needs.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
+    }
 };
 
 const std::vector<Row>& rows() {
@@ -128,7 +172,15 @@ const std::vector<Row>& rows() {
         for (const RawRow& r : kRows) {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
-            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value});
+            std::vector<u32> needs;
+            if (r.needs)
+                for (const char* at = r.needs; *at;) {
+                    const char* bar = std::strchr(at, '|');
+                    std::string word = bar ? std::string(at, bar) : std::string(at);
+                    needs.push_back(rt::u8to32(word.c_str()));
+                    at = bar ? bar + 1 : at + word.size();
+                }
+            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value, std::move(needs)});
         }
         return out;
     }());
@@ -233,6 +285,18 @@ struct Candidate {
     Kind kind;
 };
 
+// The runs of two ASCII letters or more of a folded name (sp of 亚马逊sp广告).
+std::vector<u32> ascii_words(u32view name) {
+    std::vector<u32> out;
+    for (size_t i = 0; i < name.size();) {
+        size_t e = i;
+        while (e < name.size() && rt::is_ascii_letter(name[e])) ++e;
+        if (e - i >= 2) out.emplace_back(name.substr(i, e - i));
+        i = e > i ? e : i + 1;
+    }
+    return out;
+}
+
 // The first of the labels the catalogue holds, or empty.
 u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
     for (const u32& l : labels)
@@ -317,6 +381,67 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
 
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
+// A country's English names (folded) and codes (only in capitals, as typed),
+// and its name as the catalogue writes it.
+struct EnglishCountry {
+    const char* value;
+    const char* names;  // | separated, folded
+    const char* codes;  // | separated, capitals
+};
+const EnglishCountry kEnglishCountries[] = {
+    {"美国", "united states|usa|america", "US|USA"}, {"英国", "united kingdom|britain|england", "UK|GB"},
+    {"德国", "germany", "DE"}, {"日本", "japan", "JP"}, {"加拿大", "canada", "CA"}, {"法国", "france", "FR"},
+    {"意大利", "italy", "IT"}, {"西班牙", "spain", "ES"}, {"墨西哥", "mexico", "MX"}, {"澳大利亚", "australia", "AU"},
+};
+
+// The question with each English country before warehouse(s) read as the
+// Chinese name of that country's warehouse: the UK warehouse → 英国仓,
+// the US FBA warehouse → 美国FBA仓 (an article before it goes with it).
+u32 english_warehouses(u32view question, u32view q) {
+    if (q.find(U"warehouse") == u32::npos) return u32(question);
+    static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
+        std::string names;
+        for (const EnglishCountry& e : kEnglishCountries) {
+            std::string list = std::string(e.names) + "|" + e.codes;
+            for (char& ch : list) ch = ch == ' ' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            names += (names.empty() ? "" : "|") + list;
+        }
+        std::string spaced;
+        for (char ch : names) spaced += ch == ' ' ? std::string("\\s+") : std::string(1, ch);
+        return "(?<![a-z])(?:the\\s+)?(?P<c>" + spaced + ")\\s+(?P<f>fba\\s+)?warehouses?(?![a-z])";
+    }());
+    auto in_list = [](const char* list, u32view word) {
+        u32 all = rt::u8to32(list);
+        for (size_t p = 0;;) {
+            size_t bar = all.find(U'|', p);
+            if (u32view(all).substr(p, bar == u32::npos ? u32::npos : bar - p) == word) return true;
+            if (bar == u32::npos) return false;
+            p = bar + 1;
+        }
+    };
+    u32 out;
+    size_t from = 0;
+    re.for_each(q, [&](const rt::Match& m) {
+        u32 name;
+        for (char32_t ch : m.group("c")) name.push_back(rt::is_space(ch) ? U' ' : ch);
+        u32view typed = question.substr(m.start("c"), m.end("c") - m.start("c"));
+        for (const EnglishCountry& e : kEnglishCountries)
+            // A code only as typed in capitals (US, not the pronoun us).
+            if (in_list(e.names, name) || in_list(e.codes, typed)) {
+                out.append(question.substr(from, m.start() - from));
+                out += rt::u8to32(e.value);
+                if (m.matched("f")) out += U"FBA";
+                out += U"仓";
+                from = m.end();
+                break;
+            }
+        return true;
+    });
+    if (from == 0) return u32(question);
+    out.append(question.substr(from));
+    return out;
+}
+
 Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
     Spans out;
     for (const lexicon::Hit& h : hits) out.emplace_back(h.start, h.end);
@@ -329,10 +454,20 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
     auto row_reads = [&](const Row& r) {
-        return r.re->found_in(q);
+        return r.may_read(q) && r.re->found_in(q);
     };
-    // A value named by its English head noun (the UK warehouse) is one no
-    // reader here places: the question is read as typed, and asked about.
+    // A warehouse named in English by its country (the UK warehouse, US FBA
+    // warehouses) is that country's warehouse as sellers write it in
+    // Chinese (英国仓), which the value readers look up.
+    u32 place_read = english_warehouses(question, q);
+    if (place_read != question) {
+        SellerReading again = read_seller_words(place_read, adapter);
+        again.question = again.changed ? again.question : place_read;
+        again.changed = true;
+        return again;
+    }
+    // A value named by another English head noun is one no reader here
+    // places: the question is read as typed, and asked about.
     if (std::any_of(hits.begin(), hits.end(), [](const lexicon::Hit& h) { return h.head_of_value; })) {
         SellerReading same;
         same.question = u32(question);
@@ -392,6 +527,26 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     SellerReading out;
     out.question = u32(question);
     std::vector<Span> kept = label_spans(q, c);
+    // A label whose last characters the lexicon read as the start of a
+    // figure (仓库 of 各仓库存) is not read as itself.
+    {
+        std::vector<size_t> hit_end_at(q.size() + 1, 0);  // the end of the hit that starts at each place
+        for (const lexicon::Hit& h : hits) hit_end_at[h.start] = h.end;
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [&](const Span& k) {
+                                      for (size_t at = k.start + 1; at < k.end; ++at)
+                                          if (hit_end_at[at] > k.end) return true;
+                                      return false;
+                                  }),
+                   kept.end());
+    }
+    // A label after a code's hyphen is a piece of the code (SP-智能台灯-品牌).
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const Span& s) {
+                                  return s.start >= 2 && q[s.start - 1] == U'-' && !rt::is_space(q[s.start - 2]) &&
+                                         q[s.start - 2] != U'-';
+                              }),
+               kept.end());
 
     std::vector<Candidate> found;
     // The lexicon's names: a figure or a field as the label the catalogue
@@ -464,6 +619,12 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     // label some other dataset lacks (广告活动, 广告组).
     auto only_with_spend = [&](const std::vector<u32>& spend) {
         if (coverage_words::grammar().asin->found_in(q)) return true;
+        // A campaign named by its ad type and what it advertises or how it
+        // matches (SP-露营灯-自动, SB-lamp-exact); a code of letters and digits
+        // alone (SP-01, SP-US-01) may be any product code.
+        static const rt::Regex& campaign = rt::make_kept<rt::Regex>(
+            R"re((?<![a-z0-9\-])s[pbd][-_](?:[^\s]*[\x{4e00}-\x{9fff}]|[^\s]*(?<![a-z])(?:auto|manual|exact|phrase|broad)(?![a-z])))re");
+        if (campaign.found_in(q)) return true;
         std::vector<u32> folded;
         for (const u32& l : spend) folded.push_back(coverage_words::fold(l));
         auto spends = [&](const auto& d) {
@@ -471,6 +632,23 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 return std::find(d.second.begin(), d.second.end(), l) != d.second.end();
             });
         };
+        // A word of the name of a dataset that holds the spend (SP of
+        // 亚马逊SP广告: the ad type), standing alone, when no other
+        // dataset's name has it.
+        for (const auto& [alias, shown] : c.display_names) {
+            auto d = std::find_if(c.dataset_labels.begin(), c.dataset_labels.end(),
+                                  [&](const auto& e) { return e.first == alias; });
+            if (d == c.dataset_labels.end() || !spends(*d)) continue;
+            for (const u32& word : ascii_words(coverage_words::fold(rt::u8to32(shown.c_str())))) {
+                bool own = std::none_of(c.display_names.begin(), c.display_names.end(), [&](const auto& other) {
+                    return other.first != alias &&
+                           coverage_words::fold(rt::u8to32(other.second.c_str())).find(word) != u32::npos;
+                });
+                if (!own) continue;
+                for (size_t at = q.find(word); at != u32::npos; at = q.find(word, at + 1))
+                    if (coverage_words::stands_alone(q, at, at + word.size())) return true;
+            }
+        }
         for (const Span& s : outermost(kept)) {
             u32 w(q.substr(s.start, s.end - s.start));
             if (!c.dimension_labels.count(w)) continue;
@@ -485,7 +663,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         return false;
     };
     for (const Row& row : rows()) {
-        if (row.with_ad_value && !only_with_spend(row.labels)) continue;
+        if (!row.may_read(q) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
         row.re->for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
             switch (row.kind) {
@@ -494,6 +672,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     cand.text = cand.label;
                     break;
                 case Kind::fixed: cand.text = row.labels[0]; break;
+                case Kind::value: cand.text = cand.label = row.labels[0]; break;
+                case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
                 case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
                 case Kind::high:
                 case Kind::low: cand.label = first_held(row.labels, c.metric_labels); break;
@@ -552,7 +732,28 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         u32 label = first_held(*slip.labels, c.metric_labels);
         if (label.empty()) label = first_held(*slip.labels, c.dimension_labels);
         if (label.empty()) continue;
-        taken.push_back({slip.start, slip.end, label, label, Kind::slip});
+        Candidate cand{slip.start, slip.end, label, label, Kind::slip};
+        // A slip that shares its first character with a name before it
+        // (各仓库村: 仓库 and 库村) takes that name's rest along: the field's
+        // label where the rest stands as the field (各仓), else as typed
+        // (美西仓, a value's last character).
+        auto after = std::upper_bound(hits.begin(), hits.end(), slip.start,
+                                      [](size_t at, const lexicon::Hit& h) { return at < h.start; });
+        if (after != hits.begin())
+            if (const lexicon::Hit& h = *std::prev(after); h.start < slip.start && slip.start < h.end) {
+                u32 rest(question.substr(h.start, slip.start - h.start));
+                // The rest read with the character before it, which decides whether a field stands there.
+                size_t from = h.start > 0 ? h.start - 1 : 0;
+                for (const lexicon::Hit& p : lexicon::names_in(q.substr(from, slip.start - from)))
+                    if (p.start + from == h.start && p.end + from == slip.start &&
+                        p.name->kind == lexicon::Kind::field) {
+                        u32 held = first_held(p.name->labels, c.dimension_labels);
+                        if (!held.empty()) rest = held;
+                    }
+                cand.start = h.start;
+                cand.text = rest + label;
+            }
+        taken.push_back(std::move(cand));
     }
     taken = order(taken);
     bool reads = std::any_of(taken.begin(), taken.end(), [](const Candidate& t) { return t.kind != Kind::plain; });
@@ -565,6 +766,19 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     for (const Candidate& t : taken)
         if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label))
             named.insert(t.label);
+    // A ranking right after a field read here is a ranking of that field's
+    // rows; without one it stays as typed (a ranking of what is asked).
+    for (size_t k = 1; k < taken.size(); ++k) {
+        const Candidate& before = taken[k - 1];
+        if (taken[k].kind != Kind::rank || before.kind != Kind::named ||
+            !c.dimension_labels.count(coverage_words::fold(before.label)))
+            continue;
+        u32view gap = q.substr(before.end, taken[k].start - before.end);
+        if (std::all_of(gap.begin(), gap.end(), [](char32_t ch) { return rt::is_space(ch); })) {
+            taken[k - 1].text = U"各" + before.text;
+            taken[k].text = U"排名";
+        }
+    }
     u32 read;
     size_t from = 0;
     for (size_t k = 0; k < taken.size(); ++k) {
