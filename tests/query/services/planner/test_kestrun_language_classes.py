@@ -1,8 +1,10 @@
 """The language around a clear question is read by its class (the audience,
 the purpose, urgency, interjections, placing figures side by side, topic
-demonstratives, the difference of a comparison), so a wording of a class no
-row lists plans as the question without it; content inside or beside such a
-clause is still content. And the kinds of wording that used to plan a wrong
+demonstratives, the difference of a comparison, greetings and thanks, a new
+asker's introduction, an agent's relayed request, formal written words,
+fillers and dictation verbs, a count before a grouped field), so a wording
+of a class no row lists plans as the question without it, wherever it is
+typed; content inside or beside such a clause is still content. And the kinds of wording that used to plan a wrong
 answer: a currency after a selling verb, 按 before a currency, an exclusion
 verb before a value, 各 after metrics, 谁…多 over two values, English
 rankings and filters."""
@@ -65,11 +67,106 @@ SAME_PLAN = [
 ]
 
 
-@pytest.mark.parametrize("base,variant", SAME_PLAN)
+# Formal and spoken wordings around a whole request, with the plain question they ask.
+SAME_REQUEST = [
+    ("上周各国家的销售额", "请对上周各国家的销售额进行汇总"),
+    ("上个月各品牌的毛利", "上个月各品牌的毛利予以列出"),
+    ("上周各国家的销售额", "各国家的销售额（统计周期为上周）"),
+    ("上周各国家的销售额", "上周各国家的销售额，请返回结果"),
+    ("上周各国家的销售额，按销售额降序", "上周各国家的销售额，并按销售额降序"),
+    ("上周各平台订单量，亚马逊和沃尔玛", "上周各平台的订单量，仅限亚马逊和沃尔玛"),
+    ("上周美国的销量", "仅限美国，上周的销量"),
+    ("上个月德国的毛利", "上个月的毛利，只看德国"),
+    ("上周美国的销量", "仅统计美国上周的销量"),
+    ("订单销售趋势数据集上个月各品牌的毛利", "依据订单销售趋势数据集，上个月各品牌的毛利"),
+    ("即时综合数据集上周各国家的销售额", "即时综合数据集中上周各国家的销售额"),
+    ("物控库存周转数据集各仓库的可售库存", "物控库存周转数据集中各仓库的可售库存"),
+    ("十二部现在库存周转天数", "十二部现在库存周转多少天"),
+    ("各仓库的库龄", "各仓库的库龄多少天"),
+    ("各仓库还有多少可售", "各仓库的货还有多少可售"),
+    ("美国的库存周转天数", "美国的货能撑多久"),
+    ("在途库存最多的两个仓库", "在途库存最多的两个仓库及其数量"),
+    ("各仓库当前在途库存", "各仓库当前在途库存数量"),
+    ("上周订单量最多的两个平台", "上周订单量最多的两个平台及其具体数值"),
+    ("今年各品牌的毛利", "本年度各品牌的毛利"),
+    ("上周各国家的销售额，但是不要美国", "上周各国家的销售额，不过不要美国"),
+    ("毛利上个月各品牌多少", "毛利这个指标上个月各品牌多少"),
+    ("上周各国家的销售额", "上周各国家的销售额，看看促销的效果"),
+    ("上周和上上周各平台订单量", "上周和上上周各平台订单量，用来对比推广效果"),
+    ("上周各国家的销售额", "那个各个国家上周的销售额"),
+    ("上周各平台的订单量", "嗯这个每个平台上周的订单量"),
+    ("上周各开发的销售额", "三个开发上周的销售额"),
+    ("各品牌上个月的毛利", "所有品牌上个月的毛利"),
+    ("各国家上周的销售额", "全部的国家上周的销售额"),
+    ("上周各开发的销售额", "每一个开发上周的销售额"),
+    ("last week sales by country", "the user asks for sales by country last week"),
+    ("yesterday orders by platform", "The user wants to know orders by platform yesterday"),
+    ("sales by brand last month", "user request: sales by brand last month"),
+    ("sales by country last week", "please provide sales by country last week"),
+    ("sales by country last week", "The user would like to see sales by country last week"),
+    ("sales by country last week", "could you show me sales by country last week"),
+    ("orders by platform yesterday", "would you please list orders by platform yesterday"),
+    ("sales by brand last month", "kindly provide sales by brand last month"),
+    ("sales by country last week", "sorry to bother you, sales by country last week"),
+    ("sales by country last week", "I'd like to know sales by country last week"),
+    ("sales by brand last month", "excuse me, sales by brand last month"),
+    ("sales by country last week", "sales by country last week, much appreciated"),
+    ("orders by platform yesterday", "good evening all, orders by platform yesterday"),
+]
+
+
+@pytest.mark.parametrize("base,variant", SAME_PLAN + SAME_REQUEST)
 def test_a_clause_of_a_language_class_changes_nothing(plan, base, variant):
     expected = shape(plan(base))
     assert expected[0] != "asked", expected
     assert shape(plan(variant)) == expected
+
+
+# Clear questions as (window, the rest), and where a clause goes: before the
+# question (s, or S run into it), between its window and the rest (m), after it (e).
+CLEAR = [("上周", "各国家的销售额"), ("昨天", "美国的销量"), ("上个月", "各品牌的毛利")]
+
+
+def placed(clause, place, window, rest):
+    return {"s": f"{clause}，{window}{rest}", "S": f"{clause}{window}{rest}",
+            "m": f"{window}，{clause}，{rest}", "e": f"{window}{rest}，{clause}"}[place]
+
+
+# Each class with wordings of it, and the places each is typed in.
+CLASS_WORDINGS = {
+    "greeting": [("您好", "sm"), ("你好呀", "sm"), ("老师好", "sm"), ("大家好", "sm"), ("早上好", "s"),
+                 ("hi", "s"), ("hello there", "s"), ("good morning", "s"),
+                 ("亲", "s"), ("晚上好", "s"), ("嗨", "s")],
+    "excusing oneself": [("不好意思", "sm"), ("打扰一下", "sm"), ("抱歉打扰了", "s"), ("冒昧问一下", "s"),
+                         ("再问一个很基础的问题", "s"), ("想请教一下", "sm"), ("请教下", "S")],
+    "may one ask": [("请问能不能帮我看下", "S"), ("能否帮忙查", "S"), ("可不可以给我", "S"), ("可以帮我统计", "S")],
+    "a new asker": [("我是新来的", "sm"), ("刚入职", "s"), ("我是新来的运营", "s"), ("我是新人", "s"),
+                    ("我刚来公司还不太熟悉", "se"), ("还在熟悉业务中", "e"), ("I'm new here", "s"),
+                    ("我是刚入职的新同事", "s"), ("刚来没多久", "s")],
+    "thanks": [("谢谢您的帮助", "e"), ("多谢啦", "e"), ("提前感谢", "em"), ("麻烦了", "e"), ("辛苦啦", "e"),
+               ("非常感谢", "e"), ("thanks a lot", "e"), ("thank you", "e"), ("先谢过", "e"), ("感谢感谢", "e")],
+    "a relayed request": [("用户请求：", "S"), ("用户询问", "S"), ("用户希望了解", "S"), ("需求：", "S"),
+                          ("查询请求：", "S"), ("代用户查询：", "S"), ("使用者想知道", "S"),
+                          ("用户的问题是：", "S"), ("用户提问：", "S"), ("业务方需要", "S"), ("请帮用户查一下", "S")],
+    "fillers": [("呃", "sS"), ("嗯", "s"), ("额", "s"), ("那个", "sS"), ("嗯那个", "S"), ("就是那个", "S"), ("然后", "S"),
+                ("嗯嗯", "s"), ("额那个", "S"), ("啊那个", "S")],
+    "dictation": [("给我报一下", "e"), ("念一下", "e"), ("汇报一下", "e"), ("跟我讲讲", "s"), ("给我说说", "s"), ("给我念一遍", "e"), ("报个数", "e")],
+    "where it goes": [("填到月报里", "e"), ("年终总结要用", "e"), ("我在准备季末汇报", "e"), ("写进报告", "e"),
+                      ("准备周会用", "e"), ("放进周报", "e")],
+    "our company": [("我们公司", "S"), ("我司", "S"), ("咱们公司", "sS")],
+    "formal words": [("统计区间：", "S"), ("时间范围为", "S"), ("根据即时综合数据集", "s"), ("基于现有数据", "s"),
+                     ("具体数值", "e"), ("相关数据", "e"), ("统计时段：", "S"), ("查询时间为", "S")],
+}
+CLASS_CASES = [pytest.param(clause, place, window, rest, id=f"{kind}:{clause}:{place}:{window}")
+               for kind, wordings in CLASS_WORDINGS.items() for clause, places in wordings
+               for place in places for window, rest in CLEAR]
+
+
+@pytest.mark.parametrize("clause,place,window,rest", CLASS_CASES)
+def test_a_clause_of_a_class_at_any_place_changes_nothing(plan, clause, place, window, rest):
+    expected = shape(plan(f"{window}{rest}"))
+    assert expected[0] != "asked", expected
+    assert shape(plan(placed(clause, place, window, rest))) == expected
 
 
 # Content beside or inside what looks like a clause, and questions that must stay asked.
@@ -83,6 +180,29 @@ STILL_ASKED = [
     "不要按国家上个月的销售额",              # an exclusion before a grouping
     "上周ROAS",                              # a ratio the catalogue has no field for
     "上个月销售额超过10万的国家",            # a condition on an aggregated metric
+    # content beside a clause of a class stays content
+    "您好，上周Lazada的销售额",              # an unknown value after a greeting
+    "用户请求：上周ROAS",                    # a ratio, relayed
+    "谢谢，上个月各国家的转化率",
+    "我是新来的，那个渠道上周表现咋样",      # vague, however polite
+    "按客户看上周销售额",                    # 客户 is no requester here: a grouping no dataset has
+    "按用户看上周销售额",                    # nor is the user after a grouping lead
+    "按需求方统计上周销售额",
+    "上周各用户的销售额",
+    "按我司看上周销售额",
+    "现在库存金额有多少",                    # 金额 after stock is another figure
+    "上周销售额最高的三个国家及其数量",      # 数量 beside an amount is another metric
+    "上周销售额最高的几个国家",              # how many is not said
+    "上个月所有国家的销售额合计",            # all of a field, one total: not one row each
+    "上个月全部品牌的毛利一共多少",
+    "上周销售额多少天",                      # days are no measure of an amount
+    "上周各国家的货",                        # goods beside sales name no figure
+    "我负责的产品上个月的销量",              # who "I" am is not known
+    "我的产品上个月销售额",
+    "could you show me ROAS last week",
+    "return qty last week",                  # returned pieces are no figure of the catalogue
+    "新进的货在途多少",                      # newly arrived goods are no new asker
+    "sorry to bother you, sales on Lazada last week",
 ]
 
 

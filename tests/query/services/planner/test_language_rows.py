@@ -18,9 +18,10 @@ SOURCE = (pathlib.Path(__file__).resolve().parents[4]
 ROWS = list(dict.fromkeys(re.findall(r'\{"([^"]+)",\s*(?:A|When::always)\}', SOURCE.read_text(encoding="utf-8"))))
 
 # Clear questions, each as (window, the rest). A row goes before the whole
-# question, where requests, asking words and the audience are typed: each
-# place gives (the question with the row, the question without it), or None
-# where the row does not fit the question.
+# question, where requests, asking words and the audience are typed, and
+# after it, where thanks, particles and the purpose are: each place gives
+# (the question with the row, the question without it), or None where the
+# row does not fit the question.
 QUESTIONS = [("上周", "各国家的销售额"), ("昨天", "美国的销量"), ("上个月", "的毛利")]
 
 
@@ -43,7 +44,8 @@ def before_the_field(word, window, rest):
 # Rows a user types elsewhere: after the question (a total of what it
 # names), inside it, or only between the parts they join, where the tables
 # test them (美国和日本, 销售额和毛利).
-PLACED = {"总和": end, "哪一个": before_the_field}
+PLACED = {"总和": (end,), "哪一个": (before_the_field,)}
+EVERYWHERE = (front, end)
 JOINERS = {"和", "与", "跟"}
 # Rows whose question is read wrongly today, with why.
 FAULTS = {
@@ -77,12 +79,13 @@ def row_param(word):
 @pytest.mark.parametrize("word", [row_param(w) for w in ROWS if w not in JOINERS])
 def test_an_always_language_row_leaves_the_plan_as_it_was(shape, word):
     for window, rest in QUESTIONS:
-        pair = PLACED.get(word, front)(word, window, rest)
-        if pair is None:
-            continue
-        inserted, without = pair
-        assert shape(without)[0] == "planned", without
-        assert shape(inserted) == shape(without), inserted
+        for place in PLACED.get(word, EVERYWHERE):
+            pair = place(word, window, rest)
+            if pair is None:
+                continue
+            inserted, without = pair
+            assert shape(without)[0] == "planned", without
+            assert shape(inserted) == shape(without), inserted
 
 
 def test_the_rows_are_read_from_the_table():

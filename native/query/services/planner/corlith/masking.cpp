@@ -89,7 +89,11 @@ bool joined_to_negated(u32view between) {
 // words follow the negation word at once negates that time (不要上个月的).
 size_t window_negation_end(u32view text, size_t word_end, size_t end) {
     size_t cut = end;
-    grammar().time_like.for_each(text.substr(word_end, end - word_end), [&](const rt::Match& m) {
+    // A time word begun inside the passage is read whole, though the
+    // passage's length limit falls within it (去掉TikTok和Temu近7天).
+    const size_t reach = std::min(text.size(), end + 12);
+    grammar().time_like.for_each(text.substr(word_end, reach - word_end), [&](const rt::Match& m) {
+        if (word_end + m.start() >= end) return false;
         // 之后/以后 right after the negated value close the exclusion
         // (剔除十二部之后上周): the window begins after them.
         const u32view w = m.group();

@@ -45,11 +45,20 @@ bool vetoed_by_action_word(u32view text, size_t start, size_t end) {
     return false;
 }
 
+// The occurrence begins with the 日 of a date written before it (15日期间,
+// 3日期): that 日 closes the date, it does not open the term.
+bool starts_inside_date(u32view text, size_t start) {
+    static const u32view numerals = U"0123456789０１２３４５６７８９〇零一二两三四五六七八九十";
+    return start > 0 && text[start] == U'日' && numerals.find(text[start - 1]) != u32view::npos;
+}
+
 bool has_standalone_term_occurrence(u32view needle, u32view text) {
     if (needle.empty()) return false;
     for (size_t start = text.find(needle); start != u32view::npos; start = text.find(needle, start + 1)) {
         const size_t end = start + needle.size();
-        if (on_word_boundary(needle, text, start, end) && !vetoed_by_action_word(text, start, end)) return true;
+        if (on_word_boundary(needle, text, start, end) && !vetoed_by_action_word(text, start, end) &&
+            !starts_inside_date(text, start))
+            return true;
     }
     return false;
 }

@@ -51,8 +51,16 @@ enum class When : uint8_t {
     not_before_grouping,  // not right before a field word the plan groups by: 那个渠道 means one channel
     before_currency,   // right before a currency the plan converts to: 折人民币
     after_who,         // after 谁, when the plan gives a row to each value: 美国和日本谁多
+    after_window,      // right after the window the plan reads: 本年度, 12月1日至15日期间
+    after_dataset,     // right after the dataset's name: 物控库存周转数据集中
+    after_count,       // right after a metric, when every metric of the plan counts pieces: 在途库存数量
+    counts_only,       // every metric of the plan counts pieces: 可售库存最低的三个SKU及其数量
     after_metric,      // right after a metric the plan binds, or a currency it converts to: 订单量和销量各多少
     beside_value,      // right before or after a value the plan filters on: US only, only TikTok
+    before_window,     // right before the window the plan reads: 统计区间：近14日
+    before_source,     // right before the dataset's name or a word for the data: 根据即时综合数据集, 基于数据
+    with_grouped_field,  // a count or each before a field word the plan groups by: 三个开发, 每个品牌
+    all_of_field,      // all: language unless before a field the plan groups by while one total is asked (所有平台的合计)
 };
 
 struct Entry {
@@ -78,6 +86,7 @@ const Entry kLanguageWords[] = {
     {"这个", When::not_before_grouping}, {"那个", When::not_before_grouping}, {"这些", A}, {"那些", A},
     {"一下", A}, {"一些", A},
     {"当中", A}, {"其中", A}, {"里面", A}, {"之中", A}, {"之内", A}, {"以内", A}, {"期间", A}, {"时候", A},
+    {"但是", A}, {"但", A}, {"不过", A}, {"中", When::after_dataset}, {"内", When::after_dataset},
     {"里", A}, {"现在", A}, {"目前", A}, {"当前", A},
     // asking
     {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
@@ -88,7 +97,7 @@ const Entry kLanguageWords[] = {
     {"哪一个", A}, {"哪个", A}, {"哪家", A}, {"哪", A}, {"谁", When::grouped}, {"好吗", A}, {"行吗", A}, {"可以吗", A},
     // requests and politeness
     {"帮我", A}, {"帮忙", A}, {"帮", A}, {"麻烦你", A}, {"麻烦", A}, {"请帮", A}, {"请", A}, {"劳驾", A}, {"劳烦", A},
-    {"拜托", A}, {"谢谢", A}, {"谢啦", A}, {"谢了", A}, {"谢", A}, {"多谢", A}, {"感谢", A}, {"辛苦了", A}, {"辛苦", A}, {"给我", A},
+    {"拜托", A}, {"打扰", A}, {"打扰了", A}, {"不好意思", A}, {"抱歉", A}, {"请教", A}, {"谢谢", A}, {"谢啦", A}, {"谢了", A}, {"谢", A}, {"多谢", A}, {"感谢", A}, {"辛苦了", A}, {"辛苦", A}, {"给我", A},
     {"我想要", A}, {"我想", A}, {"我要", A}, {"想要", A}, {"想", A}, {"需要", A}, {"能否", A},
     {"能不能", A}, {"可不可以", A}, {"可以", A}, {"可否", A},
     // the audience
@@ -104,7 +113,8 @@ const Entry kLanguageWords[] = {
     {"展现", A}, {"呈现", A}, {"输出", A}, {"导出", A}, {"给出", A}, {"出来", A}, {"拉一下", A},
     {"拉取", A}, {"调出", A}, {"调取", A}, {"分析一下", A}, {"分析", A}, {"计算一下", A}, {"计算", A},
     {"算一下", A}, {"算算", A}, {"算", A}, {"核对", A}, {"获取", A}, {"取一下", A}, {"取数", A},
-    {"整理一下", A}, {"整理", A}, {"提供", A}, {"发给我", A}, {"发我", A}, {"发一下", A},
+    {"整理一下", A}, {"整理", A}, {"提供", A}, {"返回", A}, {"予以", A}, {"进行", A}, {"并", A}, {"然后", A},
+    {"及其", A}, {"发给我", A}, {"发我", A}, {"发一下", A},
     {"出一份", A}, {"出份", A}, {"出个", A}, {"做一份", A}, {"做个", A}, {"来一份", A}, {"来个", A},
     {"整一份", A}, {"弄一份", A}, {"一份", A}, {"拉出来", A}, {"拉出", A}, {"拉个", A}, {"拉一份", A},
     {"给个数字", A}, {"给个数据", A}, {"给个数", A}, {"看一眼", A}, {"瞄一眼", A}, {"瞅一眼", A}, {"扫一眼", A},
@@ -116,8 +126,8 @@ const Entry kLanguageWords[] = {
     {"列下", A}, {"拉下", A}, {"说下", A}, {"展示下", A}, {"显示下", A}, {"导出下", A}, {"核对下", A},
     // the total the query returns anyway, and the words for its rows
     {"一共是", A}, {"一共有", A}, {"一共", A}, {"总共", A}, {"合计", A}, {"总计", A}, {"累计", A},
-    {"加起来", A}, {"总和", A}, {"总体", A}, {"整体", A}, {"整个", A}, {"全部的", A}, {"全部", A},
-    {"所有的", A}, {"所有", A}, {"总的", A}, {"总", A}, {"共", A}, {"情况", When::with_figures}, {"数据集", A},
+    {"加起来", A}, {"总和", A}, {"总体", A}, {"整体", A}, {"整个", A}, {"全部的", When::all_of_field}, {"全部", When::all_of_field},
+    {"所有的", When::all_of_field}, {"所有", When::all_of_field}, {"总的", A}, {"总", A}, {"共", A}, {"情况", When::with_figures}, {"数据集", A},
     {"数据表", A}, {"数据", A}, {"数字", A}, {"数值", A}, {"结果", A}, {"表现", When::with_figures}, {"报表", A},
     {"列表", A}, {"清单", A}, {"分别是", A}, {"分别", A}, {"各自", A}, {"分组", A},
     // currency wording the currency reader reads with its currency
@@ -129,10 +139,14 @@ const Entry kLanguageWords[] = {
     {"give", A}, {"list", A}, {"in", A}, {"and", A}, {"a", A}, {"an", A}, {"all", A}, {"get", A},
     {"tell", A}, {"display", A}, {"data", A}, {"sum", A}, {"with", A}, {"to", A}, {"on", A}, {"at", A},
     {"s", A}, {"i", A}, {"want", A}, {"see", A}, {"check", A}, {"query", A}, {"can", A}, {"you", A},
-    {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"thanks", A}, {"thank", A}, {"pls", A},
+    {"do", A}, {"does", A}, {"did", A}, {"overall", A}, {"combined", A}, {"together", A}, {"altogether", A}, {"thanks", A}, {"thank", A}, {"pls", A},
     {"need", A}, {"needs", A}, {"needed", A}, {"it", A}, {"this", A}, {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
+    {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A},
+    // only: a filter word beside the value it keeps, as only
+    {"仅限", When::beside_value}, {"只限", When::beside_value}, {"限于", When::beside_value}, {"仅", When::beside_value},
+    {"只", When::beside_value}, {"只有", When::beside_value}, {"仅仅", When::beside_value},
     // English pronouns of the asker; lower-case us stays content (it may be the country)
     {"we", A}, {"our", A}, {"ours", A},
     // verbs that lean on the metric they name
@@ -152,6 +166,8 @@ const Entry kLanguageWords[] = {
     {"make", When::with_metric, {"orders", "price", "ad_sales", "gross_profit"}},
     {"花了", When::with_metric, {"ad_spend", "advertising_fee"}}, {"花", When::with_metric, {"ad_spend", "advertising_fee"}},
     {"货", When::after_quantity, {"order_qty"}},
+    // 美国的货还能撑多久, 货还剩多少: the stock of the metric the plan reads
+    {"货", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days"}},
     {"快照", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "inventory_age_days"}},
     {"还剩", When::with_metric, {"available_qty"}}, {"剩", When::with_metric, {"available_qty"}},
 
@@ -168,7 +184,7 @@ const Entry kLanguageWords[] = {
     {"其他", When::after_exclusion}, {"其它", When::after_exclusion}, {"其余", When::after_exclusion},
     // 除了美西FBA仓，其他仓: the rest of the warehouses
     {"其他仓", When::after_exclusion}, {"其它仓", When::after_exclusion}, {"其余仓", When::after_exclusion},
-    {"其他的仓", When::after_exclusion},
+    {"其他的仓", When::after_exclusion}, {"other", When::after_exclusion}, {"remaining", When::after_exclusion},
     {"剩下", When::after_exclusion}, {"之后", When::after_excluded}, {"以后", When::after_excluded},
     {"后", When::after_excluded}, {"非", When::before_excluded},
     // splitting
@@ -232,7 +248,19 @@ const Slot kSlots[] = {
     // the forms figures are put in
     {"form", "表格|报表|表|清单|列表|图表|excel|csv"},
     // interjections: a run of sighs and calls
-    {"interjection", "[啊呀哦嘛呢吧啦呗哈嗯噢喔哎咦呵哇哟呦嘿诶欸唉哼嘞咯]"},
+    {"interjection", "[啊呀哦嘛呢吧啦呗哈嗯噢喔哎咦呵哇哟呦嘿诶欸唉哼嘞咯呃]"},
+    // who is greeted, and when: 您好, 老师好, 各位好, 早上好
+    {"greeted", "您|你|老师|各位|大家|亲|老板|领导|同事|同学|朋友|早上|上午|中午|下午|晚上|早|晚"},
+    // who the asker is when new: 新来的运营, 刚入职的同事
+    {"role", "新同事|新员工|新人|新手|运营|同事|员工|实习生|助理|专员|分析师|小白|成员|同学"},
+    // what a new asker is still learning
+    {"learning", "业务|系统|数据|产品线|流程|后台|情况|工作|这块|这边|这里|公司|环境"},
+    // a word for the figures of a plan that binds a metric: 及其数量, 相关数据
+    {"figure", "数值|数据|数字|数|值|信息|情况|指标"},
+    // who an agent asks for
+    {"requester", "用户|使用者|提问者|提问人|业务方|需求方"},
+    // the verbs of a relayed request
+    {"requesting", "请求|询问|提问|问题|问|希望|需要|想要|想|要求|需求|咨询|要"},
 };
 
 struct ClassPattern {
@@ -280,6 +308,90 @@ const ClassPattern kClasses[] = {
     {R"re((?:其他|其它|其余|别的|剩下|剩余|另外)的?(?:fba)?(?:仓库|仓)?)re", When::after_exclusion},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
     {R"re((?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?)re", When::compared},
+    // greetings: 您好, 老师好呀, 各位早上好, hi there, good morning
+    {R"re((?:{greeted})们?(?:{greeted})?好(?:呀|啊|哇|哦|啦)?|哈喽|哈啰|嗨)re", A},
+    {R"re((?:亲爱的|亲们|亲)(?=[,，、!！~～\s]))re", A},
+    {R"re((?<![a-z])(?:hi|hello|hey|hiya|good\s+(?:morning|afternoon|evening))(?:\s+(?:there|all|team|everyone|guys|folks))?(?![a-z]))re", A},
+    // excusing oneself: 不好意思打扰了, 抱歉打扰一下, 冒昧问一下, 再问一个很基础的问题
+    {R"re((?:不好意思|抱歉|对不起|冒昧|打扰|叨扰)(?:一下|下|了|啦|您|你|大家|再|又)*)re", A},
+    {R"re((?:我|想|我想|再|还|又|另外|顺便)*(?:问|请教|咨询|求教)(?:您|你)?(?:一下|下|个|一个|两个|几个))re"
+     R"re((?:(?:很|比较|可能|有点|特别|非常)*(?:基础|简单|小白|初级|笨|傻|小)的?)?(?:问题)?)re",
+     A},
+    // asking whether one may: 请问能帮我查, 可以按月份列出来吗
+    {R"re((?:请问|想问|麻烦问下|麻烦)?(?:能不能|可不可以|能否|可否|能够|可以|能|可))re"
+     R"re((?=帮|麻烦|给|请|查|看|统计|列|拉|告诉|算|整理|导出|提供|汇总|按|把|出|分|发|说|讲))re",
+     A},
+    // English asking: could you, would you kindly, I'd like to know, sorry to bother you
+    {R"re((?<![a-z])(?:could|would|will|can)\s+(?:you|u)(?:\s+(?:please|kindly|pls))?(?![a-z]))re", A},
+    {R"re((?<![a-z])(?:kindly|(?:i\s*['’]?\s*d|i\s+would)\s+like\s+to\s+(?:know|see|get|have|check))(?![a-z]))re", A},
+    {R"re((?<![a-z])(?:sorry|excuse\s+me|pardon)(?:\s+to\s+(?:bother|trouble|disturb)(?:\s+you)?(?:\s+again)?)?(?![a-z]))re", A},
+    // a new asker: 我是新来的运营, 刚入职, 我是新人, 还不太熟悉业务, 在熟悉系统中
+    {R"re((?:我|本人)?(?:是|算是|作为)?(?:一(?:个|名|位))?(?:新来|刚来|新入职|刚入职|新到岗|刚到岗|新加入|刚加入))re"
+     R"re(的?(?:公司|这边|这里|团队)?(?:不久|没多久)?的?(?:{role})?(?:一枚)?)re",
+     A},
+    {R"re((?:我|本人)(?:是|算是)(?:一(?:个|名|位))?(?:新人|新手|小白|萌新|实习生|新同事|新员工)(?:一枚)?)re", A},
+    {R"re((?:我|因为|由于)?(?:还|也|暂时|目前|对)?(?:不(?:太|是很|大|怎么)?|没那么)(?:熟悉|熟|懂|清楚))re"
+     R"re((?:{learning})?)re",
+     A},
+    {R"re((?:我|因为)?(?:正在|在|还在|刚开始|开始)(?:熟悉|学习|摸索|上手)(?:{learning})?(?:中|阶段)?)re", A},
+    {R"re((?<![a-z])(?:i\s*['’]?\s*m|i\s+am)\s+(?:new|a\s+new\s+(?:hire|joiner|member)|a\s+newbie|new\s+to\s+(?:this|the\s+team|the\s+company))(?:\s+here)?(?![a-z]))re", A},
+    // thanks: 谢谢您的帮助, 提前感谢, 麻烦了, 辛苦啦, thanks a lot
+    {R"re((?:非常|十分|万分|太|提前|先|真是|真的)?(?:谢谢|多谢|感谢|谢)(?:您|你们|你|大家|啦|了|哈|呀|啊)*)re"
+     R"re((?:的(?:帮助|帮忙|支持|耐心|解答))?(?:了|啦|哈|呀)?)re",
+     A},
+    {R"re((?:麻烦|辛苦|劳烦)(?:您|你们|你|大家)?(?:了|啦|哈|呀)+)re", A},
+    {R"re((?<![a-z])(?:much\s+appreciated|appreciated|(?:i\s+)?appreciate\s+(?:it|your\s+help))(?![a-z]))re", A},
+    {R"re((?<![a-z])(?:thanks|thank\s+you|thx|cheers|many\s+thanks)(?:\s+(?:a\s+lot|so\s+much|very\s+much|in\s+advance|again))?(?![a-z]))re", A},
+    // an agent relaying what its user asks: 用户请求：, 代用户查询, 用户希望了解, 查询请求：
+    // (the asker alone, or after a grouping lead, is no clause: 按用户 asks for a grouping by users)
+    {R"re((?<![按依各每分])代?(?:{requester})的?(?:(?:{requesting})(?:了解|知道|查看|查询|获取|得到|看|统计)?(?:是|为)?[:：]?|[:：]))re", A},
+    {R"re((?<![按依各每分])(?:代|帮|替|为)?(?:{requester})(?=查|统计|看|了解|询问|提问|获取|列|拉|算|整理|导出))re", A},
+    {R"re((?:查询|统计|数据|取数|分析)?(?:请求|需求|任务|问题)(?:如下|是|为)?[:：])re", A},
+    {R"re((?<![a-z])(?:the\s+)?(?:user|customer|client)s?\s+(?:asks?|asked|wants?|wanted|needs?|needed|would\s+like|is\s+asking|requests?|requested))re"
+     R"re((?:\s+(?:to\s+(?:know|see|get|check)|for|about))?(?![a-z]))re",
+     A},
+    {R"re((?<![a-z])(?:user\s+)?(?:request|query|question|task)\s*:)re", A},
+    // formal words: 统计区间为, 时间范围：, before the window
+    {R"re((?:统计|查询|数据|时间|日期)(?:区间|周期|范围|口径|时段|时间段|期间|时间)(?:为|是)?[:：]?)re", When::before_window},
+    // where the figures come from: 根据即时综合数据集, 基于现有数据
+    {R"re((?:依据|根据|基于|按照|参照|使用|利用))re", When::before_source},
+    {R"re((?:依据|根据|基于|按照|参照)(?:现有|已有|当前|系统)?的?(?:数据集|数据|报表))re", A},
+    // the figures themselves: 相关数据, 具体数值, 及其数量
+    {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
+    {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},
+    {R"re(及其(?:对应|相应|具体)?的?(?:数量|数目))re", When::counts_only},
+    // dictation: 给我报一下, 念一下, 汇报一下
+    {R"re((?:给我|跟我|帮我|和我|向我)?(?:报|念|读|播报|汇报|报告|通报)(?:一下|下|一遍|个数|个数字))re", A},
+    {R"re((?:给我|跟我|向我)(?:报|念|读|说|讲)(?:一下|下|说|讲|一遍)?)re", A},
+    // a filler at the start of a clause: 呃, 额, 嗯那个
+    {R"re((?<!\p{Han})(?:额|呃|嗯|唔)+)re", A},
+    // where the figures go: 填到周报里, 写进报告, 放进表格
+    {R"re((?:填到|填进|填在|填入|写到|写进|写在|放进|加到|贴进|用在)(?:{purpose}|{place}|{form})里?)re", A},
+    // a period's report: 月度汇报, 年终总结
+    {R"re((?:为了|准备|要|写|做)?(?:周度|月度|季度|年度|年终|年中|半年|季末|月底|年底)(?:{purpose})(?:用|要用)?)re", A},
+    // the metric just named: ACOS这个指标, 毛利这个数
+    {R"re((?:这个|这|那个|该|此)(?:指标|数据|数字|数|值|字段))re", When::after_content},
+    // the effect a comparison is for: 看看促销的效果, 用来对比
+    {R"re((?:想|我想|用来|用于|以便|方便|好|来|为了)?(?:对比|比较|评估|衡量|验证|检验|看看|看)(?:一下|下)?)re"
+     R"re((?:节日|节假日|促销|大促|投放|推广)?的?(?:效果|成效)(?:怎么样|如何)?)re",
+     A},
+    {R"re((?:用来|用于|以便|方便|为了)(?:对比|比较|对照))re", When::compared},
+    // inside the dataset named: 物控库存周转数据集中
+    {R"re((?:数据集|数据表|表)(?:中|内|里面|里))re", When::after_dataset},
+    // our company: 我们公司, 我司
+    {R"re((?<![按依各每分])(?:(?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司))re", A},
+    // the period's formal tail: 本年度, 上季度
+    {R"re(度)re", When::after_window},
+    // the figure of the metric just named: 毛利数值; 在途库存数量 (of a count only: 库存金额 is another figure)
+    {R"re(数值)re", When::after_metric},
+    {R"re(数量|数目)re", When::after_count},
+    // only, with its verb, beside the value it keeps: 只看德国, 仅统计美国
+    {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
+    // 对 of a formal request: 对上周的销售额进行汇总
+    {R"re(对(?=[^，,。；;]{1,30}?(?:进行|予以|做|作)))re", A},
+    // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
+    {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十]+)(?:个|家|位|名|条|款)|所有的?|全部的?|每一个|每个|每)re",
+     When::with_grouped_field},
 };
 
 // The everyday nouns of a field's values, right after a value of that
@@ -315,6 +427,7 @@ struct Measure {
 
 const Measure kMeasureWords[] = {
     {"次", {"clicks", "impressions"}},
+    {"天", {"turnover_days", "inventory_age_days"}},
     {"件", {"order_qty"}}, {"个", {"order_qty"}},
     {"单", {"orders", "ad_orders"}}, {"笔", {"orders", "ad_orders"}},
     {"块钱", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
@@ -485,8 +598,9 @@ struct Judge {
             case When::after_quantity: return is(prev, {Owner::metric}) && binds(e);
             case When::with_figures: return !s.metric_fields.empty();
             case When::after_content: return prev != u32::npos && t.at(prev) != Owner::none && t.at(prev) != Owner::language;
-            case When::not_before_grouping:  // 柯洛森这个品牌: the value is said
-                return !is(next, {Owner::grouping}) || is(prev, {Owner::value, Owner::platform});
+            case When::not_before_grouping:  // 柯洛森这个品牌: the value is said; 那个各个部门: a filler
+                return !is(next, {Owner::grouping}) || is(prev, {Owner::value, Owner::platform}) ||
+                       u32view(U"各每所全").find(q[next]) != u32view::npos;
             case When::after_metric: return is(prev, {Owner::metric, Owner::currency});
             case When::before_currency: return s.currency && is(next, {Owner::currency});
             case When::after_who: {
@@ -494,9 +608,39 @@ struct Judge {
                 size_t who = q.rfind(U'谁', start);
                 return who != u32::npos && is(who, {Owner::language});
             }
+            case When::after_window: return is(prev, {Owner::window});
+            case When::after_dataset: return is(prev, {Owner::dataset});
+            case When::after_count: return is(prev, {Owner::metric}) && counts_only();
+            case When::counts_only: return counts_only();
+            case When::before_window: return is(next, {Owner::window, Owner::comparison});
+            case When::before_source: return is(next, {Owner::dataset});
+            case When::with_grouped_field: return is(next, {Owner::grouping}) && !asks_one_total();
+            case When::all_of_field: return !is(next, {Owner::grouping}) || !asks_one_total();
             case When::beside_value:
                 return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform});
         }
+        return false;
+    }
+
+    // Whether every metric the plan binds counts pieces (its 数量 is that figure).
+    bool counts_only() const {
+        const std::vector<u32>& fields = scope().metric_fields;
+        return !fields.empty() && std::all_of(fields.begin(), fields.end(), [](const u32& f) {
+            for (const char32_t* c : {U"order_qty", U"orders", U"ad_orders", U"available_qty", U"inbound_qty",
+                                      U"inventory_qty", U"clicks", U"impressions"})
+                if (f == c) return true;
+            return false;
+        });
+    }
+
+    // Whether the question asks for one total over all rows (合计, 一共):
+    // then 所有 before a field is the whole of it, not one row each.
+    bool asks_one_total() const {
+        for (u32view w : {u32view(U"合计"), u32view(U"总计"), u32view(U"一共"), u32view(U"总共"), u32view(U"总和"),
+                          u32view(U"加起来"), u32view(U"合起来"), u32view(U"总额")})
+            if (q.find(w) != u32view::npos) return true;
+        for (size_t j = q.find(U'总'); j != u32view::npos; j = q.find(U'总', j + 1))  // 所有平台的总销售额
+            if (is(after(j + 1), {Owner::metric})) return true;
         return false;
     }
 

@@ -39,8 +39,7 @@ const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按�
 const char* const kMarkerAfterRe = R"re(^\s*(?:为维度|为单位|为粒度|维度|粒度|级别|分组|拆分|细分|分别))re";
 // The exclusion words beyond the exclusion grammar's verbs: those around a
 // value (除了…以外, …之外) and the comparison.
-const char* const kExclusionAround =
-    "除了|除去|除开|除|不等于|以外|之外|外|excluding|exclude|except|without|other than|apart from|not including";
+const char* const kExclusionAround = "除了|除去|除开|除|不等于|以外|之外|外";
 const char* const kOrderRe =
     R"re((?:卖得|卖的)?(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短))re"
     R"re(|降序|倒序|升序|正序|从高到低|从低到高|由高到低|由低到高|从大到小|从小到大|从多到少|从少到多)re"
@@ -85,10 +84,11 @@ const std::vector<EnglishMetricWord>& english_metric_words() {
 }
 
 // Every exclusion word, longest first: the exclusion grammar's verbs (the
-// ones the filters read) and the words around a value.
+// ones the filters read, Chinese and English) and the words around a value.
 std::string exclusion_words_re() {
     std::vector<std::string> words;
-    std::string all = exclusion_grammar().exclusion_verbs + "|" + kExclusionAround;
+    const ExclusionGrammar& g = exclusion_grammar();
+    std::string all = g.exclusion_verbs + "|" + kExclusionAround + "|" + g.english_verbs;
     for (size_t at = 0; at <= all.size();) {
         size_t end = std::min(all.find('|', at), all.size());
         std::string w = all.substr(at, end - at);

@@ -239,6 +239,30 @@ const rt::Regex& excluded_values_before() {
     return *re;
 }
 
+// Every mention of the label is followed by what `after` opens with.
+bool only_before(u32view q, u32view label, const rt::Regex& after) {
+    if (label.empty()) return false;
+    bool any = false;
+    for (size_t at = q.find(label); at != u32::npos; at = q.find(label, at + 1)) {
+        if (!after.match(q, at + label.size())) return false;
+        any = true;
+    }
+    return any;
+}
+
+// An English field word before an exclusion (platforms other than A and B,
+// countries excluding A) names the values left, as A和B之外的平台 does; one
+// after "other" (the other platforms) names them as 其他平台 does.
+const rt::Regex& exclusion_after() {
+    static const rt::Regex* re =
+        compile(std::string(R"re(\s*(?:)re") + exclusion_grammar().english_verbs + R"re()(?![a-z]))re", rt::RE_IGNORECASE);
+    return *re;
+}
+const rt::Regex& english_rest_before() {
+    static const rt::Regex* re = compile(R"re((?<![a-z])(?:other|remaining|rest\s+of\s+the)\s*$)re", rt::RE_IGNORECASE);
+    return *re;
+}
+
 // --- model-visible fields -----------------------------------------------
 
 py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labels) {
@@ -344,12 +368,16 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     const bool excludes = (ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32)) &&
                           !g.each_word->found_in(q32);
     const bool totals = g.total_word->found_in(q32);
+    const bool each = g.each_word->found_in(q32);
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
-        if (!is_explicit(d) && ((excludes && only_after(q32, rt::to_u32(label), *g.rest_word_before)) ||
-                                (totals && (only_after(q32, rt::to_u32(label), *g.count_word_before) ||
-                                            (!g.each_word->found_in(q32) &&
-                                             only_after(q32, rt::to_u32(label), excluded_values_before()))))))
+        const u32 l32 = rt::to_u32(label);
+        auto names_rest = [&] {
+            return only_after(q32, l32, excluded_values_before()) || only_before(q32, l32, exclusion_after());
+        };
+        if (!is_explicit(d) && ((excludes && (only_after(q32, l32, *g.rest_word_before) ||
+                                              only_after(q32, l32, english_rest_before()))) ||
+                                (totals && (only_after(q32, l32, *g.count_word_before) || (!each && names_rest())))))
             continue;
         bool keep = is_explicit(d) || (call_true("_is_sales_person_dimension", d) && sales_person_requested(nq));
         if (!keep)

@@ -17,7 +17,7 @@ namespace {
 
 // Grouping phrasings. Each gives the raw term that follows; the term is cut
 // at the first stop word (from its second character on).
-const char* const kLeadGroupRe = R"re((?:按照|依照|按|依)\s*(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
+const char* const kLeadGroupRe = R"re((?:按照|依照|按|依(?!据))\s*(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
 const char* const kEachGroupRe = R"re((?:各个|每一个|每个|各|每)(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
 const char* const kSplitGroupRe = R"re((?<![部百区评积充十几万千成划细])分(?P<t>[\u4e00-\u9fffa-z0-9_\-]{1,16}))re";
 const char* const kAsGroupRe =
@@ -40,7 +40,7 @@ const char* const kValueStopRe =
 const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
 const char* const kAsinRe = R"re((?<![a-z0-9])b0[a-z0-9]{8}(?![a-z0-9]))re";
 const char* const kNamedBeforeFieldRe =
-    R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or|top\d*)(?![a-z0-9\-]))(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*)re"
+    R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or|other|remaining|top\d*)(?![a-z0-9\-]))(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*)re"
     R"re((?P<l>品牌|渠道|店铺|平台|国家|站点)(?!sku))re";
 
 // Words that follow a grouping word and name no field.

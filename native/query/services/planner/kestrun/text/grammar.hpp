@@ -36,6 +36,10 @@ struct ExclusionGrammar {
     std::string new_clause;
     std::string synonym_verbs;
     std::string exclusion_verbs;
+    std::string english_verbs;       // excluding, other than, apart from …
+    // Where an exclusion's list of values ends: a time word, a total word
+    // or a grouping word begins (不含A和B近30天…, excluding A last month).
+    const Regex* list_end;
     const Regex* exclusion_prefix;
     const Regex* exclusion_around;
     const Regex* inclusive_mention;

@@ -19,7 +19,17 @@ const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过�
 
 // The English words of an exclusion before its values.
 const char* const kEnglishVerbs =
-    "excluding|exclude|except\\s+for|except|without|other\\s+than|apart\\s+from|not\\s+including|but\\s+not";
+    "excluding|exclude|except\\s+for|except|without|other\\s+than|apart\\s+from|aside\\s+from|besides"
+    "|not\\s+counting|not\\s+including|but\\s+not";
+
+// The words that close an exclusion's list: a time word, a total word or a
+// grouping word begins the rest of the question.
+const char* const kListEndRe =
+    R"re((?:近|最近|过去)\s*[0-9一二两三四五六七八九十半几]|上上?(?:个)?\s*(?:周|月|季度|季|星期|礼拜|年)|本(?:周|月|季度|季|年))re"
+    R"re(|这(?:个)?(?:周|月|季度|星期|礼拜)|今(?:天|日|年)|昨(?:天|日)|前天|去年|前年|[0-9]{1,4}\s*(?:年|月)|[一二三四五六七八九十]{1,2}月)re"
+    R"re(|一共|总共|合计|共计|总计|加起来|加在一起|加总|总和|按|各(?!自)|每|分别)re"
+    R"re(|(?<![a-z])(?:last|this|past|previous|yesterday|today|ytd|mtd|qtd|in\s+total|total|overall|combined)re"
+    R"re(|all\s+together|altogether|sum\s+of|by|per|for\s+each)(?![a-z]))re";
 
 // After a comma, the next item of an English list: a word or two, then
 // another comma or the closing and/or.
@@ -43,9 +53,13 @@ ExclusionGrammar build() {
     g.new_clause = kNewClause;
     g.synonym_verbs = kSynonymVerbs;
     g.exclusion_verbs = std::string(kCommonVerbs) + kSynonymVerbs;
+    g.english_verbs = kEnglishVerbs;
+    g.list_end = compile(kListEndRe, rt::RE_IGNORECASE);
     // An English verb reaches over its whole list, commas and all, when the
     // list closes with and/or (excluding Walmart, Temu and TikTok).
-    const std::string rest = std::string("(?:(?!") + g.new_clause + ")[^，。；！？,;!?])";
+    // The list goes on up to a new clause or whatever ends it.
+    const std::string rest =
+        std::string("(?:(?!") + g.new_clause + "|" + kListEndRe + ")[^，。；！？,;!?])";
     const std::string english_rest = std::string("(?:") + rest + "|," + kEnglishListGoesOn + ")";
     g.exclusion_prefix = compile(std::string("(?:") + g.exclusion_verbs + "|不等于|!=|<>|not\\s+in)\\s*" + rest +
                                      "{0,64}|(?:" + kEnglishVerbs + ")\\s*" + english_rest + "{0,64}",

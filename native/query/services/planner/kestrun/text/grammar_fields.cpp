@@ -34,7 +34,9 @@ const char* const kEachWordRe = R"re(各自|分别|每一?[个位家款名]|各[
 // 美国和德国两个国家一共: the count restates the values named, and the total
 // word asks for one row over them.
 const char* const kCountWordBeforeRe = R"re((?:这|那)?(?:[0-9]+|[一两二三四五六七八九十]+|几)\s*[个家位款]\s*$)re";
-const char* const kTotalWordRe = "一共|总共|合计|共计|总计|加起来|加在一起|加总|总和";
+const char* const kTotalWordRe =
+    "一共|总共|合计|共计|总计|加起来|加在一起|加总|总和"
+    "|(?<![a-z])(?:in\\s+total|total|overall|combined|all\\s+together|altogether|sum\\s+of)(?![a-z])";
 const char* const kGroupTermStopRe =
     R"re(的|每|按|和|与|及|、|，|,|。|（|\(|近|本|上|昨|今|前|去年|最近|下|库存|销售|销量|订单|广告|流量|转化|退款|退货)re"
     R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re";
@@ -69,7 +71,7 @@ FieldGrammar build() {
     g.rest_word_before = compile(kRestWordBeforeRe);
     g.each_word = compile(kEachWordRe);
     g.count_word_before = compile(kCountWordBeforeRe);
-    g.total_word = compile(kTotalWordRe);
+    g.total_word = compile(kTotalWordRe, rt::RE_IGNORECASE);
     g.group_term_stop = compile(kGroupTermStopRe);
     g.measure_after_group = compile(kMeasureAfterGroupRe);
     g.row_count_measure = compile(kRowCountMeasureRe, rt::RE_IGNORECASE);

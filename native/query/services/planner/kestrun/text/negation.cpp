@@ -6,6 +6,7 @@
 #include "text/field_recognition.hpp"
 
 #include "plan_records.hpp"
+#include "text/grammar.hpp"
 
 #include <algorithm>
 
@@ -18,11 +19,17 @@ std::vector<Span> negated_spans(rt::u32view normalized_query) {
 
 // An exclusion reaches as far as its object: 「不含德国的销量」 excludes 德国,
 // and the metric after 的, or the grouping that 各/每 opens (不含德国各国家),
-// is what the question asks for.
+// is what the question asks for. So is what follows a time, total or
+// grouping word after the excluded values (不含德国上周的销量, 去掉A和B近7天
+// 订单量): their list ends there; right after the negation word (不要上个月)
+// the word is what is negated.
 std::vector<Span> exclusion_spans(rt::u32view normalized_query) {
     std::vector<Span> out = negated_spans(normalized_query);
+    const Regex& list_end = *exclusion_grammar().list_end;
     for (Span& s : out) {
         size_t end = std::min(s.second, normalized_query.size());
+        if (end > s.first + 3)
+            if (auto m = list_end.search(normalized_query.substr(0, end), s.first + 3)) end = s.second = m->start();
         for (size_t i = s.first + 1; i < end; ++i) {
             char32_t c = normalized_query[i];
             if (c == U'的' || ((c == U'各' || c == U'每') && i >= s.first + 2)) {
