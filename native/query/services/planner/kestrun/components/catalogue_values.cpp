@@ -14,6 +14,7 @@
 #include "components/filter_outcomes.hpp"
 #include "components/filter_polarity.hpp"
 #include "components/platform_scope.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -245,7 +246,8 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
 // Whether the question asks for rows by the field in so many words
 // (各销售, 按广告活动): that grouping stays, whatever the filter.
 bool grouped_by_label(py::handle rows, const u32& alias, const u32& field, u32view question) {
-    u32 q = rt::casefold_u32(rt::nfkc_u32(question));
+    QuestionText forms = question_text(question);
+    const u32& q = forms.nfkc_folded();
     std::vector<u32> labels;
     for (py::handle row : rows) {
         if (!rt::is_dict(row) || rt::to_u32(rt::text_of(rt::get(row, "dataset_alias"))) != alias ||
@@ -511,7 +513,8 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
         std::vector<u32> said_include, said_exclude;  // as the question writes them
     };
     std::vector<Placed> placed;
-    u32 q = rt::to_u32(query);
+    QuestionText question = question_text(query);
+    const u32& q = question.points();
     place_named_warehouses(contract, execution, tmpl, catalogue, access, own_alias, q, candidates, out);
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (out[i].applied) continue;

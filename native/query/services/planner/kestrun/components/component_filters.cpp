@@ -16,6 +16,7 @@
 #include "components/text_ownership.hpp"
 #include "components/text_spans.hpp"
 #include "components/value_extraction.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -56,7 +57,8 @@ bool is_asin_like(u32view token) {
 }
 
 py::list extract_asin_values(py::handle query) {
-    u32 text = rt::to_u32(rt::nfkc(query));
+    QuestionText question = question_text(query);
+    const u32& text = question.nfkc();
     py::list out;
     py::set seen;
     // The tokens of the product-ID pattern: its runs of ASCII letters and
@@ -264,7 +266,8 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
                                        rt::is_list(rt::get(f, "value")) && py::len(rt::get(f, "value")) > 1);
         if (!several) return contract;
     }
-    u32 normalized = rt::normalize_u32(query);
+    QuestionText question = question_text(query);
+    const u32& normalized = question.normalized();
     bool separately = value_grammar().separately->found_in(normalized);
     if (!separately && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
@@ -433,8 +436,9 @@ void quote_values_as_written(py::handle contract, py::handle query) {
     if (!rt::is_dict(view) || !rt::is_str(query)) return;
     py::object messages = rt::get(view, "clarification_messages_zh");
     if (!rt::is_list(messages) || py::len(messages) == 0) return;
-    u32 raw = rt::to_u32(query);
-    u32 folded = fold_question(raw);
+    QuestionText question = question_text(query);
+    const u32& raw = question.points();
+    const u32& folded = question.folded();
     py::list list = py::reinterpret_borrow<py::list>(messages);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!rt::is_str(list[i])) continue;

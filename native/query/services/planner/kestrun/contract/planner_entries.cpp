@@ -12,6 +12,7 @@
 #include "metadata_snapshot.hpp"
 #include "contract/model_contract.hpp"
 #include "text/lexicon.hpp"
+#include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
@@ -196,6 +197,7 @@ py::object build_kestrun(py::object adapter, py::object query, py::object reques
                          py::object authorized_platform_values, py::object rules, py::object top_n,
                          py::object refresh_fn) {
     rt::require_str(query, "query");
+    QuestionDoor door;
     check_rules(rules);
     PlanArgs a{metadata_snapshot(adapter), query, requested_fields, authorized_platform_values, rules,
                entry_top_n(top_n)};
@@ -558,6 +560,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
+    QuestionDoor door;  // the question's forms, made once for every reader of this call
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -573,7 +576,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // A list too long for one filter: planned with its first values, then asked.
     size_t listed = 0;
     if (may_hold_long_list(query)) {
-        rt::u32 q = rt::to_u32(query);
+        QuestionText question = question_text(query);
+        const rt::u32& q = question.points();
         ValueList list = longest_value_list(q);
         if (list.count > kMaxFilterValues) {
             listed = list.count;
@@ -588,7 +592,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     // Sellers' and English words read as the catalogue's labels; a question
     // whose labels one dataset alone holds is planned on that dataset.
-    SellerReading reading = read_seller_words(rt::to_u32(query), ready_adapter);
+    SellerReading reading = read_seller_words(question_text(query).points(), ready_adapter);
     if (reading.changed) query = rt::from_u32(reading.question);
 
     py::object build = module_attr("build_kestrun");
@@ -664,7 +668,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (!same_field && !elsewhere && equals(rt::get(contract, "status"), "clarify_required") &&
         !labels.field_rows.is_none()) {
         std::vector<std::string> words;
-        std::string holder = only_dataset_named(rt::to_u32(query), labels.field_rows,
+        std::string holder = only_dataset_named(question_text(query).points(), labels.field_rows,
                                                 vcall(attr_of(ready_adapter, "datasets_rows")), words);
         if (!holder.empty() &&
             !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), holder.c_str())) {

@@ -15,10 +15,10 @@ namespace harbex::kestrun::coverage_probes {
 namespace {
 
 void add_values(std::vector<u32>& out, py::handle value) {
-    if (rt::is_str(value)) add_unique(out, fold(rt::to_u32(value)));
+    if (rt::is_str(value)) add_unique(out, fold_text(value));
     else if (rt::is_list(value) || rt::is_tuple(value))
         for (py::handle v : value) add_values(out, v);
-    else if (rt::is_int(value) || rt::is_float(value)) add_unique(out, fold(rt::to_u32(rt::text_of(value))));
+    else if (rt::is_int(value) || rt::is_float(value)) add_unique(out, fold_text(rt::text_of(value)));
 }
 
 }  // namespace
