@@ -346,7 +346,7 @@ void mask_time_words(u32& text32, py::handle query, py::handle execution) {
     py::object reference = rt::get(get_or_dict(execution, "corlith"), "reference_date");
     if (!rt::is_str(reference) || !rt::truthy(reference)) return;
     py::object day = module_attr("date_type").attr("fromisoformat")(reference);
-    u32 normal = rt::nfkc_u32(rt::to_u32(query));
+    const u32& normal = question_text(query).nfkc();
     py::object spans = bound_attr_k<"corlith", "_time_spans">()(rt::from_u32(normal), py::arg("today") = day);
     for (py::handle item : spans) {
         py::tuple span = py::reinterpret_borrow<py::tuple>(item);

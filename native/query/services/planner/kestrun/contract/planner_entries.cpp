@@ -761,7 +761,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     py::object view = rt::get(contract, "model_view");
     if (equals(rt::get(contract, "status"), "clarify_required") && rt::is_dict(view) &&
         !rt::truthy(rt::get(view, "metrics"))) {
-        auto [stock, said] = with_stock_left(rt::to_u32(query));
+        auto [stock, said] = with_stock_left(question_text(query).points());
         if (!stock.empty()) {
             py::object again = build_model_kestrun(adapter, rt::from_u32(stock), requested_fields,
                                                    authorized_platform_values, refresh_fn, enum_fn, auto_enum_arg,
