@@ -11,10 +11,10 @@ of that day in Beijing (libfaketime, as the journey tests fake the day),
 with PYTHONPATH at that build; a few children run at once.
 
 What is planned, table by table (the name the summary gives it):
-  journey, ownership, heldout, heldout2
+  journey, ownership, heldout, heldout2, ...
       the questions of tests/query/services/planner/journey_cases.py (CASES
-      and TIME_CASES), ownership_cases.py, heldout_cases.py and
-      heldout2_cases.py through kestrun.build_model_kestrun with a fresh
+      and TIME_CASES), ownership_cases.py and every heldout*_cases.py
+      through kestrun.build_model_kestrun with a fresh
       sample adapter and the sample enumeration callback per question
       (fixtures.kestrun_sample.plan_sample, as the planner tests plan);
   journey/run_plan, ...
@@ -33,7 +33,7 @@ What is planned, table by table (the name the summary gives it):
   bench
       the twelve questions of bench/kestrun.py, over one adapter as the
       benchmark plans them.
-Planned again: after the first pass, every question of the four question
+Planned again: after the first pass, every question of the question
 tables is planned a second time in the same process, in reverse order,
 through build_model_kestrun over one adapter and one enumeration callback
 for the whole pass and through run_plan over the same query manager and
@@ -116,15 +116,19 @@ def parametrized_questions(module, only=None) -> list:
 
 
 def question_tables() -> dict:
-    import heldout2_cases
-    import heldout_cases
+    import importlib
+
     import journey_cases as jc
     import ownership_cases
 
-    return {"journey": unique(c.question for c in jc.CASES + jc.TIME_CASES),
-            "ownership": unique(q.case.question for q in ownership_cases.CASES),
-            "heldout": unique(c.question for c in heldout_cases.CASES),
-            "heldout2": unique(c.question for c in heldout2_cases.CASES)}
+    tables = {"journey": unique(c.question for c in jc.CASES + jc.TIME_CASES),
+              "ownership": unique(q.case.question for q in ownership_cases.CASES)}
+    # Every held-out table, the ones added later too: heldout_cases.py, heldout2_cases.py, ...
+    held = sorted(PLANNER_TESTS.glob("heldout*_cases.py"), key=lambda p: (len(p.stem), p.stem))
+    for path in held:
+        module = importlib.import_module(path.stem)
+        tables[path.stem[: -len("_cases")]] = unique(c.question for c in module.CASES)
+    return tables
 
 
 def time_questions() -> list:

@@ -313,9 +313,7 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on. test_heldout4 fails on an ask outside this list, and on a
 # question in it answered on every day: then take it out.
-NEEDLESS_ASKS = {
-    "美西仓库纯还有多少": "「美西仓」 before 库存 (the slip 库纯 is read) is not placed on the inventory dataset",
-}
+NEEDLESS_ASKS = {}
 
 # A Sunday, the real day (a Monday), the day after Thanksgiving, the day
 # after New Year's Day, a leap day.

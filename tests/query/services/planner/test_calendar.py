@@ -47,7 +47,7 @@ DAYS = {
     "阵亡将士纪念日": (["Memorial Day"], lambda y: max(D(y, 5, d) for d in range(25, 32) if D(y, 5, d).weekday() == 0), None),
     "618": (["六一八"], lambda y: D(y, 6, 18), None),
     "父亲节": (["Father's Day"], lambda y: nth_weekday(y, 6, 6, 3), None),
-    "美国独立日": (["Independence Day", "4th of July", "美国国庆"], lambda y: D(y, 7, 4), None),
+    "美国独立日": (["Independence Day", "4th of July", "4th July", "July 4th", "美国国庆"], lambda y: D(y, 7, 4), None),
     "劳工节": (["US Labor Day", "labor day", "美国劳工节"], lambda y: nth_weekday(y, 9, 0, 1), None),
     "哥伦布日": (["Columbus Day"], lambda y: nth_weekday(y, 10, 0, 2), None),
     "万圣节": (["Halloween"], lambda y: D(y, 10, 31), None),
@@ -61,6 +61,7 @@ DAYS = {
     "平安夜": (["Christmas Eve"], lambda y: D(y, 12, 24), None),
     "圣诞节": (["圣诞", "Christmas", "Xmas"], lambda y: D(y, 12, 25), None),
     "节礼日": (["Boxing Day"], lambda y: D(y, 12, 26), None),
+    "跨年夜": (["New Year's Eve", "new years eve", "NYE"], lambda y: D(y, 12, 31), None),
     "春节": (["大年初一", "正月初一", "农历新年", "Chinese New Year", "Lunar New Year", "Spring Festival"],
              lambda y: LUNAR[y][0], (-1, 5)),
     "除夕": (["大年三十", "年三十"], lambda y: LUNAR[y][0] - DAY, None),
@@ -135,6 +136,10 @@ def _words():
     return [
         ("当天", lambda c, d: (d, d)),
         ("那天", lambda c, d: (d, d)),
+        ("当日", lambda c, d: (d, d)),
+        ("的那一天", lambda c, d: (d, d)),
+        ("这天", lambda c, d: (d, d)),
+        ("，当天", lambda c, d: (d, d)),
         ("那周", lambda c, d: week(d)),
         ("那一周", lambda c, d: week(d)),
         ("前7天", lambda c, d: (d - 7 * DAY, d - DAY)),
@@ -259,3 +264,74 @@ def test_words_that_point_back_at_a_span_are_that_span(span, back, today, expect
     question = f"{span}{back}的销量"
     assert window(question, today) == iso(expected), question
     assert unread(question, today) == []
+
+
+def weekend_of(day):
+    """The weekend a day touches: Thursday or Friday the one after it, Monday
+    the one before, a Saturday or Sunday its own; None midweek."""
+    wd = day.weekday()
+    if wd in (1, 2):
+        return None
+    if wd == 0:
+        return day - 2 * DAY, day
+    if wd == 6:
+        return day - DAY, day
+    return day, day + (6 - wd) * DAY
+
+
+# Words that name the days off after a day: those days where it has them,
+# else the day itself; asked for an official holiday whose days off move
+# from year to year.
+OFF_WORDS = ["放假那几天", "放假期间", "假期那几天", "假期", "放假的时候"]
+DAYS_OFF_UNKNOWN = {"元旦", "清明节", "端午节", "中秋节"}
+
+
+@pytest.mark.parametrize("word", OFF_WORDS)
+@pytest.mark.parametrize("canonical", DAYS)
+def test_the_days_off_after_a_day_or_the_day(canonical, word):
+    question = f"{canonical}{word}的销量"
+    if canonical in DAYS_OFF_UNKNOWN:
+        assert unread(question, TODAY) != [], question
+        return
+    want = latest(canonical, TODAY, span=bool(DAYS[canonical][2]))
+    assert window(question, TODAY) == iso(want), question
+    assert unread(question, TODAY) == []
+
+
+# Chinese words go with Chinese names, English with English.
+WEEKENDS = [(c, n, w) for c, n in NAMES
+            for w in ["{}周末的销量", "{}那个周末的订单", "{} weekend sales", "sales the weekend of {}"]
+            if w.isascii() == n.isascii()]
+
+
+@pytest.mark.parametrize("canonical,name,words", WEEKENDS, ids=[w.format(n) for _, n, w in WEEKENDS])
+def test_the_weekend_of_a_day(canonical, name, words):
+    day = latest(canonical, TODAY)[0]
+    question = words.format(name)
+    want = weekend_of(day)
+    if want is None:  # midweek: which weekend? asked
+        assert unread(question, TODAY) != []
+    else:
+        assert window(question, TODAY) == iso((want[0], min(want[1], TODAY))), question
+        assert unread(question, TODAY) == []
+
+
+ENGLISH = [(c, n) for c, n in NAMES if n.isascii() and not n.isdigit()]
+
+
+@pytest.mark.parametrize("today", [TODAY, D(2027, 3, 1)], ids=str)
+@pytest.mark.parametrize("canonical,name", ENGLISH, ids=[n for _, n in ENGLISH])
+def test_english_words_before_a_day(canonical, name, today):
+    day = latest(canonical, today)[0]
+    monday = day - day.weekday() * DAY
+    cases = [
+        (f"sales on {name}", (day, day)),
+        (f"revenue the week of {name} by country", (monday, min(monday + 6 * DAY, today))),
+        (f"orders during {name}", latest(canonical, today, span=bool(DAYS[canonical][2]))),
+    ]
+    if canonical in DAYS_OFF_UNKNOWN:
+        assert unread(cases[2][0], today) != [], cases[2][0]
+        cases.pop()
+    for question, want in cases:
+        assert window(question, today) == iso(want), question
+        assert unread(question, today) == [], question

@@ -267,8 +267,13 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("2040年春节的销量", ["春节"]),        # a lunar holiday beyond the table
     ("双11期间的销量", ["双11"]),          # a day without days off: how many days?
     ("月初的销量", ["月初"]),              # which month?
-    ("截至上月底的销量", ["截至"]),        # from when?
-    ("十一月的销量", ["十一月"]),
+    ("截至上月底的销量", ["截至"]),        # a flow up to a day: from when?
+    ("截至昨天的订单量", ["截至"]),
+    ("本财年的销售额", ["财年"]),          # no fiscal year is defined
+    ("FY2026 revenue", ["FY2026"]),
+    ("七夕当日的销量", ["七夕", "当日"]),   # lunar days the calendar does not hold
+    ("重阳节那天的销量", ["重阳节", "那天"]),
+    ("easter sales", ["easter"]),
     ("近7天昨天的销量", ["昨天"]),          # a second period with no comparison asked for
     ("前三季度的销量", ["前三季度"]),
     ("next week sales", ["next week"]),
@@ -570,3 +575,118 @@ def test_a_year_written_without_its_character_beside_another_year(question, firs
 @pytest.mark.parametrize("question", ["2025和2026的销量", "2025 vs 2026件", "SKU-2025 vs 2026的销量"])
 def test_bare_numbers_that_need_not_be_years_are_not_read_as_years(question):
     assert corlith.parse(question, today=D(2026, 12, 28))["comparison"] is None
+
+
+def _up_to_yesterday(first_of):
+    """From the period's first day to yesterday; None (asked) when the period
+    starts today, so that no day of it comes before today."""
+    return lambda t: None if first_of(t) == t else (first_of(t), t - DAY)
+
+
+def _quarter_start(t):
+    return quarter(t.year, (t.month - 1) // 3 + 1)[0]
+
+
+def _last_sunday(t):
+    return monday(t) - DAY
+
+
+# Formal period words, periods up to yesterday written every way round, a
+# state as of a day, months in Chinese numerals, and words that point back at
+# a day: wordings of each kind in other words and positions.
+WORDED = [
+    # 自然, 一, 个 between the place and the unit, 度 after the year
+    ("上一自然月各店铺的毛利", last_month),
+    ("按渠道看上个自然月的订单量", last_month),
+    ("订单量 上一个自然月", last_month),
+    ("本自然月的广告费", lambda t: month(t.year, t.month)),
+    ("上一自然季度的销量", lambda t: quarter(*previous_quarter(t))),
+    ("各国家上一季度的广告费", lambda t: quarter(*previous_quarter(t))),
+    ("上个自然季度毛利", lambda t: quarter(*previous_quarter(t))),
+    ("本自然季度至今的销量", lambda t: (_quarter_start(t), t)),
+    ("本年度各品牌的销售额", lambda t: (D(t.year, 1, 1), t)),
+    ("今年度的订单量", lambda t: (D(t.year, 1, 1), t)),
+    ("本年度至今的毛利", lambda t: (D(t.year, 1, 1), t)),
+    ("上一年度的销量", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 12, 31))),
+    ("去年度广告费", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 12, 31))),
+    ("上一自然年的销售额", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 12, 31))),
+    ("本自然周的销量", lambda t: (monday(t), t)),
+    ("上一自然周各部门的订单", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY)),
+    ("看下上个自然周的毛利", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY)),
+    # a period up to yesterday, 截至 before or after it, 为止 after it
+    ("截至昨日本年度的销售额", _up_to_yesterday(lambda t: D(t.year, 1, 1))),
+    ("本季度截止到昨天的毛利", _up_to_yesterday(_quarter_start)),
+    ("今年截至昨天为止的订单量", _up_to_yesterday(lambda t: D(t.year, 1, 1))),
+    ("截止昨日，本月累计销量", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("本月到昨天为止的销售额", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("各国家本年度截至昨日的广告费", _up_to_yesterday(lambda t: D(t.year, 1, 1))),
+    ("截止至昨日本月的销量", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("本月截至前一日的订单", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("月初到昨天各平台的销量", _up_to_yesterday(lambda t: t.replace(day=1))),
+    ("今年1月1日截至昨天的毛利", _up_to_yesterday(lambda t: D(t.year, 1, 1))),
+    ("年初至上周的广告费", lambda t: (D(t.year, 1, 1), monday(t) - DAY) if (monday(t) - 7 * DAY).year == t.year else None),
+    ("前一天的销量", lambda t: one(t - DAY)),
+    # whole periods said again
+    ("上个完整的自然月的销量", last_month),
+    ("上一整周各部门销量", lambda t: (monday(t) - 7 * DAY, monday(t) - DAY)),
+    ("上月（自然月）的毛利", last_month),
+    ("本周(自然周)的订单量", lambda t: (monday(t), t)),
+    # a state as of a day
+    ("截至昨天的可售库存", lambda t: one(t - DAY)),
+    ("在途库存截止到昨日", lambda t: one(t - DAY)),
+    ("各仓的库存，截至昨天为止", lambda t: one(t - DAY)),
+    ("到昨天为止的库存周转天数", lambda t: one(t - DAY)),
+    ("截至上周日的库龄", lambda t: one(_last_sunday(t))),
+    # months in Chinese numerals
+    ("十一月的销量", lambda t: month(latest(11, 1, t).year, 11)),
+    ("十二月份各国家毛利", lambda t: month(latest(12, 1, t).year, 12)),
+    ("看下九月份广告费", lambda t: month(latest(9, 1, t).year, 9)),
+    ("一月的订单量", lambda t: month(latest(1, 1, t).year, 1)),
+    ("去年十月的销售额", lambda t: month(t.year - 1, 10)),
+    ("2025年三月的销量", lambda t: month(2025, 3)),
+    # words that point back at a day
+    ("11.15那天的销量", lambda t: one(latest(11, 15, t))),
+    ("上周五当天的订单", lambda t: one(monday(t) - 3 * DAY)),
+    ("12月3号那一天各渠道的销量", lambda t: one(latest(12, 3, t))),
+    ("2025年12月12日这天的毛利", lambda t: one(D(2025, 12, 12))),
+    ("12月3号，那天各渠道的销量", lambda t: one(latest(12, 3, t))),
+]
+
+
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,expected", WORDED, ids=[q for q, _ in WORDED])
+def test_worded_periods_read_as_their_plain_form(question, expected, today):
+    want = expected(today)
+    record = corlith.parse(question, today=today)
+    unread = [question[a:b] for a, b, kind in corlith._time_spans(question, today=today) if kind == "unread"]
+    if want is None:
+        assert unread, question
+    else:
+        assert (record["start"], record["end"]) == tuple(map(str, want)), question
+        assert unread == [] and not record["is_default"], question
+
+
+@pytest.mark.parametrize("question", ["十二部的销量", "十一黄金周的销量", "近三月的销量", "三个月前的库存", "一月内发货的订单",
+                                      "三月左右的库龄"])
+def test_a_numeral_before_another_word_is_no_month(question):
+    record = corlith.parse(question, today=D(2026, 12, 10))
+    assert "自然月" not in record["label_zh"], question
+
+
+def _a_year_back(pair):
+    return tuple(d.replace(year=d.year - 1, day=min(d.day, month(d.year - 1, d.month)[1].day)) for d in pair)
+
+
+# 上一年 and 上一年度 compare as 去年 does.
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,window,comparison", [
+    ("上个月销量和上一年同月比", last_month, lambda t: _a_year_back(last_month(t))),
+    ("今年和上一年度对比", lambda t: (D(t.year, 1, 1), t), lambda t: _a_year_back((D(t.year, 1, 1), t))),
+    ("本月销售额同比上一年", lambda t: month(t.year, t.month), lambda t: _a_year_back(month(t.year, t.month))),
+    ("上月和上一年同期比", last_month, lambda t: _a_year_back(last_month(t))),
+])
+def test_the_year_before_in_formal_words_compares_as_last_year(question, window, comparison, today):
+    record = corlith.parse(question, today=today)
+    assert (record["start"], record["end"]) == tuple(map(str, window(today)))
+    assert (record["comparison"]["start"], record["comparison"]["end"]) == tuple(map(str, comparison(today)))
+    assert all(kind != "unread" for _, _, kind in corlith._time_spans(question, today=today))

@@ -100,6 +100,8 @@ struct Grammar {
     const rt::Regex& absolute_range_written;
     // English year over year: YoY, year over year, same period last year.
     const rt::Regex& english_yoy;
+    // A month written in Chinese numerals: 十一月, 十二月份, 2025年三月.
+    const rt::Regex& chinese_month;
 };
 
 // Built by the module's init; read-only afterwards.

@@ -82,6 +82,17 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
         found.push_back({m.start(), {std::move(year), english_month_number(name), m.start(), m.end()}});
         return true;
     }, cues.checked());
+    // 十一月, 2025年三月: the numerals before 月.
+    if (cues.has(cue::of(U'月')) && query.find_first_of(U"一二三四五六七八九十") != u32view::npos)
+        g.chinese_month.for_each(query, [&](const rt::Match& m) {
+            const u32view n = m.group(2);
+            const int month = n == U"十" ? 10 : n.size() == 2 ? 10 + (n[1] == U'一' ? 1 : 2)
+                                                              : static_cast<int>(u32view(U"一二三四五六七八九").find(n[0])) + 1;
+            if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month, m.start(), m.end()}});
+            else if (!is_threshold(query, m.start(), m.end(), cues.checked()))
+                found.push_back({m.start(), {std::nullopt, month, m.start(), m.end()}});
+            return true;
+        }, cues.checked());
     static const int year = g.numeric_month.group_index("year");
     static const int month = g.numeric_month.group_index("month");
     if (gate::numeric_month.open(cues)) g.numeric_month.for_each(query, [&](const rt::Match& m) {

@@ -44,25 +44,28 @@ struct DayRow {
     const char* span_how = "";
     // Names that name the days off themselves (国庆黄金周, 春节假期).
     const char* span_names = "";
+    // Official days off that the calendar does not hold, as they move from
+    // year to year (中秋, 端午): 放假那几天 after the day is asked about.
+    bool days_off_unknown = false;
 };
 
 // One row per day. A new holiday is one more row.
 const DayRow kDays[] = {
-    {"元旦", "元旦|元旦节|new year's day|new years day", Rule::fixed, 1, 1},
+    {"元旦", "元旦|元旦节|new year's day|new years day", Rule::fixed, 1, 1, 0, 0, "", 1, 0, "", "", true},
     {"马丁路德金日", "马丁路德金日|马丁·路德·金日|马丁路德金纪念日|马丁·路德·金纪念日|mlk day|martin luther king day|martin luther king jr. day",
      Rule::nth_weekday, 1, 3, 0, 0, "1月第三个星期一，"},
     {"情人节", "情人节|西方情人节|valentine's day|valentines day|valentine's|valentines", Rule::fixed, 2, 14},
     {"总统日", "美国总统日|总统日|presidents' day|presidents day|president's day", Rule::nth_weekday, 2, 3, 0, 0,
      "2月第三个星期一，"},
     {"妇女节", "妇女节|三八妇女节|三八节|女神节|women's day|womens day", Rule::fixed, 3, 8},
-    {"清明节", "清明节|清明", Rule::qingming, 0, 0, 0, 0, "节气，"},
+    {"清明节", "清明节|清明", Rule::qingming, 0, 0, 0, 0, "节气，", 1, 0, "", "", true},
     {"劳动节", "劳动节|五一劳动节|五一节|五一|labour day|may day", Rule::fixed, 5, 1, 0, 0, "", 0, 4, "5月1日至5日，",
      "五一假期|五一长假|五一小长假|五一黄金周|劳动节假期|劳动节长假"},
     {"母亲节", "母亲节|mother's day|mothers day", Rule::nth_weekday, 5, 2, 6, 0, "5月第二个星期日，"},
     {"618", "618|六一八|618大促", Rule::fixed, 6, 18},
     {"父亲节", "父亲节|father's day|fathers day", Rule::nth_weekday, 6, 3, 6, 0, "6月第三个星期日，"},
     {"阵亡将士纪念日", "阵亡将士纪念日|美国阵亡将士纪念日|memorial day", Rule::last_weekday, 5, 0, 0, 0, "5月最后一个星期一，"},
-    {"美国独立日", "美国独立日|独立日|美国国庆节|美国国庆日|美国国庆|independence day|fourth of july|4th of july", Rule::fixed, 7, 4},
+    {"美国独立日", "美国独立日|独立日|美国国庆节|美国国庆日|美国国庆|independence day|fourth of july|4th of july|4th july|july 4th|july fourth", Rule::fixed, 7, 4},
     {"劳工节", "美国劳工节|劳工节|美国劳动节|us labor day|us labour day|labor day", Rule::nth_weekday, 9, 1, 0, 0,
      "9月第一个星期一，"},
     {"哥伦布日", "哥伦布日|哥伦布纪念日|columbus day", Rule::nth_weekday, 10, 2, 0, 0, "10月第二个星期一，"},
@@ -79,13 +82,14 @@ const DayRow kDays[] = {
     {"平安夜", "平安夜|christmas eve|xmas eve", Rule::fixed, 12, 24},
     {"圣诞节", "圣诞节|圣诞|christmas day|christmas|xmas", Rule::fixed, 12, 25},
     {"节礼日", "节礼日|boxing day", Rule::fixed, 12, 26},
+    {"跨年夜", "跨年夜|new year's eve|new years eve|nye", Rule::fixed, 12, 31},
     {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", Rule::spring,
      0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
     {"除夕", "除夕|大年三十|年三十|除夕夜", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
     {"元宵节", "元宵节|元宵|正月十五|lantern festival", Rule::spring, 0, 0, 0, 14, "正月十五，"},
-    {"端午节", "端午节|端午|端阳节|端阳|dragon boat festival", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，"},
+    {"端午节", "端午节|端午|端阳节|端阳|dragon boat festival", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，", 1, 0, "", "", true},
     {"中秋节", "中秋节|中秋|mid-autumn festival|mid autumn festival|mooncake festival", Rule::mid_autumn, 0, 0, 0, 0,
-     "八月十五，"},
+     "八月十五，", 1, 0, "", "", true},
 };
 
 // The Gregorian dates of the Spring Festival, the Dragon Boat Festival and
@@ -124,9 +128,11 @@ constexpr int kLastLunarYear = kFirstLunarYear + static_cast<int>(std::size(kLun
 const char* const kTails =
     R"re((?P<before_n>(?:之?前)\s*(?P<bn>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<bu>天|日|周|个?星期|个?礼拜)))re"
     R"re(|(?P<after_n>(?:之?后|过后)\s*(?P<an>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<au>天|日|周|个?星期|个?礼拜)))re"
-    R"re(|(?P<day>当天|当日|那天|那一天|这天|这一天|那日|当晚))re"
-    R"re(|(?P<week>那周|那一周|那个星期|那个礼拜|那星期|那礼拜|当周|所在周|所在的周|所在那周|(?<=[A-Za-z])\s+week(?![A-Za-z])))re"
-    R"re(|(?P<span>期间|假期|长假|小长假|黄金周|那几天|放假期间))re"
+    R"re(|(?P<day>当天|当日|那天|那一天|这天|这一天|那日|那一日|这一日|当晚))re"
+    R"re(|(?P<week>那周|那一周|那个星期|那个礼拜|那星期|那礼拜|当周|所在周|所在的周|所在那周|(?<=[A-Za-z0-9])\s+week(?![A-Za-z])))re"
+    R"re(|(?P<off>(?:放假|休假|假期|长假|小长假|黄金周)(?:的)?(?:那几天|这几天|期间|那段时间|这段时间|的时候|时候|那阵子)?))re"
+    R"re(|(?P<span>期间|那几天))re"
+    R"re(|(?P<weekend>(?:那个|那|这个)?周末|(?<=[A-Za-z0-9])\s+weekend(?![A-Za-z])))re"
     R"re(|(?P<after>之后|过后|以后|后(?![天面续期来台端]))|(?P<before>之前|以前|前(?![后天期台端])))re";
 
 struct Built {
@@ -164,6 +170,8 @@ std::string name_source(const std::string& name) {
         else out += c;
     }
     if (latin) out += "(?![A-Za-z])";
+    // 4th july is no day inside 14th july.
+    if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) out = "(?<![0-9])" + out;
     // 五一 is no day inside 周五一共 or 五一个.
     if (name == "五一") out = "(?<![周期拜第初])五一(?![共下起个点次号日月楼楼区层])";
     // 618 is a day only where it is no part of a number or a code.
@@ -256,6 +264,9 @@ void build_calendar() {
     std::string alternation;
     for (const auto& n : names) alternation += (alternation.empty() ? "" : "|") + name_source(n);
     const std::string source =
+        // the week of, the weekend of, during, over: English words before a day.
+        R"re((?:(?<![A-Za-z])(?:(?P<pweek>(?:the\s+)?week\s+of)|(?P<pweekend>(?:the\s+)?weekend\s+of))re"
+        R"re(|(?P<pduring>during|over|throughout))(?:\s+the)?\s+)?)re"
         R"re((?:(?P<year>20\d{2})\s*年?\s*(?:的\s*)?)?(?P<name>)re" + alternation + R"re())re" +
         R"re((?:\s*(?P<eyear>20\d{2})(?![0-9]))?(?:\s*(?:的\s*)?(?:)re" + kTails + "))?";
     b->pattern = &rt::make_kept<rt::Regex>(source, rt::RE_IGNORECASE);
@@ -468,8 +479,12 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
     if (!may_name_a_day(text)) return std::nullopt;
     std::optional<Window> found;
     built->pattern->for_each(text, [&](const rt::Match& m) {
-        const bool span_tail = m.matched("span");
-        Found f = resolve(m, text, today, span_tail);
+        // 放假那几天, 假期, during: the days off where the day has them, else the day.
+        const bool off_tail = m.matched("off") || m.matched("pduring");
+        Found f = resolve(m, text, today, m.matched("span"));
+        if (off_tail && has_span(*f.row) && !f.span_name) f = resolve(m, text, today, true);
+        if (off_tail && !has_span(*f.row) && f.row->days_off_unknown) return true;
+        const bool span_tail = m.matched("span") || (off_tail && has_span(*f.row));
         const DayRow& row = *f.row;
         // 双11期间: a day without days off names no span of its own: asked.
         if (span_tail && !f.span_name && !has_span(row)) return true;
@@ -480,7 +495,17 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         std::string what = span ? name + "（" + row.span_how + days_text(first, last) + "）"
                                 : name + "（" + row.how + fmt(first) + "）";
         std::optional<Window> w;
-        if (m.matched("week")) {
+        if (m.matched("weekend") || m.matched("pweekend")) {
+            // The weekend the day touches: Thursday or Friday the one after
+            // it, Monday the one before, a Saturday or Sunday its own; a day
+            // midweek touches none (asked).
+            const int wd = weekday(first);
+            if (wd == 1 || wd == 2) return true;
+            const Date a = wd == 0 ? add_days(first, -2) : wd == 6 ? add_days(first, -1) : first;
+            const Date b = wd == 0 ? first : wd == 5 ? add_days(first, 1) : add_days(first, 6 - wd);
+            w = to_date(a, b, label_of(f, row.name + std::string("所在的周末（") + days_text(a, b) + "，" + row.name + fmt(first) + "）"),
+                        today);
+        } else if (m.matched("week") || m.matched("pweek")) {
             const Date monday = add_days(first, -weekday(first));
             w = to_date(monday, add_days(monday, 6),
                         label_of(f, row.name + std::string("所在的周（") + days_text(monday, add_days(monday, 6)) + "，" +

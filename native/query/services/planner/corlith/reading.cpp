@@ -403,9 +403,20 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         return it != read_union.begin() && e <= std::prev(it)->second;
     };
     std::vector<TimeSpan> unread;
+    // 节日, 节假日 after a named day that was read point back at that day
+    // (圣诞节当天的订单量，看看节日效果).
+    std::optional<bool> day_read;
+    auto a_day_was_read = [&]() {
+        if (!day_read) {
+            day_read = false;
+            for_each_day_name(query, [&](size_t s, size_t e) { day_read = *day_read || covered(s, e); }, cues);
+        }
+        return *day_read;
+    };
     grammar().time_like.for_each(query, [&](const rt::Match& m) {
         const size_t s = m.start(), e = m.end();
         if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
+        if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
         // A month number that is a threshold or an age is no time (库龄超过3月).
         if (query[e - 1] == U'月' && calendar_month_matches(query.substr(s, e - s)).size() == 1) {
             const size_t from = s >= 8 ? s - 8 : 0;

@@ -126,6 +126,12 @@ Window without_today(u32view query, Date today, Window w);
 // them stands, or npos.
 size_t up_to_words(u32view text, size_t k);
 size_t up_to_at(u32view text);
+// Whether the question asks about a state (stock on hand, inventory age),
+// which a day names on its own: 截至昨天 is then the state as of that day.
+// A flow (销量) up to a day without its first day is asked about: from when?
+bool asks_a_state(u32view text);
+// 2 when 为止 stands at k (截至昨天为止, 到昨天为止), else 0.
+size_t until_close(u32view text, size_t k);
 
 // A day, or two days joined, for labels.
 std::string span_label(Date start, Date end);

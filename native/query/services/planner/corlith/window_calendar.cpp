@@ -201,6 +201,13 @@ std::optional<Window> calendar_month(u32view text, Date today, Cues cues) {
 
 }  // namespace
 
+bool asks_a_state(u32view text) {
+    static constexpr u32view words[] = {U"库存", U"可售", U"在途", U"库龄", U"货龄", U"周转", U"存货", U"余额"};
+    for (u32view w : words)
+        if (text.find(w) != u32view::npos) return true;
+    return false;
+}
+
 std::optional<DatePair> range_dates(const rt::Match& m) {
     auto start = parsed_date(m.group(1), m.group(2), m.group(3));
     auto end = parsed_date(first_filled(m, 4, 1), m.group(5), m.group(6));
@@ -246,24 +253,40 @@ size_t first_window_at(u32view text) {
 }
 
 // 截至昨天本月累计: 截至 and a day first, the period after them: the period
-// from its first day up to that day.
+// from its first day up to that day. 截至昨天 with no period after it, for a
+// state, is the state as of that day: the day itself.
 std::optional<Window> up_to_then_period(u32view text, size_t at, Date today) {
-    const size_t from = at + up_to_words(text, at);
+    size_t from = at + up_to_words(text, at);
+    while (from < text.size() && rt::is_space(text[from])) ++from;
     constexpr size_t kPeriodChars = 24;
     Window until = main_window(text.substr(from, kPeriodChars), today);
+    // 截至昨日本年度: a rule read the period after the day first; the day is
+    // what stands before it.
+    if (!until.is_default && until.words.count > 0 && until.words.at[0].first > 0)
+        until = main_window(text.substr(from, until.words.at[0].first), today);
     if (until.is_default || !until.start || !until.end || until.words.count == 0 || until.words.at[0].first != 0)
         return std::nullopt;
     size_t to = 0;
     for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
-    const size_t rest_at = from + to;
+    const size_t rest_at = from + to + until_close(text, from + to);
+    auto as_of = [&]() -> std::optional<Window> {
+        if (*until.start != *until.end || *until.end > today || !asks_a_state(text)) return std::nullopt;
+        Window day = fixed(*until.start, *until.end, "截至" + until.label);
+        day.words.add(at, rest_at);
+        return day;
+    };
     Window period = main_window(text.substr(rest_at, kPeriodChars), today);
-    if (period.is_default || !period.start || !period.end || period.words.count == 0) return std::nullopt;
+    if (period.is_default || !period.start || !period.end || period.words.count == 0) return as_of();
     if (*until.end < *period.start || *until.end > std::max(*period.end, today)) return std::nullopt;
     Window out = fixed(*period.start, *until.end,
                        std::string(L::kRangeOpen) + fmt(*period.start) + L::kRangeJoin + fmt(*until.end) + "（截至" +
                            fmt(*until.end) + "）");
-    out.words.add(at, rest_at);
-    for (uint8_t i = 0; i < period.words.count; ++i)
+    // One stretch when the period follows at once (截至昨日本月), so that no
+    // value is read across the two (日本).
+    uint8_t i = 0;
+    if (period.words.at[0].first == 0) out.words.add(at, rest_at + period.words.at[i++].second);
+    else out.words.add(at, rest_at);
+    for (; i < period.words.count; ++i)
         out.words.add(rest_at + period.words.at[i].first, rest_at + period.words.at[i].second);
     return out;
 }
@@ -279,7 +302,9 @@ std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
     const u32view before = text.substr(0, at);
     std::optional<Window> w = calendar_rules(before, today, cues);
     if (!w) w = relative_rules(before, today, cues);
-    if (w->is_default || !w->start || !w->end) return std::nullopt;
+    // 各仓库的在途库存，截至昨天: no period before the words.
+    if (w->is_default) return up_to_then_period(text, at, today);
+    if (!w->start || !w->end) return std::nullopt;
     const uint8_t read = w->words.count;
     Window out = run_to_today(text, today, *std::move(w));
     if (out.words.count == read) return std::nullopt;
@@ -321,6 +346,16 @@ Window joined_periods(u32view text, Date today, Window w) {
         while (end > 0 && rt::is_space(text[end - 1])) --end;
         head_from = end > kPeriodChars ? end - kPeriodChars : 0;
         Window one = main_window(text.substr(head_from, end - head_from), today);
+        // 月初到昨天, 年初至上周: the start of this month or year, when the
+        // second period starts in it (on a month's first day 月初到昨天 names
+        // no day, and is asked about).
+        const bool month_start = end >= 2 && text[end - 2] == U'月';
+        if (one.is_default && end >= 2 && text[end - 1] == U'初' && (month_start || text[end - 2] == U'年') &&
+            (month_start ? first_of_month(*w.start) == first_of_month(today) : w.start->year == today.year)) {
+            const Date first = month_start ? first_of_month(today) : Date{today.year, 1, 1};
+            one = fixed(first, first, std::string());
+            one.words.add(end - 2 - head_from, end - head_from);
+        }
         if (one.is_default || !one.start || !one.end || one.words.count == 0) return w;
         size_t one_last = 0;
         for (uint8_t i = 0; i < one.words.count; ++i) one_last = std::max<size_t>(one_last, one.words.at[i].second);

@@ -86,6 +86,9 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     if (unit == U"季度" && text[m->start()] == U'前') return std::nullopt;
     Unit u = Unit::month;
     if (unit == U"天" || unit == U"日" || unit == U"tian" || unit == U"day" || unit == U"days") u = Unit::day;
+    // 前一天, 前一日: the day before today, not the last day.
+    if (u == Unit::day && *n == 1 && text[m->start()] == U'前' && (unit == U"天" || unit == U"日"))
+        return named_window(Named::yesterday, today).with(*m);
     else if (unit == U"周") u = Unit::week;
     else if (rt::ends_with(unit, U"季度")) u = Unit::quarter;
     else if (unit == U"年") {
@@ -283,20 +286,24 @@ Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
     if (until.label.find(L::kYearlessOpen) != std::string::npos) until = main_window(rest, Date{w.start->year, 12, 31});
     if (until.is_default || !until.start || !until.end || until.words.count == 0 || until.words.at[0].first != 0)
         return w;
-    if (*until.end < *w.start || *until.end > *w.end) return w;
+    // 1月1日截至昨天, 上周一截止到今天: a day before the words is where the
+    // window starts.
+    if (*until.end < *w.start || (*until.end > *w.end && *w.start != *w.end)) return w;
     size_t to = 0;
     for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
     w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*until.end) + "（截至" + fmt(*until.end) + "）";
     w.end = until.end;
-    return std::move(w).with(last, j + to);
+    return std::move(w).with(last, j + to + until_close(text, j + to));
 }
 
 }  // namespace
 
 size_t up_to_words(u32view text, size_t k) {
     if (text.compare(k, 2, U"截至") != 0 && text.compare(k, 2, U"截止") != 0) return 0;
-    return text.compare(k + 2, 1, U"到") == 0 ? 3 : 2;
+    return text.compare(k + 2, 1, U"到") == 0 || text.compare(k + 2, 1, U"至") == 0 ? 3 : 2;
 }
+
+size_t until_close(u32view text, size_t k) { return text.compare(k, 2, U"为止") == 0 ? 2 : 0; }
 
 size_t up_to_at(u32view text) {
     for (size_t k = text.find(U'截'); k != u32view::npos; k = text.find(U'截', k + 1))
@@ -347,7 +354,37 @@ Window run_to_today(u32view text, Date today, Window w) {
     // 黑五到网一这几天, 11月20日到25日这段时间: words that point back at a span.
     // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
     if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
-        if (const size_t n = span_back_words(text, k)) return std::move(w).with(last, k + n);
+        if (const size_t n = span_back_words(text, k)) {
+            // Right after the span, one stretch with it (15日期间), so that no
+            // word is read across the two (日期).
+            for (uint8_t i = 0; i < w.words.count && k == last; ++i)
+                if (w.words.at[i].second == last) {
+                    w.words.at[i].second = static_cast<uint32_t>(k + n);
+                    return w;
+                }
+            return std::move(w).with(last, k + n);
+        }
+    // 11.15那天, 上周五当天, 双11，当天: words that point back at a day read
+    // right before them, a comma between allowed.
+    if (*w.start == *w.end) {
+        size_t j = k;
+        if (j < text.size() && (text[j] == U'，' || text[j] == U',')) ++j;
+        while (j < text.size() && rt::is_space(text[j])) ++j;
+        for (u32view word : {u32view(U"那一天"), u32view(U"这一天"), u32view(U"那天"), u32view(U"这天"), u32view(U"当天"),
+                             u32view(U"当日"), u32view(U"那日")})
+            if (text.compare(j, word.size(), word) == 0) return std::move(w).with(last, j + word.size());
+    }
+    // 上月（自然月）, 本周(自然周): the kind of the period said again in brackets.
+    if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
+        size_t j = k + 1;
+        if (text.compare(j, 2, U"自然") == 0) j += 2;
+        for (u32view unit : {u32view(U"季度"), u32view(U"周"), u32view(U"月"), u32view(U"年")})
+            if (j > k + 1 && text.compare(j, unit.size(), unit) == 0) {
+                j += unit.size();
+                if (j < text.size() && (text[j] == U'）' || text[j] == U')')) return std::move(w).with(last, j + 1);
+                break;
+            }
+    }
     // 上个月整月: words that say the month is whole.
     if (is_whole_month(*w.start, *w.end))
         for (u32view whole : {u32view(U"一整个月"), u32view(U"整个月"), u32view(U"一整月"), u32view(U"整月"), u32view(U"全月")})
@@ -373,6 +410,19 @@ Window run_to_today(u32view text, Date today, Window w) {
             letter(text[f - 1]) == U'm' && (f == 4 || !rt::is_ascii_alnum(text[f - 5])))
             w.words.add(f - 4, first);
         return std::move(w).with(last, k + tail.size());
+    }
+    // 本月到昨天为止: 为止 closes a window that runs up to a day.
+    if (const size_t n = until_close(text, k)) {
+        size_t first = w.words.at[0].first;
+        for (uint8_t i = 0; i < w.words.count; ++i) first = std::min<size_t>(first, w.words.at[i].first);
+        size_t f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        const bool opened = f > 0 && (text[f - 1] == U'到' || text[f - 1] == U'至');
+        // 到昨天为止 alone: 截至昨天.
+        if (opened && *w.start == *w.end && asks_a_state(text)) return std::move(w).with(f - 1, k + n);
+        bool joined = false;
+        for (size_t i = first; i < last && !joined; ++i) joined = text[i] == U'到' || text[i] == U'至';
+        if (joined) return std::move(w).with(last, k + n);
     }
     for (u32view tail : tails) {
         if (text.compare(k, tail.size(), tail) != 0) continue;

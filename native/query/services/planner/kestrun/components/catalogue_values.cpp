@@ -14,6 +14,7 @@
 #include "components/filter_outcomes.hpp"
 #include "components/filter_polarity.hpp"
 #include "components/platform_scope.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -245,7 +246,8 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
 // Whether the question asks for rows by the field in so many words
 // (各销售, 按广告活动): that grouping stays, whatever the filter.
 bool grouped_by_label(py::handle rows, const u32& alias, const u32& field, u32view question) {
-    u32 q = rt::casefold_u32(rt::nfkc_u32(question));
+    QuestionText forms = question_text(question);
+    const u32& q = forms.nfkc_folded();
     std::vector<u32> labels;
     for (py::handle row : rows) {
         if (!rt::is_dict(row) || rt::to_u32(rt::text_of(rt::get(row, "dataset_alias"))) != alias ||
@@ -301,11 +303,16 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         u32 place, field;
         py::object value;
         bool shared = false;
+        bool own = true;  // a value of the contract's own dataset
     };
+    // The own dataset's warehouses, and those of a field only one other
+    // dataset holds: a warehouse named there makes the question that
+    // dataset's (the coverage check's only holder).
     std::vector<Named> named;
     for (const ValueField& f : catalogue.fields) {
-        if (std::find(f.holders.begin(), f.holders.end(), own_alias) == f.holders.end()) continue;
-        for (py::handle v : enumerated(access, own_alias, f.name)) {
+        bool own = std::find(f.holders.begin(), f.holders.end(), own_alias) != f.holders.end();
+        if (!own && f.holders.size() != 1) continue;
+        for (py::handle v : enumerated(access, own ? own_alias : f.holders[0], f.name)) {
             if (!rt::is_str(v)) continue;
             u32 form = normalize_component_u32(rt::to_u32(v));
             if (!ends_with(form, kStore)) continue;
@@ -314,7 +321,7 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
             if (place.size() < 2) continue;
             auto same = std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.place == place; });
             if (same == named.end())
-                named.push_back({place, f.name, py::reinterpret_borrow<py::object>(v)});
+                named.push_back({place, f.name, py::reinterpret_borrow<py::object>(v), false, own});
             else if (!rt::py_equal(same->value, v))
                 same->shared = true;
         }
@@ -366,6 +373,21 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         at = end;
     }
     if (reads.empty()) return false;
+    // Another dataset's warehouse: the stretches that hold it name its field.
+    if (std::none_of(reads.begin(), reads.end(), [](const Read& r) { return r.named->own; })) {
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            u32 c = normalize_component_u32(candidates[i].text);
+            if (c.empty()) continue;  // 仓 of 日本仓 when 日本 was read as a country
+            for (const Read& r : reads)
+                if (!r.named->shared && (qn.substr(r.at, r.end - r.at).find(c) != u32::npos ||
+                                         c.find(qn.substr(r.at, r.end - r.at)) != u32::npos)) {
+                    out[i].field = r.named->field;
+                    break;
+                }
+        }
+        return false;
+    }
+    reads.erase(std::remove_if(reads.begin(), reads.end(), [](const Read& r) { return !r.named->own; }), reads.end());
     bool any = false;
     std::vector<u32> places;
     for (const Read& r : reads) {
@@ -491,7 +513,8 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
         std::vector<u32> said_include, said_exclude;  // as the question writes them
     };
     std::vector<Placed> placed;
-    u32 q = rt::to_u32(query);
+    QuestionText question = question_text(query);
+    const u32& q = question.points();
     place_named_warehouses(contract, execution, tmpl, catalogue, access, own_alias, q, candidates, out);
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (out[i].applied) continue;

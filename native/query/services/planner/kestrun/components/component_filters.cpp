@@ -16,6 +16,7 @@
 #include "components/text_ownership.hpp"
 #include "components/text_spans.hpp"
 #include "components/value_extraction.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -56,7 +57,8 @@ bool is_asin_like(u32view token) {
 }
 
 py::list extract_asin_values(py::handle query) {
-    u32 text = rt::to_u32(rt::nfkc(query));
+    QuestionText question = question_text(query);
+    const u32& text = question.nfkc();
     py::list out;
     py::set seen;
     // The tokens of the product-ID pattern: its runs of ASCII letters and
@@ -264,7 +266,8 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
                                        rt::is_list(rt::get(f, "value")) && py::len(rt::get(f, "value")) > 1);
         if (!several) return contract;
     }
-    u32 normalized = rt::normalize_u32(query);
+    QuestionText question = question_text(query);
+    const u32& normalized = question.normalized();
     bool separately = value_grammar().separately->found_in(normalized);
     if (!separately && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
@@ -335,6 +338,26 @@ namespace {
 // The normalised question with the dataset identity, the technical names of
 // filter components and of the other selected fields, and grouping mentions
 // of selected labels masked; offsets stay those of the normalised question.
+// The words the time reading took for the window or the comparison hold no
+// value: 日本 inside 截至昨日本月, read by the day the window was read at.
+// Each stretch becomes 今天 and blanks, so that a time word still stands
+// where an exclusion's list ends (不含Temu本月美国).
+void mask_time_words(u32& text32, py::handle query, py::handle execution) {
+    py::object reference = rt::get(get_or_dict(execution, "corlith"), "reference_date");
+    if (!rt::is_str(reference) || !rt::truthy(reference)) return;
+    py::object day = module_attr("date_type").attr("fromisoformat")(reference);
+    const u32& normal = question_text(query).nfkc();
+    py::object spans = bound_attr_k<"corlith", "_time_spans">()(rt::from_u32(normal), py::arg("today") = day);
+    for (py::handle item : spans) {
+        py::tuple span = py::reinterpret_borrow<py::tuple>(item);
+        if (span.size() < 3 || coverage_words::fold_text(span[2]) == U"unread") continue;
+        size_t start = span[0].cast<size_t>(), end = span[1].cast<size_t>();
+        if (end > normal.size() || end < start + 2) continue;
+        u32 stand_in = U"今天" + u32(end - start - 2, U' ');
+        replace_all(text32, normal.substr(start, end - start), stand_in);
+    }
+}
+
 py::str component_query_text(py::handle contract, py::handle execution, py::handle query, py::handle adapter,
                              std::optional<std::vector<u32>>& selected_labels) {
     py::dict identity;
@@ -357,6 +380,7 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
         }
     }
     u32 text32 = rt::to_u32(call("_query_without_dataset_identity", query, identity));
+    mask_time_words(text32, query, execution);
 
     // Component field names read as their Chinese label padded to the
     // name's length, so the value after them reads in its labelled form.
@@ -412,8 +436,9 @@ void quote_values_as_written(py::handle contract, py::handle query) {
     if (!rt::is_dict(view) || !rt::is_str(query)) return;
     py::object messages = rt::get(view, "clarification_messages_zh");
     if (!rt::is_list(messages) || py::len(messages) == 0) return;
-    u32 raw = rt::to_u32(query);
-    u32 folded = fold_question(raw);
+    QuestionText question = question_text(query);
+    const u32& raw = question.points();
+    const u32& folded = question.folded();
     py::list list = py::reinterpret_borrow<py::list>(messages);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!rt::is_str(list[i])) continue;

@@ -7,6 +7,7 @@
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
 #include "components/enum_access.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -328,7 +329,7 @@ void bind_department_values(py::module_& m) {
     m.def("_mentioned_department_values", [](py::object query) {
         rt::require_str(query, "query");
         py::list out;
-        for (const u32& v : mentioned_department_values(rt::normalize_u32(query))) out.append(rt::from_u32(v));
+        for (const u32& v : mentioned_department_values(question_text(query).normalized())) out.append(rt::from_u32(v));
         return out;
     }, py::arg("query"));
 

@@ -11,6 +11,7 @@
 #include "components/text_ownership.hpp"
 #include "components/text_spans.hpp"
 #include "components/value_extraction.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <string>
@@ -803,13 +804,13 @@ py::object resolve_enum_component_filter(py::object contract, py::object query, 
         if (!own) return contract;
         execution = py::reinterpret_steal<py::object>(own);
     }
-    u32 own_q;
+    std::optional<QuestionText> own_q;
     u32view q;
     if (run && query.ptr() == run->query.ptr()) {
         q = run->q;
     } else {
-        own_q = rt::to_u32(query);
-        q = own_q;
+        own_q.emplace(question_text(query));
+        q = own_q->points();
     }
     Resolution r(contract, py::reinterpret_borrow<py::dict>(execution), query, q, spec, enum_fn, auto_enum, adapter,
                  py::reinterpret_borrow<py::dict>(enum_cache), labeled_only,

@@ -6,6 +6,7 @@
 #include "components/enum_access.hpp"
 #include "rt/shell.hpp"
 #include "../../fenwise/loan.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -243,7 +244,8 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     rt::require_dict(selection, "selection");
     rt::require_dict(rules, "rules");
     rt::require_str(query_in, "query");
-    const u32 query = rt::to_u32(query_in);
+    QuestionText question = question_text(query_in);
+    const u32& query = question.points();
     PlatformReader reader(rules);
 
     py::object requested_in =

@@ -5,6 +5,7 @@
 #include "components/department_values.hpp"
 #include "components/enum_access.hpp"
 #include "rt/scrub.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -89,7 +90,7 @@ py::set department_literals_consumed(py::handle query) {
     bool found;
     py::object mentioned = planner_attr("_mentioned_department_values");
     if (planner_fn_is_own("_mentioned_department_values", mentioned)) {
-        native = mentioned_department_values(rt::to_u32(rt::normalize_text(query)));
+        native = mentioned_department_values(question_text(query).normalized());
         found = !native->empty();
     } else {
         words = vcall(mentioned, query);
@@ -99,7 +100,7 @@ py::set department_literals_consumed(py::handle query) {
         native.reset();
         py::object extract = planner_attr("_extract_requested_department_value");
         if (planner_fn_is_own("_extract_requested_department_value", extract)) {
-            native.emplace(1, extract_requested_department_value(rt::to_u32(query)));
+            native.emplace(1, extract_requested_department_value(question_text(query).points()));
         } else {
             py::list one;
             one.append(vcall(extract, query));

@@ -5,6 +5,7 @@
 #include "text/grammar.hpp"
 #include "components/text_ownership.hpp"
 #include "components/value_extraction.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -239,7 +240,8 @@ std::vector<ExclusionCandidate> exclusion_candidates(const u32& text) {
 
 py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::handle execution, py::handle adapter,
                                      const std::vector<u32>* selected_labels, ExclusionCandidates* kept) {
-    u32 text = nfkc_u32(query);
+    QuestionText question = question_text(query);
+    const u32& text = question.nfkc();
     // The consumed texts as a list and as a set of their own: read at once
     // from anything but a set, which reads them without running code, so
     // only a question that names an exclusion needs them.

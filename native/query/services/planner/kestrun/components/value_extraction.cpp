@@ -5,6 +5,7 @@
 #include "components/department_values.hpp"
 #include "components/enum_access.hpp"
 #include "components/text_spans.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <array>
@@ -159,11 +160,7 @@ bool form_may_match(LabelForm form, u32view text) {
 
 // The NFKC form of the question read last: the readers below each need it
 // for the one question the resolutions ask about in turn.
-u32 question_nfkc(u32view query) {
-    thread_local std::optional<std::pair<u32, u32>> last;
-    if (!last || last->first != query) last.emplace(u32(query), rt::nfkc_u32(query));
-    return last->second;
-}
+u32 question_nfkc(u32view query) { return question_text(query).nfkc(); }
 
 // Every label pattern needs the label itself, matched without regard to
 // case, so a label absent from the text spares all of its patterns. The
@@ -628,7 +625,8 @@ const Regex& record_pattern(py::handle pattern) {
 
 py::str spec_extract(py::handle spec, py::handle query, bool labeled_only, const std::vector<py::object>& consumed,
                      LabeledRead* read) {
-    u32 q = rt::to_u32(query);
+    QuestionText question = question_text(query);
+    const u32& q = question.points();
     std::vector<u32> labels = spec_labels(spec);
     std::pair<u32, bool> match = labeled_value_match(q, labels);
     py::str out = spec_extract_read(spec, query, q, labeled_only, ConsumedTexts(consumed), match, nullptr);

@@ -10,6 +10,7 @@
 #include "readiness.hpp"
 #include "text/grammar.hpp"
 #include "rt/scrub.hpp"
+#include "text/question.hpp"
 
 namespace harbex::kestrun {
 
@@ -17,10 +18,10 @@ namespace {
 
 py::list extract_chart_uuids(py::object query) {
     rt::require_str(query, "query");
-    py::str text = rt::nfkc(query);
-    u32 chars = rt::to_u32(text);
+    QuestionText question = question_text(query);
+    const u32& chars = question.nfkc();
     py::list hits;
-    bool wording = rt::contains(chars, U"图表") || rt::contains(rt::to_u32(rt::casefold(text)), U"chart");
+    bool wording = rt::contains(chars, U"图表") || rt::contains(question.nfkc_folded(), U"chart");
     if (!wording) return hits;
     const OrderGrammar& g = order_grammar();
     g.chart_reference->for_each(chars, [&](const rt::Match& m) {
@@ -35,7 +36,8 @@ py::list extract_chart_uuids(py::object query) {
 }
 
 const char* chart_action(py::handle query) {
-    u32 n = rt::to_u32(rt::casefold(rt::nfkc(query)));
+    QuestionText question = question_text(query);
+    const u32& n = question.nfkc_folded();
     auto any = [&](std::initializer_list<const char32_t*> words) {
         for (const char32_t* w : words)
             if (rt::contains(n, w)) return true;

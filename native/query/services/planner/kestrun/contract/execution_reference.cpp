@@ -8,6 +8,7 @@
 #include "scope/order_limit.hpp"
 #include "contract/answer_contract.hpp"
 #include "contract/query_template.hpp"
+#include "text/question.hpp"
 
 #include <string>
 
@@ -159,7 +160,8 @@ py::dict Projection::execution() {
                 }
             }
             py::object explicit_field = py::none();
-            rt::u32 raw = rt::to_u32(query);
+            QuestionText question = question_text(query);
+            const rt::u32& raw = question.points();
             if (auto m = order_grammar().order_field->search(raw))
                 explicit_field = callk<"_match_ordered_field">(rt::from_u32(m->group("label")), concat(exec_mets, exec_dims));
 

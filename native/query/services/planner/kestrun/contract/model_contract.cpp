@@ -17,6 +17,7 @@
 #include "fields/field_selection.hpp"
 #include "scope/currency.hpp"
 #include "scope/scope_checks.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -123,7 +124,7 @@ void Projection::inputs() {
 
     execution_path_ready = equals(text(rt::get(internal, rt::interned<"next_action">(), lit<"">())), rt::interned<"construct_query">());
     nfq = norm(field_query);
-    nfq32 = rt::to_u32(nfq);
+    nfq32 = question_text(nfq).points();
 
     group_by_requested_grains(dimensions, grain_query, auth_dims);
     if (date_fields.size() > 0 && daily_grain_requested() &&

@@ -5,6 +5,7 @@
 #include "contract/model_projection.hpp"
 
 #include "fields/field_binding.hpp"
+#include "text/question.hpp"
 
 #include <string>
 
@@ -99,7 +100,8 @@ void Projection::confirmations() {
                                                : py::none();
         py::str asked = norm(query);
         py::object spans = bound_attr_k<"corlith", "_time_spans">()(asked, py::arg("today") = day);
-        const rt::u32 asked32 = rt::to_u32(asked);
+        QuestionText asked_text = question_text(asked);
+        const rt::u32& asked32 = asked_text.points();
         std::string quoted;
         for (py::handle t : spans) {
             py::tuple span = py::reinterpret_borrow<py::tuple>(t);

@@ -11,6 +11,8 @@
 #include "coverage/coverage.hpp"
 #include "metadata_snapshot.hpp"
 #include "contract/model_contract.hpp"
+#include "text/lexicon.hpp"
+#include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
@@ -117,6 +119,32 @@ py::object holder_selection(py::handle selection, py::handle cards, const std::s
     return py::reinterpret_borrow<py::object>(selection);
 }
 
+// The question with each name of a metric read there under another label
+// (库存, 存货 or stock as the inventory dataset's 可售库存): the name's
+// stretch replaced by that label. A longer name over it (可售库存,
+// 库存周转天数) is another figure and stays.
+py::object with_metric_reads(py::handle query, const std::vector<std::pair<rt::u32, rt::u32>>& reads) {
+    rt::u32 raw = rt::to_u32(query);
+    rt::u32 folded = coverage_words::fold(raw);
+    if (folded.size() != raw.size()) return py::reinterpret_borrow<py::object>(query);
+    rt::u32 out;
+    size_t at = 0;
+    for (const lexicon::Hit& h : lexicon::names_in(folded)) {
+        if (h.name->kind != lexicon::Kind::metric) continue;
+        for (const auto& [word, label] : reads) {
+            bool names_it = h.name->name == word ||
+                            std::any_of(h.name->labels.begin(), h.name->labels.end(),
+                                        [&](const rt::u32& l) { return coverage_words::fold(l) == word; });
+            if (!names_it || h.name->name == label) continue;
+            out += raw.substr(at, h.start - at) + label;
+            at = h.end;
+            break;
+        }
+    }
+    if (!at) return py::reinterpret_borrow<py::object>(query);
+    return rt::from_u32(out + raw.substr(at));
+}
+
 py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
     py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
     py::object adapter = metadata_snapshot(ready[0]);
@@ -169,6 +197,7 @@ py::object build_kestrun(py::object adapter, py::object query, py::object reques
                          py::object authorized_platform_values, py::object rules, py::object top_n,
                          py::object refresh_fn) {
     rt::require_str(query, "query");
+    QuestionDoor door;
     check_rules(rules);
     PlanArgs a{metadata_snapshot(adapter), query, requested_fields, authorized_platform_values, rules,
                entry_top_n(top_n)};
@@ -509,10 +538,29 @@ void ask_to_narrow_values(py::object contract, size_t given) {
     ask_about_scope(contract, "filter_value_list_too_long", message, true);
 }
 
+// What is left in a warehouse, asked with no figure (德国仓还有多少,
+// 美西仓还剩多少货, 日本仓的货, 加拿大仓里有多少): its stock. The question
+// with the stock word written after the 仓 word (a 货 replaced by it), and
+// the words so read; the question itself when none is.
+std::pair<rt::u32, rt::u32> with_stock_left(rt::u32view q) {
+    static const rt::Regex& left = rt::make_kept<rt::Regex>(
+        R"re((?:(?<=仓库)|(?<=仓))(?:(?:里面?|的)?(?:现在|目前|当前)?(?<left>(?:还有|还剩|剩下|剩余|只剩|剩|有)?(?:多少|几)(?:件)?)(?<goods>货)?|(?:里面?|的)(?<goods2>货)))re");
+    auto m = left.search(q);
+    if (!m) return {};
+    size_t at = m->matched("left") ? m->start("left") : m->start("goods2");
+    size_t goods = m->matched("goods") ? m->start("goods") : m->matched("goods2") ? m->start("goods2") : rt::u32::npos;
+    rt::u32 out(q.substr(0, at));
+    out += U"库存";
+    if (goods == rt::u32::npos) out += q.substr(at);
+    else out += rt::u32(q.substr(at, goods - at)) + rt::u32(q.substr(goods + 1));
+    return {out, rt::u32(q.substr(m->start(), m->end() - m->start()))};
+}
+
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
+    QuestionDoor door;  // the question's forms, made once for every reader of this call
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -528,7 +576,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // A list too long for one filter: planned with its first values, then asked.
     size_t listed = 0;
     if (may_hold_long_list(query)) {
-        rt::u32 q = rt::to_u32(query);
+        QuestionText question = question_text(query);
+        const rt::u32& q = question.points();
         ValueList list = longest_value_list(q);
         if (list.count > kMaxFilterValues) {
             listed = list.count;
@@ -543,7 +592,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     // Sellers' and English words read as the catalogue's labels; a question
     // whose labels one dataset alone holds is planned on that dataset.
-    SellerReading reading = read_seller_words(rt::to_u32(query), ready_adapter);
+    SellerReading reading = read_seller_words(question_text(query).points(), ready_adapter);
     if (reading.changed) query = rt::from_u32(reading.question);
 
     py::object build = module_attr("build_kestrun");
@@ -619,7 +668,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (!same_field && !elsewhere && equals(rt::get(contract, "status"), "clarify_required") &&
         !labels.field_rows.is_none()) {
         std::vector<std::string> words;
-        std::string holder = only_dataset_named(rt::to_u32(query), labels.field_rows,
+        std::string holder = only_dataset_named(question_text(query).points(), labels.field_rows,
                                                 vcall(attr_of(ready_adapter, "datasets_rows")), words);
         if (!holder.empty() &&
             !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), holder.c_str())) {
@@ -638,6 +687,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         // Elsewhere: that dataset alone; the same field: the usual selection,
         // now with the field requested by name.
         std::string alias = elsewhere ? outcome.only_holder : "";
+        // A metric the holder reads under its own label: asked there so.
+        py::object asked = query;
+        if (elsewhere && !outcome.metric_reads.empty()) query = with_metric_reads(query, outcome.metric_reads);
         PlanArgs on{ready_adapter, query, py::tuple(fields), authorized_platform_values, rules, plan_top_n};
         py::object other = build_internal(on, py::none(), alias);
         // Its platform permissions, enumerated as for the first plan.
@@ -675,10 +727,14 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 for (const std::string& w : outcome.field_words) words += (words.empty() ? "「" : "、「") + w + "」";
                 py::object name = rt::get(labels.display_names, rt::from_utf8(alias), py::str(""));
                 std::string dataset = rt::to_utf8(text(name));
+                std::string reads;
+                if (elsewhere)
+                    for (const auto& [word, label] : outcome.metric_reads)
+                        reads += "问题里的「" + rt::u32to8(word) + "」按该数据集的「" + rt::u32to8(label) + "」查询；";
                 py::str disclosure = rt::from_utf8(
                     outcome.named_dataset
                         ? "问题点名了数据集「" + dataset + "」，本次按该数据集查询；结论须说明数据来自该数据集。"
-                    : elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；结论须说明数据来自该数据集。"
+                    : elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；" + reads + "结论须说明数据来自该数据集。"
                               : "问题里的" + words + "是数据集「" + dataset + "」的" + field_labels(alias) +
                                     "的另一个说法，本次按该字段查询；结论须用该字段的名称说明。");
                 py::object answer = rt::get(switched, "answer_contract");
@@ -689,6 +745,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 contract = switched;
             }
         }
+        if (!equals(rt::get(contract, "status"), "planned")) query = asked;
     }
     contract = ask_for_figures(contract);
     if (listed) ask_to_narrow_values(contract, listed);
@@ -700,6 +757,26 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     }
     enforce_output_cap(contract);
     release_metadata_snapshot(snapshot, contract);
+    // A warehouse asked how much is left, with no figure read: its stock.
+    py::object view = rt::get(contract, "model_view");
+    if (equals(rt::get(contract, "status"), "clarify_required") && rt::is_dict(view) &&
+        !rt::truthy(rt::get(view, "metrics"))) {
+        auto [stock, said] = with_stock_left(question_text(query).points());
+        if (!stock.empty()) {
+            py::object again = build_model_kestrun(adapter, rt::from_u32(stock), requested_fields,
+                                                   authorized_platform_values, refresh_fn, enum_fn, auto_enum_arg,
+                                                   rules, top_n);
+            if (equals(rt::get(again, "status"), "planned")) {
+                py::object answer = rt::get(again, "answer_contract");
+                py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+                if (rt::is_list(list))
+                    vcall(attr_of(list, "append"),
+                          rt::from_utf8("问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"));
+                enforce_output_cap(again);
+                return again;
+            }
+        }
+    }
     return contract;
 }
 

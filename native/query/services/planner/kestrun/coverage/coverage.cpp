@@ -26,6 +26,7 @@
 #include "coverage/plan_owners.hpp"
 #include "coverage/probes.hpp"
 #include "coverage/question_owners.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -129,8 +130,9 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
         if (!equals(rt::get(d, "selection_source"), "recommended"))
             add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
     own_currency_words(p, query, contract);
-    u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
+    QuestionText question = question_text(query);
+    const u32& raw = question.points();
+    Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
     r.held = CodePoints(r.q);
     r.catalogue_rows = catalogue.field_rows;
     r.metrics();
@@ -181,8 +183,9 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
         metrics.append(one);
     }
     for (py::handle d : get_or_list(execution, "dimensions")) add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
-    u32 raw = rt::to_u32(query);
-    Reader r{raw, fold(raw), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
+    QuestionText question = question_text(query);
+    const u32& raw = question.points();
+    Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
     for (py::handle word : unknown) {
         u32 w = fold_text(word);
         const Word* found = r.dimension_word(w);
@@ -195,7 +198,8 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     }
     py::dict tmpl;
     tmpl["metrics"] = metrics;
-    outcome.only_holder = r.only_holder(tmpl);
+    outcome.metric_reads.clear();
+    outcome.only_holder = r.only_holder(tmpl, &outcome.metric_reads);
     outcome.grouping_fields = r.grouping_fields();
     outcome.on_selected = false;
     outcome.field_words = r.finding_words;
@@ -222,7 +226,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     uint64_t generation = 0;
     const Vocabulary& v = vocabulary_for(catalogue, scratch, &generation);
     Plan p = plan_of(execution, tmpl, v);
-    u32 raw = rt::to_u32(query);
+    QuestionText question = question_text(query);
+    const u32& raw = question.points();
     py::object time_reader = time_spans_function();
     const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p, time_reader.ptr()) : nullptr;
     Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
@@ -279,7 +284,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         }
     }
     if (outcome) {
-        outcome->only_holder = r.only_holder(tmpl);
+        outcome->metric_reads.clear();
+        outcome->only_holder = r.only_holder(tmpl, &outcome->metric_reads);
         outcome->named_dataset = !r.finding_fields.empty() && starts(r.finding_fields[0], kNamedDataset);
         outcome->grouping_fields = r.grouping_fields();
         outcome->on_selected = !outcome->grouping_fields.empty();

@@ -34,6 +34,9 @@ struct CoverageOutcome {
     std::vector<std::string> grouping_fields;
     bool on_selected = false;
     bool named_dataset = false;  // only_holder is the dataset the question names
+    // Metrics of the plan only_holder reads under another label (库存 as
+    // its 可售库存): (the word, that label), folded.
+    std::vector<std::pair<rt::u32, rt::u32>> metric_reads;
 };
 
 // The contract, demoted to clarify_required when the planned query leaves

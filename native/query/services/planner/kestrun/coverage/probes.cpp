@@ -3,6 +3,7 @@
 
 #include "plan_records.hpp"
 #include "coverage/language_words.hpp"
+#include "text/lexicon.hpp"
 
 #include <algorithm>
 #include <string>
@@ -14,10 +15,10 @@ namespace harbex::kestrun::coverage_probes {
 namespace {
 
 void add_values(std::vector<u32>& out, py::handle value) {
-    if (rt::is_str(value)) add_unique(out, fold(rt::to_u32(value)));
+    if (rt::is_str(value)) add_unique(out, fold_text(value));
     else if (rt::is_list(value) || rt::is_tuple(value))
         for (py::handle v : value) add_values(out, v);
-    else if (rt::is_int(value) || rt::is_float(value)) add_unique(out, fold(rt::to_u32(rt::text_of(value))));
+    else if (rt::is_int(value) || rt::is_float(value)) add_unique(out, fold_text(rt::text_of(value)));
 }
 
 }  // namespace
@@ -103,7 +104,36 @@ std::vector<std::string> Reader::grouping_fields() const {
 
 // The one business dataset other than the selected one that holds
 // every field the findings name and every field the plan binds.
-std::string Reader::only_holder(py::handle tmpl) const {
+// A metric of the plan that dataset d reads under another label: the
+// lexicon's names that stand for the plan's label and for one d holds
+// (库存 on the inventory dataset, whose stock is its 可售库存). The first
+// such label of the names, in their order; (the plan's word, d's label)
+// or empty words when none.
+std::pair<u32, u32> Reader::metric_read_as(const u32& d, const u32& field) const {
+    auto words = v.metric_words_of.find(key_of(p.alias, field));
+    if (words == v.metric_words_of.end()) return {};
+    const u32 prefix = key_of(d, u32());
+    auto held_by_d = [&](const u32& label) {
+        for (const auto& [key, list] : v.metric_words_of)
+            if (key.compare(0, prefix.size(), prefix) == 0 &&
+                std::find(list.begin(), list.end(), label) != list.end())
+                return true;
+        return false;
+    };
+    for (const lexicon::Name& n : lexicon::names()) {
+        if (n.kind != lexicon::Kind::metric || n.labels.size() < 2) continue;
+        std::vector<u32> labels;
+        for (const u32& l : n.labels) labels.push_back(fold(l));
+        for (const u32& w : words->second) {
+            if (std::find(labels.begin(), labels.end(), w) == labels.end()) continue;
+            for (const u32& l : labels)
+                if (l != w && held_by_d(l)) return {w, l};
+        }
+    }
+    return {};
+}
+
+std::string Reader::only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>>* reads) const {
     // A dataset the question names, alone: that one.
     if (!finding_fields.empty() && starts(finding_fields[0], kNamedDataset)) {
         for (const u32& f : finding_fields)
@@ -139,8 +169,10 @@ std::string Reader::only_holder(py::handle tmpl) const {
         };
         for (const u32& field : p.dimensions)
             if (!holds_dimension(field)) return false;
-        for (py::handle m : get_or_list(tmpl, "metrics"))
-            if (!holds_metric(d, fold_text(rt::get(m, "field")))) return false;
+        for (py::handle m : get_or_list(tmpl, "metrics")) {
+            u32 field = fold_text(rt::get(m, "field"));
+            if (!holds_metric(d, field) && metric_read_as(d, field).first.empty()) return false;
+        }
         for (py::handle f : get_or_list(tmpl, "filters")) {
             u32 field = fold_text(rt::get(f, "field"));
             if (!field.empty() && !holds_dimension(field)) return false;
@@ -150,6 +182,13 @@ std::string Reader::only_holder(py::handle tmpl) const {
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [&](const u32& d) { return !holds_all(d); }),
                      candidates.end());
     if (candidates.size() != 1) return "";
+    if (reads)
+        for (py::handle m : get_or_list(tmpl, "metrics")) {
+            u32 field = fold_text(rt::get(m, "field"));
+            if (holds_metric(candidates[0], field)) continue;
+            std::pair<u32, u32> read = metric_read_as(candidates[0], field);
+            if (std::find(reads->begin(), reads->end(), read) == reads->end()) reads->push_back(read);
+        }
     return rt::u32to8(candidates[0]);
 }
 

@@ -183,7 +183,10 @@ struct Reader {
 
     // The one business dataset other than the selected one that holds
     // every field the findings name and every field the plan binds.
-    std::string only_holder(py::handle tmpl) const;
+    // reads, when given, gets each metric of the plan the holder reads under
+    // another label: (the plan's word, the holder's label), folded.
+    std::string only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>>* reads = nullptr) const;
+    std::pair<u32, u32> metric_read_as(const u32& d, const u32& field) const;
 
     // The term of a grouping word: the raw term up to its first stop word
     // or metric word (both counted from the second character).

@@ -5,6 +5,7 @@
 #include "plan_records.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <string>
@@ -318,7 +319,7 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     }
 
     // An English grouping (by country) names its dimension as 按国家 does.
-    std::vector<u32> english = english_grouped_fields(rt::to_u32(query));
+    std::vector<u32> english = english_grouped_fields(question_text(query).points());
     if (!english.empty()) {
         py::set names;
         for (py::handle e : named[0]) names.add(rt::text_of(rt::get(e, rt::interned<"field_name">(), lit<"">())));
@@ -379,7 +380,8 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     for (py::handle m : named[1])
         if (!is_explicit(m)) metric_labels.push_back(label_of(m));
     py::list dims;
-    const u32 q32 = rt::to_u32(nq);
+    QuestionText nq_text = question_text(nq);
+    const u32& q32 = nq_text.points();
     const ExclusionGrammar& ex = exclusion_grammar();
     const FieldGrammar& g = field_grammar();
     const bool excludes = (ex.exclusion_around->found_in(q32) || ex.exclusion_prefix->found_in(q32)) &&
@@ -678,7 +680,8 @@ RequestedFieldsReuse::~RequestedFieldsReuse() {
 }
 
 bool label_is_negated_call(py::handle normalized_query, py::handle label, py::handle negated) {
-    rt::u32 q = rt::to_u32(rt::require_str(normalized_query, "normalized_query"));
+    QuestionText question = question_text(rt::require_str(normalized_query, "normalized_query"));
+    const rt::u32& q = question.points();
     rt::u32 l = rt::to_u32(rt::require_str(label, "label"));
     return label_is_negated(q, l, read_spans(negated, "negated"));
 }

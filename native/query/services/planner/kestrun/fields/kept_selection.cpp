@@ -8,6 +8,7 @@
 #include "text/field_recognition.hpp"
 #include "fields/field_binding.hpp"
 #include "fields/field_selection.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -118,7 +119,7 @@ bool read_inputs(py::handle guidance, py::handle labels, Reading& r) {
 // An English grouping (by country) reads the component specs' table, which
 // a kept answer does not cover: such questions are worked out every time.
 bool names_english_grouping(py::handle query) {
-    rt::u32 q = rt::to_u32(query);
+    rt::u32 q = question_text(query).points();
     for (char32_t& c : q) {
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
         if (c >= U'A' && c <= U'Z') c += 32;

@@ -7,6 +7,7 @@
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
 #include "scope/scope_checks.hpp"
+#include "text/question.hpp"
 
 namespace harbex::kestrun {
 
@@ -78,7 +79,7 @@ void bind_conditions(py::module_& m) {
         std::vector<rt::u32view> labels;
         for (const py::object& l : rt::read_iterable(metric_labels, "metric_labels")) labels.push_back(label_ref(l));
         py::list out;
-        for (const Passage& p : numeric_metric_conditions(rt::to_u32(query), labels)) {
+        for (const Passage& p : numeric_metric_conditions(question_text(query).points(), labels)) {
             py::dict record;
             put(record, rt::interned<"text">(), rt::from_u32(p.text));
             put(record, rt::interned<"start">(), p.start);

@@ -7,6 +7,7 @@
 #include "text/coverage_words.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -282,7 +283,7 @@ void align_currency_templates(py::handle contract) {
     fill_currency_templates(execution, template_, codes);
 }
 
-u32 lowered_question(py::handle query) { return rt::to_u32(rt::lower(query)); }
+u32 lowered_question(py::handle query) { return question_text(query).lowered(); }
 
 CurrencyTable read_currency_table(py::handle patterns) {
     CurrencyTable table;

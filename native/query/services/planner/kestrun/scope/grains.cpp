@@ -9,6 +9,7 @@
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
 #include "scope/scope_checks.hpp"
+#include "text/question.hpp"
 
 #include <optional>
 #include <unordered_map>
@@ -286,7 +287,8 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
 
     LabelScope scope;
     // The metric words matter only next to a numeric condition.
-    rt::u32 q = rt::to_u32(query);
+    QuestionText question = question_text(query);
+    const rt::u32& q = question.points();
     std::vector<rt::u32view> labels;
     if (numeric_condition_in(q)) {
         for (py::handle r : metric_records)

@@ -8,6 +8,7 @@
 #include "plan_records.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
+#include "text/question.hpp"
 
 #include <utility>
 
@@ -132,7 +133,8 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     std::vector<py::object> mets = rt::read_iterable(metrics, "metrics");
     bool unsorted_ok = rt::truthy(allow_unsorted_limit);
     const OrderGrammar& g = order_grammar();
-    u32 text = rt::to_u32(query);
+    QuestionText question = question_text(query);
+    const u32& text = question.points();
 
     // Only the first count form is read, also when its count is no count.
     py::object limit = py::none();

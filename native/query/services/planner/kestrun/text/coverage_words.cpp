@@ -4,6 +4,7 @@
 #include "plan_records.hpp"
 #include "text/grammar.hpp"
 #include "rt/scrub.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -122,7 +123,12 @@ u32 fold(u32view text) {
     return out;
 }
 
-u32 fold_text(py::handle value) { return rt::is_str(value) ? fold(rt::to_u32(value)) : u32(); }
+u32 fold_text(py::handle value) {
+    if (!rt::is_str(value)) return u32();
+    u32 out = rt::to_u32(value);  // folded in place: one conversion, no second copy
+    for (char32_t& c : out) c = fold_char(c);
+    return out;
+}
 
 bool starts(u32view text, u32view prefix) { return rt::starts_with(text, prefix); }
 
@@ -381,7 +387,8 @@ u32 fold_question(u32view question) { return fold(question); }
 
 std::vector<u32> english_grouped_fields(u32view question) {
     std::vector<u32> out;
-    u32 q = fold(question);
+    QuestionText forms = question_text(question);
+    const u32& q = forms.folded();
     const Grammar& g = grammar();
     if (!g.english->found_in(q)) return out;
     g.english->for_each(q, [&](const rt::Match& m) {

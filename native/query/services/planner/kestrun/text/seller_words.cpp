@@ -200,7 +200,7 @@ struct Catalogue {
     std::map<std::string, std::string> display_names;  // alias -> the dataset's Chinese name
 };
 
-u32 folded(py::handle v) { return rt::is_str(v) ? coverage_words::fold(rt::to_u32(v)) : u32(); }
+u32 folded(py::handle v) { return coverage_words::fold_text(v); }
 
 Catalogue catalogue_of(py::handle field_rows, py::handle dataset_rows) {
     Catalogue c;

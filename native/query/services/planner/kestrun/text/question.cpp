@@ -1,0 +1,110 @@
+#include "text/question.hpp"
+
+#include "text/coverage_words.hpp"
+
+namespace harbex::kestrun {
+
+struct QuestionForms {
+    explicit QuestionForms(py::handle text)
+        : str(py::reinterpret_borrow<py::object>(text)), points(rt::to_u32(text)) {}
+    explicit QuestionForms(rt::u32view text) : points(text) {}
+    py::object str;  // null until needed when made from code points
+    rt::u32 points;
+    std::optional<rt::u32> folded, lowered, nfkc, nfkc_folded, normalized;
+};
+
+namespace {
+
+// The texts the open door has made forms of: a call reads its question and
+// the few texts it is rewritten to, so a short list searched in order.
+constexpr size_t kDoorTexts = 8;
+
+struct Door {
+    std::vector<std::shared_ptr<QuestionForms>> texts;
+};
+
+thread_local Door* open_door = nullptr;
+
+// A str's code points are these.
+bool same_text(PyObject* s, rt::u32view points) {
+    Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    if (static_cast<size_t>(n) != points.size()) return false;
+    int kind = PyUnicode_KIND(s);
+    const void* data = PyUnicode_DATA(s);
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (PyUnicode_READ(kind, data, i) != points[static_cast<size_t>(i)]) return false;
+    return true;
+}
+
+template <class Make>
+const rt::u32& once(std::optional<rt::u32>& slot, Make make) {
+    if (!slot) slot.emplace(make());
+    return *slot;
+}
+
+}  // namespace
+
+const py::object& QuestionText::str() const {
+    if (!forms_->str) forms_->str = rt::from_u32(forms_->points);
+    return forms_->str;
+}
+const rt::u32& QuestionText::points() const { return forms_->points; }
+const rt::u32& QuestionText::folded() const {
+    return once(forms_->folded, [&] { return coverage_words::fold(forms_->points); });
+}
+const rt::u32& QuestionText::lowered() const {
+    return once(forms_->lowered, [&] {
+        const rt::u32& p = forms_->points;
+        return rt::lower_is_context_free(p) ? rt::lower_u32(p) : rt::to_u32(rt::lower(str()));
+    });
+}
+const rt::u32& QuestionText::nfkc() const {
+    return once(forms_->nfkc, [&] { return rt::nfkc_u32(forms_->points); });
+}
+const rt::u32& QuestionText::nfkc_folded() const {
+    return once(forms_->nfkc_folded, [&] { return rt::casefold_u32(nfkc()); });
+}
+const rt::u32& QuestionText::normalized() const {
+    return once(forms_->normalized, [&] { return rt::normalize_u32(str()); });
+}
+
+namespace {
+
+// The open door's forms of the text `same` recognises, made (and kept while
+// the door has room) when it has none; with no door open, made for the caller.
+template <class Same, class Text>
+QuestionText forms_of(Same same, Text text) {
+    Door* door = open_door;
+    if (door)
+        for (const auto& forms : door->texts)
+            if (same(*forms)) return QuestionText(forms);
+    auto forms = std::make_shared<QuestionForms>(text);
+    if (door && door->texts.size() < kDoorTexts) door->texts.push_back(forms);
+    return QuestionText(std::move(forms));
+}
+
+}  // namespace
+
+QuestionText question_text(py::handle query) {
+    return forms_of(
+        [&](const QuestionForms& f) {
+            return f.str ? rt::same_str(f.str.ptr(), query.ptr()) : same_text(query.ptr(), f.points);
+        },
+        query);
+}
+
+QuestionText question_text(rt::u32view points) {
+    return forms_of([&](const QuestionForms& f) { return f.points == points; }, points);
+}
+
+QuestionDoor::QuestionDoor() : outermost_(open_door == nullptr) {
+    if (outermost_) open_door = new Door();
+}
+
+QuestionDoor::~QuestionDoor() {
+    if (!outermost_) return;
+    delete open_door;
+    open_door = nullptr;
+}
+
+}  // namespace harbex::kestrun
