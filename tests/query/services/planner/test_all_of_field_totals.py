@@ -33,6 +33,11 @@ CASES = [
     C("上个月所有平台的销售额分别是多少", "all", IO, by("platform_name"), "上月"),
     C("上个月按平台的销售额合计", "all", IO, by("platform_name"), "上月"),
     C("sales last month by country, all countries", "all", IO, by("country_name"), "上月"),
+    # ... and by a ranking or a choice among the values
+    C("上个月所有平台总销售额最高的是哪个", "all", IO,
+      by("platform_name", order=" ORDER BY 2 DESC", limit=" LIMIT 1"), "上月"),
+    C("所有国家里上周总销量最少的两个", "all", IO,
+      by("country_name", "order_qty", order=" ORDER BY 2 ASC", limit=" LIMIT 2"), "上周"),
     # no total word: the grouped reading stays
     C("上个月所有平台的销售额", "all", IO, by("platform_name"), "上月"),
 ]

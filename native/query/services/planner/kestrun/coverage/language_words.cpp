@@ -615,7 +615,8 @@ struct Judge {
             case When::before_window: return is(next, {Owner::window, Owner::comparison});
             case When::before_source: return is(next, {Owner::dataset});
             case When::with_grouped_field: return is(next, {Owner::grouping}) && !asks_one_total();
-            case When::all_of_field: return !is(next, {Owner::grouping}) || !asks_one_total();
+            case When::all_of_field:  // a ranking of all of them wants a row each (所有平台总销售额最高的)
+                return !is(next, {Owner::grouping}) || !asks_one_total() || s.ordered || s.limit >= 0;
             case When::beside_value:
                 return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform});
         }

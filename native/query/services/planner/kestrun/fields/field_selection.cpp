@@ -266,9 +266,15 @@ const rt::Regex& english_rest_before() {
 // 所有平台 / 全部的国家 with one total asked (所有平台的总销售额, 全部国家
 // 一共, 所有品牌的销量合计): the field is the whole of it, one row over all
 // its values. 各 / 每个 / 分别 and a 按 of the same field still ask for a
-// row each, as does a mention of the field not after 所有 / 全部.
+// row each, as does a mention of the field not after 所有 / 全部, and so
+// does a ranking or a choice among the values (所有平台总销售额最高的是哪个,
+// 所有国家中排名前三的).
 bool whole_of_field(u32view q, u32view label, bool one_total) {
-    return one_total && only_after(q, label, *field_grammar().all_of_before) && !field_grammar().each_word->found_in(q);
+    if (!one_total || !only_after(q, label, *field_grammar().all_of_before) || field_grammar().each_word->found_in(q))
+        return false;
+    const OrderGrammar& o = order_grammar();
+    return q.find(U'哪') == u32view::npos && q.find(U'谁') == u32view::npos && !o.desc->found_in(q) &&
+           !o.asc->found_in(q) && !o.limit->found_in(q);
 }
 
 // Whether the question asks for one total: a total word (in total,
