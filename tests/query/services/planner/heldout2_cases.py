@@ -8,12 +8,8 @@ dated MM-DD..MM-DD span); a question without SQL must come back asked.
     python3 heldout2_cases.py            # the table at the default days
     python3 heldout2_cases.py -v         # and every needless ask and wrong answer
 """
-import datetime
-import sys
-import tempfile
 
-import journey_cases as jc
-from heldout_cases import ACOS, AMAZON, CPC, DAYS, MARGIN, TURNOVER, cross, print_report, top, total, where
+from heldout_cases import ACOS, AMAZON, CPC, DAYS, MARGIN, TURNOVER, cross, main, run_set, top, total, where
 from journey_cases import C, EUR, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
 IO = "IO"
@@ -231,12 +227,8 @@ NEEDLESS_ASKS = {
 
 
 def run(days, folder: str) -> dict:
-    today = jc.beijing_today()
-    return jc.run_at([d or today for d in days], folder, source="heldout2_cases")
+    return run_set("heldout2_cases", days, folder)
 
 
 if __name__ == "__main__":
-    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS
-    with tempfile.TemporaryDirectory() as tmp:
-        runs = {("heldout2_cases", day): verdicts for day, verdicts in run(picked, tmp).items()}
-    print_report(runs, "heldout2_cases", "-v" in sys.argv)
+    main("heldout2_cases", DAYS)

@@ -17,11 +17,8 @@ readings equally likely.
     python3 heldout3_cases.py -v         # and every needless ask and wrong answer
 """
 import datetime
-import sys
-import tempfile
 
-import journey_cases as jc
-from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, print_report
+from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, main, run_set
 from journey_cases import C, EUR, GBP, JPY, USD
 
 P, QTY, ORD, GP = "SUM(price) AS price", "SUM(order_qty) AS order_qty", "SUM(orders) AS orders", "SUM(gross_profit) AS gross_profit"
@@ -495,12 +492,8 @@ NEEDLESS_ASKS = {
 
 
 def run(days, folder: str) -> dict:
-    today = jc.beijing_today()
-    return jc.run_at([d or today for d in days], folder, source="heldout3_cases")
+    return run_set("heldout3_cases", days, folder)
 
 
 if __name__ == "__main__":
-    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS3
-    with tempfile.TemporaryDirectory() as tmp:
-        runs = {("heldout3_cases", day): verdicts for day, verdicts in run(picked, tmp).items()}
-    print_report(runs, "heldout3_cases", "-v" in sys.argv)
+    main("heldout3_cases", DAYS3)

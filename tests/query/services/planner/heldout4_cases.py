@@ -20,11 +20,8 @@ vague question or one with two equally likely readings.
     python3 heldout4_cases.py -v         # and every needless ask and wrong answer
 """
 import datetime
-import sys
-import tempfile
 
-import journey_cases as jc
-from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, print_report, top, total, where
+from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, main, run_set, top, total, where
 from heldout2_cases import ad, among, metrics, ratio
 from journey_cases import C, EUR, GBP, JPY, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
@@ -322,12 +319,8 @@ DAYS4 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date
 
 
 def run(days, folder: str) -> dict:
-    today = jc.beijing_today()
-    return jc.run_at([d or today for d in days], folder, source="heldout4_cases")
+    return run_set("heldout4_cases", days, folder)
 
 
 if __name__ == "__main__":
-    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS4
-    with tempfile.TemporaryDirectory() as tmp:
-        runs = {("heldout4_cases", day): verdicts for day, verdicts in run(picked, tmp).items()}
-    print_report(runs, "heldout4_cases", "-v" in sys.argv)
+    main("heldout4_cases", DAYS4)

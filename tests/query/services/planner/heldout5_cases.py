@@ -26,11 +26,8 @@ vague question.
     python3 heldout5_cases.py -v         # and every needless ask and wrong answer
 """
 import datetime
-import sys
-import tempfile
 
-import journey_cases as jc
-from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, print_report, top, total, where
+from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, main, run_set, top, total, where
 from heldout2_cases import ad, among, metrics, ratio
 from heldout4_cases import both, cur, ranked
 from journey_cases import C, EUR, GBP, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
@@ -368,12 +365,8 @@ DAYS5 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date
 
 
 def run(days, folder: str) -> dict:
-    today = jc.beijing_today()
-    return jc.run_at([d or today for d in days], folder, source="heldout5_cases")
+    return run_set("heldout5_cases", days, folder)
 
 
 if __name__ == "__main__":
-    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS5
-    with tempfile.TemporaryDirectory() as tmp:
-        runs = {("heldout5_cases", day): verdicts for day, verdicts in run(picked, tmp).items()}
-    print_report(runs, "heldout5_cases", "-v" in sys.argv)
+    main("heldout5_cases", DAYS5)

@@ -375,6 +375,21 @@ def print_report(runs: dict, detailed_source: str, verbose: bool) -> None:
                 print(f"{label:8} [{case.kind}] {case.question}  {detail[:220]}")
 
 
+def run_set(source: str, days, folder: str) -> dict:
+    """The verdicts of one held-out set's module at each of days (None: the real day)."""
+    today = jc.beijing_today()
+    return jc.run_at([d or today for d in days], folder, source=source)
+
+
+def main(source: str, days) -> None:
+    """The report of one held-out set at the days the command line gives
+    (its own days without any), `-v` listing every needless ask and wrong answer."""
+    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or days
+    with tempfile.TemporaryDirectory() as tmp:
+        runs = {(source, day): verdicts for day, verdicts in run_set(source, picked, tmp).items()}
+    print_report(runs, source, "-v" in sys.argv)
+
+
 if __name__ == "__main__":
     picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS
     with tempfile.TemporaryDirectory() as tmp:

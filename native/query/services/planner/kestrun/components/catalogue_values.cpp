@@ -14,6 +14,7 @@
 #include "components/filter_outcomes.hpp"
 #include "components/filter_polarity.hpp"
 #include "components/platform_scope.hpp"
+#include "text/english_countries.hpp"
 #include "text/question.hpp"
 
 #include <algorithm>
@@ -136,30 +137,12 @@ struct Match {
     u32 said;          // as the question writes it
 };
 
-// English names of countries, each with the country's value as the
-// catalogue writes it: a value the account sees is also found under them.
-// A code of two letters only in capitals (US, not "us").
-struct EnglishName {
-    const char32_t* value;
-    std::initializer_list<const char32_t*> names;
-    std::initializer_list<const char32_t*> codes;
-};
-const EnglishName kEnglishCountryNames[] = {
-    {U"美国", {U"united states", U"usa", U"america"}, {U"US"}},
-    {U"英国", {U"united kingdom", U"britain", U"england"}, {U"UK", U"GB"}},
-    {U"德国", {U"germany"}, {U"DE"}},
-    {U"日本", {U"japan"}, {U"JP"}},
-    {U"加拿大", {U"canada"}, {U"CA"}},
-    {U"法国", {U"france"}, {U"FR"}},
-    {U"意大利", {U"italy"}, {U"IT"}},
-    {U"西班牙", {U"spain"}, {U"ES"}},
-    {U"墨西哥", {U"mexico"}, {U"MX"}},
-    {U"澳大利亚", {U"australia"}, {U"AU"}},
-};
+// A country value the account sees is also found under its English names
+// and codes (text/english_countries.hpp).
 
 // Whether the text (in the comparison form) holds an English name of the value.
 bool english_name_in(u32view form, u32view text) {
-    for (const EnglishName& e : kEnglishCountryNames) {
+    for (const EnglishCountry& e : kEnglishCountries) {
         if (form != e.value) continue;
         for (const char32_t* name : e.names)
             if (text.find(name) != u32view::npos) return true;
@@ -205,7 +188,7 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             }
     }
     for (size_t k = 0, n = known.size(); k < n; ++k)
-        for (const EnglishName& e : kEnglishCountryNames) {
+        for (const EnglishCountry& e : kEnglishCountries) {
             if (known[k].form != e.value || !english_name_in(known[k].form, text)) continue;
             for (const char32_t* name : e.names) known.push_back({name, known[k].field, known[k].value});
             for (const char32_t* code : e.codes)

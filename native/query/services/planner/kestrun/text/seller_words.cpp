@@ -9,6 +9,7 @@
 // Whatever is not read here stays as typed, for the later readers and the
 // coverage check to apply or ask about.
 #include "text/seller_words.hpp"
+#include "text/english_countries.hpp"
 
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
@@ -384,19 +385,6 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
 
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
-// A country's English names (folded) and codes (only in capitals, as typed),
-// and its name as the catalogue writes it.
-struct EnglishCountry {
-    const char* value;
-    const char* names;  // | separated, folded
-    const char* codes;  // | separated, capitals
-};
-const EnglishCountry kEnglishCountries[] = {
-    {"美国", "united states|usa|america", "US|USA"}, {"英国", "united kingdom|britain|england", "UK|GB"},
-    {"德国", "germany", "DE"}, {"日本", "japan", "JP"}, {"加拿大", "canada", "CA"}, {"法国", "france", "FR"},
-    {"意大利", "italy", "IT"}, {"西班牙", "spain", "ES"}, {"墨西哥", "mexico", "MX"}, {"澳大利亚", "australia", "AU"},
-};
-
 // The question with each English country before warehouse(s) read as the
 // Chinese name of that country's warehouse: the UK warehouse → 英国仓,
 // the US FBA warehouse → 美国FBA仓 (an article before it goes with it).
@@ -405,22 +393,18 @@ u32 english_warehouses(u32view question, u32view q) {
     static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
         std::string names;
         for (const EnglishCountry& e : kEnglishCountries) {
-            std::string list = std::string(e.names) + "|" + e.codes;
-            for (char& ch : list) ch = ch == ' ' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            names += (names.empty() ? "" : "|") + list;
+            for (auto words : {e.names, e.codes})
+                for (const char32_t* w : words) {
+                    if (!names.empty()) names += '|';
+                    for (char ch : rt::u32to8(w)) names += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                }
         }
         std::string spaced;
         for (char ch : names) spaced += ch == ' ' ? std::string("\\s+") : std::string(1, ch);
         return "(?<![a-z])(?:the\\s+)?(?P<c>" + spaced + ")\\s+(?P<f>fba\\s+)?warehouses?(?![a-z])";
     }());
-    auto in_list = [](const char* list, u32view word) {
-        u32 all = rt::u8to32(list);
-        for (size_t p = 0;;) {
-            size_t bar = all.find(U'|', p);
-            if (u32view(all).substr(p, bar == u32::npos ? u32::npos : bar - p) == word) return true;
-            if (bar == u32::npos) return false;
-            p = bar + 1;
-        }
+    auto in_list = [](std::initializer_list<const char32_t*> list, u32view word) {
+        return std::any_of(list.begin(), list.end(), [&](const char32_t* w) { return word == w; });
     };
     u32 out;
     size_t from = 0;
@@ -432,7 +416,7 @@ u32 english_warehouses(u32view question, u32view q) {
             // A code only as typed in capitals (US, not the pronoun us).
             if (in_list(e.names, name) || in_list(e.codes, typed)) {
                 out.append(question.substr(from, m.start() - from));
-                out += rt::u8to32(e.value);
+                out += e.value;
                 if (m.matched("f")) out += U"FBA";
                 out += U"仓";
                 from = m.end();
