@@ -42,16 +42,21 @@ def ad(condition="", dim=None):
     return dict(sql=total("advertising_fee", condition), A=total("ad_spend", condition))
 
 
-def ratio(expr, dim=None, condition="", order=""):
+def select(expr, dim=None, condition="", order="", limit="", days="{w}"):
+    """The regular form: a column expression over the window (or another day
+    condition), overall or by dim, filtered, ordered and limited."""
     extra = cond(condition) if condition else ""
     if dim:
-        return f"SELECT {dim}, {expr} FROM {{t}} WHERE {{d}} AND {{w}}{extra} GROUP BY {dim}{order}"
-    return f"SELECT {expr} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
+        return f"SELECT {dim}, {expr} FROM {{t}} WHERE {{d}} AND {days}{extra} GROUP BY {dim}{order}{limit}"
+    return f"SELECT {expr} FROM {{t}} WHERE {{d}} AND {days}{extra}"
+
+
+def ratio(expr, dim=None, condition="", order=""):
+    return select(expr, dim, condition, order)
 
 
 def metrics(*names, condition=""):
-    cols = ", ".join(f"SUM({n}) AS {n}" for n in names)
-    return f"SELECT {cols} FROM {{t}} WHERE {{d}} AND {{w}}{cond(condition) if condition else ''}"
+    return select(", ".join(f"SUM({n}) AS {n}" for n in names), condition=condition)
 
 
 def among(dim, values, metric="price", condition=""):
@@ -61,28 +66,16 @@ def among(dim, values, metric="price", condition=""):
 
 def money(rate, metric="price", dim=None, condition=""):
     """An amount in one currency (rate: CNY per unit) or, with rate "{rate}", in each currency asked."""
-    extra = cond(condition) if condition else ""
-    if dim:
-        return (f"SELECT {dim}, SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
-                f" GROUP BY {dim}")
-    return f"SELECT SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
-
-
-def snap(metric, dim=None, condition="", order="", limit=""):
-    """A stock figure on the window's last day."""
-    extra = cond(condition) if condition else ""
-    if dim:
-        return (f"SELECT {dim}, SUM({metric}) AS {metric} FROM {{t}} WHERE {{d}} AND date_id = '{{e}}'{extra}"
-                f" GROUP BY {dim}{order}{limit}")
-    return f"SELECT SUM({metric}) AS {metric} FROM {{t}} WHERE {{d}} AND date_id = '{{e}}'{extra}"
+    return select(f"SUM({metric} / {rate}) AS {metric}", dim, condition)
 
 
 def snap_ratio(expr, dim=None, condition="", order="", limit=""):
-    extra = cond(condition) if condition else ""
-    if dim:
-        return (f"SELECT {dim}, {expr} FROM {{t}} WHERE {{d}} AND date_id = '{{e}}'{extra}"
-                f" GROUP BY {dim}{order}{limit}")
-    return f"SELECT {expr} FROM {{t}} WHERE {{d}} AND date_id = '{{e}}'{extra}"
+    """A stock figure (a column expression) on the window's last day."""
+    return select(expr, dim, condition, order, limit, days="date_id = '{e}'")
+
+
+def snap(metric, dim=None, condition="", order="", limit=""):
+    return snap_ratio(f"SUM({metric}) AS {metric}", dim, condition, order, limit)
 
 
 US, JP, CA, DE, UK = ("country_name = '美国'", "country_name = '日本'", "country_name = '加拿大'",
