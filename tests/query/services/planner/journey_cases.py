@@ -173,6 +173,15 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     if key.startswith("去年") and "..今年" in key:  # "去年11月..今年2月"
         a, b = key[2:].split("..今年")
         return _month(t.year - 1, int(a[:-1]))[0], _month(t.year, int(b[:-1]))[1]
+    if key in ("加拿大感恩节", "敬老日"):  # the second Monday of October; the third Monday of September
+        month, nth = {"加拿大感恩节": (10, 2), "敬老日": (9, 3)}[key]
+        d = _latest_of(lambda y: datetime.date(y, month, 1) + ((-datetime.date(y, month, 1).weekday() % 7)
+                                                                + 7 * (nth - 1)) * day, t)
+        return d, d
+    if key.endswith("那周") and key[:2].isdigit() and key[2:3] == "-":  # "11-11那周": Monday to Sunday around the latest such day
+        d = latest(*map(int, key[:-2].split("-")), t)
+        monday = d - d.weekday() * day
+        return monday, min(monday + 6 * day, t)
     if ".." in key and key.endswith("月"):  # "11月..2月": the latest such span begun
         a, b = (int(part[:-1]) for part in key.split(".."))
         start = window(f"{a}月", t)[0]
