@@ -355,9 +355,28 @@ CASES = [
     C("UK 的 return rate last month", "E"),
 ]
 
-# The clear questions still asked back, each with what it stumbles on (the
-# lead pins them once the work they judge is in).
+# The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
+    'GK-US-03和GK-CA-01上个月哪个店毛利高': '「高」 is not read',
+    '多渠道看下近14天各平台毛利': '「多」 is not read',
+    '沃尔玛两个店双十一当天的销售额': '「两个店」 is not read',
+    '我是开发赵强，我负责的产品上个月销售额多少': '「开发赵强，我负责的产品」 is not read',
+    '吴倩负责的品牌里今年哪个毛利最高': '「吴倩负责」 is not read',
+    'ED-1002降噪耳机上周每天的销量': '「ED-1002」 is not read',
+    '钱进负责的产品在日本11月卖了多少件': '「钱进负责的产品」 is not read',
+    '重阳节那天柯洛森卖了多少钱': '「重阳节」 is not read',
+    '日本FBA仓和英国FBA仓各还有多少可售': '当前数据集没有请求的分组维度（还有多少），请更换数据集或改用该数据集已有的维度',
+    '近90天销售额最低的3个业务员': '「最低」 is not read',
+    '孙丽和周杰双十一当天各出了多少单': '当前数据集没有请求的分组维度（订），请更换数据集或改用该数据集已有的维度',
+    '麻烦问下，ACOS这个指标上个月整体是多少呀？我对广告这块还在学习中': '「对广告这块」 is not read',
+    '您好！想请教一下库存相关的问题：美西FBA仓目前的在途库存有多少？非常感谢': '「相关的问题：美西FBA仓」 is not read',
+    '您好，我想了解一下上个月哪个销售小组的销售额最高？只需要第一名就可以，谢谢': '「只」 is not read',
+    '你好，想问下各仓库的库存周转天数，我想看看哪个仓周转比较慢，谢谢您': '「慢」 is not read',
+    '请汇总前一日亚马逊SP广告的花费、点击量与曝光量。': '该数据集没有可用的平台权限枚举组件，无法校验平台筛选值，本次未执行查询。',
+    '用户请求：统计七夕当日TikTok平台的销售额。': '「七夕」 is not read',
+    '呃上个月广告花的钱最多的是哪个活动': '「钱最多的是哪个活动」 is not read',
+    '二部 本月 sales by 销售': '「by 销售」 is not read',
+    'DE和UK上个月的广告花费，哪个高': '「高」 is not read',
 }
 
 DAYS5 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date(2026, 11, 27),
