@@ -16,9 +16,8 @@ readings equally likely.
     python3 heldout3_cases.py            # the table at the reference days
     python3 heldout3_cases.py -v         # and every needless ask and wrong answer
 """
-import datetime
 
-from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, main, run_set
+from heldout_cases import ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, main, run_set
 from journey_cases import C, EUR, GBP, JPY, USD
 
 P, QTY, ORD, GP = "SUM(price) AS price", "SUM(order_qty) AS order_qty", "SUM(orders) AS orders", "SUM(gross_profit) AS gross_profit"
@@ -478,10 +477,7 @@ TIME = [
 
 CASES = AMZ + TIK + ADS + WH + FIN + EN + BOSS + TIME
 
-# A Sunday, the real day of writing, the day after Thanksgiving, the day
-# after New Year's Day and a leap day.
-DAYS3 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date(2026, 11, 27),
-         datetime.date(2027, 1, 2), datetime.date(2028, 2, 29)]
+DAYS3 = FRESH_DAYS
 
 
 # Clear questions (with SQL) the planner still asks back, each with what it

@@ -19,9 +19,8 @@ vague question or one with two equally likely readings.
     python3 heldout4_cases.py            # the table at DAYS4
     python3 heldout4_cases.py -v         # and every needless ask and wrong answer
 """
-import datetime
 
-from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, main, run_set, top, total, where
+from heldout_cases import ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, main, run_set, top, total, where
 from heldout2_cases import ad, among, metrics, ratio
 from journey_cases import C, EUR, GBP, JPY, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
@@ -312,10 +311,7 @@ CASES = [
 # question in it answered on every day: then take it out.
 NEEDLESS_ASKS = {}
 
-# A Sunday, the real day (a Monday), the day after Thanksgiving, the day
-# after New Year's Day, a leap day.
-DAYS4 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date(2026, 11, 27),
-         datetime.date(2027, 1, 2), datetime.date(2028, 2, 29)]
+DAYS4 = FRESH_DAYS
 
 
 def run(days, folder: str) -> dict:

@@ -25,9 +25,8 @@ vague question.
     python3 heldout5_cases.py            # the table at DAYS5
     python3 heldout5_cases.py -v         # and every needless ask and wrong answer
 """
-import datetime
 
-from heldout_cases import ACOS, AMAZON, CPC, MARGIN, TURNOVER, main, run_set, top, total, where
+from heldout_cases import ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, main, run_set, top, total, where
 from heldout2_cases import ad, among, metrics, ratio
 from heldout4_cases import both, cur, ranked
 from journey_cases import C, EUR, GBP, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
@@ -379,8 +378,7 @@ NEEDLESS_ASKS = {
     'DE和UK上个月的广告花费，哪个高': '「高」 is not read',
 }
 
-DAYS5 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date(2026, 11, 27),
-         datetime.date(2027, 1, 2), datetime.date(2028, 2, 29)]
+DAYS5 = FRESH_DAYS
 
 
 def run(days, folder: str) -> dict:

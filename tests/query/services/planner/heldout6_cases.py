@@ -18,10 +18,9 @@ with two equally likely readings.
     python3 heldout6_cases.py            # the table at its reference days
     python3 heldout6_cases.py -v         # and every needless ask and wrong answer
 """
-import datetime
 
 import journey_cases as jc
-from heldout_cases import ACOS, CPC, MARGIN, TURNOVER, cross, main, run_set, top, total, where
+from heldout_cases import ACOS, CPC, FRESH_DAYS, MARGIN, TURNOVER, cross, main, run_set, top, total, where
 from journey_cases import C, EUR, GBP, JPY, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
 IO = "IO"
@@ -458,8 +457,7 @@ WRONG_ANSWERS = {
     "group by 仓库": "a grouping with no figure is planned as a listing of the field's values instead of asked",
 }
 
-DAYS6 = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date(2026, 11, 27),
-         datetime.date(2027, 1, 2), datetime.date(2028, 2, 29)]
+DAYS6 = FRESH_DAYS
 
 
 def run(days, folder: str) -> dict:

@@ -375,6 +375,12 @@ def print_report(runs: dict, detailed_source: str, verbose: bool) -> None:
                 print(f"{label:8} [{case.kind}] {case.question}  {detail[:220]}")
 
 
+# The days the fresh sets are judged at: a Sunday, the real day (a Monday),
+# the day after Thanksgiving, the day after New Year's Day, a leap day.
+FRESH_DAYS = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date(2026, 11, 27),
+              datetime.date(2027, 1, 2), datetime.date(2028, 2, 29)]
+
+
 def run_set(source: str, days, folder: str) -> dict:
     """The verdicts of one held-out set's module at each of days (None: the real day)."""
     today = jc.beijing_today()
