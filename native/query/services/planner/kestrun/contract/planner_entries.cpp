@@ -14,6 +14,7 @@
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
+#include "text/query_syntax.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
 
@@ -592,6 +593,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 
     // Sellers' and English words read as the catalogue's labels; a question
     // whose labels one dataset alone holds is planned on that dataset.
+    // Half-SQL clauses (where 平台=TikTok, group by 国家) read as their Chinese wording first.
+    QueryReading clauses = read_query_syntax(question_text(query).points(), ready_adapter);
+    if (clauses.changed) query = rt::from_u32(clauses.question);
     SellerReading reading = read_seller_words(question_text(query).points(), ready_adapter);
     if (reading.changed) query = rt::from_u32(reading.question);
 
@@ -751,6 +755,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (listed) ask_to_narrow_values(contract, listed);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
+    disclose_query_syntax(contract, clauses);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
