@@ -533,7 +533,9 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     for (const Edit& e : r.edits()) {
         out.question += question.substr(at, e.start - at);
         out.question += e.text;
-        out.read.emplace_back(u32(question.substr(e.start, e.end - e.start)), e.text);
+        u32view read = e.text;
+        if (!read.empty() && read[0] == U'，') read.remove_prefix(1);  // the pause before a condition
+        out.read.emplace_back(u32(question.substr(e.start, e.end - e.start)), u32(read));
         at = e.end;
     }
     out.question += question.substr(at);
