@@ -99,7 +99,7 @@ const std::vector<u32>& clause_words() {
     static const std::vector<u32>& words = rt::make_kept<std::vector<u32>>(coverage_words::u32s(
         {"select", "from", "where", "and", "or", "group", "order", "by", "limit", "top", "having", "excl",
          "exclude", "excluding", "except", "in", "not", "between", "like", "asc", "desc", "sum", "count", "avg",
-         "average", "mean", "total"}));
+         "average", "mean", "total", "as", "sort"}));
     return words;
 }
 
@@ -165,6 +165,8 @@ class Reader {
     Reader(u32view raw, std::vector<Tok> toks, py::handle adapter) : raw_(raw), t_(std::move(toks)), adapter_(adapter) {}
 
     bool triggered() {
+        // by and a grouping is half-SQL in a Chinese question; in English, the sellers' words read it.
+        bool chinese = std::any_of(t_.begin(), t_.end(), [](const Tok& k) { return k.kind == T::cjk; });
         for (size_t i = 0; i < t_.size(); ++i) {
             const Tok& k = t_[i];
             for (const char* w : {"select", "where", "group", "order", "having", "limit", "excl", "between", "sum",
@@ -174,7 +176,8 @@ class Reader {
                 return true;
             if (is_punct(k, "=") || is_punct(k, "!=") || is_punct(k, "<>")) return true;
             if (k.kind == T::word && k.text.find(U'_') != u32::npos && name_at(i)) return true;
-            if (is_word(k, "by") && i + 1 < t_.size() && t_[i + 1].kind == T::cjk && grouping_at(i + 1)) return true;
+            if (is_word(k, "by") && i + 1 < t_.size() && (t_[i + 1].kind == T::cjk || chinese) && grouping_at(i + 1))
+                return true;
         }
         return false;
     }
@@ -228,6 +231,16 @@ class Reader {
             columns_.emplace(label, n);
         }
         return columns_;
+    }
+
+    bool names_dataset(const Tok& k) {
+        if (k.kind != T::cjk && k.kind != T::word && k.kind != T::quoted) return false;
+        if (adapter_.is_none()) return false;
+        u32 name = coverage_words::fold(k.text);
+        for (py::handle row : py::reinterpret_borrow<py::object>(adapter_).attr("datasets_rows")())
+            for (const char* key : {"display_name_zh", "description", "dataset_name", "dataset_alias"})
+                if (coverage_words::fold_text(rt::get(row, key)) == name) return true;
+        return false;
     }
 
     std::optional<Name> name_at(size_t i) {
@@ -289,18 +302,29 @@ class Reader {
     std::optional<Name> item(size_t i, size_t& end) {
         bool agg = at(i, "sum") || at(i, "total") || at(i, "count");
         if (at(i, "avg") || at(i, "average") || at(i, "mean") || punct_at(i, "*")) return std::nullopt;
+        std::optional<Name> n;
         if (!agg) {
-            auto n = name_at(i);
-            if (n) end = i + 1;
-            return n;
+            n = name_at(i);
+            end = i + 1;
+        } else {
+            bool paren = punct_at(i + 1, "(");
+            size_t at_name = i + 1 + paren;
+            n = name_at(at_name);
+            if (!n || n->kind != N::metric) return std::nullopt;  // count(*), count of a field: unsure
+            if (paren && !punct_at(at_name + 1, ")")) return std::nullopt;
+            end = at_name + 1 + paren;
         }
-        bool paren = punct_at(i + 1, "(");
-        size_t at_name = i + 1 + paren;
-        auto n = name_at(at_name);
-        if (!n || n->kind != N::metric) return std::nullopt;  // count(*), count of a field: unsure
-        if (paren && !punct_at(at_name + 1, ")")) return std::nullopt;
-        end = at_name + 1 + paren;
+        // A figure inside arithmetic (sum(毛利)/sum(销售额)) is no figure of its own.
+        if (!n || arithmetic(end) || (i > 0 && arithmetic(i - 1))) return std::nullopt;
+        // sum(毛利) as 毛利额: the alias goes.
+        if (at(end, "as") && end + 1 < t_.size() && (t_[end + 1].kind == T::word || t_[end + 1].kind == T::cjk) &&
+            !is_clause_word(t_[end + 1]))
+            end += 2;
         return n;
+    }
+
+    bool arithmetic(size_t i) {
+        return punct_at(i, "+") || punct_at(i, "-") || punct_at(i, "*") || punct_at(i, "/") || punct_at(i, "%");
     }
 
     // A value: quoted, an ASCII word or a run of Chinese that is no clause word.
@@ -359,7 +383,23 @@ class Reader {
             end = j + 2;
             return equal ? field + U"为" + *v : U"不含" + *v;
         }
-        if (!listed) return std::nullopt;
+        // 日期 >= D (and 日期 <= E): from D on (to E).
+        if (date && punct_at(j, ">=")) {
+            auto from = j + 1 < t_.size() ? chinese_date(t_[j + 1]) : std::nullopt;
+            if (!from) return std::nullopt;
+            auto upper = name_at(j + 3);
+            if (at(j + 2, "and") && upper && upper->kind == N::grain && upper->out == U"日" && punct_at(j + 4, "<=")) {
+                auto to = j + 5 < t_.size() ? chinese_date(t_[j + 5]) : std::nullopt;
+                if (!to) return std::nullopt;
+                end = j + 6;
+                return *from + U"到" + *to;
+            }
+            end = j + 2;
+            return *from + U"至今";
+        }
+        bool negated = at(j, "not") && at(j + 1, "in");
+        // in and between are read bare only where SQL alone writes them so: not in, in (…).
+        if (!listed && !negated && !(at(j, "in") && punct_at(j + 1, "("))) return std::nullopt;
         if (date && at(j, "between")) {
             auto from = j + 1 < t_.size() ? chinese_date(t_[j + 1]) : std::nullopt;
             auto to = j + 3 < t_.size() ? chinese_date(t_[j + 3]) : std::nullopt;
@@ -368,7 +408,6 @@ class Reader {
             return *from + U"到" + *to;
         }
         if (date) return std::nullopt;
-        bool negated = at(j, "not") && at(j + 1, "in");
         if (!negated && !at(j, "in")) return std::nullopt;
         auto vs = values(j + 1 + negated, end);
         if (!vs) return std::nullopt;
@@ -441,11 +480,17 @@ class Reader {
                 }
                 break;
             }
-            if (at(j, "from")) return next_clause(j + 1);
+            // from a dataset the catalogue names: that dataset's name, as typed.
+            u32 dataset;
+            if (at(j, "from")) {
+                if (j + 1 >= t_.size() || !names_dataset(t_[j + 1])) return next_clause(j + 1);
+                dataset = u32(raw_.substr(t_[j + 1].start, t_[j + 1].end - t_[j + 1].start)) + U" ";
+                j += 2;
+            }
             if (!selected_fields_.empty() || select_edit_ != npos) return j;
             selected_fields_ = fields;
             select_edit_ = edits_.size();
-            edit(i, j, joined(figures));
+            edit(i, j, dataset + joined(figures));
             return j;
         }
         if (at(i, "where")) {
@@ -456,10 +501,10 @@ class Reader {
         }
         if (at(i, "group") && at(i + 1, "by")) return group(i, i + 2);
         if (at(i, "by") && grouping_at(i + 1)) return group(i, i + 1);
-        if (at(i, "order") && at(i + 1, "by")) {
-            auto n = name_at(i + 2);
+        if ((at(i, "order") || at(i, "sort")) && at(i + 1, "by")) {
+            size_t j = 0;
+            auto n = item(i + 2, j);
             if (!n || n->kind != N::metric) return next_clause(i + 2);
-            size_t j = i + 3;
             bool ascending = true;  // SQL's own default
             if (at(j, "asc") || at(j, "desc")) ascending = at(j++, "asc");
             edit(i, j, n->out + (ascending ? U"从低到高" : U"从高到低"));
