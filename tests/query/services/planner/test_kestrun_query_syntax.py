@@ -27,6 +27,8 @@ TWINS = {
         ("近7天毛利 where 品牌<>星遥", "近7天不含星遥的毛利"),
         ("上周 销量 where 国家 != 英国", "上周不含英国的销量"),
         ("平台=Walmart 上个月 毛利", "上个月Walmart毛利"),
+        ("SELECT 国家, SUM(销量) WHERE 日期 = 昨天 GROUP BY 国家", "昨天各国家销量"),
+        ("sum(销售额) where channel = 'HX-US-01' 上月", "上月HX-US-01的销售额"),
         ("where 部门=二部 sum(订单量) 近30天", "近30天二部订单量"),
     ],
     "in and not in": [

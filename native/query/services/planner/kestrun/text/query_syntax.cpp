@@ -42,7 +42,8 @@ enum class N { metric, field, grain };
 
 struct Name {
     N kind;
-    u32 out;  // as the wording writes it
+    u32 out;    // as the wording writes it
+    u32 label;  // the catalogue's label where one name gives it (channel: 渠道); else out
 };
 
 bool is_quote(char32_t c) {
@@ -226,7 +227,7 @@ class Reader {
             u32 label = coverage_words::fold_text(rt::get(row, "verbose_name"));
             u32 column = coverage_words::fold_text(rt::get(row, "field_name"));
             if (label.empty()) continue;
-            Name n{equals(rt::get(row, "field_type"), "metric") ? N::metric : N::field, label};
+            Name n{equals(rt::get(row, "field_type"), "metric") ? N::metric : N::field, label, label};
             if (!column.empty()) columns_.emplace(column, n);
             columns_.emplace(label, n);
         }
@@ -248,15 +249,18 @@ class Reader {
         const Tok& k = t_[i];
         if ((k.kind != T::word && k.kind != T::cjk) || is_clause_word(k)) return std::nullopt;
         u32 folded = coverage_words::fold(k.text);
-        if (auto g = grains().find(folded); g != grains().end()) return Name{N::grain, g->second};
+        if (auto g = grains().find(folded); g != grains().end()) return Name{N::grain, g->second, g->second};
         bool ascii = k.kind == T::word;
         u32 spaced = folded;
         std::replace(spaced.begin(), spaced.end(), U'_', U' ');
         std::vector<lexicon::Hit> hits = lexicon::names_in(spaced);
         if (hits.size() == 1 && hits[0].start == 0 && hits[0].end == spaced.size() &&
-            hits[0].name->kind != lexicon::Kind::other)
-            return Name{hits[0].name->kind == lexicon::Kind::metric ? N::metric : N::field,
-                        ascii ? spaced : k.text};
+            hits[0].name->kind != lexicon::Kind::other) {
+            const lexicon::Name& name = *hits[0].name;
+            u32 out = ascii ? spaced : k.text;
+            return Name{name.kind == lexicon::Kind::metric ? N::metric : N::field, out,
+                        ascii && name.labels.size() == 1 ? name.labels[0] : out};
+        }
         if (adapter_.is_none()) return std::nullopt;
         auto c = columns().find(folded);
         if (c == columns().end()) return std::nullopt;
@@ -368,15 +372,17 @@ class Reader {
         if (!f || f->kind == N::metric) return std::nullopt;
         bool date = f->kind == N::grain && f->out == U"日";
         if (f->kind == N::grain && !date) return std::nullopt;
-        const u32 field(raw_.substr(t_[i].start, t_[i].end - t_[i].start));
+        const u32 field = t_[i].kind == T::cjk ? u32(raw_.substr(t_[i].start, t_[i].end - t_[i].start)) : f->label;
         size_t j = i + 1;
         if (punct_at(j, "=") || punct_at(j, "!=") || punct_at(j, "<>")) {
             bool equal = punct_at(j, "=");
             if (date) {
-                auto d = j + 1 < t_.size() ? chinese_date(t_[j + 1]) : std::nullopt;
-                if (!d || !equal) return std::nullopt;
+                // 日期 = 12-01, or = a time word (昨天, 上周), read by the time reader as typed.
+                if (!equal || j + 1 >= t_.size()) return std::nullopt;
+                auto d = chinese_date(t_[j + 1]);
+                if (!d && t_[j + 1].kind != T::cjk && t_[j + 1].kind != T::quoted) return std::nullopt;
                 end = j + 2;
-                return *d;
+                return d ? *d : t_[j + 1].kind == T::quoted ? t_[j + 1].text : u32(raw_.substr(t_[j + 1].start, t_[j + 1].end - t_[j + 1].start));
             }
             auto v = value_at(j + 1);
             if (!v) return std::nullopt;
