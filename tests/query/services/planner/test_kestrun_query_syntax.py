@@ -66,6 +66,12 @@ TWINS = {
         ("订单量 上周 excl 德国, 英国", "上周不含德国和英国的订单量"),
         ("excl TikTok 销量 by 国家 上周", "上周不含TikTok 各国家销量"),
     ],
+    "English": [
+        ("revenue where country = 'Germany' last month", "上个月德国销售额"),
+        ("orders by platform where country = US last week", "上周美国各平台订单量"),
+        ("select brand, sum(units) where platform in ('Temu', 'TikTok') last week group by brand",
+         "上周 平台为Temu和TikTok 各品牌销量"),
+    ],
     "columns": [
         ("sum(order_qty) by country_name 上周", "上周各国家销量"),
         ("gross_profit by platform_name 上个月", "上个月各平台毛利"),

@@ -17,6 +17,7 @@
 
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
+#include "text/english_countries.hpp"
 #include "text/lexicon.hpp"
 
 #include <algorithm>
@@ -177,7 +178,7 @@ class Reader {
                 return true;
             if (is_punct(k, "=") || is_punct(k, "!=") || is_punct(k, "<>")) return true;
             if (k.kind == T::word && k.text.find(U'_') != u32::npos && name_at(i)) return true;
-            if (is_word(k, "by") && i + 1 < t_.size() && (t_[i + 1].kind == T::cjk || chinese) && grouping_at(i + 1))
+            if (is_word(k, "by") && i + 1 < t_.size() && (t_[i + 1].kind == T::cjk || chinese) && by_groups(i))
                 return true;
         }
         return false;
@@ -275,6 +276,13 @@ class Reader {
         auto n = name_at(i);
         return n && n->kind != N::metric;
     }
+    // by and a grouping, not after an English word the sellers' words read
+    // with it (revenue breakdown by channel).
+    bool by_groups(size_t i) {
+        if (!grouping_at(i + 1)) return false;
+        if (i == 0 || t_[i - 1].kind != T::word || is_clause_word(t_[i - 1])) return true;
+        return name_at(i - 1).has_value();
+    }
     bool at(size_t i, const char* w) { return i < t_.size() && is_word(t_[i], w); }
     bool punct_at(size_t i, const char* p) { return i < t_.size() && is_punct(t_[i], p); }
 
@@ -331,14 +339,23 @@ class Reader {
         return punct_at(i, "+") || punct_at(i, "-") || punct_at(i, "*") || punct_at(i, "/") || punct_at(i, "%");
     }
 
-    // A value: quoted, an ASCII word or a run of Chinese that is no clause word.
+    // A value: quoted, an ASCII word or a run of Chinese that is no clause
+    // word; a country named in English (Germany, US) as the catalogue writes it.
     std::optional<u32> value_at(size_t i) {
         if (i >= t_.size()) return std::nullopt;
         const Tok& k = t_[i];
-        if (k.kind == T::quoted && !k.text.empty()) return k.text;
-        if ((k.kind == T::word || k.kind == T::cjk) && !is_clause_word(k))
-            return u32(raw_.substr(k.start, k.end - k.start));
-        return std::nullopt;
+        u32 v;
+        if (k.kind == T::quoted && !k.text.empty()) v = k.text;
+        else if ((k.kind == T::word || k.kind == T::cjk) && !is_clause_word(k)) v = raw_.substr(k.start, k.end - k.start);
+        else return std::nullopt;
+        u32 folded = coverage_words::fold(v);
+        for (const EnglishCountry& c : kEnglishCountries) {
+            for (const char32_t* name : c.names)
+                if (folded == name) return u32(c.value);
+            for (const char32_t* code : c.codes)
+                if (v == code) return u32(c.value);
+        }
+        return v;
     }
 
     // V, W or (V, W): the values; end: past them.
@@ -506,7 +523,7 @@ class Reader {
             return end;
         }
         if (at(i, "group") && at(i + 1, "by")) return group(i, i + 2);
-        if (at(i, "by") && grouping_at(i + 1)) return group(i, i + 1);
+        if (at(i, "by") && by_groups(i)) return group(i, i + 1);
         if ((at(i, "order") || at(i, "sort")) && at(i + 1, "by")) {
             size_t j = 0;
             auto n = item(i + 2, j);
