@@ -66,6 +66,10 @@ TWINS = {
         ("订单量 上周 excl 德国, 英国", "上周不含德国和英国的订单量"),
         ("excl TikTok 销量 by 国家 上周", "上周不含TikTok 各国家销量"),
     ],
+    "written together with Chinese": [
+        ("上月sum(毛利) by品牌 order by 毛利 desc", "上月各品牌毛利从高到低"),
+        ("销量 where 品牌='星遥' group by 渠道SKU 上月", "上月星遥各渠道SKU销量"),
+    ],
     "English": [
         ("revenue where country = 'Germany' last month", "上个月德国销售额"),
         ("orders by platform where country = US last week", "上周美国各平台订单量"),

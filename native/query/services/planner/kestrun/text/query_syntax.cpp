@@ -61,6 +61,15 @@ bool cjk_punct(char32_t c) {
     return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF) || c == U'\u2026' || c == U'\u2014';
 }
 
+// The words that open or close a clause: a list ends before one.
+const std::vector<u32>& clause_words() {
+    static const std::vector<u32>& words = rt::make_kept<std::vector<u32>>(coverage_words::u32s(
+        {"select", "from", "where", "and", "or", "group", "order", "by", "limit", "top", "having", "excl",
+         "exclude", "excluding", "except", "in", "not", "between", "like", "asc", "desc", "sum", "count", "avg",
+         "average", "mean", "total", "as", "sort"}));
+    return words;
+}
+
 std::vector<Tok> tokens(u32view raw, u32view f) {
     std::vector<Tok> out;
     size_t n = f.size();
@@ -71,10 +80,28 @@ std::vector<Tok> tokens(u32view raw, u32view f) {
             continue;
         }
         size_t j = i + 1;
-        if (rt::is_ascii_alnum(c) || c == U'_') {
-            while (j < n && word_char(f[j])) ++j;
-            while (j > i + 1 && (f[j - 1] == U'.' || f[j - 1] == U'-' || f[j - 1] == U'/')) --j;
+        // A run of letters, digits and Chinese written together is one token
+        // (渠道SKU, 美国FBA仓, 近90天); a word when it is ASCII alone.
+        auto chinese = [&](char32_t x) { return x >= 0x80 && !rt::is_space(x) && !is_quote(x) && !cjk_punct(x); };
+        // A clause word stands apart even where Chinese touches it (上月order by, by品牌).
+        auto clause_word_at = [&](size_t k) {
+            size_t e = k;
+            while (e < n && (rt::is_ascii_alnum(f[e]) || f[e] == U'_')) ++e;
+            u32 w(f.substr(k, e - k));
+            return std::find(clause_words().begin(), clause_words().end(), w) != clause_words().end() ? e : 0;
+        };
+        if (rt::is_ascii_alnum(c) && clause_word_at(i)) {
+            j = clause_word_at(i);
             out.push_back({T::word, i, j, u32(f.substr(i, j - i))});
+        } else if (rt::is_ascii_alnum(c) || c == U'_' || (c >= 0x80 && chinese(c))) {
+            bool ascii = c < 0x80;
+            for (; j < n && (word_char(f[j]) || chinese(f[j])); ++j) {
+                if (f[j - 1] >= 0x80 && rt::is_ascii_letter(f[j]) && clause_word_at(j)) break;
+                ascii = ascii && f[j] < 0x80;
+            }
+            while (j > i + 1 && (f[j - 1] == U'.' || f[j - 1] == U'-' || f[j - 1] == U'/')) --j;
+            if (ascii) out.push_back({T::word, i, j, u32(f.substr(i, j - i))});
+            else out.push_back({T::cjk, i, j, u32(raw.substr(i, j - i))});
         } else if (is_quote(c)) {
             while (j < n && !is_quote(f[j])) ++j;
             if (j < n) {
@@ -84,25 +111,13 @@ std::vector<Tok> tokens(u32view raw, u32view f) {
                 out.push_back({T::punct, i, i + 1, u32(1, c)});
                 j = i + 1;
             }
-        } else if (c < 0x80 || cjk_punct(c)) {
+        } else {
             if ((c == U'!' || c == U'<' || c == U'>') && j < n && (f[j] == U'=' || (c == U'<' && f[j] == U'>'))) ++j;
             out.push_back({T::punct, i, j, u32(f.substr(i, j - i))});
-        } else {
-            while (j < n && !rt::is_space(f[j]) && f[j] >= 0x80 && !is_quote(f[j]) && !cjk_punct(f[j])) ++j;
-            out.push_back({T::cjk, i, j, u32(raw.substr(i, j - i))});
         }
         i = j;
     }
     return out;
-}
-
-// The words that open or close a clause: a list ends before one.
-const std::vector<u32>& clause_words() {
-    static const std::vector<u32>& words = rt::make_kept<std::vector<u32>>(coverage_words::u32s(
-        {"select", "from", "where", "and", "or", "group", "order", "by", "limit", "top", "having", "excl",
-         "exclude", "excluding", "except", "in", "not", "between", "like", "asc", "desc", "sum", "count", "avg",
-         "average", "mean", "total", "as", "sort"}));
-    return words;
 }
 
 bool is_word(const Tok& t, const char* w) {
