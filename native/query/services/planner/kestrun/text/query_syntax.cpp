@@ -601,16 +601,11 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     QueryReading out;
     // A literal pre-check: half-SQL writes ASCII words or operators.
     if (std::none_of(question.begin(), question.end(),
-                     [](char32_t c) { return rt::is_ascii_letter(c) || c == U'=' || c == U'>' || c == U'_'; })) {
-        out.question = u32(question);
+                     [](char32_t c) { return rt::is_ascii_letter(c) || c == U'=' || c == U'>' || c == U'_'; }))
         return out;
-    }
     u32 folded = coverage_words::fold(question);
     Reader r(question, tokens(question, folded), adapter);
-    if (!r.triggered()) {
-        out.question = u32(question);
-        return out;
-    }
+    if (!r.triggered()) return out;
     r.read();
     size_t at = 0;
     for (const Edit& e : r.edits()) {

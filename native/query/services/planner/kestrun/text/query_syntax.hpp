@@ -15,7 +15,7 @@
 namespace harbex::kestrun {
 
 struct QueryReading {
-    rt::u32 question;  // the question with each clause read replaced by its wording
+    rt::u32 question;  // when changed: the question with each clause read replaced by its wording
     // (as typed, the wording it was read as), in the order of the question.
     std::vector<std::pair<rt::u32, rt::u32>> read;
     bool changed = false;
