@@ -57,8 +57,12 @@ struct RawRow {
 #define B_DAY "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查里在]))"
 const std::vector<RawRow> kRows = {
     // The order count.
-    {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
-     "|几(?:个|笔)?单(?![位价号据元])|多少(?:笔|个)订单",
+    // The order count, with the verb of orders coming in before it (来了多少单,
+    // 进了几单, 接到多少订单, 出了几个单子, 有几单) and 笔 after a verb of
+    // closing a sale (成交几笔, 下了多少笔).
+    {"(?:(?:卖|出|接|收|进|入|来|下|成交|爆|跑|开)(?:了|到|咗|出|进)?)?(?:有|一共|总共|共)?(?:多少|几多|几)(?:个|笔)?"
+     "(?:订单(?![量数额金价号])|单子|单(?![位价号据元量数]))"
+     "|(?:成交|下|接|进|来)(?:了|咗|到)?(?:多少|几多|几)笔(?![钱款金额])",
      Kind::metric, {"订单量"}},
     // The short names sellers give platforms and marketplaces: read as the
     // value's own name, which the platform scope and the value readers then
@@ -94,6 +98,9 @@ const std::vector<RawRow> kRows = {
     // A currency's one-character short form where it ends an amount (多少欧,
     // 几万欧): the currency's name. 欧洲 and 欧美 stay as typed.
     {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}},
+    // How a thing sells, asked with the metric named elsewhere (卖得怎么样，看销售额):
+    // its showing in that metric; with none named it is asked which.
+    {"(?:卖|销)[得的](?=\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行|行不行|啥样|怎么说))", Kind::fixed, {"表现"}},
     // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
     {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
      Kind::metric, {"可售库存"}},
@@ -115,10 +122,14 @@ const std::vector<RawRow> kRows = {
     {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true},
     // Superlatives: the metric of the word, or the natural one.
     {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}},
-    {"卖得?最好|卖的最好|卖得最棒|卖得最火|业绩最好|表现最好|销路最好", Kind::high, {"销售额"}},
-    {"卖得?最差|卖的最差|卖得最烂|业绩最差|表现最差", Kind::low, {"销售额"}},
-    {"卖得?最多|卖的最多|最畅销", Kind::high, {"销量"}},
-    {"卖得?最少|卖的最少", Kind::low, {"销量"}},
+    // 卖 with its complement before or after the superlative (卖得最好, 卖最好,
+    // 最好卖, 最能卖), and the words of how well a thing sells (火, 畅销, 滞销).
+    {"(?:卖|销)[得的]?最(?:好|棒|火|猛|强|旺)|最(?:好|能|会)卖|最(?:热卖|热销|火爆|抢手)|(?:业绩|表现|销路)最(?:好|佳|强)",
+     Kind::high, {"销售额"}},
+    {"(?:卖|销)[得的]?最(?:差|烂|惨|弱|糟)|最(?:难|不好|不能)卖|最滞销|(?:业绩|表现|销路)最(?:差|弱|糟)",
+     Kind::low, {"销售额"}},
+    {"(?:卖|销)[得的出]?最多|最畅销|最能走量", Kind::high, {"销量"}},
+    {"(?:卖|销)[得的出]?最少", Kind::low, {"销量"}},
     {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}},
     {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}},
     {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}},
@@ -768,11 +779,24 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
 
     // A superlative orders by the one metric the question names, else by its
     // own; with two or more named, which one it means is asked.
+    // Where one is named apart from it (哪个小组卖得最多（销售额）, 最好卖的品牌，看毛利),
+    // the superlative is read as that metric's, so that no field before it
+    // is taken for the order.
     std::set<u32> named;
-    for (const Span& m : outermost(label_spans(q, c, true))) named.insert(u32(q.substr(m.start, m.end - m.start)));
+    std::set<size_t> named_ends;
+    for (const Span& m : outermost(label_spans(q, c, true))) {
+        named.insert(u32(q.substr(m.start, m.end - m.start)));
+        named_ends.insert(m.end);
+    }
     for (const Candidate& t : taken)
-        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label))
+        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label)) {
             named.insert(t.label);
+            named_ends.insert(t.end);
+        }
+    auto named_right_before = [&](size_t at) {
+        while (at > 0 && (rt::is_space(q[at - 1]) || q[at - 1] == U'的')) --at;
+        return named_ends.count(at) > 0;
+    };
     // A ranking right after a field read here is a ranking of that field's
     // rows; without one it stays as typed (a ranking of what is asked).
     for (size_t k = 1; k < taken.size(); ++k) {
@@ -800,7 +824,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 if (!own) out.chosen_order.push_back({typed, t.label});
                 else out.renamed.push_back({typed, t.label});
             } else {
-                t.text = named.size() == 1 ? word : typed;
+                t.text = named.size() != 1 ? typed : named_right_before(t.start) ? word : *named.begin() + word;
             }
         } else if (t.kind == Kind::slip) {
             out.slipped.push_back({typed, t.label});
