@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace harbex::kestrun {
@@ -59,8 +60,9 @@ const std::vector<RawRow> kRows = {
     // The order count.
     // The order count, with the verb of orders coming in before it (来了多少单,
     // 进了几单, 接到多少订单, 出了几个单子, 有几单) and 笔 after a verb of
-    // closing a sale (成交几笔, 下了多少笔).
-    {"(?:(?:卖|出|接|收|进|入|来|下|成交|爆|跑|开)(?:了|到|咗|出|进)?)?(?:有|一共|总共|共)?(?:多少|几多|几)(?:个|笔)?"
+    // closing a sale (成交几笔, 下了多少笔). A total word before it (总共多少订单)
+    // stays for the readers of one total.
+    {"(?:(?:卖|出|接|收|进|入|来|下|成交|爆|跑|开)(?:了|到|咗|出|进)?)?有?(?:多少|几多|几)(?:个|笔)?"
      "(?:订单(?![量数额金价号])|单子|单(?![位价号据元量数]))"
      "|(?:成交|下|接|进|来)(?:了|咗|到)?(?:多少|几多|几)笔(?![钱款金额])",
      Kind::metric, {"订单量"}},
@@ -100,7 +102,7 @@ const std::vector<RawRow> kRows = {
     {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}},
     // How a thing sells, asked with the metric named elsewhere (卖得怎么样，看销售额):
     // its showing in that metric; with none named it is asked which.
-    {"(?:卖|销)[得的](?=\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行|行不行|啥样|怎么说))", Kind::fixed, {"表现"}},
+    {"(?:卖|销)[得的]\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行吗?|行不行|啥样|怎么说)", Kind::fixed, {"表现怎么样"}},
     // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
     {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
      Kind::metric, {"可售库存"}},
@@ -153,7 +155,37 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
     {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
     {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
-    {"(?<![a-z])(?:vs\\.?|versus|compared\\s+(?:to|with))(?![a-z])", Kind::fixed, {"对比"}},
+    {"(?<![a-z])(?:vs\\.?|versus|against|compared\\s+(?:to|with|against)|as\\s+compared\\s+(?:to|with))(?![a-z])",
+     Kind::fixed, {"对比"}, false, "vs|versus|against|compared"},
+    // The order of the rows in English: high to low, highest first, in
+    // descending order (and their reverse). A superlative alone (the lowest,
+    // the smallest) picks one row; an order between two of them picks none.
+    {"(?<![a-z])(?:from\\s+)?(?:the\\s+)?(?:highest|largest|biggest|greatest|most|high|large|big|top|best)(?:\\s+one)?"
+     "\\s*(?:to|-|->|→)\\s*(?:the\\s+)?(?:lowest|smallest|least|fewest|low|small|bottom|worst)(?![a-z])"
+     "|(?<![a-z])(?:highest|largest|biggest|greatest|most|best|top(?:\\s+ones?)?)(?:\\s+(?:ones?|values?|numbers?))?\\s+(?:first|on\\s+top|at\\s+the\\s+top)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+)?(?:descending|decreasing|desc)(?:\\s+order)?(?![a-z])",
+     Kind::fixed, {"从高到低"}, false, "to|-|>|→|first|top|desc|decreasing"},
+    {"(?<![a-z])(?:from\\s+)?(?:the\\s+)?(?:lowest|smallest|least|fewest|low|small|bottom|worst)(?:\\s+one)?"
+     "\\s*(?:to|-|->|→)\\s*(?:the\\s+)?(?:highest|largest|biggest|greatest|most|high|large|big|top|best)(?![a-z])"
+     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|bottom(?:\\s+ones?)?)(?:\\s+(?:ones?|values?|numbers?))?\\s+(?:first|on\\s+top|at\\s+the\\s+top)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+)?(?:ascending|increasing|asc)(?:\\s+order)?(?![a-z])",
+     Kind::fixed, {"从低到高"}, false, "to|-|>|→|first|top|asc|increasing"},
+    // A preposition before a time word (over the last 30 days, during
+    // November, within the past week) is the window's own: the time readers
+    // read what follows. Before anything else (over 100) it stays as typed.
+    {"(?<![a-z])(?:over|during|within|throughout|through\\s+out)\\s+(?=(?:the\\s+|all\\s+of\\s+|the\\s+whole\\s+of\\s+)?"
+     "(?:last|past|previous|prior|preceding|this|current|first|final|whole|entire|full|same|next|recent"
+     "|yesterday|today|q[1-4]|h[12]|ytd|mtd|qtd|weekend|holidays?|black|cyber|prime|christmas|thanksgiving"
+     "|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*)(?![a-z]))"
+     "|(?<![a-z])(?:during|within|throughout)\\s+(?=(?:19|20)[0-9]{2}(?![0-9]))",
+     Kind::fixed, {""}, false, "over|during|within|throughout"},
+    // both before a pair (both in CNY and USD, in both USD and EUR): the pair itself.
+    {"(?<![a-z])both\\s+(?=(?:in\\s+|for\\s+|on\\s+)?[^\\s,，]+(?:\\s+[^\\s,，]+)?\\s*(?:and|&|/|和|与)\\s*[^\\s])",
+     Kind::fixed, {""}, false, "both"},
+    // What was spent on ads, in words: the ad spend.
+    {"(?<![a-z])(?:spend|spent|spending|paid|pay|paying)\\s+(?:on|for|in)\\s+(?:the\\s+|our\\s+)?"
+     "(?:advertising|advertisements?|adverts?|ads?|ad\\s+campaigns?|marketing|ppc|promotions?|sponsored\\s+ads)(?![a-z])",
+     Kind::metric, {"广告花费", "广告费"}, false, "spen|pa"},
     {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}},
     {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}},
     {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
@@ -440,6 +472,29 @@ u32 english_warehouses(u32view question, u32view q) {
     return out;
 }
 
+// An English superlative that ends where the text ends (the lowest …).
+const rt::Regex& english_superlative() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "(?<![a-z])(?:(?P<h>highest|best|biggest|largest|greatest|top|most|strongest)"
+        "|(?P<l>lowest|worst|smallest|bottom|least|fewest|weakest))[\\s-]*$");
+    return re;
+}
+
+// A field's English name after a figure's after a superlative (the lowest
+// margin brand) is the field ranked by it, not the head of a value's name.
+void superlative_heads(u32view q, std::vector<lexicon::Hit>& hits) {
+    for (size_t k = 1; k < hits.size(); ++k) {
+        lexicon::Hit& h = hits[k];
+        const lexicon::Hit& metric = hits[k - 1];
+        if (!h.head_of_value || metric.name->kind != lexicon::Kind::metric || metric.start < 2) continue;
+        if (!std::all_of(q.begin() + metric.end, q.begin() + h.start,
+                         [](char32_t ch) { return rt::is_space(ch) || ch == U'-'; }))
+            continue;
+        size_t from = metric.start > 24 ? metric.start - 24 : 0;
+        if (english_superlative().search(q.substr(0, metric.start), from)) h.head_of_value = false;
+    }
+}
+
 Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
     Spans out;
     for (const lexicon::Hit& h : hits) out.emplace_back(h.start, h.end);
@@ -451,12 +506,34 @@ Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
 SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
+    superlative_heads(q, hits);
     auto row_reads = [&](const Row& r) {
         return r.may_read(q) && r.re->found_in(q);
     };
     // A warehouse named in English by its country (the UK warehouse, US FBA
     // warehouses) is that country's warehouse as sellers write it in
     // Chinese (英国仓), which the value readers look up.
+    // A superlative joined to the figure by a hyphen (highest-revenue
+    // country) reads as the two words.
+    if (q.find(U'-') != u32::npos) {
+        static const rt::Regex& joined = rt::make_kept<rt::Regex>(
+            "(?<![a-z])(?:highest|lowest|best|worst|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)-(?=[a-z0-9])");
+        u32 spaced;
+        size_t from = 0;
+        joined.for_each(q, [&](const rt::Match& m) {
+            spaced.append(question.substr(from, m.end() - 1 - from));
+            spaced.push_back(U' ');
+            from = m.end();
+            return true;
+        });
+        if (from > 0) {
+            spaced.append(question.substr(from));
+            SellerReading again = read_seller_words(spaced, adapter);
+            if (!again.changed) again.question = spaced;
+            again.changed = true;
+            return again;
+        }
+    }
     u32 place_read = english_warehouses(question, q);
     if (place_read != question) {
         SellerReading again = read_seller_words(place_read, adapter);
@@ -797,6 +874,59 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         while (at > 0 && (rt::is_space(q[at - 1]) || q[at - 1] == U'的')) --at;
         return named_ends.count(at) > 0;
     };
+    // An English superlative before a field, with the metric between them or
+    // not (the lowest margin brand, highest-revenue country, best brand by
+    // profit): the field's row that ranks so, as 毛利率最低的品牌 reads; a
+    // plural (lowest margin brands) ranks all the field's rows.
+    {
+        const rt::Regex& superlative = english_superlative();
+        auto is_field = [&](const Candidate& t) {
+            return t.kind == Kind::named && c.dimension_labels.count(coverage_words::fold(t.label));
+        };
+        auto is_metric = [&](const Candidate& t) {
+            return (t.kind == Kind::named || t.kind == Kind::metric) && c.metric_labels.count(coverage_words::fold(t.label));
+        };
+        auto joined = [&](size_t a, size_t b) {
+            return std::all_of(q.begin() + a, q.begin() + b, [](char32_t ch) { return rt::is_space(ch) || ch == U'-'; });
+        };
+        for (size_t k = 0; k < taken.size(); ++k) {
+            if (!is_field(taken[k])) continue;
+            size_t first = k;
+            if (k > 0 && is_metric(taken[k - 1]) && joined(taken[k - 1].end, taken[k].start)) first = k - 1;
+            size_t floor = first > 0 ? taken[first - 1].end : 0;
+            size_t at = taken[first].start;
+            if (at < floor + 2) continue;
+            size_t from_at = at > floor + 24 ? at - 24 : floor;
+            std::optional<rt::Match> m = superlative.search(q.substr(0, at), from_at);
+            if (!m) continue;
+            bool high = m->matched("h");
+            u32 word = high ? U"最高" : U"最低";
+            u32view typed = question.substr(taken[k].start, taken[k].end - taken[k].start);
+            bool plural = typed.size() > 3 && (typed.back() == U's' || typed.back() == U'S');
+            Candidate& field = taken[k];
+            if (first == k) {
+                // The metric comes after (best brand by profit, worst channels by orders).
+                if (plural) {
+                    if (k + 2 >= taken.size() || taken[k + 1].text != U"按" || !is_metric(taken[k + 2])) continue;
+                    taken[k + 2].text += high ? U"从高到低" : U"从低到高";
+                    field.text = U"各" + field.text;
+                } else {
+                    field.text = word + U"的" + field.text;
+                }
+                field.start = m->start();
+            } else {
+                Candidate& metric = taken[first];
+                u32 label = metric.text;
+                metric.start = m->start();
+                if (plural) {
+                    metric.text = U"各" + field.text;
+                    field.text = label + (high ? U"从高到低" : U"从低到高");
+                } else {
+                    metric.text = label + word + U"的";
+                }
+            }
+        }
+    }
     // A ranking right after a field read here is a ranking of that field's
     // rows; without one it stays as typed (a ranking of what is asked).
     for (size_t k = 1; k < taken.size(); ++k) {
