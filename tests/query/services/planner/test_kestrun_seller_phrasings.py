@@ -60,6 +60,10 @@ TWINS = [
     ("what was the gross profit within the past 7 days", "近7天毛利"),
     ("can you tell me the revenue for each channel for last month please", "上个月各渠道销售额"),
     ("Which platform had the most orders yesterday?", "昨天订单量最高的平台"),
+    ("could you pull revenue by brand for last month", "上个月各品牌销售额"),
+    ("I'd like to see the gross profit by platform across the last 7 days", "近7天各平台毛利"),
+    ("let me know the units by country last week", "上周各国家销量"),
+    ("can you please fetch me orders per channel yesterday", "昨天各渠道订单量"),
     # the order of the rows
     ("revenue by brand last month, highest first", "上个月各品牌销售额从高到低"),
     ("orders by country over the last 7 days, lowest first", "近7天各国家订单量从低到高"),

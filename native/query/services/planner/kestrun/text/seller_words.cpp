@@ -173,12 +173,18 @@ const std::vector<RawRow> kRows = {
     // A preposition before a time word (over the last 30 days, during
     // November, within the past week) is the window's own: the time readers
     // read what follows. Before anything else (over 100) it stays as typed.
-    {"(?<![a-z])(?:over|during|within|throughout|through\\s+out)\\s+(?=(?:the\\s+|all\\s+of\\s+|the\\s+whole\\s+of\\s+)?"
+    {"(?<![a-z])(?:over|during|within|throughout|through\\s+out|across)\\s+(?=(?:the\\s+|all\\s+of\\s+|the\\s+whole\\s+of\\s+)?"
      "(?:last|past|previous|prior|preceding|this|current|first|final|whole|entire|full|same|next|recent"
      "|yesterday|today|q[1-4]|h[12]|ytd|mtd|qtd|weekend|holidays?|black|cyber|prime|christmas|thanksgiving"
      "|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*)(?![a-z]))"
      "|(?<![a-z])(?:during|within|throughout)\\s+(?=(?:19|20)[0-9]{2}(?![0-9]))",
-     Kind::fixed, {""}, false, "over|during|within|throughout"},
+     Kind::fixed, {""}, false, "over|during|within|throughout|across"},
+    // The asker's request around the question (could you pull, let me know,
+    // I'd like to see): how it is asked, not what.
+    {"(?<![a-z])(?:(?:could|would|can|will)\\s+you\\s+(?:please\\s+)?)?(?:pull(?:\\s+up|\\s+out)?|fetch|grab|bring\\s+up"
+     "|look\\s+up|dig\\s+up|send(?:\\s+over)?)(?:\\s+(?:me|us))?(?![a-z])"
+     "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
+     Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like"},
     // both before a pair (both in CNY and USD, in both USD and EUR): the pair itself.
     {"(?<![a-z])both\\s+(?=(?:in\\s+|for\\s+|on\\s+)?[^\\s,，]+(?:\\s+[^\\s,，]+)?\\s*(?:and|&|/|和|与)\\s*[^\\s])",
      Kind::fixed, {""}, false, "both"},
