@@ -65,7 +65,7 @@ const std::vector<RawRow> kRows = {
     {"(?:(?:卖|出|接|收|进|入|来|下|成交|爆|跑|开)(?:了|到|咗|出|进)?)?有?(?:多少|几多|几)(?:个|笔)?"
      "(?:订单(?![量数额金价号])|单子|单(?![位价号据元量数]))"
      "|(?:成交|下|接|进|来)(?:了|咗|到)?(?:多少|几多|几)笔(?![钱款金额])",
-     Kind::metric, {"订单量"}},
+     Kind::metric, {"订单量"}, false, "单|笔"},
     // The short names sellers give platforms and marketplaces: read as the
     // value's own name, which the platform scope and the value readers then
     // look up among the values the account sees (a value the catalogue does
@@ -96,65 +96,65 @@ const std::vector<RawRow> kRows = {
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
      "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
-     Kind::metric, {"销售额"}},
+     Kind::metric, {"销售额"}, false, "卖|售|销"},
     // A currency's one-character short form where it ends an amount (多少欧,
     // 几万欧): the currency's name. 欧洲 and 欧美 stay as typed.
-    {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}},
+    {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}, false, "欧"},
     // How a thing sells, asked with the metric named elsewhere (卖得怎么样，看销售额):
     // its showing in that metric; with none named it is asked which.
-    {"(?:卖|销)[得的]\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行吗?|行不行|啥样|怎么说)", Kind::fixed, {"表现怎么样"}},
+    {"(?:卖|销)[得的]\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行吗?|行不行|啥样|怎么说)", Kind::fixed, {"表现怎么样"}, false, "卖|销"},
     // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
     {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
-     Kind::metric, {"可售库存"}},
+     Kind::metric, {"可售库存"}, false, "卖"},
     // The sales in each row's own currency, however the 原币 is placed.
-    {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}},
+    {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}, false, "原币"},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
-     Kind::metric, {"销量"}},
+     Kind::metric, {"销量"}, false, "卖|售|销"},
     // Sales.
-    {"(?:卖|销售)了?多少钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}},
+    {"(?:卖|销售)了?多少钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
     // Gross profit.
-    {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}},
+    {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
-     Kind::metric, {"广告花费", "广告费"}},
-    {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true},
+     Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|花|用"},
+    {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true, "花|烧|用|消耗"},
     // Superlatives: the metric of the word, or the natural one.
-    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}},
+    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}, false, "赚"},
     // 卖 with its complement before or after the superlative (卖得最好, 卖最好,
     // 最好卖, 最能卖), and the words of how well a thing sells (火, 畅销, 滞销).
     {"(?:卖|销)[得的]?最(?:好|棒|火|猛|强|旺)|最(?:好|能|会)卖|最(?:热卖|热销|火爆|抢手)|(?:业绩|表现|销路)最(?:好|佳|强)",
-     Kind::high, {"销售额"}},
+     Kind::high, {"销售额"}, false, "最"},
     {"(?:卖|销)[得的]?最(?:差|烂|惨|弱|糟)|最(?:难|不好|不能)卖|最滞销|(?:业绩|表现|销路)最(?:差|弱|糟)",
-     Kind::low, {"销售额"}},
-    {"(?:卖|销)[得的出]?最多|最畅销|最能走量", Kind::high, {"销量"}},
-    {"(?:卖|销)[得的出]?最少", Kind::low, {"销量"}},
-    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}},
-    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}},
-    {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}},
-    {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}},
+     Kind::low, {"销售额"}, false, "最"},
+    {"(?:卖|销)[得的出]?最多|最畅销|最能走量", Kind::high, {"销量"}, false, "最"},
+    {"(?:卖|销)[得的出]?最少", Kind::low, {"销量"}, false, "最"},
+    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}, false, "sell|sold"},
+    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold"},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}, false, "sold"},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}, false, "sold"},
     // (across) all (the) platforms: every value of the field, as 所有平台.
     {"(?<![a-z])(?:(?:across|for|over|on|in|from)\\s+)?all\\s+(?:(?:of\\s+)?(?:the|our|my)\\s+)?(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
      Kind::all_of, {}, false, "all"},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
-     Kind::grouping, {}},
+     Kind::grouping, {}, false, "by|per|each|every|across"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
     {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
-     Kind::fixed, {"按天"}},
+     Kind::fixed, {"按天"}, false, "dai|day"},
     {"(?<![a-z])(?:weekly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|week\\s+by\\s+week)(?![a-z])",
-     Kind::fixed, {"按周"}},
+     Kind::fixed, {"按周"}, false, "week"},
     {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|month\\s+by\\s+month)(?![a-z])",
-     Kind::fixed, {"按月"}},
+     Kind::fixed, {"按月"}, false, "month"},
     // A ranking of a field named just before it (sales rep ranking, brand
     // leaderboard): the field's rows ranked.
     {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
-    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
-    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
+    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}, false, "top"},
+    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}, false, "bottom"},
     {"(?<![a-z])(?:vs\\.?|versus|against|compared\\s+(?:to|with|against)|as\\s+compared\\s+(?:to|with))(?![a-z])",
      Kind::fixed, {"对比"}, false, "vs|versus|against|compared"},
     // The order of the rows in English: high to low, highest first, in
@@ -192,9 +192,9 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:spend|spent|spending|paid|pay|paying)\\s+(?:on|for|in)\\s+(?:the\\s+|our\\s+)?"
      "(?:advertising|advertisements?|adverts?|ads?|ad\\s+campaigns?|marketing|ppc|promotions?|sponsored\\s+ads)(?![a-z])",
      Kind::metric, {"广告花费", "广告费"}, false, "spen|pa"},
-    {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}},
-    {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}},
-    {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
+    {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}, false, "mom|month"},
+    {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}, false, "wow|week"},
+    {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}, false, "yoy|year"},
 };
 
 #undef B
