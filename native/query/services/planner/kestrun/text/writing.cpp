@@ -36,7 +36,8 @@ enum class Where {
 };
 
 // A Cantonese word and its Mandarin twin, spelt as the folded question
-// writes it (traditional characters already simplified).
+// writes it (traditional characters already simplified). Words Mandarin
+// shares and the readers know (今日, 前日, 礼拜) stay as typed.
 struct Row {
     u32 from, to;
     u32 not_after = U"";   // read as typed after one of these (这边个 is no 哪个)
@@ -67,9 +68,9 @@ const std::vector<Row>& rows() {
         {U"咁", U"这么"},
         // Days and periods.
         {U"琴日", U"昨天"}, {U"寻日", U"昨天"}, {U"㖊日", U"昨天"}, {U"琴晚", U"昨晚"}, {U"寻晚", U"昨晚"},
-        {U"㖊晚", U"昨晚"}, {U"前日", U"前天"}, {U"听日", U"明天"}, {U"后日", U"后天"}, {U"今日", U"今天"},
+        {U"㖊晚", U"昨晚"}, {U"听日", U"明天"}, {U"后日", U"后天"},
         {U"旧年", U"去年"}, {U"出年", U"明年"}, {U"上昼", U"上午"}, {U"下昼", U"下午"},
-        {U"礼拜", U"星期"}, {U"而家", U"现在"}, {U"依家", U"现在"}, {U"啱啱", U"刚刚"}, {U"头先", U"刚才"},
+        {U"而家", U"现在"}, {U"依家", U"现在"}, {U"啱啱", U"刚刚"}, {U"头先", U"刚才"},
         // This and that.
         {U"今个", U"这个"}, {U"呢个", U"这个"}, {U"呢啲", U"这些"}, {U"呢排", U"最近"}, {U"呢度", U"这里"},
         {U"呢几日", U"这几天"}, {U"呢几", U"这几"}, {U"呢间", U"这家"}, {U"呢只", U"这个"}, {U"呢款", U"这款"},
@@ -79,13 +80,16 @@ const std::vector<Row>& rows() {
         // Not, no, be.
         {U"唔该晒", U"请"}, {U"唔该", U"请"}, {U"唔包括", U"不包括"}, {U"唔包含", U"不包含"}, {U"唔包", U"不含"},
         {U"唔", U"不"}, {U"有冇", U"有没有"}, {U"冇", U"没有"},
-        {U"关係", U"关系"}, {U"联係", U"联系"}, {U"係数", U"系数"}, {U"係咪", U"是不是"}, {U"係", U"是"},
+        {U"关係", U"关系"}, {U"联係", U"联系"}, {U"係数", U"系数"}, {U"係咪", U"是不是"}, {U"係唔係", U"是不是"}, {U"係", U"是"},
+        // 系 as typed for 係 in simplified characters: 是 only where Mandarin has no 系.
+        {U"系咪", U"是不是"}, {U"系唔系", U"是不是"}, {U"唔系", U"不是"}, {U"系边", U"是哪", kSide},
+        {U"系咩", U"是什么"}, {U"系乜", U"是什么"}, {U"系几多", U"是多少"},
         // Verbs and people.
-        {U"睇", U"看"}, {U"畀", U"给"}, {U"俾", U"给"}, {U"揾", U"找"}, {U"攞", U"拿"},
+        {U"睇", U"看"}, {U"畀", U"给"}, {U"俾", U"给"}, {U"揾", U"查"}, {U"攞", U"拿"},
         {U"佢哋", U"他们"}, {U"我哋", U"我们"}, {U"你哋", U"你们"}, {U"佢", U"他"}, {U"哋", U"们"},
         {U"麻烦晒", U"麻烦"}, {U"多谢晒", U"谢谢"}, {U"多谢", U"谢谢"},
         {U"仲有", U"还有"}, {U"仲是", U"还是"}, {U"仲係", U"还是"}, {U"仲要", U"还要"}, {U"仲未", U"还没"},
-        {U"加埋", U"加上"}, {U"计埋", U"算上"}, {U"连埋", U"连同"}, {U"好似", U"好像"},
+        {U"同埋", U"以及"}, {U"加埋", U"加上"}, {U"计埋", U"算上"}, {U"连埋", U"连同"}, {U"好似", U"好像"},
         {U"同我", U"帮我", U"", U"", Where::any},
         {U"同", U"和", kSameAfter, kSameBefore, Where::between},
     });
@@ -245,6 +249,19 @@ void disclose_writing(py::handle contract, const WritingReading& reading) {
             py::object(py::module_::import("harbex.query.services.planner.plan_integrity").attr("attach")).release().ptr();
         py::reinterpret_borrow<py::object>(attach)(contract);
     }
+}
+
+void bind_writing(py::module_& m) {
+    m.def(
+        "_read_writing",
+        [](py::object text) {
+            rt::require_str(text, "text");
+            WritingReading r = read_writing(rt::to_u32(text));
+            py::list words;
+            for (const auto& [typed, read] : r.words) words.append(py::make_tuple(rt::from_u32(typed), rt::from_u32(read)));
+            return py::make_tuple(rt::from_u32(r.question), words);
+        },
+        py::arg("text"));
 }
 
 }  // namespace harbex::kestrun

@@ -4,7 +4,7 @@
 // later reader knows: each traditional character as its simplified one (one
 // code point for one, from a table generated from ICU's Traditional-
 // Simplified transliterator), then each Cantonese word as its Mandarin twin
-// (嘅 → 的, 几多 → 多少, 琴日 → 昨天, 唔计 → 不计). A question already in
+// (嘅 → 的, 几多 → 多少, 琴日 → 昨天, 唔计 → 不计, 揾 → 查). A question already in
 // simplified Mandarin is left as it is. The plan says how the question was
 // read, and the asks quote the question as it was typed.
 #pragma once
@@ -35,5 +35,8 @@ WritingReading read_writing(rt::u32view question);
 // 落到…) quote it as typed. A contract with the plan-integrity mark is marked
 // again. Nothing when the reading changed nothing.
 void disclose_writing(py::handle contract, const WritingReading& reading);
+
+// _read_writing(text) -> (the question as read, [(as typed, as read), ...]), for tests and review.
+void bind_writing(py::module_& m);
 
 }  // namespace harbex::kestrun
