@@ -5,7 +5,7 @@ typed; what its twin asks about stays asked."""
 import pytest
 
 import journey_cases as jc
-from harbex.query.services.planner import kestrun
+from harbex.query.services.planner import kestrun, plan_integrity
 from test_kestrun_lexicon import plan, shape  # noqa: F401  (plan is a fixture)
 
 READ_AS = "已按简体/普通话用词理解问题"
@@ -88,12 +88,15 @@ def test_a_traditional_question_plans_as_its_simplified_twin(plan, question, twi
     ("呢個月唔計測試部嘅毛利", "这个月不计测试部的毛利"),
     ("上個禮拜美國同英國嘅訂單量", "上个礼拜美国和英国的订单量"),
     ("唔該睇下各倉庫嘅在途庫存", "请看下各仓库的在途库存"),
+    ("德國倉仲有幾多貨", "德国仓还有多少货"),          # a warehouse's stock, read once more as such
 ])
 def test_a_cantonese_question_plans_as_its_mandarin_twin(plan, question, twin):
     contract = plan(question)
     assert shape(contract) == shape(plan(twin))
     said = [t for t in disclosures(contract) if t.startswith(READ_AS)]
     assert len(said) == 1 and "→" in said[0]
+    # The mark covers the contract with the disclosure.
+    assert plan_integrity.verify(contract)
 
 
 @pytest.mark.parametrize("question", [
