@@ -83,6 +83,17 @@ def test_a_traditional_question_plans_as_its_simplified_twin(plan, question, twi
     ("上个月一部同二部嘅销售额", "上个月一部和二部的销售额"),
     ("昨天各国家嘅销售额同毛利", "昨天各国家的销售额和毛利"),
     # Cantonese in traditional characters.
+    # 啲 (of, some).
+    ("美国站啲订单量上个月", "美国站的订单量上个月"),
+    ("各品牌啲毛利，上周", "各品牌的毛利，上周"),
+    ("上个月销量最高嘅系边个国家", "上个月销量最高的是哪个国家"),
+    # 礼拜 (week) in every time word, 系 (is), 而家 (now).
+    ("近两个礼拜嘅毛利", "近两周的毛利"),
+    ("上上个礼拜嘅销量", "上上周的销量"),
+    ("礼拜日嘅销量", "周日的销量"),
+    ("琴日各平台嘅营业额系几多", "昨天各平台的营业额是多少"),
+    ("今个月到而家嘅销售额", "这个月到现在的销售额"),
+    ("旧年11月各国家嘅毛利", "去年11月各国家的毛利"),
     ("上個月邊個國家嘅銷售額最高", "上个月哪个国家的销售额最高"),
     ("琴日出咗幾多單", "昨天出了多少单"),
     ("呢個月唔計測試部嘅毛利", "这个月不计测试部的毛利"),
@@ -133,6 +144,9 @@ def test_a_disclosure_of_a_sellers_word_quotes_it_as_typed(plan):
     ("同上个月比", "同上个月比"),   # 同 opening a clause is no "and"
     # Characters a simplified text writes itself stay as typed.
     ("著名品牌的乾货", "著名品牌的乾货"),
+    # 啲: "of" between two words, "some" after a comparative.
+    ("美国站啲订单", "美国站的订单"),
+    ("卖得好啲嘅品牌", "卖得好些的品牌"),
     # 係: 是, but 系 inside 关係.
     ("係唔係美国", "是不是美国"),
     ("渠道关係", "渠道关系"),

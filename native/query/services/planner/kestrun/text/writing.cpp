@@ -37,7 +37,8 @@ enum class Where {
 
 // A Cantonese word and its Mandarin twin, spelt as the folded question
 // writes it (traditional characters already simplified). Words Mandarin
-// shares and the readers know (今日, 前日, 礼拜) stay as typed.
+// shares and the readers know (今日, 前日) stay as typed; 礼拜 is read as
+// 周, which every time word is written with (两个礼拜 → 两周).
 struct Row {
     u32 from, to;
     u32 not_after = U"";   // read as typed after one of these (这边个 is no 哪个)
@@ -69,6 +70,7 @@ const std::vector<Row>& rows() {
         // Days and periods.
         {U"琴日", U"昨天"}, {U"寻日", U"昨天"}, {U"㖊日", U"昨天"}, {U"琴晚", U"昨晚"}, {U"寻晚", U"昨晚"},
         {U"㖊晚", U"昨晚"}, {U"听日", U"明天"}, {U"后日", U"后天"},
+        {U"个礼拜", U"周"}, {U"礼拜天", U"周日"}, {U"礼拜日", U"周日"}, {U"礼拜", U"周"},
         {U"旧年", U"去年"}, {U"出年", U"明年"}, {U"上昼", U"上午"}, {U"下昼", U"下午"},
         {U"而家", U"现在"}, {U"依家", U"现在"}, {U"啱啱", U"刚刚"}, {U"头先", U"刚才"},
         // This and that.
@@ -76,7 +78,8 @@ const std::vector<Row>& rows() {
         {U"呢几日", U"这几天"}, {U"呢几", U"这几"}, {U"呢间", U"这家"}, {U"呢只", U"这个"}, {U"呢款", U"这款"},
         {U"呢次", U"这次"}, {U"呢份", U"这份"}, {U"呢条", U"这条"}, {U"呢类", U"这类"}, {U"呢种", U"这种"},
         {U"呢边", U"这边"}, {U"嗰啲", U"那些"}, {U"嗰度", U"那里"}, {U"嗰个", U"那个"}, {U"嗰只", U"那个"},
-        {U"嗰", U"那"}, {U"啲", U"些"},
+        // 啲 between two words is "of" (美国站啲订单); after a comparative or alone, "some".
+        {U"嗰", U"那"}, {U"啲", U"的", U"多少高低好快慢大细贵平早迟近远长短", U"", Where::between}, {U"啲", U"些"},
         // Not, no, be.
         {U"唔该晒", U"请"}, {U"唔该", U"请"}, {U"唔包括", U"不包括"}, {U"唔包含", U"不包含"}, {U"唔包", U"不含"},
         {U"唔", U"不"}, {U"有冇", U"有没有"}, {U"冇", U"没有"},
