@@ -147,6 +147,9 @@ def test_a_disclosure_of_a_sellers_word_quotes_it_as_typed(plan):
     # 啲: "of" between two words, "some" after a comparative.
     ("美国站啲订单", "美国站的订单"),
     ("卖得好啲嘅品牌", "卖得好些的品牌"),
+    # 咩 closing a clause asks (吗); inside one it is "what".
+    ("上个月有订单咩？", "上个月有订单吗？"),
+    ("卖咩最好", "卖什么最好"),
     # 係: 是, but 系 inside 关係.
     ("係唔係美国", "是不是美国"),
     ("渠道关係", "渠道关系"),

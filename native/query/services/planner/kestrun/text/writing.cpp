@@ -1,7 +1,7 @@
 #include "text/writing.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cctype>
 #include <unordered_map>
 
 namespace harbex::kestrun {
@@ -26,7 +26,8 @@ bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900
 
 // A letter of a word (an ideograph, a Latin letter or a digit), not a mark or a blank.
 bool word_point(char32_t c) {
-    return ideograph(c) || (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xFF10 && c <= 0xFF5A);
+    return ideograph(c) || (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xFF10 && c <= 0xFF19) ||
+           (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
 }
 
 enum class Where {
@@ -93,7 +94,7 @@ const std::vector<Row>& rows() {
         {U"麻烦晒", U"麻烦"}, {U"多谢晒", U"谢谢"}, {U"多谢", U"谢谢"},
         {U"仲有", U"还有"}, {U"仲是", U"还是"}, {U"仲係", U"还是"}, {U"仲要", U"还要"}, {U"仲未", U"还没"},
         {U"同埋", U"以及"}, {U"加埋", U"加上"}, {U"计埋", U"算上"}, {U"连埋", U"连同"}, {U"好似", U"好像"},
-        {U"同我", U"帮我", U"", U"", Where::any},
+        {U"同我", U"帮我"},
         {U"同", U"和", kSameAfter, kSameBefore, Where::between},
     });
     return table;
