@@ -15,6 +15,7 @@
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "text/query_syntax.hpp"
+#include "text/writing.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
 
@@ -562,6 +563,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
     QuestionDoor door;  // the question's forms, made once for every reader of this call
+    // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
+    WritingReading writing = read_writing(question_text(query).points());
+    if (writing.changed) query = rt::from_u32(writing.question);
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -756,6 +760,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);
+    disclose_writing(contract, writing);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
@@ -777,6 +782,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 if (rt::is_list(list))
                     vcall(attr_of(list, "append"),
                           rt::from_utf8("问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"));
+                disclose_query_syntax(again, clauses);
+                disclose_writing(again, writing);
                 enforce_output_cap(again);
                 return again;
             }
