@@ -64,8 +64,10 @@ struct KeptTables {
     py::object fingerprint;  // a str
     Tables tables;
     PointerSet containers;  // every dict and list the tables hold
+    uint64_t generation = 1;  // moves on whenever the kept tables change
 
     void clear() {
+        ++generation;
         adapter_ref = py::object();
         fingerprint = py::object();
         tables = Tables();
@@ -143,6 +145,16 @@ public:
 
     py::object forward(const py::str& name) const { return adapter_.attr(name); }
 
+    // The kept tables' generation when `table` is one of them and this call
+    // took them; 0 otherwise.
+    uint64_t kept_generation_of(py::handle table) const {
+        if (!reused_) return 0;
+        const KeptTables& k = kept_tables();
+        for (int i = 0; i < kReads; ++i)
+            if (k.tables[i] && k.tables[i].ptr() == table.ptr() && tables_[i].ptr() == table.ptr()) return k.generation;
+        return 0;
+    }
+
     // The tables read, kept for the next call over the same adapter.
     void release(py::handle answer) {
         KeptTables& k = kept_tables();
@@ -160,6 +172,7 @@ public:
         // The tables this call read afresh join the kept ones.
         for (int i = 0; i < kReads; ++i)
             if (!k.tables[i] && tables_[i]) {
+                ++k.generation;
                 k.tables[i] = tables_[i];
                 collect_containers(tables_[i].ptr(), k.containers);
             }
@@ -231,6 +244,10 @@ py::object metadata_snapshot(py::object adapter, bool across_calls) {
     if (is_metadata_snapshot(adapter)) return adapter;
     require_adapter(adapter);
     return py::cast(MetadataSnapshot(std::move(adapter), across_calls));
+}
+
+uint64_t kept_table_generation(py::handle snapshot, py::handle table) {
+    return is_metadata_snapshot(snapshot) ? py::cast<const MetadataSnapshot&>(snapshot).kept_generation_of(table) : 0;
 }
 
 void release_metadata_snapshot(py::handle snapshot, py::handle answer) {
