@@ -10,6 +10,7 @@
 
 #include "coverage/coverage.hpp"
 #include "metadata_snapshot.hpp"
+#include "readiness.hpp"
 #include "contract/model_contract.hpp"
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
@@ -145,13 +146,41 @@ py::object with_metric_reads(py::handle query, const std::vector<std::pair<rt::u
     return rt::from_u32(out + raw.substr(at));
 }
 
+// The functions a plan hands the intent rules to, as the module found them
+// at load: the host's check (which answers with a copy of its own) and its
+// reading of the question's terms, and the platform scope, which only read
+// them.
+struct RuleReaders {
+    PyObject* validate = nullptr;
+    PyObject* semantics = nullptr;
+    PyObject* platform_scope = nullptr;
+};
+
+RuleReaders& rule_readers() {
+    static RuleReaders r;
+    return r;
+}
+
+// The rules a plan reads when the caller gives none: the module's kept
+// ones themselves while every function that gets them is one that only
+// reads them; otherwise what the module's loader gives (a copy of the kept
+// ones), so that no other function can change them.
+py::object planning_rules() {
+    const RuleReaders& r = rule_readers();
+    if (r.validate && module_attr("_platform_scope").ptr() == r.platform_scope &&
+        bound_attr("schema", "validate_rules").ptr() == r.validate &&
+        bound_attr("schema", "extract_query_semantics").ptr() == r.semantics)
+        return rules_for_reading().rules;
+    return call("_load_rules_resource");
+}
+
 py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
     py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
     py::object adapter = metadata_snapshot(ready[0]);
     if (!rt::truthy(ready[1])) return call("_refresh_contract", "refresh_failed");
     py::object upgraded = ready[2];
 
-    py::object raw_rules = a.rules.is_none() ? call("_load_rules_resource") : a.rules;
+    py::object raw_rules = a.rules.is_none() ? planning_rules() : a.rules;
     py::object validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
     py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
@@ -863,6 +892,11 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 }  // namespace
 
 void adopt_planner_entries(py::module_& m) {
+    RuleReaders& readers = rule_readers();
+    py::object schema = m.attr("schema");
+    readers.validate = py::object(schema.attr("validate_rules")).release().ptr();  // held
+    readers.semantics = py::object(schema.attr("extract_query_semantics")).release().ptr();  // held
+    readers.platform_scope = py::object(m.attr("_platform_scope")).release().ptr();  // held
     texts_keep().deduplicate = m.attr("_deduplicate").ptr();
     texts_keep().compact_field = py::object(m.attr("fenwise").attr("_compact_field")).release().ptr();  // held
     record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields",
