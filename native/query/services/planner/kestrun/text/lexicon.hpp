@@ -60,6 +60,10 @@ std::vector<Hit> names_in(rt::u32view folded);
 struct Slip {
     size_t start, end;
     const std::vector<rt::u32>* labels;  // the labels it may stand for, the first held wins
+    // A slip of a place word (德国战, 各点铺): the word it is read as (站,
+    // 店铺), which the readers after take as they take the word typed; empty
+    // for a slip read as its label.
+    rt::u32view word;
 };
 std::vector<Slip> slips_in(rt::u32view folded, const std::vector<std::pair<size_t, size_t>>& blocked);
 
