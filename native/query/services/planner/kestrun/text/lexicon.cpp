@@ -388,7 +388,9 @@ struct Table {
     };
     std::unordered_map<char32_t, std::vector<Reading>> sound;
     std::unordered_set<u32> own_words;  // words of their own a slip must not swallow
-    std::vector<const Name*> places;    // the one-character place words (站, 仓, 店, 组)
+    // The characters of the very sound of a one-character place word (战 and
+    // 栈 of 站, 苍 of 仓), with that word.
+    std::unordered_map<char32_t, const Name*> place_alikes;
     // Slip targets: Chinese names and labels of two characters or more that
     // stand for a label (the labels themselves included), by their first and
     // by their second character.
@@ -445,7 +447,6 @@ const Table& table() {
                 out.target_first[n.name[0]].push_back(&n);
                 out.target_second[n.name[1]].push_back(&n);
             }
-            if (place && n.name.size() == 1) out.places.push_back(&n);
         }
         for (auto& [c, list] : out.by_first)
             std::stable_sort(list.begin(), list.end(),
@@ -469,6 +470,17 @@ const Table& table() {
             for (char32_t c : rt::u8to32(g.chars)) out.sound[c].push_back(r);
         }
         for (const char* w : kOwnWords) out.own_words.insert(rt::u8to32(w));
+        for (const Name& n : out.names) {
+            if (n.place != Place::field || n.name.size() != 1) continue;
+            auto word = out.sound.find(n.name[0]);
+            if (word == out.sound.end()) continue;
+            for (const auto& [c, readings] : out.sound)
+                if (c != n.name[0] && std::any_of(readings.begin(), readings.end(), [&](const Table::Reading& r) {
+                        return std::any_of(word->second.begin(), word->second.end(),
+                                           [&](const Table::Reading& w) { return w.syllable == r.syllable; });
+                    }))
+                    out.place_alikes.emplace(c, &n);
+        }
         return out;
         return out;
     }());
@@ -744,10 +756,13 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                                       match_at(q, b.first, n->name) == i;
                            });
                 };
-                Stands place = n->place == Place::field ? place_stands(q, i, e, 2) : Stands::no;
-                bool stands = n->place == Place::field ? place != Stands::no
-                              : w.size() > 2 || short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first));
-                if (alike && diff == 1 && stands &&
+                // A place word's slip stands where the word would, a short label's as a word of its own.
+                Stands place = Stands::no;
+                auto stands = [&] {
+                    if (n->place == Place::field) return (place = place_stands(q, i, e, 2)) != Stands::no;
+                    return w.size() > 2 || short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first));
+                };
+                if (alike && diff == 1 && stands() &&
                     std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
                         return i < b.second && b.first < e && !shares_first(b) &&
                                (b.first < i || b.second > e || (b.first <= at && at < b.second));
@@ -791,16 +806,12 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                 }
         // A one-character place word (德国战, 按苍, 各点): a character of its very
         // sound where the place word stands.
-        if (!labels && !within(blocked, i))
-            for (const Name* p : t.places) {
-                if (q[i] == p->name[0] || !alike(q[i], p->name[0], &Table::Reading::syllable)) continue;
-                if (Stands place = place_stands(q, i, i + 1, 1); place != Stands::no) {
-                    labels = &p->labels;
-                    chosen = p;
-                    end = i + 1;
-                    as_word = place == Stands::after_value;
-                    break;
-                }
+        if (auto p = t.place_alikes.find(q[i]); !labels && p != t.place_alikes.end() && !within(blocked, i))
+            if (Stands place = place_stands(q, i, i + 1, 1); place != Stands::no) {
+                labels = &p->second->labels;
+                chosen = p->second;
+                end = i + 1;
+                as_word = place == Stands::after_value;
             }
         if (labels && !clash) {
             out.push_back({i, end, labels, as_word ? u32view(chosen->name) : u32view()});
