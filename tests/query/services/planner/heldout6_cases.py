@@ -398,8 +398,6 @@ NEEDLESS_ASKS = {
     '李娜上个月经手的订单量': '「李娜」 is not read',
     'Orders last week compared with the week before': '「the week before」 is not read',
     'Monthly revenue September through November': '「november」 is not read',
-    '德国战上个月的定单量': '「战」 is not read',
-    '上个月各不门的销售额': '当前数据集没有请求的分组维度（不门），请更换数据集或改用该数据集已有的维度',
     '柯洛森今年以来的毛利，截至昨天': '「截至」 is not read',
     '七夕当天各品牌的销售额': '「七夕」 is not read',
     '万圣节前一周（10月24到30号）的广告费': '「10月」 is not read',

@@ -204,3 +204,95 @@ def test_a_field_word_before_a_figure_gives_way_to_it(plan, question, like):
         assert plan(question)["status"] != "planned"
     else:
         assert shape(plan(question)) == shape(plan(like))
+
+
+# ---- slips of typing by sound: a character of the same pinyin picked by mistake
+
+def assert_read_as(plan, question, like):
+    contract = plan(question)
+    assert shape(contract) == shape(plan(like)), question
+    assert any("看作输入笔误" in t for t in contract["answer_contract"]["required_disclosures_zh"]), question
+
+
+@pytest.mark.parametrize("question,like", [
+    # the slipped character at each place of the label
+    ("上个月销受额", "上个月销售额"),
+    ("上个月销售鹅", "上个月销售额"),
+    ("上个月猫利率", "上个月毛利率"),
+    ("上个月毛力率", "上个月毛利率"),
+    ("上周订担量", "上周订单量"),
+    ("上周曝光两", "上周曝光量"),
+    ("上周报光量", "上周曝光量"),                  # 曝 as sellers say it (bào)
+    # labels of two characters, where the slip is no word of its own
+    ("上个月各不门的销售额", "上个月各部门的销售额"),
+    ("上个月各部们的销售额", "上个月各部门的销售额"),
+    ("上个月各品派的毛利", "上个月各品牌的毛利"),
+    ("上个月各渠到的销量", "上个月各渠道的销量"),
+    ("上个月各国佳的销量", "上个月各国家的销量"),
+    # the weaker step (an/ang, n/l) in a label of three characters or more
+    ("上周订当量", "上周订单量"),
+    ("上周订单娘", "上周订单量"),
+])
+def test_a_label_slipped_by_sound_reads_as_the_label(plan, question, like):
+    assert_read_as(plan, question, like)
+
+
+@pytest.mark.parametrize("question,like", [
+    # a slip inside a longer label, at its first, middle or last characters
+    ("上周光告订单量", "上周广告订单量"),
+    ("上周广告订单两", "上周广告订单量"),
+    ("上周点机量", "上周点击量"),
+    ("各仓库的库存周转填数", "各仓库的库存周转天数"),
+    ("上个月科售库存", "上个月可售库存"),
+    ("上个月可售酷存", "上个月可售库存"),
+    ("上个月可售库村", "上个月可售库存"),
+    ("上周广告销受额", "上周广告销售额"),
+    ("各仓库的周转天书", "各仓库的库存周转天数"),     # 天书 is a word, the stretch is not
+    ("在途库纯", "在途库存"),
+])
+def test_a_slip_inside_a_longer_label_reads_as_the_label(plan, question, like):
+    assert_read_as(plan, question, like)
+
+
+@pytest.mark.parametrize("question,like", [
+    # after a value: the value's place word
+    ("德国战上个月的订单量", "德国站上个月的订单量"),
+    ("上个月英国栈的销售额", "上个月英国站的销售额"),
+    ("上个月US栈的销量", "上个月US站的销量"),
+    ("上个月德国战点的销量", "上个月德国站点的销量"),
+    ("美西苍的在途库存", "美西仓的在途库存"),
+    # after a word that introduces a field: the field
+    ("上个月各点铺的销量", "上个月各店铺的销量"),
+    ("上个月每个点的销量", "上个月每个店的销量"),
+    ("上个月各战的订单量", "上个月各站的订单量"),
+    ("上个月各租的销售额", "上个月各组的销售额"),
+    ("按苍看可售库存", "按仓看可售库存"),
+])
+def test_a_place_word_slipped_by_sound_reads_as_the_place_word(plan, question, like):
+    assert_read_as(plan, question, like)
+
+
+@pytest.mark.parametrize("question", [
+    # real words one sound or one character away from a label or a place word
+    "上个月的话费", "上周的电话费", "上个月的定价", "上个月的单价", "上个月毛衣的销量",
+    "上个月的小量", "上个月的存活", "上个月定单的销量", "上个月不满的订单量", "上个月部分渠道的销售额",
+    "上个月各站长的销量", "上个月美国占比", "上个月重点品牌的销量", "上个月各族的销量",
+    "上个月德国战区的销量", "上个月各点评的销量", "上个月美国组合的销量",
+    # a slip beside an unknown metric or value still asks
+    "上个月的毛利律和复购率", "上个月火星战的销量",
+])
+def test_a_real_word_near_a_label_is_not_read_as_a_slip(plan, question):
+    contract = plan(question)
+    assert contract["status"] != "planned", question
+
+
+def test_the_sound_table_is_current_with_the_lexicon():
+    # A name added to the lexicon needs its characters' readings and the words
+    # beside it: the generated table is made again and must be the same.
+    import pathlib, shutil, subprocess, sys
+
+    script = pathlib.Path(__file__).resolve().parents[4] / "scripts" / "gen_sound_groups.py"
+    if not shutil.which("uconv") or not pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt").exists():
+        pytest.skip("uconv (icu-devtools) or jieba's dictionary is not installed")
+    result = subprocess.run([sys.executable, str(script), "--check"], capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr

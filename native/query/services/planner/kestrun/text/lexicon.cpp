@@ -5,13 +5,16 @@
 // names but are not one (净利润 is no 毛利): they are read as typed, and as
 // the longest name at their place they keep a shorter one from reading.
 // English names are written in lower case; "(s)" adds the plural.
-#include <cctype>
 #include "text/lexicon.hpp"
 
 #include "text/coverage_words.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace harbex::kestrun::lexicon {
 
@@ -354,22 +357,13 @@ const RawName kNames[] = {
 };
 // clang-format on
 
-// Characters that sound the same, tones aside, by syllable: a character
-// typed for another of its group is a slip. The initials pinyin input
-// mixes up (c/ch, s/sh, z/zh: 库纯, 周专) share a group.
-const char* const kSoundAlike[] = {
-    "销消小晓效校萧宵肖", "售受收手首守寿瘦兽搜艘", "额鹅饿俄恶", "量两亮辆凉粮良梁", "订定丁顶盯钉",
-    "单担丹蛋但淡弹", "毛猫茂冒帽貌矛", "利立力例历丽励理里离粒李", "率律绿虑滤旅铝", "库裤酷苦",
-    "存村寸纯春唇醇", "周州洲舟粥轴宙邹奏", "转专砖赚钻", "天添田甜填", "数树术书属输熟鼠舒苏素速",
-    "广光逛", "告高搞稿糕", "费废飞非肥沸菲", "花化华划画滑", "曝爆暴报抱包保宝",
-    "点店电典垫殿", "击机鸡基几级积及即记计季继绩", "国果过锅郭", "家加价佳假甲嘉", "品拼频贫聘",
-    "牌排派拍", "渠区去取曲趣", "道到倒导岛刀盗", "部步布补", "门们闷",
-    "平评瓶凭屏", "台抬太态泰", "仓苍舱", "可科克课客刻颗", "在再载灾",
-    "途图涂徒土突吐兔", "龄零令灵领铃玲凌", "开凯慨", "发法罚乏阀", "组租祖族足阻",
-    "活火或货获伙", "动冻栋东懂洞", "物务无五午误", "控空孔恐", "编变边便遍",
-    "码马妈麻", "币比必笔毕", "种中重众钟", "营赢迎盈影", "业页夜叶液",
-    "润闰", "成城程承诚乘", "交教叫较焦胶", "投头透偷", "放方房防访",
+// Characters that sound the same, tones aside, by syllable, and the common
+// words a slip would otherwise swallow: generated data (sound_groups.inc).
+struct SoundGroup {
+    const char* syllable;
+    const char* chars;
 };
+#include "text/sound_groups.inc"
 
 // Words of a total or a snapshot after a figure's name (毛利总额, 可售库存
 // 总数, 可售库存快照): the figure itself, summed or at its day anyway.
@@ -386,7 +380,17 @@ const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对
 struct Table {
     std::vector<Name> names;
     std::unordered_map<char32_t, std::vector<const Name*>> by_first;  // longest first
-    std::unordered_map<char32_t, int> sound;                          // character -> its group
+    // A character's readings: the syllable, the syllable with the initials
+    // pinyin input mixes up folded (zh/z, ch/c, sh/s), and with the weaker
+    // step folded too (n/l, an/ang, en/eng, in/ing), each as a number.
+    struct Reading {
+        int syllable, strong, weak;
+    };
+    std::unordered_map<char32_t, std::vector<Reading>> sound;
+    std::unordered_set<u32> own_words;  // words of their own a slip must not swallow
+    // The characters of the very sound of a one-character place word (战 and
+    // 栈 of 站, 苍 of 仓), with that word.
+    std::unordered_map<char32_t, const Name*> place_alikes;
     // Slip targets: Chinese names and labels of two characters or more that
     // stand for a label (the labels themselves included), by their first and
     // by their second character.
@@ -433,10 +437,12 @@ const Table& table() {
             out.by_first[n.name[0]].push_back(&n);
             if (n.kind == Kind::metric && out.metric_starts.find(n.name[0]) == u32::npos && !rt::is_ascii(n.name))
                 out.metric_starts.push_back(n.name[0]);
-            // Two-character names are slip targets only as labels (花费 → 话费 is a word of its own).
+            // Two-character names are slip targets only as labels (花费 → 话费
+            // is a word of its own) and as place words (店铺, 站点).
             bool is_label = !n.labels.empty() && coverage_words::fold(n.labels[0]) == n.name;
-            if (n.kind != Kind::other && all_han(n.name) && n.name.size() >= (is_label ? 2u : 3u) &&
-                n.place == Place::any) {
+            bool place = n.place == Place::field;
+            if (n.kind != Kind::other && all_han(n.name) && n.name.size() >= (is_label || place ? 2u : 3u) &&
+                n.place != Place::phrase) {
                 out.targets.push_back(&n);
                 out.target_first[n.name[0]].push_back(&n);
                 out.target_second[n.name[1]].push_back(&n);
@@ -445,11 +451,37 @@ const Table& table() {
         for (auto& [c, list] : out.by_first)
             std::stable_sort(list.begin(), list.end(),
                              [](const Name* a, const Name* b) { return a->name.size() > b->name.size(); });
-        int group = 0;
-        for (const char* g : kSoundAlike) {
-            for (char32_t c : rt::u8to32(g)) out.sound[c] = group;
-            ++group;
+        std::map<std::string, int> ids;
+        auto id = [&](const std::string& key) { return ids.emplace(key, static_cast<int>(ids.size())).first->second; };
+        auto starts = [](const std::string& s, const char* p) { return s.rfind(p, 0) == 0; };
+        auto ends = [](const std::string& s, const char* p) {
+            size_t n = std::strlen(p);
+            return s.size() >= n && s.compare(s.size() - n, n, p) == 0;
+        };
+        for (const SoundGroup& g : kSoundGroups) {
+            std::string syllable = g.syllable, strong = syllable;
+            for (const char* initial : {"zh", "ch", "sh"})
+                if (starts(strong, initial)) strong.erase(1, 1);
+            std::string weak = strong;
+            if (starts(weak, "n") && !starts(weak, "ng")) weak[0] = 'l';
+            for (const char* final : {"ang", "eng", "ing"})
+                if (ends(weak, final)) weak.pop_back();
+            Table::Reading r{id("=" + syllable), id("s" + strong), id("w" + weak)};
+            for (char32_t c : rt::u8to32(g.chars)) out.sound[c].push_back(r);
         }
+        for (const char* w : kOwnWords) out.own_words.insert(rt::u8to32(w));
+        for (const Name& n : out.names) {
+            if (n.place != Place::field || n.name.size() != 1) continue;
+            auto word = out.sound.find(n.name[0]);
+            if (word == out.sound.end()) continue;
+            for (const auto& [c, readings] : out.sound)
+                if (c != n.name[0] && std::any_of(readings.begin(), readings.end(), [&](const Table::Reading& r) {
+                        return std::any_of(word->second.begin(), word->second.end(),
+                                           [&](const Table::Reading& w) { return w.syllable == r.syllable; });
+                    }))
+                    out.place_alikes.emplace(c, &n);
+        }
+        return out;
         return out;
     }());
     return t;
@@ -542,16 +574,54 @@ bool is_own_label(const Name& n) {
                        [&](const u32& l) { return coverage_words::fold(l) == n.name; });
 }
 
+// Whether a and b share a reading, by the given step of the readings.
+bool alike(char32_t a, char32_t b, int Table::Reading::*step) {
+    if (a == b) return true;
+    const auto& s = table().sound;
+    auto x = s.find(a), y = s.find(b);
+    if (x == s.end() || y == s.end()) return false;
+    for (const Table::Reading& p : x->second)
+        for (const Table::Reading& r : y->second)
+            if (p.*step == r.*step) return true;
+    return false;
+}
+
+bool alike_sound(char32_t a, char32_t b, bool weak) {
+    return alike(a, b, weak ? &Table::Reading::weak : &Table::Reading::strong);
+}
+
+bool within(const std::vector<std::pair<size_t, size_t>>& spans, size_t at) {
+    return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return s.first <= at && at < s.second; });
+}
+
+// A slip of a place word stands where the word would: after a word that
+// introduces a field (各点铺, 按苍: the field) or right after a value's name
+// (德国战, US栈: the value's place word), and before what may follow a
+// field. Its slipped characters form no common word with the characters
+// beside it (美国占比, 重点, 各族).
+enum class Stands { no, field, after_value };
+
+Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
+    const Table& t = table();
+    if (start == 0) return Stands::no;
+    auto word = [&](size_t s, size_t e) { return e <= q.size() && t.own_words.count(u32(q.substr(s, e - s))) > 0; };
+    if (word(start - 1, start + 1) || word(end - 1, end + 1)) return Stands::no;
+    char32_t before = q[start - 1];
+    bool introduced = std::u32string_view(length == 1 ? kOneBefore : kFieldBefore).find(before) != u32::npos;
+    bool after_value = rt::is_ascii_alnum(before) || (before >= 0x3400 && before <= 0x9FFF);
+    size_t a = end;
+    while (a < q.size() && rt::is_space(q[a])) ++a;
+    bool after = a >= q.size() || separator(q[a]) || std::u32string_view(kFieldAfter).find(q[a]) != u32::npos ||
+                 t.metric_starts.find(q[a]) != u32::npos;
+    if (!after) return Stands::no;
+    return introduced ? Stands::field : after_value ? Stands::after_value : Stands::no;
+}
+
 }  // namespace
 
 const std::vector<Name>& names() { return table().names; }
 
-bool sound_alike(char32_t a, char32_t b) {
-    if (a == b) return true;
-    const auto& s = table().sound;
-    auto x = s.find(a), y = s.find(b);
-    return x != s.end() && y != s.end() && x->second == y->second;
-}
+bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
 
 std::vector<Hit> names_in(u32view q) {
     const Table& t = table();
@@ -644,15 +714,20 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
     std::vector<Slip> out;
     for (size_t i = 0; i + 1 < q.size();) {
         const std::vector<u32>* labels = nullptr;
+        const Name* chosen = nullptr;
         bool clash = false;
         size_t end = 0;
         // The longest stretch at this place; two labels that close to it clash.
-        auto consider = [&](const Name* n, size_t e) {
-            if (e < end) return;
+        // A common word of its own (话费 beside 花费) is no slip.
+        bool as_word = false;  // read as the place word itself, not its field's label
+        auto consider = [&](const Name* n, size_t e, bool word = false) {
+            if (e < end || t.own_words.count(u32(q.substr(i, e - i)))) return;
             if (e > end) clash = false;
             else if (labels && *labels != n->labels) clash = true;
             labels = &n->labels;
+            chosen = n;
             end = e;
+            as_word = word;
         };
         auto try_target = [&](const Name* n) {
             const u32& w = n->name;
@@ -664,7 +739,8 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                     if (q[i + k] != w[k]) {
                         ++diff;
                         at = i + k;
-                        alike = diff == 1 && sound_alike(q[i + k], w[k]);
+                        // a label of three characters or more takes the weaker step too
+                        alike = diff == 1 && alike_sound(q[i + k], w[k], w.size() >= 3);
                     }
                 // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
                 // it holds the replaced character or reaches outside.
@@ -680,13 +756,18 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                                       match_at(q, b.first, n->name) == i;
                            });
                 };
-                if (alike && diff == 1 &&
-                    (w.size() > 2 || short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first))) &&
+                // A place word's slip stands where the word would, a short label's as a word of its own.
+                Stands place = Stands::no;
+                auto stands = [&] {
+                    if (n->place == Place::field) return (place = place_stands(q, i, e, 2)) != Stands::no;
+                    return w.size() > 2 || short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first));
+                };
+                if (alike && diff == 1 && stands() &&
                     std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
                         return i < b.second && b.first < e && !shares_first(b) &&
                                (b.first < i || b.second > e || (b.first <= at && at < b.second));
                     }))
-                    consider(n, e);
+                    consider(n, e, place == Stands::after_value);
             }
             // one character dropped, in a label of four or more (a name's
             // shorter forms are names of their own or words: 在的库存 is no 在途的库存)
@@ -723,8 +804,17 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                     seen.push_back(n);
                     try_target(n);
                 }
+        // A one-character place word (德国战, 按苍, 各点): a character of its very
+        // sound where the place word stands.
+        if (auto p = t.place_alikes.find(q[i]); !labels && p != t.place_alikes.end() && !within(blocked, i))
+            if (Stands place = place_stands(q, i, i + 1, 1); place != Stands::no) {
+                labels = &p->second->labels;
+                chosen = p->second;
+                end = i + 1;
+                as_word = place == Stands::after_value;
+            }
         if (labels && !clash) {
-            out.push_back({i, end, labels});
+            out.push_back({i, end, labels, as_word ? u32view(chosen->name) : u32view()});
             i = end;
         } else {
             ++i;

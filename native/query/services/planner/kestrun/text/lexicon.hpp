@@ -50,8 +50,12 @@ const std::vector<Name>& names();
 std::vector<Hit> names_in(rt::u32view folded);
 
 // A slip of a name or label: one character replaced by one that sounds the
-// same (定单量, 毛立, 毛利律, 周专天数), or, in a label of four characters
-// or more, one character dropped. found: the stretch of the folded question and
+// same (定单量, 毛立, 毛利律, 周专天数; the same toneless pinyin, the initials
+// zh/z, ch/c, sh/s mixed up, and in a name of three characters or more also
+// n/l, an/ang, en/eng, in/ing), or, in a label of four characters or more,
+// one character dropped. A place word (站, 仓, 店, 组, 店铺, 站点) is slipped
+// where the word would stand (德国战, 各点铺). A stretch that is a common
+// word of its own (话费, 占比) is no slip. found: the stretch of the folded question and
 // the label it reads as. A stretch is read so only when every name it may be
 // a slip of stands for that one label, when it holds no label or name read
 // as itself (a dropped character) and when no name of the table occurs over
@@ -60,10 +64,15 @@ std::vector<Hit> names_in(rt::u32view folded);
 struct Slip {
     size_t start, end;
     const std::vector<rt::u32>* labels;  // the labels it may stand for, the first held wins
+    // A slip of a place word (德国战, 各点铺): the word it is read as (站,
+    // 店铺), which the readers after take as they take the word typed; empty
+    // for a slip read as its label.
+    rt::u32view word;
 };
 std::vector<Slip> slips_in(rt::u32view folded, const std::vector<std::pair<size_t, size_t>>& blocked);
 
-// Two characters that sound the same (tones aside): 订/定, 利/立, 率/律.
+// Two characters that sound the same (tones aside, zh/z, ch/c and sh/s
+// alike): 订/定, 利/立, 率/律, 周/邹.
 bool sound_alike(char32_t a, char32_t b);
 
 }  // namespace harbex::kestrun::lexicon

@@ -834,6 +834,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         if (label.empty()) label = first_held(*slip.labels, c.dimension_labels);
         if (label.empty()) continue;
         Candidate cand{slip.start, slip.end, label, label, Kind::slip};
+        if (!slip.word.empty()) cand.text = u32(slip.word);  // a value's place word (德国战): that word
         // A slip that shares its first character with a name before it
         // (各仓库村: 仓库 and 库村) takes that name's rest along: the field's
         // label where the rest stands as the field (各仓), else as typed

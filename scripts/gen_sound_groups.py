@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Writes the planner's table of characters that sound the same
+(native/query/services/planner/kestrun/text/sound_groups.inc).
+
+A seller typing pinyin picks a wrong character of the same sound (毛利律,
+德国战, 各不门); the lexicon reads such a slip as the name it stands for.
+Which characters sound the same comes from a standard source, not from a
+hand-written list: ICU's Han-Latin transliteration (the uconv tool of
+icu-devtools) gives each character's pinyin, tones dropped. The characters
+are those of GB2312 level 1 (the 3,755 common ones) and every character of
+the lexicon's names (the catalogue's labels, field and place words).
+
+Beside the syllables the file lists the words of their own that a slip would
+otherwise swallow, taken from jieba's dictionary (python3-jieba): a common
+word one sound-alike character away from a name (话费 beside 花费), and a
+common word that begins or ends with a character sounding like a
+one-character place word (占比, 重点 beside 站, 店). A stretch that is such a
+word is read as typed.
+
+Run it again after a name is added to the lexicon:
+    python3 scripts/gen_sound_groups.py          # writes the file
+    python3 scripts/gen_sound_groups.py --check  # fails when the file is stale
+"""
+import argparse
+import pathlib
+import re
+import subprocess
+import sys
+import unicodedata
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TEXT = ROOT / "native/query/services/planner/kestrun/text"
+LEXICON = TEXT / "lexicon.cpp"
+OUT = TEXT / "sound_groups.inc"
+JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
+
+# A word of jieba's dictionary this common or more is a word of its own.
+MIN_FREQ = 20
+
+# Readings ICU's one-reading-per-character table lacks for characters of the
+# names, as sellers say them (曝光 is said bào guāng).
+EXTRA_READINGS = {"曝": ["bao"]}
+
+
+def is_han(ch):
+    return "\u4e00" <= ch <= "\u9fff"
+
+
+def gb2312_level1():
+    out = []
+    for row in range(0xB0, 0xD8):
+        for col in range(0xA1, 0xFF):
+            try:
+                out.append(bytes([row, col]).decode("gb2312"))
+            except UnicodeDecodeError:
+                pass
+    return out
+
+
+def lexicon_names():
+    """(name, place) of each Chinese row of the lexicon's table."""
+    text = LEXICON.read_text(encoding="utf-8")
+    table = text[text.index("const RawName kNames[]"):]
+    table = table[:table.index("};")]
+    out = []
+    for m in re.finditer(r'\{"([^"]+)",\s*"[^"]*",\s*([MFX])(?:,\s*(FP|PH))?\}', table):
+        if all(is_han(ch) for ch in m.group(1)):
+            out.append((m.group(1), m.group(3) or ""))
+    return out
+
+
+def toneless(latin):
+    """A syllable without its tone; ü is written v, as pinyin input types it."""
+    decomposed = unicodedata.normalize("NFD", latin.strip().lower())
+    kept = "".join("v" if c == "\u0308" else c for c in decomposed if not unicodedata.combining(c) or c == "\u0308")
+    return kept.replace("uv", "v")
+
+
+def readings(chars):
+    result = subprocess.run(["uconv", "-x", "Han-Latin"], input="\n".join(chars) + "\n",
+                            capture_output=True, text=True, check=True)
+    lines = result.stdout.split("\n")
+    out = {}
+    for ch, latin in zip(chars, lines):
+        syllable = toneless(latin)
+        if syllable.isascii() and syllable.isalpha():
+            out[ch] = [syllable, *EXTRA_READINGS.get(ch, [])]
+    return out
+
+
+def strong_key(syllable):
+    # The initials pinyin input mixes up: zh/z, ch/c, sh/s.
+    for a, b in (("zh", "z"), ("ch", "c"), ("sh", "s")):
+        if syllable.startswith(a):
+            return b + syllable[len(a):]
+    return syllable
+
+
+def weak_key(syllable):
+    # A second, weaker step: n/l, and the finals an/ang, en/eng, in/ing.
+    s = strong_key(syllable)
+    if s.startswith("n") and not s.startswith("ng"):
+        s = "l" + s[1:]
+    for a, b in (("ang", "an"), ("eng", "en"), ("ing", "in")):
+        if s.endswith(a):
+            s = s[:-len(a)] + b
+    return s
+
+
+def common_words():
+    out = {}
+    for line in JIEBA_DICT.read_text(encoding="utf-8").splitlines():
+        parts = line.split()
+        if len(parts) >= 2 and 2 <= len(parts[0]) <= 4 and all(is_han(c) for c in parts[0]) and int(parts[1]) >= MIN_FREQ:
+            out[parts[0]] = int(parts[1])
+    return out
+
+
+def build():
+    names = lexicon_names()
+    chars = sorted(set(gb2312_level1()) | {c for name, _ in names for c in name})
+    reading = readings(chars)
+    missing = sorted({c for name, _ in names for c in name} - set(reading))
+    if missing:
+        sys.exit(f"no reading for {''.join(missing)}")
+    strong = {c: {strong_key(s) for s in r} for c, r in reading.items()}
+    weak = {c: {weak_key(s) for s in r} for c, r in reading.items()}
+    same = {c: set(r) for c, r in reading.items()}
+
+    def alike(a, b, keys):
+        return a != b and bool(keys.get(a, set()) & keys.get(b, set()))
+
+    words = common_words()
+    own = set()
+    # A common word one sound-alike character away from a name of two characters or more.
+    by_pattern = {}
+    for name, _ in names:
+        if len(name) >= 2:
+            for k in range(len(name)):
+                by_pattern.setdefault(name[:k] + "*" + name[k + 1:], set()).add((name, k))
+    for w in words:
+        for k in range(len(w)):
+            for name, at in by_pattern.get(w[:k] + "*" + w[k + 1:], ()):
+                keys = weak if len(name) >= 3 else strong
+                if alike(w[at], name[at], keys) and w not in {n for n, _ in names}:
+                    own.add(w)
+    # A common word that begins or ends with a character of the same sound as
+    # a one-character place word (占比 and 重点 beside 站 and 店).
+    places = {name for name, place in names if len(name) == 1 and place == "FP"}
+    place_alikes = {c for c in same for p in places if alike(c, p, same)}
+    for w in words:
+        if len(w) == 2 and (w[0] in place_alikes or w[1] in place_alikes) and not (set(w) & places):
+            own.add(w)
+
+    groups = {}
+    for c, r in reading.items():
+        for s in r:
+            groups.setdefault(s, []).append(c)
+    lines = [
+        "// Generated by scripts/gen_sound_groups.py from ICU's Han-Latin readings and",
+        "// jieba's dictionary; do not edit by hand (run the script again instead).",
+        "",
+        "// Characters by toneless syllable (ü written v): GB2312 level 1 and every",
+        "// character of the lexicon's names.",
+        "const SoundGroup kSoundGroups[] = {",
+    ]
+    for s in sorted(groups):
+        lines.append(f'    {{"{s}", "{"".join(sorted(groups[s]))}"}},')
+    lines += [
+        "};",
+        "",
+        "// Common words a slip of a name or a place word would otherwise swallow (话费,",
+        "// 占比): a stretch that is one of them is read as typed.",
+        "const char* const kOwnWords[] = {",
+    ]
+    ordered = sorted(own)
+    for k in range(0, len(ordered), 12):
+        lines.append("    " + " ".join(f'"{w}",' for w in ordered[k:k + 12]))
+    lines += ["};", ""]
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="fail when the committed file differs")
+    args = parser.parse_args()
+    text = build()
+    if args.check:
+        if OUT.read_text(encoding="utf-8") != text:
+            sys.exit(f"{OUT} is stale: run {pathlib.Path(__file__).name} again")
+        return
+    OUT.write_text(text, encoding="utf-8")
+    print(f"wrote {OUT}")
+
+
+if __name__ == "__main__":
+    main()
