@@ -84,9 +84,9 @@ DAYS = {
     "春节": (["大年初一", "正月初一", "农历新年", "Chinese New Year", "Lunar New Year", "Spring Festival"],
              lambda y: LUNAR[y][0], (-1, 5)),
     "除夕": (["大年三十", "年三十"], lambda y: LUNAR[y][0] - DAY, None),
-    "元宵节": (["元宵", "正月十五", "Lantern Festival"], lambda y: LUNAR[y][0] + 14 * DAY, None),
-    "端午节": (["端午", "端阳", "Dragon Boat Festival"], lambda y: LUNAR[y][1], None),
-    "中秋节": (["中秋", "Mid-Autumn Festival"], lambda y: LUNAR[y][2], None),
+    "元宵节": (["元宵", "正月十五", "上元节", "Lantern Festival"], lambda y: LUNAR[y][0] + 14 * DAY, None),
+    "端午节": (["端午", "端阳", "端午佳节", "Dragon Boat Festival"], lambda y: LUNAR[y][1], None),
+    "中秋节": (["中秋", "团圆节", "Mid-Autumn Festival"], lambda y: LUNAR[y][2], None),
 }
 # Names of the days off themselves.
 SPAN_NAMES = {"国庆黄金周": "国庆节", "十一黄金周": "国庆节", "五一假期": "劳动节", "春节假期": "春节", "日本黄金周": "昭和之日"}

@@ -121,9 +121,9 @@ const DayRow kDays[] = {
     {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", "CN", Rule::spring,
      0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
     {"除夕", "除夕|大年三十|年三十|除夕夜", "CN", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
-    {"元宵节", "元宵节|元宵|正月十五|lantern festival", "CN", Rule::spring, 0, 0, 0, 14, "正月十五，"},
-    {"端午节", "端午节|端午|端阳节|端阳|dragon boat festival", "CN", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，", 1, 0, "", "", true},
-    {"中秋节", "中秋节|中秋|mid-autumn festival|mid autumn festival|mooncake festival", "CN", Rule::mid_autumn, 0, 0, 0, 0,
+    {"元宵节", "元宵节|元宵|正月十五|上元节|灯节|lantern festival", "CN", Rule::spring, 0, 0, 0, 14, "正月十五，"},
+    {"端午节", "端午节|端午佳节|端午|端阳节|端阳|重五节|dragon boat festival", "CN", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，", 1, 0, "", "", true},
+    {"中秋节", "中秋节|中秋佳节|中秋|团圆节|mid-autumn festival|mid autumn festival|mooncake festival", "CN", Rule::mid_autumn, 0, 0, 0, 0,
      "八月十五，", 1, 0, "", "", true},
 };
 

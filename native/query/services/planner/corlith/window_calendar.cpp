@@ -323,7 +323,26 @@ Window joined_periods(u32view text, Date today, Window w) {
         first = std::min<size_t>(first, w.words.at[i].first);
         last = std::max<size_t>(last, w.words.at[i].second);
     }
-    auto is_cue = [](char32_t c) { return c == U'到' || c == U'至' || c == U'~' || c == U'～'; };
+    // 到, 至, ~, dashes, and the dots of a range (上周一..上周五, 上周一…上周五).
+    auto cue_at = [&](size_t at) -> size_t {
+        if (at >= text.size()) return 0;
+        const char32_t c = text[at];
+        if (c == U'到' || c == U'至' || c == U'~' || c == U'～' || c == U'—' || c == U'–') return 1;
+        size_t n = at;
+        if (c == U'.' || c == U'…' || c == U'-') {
+            while (n < text.size() && text[n] == c) ++n;
+            if (c == U'.' && n - at < 2) return 0;
+            if (c == U'-' && (n - at != 1 || at == 0 || rt::is_space(text[at - 1]) || n >= text.size() || rt::is_space(text[n])))
+                return 0;
+        }
+        return n - at;
+    };
+    auto cue_before = [&](size_t end) -> size_t {
+        size_t at = end;
+        while (at > 0 && end - at < 3 && (text[at - 1] == U'.' || text[at - 1] == U'…' || text[at - 1] == U'-')) --at;
+        if (at == end && end > 0) at = end - 1;
+        return at < end && cue_at(at) == end - at ? end - at : 0;
+    };
     size_t after = last;
     while (after < text.size() && rt::is_space(text[after])) ++after;
     size_t before = first;
@@ -331,17 +350,18 @@ Window joined_periods(u32view text, Date today, Window w) {
     constexpr size_t kPeriodChars = 24;
     std::optional<Window> head, tail;
     size_t head_from = 0, cue = 0, tail_from = 0;
-    if (after < text.size() && is_cue(text[after])) {
+    size_t cue_len = cue_at(after);
+    if (cue_len) {
         cue = after;
-        tail_from = cue + 1;
+        tail_from = cue + cue_len;
         while (tail_from < text.size() && rt::is_space(text[tail_from])) ++tail_from;
         Window second = main_window(text.substr(tail_from, kPeriodChars), today);
         if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
             return w;
         head = w;
         tail = std::move(second);
-    } else if (before > 0 && is_cue(text[before - 1])) {
-        cue = before - 1;
+    } else if ((cue_len = cue_before(before)) != 0) {
+        cue = before - cue_len;
         size_t end = cue;
         while (end > 0 && rt::is_space(text[end - 1])) --end;
         head_from = end > kPeriodChars ? end - kPeriodChars : 0;
@@ -375,7 +395,7 @@ Window joined_periods(u32view text, Date today, Window w) {
         for (uint8_t i = 0; i < part.words.count; ++i) out.words.add(offset + part.words.at[i].first, offset + part.words.at[i].second);
     };
     add(*head, head_from);
-    out.words.add(cue, cue + 1);
+    out.words.add(cue, cue + cue_len);
     add(*tail, tail_from);
     size_t a = text.size(), b = 0;
     for (uint8_t i = 0; i < out.words.count; ++i) {
@@ -421,7 +441,8 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
     std::optional<Window> w = calendar_rules(prepared, today, cues);
     if (!w) w = relative_rules(prepared, today, cues);
-    if (cues.has(cue::any(U"到至~～"))) w = joined_periods(prepared, today, *std::move(w));
+    if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark) || query.find(U'…') != u32view::npos)
+        w = joined_periods(prepared, today, *std::move(w));
     return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
 }
 

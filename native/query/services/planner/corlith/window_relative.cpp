@@ -267,6 +267,16 @@ namespace {
 // named right after the words, which takes the window's year when it names
 // none. 截至今天 and its kin run to today.
 Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
+    // 今年以来的毛利，截至昨天: the words may close the clause after the one
+    // that holds the period; the words between are no part of the window.
+    if (k < text.size() && text[k] != U'截') {
+        size_t comma = k;
+        while (comma < text.size() && text[comma] != U'，' && text[comma] != U',' && text[comma] != U'截') ++comma;
+        if (comma >= text.size() || text[comma] == U'截') return w;
+        k = comma + 1;
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        last = k;
+    }
     if (k >= text.size() || text[k] != U'截' || !up_to_words(text, k)) return w;
     size_t j = k + up_to_words(text, k);
     while (j < text.size() && (rt::is_space(text[j]) || text[j] == U'的')) ++j;
