@@ -366,7 +366,7 @@ def test_english_words_before_a_day(canonical, name, today):
     ("去年加拿大感恩节的毛利", (D(2025, 10, 13), D(2025, 10, 13))),
     ("orders on Canadian Thanksgiving 2025", (D(2025, 10, 13), D(2025, 10, 13))),
     ("US Memorial Day revenue", (D(2026, 5, 25), D(2026, 5, 25))),
-    ("英国节礼日的销量", (D(2025, 12, 26), D(2025, 12, 26))),
+    ("英国节礼日的销量", (D(2025, 12, 26), D(2025, 12, 26))),         # the same day everywhere
     ("加拿大劳动节的销量", (D(2026, 9, 7), D(2026, 9, 7))),
     ("日本母亲节的销量", (D(2026, 5, 10), D(2026, 5, 10))),
     ("法国的国庆那天销量", (D(2026, 7, 14), D(2026, 7, 14))),
@@ -385,3 +385,34 @@ def test_a_countrys_day(question, expected):
 @pytest.mark.parametrize("question", ["英国感恩节的销量", "德国独立日的订单", "UK Thanksgiving sales", "墨西哥母亲节的销量"])
 def test_a_country_without_the_day_is_asked(question):
     assert unread(question, TODAY) != [], question
+
+
+@pytest.fixture(scope="module")
+def filters():
+    import tempfile
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+    base = tempfile.mkdtemp()
+    qm = QueryManager(base_dir=base)
+
+    def run(question):
+        flow = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
+        template = (flow.get("execution_ref") or {}).get("query_template") or {}
+        return flow.get("status"), sorted({f["field"] for f in template.get("filters") or []} - {"date_id"})
+    return run
+
+
+# The country is the day's where it picks the country's own day, and the
+# site asked about where every site keeps the day on the same date.
+@pytest.mark.parametrize("question,country_filter", [
+    ("加拿大感恩节当天所有站点的销量", False),
+    ("美国感恩节那周的销售额", False),
+    ("日本敬老日的订单量", False),
+    ("德国圣诞节的销量", True),
+    ("日本春节期间的销量", True),
+    ("Germany Black Friday orders", True),
+])
+def test_a_country_before_a_day_is_the_day_or_the_site(filters, question, country_filter):
+    status, fields = filters(question)
+    assert status == "planned", question
+    assert ("country_name" in fields) == country_filter, (question, fields)

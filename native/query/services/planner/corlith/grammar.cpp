@@ -73,7 +73,7 @@ void build_grammar() {
            R"re((?:(?P<half>上|下)半年|(?<![A-Za-z0-9_])H(?P<h>[12])(?![0-9A-Za-z_]))(?:\s*(?P<eyear>20\d{2})(?![0-9]))?)re", I),
         re(R"re((20\d{2})\s*年(?:全年|整年)?(?!\s*[0-9]))re"),
         re(R"re((?:今年|本年)?年初(?:至今天?|以来|到现在|至现在|到今天|到目前为止|到目前|至目前)|(?:今年|本年|本自然年)度?(?:以来|至今|到现在)?|(?<![A-Za-z])YTD(?![A-Za-z]))re", I),
-        re("(?:去年|上年|上一个?(?:自然)?年|上个?自然年)度?(?:全年|整年)?"),
+        re("(?:去年|上年|上一个?(?:自然)?年|上个?自然年|前一年(?!半))度?(?:全年|整年)?"),
         re(R"re((?:[近最][近]?|前|过去)\s*([0-9]+|[一两二三四五六七八九十]+)\s*(天|日|tian|days?|周|个?季度|个?月|年)(?P<half>半)?)re", I),
         re("大前天|大前日"),
         re("前天|前日"),
@@ -113,17 +113,17 @@ void build_grammar() {
            R"re(|昨天|昨日|昨儿|今天|今日|今儿|大前天|大后天|前天|前日|以来|至今|迄今|到现在|截至|截止|同期|(?<![0-9A-Za-z])Q\s*[1-4](?![0-9]))re"
            R"re(|第\s*[一二三四五六1-6]\s*(?:个)?(?:周|礼拜|星期)|最后\s*(?:[一两二三四五六七八九十0-9]+\s*)?(?:个)?(?:周|天|日|礼拜|星期|月))re"
            R"re(|(?:上上|上一|上|本|这|下)个?(?:月|季度|季)|(?:近|最近|过去|前)\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周|月|季度|年))re", I),
-        re(R"re((?:去年|上一?年)度?\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期)re"
+        re(R"re((?:去年|上一?年|前一年)度?\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期)re"
            R"re(|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期)re"
-           R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期)|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"
+           R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期|(?i:the\s+(?:(?:previous|prior|preceding)\s+(?:day|week|month|quarter|year|period)|(?:day|week|month|quarter|year|period)\s+before)(?![A-Za-z])))|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"
            R"re(|(?:前|上)\s*一\s*(?:个\s*)?(?P<unit>天|日|周(?!期)|礼拜|星期|月|季度|年)(?:(?<=年)度)?)re"
            R"re(|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*(?:个\s*)?(?P<counted>天|日|周))re"),
-        re(R"re(对比期?|相比|比较|与|和|跟|较|比|vs\.?)re", I),
-        re(R"re((?<![A-Za-z0-9_])(?:(?P<dby>(?:the\s+)?day\s+before\s+yesterday)|(?P<yesterday>yesterday)|(?P<today>today))re"
+        re(R"re(对比期?|相比|比较|与|和|跟|较|比|vs\.?|compared\s+(?:with|to)|versus)re", I),
+        re(R"re((?<![A-Za-z0-9_])(?:(?P<dby>(?:the\s+)?day\s+before\s+yesterday)|(?P<yesterday>yesterday)|(?<!excluding\s)(?<!counting\s)(?<!including\s)(?<!except\s)(?<!without\s)(?P<today>today))re"
            R"re(|(?P<lwe>last\s+weekend)|last\s+(?P<wday>monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year))re"
-           R"re(|(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"
-           R"re(|(?P<ytd>year[\s-]+to[\s-]+date)|(?P<mtd>month[\s-]+to[\s-]+date))re"
+           R"re(|(?:(?:over|in|during|for|within)\s+)?(?:the\s+)?(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"
+           R"re(|(?P<ytd>year[\s-]+to[\s-]+date|so\s+far\s+this\s+year)|(?P<mtd>month[\s-]+to[\s-]+date|so\s+far\s+this\s+month))re"
            R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
            R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)(?:\.?\s+(?P<mday>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9]))?)re"
            R"re(|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),

@@ -397,35 +397,56 @@ struct Found {
     bool not_come = false;          // the year was named and the days are still to come
     std::optional<Date> last;       // when not come: the latest one begun
     size_t from = 0;
+    bool country_apart = false;     // the country before the name is no part of the day
 };
 
 // The day a match names, as of today.
-// The row a name stands for: with a country written before it, the row
-// of that name (or of the country and the name together, 法国国庆) that is
-// the country's day; none when the country has no such day (英国感恩节).
-const std::pair<int, bool>* row_of(const rt::Match& m) {
+// The row a name stands for. A country written before it is part of the
+// day where it picks the country's own day: a name of that country and the
+// day together (法国国庆, 加拿大劳动节), a day of that one country (美国感恩节,
+// 日本敬老日) or one of a name several countries keep on other days
+// (Canadian Thanksgiving). Before a day every site keeps on the same date
+// (圣诞节, 黑五, 母亲节 where it is that country's) or a Chinese day (日本春节
+// 期间), the country is the site asked about and stays out of the day. A
+// country whose day it is not (英国感恩节) has none: asked.
+struct RowOf {
+    const std::pair<int, bool>* row = nullptr;
+    bool with_country = false;
+};
+
+bool lists(std::string_view list, std::string_view code) {
+    for (size_t at = list.find(code); at != std::string_view::npos; at = list.find(code, at + 1))
+        if ((at == 0 || list[at - 1] == '|') && (at + code.size() == list.size() || list[at + code.size()] == '|')) return true;
+    return false;
+}
+
+RowOf row_of(const rt::Match& m) {
     const u32 name = folded(m.group("name"));
     const auto& rows = built->rows;
-    if (!m.matched("country")) return &rows.at(name).front();
+    const auto& named = rows.at(name);
+    if (!m.matched("country")) return {&named.front(), false};
     const u32 country = folded(m.group("country"));
-    if (const auto whole = rows.find(country + name); whole != rows.end()) return &whole->second.front();
+    if (const auto whole = rows.find(country + name); whole != rows.end()) return {&whole->second.front(), true};
     const std::string& code = built->countries.at(country);
-    for (const auto& r : rows.at(name)) {
+    for (const auto& r : named) {
         const std::string_view list = kDays[r.first].countries;
-        if (list.empty()) return &r;
-        for (size_t at = list.find(code); at != std::string_view::npos; at = list.find(code, at + 1))
-            if ((at == 0 || list[at - 1] == '|') && (at + code.size() == list.size() || list[at + code.size()] == '|')) return &r;
+        if (!list.empty() && lists(list, code))
+            return {&r, named.size() > 1 || list.find('|') == std::string_view::npos};
     }
-    return nullptr;
+    const std::string_view first = kDays[named.front().first].countries;
+    if (first.empty() || first == "CN" || lists(first, code)) return {&named.front(), false};
+    return {};
 }
 
 Found resolve(const rt::Match& m, u32view text, Date today, bool span) {
-    const auto* it = row_of(m);
-    if (!it) return Found{nullptr, false, std::nullopt, false, false, std::nullopt, 0};
+    const RowOf of = row_of(m);
+    if (!of.row) return Found{nullptr, false, std::nullopt, false, false, std::nullopt, 0};
+    const auto* it = of.row;
     const DayRow& row = kDays[it->first];
     span = span || it->second;
     Found f{&row, it->second, std::nullopt, false, false, std::nullopt, 0};
     f.from = m.start();
+    f.country_apart = m.matched("country") && !of.with_country;
     std::optional<int64_t> year;
     if (m.matched("year")) year = year_of_text(m.group("year"));
     else if (m.matched("eyear")) year = year_of_text(m.group("eyear"));
@@ -604,7 +625,7 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         if (!f.days) return true;
         const auto [first, last] = *f.days;
         const bool span = f.span_name || span_tail;
-        const size_t name_from = m.matched("country") ? m.start("country") : m.start("name");
+        const size_t name_from = m.matched("country") && !f.country_apart ? m.start("country") : m.start("name");
         const std::string name =
             f.span_name ? rt::to_utf8(rt::from_u32(text.substr(name_from, m.end("name") - name_from))) : std::string(row.name);
         std::string what = span ? name + "（" + row.span_how + days_text(first, last) + "）"
@@ -650,7 +671,12 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         } else {
             w = to_date(first, last, label_of(f, name, what), today);
         }
-        w->words.add(f.from, m.end());
+        if (f.country_apart) {
+            if (f.from < m.start("country")) w->words.add(f.from, m.start("country"));
+            w->words.add(m.start("name"), m.end());
+        } else {
+            w->words.add(f.from, m.end());
+        }
         if (auto j = joined(text, m.end(), today, *w)) w = std::move(j);
         else if (auto b = joined_before(text, f.from, m.end(), today, *w)) w = std::move(b);
         found = std::move(w);

@@ -328,6 +328,16 @@ Window joined_periods(u32view text, Date today, Window w) {
         if (at >= text.size()) return 0;
         const char32_t c = text[at];
         if (c == U'到' || c == U'至' || c == U'~' || c == U'～' || c == U'—' || c == U'–') return 1;
+        // September through November: an English word between blanks.
+        if (c < 0x80 && rt::is_ascii_letter(c) && at > 0 && rt::is_space(text[at - 1])) {
+            for (u32view word : {u32view(U"through"), u32view(U"thru"), u32view(U"until"), u32view(U"till"), u32view(U"to")}) {
+                if (at + word.size() >= text.size() || !rt::is_space(text[at + word.size()])) continue;
+                bool same = true;
+                for (size_t i = 0; i < word.size() && same; ++i) same = rt::ascii_lower(text[at + i]) == word[i];
+                if (same) return word.size();
+            }
+            return 0;
+        }
         size_t n = at;
         if (c == U'.' || c == U'…' || c == U'-') {
             while (n < text.size() && text[n] == c) ++n;
@@ -389,13 +399,24 @@ Window joined_periods(u32view text, Date today, Window w) {
     if (*tail->start < *head->start || *head->start > today || *tail->start > today) return w;
     // A second period whose week or year was chosen for the user (周五到周一)
     // is left as read: which one it is depends on the first.
-    if (tail->label.find(L::kNoteOpen) != std::string::npos) return w;
+    // A second month or day whose year was chosen is one on or after the first.
+    if (tail->label.find(L::kNoteOpen) != std::string::npos &&
+        (tail->label.find(L::kYearlessOpen) == std::string::npos || *tail->start < *head->start))
+        return w;
     Window out = fixed(*head->start, *tail->end, std::string());
     auto add = [&](const Window& part, size_t offset) {
         for (uint8_t i = 0; i < part.words.count; ++i) out.words.add(offset + part.words.at[i].first, offset + part.words.at[i].second);
     };
     add(*head, head_from);
     out.words.add(cue, cue + cue_len);
+    // from Dec 1 to today: the word that opens the range.
+    if (rt::is_ascii_letter(text[cue])) {
+        size_t f = head_from + head->words.at[0].first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        if (f >= 4 && (f == 4 || !rt::is_ascii_alnum(text[f - 5])) && rt::ascii_lower(text[f - 4]) == U'f' &&
+            rt::ascii_lower(text[f - 3]) == U'r' && rt::ascii_lower(text[f - 2]) == U'o' && rt::ascii_lower(text[f - 1]) == U'm')
+            out.words.add(f - 4, head_from + head->words.at[0].first);
+    }
     add(*tail, tail_from);
     size_t a = text.size(), b = 0;
     for (uint8_t i = 0; i < out.words.count; ++i) {
@@ -441,7 +462,7 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
     std::optional<Window> w = calendar_rules(prepared, today, cues);
     if (!w) w = relative_rules(prepared, today, cues);
-    if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark) || query.find(U'…') != u32view::npos)
+    if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin) || query.find(U'…') != u32view::npos)
         w = joined_periods(prepared, today, *std::move(w));
     return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
 }

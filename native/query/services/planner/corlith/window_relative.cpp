@@ -328,7 +328,8 @@ Window without_today(u32view text, Date today, Window w) {
     static constexpr u32view phrases[] = {
         U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
         U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
-        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today",
+        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today", U"not including today",
+        U"except today", U"without today",
     };
     for (u32view phrase : phrases) {
         const size_t at = text.find(phrase);
