@@ -120,6 +120,8 @@ void build_grammar() {
            R"re(|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*(?:个\s*)?(?P<counted>天|日|周))re"),
         re(R"re(对比期?|相比|比较|与|和|跟|较|比|vs\.?|compared\s+(?:with|to)|versus)re", I),
         re(R"re((?<![A-Za-z0-9_])(?:(?P<dby>(?:the\s+)?day\s+before\s+yesterday)|(?P<yesterday>yesterday)|(?<!excluding\s)(?<!counting\s)(?<!including\s)(?<!except\s)(?<!without\s)(?P<today>today))re"
+           R"re(|(?:the\s+)?(?P<edge>first|last)\s+(?:(?P<en>[0-9]+|one|two|three|four|five|six|seven|eight|nine|ten|fifteen|twenty)\s+)?(?P<eu>days?|weeks?))re"
+           R"re(\s+of\s+(?:the\s+)?(?:(?P<ethis>this|current)|last|previous|prior)\s+month)re"
            R"re(|(?P<lwe>last\s+weekend)|last\s+(?P<wday>monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year))re"
            R"re(|(?:(?:over|in|during|for|within)\s+)?(?:the\s+)?(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"

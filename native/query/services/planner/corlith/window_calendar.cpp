@@ -432,6 +432,43 @@ Window joined_periods(u32view text, Date today, Window w) {
     return out;
 }
 
+// 上个月（11月1日至11月30日）: the dates in brackets were read first; the
+// period named right before the brackets is one window with them, the dates
+// written its days.
+Window named_before_dates(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
+    size_t first = text.size(), last = 0;
+    for (uint8_t i = 0; i < w.words.count; ++i) {
+        first = std::min<size_t>(first, w.words.at[i].first);
+        last = std::max<size_t>(last, w.words.at[i].second);
+    }
+    size_t open = first;
+    while (open > 0 && rt::is_space(text[open - 1])) --open;
+    if (open == 0 || (text[open - 1] != U'（' && text[open - 1] != U'(')) return w;
+    size_t close = last;
+    while (close < text.size() && rt::is_space(text[close])) ++close;
+    if (close >= text.size() || (text[close] != U'）' && text[close] != U')')) return w;
+    size_t end = open - 1;
+    while (end > 0 && rt::is_space(text[end - 1])) --end;
+    constexpr size_t kPeriodChars = 24;
+    const size_t from = end > kPeriodChars ? end - kPeriodChars : 0;
+    Window named = main_window(text.substr(from, end - from), today);
+    if (named.is_default || !named.start || !named.end || named.words.count == 0) return w;
+    size_t named_first = end, named_last = 0;
+    for (uint8_t i = 0; i < named.words.count; ++i) {
+        named_first = std::min<size_t>(named_first, from + named.words.at[i].first);
+        named_last = std::max<size_t>(named_last, from + named.words.at[i].second);
+    }
+    if (named_last != end) return w;
+    Window out = fixed(*w.start, *w.end,
+                       *w.start == *named.start && *w.end == *named.end
+                           ? named.label
+                           : std::string(L::kRangeOpen) + fmt(*w.start) + L::kRangeJoin + fmt(*w.end) + "（按括号内写明的日期；" +
+                                 named.label.substr(0, named.label.find(L::kNoteOpen)) + "）");
+    out.words.add(named_first, close + 1);
+    return out;
+}
+
 }  // namespace
 
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
@@ -464,6 +501,7 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (!w) w = relative_rules(prepared, today, cues);
     if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin) || query.find(U'…') != u32view::npos)
         w = joined_periods(prepared, today, *std::move(w));
+    if (query.find_first_of(U"（(") != u32view::npos) w = named_before_dates(prepared, today, *std::move(w));
     return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
 }
 
