@@ -366,6 +366,16 @@ Window joined_periods(u32view text, Date today, Window w) {
         tail_from = cue + cue_len;
         while (tail_from < text.size() && rt::is_space(text[tail_from])) ++tail_from;
         Window second = main_window(text.substr(tail_from, kPeriodChars), today);
+        // March to May: after an English joiner, may is the month.
+        if (second.is_default && rt::is_ascii_letter(text[cue]) && tail_from + 3 <= text.size() &&
+            rt::ascii_lower(text[tail_from]) == U'm' && rt::ascii_lower(text[tail_from + 1]) == U'a' &&
+            rt::ascii_lower(text[tail_from + 2]) == U'y' && (tail_from + 3 == text.size() || !rt::is_ascii_alnum(text[tail_from + 3]))) {
+            u32 month = U"in ";
+            month += text.substr(tail_from, 3);
+            second = main_window(month, today);
+            if (second.words.count > 0) second.words.at[0] = {0, 3};
+            second.words.count = std::min<uint8_t>(second.words.count, 1);
+        }
         if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
             return w;
         head = w;
@@ -460,9 +470,19 @@ Window named_before_dates(u32view text, Date today, Window w) {
         named_last = std::max<size_t>(named_last, from + named.words.at[i].second);
     }
     if (named_last != end) return w;
+    // 6月(2026-06-01~2026-06-30): the year the dates write is the period's.
+    if ((*w.start != *named.start || *w.end != *named.end) && named.label.find(L::kYearlessOpen) != std::string::npos) {
+        const Window again = main_window(text.substr(from, end - from), Date{w.end->year, 12, 31});
+        if (!again.is_default && again.start && again.end) named = again;
+    }
+    if (*w.start == *named.start && *w.end == *named.end) {
+        w.words = Words{};
+        w.words.add(named_first, close + 1);
+        return w;
+    }
     Window out = fixed(*w.start, *w.end,
                        *w.start == *named.start && *w.end == *named.end
-                           ? named.label
+                           ? w.label
                            : std::string(L::kRangeOpen) + fmt(*w.start) + L::kRangeJoin + fmt(*w.end) + "（按括号内写明的日期；" +
                                  named.label.substr(0, named.label.find(L::kNoteOpen)) + "）");
     out.words.add(named_first, close + 1);
@@ -471,9 +491,31 @@ Window named_before_dates(u32view text, Date today, Window w) {
 
 }  // namespace
 
+// 今年前两个月, 2025年头三个月: the year's first N months, up to today.
+std::optional<Window> first_months(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::of(U'年')) || !cues.has(cue::of(U'月')) || text.find(U"个月") == u32view::npos) return std::nullopt;
+    auto m = grammar().first_months.search(text, 0, cues.checked());
+    if (!m) return std::nullopt;
+    const u32view word = m->group("yw");
+    const int64_t year = m->matched("year") ? year_of_text(m->group("year"))
+                         : word == U"去年" || word == U"上年" ? today.year - 1
+                         : word == U"前年"                   ? today.year - 2
+                                                              : today.year;
+    const u32view n_text = m->group("n");
+    int n = static_cast<int>(digits_value(n_text).value_or(0));
+    if (!n) n = chinese_month_number(n_text);
+    if (!n && n_text == U"两") n = 2;
+    if (n < 1 || n > 12 || year < 1 || year > 9999) return std::nullopt;
+    const Date a = checked_date(year, 1, 1), b = checked_date(year, n, month_length(year, n));
+    const std::string what = dec(year) + "年前" + dec(n) + "个月（" + span_label(a, b) + "）";
+    if (a <= today && b > today) return fixed(a, today, what + L::kCutAtToday).with(*m);
+    return fixed(a, b, what).with(*m);
+}
+
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = holiday_rule(text, today, cues)) return w;
+    if (auto w = first_months(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;
     if (auto w = absolute_range(text, cues)) return w;
     if (auto w = yearless_range(text, today, cues)) return w;
