@@ -155,3 +155,64 @@ def test_dates_in_brackets_win_and_the_label_says_so():
 def test_a_day_still_to_come_in_the_clause_after_is_asked(question):
     _, _, unread = read(question, D(2026, 12, 28))
     assert unread != [], question
+
+
+def thanksgiving(year):
+    first = D(year, 11, 1)
+    return first + ((3 - first.weekday()) % 7 + 21) * DAY
+
+
+def latest_of(t, day_of_year):
+    d = day_of_year(t.year)
+    return d if d <= t else day_of_year(t.year - 1)
+
+
+# Wordings of other kinds, written here and not seen by the reading before:
+# days, spans, holidays and English, at every reference day.
+OWN = [
+    ("大前天各平台的订单量", lambda t: (t - 3 * DAY, t - 3 * DAY)),
+    ("上上个月各品牌的销售额", lambda t: month_of(t, 2)),
+    ("去年双十一当天的毛利", lambda t: (D(t.year - 1, 11, 11), D(t.year - 1, 11, 11))),
+    ("圣诞节前三天的订单量", lambda t: (latest_of(t, lambda y: D(y, 12, 25)) - 3 * DAY, latest_of(t, lambda y: D(y, 12, 25)) - DAY)),
+    ("今年前两个月的销量", lambda t: (D(t.year, 1, 1), min(D(t.year, 2, 28 + (t.year % 4 == 0)), t))),
+    ("去年头三个月各国家的毛利", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 3, 31))),
+    ("2025年前6个月的销售额", lambda t: (D(2025, 1, 1), D(2025, 6, 30))),
+    ("上个月1号到15号的订单", lambda t: last_month_part(t, 1, 15)),
+    ("上周末的订单量", lambda t: (monday(t) - 2 * DAY, monday(t) - DAY)),
+    ("上周五当天的销量", lambda t: (monday(t, 1) + 4 * DAY, monday(t, 1) + 4 * DAY)),
+    ("11月的最后一周", lambda t: (latest_month(t, 11)[1] - 6 * DAY, latest_month(t, 11)[1])),
+    ("去年12月到今年2月的销量", lambda t: (D(t.year - 1, 12, 1), D(t.year, 3, 1) - DAY) if t >= D(t.year, 2, 1) else None),
+    ("感恩节那周各平台的销售额", lambda t: (lambda d: (d - d.weekday() * DAY, min(d - d.weekday() * DAY + 6 * DAY, t)))(
+        latest_of(t, thanksgiving))),
+    ("加拿大感恩节的订单量", lambda t: (lambda d: (d, d))(latest_of(t, lambda y: D(y, 10, 1) + ((0 - D(y, 10, 1).weekday()) % 7 + 7) * DAY))),
+    ("日本文化之日的销量", lambda t: (latest_of(t, lambda y: D(y, 11, 3)),) * 2),
+    ("德国统一日那周的销量", lambda t: (lambda d: (d - d.weekday() * DAY, min(d - d.weekday() * DAY + 6 * DAY, t)))(
+        latest_of(t, lambda y: D(y, 10, 3)))),
+    ("墨西哥亡灵节期间的订单", lambda t: (lambda d: (d, min(d + DAY, t)))(latest_of(t, lambda y: D(y, 11, 1)))),
+    ("九月中旬到国庆前的订单量", lambda t: (D(latest_day(t, 10, 1).year, 9, 11), D(latest_day(t, 10, 1).year, 9, 30))),
+    ("十一月上旬各品牌的销量", lambda t: (latest_month(t, 11)[0], latest_month(t, 11)[0] + 9 * DAY)),
+    ("上个月的在途，最后一天", lambda t: (month_of(t, 1)[1], month_of(t, 1)[1])),
+    ("上周一~上周四的销售额", lambda t: (monday(t, 1), monday(t, 1) + 3 * DAY)),
+    ("上周一 至 上周日的毛利", lambda t: (monday(t, 1), monday(t, 1) + 6 * DAY)),
+    ("last Monday sales", lambda t: (monday(t, 1), monday(t, 1))),
+    ("revenue for the past 10 days", lambda t: (t - 9 * DAY, t)),
+    ("the first week of last month orders by country", lambda t: last_month_part(t, 1, 7)),
+    ("sales the week of Thanksgiving", lambda t: (lambda d: (d - d.weekday() * DAY, min(d - d.weekday() * DAY + 6 * DAY, t)))(
+        latest_of(t, thanksgiving))),
+    ("Canada Day revenue", lambda t: (latest_of(t, lambda y: D(y, 7, 1)),) * 2),
+    ("orders on Victoria Day", lambda t: (lambda d: (d, d))(latest_of(t, lambda y: D(y, 5, 24) - ((D(y, 5, 24).weekday()) % 7) * DAY))),
+    ("revenue from October through December", lambda t: (latest_month(t, 10)[0], latest_month(t, 12)[1])
+     if latest_month(t, 12)[0] > latest_month(t, 10)[0] else None),
+    ("so far this month units sold excluding today", lambda t: (D(t.year, t.month, 1), t - DAY) if t.day > 1 else None),
+]
+
+
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,expected", OWN, ids=[q for q, _ in OWN])
+def test_other_wordings_of_the_kinds(question, expected, today):
+    want = expected(today)
+    if want is None:
+        pytest.skip("the window names no day on this day")
+    window, _, unread = read(question, today)
+    assert window == iso(want), question
+    assert unread == [], question
