@@ -235,17 +235,21 @@ def test_words_that_only_contain_a_name_are_no_day(text):
 # --- the planner reads the names as their canonical ones ---------------------
 
 @pytest.fixture(scope="module")
-def plan():
+def flow():
     import tempfile
     from harbex.query.services.manager import QueryManager
     from harbex.query.services.planner import entry
     base = tempfile.mkdtemp()
     qm = QueryManager(base_dir=base)
+    return lambda question: entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
 
+
+@pytest.fixture(scope="module")
+def plan(flow):
     def run(question):
-        flow = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-        ref = (flow.get("execution_ref") or {}).get("corlith") or {}
-        return flow.get("status"), ref.get("start"), ref.get("end")
+        planned = flow(question)
+        ref = (planned.get("execution_ref") or {}).get("corlith") or {}
+        return planned.get("status"), ref.get("start"), ref.get("end")
     return run
 
 
@@ -388,17 +392,11 @@ def test_a_country_without_the_day_is_asked(question):
 
 
 @pytest.fixture(scope="module")
-def filters():
-    import tempfile
-    from harbex.query.services.manager import QueryManager
-    from harbex.query.services.planner import entry
-    base = tempfile.mkdtemp()
-    qm = QueryManager(base_dir=base)
-
+def filters(flow):
     def run(question):
-        flow = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-        template = (flow.get("execution_ref") or {}).get("query_template") or {}
-        return flow.get("status"), sorted({f["field"] for f in template.get("filters") or []} - {"date_id"})
+        planned = flow(question)
+        template = (planned.get("execution_ref") or {}).get("query_template") or {}
+        return planned.get("status"), sorted({f["field"] for f in template.get("filters") or []} - {"date_id"})
     return run
 
 

@@ -110,18 +110,6 @@ def _dated(question, t):
                            w2a=f"{w2.month}月{w2.day}日", w2b=f"{(w2 + 6 * DAY).month}月{(w2 + 6 * DAY).day}日")
 
 
-@pytest.mark.parametrize("today", DAYS, ids=str)
-@pytest.mark.parametrize("question,expected", WINDOWS, ids=[q for q, _ in WINDOWS])
-def test_the_form_reads_as_its_window(question, expected, today):
-    want = expected(today)
-    if want is None:
-        pytest.skip("the window names no day on this day")
-    question = _dated(question, today)
-    window, _, unread = read(question, today)
-    assert window == iso(want), question
-    assert unread == [], question
-
-
 # A second period after a cue, in Chinese and English, as the one before it.
 @pytest.mark.parametrize("today", DAYS, ids=str)
 @pytest.mark.parametrize("question,kind,shift", [
@@ -208,11 +196,12 @@ OWN = [
 
 
 @pytest.mark.parametrize("today", DAYS, ids=str)
-@pytest.mark.parametrize("question,expected", OWN, ids=[q for q, _ in OWN])
-def test_other_wordings_of_the_kinds(question, expected, today):
+@pytest.mark.parametrize("question,expected", WINDOWS + OWN, ids=[q for q, _ in WINDOWS + OWN])
+def test_the_form_reads_as_its_window(question, expected, today):
     want = expected(today)
     if want is None:
         pytest.skip("the window names no day on this day")
+    question = _dated(question, today)
     window, _, unread = read(question, today)
     assert window == iso(want), question
     assert unread == [], question

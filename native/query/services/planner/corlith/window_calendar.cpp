@@ -318,11 +318,7 @@ std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
 // is left as read, so that the period it leaves out is asked about.
 Window joined_periods(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
-    size_t first = text.size(), last = 0;
-    for (uint8_t i = 0; i < w.words.count; ++i) {
-        first = std::min<size_t>(first, w.words.at[i].first);
-        last = std::max<size_t>(last, w.words.at[i].second);
-    }
+    const auto [first, last] = w.words.extent(text.size());
     // 到, 至, ~, dashes, and the dots of a range (上周一..上周五, 上周一…上周五).
     auto cue_at = [&](size_t at) -> size_t {
         if (at >= text.size()) return 0;
@@ -447,11 +443,7 @@ Window joined_periods(u32view text, Date today, Window w) {
 // written its days.
 Window named_before_dates(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
-    size_t first = text.size(), last = 0;
-    for (uint8_t i = 0; i < w.words.count; ++i) {
-        first = std::min<size_t>(first, w.words.at[i].first);
-        last = std::max<size_t>(last, w.words.at[i].second);
-    }
+    const auto [first, last] = w.words.extent(text.size());
     size_t open = first;
     while (open > 0 && rt::is_space(text[open - 1])) --open;
     if (open == 0 || (text[open - 1] != U'（' && text[open - 1] != U'(')) return w;
