@@ -327,7 +327,16 @@ void build_calendar() {
             return [&, span](const std::string& name) {
                 const u32 key = folded(rt::to_u32(py::str(name)));
                 b->rows[key].emplace_back(i, span);
-                if (key.size() >= 2) b->starts.set(pair_hash(key[0], key[1]));
+                // 德国统一日 is looked for by 统一: a question that names a
+                // country names no day by that alone.
+                size_t from = 0;
+                for (const CountryWords& c : kCountryWords)
+                    split(c.words, [&](const std::string& w) {
+                        const u32 word = folded(rt::to_u32(py::str(w)));
+                        if (!from && word[0] >= 0x80 && key.size() > word.size() + 1 && key.compare(0, word.size(), word) == 0)
+                            from = word.size() + (key[word.size()] == U'的' ? 1 : 0);
+                    });
+                if (key.size() >= from + 2) b->starts.set(pair_hash(key[from], key[from + 1]));
                 names.push_back(name);
             };
         };

@@ -533,9 +533,8 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
     std::optional<Window> w = calendar_rules(prepared, today, cues);
     if (!w) w = relative_rules(prepared, today, cues);
-    if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin) || query.find(U'…') != u32view::npos)
-        w = joined_periods(prepared, today, *std::move(w));
-    if (query.find_first_of(U"（(") != u32view::npos) w = named_before_dates(prepared, today, *std::move(w));
+    if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin)) w = joined_periods(prepared, today, *std::move(w));
+    w = named_before_dates(prepared, today, *std::move(w));
     return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
 }
 
