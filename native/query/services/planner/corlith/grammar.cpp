@@ -115,7 +115,7 @@ void build_grammar() {
            R"re(|(?:上上|上一|上|本|这|下)个?(?:月|季度|季)|(?:近|最近|过去|前)\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周|月|季度|年))re", I),
         re(R"re((?:去年|上一?年|前一年)度?\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期)re"
            R"re(|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期)re"
-           R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期|(?i:the\s+(?:(?:previous|prior|preceding)\s+(?:day|week|month|quarter|year|period)|(?:day|week|month|quarter|year|period)\s+before)(?![A-Za-z])))|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"
+           R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期|(?i:the\s+(?:(?:previous|prior|preceding)\s+(?:day|week|month|quarter|year|period)|(?:day|week|month|quarter|year|period)\s+before(?!\s+(?:yesterday|last)))(?![A-Za-z])))|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"
            R"re(|(?:前|上)\s*一\s*(?:个\s*)?(?P<unit>天|日|周(?!期)|礼拜|星期|月|季度|年)(?:(?<=年)度)?)re"
            R"re(|(?:前|上)\s*(?P<n>[0-9]+|[两二三四五六七八九十]+)\s*(?:个\s*)?(?P<counted>天|日|周))re"),
         re(R"re(对比期?|相比|比较|与|和|跟|较|比|vs\.?|compared\s+(?:with|to)|versus)re", I),
