@@ -385,10 +385,7 @@ NEEDLESS_ASKS = {
     '11月1号到11月15号大促预热期各品牌销售额': '「大促」 is not read',
     '10月下旬的销售额是多少，做活动复盘用': '「活动」 is not read',
     '上个月最后3天冲量的效果：销量多少': '「冲量的效果」 is not read',
-    '双十一当天毛利比前一年同期怎么样': '「前一年」 is not read',
-    '九月下旬到国庆前的销量': '「九月」 is not read',
     '上个月日本广告各广告活动花费，按日元': '「广告」 is not read',
-    '敬老日日本站的订单量': '确认是否采用默认近30天时间范围',
     '陈静上个月负责的毛利': '「陈静」 is not read',
     'ED-2001 还有多少货在路上': '确认是否采用默认近30天时间范围',
     'PMC-20 物控编码下的可售库存': '「下」 is not read',
@@ -396,22 +393,14 @@ NEEDLESS_ASKS = {
     '加拿大现有库存能撑多久': '「现有」 is not read',
     '上个月各渠道SKU卖了多少件，备货要用': '「备货」 is not read',
     '李娜上个月经手的订单量': '「李娜」 is not read',
-    'Orders last week compared with the week before': '「the week before」 is not read',
-    'Monthly revenue September through November': '「november」 is not read',
-    '柯洛森今年以来的毛利，截至昨天': '「截至」 is not read',
     '七夕当天各品牌的销售额': '「七夕」 is not read',
-    '万圣节前一周（10月24到30号）的广告费': '「10月」 is not read',
     '上个月中旬有活动，看下那十天的销售额': '「有活动」 is not read',
-    '订单量 by 平台 上周一..上周五': '「上周五」 is not read',
-    '上个月各国家的在途，月底那天': '「月底」 is not read',
-    'Gross profit for the first ten days of last month': '「days」 is not read',
     '琴日各国家嘅销售额，由高到低': '确认是否采用默认近30天时间范围',
 }
 
 # The wrong answers this set found on the build it was measured on, not mended
 # yet, each with its cause.
 WRONG_ANSWERS = {
-    "加拿大感恩节当天全部站点的销量": "加拿大感恩节 (the second Monday of October) is read as the US Thanksgiving, and 加拿大 as a country filter over 全部站点",
 }
 
 DAYS6 = FRESH_DAYS

@@ -62,15 +62,34 @@ DAYS = {
     "圣诞节": (["圣诞", "Christmas", "Xmas"], lambda y: D(y, 12, 25), None),
     "节礼日": (["Boxing Day"], lambda y: D(y, 12, 26), None),
     "跨年夜": (["New Year's Eve", "new years eve", "NYE"], lambda y: D(y, 12, 31), None),
+    "加拿大感恩节": (["Canadian Thanksgiving"], lambda y: nth_weekday(y, 10, 0, 2), None),
+    "加拿大国庆日": (["加拿大日", "Canada Day"], lambda y: D(y, 7, 1), None),
+    "维多利亚日": (["Victoria Day"], lambda y: max(D(y, 5, d) for d in range(18, 25) if D(y, 5, d).weekday() == 0), None),
+    "成人之日": (["成人日", "Coming of Age Day"], lambda y: nth_weekday(y, 1, 0, 2), None),
+    "昭和之日": (["Showa Day"], lambda y: D(y, 4, 29), (0, 6)),
+    "海之日": (["Marine Day"], lambda y: nth_weekday(y, 7, 0, 3), None),
+    "敬老日": (["敬老之日", "Respect for the Aged Day"], lambda y: nth_weekday(y, 9, 0, 3), None),
+    "体育之日": (["运动之日"], lambda y: nth_weekday(y, 10, 0, 2), None),
+    "文化之日": (["Culture Day"], lambda y: D(y, 11, 3), None),
+    "勤劳感谢日": (["Labor Thanksgiving Day"], lambda y: D(y, 11, 23), None),
+    "英国五月初银行假日": (["early May bank holiday"], lambda y: nth_weekday(y, 5, 0, 1), None),
+    "英国春季银行假日": (["spring bank holiday"], lambda y: max(D(y, 5, d) for d in range(25, 32) if D(y, 5, d).weekday() == 0), None),
+    "英国夏季银行假日": (["summer bank holiday"], lambda y: max(D(y, 8, d) for d in range(25, 32) if D(y, 8, d).weekday() == 0), None),
+    "德国统一日": (["德国国庆", "German Unity Day"], lambda y: D(y, 10, 3), None),
+    "法国国庆日": (["法国国庆", "Bastille Day"], lambda y: D(y, 7, 14), None),
+    "意大利共和国日": (["意大利国庆"], lambda y: D(y, 6, 2), None),
+    "西班牙国庆日": (["西班牙国庆"], lambda y: D(y, 10, 12), None),
+    "墨西哥独立日": (["墨西哥国庆", "Mexican Independence Day"], lambda y: D(y, 9, 16), None),
+    "澳大利亚日": (["澳洲国庆", "Australia Day"], lambda y: D(y, 1, 26), None),
     "春节": (["大年初一", "正月初一", "农历新年", "Chinese New Year", "Lunar New Year", "Spring Festival"],
              lambda y: LUNAR[y][0], (-1, 5)),
     "除夕": (["大年三十", "年三十"], lambda y: LUNAR[y][0] - DAY, None),
-    "元宵节": (["元宵", "正月十五", "Lantern Festival"], lambda y: LUNAR[y][0] + 14 * DAY, None),
-    "端午节": (["端午", "端阳", "Dragon Boat Festival"], lambda y: LUNAR[y][1], None),
-    "中秋节": (["中秋", "Mid-Autumn Festival"], lambda y: LUNAR[y][2], None),
+    "元宵节": (["元宵", "正月十五", "上元节", "Lantern Festival"], lambda y: LUNAR[y][0] + 14 * DAY, None),
+    "端午节": (["端午", "端阳", "端午佳节", "Dragon Boat Festival"], lambda y: LUNAR[y][1], None),
+    "中秋节": (["中秋", "团圆节", "Mid-Autumn Festival"], lambda y: LUNAR[y][2], None),
 }
 # Names of the days off themselves.
-SPAN_NAMES = {"国庆黄金周": "国庆节", "十一黄金周": "国庆节", "五一假期": "劳动节", "春节假期": "春节"}
+SPAN_NAMES = {"国庆黄金周": "国庆节", "十一黄金周": "国庆节", "五一假期": "劳动节", "春节假期": "春节", "日本黄金周": "昭和之日"}
 
 NAMES = [(canonical, name) for canonical, (others, _, _) in DAYS.items() for name in [canonical, *others]]
 
@@ -216,17 +235,21 @@ def test_words_that_only_contain_a_name_are_no_day(text):
 # --- the planner reads the names as their canonical ones ---------------------
 
 @pytest.fixture(scope="module")
-def plan():
+def flow():
     import tempfile
     from harbex.query.services.manager import QueryManager
     from harbex.query.services.planner import entry
     base = tempfile.mkdtemp()
     qm = QueryManager(base_dir=base)
+    return lambda question: entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
 
+
+@pytest.fixture(scope="module")
+def plan(flow):
     def run(question):
-        flow = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-        ref = (flow.get("execution_ref") or {}).get("corlith") or {}
-        return flow.get("status"), ref.get("start"), ref.get("end")
+        planned = flow(question)
+        ref = (planned.get("execution_ref") or {}).get("corlith") or {}
+        return planned.get("status"), ref.get("start"), ref.get("end")
     return run
 
 
@@ -335,3 +358,59 @@ def test_english_words_before_a_day(canonical, name, today):
     for question, want in cases:
         assert window(question, today) == iso(want), question
         assert unread(question, today) == [], question
+
+
+# A country written before a day's name is part of the day: that country's
+# day, and no filter; a country without such a day is asked about, never
+# read as another country's.
+@pytest.mark.parametrize("question,expected", [
+    ("加拿大感恩节那天各品牌的销售额", (D(2026, 10, 12), D(2026, 10, 12))),
+    ("加拿大的感恩节那周订单量", (D(2026, 10, 12), D(2026, 10, 18))),
+    ("美国感恩节当天的销量", (D(2026, 11, 26), D(2026, 11, 26))),
+    ("去年加拿大感恩节的毛利", (D(2025, 10, 13), D(2025, 10, 13))),
+    ("orders on Canadian Thanksgiving 2025", (D(2025, 10, 13), D(2025, 10, 13))),
+    ("US Memorial Day revenue", (D(2026, 5, 25), D(2026, 5, 25))),
+    ("英国节礼日的销量", (D(2025, 12, 26), D(2025, 12, 26))),         # the same day everywhere
+    ("加拿大劳动节的销量", (D(2026, 9, 7), D(2026, 9, 7))),
+    ("日本母亲节的销量", (D(2026, 5, 10), D(2026, 5, 10))),
+    ("法国的国庆那天销量", (D(2026, 7, 14), D(2026, 7, 14))),
+    ("Japan's Golden Week revenue", (D(2026, 4, 29), D(2026, 5, 5))),
+    ("お盆の売上", (D(2026, 8, 13), D(2026, 8, 16))),
+    ("日本盂兰盆节期间的销量", (D(2026, 8, 13), D(2026, 8, 16))),
+    ("亡灵节的销量", (D(2026, 11, 1), D(2026, 11, 2))),
+    ("2021年海之日的销量", (D(2021, 7, 22), D(2021, 7, 22))),       # moved for the games
+    ("2022年英国春季银行假日的销量", (D(2022, 6, 2), D(2022, 6, 2))),  # moved for the jubilee
+])
+def test_a_countrys_day(question, expected):
+    assert window(question, TODAY) == iso(expected), question
+    assert unread(question, TODAY) == []
+
+
+@pytest.mark.parametrize("question", ["英国感恩节的销量", "德国独立日的订单", "UK Thanksgiving sales", "墨西哥母亲节的销量"])
+def test_a_country_without_the_day_is_asked(question):
+    assert unread(question, TODAY) != [], question
+
+
+@pytest.fixture(scope="module")
+def filters(flow):
+    def run(question):
+        planned = flow(question)
+        template = (planned.get("execution_ref") or {}).get("query_template") or {}
+        return planned.get("status"), sorted({f["field"] for f in template.get("filters") or []} - {"date_id"})
+    return run
+
+
+# The country is the day's where it picks the country's own day, and the
+# site asked about where every site keeps the day on the same date.
+@pytest.mark.parametrize("question,country_filter", [
+    ("加拿大感恩节当天所有站点的销量", False),
+    ("美国感恩节那周的销售额", False),
+    ("日本敬老日的订单量", False),
+    ("德国圣诞节的销量", True),
+    ("日本春节期间的销量", True),
+    ("Germany Black Friday orders", True),
+])
+def test_a_country_before_a_day_is_the_day_or_the_site(filters, question, country_filter):
+    status, fields = filters(question)
+    assert status == "planned", question
+    assert ("country_name" in fields) == country_filter, (question, fields)

@@ -759,7 +759,7 @@ def test_a_period_after_today_is_read_and_labelled_still_to_come(question, today
 @pytest.mark.parametrize("question,words", [
     ("近999999天的销量", "近999999天"),
     ("最近100000个季度", "最近100000个季度"),
-    ("sales in the last 99999999 days", "last 99999999 days"),
+    ("sales in the last 99999999 days", "in the last 99999999 days"),
 ])
 def test_a_count_beyond_the_calendar_names_its_words(question, words):
     with pytest.raises(OverflowError, match="「" + words + "」"):

@@ -54,7 +54,7 @@ STRESS = [
     "this quarter", "last quarter", "this year", "last year", "in November", "sept sales", "in may", "may I see",
     "nov 2025", "next week", "today_sales", "11月和10月比", "1月和12月比", "12月和1月比", "Q1和Q4比",
     "11月25日 - 12月5日", "11月的销量 last week",
-    "gmv last week vs the week before", "上周一到下周三", "周五到周一", "去年12月至今", "近7天至今",
+    "gmv last week vs the week after", "上周一到下周三", "周五到周一", "去年12月至今", "近7天至今",
     "thıs week", "İn may", "laſt 7 days", "laſt Kelvin", "paſt 2 weeks",
 ]
 

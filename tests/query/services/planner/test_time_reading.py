@@ -280,7 +280,7 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("sales tomorrow by country", ["tomorrow"]),
     ("holiday sales last week", ["holiday"]),
     ("11月的销量 last week", ["last week"]),
-    ("gmv last week vs the week before", ["the week before"]),     # a second period with no comparison asked for
+    ("gmv last week vs the week after", ["the week after"]),       # a period after the window: no comparison read
 ])
 def test_what_the_reading_does_not_read_is_marked_unread(question, quoted):
     spans = corlith._time_spans(question, today=D(2027, 1, 4))
@@ -300,7 +300,7 @@ def test_what_the_reading_does_not_read_is_marked_unread(question, quoted):
     ("Q4的GMV", [("q4", "window")]),
     ("上个月1号仓的库存", [("上个月", "window")]),   # a warehouse's number is no day
     ("Revenue Last Month in USD", [("last month", "window")]),
-    ("orders in the last 7 days", [("last 7 days", "window")]),
+    ("orders in the last 7 days", [("in the last 7 days", "window")]),
     ("看下last week的gmv", [("last week", "window")]),
     ("上周至今的销量", [("上周", "window"), ("至今", "window")]),
     ("上周一到上周三", [("上周一到上周三", "window")]),

@@ -102,6 +102,8 @@ struct Grammar {
     const rt::Regex& english_yoy;
     // A month written in Chinese numerals: 十一月, 十二月份, 2025年三月.
     const rt::Regex& chinese_month;
+    // A year's first months: 今年前两个月, 2025年头三个月, 去年的前6个月.
+    const rt::Regex& first_months;
 };
 
 // Built by the module's init; read-only afterwards.

@@ -86,8 +86,7 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     if (cues.has(cue::of(U'月')) && query.find_first_of(U"一二三四五六七八九十") != u32view::npos)
         g.chinese_month.for_each(query, [&](const rt::Match& m) {
             const u32view n = m.group(2);
-            const int month = n == U"十" ? 10 : n.size() == 2 ? 10 + (n[1] == U'一' ? 1 : 2)
-                                                              : static_cast<int>(u32view(U"一二三四五六七八九").find(n[0])) + 1;
+            const int month = chinese_month_number(n);
             if (m.matched(1)) found.push_back({m.start(), {u32(m.group(1)), month, m.start(), m.end()}});
             else if (!is_threshold(query, m.start(), m.end(), cues.checked()))
                 found.push_back({m.start(), {std::nullopt, month, m.start(), m.end()}});
@@ -105,6 +104,14 @@ std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues) {
     pairs.reserve(found.size());
     for (auto& c : found) pairs.push_back(std::move(c.pair));
     return pairs;
+}
+
+int chinese_month_number(u32view n) {
+    if (n.empty() || n.size() > 2) return 0;
+    if (n == U"十") return 10;
+    if (n.size() == 2) return n[0] == U'十' && (n[1] == U'一' || n[1] == U'二') ? 10 + (n[1] == U'一' ? 1 : 2) : 0;
+    const size_t k = u32view(U"一二三四五六七八九").find(n[0]);
+    return k == u32view::npos ? 0 : static_cast<int>(k) + 1;
 }
 
 DatePair month_pair_window(const MonthPair& pair, Date today) {

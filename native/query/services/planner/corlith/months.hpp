@@ -18,6 +18,8 @@ struct MonthPair {
 
 // The number of an English month name that a pattern matched, or 0.
 int english_month_number(u32view name);
+// The number of a month written in Chinese numerals (九, 十一), or 0.
+int chinese_month_number(u32view numerals);
 
 std::vector<MonthPair> calendar_month_matches(u32view query);
 std::vector<MonthPair> calendar_month_matches(u32view query, Cues cues);

@@ -26,6 +26,7 @@ enum class Rule {
     fixed,         // month, day
     nth_weekday,   // month, n-th (1-based) weekday `weekday` (Monday 0)
     last_weekday,  // month, its last weekday `weekday` (Monday 0)
+    weekday_before,  // the last weekday `weekday` (Monday 0) before month, day
     thanksgiving,  // the fourth Thursday of November, plus `offset` days
     spring,        // the first day of the first lunar month, plus `offset`
     dragon_boat,   // the fifth of the fifth lunar month
@@ -36,6 +37,8 @@ enum class Rule {
 struct DayRow {
     const char* name;   // for labels
     const char* names;  // every name, '|' between; a blank stands for any blanks
+    // The sites' countries whose day it is, '|' between; empty: every one's.
+    const char* countries;
     Rule rule;
     int month = 0, day = 0, weekday = 0, offset = 0;
     const char* how = "";  // how the day is found, for labels
@@ -51,44 +54,76 @@ struct DayRow {
 
 // One row per day. A new holiday is one more row.
 const DayRow kDays[] = {
-    {"元旦", "元旦|元旦节|new year's day|new years day", Rule::fixed, 1, 1, 0, 0, "", 1, 0, "", "", true},
+    {"元旦", "元旦|元旦节|new year's day|new years day", "", Rule::fixed, 1, 1, 0, 0, "", 1, 0, "", "", true},
     {"马丁路德金日", "马丁路德金日|马丁·路德·金日|马丁路德金纪念日|马丁·路德·金纪念日|mlk day|martin luther king day|martin luther king jr. day",
-     Rule::nth_weekday, 1, 3, 0, 0, "1月第三个星期一，"},
-    {"情人节", "情人节|西方情人节|valentine's day|valentines day|valentine's|valentines", Rule::fixed, 2, 14},
-    {"总统日", "美国总统日|总统日|presidents' day|presidents day|president's day", Rule::nth_weekday, 2, 3, 0, 0,
+     "US", Rule::nth_weekday, 1, 3, 0, 0, "1月第三个星期一，"},
+    {"情人节", "情人节|西方情人节|valentine's day|valentines day|valentine's|valentines", "", Rule::fixed, 2, 14},
+    {"总统日", "美国总统日|总统日|presidents' day|presidents day|president's day", "US", Rule::nth_weekday, 2, 3, 0, 0,
      "2月第三个星期一，"},
-    {"妇女节", "妇女节|三八妇女节|三八节|女神节|women's day|womens day", Rule::fixed, 3, 8},
-    {"清明节", "清明节|清明", Rule::qingming, 0, 0, 0, 0, "节气，", 1, 0, "", "", true},
-    {"劳动节", "劳动节|五一劳动节|五一节|五一|labour day|may day", Rule::fixed, 5, 1, 0, 0, "", 0, 4, "5月1日至5日，",
+    {"妇女节", "妇女节|三八妇女节|三八节|女神节|women's day|womens day", "", Rule::fixed, 3, 8},
+    {"清明节", "清明节|清明", "CN", Rule::qingming, 0, 0, 0, 0, "节气，", 1, 0, "", "", true},
+    {"劳动节", "劳动节|五一劳动节|五一节|五一|labour day|may day", "CN|DE|FR|IT|ES|MX", Rule::fixed, 5, 1, 0, 0, "", 0, 4, "5月1日至5日，",
      "五一假期|五一长假|五一小长假|五一黄金周|劳动节假期|劳动节长假"},
-    {"母亲节", "母亲节|mother's day|mothers day", Rule::nth_weekday, 5, 2, 6, 0, "5月第二个星期日，"},
-    {"618", "618|六一八|618大促", Rule::fixed, 6, 18},
-    {"父亲节", "父亲节|father's day|fathers day", Rule::nth_weekday, 6, 3, 6, 0, "6月第三个星期日，"},
-    {"阵亡将士纪念日", "阵亡将士纪念日|美国阵亡将士纪念日|memorial day", Rule::last_weekday, 5, 0, 0, 0, "5月最后一个星期一，"},
-    {"美国独立日", "美国独立日|独立日|美国国庆节|美国国庆日|美国国庆|independence day|fourth of july|4th of july|4th july|july 4th|july fourth", Rule::fixed, 7, 4},
-    {"劳工节", "美国劳工节|劳工节|美国劳动节|us labor day|us labour day|labor day", Rule::nth_weekday, 9, 1, 0, 0,
+    {"母亲节", "母亲节|mother's day|mothers day", "US|CA|JP|DE|IT|AU|CN", Rule::nth_weekday, 5, 2, 6, 0, "5月第二个星期日，"},
+    {"618", "618|六一八|618大促", "CN", Rule::fixed, 6, 18},
+    {"父亲节", "父亲节|father's day|fathers day", "US|CA|UK|FR|JP|MX|CN", Rule::nth_weekday, 6, 3, 6, 0, "6月第三个星期日，"},
+    {"阵亡将士纪念日", "阵亡将士纪念日|美国阵亡将士纪念日|memorial day", "US", Rule::last_weekday, 5, 0, 0, 0, "5月最后一个星期一，"},
+    {"美国独立日", "美国独立日|独立日|美国国庆节|美国国庆日|美国国庆|independence day|fourth of july|4th of july|4th july|july 4th|july fourth", "US", Rule::fixed, 7, 4},
+    {"劳工节", "美国劳工节|劳工节|美国劳动节|加拿大劳动节|us labor day|us labour day|labor day|labour day", "US|CA", Rule::nth_weekday, 9, 1, 0, 0,
      "9月第一个星期一，"},
-    {"哥伦布日", "哥伦布日|哥伦布纪念日|columbus day", Rule::nth_weekday, 10, 2, 0, 0, "10月第二个星期一，"},
-    {"万圣节", "万圣节|万圣夜|halloween", Rule::fixed, 10, 31},
-    {"国庆节", "国庆节|国庆|national day", Rule::fixed, 10, 1, 0, 0, "", 0, 6, "10月1日至7日，",
+    {"哥伦布日", "哥伦布日|哥伦布纪念日|columbus day", "US", Rule::nth_weekday, 10, 2, 0, 0, "10月第二个星期一，"},
+    {"万圣节", "万圣节|万圣夜|halloween", "", Rule::fixed, 10, 31},
+    {"国庆节", "国庆节|国庆|national day", "CN", Rule::fixed, 10, 1, 0, 0, "", 0, 6, "10月1日至7日，",
      "国庆假期|国庆长假|国庆黄金周|十一黄金周|十一长假|十一假期|十一小长假|golden week"},
-    {"感恩节", "感恩节|thanksgiving day|thanksgiving", Rule::thanksgiving, 0, 0, 0, 0, "11月第四个星期四，"},
-    {"黑五", "黑五|黑色星期五|black friday", Rule::thanksgiving, 0, 0, 0, 1, "感恩节次日，", 0, 3, "黑五至网一，",
+    {"感恩节", "感恩节|thanksgiving day|thanksgiving", "US", Rule::thanksgiving, 0, 0, 0, 0, "11月第四个星期四，"},
+    {"黑五", "黑五|黑色星期五|black friday", "", Rule::thanksgiving, 0, 0, 0, 1, "感恩节次日，", 0, 3, "黑五至网一，",
      "黑五网一|黑五到网一|黑五至网一|bfcm|cyber week"},
-    {"网一", "网一|网络星期一|cyber monday", Rule::thanksgiving, 0, 0, 0, 4, "感恩节后的星期一，"},
-    {"退伍军人节", "退伍军人节|美国退伍军人节|veterans day|veterans' day|veteran's day", Rule::fixed, 11, 11},
-    {"双11", "双11|双十一|光棍节|singles' day|singles day|double 11", Rule::fixed, 11, 11},
-    {"双12", "双12|双十二|double 12", Rule::fixed, 12, 12},
-    {"平安夜", "平安夜|christmas eve|xmas eve", Rule::fixed, 12, 24},
-    {"圣诞节", "圣诞节|圣诞|christmas day|christmas|xmas", Rule::fixed, 12, 25},
-    {"节礼日", "节礼日|boxing day", Rule::fixed, 12, 26},
-    {"跨年夜", "跨年夜|new year's eve|new years eve|nye", Rule::fixed, 12, 31},
-    {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", Rule::spring,
+    {"网一", "网一|网络星期一|cyber monday", "", Rule::thanksgiving, 0, 0, 0, 4, "感恩节后的星期一，"},
+    {"退伍军人节", "退伍军人节|美国退伍军人节|veterans day|veterans' day|veteran's day", "US", Rule::fixed, 11, 11},
+    {"双11", "双11|双十一|光棍节|singles' day|singles day|double 11", "CN", Rule::fixed, 11, 11},
+    {"双12", "双12|双十二|double 12", "CN", Rule::fixed, 12, 12},
+    {"平安夜", "平安夜|christmas eve|xmas eve", "", Rule::fixed, 12, 24},
+    {"圣诞节", "圣诞节|圣诞|christmas day|christmas|xmas", "", Rule::fixed, 12, 25},
+    {"节礼日", "节礼日|boxing day", "", Rule::fixed, 12, 26},
+    {"跨年夜", "跨年夜|new year's eve|new years eve|nye", "", Rule::fixed, 12, 31},
+    // The sites' own days: Canada, Japan, the United Kingdom, Germany,
+    // France, Italy, Spain, Mexico, Australia. A name two countries share
+    // (感恩节, thanksgiving) is the first row's unless the country is written.
+    {"加拿大感恩节", "加拿大感恩节|感恩节|thanksgiving day|thanksgiving", "CA", Rule::nth_weekday, 10, 2, 0, 0, "10月第二个星期一，"},
+    {"加拿大国庆日", "加拿大国庆日|加拿大国庆节|加拿大国庆|加拿大日|canada day|dominion day", "CA", Rule::fixed, 7, 1},
+    {"维多利亚日", "维多利亚日|维多利亚节|victoria day", "CA", Rule::weekday_before, 5, 25, 0, 0, "5月25日前的最后一个星期一，"},
+    {"成人之日", "成人之日|成人日|成人节|coming of age day", "JP", Rule::nth_weekday, 1, 2, 0, 0, "1月第二个星期一，"},
+    {"昭和之日", "昭和之日|昭和日|showa day", "JP", Rule::fixed, 4, 29, 0, 0, "", 0, 6, "4月29日至5月5日，",
+     "日本黄金周|japanese golden week|japan's golden week|japan golden week"},
+    {"海之日", "海之日|海洋日|海の日|marine day|ocean day", "JP", Rule::nth_weekday, 7, 3, 0, 0, "7月第三个星期一，"},
+    {"盂兰盆节", "", "JP", Rule::fixed, 8, 13, 0, 0, "", 0, 3, "8月13日至16日，",
+     "日本盂兰盆节|日本盂兰盆|お盆|obon|bon festival"},
+    {"敬老日", "敬老日|敬老之日|敬老节|respect for the aged day", "JP", Rule::nth_weekday, 9, 3, 0, 0, "9月第三个星期一，"},
+    {"体育之日", "体育之日|运动之日|体育の日|スポーツの日|health and sports day", "JP", Rule::nth_weekday, 10, 2, 0, 0,
+     "10月第二个星期一，"},
+    {"文化之日", "文化之日|文化の日|culture day", "JP", Rule::fixed, 11, 3},
+    {"勤劳感谢日", "勤劳感谢日|勤劳感谢之日|勤労感謝の日|labor thanksgiving day|labour thanksgiving day", "JP", Rule::fixed, 11, 23},
+    {"英国五月初银行假日", "英国五月初银行假日|五月初银行假日|early may bank holiday|may day bank holiday", "UK", Rule::nth_weekday, 5, 1,
+     0, 0, "5月第一个星期一，"},
+    {"英国春季银行假日", "英国春季银行假日|春季银行假日|spring bank holiday", "UK", Rule::last_weekday, 5, 0, 0, 0, "5月最后一个星期一，"},
+    {"英国夏季银行假日", "英国夏季银行假日|夏季银行假日|summer bank holiday|august bank holiday", "UK", Rule::last_weekday, 8, 0, 0,
+     0, "8月最后一个星期一，"},
+    {"德国统一日", "德国统一日|德国统一纪念日|德国国庆日|德国国庆节|德国国庆|tag der deutschen einheit|german unity day|day of german unity",
+     "DE", Rule::fixed, 10, 3},
+    {"法国国庆日", "法国国庆日|法国国庆节|法国国庆|巴士底日|bastille day|14 juillet|quatorze juillet", "FR", Rule::fixed, 7, 14},
+    {"意大利共和国日", "意大利共和国日|意大利国庆日|意大利国庆节|意大利国庆|festa della repubblica|italian republic day", "IT",
+     Rule::fixed, 6, 2},
+    {"西班牙国庆日", "西班牙国庆日|西班牙国庆节|西班牙国庆|fiesta nacional de españa|hispanic day", "ES", Rule::fixed, 10, 12},
+    {"墨西哥独立日", "墨西哥独立日|墨西哥国庆日|墨西哥国庆节|墨西哥国庆|mexican independence day", "MX", Rule::fixed, 9, 16},
+    {"亡灵节", "", "MX", Rule::fixed, 11, 1, 0, 0, "", 0, 1, "11月1日至2日，",
+     "亡灵节|墨西哥亡灵节|día de muertos|dia de muertos|día de los muertos|dia de los muertos|day of the dead"},
+    {"澳大利亚日", "澳大利亚日|澳大利亚国庆日|澳大利亚国庆节|澳大利亚国庆|澳洲国庆日|澳洲国庆|australia day", "AU", Rule::fixed, 1, 26},
+    {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", "CN", Rule::spring,
      0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
-    {"除夕", "除夕|大年三十|年三十|除夕夜", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
-    {"元宵节", "元宵节|元宵|正月十五|lantern festival", Rule::spring, 0, 0, 0, 14, "正月十五，"},
-    {"端午节", "端午节|端午|端阳节|端阳|dragon boat festival", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，", 1, 0, "", "", true},
-    {"中秋节", "中秋节|中秋|mid-autumn festival|mid autumn festival|mooncake festival", Rule::mid_autumn, 0, 0, 0, 0,
+    {"除夕", "除夕|大年三十|年三十|除夕夜", "CN", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
+    {"元宵节", "元宵节|元宵|正月十五|上元节|灯节|lantern festival", "CN", Rule::spring, 0, 0, 0, 14, "正月十五，"},
+    {"端午节", "端午节|端午佳节|端午|端阳节|端阳|重五节|dragon boat festival", "CN", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，", 1, 0, "", "", true},
+    {"中秋节", "中秋节|中秋佳节|中秋|团圆节|mid-autumn festival|mid autumn festival|mooncake festival", "CN", Rule::mid_autumn, 0, 0, 0, 0,
      "八月十五，", 1, 0, "", "", true},
 };
 
@@ -135,11 +170,35 @@ const char* const kTails =
     R"re(|(?P<weekend>(?:那个|那|这个)?周末|(?<=[A-Za-z0-9])\s+weekend(?![A-Za-z])))re"
     R"re(|(?P<after>之后|过后|以后|后(?![天面续期来台端]))|(?P<before>之前|以前|前(?![后天期台端])))re";
 
+// The words that name a site's country before a day's name (加拿大感恩节,
+// Canadian Thanksgiving): the country is part of the day, not a filter.
+struct CountryWords {
+    const char* code;
+    const char* words;
+};
+constexpr CountryWords kCountryWords[] = {
+    {"US", "美国|us|u.s.|usa|american|america's"},
+    {"CA", "加拿大|canada|canadian|canada's"},
+    {"UK", "英国|uk|u.k.|british|britain's"},
+    {"DE", "德国|germany|german|germany's"},
+    {"FR", "法国|france|french|france's"},
+    {"IT", "意大利|italy|italian|italy's"},
+    {"ES", "西班牙|spain|spanish|spain's"},
+    {"JP", "日本|japan|japanese|japan's"},
+    {"MX", "墨西哥|mexico|mexican|mexico's"},
+    {"AU", "澳大利亚|澳洲|australia|australian|australia's|aussie"},
+    {"CN", "中国|china|chinese|china's"},
+};
+
 struct Built {
     const rt::Regex* pattern = nullptr;
     // Folded name (ASCII lower case, no blanks, dashes or apostrophes) to
     // (row, whether the name names the days off).
-    std::unordered_map<u32, std::pair<int, bool>> rows;
+    // Names two countries share hold a row each, the one read without a
+    // country first.
+    std::unordered_map<u32, std::vector<std::pair<int, bool>>> rows;
+    // Folded country word to its country.
+    std::unordered_map<u32, std::string> countries;
     // The first two characters of every name, folded, hashed.
     std::bitset<1 << 16> starts;
 };
@@ -190,8 +249,20 @@ void split(const char* list, const std::function<void(const std::string&)>& each
 }
 
 // The row's day in `year`; none outside the calendar or the lunar table.
+// Days moved by decree away from their rule in one year.
+struct Moved {
+    const char* row;
+    int year, month, day;
+};
+constexpr Moved kMoved[] = {
+    {"海之日", 2020, 7, 23}, {"海之日", 2021, 7, 22}, {"体育之日", 2020, 7, 24}, {"体育之日", 2021, 7, 23},
+    {"英国五月初银行假日", 2020, 5, 8}, {"英国春季银行假日", 2022, 6, 2},
+};
+
 std::optional<Date> day_in(const DayRow& r, int64_t year) {
     if (year < 1 || year > 9999) return std::nullopt;
+    for (const Moved& m : kMoved)
+        if (m.year == year && std::string_view(m.row) == r.name) return checked_date(year, m.month, m.day);
     switch (r.rule) {
         case Rule::fixed: return make_date(year, r.month, r.day);
         case Rule::nth_weekday: {
@@ -201,6 +272,10 @@ std::optional<Date> day_in(const DayRow& r, int64_t year) {
         case Rule::last_weekday: {
             const Date last = checked_date(year, r.month, month_length(year, r.month));
             return add_days(last, -((weekday(last) - r.weekday + 7) % 7));
+        }
+        case Rule::weekday_before: {
+            const Date before = add_days(checked_date(year, r.month, r.day), -1);
+            return add_days(before, -((weekday(before) - r.weekday + 7) % 7));
         }
         case Rule::thanksgiving: {
             const Date first = checked_date(year, 11, 1);
@@ -251,8 +326,17 @@ void build_calendar() {
         auto add = [&](bool span) {
             return [&, span](const std::string& name) {
                 const u32 key = folded(rt::to_u32(py::str(name)));
-                b->rows.emplace(key, std::make_pair(i, span));
-                if (key.size() >= 2) b->starts.set(pair_hash(key[0], key[1]));
+                b->rows[key].emplace_back(i, span);
+                // 德国统一日 is looked for by 统一: a question that names a
+                // country names no day by that alone.
+                size_t from = 0;
+                for (const CountryWords& c : kCountryWords)
+                    split(c.words, [&](const std::string& w) {
+                        const u32 word = folded(rt::to_u32(py::str(w)));
+                        if (!from && word[0] >= 0x80 && key.size() > word.size() + 1 && key.compare(0, word.size(), word) == 0)
+                            from = word.size() + (key[word.size()] == U'的' ? 1 : 0);
+                    });
+                if (key.size() >= from + 2) b->starts.set(pair_hash(key[from], key[from + 1]));
                 names.push_back(name);
             };
         };
@@ -263,11 +347,28 @@ void build_calendar() {
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::string alternation;
     for (const auto& n : names) alternation += (alternation.empty() ? "" : "|") + name_source(n);
+    std::vector<std::string> words;
+    for (const CountryWords& c : kCountryWords)
+        split(c.words, [&](const std::string& w) {
+            b->countries.emplace(folded(rt::to_u32(py::str(w))), c.code);
+            words.push_back(w);
+        });
+    std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    // Tried after the names alone, so that 加拿大国庆日 is one name.
+    std::string country_words;
+    for (const auto& w : words) {
+        std::string source;
+        for (char c : w) source += c == '.' ? std::string("\\.") : c == '\'' ? std::string("['\u2019]") : std::string(1, c);
+        // A Latin country word is a word of its own, a blank after it.
+        if (static_cast<unsigned char>(w[0]) < 0x80) source = "(?<![A-Za-z])" + source + "(?=\\s)";
+        country_words += (country_words.empty() ? "" : "|") + source;
+    }
     const std::string source =
         // the week of, the weekend of, during, over: English words before a day.
         R"re((?:(?<![A-Za-z])(?:(?P<pweek>(?:the\s+)?week\s+of)|(?P<pweekend>(?:the\s+)?weekend\s+of))re"
         R"re(|(?P<pduring>during|over|throughout))(?:\s+the)?\s+)?)re"
-        R"re((?:(?P<year>20\d{2})\s*年?\s*(?:的\s*)?)?(?P<name>)re" + alternation + R"re())re" +
+        R"re((?:(?P<year>20\d{2})\s*年?\s*(?:的\s*)?)?(?:(?P<country>)re" + country_words + R"re()\s*(?:的\s*)?)??)re"
+        R"re((?P<name>)re" + alternation + R"re())re" +
         R"re((?:\s*(?P<eyear>20\d{2})(?![0-9]))?(?:\s*(?:的\s*)?(?:)re" + kTails + "))?";
     b->pattern = &rt::make_kept<rt::Regex>(source, rt::RE_IGNORECASE);
     built = b;
@@ -305,15 +406,56 @@ struct Found {
     bool not_come = false;          // the year was named and the days are still to come
     std::optional<Date> last;       // when not come: the latest one begun
     size_t from = 0;
+    bool country_apart = false;     // the country before the name is no part of the day
 };
 
 // The day a match names, as of today.
+// The row a name stands for. A country written before it is part of the
+// day where it picks the country's own day: a name of that country and the
+// day together (法国国庆, 加拿大劳动节), a day of that one country (美国感恩节,
+// 日本敬老日) or one of a name several countries keep on other days
+// (Canadian Thanksgiving). Before a day every site keeps on the same date
+// (圣诞节, 黑五, 母亲节 where it is that country's) or a Chinese day (日本春节
+// 期间), the country is the site asked about and stays out of the day. A
+// country whose day it is not (英国感恩节) has none: asked.
+struct RowOf {
+    const std::pair<int, bool>* row = nullptr;
+    bool with_country = false;
+};
+
+bool lists(std::string_view list, std::string_view code) {
+    for (size_t at = list.find(code); at != std::string_view::npos; at = list.find(code, at + 1))
+        if ((at == 0 || list[at - 1] == '|') && (at + code.size() == list.size() || list[at + code.size()] == '|')) return true;
+    return false;
+}
+
+RowOf row_of(const rt::Match& m) {
+    const u32 name = folded(m.group("name"));
+    const auto& rows = built->rows;
+    const auto& named = rows.at(name);
+    if (!m.matched("country")) return {&named.front(), false};
+    const u32 country = folded(m.group("country"));
+    if (const auto whole = rows.find(country + name); whole != rows.end()) return {&whole->second.front(), true};
+    const std::string& code = built->countries.at(country);
+    for (const auto& r : named) {
+        const std::string_view list = kDays[r.first].countries;
+        if (!list.empty() && lists(list, code))
+            return {&r, named.size() > 1 || list.find('|') == std::string_view::npos};
+    }
+    const std::string_view first = kDays[named.front().first].countries;
+    if (first.empty() || first == "CN" || lists(first, code)) return {&named.front(), false};
+    return {};
+}
+
 Found resolve(const rt::Match& m, u32view text, Date today, bool span) {
-    const auto it = built->rows.find(folded(m.group("name")));
-    const DayRow& row = kDays[it->second.first];
-    span = span || it->second.second;
-    Found f{&row, it->second.second, std::nullopt, false, false, std::nullopt, 0};
+    const RowOf of = row_of(m);
+    if (!of.row) return Found{nullptr, false, std::nullopt, false, false, std::nullopt, 0};
+    const auto* it = of.row;
+    const DayRow& row = kDays[it->first];
+    span = span || it->second;
+    Found f{&row, it->second, std::nullopt, false, false, std::nullopt, 0};
     f.from = m.start();
+    f.country_apart = m.matched("country") && !of.with_country;
     std::optional<int64_t> year;
     if (m.matched("year")) year = year_of_text(m.group("year"));
     else if (m.matched("eyear")) year = year_of_text(m.group("eyear"));
@@ -339,9 +481,9 @@ Found resolve(const rt::Match& m, u32view text, Date today, bool span) {
     return f;
 }
 
-std::string label_of(const Found& f, const std::string& what) {
+std::string label_of(const Found& f, const std::string& name, const std::string& what) {
     std::string label = what;
-    if (f.chosen) label += yearless_note(f.row->name, f.days->first.year);
+    if (f.chosen) label += yearless_note(name, f.days->first.year);
     if (f.not_come) {
         label += std::string(labels::kNotComeOpen) + fmt(f.days->first) + "）";
         if (f.last) label += "；最近一次为" + fmt(*f.last);
@@ -482,6 +624,7 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         // 放假那几天, 假期, during: the days off where the day has them, else the day.
         const bool off_tail = m.matched("off") || m.matched("pduring");
         Found f = resolve(m, text, today, m.matched("span"));
+        if (!f.row) return true;
         if (off_tail && has_span(*f.row) && !f.span_name) f = resolve(m, text, today, true);
         if (off_tail && !has_span(*f.row) && f.row->days_off_unknown) return true;
         const bool span_tail = m.matched("span") || (off_tail && has_span(*f.row));
@@ -491,7 +634,9 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         if (!f.days) return true;
         const auto [first, last] = *f.days;
         const bool span = f.span_name || span_tail;
-        const std::string name = f.span_name ? rt::to_utf8(rt::from_u32(m.group("name"))) : std::string(row.name);
+        const size_t name_from = m.matched("country") && !f.country_apart ? m.start("country") : m.start("name");
+        const std::string name =
+            f.span_name ? rt::to_utf8(rt::from_u32(text.substr(name_from, m.end("name") - name_from))) : std::string(row.name);
         std::string what = span ? name + "（" + row.span_how + days_text(first, last) + "）"
                                 : name + "（" + row.how + fmt(first) + "）";
         std::optional<Window> w;
@@ -503,12 +648,12 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
             if (wd == 1 || wd == 2) return true;
             const Date a = wd == 0 ? add_days(first, -2) : wd == 6 ? add_days(first, -1) : first;
             const Date b = wd == 0 ? first : wd == 5 ? add_days(first, 1) : add_days(first, 6 - wd);
-            w = to_date(a, b, label_of(f, row.name + std::string("所在的周末（") + days_text(a, b) + "，" + row.name + fmt(first) + "）"),
+            w = to_date(a, b, label_of(f, name, row.name + std::string("所在的周末（") + days_text(a, b) + "，" + row.name + fmt(first) + "）"),
                         today);
         } else if (m.matched("week") || m.matched("pweek")) {
             const Date monday = add_days(first, -weekday(first));
             w = to_date(monday, add_days(monday, 6),
-                        label_of(f, row.name + std::string("所在的周（") + days_text(monday, add_days(monday, 6)) + "，" +
+                        label_of(f, name, row.name + std::string("所在的周（") + days_text(monday, add_days(monday, 6)) + "，" +
                                         row.name + fmt(first) + "）"),
                         today);
         } else if (m.matched("before_n") || m.matched("after_n")) {
@@ -519,23 +664,28 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
             const int64_t days = n * (unit == U"天" || unit == U"日" ? 1 : 7);
             const Date a = before ? add_days(first, -days) : add_days(last, 1);
             const Date b = before ? add_days(first, -1) : add_days(last, days);
-            w = to_date(a, b, label_of(f, what + (before ? "之前" : "之后") + dec(days) + "天（" + days_text(a, b) + "）"), today);
+            w = to_date(a, b, label_of(f, name, what + (before ? "之前" : "之后") + dec(days) + "天（" + days_text(a, b) + "）"), today);
         } else if (m.matched("after")) {
             // After the day, up to today; inside the year named, up to its end.
             const Date a = add_days(last, 1);
             Date b = today;
             if (!f.chosen && Date{first.year, 12, 31} < today) b = Date{first.year, 12, 31};
             if (a > b && !f.not_come) return true;
-            w = fixed(a, std::max(a, b), label_of(f, what + "之后（" + days_text(a, std::max(a, b)) + "）"));
+            w = fixed(a, std::max(a, b), label_of(f, name, what + "之后（" + days_text(a, std::max(a, b)) + "）"));
         } else if (m.matched("before")) {
             // Before the day, from the start of the year that holds it.
             const Date a = Date{first.year, 1, 1}, b = add_days(first, -1);
             if (b < a) return true;
-            w = to_date(a, b, label_of(f, what + "之前（" + days_text(a, b) + "，自当年1月1日起）"), today);
+            w = to_date(a, b, label_of(f, name, what + "之前（" + days_text(a, b) + "，自当年1月1日起）"), today);
         } else {
-            w = to_date(first, last, label_of(f, what), today);
+            w = to_date(first, last, label_of(f, name, what), today);
         }
-        w->words.add(f.from, m.end());
+        if (f.country_apart) {
+            if (f.from < m.start("country")) w->words.add(f.from, m.start("country"));
+            w->words.add(m.start("name"), m.end());
+        } else {
+            w->words.add(f.from, m.end());
+        }
         if (auto j = joined(text, m.end(), today, *w)) w = std::move(j);
         else if (auto b = joined_before(text, f.from, m.end(), today, *w)) w = std::move(b);
         found = std::move(w);

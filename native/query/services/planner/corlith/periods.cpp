@@ -3,6 +3,7 @@
 // them, and the choice of the year where none is written (the latest such
 // period that has begun).
 #include "labels.hpp"
+#include "months.hpp"
 #include "window.hpp"
 
 namespace harbex::corlith {
@@ -66,7 +67,7 @@ std::optional<NamedMonth> named_month(u32view text, const rt::Match& m, Date tod
         }
         return NamedMonth{today.year, today.month, false};
     }
-    const int month = day_number(m.group("month"));
+    const int month = m.matched("cmonth") ? chinese_month_number(m.group("cmonth")) : day_number(m.group("month"));
     if (month < 1 || month > 12) return std::nullopt;
     if (m.matched("year")) return NamedMonth{year_of_text(m.group("year")), month, false};
     if (auto w = year_word_before(text, m.start())) return NamedMonth{int64_t{today.year} + w->offset, month, false};

@@ -210,7 +210,9 @@ std::optional<BareYears> bare_years(u32view before, u32view after, bool comparin
 // The two periods on either side of a cue, or none.
 std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     const Grammar& g = grammar();
-    if (!cues.has(cue::kV | cue::any(U"比与和较跟"))) return std::nullopt;
+    // vs, versus; compared with.
+    if (!cues.has(cue::kV | cue::any(U"比与和较跟")) && !(cues.has(cue::kM) && query.find(U"ompared") != u32view::npos))
+        return std::nullopt;
     // Reading the text on both sides of a cue costs its length: a question
     // is read so at a few cues only, and the cues of the text after a cue
     // are read once for all cues past the first few, so that its time grows

@@ -6,6 +6,7 @@
 #include "calendar.hpp"
 #include "cues.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,15 @@ struct Words {
         if (count < kMax) at[count++] = {static_cast<uint32_t>(start), static_cast<uint32_t>(end)};
     }
     void add(const rt::Match& m) { add(m.start(), m.end()); }
+    // Where the words begin and end; (none, 0) without any.
+    std::pair<size_t, size_t> extent(size_t none) const {
+        size_t first = none, last = 0;
+        for (uint8_t i = 0; i < count; ++i) {
+            first = std::min<size_t>(first, at[i].first);
+            last = std::max<size_t>(last, at[i].second);
+        }
+        return {first, last};
+    }
 };
 
 struct Window {

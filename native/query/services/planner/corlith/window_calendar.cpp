@@ -318,12 +318,37 @@ std::optional<Window> window_up_to(u32view text, Date today, Cues cues) {
 // is left as read, so that the period it leaves out is asked about.
 Window joined_periods(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
-    size_t first = text.size(), last = 0;
-    for (uint8_t i = 0; i < w.words.count; ++i) {
-        first = std::min<size_t>(first, w.words.at[i].first);
-        last = std::max<size_t>(last, w.words.at[i].second);
-    }
-    auto is_cue = [](char32_t c) { return c == U'到' || c == U'至' || c == U'~' || c == U'～'; };
+    const auto [first, last] = w.words.extent(text.size());
+    // 到, 至, ~, dashes, and the dots of a range (上周一..上周五, 上周一…上周五).
+    auto cue_at = [&](size_t at) -> size_t {
+        if (at >= text.size()) return 0;
+        const char32_t c = text[at];
+        if (c == U'到' || c == U'至' || c == U'~' || c == U'～' || c == U'—' || c == U'–') return 1;
+        // September through November: an English word between blanks.
+        if (c < 0x80 && rt::is_ascii_letter(c) && at > 0 && rt::is_space(text[at - 1])) {
+            for (u32view word : {u32view(U"through"), u32view(U"thru"), u32view(U"until"), u32view(U"till"), u32view(U"to")}) {
+                if (at + word.size() >= text.size() || !rt::is_space(text[at + word.size()])) continue;
+                bool same = true;
+                for (size_t i = 0; i < word.size() && same; ++i) same = rt::ascii_lower(text[at + i]) == word[i];
+                if (same) return word.size();
+            }
+            return 0;
+        }
+        size_t n = at;
+        if (c == U'.' || c == U'…' || c == U'-') {
+            while (n < text.size() && text[n] == c) ++n;
+            if (c == U'.' && n - at < 2) return 0;
+            if (c == U'-' && (n - at != 1 || at == 0 || rt::is_space(text[at - 1]) || n >= text.size() || rt::is_space(text[n])))
+                return 0;
+        }
+        return n - at;
+    };
+    auto cue_before = [&](size_t end) -> size_t {
+        size_t at = end;
+        while (at > 0 && end - at < 3 && (text[at - 1] == U'.' || text[at - 1] == U'…' || text[at - 1] == U'-')) --at;
+        if (at == end && end > 0) at = end - 1;
+        return at < end && cue_at(at) == end - at ? end - at : 0;
+    };
     size_t after = last;
     while (after < text.size() && rt::is_space(text[after])) ++after;
     size_t before = first;
@@ -331,17 +356,28 @@ Window joined_periods(u32view text, Date today, Window w) {
     constexpr size_t kPeriodChars = 24;
     std::optional<Window> head, tail;
     size_t head_from = 0, cue = 0, tail_from = 0;
-    if (after < text.size() && is_cue(text[after])) {
+    size_t cue_len = cue_at(after);
+    if (cue_len) {
         cue = after;
-        tail_from = cue + 1;
+        tail_from = cue + cue_len;
         while (tail_from < text.size() && rt::is_space(text[tail_from])) ++tail_from;
         Window second = main_window(text.substr(tail_from, kPeriodChars), today);
+        // March to May: after an English joiner, may is the month.
+        if (second.is_default && rt::is_ascii_letter(text[cue]) && tail_from + 3 <= text.size() &&
+            rt::ascii_lower(text[tail_from]) == U'm' && rt::ascii_lower(text[tail_from + 1]) == U'a' &&
+            rt::ascii_lower(text[tail_from + 2]) == U'y' && (tail_from + 3 == text.size() || !rt::is_ascii_alnum(text[tail_from + 3]))) {
+            u32 month = U"in ";
+            month += text.substr(tail_from, 3);
+            second = main_window(month, today);
+            if (second.words.count > 0) second.words.at[0] = {0, 3};
+            second.words.count = std::min<uint8_t>(second.words.count, 1);
+        }
         if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
             return w;
         head = w;
         tail = std::move(second);
-    } else if (before > 0 && is_cue(text[before - 1])) {
-        cue = before - 1;
+    } else if ((cue_len = cue_before(before)) != 0) {
+        cue = before - cue_len;
         size_t end = cue;
         while (end > 0 && rt::is_space(text[end - 1])) --end;
         head_from = end > kPeriodChars ? end - kPeriodChars : 0;
@@ -369,13 +405,24 @@ Window joined_periods(u32view text, Date today, Window w) {
     if (*tail->start < *head->start || *head->start > today || *tail->start > today) return w;
     // A second period whose week or year was chosen for the user (周五到周一)
     // is left as read: which one it is depends on the first.
-    if (tail->label.find(L::kNoteOpen) != std::string::npos) return w;
+    // A second month or day whose year was chosen is one on or after the first.
+    if (tail->label.find(L::kNoteOpen) != std::string::npos &&
+        (tail->label.find(L::kYearlessOpen) == std::string::npos || *tail->start < *head->start))
+        return w;
     Window out = fixed(*head->start, *tail->end, std::string());
     auto add = [&](const Window& part, size_t offset) {
         for (uint8_t i = 0; i < part.words.count; ++i) out.words.add(offset + part.words.at[i].first, offset + part.words.at[i].second);
     };
     add(*head, head_from);
-    out.words.add(cue, cue + 1);
+    out.words.add(cue, cue + cue_len);
+    // from Dec 1 to today: the word that opens the range.
+    if (rt::is_ascii_letter(text[cue])) {
+        size_t f = head_from + head->words.at[0].first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        if (f >= 4 && (f == 4 || !rt::is_ascii_alnum(text[f - 5])) && rt::ascii_lower(text[f - 4]) == U'f' &&
+            rt::ascii_lower(text[f - 3]) == U'r' && rt::ascii_lower(text[f - 2]) == U'o' && rt::ascii_lower(text[f - 1]) == U'm')
+            out.words.add(f - 4, head_from + head->words.at[0].first);
+    }
     add(*tail, tail_from);
     size_t a = text.size(), b = 0;
     for (uint8_t i = 0; i < out.words.count; ++i) {
@@ -391,11 +438,76 @@ Window joined_periods(u32view text, Date today, Window w) {
     return out;
 }
 
+// 上个月（11月1日至11月30日）: the dates in brackets were read first; the
+// period named right before the brackets is one window with them, the dates
+// written its days.
+Window named_before_dates(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
+    const auto [first, last] = w.words.extent(text.size());
+    size_t open = first;
+    while (open > 0 && rt::is_space(text[open - 1])) --open;
+    if (open == 0 || (text[open - 1] != U'（' && text[open - 1] != U'(')) return w;
+    size_t close = last;
+    while (close < text.size() && rt::is_space(text[close])) ++close;
+    if (close >= text.size() || (text[close] != U'）' && text[close] != U')')) return w;
+    size_t end = open - 1;
+    while (end > 0 && rt::is_space(text[end - 1])) --end;
+    constexpr size_t kPeriodChars = 24;
+    const size_t from = end > kPeriodChars ? end - kPeriodChars : 0;
+    Window named = main_window(text.substr(from, end - from), today);
+    if (named.is_default || !named.start || !named.end || named.words.count == 0) return w;
+    size_t named_first = end, named_last = 0;
+    for (uint8_t i = 0; i < named.words.count; ++i) {
+        named_first = std::min<size_t>(named_first, from + named.words.at[i].first);
+        named_last = std::max<size_t>(named_last, from + named.words.at[i].second);
+    }
+    if (named_last != end) return w;
+    // 6月(2026-06-01~2026-06-30): the year the dates write is the period's.
+    if ((*w.start != *named.start || *w.end != *named.end) && named.label.find(L::kYearlessOpen) != std::string::npos) {
+        const Window again = main_window(text.substr(from, end - from), Date{w.end->year, 12, 31});
+        if (!again.is_default && again.start && again.end) named = again;
+    }
+    if (*w.start == *named.start && *w.end == *named.end) {
+        w.words = Words{};
+        w.words.add(named_first, close + 1);
+        return w;
+    }
+    Window out = fixed(*w.start, *w.end,
+                       *w.start == *named.start && *w.end == *named.end
+                           ? w.label
+                           : std::string(L::kRangeOpen) + fmt(*w.start) + L::kRangeJoin + fmt(*w.end) + "（按括号内写明的日期；" +
+                                 named.label.substr(0, named.label.find(L::kNoteOpen)) + "）");
+    out.words.add(named_first, close + 1);
+    return out;
+}
+
 }  // namespace
+
+// 今年前两个月, 2025年头三个月: the year's first N months, up to today.
+std::optional<Window> first_months(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::of(U'年')) || !cues.has(cue::of(U'月')) || text.find(U"个月") == u32view::npos) return std::nullopt;
+    auto m = grammar().first_months.search(text, 0, cues.checked());
+    if (!m) return std::nullopt;
+    const u32view word = m->group("yw");
+    const int64_t year = m->matched("year") ? year_of_text(m->group("year"))
+                         : word == U"去年" || word == U"上年" ? today.year - 1
+                         : word == U"前年"                   ? today.year - 2
+                                                              : today.year;
+    const u32view n_text = m->group("n");
+    int n = static_cast<int>(digits_value(n_text).value_or(0));
+    if (!n) n = chinese_month_number(n_text);
+    if (!n && n_text == U"两") n = 2;
+    if (n < 1 || n > 12 || year < 1 || year > 9999) return std::nullopt;
+    const Date a = checked_date(year, 1, 1), b = checked_date(year, n, month_length(year, n));
+    const std::string what = dec(year) + "年前" + dec(n) + "个月（" + span_label(a, b) + "）";
+    if (a <= today && b > today) return fixed(a, today, what + L::kCutAtToday).with(*m);
+    return fixed(a, b, what).with(*m);
+}
 
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = holiday_rule(text, today, cues)) return w;
+    if (auto w = first_months(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;
     if (auto w = absolute_range(text, cues)) return w;
     if (auto w = yearless_range(text, today, cues)) return w;
@@ -421,7 +533,8 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
     std::optional<Window> w = calendar_rules(prepared, today, cues);
     if (!w) w = relative_rules(prepared, today, cues);
-    if (cues.has(cue::any(U"到至~～"))) w = joined_periods(prepared, today, *std::move(w));
+    if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin)) w = joined_periods(prepared, today, *std::move(w));
+    w = named_before_dates(prepared, today, *std::move(w));
     return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
 }
 

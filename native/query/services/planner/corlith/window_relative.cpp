@@ -229,6 +229,27 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
     if (m->matched("today")) return named_window(Named::today, today).with(*m);
     if (m->matched("ytd")) return named_window(Named::year_to_date, today).with(*m);
     if (m->matched("mtd")) return named_window(Named::month_to_date, today).with(*m);
+    if (m->matched("edge")) {
+        // the first ten days of last month, the last week of this month.
+        static constexpr std::string_view numbers[] = {"one", "two", "three", "four", "five", "six", "seven",
+                                                       "eight", "nine", "ten"};
+        const std::string n_word = word("en");
+        int64_t n = m->matched("en") ? digits_value(m->group("en")).value_or(0) : 1;
+        for (size_t i = 0; i < std::size(numbers); ++i)
+            if (n_word == numbers[i]) n = static_cast<int64_t>(i) + 1;
+        if (n_word == "fifteen") n = 15;
+        if (n_word == "twenty") n = 20;
+        const int64_t days = n * (word("eu").front() == 'w' ? 7 : 1);
+        const Date month_first = m->matched("ethis") ? first_of_month(today) : first_of_month(add_days(first_of_month(today), -1));
+        const Date month_last = Date{month_first.year, month_first.month, month_length(month_first.year, month_first.month)};
+        if (days <= 0 || days > month_last.day) return std::nullopt;
+        const bool first = word("edge") == "first";
+        const Date a = first ? month_first : add_days(month_last, -(days - 1));
+        const Date b = first ? add_days(month_first, days - 1) : month_last;
+        return fixed(a, b, dec(month_first.year) + L::kYear + dec(month_first.month) + "月" + (first ? "前" : "最后") + dec(days) +
+                               "天（" + span_label(a, b) + "）")
+            .with(*m);
+    }
     if (m->matched("unit")) {
         const std::string unit = word("unit");
         const bool now = m->matched("this");
@@ -267,6 +288,16 @@ namespace {
 // named right after the words, which takes the window's year when it names
 // none. 截至今天 and its kin run to today.
 Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
+    // 今年以来的毛利，截至昨天: the words may close the clause after the one
+    // that holds the period; the words between are no part of the window.
+    if (k < text.size() && text[k] != U'截') {
+        size_t comma = k;
+        while (comma < text.size() && text[comma] != U'，' && text[comma] != U',' && text[comma] != U'截') ++comma;
+        if (comma >= text.size() || text[comma] == U'截') return w;
+        k = comma + 1;
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        last = k;
+    }
     if (k >= text.size() || text[k] != U'截' || !up_to_words(text, k)) return w;
     size_t j = k + up_to_words(text, k);
     while (j < text.size() && (rt::is_space(text[j]) || text[j] == U'的')) ++j;
@@ -318,7 +349,8 @@ Window without_today(u32view text, Date today, Window w) {
     static constexpr u32view phrases[] = {
         U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
         U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
-        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today",
+        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today", U"not including today",
+        U"except today", U"without today",
     };
     for (u32view phrase : phrases) {
         const size_t at = text.find(phrase);
@@ -364,6 +396,39 @@ Window run_to_today(u32view text, Date today, Window w) {
                 }
             return std::move(w).with(last, k + n);
         }
+    // 上个月各国家的在途，月底那天: a day of the month read before, named in
+    // the clause after it (its last or first day); 月底 alone so for a state.
+    if (is_whole_month(*w.start, *w.end)) {
+        size_t j = k;
+        while (j < text.size() && j < k + 24 && text[j] != U'，' && text[j] != U',') ++j;
+        if (j < text.size() && j < k + 24) {
+            ++j;
+            while (j < text.size() && rt::is_space(text[j])) ++j;
+            struct DayWord {
+                u32view word;
+                bool last, needs_day;
+            };
+            static constexpr DayWord words[] = {{U"月底", true, false}, {U"月末", true, false}, {U"最后一天", true, false},
+                                                {U"月初", false, true}, {U"第一天", false, false}};
+            for (const DayWord& d : words) {
+                if (text.compare(j, d.word.size(), d.word) != 0) continue;
+                size_t e = j + d.word.size();
+                size_t said = 0;
+                for (u32view day : {u32view(U"那一天"), u32view(U"那天"), u32view(U"当天"), u32view(U"这天")})
+                    if (text.compare(e, day.size(), day) == 0) {
+                        said = day.size();
+                        break;
+                    }
+                if (!said && (d.needs_day || (d.last && d.word != U"最后一天" && !asks_a_state(text)))) break;
+                const Date day = d.last ? *w.end : *w.start;
+                if (day > today) break;
+                w.label = w.label.substr(0, w.label.find(L::kNoteOpen)) + (d.last ? "的最后一天（" : "的第一天（") + fmt(day) + "）" +
+                          (w.label.find(L::kNoteOpen) == std::string::npos ? std::string() : w.label.substr(w.label.find(L::kNoteOpen)));
+                w.start = w.end = day;
+                return std::move(w).with(j, e + said);
+            }
+        }
+    }
     // 11.15那天, 上周五当天, 双11，当天: words that point back at a day read
     // right before them, a comma between allowed.
     if (*w.start == *w.end) {
@@ -373,6 +438,37 @@ Window run_to_today(u32view text, Date today, Window w) {
         for (u32view word : {u32view(U"那一天"), u32view(U"这一天"), u32view(U"那天"), u32view(U"这天"), u32view(U"当天"),
                              u32view(U"当日"), u32view(U"那日")})
             if (text.compare(j, word.size(), word) == 0) return std::move(w).with(last, j + word.size());
+    }
+    // 万圣节前一周（10月24到30号）: a period named and its dates in brackets
+    // after it. The dates written are the window; the label says when they
+    // are not the days the name reads as.
+    if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
+        const size_t close_at = text.find_first_of(U"）)", k + 1);
+        if (close_at != u32view::npos && close_at - k <= 32 && close_at > k + 1) {
+            const u32view inside = text.substr(k + 1, close_at - k - 1);
+            Window dates = main_window(inside, today);
+            if (!dates.is_default && dates.start && dates.end && dates.label.find(L::kYearlessOpen) != std::string::npos &&
+                dates.start->year != w.start->year)
+                dates = main_window(inside, Date{w.start->year, 12, 31});
+            size_t first = inside.size(), to = 0;
+            for (uint8_t i = 0; i < dates.words.count; ++i) {
+                first = std::min<size_t>(first, dates.words.at[i].first);
+                to = std::max<size_t>(to, dates.words.at[i].second);
+            }
+            while (to < inside.size() && rt::is_space(inside[to])) ++to;
+            size_t opens = 0;
+            while (opens < inside.size() && rt::is_space(inside[opens])) ++opens;
+            if (!dates.is_default && dates.start && dates.end && dates.words.count > 0 && opens == first &&
+                to == inside.size()) {
+                if (*dates.start != *w.start || *dates.end != *w.end) {
+                    const std::string named = w.label.substr(0, w.label.find(L::kNoteOpen));
+                    w.label = L::kRangeOpen + fmt(*dates.start) + L::kRangeJoin + fmt(*dates.end) + "（按括号内写明的日期；" + named + "）";
+                    w.start = dates.start;
+                    w.end = dates.end;
+                }
+                return std::move(w).with(last, close_at + 1);
+            }
+        }
     }
     // 上月（自然月）, 本周(自然周): the kind of the period said again in brackets.
     if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
