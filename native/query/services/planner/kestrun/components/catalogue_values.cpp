@@ -14,6 +14,7 @@
 #include "components/filter_outcomes.hpp"
 #include "components/filter_polarity.hpp"
 #include "components/platform_scope.hpp"
+#include "components/text_ownership.hpp"
 #include "text/english_countries.hpp"
 #include "text/question.hpp"
 
@@ -525,6 +526,16 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
                 said.push_back(m.said);
             }
         }
+    }
+    // The verb after a person's name (陈静上个月负责的: 负责 read apart from
+    // the name) names the name's field.
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!out[i].field.empty()) continue;
+        u32 c = rt::casefold_u32(rt::strip(u32view(candidates[i].text)));
+        size_t n = owner_verb_at(c, 0);
+        if (!n || n != c.size()) continue;
+        for (size_t k = 0; k < i; ++k)
+            if (is_person_field(out[k].field)) out[i].field = out[k].field;
     }
     if (placed.empty()) return out;
 

@@ -43,6 +43,27 @@ std::vector<u32> texts_of(py::handle values, const char* name) {
 
 }  // namespace
 
+bool is_person_field(u32view field) {
+    for (u32view tail : {u32view(U"username"), u32view(U"_user"), u32view(U"_owner"), u32view(U"_person")})
+        if (field.size() > tail.size() && field.substr(field.size() - tail.size()) == tail) return true;
+    return false;
+}
+
+size_t owner_verb_at(u32view folded, size_t at) {
+    // Verbs of two characters may stand without 的 (陈静负责毛利多少); one
+    // character needs it, 跟 and 带 alone being other words (张伟跟李娜).
+    static const std::vector<u32>& verbs = rt::keep(std::vector<u32>{
+        U"负责", U"经手", U"跟进", U"跟单", U"名下", U"手上", U"手里", U"手下", U"主管", U"对接"});
+    static const std::vector<u32>& short_verbs = rt::keep(std::vector<u32>{U"跟", U"带", U"管", U"接"});
+    if (at >= folded.size()) return 0;
+    u32view rest = folded.substr(at);
+    for (const u32& v : verbs)
+        if (rest.starts_with(v)) return v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0);
+    for (const u32& v : short_verbs)
+        if (rest.size() > v.size() && rest.starts_with(v) && rest[v.size()] == U'的') return v.size() + 1;
+    return 0;
+}
+
 py::set currency_literals_consumed(py::handle query) {
     rt::require_str(query, "query");
     py::set out;

@@ -31,6 +31,14 @@ py::list selected_field_label_texts(py::handle execution);
 bool value_already_consumed(py::handle normalized_value, py::handle consumed, py::handle match_kind);
 py::object drop_cross_field_swallowed_filters(py::handle contract, py::handle component_query);
 
+// A field that holds people (a sales person, a developer): its values are
+// names, and the words after a name that make figures that person's are
+// the field's.
+bool is_person_field(rt::u32view field);
+// The length of such a word at `at` of the folded question (负责的, 经手的,
+// 名下的, 跟的, 带的 after 陈静 or after 陈静上个月), 0 when none is there.
+size_t owner_verb_at(rt::u32view folded, size_t at);
+
 void bind_text_ownership(py::module_& m);
 
 }  // namespace harbex::kestrun
