@@ -528,14 +528,15 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
         }
     }
     // The verb after a person's name (陈静上个月负责的: 负责 read apart from
-    // the name) names the name's field.
+    // the name) names the name's field; 旗下 after a value, the value's.
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (!out[i].field.empty()) continue;
         u32 c = rt::casefold_u32(rt::strip(u32view(candidates[i].text)));
-        size_t n = owner_verb_at(c, 0);
+        size_t n = owner_verb_at(c, 0, true);
         if (!n || n != c.size()) continue;
         for (size_t k = 0; k < i; ++k)
-            if (is_person_field(out[k].field)) out[i].field = out[k].field;
+            if (!out[k].field.empty() && (is_person_field(out[k].field) || owner_verb_at(c, 0, false)))
+                out[i].field = out[k].field;
     }
     if (placed.empty()) return out;
 

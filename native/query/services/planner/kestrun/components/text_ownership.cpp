@@ -49,16 +49,22 @@ bool is_person_field(u32view field) {
     return false;
 }
 
-size_t owner_verb_at(u32view folded, size_t at) {
+size_t owner_verb_at(u32view folded, size_t at, bool person) {
     // Verbs of two characters may stand without 的 (陈静负责毛利多少); one
     // character needs it, 跟 and 带 alone being other words (张伟跟李娜).
     static const std::vector<u32>& verbs = rt::keep(std::vector<u32>{
         U"负责", U"经手", U"跟进", U"跟单", U"名下", U"手上", U"手里", U"手下", U"主管", U"对接"});
     static const std::vector<u32>& short_verbs = rt::keep(std::vector<u32>{U"跟", U"带", U"管", U"接"});
+    // What lies within any value (柯洛森旗下, 一部下面的, 星遥底下的).
+    static const std::vector<u32>& within = rt::keep(std::vector<u32>{U"旗下", U"下面", U"底下", U"下属", U"下辖"});
     if (at >= folded.size()) return 0;
     u32view rest = folded.substr(at);
+    auto with_de = [&](const u32& v) { return v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0); };
+    for (const u32& v : within)
+        if (rest.starts_with(v)) return with_de(v);
+    if (!person) return 0;
     for (const u32& v : verbs)
-        if (rest.starts_with(v)) return v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0);
+        if (rest.starts_with(v)) return with_de(v);
     for (const u32& v : short_verbs)
         if (rest.size() > v.size() && rest.starts_with(v) && rest[v.size()] == U'的') return v.size() + 1;
     return 0;

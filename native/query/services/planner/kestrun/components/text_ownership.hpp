@@ -35,9 +35,11 @@ py::object drop_cross_field_swallowed_filters(py::handle contract, py::handle co
 // names, and the words after a name that make figures that person's are
 // the field's.
 bool is_person_field(rt::u32view field);
-// The length of such a word at `at` of the folded question (负责的, 经手的,
-// 名下的, 跟的, 带的 after 陈静 or after 陈静上个月), 0 when none is there.
-size_t owner_verb_at(rt::u32view folded, size_t at);
+// The length of a word at `at` of the folded question that makes figures
+// a value's: what lies within it (柯洛森旗下, 一部下面的) after any value,
+// and after a person's name (person) the verbs that make them that
+// person's (陈静负责的, 李娜上个月经手的, 名下的, 跟的, 带的); 0 when none.
+size_t owner_verb_at(rt::u32view folded, size_t at, bool person);
 
 void bind_text_ownership(py::module_& m);
 

@@ -403,10 +403,10 @@ struct ValueNoun {
     std::initializer_list<const char*> fields;
 };
 
-const char* const kDemonstratives = "这一个|这个|那个|这款|那款|这条|那条|这家|那家|这只|这支|这一|该|此";
+const char* const kDemonstratives = "这一个|这个|那个|这款|那款|这条|那条|这家|那家|这只|这支|这一|该|此|这|那";
 
 const ValueNoun kValueNouns[] = {
-    {"链接|listing|款|产品|商品|单品|货品|sku",
+    {"链接|listing|款|产品|商品|单品|货品|货|型号|品|宝贝|sku",
      {"sell_sku", "asin", "ed_sku", "model", "spu", "pmc_code", "product_name"}},
     {"广告活动|广告计划|活动|计划|campaign|广告", {"campaign_name"}},
     {"广告组|ad group|adgroup|组", {"ad_group_name"}},

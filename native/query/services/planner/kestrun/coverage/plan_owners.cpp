@@ -233,12 +233,14 @@ struct PlanOwners {
         if (has_unowned_content(t)) own_language_words(t, [&] { return applied(oq); });
     }
 
-    // A person the plan filters to, and the verb after the name (and after
-    // a time word there) that makes the figures theirs: 陈静负责的,
-    // 李娜上个月经手的. The verb is the person field's.
+    // A value the plan keeps and the word after it (and after a time word
+    // there) that makes the figures the value's: 柯洛森旗下, and after a
+    // person 陈静负责的, 李娜上个月经手的. The word is the value's field's.
     void own_person_verbs(OwnerTable& t, const OwnerQuestion& oq) {
         for (py::handle f : get_or_list(oq.tmpl, "filters")) {
-            if (!rt::is_dict(f) || !is_person_field(fold_text(rt::get(f, "field")))) continue;
+            u32 field = fold_text(rt::get(f, "field"));
+            if (!rt::is_dict(f) || field == U"date_id") continue;
+            bool person = is_person_field(field);
             py::object value = rt::get(f, "value");
             std::vector<u32> names;
             if (rt::is_str(value)) names.push_back(fold_text(value));
@@ -249,7 +251,7 @@ struct PlanOwners {
                 for (size_t at = name.empty() ? u32::npos : q.find(name); at != u32::npos; at = q.find(name, at + 1)) {
                     size_t e = at + name.size();
                     while (e < q.size() && (t.at(e) == Owner::window || rt::is_space(q[e]))) ++e;
-                    if (size_t n = owner_verb_at(q, e); n && !t.owned(e, e + n)) t.record(e, e + n, Owner::field);
+                    if (size_t n = owner_verb_at(q, e, person); n && !t.owned(e, e + n)) t.record(e, e + n, Owner::field);
                 }
         }
     }
