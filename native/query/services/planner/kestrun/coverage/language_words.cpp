@@ -618,7 +618,8 @@ struct Judge {
             case When::all_of_field:  // a ranking of all of them wants a row each (所有平台总销售额最高的)
                 return !is(next, {Owner::grouping}) || !asks_one_total() || s.ordered || s.limit >= 0;
             case When::beside_value:
-                return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform});
+                // 只看美国; 只看国家为美国 (the field word of the value kept)
+                return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform, Owner::field});
         }
         return false;
     }
