@@ -36,13 +36,15 @@ PEOPLE = [
     C("钱进手上的产品上周卖了多少钱", "person", "O", where(S_PRICE, eq(DEV, "钱进")), "上周"),
     C("周杰和孙丽上个月负责的毛利分别多少", "person", "O",
       by(SALES, "gross_profit", where=f" AND {SALES} IN ('周杰', '孙丽')"), "上月"),
+    C("上个月王芳和刘洋各自负责的销售额", "person", "O",
+      by(SALES, where=f" AND {SALES} IN ('王芳', '刘洋')"), "上月"),
     C("除了张伟负责的，上周的销售额", "person", "O", where(S_PRICE, f"{SALES} <> '张伟'"), "上周"),
     C("上个月负责的毛利", "person"),
     C("王小明上周经手的订单量", "person"),
 ]
 
-# A code said again by a demonstrative and a product noun, or by 旗下 after
-# its brand: the code's filter.
+# A code said again by a demonstrative and a product noun, or pointed at
+# by them, or a brand with 旗下: the value's filter.
 CODES = [
     C("ED-2002这款上周销售额", "code", "O", where(S_PRICE, eq("ed_sku", "ED-2002")), "上周"),
     C("上周ED-1002这个货卖了多少件", "code", "O", where(S_QTY, eq("ed_sku", "ED-1002")), "上周"),
@@ -52,6 +54,9 @@ CODES = [
     C("星遥旗下ED-2001这个宝贝上周的销售额", "code", "O",
       where(S_PRICE, f"brand_name = '星遥' AND ed_sku = 'ED-2001'"), "上周"),
     C("北岸旗下上个月的销量", "code", "IO", where(S_QTY, "brand_name = '北岸'"), "上月"),
+    C("上周那款ED-3002的销量", "code", "O", where(S_QTY, eq("ed_sku", "ED-3002")), "上周"),
+    C("这个货ED-4001上个月销售额", "code", "O", where(S_PRICE, eq("ed_sku", "ED-4001")), "上月"),
+    C("上周那款的销量", "code"),
     C("ED-9999这款上周销售额", "code"),
 ]
 

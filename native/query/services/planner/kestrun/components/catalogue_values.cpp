@@ -538,6 +538,13 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
             if (!out[k].field.empty() && (is_person_field(out[k].field) || owner_verb_at(c, 0, false)))
                 out[i].field = out[k].field;
     }
+    // A demonstrative and a product noun right before a code (那款ED-3002)
+    // point at it: the code's field.
+    static const rt::Regex& pointer =
+        rt::make_kept<rt::Regex>(R"re((?:这|那)(?:一个|个)?(?:款|货|品|产品|商品|单品|链接|型号|宝贝))re");
+    for (size_t i = 0; i + 1 < candidates.size(); ++i)
+        if (out[i].field.empty() && !out[i + 1].field.empty() && pointer.fullmatch(rt::strip(u32view(candidates[i].text))))
+            out[i].field = out[i + 1].field;
     if (placed.empty()) return out;
 
     for (const Placed& p : placed) {

@@ -59,6 +59,15 @@ size_t owner_verb_at(u32view folded, size_t at, bool person) {
     static const std::vector<u32>& within = rt::keep(std::vector<u32>{U"旗下", U"下面", U"底下", U"下属", U"下辖"});
     if (at >= folded.size()) return 0;
     u32view rest = folded.substr(at);
+    // Each their own (王芳和刘洋各自负责的): the verb, one row each.
+    size_t each = 0;
+    if (person)
+        for (u32view w : {u32view(U"各自"), u32view(U"分别")})
+            if (rest.starts_with(w)) each = w.size();
+    if (each) {
+        size_t n = owner_verb_at(folded, at + each, true);
+        return n ? each + n : 0;
+    }
     auto with_de = [&](const u32& v) { return v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0); };
     for (const u32& v : within)
         if (rest.starts_with(v)) return with_de(v);

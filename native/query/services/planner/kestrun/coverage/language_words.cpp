@@ -387,6 +387,8 @@ const ClassPattern kClasses[] = {
     {R"re(数量|数目)re", When::after_count},
     // only, with its verb, beside the value it keeps: 只看德国, 仅统计美国
     {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
+    // a demonstrative and a product noun before the code it points at: 那款ED-3002, 这个货HX-US-01-1001
+    {R"re((?:这|那)(?:一个|个)?(?:款|货|品|产品|商品|单品|链接|型号|宝贝))re", When::beside_value},
     // 对 of a formal request: 对上周的销售额进行汇总
     {R"re(对(?=[^，,。；;]{1,30}?(?:进行|予以|做|作)))re", A},
     // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
