@@ -49,6 +49,11 @@ bool is_person_field(u32view field) {
     return false;
 }
 
+bool may_hold_owner_verb(u32view folded) {
+    static const u32 leads = U"负经跟名手主对带管接旗下底各分";
+    return folded.find_first_of(leads) != u32view::npos;
+}
+
 size_t owner_verb_at(u32view folded, size_t at, bool person) {
     // Verbs of two characters may stand without 的 (陈静负责毛利多少); one
     // character needs it, 跟 and 带 alone being other words (张伟跟李娜).

@@ -40,6 +40,8 @@ bool is_person_field(rt::u32view field);
 // and after a person's name (person) the verbs that make them that
 // person's (陈静负责的, 李娜上个月经手的, 名下的, 跟的, 带的); 0 when none.
 size_t owner_verb_at(rt::u32view folded, size_t at, bool person);
+// Whether the folded question may hold such a word at all (a literal check).
+bool may_hold_owner_verb(rt::u32view folded);
 
 void bind_text_ownership(py::module_& m);
 

@@ -237,9 +237,10 @@ struct PlanOwners {
     // there) that makes the figures the value's: 柯洛森旗下, and after a
     // person 陈静负责的, 李娜上个月经手的. The word is the value's field's.
     void own_person_verbs(OwnerTable& t, const OwnerQuestion& oq) {
+        if (!may_hold_owner_verb(q)) return;
         for (py::handle f : get_or_list(oq.tmpl, "filters")) {
+            if (!rt::is_dict(f) || equals(rt::get(f, "field"), "date_id")) continue;
             u32 field = fold_text(rt::get(f, "field"));
-            if (!rt::is_dict(f) || field == U"date_id") continue;
             bool person = is_person_field(field);
             py::object value = rt::get(f, "value");
             std::vector<u32> names;
