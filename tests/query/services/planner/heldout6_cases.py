@@ -403,13 +403,6 @@ NEEDLESS_ASKS = {
     '哪5个公司SKU可售库存最少，怕断货': '「怕断」 is not read',
     '加拿大现有库存能撑多久': '「现有」 is not read',
     '上个月各渠道SKU卖了多少件，备货要用': '「备货」 is not read',
-<<<<<<< HEAD
-    '昨天一共来了多少单': '「来」 is not read',
-    '上周英国站有几单': '「有」 is not read',
-    'Revenue by platform over the last 30 days, highest first': '「over」 is not read',
-=======
-    '李娜上个月经手的订单量': '「李娜」 is not read',
->>>>>>> main
     'Orders last week compared with the week before': '「the week before」 is not read',
     'Monthly revenue September through November': '「november」 is not read',
     '边个品牌上个月最好卖（销售额）': '「边个」 is not read',
