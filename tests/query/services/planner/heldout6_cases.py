@@ -405,7 +405,6 @@ NEEDLESS_ASKS = {
     '上个月各渠道SKU卖了多少件，备货要用': '「备货」 is not read',
     'Orders last week compared with the week before': '「the week before」 is not read',
     'Monthly revenue September through November': '「november」 is not read',
-    '边个品牌上个月最好卖（销售额）': '「边个」 is not read',
     '德国战上个月的定单量': '「战」 is not read',
     '上个月各不门的销售额': '当前数据集没有请求的分组维度（不门），请更换数据集或改用该数据集已有的维度',
     '柯洛森今年以来的毛利，截至昨天': '「截至」 is not read',
