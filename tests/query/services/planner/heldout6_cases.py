@@ -388,17 +388,6 @@ NEEDLESS_ASKS = {
     '九月下旬到国庆前的销量': '「九月」 is not read',
     '上个月日本广告各广告活动花费，按日元': '「广告」 is not read',
     '敬老日日本站的订单量': '确认是否采用默认近30天时间范围',
-    'select 平台, sum(毛利) 上月 group by 平台 order by 毛利 desc': '「select 平台」 is not read',
-    'where 平台=TikTok sum 订单量 上周': '「where 平台」 is not read',
-    '销售额 by 周 上个月': '「by 周」 is not read',
-    'count 订单量 where 国家 in (德国,英国) 上个月 group by 国家': '「count」 is not read',
-    '销量 where 品牌 != 北岸 上月': '「where 品牌」 is not read',
-    '毛利率 by 品牌 上个月 order by 毛利率 asc': '「asc」 is not read',
-    'ad_spend, clicks by campaign 上周': '「ad_spend」 is not read',
-    '销售额 where 日期 between 12-01 and 12-15 group by 平台': '「12-15」 is not read',
-    'sum 销售额 where 部门 in 一部,二部 group by 部门,国家 上个月': '「where」 is not read',
-    '订单量 按日 上月 order by 订单量 desc limit 1': '「limit 1」 is not read',
-    '销售额 mtd by 平台 excl Temu': '「excl」 is not read',
     'PMC-20 物控编码下的可售库存': '「下」 is not read',
     '哪5个公司SKU可售库存最少，怕断货': '「怕断」 is not read',
     '加拿大现有库存能撑多久': '「现有」 is not read',
@@ -412,9 +401,6 @@ NEEDLESS_ASKS = {
     '万圣节前一周（10月24到30号）的广告费': '「10月」 is not read',
     '上个月中旬有活动，看下那十天的销售额': '「有活动」 is not read',
     '订单量 by 平台 上周一..上周五': '「上周五」 is not read',
-    'sum 毛利 q3 where 国家=美国 group by 渠道': '「where 国家」 is not read',
-    '销售额 近90天 group by 月份': '「group by 月份」 is not read',
-    'impressions sum 上个月 where asin = B07WRJQLPQ': '「impressions」 is not read',
     '上个月各国家的在途，月底那天': '「月底」 is not read',
     'Gross profit for the first ten days of last month': '「days」 is not read',
     '琴日各国家嘅销售额，由高到低': '确认是否采用默认近30天时间范围',
@@ -424,7 +410,6 @@ NEEDLESS_ASKS = {
 # yet, each with its cause.
 WRONG_ANSWERS = {
     "加拿大感恩节当天全部站点的销量": "加拿大感恩节 (the second Monday of October) is read as the US Thanksgiving, and 加拿大 as a country filter over 全部站点",
-    "group by 仓库": "a grouping with no figure is planned as a listing of the field's values instead of asked",
 }
 
 DAYS6 = FRESH_DAYS

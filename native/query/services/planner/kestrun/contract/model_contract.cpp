@@ -387,9 +387,9 @@ void adopt_model_contract(py::module_& m) {
 }
 
 // A planned question that names no figure (上周整体情况怎么样, 上周各国家的
-// 情况) is no query yet: which figures is asked. A list of a field's values
-// over all time is one. Run last, so that words no reader owned are quoted
-// by the coverage check first.
+// 情况, 按仓库, group by 品牌) is no query yet: which figures is asked, with
+// a window or without one. Run last, so that words no reader owned are
+// quoted by the coverage check first.
 py::object ask_for_figures(py::object contract) {
     if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned") ||
         !equals(rt::get(contract, "query_mode"), "dataset_query"))
@@ -397,8 +397,6 @@ py::object ask_for_figures(py::object contract) {
     py::object execution = rt::get(contract, "execution_ref");
     py::object tmpl = rt::get(execution, "query_template");
     if (!rt::is_dict(tmpl) || rt::truthy(get_or_list(tmpl, "metrics"))) return contract;
-    bool bounded = !rt::truthy(rt::get(get_or_dict(execution, "corlith"), "unbounded"));
-    if (rt::truthy(get_or_list(tmpl, "dimensions")) && !bounded) return contract;
     ask_about_scope(contract, "metric_not_named",
                     lit<"问题没有点名要看的指标：请说明要看哪些数字（如销售额、销量、订单量、毛利）">(), false);
     return contract;
