@@ -14,6 +14,7 @@
 #include "components/filter_outcomes.hpp"
 #include "components/filter_polarity.hpp"
 #include "components/platform_scope.hpp"
+#include "components/text_ownership.hpp"
 #include "text/english_countries.hpp"
 #include "text/question.hpp"
 
@@ -526,6 +527,24 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
             }
         }
     }
+    // The verb after a person's name (陈静上个月负责的: 负责 read apart from
+    // the name) names the name's field; 旗下 after a value, the value's.
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!out[i].field.empty()) continue;
+        u32 c = rt::casefold_u32(rt::strip(u32view(candidates[i].text)));
+        size_t n = owner_verb_at(c, 0, true);
+        if (!n || n != c.size()) continue;
+        for (size_t k = 0; k < i; ++k)
+            if (!out[k].field.empty() && (is_person_field(out[k].field) || owner_verb_at(c, 0, false)))
+                out[i].field = out[k].field;
+    }
+    // A demonstrative and a product noun right before a code (那款ED-3002)
+    // point at it: the code's field.
+    static const rt::Regex& pointer =
+        rt::make_kept<rt::Regex>(R"re((?:这|那)(?:一个|个)?(?:款|货|品|产品|商品|单品|链接|型号|宝贝))re");
+    for (size_t i = 0; i + 1 < candidates.size(); ++i)
+        if (out[i].field.empty() && !out[i + 1].field.empty() && pointer.fullmatch(rt::strip(u32view(candidates[i].text))))
+            out[i].field = out[i + 1].field;
     if (placed.empty()) return out;
 
     for (const Placed& p : placed) {

@@ -43,6 +43,47 @@ std::vector<u32> texts_of(py::handle values, const char* name) {
 
 }  // namespace
 
+bool is_person_field(u32view field) {
+    for (u32view tail : {u32view(U"username"), u32view(U"_user"), u32view(U"_owner"), u32view(U"_person")})
+        if (field.size() > tail.size() && field.substr(field.size() - tail.size()) == tail) return true;
+    return false;
+}
+
+bool may_hold_owner_verb(u32view folded) {
+    static const u32 leads = U"负经跟名手主对带管接旗下底各分";
+    return folded.find_first_of(leads) != u32view::npos;
+}
+
+size_t owner_verb_at(u32view folded, size_t at, bool person) {
+    // Verbs of two characters may stand without 的 (陈静负责毛利多少); one
+    // character needs it, 跟 and 带 alone being other words (张伟跟李娜).
+    static const std::vector<u32>& verbs = rt::keep(std::vector<u32>{
+        U"负责", U"经手", U"跟进", U"跟单", U"名下", U"手上", U"手里", U"手下", U"主管", U"对接"});
+    static const std::vector<u32>& short_verbs = rt::keep(std::vector<u32>{U"跟", U"带", U"管", U"接"});
+    // What lies within any value (柯洛森旗下, 一部下面的, 星遥底下的).
+    static const std::vector<u32>& within = rt::keep(std::vector<u32>{U"旗下", U"下面", U"底下", U"下属", U"下辖"});
+    if (at >= folded.size()) return 0;
+    u32view rest = folded.substr(at);
+    // Each their own (王芳和刘洋各自负责的): the verb, one row each.
+    size_t each = 0;
+    if (person)
+        for (u32view w : {u32view(U"各自"), u32view(U"分别")})
+            if (rest.starts_with(w)) each = w.size();
+    if (each) {
+        size_t n = owner_verb_at(folded, at + each, true);
+        return n ? each + n : 0;
+    }
+    auto with_de = [&](const u32& v) { return v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0); };
+    for (const u32& v : within)
+        if (rest.starts_with(v)) return with_de(v);
+    if (!person) return 0;
+    for (const u32& v : verbs)
+        if (rest.starts_with(v)) return with_de(v);
+    for (const u32& v : short_verbs)
+        if (rest.size() > v.size() && rest.starts_with(v) && rest[v.size()] == U'的') return v.size() + 1;
+    return 0;
+}
+
 py::set currency_literals_consumed(py::handle query) {
     rt::require_str(query, "query");
     py::set out;

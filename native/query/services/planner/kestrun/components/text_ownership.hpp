@@ -31,6 +31,18 @@ py::list selected_field_label_texts(py::handle execution);
 bool value_already_consumed(py::handle normalized_value, py::handle consumed, py::handle match_kind);
 py::object drop_cross_field_swallowed_filters(py::handle contract, py::handle component_query);
 
+// A field that holds people (a sales person, a developer): its values are
+// names, and the words after a name that make figures that person's are
+// the field's.
+bool is_person_field(rt::u32view field);
+// The length of a word at `at` of the folded question that makes figures
+// a value's: what lies within it (柯洛森旗下, 一部下面的) after any value,
+// and after a person's name (person) the verbs that make them that
+// person's (陈静负责的, 李娜上个月经手的, 名下的, 跟的, 带的); 0 when none.
+size_t owner_verb_at(rt::u32view folded, size_t at, bool person);
+// Whether the folded question may hold such a word at all (a literal check).
+bool may_hold_owner_verb(rt::u32view folded);
+
 void bind_text_ownership(py::module_& m);
 
 }  // namespace harbex::kestrun

@@ -650,21 +650,45 @@ void ask_to_narrow_values(py::object contract, size_t given) {
 }
 
 // What is left in a warehouse, asked with no figure (德国仓还有多少,
-// 美西仓还剩多少货, 日本仓的货, 加拿大仓里有多少): its stock. The question
-// with the stock word written after the 仓 word (a 货 replaced by it), and
-// the words so read; the question itself when none is.
-std::pair<rt::u32, rt::u32> with_stock_left(rt::u32view q) {
+// 美西仓还剩多少货, 日本仓的货, 加拿大仓里有多少): its stock; what is left
+// of a code (ED-4001还剩几个, PMC-20还剩多少): its available stock; goods on
+// the way (还有多少货在路上, 路上的货): the stock in transit. The question
+// with the stock word written in (a 货 replaced by it), the words so read
+// and the label they are read as; nothing when none is.
+struct StockLeft {
+    rt::u32 question, said, label;
+};
+
+StockLeft with_stock_left(rt::u32view q, bool any_stock = false) {
+    static const rt::Regex& transit = rt::make_kept<rt::Regex>(
+        R"re((?:还有|还剩|有)?(?:多少|几)(?:件|个)?(?:货|库存)?(?:在路上|在途中|在运输途中|在运输中|在海上)(?:的)?)re"
+        R"re(|(?:在路上|路上|在途中|在运输中|在海上)的?(?:货|库存)(?:还有|有)?(?:多少|几)?(?:件|个)?)re");
     static const rt::Regex& left = rt::make_kept<rt::Regex>(
         R"re((?:(?<=仓库)|(?<=仓))(?:(?:里面?|的)?(?:现在|目前|当前)?(?<left>(?:还有|还剩|剩下|剩余|只剩|剩|有)?(?:多少|几)(?:件)?)(?<goods>货)?|(?:里面?|的)(?<goods2>货)))re");
-    auto m = left.search(q);
-    if (!m) return {};
-    size_t at = m->matched("left") ? m->start("left") : m->start("goods2");
-    size_t goods = m->matched("goods") ? m->start("goods") : m->matched("goods2") ? m->start("goods2") : rt::u32::npos;
-    rt::u32 out(q.substr(0, at));
-    out += U"库存";
-    if (goods == rt::u32::npos) out += q.substr(at);
-    else out += rt::u32(q.substr(at, goods - at)) + rt::u32(q.substr(goods + 1));
-    return {out, rt::u32(q.substr(m->start(), m->end() - m->start()))};
+    static const rt::Regex& code_left = rt::make_kept<rt::Regex>(
+        R"re((?<=[0-9A-Za-z])\s*(?:的)?(?:现在|目前|当前)?(?<left>(?:还有|还剩下|还剩|剩下|剩余|只剩|剩)(?:多少|几))(?:件|个)?(?<goods>货)?)re");
+    if (auto m = transit.search(q)) {
+        const rt::u32 label = U"在途库存";
+        return {rt::u32(q.substr(0, m->start())) + label + rt::u32(q.substr(m->end())),
+                rt::u32(q.substr(m->start(), m->end() - m->start())), label};
+    }
+    if (auto m = left.search(q)) {
+        size_t at = m->matched("left") ? m->start("left") : m->start("goods2");
+        size_t goods = m->matched("goods") ? m->start("goods") : m->matched("goods2") ? m->start("goods2") : rt::u32::npos;
+        rt::u32 out(q.substr(0, at));
+        out += U"库存";
+        if (goods == rt::u32::npos) out += q.substr(at);
+        else out += rt::u32(q.substr(at, goods - at)) + rt::u32(q.substr(goods + 1));
+        return {out, rt::u32(q.substr(m->start(), m->end() - m->start())), U""};
+    }
+    if (auto m = code_left.search(q)) {
+        // The inventory dataset's available stock; a code only another
+        // dataset holds (a channel SKU), that dataset's stock (any_stock).
+        const rt::u32 label = any_stock ? U"库存" : U"可售库存";
+        return {rt::u32(q.substr(0, m->start())) + label + U"还有多少" + rt::u32(q.substr(m->end())),
+                rt::u32(rt::strip(q.substr(m->start(), m->end() - m->start()))), label};
+    }
+    return {};
 }
 
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
@@ -880,17 +904,25 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     py::object view = rt::get(contract, "model_view");
     if (equals(rt::get(contract, "status"), "clarify_required") && rt::is_dict(view) &&
         !rt::truthy(rt::get(view, "metrics"))) {
-        auto [stock, said] = with_stock_left(question_text(query).points());
+        auto [stock, said, label] = with_stock_left(question_text(query).points());
         if (!stock.empty()) {
-            py::object again = build_model_kestrun(adapter, rt::from_u32(stock), requested_fields,
-                                                   authorized_platform_values, refresh_fn, enum_fn, auto_enum_arg,
-                                                   rules, top_n);
+            auto again_with = [&](const rt::u32& text) {
+                return build_model_kestrun(adapter, rt::from_u32(text), requested_fields, authorized_platform_values,
+                                           refresh_fn, enum_fn, auto_enum_arg, rules, top_n);
+            };
+            py::object again = again_with(stock);
+            if (!equals(rt::get(again, "status"), "planned") && label == U"可售库存") {
+                StockLeft any = with_stock_left(question_text(query).points(), true);
+                again = again_with(any.question);
+                label = any.label;
+            }
             if (equals(rt::get(again, "status"), "planned")) {
                 py::object answer = rt::get(again, "answer_contract");
                 py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
                 if (rt::is_list(list))
                     vcall(attr_of(list, "append"),
-                          rt::from_utf8("问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"));
+                          rt::from_utf8(label.empty() ? "问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"
+                                                      : "问题里的「" + rt::u32to8(said) + "」按「" + rt::u32to8(label) + "」查询；结论须说明按" + rt::u32to8(label) + "理解。"));
                 disclose_query_syntax(again, clauses);
                 disclose_writing(again, writing);
                 enforce_output_cap(again);

@@ -387,6 +387,8 @@ const ClassPattern kClasses[] = {
     {R"re(数量|数目)re", When::after_count},
     // only, with its verb, beside the value it keeps: 只看德国, 仅统计美国
     {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
+    // a demonstrative and a product noun before the code it points at: 那款ED-3002, 这个货HX-US-01-1001
+    {R"re((?:这|那)(?:一个|个)?(?:款|货|品|产品|商品|单品|链接|型号|宝贝))re", When::beside_value},
     // 对 of a formal request: 对上周的销售额进行汇总
     {R"re(对(?=[^，,。；;]{1,30}?(?:进行|予以|做|作)))re", A},
     // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
@@ -403,10 +405,10 @@ struct ValueNoun {
     std::initializer_list<const char*> fields;
 };
 
-const char* const kDemonstratives = "这一个|这个|那个|这款|那款|这条|那条|这家|那家|这只|这支|这一|该|此";
+const char* const kDemonstratives = "这一个|这个|那个|这款|那款|这条|那条|这家|那家|这只|这支|这一|该|此|这|那";
 
 const ValueNoun kValueNouns[] = {
-    {"链接|listing|款|产品|商品|单品|货品|sku",
+    {"链接|listing|款|产品|商品|单品|货品|货|型号|品|宝贝|sku",
      {"sell_sku", "asin", "ed_sku", "model", "spu", "pmc_code", "product_name"}},
     {"广告活动|广告计划|活动|计划|campaign|广告", {"campaign_name"}},
     {"广告组|ad group|adgroup|组", {"ad_group_name"}},
@@ -618,7 +620,8 @@ struct Judge {
             case When::all_of_field:  // a ranking of all of them wants a row each (所有平台总销售额最高的)
                 return !is(next, {Owner::grouping}) || !asks_one_total() || s.ordered || s.limit >= 0;
             case When::beside_value:
-                return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform});
+                // 只看美国; 只看国家为美国 (the field word of the value kept)
+                return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform, Owner::field});
         }
         return false;
     }

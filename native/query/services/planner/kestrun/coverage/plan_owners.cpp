@@ -17,6 +17,7 @@
 #include "text/grammar.hpp"
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
+#include "components/text_ownership.hpp"
 #include "coverage/language_words.hpp"
 #include "scope/order_limit.hpp"
 
@@ -214,6 +215,7 @@ struct PlanOwners {
                     t.record(m.start(), m.end(), Owner::value);
                 return true;
             });
+        own_person_verbs(t, oq);
         own_platform(t, oq);
         if (p.negative)
             g.exclusion->for_each(q, [&](const rt::Match& m) {
@@ -229,6 +231,30 @@ struct PlanOwners {
         own_grain_and_currency_words(oq, t);
         own_attached(t);
         if (has_unowned_content(t)) own_language_words(t, [&] { return applied(oq); });
+    }
+
+    // A value the plan keeps and the word after it (and after a time word
+    // there) that makes the figures the value's: 柯洛森旗下, and after a
+    // person 陈静负责的, 李娜上个月经手的. The word is the value's field's.
+    void own_person_verbs(OwnerTable& t, const OwnerQuestion& oq) {
+        if (!may_hold_owner_verb(q)) return;
+        for (py::handle f : get_or_list(oq.tmpl, "filters")) {
+            if (!rt::is_dict(f) || equals(rt::get(f, "field"), "date_id")) continue;
+            u32 field = fold_text(rt::get(f, "field"));
+            bool person = is_person_field(field);
+            py::object value = rt::get(f, "value");
+            std::vector<u32> names;
+            if (rt::is_str(value)) names.push_back(fold_text(value));
+            else if (rt::is_list(value) || rt::is_tuple(value))
+                for (py::handle one : value)
+                    if (rt::is_str(one)) names.push_back(fold_text(one));
+            for (const u32& name : names)
+                for (size_t at = name.empty() ? u32::npos : q.find(name); at != u32::npos; at = q.find(name, at + 1)) {
+                    size_t e = at + name.size();
+                    while (e < q.size() && (t.at(e) == Owner::window || rt::is_space(q[e]))) ++e;
+                    if (size_t n = owner_verb_at(q, e, person); n && !t.owned(e, e + n)) t.record(e, e + n, Owner::field);
+                }
+        }
     }
 
     static bool has_unowned_content(const OwnerTable& t) {
