@@ -378,14 +378,8 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    'Aurora品牌下销量最好的3个渠道SKU，上个月': '「下」 is not read',
     '北岸在美国以外的国家卖得怎么样，上个月销售额按国家': '「卖」 is not read',
-    '品牌×平台的销售额交叉表，上个月': '「×」 is not read',
-    '柯洛森旗下ED-1001这个款上个月卖了多少钱': '「ED-1001」 is not read',
     '重阳节各国家销量': '「重阳节」 is not read',
-    '11月1号到11月15号大促预热期各品牌销售额': '「大促」 is not read',
-    '10月下旬的销售额是多少，做活动复盘用': '「活动」 is not read',
-    '上个月最后3天冲量的效果：销量多少': '「冲量的效果」 is not read',
     '双十一当天毛利比前一年同期怎么样': '「前一年」 is not read',
     '九月下旬到国庆前的销量': '「九月」 is not read',
     '上个月日本广告各广告活动花费，按日元': '「广告」 is not read',
@@ -403,10 +397,6 @@ NEEDLESS_ASKS = {
     '订单量 按日 上月 order by 订单量 desc limit 1': '「limit 1」 is not read',
     '销售额 mtd by 平台 excl Temu': '「excl」 is not read',
     'ED-2001 还有多少货在路上': '确认是否采用默认近30天时间范围',
-    'PMC-20 物控编码下的可售库存': '「下」 is not read',
-    '哪5个公司SKU可售库存最少，怕断货': '「怕断」 is not read',
-    '加拿大现有库存能撑多久': '「现有」 is not read',
-    '上个月各渠道SKU卖了多少件，备货要用': '「备货」 is not read',
     '昨天一共来了多少单': '「来」 is not read',
     '上周英国站有几单': '「有」 is not read',
     '李娜上个月经手的订单量': '「李娜」 is not read',
@@ -436,7 +426,6 @@ NEEDLESS_ASKS = {
     '柯洛森今年以来的毛利，截至昨天': '「截至」 is not read',
     '七夕当天各品牌的销售额': '「七夕」 is not read',
     '万圣节前一周（10月24到30号）的广告费': '「10月」 is not read',
-    '上个月中旬有活动，看下那十天的销售额': '「有活动」 is not read',
     '订单量 by 平台 上周一..上周五': '「上周五」 is not read',
     'sum 毛利 q3 where 国家=美国 group by 渠道': '「where 国家」 is not read',
     '销售额 近90天 group by 月份': '「group by 月份」 is not read',

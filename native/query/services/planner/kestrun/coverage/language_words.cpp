@@ -327,11 +327,11 @@ const ClassPattern kClasses[] = {
      R"re((?:要不要|需不需要|该不该|用不用|是否要|是否需要|是否|是不是要|还要不要)(?:{decision}))re",
      A},
     // the sales context a seller gives: 上个月中旬有活动, 那周在做大促, 正好在冲量
-    {R"re((?:那周|那几天|那段时间|当时|那时|那时候|这期间|期间)?(?:刚好|正好|恰好|正在|在|刚)?(?:有|做|搞|办|参加|参与|上了|报了|跑|开|打))re"
+    {R"re((?:那周|那几天|那段时间|当时|那时|那时候|这期间|期间)?(?:刚好|正好|恰好|正在|在|刚)?(?:有|做|搞|办|参加|参与|上了|报了|跑|开|打|在))re"
      R"re((?:了)?(?:个|一个|一场|场|一波|波|一次)?(?:{event})(?:活动)?(?:了)?(?![的得]))re",
      A},
     // the phase of a sale after the dates that bound it: 11月1号到15号大促预热期
-    {R"re((?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window},
+    {R"re(的?(?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window},
     // the effect of a push, asked as its figure: 冲量的效果：销量多少
     {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A},
     // urgency: 急, 急急急, 赶紧, 尽快
@@ -453,7 +453,7 @@ const ClassPattern kClasses[] = {
     {R"re((?:交叉|透视|矩阵|二维)(?:表格|表|分析|图|视图|报表|汇总)?|(?<![a-z])(?:pivot(?:\s+table)?|cross[\s-]?tab(?:ulation)?|matrix)(?![a-z]))re",
      When::crossed},
     // hedges on precision: 粗略估一下, 估个数, 不用太精确, 差不多就行
-    {R"re((?:粗略|大概|大致|简单|大体|初步)地?估(?:算|计)?(?:一下|下)?|估(?:算|计)?(?:一下|下|个数|个大概))re", A},
+    {R"re((?:(?:粗略|大概|大致|简单|大体|初步)地?)?估(?:算|计)?(?:一下|下|个数|个大概)?)re", A},
     {R"re((?:不用|不必|无需|不需要|没必要)(?:太|很|特别|那么|非常)?(?:精确|精准|准确|准|细|详细|仔细)(?:的|地)?)re", A},
     {R"re((?:差不多|大差不差|大概齐)(?:的|地)?)re", A},
     // a second ask announced: 另外，再看下; 对了
@@ -461,9 +461,9 @@ const ClassPattern kClasses[] = {
     // emoji and pictographs
     {R"re([\x{1F000}-\x{1FAFF}\x{2600}-\x{27BF}\x{2B00}-\x{2BFF}\x{FE0F}\x{200D}\x{3030}\x{303D}]+)re", A},
     // a signature at the end: —小王, -- 李经理
-    {R"re((?:——|—|--|－|～|~|(?<=[\s，,。])-)\s*(?:小|老|阿)?)re"
+    {R"re((?:——|—|--|－|～|~|(?<=[\s，,。])-)\s*(?:(?:小|老|阿)\p{Han}|)re"
      R"re([王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦方白邹孟熊秦邱江尹薛段雷侯龙史陶黎贺顾毛郝龚邵万钱严武戴莫孔汤])re"
-     R"re(\p{Han}{0,2}(?:敬上|留|上)?(?=[\s。.!！~～]*$))re",
+     R"re(\p{Han}{0,2})(?:敬上|留|上)?(?=[\s。.!！~～]*$))re",
      A},
 };
 
@@ -701,14 +701,13 @@ struct Judge {
 
     // Whether the stretch ending at `at` names what the plan keeps: a value
     // it keeps, the field word of a field it filters on, or a value with
-    // its everyday noun (Aurora品牌, 美西这个仓).
+    // the language words said after it (Aurora品牌, 美国站, 美西这个仓).
     bool under_value(size_t at) const {
         if (at == u32::npos) return false;
         if (is(at, {Owner::language})) {
-            size_t s0 = at;
-            while (s0 > 0 && is(s0 - 1, {Owner::language})) --s0;
-            if (s0 == 0 || noun_of_value_at(s0) != at + 1) return false;
-            at = s0 - 1;
+            while (at > 0 && is(at - 1, {Owner::language})) --at;
+            if (at == 0) return false;
+            --at;
         }
         if (!is(at, {Owner::value, Owner::platform, Owner::field, Owner::grouping})) return false;
         const AppliedScope& s = scope();
@@ -809,16 +808,6 @@ struct Judge {
             size_t d = m->end("d");
             if (d > i && free(i, d) && (is(m->start("n"), {Owner::field, Owner::grouping}))) return d;
         }
-        return 0;
-    }
-
-    // The end of the everyday noun of the value just before i, owned or not, or 0.
-    size_t noun_of_value_at(size_t i) const {
-        if (i == 0 || !is(i - 1, {Owner::value, Owner::platform})) return 0;
-        u32 field = field_at(i - 1);
-        for (const ValueNounRegex& v : index().value_nouns)
-            if (among(v.fields, field))
-                if (auto m = v.re->match(q, i)) return m->end();
         return 0;
     }
 
