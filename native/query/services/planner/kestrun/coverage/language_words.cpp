@@ -88,7 +88,7 @@ const Entry kLanguageWords[] = {
     {"这个", When::not_before_grouping}, {"那个", When::not_before_grouping}, {"这些", A}, {"那些", A},
     {"一下", A}, {"一些", A},
     {"当中", A}, {"其中", A}, {"里面", A}, {"之中", A}, {"之内", A}, {"以内", A}, {"期间", A}, {"时候", A},
-    {"但是", A}, {"但", A}, {"不过", A}, {"对了", A}, {"中", When::after_dataset}, {"内", When::after_dataset},
+    {"但是", A}, {"但", A}, {"不过", A}, {"对了", A}, {"好的", A}, {"收到", A}, {"照旧", A}, {"尽量", A}, {"照常", A}, {"老样子", A}, {"中", When::after_dataset}, {"内", When::after_dataset},
     {"里", A}, {"现在", A}, {"目前", A}, {"当前", A},
     // asking
     {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
@@ -145,7 +145,7 @@ const Entry kLanguageWords[] = {
     {"need", A}, {"needs", A}, {"needed", A}, {"it", A}, {"this", A}, {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
-    {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A},
+    {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A}, {"btw", A}, {"fyi", A}, {"plz", A}, {"ty", A}, {"ok", A}, {"okay", A},
     // only: a filter word beside the value it keeps, as only
     {"仅限", When::beside_value}, {"只限", When::beside_value}, {"限于", When::beside_value}, {"仅", When::beside_value},
     {"只", When::beside_value}, {"只有", When::beside_value}, {"仅仅", When::beside_value},
@@ -254,8 +254,9 @@ const Slot kSlots[] = {
     // what a seller decides from the figures: 补货, 加预算
     {"decision", "补货|备货|订货|进货|加单|追单|下单|补单|调货|调拨|发货|清仓|促销|降价|涨价|打折|加预算|加投|停投|减投|砍预算|加推广|停推广|做活动|上活动|报活动|砍单|减单"},
     // how soon
-    {"urgency", "非常急|很急|挺急|比较急|着急|急用|急需|急要|急|赶紧|赶快|尽快|尽早|越快越好|越早越好|早点|及时|马上|立刻|立即"
-                "|快点|快些|速度|在线等|坐等|急等|等回复|等你回复|在等|等着|asap|urgent"
+    {"urgency", "急求|非常急|很急|挺急|比较急|着急|急用|急需|急要|急|赶紧|赶快|尽快|尽早|越快越好|越早越好|早点|及时|马上|立刻|立即"
+                "|快点|快些|速度|在线等|坐等|急等|等回复|等你回复|在等|等着|紧急|加急|特急|急求|速回|速回复|优先处理|优先|非常重要|很重要|挺重要|重要"
+                "|asap|urgent"
                 "|urgently|quickly|quick"},
     // a verb of showing after an audience or a purpose
     {"showing", "看看|看一下|看下|看一眼|看|用|参考|过目|审阅|审|汇报|确认|参详"},
@@ -389,7 +390,7 @@ const ClassPattern kClasses[] = {
     {R"re((?:我|因为)?(?:正在|在|还在|刚开始|开始)(?:熟悉|学习|摸索|上手)(?:{learning})?(?:中|阶段)?)re", A},
     {R"re((?<![a-z])(?:i\s*['’]?\s*m|i\s+am)\s+(?:new|a\s+new\s+(?:hire|joiner|member)|a\s+newbie|new\s+to\s+(?:this|the\s+team|the\s+company))(?:\s+here)?(?![a-z]))re", A},
     // thanks: 谢谢您的帮助, 提前感谢, 麻烦了, 辛苦啦, thanks a lot
-    {R"re((?:非常|十分|万分|太|提前|先|真是|真的)?(?:谢谢|多谢|感谢|谢)(?:您|你们|你|大家|啦|了|哈|呀|啊)*)re"
+    {R"re((?:非常|十分|万分|太|提前|先|真是|真的)?(?:谢谢|多谢|感谢|感恩|谢)(?:您|你们|你|大家|老师|大佬|亲|啦|了|哈|呀|啊)*)re"
      R"re((?:的(?:帮助|帮忙|支持|耐心|解答))?(?:了|啦|哈|呀)?)re",
      A},
     {R"re((?:麻烦|辛苦|劳烦)(?:您|你们|你|大家)?(?:了|啦|哈|呀)+)re", A},
@@ -458,6 +459,22 @@ const ClassPattern kClasses[] = {
     {R"re((?:差不多|大差不差|大概齐)(?:的|地)?)re", A},
     // a second ask announced: 另外，再看下; 对了
     {R"re(另外(?=[,，、\s]|再|还|也|帮|请|麻烦|看|查|顺便|给|想|问))re", A},
+    // no hurry: 不急, 有空再看, 方便的话, 回头给我, no rush
+    {R"re((?:也|并|倒)?不(?:是很|是太|太|用|必|怎么)?(?:着急|急|赶)|(?:有空|有时间|方便)(?:的话|的时候|时|再看|再说|吗)?)re"
+     R"re(|(?:如果)?(?:可以|能)的话|回头(?:给我|发我|再看|看看|再说)?)re",
+     A},
+    {R"re((?<![a-z])(?:no\s+(?:rush|hurry)|not\s+urgent|whenever\s+you\s+can|at\s+your\s+convenience)re"
+     R"re(|when\s+you\s+(?:get\s+a\s+chance|have\s+(?:a\s+)?(?:moment|minute|sec(?:ond)?|time)))(?![a-z]))re",
+     A},
+    {R"re((?<![a-z])(?:(?:quick|simple|small|silly|dumb)\s+(?:question|q)|(?:just\s+)?(?:curious|wondering))(?![a-z]))re", A},
+    // calling for help: 在吗, 求助, 求大佬, 帮个忙
+    {R"re(在吗|在不在|有人吗|有人在吗|(?:急)?求(?:助|救|问|教|大佬|大神|各位|帮忙)(?:们)?|帮(?:个|帮)忙)re", A},
+    // the form of the answer: 直接给数, 只要数字, 用表格, 不用解释
+    {R"re((?:直接|只要|只需要|只需|就要)(?:给|出|报|说|告诉我)?(?:个)?(?:数字|数据|结果|总数|数)(?:就行|就好|即可)?)re", A},
+    {R"re((?:不用|不需要|无需|不必|别)(?:解释|分析|废话|啰嗦|多说|写过程|说明|讲原因)了?)re", A},
+    {R"re((?:用|以|做成|出成|弄成)(?:{form})(?:的形式|形式)?(?:展示|呈现|给我|发我|列出来)?)re", A},
+    // closing a request: 先这样, 就这些, 没别的了, 以上 (at the end)
+    {R"re((?:先这样|就这样|就这些|就这么多|没别的了|没有别的了|没了)(?:吧|哈|啦|了)?|(?<![0-9一二三四五六七八九十百千万])以上(?:就是|是)?(?:全部|所有)?(?:问题|需求)?(?=[\s。.!！~～]*$))re", A},
     // emoji and pictographs
     {R"re([\x{1F000}-\x{1FAFF}\x{2600}-\x{27BF}\x{2B00}-\x{2BFF}\x{FE0F}\x{200D}\x{3030}\x{303D}]+)re", A},
     // a signature at the end: —小王, -- 李经理
