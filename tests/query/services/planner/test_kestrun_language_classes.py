@@ -315,6 +315,11 @@ PLANS = [
     ("美国和日本上周销售额谁多",
      (I, ["price"], ["country_name"], [("country_name", "in", "['日本', '美国']")], *NO_ORDER, [None])),
     ("渠道是HX-US-01上周的销售额", (I, ["price"], [], [("channel_name", "=", "HX-US-01")], *NO_ORDER, [None])),
+    # all of a field with a total word of the field reader's list is one total
+    ("所有平台合起来上周的销售额", (I, ["price"], [], [], *NO_ORDER, [None])),
+    ("所有平台上周的销售额共计多少", (I, ["price"], [], [], *NO_ORDER, [None])),
+    ("所有国家上个月毛利加在一起", (I, ["gross_profit"], [], [], *NO_ORDER, [None])),
+    ("所有国家上个月的毛利 in total", (I, ["gross_profit"], [], [], *NO_ORDER, [None])),
     # currencies asked together
     ("上个月销售额原币和折人民币", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),
     ("上个月销售额，原币和人民币两个口径", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),

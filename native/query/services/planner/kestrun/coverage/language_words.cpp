@@ -11,6 +11,7 @@
 #include "coverage/language_words.hpp"
 
 #include "scope/order_limit.hpp"
+#include "text/grammar.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -743,12 +744,11 @@ struct Judge {
         });
     }
 
-    // Whether the question asks for one total over all rows (合计, 一共):
-    // then 所有 before a field is the whole of it, not one row each.
+    // Whether the question asks for one total over all rows (合计, 一共, the
+    // field reader's total words): then 所有 before a field is the whole of
+    // it, not one row each.
     bool asks_one_total() const {
-        for (u32view w : {u32view(U"合计"), u32view(U"总计"), u32view(U"一共"), u32view(U"总共"), u32view(U"总和"),
-                          u32view(U"加起来"), u32view(U"合起来"), u32view(U"总额")})
-            if (q.find(w) != u32view::npos) return true;
+        if (field_grammar().total_word->found_in(q)) return true;
         for (size_t j = q.find(U'总'); j != u32view::npos; j = q.find(U'总', j + 1))  // 所有平台的总销售额
             if (is(after(j + 1), {Owner::metric})) return true;
         return false;
@@ -870,6 +870,10 @@ struct Judge {
                 if (!m || m->end() <= i + taken || !free(i, m->end()) || !holds(c.when, nullptr, i, m->end())) continue;
                 taken = m->end() - i;
             }
+            // The total the query returns anyway, in the field reader's words (合起来, 共计, in total).
+            if (u32view(U"一总合共加").find(q[i]) != u32view::npos || rt::is_ascii_alnum(q[i]))
+                if (auto m = field_grammar().total_word->match(q, i); m && m->end() > i + taken && free(i, m->end()))
+                    taken = m->end() - i;
             if (size_t e = restates_value(i); e > i + taken) taken = e - i;
             if (taken) {
                 t.record(i, i + taken, Owner::language);
