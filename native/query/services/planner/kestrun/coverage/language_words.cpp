@@ -293,6 +293,7 @@ const Slot kSlots[] = {
 struct ClassPattern {
     const char* pattern;  // {slot} stands for the slot's words
     When when;
+    const char* lead = "";  // the code points a match can begin with, empty for any: a literal pre-check
 };
 
 // Language by its class. A pattern is matched where nothing else owns any
@@ -314,33 +315,33 @@ const ClassPattern kClasses[] = {
     // a plan the figures feed: 准备计划, 定预算用, 做备货计划
     {R"re((?:为了|用于|用来|拿来|要|准备|方便|好)?(?:做|写|定|订|排|出|弄|整|准备|制定|安排|调整|参考|对)(?:个|一个|一份|份|下|一下|好)?)re"
      R"re((?:{topic})?的?(?:{plan})(?:时|的时候)?(?:要用|用的|用|参考|需要|要)?)re",
-     A},
+     A, "为用拿要准方好做写定订排出弄整制安调参对"},
     // a worry the figures answer: 怕断货, 担心压货, 就怕卖断
     {R"re((?:我们|我|因为|主要是|就是|有点|比较|很|非常|特别|有些)*(?:怕|担心|害怕|就怕|生怕|防止|避免|以防|担忧|顾虑|防着))re"
      R"re((?:会|要|又|再|出现)?(?:{risk})(?:了|啊|呀|的情况)?)re",
-     A},
+     A, "我因主就有比很非特怕担害生防避以顾"},
     {R"re((?<![a-z])(?:(?:we|i)\s*(?:['’]\s*(?:re|m)|\s+are|\s+am)\s+)?(?:a\s+bit\s+|really\s+|very\s+|quite\s+|a\s+little\s+)?)re"
      R"re((?:worried|concerned|afraid|nervous)\s+(?:about|of)\s+(?:(?:a|the|possible|potential|more)\s+)?)re"
      R"re((?:stock[\s-]?outs?|running\s+out(?:\s+of\s+stock)?|out[\s-]of[\s-]stocks?|over[\s-]?stock(?:ing)?|dead\s+stock|shortages?)(?![a-z]))re",
-     A},
-    {R"re((?<![a-z])(?:to\s+(?:avoid|prevent)|in\s+case\s+of)\s+(?:a\s+|any\s+)?(?:stock[\s-]?outs?|over[\s-]?stock(?:ing)?|shortages?)(?![a-z]))re", A},
+     A, "wiarcqvn"},
+    {R"re((?<![a-z])(?:to\s+(?:avoid|prevent)|in\s+case\s+of)\s+(?:a\s+|any\s+)?(?:stock[\s-]?outs?|over[\s-]?stock(?:ing)?|shortages?)(?![a-z]))re", A, "ti"},
     // a decision the figures are for: 看看要不要补货, 决定是否加预算, 考虑需不需要降价
     {R"re((?:看看|看一下|看下|看|判断|决定|确认|评估|想想|考虑|商量|研究|定)?(?:一下|下)?)re"
      R"re((?:要不要|需不需要|该不该|用不用|是否要|是否需要|是否|是不是要|还要不要)(?:{decision}))re",
-     A},
+     A, "看判决确评想考商研定一下要需该用是还"},
     // the sales context a seller gives: 上个月中旬有活动, 那周在做大促, 正好在冲量
     {R"re((?:那周|那几天|那段时间|当时|那时|那时候|这期间|期间)?(?:刚好|正好|恰好|正在|在|刚)?(?:有|做|搞|办|参加|参与|上了|报了|跑|开|打|在))re"
      R"re((?:了)?(?:个|一个|一场|场|一波|波|一次)?(?:{event})(?:活动)?(?:了)?(?![的得]))re",
-     A},
+     A, "那当这期刚正恰在有做搞办参上报跑开打"},
     // the phase of a sale after the dates that bound it: 11月1号到15号大促预热期
-    {R"re(的?(?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window},
+    {R"re(的?(?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window, "的活大促秒折打满团直闪清优会品上冲预蓄爆正返高"},
     // the effect of a push, asked as its figure: 冲量的效果：销量多少
-    {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A},
+    {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A, "活大促秒折打满团直闪清优会品上冲"},
     // urgency: 急, 急急急, 赶紧, 尽快
     {R"re((?:{urgency})+(?:着要|着用|要|用)?)re", A},
     // a deadline: 下班前要, 晚上要用, 开会前发我 (an hour alone may be a period: 昨天下午)
-    {R"re((?:{deadline})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下|发)?)re", A},
-    {R"re((?:{hour})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下))re", A},
+    {R"re((?:{deadline})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下|发)?)re", A, "下收散开会午饭睡截今明"},
+    {R"re((?:{hour})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下))re", A, "今明一晚下上早中待等"},
     // interjections
     {R"re((?:{interjection})+)re", A},
     // putting figures side by side: 摆在一起, 放一起, 列个表, 附上, 摆出来
@@ -449,40 +450,40 @@ const ClassPattern kClasses[] = {
      When::with_grouped_field},
     // under a value: Aurora品牌下, 柯洛森旗下, 一部下面的 (never 下周, 下单, 下降)
     {R"re((?:旗下|名下|底下|下面|下边|下属|下辖|之下|下(?![降滑跌单周礼星月个季年午旬次一半班载架线期批轮回游调沉])))re",
-     When::under_value},
+     When::under_value, "旗名底下之"},
     // two fields crossed: 品牌×平台, 国家 x 渠道, 交叉表, 透视表
-    {R"re(\s*(?:×|✕|✖|x|\*|乘以|乘)\s*)re", When::between_groupings},
+    {R"re(\s*(?:×|✕|✖|x|\*|乘以|乘)\s*)re", When::between_groupings, " 	　×✕✖x*乘"},
     {R"re((?:交叉|透视|矩阵|二维)(?:表格|表|分析|图|视图|报表|汇总)?|(?<![a-z])(?:pivot(?:\s+table)?|cross[\s-]?tab(?:ulation)?|matrix)(?![a-z]))re",
-     When::crossed},
+     When::crossed, "交透矩二pcm"},
     // hedges on precision: 粗略估一下, 估个数, 不用太精确, 差不多就行
-    {R"re((?:(?:粗略|大概|大致|简单|大体|初步)地?)?估(?:算|计)?(?:一下|下|个数|个大概)?)re", A},
-    {R"re((?:不用|不必|无需|不需要|没必要)(?:太|很|特别|那么|非常)?(?:精确|精准|准确|准|细|详细|仔细)(?:的|地)?)re", A},
-    {R"re((?:差不多|大差不差|大概齐)(?:的|地)?)re", A},
+    {R"re((?:(?:粗略|大概|大致|简单|大体|初步)地?)?估(?:算|计)?(?:一下|下|个数|个大概)?)re", A, "粗大简初估"},
+    {R"re((?:不用|不必|无需|不需要|没必要)(?:太|很|特别|那么|非常)?(?:精确|精准|准确|准|细|详细|仔细)(?:的|地)?)re", A, "不无没"},
+    {R"re((?:差不多|大差不差|大概齐)(?:的|地)?)re", A, "差大"},
     // a second ask announced: 另外，再看下; 对了
-    {R"re(另外(?=[,，、\s]|再|还|也|帮|请|麻烦|看|查|顺便|给|想|问))re", A},
+    {R"re(另外(?=[,，、\s]|再|还|也|帮|请|麻烦|看|查|顺便|给|想|问))re", A, "另"},
     // no hurry: 不急, 有空再看, 方便的话, 回头给我, no rush
     {R"re((?:也|并|倒)?不(?:是很|是太|太|用|必|怎么)?(?:着急|急|赶)|(?:有空|有时间|方便)(?:的话|的时候|时|再看|再说|吗)?)re"
      R"re(|(?:如果)?(?:可以|能)的话|回头(?:给我|发我|再看|看看|再说)?)re",
-     A},
+     A, "也并倒不有方如可能回"},
     {R"re((?<![a-z])(?:no\s+(?:rush|hurry)|not\s+urgent|whenever\s+you\s+can|at\s+your\s+convenience)re"
      R"re(|when\s+you\s+(?:get\s+a\s+chance|have\s+(?:a\s+)?(?:moment|minute|sec(?:ond)?|time)))(?![a-z]))re",
-     A},
-    {R"re((?<![a-z])(?:(?:quick|simple|small|silly|dumb)\s+(?:question|q)|(?:just\s+)?(?:curious|wondering))(?![a-z]))re", A},
+     A, "nwa"},
+    {R"re((?<![a-z])(?:(?:quick|simple|small|silly|dumb)\s+(?:question|q)|(?:just\s+)?(?:curious|wondering))(?![a-z]))re", A, "qssdjcw"},
     // calling for help: 在吗, 求助, 求大佬, 帮个忙
-    {R"re(在吗|在不在|有人吗|有人在吗|(?:急)?求(?:助|救|问|教|大佬|大神|各位|帮忙)(?:们)?|帮(?:个|帮)忙)re", A},
+    {R"re(在吗|在不在|有人吗|有人在吗|(?:急)?求(?:助|救|问|教|大佬|大神|各位|帮忙)(?:们)?|帮(?:个|帮)忙)re", A, "在有急求帮"},
     // the form of the answer: 直接给数, 只要数字, 用表格, 不用解释
-    {R"re((?:直接|只要|只需要|只需|就要)(?:给|出|报|说|告诉我)?(?:个)?(?:数字|数据|结果|总数|数)(?:就行|就好|即可)?)re", A},
-    {R"re((?:不用|不需要|无需|不必|别)(?:解释|分析|废话|啰嗦|多说|写过程|说明|讲原因)了?)re", A},
-    {R"re((?:用|以|做成|出成|弄成)(?:{form})(?:的形式|形式)?(?:展示|呈现|给我|发我|列出来)?)re", A},
+    {R"re((?:直接|只要|只需要|只需|就要)(?:给|出|报|说|告诉我)?(?:个)?(?:数字|数据|结果|总数|数)(?:就行|就好|即可)?)re", A, "直只就"},
+    {R"re((?:不用|不需要|无需|不必|别)(?:解释|分析|废话|啰嗦|多说|写过程|说明|讲原因)了?)re", A, "不无别"},
+    {R"re((?:用|以|做成|出成|弄成)(?:{form})(?:的形式|形式)?(?:展示|呈现|给我|发我|列出来)?)re", A, "用以做出弄"},
     // closing a request: 先这样, 就这些, 没别的了, 以上 (at the end)
-    {R"re((?:先这样|就这样|就这些|就这么多|没别的了|没有别的了|没了)(?:吧|哈|啦|了)?|(?<![0-9一二三四五六七八九十百千万])以上(?:就是|是)?(?:全部|所有)?(?:问题|需求)?(?=[\s。.!！~～]*$))re", A},
+    {R"re((?:先这样|就这样|就这些|就这么多|没别的了|没有别的了|没了)(?:吧|哈|啦|了)?|(?<![0-9一二三四五六七八九十百千万])以上(?:就是|是)?(?:全部|所有)?(?:问题|需求)?(?=[\s。.!！~～]*$))re", A, "先就没以"},
     // emoji and pictographs
     {R"re([\x{1F000}-\x{1FAFF}\x{2600}-\x{27BF}\x{2B00}-\x{2BFF}\x{FE0F}\x{200D}\x{3030}\x{303D}]+)re", A},
     // a signature at the end: —小王, -- 李经理
     {R"re((?:——|—|--|－|～|~|(?<=[\s，,。])-)\s*(?:(?:小|老|阿)\p{Han}|)re"
      R"re([王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦方白邹孟熊秦邱江尹薛段雷侯龙史陶黎贺顾毛郝龚邵万钱严武戴莫孔汤])re"
      R"re(\p{Han}{0,2})(?:敬上|留|上)?(?=[\s。.!！~～]*$))re",
-     A},
+     A, "—-－～~"},
 };
 
 // The everyday nouns of a field's values, right after a value of that
@@ -536,6 +537,7 @@ const char* const kFigureNouns[] = {"数字", "数据", "指标", "数", "值"};
 struct ClassRegex {
     const rt::Regex* re;
     When when;
+    u32 lead;  // empty for any
 };
 
 struct ValueNounRegex {
@@ -568,7 +570,7 @@ const Index& index() {
                 for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, at))
                     pattern.replace(at, key.size(), slot.words), at += std::strlen(slot.words);
             }
-            ix.classes.push_back({&rt::make_kept<rt::Regex>(pattern), c.when});
+            ix.classes.push_back({&rt::make_kept<rt::Regex>(pattern), c.when, rt::u8to32(c.lead)});
         }
         for (const ValueNoun& v : kValueNouns) {
             std::string pattern = std::string(R"re(\s*(?P<d>的?(?:)re") + kDemonstratives + R"re()?)\s*(?P<n>(?:)re" +
@@ -866,6 +868,7 @@ struct Judge {
                 }
             // A clause of a class, when it reaches further than the word.
             for (const ClassRegex& c : ix.classes) {
+                if (!c.lead.empty() && c.lead.find(q[i]) == u32::npos) continue;
                 auto m = c.re->match(q, i);
                 if (!m || m->end() <= i + taken || !free(i, m->end()) || !holds(c.when, nullptr, i, m->end())) continue;
                 taken = m->end() - i;
@@ -908,7 +911,8 @@ bool made_of_language_words(u32view folded) {
                     break;
                 }
         for (const ClassRegex& c : ix.classes)
-            if (auto m = c.re->match(folded, i); m && m->end() > i + taken) taken = m->end() - i;
+            if (c.lead.empty() || c.lead.find(folded[i]) != u32::npos)
+                if (auto m = c.re->match(folded, i); m && m->end() > i + taken) taken = m->end() - i;
         if (!taken) return false;
         i += taken;
     }
