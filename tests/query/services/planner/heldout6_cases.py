@@ -378,7 +378,6 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    '北岸在美国以外的国家卖得怎么样，上个月销售额按国家': '「卖」 is not read',
     '重阳节各国家销量': '「重阳节」 is not read',
     '双十一当天毛利比前一年同期怎么样': '「前一年」 is not read',
     '九月下旬到国庆前的销量': '「九月」 is not read',
@@ -397,32 +396,11 @@ NEEDLESS_ASKS = {
     '订单量 按日 上月 order by 订单量 desc limit 1': '「limit 1」 is not read',
     '销售额 mtd by 平台 excl Temu': '「excl」 is not read',
     'ED-2001 还有多少货在路上': '确认是否采用默认近30天时间范围',
-    '昨天一共来了多少单': '「来」 is not read',
-    '上周英国站有几单': '「有」 is not read',
     '李娜上个月经手的订单量': '「李娜」 is not read',
-    'Revenue by platform over the last 30 days, highest first': '「over」 is not read',
     'Orders last week compared with the week before': '「the week before」 is not read',
-    'What did we spend on advertising in November?': '「advertising」 is not read',
     'Monthly revenue September through November': '「november」 is not read',
-    'Lowest margin brand last month': '「Lowest margin brand」 is not read',
-    'Revenue by sales team last month, both in CNY and USD': '「both」 is not read',
-    '琴日卖咗几多钱': '确认是否采用默认近30天时间范围',
-    '今个月各平台嘅毛利': '确认是否采用默认近30天时间范围',
-    '上个礼拜每个国家卖咗几多件': '「卖咗几多件」 is not read',
-    '边个品牌上个月最好卖（销售额）': '「边个」 is not read',
     '德国战上个月的定单量': '「战」 is not read',
-    '睇下上个月Walmart嘅销售额': '「睇下」 is not read',
-    '前日美国站出咗几多单': '「美国站出咗几多单」 is not read',
-    '唔该帮我拉下上周各渠道销量': '「该」 is not read',
     '上个月各不门的销售额': '当前数据集没有请求的分组维度（不门），请更换数据集或改用该数据集已有的维度',
-    '上个礼拜TikTok卖咗几多钱': '「卖咗几多钱」 is not read',
-    '呢个月星遥嘅销量': '确认是否采用默认近30天时间范围',
-    '上个月英国站嘅销售额，用英镑': '「嘅」 is not read',
-    '各仓库嘅在途库存': '「嘅」 is not read',
-    '十一月份柯洛森嘅毛利': '「嘅」 is not read',
-    '上个月Temu除外嘅销售额': '「嘅」 is not read',
-    '上个月边个渠道卖得最差（销量）': '「边个」 is not read',
-    '上个月日本站嘅广告化费': '「嘅」 is not read',
     '柯洛森今年以来的毛利，截至昨天': '「截至」 is not read',
     '七夕当天各品牌的销售额': '「七夕」 is not read',
     '万圣节前一周（10月24到30号）的广告费': '「10月」 is not read',
@@ -432,16 +410,12 @@ NEEDLESS_ASKS = {
     'impressions sum 上个月 where asin = B07WRJQLPQ': '「impressions」 is not read',
     '上个月各国家的在途，月底那天': '「月底」 is not read',
     'Gross profit for the first ten days of last month': '「days」 is not read',
-    'Revenue over the past 7 days excluding today': '「over」 is not read',
-    '上个月唔计Walmart同Temu嘅毛利': '「唔计」 is not read',
     '琴日各国家嘅销售额，由高到低': '确认是否采用默认近30天时间范围',
-    '上个月张伟嘅销售额': '「张伟嘅」 is not read',
 }
 
 # The wrong answers this set found on the build it was measured on, not mended
 # yet, each with its cause.
 WRONG_ANSWERS = {
-    "星遥品牌哪个销售小组卖得最多（上个月销售额）": "the metric in brackets after 卖得最多 is not the order: it is ordered by the team",
     "加拿大感恩节当天全部站点的销量": "加拿大感恩节 (the second Monday of October) is read as the US Thanksgiving, and 加拿大 as a country filter over 全部站点",
     "group by 仓库": "a grouping with no figure is planned as a listing of the field's values instead of asked",
 }

@@ -8,6 +8,7 @@
 #include "tables.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
+#include "text/writing.hpp"
 #include "fields/field_binding.hpp"
 #include "fields/field_gates.hpp"
 #include "fields/field_selection.hpp"
@@ -341,6 +342,7 @@ class ModelContract(TypedDict):
 
     // The planner functions, each table group just before its first reader.
     ks::bind_field_recognition(m);
+    ks::bind_writing(m);
     ks::bind_negation(m);
     ks::bind_query_masking(m);
     ks::bind_field_selection(m);

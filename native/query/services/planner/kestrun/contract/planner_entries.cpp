@@ -14,6 +14,7 @@
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
+#include "text/writing.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
 
@@ -561,6 +562,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
     QuestionDoor door;  // the question's forms, made once for every reader of this call
+    // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
+    WritingReading writing = read_writing(question_text(query).points());
+    if (writing.changed) query = rt::from_u32(writing.question);
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -751,6 +755,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (listed) ask_to_narrow_values(contract, listed);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
+    disclose_writing(contract, writing);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
@@ -772,6 +777,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 if (rt::is_list(list))
                     vcall(attr_of(list, "append"),
                           rt::from_utf8("问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"));
+                disclose_writing(again, writing);
                 enforce_output_cap(again);
                 return again;
             }

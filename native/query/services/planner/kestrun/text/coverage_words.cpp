@@ -40,7 +40,8 @@ const char* const kValueStopRe =
 const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
 const char* const kAsinRe = R"re((?<![a-z0-9])b0[a-z0-9]{8}(?![a-z0-9]))re";
 const char* const kNamedBeforeFieldRe =
-    R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or|other|remaining|top\d*)(?![a-z0-9\-]))(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*)re"
+    R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or|other|remaining|top\d*|bottom\d*|best|worst|highest|lowest|biggest|largest)re"
+    R"re(|smallest|greatest|most|least|fewest|the|which|what|each|every|all|any|our|my|this|that)(?![a-z0-9\-]))(?P<v>[a-z][a-z0-9\-\.&]{1,30})\s*)re"
     R"re((?P<l>品牌|渠道|店铺|平台|国家|站点)(?!sku))re";
 
 // Words that follow a grouping word and name no field.

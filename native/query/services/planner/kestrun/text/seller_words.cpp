@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace harbex::kestrun {
@@ -57,9 +58,14 @@ struct RawRow {
 #define B_DAY "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查里在]))"
 const std::vector<RawRow> kRows = {
     // The order count.
-    {"(?:卖|出|接|下|成交)了?(?:多少|几)(?:个|笔)?单(?![位价号据元])|(?:有|一共|总共)?多少(?:个|笔)?单(?![位价号据元])"
-     "|几(?:个|笔)?单(?![位价号据元])|多少(?:笔|个)订单",
-     Kind::metric, {"订单量"}},
+    // The order count, with the verb of orders coming in before it (来了多少单,
+    // 进了几单, 接到多少订单, 出了几个单子, 有几单) and 笔 after a verb of
+    // closing a sale (成交几笔, 下了多少笔). A total word before it (总共多少订单)
+    // stays for the readers of one total.
+    {"(?:(?:卖|出|接|收|进|入|来|下|成交|爆|跑|开)(?:了|到|咗|出|进)?)?有?(?:多少|几多|几)(?:个|笔)?"
+     "(?:订单(?![量数额金价号])|单子|单(?![位价号据元量数]))"
+     "|(?:成交|下|接|进|来)(?:了|咗|到)?(?:多少|几多|几)笔(?![钱款金额])",
+     Kind::metric, {"订单量"}, false, "单|笔"},
     // The short names sellers give platforms and marketplaces: read as the
     // value's own name, which the platform scope and the value readers then
     // look up among the values the account sees (a value the catalogue does
@@ -90,62 +96,105 @@ const std::vector<RawRow> kRows = {
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
      "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
-     Kind::metric, {"销售额"}},
+     Kind::metric, {"销售额"}, false, "卖|售|销"},
     // A currency's one-character short form where it ends an amount (多少欧,
     // 几万欧): the currency's name. 欧洲 and 欧美 stay as typed.
-    {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}},
+    {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}, false, "欧"},
+    // How a thing sells, asked with the metric named elsewhere (卖得怎么样，看销售额):
+    // its showing in that metric; with none named it is asked which.
+    {"(?:卖|销)[得的]\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行吗?|行不行|啥样|怎么说)", Kind::fixed, {"表现怎么样"}, false, "卖|销"},
     // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
     {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
-     Kind::metric, {"可售库存"}},
+     Kind::metric, {"可售库存"}, false, "卖"},
     // The sales in each row's own currency, however the 原币 is placed.
-    {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}},
+    {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}, false, "原币"},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
-     Kind::metric, {"销量"}},
+     Kind::metric, {"销量"}, false, "卖|售|销"},
     // Sales.
-    {"(?:卖|销售)了?多少钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}},
+    {"(?:卖|销售)了?多少钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
     // Gross profit.
-    {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}},
+    {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
-     Kind::metric, {"广告花费", "广告费"}},
-    {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true},
+     Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|花|用"},
+    {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true, "花|烧|用|消耗"},
     // Superlatives: the metric of the word, or the natural one.
-    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}},
-    {"卖得?最好|卖的最好|卖得最棒|卖得最火|业绩最好|表现最好|销路最好", Kind::high, {"销售额"}},
-    {"卖得?最差|卖的最差|卖得最烂|业绩最差|表现最差", Kind::low, {"销售额"}},
-    {"卖得?最多|卖的最多|最畅销", Kind::high, {"销量"}},
-    {"卖得?最少|卖的最少", Kind::low, {"销量"}},
-    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}},
-    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}},
-    {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}},
-    {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}},
+    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}, false, "赚"},
+    // 卖 with its complement before or after the superlative (卖得最好, 卖最好,
+    // 最好卖, 最能卖), and the words of how well a thing sells (火, 畅销, 滞销).
+    {"(?:卖|销)[得的]?最(?:好|棒|火|猛|强|旺)|最(?:好|能|会)卖|最(?:热卖|热销|火爆|抢手)|(?:业绩|表现|销路)最(?:好|佳|强)",
+     Kind::high, {"销售额"}, false, "最"},
+    {"(?:卖|销)[得的]?最(?:差|烂|惨|弱|糟)|最(?:难|不好|不能)卖|最滞销|(?:业绩|表现|销路)最(?:差|弱|糟)",
+     Kind::low, {"销售额"}, false, "最"},
+    {"(?:卖|销)[得的出]?最多|最畅销|最能走量", Kind::high, {"销量"}, false, "最"},
+    {"(?:卖|销)[得的出]?最少", Kind::low, {"销量"}, false, "最"},
+    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}, false, "sell|sold"},
+    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold"},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}, false, "sold"},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}, false, "sold"},
     // (across) all (the) platforms: every value of the field, as 所有平台.
     {"(?<![a-z])(?:(?:across|for|over|on|in|from)\\s+)?all\\s+(?:(?:of\\s+)?(?:the|our|my)\\s+)?(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
      Kind::all_of, {}, false, "all"},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
-     Kind::grouping, {}},
+     Kind::grouping, {}, false, "by|per|each|every|across"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
     {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
-     Kind::fixed, {"按天"}},
+     Kind::fixed, {"按天"}, false, "dai|day"},
     {"(?<![a-z])(?:weekly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|week\\s+by\\s+week)(?![a-z])",
-     Kind::fixed, {"按周"}},
+     Kind::fixed, {"按周"}, false, "week"},
     {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|month\\s+by\\s+month)(?![a-z])",
-     Kind::fixed, {"按月"}},
+     Kind::fixed, {"按月"}, false, "month"},
     // A ranking of a field named just before it (sales rep ranking, brand
     // leaderboard): the field's rows ranked.
     {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
-    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}},
-    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}},
-    {"(?<![a-z])(?:vs\\.?|versus|compared\\s+(?:to|with))(?![a-z])", Kind::fixed, {"对比"}},
-    {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}},
-    {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}},
-    {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}},
+    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}, false, "top"},
+    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}, false, "bottom"},
+    {"(?<![a-z])(?:vs\\.?|versus|against|compared\\s+(?:to|with|against)|as\\s+compared\\s+(?:to|with))(?![a-z])",
+     Kind::fixed, {"对比"}, false, "vs|versus|against|compared"},
+    // The order of the rows in English: high to low, highest first, in
+    // descending order (and their reverse). A superlative alone (the lowest,
+    // the smallest) picks one row; an order between two of them picks none.
+    {"(?<![a-z])(?:from\\s+)?(?:the\\s+)?(?:highest|largest|biggest|greatest|most|high|large|big|top|best)(?:\\s+one)?"
+     "\\s*(?:to|-|->|→)\\s*(?:the\\s+)?(?:lowest|smallest|least|fewest|low|small|bottom|worst)(?![a-z])"
+     "|(?<![a-z])(?:highest|largest|biggest|greatest|most|best|top(?:\\s+ones?)?)(?:\\s+(?:ones?|values?|numbers?))?\\s+(?:first|on\\s+top|at\\s+the\\s+top)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+)?(?:descending|decreasing|desc)(?:\\s+order)?(?![a-z])",
+     Kind::fixed, {"从高到低"}, false, "to|-|>|→|first|top|desc|decreasing"},
+    {"(?<![a-z])(?:from\\s+)?(?:the\\s+)?(?:lowest|smallest|least|fewest|low|small|bottom|worst)(?:\\s+one)?"
+     "\\s*(?:to|-|->|→)\\s*(?:the\\s+)?(?:highest|largest|biggest|greatest|most|high|large|big|top|best)(?![a-z])"
+     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|bottom(?:\\s+ones?)?)(?:\\s+(?:ones?|values?|numbers?))?\\s+(?:first|on\\s+top|at\\s+the\\s+top)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+)?(?:ascending|increasing|asc)(?:\\s+order)?(?![a-z])",
+     Kind::fixed, {"从低到高"}, false, "to|-|>|→|first|top|asc|increasing"},
+    // A preposition before a time word (over the last 30 days, during
+    // November, within the past week) is the window's own: the time readers
+    // read what follows. Before anything else (over 100) it stays as typed.
+    {"(?<![a-z])(?:over|during|within|throughout|through\\s+out|across)\\s+(?=(?:the\\s+|all\\s+of\\s+|the\\s+whole\\s+of\\s+)?"
+     "(?:last|past|previous|prior|preceding|this|current|first|final|whole|entire|full|same|next|recent"
+     "|yesterday|today|q[1-4]|h[12]|ytd|mtd|qtd|weekend|holidays?|black|cyber|prime|christmas|thanksgiving"
+     "|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*)(?![a-z]))"
+     "|(?<![a-z])(?:during|within|throughout)\\s+(?=(?:19|20)[0-9]{2}(?![0-9]))",
+     Kind::fixed, {""}, false, "over|during|within|throughout|across"},
+    // The asker's request around the question (could you pull, let me know,
+    // I'd like to see): how it is asked, not what.
+    {"(?<![a-z])(?:(?:could|would|can|will)\\s+you\\s+(?:please\\s+)?)?(?:pull(?:\\s+up|\\s+out)?|fetch|grab|bring\\s+up"
+     "|look\\s+up|dig\\s+up|send(?:\\s+over)?)(?:\\s+(?:me|us))?(?![a-z])"
+     "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
+     Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like"},
+    // both before a pair (both in CNY and USD, in both USD and EUR): the pair itself.
+    {"(?<![a-z])both\\s+(?=(?:in\\s+|for\\s+|on\\s+)?[^\\s,，]+(?:\\s+[^\\s,，]+)?\\s*(?:and|&|/|和|与)\\s*[^\\s])",
+     Kind::fixed, {""}, false, "both"},
+    // What was spent on ads, in words: the ad spend.
+    {"(?<![a-z])(?:spend|spent|spending|paid|pay|paying)\\s+(?:on|for|in)\\s+(?:the\\s+|our\\s+)?"
+     "(?:advertising|advertisements?|adverts?|ads?|ad\\s+campaigns?|marketing|ppc|promotions?|sponsored\\s+ads)(?![a-z])",
+     Kind::metric, {"广告花费", "广告费"}, false, "spen|pa"},
+    {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}, false, "mom|month"},
+    {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}, false, "wow|week"},
+    {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}, false, "yoy|year"},
 };
 
 #undef B
@@ -429,6 +478,29 @@ u32 english_warehouses(u32view question, u32view q) {
     return out;
 }
 
+// An English superlative that ends where the text ends (the lowest …).
+const rt::Regex& english_superlative() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "(?<![a-z])(?:(?P<h>highest|best|biggest|largest|greatest|top|most|strongest)"
+        "|(?P<l>lowest|worst|smallest|bottom|least|fewest|weakest))[\\s-]*$");
+    return re;
+}
+
+// A field's English name after a figure's after a superlative (the lowest
+// margin brand) is the field ranked by it, not the head of a value's name.
+void superlative_heads(u32view q, std::vector<lexicon::Hit>& hits) {
+    for (size_t k = 1; k < hits.size(); ++k) {
+        lexicon::Hit& h = hits[k];
+        const lexicon::Hit& metric = hits[k - 1];
+        if (!h.head_of_value || metric.name->kind != lexicon::Kind::metric || metric.start < 2) continue;
+        if (!std::all_of(q.begin() + metric.end, q.begin() + h.start,
+                         [](char32_t ch) { return rt::is_space(ch) || ch == U'-'; }))
+            continue;
+        size_t from = metric.start > 24 ? metric.start - 24 : 0;
+        if (english_superlative().search(q.substr(0, metric.start), from)) h.head_of_value = false;
+    }
+}
+
 Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
     Spans out;
     for (const lexicon::Hit& h : hits) out.emplace_back(h.start, h.end);
@@ -440,12 +512,34 @@ Spans hit_spans(const std::vector<lexicon::Hit>& hits) {
 SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
+    superlative_heads(q, hits);
     auto row_reads = [&](const Row& r) {
         return r.may_read(q) && r.re->found_in(q);
     };
     // A warehouse named in English by its country (the UK warehouse, US FBA
     // warehouses) is that country's warehouse as sellers write it in
     // Chinese (英国仓), which the value readers look up.
+    // A superlative joined to the figure by a hyphen (highest-revenue
+    // country) reads as the two words.
+    if (q.find(U'-') != u32::npos) {
+        static const rt::Regex& joined = rt::make_kept<rt::Regex>(
+            "(?<![a-z])(?:highest|lowest|best|worst|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)-(?=[a-z0-9])");
+        u32 spaced;
+        size_t from = 0;
+        joined.for_each(q, [&](const rt::Match& m) {
+            spaced.append(question.substr(from, m.end() - 1 - from));
+            spaced.push_back(U' ');
+            from = m.end();
+            return true;
+        });
+        if (from > 0) {
+            spaced.append(question.substr(from));
+            SellerReading again = read_seller_words(spaced, adapter);
+            if (!again.changed) again.question = spaced;
+            again.changed = true;
+            return again;
+        }
+    }
     u32 place_read = english_warehouses(question, q);
     if (place_read != question) {
         SellerReading again = read_seller_words(place_read, adapter);
@@ -768,11 +862,77 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
 
     // A superlative orders by the one metric the question names, else by its
     // own; with two or more named, which one it means is asked.
+    // Where one is named apart from it (哪个小组卖得最多（销售额）, 最好卖的品牌，看毛利),
+    // the superlative is read as that metric's, so that no field before it
+    // is taken for the order.
     std::set<u32> named;
-    for (const Span& m : outermost(label_spans(q, c, true))) named.insert(u32(q.substr(m.start, m.end - m.start)));
+    std::set<size_t> named_ends;
+    for (const Span& m : outermost(label_spans(q, c, true))) {
+        named.insert(u32(q.substr(m.start, m.end - m.start)));
+        named_ends.insert(m.end);
+    }
     for (const Candidate& t : taken)
-        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label))
+        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label)) {
             named.insert(t.label);
+            named_ends.insert(t.end);
+        }
+    auto named_right_before = [&](size_t at) {
+        while (at > 0 && (rt::is_space(q[at - 1]) || q[at - 1] == U'的')) --at;
+        return named_ends.count(at) > 0;
+    };
+    // An English superlative before a field, with the metric between them or
+    // not (the lowest margin brand, highest-revenue country, best brand by
+    // profit): the field's row that ranks so, as 毛利率最低的品牌 reads; a
+    // plural (lowest margin brands) ranks all the field's rows.
+    {
+        const rt::Regex& superlative = english_superlative();
+        auto is_field = [&](const Candidate& t) {
+            return t.kind == Kind::named && c.dimension_labels.count(coverage_words::fold(t.label));
+        };
+        auto is_metric = [&](const Candidate& t) {
+            return (t.kind == Kind::named || t.kind == Kind::metric) && c.metric_labels.count(coverage_words::fold(t.label));
+        };
+        auto joined = [&](size_t a, size_t b) {
+            return std::all_of(q.begin() + a, q.begin() + b, [](char32_t ch) { return rt::is_space(ch) || ch == U'-'; });
+        };
+        for (size_t k = 0; k < taken.size(); ++k) {
+            if (!is_field(taken[k])) continue;
+            size_t first = k;
+            if (k > 0 && is_metric(taken[k - 1]) && joined(taken[k - 1].end, taken[k].start)) first = k - 1;
+            size_t floor = first > 0 ? taken[first - 1].end : 0;
+            size_t at = taken[first].start;
+            if (at < floor + 2) continue;
+            size_t from_at = at > floor + 24 ? at - 24 : floor;
+            std::optional<rt::Match> m = superlative.search(q.substr(0, at), from_at);
+            if (!m) continue;
+            bool high = m->matched("h");
+            u32 word = high ? U"最高" : U"最低";
+            u32view typed = question.substr(taken[k].start, taken[k].end - taken[k].start);
+            bool plural = typed.size() > 3 && (typed.back() == U's' || typed.back() == U'S');
+            Candidate& field = taken[k];
+            if (first == k) {
+                // The metric comes after (best brand by profit, worst channels by orders).
+                if (plural) {
+                    if (k + 2 >= taken.size() || taken[k + 1].text != U"按" || !is_metric(taken[k + 2])) continue;
+                    taken[k + 2].text += high ? U"从高到低" : U"从低到高";
+                    field.text = U"各" + field.text;
+                } else {
+                    field.text = word + U"的" + field.text;
+                }
+                field.start = m->start();
+            } else {
+                Candidate& metric = taken[first];
+                u32 label = metric.text;
+                metric.start = m->start();
+                if (plural) {
+                    metric.text = U"各" + field.text;
+                    field.text = label + (high ? U"从高到低" : U"从低到高");
+                } else {
+                    metric.text = label + word + U"的";
+                }
+            }
+        }
+    }
     // A ranking right after a field read here is a ranking of that field's
     // rows; without one it stays as typed (a ranking of what is asked).
     for (size_t k = 1; k < taken.size(); ++k) {
@@ -800,7 +960,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 if (!own) out.chosen_order.push_back({typed, t.label});
                 else out.renamed.push_back({typed, t.label});
             } else {
-                t.text = named.size() == 1 ? word : typed;
+                t.text = named.size() != 1 ? typed : named_right_before(t.start) ? word : *named.begin() + word;
             }
         } else if (t.kind == Kind::slip) {
             out.slipped.push_back({typed, t.label});

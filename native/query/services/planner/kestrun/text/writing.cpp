@@ -1,0 +1,271 @@
+#include "text/writing.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+// {traditional, simplified}, sorted by the first (scripts/gen_writing_table.py).
+constexpr std::pair<char32_t, char32_t> kSimplified[] = {
+#include "text/writing_table.inc"
+};
+
+char32_t simplified(char32_t c) {
+    auto it = std::lower_bound(std::begin(kSimplified), std::end(kSimplified), c,
+                               [](const auto& pair, char32_t key) { return pair.first < key; });
+    return it != std::end(kSimplified) && it->first == c ? it->second : c;
+}
+
+bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
+
+// A letter of a word (an ideograph, a Latin letter or a digit), not a mark or a blank.
+bool word_point(char32_t c) {
+    return ideograph(c) || (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xFF10 && c <= 0xFF19) ||
+           (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+}
+
+enum class Where {
+    any,
+    between,  // between two words (同 as "and": 美国同加拿大)
+    end,      // at the end of a clause (a closing particle: 有几多单咩)
+};
+
+// A Cantonese word and its Mandarin twin, spelt as the folded question
+// writes it (traditional characters already simplified). Words Mandarin
+// shares and the readers know (今日, 前日) stay as typed; 礼拜 is read as
+// 周, which every time word is written with (两个礼拜 → 两周).
+struct Row {
+    u32 from, to;
+    u32 not_after = U"";   // read as typed after one of these (这边个 is no 哪个)
+    u32 not_before = U"";  // read as typed before one of these (同比, 同期)
+    Where where = Where::any;
+};
+
+// 边 is Mandarin in 这边, 旁边, 左边, 一边…; a question word only alone.
+const u32 kSide = U"这那旁两一左右里外身海周半东西南北上下前后";
+// 同 is "and" between two values or periods, never in a Mandarin word of its own.
+const u32 kSameAfter = U"相共不合如胡陪会偕一等赞认大混雷连";
+const u32 kSameBefore = U"比期样一时步类款行意事学城等名年月日天周季届级批号列种个";
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row>& table = rt::make_kept<std::vector<Row>>(std::vector<Row>{
+        // Possession, aspect and particles.
+        {U"嘅", U"的"}, {U"咗", U"了"}, {U"嚟", U"来"}, {U"喇", U"啦"}, {U"嘞", U"了"}, {U"喎", U"哦"},
+        {U"㗎", U"的"}, {U"啩", U"吧"},
+        // How many, which, what, how.
+        {U"几多", U"多少"}, {U"几耐", U"多久"}, {U"几钱", U"多少钱"}, {U"几日", U"几天"},
+        {U"边个", U"哪个", kSide}, {U"边间", U"哪家", kSide}, {U"边家", U"哪家", kSide}, {U"边度", U"哪里", kSide},
+        {U"边处", U"哪里", kSide}, {U"边啲", U"哪些", kSide}, {U"边位", U"哪位", kSide}, {U"边只", U"哪个", kSide},
+        {U"边款", U"哪款", kSide}, {U"边样", U"哪样", kSide}, {U"边日", U"哪天", kSide}, {U"边一", U"哪一", kSide},
+        {U"边条", U"哪条", kSide}, {U"边种", U"哪种", kSide}, {U"边类", U"哪类", kSide}, {U"边几", U"哪几", kSide},
+        {U"咩嘢", U"什么"}, {U"咩野", U"什么"}, {U"乜嘢", U"什么"}, {U"乜野", U"什么"},
+        {U"咩", U"吗", U"", U"", Where::end}, {U"咩", U"什么"}, {U"乜", U"什么"}, {U"嘢", U"东西"},
+        {U"点样", U"怎样"}, {U"点解", U"为什么"}, {U"点睇", U"怎么看"}, {U"咁样", U"这样"}, {U"咁多", U"这么多"},
+        {U"咁", U"这么"},
+        // Days and periods.
+        {U"琴日", U"昨天"}, {U"寻日", U"昨天"}, {U"㖊日", U"昨天"}, {U"琴晚", U"昨晚"}, {U"寻晚", U"昨晚"},
+        {U"㖊晚", U"昨晚"}, {U"听日", U"明天"}, {U"后日", U"后天"},
+        {U"个礼拜", U"周"}, {U"礼拜天", U"周日"}, {U"礼拜日", U"周日"}, {U"礼拜", U"周"},
+        {U"旧年", U"去年"}, {U"出年", U"明年"}, {U"上昼", U"上午"}, {U"下昼", U"下午"},
+        {U"而家", U"现在"}, {U"依家", U"现在"}, {U"啱啱", U"刚刚"}, {U"头先", U"刚才"},
+        // This and that.
+        {U"今个", U"这个"}, {U"呢个", U"这个"}, {U"呢啲", U"这些"}, {U"呢排", U"最近"}, {U"呢度", U"这里"},
+        {U"呢几日", U"这几天"}, {U"呢几", U"这几"}, {U"呢间", U"这家"}, {U"呢只", U"这个"}, {U"呢款", U"这款"},
+        {U"呢次", U"这次"}, {U"呢份", U"这份"}, {U"呢条", U"这条"}, {U"呢类", U"这类"}, {U"呢种", U"这种"},
+        {U"呢边", U"这边"}, {U"嗰啲", U"那些"}, {U"嗰度", U"那里"}, {U"嗰个", U"那个"}, {U"嗰只", U"那个"},
+        // 啲 between two words is "of" (美国站啲订单); after a comparative or alone, "some".
+        {U"嗰", U"那"}, {U"啲", U"的", U"多少高低好快慢大细贵平早迟近远长短", U"", Where::between}, {U"啲", U"些"},
+        // Not, no, be.
+        {U"唔该晒", U"请"}, {U"唔该", U"请"}, {U"唔包括", U"不包括"}, {U"唔包含", U"不包含"}, {U"唔包", U"不含"},
+        {U"唔", U"不"}, {U"有冇", U"有没有"}, {U"冇", U"没有"},
+        {U"关係", U"关系"}, {U"联係", U"联系"}, {U"係数", U"系数"}, {U"係咪", U"是不是"}, {U"係唔係", U"是不是"}, {U"係", U"是"},
+        // 系 as typed for 係 in simplified characters: 是 only where Mandarin has no 系.
+        {U"系咪", U"是不是"}, {U"系唔系", U"是不是"}, {U"唔系", U"不是"}, {U"系边", U"是哪", kSide},
+        {U"系咩", U"是什么"}, {U"系乜", U"是什么"}, {U"系几多", U"是多少"},
+        // Verbs and people.
+        {U"睇", U"看"}, {U"畀", U"给"}, {U"俾", U"给"}, {U"揾", U"查"}, {U"攞", U"拿"},
+        {U"佢哋", U"他们"}, {U"我哋", U"我们"}, {U"你哋", U"你们"}, {U"佢", U"他"}, {U"哋", U"们"},
+        {U"麻烦晒", U"麻烦"}, {U"多谢晒", U"谢谢"}, {U"多谢", U"谢谢"},
+        {U"仲有", U"还有"}, {U"仲是", U"还是"}, {U"仲係", U"还是"}, {U"仲要", U"还要"}, {U"仲未", U"还没"},
+        {U"同埋", U"以及"}, {U"加埋", U"加上"}, {U"计埋", U"算上"}, {U"连埋", U"连同"}, {U"好似", U"好像"},
+        {U"同我", U"帮我"},
+        {U"同", U"和", kSameAfter, kSameBefore, Where::between},
+    });
+    return table;
+}
+
+// The rows by their first point, longest first (the table's order among equals).
+const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
+    static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
+        std::unordered_map<char32_t, std::vector<const Row*>> out;
+        for (const Row& row : rows()) out[row.from[0]].push_back(&row);
+        for (auto& [first, list] : out)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Row* a, const Row* b) { return a->from.size() > b->from.size(); });
+        return out;
+    }());
+    return index;
+}
+
+bool fits(const Row& row, u32view q, size_t at) {
+    size_t end = at + row.from.size();
+    if (end > q.size() || q.compare(at, row.from.size(), row.from) != 0) return false;
+    char32_t before = at ? q[at - 1] : 0, after = end < q.size() ? q[end] : 0;
+    if (before && row.not_after.find(before) != u32::npos) return false;
+    if (after && row.not_before.find(after) != u32::npos) return false;
+    switch (row.where) {
+        case Where::any: return true;
+        case Where::between: return before && after && word_point(before) && word_point(after);
+        case Where::end: return !after || !word_point(after);
+    }
+    return true;
+}
+
+}  // namespace
+
+WritingReading read_writing(u32view question) {
+    WritingReading out;
+    out.typed = u32(question);
+    // Only ideographs are read here: a question without one is as typed.
+    if (std::none_of(question.begin(), question.end(), ideograph)) {
+        out.question = out.typed;
+        return out;
+    }
+    u32 folded(question);
+    for (char32_t& c : folded) {
+        char32_t s = simplified(c);
+        out.traditional |= s != c;
+        c = s;
+    }
+    const auto& index = rows_by_first();
+    out.question.reserve(folded.size());
+    out.typed_at.reserve(folded.size() + 1);
+    for (size_t i = 0; i < folded.size();) {
+        auto found = index.find(folded[i]);
+        const Row* row = nullptr;
+        if (found != index.end())
+            for (const Row* r : found->second)
+                if (fits(*r, folded, i)) {
+                    row = r;
+                    break;
+                }
+        if (!row) {
+            out.question += folded[i];
+            out.typed_at.push_back(i++);
+            continue;
+        }
+        out.question += row->to;
+        out.typed_at.insert(out.typed_at.end(), row->to.size(), i);
+        std::pair<u32, u32> word{u32(question.substr(i, row->from.size())), row->to};
+        if (std::find(out.words.begin(), out.words.end(), word) == out.words.end()) out.words.push_back(word);
+        i += row->from.size();
+    }
+    out.typed_at.push_back(folded.size());
+    out.changed = out.question != out.typed;
+    return out;
+}
+
+namespace {
+
+// Each quote of the question in text (问题里的「X」, 「X」没有落到…) as typed.
+u32 quoted_as_typed(u32view text, const WritingReading& reading) {
+    static const u32 kBefore = U"问题里的「", kAfter = U"」没有落到";
+    u32 out;
+    size_t from = 0;
+    while (true) {
+        size_t open = text.find(U'「', from);
+        if (open == u32::npos) break;
+        size_t close = text.find(U'」', open + 1);
+        if (close == u32::npos) break;
+        u32view said = text.substr(open + 1, close - open - 1);
+        bool of_question = (open + 1 >= kBefore.size() &&
+                            text.compare(open + 1 - kBefore.size(), kBefore.size(), kBefore) == 0) ||
+                           text.compare(close, kAfter.size(), kAfter) == 0;
+        size_t at = of_question && !said.empty() ? u32view(reading.question).find(said) : u32::npos;
+        out += text.substr(from, open + 1 - from);
+        if (at == u32::npos)
+            out += said;
+        else
+            out += u32view(reading.typed).substr(reading.typed_at[at],
+                                                 reading.typed_at[at + said.size()] - reading.typed_at[at]);
+        from = close;
+    }
+    out += text.substr(from);
+    return out;
+}
+
+void restore_quotes(py::handle node, const WritingReading& reading) {
+    auto restored = [&](py::handle s) -> py::object {
+        u32 text = rt::to_u32(s);
+        if (text.find(U'「') == u32::npos) return py::object();
+        u32 typed = quoted_as_typed(text, reading);
+        return typed == text ? py::object() : py::object(rt::from_u32(typed));
+    };
+    if (rt::is_dict(node)) {
+        py::dict d = py::reinterpret_borrow<py::dict>(node);
+        for (auto [key, value] : d) {
+            if (rt::is_str(value)) {
+                if (py::object s = restored(value)) d[key] = s;
+            } else {
+                restore_quotes(value, reading);
+            }
+        }
+    } else if (rt::is_list(node)) {
+        py::list l = py::reinterpret_borrow<py::list>(node);
+        for (size_t i = 0; i < l.size(); ++i) {
+            py::handle value = l[i];
+            if (rt::is_str(value)) {
+                if (py::object s = restored(value)) l[i] = s;
+            } else {
+                restore_quotes(value, reading);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void disclose_writing(py::handle contract, const WritingReading& reading) {
+    if (!reading.changed || !rt::is_dict(contract)) return;
+    restore_quotes(contract, reading);
+    if (!rt::py_equal(rt::get(contract, "status"), py::str("planned"))) return;
+    py::object answer = rt::get(contract, "answer_contract");
+    py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+    if (!rt::is_list(list)) return;
+    std::string said = "已按简体/普通话用词理解问题：";
+    if (reading.traditional) said += "繁体字按简体字读";
+    std::string words;
+    for (const auto& [typed, read] : reading.words)
+        words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」→「" + rt::u32to8(read) + "」";
+    if (!words.empty()) said += (reading.traditional ? "，" : "") + words;
+    said += "；结论引用问题时照用户原文。";
+    py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(said));
+    // A mark made before this disclosure is made again.
+    py::object ref = rt::get(contract, "execution_ref");
+    if (rt::is_dict(ref) && rt::truthy(rt::get(ref, "plan_integrity"))) {
+        static PyObject* attach =
+            py::object(py::module_::import("harbex.query.services.planner.plan_integrity").attr("attach")).release().ptr();
+        py::reinterpret_borrow<py::object>(attach)(contract);
+    }
+}
+
+void bind_writing(py::module_& m) {
+    m.def(
+        "_read_writing",
+        [](py::object text) {
+            rt::require_str(text, "text");
+            WritingReading r = read_writing(rt::to_u32(text));
+            py::list words;
+            for (const auto& [typed, read] : r.words) words.append(py::make_tuple(rt::from_u32(typed), rt::from_u32(read)));
+            return py::make_tuple(rt::from_u32(r.question), words);
+        },
+        py::arg("text"));
+}
+
+}  // namespace harbex::kestrun

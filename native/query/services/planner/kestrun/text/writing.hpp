@@ -1,0 +1,42 @@
+// The way a question is written: sellers in Hong Kong, Taiwan and Guangdong
+// type traditional characters and Cantonese words (上個月的營業額, 琴日出咗
+// 几多单). The entry reads the question once, at the door, in the form every
+// later reader knows: each traditional character as its simplified one (one
+// code point for one, from a table generated from ICU's Traditional-
+// Simplified transliterator), then each Cantonese word as its Mandarin twin
+// (嘅 → 的, 几多 → 多少, 琴日 → 昨天, 唔计 → 不计, 揾 → 查). A question already in
+// simplified Mandarin is left as it is. The plan says how the question was
+// read, and the asks quote the question as it was typed.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <utility>
+#include <vector>
+
+namespace harbex::kestrun {
+
+struct WritingReading {
+    rt::u32 question;  // as every later reader reads it
+    rt::u32 typed;     // as typed
+    // For each position of question and one past its end: the position of
+    // typed it was read from (a rewritten word's every point: its start).
+    std::vector<size_t> typed_at;
+    // The Cantonese words read, (as typed, as read), in the order of the question.
+    std::vector<std::pair<rt::u32, rt::u32>> words;
+    bool traditional = false;  // some character was read as its simplified form
+    bool changed = false;      // question differs from typed
+};
+
+WritingReading read_writing(rt::u32view question);
+
+// A planned contract's required disclosures say how the question was read;
+// the asks and disclosures that quote the question (问题里的「X」, 「X」没有
+// 落到…) quote it as typed. A contract with the plan-integrity mark is marked
+// again. Nothing when the reading changed nothing.
+void disclose_writing(py::handle contract, const WritingReading& reading);
+
+// _read_writing(text) -> (the question as read, [(as typed, as read), ...]), for tests and review.
+void bind_writing(py::module_& m);
+
+}  // namespace harbex::kestrun
