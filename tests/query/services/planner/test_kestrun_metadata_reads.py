@@ -166,3 +166,30 @@ def test_an_answer_holding_kept_rows_ends_their_reuse(counted, monkeypatch, leak
     reads_of(adapter, question)
     monkeypatch.setattr(kestrun, "_resolve_component_filters", resolve)
     assert reads_of(adapter, question)[1] == dict.fromkeys(READS, 1)
+
+
+def scribble(value):
+    """Changes every dict and list reachable from value, as a careless caller might."""
+    if isinstance(value, dict):
+        for item in list(value.values()):
+            scribble(item)
+        value["scribbled"] = True
+    elif isinstance(value, list):
+        for item in list(value):
+            scribble(item)
+        value.append("scribbled")
+
+
+def test_what_is_kept_of_the_tables_follows_each_call(counted):
+    # Over one adapter, questions on other datasets in turn, each answer
+    # changed by its caller: every answer is the one a fresh adapter gives.
+    questions = ["上个月九部的销量和毛利", "上个月九部的销量和毛利", "近7天各仓库的可售库存",
+                 "近7天ASIN B0ABCDEFGH 的广告花费", "上个月九部的销量和毛利", "近7天各仓库的可售库存"]
+    fresh = {q: kestrun.build_model_kestrun(counted(load_sample_catalogue()), q, enum_fn=SampleEnum())
+             for q in questions}
+    adapter = counted(load_sample_catalogue())
+    for question in questions:
+        answer, reads = reads_of(adapter, question)
+        assert answer == fresh[question], question
+        scribble(answer)
+    assert reads == {"fingerprint": 1}  # the tables were kept throughout

@@ -1,8 +1,10 @@
 #include "metadata_snapshot.hpp"
 
+#include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace harbex::kestrun {
 
@@ -12,15 +14,60 @@ enum Read { kDatasets, kFields, kLinks, kReads };
 
 using Tables = std::array<py::object, kReads>;
 
+// A set of object addresses: open addressing in one array, so that a walk
+// over an answer's containers allocates nothing per container.
+class PointerSet {
+public:
+    // False when p was in the set already.
+    bool insert(PyObject* p) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        size_t at = slot_of(p);
+        if (slots_[at] == p) return false;
+        slots_[at] = p;
+        ++count_;
+        return true;
+    }
+    bool contains(PyObject* p) const { return count_ && slots_[slot_of(p)] == p; }
+    // Emptied; the array is kept for the next use.
+    void clear() {
+        if (count_) std::fill(slots_.begin(), slots_.end(), nullptr);
+        count_ = 0;
+    }
+
+private:
+    size_t slot_of(PyObject* p) const {
+        size_t mask = slots_.size() - 1;
+        auto h = reinterpret_cast<uintptr_t>(p);
+        size_t at = ((h >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+        while (slots_[at] && slots_[at] != p) at = (at + 1) & mask;
+        return at;
+    }
+    void grow() {
+        std::vector<PyObject*> old(slots_.size() ? slots_.size() * 2 : 64, nullptr);
+        old.swap(slots_);
+        count_ = 0;
+        for (PyObject* p : old)
+            if (p) {
+                slots_[slot_of(p)] = p;
+                ++count_;
+            }
+    }
+
+    std::vector<PyObject*> slots_;
+    size_t count_ = 0;
+};
+
 // The tables of the last model-contract call, with the adapter (weakly: its
 // end drops them) and the fingerprint they were read under.
 struct KeptTables {
     py::object adapter_ref;  // a weak reference
     py::object fingerprint;  // a str
     Tables tables;
-    std::unordered_set<PyObject*> containers;  // every dict and list the tables hold
+    PointerSet containers;  // every dict and list the tables hold
+    uint64_t generation = 1;  // moves on whenever the kept tables change
 
     void clear() {
+        ++generation;
         adapter_ref = py::object();
         fingerprint = py::object();
         tables = Tables();
@@ -53,8 +100,8 @@ bool any_item(PyObject* v, Visit&& visit) {
 
 bool is_container(PyObject* v) { return PyDict_Check(v) || PyList_Check(v) || PyTuple_Check(v); }
 
-void collect_containers(PyObject* v, std::unordered_set<PyObject*>& out) {
-    if (!is_container(v) || !out.insert(v).second) return;
+void collect_containers(PyObject* v, PointerSet& out) {
+    if (!is_container(v) || !out.insert(v)) return;
     any_item(v, [&](PyObject* item) {
         collect_containers(item, out);
         return false;
@@ -62,10 +109,10 @@ void collect_containers(PyObject* v, std::unordered_set<PyObject*>& out) {
 }
 
 // Whether any dict or list reachable from v is one of the tables' own.
-bool holds_any(PyObject* v, const std::unordered_set<PyObject*>& tables, std::unordered_set<PyObject*>& seen) {
+bool holds_any(PyObject* v, const PointerSet& tables, PointerSet& seen) {
     if (!is_container(v)) return false;
-    if (!PyTuple_Check(v) && tables.count(v)) return true;
-    if (!seen.insert(v).second) return false;
+    if (!PyTuple_Check(v) && tables.contains(v)) return true;
+    if (!seen.insert(v)) return false;
     return any_item(v, [&](PyObject* item) { return holds_any(item, tables, seen); });
 }
 
@@ -98,6 +145,16 @@ public:
 
     py::object forward(const py::str& name) const { return adapter_.attr(name); }
 
+    // The kept tables' generation when `table` is one of them and this call
+    // took them; 0 otherwise.
+    uint64_t kept_generation_of(py::handle table) const {
+        if (!reused_) return 0;
+        const KeptTables& k = kept_tables();
+        for (int i = 0; i < kReads; ++i)
+            if (k.tables[i] && k.tables[i].ptr() == table.ptr() && tables_[i].ptr() == table.ptr()) return k.generation;
+        return 0;
+    }
+
     // The tables read, kept for the next call over the same adapter.
     void release(py::handle answer) {
         KeptTables& k = kept_tables();
@@ -115,11 +172,14 @@ public:
         // The tables this call read afresh join the kept ones.
         for (int i = 0; i < kReads; ++i)
             if (!k.tables[i] && tables_[i]) {
+                ++k.generation;
                 k.tables[i] = tables_[i];
                 collect_containers(tables_[i].ptr(), k.containers);
             }
-        std::unordered_set<PyObject*> seen;
-        if (holds_any(answer.ptr(), k.containers, seen)) k.clear();
+        static PointerSet& seen = rt::keep(PointerSet());
+        bool held = holds_any(answer.ptr(), k.containers, seen);
+        seen.clear();
+        if (held) k.clear();
     }
 
 private:
@@ -184,6 +244,10 @@ py::object metadata_snapshot(py::object adapter, bool across_calls) {
     if (is_metadata_snapshot(adapter)) return adapter;
     require_adapter(adapter);
     return py::cast(MetadataSnapshot(std::move(adapter), across_calls));
+}
+
+uint64_t kept_table_generation(py::handle snapshot, py::handle table) {
+    return is_metadata_snapshot(snapshot) ? py::cast<const MetadataSnapshot&>(snapshot).kept_generation_of(table) : 0;
 }
 
 void release_metadata_snapshot(py::handle snapshot, py::handle answer) {

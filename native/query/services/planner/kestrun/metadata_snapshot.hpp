@@ -13,6 +13,8 @@
 
 #include "rt/all.hpp"
 
+#include <cstdint>
+
 namespace harbex::kestrun {
 
 // The adapter wrapped for one planning call; a snapshot is returned as it
@@ -26,6 +28,12 @@ void require_adapter(py::handle adapter);
 // At the end of a call over a snapshot made across calls: the tables read
 // are kept for the next call, unless the answer holds a container of them.
 void release_metadata_snapshot(py::handle snapshot, py::handle answer);
+
+// When `table` is one of the tables the snapshot took from an earlier call
+// (the same adapter under the same fingerprint): a number that stays the
+// same while those tables stay kept, so that what was worked out of them
+// can be kept with it. 0 otherwise.
+uint64_t kept_table_generation(py::handle snapshot, py::handle table);
 
 void bind_metadata_snapshot(py::module_& m);
 

@@ -10,6 +10,7 @@
 
 #include "coverage/coverage.hpp"
 #include "metadata_snapshot.hpp"
+#include "readiness.hpp"
 #include "contract/model_contract.hpp"
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
@@ -146,13 +147,41 @@ py::object with_metric_reads(py::handle query, const std::vector<std::pair<rt::u
     return rt::from_u32(out + raw.substr(at));
 }
 
+// The functions a plan hands the intent rules to, as the module found them
+// at load: the host's check (which answers with a copy of its own) and its
+// reading of the question's terms, and the platform scope, which only read
+// them.
+struct RuleReaders {
+    PyObject* validate = nullptr;
+    PyObject* semantics = nullptr;
+    PyObject* platform_scope = nullptr;
+};
+
+RuleReaders& rule_readers() {
+    static RuleReaders r;
+    return r;
+}
+
+// The rules a plan reads when the caller gives none: the module's kept
+// ones themselves while every function that gets them is one that only
+// reads them; otherwise what the module's loader gives (a copy of the kept
+// ones), so that no other function can change them.
+py::object planning_rules() {
+    const RuleReaders& r = rule_readers();
+    if (r.validate && module_attr("_platform_scope").ptr() == r.platform_scope &&
+        bound_attr("schema", "validate_rules").ptr() == r.validate &&
+        bound_attr("schema", "extract_query_semantics").ptr() == r.semantics)
+        return rules_for_reading().rules;
+    return call("_load_rules_resource");
+}
+
 py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
     py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
     py::object adapter = metadata_snapshot(ready[0]);
     if (!rt::truthy(ready[1])) return call("_refresh_contract", "refresh_failed");
     py::object upgraded = ready[2];
 
-    py::object raw_rules = a.rules.is_none() ? call("_load_rules_resource") : a.rules;
+    py::object raw_rules = a.rules.is_none() ? planning_rules() : a.rules;
     py::object validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
     py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
@@ -379,6 +408,43 @@ CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows,
     return {rt::dict_copy(k.texts.names), rt::dict_copy(k.texts.summaries), rt::dict_copy(k.texts.display_names)};
 }
 
+// The label records last made of tables the metadata snapshot kept across
+// calls, with what they were made of: served again, as copies, while the
+// snapshot hands out the same kept tables (the same adapter under the same
+// fingerprint), for the same selected dataset and through the same
+// functions. Only records made of plain rows into flat dicts are kept.
+struct LabelsKeep {
+    uint64_t generation = 0;  // the kept tables' (0: nothing kept)
+    py::object rows, datasets, selected;
+    PyObject* compact = nullptr;
+    PyObject* deduplicate = nullptr;
+    std::vector<py::object> dims, mets;
+    CatalogueTexts texts;
+};
+
+LabelsKeep& labels_keep() {
+    static LabelsKeep& k = rt::keep(LabelsKeep());
+    return k;
+}
+
+// Copies of flat records; false when one is not an exact dict of values
+// that hold no container.
+bool flat_copies(py::handle records, std::vector<py::object>& out) {
+    for (py::handle r : records) {
+        if (!PyDict_CheckExact(r.ptr())) return false;
+        Py_ssize_t pos = 0;
+        PyObject *key, *value;
+        while (PyDict_Next(r.ptr(), &pos, &key, &value))
+            if (PyDict_Check(value) || PyList_Check(value) || PyTuple_Check(value) || PyAnySet_Check(value)) return false;
+        out.push_back(rt::dict_copy(r));
+    }
+    return true;
+}
+
+CatalogueTexts texts_copy(const CatalogueTexts& t) {
+    return {rt::dict_copy(t.names), rt::dict_copy(t.summaries), rt::dict_copy(t.display_names)};
+}
+
 // The selected dataset's fields as compact records, and the Chinese name and
 // a short summary of every dataset, for the projection's texts.
 LabelRecords label_records(py::handle adapter, py::handle internal) {
@@ -394,6 +460,29 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
         rt::get<"dataset_alias">(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), rt::interned<"">());
     py::str selected_alias = text(selected);
     py::object compact = bound_attr("fenwise", "_compact_field");
+
+    // The records of the kept tables, made before.
+    uint64_t generation = kept_table_generation(adapter, rows);
+    py::object dataset_rows;
+    bool keepable = false;
+    if (generation) {
+        dataset_rows = vcall(attr_of(adapter, "datasets_rows"));
+        keepable = kept_table_generation(adapter, dataset_rows) == generation &&
+                   PyUnicode_CheckExact(selected_alias.ptr()) && compact.ptr() == texts_keep().compact_field &&
+                   module_attr("_deduplicate").ptr() == texts_keep().deduplicate;
+        LabelsKeep& k = labels_keep();
+        if (keepable && k.generation == generation && k.rows.ptr() == rows.ptr() &&
+            k.datasets.ptr() == dataset_rows.ptr() && rt::same_str(k.selected.ptr(), selected_alias.ptr()) &&
+            k.compact == compact.ptr() && k.deduplicate == texts_keep().deduplicate) {
+            for (const py::object& r : k.dims) dims.append(rt::dict_copy(r));
+            for (const py::object& r : k.mets) mets.append(rt::dict_copy(r));
+            CatalogueTexts texts = texts_copy(k.texts);
+            out.names = texts.names;
+            out.summaries = texts.summaries;
+            out.display_names = texts.display_names;
+            return out;
+        }
+    }
     py::handle source = rt::interned<"authorized_query_label">(), mode = rt::interned<"contract">();
     bool any_selected = rt::truthy(selected_alias);
     py::handle dimension = rt::interned<"dimension">();
@@ -445,11 +534,31 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     // Values read before the compact records were made stand for the rows
     // only while no other function made them.
     plain = plain && compact.ptr() == texts_keep().compact_field;
-    CatalogueTexts texts =
-        kept_catalogue_texts(rows, vcall(attr_of(adapter, "datasets_rows")), plain ? &field_values : nullptr);
+    if (!dataset_rows) dataset_rows = vcall(attr_of(adapter, "datasets_rows"));
+    CatalogueTexts texts = kept_catalogue_texts(rows, dataset_rows, plain ? &field_values : nullptr);
     out.names = texts.names;
     out.summaries = texts.summaries;
     out.display_names = texts.display_names;
+
+    // Kept for the next call over the same kept tables.
+    if (keepable && plain) {
+        LabelsKeep& k = labels_keep();
+        k.generation = 0;
+        k.dims.clear();
+        k.mets.clear();
+        if (flat_copies(dims, k.dims) && flat_copies(mets, k.mets)) {
+            k.rows = rows;
+            k.datasets = dataset_rows;
+            k.selected = selected_alias;
+            k.compact = compact.ptr();
+            k.deduplicate = texts_keep().deduplicate;
+            k.texts = texts_copy(texts);
+            k.generation = generation;
+        } else {
+            k.dims.clear();
+            k.mets.clear();
+        }
+    }
     return out;
 }
 
@@ -789,6 +898,11 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
 }  // namespace
 
 void adopt_planner_entries(py::module_& m) {
+    RuleReaders& readers = rule_readers();
+    py::object schema = m.attr("schema");
+    readers.validate = py::object(schema.attr("validate_rules")).release().ptr();  // held
+    readers.semantics = py::object(schema.attr("extract_query_semantics")).release().ptr();  // held
+    readers.platform_scope = py::object(m.attr("_platform_scope")).release().ptr();  // held
     texts_keep().deduplicate = m.attr("_deduplicate").ptr();
     texts_keep().compact_field = py::object(m.attr("fenwise").attr("_compact_field")).release().ptr();  // held
     record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields",
