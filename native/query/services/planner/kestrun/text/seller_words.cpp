@@ -185,6 +185,37 @@ const std::vector<RawRow> kRows = {
      "|look\\s+up|dig\\s+up|send(?:\\s+over)?)(?:\\s+(?:me|us))?(?![a-z])"
      "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
      Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like"},
+    // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 拉下数据): how it
+    // is asked, not what. 大盘 (the whole business) and 头部 or 爆款 where the
+    // question gives the order itself (销售额前10, 从高到低) add nothing to it.
+    {"(?:盘一下|盘一盘|盘盘|(?<!大)盘下|盘点一下)"
+     "|(?:拉|出|跑|捞)(?:一?个|一下|下)(?:数据?|数字)(?![量额值据字])"
+     "|大盘(?:的)?(?![鸡股指])"
+     "|(?:头部|爆款|爆品)(?:的)?(?:是哪(?:几|些)个?|有哪些)?(?=.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))",
+     Kind::fixed, {""}, false, "盘|数|头部|爆"},
+    // Best sellers with no order given: the top one by pieces sold.
+    {"爆款|爆品|卖爆了?的|大卖的|(?:跑|走)量最(?:大|多|好|高)|动销最(?:好|快|强|高)", Kind::high, {"销量"}, false, "爆|大卖|量最|动销"},
+    {"动销最(?:差|慢|弱|低)|(?:跑|走)量最(?:小|少|差|低)", Kind::low, {"销量"}, false, "动销|量最"},
+    // Pieces moved (跑量, 走量) and orders coming out (出单): the units sold and the order count.
+    {"(?:跑|走)(?:了)?(?:多少|几多)?量(?![最])", Kind::metric, {"销量"}, false, "量"},
+    {"出单(?![量数率])", Kind::metric, {"订单量"}, false, "出单"},
+    // How big the business is (盘子多大): the sales.
+    {"盘子(?:有|是)?(?:多大|多少)", Kind::metric, {"销售额"}, false, "盘子"},
+    // English words inside a Chinese question: each of an English field
+    // (每个 country, 各 platform), a selling verb with a Chinese amount
+    // (sell 了多少, sell 几多 unit), leaving out by count (不要 count X), this
+    // or last of an English period (这个 month), a compare verb (比较下).
+    {"(?:每一?个|各个?|每)\\s*(?=[a-z])(?P<d>[a-z]+(?:\\s+[a-z]+)?)", Kind::grouping, {}, false, "每|各"},
+    {"(?<![a-z])(?:sell|sells|sold|selling)\\s*(?:了|咗|出|到)?\\s*(?:多少|几多|几)\\s*(?:(?:个|件|units?|pcs|pieces)(?![a-z]))?",
+     Kind::metric, {"销量"}, false, "sell|sold"},
+    {"(?:不要|别|唔好|不用|不|没|(?<![a-z])(?:don['’]?t|do\\s+not|not))\\s*(?:count|counting|include|including)(?![a-z])", Kind::fixed, {"不算"}, false, "count|includ"},
+    {"这个\\s*month(?![a-z])", Kind::fixed, {"本月"}, false, "month"},
+    {"这个\\s*week(?![a-z])", Kind::fixed, {"本周"}, false, "week"},
+    {"这个\\s*quarter(?![a-z])", Kind::fixed, {"本季度"}, false, "quarter"},
+    {"这个?\\s*year(?![a-z])", Kind::fixed, {"今年"}, false, "year"},
+    {"上个\\s*month(?![a-z])", Kind::fixed, {"上个月"}, false, "month"},
+    {"上个?\\s*week(?![a-z])", Kind::fixed, {"上周"}, false, "week"},
+    {"(?:比较|对比)下(?![\\x{4e00}-\\x{9fff}])|(?<![a-z])compare(?:\\s*(?:下|一下))?(?![a-z])", Kind::fixed, {"对比"}, false, "比|compare"},
     // both before a pair (both in CNY and USD, in both USD and EUR): the pair itself.
     {"(?<![a-z])both\\s+(?=(?:in\\s+|for\\s+|on\\s+)?[^\\s,，]+(?:\\s+[^\\s,，]+)?\\s*(?:and|&|/|和|与)\\s*[^\\s])",
      Kind::fixed, {""}, false, "both"},
