@@ -185,20 +185,20 @@ const std::vector<RawRow> kRows = {
      "|look\\s+up|dig\\s+up|send(?:\\s+over)?)(?:\\s+(?:me|us))?(?![a-z])"
      "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
      Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like"},
-    // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 拉下数据): how it
+    // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 整个数, 拉下数据): how it
     // is asked, not what. 大盘 (the whole business) and 头部 or 爆款 where the
     // question gives the order itself (销售额前10, 从高到低) add nothing to it.
     {"(?:盘一下|盘一盘|盘盘|(?<!大)盘下|盘点一下)"
-     "|(?:拉|出|跑|捞)(?:一?个|一下|下)(?:数据?|数字)(?![量额值据字])"
+     "|(?:拉|出|跑|捞|整|给)(?:一?个|一下|下)(?:数据?|数字)(?![量额值据字集库表])"
      "|大盘(?:的)?(?![鸡股指])"
      "|(?:头部|爆款|爆品)(?:的)?(?:是哪(?:几|些)个?|有哪些)?(?=.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))",
      Kind::fixed, {""}, false, "盘|数|头部|爆"},
     // Best sellers with no order given: the top one by pieces sold.
-    {"爆款|爆品|卖爆了?的|大卖的|(?:跑|走)量最(?:大|多|好|高)|动销最(?:好|快|强|高)", Kind::high, {"销量"}, false, "爆|大卖|量最|动销"},
+    {"(?:爆款|爆品)(?!.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))|卖爆了?的|大卖的|(?:跑|走)量最(?:大|多|好|高)|动销最(?:好|快|强|高)", Kind::high, {"销量"}, false, "爆|大卖|量最|动销"},
     {"动销最(?:差|慢|弱|低)|(?:跑|走)量最(?:小|少|差|低)", Kind::low, {"销量"}, false, "动销|量最"},
     // Pieces moved (跑量, 走量) and orders coming out (出单): the units sold and the order count.
     {"(?:跑|走)(?:了)?(?:多少|几多)?量(?![最])", Kind::metric, {"销量"}, false, "量"},
-    {"出单(?![量数率])", Kind::metric, {"订单量"}, false, "出单"},
+    {"出单(?![量数率价])", Kind::metric, {"订单量"}, false, "出单"},
     // How big the business is (盘子多大): the sales.
     {"盘子(?:有|是)?(?:多大|多少)", Kind::metric, {"销售额"}, false, "盘子"},
     // English words inside a Chinese question: each of an English field
