@@ -378,19 +378,9 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    'Aurora品牌下销量最好的3个渠道SKU，上个月': '「下」 is not read',
-    '品牌×平台的销售额交叉表，上个月': '「×」 is not read',
     '重阳节各国家销量': '「重阳节」 is not read',
-    '11月1号到11月15号大促预热期各品牌销售额': '「大促」 is not read',
-    '10月下旬的销售额是多少，做活动复盘用': '「活动」 is not read',
-    '上个月最后3天冲量的效果：销量多少': '「冲量的效果」 is not read',
     '上个月日本广告各广告活动花费，按日元': '「广告」 is not read',
-    'PMC-20 物控编码下的可售库存': '「下」 is not read',
-    '哪5个公司SKU可售库存最少，怕断货': '「怕断」 is not read',
-    '加拿大现有库存能撑多久': '「现有」 is not read',
-    '上个月各渠道SKU卖了多少件，备货要用': '「备货」 is not read',
     '七夕当天各品牌的销售额': '「七夕」 is not read',
-    '上个月中旬有活动，看下那十天的销售额': '「有活动」 is not read',
     '琴日各国家嘅销售额，由高到低': '确认是否采用默认近30天时间范围',
 }
 

@@ -64,6 +64,42 @@ SAME_PLAN = [
     ("上个月的销量和毛利", "上个月的销量，附上毛利"),
     ("美国上周的销量", "美国这块上周的销量"),
     ("top 3 channels by sales last week", "top 3 channels by sales last week for my boss asap"),
+    # 下 and its kin after a value, or the field word of a field filtered on: under that value
+    ("星遥上个月各渠道的销售额", "星遥旗下各渠道上个月的销售额"),
+    ("北岸上周的订单量", "北岸名下上周的订单量"),
+    ("三部上个月各国家的销量", "三部底下各国家的销量，上个月"),
+    ("TikTok上周的订单量", "TikTok下上周的订单量"),
+    ("美国站各渠道上周的销售额", "美国站下面各渠道的销售额，上周"),
+    ("PMC-20的可售库存", "PMC-20 物控编码下的可售库存"),
+    ("美西仓的可售库存", "美西仓下属的可售库存"),
+    # two fields crossed, or a table that crosses them
+    ("上周各国家各平台的订单量", "国家×平台的订单量，上周"),
+    ("上周各部门各国家的销售额", "上周部门 x 国家的销售额"),
+    ("上个月各品牌各平台的毛利", "上个月品牌乘平台的毛利矩阵"),
+    ("上周各国家和平台的订单量", "上周各国家和平台的订单量透视表"),
+    ("上个月各品牌各渠道的销售额", "上个月按品牌和渠道做个交叉表看销售额"),
+    # the stock at hand is the latest snapshot
+    ("加拿大库存周转天数", "加拿大现有库存能撑多久"),
+    ("美国还有多少可售库存", "美国手上还有多少可售库存"),
+    ("德国的库存周转天数", "德国目前手头的库存能撑多久"),
+    ("各仓库的在途库存", "各仓库现有的在途库存"),
+    ("可售库存有多少，按仓库", "手里的可售库存有多少，按仓库"),
+    ("日本库存周转天数", "日本现存库存周转天数"),
+    # a sale's phase after the dates that bound it labels them
+    ("11月1号到11月15号各品牌销售额", "11月1号到11月15号大促预热期各品牌销售额"),
+    ("12月1日至12月10日的广告费", "12月1日至12月10日大促期间的广告费"),
+    ("11月3号到11月9号各国家的销量", "11月3号到11月9号活动期各国家的销量"),
+    ("10月20日到10月31日的毛利", "10月20日到10月31日的预热阶段的毛利"),
+    # the context a seller gives, and the effect asked as its figure
+    ("上个月中旬，看下那十天的销售额", "上个月中旬有活动，看下那十天的销售额"),
+    ("上个月最后3天销量多少", "上个月最后3天冲量的效果：销量多少"),
+    ("上周各品牌的销量", "上周在做大促，各品牌的销量"),
+    ("上周各品牌的销量", "上周各品牌的销量，看看促销效果"),
+    ("昨天美国的销量", "昨天美国搞了秒杀，销量多少"),
+    # the stock worry and the decision, around a stock question
+    ("各仓库的可售库存", "各仓库的可售库存，看看要不要补货"),
+    ("可售库存最少的5个公司SKU", "可售库存最少的5个公司SKU，担心断货"),
+    ("各仓库的在途库存", "我们怕压货，各仓库的在途库存"),
 ]
 
 
@@ -154,6 +190,27 @@ CLASS_WORDINGS = {
     "where it goes": [("填到月报里", "e"), ("年终总结要用", "e"), ("我在准备季末汇报", "e"), ("写进报告", "e"),
                       ("准备周会用", "e"), ("放进周报", "e")],
     "our company": [("我们公司", "S"), ("我司", "S"), ("咱们公司", "sS")],
+    "purpose and worry": [("做活动复盘用", "e"), ("写推广复盘", "e"), ("做大促总结用", "e"), ("给财务对账", "e"),
+                          ("老板要看", "e"), ("想知道效果", "e"), ("备货要用", "e"), ("要做备货计划", "se"),
+                          ("定预算用", "e"), ("为了做采购计划", "s"), ("怕断货", "e"), ("担心压货", "se"),
+                          ("就怕卖断", "e"), ("for the board", "e"), ("for planning", "e"),
+                          ("we are worried about stockouts", "e"), ("to avoid stockouts", "e")],
+    "a decision": [("决定是否加预算", "e"), ("考虑需不需要降价", "e"), ("看下该不该加单", "e")],
+    "sales context": [("正好在冲量", "s"), ("那段时间在搞促销", "s"), ("刚好有活动", "s")],
+    "urgency and deadline": [("在线等", "e"), ("下班前要", "e"), ("晚上要用", "e"), ("开会前发我", "e"),
+                             ("急", "sme"), ("老板急要", "se")],
+    "hedges": [("粗略估一下", "e"), ("大概估个数", "e"), ("不用太精确", "e"), ("差不多就行", "e"), ("大致看一下", "e")],
+    "a second ask": [("对了", "s"), ("另外，帮我看一下", "s"), ("顺便", "s")],
+    "no hurry, or much": [("不急", "e"), ("不着急", "e"), ("有空再看", "e"), ("方便的话", "s"), ("如果可以的话", "s"),
+                          ("回头给我", "e"), ("紧急", "se"), ("加急", "e"), ("很重要", "e"), ("速回", "e"),
+                          ("no rush", "e"), ("when you get a chance", "e"), ("not urgent", "e")],
+    "calling for help": [("在吗", "s"), ("在不在", "s"), ("求助", "s"), ("急求", "s"), ("求大佬", "s"), ("帮个忙", "s"),
+                         ("quick question", "s"), ("just curious", "s"), ("btw", "s"), ("fyi", "s")],
+    "the form of the answer": [("直接给数", "e"), ("只要数字", "e"), ("不用解释", "e"), ("用表格", "e"), ("做成清单", "e")],
+    "closing": [("先这样", "e"), ("就这些", "e"), ("没别的了", "e"), ("以上", "e"), ("好的谢谢", "e"), ("谢谢老师", "e"),
+                ("感恩", "e"), ("plz", "e"), ("ok", "e"), ("照旧", "e")],
+    "emoji and signature": [("🙏", "e"), ("👍👍", "e"), ("😂", "s"), ("—小王", "e"), ("——老李", "e"), ("-- 张敏", "e"),
+                            ("~阿强", "e")],
     "formal words": [("统计区间：", "S"), ("时间范围为", "S"), ("根据即时综合数据集", "s"), ("基于现有数据", "s"),
                      ("具体数值", "e"), ("相关数据", "e"), ("统计时段：", "S"), ("查询时间为", "S")],
 }
@@ -201,6 +258,18 @@ STILL_ASKED = [
     "return qty last week",                  # returned pieces are no figure of the catalogue
     "新进的货在途多少",                      # newly arrived goods are no new asker
     "sorry to bother you, sales on Lazada last week",
+    # a clause of the new classes leaves content beside it to ask about
+    "Lazada旗下上个月的销量",                # under an unknown value
+    "上周品牌×的销售额",                     # a cross with one field
+    "大促期间各品牌销售额",                  # a sale with no dates is no window
+    "上个月大促那几天的销量",
+    "有促销的渠道上个月的销量",              # a condition no field holds, not context
+    "上周各国家的销售额，—Lazada",           # no signature: an unknown value
+    "上周各国家的销售额，担心ROAS",
+    "现有销售额多少",                        # the stock at hand is no sales figure
+    "上周各国家的销售额，粗略估一下转化率",
+    "上周销量100以上的国家",                 # 以上 of a condition is no closing word
+    "上周各国家的销售额，有空再看下ROAS",
 ]
 
 
@@ -246,6 +315,11 @@ PLANS = [
     ("美国和日本上周销售额谁多",
      (I, ["price"], ["country_name"], [("country_name", "in", "['日本', '美国']")], *NO_ORDER, [None])),
     ("渠道是HX-US-01上周的销售额", (I, ["price"], [], [("channel_name", "=", "HX-US-01")], *NO_ORDER, [None])),
+    # all of a field with a total word of the field reader's list is one total
+    ("所有平台合起来上周的销售额", (I, ["price"], [], [], *NO_ORDER, [None])),
+    ("所有平台上周的销售额共计多少", (I, ["price"], [], [], *NO_ORDER, [None])),
+    ("所有国家上个月毛利加在一起", (I, ["gross_profit"], [], [], *NO_ORDER, [None])),
+    ("所有国家上个月的毛利 in total", (I, ["gross_profit"], [], [], *NO_ORDER, [None])),
     # currencies asked together
     ("上个月销售额原币和折人民币", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),
     ("上个月销售额，原币和人民币两个口径", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),

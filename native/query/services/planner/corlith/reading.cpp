@@ -419,6 +419,19 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         const size_t s = m.start(), e = m.end();
         if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
         if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
+        // A sale named right after the dates that bound it labels those dates
+        // (11月1号到15号大促预热期); one being run, or whose review the
+        // figures are for, names no period when a window was read (上周在做大促,
+        // 做大促复盘用).
+        if (m.group() == U"大促") {
+            size_t j = s;
+            while (j > 0 && (rt::is_space(query[j - 1]) || query[j - 1] == U'的')) --j;
+            if (j > 0 && covered(j - 1, j)) return true;
+            if (!read_union.empty() && s > 0 && u32view(U"做搞办有加").find(query[s - 1]) != u32view::npos) return true;
+            const size_t k = e < query.size() && query[e] == U'的' ? e + 1 : e;
+            for (u32view w : {u32view(U"复盘"), u32view(U"总结"), u32view(U"效果"), u32view(U"汇报"), u32view(U"报告")})
+                if (!read_union.empty() && query.compare(k, w.size(), w) == 0) return true;
+        }
         // A month number that is a threshold or an age is no time (库龄超过3月).
         if (query[e - 1] == U'月' && calendar_month_matches(query.substr(s, e - s)).size() == 1) {
             const size_t from = s >= 8 ? s - 8 : 0;

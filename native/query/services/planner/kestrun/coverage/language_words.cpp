@@ -11,6 +11,7 @@
 #include "coverage/language_words.hpp"
 
 #include "scope/order_limit.hpp"
+#include "text/grammar.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +62,8 @@ enum class When : uint8_t {
     before_source,     // right before the dataset's name or a word for the data: 根据即时综合数据集, 基于数据
     with_grouped_field,  // a count or each before a field word the plan groups by: 三个开发, 每个品牌
     all_of_field,      // all: language unless before a field the plan groups by while one total is asked (所有平台的合计)
+    under_value,       // right after a value the plan keeps, or the field word of a field it filters on: Aurora品牌下
+    between_groupings, // between two field words the plan groups by, when it groups by both: 品牌×平台
 };
 
 struct Entry {
@@ -86,7 +89,7 @@ const Entry kLanguageWords[] = {
     {"这个", When::not_before_grouping}, {"那个", When::not_before_grouping}, {"这些", A}, {"那些", A},
     {"一下", A}, {"一些", A},
     {"当中", A}, {"其中", A}, {"里面", A}, {"之中", A}, {"之内", A}, {"以内", A}, {"期间", A}, {"时候", A},
-    {"但是", A}, {"但", A}, {"不过", A}, {"中", When::after_dataset}, {"内", When::after_dataset},
+    {"但是", A}, {"但", A}, {"不过", A}, {"对了", A}, {"好的", A}, {"收到", A}, {"照旧", A}, {"尽量", A}, {"照常", A}, {"老样子", A}, {"中", When::after_dataset}, {"内", When::after_dataset},
     {"里", A}, {"现在", A}, {"目前", A}, {"当前", A},
     // asking
     {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
@@ -143,7 +146,7 @@ const Entry kLanguageWords[] = {
     {"need", A}, {"needs", A}, {"needed", A}, {"it", A}, {"this", A}, {"first", When::ordered}, {"sorted", When::ordered}, {"sort", When::ordered}, {"ranked", When::ordered},
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
-    {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A},
+    {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A}, {"btw", A}, {"fyi", A}, {"plz", A}, {"ty", A}, {"ok", A}, {"okay", A},
     // only: a filter word beside the value it keeps, as only
     {"仅限", When::beside_value}, {"只限", When::beside_value}, {"限于", When::beside_value}, {"仅", When::beside_value},
     {"只", When::beside_value}, {"只有", When::beside_value}, {"仅仅", When::beside_value},
@@ -170,6 +173,14 @@ const Entry kLanguageWords[] = {
     {"货", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days"}},
     {"快照", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "inventory_age_days"}},
     {"还剩", When::with_metric, {"available_qty"}}, {"剩", When::with_metric, {"available_qty"}},
+    // the stock at hand: the latest snapshot, which a stock figure reads anyway
+    {"现有", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days", "inventory_age_days"}},
+    {"现存", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days", "inventory_age_days"}},
+    {"手上", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days", "inventory_age_days"}},
+    {"手头", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days", "inventory_age_days"}},
+    {"手里", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days", "inventory_age_days"}},
+    {"在手", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days", "inventory_age_days"}},
+    {"眼下", When::with_metric, {"available_qty", "inbound_qty", "inventory_qty", "turnover_days", "inventory_age_days"}},
 
     // place words after a value
     {"站", When::after_country}, {"市场", When::after_country},
@@ -225,14 +236,28 @@ struct Slot {
 
 const Slot kSlots[] = {
     // who the figures are for
-    {"audience", "老板|领导|上级|上司|老大|老总|总监|经理|主管|组长|财务|同事|团队|客户|甲方|总部|大家|运营|我们|我|自己"
-                 "|boss|manager|team|client|customer"},
+    {"audience", "老板|领导|上级|上司|老大|老总|总监|经理|主管|组长|财务|会计|同事|团队|客户|甲方|总部|大家|运营|采购|计划员|我们|我|自己"
+                 "|董事会|管理层|高层|合伙人|投资人|股东"
+                 "|boss|manager|team|client|customer|board|management|leadership|execs?|cfo|ceo|finance|stakeholders?|investors?"},
     // what they are for: a report, a meeting, a review
     {"purpose", "复盘|周报|日报|月报|季报|年报|周会|例会|月会|晨会|早会|开会|会议|汇报|述职|总结|对账|参考|过目|存档|备档"
-                "|备用|报告|简报|ppt|review|report|meeting|presentation"},
+                "|备用|报告|简报|ppt|备货|补货|订货|进货|采购|备料|排产|盘点|核对|做账|结账|报税|定价|选品|决策|评估|考核"
+                "|review|report|meeting|presentation|planning|forecasting|budgeting|restocking|replenishment|reordering"
+                "|recap|deck|slides|reconciliation|analysis|records?"},
+    // what a plan is made of: 做计划, 定预算 (a verb before it: 计划 alone may be a campaign)
+    {"plan", "计划|规划|预算|预测|排期|方案|策略|打算|安排|目标|备货计划|采购计划|补货计划"},
+    // what a review is about: 做活动复盘, 写大促总结 (never alone: 活动 may be a campaign)
+    {"topic", "活动|大促|促销|推广|营销|投放|上新|新品|节日|节庆|备货|补货|清仓|直播|冲量|冲单|业绩|项目"},
+    // what a shop does to its sales for a while: 有活动, 在做大促, 冲量
+    {"event", "活动|大促|促销|秒杀|折扣|打折|满减|团购|直播|闪购|清仓|优惠|会员日|品牌日|上新|冲量|冲单|冲销量|冲业绩|冲排名|冲榜"},
+    // what a seller fears for the stock: 断货, 压货
+    {"risk", "断货|缺货|断仓|断码|卖断|卖空|卖断货|爆仓|压货|压库存?|积压|滞销|超卖|库存积压|货不够|货不足|不够卖|来不及补"},
+    // what a seller decides from the figures: 补货, 加预算
+    {"decision", "补货|备货|订货|进货|加单|追单|下单|补单|调货|调拨|发货|清仓|促销|降价|涨价|打折|加预算|加投|停投|减投|砍预算|加推广|停推广|做活动|上活动|报活动|砍单|减单"},
     // how soon
-    {"urgency", "非常急|很急|挺急|比较急|着急|急用|急需|急要|急|赶紧|赶快|尽快|尽早|越快越好|越早越好|早点|及时|马上|立刻|立即"
-                "|快点|快些|速度|asap|urgent"
+    {"urgency", "急求|非常急|很急|挺急|比较急|着急|急用|急需|急要|急|赶紧|赶快|尽快|尽早|越快越好|越早越好|早点|及时|马上|立刻|立即"
+                "|快点|快些|速度|在线等|坐等|急等|等回复|等你回复|在等|等着|紧急|加急|特急|急求|速回|速回复|优先处理|优先|非常重要|很重要|挺重要|重要"
+                "|asap|urgent"
                 "|urgently|quickly|quick"},
     // a verb of showing after an audience or a purpose
     {"showing", "看看|看一下|看下|看一眼|看|用|参考|过目|审阅|审|汇报|确认|参详"},
@@ -245,6 +270,8 @@ const Slot kSlots[] = {
     {"place", "群里|群|邮箱|邮件|微信|钉钉|飞书|企业微信|企微|表格里|文档里|文档"},
     // when, in a day, they are needed
     {"hour", "今晚|明晚|今早|明早|一早|晚上|下午|上午|早上|中午|待会儿|待会|一会儿|一会|等会儿|等会|等下"},
+    // a deadline that is no period of the data: 下班前, 开会前
+    {"deadline", "下班前|下班之前|下班|收工前|收工|散会前|开会前|会前|午饭前|饭前|睡前|截止前|今晚前|明早前"},
     // the forms figures are put in
     {"form", "表格|报表|表|清单|列表|图表|excel|csv"},
     // interjections: a run of sighs and calls
@@ -266,6 +293,7 @@ const Slot kSlots[] = {
 struct ClassPattern {
     const char* pattern;  // {slot} stands for the slot's words
     When when;
+    const char* lead = "";  // the code points a match can begin with, empty for any: a literal pre-check
 };
 
 // Language by its class. A pattern is matched where nothing else owns any
@@ -278,14 +306,42 @@ const ClassPattern kClasses[] = {
     // where they are sent: 发群里, 发到邮箱, 贴到文档里
     {R"re((?:发到|发在|发进|发|放到|贴到|贴在|同步到|同步)(?:{audience})?的?(?:{place})+里?)re", A},
     // the purpose: 做个复盘用, 写周报用, 开周会要用, 汇报用, 准备月会用, 拿去汇报, 晚上开会用
-    {R"re((?:{hour})?(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{purpose}))re"
+    {R"re((?:{hour})?(?:为了|用于|用来|拿来|拿去|准备|要|开|写|做|出|弄|整|交|赶)?(?:个|一个|一份|份|一下|下)?(?:{topic})?的?(?:{purpose}))re"
      R"re((?:时|的时候)?(?:要用|用的|用|需要|要)?)re",
      A},
     // English: for my boss, for the weekly report, asap
     {R"re((?<![a-z])(?:for|to)\s+(?:my\s+|our\s+|the\s+)?(?:weekly\s+|monthly\s+)?(?:{audience}|{purpose})s?(?![a-z]))re", A},
     {R"re((?<![a-z])(?:daily|weekly|monthly|quarterly)\s+(?:{purpose})s?(?![a-z]))re", A},
+    // a plan the figures feed: 准备计划, 定预算用, 做备货计划
+    {R"re((?:为了|用于|用来|拿来|要|准备|方便|好)?(?:做|写|定|订|排|出|弄|整|准备|制定|安排|调整|参考|对)(?:个|一个|一份|份|下|一下|好)?)re"
+     R"re((?:{topic})?的?(?:{plan})(?:时|的时候)?(?:要用|用的|用|参考|需要|要)?)re",
+     A, "为用拿要准方好做写定订排出弄整制安调参对"},
+    // a worry the figures answer: 怕断货, 担心压货, 就怕卖断
+    {R"re((?:我们|我|因为|主要是|就是|有点|比较|很|非常|特别|有些)*(?:怕|担心|害怕|就怕|生怕|防止|避免|以防|担忧|顾虑|防着))re"
+     R"re((?:会|要|又|再|出现)?(?:{risk})(?:了|啊|呀|的情况)?)re",
+     A, "我因主就有比很非特怕担害生防避以顾"},
+    {R"re((?<![a-z])(?:(?:we|i)\s*(?:['’]\s*(?:re|m)|\s+are|\s+am)\s+)?(?:a\s+bit\s+|really\s+|very\s+|quite\s+|a\s+little\s+)?)re"
+     R"re((?:worried|concerned|afraid|nervous)\s+(?:about|of)\s+(?:(?:a|the|possible|potential|more)\s+)?)re"
+     R"re((?:stock[\s-]?outs?|running\s+out(?:\s+of\s+stock)?|out[\s-]of[\s-]stocks?|over[\s-]?stock(?:ing)?|dead\s+stock|shortages?)(?![a-z]))re",
+     A, "wiarcqvn"},
+    {R"re((?<![a-z])(?:to\s+(?:avoid|prevent)|in\s+case\s+of)\s+(?:a\s+|any\s+)?(?:stock[\s-]?outs?|over[\s-]?stock(?:ing)?|shortages?)(?![a-z]))re", A, "ti"},
+    // a decision the figures are for: 看看要不要补货, 决定是否加预算, 考虑需不需要降价
+    {R"re((?:看看|看一下|看下|看|判断|决定|确认|评估|想想|考虑|商量|研究|定)?(?:一下|下)?)re"
+     R"re((?:要不要|需不需要|该不该|用不用|是否要|是否需要|是否|是不是要|还要不要)(?:{decision}))re",
+     A, "看判决确评想考商研定一下要需该用是还"},
+    // the sales context a seller gives: 上个月中旬有活动, 那周在做大促, 正好在冲量
+    {R"re((?:那周|那几天|那段时间|当时|那时|那时候|这期间|期间)?(?:刚好|正好|恰好|正在|在|刚)?(?:有|做|搞|办|参加|参与|上了|报了|跑|开|打|在))re"
+     R"re((?:了)?(?:个|一个|一场|场|一波|波|一次)?(?:{event})(?:活动)?(?:了)?(?![的得]))re",
+     A, "那当这期刚正恰在有做搞办参上报跑开打"},
+    // the phase of a sale after the dates that bound it: 11月1号到15号大促预热期
+    {R"re(的?(?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window, "的活大促秒折打满团直闪清优会品上冲预蓄爆正返高"},
+    // the effect of a push, asked as its figure: 冲量的效果：销量多少
+    {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A, "活大促秒折打满团直闪清优会品上冲"},
     // urgency: 急, 急急急, 赶紧, 尽快
     {R"re((?:{urgency})+(?:着要|着用|要|用)?)re", A},
+    // a deadline: 下班前要, 晚上要用, 开会前发我 (an hour alone may be a period: 昨天下午)
+    {R"re((?:{deadline})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下|发)?)re", A, "下收散开会午饭睡截今明"},
+    {R"re((?:{hour})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下))re", A, "今明一晚下上早中待等"},
     // interjections
     {R"re((?:{interjection})+)re", A},
     // putting figures side by side: 摆在一起, 放一起, 列个表, 附上, 摆出来
@@ -336,7 +392,7 @@ const ClassPattern kClasses[] = {
     {R"re((?:我|因为)?(?:正在|在|还在|刚开始|开始)(?:熟悉|学习|摸索|上手)(?:{learning})?(?:中|阶段)?)re", A},
     {R"re((?<![a-z])(?:i\s*['’]?\s*m|i\s+am)\s+(?:new|a\s+new\s+(?:hire|joiner|member)|a\s+newbie|new\s+to\s+(?:this|the\s+team|the\s+company))(?:\s+here)?(?![a-z]))re", A},
     // thanks: 谢谢您的帮助, 提前感谢, 麻烦了, 辛苦啦, thanks a lot
-    {R"re((?:非常|十分|万分|太|提前|先|真是|真的)?(?:谢谢|多谢|感谢|谢)(?:您|你们|你|大家|啦|了|哈|呀|啊)*)re"
+    {R"re((?:非常|十分|万分|太|提前|先|真是|真的)?(?:谢谢|多谢|感谢|感恩|谢)(?:您|你们|你|大家|老师|大佬|亲|啦|了|哈|呀|啊)*)re"
      R"re((?:的(?:帮助|帮忙|支持|耐心|解答))?(?:了|啦|哈|呀)?)re",
      A},
     {R"re((?:麻烦|辛苦|劳烦)(?:您|你们|你|大家)?(?:了|啦|哈|呀)+)re", A},
@@ -372,8 +428,8 @@ const ClassPattern kClasses[] = {
     // the metric just named: ACOS这个指标, 毛利这个数
     {R"re((?:这个|这|那个|该|此)(?:指标|数据|数字|数|值|字段))re", When::after_content},
     // the effect a comparison is for: 看看促销的效果, 用来对比
-    {R"re((?:想|我想|用来|用于|以便|方便|好|来|为了)?(?:对比|比较|评估|衡量|验证|检验|看看|看)(?:一下|下)?)re"
-     R"re((?:节日|节假日|促销|大促|投放|推广)?的?(?:效果|成效)(?:怎么样|如何)?)re",
+    {R"re((?:想|我想|用来|用于|以便|方便|好|来|为了)?(?:对比|比较|评估|衡量|验证|检验|看看|看|知道|了解|看出|分析|总结)(?:一下|下)?)re"
+     R"re((?:节日|节假日|{event}|投放|推广)?的?(?:效果|成效)(?:怎么样|如何)?)re",
      A},
     {R"re((?:用来|用于|以便|方便|为了)(?:对比|比较|对照))re", When::compared},
     // inside the dataset named: 物控库存周转数据集中
@@ -394,6 +450,42 @@ const ClassPattern kClasses[] = {
     // a count or each before the field the plan groups by: 三个开发, 这两个组, 每一个品牌
     {R"re((?:这|那)?(?:[0-9]+|[一二两三四五六七八九十]+)(?:个|家|位|名|条|款)|所有的?|全部的?|每一个|每个|每)re",
      When::with_grouped_field},
+    // under a value: Aurora品牌下, 柯洛森旗下, 一部下面的 (never 下周, 下单, 下降)
+    {R"re((?:旗下|名下|底下|下面|下边|下属|下辖|之下|下(?![降滑跌单周礼星月个季年午旬次一半班载架线期批轮回游调沉])))re",
+     When::under_value, "旗名底下之"},
+    // two fields crossed: 品牌×平台, 国家 x 渠道, 交叉表, 透视表
+    {R"re(\s*(?:×|✕|✖|x|\*|乘以|乘)\s*)re", When::between_groupings, " 	　×✕✖x*乘"},
+    {R"re((?:交叉|透视|矩阵|二维)(?:表格|表|分析|图|视图|报表|汇总)?|(?<![a-z])(?:pivot(?:\s+table)?|cross[\s-]?tab(?:ulation)?|matrix)(?![a-z]))re",
+     When::crossed, "交透矩二pcm"},
+    // hedges on precision: 粗略估一下, 估个数, 不用太精确, 差不多就行
+    {R"re((?:(?:粗略|大概|大致|简单|大体|初步)地?)?估(?:算|计)?(?:一下|下|个数|个大概)?)re", A, "粗大简初估"},
+    {R"re((?:不用|不必|无需|不需要|没必要)(?:太|很|特别|那么|非常)?(?:精确|精准|准确|准|细|详细|仔细)(?:的|地)?)re", A, "不无没"},
+    {R"re((?:差不多|大差不差|大概齐)(?:的|地)?)re", A, "差大"},
+    // a second ask announced: 另外，再看下; 对了
+    {R"re(另外(?=[,，、\s]|再|还|也|帮|请|麻烦|看|查|顺便|给|想|问))re", A, "另"},
+    // no hurry: 不急, 有空再看, 方便的话, 回头给我, no rush
+    {R"re((?:也|并|倒)?不(?:是很|是太|太|用|必|怎么)?(?:着急|急|赶)|(?:有空|有时间|方便)(?:的话|的时候|时|再看|再说|吗)?)re"
+     R"re(|(?:如果)?(?:可以|能)的话|回头(?:给我|发我|再看|看看|再说)?)re",
+     A, "也并倒不有方如可能回"},
+    {R"re((?<![a-z])(?:no\s+(?:rush|hurry)|not\s+urgent|whenever\s+you\s+can|at\s+your\s+convenience)re"
+     R"re(|when\s+you\s+(?:get\s+a\s+chance|have\s+(?:a\s+)?(?:moment|minute|sec(?:ond)?|time)))(?![a-z]))re",
+     A, "nwa"},
+    {R"re((?<![a-z])(?:(?:quick|simple|small|silly|dumb)\s+(?:question|q)|(?:just\s+)?(?:curious|wondering))(?![a-z]))re", A, "qssdjcw"},
+    // calling for help: 在吗, 求助, 求大佬, 帮个忙
+    {R"re(在吗|在不在|有人吗|有人在吗|(?:急)?求(?:助|救|问|教|大佬|大神|各位|帮忙)(?:们)?|帮(?:个|帮)忙)re", A, "在有急求帮"},
+    // the form of the answer: 直接给数, 只要数字, 用表格, 不用解释
+    {R"re((?:直接|只要|只需要|只需|就要)(?:给|出|报|说|告诉我)?(?:个)?(?:数字|数据|结果|总数|数)(?:就行|就好|即可)?)re", A, "直只就"},
+    {R"re((?:不用|不需要|无需|不必|别)(?:解释|分析|废话|啰嗦|多说|写过程|说明|讲原因)了?)re", A, "不无别"},
+    {R"re((?:用|以|做成|出成|弄成)(?:{form})(?:的形式|形式)?(?:展示|呈现|给我|发我|列出来)?)re", A, "用以做出弄"},
+    // closing a request: 先这样, 就这些, 没别的了, 以上 (at the end)
+    {R"re((?:先这样|就这样|就这些|就这么多|没别的了|没有别的了|没了)(?:吧|哈|啦|了)?|(?<![0-9一二三四五六七八九十百千万])以上(?:就是|是)?(?:全部|所有)?(?:问题|需求)?(?=[\s。.!！~～]*$))re", A, "先就没以"},
+    // emoji and pictographs
+    {R"re([\x{1F000}-\x{1FAFF}\x{2600}-\x{27BF}\x{2B00}-\x{2BFF}\x{FE0F}\x{200D}\x{3030}\x{303D}]+)re", A},
+    // a signature at the end: —小王, -- 李经理
+    {R"re((?:——|—|--|－|～|~|(?<=[\s，,。])-)\s*(?:(?:小|老|阿)\p{Han}|)re"
+     R"re([王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘蒋蔡余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦方白邹孟熊秦邱江尹薛段雷侯龙史陶黎贺顾毛郝龚邵万钱严武戴莫孔汤])re"
+     R"re(\p{Han}{0,2})(?:敬上|留|上)?(?=[\s。.!！~～]*$))re",
+     A, "—-－～~"},
 };
 
 // The everyday nouns of a field's values, right after a value of that
@@ -447,6 +539,7 @@ const char* const kFigureNouns[] = {"数字", "数据", "指标", "数", "值"};
 struct ClassRegex {
     const rt::Regex* re;
     When when;
+    u32 lead;  // empty for any
 };
 
 struct ValueNounRegex {
@@ -479,7 +572,7 @@ const Index& index() {
                 for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key, at))
                     pattern.replace(at, key.size(), slot.words), at += std::strlen(slot.words);
             }
-            ix.classes.push_back({&rt::make_kept<rt::Regex>(pattern), c.when});
+            ix.classes.push_back({&rt::make_kept<rt::Regex>(pattern), c.when, rt::u8to32(c.lead)});
         }
         for (const ValueNoun& v : kValueNouns) {
             std::string pattern = std::string(R"re(\s*(?P<d>的?(?:)re") + kDemonstratives + R"re()?)\s*(?P<n>(?:)re" +
@@ -622,8 +715,27 @@ struct Judge {
             case When::beside_value:
                 // 只看美国; 只看国家为美国 (the field word of the value kept)
                 return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform, Owner::field});
+            case When::under_value: return under_value(prev);
+            case When::between_groupings:
+                return s.grouped_fields.size() >= 2 && is(prev, {Owner::grouping}) && is(next, {Owner::grouping});
         }
         return false;
+    }
+
+    // Whether the stretch ending at `at` names what the plan keeps: a value
+    // it keeps, the field word of a field it filters on, or a value with
+    // the language words said after it (Aurora品牌, 美国站, 美西这个仓).
+    bool under_value(size_t at) const {
+        if (at == u32::npos) return false;
+        if (is(at, {Owner::language})) {
+            while (at > 0 && is(at - 1, {Owner::language})) --at;
+            if (at == 0) return false;
+            --at;
+        }
+        if (!is(at, {Owner::value, Owner::platform, Owner::field, Owner::grouping})) return false;
+        const AppliedScope& s = scope();
+        u32 f = field_at(at);
+        return !f.empty() && among(s.included_fields, f) && !excluded(at);
     }
 
     // Whether every metric the plan binds counts pieces (its 数量 is that figure).
@@ -637,12 +749,11 @@ struct Judge {
         });
     }
 
-    // Whether the question asks for one total over all rows (合计, 一共):
-    // then 所有 before a field is the whole of it, not one row each.
+    // Whether the question asks for one total over all rows (合计, 一共, the
+    // field reader's total words): then 所有 before a field is the whole of
+    // it, not one row each.
     bool asks_one_total() const {
-        for (u32view w : {u32view(U"合计"), u32view(U"总计"), u32view(U"一共"), u32view(U"总共"), u32view(U"总和"),
-                          u32view(U"加起来"), u32view(U"合起来"), u32view(U"总额")})
-            if (q.find(w) != u32view::npos) return true;
+        if (field_grammar().total_word->found_in(q)) return true;
         for (size_t j = q.find(U'总'); j != u32view::npos; j = q.find(U'总', j + 1))  // 所有平台的总销售额
             if (is(after(j + 1), {Owner::metric})) return true;
         return false;
@@ -760,10 +871,15 @@ struct Judge {
                 }
             // A clause of a class, when it reaches further than the word.
             for (const ClassRegex& c : ix.classes) {
+                if (!c.lead.empty() && c.lead.find(q[i]) == u32::npos) continue;
                 auto m = c.re->match(q, i);
                 if (!m || m->end() <= i + taken || !free(i, m->end()) || !holds(c.when, nullptr, i, m->end())) continue;
                 taken = m->end() - i;
             }
+            // The total the query returns anyway, in the field reader's words (合起来, 共计, in total).
+            if (u32view(U"一总合共加").find(q[i]) != u32view::npos || rt::is_ascii_alnum(q[i]))
+                if (auto m = field_grammar().total_word->match(q, i); m && m->end() > i + taken && free(i, m->end()))
+                    taken = m->end() - i;
             if (size_t e = restates_value(i); e > i + taken) taken = e - i;
             if (taken) {
                 t.record(i, i + taken, Owner::language);
@@ -798,7 +914,8 @@ bool made_of_language_words(u32view folded) {
                     break;
                 }
         for (const ClassRegex& c : ix.classes)
-            if (auto m = c.re->match(folded, i); m && m->end() > i + taken) taken = m->end() - i;
+            if (c.lead.empty() || c.lead.find(folded[i]) != u32::npos)
+                if (auto m = c.re->match(folded, i); m && m->end() > i + taken) taken = m->end() - i;
         if (!taken) return false;
         i += taken;
     }
