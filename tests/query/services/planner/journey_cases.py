@@ -94,6 +94,12 @@ LUNAR_DOUBLE_NINTH = {2025: datetime.date(2025, 10, 29), 2026: datetime.date(202
                       2027: datetime.date(2027, 10, 8), 2028: datetime.date(2028, 10, 26)}
 
 
+# 冬至 (the winter solstice, Beijing time) by year.
+WINTER_SOLSTICE = {2024: datetime.date(2024, 12, 21), 2025: datetime.date(2025, 12, 21),
+                   2026: datetime.date(2026, 12, 22), 2027: datetime.date(2027, 12, 22),
+                   2028: datetime.date(2028, 12, 21)}
+
+
 def black_friday(year: int) -> datetime.date:
     """The day after the fourth Thursday of November."""
     first = datetime.date(year, 11, 1)
@@ -182,6 +188,12 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
         d = latest(*map(int, key[:-2].split("-")), t)
         monday = d - d.weekday() * day
         return monday, min(monday + 6 * day, t)
+    if key.startswith("上上周") and key.endswith("..昨天"):  # "上上周一..昨天": a weekday two weeks back up to yesterday
+        monday = t - t.weekday() * day - 14 * day
+        return monday + WEEKDAYS.index(key[3]) * day, t - day
+    if key in ("冬至", "冬至..今天"):  # the winter solstice, Beijing time, the latest begun; from it to today
+        d = _latest_of(WINTER_SOLSTICE.get, t)
+        return d, (d if key == "冬至" else t)
     if ".." in key and key.endswith("月"):  # "11月..2月": the latest such span begun
         a, b = (int(part[:-1]) for part in key.split(".."))
         start = window(f"{a}月", t)[0]
