@@ -150,11 +150,16 @@ def plan_of(out):
             [c.get("requested_currency") for c in out.get("currency_results") or []])
 
 
+def assert_planned_alike(flow, wording, plain):
+    """wording is planned as its plain twin, which is itself planned."""
+    twin = plan_of(flow(plain))
+    assert twin != "clarify_required", f"the twin {plain!r} is asked"
+    assert plan_of(flow(wording)) == twin
+
+
 @pytest.mark.parametrize("english,chinese", TWINS, ids=[t[0] for t in TWINS])
 def test_english_is_planned_as_its_chinese_twin(english, chinese, flow):
-    twin = plan_of(flow(chinese))
-    assert twin != "clarify_required", f"the twin {chinese!r} is asked"
-    assert plan_of(flow(english)) == twin
+    assert_planned_alike(flow, english, chinese)
 
 
 @pytest.mark.parametrize("question", ASKED)

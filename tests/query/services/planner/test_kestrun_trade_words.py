@@ -3,7 +3,7 @@ wording must be planned as its plain Chinese twin; what the words do not
 settle stays asked."""
 import pytest
 
-from test_kestrun_seller_phrasings import flow, plan_of  # noqa: F401  (flow is a fixture)
+from test_kestrun_seller_phrasings import assert_planned_alike, flow  # noqa: F401  (flow is a fixture)
 
 # (wording, its plain twin): planned alike.
 TWINS = [
@@ -46,6 +46,8 @@ TWINS = [
     ("近7天 不要 count 沃尔玛，订单量几多", "近7天不算沃尔玛，订单量多少"),
     ("上个月 别 count 美国，各品牌毛利", "上个月不算美国，各品牌毛利"),
     ("上个月 don't include TikTok 的销售额", "上个月不算TikTok的销售额"),
+    ("上周订单量，don't count Temu and TikTok", "上周订单量，不算Temu和TikTok"),
+    ("上周订单量 不要 count Temu and TikTok", "上周订单量，不算Temu和TikTok"),
     # this / last of an English period, and English nouns after 的
     ("这个 month 各平台 revenue", "本月各平台销售额"),
     ("这个 week 的 orders", "本周订单量"),
@@ -71,9 +73,7 @@ ASKED = [
 
 @pytest.mark.parametrize("wording,twin", TWINS, ids=[t[0] for t in TWINS])
 def test_wording_is_planned_as_its_plain_twin(wording, twin, flow):
-    plain = plan_of(flow(twin))
-    assert plain != "clarify_required", f"the twin {twin!r} is asked"
-    assert plan_of(flow(wording)) == plain
+    assert_planned_alike(flow, wording, twin)
 
 
 @pytest.mark.parametrize("question", ASKED)

@@ -208,7 +208,7 @@ const std::vector<RawRow> kRows = {
     {"(?:每一?个|各个?|每)\\s*(?=[a-z])(?P<d>[a-z]+(?:\\s+[a-z]+)?)", Kind::grouping, {}, false, "每|各"},
     {"(?<![a-z])(?:sell|sells|sold|selling)\\s*(?:了|咗|出|到)?\\s*(?:多少|几多|几)\\s*(?:(?:个|件|units?|pcs|pieces)(?![a-z]))?",
      Kind::metric, {"销量"}, false, "sell|sold"},
-    {"(?:不要|别|唔好|不用|不|没|(?<![a-z])(?:don['’]?t|do\\s+not|not))\\s*(?:count|counting|include|including)(?![a-z])", Kind::fixed, {"不算"}, false, "count|includ"},
+    {"(?:不要|别|唔好|不用|不|没|(?<![a-z])(?:don['’]?t|do\\s+not))\\s*(?:count|counting|include|including)(?![a-z])", Kind::fixed, {"not counting"}, false, "count|includ"},
     {"这个\\s*month(?![a-z])", Kind::fixed, {"本月"}, false, "month"},
     {"这个\\s*week(?![a-z])", Kind::fixed, {"本周"}, false, "week"},
     {"这个\\s*quarter(?![a-z])", Kind::fixed, {"本季度"}, false, "quarter"},
