@@ -774,6 +774,19 @@ class SlotReader {
             if (at == u32::npos) continue;
             u32 field = trimmed(u32view(c).substr(0, at));
             u32view rest = u32view(c).substr(at + op.size());
+            while (!rest.empty() && rt::is_space(rest[0])) rest.remove_prefix(1);
+            // The values end at a space: what follows is no part of them (国家=美国 上月).
+            u32 after;
+            auto listing = [](char32_t x) { return x == U',' || x == U'，' || x == U'、' || x == U'/'; };
+            for (size_t sp = 0; sp < rest.size(); ++sp) {
+                if (!rt::is_space(rest[sp])) continue;
+                size_t next = sp;
+                while (next < rest.size() && rt::is_space(rest[next])) ++next;
+                if ((sp > 0 && listing(rest[sp - 1])) || (next < rest.size() && listing(rest[next]))) continue;
+                after = U" " + trimmed(rest.substr(sp));
+                rest = rest.substr(0, sp);
+                break;
+            }
             if (has(rest, U"=") || has(rest, U">") || has(rest, U"<")) return c;
             auto n = names_.name_of(field);
             if (!n || n->kind != N::field) return c;
@@ -782,12 +795,13 @@ class SlotReader {
             u32 joined;
             for (const u32& x : vs) joined += (joined.empty() ? U"" : U"和") + english_country(x);
             bool chinese = std::any_of(field.begin(), field.end(), [](char32_t x) { return x >= 0x80; });
-            return equal ? (chinese ? field : n->label) + U"为" + joined : U"不含" + joined;
+            return (equal ? (chinese ? field : n->label) + U"为" + joined : U"不含" + joined) + after;
         }
         return c;
     }
 
     // 降序 / desc / 销售额降序 / 按毛利从低到高; with no figure, the slot's first figure.
+    // This and the next two give "" for a value they do not read.
     u32 sort(u32view v) {
         static const std::vector<std::pair<u32, bool>> words = {
             {U"从高到低", false}, {U"由高到低", false}, {U"高到低", false}, {U"descending", false},
@@ -805,12 +819,12 @@ class SlotReader {
             else {
                 N kind;
                 m = name(rest, &kind);
-                if (kind != N::metric) return u32(v);
+                if (kind != N::metric) return u32();
             }
-            if (m.empty()) return u32(v);
+            if (m.empty()) return u32();
             return m + (ascending ? U"从低到高" : U"从高到低");
         }
-        return u32(v);
+        return u32();
     }
 
     static u32 limit(u32view v) {
@@ -823,7 +837,7 @@ class SlotReader {
         while (!digits.empty() && (digits.back() == U'条' || digits.back() == U'个' || digits.back() == U'名'))
             digits.pop_back();
         if (digits.empty() || digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), rt::is_ascii_digit))
-            return u32(v);
+            return u32();
         return U"前" + digits;
     }
 
@@ -872,6 +886,9 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& name
             case Slot::limit: text = SlotReader::limit(v); break;
             case Slot::currency: text = SlotReader::currency(v); break;
         }
+        // A sort, a limit or a currency not read stays as typed, its label too (排序：按国家 is no grouping).
+        bool bare = slots[k].slot == Slot::sort || slots[k].slot == Slot::limit || slots[k].slot == Slot::currency;
+        if (bare && text.empty()) continue;
         if (k + 1 < slots.size()) text += U"，";
         edits.push_back({k == 0 ? 0 : slots[k].start, end, std::move(text)});
     }
@@ -922,7 +939,7 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     // Labelled slots first; the text they are read as may still hold a clause (国家 in (德国, 英国)).
     if (slot_at(folded, 0)) {
         Reader names(question, {}, adapter);
-        if (auto slots = read_slots(question, folded, names)) {
+        if (auto slots = read_slots(question, folded, names); slots && !slots->empty()) {
             QueryReading first;
             apply(question, *slots, first);
             QueryReading then = read_query_syntax_clauses(first.question, adapter);
