@@ -1,4 +1,4 @@
-"""Half-SQL typed by analysts: each clause kind, in several orders and mixed
+"""Half-SQL typed by analysts, and labelled slots sent by agents (指标：…；维度：…): each clause or slot kind, in several orders and mixed
 with Chinese, is planned as its Chinese twin; what the reader is unsure of
 (an unknown column, having, avg, like, or, count(*), nested parentheses, a
 value that does not exist, a grouping with no figure) stays asked. A few are
@@ -175,17 +175,10 @@ def planned():
         yield lambda q: entry.run_plan(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
 
 
-@pytest.mark.parametrize("kind", sorted(TWINS))
-def test_clauses_plan_as_their_chinese_twin(kind, planned):
-    for sql, twin in TWINS[kind]:
-        chinese = shape(planned(twin))
-        assert isinstance(chinese, dict), (twin, chinese)
-        assert shape(planned(sql)) == chinese, sql
-
-
-@pytest.mark.parametrize("kind", sorted(SLOTS))
-def test_slots_plan_as_their_chinese_twin(kind, planned):
-    for request, twin in SLOTS[kind]:
+@pytest.mark.parametrize("table, kind", [(TWINS, k) for k in sorted(TWINS)] + [(SLOTS, k) for k in sorted(SLOTS)],
+                         ids=lambda v: v if isinstance(v, str) else "")
+def test_requests_plan_as_their_chinese_twin(table, kind, planned):
+    for request, twin in table[kind]:
         chinese = shape(planned(twin))
         assert isinstance(chinese, dict), (twin, chinese)
         assert shape(planned(request)) == chinese, request
