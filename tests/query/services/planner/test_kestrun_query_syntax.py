@@ -1,5 +1,6 @@
-"""Half-SQL typed by analysts, and labelled slots sent by agents (指标：…；维度：…): each clause or slot kind, in several orders and mixed
-with Chinese, is planned as its Chinese twin; what the reader is unsure of
+"""Half-SQL typed by analysts, and labelled slots sent by agents (指标：…；
+维度：…): each clause or slot kind, in several orders and mixed with Chinese,
+is planned as its Chinese twin; what the reader is unsure of
 (an unknown column, having, avg, like, or, count(*), nested parentheses, a
 value that does not exist, a grouping with no figure) stays asked. A few are
 judged by their answers over the sample database."""
