@@ -682,10 +682,13 @@ Window relative_rules(u32view text, Date today, Cues cues) {
     if (auto w = last_n_units(text, today, cues)) return *std::move(w);
 
     // 前儿个, 大前儿: the spoken 前天 and 大前天 (儿 is no cue: a literal check).
-    if (cues.has(cue::of(U'前')) && text.find(U"前儿") != u32view::npos) {
-        if (auto m = g.three_days_ago.search(text, 0, cues.checked())) return single_day(add_days(today, -3), L::kThreeDaysAgo).with(*m);
-        if (auto m = g.two_days_ago.search(text, 0, cues.checked())) return single_day(add_days(today, -2), L::kTwoDaysAgo).with(*m);
-    }
+    if (cues.has(cue::of(U'前')))
+        for (size_t k = text.find(U"前儿"); k != u32view::npos; k = text.find(U"前儿", k + 1)) {
+            if (k + 2 < text.size() && text[k + 2] == U'童') continue;  // 之前儿童用品
+            const size_t end = k + 2 + (k + 2 < text.size() && text[k + 2] == U'个');
+            if (k > 0 && text[k - 1] == U'大') return single_day(add_days(today, -3), L::kThreeDaysAgo).with(k - 1, end);
+            return single_day(add_days(today, -2), L::kTwoDaysAgo).with(k, end);
+        }
     if (auto m = find(gate::three_days_ago, g.three_days_ago)) return single_day(add_days(today, -3), L::kThreeDaysAgo).with(*m);
     if (auto m = find(gate::two_days_ago, g.two_days_ago)) return single_day(add_days(today, -2), L::kTwoDaysAgo).with(*m);
     if (auto m = find(gate::yesterday, g.yesterday)) return named_window(Named::yesterday, today).with(*m);
