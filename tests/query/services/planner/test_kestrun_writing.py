@@ -164,3 +164,99 @@ def test_every_simplified_question_of_the_journeys_reads_as_typed():
     changed = [(c.question, kestrun._read_writing(c.question)) for c in jc.CASES
                if kestrun._read_writing(c.question)[0] != c.question]
     assert changed == []
+
+
+@pytest.mark.parametrize("question,twin", [
+    # 啥 / 啥子 (what, which).
+    ("啥渠道上个月订单量最多", "什么渠道上个月订单量最多"),
+    ("昨天卖得最好的是啥品牌", "昨天卖得最好的是什么品牌"),
+    ("上周各国家的毛利都是啥情况", "上周各国家的毛利都是什么情况"),
+    ("近7天啥子平台销量最高", "近7天什么平台销量最高"),
+    ("上个月毛利最高的是啥国家", "上个月毛利最高的是什么国家"),
+    # 咋 / 咋样 / 咋地 (how).
+    ("上个月各品牌毛利咋样", "上个月各品牌毛利怎么样"),
+    ("昨天德国站的订单量咋样了", "昨天德国站的订单量怎么样了"),
+    ("近30天广告花费咋地", "近30天广告花费怎么样"),
+    ("本季度销售额咋样", "本季度销售额怎么样"),
+    ("今年各渠道的销量咋样啊", "今年各渠道的销量怎么样啊"),
+    # 咱 / 咱们 / 咱家 / 俺 (we).
+    ("咱们上周各平台的销售额", "我们上周各平台的销售额"),
+    ("咱家昨天出了多少单", "我们昨天出了多少单"),
+    ("咱各仓库的可售库存还有多少", "我们各仓库的可售库存还有多少"),
+    ("俺们本月的毛利", "我们本月的毛利"),
+    ("俺家英国站近7天的销量", "我们英国站近7天的销量"),
+    # 俩 / 仨 (two, three).
+    ("上个月销量最高的俩国家", "上个月销量最高的两个国家"),
+    ("毛利最低的仨品牌，本月", "毛利最低的三个品牌，本月"),
+    ("近俩礼拜的订单量", "近两周的订单量"),
+    ("最近仨月各部门的销售额", "最近三个月各部门的销售额"),
+    ("昨天订单量排前仨的渠道", "昨天订单量排前三个的渠道"),
+    # 挨个 / 挨个儿 (each one).
+    ("上周各国家的销量，挨个列一下", "上周各国家的销量，分别列一下"),
+    ("各平台本月的毛利挨个儿说说", "各平台本月的毛利分别说说"),
+    ("近7天各渠道订单量，挨着个看看", "近7天各渠道订单量，分别看看"),
+    ("挨个说一下上个月各品牌的销售额", "分别说一下上个月各品牌的销售额"),
+    ("各仓库的在途库存，挨个看看", "各仓库的在途库存，分别看看"),
+    # Days with 儿 (昨儿个, 今儿, 前儿, 明儿), 多会儿, 这会儿.
+    ("昨儿美国站的销售额", "昨天美国站的销售额"),
+    ("各渠道今儿个的订单量", "各渠道今天的订单量"),
+    ("前儿各国家卖了多少件", "前天各国家卖了多少件"),
+    ("Temu昨儿个的毛利", "Temu昨天的毛利"),
+    ("这会儿各仓库还有多少可售库存", "现在各仓库还有多少可售库存"),
+    ("多会儿订单最多？上周哪天订单量最高", "什么时候订单最多？上周哪天订单量最高"),
+    # Over there (那旮旯, 这疙瘩, 那嘎达).
+    ("德国那旮旯上个月的订单量", "德国那边上个月的订单量"),
+    ("上周美国那疙瘩卖了多少钱", "上周美国那边卖了多少钱"),
+    ("加拿大那嘎达近7天的毛利", "加拿大那边近7天的毛利"),
+    ("英国这旮旯本月的销量", "英国这边本月的销量"),
+    ("日本这疙瘩的在途库存", "日本这边的在途库存"),
+    # 整 (do, get the figure), 瞅 (look), 甭 (no need).
+    ("上个月一共整了多少单", "上个月一共做了多少单"),
+    ("给整一下昨天各平台的销售额", "查一下昨天各平台的销售额"),
+    ("本月毛利整个数就行", "本月毛利给个数就行"),
+    ("整下上周英国站的广告花费", "查下上周英国站的广告花费"),
+    ("瞅瞅近7天各品牌的销量", "看看近7天各品牌的销量"),
+    ("上个月各国家的销量，甭算加拿大", "上个月各国家的销量，不用算加拿大"),
+    # In traditional characters.
+    ("昨兒個各國家的銷售額咋樣", "昨天各国家的销售额怎么样"),
+    ("啥平台上個月賣得最好", "什么平台上个月卖得最好"),
+])
+def test_a_northern_question_plans_as_its_mandarin_twin(plan, question, twin):
+    contract = plan(question)
+    assert shape(contract) == shape(plan(twin))
+    said = [t for t in disclosures(contract) if t.startswith(READ_AS)]
+    assert len(said) == 1 and "→" in said[0]
+
+
+@pytest.mark.parametrize("question", [
+    "上个月啥的复购率",             # a figure the catalogue lacks
+    "那个啥，最近咋样",             # no figure, no period
+    "火星那旮旯上个月的销售额",     # a value that does not exist
+    "咱家上个月的点击率",           # a ratio the catalogue has no field for
+    "毛利贼高的品牌有啥",           # a condition on an aggregated figure
+])
+def test_what_the_northern_twin_asks_about_stays_asked(plan, question):
+    assert plan(question)["status"] != "planned"
+
+
+@pytest.mark.parametrize("text,read", [
+    # Intensifiers before an adjective only; 老 stays in its own words.
+    ("卖得贼多", "卖得很多"),
+    ("广告费老贵了", "广告费很贵了"),
+    ("销量忒少", "销量太少"),
+    ("老客户的订单", "老客户的订单"),
+    ("老款的销量", "老款的销量"),
+    ("老板要看", "老板要看"),
+    ("老大", "老大"),
+    # 整 as "whole" and in Mandarin words.
+    ("整个月的销售额", "整个月的销售额"),
+    ("整体毛利", "整体毛利"),
+    ("整下个月的预测", "整下个月的预测"),
+    ("调整了价格", "调整了价格"),
+    ("整个数据集", "整个数据集"),
+    # 儿 opening a word of its own.
+    ("目前儿童类目", "目前儿童类目"),
+    ("一会儿", "一会儿"),
+])
+def test_the_reading_keeps_northern_lookalikes(text, read):
+    assert kestrun._read_writing(text)[0] == read
