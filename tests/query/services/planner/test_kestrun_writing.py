@@ -203,6 +203,8 @@ def test_every_simplified_question_of_the_journeys_reads_as_typed():
     ("前儿各国家卖了多少件", "前天各国家卖了多少件"),
     ("Temu昨儿个的毛利", "Temu昨天的毛利"),
     ("这会儿各仓库还有多少可售库存", "现在各仓库还有多少可售库存"),
+    ("昨个各平台的订单量", "昨天各平台的订单量"),
+    ("今个儿卖了多钱", "今天卖了多少钱"),
     ("多会儿订单最多？上周哪天订单量最高", "什么时候订单最多？上周哪天订单量最高"),
     # Over there (那旮旯, 这疙瘩, 那嘎达).
     ("德国那旮旯上个月的订单量", "德国那边上个月的订单量"),
@@ -216,6 +218,7 @@ def test_every_simplified_question_of_the_journeys_reads_as_typed():
     ("本月毛利整个数就行", "本月毛利给个数就行"),
     ("整下上周英国站的广告花费", "查下上周英国站的广告花费"),
     ("瞅瞅近7天各品牌的销量", "看看近7天各品牌的销量"),
+    ("上周各渠道的毛利，挨个唠唠", "上周各渠道的毛利，分别说说"),
     ("上个月各国家的销量，甭算加拿大", "上个月各国家的销量，不用算加拿大"),
     # In traditional characters.
     ("昨兒個各國家的銷售額咋樣", "昨天各国家的销售额怎么样"),
@@ -257,6 +260,8 @@ def test_what_the_northern_twin_asks_about_stays_asked(plan, question):
     # 儿 opening a word of its own.
     ("目前儿童类目", "目前儿童类目"),
     ("一会儿", "一会儿"),
+    ("今个月", "这个月"),
+    ("赚更多钱", "赚更多钱"),
 ])
 def test_the_reading_keeps_northern_lookalikes(text, read):
     assert kestrun._read_writing(text)[0] == read

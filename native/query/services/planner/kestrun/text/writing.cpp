@@ -63,6 +63,8 @@ const u32 kFigureWord = U"据字值量额目";
 // 整 is Mandarin after these (调整了, 修整下); 儿 opens a word of its own (前儿童).
 const u32 kWholeAfter = U"调修完规平重统工齐休严归";
 const u32 kChildBefore = U"童子女科歌戏";
+// 多钱 is "how much money" alone, "more money" after these (更多钱, 很多钱).
+const u32 kMoreAfter = U"更很好太最许得挺";
 
 const std::vector<Row>& rows() {
     static const std::vector<Row>& table = rt::make_kept<std::vector<Row>>(std::vector<Row>{
@@ -118,6 +120,7 @@ const std::vector<Row>& rows() {
         // Days and times with 儿.
         {U"昨儿个", U"昨天"}, {U"昨儿", U"昨天", U"", kChildBefore}, {U"今儿个", U"今天"}, {U"今儿", U"今天", U"", kChildBefore},
         {U"前儿个", U"前天"}, {U"前儿", U"前天", U"", kChildBefore}, {U"明儿个", U"明天"}, {U"明儿", U"明天", U"", kChildBefore},
+        {U"昨个儿", U"昨天"}, {U"昨个", U"昨天"}, {U"今个儿", U"今天"}, {U"明个儿", U"明天"}, {U"前个儿", U"前天"},
         {U"后儿个", U"后天"}, {U"后儿", U"后天", U"", kChildBefore}, {U"多会儿", U"什么时候"}, {U"这会儿", U"现在"},
         // Very, too, a lot.
         {U"贼拉", U"很", U"", U"", Where::any, kAdjective}, {U"贼", U"很", U"", U"", Where::any, kAdjective},
@@ -129,7 +132,8 @@ const std::vector<Row>& rows() {
         // Doing, looking, not needing.
         {U"整个数", U"给个数", kWholeAfter, kFigureWord}, {U"给整一下", U"查一下"}, {U"整一下", U"查一下", kWholeAfter},
         {U"整一整", U"查一查", kWholeAfter}, {U"整下", U"查下", kWholeAfter, kPeriod}, {U"整了", U"做了", kWholeAfter},
-        {U"瞅", U"看"}, {U"甭", U"不用"},
+        {U"瞅", U"看"}, {U"甭", U"不用"}, {U"唠唠", U"说说"}, {U"唠一下", U"说一下"}, {U"唠下", U"说下"},
+        {U"多钱", U"多少钱", kMoreAfter},
     });
     return table;
 }
