@@ -604,6 +604,18 @@ std::string only_dataset_named(u32view question, py::handle field_rows, py::hand
 
 namespace {
 
+// A field's everyday name right after a code, over 的 or a demonstrative
+// (ED-3001这个SKU, TT-US-01-4001的sku): the code said again, not a field
+// to read (nor to group by); the coverage check owns the noun. A plural
+// (这些SKU, 这两个SKU分别) still reads as the field. A code here
+// holds a hyphen and a digit, or is an ASIN.
+bool restates_code(u32view q, size_t start) {
+    static const rt::Regex& before = rt::make_kept<rt::Regex>(
+        R"re((?<![a-z0-9\-_])(?:(?=[a-z0-9_]*-)(?=[a-z0-9\-_]*[0-9])[a-z0-9][a-z0-9\-_]*[a-z0-9]|b0[a-z0-9]{8})\s*的?\s*(?:这一个|这个|那个|这款|那款|这条|那条|这只|这支|该|此|这|那)?\s*$)re");
+    size_t from = start > 48 ? start - 48 : 0;
+    return before.found_in(q.substr(from, start - from));
+}
+
 SellerReading read_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, const Catalogue& c) {
     SellerReading out;
     out.question = u32(question);
@@ -675,6 +687,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 }
             continue;
         }
+        if (h.name->kind == lexicon::Kind::field && restates_code(q, h.start)) continue;
         Candidate cand{h.start, h.end, u32(), u32(), Kind::named};
         if (h.name->kind == lexicon::Kind::other) {
             cand.kind = Kind::plain;
