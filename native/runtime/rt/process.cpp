@@ -20,6 +20,9 @@ namespace harbex::rt {
 
 namespace {
 
+// How long a wait on a child may go without a look at the caller's signals.
+constexpr int kSignalSliceMs = 50;
+
 double now_seconds() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -266,7 +269,12 @@ ChildResult run_child(const ChildSpec& spec) {
         if (out_read.open()) { out_i = n; fds[n++] = {out_read.fd, POLLIN, 0}; }
         if (err_read.open()) { err_i = n; fds[n++] = {err_read.fd, POLLIN, 0}; }
         if (in_write.open()) { in_i = n; fds[n++] = {in_write.fd, POLLOUT, 0}; }
+        // A signal that came before poll began interrupts nothing: with a
+        // caller to tell, the wait is cut into short slices, each followed
+        // by a look at the caller's pending signals.
+        if (spec.interrupted && (wait_ms < 0 || wait_ms > kSignalSliceMs)) wait_ms = kSignalSliceMs;
         int ready = poll(fds, static_cast<nfds_t>(n), wait_ms);
+        if (ready == 0 && spec.interrupted && spec.interrupted()) return stop(false);
         if (ready < 0) {
             if (errno == EINTR) {
                 if (spec.interrupted && spec.interrupted()) return stop(false);
@@ -306,8 +314,8 @@ ChildResult run_child(const ChildSpec& spec) {
         }
         if (limited && now_seconds() >= deadline) return stop(true);
         timespec ts{0, sleep_ns};
-        if (nanosleep(&ts, nullptr) != 0 && errno == EINTR && spec.interrupted && spec.interrupted())
-            return stop(false);
+        nanosleep(&ts, nullptr);
+        if (spec.interrupted && spec.interrupted()) return stop(false);
         if (sleep_ns < 20000000) sleep_ns *= 2;
     }
 }

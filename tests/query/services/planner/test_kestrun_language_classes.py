@@ -211,6 +211,25 @@ CLASS_WORDINGS = {
                 ("感恩", "e"), ("plz", "e"), ("ok", "e"), ("照旧", "e")],
     "emoji and signature": [("🙏", "e"), ("👍👍", "e"), ("😂", "s"), ("—小王", "e"), ("——老李", "e"), ("-- 张敏", "e"),
                             ("~阿强", "e")],
+    "who asked me to ask": [("经理让我做月报", "se"), ("主管叫我整理周报", "s"), ("组长说要看", "se"),
+                            ("领导安排我写个复盘", "s"), ("老板让我查一下", "S")],
+    "why and by when": [("因为老板下午要开会", "s"), ("由于明早要交周报", "s"), ("因为要写进汇报里", "e"),
+                        ("因为经理晚上要做复盘", "se"), ("毕竟要给财务对账", "e")],
+    "doubting the question": [("我不太确定这么问对不对", "se"), ("不知道这样问行不行", "se"),
+                              ("我也不清楚能不能一次拉出来", "e"), ("不知道可不可以直接导出来", "e"),
+                              ("我怕看错了", "e"), ("担心算错", "e"), ("生怕自己理解错", "e"),
+                              ("想确认一下", "s"), ("我想核对下数字对不对", "e"), ("确认一下数据准不准", "e"),
+                              ("可能有点笨的问题", "s"), ("也许是个很基础的问题", "s")],
+    "if it suits you": [("如果方便的话", "s"), ("要是有空的话", "se"), ("假如可以的话", "s"), ("若您有时间", "s"),
+                        ("如果不麻烦的话", "s")],
+    "whom I answer, what I write": [("我要回复采购那边", "e"), ("得回一下财务", "e"), ("要反馈给运营那边", "e"),
+                                    ("我在写大促的总结", "e"), ("正在做活动复盘", "e"), ("我们在准备推广总结", "e")],
+    "back from away": [("出差一周刚回来", "s"), ("休假回来补一下课", "s"), ("我回来了", "s"), ("请假三天刚回来", "s"),
+                       ("刚休完年假回来", "s"), ("前阵子在培训才回来", "s"), ("一直没顾上", "s"), ("补补课", "s")],
+    "for a client": [("客户周报", "s"), ("客户要看", "e"), ("客户想了解", "s"), ("给客户看", "e"), ("客户那边在问", "e"),
+                     ("甲方要看", "e"), ("发给客户过目", "e")],
+    "sentence-end tags": [("lah", "e"), ("leh", "e"), ("lor", "e"), ("meh", "e"), ("hor", "e"), ("anot", "e"),
+                          ("is it", "e"), ("ok?", "e"), ("can or not", "e")],
     "formal words": [("统计区间：", "S"), ("时间范围为", "S"), ("根据即时综合数据集", "s"), ("基于现有数据", "s"),
                      ("具体数值", "e"), ("相关数据", "e"), ("统计时段：", "S"), ("查询时间为", "S")],
 }
@@ -270,6 +289,17 @@ STILL_ASKED = [
     "上周各国家的销售额，粗略估一下转化率",
     "上周销量100以上的国家",                 # 以上 of a condition is no closing word
     "上周各国家的销售额，有空再看下ROAS",
+    # the audience is language, what it asks to see is content
+    "上个月各广告活动的广告花费，客户要看投放回报",   # a return on the spend: a ratio with no field
+    "客户要看上周的转化率",
+    "上周各国家的销售额，主管让我看ROI",
+    "按客户统计上周销量",                          # 客户 as a grouping no dataset has
+    "上周哪个客户买得最多",
+    "Lazada这个客户上周的销售额",                   # an unknown value before 客户
+    "因为老板要看ROAS，上周各国家的销售额",
+    "我怕看错了，上周各国家的退货率",
+    "我出差回来了，上周Lazada的销量",
+    "上周各国家的销售额 lah，ROAS 几多",
 ]
 
 
@@ -324,6 +354,14 @@ PLANS = [
     ("上个月销售额原币和折人民币", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),
     ("上个月销售额，原币和人民币两个口径", (O, ["price_original", "price"], ["currency"], [], *NO_ORDER, ["CNY"])),
     ("上个月的原币销售额", (O, ["price_original"], ["currency"], [], *NO_ORDER, [None])),
+    # a client's brand or a named client is the brand, filtered or grouped; 客户 itself is language
+    ("星遥这家客户上周的销量", (I, ["order_qty"], [], [("brand_name", "=", "星遥")], *NO_ORDER, [None])),
+    ("所有客户的品牌上周的毛利对比", (I, ["gross_profit"], ["brand_name"], [], *NO_ORDER, [None])),
+    ("客户月报：Aurora上个月的销售额", (I, ["price"], [], [("brand_name", "=", "Aurora")], *NO_ORDER, [None])),
+    ("上个月各平台的销量，客户要看分平台表现", (I, ["order_qty"], ["platform_name"], [], *NO_ORDER, [None])),
+    # the pieces ordered, in English
+    ("order quantity last week", (I, ["order_qty"], [], [], *NO_ORDER, [None])),
+    ("last month order qty by brand", (I, ["order_qty"], ["brand_name"], [], *NO_ORDER, [None])),
 ]
 
 

@@ -1,5 +1,6 @@
-"""Half-SQL typed by analysts: each clause kind, in several orders and mixed
-with Chinese, is planned as its Chinese twin; what the reader is unsure of
+"""Half-SQL typed by analysts, and labelled slots sent by agents (指标：…；
+维度：…): each clause or slot kind, in several orders and mixed with Chinese,
+is planned as its Chinese twin; what the reader is unsure of
 (an unknown column, having, avg, like, or, count(*), nested parentheses, a
 value that does not exist, a grouping with no figure) stays asked. A few are
 judged by their answers over the sample database."""
@@ -105,6 +106,43 @@ ASKED = [
     "by 品牌 上个月",
 ]
 
+# Labelled slots, as an agent or a form sends them: (request, its Chinese twin), by slot kind.
+SLOTS = {
+    "figures and groupings": [
+        ("指标：订单量；维度：国家；时间：上周", "上周各国家订单量"),
+        ("维度: 品牌, 平台; 指标: 毛利; 时间: 近30天", "近30天按品牌和平台 毛利"),
+        ("metrics=销量、销售额 | dims=部门 | period=上个月", "上个月各部门销量和销售额"),
+        ("metric: ad_spend\ndimension: campaign\ntime: 上周", "上周各广告活动广告花费"),
+        ('{"metrics": ["毛利", "订单量"], "group_by": ["渠道"], "time": "近7天"}', "近7天各渠道毛利和订单量"),
+        ("时间=本月&指标=销量&维度=日期", "本月按日销量"),
+    ],
+    "filters": [
+        ("指标：订单量；筛选：平台=Temu；时间：上个月", "上个月Temu订单量"),
+        ("filter: 国家!=德国; metric: 销量; period: 上周", "上周不含德国的销量"),
+        ("指标：毛利；条件：国家=Japan；时间：近30天", "近30天日本毛利"),
+        ("筛选：部门=一部,三部；指标：销售额；维度：部门；时间：上月", "上月 部门为一部和三部 按部门 销售额"),
+        ("指标=销量&filter=品牌=星遥&时间=本月", "本月星遥销量"),
+        ("指标：销售额｜筛选：国家=美国 且 平台=Walmart｜时间：上周", "上周美国Walmart销售额"),
+    ],
+    "sort and limit": [
+        ("指标：毛利；维度：国家；时间：上月；排序：降序；条数：3", "上月各国家毛利从高到低前3"),
+        ("metric: 订单量 | dimension: 平台 | period: 近7天 | sort: asc", "近7天各平台订单量从低到高"),
+        ("维度：品牌；指标：销量；排序：销量从高到低；top：5；时间：上周", "上周各品牌销量从高到低前5"),
+        ("指标：销售额；维度：部门；时间：本月；limit: 2; order: desc", "本月各部门销售额从高到低前2"),
+        ("指标：广告花费；维度：广告组；时间：上月；排序：升序；条数：前4", "上月各广告组广告花费从低到高前4"),
+    ],
+}
+# Slots that stay asked: a figure or a value the catalogue lacks, an unknown label, a condition
+# on a figure, a limit not a number, a grouping with no figure.
+SLOTS_ASKED = [
+    "指标：转化率；时间：上月",
+    "指标：销量；颜色：红色；时间：上周",
+    "指标：订单量；筛选：订单量>50；维度：国家；时间：上月",
+    "指标：毛利；筛选：平台=Shopee；时间：上周",
+    "维度：仓库；时间：当前",
+    "指标：销量；条数：全部；时间：上周",
+]
+
 # Judged by answers.
 CASES = [
     C("select 国家, sum(订单量) 上周 group by 国家 order by 订单量 desc limit 2", "q", "IO",
@@ -113,6 +151,10 @@ CASES = [
       S_QTY.replace("{w}", "{w} AND country_name NOT IN ('美国', '日本')"), "上月"),
     C("where 平台 = Walmart sum 订单量 近7天", "q", "IO", S_ORDERS.replace("{w}", "{w} AND platform_name = 'Walmart'"),
       "近7天"),
+    C("指标：订单量；维度：国家；时间：上周；排序：降序；条数：2", "q", "IO",
+      by("country_name", "orders", order=" ORDER BY 2 DESC", limit=" LIMIT 2"), "上周"),
+    C("metric=销量 | filter=国家!=美国 | period=上个月", "q", "IO",
+      S_QTY.replace("{w}", "{w} AND country_name NOT IN ('美国')"), "上月"),
 ]
 
 
@@ -134,15 +176,16 @@ def planned():
         yield lambda q: entry.run_plan(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
 
 
-@pytest.mark.parametrize("kind", sorted(TWINS))
-def test_clauses_plan_as_their_chinese_twin(kind, planned):
-    for sql, twin in TWINS[kind]:
+@pytest.mark.parametrize("table, kind", [(TWINS, k) for k in sorted(TWINS)] + [(SLOTS, k) for k in sorted(SLOTS)],
+                         ids=lambda v: v if isinstance(v, str) else "")
+def test_requests_plan_as_their_chinese_twin(table, kind, planned):
+    for request, twin in table[kind]:
         chinese = shape(planned(twin))
         assert isinstance(chinese, dict), (twin, chinese)
-        assert shape(planned(sql)) == chinese, sql
+        assert shape(planned(request)) == chinese, request
 
 
-@pytest.mark.parametrize("question", ASKED)
+@pytest.mark.parametrize("question", ASKED + SLOTS_ASKED)
 def test_unsure_clauses_stay_asked(question, planned):
     assert planned(question)["status"] != "planned"
 
@@ -151,6 +194,13 @@ def test_a_reading_is_disclosed(planned):
     contract = planned("销量 where 品牌 != 星遥 上月")
     assert contract["status"] == "planned"
     assert any("「where 品牌 != 星遥」按「不含星遥」" in t
+               for t in contract["answer_contract"]["required_disclosures_zh"])
+
+
+def test_a_slot_reading_is_disclosed(planned):
+    contract = planned("指标：销量；筛选：国家!=英国；时间：上月")
+    assert contract["status"] == "planned"
+    assert any("「筛选：国家!=英国」按「不含英国」" in t
                for t in contract["answer_contract"]["required_disclosures_zh"])
 
 

@@ -205,3 +205,61 @@ def test_the_form_reads_as_its_window(question, expected, today):
     window, _, unread = read(question, today)
     assert window == iso(want), question
     assert unread == [], question
+
+
+def last_days(t, n):
+    return t - (n - 1) * DAY, t
+
+
+# Words that catch up on a span: 这 and a count is the span that ends today
+# (whatever the user says about being away before it), a start with 自/从
+# and 起/开始 runs to today, a comparison with 之前/此前/往前 is the period
+# before, and the spoken 前儿个 is the day before yesterday.
+CATCH_UP = [
+    ("这两周各品牌的销量", lambda t: last_days(t, 14)),
+    ("这10天的订单量", lambda t: last_days(t, 10)),
+    ("这半个月的毛利", lambda t: last_days(t, 15)),
+    ("近半个月各国家的销售额", lambda t: last_days(t, 15)),
+    ("我不在的这三周，广告花费多少", lambda t: last_days(t, 21)),
+    ("出差这两周里各平台的销量", lambda t: last_days(t, 14)),
+    ("休假的这5天订单有多少", lambda t: last_days(t, 5)),
+    ("我们离开这一个月的销售额", lambda t: last_days(t, 30)),
+    ("自12月14日起的销量", lambda t: (latest_day(t, 12, 14), t)),
+    ("从上周一开始的订单量", lambda t: (monday(t, 1), t)),
+    ("从国庆开始到现在的毛利", lambda t: (latest_day(t, 10, 1), t)),
+    ("自上个月15号起各品牌的销售额", lambda t: (month_of(t, 1)[0] + 14 * DAY, t)),
+    ("打从3月1日起的广告费", lambda t: (latest_day(t, 3, 1), t)),
+    ("前儿个的订单量", lambda t: (t - 2 * DAY, t - 2 * DAY)),
+    ("前儿各平台卖了多少", lambda t: (t - 2 * DAY, t - 2 * DAY)),
+    ("大前儿个的毛利", lambda t: (t - 3 * DAY, t - 3 * DAY)),
+]
+
+
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,expected", CATCH_UP, ids=[q for q, _ in CATCH_UP])
+def test_catching_up_on_a_span(question, expected, today):
+    window, _, unread = read(question, today)
+    assert unread == [], question
+    assert window == iso(expected(today)), question
+
+
+# 这一周 and 这一天 stay this week and today.
+@pytest.mark.parametrize("today", DAYS, ids=str)
+def test_this_one_week_is_this_week(today):
+    assert read("这一周的销量", today)[0] == iso((monday(today), today))
+
+
+@pytest.mark.parametrize("today", DAYS, ids=str)
+@pytest.mark.parametrize("question,back", [
+    ("上周各品牌的销售额，和之前一周比一下", 7),
+    ("上周毛利与此前一周相比", 7),
+    ("上周的广告费跟往前一周比", 7),
+    ("近7天订单和之前7天对比", 7),
+    ("近两周销量跟之前两周比", 14),
+])
+def test_the_period_before_said_with_earlier(question, back, today):
+    window, comparison, unread = read(question, today)
+    assert unread == [], question
+    start, end = (D.fromisoformat(d) for d in window)
+    assert comparison and comparison["type"] == "period_over_period", question
+    assert (comparison["start"], comparison["end"]) == iso((start - back * DAY, end - back * DAY)), question

@@ -63,7 +63,7 @@ inline constexpr Gate half_year{{kLatin | of(U'半'), kDigit | of(U'年')}};
 inline constexpr Gate whole_year{{kTwo, of(U'年')}};
 inline constexpr Gate year_to_date{{kY | of(U'年'), kY | any(U"今本初")}};
 inline constexpr Gate last_year{{of(U'年'), any(U"去上前")}};
-inline constexpr Gate last_n_units{{any(U"近最前过"), kLatin | any(U"天日周季月年")}};
+inline constexpr Gate last_n_units{{any(U"近最前过这"), kLatin | any(U"天日周季月年")}};
 inline constexpr Gate three_days_ago{{of(U'前'), any(U"天日")}};
 inline constexpr Gate two_days_ago{{of(U'前'), any(U"天日")}};
 inline constexpr Gate yesterday{{of(U'昨')}};

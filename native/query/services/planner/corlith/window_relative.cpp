@@ -72,15 +72,46 @@ void check_count(int64_t n, Unit unit, Date today, u32view words) {
               "时间表述「" + rt::to_utf8(rt::from_u32(words)) + "」超出可计算的日期范围（公元1年至9999年）：date value out of range");
 }
 
+// 我不在的这两周, 离开这14天, 休假的这一个月: words before 这 that say the
+// span is the one the user was away; they add nothing to its days. The
+// start of the words, or `at` when there are none.
+size_t away_words(u32view text, size_t at) {
+    static constexpr u32view words[] = {U"不在", U"离开", U"出差", U"休假", U"请假", U"放假", U"没来", U"没在", U"走了", U"不在家",
+                                        U"不在公司", U"外出"};
+    size_t k = at;
+    while (k > 0 && rt::is_space(text[k - 1])) --k;
+    if (k > 0 && text[k - 1] == U'的') --k;
+    for (u32view word : words)
+        if (k >= word.size() && text.compare(k - word.size(), word.size(), word) == 0) {
+            size_t f = k - word.size();
+            // 我不在的, 我们离开: who was away.
+            for (u32view who : {u32view(U"我们"), u32view(U"咱们"), u32view(U"我"), u32view(U"咱")})
+                if (f >= who.size() && text.compare(f - who.size(), who.size(), who) == 0) {
+                    f -= who.size();
+                    break;
+                }
+            return f;
+        }
+    return at;
+}
+
 std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     if (!gate::last_n_units.open(cues)) return std::nullopt;
     auto m = grammar().last_n_units.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
+    // 近半个月, 这半个月: the last fifteen days.
+    if (m->matched("hm")) {
+        constexpr int64_t half_month = 15;
+        return up_to_today(today, half_month, L::kRecent + std::string("半个月（按") + dec(half_month) + "天计，含今天）").with(*m);
+    }
     // Counts saturate (calendar.hpp) far below where these products wrap,
     // and any saturated count leaves the calendar.
-    auto n = num(m->group(1));
+    auto n = num(m->group(2));
     if (!n || *n == 0) return std::nullopt;
-    const u32 unit = folded_unit(m->group(2));
+    const u32 unit = folded_unit(m->group(3));
+    // 这两周, 这14天, 这一个月: the span that ends today; 这一周 and 这一天
+    // are this week and today, read by their own rules.
+    if (m->matched("this") && *n == 1 && unit != U"个月") return std::nullopt;
     // 前三季度 names the first quarters of a year as often as the last ones:
     // not read, so asked.
     if (unit == U"季度" && text[m->start()] == U'前') return std::nullopt;
@@ -103,6 +134,12 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
         return up_to_today(today, days, L::kRecent + dec(*n) + "年半（按" + dec(days) + "天计，含今天）").with(*m);
     }
     check_count(*n, u, today, m->group());
+    if (m->matched("this")) {
+        // 这两周里, 这14天内: the span itself.
+        size_t end = m->end();
+        if (end < text.size() && (text[end] == U'里' || text[end] == U'内')) ++end;
+        return recent_window(*n, u, today).with(away_words(text, m->start()), end);
+    }
     return recent_window(*n, u, today).with(*m);
 }
 
@@ -520,6 +557,38 @@ Window run_to_today(u32view text, Date today, Window w) {
         for (size_t i = first; i < last && !joined; ++i) joined = text[i] == U'到' || text[i] == U'至';
         if (joined) return std::move(w).with(last, k + n);
     }
+    // 自12月14日起, 从国庆开始, 打从上周一起: a start with no end runs to today.
+    // 自X起至Y has its end after it, and is left to the range rules.
+    {
+        size_t first = w.words.at[0].first;
+        for (uint8_t i = 0; i < w.words.count; ++i) first = std::min<size_t>(first, w.words.at[i].first);
+        size_t f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        size_t said = 0;
+        if (text.compare(k, 2, U"开始") == 0) said = 2;
+        else if (k < text.size() && text[k] == U'起' && text.compare(k, 2, U"起来") != 0) said = 1;
+        if (said && text.compare(k + said, 2, U"以来") == 0) said += 2;
+        size_t after = k + said;
+        while (after < text.size() && rt::is_space(text[after])) ++after;
+        // 从12月1号开始到现在: the end said after the start is today.
+        for (u32view tail : tails)
+            if (said && text.compare(after, tail.size(), tail) == 0) {
+                said = after + tail.size() - k;
+                after = k + said;
+                break;
+            }
+        const bool ends_later = after < text.size() && (text[after] == U'到' || text[after] == U'至' || text[after] == U'止');
+        if (said && f > 0 && (text[f - 1] == U'自' || text[f - 1] == U'从') && !ends_later) {
+            if (*w.end != today) {
+                const size_t noted = w.label.find(L::kNoteOpen);
+                w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）" +
+                          (noted == std::string::npos ? std::string() : w.label.substr(noted));
+                w.end = today;
+            }
+            w.words.add(f - 1, first);
+            return std::move(w).with(last, k + said);
+        }
+    }
     for (u32view tail : tails) {
         if (text.compare(k, tail.size(), tail) != 0) continue;
         // 至今年2月: 至 and a period of this year, not 至今.
@@ -612,6 +681,14 @@ Window relative_rules(u32view text, Date today, Cues cues) {
         }
     if (auto w = last_n_units(text, today, cues)) return *std::move(w);
 
+    // 前儿个, 大前儿: the spoken 前天 and 大前天 (儿 is no cue: a literal check).
+    if (cues.has(cue::of(U'前')))
+        for (size_t k = text.find(U"前儿"); k != u32view::npos; k = text.find(U"前儿", k + 1)) {
+            if (k + 2 < text.size() && text[k + 2] == U'童') continue;  // 之前儿童用品
+            const size_t end = k + 2 + (k + 2 < text.size() && text[k + 2] == U'个');
+            if (k > 0 && text[k - 1] == U'大') return single_day(add_days(today, -3), L::kThreeDaysAgo).with(k - 1, end);
+            return single_day(add_days(today, -2), L::kTwoDaysAgo).with(k, end);
+        }
     if (auto m = find(gate::three_days_ago, g.three_days_ago)) return single_day(add_days(today, -3), L::kThreeDaysAgo).with(*m);
     if (auto m = find(gate::two_days_ago, g.two_days_ago)) return single_day(add_days(today, -2), L::kTwoDaysAgo).with(*m);
     if (auto m = find(gate::yesterday, g.yesterday)) return named_window(Named::yesterday, today).with(*m);

@@ -77,6 +77,8 @@ const RawName kNames[] = {
     {"quantity", "销量", M},
     {"quantity sold", "销量", M},
     {"qty", "销量", M},
+    {"order qty", "销量", M},      // the pieces ordered, not the orders
+    {"order quantity", "销量", M},
     {"sales volume", "销量", M},
     {"pcs", "销量", M},
     // ---- 订单量: orders, counted

@@ -215,6 +215,16 @@ class Reader {
 
     const std::vector<Edit>& edits() const { return edits_; }
 
+    // The name a whole stretch gives (one token: 销售额, ad_spend, 日期), read
+    // as a clause's column is.
+    std::optional<Name> name_of(u32view text) {
+        std::vector<Tok> saved = std::move(t_);
+        t_ = tokens(text, coverage_words::fold(text));
+        std::optional<Name> n = t_.size() == 1 ? name_at(0) : std::nullopt;
+        t_ = std::move(saved);
+        return n;
+    }
+
   private:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
@@ -595,11 +605,317 @@ class Reader {
     }
 };
 
+// Labelled slots, as an agent or a form sends them (指标：销售额；维度：平台；
+// 时间：上月, metric=sales&period=上周, {"指标": "销售额", "维度": ["平台"]}):
+// each slot is a clause, its label owned and its values written as the
+// wording the readers understand. A slot whose label is not known, or a
+// value not read, stays as typed, so that it is asked.
+enum class Slot { metric, dimension, time, filter, sort, limit, currency };
+
+const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
+    static const std::vector<std::pair<u32, Slot>>& labels =
+        rt::make_kept<std::vector<std::pair<u32, Slot>>>([] {
+            std::vector<std::pair<u32, Slot>> out;
+            auto put = [&](Slot s, std::initializer_list<const char*> words) {
+                for (const char* w : words) out.emplace_back(rt::u8to32(w), s);
+            };
+            put(Slot::metric, {"指标", "指标名", "度量", "指标项", "查询指标", "metric", "metrics", "measure",
+                               "measures", "kpi", "kpis", "指標"});
+            put(Slot::dimension, {"维度", "分组", "分组维度", "拆分", "按", "group by", "group_by", "groupby",
+                                  "dimension", "dimensions", "dim", "dims", "breakdown", "split by", "維度"});
+            put(Slot::time, {"时间", "时间范围", "日期范围", "统计时间", "时间段", "周期", "统计周期", "期间", "time",
+                             "period", "date range", "date_range", "time range", "time_range", "timeframe",
+                             "range", "window", "時間"});
+            put(Slot::filter, {"筛选", "过滤", "条件", "筛选条件", "过滤条件", "范围", "filter", "filters", "where",
+                               "condition", "conditions", "篩選"});
+            put(Slot::sort, {"排序", "排序方式", "排序规则", "顺序", "sort", "sort by", "sort_by", "order",
+                             "order by", "order_by", "ordering"});
+            put(Slot::limit, {"条数", "行数", "返回条数", "显示条数", "取前", "前几", "限制", "limit", "top", "rows",
+                              "top n", "top_n", "條數"});
+            put(Slot::currency, {"币种", "货币", "币别", "currency", "幣種"});
+            std::stable_sort(out.begin(), out.end(),
+                             [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+            return out;
+        }());
+    return labels;
+}
+
+bool slot_sep(char32_t c) { return c == U'：' || c == U':' || c == U'='; }
+bool slot_break(char32_t c) {
+    return c == U'；' || c == U';' || c == U'|' || c == U'\n' || c == U'\r' || c == U'，' || c == U',' ||
+           c == U'&' || c == U'{' || c == U'}' || c == U'、';
+}
+bool slot_pad(char32_t c) { return rt::is_space(c) || is_quote(c) || c == U'{' || c == U'[' || c == U'}' || c == U']'; }
+
+struct SlotAt {
+    Slot slot;
+    size_t start, value;  // where the label starts, where its value starts
+};
+
+// A label and its separator at i (quotes and spaces around them allowed).
+std::optional<SlotAt> slot_at(u32view f, size_t i) {
+    size_t start = i;
+    while (i < f.size() && slot_pad(f[i])) ++i;
+    for (const auto& [label, slot] : slot_labels()) {
+        if (f.substr(i, label.size()) != label) continue;
+        size_t j = i + label.size();
+        if (j < f.size() && rt::is_ascii_alnum(f[j]) && rt::is_ascii_letter(label.back())) continue;
+        while (j < f.size() && (rt::is_space(f[j]) || is_quote(f[j]))) ++j;
+        if (j >= f.size() || !slot_sep(f[j])) continue;
+        ++j;
+        while (j < f.size() && slot_pad(f[j])) ++j;
+        return SlotAt{slot, start, j};
+    }
+    return std::nullopt;
+}
+
+u32 trimmed(u32view v) {
+    size_t a = 0, b = v.size();
+    while (a < b && (slot_pad(v[a]) || slot_break(v[a]))) ++a;
+    while (b > a && (slot_pad(v[b - 1]) || slot_break(v[b - 1]))) --b;
+    return u32(v.substr(a, b - a));
+}
+
+// V, W / V、W / ["V", "W"] / V/W: the items, trimmed.
+std::vector<u32> slot_items(u32view v) {
+    std::vector<u32> out;
+    size_t from = 0;
+    for (size_t i = 0; i <= v.size(); ++i) {
+        if (i < v.size() && !(v[i] == U',' || v[i] == U'，' || v[i] == U'、' || v[i] == U'/' || v[i] == U'|'))
+            continue;
+        u32 item = trimmed(v.substr(from, i - from));
+        if (!item.empty()) out.push_back(item);
+        from = i + 1;
+    }
+    return out;
+}
+
+u32 english_country(const u32& v) {
+    u32 folded = coverage_words::fold(v);
+    for (const EnglishCountry& c : kEnglishCountries) {
+        for (const char32_t* name : c.names)
+            if (folded == name) return c.value;
+        for (const char32_t* code : c.codes)
+            if (v == code) return c.value;
+    }
+    return v;
+}
+
+bool has(u32view text, const char32_t* w) { return text.find(w) != u32view::npos; }
+
+class SlotReader {
+  public:
+    SlotReader(Reader& names) : names_(names) {}
+
+    // A name as the wording writes it; as typed where no name gives it.
+    u32 name(const u32& item, N* kind = nullptr) {
+        auto n = names_.name_of(item);
+        if (kind) *kind = n ? n->kind : N::field;
+        if (!n) return item;
+        return n->out;
+    }
+
+    u32 metrics(u32view v) {
+        u32 out;
+        for (const u32& item : slot_items(v)) {
+            u32 m = name(item);
+            if (first_metric_.empty()) first_metric_ = m;
+            out += (out.empty() ? U"" : U"和") + m;
+        }
+        return out;
+    }
+
+    u32 dimensions(u32view v) {
+        std::vector<u32> parts;
+        for (const u32& item : slot_items(v)) parts.push_back(name(item));
+        if (parts.empty()) return u32(v);
+        u32 out = U"按";
+        for (size_t i = 0; i < parts.size(); ++i) out += (i ? U"和" : U"") + parts[i];
+        return out;
+    }
+
+    // F=V, F!=V, F=V,W; several joined by 且, and, &&; anything else (a
+    // comparison, a figure, an unknown field) as typed.
+    u32 filters(u32view v) {
+        std::vector<u32> conds;
+        size_t from = 0;
+        auto cut = [&](size_t i, size_t skip) {
+            conds.push_back(trimmed(v.substr(from, i - from)));
+            from = i + skip;
+        };
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i] == U'且' || v[i] == U'；' || v[i] == U';') cut(i, 1);
+            else if (v.substr(i, 5) == U" and " || v.substr(i, 5) == U" AND ") cut(i, 5);
+            else if (v.substr(i, 2) == U"&&") cut(i, 2);
+            else if ((v[i] == U',' || v[i] == U'，') && i + 1 < v.size()) {
+                // a comma opens another condition where an operator follows before the next comma
+                size_t e = i + 1;
+                while (e < v.size() && v[e] != U',' && v[e] != U'，') ++e;
+                u32view next = v.substr(i + 1, e - i - 1);
+                if (has(next, U"=") || has(next, U"<>") || has(next, U"≠") || has(next, U"不含") ||
+                    has(next, U"不是") || has(next, U"排除"))
+                    cut(i, 1);
+            }
+        }
+        cut(v.size(), 0);
+        u32 out;
+        for (const u32& c : conds) {
+            if (c.empty()) continue;
+            out += (out.empty() ? U"" : U"，") + condition(c);
+        }
+        return out;
+    }
+
+    u32 condition(const u32& c) {
+        static const std::vector<std::pair<u32, bool>> ops = {
+            {U"!=", false}, {U"<>", false}, {U"≠", false}, {U"==", true}, {U"=", true}};
+        for (const auto& [op, equal] : ops) {
+            size_t at = c.find(op);
+            if (at == u32::npos) continue;
+            u32 field = trimmed(u32view(c).substr(0, at));
+            u32view rest = u32view(c).substr(at + op.size());
+            while (!rest.empty() && rt::is_space(rest[0])) rest.remove_prefix(1);
+            // The values end at a space: what follows is no part of them (国家=美国 上月).
+            u32 after;
+            auto listing = [](char32_t x) { return x == U',' || x == U'，' || x == U'、' || x == U'/'; };
+            for (size_t sp = 0; sp < rest.size(); ++sp) {
+                if (!rt::is_space(rest[sp])) continue;
+                size_t next = sp;
+                while (next < rest.size() && rt::is_space(rest[next])) ++next;
+                if ((sp > 0 && listing(rest[sp - 1])) || (next < rest.size() && listing(rest[next]))) continue;
+                after = U" " + trimmed(rest.substr(sp));
+                rest = rest.substr(0, sp);
+                break;
+            }
+            if (has(rest, U"=") || has(rest, U">") || has(rest, U"<")) return c;
+            auto n = names_.name_of(field);
+            if (!n || n->kind != N::field) return c;
+            std::vector<u32> vs = slot_items(rest);
+            if (vs.empty()) return c;
+            u32 joined;
+            for (const u32& x : vs) joined += (joined.empty() ? U"" : U"和") + english_country(x);
+            bool chinese = std::any_of(field.begin(), field.end(), [](char32_t x) { return x >= 0x80; });
+            return (equal ? (chinese ? field : n->label) + U"为" + joined : U"不含" + joined) + after;
+        }
+        return c;
+    }
+
+    // 降序 / desc / 销售额降序 / 按毛利从低到高; with no figure, the slot's first figure.
+    // This and the next two give "" for a value they do not read.
+    u32 sort(u32view v) {
+        static const std::vector<std::pair<u32, bool>> words = {
+            {U"从高到低", false}, {U"由高到低", false}, {U"高到低", false}, {U"descending", false},
+            {U"降序", false},     {U"倒序", false},     {U"desc", false},   {U"从低到高", true},
+            {U"由低到高", true},  {U"低到高", true},    {U"ascending", true}, {U"升序", true},
+            {U"正序", true},      {U"asc", true}};
+        u32 f = coverage_words::fold(v);
+        for (const auto& [w, ascending] : words) {
+            size_t at = f.find(w);
+            if (at == u32::npos || at + w.size() != f.size()) continue;
+            u32 rest = trimmed(u32view(v).substr(0, at));
+            if (!rest.empty() && rest[0] == U'按') rest = trimmed(u32view(rest).substr(1));
+            u32 m;
+            if (rest.empty()) m = first_metric_;
+            else {
+                N kind;
+                m = name(rest, &kind);
+                if (kind != N::metric) return u32();
+            }
+            if (m.empty()) return u32();
+            return m + (ascending ? U"从低到高" : U"从高到低");
+        }
+        return u32();
+    }
+
+    static u32 limit(u32view v) {
+        u32 f = coverage_words::fold(v);
+        size_t a = 0;
+        for (const char32_t* w : {U"前", U"top"})
+            if (u32view(f).substr(0, std::char_traits<char32_t>::length(w)) == w)
+                a = std::char_traits<char32_t>::length(w);
+        u32 digits = trimmed(u32view(f).substr(a));
+        while (!digits.empty() && (digits.back() == U'条' || digits.back() == U'个' || digits.back() == U'名'))
+            digits.pop_back();
+        if (digits.empty() || digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), rt::is_ascii_digit))
+            return u32();
+        return U"前" + digits;
+    }
+
+    static u32 currency(u32view v) { return v.empty() ? u32() : U"用" + u32(v); }
+
+    const u32& first_metric() const { return first_metric_; }
+
+  private:
+    Reader& names_;
+    u32 first_metric_;
+};
+
+// The labelled slots of a question that opens with one, read; nullopt when
+// it does not.
+std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& names) {
+    auto first = slot_at(f, 0);
+    if (!first) return std::nullopt;
+    std::vector<SlotAt> slots{*first};
+    for (size_t i = first->value; i < f.size(); ++i) {
+        if (!slot_break(f[i])) continue;
+        if (auto s = slot_at(f, i + 1)) {
+            s->start = i;
+            slots.push_back(*s);
+            i = s->value - 1;
+        }
+    }
+    // A sort naming no figure takes the figures' slot, wherever it stands.
+    SlotReader r(names);
+    std::vector<u32> values(slots.size());
+    for (size_t k = 0; k < slots.size(); ++k) {
+        size_t end = k + 1 < slots.size() ? slots[k + 1].start : f.size();
+        values[k] = trimmed(raw.substr(slots[k].value, end - slots[k].value));
+        if (slots[k].slot == Slot::metric) r.metrics(values[k]);
+    }
+    std::vector<Edit> edits;
+    for (size_t k = 0; k < slots.size(); ++k) {
+        size_t end = k + 1 < slots.size() ? slots[k + 1].start : f.size();
+        const u32& v = values[k];
+        u32 text;
+        switch (slots[k].slot) {
+            case Slot::metric: text = SlotReader(names).metrics(v); break;
+            case Slot::dimension: text = r.dimensions(v); break;
+            case Slot::time: text = v; break;
+            case Slot::filter: text = r.filters(v); break;
+            case Slot::sort: text = r.sort(v); break;
+            case Slot::limit: text = SlotReader::limit(v); break;
+            case Slot::currency: text = SlotReader::currency(v); break;
+        }
+        // A sort, a limit or a currency not read stays as typed, its label too (排序：按国家 is no grouping).
+        bool bare = slots[k].slot == Slot::sort || slots[k].slot == Slot::limit || slots[k].slot == Slot::currency;
+        if (bare && text.empty()) continue;
+        if (k + 1 < slots.size()) text += U"，";
+        edits.push_back({k == 0 ? 0 : slots[k].start, end, std::move(text)});
+    }
+    return edits;
+}
+
 }  // namespace
 
-QueryReading read_query_syntax(u32view question, py::handle adapter) {
+namespace {
+
+void apply(u32view question, const std::vector<Edit>& edits, QueryReading& out) {
+    size_t at = 0;
+    for (const Edit& e : edits) {
+        out.question += question.substr(at, e.start - at);
+        out.question += e.text;
+        u32view read = e.text;
+        while (!read.empty() && read[0] == U'，') read.remove_prefix(1);  // the pause before a condition
+        while (!read.empty() && read.back() == U'，') read.remove_suffix(1);
+        out.read.emplace_back(trimmed(question.substr(e.start, e.end - e.start)), u32(read));
+        at = e.end;
+    }
+    out.question += question.substr(at);
+    out.changed = out.changed || !edits.empty();
+}
+
+QueryReading read_query_syntax_clauses(u32view question, py::handle adapter) {
     QueryReading out;
-    // A literal pre-check: half-SQL writes ASCII words or operators.
     if (std::none_of(question.begin(), question.end(),
                      [](char32_t c) { return rt::is_ascii_letter(c) || c == U'=' || c == U'>' || c == U'_'; }))
         return out;
@@ -607,19 +923,34 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     Reader r(question, tokens(question, folded), adapter);
     if (!r.triggered()) return out;
     r.read();
-    size_t at = 0;
-    for (const Edit& e : r.edits()) {
-        out.question += question.substr(at, e.start - at);
-        out.question += e.text;
-        u32view read = e.text;
-        if (!read.empty() && read[0] == U'，') read.remove_prefix(1);  // the pause before a condition
-        out.read.emplace_back(u32(question.substr(e.start, e.end - e.start)), u32(read));
-        at = e.end;
-    }
-    out.question += question.substr(at);
-    out.changed = !r.edits().empty();
+    apply(question, r.edits(), out);
     return out;
 }
+
+}  // namespace
+
+QueryReading read_query_syntax(u32view question, py::handle adapter) {
+    // A literal pre-check: half-SQL writes ASCII words or operators, slots a separator.
+    if (std::none_of(question.begin(), question.end(), [](char32_t c) {
+            return rt::is_ascii_letter(c) || c == U'=' || c == U'>' || c == U'_' || c == U'：' || c == U':';
+        }))
+        return QueryReading();
+    u32 folded = coverage_words::fold(question);
+    // Labelled slots first; the text they are read as may still hold a clause (国家 in (德国, 英国)).
+    if (slot_at(folded, 0)) {
+        Reader names(question, {}, adapter);
+        if (auto slots = read_slots(question, folded, names); slots && !slots->empty()) {
+            QueryReading first;
+            apply(question, *slots, first);
+            QueryReading then = read_query_syntax_clauses(first.question, adapter);
+            if (!then.changed) return first;
+            then.read.insert(then.read.begin(), first.read.begin(), first.read.end());
+            return then;
+        }
+    }
+    return read_query_syntax_clauses(question, adapter);
+}
+
 
 void disclose_query_syntax(py::handle contract, const QueryReading& reading) {
     if (!reading.changed || !equals(rt::get(contract, "status"), "planned")) return;

@@ -4,7 +4,9 @@
 // X为Y, 不含Y, 从高到低, 前N, Y和Z, 12月1日到12月15日), before the sellers'
 // words are read. Whatever this reader is unsure of (a column no name or
 // label gives, having, avg, like, or, count(*)) stays as typed, so that the
-// coverage check asks about it.
+// coverage check asks about it. A request sent as labelled slots (指标：销售额；
+// 维度：平台；时间：上月, metric=…&period=…, {"指标": …}) is read the same way,
+// a slot as the clause it names.
 #pragma once
 
 #include "rt/all.hpp"

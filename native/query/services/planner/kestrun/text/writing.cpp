@@ -36,7 +36,7 @@ enum class Where {
     end,      // at the end of a clause (a closing particle: 有几多单咩)
 };
 
-// A Cantonese word and its Mandarin twin, spelt as the folded question
+// A Cantonese or northern colloquial word and its Mandarin twin, spelt as the folded question
 // writes it (traditional characters already simplified). Words Mandarin
 // shares and the readers know (今日, 前日) stay as typed; 礼拜 is read as
 // 周, which every time word is written with (两个礼拜 → 两周).
@@ -45,6 +45,7 @@ struct Row {
     u32 not_after = U"";   // read as typed after one of these (这边个 is no 哪个)
     u32 not_before = U"";  // read as typed before one of these (同比, 同期)
     Where where = Where::any;
+    u32 only_before = U"";  // when set, read only before one of these (贼多, 老贵)
 };
 
 // 边 is Mandarin in 这边, 旁边, 左边, 一边…; a question word only alone.
@@ -52,6 +53,18 @@ const u32 kSide = U"这那旁两一左右里外身海周半东西南北上下前
 // 同 is "and" between two values or periods, never in a Mandarin word of its own.
 const u32 kSameAfter = U"相共不合如胡陪会偕一等赞认大混雷连";
 const u32 kSameBefore = U"比期样一时步类款行意事学城等名年月日天周季届级批号列种个";
+// Northern intensifiers (贼多, 老贵, 忒少) only before an adjective: 老 is a word
+// of its own in 老客户, 老款, 老板, 老大.
+const u32 kAdjective = U"多少好快慢贵高低大小差棒牛猛火旺惨烂便忙赚亏强弱";
+const u32 kAdjectiveAfterOld = U"多贵好快慢高低差便火猛惨";
+// 整下 is "whole next…" before a period (整下个月); 整个数 is "whole" before 据/字.
+const u32 kPeriod = U"个周月年季半午旬";
+const u32 kFigureWord = U"据字值量额目";
+// 整 is Mandarin after these (调整了, 修整下); 儿 opens a word of its own (前儿童).
+const u32 kWholeAfter = U"调修完规平重统工齐休严归";
+const u32 kChildBefore = U"童子女科歌戏";
+// 多钱 is "how much money" alone, "more money" after these (更多钱, 很多钱).
+const u32 kMoreAfter = U"更很好太最许得挺";
 
 const std::vector<Row>& rows() {
     static const std::vector<Row>& table = rt::make_kept<std::vector<Row>>(std::vector<Row>{
@@ -96,6 +109,31 @@ const std::vector<Row>& rows() {
         {U"同埋", U"以及"}, {U"加埋", U"加上"}, {U"计埋", U"算上"}, {U"连埋", U"连同"}, {U"好似", U"好像"},
         {U"同我", U"帮我"},
         {U"同", U"和", kSameAfter, kSameBefore, Where::between},
+        // Northern colloquial: what, how, we, two and three, each one.
+        {U"啥子", U"什么"}, {U"干啥", U"干什么"}, {U"嘎哈", U"干什么"}, {U"干哈", U"干什么"}, {U"啥", U"什么"},
+        {U"咋样", U"怎么样"}, {U"咋地", U"怎么样"}, {U"咋的", U"怎么样"}, {U"咋整", U"怎么办"}, {U"咋", U"怎么"},
+        {U"咱们", U"我们"}, {U"咱家", U"我们"}, {U"咱", U"我们"}, {U"俺们", U"我们"}, {U"俺家", U"我们"},
+        {U"俺", U"我"},
+        {U"俩礼拜", U"两周"}, {U"仨礼拜", U"三周"}, {U"俩个", U"两个"}, {U"仨个", U"三个"}, {U"俩", U"两个"},
+        {U"仨", U"三个"},
+        {U"挨个儿", U"分别"}, {U"挨着个", U"分别"}, {U"挨个", U"分别"},
+        // Days and times with 儿.
+        {U"昨儿个", U"昨天"}, {U"昨儿", U"昨天", U"", kChildBefore}, {U"今儿个", U"今天"}, {U"今儿", U"今天", U"", kChildBefore},
+        {U"前儿个", U"前天"}, {U"前儿", U"前天", U"", kChildBefore}, {U"明儿个", U"明天"}, {U"明儿", U"明天", U"", kChildBefore},
+        {U"昨个儿", U"昨天"}, {U"昨个", U"昨天"}, {U"今个儿", U"今天"}, {U"明个儿", U"明天"}, {U"前个儿", U"前天"},
+        {U"后儿个", U"后天"}, {U"后儿", U"后天", U"", kChildBefore}, {U"多会儿", U"什么时候"}, {U"这会儿", U"现在"},
+        // Very, too, a lot.
+        {U"贼拉", U"很", U"", U"", Where::any, kAdjective}, {U"贼", U"很", U"", U"", Where::any, kAdjective},
+        {U"倍儿", U"很", U"", U"", Where::any, kAdjective}, {U"忒", U"太", U"", U"", Where::any, kAdjective},
+        {U"老", U"很", U"", U"", Where::any, kAdjectiveAfterOld}, {U"老鼻子", U"很多"}, {U"得劲", U"好"},
+        // Over there.
+        {U"那旮旯", U"那边"}, {U"那疙瘩", U"那边"}, {U"那嘎达", U"那边"}, {U"那嘎哒", U"那边"}, {U"那旮沓", U"那边"},
+        {U"这旮旯", U"这边"}, {U"这疙瘩", U"这边"}, {U"这嘎达", U"这边"}, {U"这嘎哒", U"这边"}, {U"这旮沓", U"这边"},
+        // Doing, looking, not needing.
+        {U"整个数", U"给个数", kWholeAfter, kFigureWord}, {U"给整一下", U"查一下"}, {U"整一下", U"查一下", kWholeAfter},
+        {U"整一整", U"查一查", kWholeAfter}, {U"整下", U"查下", kWholeAfter, kPeriod}, {U"整了", U"做了", kWholeAfter},
+        {U"瞅", U"看"}, {U"甭", U"不用"}, {U"唠唠", U"说说"}, {U"唠一下", U"说一下"}, {U"唠下", U"说下"},
+        {U"多钱", U"多少钱", kMoreAfter},
     });
     return table;
 }
@@ -119,6 +157,7 @@ bool fits(const Row& row, u32view q, size_t at) {
     char32_t before = at ? q[at - 1] : 0, after = end < q.size() ? q[end] : 0;
     if (before && row.not_after.find(before) != u32::npos) return false;
     if (after && row.not_before.find(after) != u32::npos) return false;
+    if (!row.only_before.empty() && (!after || row.only_before.find(after) == u32::npos)) return false;
     switch (row.where) {
         case Where::any: return true;
         case Where::between: return before && after && word_point(before) && word_point(after);

@@ -1,10 +1,12 @@
 // The way a question is written: sellers in Hong Kong, Taiwan and Guangdong
 // type traditional characters and Cantonese words (上個月的營業額, 琴日出咗
-// 几多单). The entry reads the question once, at the door, in the form every
-// later reader knows: each traditional character as its simplified one (one
+// 几多单), sellers in the north words of their own (昨儿个卖了多少, 啥平台).
+// The entry reads the question once, at the door, in the form every later
+// reader knows: each traditional character as its simplified one (one
 // code point for one, from a table generated from ICU's Traditional-
-// Simplified transliterator), then each Cantonese word as its Mandarin twin
-// (嘅 → 的, 几多 → 多少, 琴日 → 昨天, 唔计 → 不计, 揾 → 查). A question already in
+// Simplified transliterator), then each Cantonese or northern word as its
+// Mandarin twin (嘅 → 的, 几多 → 多少, 琴日 → 昨天, 唔计 → 不计, 揾 → 查, 啥 → 什么,
+// 咋样 → 怎么样, 前儿个 → 前天, 仨 → 三个). A question already in
 // simplified Mandarin is left as it is. The plan says how the question was
 // read, and the asks quote the question as it was typed.
 #pragma once
@@ -22,7 +24,7 @@ struct WritingReading {
     // For each position of question and one past its end: the position of
     // typed it was read from (a rewritten word's every point: its start).
     std::vector<size_t> typed_at;
-    // The Cantonese words read, (as typed, as read), in the order of the question.
+    // The Cantonese and northern words read, (as typed, as read), in the order of the question.
     std::vector<std::pair<rt::u32, rt::u32>> words;
     bool traditional = false;  // some character was read as its simplified form
     bool changed = false;      // question differs from typed
