@@ -39,7 +39,7 @@ TWINS = [
     ("本月每个 country 的销量", "本月各国家的销量"),
     ("上个月每 team 的 revenue", "上个月各销售小组的销售额"),
     # an English selling verb with a Chinese amount
-    ("上周 Temu sell 了多少", "上周Temu卖了多少"),
+    ("上周 Temu sell 了多少件", "上周Temu卖了多少件"),
     ("昨天 sold 几多 units", "昨天卖了多少件"),
     ("星遥 上个月 sell 几件", "星遥上个月卖了几件"),
     # leaving a value out by an English verb

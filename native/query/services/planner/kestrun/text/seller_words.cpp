@@ -206,7 +206,7 @@ const std::vector<RawRow> kRows = {
     // (sell 了多少, sell 几多 unit), leaving out by count (不要 count X), this
     // or last of an English period (这个 month), a compare verb (比较下).
     {"(?:每一?个|各个?|每)\\s*(?=[a-z])(?P<d>[a-z]+(?:\\s+[a-z]+)?)", Kind::grouping, {}, false, "每|各"},
-    {"(?<![a-z])(?:sell|sells|sold|selling)\\s*(?:了|咗|出|到)?\\s*(?:多少|几多|几)\\s*(?:(?:个|件|units?|pcs|pieces)(?![a-z]))?",
+    {"(?<![a-z])(?:sell|sells|sold|selling)\\s*(?:了|咗|出|到)?\\s*(?:多少|几多|几)\\s*(?:个|件|units?|pcs|pieces)(?![a-z])",
      Kind::metric, {"销量"}, false, "sell|sold"},
     {"(?:不要|别|唔好|不用|不|没|(?<![a-z])(?:don['’]?t|do\\s+not))\\s*(?:count|counting|include|including)(?![a-z])", Kind::fixed, {"not counting"}, false, "count|includ"},
     {"这个\\s*month(?![a-z])", Kind::fixed, {"本月"}, false, "month"},
