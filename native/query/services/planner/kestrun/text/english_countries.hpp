@@ -4,6 +4,7 @@
 // of English country names.
 #pragma once
 #include <initializer_list>
+#include <string_view>
 
 namespace harbex::kestrun {
 
@@ -25,5 +26,17 @@ inline const EnglishCountry kEnglishCountries[] = {
     {U"墨西哥", {U"mexico"}, {U"MX"}},
     {U"澳大利亚", {U"australia"}, {U"AU"}},
 };
+
+// The catalogue's name of the country a word names: by an English name
+// (the word folded) or by a code (the word as typed); null when it names none.
+inline const char32_t* english_country_value(std::u32string_view folded, std::u32string_view typed) {
+    for (const EnglishCountry& c : kEnglishCountries) {
+        for (const char32_t* name : c.names)
+            if (folded == name) return c.value;
+        for (const char32_t* code : c.codes)
+            if (typed == code) return c.value;
+    }
+    return nullptr;
+}
 
 }  // namespace harbex::kestrun

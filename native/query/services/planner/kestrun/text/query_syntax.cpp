@@ -31,6 +31,13 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
+// A country named in English (Germany, US) as the catalogue writes it; any
+// other word as it is.
+u32 english_country(const u32& v) {
+    const char32_t* value = english_country_value(coverage_words::fold(v), v);
+    return value ? u32(value) : v;
+}
+
 enum class T { word, cjk, quoted, punct };
 
 struct Tok {
@@ -373,14 +380,7 @@ class Reader {
         if (k.kind == T::quoted && !k.text.empty()) v = k.text;
         else if ((k.kind == T::word || k.kind == T::cjk) && !is_clause_word(k)) v = raw_.substr(k.start, k.end - k.start);
         else return std::nullopt;
-        u32 folded = coverage_words::fold(v);
-        for (const EnglishCountry& c : kEnglishCountries) {
-            for (const char32_t* name : c.names)
-                if (folded == name) return u32(c.value);
-            for (const char32_t* code : c.codes)
-                if (v == code) return u32(c.value);
-        }
-        return v;
+        return english_country(v);
     }
 
     // V, W or (V, W): the values; end: past them.
@@ -688,17 +688,6 @@ std::vector<u32> slot_items(u32view v) {
         from = i + 1;
     }
     return out;
-}
-
-u32 english_country(const u32& v) {
-    u32 folded = coverage_words::fold(v);
-    for (const EnglishCountry& c : kEnglishCountries) {
-        for (const char32_t* name : c.names)
-            if (folded == name) return c.value;
-        for (const char32_t* code : c.codes)
-            if (v == code) return c.value;
-    }
-    return v;
 }
 
 bool has(u32view text, const char32_t* w) { return text.find(w) != u32view::npos; }

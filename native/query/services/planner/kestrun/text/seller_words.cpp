@@ -483,25 +483,20 @@ u32 english_warehouses(u32view question, u32view q) {
         for (char ch : names) spaced += ch == ' ' ? std::string("\\s+") : std::string(1, ch);
         return "(?<![a-z])(?:the\\s+)?(?P<c>" + spaced + ")\\s+(?P<f>fba\\s+)?warehouses?(?![a-z])";
     }());
-    auto in_list = [](std::initializer_list<const char32_t*> list, u32view word) {
-        return std::any_of(list.begin(), list.end(), [&](const char32_t* w) { return word == w; });
-    };
     u32 out;
     size_t from = 0;
     re.for_each(q, [&](const rt::Match& m) {
         u32 name;
         for (char32_t ch : m.group("c")) name.push_back(rt::is_space(ch) ? U' ' : ch);
         u32view typed = question.substr(m.start("c"), m.end("c") - m.start("c"));
-        for (const EnglishCountry& e : kEnglishCountries)
-            // A code only as typed in capitals (US, not the pronoun us).
-            if (in_list(e.names, name) || in_list(e.codes, typed)) {
-                out.append(question.substr(from, m.start() - from));
-                out += e.value;
-                if (m.matched("f")) out += U"FBA";
-                out += U"仓";
-                from = m.end();
-                break;
-            }
+        // A code only as typed in capitals (US, not the pronoun us).
+        if (const char32_t* value = english_country_value(name, typed)) {
+            out.append(question.substr(from, m.start() - from));
+            out += value;
+            if (m.matched("f")) out += U"FBA";
+            out += U"仓";
+            from = m.end();
+        }
         return true;
     });
     if (from == 0) return u32(question);
