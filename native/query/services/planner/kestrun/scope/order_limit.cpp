@@ -10,6 +10,7 @@
 #include "text/grammar.hpp"
 #include "text/question.hpp"
 
+#include <optional>
 #include <utility>
 
 namespace harbex::kestrun {
@@ -99,6 +100,23 @@ py::object match_ordered_field_by_suffix(py::handle window, const std::vector<py
     return best;
 }
 
+// The words of degree that may end the window before an adjective
+// (毛利贼高, 周转比较慢, 卖得挺多): the metric is what comes before them.
+void strip_degree(u32& window) {
+    static const std::vector<u32>& words = rt::keep(std::vector<u32>{
+        U"特别", U"非常", U"超级", U"比较", U"相当", U"更加", U"稍微", U"明显", U"卖得", U"卖的", U"销得", U"贼", U"很",
+        U"挺", U"超", U"蛮", U"太", U"更", U"要", U"较", U"得", U"的"});
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const u32& w : words)
+            if (window.size() > w.size() && rt::ends_with(window, w)) {
+                window.resize(window.size() - w.size());
+                cut = true;
+                break;
+            }
+    }
+}
+
 // 「销量和销售额最高」: the superlative may be over either metric of the
 // list it ends, so which one orders is not known.
 const char32_t* const kListJoins[] = {U"以及", U"和", U"与", U"及", U"跟", U"、", U"/"};
@@ -147,10 +165,22 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     }
     if (limit.is_none())
         if (auto m = g.tail_limit->search(text)) limit = parse_count(rt::from_u32(m->group(std::string_view("tail"))));
-    bool ascending = g.asc->found_in(text);
-    bool intent = ascending || g.desc->found_in(text) || (!dims.empty() && order_alone().found_in(text));
-    // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking.
-    if (limit.is_none() && !dims.empty() && g.superlative->found_in(text)) limit = py::int_(1);
+    const RankWords& w = rank_words();
+    bool ascending = g.asc->found_in(text) || (!g.desc->found_in(text) && w.which_low->found_in(text));
+    bool directed = ascending || g.desc->found_in(text) || w.which_high->found_in(text);
+    // A speed word alone gives the direction once the metric is known.
+    std::optional<bool> slow;
+    if (!directed)
+        if (auto m = w.speed->search(text)) slow = m->group().find(U'慢') != u32view::npos;
+    bool intent = directed || slow || (!dims.empty() && order_alone().found_in(text));
+    // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking; so is
+    // 「哪个品牌卖得多」, unless the question names the ones it weighs
+    // (「美国和日本哪个多」: a row each).
+    if (limit.is_none() && !dims.empty()) {
+        if (g.superlative->found_in(text)) limit = py::int_(1);
+        else if (auto m = w.which_one->search(text); m && !w.side_by_side->found_in(u32view(text).substr(0, m->start())))
+            limit = py::int_(1);
+    }
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");
 
     std::vector<py::object> candidates = mets;
@@ -163,6 +193,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     if (bound.is_none()) {
         g.order_suffix->for_each(text, [&](const rt::Match& m) {
             u32 window = rt::normalize_u32(rt::from_u32(m.group(std::string_view("window"))));
+            strip_degree(window);
             bound = match_ordered_field_by_suffix(rt::from_u32(window), candidates);
             if (!bound.is_none() && ends_a_metric_list(window, bound, mets)) {
                 bound = py::none();
@@ -175,6 +206,8 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     if (bound.is_none() && !unclear && mets.size() == 1) bound = mets[0];
 
     if (!bound.is_none()) {
+        // Slow turnover is many days: on a metric of days a slow one comes first.
+        if (slow) ascending = rt::contains(normalized_label(bound), u32view(U"天")) ? !*slow : *slow;
         py::dict entry;
         put(entry, rt::interned<"field">(), item(bound, rt::interned<"field_name">()));
         put(entry, rt::interned<"desc">(), !ascending);

@@ -2,6 +2,7 @@
 // the order and row-limit grammar (top N, sort direction, the field to sort
 // by).
 #include "text/grammar.hpp"
+#include "scope/order_limit.hpp"
 
 namespace harbex::kestrun {
 
@@ -16,27 +17,56 @@ const char* const kStandardUuid =
 const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
+// A bare adjective after 哪/谁, with or without an intensifier before it,
+// ends a question of which row ranks so (哪个国家卖得贼多, 哪个店毛利高,
+// DE和UK哪个高): only the adjective is the order word (\K), and it ends its
+// clause, so that 多少 and 大区 are none.
+#define HX_WHICH "(?:哪|谁)[^，,。；;！？!?不]{0,16}?\\K(?:(?:卖|销)[得的])?"
+#define HX_INTENSIFIER "(?:最|贼|特别|非常|很|挺|超级|超|蛮|比较|相当|太|更加|更|要|较|稍微|明显)?"
+#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))"
+
 // Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
     "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|最长|最久|排行|排名|top"
     "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|desc)(?![a-z])"
-    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
+    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])"
+    "|头部(?=\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+))";
 const char* const kAscRe =
     "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|最短|倒数"
     "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|asc|bottom)(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
-    "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))";
+    "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))"
+    "|尾部(?=\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+))";
+
+// The high and the low after 哪/谁, the adjective alone matched (\\K).
+const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
+const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
+
+// A speed word (最慢, 哪个仓周转比较慢, 哪个渠道卖得快): its direction is the
+// metric's, so the order reader reads it apart.
+const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER "(?:快|慢)" HX_CLAUSE_END;
+
+// A question of which one row ranks so, by a bare adjective (哪个国家卖得多,
+// 谁的毛利高); 哪些 asks for the rows in order, not one.
+const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
+                                "(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
+
+// Two or more things named side by side before such a question (DE和UK，哪个高):
+// the question is which of them, so each keeps its row. 跟 before a period
+// word compares periods (跟上周比) and names no second thing.
+const char* const kSideBySideRe = R"re(\S\s*(?:和|与|及|、|还是|以及|跟(?![上去前昨本这])|(?<![a-z])vs\.?(?![a-z]))\s*\S)re";
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
 const char* const kTailLimitRe =
-    "(?:倒数|(?<![之以然前最])后)\\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|行|条|位|项|个|款|种|家)?"
+    "(?:倒数|尾部\\s*的?|(?<![之以然前最])后)\\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|行|条|位|项|个|款|种|家)?"
     "(?![天日周月年季时分秒个])";
 
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe =
-    "最高|最多|最大|最好|最棒|最长|最久|最低|最少|最小|最差|最短|第一名|倒数第一|冠军"
+    "最高|最多|最大|最好|最棒|最长|最久|最低|最少|最小|最差|最短|最快|最慢|第一名|倒数第一|冠军"
+    "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])(?!\\s*first)";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
@@ -44,8 +74,11 @@ const char* const kOrderFieldRe =
     "(?:按|以|根据|依据|用)\\s*(?P<label>[\u4e00-\u9fffA-Za-z0-9_()（）%\\.\\-]{1,40}?)\\s*"
     "(?:从高到低|从低到高|从大到小|从小到大|从多到少|从少到多|降序|升序|倒序|正序|排序|排列|排名)";
 
+// The window before a superlative, or before a bare adjective that ends its
+// clause (哪个店毛利高): the order reader takes the intensifier off its end.
 const char* const kOrderSuffixRe =
-    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短))re";
+    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短|最快|最慢)re"
+    R"re(|(?:多|高|大|好|少|低|小|差|快|慢)(?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))))re";
 
 const std::vector<std::pair<const char*, int>> kLimitWords = {
     {"十", 10}, {"二十", 20}, {"三十", 30}, {"五十", 50}, {"一百", 100}, {"百", 100},
@@ -61,7 +94,7 @@ const char* const kEnglishCount = "one|two|three|four|five|six|seven|eight|nine|
 
 std::string limit_source() {
     std::string unit = kRowUnit;
-    return std::string(R"re((?:前|头)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re") + unit + ")(?!" +
+    return std::string(R"re((?:前|头(?:部\s*的?)?)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re") + unit + ")(?!" +
            kTimeUnitAfterCount +
            R"re()|(?![天日周月年季时分秒个]))|top\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
@@ -88,6 +121,10 @@ OrderGrammar build() {
     return g;
 }
 
+#undef HX_WHICH
+#undef HX_INTENSIFIER
+#undef HX_CLAUSE_END
+
 py::dict int_record(const std::vector<std::pair<const char*, int>>& rows) {
     py::dict d;
     for (const auto& [k, v] : rows) d[py::str(k)] = py::int_(v);
@@ -95,6 +132,12 @@ py::dict int_record(const std::vector<std::pair<const char*, int>>& rows) {
 }
 
 }  // namespace
+
+const RankWords& rank_words() {
+    static const RankWords& w = rt::keep(RankWords{compile(kWhichHighRe), compile(kWhichLowRe), compile(kSpeedRe, rt::RE_IGNORECASE), compile(kWhichOneRe),
+                                                   compile(kSideBySideRe, rt::RE_IGNORECASE)});
+    return w;
+}
 
 const OrderGrammar& order_grammar() {
     static const OrderGrammar& g = rt::keep(build());
