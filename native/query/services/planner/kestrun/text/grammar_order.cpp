@@ -48,10 +48,12 @@ const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER "(?:少|低|小|差|弱|
 // metric's, so the order reader reads it apart.
 const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER "(?:快|慢)" HX_CLAUSE_END;
 
-// A question of which one row ranks so, by a bare adjective (哪个国家卖得多,
+// A question of which one row ranks so, by a bare adjective (哪个国家销量多,
 // 谁的毛利高); 哪些 asks for the rows in order, not one.
+// A comparative before the adjective (哪个仓周转比较慢, 哪个更好) weighs them
+// all: the rows in order.
 const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
-                                "(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
+                                "(?<!较|更|更加|要|稍微|相对)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
 
 // Two or more things named side by side before such a question (DE和UK，哪个高):
 // the question is which of them, so each keeps its row. 跟 before a period

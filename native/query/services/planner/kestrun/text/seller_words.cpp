@@ -112,10 +112,11 @@ const std::vector<RawRow> kRows = {
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}, false, "卖|售|销"},
-    // 卖得 before an adjective of how much or how fast, with or without a word
-    // of degree (卖得贼多, 卖得快, 卖得挺好吗): the metric the adjective judges;
-    // the adjective is left for the order and language readers.
-    {"(?:卖|销)[得的](?=\\s*(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较)?(?:多|少|快|慢)"
+    // 卖得 before an adjective of how fast or how well, with or without a word
+    // of degree (卖得快, 卖得挺好吗): the metric the adjective judges; the
+    // adjective is left for the order and language readers. 卖得多 alone may
+    // be the pieces or the amount, and stays as typed.
+    {"(?:卖|销)[得的](?=\\s*(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较)?(?:快|慢)"
      "(?:一些|一点|些|点)?(?:的|了)?(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|\\s*$))",
      Kind::metric, {"销量"}, false, "卖|销"},
     {"(?:卖|销)[得的](?=\\s*(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较)?(?:好|差|火|烂)"
