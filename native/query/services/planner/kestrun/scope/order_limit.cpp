@@ -155,17 +155,20 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     const u32& text = question.points();
 
     // Only the first count form is read, also when its count is no count.
+    const RankWords& w = rank_words();
+    auto side_by_side_before = [&](size_t at) { return w.side_by_side->found_in(u32view(text).substr(0, at)); };
     py::object limit = py::none();
     if (auto m = g.limit->search(text)) {
         for (const char* name : {"head", "top", "which", "best", "take", "en"})
             if (m->matched(std::string_view(name))) {
+                // 「Walmart和Temu哪一个多」 weighs the two named: a row each.
+                if (std::string_view(name) == "which" && side_by_side_before(m->start())) break;
                 limit = parse_rank_count(rt::from_u32(m->group(std::string_view(name))));
                 break;
             }
     }
     if (limit.is_none())
         if (auto m = g.tail_limit->search(text)) limit = parse_count(rt::from_u32(m->group(std::string_view("tail"))));
-    const RankWords& w = rank_words();
     bool ascending = g.asc->found_in(text) || (!g.desc->found_in(text) && w.which_low->found_in(text));
     bool directed = ascending || g.desc->found_in(text) || w.which_high->found_in(text);
     // A speed word alone gives the direction once the metric is known.
@@ -178,7 +181,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     // (「美国和日本哪个多」: a row each).
     if (limit.is_none() && !dims.empty()) {
         if (g.superlative->found_in(text)) limit = py::int_(1);
-        else if (auto m = w.which_one->search(text); m && !w.side_by_side->found_in(u32view(text).substr(0, m->start())))
+        else if (auto m = w.which_one->search(text); m && !side_by_side_before(m->start()))
             limit = py::int_(1);
     }
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");
