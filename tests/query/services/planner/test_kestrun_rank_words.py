@@ -4,7 +4,9 @@ after 哪/谁 ranks (one row, or a row each of the things named side by side,
 in the adjective's order); speed words take their direction from the
 metric (slow turnover is many days); the rows taken are read from their
 words (排第一, 只要第一名, 头部3个, 尾部5个). An adjective with nothing to
-attach to, or a condition on a figure, is still asked about."""
+attach to, or a condition on a figure, is still asked about. A verb, 的 and
+the noun of what it counts before an order word (广告花的钱最多) is the
+metric it counts."""
 import pytest
 
 from harbex.query.services.manager import QueryManager
@@ -84,6 +86,12 @@ RANKED = [
     ("现在哪个仓库周转比较快", (["turnover_days"], ["warehouse_name"], [], [("turnover_days", False)], None)),
     ("上个月哪个渠道卖得快", (["order_qty"], ["channel_name"], [], [("order_qty", True)], 1)),
     ("上个月哪个渠道卖得慢", (["order_qty"], ["channel_name"], [], [("order_qty", False)], 1)),
+    # a verb, 的 and the noun of what it counts, before the word that ranks by it
+    ("上个月广告花的钱最多的3个渠道", (["advertising_fee"], ["channel_name"], [], [("advertising_fee", True)], 3)),
+    ("上个月各渠道广告花的钱最多的是哪个", (["advertising_fee"], ["channel_name"], [], [("advertising_fee", True)], 1)),
+    ("上个月卖的件数最多的品牌", (["order_qty"], ["brand_name"], [], [("order_qty", True)], 1)),
+    ("上个月出的单最多的渠道", (["orders"], ["channel_name"], [], [("orders", True)], 1)),
+    ("上周接的订单最少的国家", (["orders"], ["country_name"], [], [("orders", False)], 1)),
     # the rows taken, by their words
     ("上个月各品牌的销量，排第一的是哪个", (["order_qty"], ["brand_name"], [], [("order_qty", True)], 1)),
     ("上个月各国家毛利，只要第一名", (["gross_profit"], ["country_name"], [], [("gross_profit", True)], 1)),

@@ -52,6 +52,48 @@ py::object parse_rank_count(py::object text) {
 
 namespace {
 
+// A bare adjective after 哪/谁, with or without an intensifier before it,
+// ends a question of which row ranks so (哪个国家卖得贼多, 哪个店毛利高,
+// DE和UK哪个高): only the adjective is the order word (\K), and it ends its
+// clause, so that 多少 and 大区 are none.
+#define HX_WHICH "(?:哪|谁)[^，,。；;！？!?不]{0,16}?\\K(?:(?:卖|销)[得的])?"
+#define HX_INTENSIFIER "(?:最|贼|特别|非常|很|挺|超级|超|蛮|比较|相当|太|更加|更|要|较|稍微|明显)?"
+#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))"
+
+// The high and the low after 哪/谁, the adjective alone matched (\\K).
+const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
+const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
+
+// A speed word (最慢, 哪个仓周转比较慢, 哪个渠道卖得快): its direction is the
+// metric's, so the order reader reads it apart.
+const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER "(?:快|慢)" HX_CLAUSE_END;
+
+// A question of which one row ranks so, by a bare adjective (哪个国家销量多,
+// 谁的毛利高); 哪些 asks for the rows in order, not one.
+// A comparative before the adjective (哪个仓周转比较慢, 哪个更好) weighs them
+// all: the rows in order.
+const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
+                                "(?<!较|更|更加|要|稍微|相对)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
+
+// Two or more things named side by side before such a question (DE和UK，哪个高):
+// the question is which of them, so each keeps its row. 跟 before a period
+// word compares periods (跟上周比) and names no second thing.
+const char* const kSideBySideRe = R"re(\S\s*(?:和|与|及|、|还是|以及|跟(?![上去前昨本这])|(?<![a-z])vs\.?(?![a-z]))\s*\S)re";
+
+#undef HX_WHICH
+#undef HX_INTENSIFIER
+#undef HX_CLAUSE_END
+
+}  // namespace
+
+const RankWords& rank_words() {
+    static const RankWords& w = rt::keep(RankWords{compile(kWhichHighRe), compile(kWhichLowRe), compile(kSpeedRe, rt::RE_IGNORECASE), compile(kWhichOneRe),
+                                                   compile(kSideBySideRe, rt::RE_IGNORECASE)});
+    return w;
+}
+
+namespace {
+
 // An order named without its direction (排个序, 排一下, sorted): the high
 // first, over rows of a grouping only; a total has nothing to order.
 const rt::Regex& order_alone() {
@@ -101,11 +143,12 @@ py::object match_ordered_field_by_suffix(py::handle window, const std::vector<py
 }
 
 // The words of degree that may end the window before an adjective
-// (毛利贼高, 周转比较慢, 卖得挺多): the metric is what comes before them.
+// (毛利贼高, 周转比较慢): the metric is what comes before them. 卖得 stays:
+// a field before it (品牌卖得最好) is no metric to order by.
 void strip_degree(u32& window) {
     static const std::vector<u32>& words = rt::keep(std::vector<u32>{
-        U"特别", U"非常", U"超级", U"比较", U"相当", U"更加", U"稍微", U"明显", U"卖得", U"卖的", U"销得", U"贼", U"很",
-        U"挺", U"超", U"蛮", U"太", U"更", U"要", U"较", U"得", U"的"});
+        U"特别", U"非常", U"超级", U"比较", U"相当", U"更加", U"稍微", U"明显", U"贼", U"很", U"挺", U"超", U"蛮", U"太",
+        U"更", U"要", U"较"});
     for (bool cut = true; cut;) {
         cut = false;
         for (const u32& w : words)

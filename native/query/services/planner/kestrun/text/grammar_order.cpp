@@ -2,7 +2,6 @@
 // the order and row-limit grammar (top N, sort direction, the field to sort
 // by).
 #include "text/grammar.hpp"
-#include "scope/order_limit.hpp"
 
 namespace harbex::kestrun {
 
@@ -16,14 +15,6 @@ const char* const kStandardUuid =
 
 const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
-
-// A bare adjective after 哪/谁, with or without an intensifier before it,
-// ends a question of which row ranks so (哪个国家卖得贼多, 哪个店毛利高,
-// DE和UK哪个高): only the adjective is the order word (\K), and it ends its
-// clause, so that 多少 and 大区 are none.
-#define HX_WHICH "(?:哪|谁)[^，,。；;！？!?不]{0,16}?\\K(?:(?:卖|销)[得的])?"
-#define HX_INTENSIFIER "(?:最|贼|特别|非常|很|挺|超级|超|蛮|比较|相当|太|更加|更|要|较|稍微|明显)?"
-#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))"
 
 // Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
@@ -39,26 +30,6 @@ const char* const kAscRe =
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
     "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))"
     "|尾部(?=\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+))";
-
-// The high and the low after 哪/谁, the adjective alone matched (\\K).
-const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
-const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
-
-// A speed word (最慢, 哪个仓周转比较慢, 哪个渠道卖得快): its direction is the
-// metric's, so the order reader reads it apart.
-const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER "(?:快|慢)" HX_CLAUSE_END;
-
-// A question of which one row ranks so, by a bare adjective (哪个国家销量多,
-// 谁的毛利高); 哪些 asks for the rows in order, not one.
-// A comparative before the adjective (哪个仓周转比较慢, 哪个更好) weighs them
-// all: the rows in order.
-const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
-                                "(?<!较|更|更加|要|稍微|相对)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
-
-// Two or more things named side by side before such a question (DE和UK，哪个高):
-// the question is which of them, so each keeps its row. 跟 before a period
-// word compares periods (跟上周比) and names no second thing.
-const char* const kSideBySideRe = R"re(\S\s*(?:和|与|及|、|还是|以及|跟(?![上去前昨本这])|(?<![a-z])vs\.?(?![a-z]))\s*\S)re";
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
 const char* const kTailLimitRe =
@@ -123,10 +94,6 @@ OrderGrammar build() {
     return g;
 }
 
-#undef HX_WHICH
-#undef HX_INTENSIFIER
-#undef HX_CLAUSE_END
-
 py::dict int_record(const std::vector<std::pair<const char*, int>>& rows) {
     py::dict d;
     for (const auto& [k, v] : rows) d[py::str(k)] = py::int_(v);
@@ -134,12 +101,6 @@ py::dict int_record(const std::vector<std::pair<const char*, int>>& rows) {
 }
 
 }  // namespace
-
-const RankWords& rank_words() {
-    static const RankWords& w = rt::keep(RankWords{compile(kWhichHighRe), compile(kWhichLowRe), compile(kSpeedRe, rt::RE_IGNORECASE), compile(kWhichOneRe),
-                                                   compile(kSideBySideRe, rt::RE_IGNORECASE)});
-    return w;
-}
 
 const OrderGrammar& order_grammar() {
     static const OrderGrammar& g = rt::keep(build());
