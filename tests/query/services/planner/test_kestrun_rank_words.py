@@ -9,31 +9,13 @@ the noun of what it counts before an order word (广告花的钱最多) is the
 metric it counts."""
 import pytest
 
-from harbex.query.services.manager import QueryManager
-from harbex.query.services.planner import entry
-
-
-@pytest.fixture(scope="module")
-def plan(tmp_path_factory):
-    base = str(tmp_path_factory.mktemp("rank_words"))
-    qm = QueryManager(base_dir=base)
-
-    def run(question):
-        flow = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-        return flow if "status" in flow else flow["contract"]
-
-    return run
+from test_kestrun_language_classes import plan, shape as plan_shape  # noqa: F401  (plan: the fixture)
 
 
 def shape(contract):
-    """What the plan asks the database for, or "asked"."""
-    if contract["status"] != "planned":
-        return "asked"
-    t = contract["execution_ref"]["query_template"]
-    filters = sorted((f["field"], f["operator"], str(f["value"])) for f in t.get("filters", [])
-                     if f["field"] != "date_id")
-    return ([m["field"] for m in t["metrics"]], [d["field"] for d in t.get("dimensions", [])], filters,
-            [(o["field"], o["desc"]) for o in t.get("orderBy") or []], t.get("limit"))
+    """The plan's metrics, groupings, filters, order and limit, or "asked"."""
+    full = plan_shape(contract)
+    return "asked" if full[0] == "asked" else full[1:6]
 
 
 # (clear question, the same question asked yes-or-no or with a comment on the figure)
