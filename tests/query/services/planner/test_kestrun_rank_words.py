@@ -62,6 +62,9 @@ RANKED = [
      (["gross_profit"], ["dept_name"], [("dept_name", "in", "['一部', '二部']")], [("gross_profit", True)], None)),
     ("近30天TikTok和Temu谁的订单量少",
      (["orders"], ["platform_name"], [("platform_name", "in", "['Temu', 'TikTok']")], [("orders", False)], None)),
+    # a superlative after 哪个 ranks what it names within the values kept; 多少 is no adjective
+    ("美国和日本上个月哪个品牌毛利最高", (["gross_profit"], ["brand_name"], [US_JP], [("gross_profit", True)], 1)),
+    ("上个月哪个品牌销量多少", (["order_qty"], ["brand_name"], [], [], None)),
     # speed: turnover is days, so slow is many days; selling fast is many pieces
     ("现在哪个仓库周转最快", (["turnover_days"], ["warehouse_name"], [], [("turnover_days", False)], 1)),
     ("现在哪个仓库周转天数最慢", (["turnover_days"], ["warehouse_name"], [], [("turnover_days", True)], 1)),
@@ -103,6 +106,7 @@ STILL_ASKED = [
     "上个月的销量很高的国家",
     "上个月头部品牌的销量",
     "上个月哪个品牌卖得多",
+    "上个月哪个品牌的毛利不高",
 ]
 
 

@@ -362,7 +362,7 @@ const ClassPattern kClasses[] = {
     // a comment after a figure: 贼多吧, 挺高的, 是不是太少了; before 的 and a
     // noun it is a condition (毛利很高的品牌), and where it ranks the order owns it
     {R"re((?:{degree})(?:{adjective})(?:了|的)?(?:[吧吗啊呀呢哦哈啦么])*(?=\s*(?:[，,。.!！?？~～；;、…]|$)))re", When::with_figures},
-    {R"re((?:{adjective})(?:了|的)?[吧吗么](?=\s*(?:[，,。.!！?？~～；;、…]|$)))re", When::with_figures},
+    {R"re((?<![多大高快好])(?:{adjective})(?:了|的)?[吧吗么](?=\s*(?:[，,。.!！?？~～；;、…]|$)))re", When::with_figures},
     // only, before the rows taken: 只需要第一名, 只要前三
     {R"re((?:只|仅)(?:需要|需|要|想要|想看|看|取|留|保留|显示|列|给)?)re", When::limited, "只仅"},
     // the topic a question is about, right after it: 美国这块, 广告花费这边

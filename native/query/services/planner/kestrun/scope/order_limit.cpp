@@ -58,22 +58,24 @@ namespace {
 // clause, so that 多少 and 大区 are none.
 #define HX_WHICH "(?:哪|谁)[^，,。；;！？!?不]{0,16}?\\K(?:(?:卖|销)[得的])?"
 #define HX_INTENSIFIER "(?:最|贼|特别|非常|很|挺|超级|超|蛮|比较|相当|太|更加|更|要|较|稍微|明显)?"
+// The second of a pair of opposites is no adjective: 多少, 大小, 高低, 快慢.
+#define HX_NOT_A_PAIR "(?<!多|大|高|快|好)"
 #define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))"
 
 // The high and the low after 哪/谁, the adjective alone matched (\\K).
-const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
-const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
+const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
+const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
 
 // A speed word (最慢, 哪个仓周转比较慢, 哪个渠道卖得快): its direction is the
 // metric's, so the order reader reads it apart.
-const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER "(?:快|慢)" HX_CLAUSE_END;
+const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:快|慢)" HX_CLAUSE_END;
 
 // A question of which one row ranks so, by a bare adjective (哪个国家销量多,
 // 谁的毛利高); 哪些 asks for the rows in order, not one.
 // A comparative before the adjective (哪个仓周转比较慢, 哪个更好) weighs them
 // all: the rows in order.
 const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
-                                "(?<!较|更|更加|要|稍微|相对)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
+                                "(?<!较|更|更加|要|稍微|相对|多|大|高|快|好)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
 
 // Two or more things named side by side before such a question (DE和UK，哪个高):
 // the question is which of them, so each keeps its row. 跟 before a period
@@ -83,6 +85,7 @@ const char* const kSideBySideRe = R"re(\S\s*(?:和|与|及|、|还是|以及|跟
 #undef HX_WHICH
 #undef HX_INTENSIFIER
 #undef HX_CLAUSE_END
+#undef HX_NOT_A_PAIR
 
 }  // namespace
 
