@@ -408,6 +408,7 @@ const RawName kNames[] = {
     {"国家", "国家", F},
     {"站点", "国家", F, FP},
     {"站", "国家", F, FP},
+    {"国", "国家", F, FP},             // 各国, 按国: after a word that introduces a field only
     {"国别", "国家", F},
     {"country", "国家", F},
     {"countries", "国家", F},
