@@ -5,6 +5,22 @@
 // names but are not one (净利润 is no 毛利): they are read as typed, and as
 // the longest name at their place they keep a shorter one from reading.
 // English names are written in lower case; "(s)" adds the plural.
+//
+// How the table was reviewed: label by label over the catalogue (every
+// figure and field of each business dataset: the daily sales, the order
+// trend, the inventory snapshot, the SP ads), asking for each the names a
+// seller of each voice gives it: the formal Chinese term and its everyday
+// and trade forms (营业额, 单子, 现货, 事业部), English in the singular and the
+// plural and its abbreviations (rev, qty, pcs, gp, impr, inv, soh, dos), the
+// pinyin initials sellers type (xse, dd, kc, ml, djl), and the words of the
+// same look that name another concept. The last are rows of kind other and
+// stay asked: ratios the catalogue has no field for (ROAS, 投产比, 点击率, CTR,
+// 转化率, CVR, 客单价, AOV, 退货率, 动销率), profit that may be the net one
+// (利润, 利润率), weeks of supply (the catalogue counts days), an order's id,
+// ratings. Words that are language elsewhere (展现, 展示 as "show") and
+// abbreviations of other trades (GPM, a figure per thousand views; XS, a
+// size) are left out. The generated test reads every name at the reference
+// days against its label's own question.
 #include "text/lexicon.hpp"
 
 #include "text/coverage_words.hpp"

@@ -508,8 +508,9 @@ u32 english_warehouses(u32view question, u32view q) {
 // 了多少件, sell 几多单, earn 了多少, 广告 spend 了多少钱) is the Chinese verb
 // (卖, 赚, 花): the question is read with it, so that the frame names the
 // figure as it does after the Chinese verb. A selling verb is rewritten only
-// where the amount names what it counts (件, 单, 钱, a currency): a bare
-// 多少 after it stays as typed, and asked about. A spending verb only after
+// where the amount names what it counts in Chinese or a currency (件, 单,
+// 钱, 美金, usd; English units are read with the English verb above): a
+// bare 多少 after it stays as typed, and asked about. A spending verb only after
 // the word of ads (a bare spend is the ad spend's own name).
 u32 english_verbs(u32view question, u32view q) {
     if (q.find(U"多少") == u32::npos && q.find(U'几') == u32::npos) return u32(question);
@@ -519,7 +520,7 @@ u32 english_verbs(u32view question, u32view q) {
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
         "(?<![a-z])(?:(?P<s>sell|sells|sold|selling)(?=\\s*(?:了|咗|出|到|掉|去){0,2}\\s*(?:多少|几多|几)\\s*(?:[十百千万亿kw]\\s*)*"
         "(?:[个件台只套双盒箱支张单笔钱块元镑]|订单|金额|美金|美刀|欧|日元|卢比|比索"
-        "|(?:units?|pcs|pieces|orders?|usd|eur|gbp|jpy|cad|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))"
+        "|(?:usd|eur|gbp|jpy|cad|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))"
         "|(?P<e>earn|earns|earned|earning)(?=\\s*(?:了|咗|到)?\\s*(?:多少|几多|几))"
         "|(?<=广告|投放|推广)\\s*(?P<p>spend|spends|spent|spending|burn|burns|burned|burnt)"
         "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几)))(?![a-z])");
@@ -601,17 +602,13 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
             return again;
         }
     }
-    u32 verb_read = english_verbs(question, q);
-    if (verb_read != question) {
-        SellerReading again = read_seller_words(verb_read, adapter);
-        again.question = again.changed ? again.question : verb_read;
-        again.changed = true;
-        return again;
-    }
-    u32 place_read = english_warehouses(question, q);
-    if (place_read != question) {
-        SellerReading again = read_seller_words(place_read, adapter);
-        again.question = again.changed ? again.question : place_read;
+    // English verbs and warehouses written as their Chinese twins: the
+    // question is read again as rewritten.
+    for (u32 (*rewrite)(u32view, u32view) : {english_verbs, english_warehouses}) {
+        u32 rewritten = rewrite(question, q);
+        if (rewritten == question) continue;
+        SellerReading again = read_seller_words(rewritten, adapter);
+        again.question = again.changed ? again.question : rewritten;
         again.changed = true;
         return again;
     }
