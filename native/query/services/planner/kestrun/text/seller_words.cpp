@@ -113,7 +113,7 @@ const std::vector<RawRow> kRows = {
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}, false, "卖|售|销"},
     // Sales.
-    {"(?:卖|销售)了?多少钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
+    {"(?:卖|销售)(?:了|咗)?(?:多少|几多)钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
     // Gross profit.
     {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
@@ -504,6 +504,42 @@ u32 english_warehouses(u32view question, u32view q) {
     return out;
 }
 
+// An English verb of selling, earning or spending in a Chinese frame (sold
+// 了多少件, sell 几多单, earn 了多少, 广告 spend 了多少钱) is the Chinese verb
+// (卖, 赚, 花): the question is read with it, so that the frame names the
+// figure as it does after the Chinese verb. A selling verb is rewritten only
+// where the amount names what it counts in Chinese or a currency (件, 单,
+// 钱, 美金, usd; English units are read with the English verb above): a
+// bare 多少 after it stays as typed, and asked about. A spending verb only after
+// the word of ads (a bare spend is the ad spend's own name).
+u32 english_verbs(u32view question, u32view q) {
+    if (q.find(U"多少") == u32::npos && q.find(U'几') == u32::npos) return u32(question);
+    if (q.find(U"sell") == u32::npos && q.find(U"sold") == u32::npos && q.find(U"earn") == u32::npos &&
+        q.find(U"spen") == u32::npos && q.find(U"burn") == u32::npos)
+        return u32(question);
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "(?<![a-z])(?:(?P<s>sell|sells|sold|selling)(?=\\s*(?:了|咗|出|到|掉|去){0,2}\\s*(?:多少|几多|几)\\s*(?:[十百千万亿kw]\\s*)*"
+        "(?:[个件台只套双盒箱支张单笔钱块元镑]|订单|金额|美金|美刀|欧|日元|卢比|比索"
+        "|(?:usd|eur|gbp|jpy|cad|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))"
+        "|(?P<e>earn|earns|earned|earning)(?=\\s*(?:了|咗|到)?\\s*(?:多少|几多|几))"
+        "|(?<=广告|投放|推广)\\s*(?P<p>spend|spends|spent|spending|burn|burns|burned|burnt)"
+        "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几)))(?![a-z])");
+    u32 out;
+    size_t from = 0;
+    re.for_each(q, [&](const rt::Match& m) {
+        const char* group = m.matched("s") ? "s" : m.matched("e") ? "e" : "p";
+        out.append(question.substr(from, m.start(group) - from));
+        out += group[0] == 's' ? U"卖" : group[0] == 'e' ? U"赚" : U"花";
+        // The blank between the verb and its frame goes with the verb (卖了多少件).
+        from = m.end(group);
+        while (from < q.size() && rt::is_space(q[from])) ++from;
+        return true;
+    });
+    if (from == 0) return u32(question);
+    out.append(question.substr(from));
+    return out;
+}
+
 // An English superlative that ends where the text ends (the lowest …).
 const rt::Regex& english_superlative() {
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
@@ -566,10 +602,13 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
             return again;
         }
     }
-    u32 place_read = english_warehouses(question, q);
-    if (place_read != question) {
-        SellerReading again = read_seller_words(place_read, adapter);
-        again.question = again.changed ? again.question : place_read;
+    // English verbs and warehouses written as their Chinese twins: the
+    // question is read again as rewritten.
+    for (u32 (*rewrite)(u32view, u32view) : {english_verbs, english_warehouses}) {
+        u32 rewritten = rewrite(question, q);
+        if (rewritten == question) continue;
+        SellerReading again = read_seller_words(rewritten, adapter);
+        again.question = again.changed ? again.question : rewritten;
         again.changed = true;
         return again;
     }
