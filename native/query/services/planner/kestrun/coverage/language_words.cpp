@@ -352,6 +352,8 @@ const ClassPattern kClasses[] = {
     {R"re((?:这|那)一?(?:块儿?|边|方面|部分|头))re", When::after_content},
     // 各 after the metrics or currencies it asks each of: 订单量和销量各多少, 人民币和美元各是多少
     {R"re(各(?:自|是|有)?(?=多少|几))re", When::after_metric},
+    // 各 after the values the plan groups, before how many are left: 美国仓和德国仓各还有多少可售
+    {R"re(各(?:自|是|都)?(?:还|又|只|才)?(?:有|剩|剩下)?(?=多少|几))re", When::grouped},
     // the total of the metric just named: 毛利总额, 可售库存总数
     {R"re(总(?:额|数|量|值|和|计)|之和)re", When::after_metric},
     // which of the values named is ahead, after 谁: 美国和日本销售额谁多, 谁的销量高
