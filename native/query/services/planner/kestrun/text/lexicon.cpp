@@ -286,7 +286,6 @@ const RawName kNames[] = {
     {"站点", "国家", F, FP},
     {"站", "国家", F, FP},
     {"国别", "国家", F},
-    {"国", "国家", F, FP},             // 各国, 按国: after a word that introduces a field only
     {"country", "国家", F},
     {"countries", "国家", F},
     {"marketplace(s)", "国家", F},
@@ -297,7 +296,6 @@ const RawName kNames[] = {
     {"牌子", "品牌", F},
     {"brand(s)", "品牌", F},
     {"部门", "部门", F},
-    {"部", "部门", F, FP},             // 各部, 按部
     {"dept(s)", "部门", F},
     {"department(s)", "部门", F},
     {"division(s)", "部门", F},
