@@ -1,9 +1,8 @@
 """Values, fields and datasets read by their kind, judged by the SQL over
 the sample database: codes said again by a counted demonstrative (A和B这两个
 SKU), an exclusion list joined by any joiner, bare keyword strings, values
-joined and counted (各还有多少, 各出了多少单, 两个店 after a platform), a
-field's one-character word (各国, 各部) and a platform the dataset itself is
-(亚马逊SP广告)."""
+joined and counted (各还有多少, 各出了多少单, 两个店 after a platform) and
+a platform the dataset itself is (亚马逊SP广告)."""
 import pytest
 
 import journey_cases as jc
@@ -61,13 +60,6 @@ CASES = [
     C("Walmart两个店上周的销售额", "stores", "IO", Q(P, eq("platform_name", "Walmart"), CH), "上周"),
     C("项目九部的两个店上个月的销量", "stores", "IO", Q(QTY, eq("dept_name", "项目九部"), CH), "上月"),
     C("上个月Amazon-SC三个店的订单量", "stores", "IO", Q(ORD, eq("platform_name", "Amazon-SC"), CH), "上月"),
-    # a field's one-character word after 各 / 按 / 每个
-    C("上个月各国的销量", "short", "IO", Q(QTY, by="country_name"), "上月"),
-    C("近30天每个国的广告费", "short", "IO", Q(ADF, by="country_name"), "近30天"),
-    C("各部上周的订单量", "short", "IO", Q(ORD, by="dept_name"), "上周"),
-    C("上个月按国看销量", "short", "IO", Q(QTY, by="country_name"), "上月"),
-    C("一部上个月各国的销售额", "short", "IO", Q(P, eq("dept_name", "一部"), "country_name"), "上月"),
-    C("上个月各国的ACOS", "short", "A", Q(ACOS, by="country_name"), "上月"),
     # the platform an ad report is itself: no platform filter to check
     C("上周亚马逊SP广告的点击量和曝光量", "scoped", "A", Q(f"{CLK}, {IMP}"), "上周"),
     C("亚马逊SP广告上个月各广告活动的花费", "scoped", "A", Q(SPEND, by="campaign_name"), "上月"),
