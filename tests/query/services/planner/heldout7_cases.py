@@ -376,8 +376,6 @@ NEEDLESS_ASKS = {
     '上个月哪个国家卖得贼多': '「卖得贼多」 is not read',
     '广告费上个月烧了多少钱，贼多吧': '「贼多」 is not read',
     '一部跟二部上个月谁卖得多': '「一部跟二部」 is not read',
-    '近30天 ACOS 国家': '「ACOS 国家」 is not read',
-    '销售 销售额 上月': '「销售」 is not read',
     'this week 到现在 Amazon-SC sell 了多少 ah': '「sell 了多少 ah」 is not read',
     'last week 的 ACOS 高不高 ah，几多': '「高不高 ah」 is not read',
     '头部品牌上个月的毛利贡献，各品牌毛利从高到低': '「头部」 is not read',
