@@ -125,7 +125,7 @@ const DayRow kDays[] = {
     {"中秋节", "中秋节|中秋佳节|中秋|团圆节|mid-autumn festival|mid autumn festival|mooncake festival", "CN", Rule::lunar, 8, 15, 0, 0,
      "八月十五，", 1, 0, "", "", true},
     {"龙抬头", "龙抬头|二月二龙抬头|青龙节|春龙节", "CN", Rule::lunar, 2, 2, 0, 0, "二月初二，"},
-    {"上巳节", "上巳节|上巳|三月三", "CN", Rule::lunar, 3, 3, 0, 0, "三月初三，"},
+    {"上巳节", "上巳节|上巳", "CN", Rule::lunar, 3, 3, 0, 0, "三月初三，"},
     {"七夕", "七夕节|七夕|乞巧节|中国情人节|qixi festival|qixi", "CN", Rule::lunar, 7, 7, 0, 0, "七月初七，"},
     {"中元节", "中元节|中元|盂兰节|鬼节|ghost festival", "CN", Rule::lunar, 7, 15, 0, 0, "七月十五，"},
     {"重阳节", "重阳节|重阳|重九节|重九|登高节|double ninth festival|chongyang festival", "CN", Rule::lunar, 9, 9, 0, 0, "九月初九，"},
@@ -137,10 +137,11 @@ const DayRow kDays[] = {
     {"小年", "小年|北方小年|祭灶节", "CN", Rule::lunar, 12, 23, 0, 0, "腊月二十三，北方小年，"},
     {"南方小年", "南方小年", "CN", Rule::lunar, 12, 24, 0, 0, "腊月二十四，"},
     // The solar terms: the days the table holds (scripts/gen_lunar_table.py).
+    // 雨水, 小雪 and 大雪 are also the weather: only with 节气 after them.
     {"小寒", "小寒", "", Rule::term, 0, 0, 0, 0, "节气，"},
     {"大寒", "大寒", "", Rule::term, 1, 0, 0, 0, "节气，"},
     {"立春", "立春", "", Rule::term, 2, 0, 0, 0, "节气，"},
-    {"雨水", "雨水节气|雨水", "", Rule::term, 3, 0, 0, 0, "节气，"},
+    {"雨水", "雨水节气", "", Rule::term, 3, 0, 0, 0, "节气，"},
     {"惊蛰", "惊蛰", "", Rule::term, 4, 0, 0, 0, "节气，"},
     {"春分", "春分", "", Rule::term, 5, 0, 0, 0, "节气，"},
     {"谷雨", "谷雨", "", Rule::term, 7, 0, 0, 0, "节气，"},
@@ -157,8 +158,8 @@ const DayRow kDays[] = {
     {"寒露", "寒露", "", Rule::term, 18, 0, 0, 0, "节气，"},
     {"霜降", "霜降", "", Rule::term, 19, 0, 0, 0, "节气，"},
     {"立冬", "立冬", "", Rule::term, 20, 0, 0, 0, "节气，"},
-    {"小雪", "小雪节气|小雪", "", Rule::term, 21, 0, 0, 0, "节气，"},
-    {"大雪", "大雪节气|大雪", "", Rule::term, 22, 0, 0, 0, "节气，"},
+    {"小雪", "小雪节气", "", Rule::term, 21, 0, 0, 0, "节气，"},
+    {"大雪", "大雪节气", "", Rule::term, 22, 0, 0, 0, "节气，"},
     {"冬至", "冬至节|冬至", "", Rule::term, 23, 0, 0, 0, "节气，"},
 };
 
@@ -262,6 +263,8 @@ std::string name_source(const std::string& name) {
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) out = "(?<![0-9])" + out;
     // 五一 is no day inside 周五一共 or 五一个.
     if (name == "五一") out = "(?<![周期拜第初])五一(?![共下起个点次号日月楼楼区层])";
+    // 小年轻 is no day.
+    if (name == "小年") out = "小年(?!轻)";
     // 618 is a day only where it is no part of a number or a code.
     if (name == "618") out = "(?<![0-9A-Za-z.\\-_$¥])618(?![0-9A-Za-z.%件个元单块台套])";
     return out;
