@@ -185,3 +185,29 @@ def test_a_leap_month_is_not_its_namesake():
 def test_weather_and_words_that_contain_a_name_are_no_day(text):
     record = corlith.parse(text, today=D(2026, 12, 28))
     assert record["is_default"], (text, record["label_zh"])
+
+
+# Every other name of the lunar days and the terms plans as the canonical one.
+OTHER_NAMES = [("七夕", "乞巧节"), ("七夕", "七夕节"), ("重阳节", "重阳"), ("重阳节", "重九"), ("中元节", "中元"),
+               ("腊八节", "腊八"), ("小年", "北方小年"), ("龙抬头", "二月二龙抬头"), ("冬至", "冬至节"), ("端午节", "端阳")]
+
+
+@pytest.fixture(scope="module")
+def plan():
+    import tempfile
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+    base = tempfile.mkdtemp()
+    qm = QueryManager(base_dir=base)
+
+    def run(question):
+        planned = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
+        ref = (planned.get("execution_ref") or {}).get("corlith") or {}
+        return planned.get("status"), ref.get("start"), ref.get("end")
+    return run
+
+
+@pytest.mark.parametrize("canonical,name", OTHER_NAMES, ids=[n for _, n in OTHER_NAMES])
+def test_the_other_names_plan_as_the_canonical_one(plan, canonical, name):
+    assert plan(f"{name}那天的销售额") == plan(f"{canonical}那天的销售额")
+    assert plan(f"{canonical}以来各国家的销量")[0] == "planned"
