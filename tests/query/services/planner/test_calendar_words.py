@@ -18,6 +18,7 @@ from harbex.query.services.planner import corlith
 
 from heldout_cases import FRESH_DAYS
 import test_calendar
+from test_calendar import flow, plan  # noqa: F401  (the planner's fixtures)
 
 D = datetime.date
 DAY = datetime.timedelta(days=1)
@@ -190,21 +191,6 @@ def test_weather_and_words_that_contain_a_name_are_no_day(text):
 # Every other name of the lunar days and the terms plans as the canonical one.
 OTHER_NAMES = [("七夕", "乞巧节"), ("七夕", "七夕节"), ("重阳节", "重阳"), ("重阳节", "重九"), ("中元节", "中元"),
                ("腊八节", "腊八"), ("小年", "北方小年"), ("龙抬头", "二月二龙抬头"), ("冬至", "冬至节"), ("端午节", "端阳")]
-
-
-@pytest.fixture(scope="module")
-def plan():
-    import tempfile
-    from harbex.query.services.manager import QueryManager
-    from harbex.query.services.planner import entry
-    base = tempfile.mkdtemp()
-    qm = QueryManager(base_dir=base)
-
-    def run(question):
-        planned = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-        ref = (planned.get("execution_ref") or {}).get("corlith") or {}
-        return planned.get("status"), ref.get("start"), ref.get("end")
-    return run
 
 
 @pytest.mark.parametrize("canonical,name", OTHER_NAMES, ids=[n for _, n in OTHER_NAMES])

@@ -739,11 +739,6 @@ constexpr u32view kToNowWords[] = {U"到目前为止", U"至今天", U"到今天
 constexpr u32view kWeekWords[] = {U"所在的那一周", U"所在的一周", U"所在的周", U"所在那周", U"所在周", U"的那一周", U"那一周",
                                   U"那个星期", U"那个礼拜", U"那星期", U"那礼拜", U"那周", U"当周"};
 
-size_t word_at(u32view text, size_t k, std::initializer_list<u32view> words) {
-    for (u32view word : words)
-        if (text.compare(k, word.size(), word) == 0) return word.size();
-    return 0;
-}
 template <size_t N>
 size_t word_at(u32view text, size_t k, const u32view (&words)[N]) {
     for (u32view word : words)
@@ -835,7 +830,8 @@ Window day_words(u32view text, Date today, Window w) {
         }
         if (e <= first) {
             size_t j = skip_blanks(text, e);
-            j += word_at(text, j, {u32view(U"就是"), u32view(U"正是"), u32view(U"是"), u32view(U"为")});
+            static constexpr u32view kIs[] = {U"就是", U"正是", U"是", U"为"};
+            j += word_at(text, j, kIs);
             j = skip_blanks(text, j);
             if (j == first && j > e) {
                 // 我走的那天是, 我们上线的那天就是: a person's short clause of
