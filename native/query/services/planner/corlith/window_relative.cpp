@@ -811,7 +811,8 @@ Window day_words(u32view text, Date today, Window w) {
     // 那天 alone points back at the one day the question named: after it
     // (12月1号的销量，还有那天的毛利; 从那天到现在, 那天以来: from it up to
     // today), or before it with 是 between (我走的那天是12月14号).
-    if (text.find(U"天") == u32view::npos && text.find(U"日") == u32view::npos) return w;
+    static constexpr u32view kOpeners = U"那这当";
+    if (text.find_first_of(kOpeners) == u32view::npos) return w;
     bool to_now = false, introduced = false;
     // Only punctuation between the day and 从那天: the day is named in a
     // clause of its own, and the window is the question's.
@@ -820,7 +821,8 @@ Window day_words(u32view text, Date today, Window w) {
             if (!rt::is_space(text[i]) && u32view(U"，,。；;、：:").find(text[i]) == u32view::npos) return false;
         return true;
     };
-    for (size_t s = 0; s + 1 < text.size(); ++s) {
+    for (size_t s = text.find_first_of(kOpeners); s != u32view::npos && s + 1 < text.size();
+         s = text.find_first_of(kOpeners, s + 1)) {
         const size_t n = word_at(text, s, kDayWords);
         if (!n) continue;
         const size_t e = s + n;
