@@ -156,6 +156,12 @@ def test_one_window_in_two_wordings_is_one_window(question, today):
     assert unread(question, today) == []
 
 
+@pytest.mark.parametrize("text", ["双11前后对比的销量", "12月14日前后的变化", "黑五前后比一下销售额"])
+def test_before_against_after_is_no_span_around_the_day(text):
+    record = corlith.parse(text, today=D(2026, 12, 28))
+    assert "前后各" not in record["label_zh"], (text, record["label_zh"])
+
+
 @pytest.mark.parametrize("question,today", [
     ("这两周的销量，过去30天的毛利", D(2026, 12, 28)),   # two windows: which one?
     ("上个月的销量，本月的毛利", D(2026, 12, 28)),

@@ -778,7 +778,12 @@ Window day_words(u32view text, Date today, Window w) {
     while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
     // 12月14日前后, 国庆前后三天: the days around the period, three either side
     // unless a count says how many.
-    if (text.compare(k, 2, U"前后") == 0) {
+    // Not 前后对比, 前后变化 (before against after), nor around a period
+    // longer than a week (12月前后).
+    static constexpr u32view kAgainst[] = {U"对比", U"比较", U"相比", U"比", U"变化", U"差异", U"差别", U"区别", U"的对比",
+                                           U"的变化", U"的差异", U"的区别", U"的差别"};
+    if (text.compare(k, 2, U"前后") == 0 && days_between(*w.start, *w.end) < 7 &&
+        !word_at(text, skip_blanks(text, k + 2), kAgainst)) {
         size_t e = k + 2, j = skip_blanks(text, e);
         if (text.compare(j, 1, U"各") == 0) j = skip_blanks(text, j + 1);
         int64_t n = 3;
