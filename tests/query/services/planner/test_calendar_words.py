@@ -122,6 +122,8 @@ def test_every_word_around_a_day_with_every_day(wording, expected, today):
 @pytest.mark.parametrize("question", [
     "李子节那天的销量", "李子节以来的订单量", "从那天到现在的销量", "那天各国家的毛利", "李子节前后的销售额",
     "12月1号的销量，从那天起到现在的毛利",   # the day belongs to another figure's clause
+    "双11前后对比的销量", "上个月前后的毛利",   # before against after; around a month
+    "1990年春节的销量",                        # a year corlith does not read is not dropped
 ])
 def test_a_day_the_question_does_not_name_is_asked(question):
     for today in FRESH_DAYS:
