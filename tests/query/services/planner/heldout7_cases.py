@@ -368,11 +368,7 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    '我出差两周刚回来，这两周一共卖了多少钱？过去14天的销售额给我一下': '「过去」 is not read',
-    '我走的那天是12月14号，从那天到现在哪个渠道卖得最多': '「那天」 is not read',
     '上周销售额跟上上周比变化大不大': '「大不大」 is not read',
-    '冬至那天的订单量': '「那天」 is not read',
-    '冬至以来的销售额一共多少': '「以来」 is not read',
     '上个月哪个国家卖得贼多': '「卖得贼多」 is not read',
     '广告费上个月烧了多少钱，贼多吧': '「贼多」 is not read',
     '一部跟二部上个月谁卖得多': '「一部跟二部」 is not read',
