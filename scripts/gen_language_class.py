@@ -188,7 +188,16 @@ def build():
         lines.append(f"    // {cls} ({len(words)})")
         for k in range(0, len(words), 12):
             lines.append("    " + " ".join(f'"{w}",' for w in words[k:k + 12]))
-    lines += ["};", ""]
+    lines += [
+        "};",
+        "",
+        "// The domain's morphemes of two characters or more: words of the table",
+        "// never join across one (其 and 他 are not 其他).",
+        "const char* const kDomainPhrases[] = {",
+        "    " + " ".join(f'"{m}",' for m in sorted(m for m in DOMAIN if len(m) >= 2)),
+        "};",
+        "",
+    ]
     return "\n".join(lines)
 
 

@@ -19,12 +19,14 @@ struct Lookup {
     std::vector<u32> words;
     std::unordered_set<u32view> set;
     size_t longest = 0;
+    std::vector<u32> phrases;  // the domain's morphemes of two characters or more
 };
 
 Lookup build() {
     Lookup l;
     l.words.reserve(std::size(kLanguageClassWords));
     for (const char* w : kLanguageClassWords) l.words.push_back(rt::u8to32(w));
+    for (const char* p : kDomainPhrases) l.phrases.push_back(rt::u8to32(p));
     for (const u32& w : l.words) {
         l.set.insert(w);
         l.longest = std::max(l.longest, w.size());
@@ -56,10 +58,21 @@ const u32view kInnerMeasures[] = {U"一个", U"个", U"一份", U"份", U"一下
 bool segments(const OwnerTable& t, size_t start, size_t end) {
     u32view q = t.folded();
     auto word = [&](size_t i, size_t n) { return kLookup.set.count(q.substr(i, n)) > 0; };
-    std::vector<bool> reach(end - start + 1, false), by_word(end - start + 1, false);
+    std::vector<bool> reach(end - start + 1, false), by_word(end - start + 1, false), inside(end - start + 1, false);
+    // No word ends inside a morpheme of the domain (其他 is not 其 and 他)
+    // unless the language table holds the whole of it.
+    u32view run = q.substr(start, end - start);
+    for (const u32& p : kLookup.phrases)
+        for (size_t at = run.find(p); at != u32view::npos; at = run.find(p, at + 1)) {
+            bool held = true;
+            for (size_t k = at; k < at + p.size() && held; ++k) held = t.at(start + k) == Owner::language;
+            if (!held)
+                for (size_t k = at + 1; k < at + p.size(); ++k) inside[k] = true;
+        }
     reach[0] = true;
     for (size_t i = start; i < end; ++i) {
         size_t k = i - start;
+        if (inside[k]) reach[k] = by_word[k] = false;
         if (!reach[k]) continue;
         if (t.at(i) != Owner::none || !is_content(q[i])) reach[k + 1] = true;
         // A不 before the word the language table holds: 方不方便.
