@@ -55,9 +55,10 @@ CLASSES = {
     "l": ("fixed phrases", 100),
 }
 # One character alone is a word of the table only in these function
-# classes, or as one of the reviewed verbs of asking and doing below.
+# classes, or as one of the reviewed verbs of asking and doing below
+# (whatever the dictionary tags them: it files 问 as a noun).
 SINGLE_CLASSES = {"r", "c", "p", "u", "y", "e", "d"}
-SINGLE_VERBS = "想要做看帮请问说是有能会可写学查给用让找弄搞整求需懂知觉"
+SINGLE_VERBS = "想要做看帮请问说是有能会可写学查给用让找弄搞整求需懂知觉来"
 
 # Nouns of documents, audiences and asking, and the words of politeness and
 # hedging the dictionary files under other tags (谢谢 as a name, 有点 as a
@@ -65,7 +66,7 @@ SINGLE_VERBS = "想要做看帮请问说是有能会可写学查给用让找弄�
 # the domain's morphemes do not take them out (小结, 周报); a label or a
 # lexicon name still does.
 REVIEWED = """
-材料 资料 表 表格 对比表 小结 总结 报告 汇报 周报 月报 复盘 文档 邮件 简报 图表 笔记
+材料 资料 表 表格 对比表 小结 总结 结论 报告 汇报 周报 月报 复盘 文档 邮件 简报 图表 笔记
 客户 同事 领导 老板 上司 经理 主管 团队 实习生 新人 新手 同学 朋友 大佬 老师 大家
 问题 疑问 事情 情况 内容 东西 思路 方向 细节 详情 想法 意见 建议 帮助 麻烦 工作
 谢谢 多谢 感谢 非常感谢 辛苦 辛苦了 不好意思 打扰 打扰了 不知道 不清楚 不太懂 主要 一般 基本 有点 有些 好的 好吧 一下 一点
@@ -170,6 +171,10 @@ def build():
             continue
         seen.add(word)
         by_class.setdefault(CLASSES[tag][0], []).append(word)
+    for word in SINGLE_VERBS:
+        if word not in seen and not content(word, taken) and not dead(word, sources):
+            seen.add(word)
+            by_class.setdefault(CLASSES["v"][0], []).append(word)
     for word in REVIEWED:
         if word not in seen and not named(word, taken) and not dead(word, sources):
             seen.add(word)
