@@ -4,18 +4,16 @@ documents and audiences is language, so a clear question with a hedge, a
 purpose or an audience clause around it plans as it does without one; content
 put into a clear question (a value, a metric or a proper noun nobody knows, a
 verb that narrows what follows) is still asked about."""
-import json
 import pathlib
 import random
 import re
 import subprocess
 import sys
-import tempfile
 
 import pytest
 
-from harbex.query.services.manager import QueryManager
-from harbex.query.services.planner import entry
+# The plan of a question, as a comparable shape (status, dataset, templates).
+from test_language_rows import shape  # noqa: F401
 
 ROOT = pathlib.Path(__file__).resolve().parents[4]
 SCRIPT = ROOT / "scripts" / "gen_language_class.py"
@@ -60,23 +58,6 @@ def clauses(n=24, seed=7):
 
 # Clear questions of the journey table, each planned as it stands.
 QUESTIONS = ["上周各国家的销售额", "上个月的销量是多少", "近7天的订单量", "上周的点击量"]
-
-
-@pytest.fixture(scope="module")
-def shape():
-    base = tempfile.mkdtemp(prefix="language-class-")
-    qm = QueryManager(base_dir=base)
-    seen = {}
-
-    def plan(question):
-        if question not in seen:
-            contract = entry.run_plan(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-            ref = contract.get("execution_ref") or {}
-            seen[question] = (contract.get("status"), ref.get("dataset_alias"),
-                              json.dumps(ref.get("query_template"), sort_keys=True, ensure_ascii=False),
-                              json.dumps(ref.get("query_templates"), sort_keys=True, ensure_ascii=False))
-        return seen[question]
-    return plan
 
 
 @pytest.mark.parametrize("clause", clauses())
