@@ -14,7 +14,7 @@ Left out, by rule, is every word that could carry content: proper nouns and
 names, numbers, measure words, time and locality words (by their tags, which
 are never taken), every word holding a morpheme of the domain (DOMAIN below:
 metrics and fields, time, order and comparison, negation and restriction,
-each and grouping, conditions), and every word the catalogue's labels or the
+the state of a row, each and grouping, conditions), and every word the catalogue's labels or the
 lexicon's names use. A word the writing reader rewrites first (咱, 甭) is
 not listed: the readers never see it.
 
@@ -80,6 +80,7 @@ DOMAIN = """
 天 日 周 月 年 季 号 期 今 昨 明 前 后 上 下 本 去 近 以来 过去 早 晚 时 刻 节 旬 初 底 中 现 当 未来 将
 最 高 低 多 少 大 小 好 差 快 慢 涨 跌 增 降 比 排 升 首 末 第 头 尾 环 对比 变 幅 胜 输 强 弱 长 短
 不 没 无 非 别 除 剔 刨 扣 减 只 仅 光 外 含 包 括 另 其他 其它 否 未
+已 被 正常 异常 有效 合格
 各 每 分 按 个 几 数 类 种 批 件 项 些 所有 全 总 共 拆 细 排
 超 于 以上 以下 达 满 到 至 过 从 自 起 止 截 内 间 里 之
 """.split()

@@ -81,11 +81,13 @@ def test_hedges_and_audiences_no_row_lists_are_language(shape, inserted, questio
 
 
 # Content put into a clear question: a metric the catalogue lacks, a verb
-# that narrows the rows after it, a value or a proper noun nobody knows, a
-# code, and a language word where it narrows or follows a filter.
+# that narrows the rows after it, the state of the rows kept, a value or a
+# proper noun nobody knows, a code, and a language word where it narrows or
+# follows a filter.
 @pytest.mark.parametrize("question", [
     "上周各国家的评分", "上个月各品牌的浏览量", "近7天的收藏数", "上周的加购数",
     "上周取消的订单量", "上周退货的销量", "上个月停产的品牌的销售额", "上周取消订单量",
+    "上周各国家的销售额，已经结算的", "审核通过的上个月的销量", "近7天的订单量，已完成", "上周的点击量，正常的",
     "上周杭州的销售额", "上个月王小明的销量", "上周各国家的销售额，只看新来的",
     "上周各国家的销售额，我在核对XK200", "哪个品牌的销量有问题", "上个月的销量，除了合作的",
 ])

@@ -92,6 +92,10 @@ bool segments(const OwnerTable& t, size_t start, size_t end) {
     return reach[end - start];
 }
 
+// A stretch before 的 modifies what follows unless that is more of the
+// language (新来的实习生): a metric, a field, a value, a time or nothing at
+// all (审核通过的: the rows it keeps). Right before a metric it modifies the
+// metric (取消订单量).
 bool modifies_what_follows(const OwnerTable& t, size_t end) {
     u32view q = t.folded();
     size_t j = end;
@@ -99,8 +103,9 @@ bool modifies_what_follows(const OwnerTable& t, size_t end) {
     if (j < q.size() && t.at(j) == Owner::metric) return true;
     if (j >= q.size() || (q[j] != U'的' && q[j] != U'之')) return false;
     for (++j; j < q.size() && rt::is_space(q[j]); ++j) {}
+    if (j >= q.size() || !is_content(q[j])) return true;
     Owner o = t.at(j);
-    return o == Owner::metric || o == Owner::grouping || o == Owner::field || o == Owner::value;
+    return o != Owner::none && o != Owner::language;
 }
 
 // A stretch right after a metric, a field or a value (over blanks and the

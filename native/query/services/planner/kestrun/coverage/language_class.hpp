@@ -17,10 +17,10 @@ namespace harbex::kestrun {
 // language table owns, is language by class: the run is a sequence of the
 // table's words (over what the language table holds as well: 不 of
 // 不知道), it holds no Latin letter or digit, it does not modify what
-// follows it (取消的订单量: right before 的 and a metric, field or value, or
-// right before a metric), says nothing of what it follows (库存有问题: right
-// after a metric, field or value) and does not follow a filter or exclusion
-// word.
+// follows it (取消的订单量, 审核通过的: right before 的 and anything but more
+// of the language, or right before a metric), says nothing of what it
+// follows (库存有问题: right after a metric, field or value) and does not
+// follow a filter or exclusion word.
 bool language_by_class(const OwnerTable& table, size_t run_start, size_t run_end, size_t start, size_t end);
 
 }  // namespace harbex::kestrun
