@@ -3,7 +3,11 @@ exit), its argument binding and checks, and the candidate helpers: named
 identifiers, descriptions, permission enumeration, the default dataset,
 business hints, residual tokens, scoring and the ranking key."""
 import copy
+import json
+import pathlib
 import re
+import subprocess
+import sys
 
 import pytest
 
@@ -612,6 +616,51 @@ def test_metric_answers_follow_the_card_terms_and_the_test_in_use(monkeypatch):
         assert ulmacre._covers_requested_metrics(uncovered, ["销量"]) is False
     monkeypatch.setattr(hollin, "metric_term_is_covered", lambda term, terms: False)
     assert ulmacre._covers_requested_metrics(covered, ["销量"]) is False
+
+
+# Between two calls over the same catalogue, one thing changes; the second
+# answer must be the one a fresh process gives, never one made before the
+# change (normal forms and card profiles are kept from call to call).
+KEPT_ANSWER_CHANGES = [
+    ("亚马逊SP广告的曝光量",
+     "next(c for c in cards if c['dataset_alias'] == 'ds_sp_ads')['semantic_scope']['platform'] = ['walmart']"),
+    ("近30天亚马逊SC的销售额", "rules['filter_fields']['platform'] = []"),
+    ("亚马逊SP广告的曝光量", "schema._SPACE_RUN_RE = re.compile(r'\\s+|广告')"),  # a helper of the host's normaliser
+]
+FRESH_PLAN = """
+import copy, json, re, sys
+sys.path.insert(0, {tests!r})
+from fixtures.planner import intent_rules
+from harbex.query.services.manager import load_sample_catalogue
+from harbex.query.services.planner import typed_schema_linking as schema, ulmacre
+from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+cards = ulmacre.load_authorized_cards(MetadataAdapter(load_sample_catalogue()))
+rules = schema.validate_rules(intent_rules())
+exec({change!r})
+print(json.dumps(ulmacre.plan_query({question!r}, cards, rules), ensure_ascii=False))
+"""
+
+
+@pytest.mark.parametrize("question,change", KEPT_ANSWER_CHANGES)
+def test_answers_kept_between_calls_follow_a_changed_card_rules_or_host(monkeypatch, catalogue_cards, rules,
+                                                                         question, change):
+    cards, rules = copy.deepcopy(catalogue_cards), copy.deepcopy(rules)
+    before = [ulmacre.plan_query(question, copy.deepcopy(cards), rules) for _ in range(2)]
+    monkeypatch.setattr(schema, "_SPACE_RUN_RE", schema._SPACE_RUN_RE)  # put back afterwards
+    exec(change, {"cards": cards, "rules": rules, "schema": schema, "re": re})
+    tests = str(pathlib.Path(__file__).resolve().parents[3])
+    script = FRESH_PLAN.format(tests=tests, change=change, question=question)
+    fresh = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=True).stdout
+    after = ulmacre.plan_query(question, cards, rules)
+    assert json.loads(fresh) == after != before[1]
+
+
+def test_normal_forms_kept_between_calls_follow_the_host_normaliser(monkeypatch):
+    for _ in range(2):
+        assert ulmacre._identifier_in_query("看 ds_ 的数据", "ds_x") is False
+    # "ds_x" now reads as "ds_", which the question holds.
+    monkeypatch.setattr(schema, "_SPACE_RUN_RE", re.compile(r"\s+|x"))
+    assert ulmacre._identifier_in_query("看 ds_ 的数据", "ds_x") is True
 
 
 @pytest.mark.parametrize("platform,mode,expected", [

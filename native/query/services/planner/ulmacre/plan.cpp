@@ -257,16 +257,17 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
 
     py::set matched_terms;
     py::object rule_domains = item(rules, k.domains);
+    NormalText query_form = normal_text(r.query, false);
     for (auto domain : reading.domains)
         for (auto term : py::reinterpret_borrow<py::iterable>(item(item(rule_domains, domain), k.terms)))
-            if (term_matches(term, r.query)) matched_terms.add(term);
+            if (term_present(term, r.query, query_form)) matched_terms.add(term);
     for (auto metric : metrics) matched_terms.add(rt::text_of(metric));
     py::object rule_slots = item(rules, k.slots);
     for (auto [slot, values] : reading.slots) {
         py::object slot_rules = item(rule_slots, slot);
         for (auto value : py::reinterpret_borrow<py::iterable>(values))
             for (auto term : py::reinterpret_borrow<py::iterable>(item(item(slot_rules, value), k.terms)))
-                if (term_matches(term, r.query)) matched_terms.add(term);
+                if (term_present(term, r.query, query_form)) matched_terms.add(term);
     }
     py::list residual_terms = query_tokens(r.query, matched_terms);
 
@@ -358,12 +359,13 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     r.recommend_default_dataset = recommend_default_dataset;
     r.validated_rules = call(host().validate_rules, {rules});
     py::list validated_cards = validate_cards(cards);
+    CardProfiles profiles(r.validated_rules);
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(validated_cards.ptr()); ++i)
-        r.profiles.append(call(host().profile_card, {PyList_GET_ITEM(validated_cards.ptr(), i), r.validated_rules}));
+        r.profiles.append(profiles.profile(PyList_GET_ITEM(validated_cards.ptr(), i), static_cast<size_t>(i)));
 
     if (rt::strip(rt::to_u32(query)).empty())
         return result("clarify_required", "unknown", py::dict(), py::list(), "query");
-    r.normalized_query = normalize_str(query);
+    r.normalized_query = normalize_for_call(query);
 
     if (auto answer = explicit_phase(r)) return *answer;
     Handover handover;

@@ -285,6 +285,37 @@ struct Memo {
     }
 };
 
+// The normal forms of the catalogue's and the rules' texts, kept from one
+// call to the next (they repeat across calls), for the host's normaliser as
+// it stands: another function, or a change to the one bound, starts afresh.
+// The question and the texts read from it are kept for their call only.
+struct Lasting {
+    HostFunction fn;
+    FormTable forms;
+    size_t count = 0;
+    static constexpr size_t kMax = 4096;  // then emptied: a long-running process reads many catalogues
+
+    // The table, valid for the normaliser bound now; nullptr when its
+    // results cannot be told unchanged.
+    FormTable* table() {
+        if (!fn.current(host().normalize)) {
+            forms.clear();
+            count = 0;
+            if (!fn.take(host().normalize)) return nullptr;
+        }
+        if (count >= kMax) {
+            forms.clear();
+            count = 0;
+        }
+        return &forms;
+    }
+};
+
+Lasting& lasting() {
+    static Lasting* kept = new Lasting;  // held to the process's end, as the module's tables are
+    return *kept;
+}
+
 thread_local Memo* t_own = nullptr;
 // The memo the thread that opened one last has, read without a thread-local
 // look-up; every access holds the GIL.
@@ -305,15 +336,29 @@ Py_hash_t text_hash(PyObject* value) {
     return h;
 }
 
-// The memo's entry for value, normalised by the host when first met.
-Form& form_of(Memo* memo, py::handle value) {
+// The memo's entry for value, normalised by the host when first met in
+// the call and not kept from an earlier one (or not to be kept: lasting
+// false).
+Form& form_of(Memo* memo, py::handle value, bool lasting_form = true) {
     PyObject* key = value.ptr();
     Py_hash_t hash = text_hash(key);
     Form& slot = memo->forms.find(key, hash);
     if (slot.key) return slot;
+    FormTable* kept = lasting_form ? lasting().table() : nullptr;
+    if (kept) {
+        Form& known = kept->find(key, hash);
+        if (known.key) return memo->forms.fill(slot, key, hash, known.form);
+    }
     PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), key);
     if (!r) throw py::error_already_set();
     py::object result = py::reinterpret_steal<py::object>(r);
+    if (kept && lasting().fn.current(host().normalize)) {  // unchanged while it ran
+        Form& empty = kept->find(key, hash);
+        if (!empty.key) {
+            kept->fill(empty, key, hash, result.ptr());
+            ++lasting().count;
+        }
+    }
     // The call ran Python code: find the slot again.
     Form& empty = memo->forms.find(key, hash);
     if (empty.key) return empty;
@@ -350,6 +395,56 @@ NormalizeMemo::~NormalizeMemo() {
     delete memo;
 }
 
+bool HostFunction::take(py::handle fn) {
+    fn_ = code_ = defaults_ = kwdefaults_ = py::object();
+    cells_.clear();
+    globals_ = nullptr;
+#if PY_VERSION_HEX < 0x030C0000
+    PyObject* f = fn.ptr();
+    if (PyCFunction_Check(f)) {
+        fn_ = py::reinterpret_borrow<py::object>(fn);
+        return true;
+    }
+    if (!PyFunction_Check(f)) return false;
+    auto held = [](PyObject* o) { return py::reinterpret_borrow<py::object>(o ? o : Py_None); };
+    code_ = held(PyFunction_GET_CODE(f));
+    defaults_ = held(PyFunction_GET_DEFAULTS(f));
+    kwdefaults_ = held(PyFunction_GET_KW_DEFAULTS(f));
+    if (PyObject* closure = PyFunction_GET_CLOSURE(f))
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(closure); ++i)
+            cells_.push_back(held(PyCell_GET(PyTuple_GET_ITEM(closure, i))));
+    globals_ = PyFunction_GET_GLOBALS(f);
+    if (!PyDict_CheckExact(globals_)) return false;
+    version_ = reinterpret_cast<PyDictObject*>(globals_)->ma_version_tag;
+    fn_ = py::reinterpret_borrow<py::object>(fn);
+    return true;
+#else
+    (void)fn;
+    return false;  // the globals' version is not there to read
+#endif
+}
+
+bool HostFunction::current(py::handle fn) const {
+    if (!fn_ || fn.ptr() != fn_.ptr()) return false;
+#if PY_VERSION_HEX < 0x030C0000
+    PyObject* f = fn.ptr();
+    if (!globals_) return true;  // a builtin
+    auto same = [](PyObject* o, const py::object& kept) { return (o ? o : Py_None) == kept.ptr(); };
+    if (!same(PyFunction_GET_CODE(f), code_) || !same(PyFunction_GET_DEFAULTS(f), defaults_) ||
+        !same(PyFunction_GET_KW_DEFAULTS(f), kwdefaults_) || PyFunction_GET_GLOBALS(f) != globals_ ||
+        reinterpret_cast<PyDictObject*>(globals_)->ma_version_tag != version_)
+        return false;
+    PyObject* closure = PyFunction_GET_CLOSURE(f);
+    size_t n = closure ? static_cast<size_t>(PyTuple_GET_SIZE(closure)) : 0;
+    if (n != cells_.size()) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!same(PyCell_GET(PyTuple_GET_ITEM(closure, static_cast<Py_ssize_t>(i))), cells_[i])) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
 py::object normalize(py::handle value) {
     // Texts and None (an absent description or remarks) are kept.
     Memo* memo = current_memo();
@@ -357,6 +452,14 @@ py::object normalize(py::handle value) {
     PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), value.ptr());
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
+}
+
+py::str normalize_for_call(py::handle value) {
+    Memo* memo = current_memo();
+    py::object n = memoized(memo, value) ? py::reinterpret_borrow<py::object>(form_of(memo, value, false).form)
+                                         : normalize(value);
+    if (!rt::is_str(n)) rt::type_error("normalize() result", "str", n);
+    return py::reinterpret_steal<py::str>(n.release());
 }
 
 py::str normalize_str(py::handle value) {
@@ -402,13 +505,13 @@ u32view form_text(Memo* memo, Form& f) {
 
 }  // namespace
 
-NormalText normal_text(py::handle value) {
+NormalText normal_text(py::handle value, bool lasting_form) {
     Memo* memo = current_memo();
     if (!memoized(memo, value)) {
         u32view text = kept_u32(normalize_str(value));
         return {text, chars_of(text)};
     }
-    Form& f = form_of(memo, value);
+    Form& f = form_of(memo, value, lasting_form);
     form_text(memo, f);
     if (!f.has_chars) {
         f.normal.chars = chars_of(f.normal.text);
@@ -538,6 +641,11 @@ py::object call(py::handle fn, std::initializer_list<py::handle> args) {
     PyObject* r = PyObject_Vectorcall(fn.ptr(), items, n, nullptr);
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
+}
+
+bool term_present(py::handle term, py::handle text, const NormalText& text_form, bool term_lasting) {
+    if (current_memo() && !text_form.holds(normal_text(term, term_lasting))) return false;
+    return term_matches(term, text);
 }
 
 bool term_matches(py::handle term, py::handle text) {

@@ -110,9 +110,11 @@ py::list matching_fragments(py::handle fragments, py::handle text) {
     rt::require_list(fragments, "fragments");
     rt::require_str(text, "text");
     py::object normalized = normalize(text);
+    // What the host's test reads: the normal form of the text handed to it.
+    NormalText form = normal_text(normalized);
     py::list out;
     for (auto fragment : py::reinterpret_borrow<py::list>(fragments))
-        if (term_matches(fragment, normalized)) out.append(fragment);
+        if (term_present(fragment, normalized, form, false)) out.append(fragment);
     return out;
 }
 

@@ -117,6 +117,30 @@ Py_ssize_t length(py::handle value);
 using rt::is_ascii;
 void require_set(py::handle value, const char* name);
 py::object normalize(py::handle value);
+// What a host function answers besides its arguments, as far as it shows:
+// the object itself and, for a Python function, its code, defaults, closure
+// cells and module globals (the globals dict's version moves on any change,
+// a monkeypatched helper too). A result reused across calls is reused only
+// while the function is current.
+class HostFunction {
+public:
+    // Takes fn as it stands; false when its answers cannot be told
+    // unchanged (another kind of callable, or an interpreter that keeps no
+    // version of a dict).
+    bool take(py::handle fn);
+    // fn is the function taken and nothing it shows has changed since.
+    bool current(py::handle fn) const;
+
+private:
+    py::object fn_, code_, defaults_, kwdefaults_;
+    std::vector<py::object> cells_;
+    PyObject* globals_ = nullptr;  // held by fn_
+    uint64_t version_ = 0;
+};
+// The host's normal form of a text read from the question: kept for the
+// call only (normalize keeps those of the catalogue's and the rules' texts
+// across calls too).
+py::str normalize_for_call(py::handle value);
 // While one lives, normal forms of texts (and of None) are kept for the rest
 // of the call.
 class NormalizeMemo {
@@ -146,7 +170,8 @@ struct NormalText {
         return may_hold(other) && text.find(other.text) != u32view::npos;
     }
 };
-NormalText normal_text(py::handle value);
+// lasting false: a text read from the question, kept for the call only.
+NormalText normal_text(py::handle value, bool lasting = true);
 // The UTF-32 text of a str, kept the same way.
 u32view kept_u32(py::handle text);
 // The business hint row already found for a profile and question in this
@@ -195,6 +220,11 @@ CardView* card_view(py::handle profile);
 // fn(*args) for up to four positional arguments.
 py::object call(py::handle fn, std::initializer_list<py::handle> args);
 bool term_matches(py::handle term, py::handle text);
+// term_matches(term, text), text_form being the normal form of text: the
+// host's test reads the term in the normal form of the text, so a term
+// whose own normal form does not occur there is not present, and the host
+// is asked about the others only. term_lasting as normal_text's lasting.
+bool term_present(py::handle term, py::handle text, const NormalText& text_form, bool term_lasting = true);
 u32 casefold_u32(py::handle text);
 py::str slice_chars(py::handle text, Py_ssize_t n);
 // prefix + str(value), refused as its UTF-8 form would be.
@@ -208,6 +238,21 @@ void put(py::handle record, py::handle key, py::handle value);
 py::list validate_string_list(py::handle value, const std::string& label);
 py::list validate_cards(py::handle cards);
 py::list load_authorized_cards(py::handle adapter);
+
+// ---- card profiles (profiles.cpp) ----
+// The host's profile_card of each card under one call's rules; a profile
+// made earlier for a card and rules of the same content, by the profiler as
+// it stands, is handed out again (a new record holding the given card).
+class CardProfiles {
+public:
+    explicit CardProfiles(py::handle rules);
+    // index: the card's place in the call's list.
+    py::object profile(py::handle card, size_t index);
+
+private:
+    py::handle rules_;
+    bool reuse_ = false;
+};
 
 // ---- contract (contract.cpp) ----
 py::dict make_result(py::handle status, py::handle intent, py::handle slots, py::handle candidates, py::handle missing);
