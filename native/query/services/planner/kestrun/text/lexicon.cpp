@@ -5,6 +5,22 @@
 // names but are not one (净利润 is no 毛利): they are read as typed, and as
 // the longest name at their place they keep a shorter one from reading.
 // English names are written in lower case; "(s)" adds the plural.
+//
+// How the table was reviewed: label by label over the catalogue (every
+// figure and field of each business dataset: the daily sales, the order
+// trend, the inventory snapshot, the SP ads), asking for each the names a
+// seller of each voice gives it: the formal Chinese term and its everyday
+// and trade forms (营业额, 单子, 现货, 事业部), English in the singular and the
+// plural and its abbreviations (rev, qty, pcs, gp, impr, inv, soh, dos), the
+// pinyin initials sellers type (xse, dd, kc, ml, djl), and the words of the
+// same look that name another concept. The last are rows of kind other and
+// stay asked: ratios the catalogue has no field for (ROAS, 投产比, 点击率, CTR,
+// 转化率, CVR, 客单价, AOV, 退货率, 动销率), profit that may be the net one
+// (利润, 利润率), weeks of supply (the catalogue counts days), an order's id,
+// ratings. Words that are language elsewhere (展现, 展示 as "show") and
+// abbreviations of other trades (GPM, a figure per thousand views; XS, a
+// size) are left out. The generated test reads every name at the reference
+// days against its label's own question.
 #include "text/lexicon.hpp"
 
 #include "text/coverage_words.hpp"
@@ -61,6 +77,19 @@ const RawName kNames[] = {
     {"sales amount", "销售额", M},
     {"turnover", "销售额", M},
     {"total sales", "销售额", M},
+    {"rev(s)", "销售额", M},
+    {"sales rev", "销售额", M},
+    {"回款", "", X},                 // money collected is no field of the catalogue
+    {"回款金额", "", X},
+    {"退款", "", X},
+    {"退货", "", X},
+    {"退货量", "", X},
+    {"退货率", "", X},
+    {"退款率", "", X},
+    {"客单价", "", X},               // a ratio: sales per order
+    {"aov", "", X},
+    {"average order value", "", X},
+    {"net sales", "", X},
     {"订单金额", "", X},            // an order's value is no field of the catalogue
     {"订单额", "", X},
     {"退款金额", "", X},
@@ -81,6 +110,17 @@ const RawName kNames[] = {
     {"order quantity", "销量", M},
     {"sales volume", "销量", M},
     {"pcs", "销量", M},
+    {"件数", "销量", M},
+    {"卖出数量", "销量", M},
+    {"出货量", "销量", M},
+    {"销售件数量", "销量", M},
+    {"piece(s)", "销量", M},
+    {"unit sold", "销量", M},
+    {"units ordered", "销量", M},
+    {"sales units", "销量", M},
+    {"sold units", "销量", M},
+    {"xl", "销量", M},                // pinyin initials
+    {"动销率", "", X},               // a share of the listings that sold: no field
     // ---- 订单量: orders, counted
     {"订单量", "订单量", M},
     {"订单", "订单量", M},
@@ -96,6 +136,19 @@ const RawName kNames[] = {
     {"order(s)", "订单量", M},
     {"order count", "订单量", M},
     {"number of orders", "订单量", M},
+    {"# of orders", "订单量", M},
+    {"order volume", "订单量", M},
+    {"订单笔数", "订单量", M},
+    {"笔数", "订单量", M},
+    {"成交单数", "订单量", M},
+    {"成交笔数", "订单量", M},
+    {"成交单量", "订单量", M},
+    {"单子", "订单量", M},
+    {"单子数", "订单量", M},
+    {"dd", "订单量", M},              // pinyin initials
+    {"order number(s)", "", X},       // an order's id, not a count
+    {"order no", "", X},
+    {"order id(s)", "", X},
     {"订单号", "", X},
     {"订单编号", "", X},
     {"订单价", "", X},
@@ -111,8 +164,14 @@ const RawName kNames[] = {
     {"毛利金额", "毛利", M},
     {"gross profit", "毛利", M},
     {"profit", "毛利", M},
+    {"利润", "", X},                  // gross or net: asked which
+    {"利润额", "", X},
+    {"gp", "毛利", M},
+    {"ml", "毛利", M},                // pinyin initials
     {"净利润", "", X},               // net profit is not the gross one
     {"净利", "", X},
+    {"营业利润", "", X},
+    {"经营利润", "", X},
     {"净利率", "", X},
     {"net profit", "", X},
     {"net margin", "", X},
@@ -121,6 +180,12 @@ const RawName kNames[] = {
     {"mll", "毛利率", M},
     {"margin", "毛利率", M},
     {"gross margin", "毛利率", M},
+    {"利润率", "", X},                // gross or net: asked which
+    {"毛利占比率", "毛利率", M},
+    {"gm%", "毛利率", M},
+    {"gp%", "毛利率", M},
+    {"profit margin", "", X},
+    {"margin rate", "毛利率", M},
     // ---- advertising: 广告费 where the sales datasets carry it, 广告花费 on the ads dataset
     {"广告费", "广告费|广告花费", M},
     {"广告花费", "广告花费|广告费", M},
@@ -147,6 +212,20 @@ const RawName kNames[] = {
     {"ad cost(s)", "广告花费|广告费", M},
     {"advertising cost(s)", "广告花费|广告费", M},
     {"ad fee(s)", "广告花费|广告费", M},
+    {"广告开支", "广告花费|广告费", M},
+    {"投放费", "广告花费|广告费", M},
+    {"广告投放费", "广告花费|广告费", M},
+    {"广告投放费用", "广告花费|广告费", M},
+    {"广告烧的钱", "广告花费|广告费", M, PH},
+    {"ppc", "广告花费|广告费", M},
+    {"ppc spend", "广告花费|广告费", M},
+    {"ppc cost(s)", "广告花费|广告费", M},
+    {"ad spent", "广告花费|广告费", M},
+    {"roas", "", X},                  // a ratio of sales to spend: no field
+    {"投产比", "", X},
+    {"投入产出比", "", X},
+    {"广告回报率", "", X},
+    {"tacos", "", X},
     {"采购花费", "", X},
     {"物流花费", "", X},
     {"运营花费", "", X},
@@ -161,12 +240,19 @@ const RawName kNames[] = {
     {"展示次数", "曝光量", M},
     {"impression(s)", "曝光量", M},
     {"imps", "曝光量", M},
+    {"impr(s)", "曝光量", M},
+    {"ad impression(s)", "曝光量", M},
+    {"曝光度", "曝光量", M},
+    {"bgl", "曝光量", M},             // pinyin initials
     {"曝光率", "", X},
     {"点击量", "点击量", M},
     {"点击", "点击量", M},
     {"点击数", "点击量", M},
     {"点击次数", "点击量", M},
     {"click(s)", "点击量", M},
+    {"ad click(s)", "点击量", M},
+    {"点击人次", "点击量", M},
+    {"djl", "点击量", M},             // pinyin initials
     {"点击率", "", X},                // a ratio the catalogue has no field for
     {"click rate", "", X},
     {"click through", "", X},
@@ -174,12 +260,24 @@ const RawName kNames[] = {
     {"clicks through", "", X},
     {"clickthrough", "", X},
     {"ctr", "", X},
+    {"转化率", "", X},                // ratios the catalogue has no field for
+    {"转化", "", X},
+    {"cvr", "", X},
+    {"conversion rate", "", X},
+    {"conversion(s)", "", X},
+    {"评分", "", X},                  // ratings and reviews: no field
+    {"好评率", "", X},
+    {"差评率", "", X},
+    {"复购率", "", X},
     {"广告订单量", "广告订单量", M},
     {"广告订单", "广告订单量", M},
     {"广告订单数", "广告订单量", M},
     {"广告单量", "广告订单量", M},
     {"ad order(s)", "广告订单量", M},
     {"ads orders", "广告订单量", M},
+    {"广告单", "广告订单量", M},
+    {"广告成交单量", "广告订单量", M},
+    {"广告出单量", "广告订单量", M},
     {"广告销售额", "广告销售额", M},
     {"广告销售", "广告销售额", M},
     {"广告成交额", "广告销售额", M},
@@ -199,6 +297,13 @@ const RawName kNames[] = {
     {"平均点击花费", "CPC", M},
     {"点击成本", "CPC", M},
     {"cost per click", "CPC", M},
+    {"单次点击费用", "CPC", M},
+    {"每次点击费用", "CPC", M},
+    {"每次点击成本", "CPC", M},
+    {"平均点击费用", "CPC", M},
+    {"点击均价", "CPC", M},
+    {"广告销售成本比", "ACOS", M},
+    {"广告成本销售比", "ACOS", M},
     // ---- inventory
     {"库存", "库存", M},
     {"库存量", "库存|可售库存", M},
@@ -208,6 +313,9 @@ const RawName kNames[] = {
     {"on hand", "可售库存|库存", M},
     {"stock", "库存|可售库存", M},
     {"inventory", "库存|可售库存", M},
+    {"inv", "库存|可售库存", M},
+    {"soh", "可售库存|库存", M},       // stock on hand
+    {"kc", "库存|可售库存", M},        // pinyin initials
     {"库存数量", "库存|可售库存", M},
     {"可售库存", "可售库存", M},
     {"可售", "可售库存", M},
@@ -222,6 +330,13 @@ const RawName kNames[] = {
     {"available inventory", "可售库存", M},
     {"sellable stock", "可售库存", M},
     {"fulfillable", "可售库存", M},
+    {"sellable", "可售库存", M},
+    {"sellable qty", "可售库存", M},
+    {"ats", "可售库存", M},            // available to sell
+    {"available to sell", "可售库存", M},
+    {"现货", "可售库存|库存", M},
+    {"现货库存", "可售库存|库存", M},
+    {"kskc", "可售库存", M},           // pinyin initials
     {"还有多少货可以卖", "可售库存", M, PH},
     {"多少货可以卖", "可售库存", M, PH},
     {"能卖的货", "可售库存", M, PH},
@@ -232,6 +347,10 @@ const RawName kNames[] = {
     {"在途货", "在途库存", M},
     {"在路上的货", "在途库存", M, PH},
     {"在途的库存", "在途库存", M},
+    {"在途货物", "在途库存", M},
+    {"在途件数", "在途库存", M},
+    {"在途商品", "在途库存", M},
+    {"在途货量", "在途库存", M},
     {"在途中的库存", "在途库存", M},
     {"in transit", "在途库存", M},
     {"in-transit", "在途库存", M},
@@ -267,6 +386,21 @@ const RawName kNames[] = {
     {"days of supply", "库存周转天数", M},
     {"days on hand", "库存周转天数", M},
     {"turnover days", "库存周转天数", M},
+    {"dos", "库存周转天数", M},
+    {"days of stock", "库存周转天数", M},
+    {"days of inventory", "库存周转天数", M},
+    {"inventory days", "库存周转天数", M},
+    {"库存天数", "库存周转天数", M},
+    {"库存可售天数", "库存周转天数", M},
+    {"wos", "", X},                   // weeks, not days: no field counts them
+    {"weeks of supply", "", X},
+    {"weeks of cover", "", X},
+    {"库龄（天）", "库龄（天）", M},
+    {"库龄", "库龄（天）", M},
+    {"库龄天数", "库龄（天）", M},
+    {"inventory age", "库龄（天）", M},
+    {"stock age", "库龄（天）", M},
+    {"aging days", "库龄（天）", M},
     {"周转率", "", X},
     // ---- fields
     {"渠道", "渠道", F},
@@ -274,6 +408,11 @@ const RawName kNames[] = {
     {"店", "渠道", F, FP},
     {"店铺名", "渠道", F},
     {"店铺账号", "渠道", F},
+    {"账号", "渠道", F, FP},
+    {"店铺名称", "渠道", F},
+    {"渠道名", "渠道", F},
+    {"渠道名称", "渠道", F},
+    {"account(s)", "渠道", F},
     {"store(s)", "渠道", F},
     {"shop(s)", "渠道", F},
     {"channel(s)", "渠道", F},
@@ -285,20 +424,30 @@ const RawName kNames[] = {
     {"国家", "国家", F},
     {"站点", "国家", F, FP},
     {"站", "国家", F, FP},
+    {"国", "国家", F, FP},             // 各国, 按国: after a word that introduces a field only
     {"国别", "国家", F},
     {"country", "国家", F},
     {"countries", "国家", F},
     {"marketplace(s)", "国家", F},
     {"site(s)", "国家", F},
+    {"市场", "国家", F, FP},
+    {"国家名", "国家", F},
+    {"站点名", "国家", F},
+    {"market(s)", "国家", F},
     {"平台", "平台", F},
     {"platform(s)", "平台", F},
+    {"平台名", "平台", F},
     {"品牌", "品牌", F},
     {"牌子", "品牌", F},
     {"brand(s)", "品牌", F},
+    {"品牌名", "品牌", F},
+    {"品牌名称", "品牌", F},
     {"部门", "部门", F},
     {"dept(s)", "部门", F},
     {"department(s)", "部门", F},
     {"division(s)", "部门", F},
+    {"事业部", "部门", F},
+    {"部门名", "部门", F},
     {"销售小组", "销售小组", F},
     {"销售组", "销售小组", F},
     {"小组", "销售小组", F, FP},
@@ -306,6 +455,8 @@ const RawName kNames[] = {
     {"分组", "", X},                   // grouping, the word: no team
     {"sales team(s)", "销售小组", F},
     {"team(s)", "销售小组", F},
+    {"团队", "销售小组", F},
+    {"销售团队", "销售小组", F},
     {"销售", "销售", F},
     {"销售人员", "销售", F},
     {"销售员", "销售", F},
@@ -334,10 +485,16 @@ const RawName kNames[] = {
     {"仓库", "仓库", F},
     {"仓", "仓库", F, FP},
     {"库房", "仓库", F},
+    {"货仓", "仓库", F},
+    {"仓库名", "仓库", F},
+    {"wh", "仓库", F},
+    {"fc(s)", "仓库", F},             // a fulfilment centre
     {"warehouse(s)", "仓库", F},
     {"广告活动", "广告活动", F},
     {"广告计划", "广告活动", F},
     {"campaign(s)", "广告活动", F},
+    {"广告系列", "广告活动", F},
+    {"ad campaign(s)", "广告活动", F},
     {"广告组", "广告组", F},
     {"ad group(s)", "广告组", F},
     {"adgroup(s)", "广告组", F},
@@ -345,9 +502,14 @@ const RawName kNames[] = {
     {"渠道sku", "渠道SKU", F},
     {"msku", "渠道SKU", F},
     {"seller sku(s)", "渠道SKU", F},
+    {"平台sku", "渠道SKU", F},
+    {"listing sku(s)", "渠道SKU", F},
     {"sku(s)", "渠道SKU|公司SKU", F},     // a seller's SKU is the channel's, where the figures' dataset has it
     {"公司sku", "公司SKU", F},
     {"内部sku", "公司SKU", F},
+    {"本地sku", "公司SKU", F},
+    {"系统sku", "公司SKU", F},
+    {"库存sku", "公司SKU", F},
     {"company sku(s)", "公司SKU", F},
     {"物控编码", "物控编码", F},
     {"物控码", "物控编码", F},
@@ -377,7 +539,7 @@ const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和�
 // What may stand after a one-character field-place name (各店, 按仓): the
 // question's end, a separator or ASCII, a word that follows a field, the
 // start of a time word (每店上周) or of a figure's name.
-const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这";
+const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这双黑前";
 
 struct Table {
     std::vector<Name> names;

@@ -129,7 +129,7 @@ const std::vector<RawRow> kRows = {
     {"(?:卖|销|售)(?:出|掉)?的(?:件数|数量|个数|货|量)(?=\\s*(?:最|排|前|倒数|从))", Kind::metric, {"销量"}, false, "卖|销|售"},
     {"(?:出|下|接|成交)的(?:单子|订单|单)(?:数|量)?(?=\\s*(?:最|排|前|倒数|从))", Kind::metric, {"订单量"}, false, "出|下|接|成交"},
     // Sales.
-    {"(?:卖|销售)了?多少钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
+    {"(?:卖|销售)(?:了|咗)?(?:多少|几多)钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
     // Gross profit.
     {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
@@ -520,6 +520,42 @@ u32 english_warehouses(u32view question, u32view q) {
     return out;
 }
 
+// An English verb of selling, earning or spending in a Chinese frame (sold
+// 了多少件, sell 几多单, earn 了多少, 广告 spend 了多少钱) is the Chinese verb
+// (卖, 赚, 花): the question is read with it, so that the frame names the
+// figure as it does after the Chinese verb. A selling verb is rewritten only
+// where the amount names what it counts in Chinese or a currency (件, 单,
+// 钱, 美金, usd; English units are read with the English verb above): a
+// bare 多少 after it stays as typed, and asked about. A spending verb only after
+// the word of ads (a bare spend is the ad spend's own name).
+u32 english_verbs(u32view question, u32view q) {
+    if (q.find(U"多少") == u32::npos && q.find(U'几') == u32::npos) return u32(question);
+    if (q.find(U"sell") == u32::npos && q.find(U"sold") == u32::npos && q.find(U"earn") == u32::npos &&
+        q.find(U"spen") == u32::npos && q.find(U"burn") == u32::npos)
+        return u32(question);
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "(?<![a-z])(?:(?P<s>sell|sells|sold|selling)(?=\\s*(?:了|咗|出|到|掉|去){0,2}\\s*(?:多少|几多|几)\\s*(?:[十百千万亿kw]\\s*)*"
+        "(?:[个件台只套双盒箱支张单笔钱块元镑]|订单|金额|美金|美刀|欧|日元|卢比|比索"
+        "|(?:usd|eur|gbp|jpy|cad|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))"
+        "|(?P<e>earn|earns|earned|earning)(?=\\s*(?:了|咗|到)?\\s*(?:多少|几多|几))"
+        "|(?<=广告|投放|推广)\\s*(?P<p>spend|spends|spent|spending|burn|burns|burned|burnt)"
+        "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几)))(?![a-z])");
+    u32 out;
+    size_t from = 0;
+    re.for_each(q, [&](const rt::Match& m) {
+        const char* group = m.matched("s") ? "s" : m.matched("e") ? "e" : "p";
+        out.append(question.substr(from, m.start(group) - from));
+        out += group[0] == 's' ? U"卖" : group[0] == 'e' ? U"赚" : U"花";
+        // The blank between the verb and its frame goes with the verb (卖了多少件).
+        from = m.end(group);
+        while (from < q.size() && rt::is_space(q[from])) ++from;
+        return true;
+    });
+    if (from == 0) return u32(question);
+    out.append(question.substr(from));
+    return out;
+}
+
 // An English superlative that ends where the text ends (the lowest …).
 const rt::Regex& english_superlative() {
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
@@ -582,10 +618,13 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
             return again;
         }
     }
-    u32 place_read = english_warehouses(question, q);
-    if (place_read != question) {
-        SellerReading again = read_seller_words(place_read, adapter);
-        again.question = again.changed ? again.question : place_read;
+    // English verbs and warehouses written as their Chinese twins: the
+    // question is read again as rewritten.
+    for (u32 (*rewrite)(u32view, u32view) : {english_verbs, english_warehouses}) {
+        u32 rewritten = rewrite(question, q);
+        if (rewritten == question) continue;
+        SellerReading again = read_seller_words(rewritten, adapter);
+        again.question = again.changed ? again.question : rewritten;
         again.changed = true;
         return again;
     }
@@ -647,13 +686,13 @@ std::string only_dataset_named(u32view question, py::handle field_rows, py::hand
 namespace {
 
 // A field's everyday name right after a code, over 的 or a demonstrative
-// (ED-3001这个SKU, TT-US-01-4001的sku): the code said again, not a field
-// to read (nor to group by); the coverage check owns the noun. A plural
-// (这些SKU, 这两个SKU分别) still reads as the field. A code here
+// (ED-3001这个SKU, TT-US-01-4001的sku, ED-1001和ED-2001这两个SKU): the
+// codes said again, not a field to read (nor to group by; the values' own
+// field groups a count of them); the coverage check owns the noun. A code here
 // holds a hyphen and a digit, or is an ASIN.
 bool restates_code(u32view q, size_t start) {
     static const rt::Regex& before = rt::make_kept<rt::Regex>(
-        R"re((?<![a-z0-9\-_])(?:(?=[a-z0-9_]*-)(?=[a-z0-9\-_]*[0-9])[a-z0-9][a-z0-9\-_]*[a-z0-9]|b0[a-z0-9]{8})\s*的?\s*(?:这一个|这个|那个|这款|那款|这条|那条|这只|这支|该|此|这|那)?\s*$)re");
+        R"re((?<![a-z0-9\-_])(?:(?=[a-z0-9_]*-)(?=[a-z0-9\-_]*[0-9])[a-z0-9][a-z0-9\-_]*[a-z0-9]|b0[a-z0-9]{8})\s*的?\s*(?:这一个|这个|那个|这款|那款|这条|那条|这只|这支|该|此|(?:这|那)(?:几|些|两|俩|[0-9一二三四五六七八九十]{1,2})?\s*(?:个|款|条|只|支)?)?\s*$)re");
     size_t from = start > 48 ? start - 48 : 0;
     return before.found_in(q.substr(from, start - from));
 }
