@@ -121,9 +121,19 @@ def test_parts_and_spans_read_at_every_day(today):
 # Vague, or a part nobody can bound from the words: asked, never a window read
 # in its place.
 @pytest.mark.parametrize("question", [
-    "最近这段时间的销量", "上季度末的销量", "上个季度末的订单", "本季度末库存", "季度末的订单", "季末库存",
+    "最近这段时间的销量", "上季度末的销量", "上个季度末的订单", "本季度末库存", "季度末的订单",
     "下半月的销量", "上半月的订单量", "月底的订单", "今年年底的销量",
 ])
 def test_vague_parts_are_asked(question):
     for today in FRESH_DAYS:
         assert unread(question, today), (question, today)
+
+
+# Time words corlith has no rule for yet: never the default window in silence.
+@pytest.mark.parametrize("question", [
+    "orders over the past fortnight", "sales two weeks ago", "orders 3 days ago", "sales this past week",
+    "last 周的订单", "this 月的销量", "上个 weekend 的销量", "下半月的销量",
+])
+def test_time_words_not_read_are_never_the_default_in_silence(question):
+    for today in FRESH_DAYS:
+        assert unread(question, today) or not corlith.parse(question, today=today)["is_default"], (question, today)

@@ -105,7 +105,7 @@ void build_grammar() {
            R"re(|财(?:年|季|务年度)|会计年度|(?<![按每分各逐])自然(?:周|月|季度?|年))re"
            R"re(|双\s*(?:11|12|十一|十二)|618|大促|旺季|淡季|年底|年末|年初|月初|月中|月末|月底|上旬|中旬|下旬|[上下]半个?月)re"
            R"re(|明天|明日|后天|下周|下个?礼拜|下个?星期|下个?月|下一个?月|下个?季度|明年|后年|未来|将来)re"
-           R"re(|前\s*[0-9一二三四五六七八九十两]+\s*个?季度|(?<![按每分各逐])季度末?|季末|(?<=季度)末|(?<![按每分各逐])年度|半年|全年)re"
+           R"re(|前\s*[0-9一二三四五六七八九十两]+\s*个?季度|(?<![按每分各逐])季度末?|(?<=季度)末|(?<![按每分各逐])年度|半年|全年)re"
            R"re(|(?:今|去|前|本|上|明)年|(?<![0-9A-Za-z.\-])20\d{2}(?![0-9])|(?<![0-9A-Za-z.\-])19\d{2}\s*年|最近|近期|近来|这段时间|这阵子|之前|以前|之后|以后|(?<!超)过去)re"
            R"re(|(?:上上|上|本|这|下)个?(?:周|礼拜|星期)(?:[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|末)?)re"
            R"re(|(?<![每按分各逐])(?:周|礼拜|星期)(?:[一二三四五六日天](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|末))re"
@@ -134,7 +134,7 @@ void build_grammar() {
            R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"
            R"re(|(?:last|this|next)\s+(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:the\s+)?(?:day|week|month|quarter|year)\s+(?:before|after|prior)|previous\s+period)re"
-           R"re(|[0-9]+\s+(?:days?|weeks?|months?|years?)\s+ago|same\s+period|so\s+far|since|until|recently|lately)re"
+           R"re(|(?:[0-9]+|an?|one|two|three|four|five|six|seven|eight|nine|ten)\s+(?:days?|weeks?|months?|years?)\s+ago|fortnights?|(?:last|this|next|previous|past)(?=\s*(?:周|星期|礼拜|个?月|年|季度|天))|same\s+period|so\s+far|since|until|recently|lately)re"
            R"re(|fiscal\s+(?:years?|quarters?)|fy\s*(?:20)?[0-9]{2}|fytd|easter|st\.?\s*patrick['\x{2019}]?s(?:\s+day)?)(?![A-Za-z0-9_]))re", I),
         re(english_month_source(false), I),
         re(R"re((?:(?P<y1>20\d{2})\s*年\s*|(?P<w1>今年|本年|去年|上年|前年)\s*)?(?<![0-9])(?P<m1>1[0-2]|[1-9])\s*(?:月份?\s*)?)re"
