@@ -378,9 +378,7 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    '重阳节各国家销量': '「重阳节」 is not read',
     '上个月日本广告各广告活动花费，按日元': '「广告」 is not read',
-    '七夕当天各品牌的销售额': '「七夕」 is not read',
     '琴日各国家嘅销售额，由高到低': '确认是否采用默认近30天时间范围',
 }
 

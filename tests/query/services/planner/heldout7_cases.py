@@ -368,27 +368,15 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    '我出差两周刚回来，这两周一共卖了多少钱？过去14天的销售额给我一下': '「过去」 is not read',
-    '我走的那天是12月14号，从那天到现在哪个渠道卖得最多': '「那天」 is not read',
     '上周销售额跟上上周比变化大不大': '「大不大」 is not read',
-    '冬至那天的订单量': '「那天」 is not read',
-    '冬至以来的销售额一共多少': '「以来」 is not read',
     '上个月哪个国家卖得贼多': '「卖得贼多」 is not read',
     '广告费上个月烧了多少钱，贼多吧': '「贼多」 is not read',
     '一部跟二部上个月谁卖得多': '「一部跟二部」 is not read',
-    '近30天 ACOS 国家': '「ACOS 国家」 is not read',
-    '销售 销售额 上月': '「销售」 is not read',
     'this week 到现在 Amazon-SC sell 了多少 ah': '「sell 了多少 ah」 is not read',
     'last week 的 ACOS 高不高 ah，几多': '「高不高 ah」 is not read',
     '头部品牌上个月的毛利贡献，各品牌毛利从高到低': '「头部」 is not read',
-    '我在整理月度复盘的材料，可能需要上个月各国家的订单量，麻烦了': '「材料，可能」 is not read',
-    '我是新来的实习生，想学习一下，上周各销售小组的销售额分别是多少呢': '「学习」 is not read',
     '嗯……我想问一下，近30天广告花费最多的5个ASIN是哪些，是为了优化投放做准备': '「最多」 is not read',
-    '我想做一个对比表，需要上周一到上周三每天的销售额，不知道可以吗': '「表」 is not read',
-    '我在核对数据，想确认一下上上个月的销量总数，应该是多少呢': '「确认」 is not read',
     '抱歉问题有点多，去年12月的销售额是多少呢，我想和今年比较一下': '「问题有点多」 is not read',
-    '我是想做个小结，12月上旬的订单量总共是多少': '「小结」 is not read',
-    '可能要麻烦一下，近7天每个渠道的广告费，除了Walmart的': '「可能」 is not read',
     '上个月每个广告活动的广告销售额，客户要看投放回报': '「客户要看投放回报」 is not read',
 }
 # The wrong answers this set found, not mended yet, each with its cause.

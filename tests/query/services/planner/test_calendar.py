@@ -215,7 +215,7 @@ def test_a_day_of_the_year_named_still_to_come_is_labelled_so(canonical):
 
 @pytest.mark.parametrize("question,quoted", [
     ("植树节的销量", None),          # no such row: no window, no day of another row
-    ("2040年春节的销量", "春节"),     # beyond the lunar table
+    ("2021年冬至的销量", "冬至"),     # a solar term too near midnight to tell
     ("双11期间的销量", "双11"),
 ])
 def test_what_the_calendar_does_not_hold_is_not_read_as_another_day(question, quoted):

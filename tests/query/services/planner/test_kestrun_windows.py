@@ -145,7 +145,7 @@ def test_the_day_grain_comes_from_the_question_not_a_dataset_name(question, dime
 
 @pytest.mark.parametrize("question,quoted", [
     ("某节日当天的销量", "「节日」「当天」"),
-    ("2040年春节的销量", "「春节」"),
+    ("2021年冬至的销量", "「冬至」"),   # a solar term too near midnight to tell
     ("近7天昨天各国家的销量", "「昨天」"),
 ])
 def test_time_words_not_read_are_asked_quoting_them(question, quoted):

@@ -264,15 +264,13 @@ def test_the_label_says_which_year_was_chosen(question, note):
 
 @pytest.mark.parametrize("question,quoted", [
     ("某节日当天的销量", ["节日", "当天"]),
-    ("2040年春节的销量", ["春节"]),        # a lunar holiday beyond the table
+    ("2021年冬至的销量", ["冬至"]),        # a solar term too near midnight to tell
     ("双11期间的销量", ["双11"]),          # a day without days off: how many days?
     ("月初的销量", ["月初"]),              # which month?
     ("截至上月底的销量", ["截至"]),        # a flow up to a day: from when?
     ("截至昨天的订单量", ["截至"]),
     ("本财年的销售额", ["财年"]),          # no fiscal year is defined
     ("FY2026 revenue", ["FY2026"]),
-    ("七夕当日的销量", ["七夕", "当日"]),   # lunar days the calendar does not hold
-    ("重阳节那天的销量", ["重阳节", "那天"]),
     ("easter sales", ["easter"]),
     ("近7天昨天的销量", ["昨天"]),          # a second period with no comparison asked for
     ("前三季度的销量", ["前三季度"]),

@@ -29,9 +29,8 @@ enum class Rule {
     weekday_before,  // the last weekday `weekday` (Monday 0) before month, day
     thanksgiving,  // the fourth Thursday of November, plus `offset` days
     spring,        // the first day of the first lunar month, plus `offset`
-    dragon_boat,   // the fifth of the fifth lunar month
-    mid_autumn,    // the fifteenth of the eighth lunar month
-    qingming,      // the solar term Pure Brightness
+    lunar,         // lunar month `month`, day `day` (0: its last day)
+    term,          // the solar term `month` (0 小寒 to 23 冬至)
 };
 
 struct DayRow {
@@ -61,7 +60,7 @@ const DayRow kDays[] = {
     {"总统日", "美国总统日|总统日|presidents' day|presidents day|president's day", "US", Rule::nth_weekday, 2, 3, 0, 0,
      "2月第三个星期一，"},
     {"妇女节", "妇女节|三八妇女节|三八节|女神节|women's day|womens day", "", Rule::fixed, 3, 8},
-    {"清明节", "清明节|清明", "CN", Rule::qingming, 0, 0, 0, 0, "节气，", 1, 0, "", "", true},
+    {"清明节", "清明节|清明", "CN", Rule::term, 6, 0, 0, 0, "节气，", 1, 0, "", "", true},
     {"劳动节", "劳动节|五一劳动节|五一节|五一|labour day|may day", "CN|DE|FR|IT|ES|MX", Rule::fixed, 5, 1, 0, 0, "", 0, 4, "5月1日至5日，",
      "五一假期|五一长假|五一小长假|五一黄金周|劳动节假期|劳动节长假"},
     {"母亲节", "母亲节|mother's day|mothers day", "US|CA|JP|DE|IT|AU|CN", Rule::nth_weekday, 5, 2, 6, 0, "5月第二个星期日，"},
@@ -120,43 +119,74 @@ const DayRow kDays[] = {
     {"澳大利亚日", "澳大利亚日|澳大利亚国庆日|澳大利亚国庆节|澳大利亚国庆|澳洲国庆日|澳洲国庆|australia day", "AU", Rule::fixed, 1, 26},
     {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", "CN", Rule::spring,
      0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
-    {"除夕", "除夕|大年三十|年三十|除夕夜", "CN", Rule::spring, 0, 0, 0, -1, "春节前一天，"},
+    {"除夕", "除夕|大年三十|年三十|除夕夜", "CN", Rule::lunar, 12, 0, 0, 0, "腊月最后一天，"},
     {"元宵节", "元宵节|元宵|正月十五|上元节|灯节|lantern festival", "CN", Rule::spring, 0, 0, 0, 14, "正月十五，"},
-    {"端午节", "端午节|端午佳节|端午|端阳节|端阳|重五节|dragon boat festival", "CN", Rule::dragon_boat, 0, 0, 0, 0, "五月初五，", 1, 0, "", "", true},
-    {"中秋节", "中秋节|中秋佳节|中秋|团圆节|mid-autumn festival|mid autumn festival|mooncake festival", "CN", Rule::mid_autumn, 0, 0, 0, 0,
+    {"端午节", "端午节|端午佳节|端午|端阳节|端阳|重五节|dragon boat festival", "CN", Rule::lunar, 5, 5, 0, 0, "五月初五，", 1, 0, "", "", true},
+    {"中秋节", "中秋节|中秋佳节|中秋|团圆节|mid-autumn festival|mid autumn festival|mooncake festival", "CN", Rule::lunar, 8, 15, 0, 0,
      "八月十五，", 1, 0, "", "", true},
+    {"龙抬头", "龙抬头|二月二龙抬头|青龙节|春龙节", "CN", Rule::lunar, 2, 2, 0, 0, "二月初二，"},
+    {"上巳节", "上巳节|上巳", "CN", Rule::lunar, 3, 3, 0, 0, "三月初三，"},
+    {"七夕", "七夕节|七夕|乞巧节|中国情人节|qixi festival|qixi", "CN", Rule::lunar, 7, 7, 0, 0, "七月初七，"},
+    {"中元节", "中元节|中元|盂兰节|鬼节|ghost festival", "CN", Rule::lunar, 7, 15, 0, 0, "七月十五，"},
+    {"重阳节", "重阳节|重阳|重九节|重九|登高节|double ninth festival|chongyang festival", "CN", Rule::lunar, 9, 9, 0, 0, "九月初九，"},
+    {"寒衣节", "寒衣节", "CN", Rule::lunar, 10, 1, 0, 0, "十月初一，"},
+    {"下元节", "下元节|下元", "CN", Rule::lunar, 10, 15, 0, 0, "十月十五，"},
+    {"腊八节", "腊八节|腊八|laba festival", "CN", Rule::lunar, 12, 8, 0, 0, "腊月初八，"},
+    // 小年 is the 23rd of the last month in the north, the 24th in the south:
+    // the northern day, as the label says.
+    {"小年", "小年|北方小年|祭灶节", "CN", Rule::lunar, 12, 23, 0, 0, "腊月二十三，北方小年，"},
+    {"南方小年", "南方小年", "CN", Rule::lunar, 12, 24, 0, 0, "腊月二十四，"},
+    // The solar terms: the days the table holds (scripts/gen_lunar_table.py).
+    // 雨水, 小雪 and 大雪 are also the weather: only with 节气 after them.
+    {"小寒", "小寒", "", Rule::term, 0, 0, 0, 0, "节气，"},
+    {"大寒", "大寒", "", Rule::term, 1, 0, 0, 0, "节气，"},
+    {"立春", "立春", "", Rule::term, 2, 0, 0, 0, "节气，"},
+    {"雨水", "雨水节气", "", Rule::term, 3, 0, 0, 0, "节气，"},
+    {"惊蛰", "惊蛰", "", Rule::term, 4, 0, 0, 0, "节气，"},
+    {"春分", "春分", "", Rule::term, 5, 0, 0, 0, "节气，"},
+    {"谷雨", "谷雨", "", Rule::term, 7, 0, 0, 0, "节气，"},
+    {"立夏", "立夏", "", Rule::term, 8, 0, 0, 0, "节气，"},
+    {"小满", "小满", "", Rule::term, 9, 0, 0, 0, "节气，"},
+    {"芒种", "芒种", "", Rule::term, 10, 0, 0, 0, "节气，"},
+    {"夏至", "夏至", "", Rule::term, 11, 0, 0, 0, "节气，"},
+    {"小暑", "小暑", "", Rule::term, 12, 0, 0, 0, "节气，"},
+    {"大暑", "大暑", "", Rule::term, 13, 0, 0, 0, "节气，"},
+    {"立秋", "立秋", "", Rule::term, 14, 0, 0, 0, "节气，"},
+    {"处暑", "处暑", "", Rule::term, 15, 0, 0, 0, "节气，"},
+    {"白露", "白露", "", Rule::term, 16, 0, 0, 0, "节气，"},
+    {"秋分", "秋分", "", Rule::term, 17, 0, 0, 0, "节气，"},
+    {"寒露", "寒露", "", Rule::term, 18, 0, 0, 0, "节气，"},
+    {"霜降", "霜降", "", Rule::term, 19, 0, 0, 0, "节气，"},
+    {"立冬", "立冬", "", Rule::term, 20, 0, 0, 0, "节气，"},
+    {"小雪", "小雪节气", "", Rule::term, 21, 0, 0, 0, "节气，"},
+    {"大雪", "大雪节气", "", Rule::term, 22, 0, 0, 0, "节气，"},
+    {"冬至", "冬至节|冬至", "", Rule::term, 23, 0, 0, 0, "节气，"},
 };
 
-// The Gregorian dates of the Spring Festival, the Dragon Boat Festival and
-// the Mid-Autumn Festival, and of Pure Brightness (4 or 5 April), by year.
-constexpr int kFirstLunarYear = 2015;
+// The Chinese calendar and the solar terms, as a table (lunar_table.inc,
+// written by scripts/gen_lunar_table.py from ICU's Chinese calendar checked
+// against the new moons in Beijing time).
 struct LunarYear {
-    int spring_month, spring_day, dragon_month, dragon_day, autumn_month, autumn_day, qingming_day;
+    int month, day;  // the first day of the year
+    int leap;        // the leap month follows this month; 0: none
+    int thirty;      // bit i: the year's i-th month has 30 days
 };
-constexpr LunarYear kLunar[] = {
-    {2, 19, 6, 20, 9, 27, 5},   // 2015
-    {2, 8, 6, 9, 9, 15, 4},     // 2016
-    {1, 28, 5, 30, 10, 4, 4},   // 2017
-    {2, 16, 6, 18, 9, 24, 5},   // 2018
-    {2, 5, 6, 7, 9, 13, 5},     // 2019
-    {1, 25, 6, 25, 10, 1, 4},   // 2020
-    {2, 12, 6, 14, 9, 21, 4},   // 2021
-    {2, 1, 6, 3, 9, 10, 5},     // 2022
-    {1, 22, 6, 22, 9, 29, 5},   // 2023
-    {2, 10, 6, 10, 9, 17, 4},   // 2024
-    {1, 29, 5, 31, 10, 6, 4},   // 2025
-    {2, 17, 6, 19, 9, 25, 5},   // 2026
-    {2, 6, 6, 9, 9, 15, 5},     // 2027
-    {1, 26, 5, 28, 10, 3, 4},   // 2028
-    {2, 13, 6, 16, 9, 22, 4},   // 2029
-    {2, 3, 6, 5, 9, 12, 5},     // 2030
-    {1, 23, 6, 24, 10, 1, 5},   // 2031
-    {2, 11, 6, 12, 9, 19, 4},   // 2032
-    {1, 31, 6, 1, 9, 8, 4},     // 2033
-    {2, 19, 6, 20, 9, 27, 5},   // 2034
-    {2, 8, 6, 10, 9, 16, 5},    // 2035
-};
+#include "lunar_table.inc"
 constexpr int kLastLunarYear = kFirstLunarYear + static_cast<int>(std::size(kLunar)) - 1;
+constexpr int kLastTermYear = kFirstTermYear + static_cast<int>(std::size(kTerms)) - 1;
+
+// Day `day` (0: the last) of lunar month `month` (not the leap one) of the
+// lunar year that starts in `year`; none outside the table.
+std::optional<Date> lunar_date(int64_t year, int month, int day) {
+    if (year < kFirstLunarYear || year > kLastLunarYear) return std::nullopt;
+    const LunarYear& y = kLunar[year - kFirstLunarYear];
+    const int at = month - 1 + (y.leap && month > y.leap ? 1 : 0);
+    int64_t offset = 0;
+    for (int i = 0; i < at; ++i) offset += (y.thirty >> i & 1) ? 30 : 29;
+    const int length = (y.thirty >> at & 1) ? 30 : 29;
+    if (day > length) return std::nullopt;
+    return add_days(checked_date(year, y.month, y.day), offset + (day == 0 ? length : day) - 1);
+}
 
 // The words after a day's name, one group each; a count before 天 or 周
 // (黑五前7天, 春节后两周) counts days from the day.
@@ -233,6 +263,8 @@ std::string name_source(const std::string& name) {
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) out = "(?<![0-9])" + out;
     // 五一 is no day inside 周五一共 or 五一个.
     if (name == "五一") out = "(?<![周期拜第初])五一(?![共下起个点次号日月楼楼区层])";
+    // 小年轻 is no day.
+    if (name == "小年") out = "小年(?!轻)";
     // 618 is a day only where it is no part of a number or a code.
     if (name == "618") out = "(?<![0-9A-Za-z.\\-_$¥])618(?![0-9A-Za-z.%件个元单块台套])";
     return out;
@@ -283,14 +315,29 @@ std::optional<Date> day_in(const DayRow& r, int64_t year) {
         }
         default: break;
     }
-    if (year < kFirstLunarYear || year > kLastLunarYear) return std::nullopt;
-    const LunarYear& y = kLunar[year - kFirstLunarYear];
     switch (r.rule) {
-        case Rule::spring: return add_days(checked_date(year, y.spring_month, y.spring_day), r.offset);
-        case Rule::dragon_boat: return checked_date(year, y.dragon_month, y.dragon_day);
-        case Rule::mid_autumn: return checked_date(year, y.autumn_month, y.autumn_day);
-        default: return checked_date(year, 4, y.qingming_day);
+        case Rule::spring: {
+            auto d = lunar_date(year, 1, 1);
+            return d ? std::optional<Date>(add_days(*d, r.offset)) : std::nullopt;
+        }
+        // A day of the last month is the one before the Spring Festival of
+        // `year` (腊八, 小年, 除夕 of the winter that ends in it).
+        case Rule::lunar: return lunar_date(r.month == 12 ? year - 1 : year, r.month, r.day);
+        case Rule::term: {
+            if (year < kFirstTermYear || year > kLastTermYear) return std::nullopt;
+            const int day = kTerms[year - kFirstTermYear][r.month];
+            if (!day) return std::nullopt;
+            return checked_date(year, r.month / 2 + 1, day);
+        }
+        default: return std::nullopt;
     }
+}
+
+// Whether the row's day of `year` is one the table cannot tell (a solar term
+// too near midnight) and may have come by `today`: no other year's then
+// stands in for it.
+bool unknown_in(const DayRow& r, int64_t year, Date today) {
+    return r.rule == Rule::term && Date{static_cast<int>(year), r.month / 2 + 1, 1} <= today && year >= kFirstTermYear && year <= kLastTermYear && !kTerms[year - kFirstTermYear][r.month];
 }
 
 bool has_span(const DayRow& r) { return r.span_first <= r.span_last; }
@@ -464,8 +511,10 @@ Found resolve(const rt::Match& m, u32view text, Date today, bool span) {
         f.from = w->start;
     }
     auto latest = [&]() -> std::optional<DatePair> {
-        for (int64_t y = today.year; y >= int64_t{today.year} - 1; --y)
+        for (int64_t y = int64_t{today.year} + (row.rule == Rule::lunar && row.month == 12); y >= int64_t{today.year} - 1; --y) {
+            if (unknown_in(row, y, today)) return std::nullopt;
             if (auto d = days_in(row, y, span); d && d->first <= today) return d;
+        }
         return std::nullopt;
     };
     if (year) {

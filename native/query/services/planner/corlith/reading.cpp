@@ -395,71 +395,89 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
                                    [](size_t v, const Span& sp) { return v < sp.first; });
         return it != negated.begin() && e <= std::prev(it)->second;
     };
-    std::vector<Span> read_ranges;
-    for (const auto& t : read) read_ranges.emplace_back(t.start, t.end);
-    const std::vector<Span> read_union = union_of(std::move(read_ranges));
-    // A stretch is read when the read words cover every one of its characters.
-    auto covered = [&](size_t s, size_t e) {
-        auto it = std::upper_bound(read_union.begin(), read_union.end(), s,
-                                   [](size_t v, const Span& sp) { return v < sp.first; });
-        return it != read_union.begin() && e <= std::prev(it)->second;
-    };
+    std::vector<Span> read_union;
     std::vector<TimeSpan> unread;
-    // 节日, 节假日 after a named day that was read point back at that day
-    // (圣诞节当天的订单量，看看节日效果).
-    std::optional<bool> day_read;
-    auto a_day_was_read = [&]() {
-        if (!day_read) {
-            day_read = false;
-            for_each_day_name(query, [&](size_t s, size_t e) { day_read = *day_read || covered(s, e); }, cues);
+    auto find_unread = [&]() {
+        std::vector<Span> read_ranges;
+        for (const auto& t : read) read_ranges.emplace_back(t.start, t.end);
+        read_union = union_of(std::move(read_ranges));
+        unread.clear();
+        // A stretch is read when the read words cover every one of its characters.
+        auto covered = [&](size_t s, size_t e) {
+            auto it = std::upper_bound(read_union.begin(), read_union.end(), s,
+                                       [](size_t v, const Span& sp) { return v < sp.first; });
+            return it != read_union.begin() && e <= std::prev(it)->second;
+        };
+        // 节日, 节假日 after a named day that was read point back at that day
+        // (圣诞节当天的订单量，看看节日效果).
+        std::optional<bool> day_read;
+        auto a_day_was_read = [&]() {
+            if (!day_read) {
+                day_read = false;
+                for_each_day_name(query, [&](size_t s, size_t e) { day_read = *day_read || covered(s, e); }, cues);
+            }
+            return *day_read;
+        };
+        grammar().time_like.for_each(query, [&](const rt::Match& m) {
+            const size_t s = m.start(), e = m.end();
+            if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
+            if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
+            // A sale named right after the dates that bound it labels those dates
+            // (11月1号到15号大促预热期); one being run, or whose review the
+            // figures are for, names no period when a window was read (上周在做大促,
+            // 做大促复盘用).
+            if (m.group() == U"大促") {
+                size_t j = s;
+                while (j > 0 && (rt::is_space(query[j - 1]) || query[j - 1] == U'的')) --j;
+                if (j > 0 && covered(j - 1, j)) return true;
+                if (!read_union.empty() && s > 0 && u32view(U"做搞办有加").find(query[s - 1]) != u32view::npos) return true;
+                const size_t k = e < query.size() && query[e] == U'的' ? e + 1 : e;
+                for (u32view w : {u32view(U"复盘"), u32view(U"总结"), u32view(U"效果"), u32view(U"汇报"), u32view(U"报告")})
+                    if (!read_union.empty() && query.compare(k, w.size(), w) == 0) return true;
+            }
+            // A month number that is a threshold or an age is no time (库龄超过3月).
+            if (query[e - 1] == U'月' && calendar_month_matches(query.substr(s, e - s)).size() == 1) {
+                const size_t from = s >= 8 ? s - 8 : 0;
+                const u32view around = query.substr(from, std::min(query.size(), e + 8) - from);
+                bool counted = false;
+                for (const auto& p : calendar_month_matches(around)) counted = counted || (from + p.start == s);
+                if (!counted) return true;
+            }
+            unread.push_back({s, e, SpanKind::unread});
+            return true;
+        }, cues.checked());
+        // A named day no rule read (2040年春节, 双11期间).
+        for_each_day_name(query, [&](size_t s, size_t e) {
+            if (!negated_inside(s, e) && !covered(s, e)) unread.push_back({s, e, SpanKind::unread});
+        }, cues);
+        // English words: those no rule reads, and those a rule could read that
+        // another reading took the place of (11月的销量 last week).
+        if (cues.has(cue::kLatin)) {
+            grammar().english_unread.for_each(query, [&](const rt::Match& m) {
+                if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
+                    unread.push_back({m.start(), m.end(), SpanKind::unread});
+                return true;
+            }, cues.checked());
+            grammar().english_time.for_each(query, [&](const rt::Match& m) {
+                if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
+                    unread.push_back({m.start(), m.end(), SpanKind::unread});
+                return true;
+            }, cues.checked());
         }
-        return *day_read;
+
     };
-    grammar().time_like.for_each(query, [&](const rt::Match& m) {
-        const size_t s = m.start(), e = m.end();
-        if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
-        if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
-        // A sale named right after the dates that bound it labels those dates
-        // (11月1号到15号大促预热期); one being run, or whose review the
-        // figures are for, names no period when a window was read (上周在做大促,
-        // 做大促复盘用).
-        if (m.group() == U"大促") {
-            size_t j = s;
-            while (j > 0 && (rt::is_space(query[j - 1]) || query[j - 1] == U'的')) --j;
-            if (j > 0 && covered(j - 1, j)) return true;
-            if (!read_union.empty() && s > 0 && u32view(U"做搞办有加").find(query[s - 1]) != u32view::npos) return true;
-            const size_t k = e < query.size() && query[e] == U'的' ? e + 1 : e;
-            for (u32view w : {u32view(U"复盘"), u32view(U"总结"), u32view(U"效果"), u32view(U"汇报"), u32view(U"报告")})
-                if (!read_union.empty() && query.compare(k, w.size(), w) == 0) return true;
+    find_unread();
+    // 这两周…过去14天, 上个月的销量，上月的毛利: the same window said again in
+    // other words is that window; its words are read.
+    if (!unread.empty() && !r.main.is_default && r.main.start && r.main.end) {
+        u32 blanked(query);
+        for (const auto& t : read)
+            for (size_t i = t.start; i < t.end && i < blanked.size(); ++i) blanked[i] = U' ';
+        const Window again = main_window(blanked, today);
+        if (!again.is_default && again.start == r.main.start && again.end == r.main.end && again.words.count > 0) {
+            for (const auto& [s, e] : words_of(again)) read.push_back({s, e, SpanKind::window});
+            find_unread();
         }
-        // A month number that is a threshold or an age is no time (库龄超过3月).
-        if (query[e - 1] == U'月' && calendar_month_matches(query.substr(s, e - s)).size() == 1) {
-            const size_t from = s >= 8 ? s - 8 : 0;
-            const u32view around = query.substr(from, std::min(query.size(), e + 8) - from);
-            bool counted = false;
-            for (const auto& p : calendar_month_matches(around)) counted = counted || (from + p.start == s);
-            if (!counted) return true;
-        }
-        unread.push_back({s, e, SpanKind::unread});
-        return true;
-    }, cues.checked());
-    // A named day no rule read (2040年春节, 双11期间).
-    for_each_day_name(query, [&](size_t s, size_t e) {
-        if (!negated_inside(s, e) && !covered(s, e)) unread.push_back({s, e, SpanKind::unread});
-    }, cues);
-    // English words: those no rule reads, and those a rule could read that
-    // another reading took the place of (11月的销量 last week).
-    if (cues.has(cue::kLatin)) {
-        grammar().english_unread.for_each(query, [&](const rt::Match& m) {
-            if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
-                unread.push_back({m.start(), m.end(), SpanKind::unread});
-            return true;
-        }, cues.checked());
-        grammar().english_time.for_each(query, [&](const rt::Match& m) {
-            if (!negated_inside(m.start(), m.end()) && !covered(m.start(), m.end()))
-                unread.push_back({m.start(), m.end(), SpanKind::unread});
-            return true;
-        }, cues.checked());
     }
 
     std::vector<Span> unread_ranges;

@@ -126,6 +126,10 @@ std::optional<Window> english_rule(u32view prepared, Date today, Cues cues);
 // one followed by 截至 and a later period (今年截至5月底) runs to that
 // period's end.
 Window run_to_today(u32view prepared, Date today, Window w);
+// Words after a period or around it that name days from it: 前后 (three
+// days either side), 那周 after a day (its week), and 那天 alone pointing
+// back at the one day read (从那天到现在: from it to today).
+Window day_words(u32view text, Date today, Window w);
 // The length of the words at k that only point back at a span read right
 // before them (这几天, 这段时间, 期间), or 0.
 size_t span_back_words(u32view text, size_t k);

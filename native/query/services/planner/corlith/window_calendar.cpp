@@ -535,7 +535,7 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (!w) w = relative_rules(prepared, today, cues);
     if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin)) w = joined_periods(prepared, today, *std::move(w));
     w = named_before_dates(prepared, today, *std::move(w));
-    return without_today(query, today, run_to_today(prepared, today, *std::move(w)));
+    return without_today(query, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w))));
 }
 
 }  // namespace harbex::corlith

@@ -725,3 +725,170 @@ Window relative_rules(u32view text, Date today, Cues cues) {
 }
 
 }  // namespace harbex::corlith
+
+namespace harbex::corlith {
+
+namespace {
+
+// The words that stand for one day (那天, 当天, 那一天).
+constexpr u32view kDayWords[] = {U"那一天", U"这一天", U"那一日", U"那天", U"这天", U"当天", U"那日", U"当日"};
+// The words that run a day to today (从那天到现在, 那天以来, 那天起).
+constexpr u32view kToNowWords[] = {U"到目前为止", U"至今天", U"到今天", U"到现在", U"至现在", U"到目前", U"至今", U"迄今",
+                                   U"以来", U"起", U"开始"};
+// The words that name the week that holds a day.
+constexpr u32view kWeekWords[] = {U"所在的那一周", U"所在的一周", U"所在的周", U"所在那周", U"所在周", U"的那一周", U"那一周",
+                                  U"那个星期", U"那个礼拜", U"那星期", U"那礼拜", U"那周", U"当周"};
+
+template <size_t N>
+size_t word_at(u32view text, size_t k, const u32view (&words)[N]) {
+    for (u32view word : words)
+        if (text.compare(k, word.size(), word) == 0) return word.size();
+    return 0;
+}
+
+size_t skip_blanks(u32view text, size_t k) {
+    while (k < text.size() && rt::is_space(text[k])) ++k;
+    return k;
+}
+
+bool inside(const Words& words, size_t s, size_t e) {
+    for (uint8_t i = 0; i < words.count; ++i)
+        if (s >= words.at[i].first && e <= words.at[i].second) return true;
+    return false;
+}
+
+std::string name_of(const std::string& label) {
+    std::string name = label.substr(0, label.find(L::kNoteOpen));
+    const std::string_view single = L::kSingleDay;
+    if (name.size() > single.size() && name.compare(name.size() - single.size(), single.size(), single) == 0)
+        name.resize(name.size() - single.size());
+    return name;
+}
+std::string note_of(const std::string& label) {
+    const size_t at = label.find(L::kNoteOpen);
+    return at == std::string::npos ? std::string() : label.substr(at);
+}
+
+}  // namespace
+
+Window day_words(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
+    auto [first, last] = w.words.extent(text.size());
+    size_t k = last;
+    while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
+    // 12月14日前后, 国庆前后三天: the days around the period, three either side
+    // unless a count says how many.
+    // Not 前后对比, 前后变化 (before against after), nor around a period
+    // longer than a week (12月前后).
+    static constexpr u32view kAgainst[] = {U"对比", U"比较", U"相比", U"比", U"变化", U"差异", U"差别", U"区别", U"的对比",
+                                           U"的变化", U"的差异", U"的区别", U"的差别"};
+    if (text.compare(k, 2, U"前后") == 0 && days_between(*w.start, *w.end) < 7 &&
+        !word_at(text, skip_blanks(text, k + 2), kAgainst)) {
+        size_t e = k + 2, j = skip_blanks(text, e);
+        if (text.compare(j, 1, U"各") == 0) j = skip_blanks(text, j + 1);
+        int64_t n = 3;
+        size_t d = j;
+        while (d < text.size() && d < j + 3 && (rt::is_ascii_digit(text[d]) || u32view(U"一两二三四五六七八九十").find(text[d]) != u32view::npos)) ++d;
+        if (d > j && d < text.size() && (text[d] == U'天' || text[d] == U'日')) {
+            auto count = num(text.substr(j, d - j));
+            if (!count || *count <= 0 || *count > 31) return w;
+            n = *count;
+            e = d + 1;
+        }
+        const Date a = add_days(*w.start, -n), b = std::min(add_days(*w.end, n), today);
+        w.label = L::kRangeOpen + fmt(a) + L::kRangeJoin + fmt(b) + "（" + name_of(w.label) + "前后各" + dec(n) + "天" +
+                  (b == today && add_days(*w.end, n) > today ? "，截至今天" : "") + "）" + note_of(w.label);
+        w.start = a;
+        w.end = b;
+        return std::move(w).with(last, e);
+    }
+    if (*w.start != *w.end) return w;
+    // 12月14号那周, 上周五那一周: Monday to Sunday of the week that holds the day.
+    if (const size_t n = word_at(text, k, kWeekWords)) {
+        const Date monday = add_days(*w.start, -weekday(*w.start)), sunday = add_days(monday, 6);
+        const Date b = std::min(sunday, today);
+        w.label = L::kRangeOpen + fmt(monday) + L::kRangeJoin + fmt(b) + "（" + name_of(w.label) + "所在的周" +
+                  (b < sunday ? "，截至今天" : "") + "）" + note_of(w.label);
+        w.start = monday;
+        w.end = b;
+        return std::move(w).with(last, k + n);
+    }
+    // 那天 alone points back at the one day the question named: after it
+    // (12月1号的销量，还有那天的毛利; 从那天到现在, 那天以来: from it up to
+    // today), or before it with 是 between (我走的那天是12月14号).
+    static constexpr u32view kOpeners = U"那这当";
+    if (text.find_first_of(kOpeners) == u32view::npos) return w;
+    bool to_now = false, introduced = false;
+    // Only punctuation between the day and 从那天: the day is named in a
+    // clause of its own, and the window is the question's.
+    auto apart = [&](size_t from) {
+        for (size_t i = last; i < from; ++i)
+            if (!rt::is_space(text[i]) && u32view(U"，,。；;、：:").find(text[i]) == u32view::npos) return false;
+        return true;
+    };
+    for (size_t s = text.find_first_of(kOpeners); s != u32view::npos && s + 1 < text.size();
+         s = text.find_first_of(kOpeners, s + 1)) {
+        const size_t n = word_at(text, s, kDayWords);
+        if (!n) continue;
+        const size_t e = s + n;
+        if (inside(w.words, s, e)) {
+            s = e - 1;
+            continue;
+        }
+        if (e <= first) {
+            size_t j = skip_blanks(text, e);
+            static constexpr u32view kIs[] = {U"就是", U"正是", U"是", U"为"};
+            j += word_at(text, j, kIs);
+            j = skip_blanks(text, j);
+            if (j == first && j > e) {
+                // 我走的那天是, 我们上线的那天就是: a person's short clause of
+                // its own (a personal pronoun and a verb or two) right before
+                // 的那天 names the day too.
+                size_t from = s;
+                if (from > 2 && text[from - 1] == U'的') {
+                    for (size_t c = from - 2; c + 6 >= from && c < from; --c) {
+                        if (u32view(U"我你他她咱").find(text[c]) != u32view::npos &&
+                            (c == 0 || u32view(U"，,。；;：:！？!? ").find(text[c - 1]) != u32view::npos)) {
+                            bool plain = true;
+                            for (size_t i = c; i + 1 < from; ++i) plain = plain && text[i] >= 0x4E00 && text[i] <= 0x9FFF;
+                            if (plain) from = c;
+                            break;
+                        }
+                        if (c == 0) break;
+                    }
+                }
+                w.words.add(from, j);
+                introduced = true;
+            }
+        } else if (s >= last) {
+            size_t from = s;
+            if (from > 0 && (text[from - 1] == U'从' || text[from - 1] == U'自')) --from;
+            if (from > 1 && text.compare(from - 2, 2, U"打从") == 0) from -= 2;
+            size_t j = skip_blanks(text, e), tail = word_at(text, j, kToNowWords);
+            // 从那天起到现在, 从那天开始至今
+            if ((text.compare(j, 1, U"起") == 0 || text.compare(j, 2, U"开始") == 0) && tail) {
+                const size_t more = word_at(text, skip_blanks(text, j + tail), kToNowWords);
+                if (more) tail = skip_blanks(text, j + tail) - j + more;
+            }
+            // 从那天 alone, or 那天起 without 从: from that day on.
+            if (tail || from < s) {
+                if (!tail || !(introduced || apart(from))) {
+                    s = e - 1;
+                    continue;
+                }
+                to_now = true;
+                w.words.add(from, j + tail);
+            } else {
+                w.words.add(s, e);
+            }
+        }
+        s = e - 1;
+    }
+    if (to_now && *w.end < today) {
+        w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（" + name_of(w.label) + "至今天）" + note_of(w.label);
+        w.end = today;
+    }
+    return w;
+}
+
+}  // namespace harbex::corlith

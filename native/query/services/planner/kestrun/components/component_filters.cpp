@@ -251,6 +251,19 @@ void consume_product_ids(py::handle contract, py::set& consumed) {
 
 // ---------------------------------------------------------------- group-by
 
+namespace {
+
+// The values said again by a demonstrative with a count or a plural
+// (ED-1001和ED-2001这两个SKU, 这几个店, 那三款): one row each, as 分别 asks.
+const rt::Regex& restating_count() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        R"re((?:这|那)(?:几|些|两|俩|[0-9一二三四五六七八九十]{1,2})\s*(?:个|款|家|条|只|位|种|间)?)re"
+        R"re((?!\s*(?:天|日|号|周|月|年|季|星期|礼拜|小时|期|指标|数|口径)))re");
+    return re;
+}
+
+}  // namespace
+
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
     if (!equals(rt::get(contract, rt::interned<"status">()), "planned")) return contract;
     // Most plans filter no field on several values: then the question's
@@ -269,7 +282,8 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     QuestionText question = question_text(query);
     const u32& normalized = question.normalized();
     bool separately = value_grammar().separately->found_in(normalized);
-    if (!separately && !value_grammar().compared->found_in(normalized)) return contract;
+    bool restated = restating_count().found_in(question.folded()) && !field_grammar().total_word->found_in(question.folded());
+    if (!separately && !restated && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
     py::object tmpl = rt::get(execution, "query_template");
     if (!rt::is_dict(tmpl)) return contract;
@@ -326,7 +340,7 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     for (py::handle label : labels)
         if (PySequence_Contains(view_dims.ptr(), label.ptr()) != 1) view_dims.attr("insert")(0, label);
     view.attr("setdefault")("component_filter_disclosures_zh", py::list())
-        .attr("append")(py::str(separately ? "原文要求分别查看，已按" : "原文要求对比这些取值，已按") + join("、", labels) +
+        .attr("append")(py::str(separately || restated ? "原文要求分别查看，已按" : "原文要求对比这些取值，已按") + join("、", labels) +
                         py::str("逐值分组展示，不做合计。"));
     return contract;
 }

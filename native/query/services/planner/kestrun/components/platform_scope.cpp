@@ -319,8 +319,23 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     }
     if (!known) keep_spans(query, std::move(found));
 
+    // A platform the selected dataset is itself scoped to (an Amazon-only ad
+    // report asked about 亚马逊SP广告) names that dataset: every row is
+    // that platform's, so there is no filter to check.
+    py::set scoped;
+    py::object candidates = rt::get(selection, rt::interned<"dataset_candidates">(), py::list());
+    if (rt::is_list(candidates) && py::len(candidates) > 0 && rt::is_dict(candidates[py::int_(0)])) {
+        py::object reasons = rt::get(candidates[py::int_(0)], "reasons", py::list());
+        if (rt::is_list(reasons))
+            for (py::handle r : reasons)
+                if (rt::is_str(r)) {
+                    std::string why = rt::to_utf8(r);
+                    if (why.rfind("platform:", 0) == 0) scoped.add(py::str(why.substr(9)));
+                }
+    }
     py::list conflicts, requested_slots;
     for (py::handle v : requested) {
+        if (scoped.contains(v) && !list_has(excluded_slots, v)) continue;
         bool is_excluded = list_has(excluded_slots, v);
         if (is_excluded && list_has(positive, v)) conflicts.append(v);
         if (!is_excluded) requested_slots.append(v);

@@ -354,6 +354,8 @@ const ClassPattern kClasses[] = {
     {R"re((?:这|那)一?(?:块儿?|边|方面|部分|头))re", When::after_content},
     // 各 after the metrics or currencies it asks each of: 订单量和销量各多少, 人民币和美元各是多少
     {R"re(各(?:自|是|有)?(?=多少|几))re", When::after_metric},
+    // 各 after the values the plan groups, before how many are left: 美国仓和德国仓各还有多少可售
+    {R"re(各(?:自|是|都)?(?:还|又|只|才)?(?:有|剩|剩下)?(?=多少|几))re", When::grouped},
     // the total of the metric just named: 毛利总额, 可售库存总数
     {R"re(总(?:额|数|量|值|和|计)|之和)re", When::after_metric},
     // which of the values named is ahead, after 谁: 美国和日本销售额谁多, 谁的销量高
@@ -824,7 +826,9 @@ struct Judge {
         for (size_t j = i; j < k; ++j)
             if (t.at(j) != Owner::none) return 0;
         const AppliedScope& s = scope();
-        if (number == U"几") return s.limit > 1 && measure != U'天' && measure != U'日' ? k : 0;
+        // 这几个 right after the values names them again (A、B这几个SKU).
+        bool after_values = ns > i && i > 0 && is(i - 1, {Owner::value, Owner::platform});
+        if (number == U"几") return (s.limit > 1 || after_values) && measure != U'天' && measure != U'日' ? k : 0;
         py::object parsed = parse_count(rt::from_u32(number));
         if (!rt::is_int(parsed)) return 0;
         long n = parsed.cast<long>();
@@ -865,8 +869,14 @@ struct Judge {
     // after a value of the noun's field, or 0. When the plan owns the noun
     // as the field's word already, the end of the demonstrative before it.
     size_t restates_value(size_t i) const {
-        if (i == 0 || !is(i - 1, {Owner::value, Owner::platform})) return 0;
-        u32 field = field_at(i - 1);
+        // A count that restates the values (这两个, 这几款, 这些) may stand between them and the noun.
+        size_t v = i;
+        while (v > 0 && is(v - 1, {Owner::language}) &&
+               (kCountLead.find(q[v - 1]) != u32::npos || kNumerals.find(q[v - 1]) != u32::npos ||
+                kMeasures.find(q[v - 1]) != u32::npos || q[v - 1] == U'些'))
+            --v;
+        if (v == 0 || !is(v - 1, {Owner::value, Owner::platform})) return 0;
+        u32 field = field_at(v - 1);
         if (field.empty()) return 0;
         for (const ValueNounRegex& v : index().value_nouns) {
             if (!among(v.fields, field)) continue;

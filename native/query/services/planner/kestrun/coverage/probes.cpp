@@ -409,6 +409,9 @@ void Reader::values() {
     g.named_before_field->for_each(q, [&](const rt::Match& m) {
         // which 国家: a function word before the field word names no value.
         if (value_bound(m.group("v")) || made_of_language_words(m.group("v"))) return true;
+        // A figure's name before a field word (近30天 ACOS 国家) is the figure and a grouping, no value.
+        u32view named = m.group("v");
+        if (std::find(v.metric_words.begin(), v.metric_words.end(), named) != v.metric_words.end()) return true;
         value_finding(m.start(), m.end(), raw.substr(m.start("l"), m.end("l") - m.start("l")),
                       dimension_word(m.group("l")), m.start("v"), m.end("v"));
         return true;

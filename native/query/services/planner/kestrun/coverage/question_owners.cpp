@@ -1,6 +1,8 @@
 // The owner table.
 #include "coverage/question_owners.hpp"
 
+#include "coverage/language_class.hpp"
+
 #include "text/coverage_words.hpp"
 
 #include <algorithm>
@@ -12,14 +14,6 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-bool is_content(char32_t c) {
-    if (c < 0x80) return rt::is_ascii_alnum(c);
-    if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
-    if (c >= 0xFF00 && c <= 0xFF65) return false;  // full-width punctuation (letters are folded already)
-    if (c >= 0x2000 && c <= 0x2BFF) return false;  // general punctuation, symbols, arrows
-    return c >= 0xC0;
-}
-
 // A code point the planner's normalisation leaves as it is (its case
 // folding included): lower-case ASCII, digits, blanks, the common
 // ideographs.
@@ -29,6 +23,14 @@ bool kept_by_normalisation(char32_t c) {
 }
 
 }  // namespace
+
+bool is_content(char32_t c) {
+    if (c < 0x80) return rt::is_ascii_alnum(c);
+    if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
+    if (c >= 0xFF00 && c <= 0xFF65) return false;  // full-width punctuation (letters are folded already)
+    if (c >= 0x2000 && c <= 0x2BFF) return false;  // general punctuation, symbols, arrows
+    return c >= 0xC0;
+}
 
 OwnerTable::OwnerTable(u32view raw) : raw_(raw), folded_(coverage_words::fold(raw)), owners_(raw.size(), Owner::none) {}
 
@@ -110,13 +112,15 @@ std::vector<std::pair<size_t, size_t>> OwnerTable::unowned() const {
             ++i;
             continue;
         }
-        size_t first = u32::npos, last = 0;
+        size_t run = i, first = u32::npos, last = 0;
         for (; i < n && unread(i); ++i)
             if (owners_[i] == Owner::none && is_content(folded_[i])) {
                 if (first == u32::npos) first = i;
                 last = i + 1;
             }
-        if (first != u32::npos) out.emplace_back(first, last);
+        // A stretch made of the language's words by their class is language
+        // too (the rare path: only here, once nothing else owns it).
+        if (first != u32::npos && !language_by_class(*this, run, i, first, last)) out.emplace_back(first, last);
     }
     return out;
 }

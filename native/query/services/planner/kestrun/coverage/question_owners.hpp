@@ -49,6 +49,9 @@ struct OwnerQuestion {
     py::handle templates;  // execution_ref["query_templates"]: one per currency, or None
 };
 
+// A letter, a digit or an ideograph: what a stretch says, not its punctuation.
+bool is_content(char32_t c);
+
 class OwnerTable {
 public:
     explicit OwnerTable(rt::u32view raw);
@@ -73,7 +76,8 @@ public:
     // once the language words have taken theirs: one per stretch of the
     // question no reader owns, from its first to its last unowned content
     // code point, so the ask quotes the user's words whole (「卖得最好」,
-    // not 「卖」 and 「最好」); half-open, in order.
+    // not 「卖」 and 「最好」); half-open, in order. A stretch that is
+    // language by the class of its words (language_class.hpp) is left out.
     std::vector<std::pair<size_t, size_t>> unowned() const;
 
 private:

@@ -249,6 +249,9 @@ py::list unmatched_group_dimension_terms_of(py::object query, py::object authori
         rt::u32view tail = rt::u32view(nq).substr(raw_start);
         for (rt::u32view l : labels)
             if (rt::starts_with(tail, l)) return true;
+        // ... and so is 各 before a metric the sellers' words were read as (各出了多少单: 各订单量).
+        for (rt::u32view ml : metric_labels)
+            if (!ml.empty() && rt::starts_with(tail, ml)) return true;
         std::vector<rt::u32> candidates{term};
         bool big = term.size() > 1 && term[0] == U'大';
         if (big) candidates.push_back(term.substr(1));

@@ -701,6 +701,10 @@ bool sales_person_requested(py::handle query) {
         return true;
     const FieldGrammar& g = field_grammar();
     const u32 q = rt::to_u32(normalized_text(query));
+    // A keyword of its own among blank-separated ones (销售 销售额 上月, 上周 订单量 销售): the field
+    // word next to a figure, a grouping by the person.
+    static const rt::Regex& keyword = rt::make_kept<rt::Regex>(R"re((?:^|\s)销售(?:人员|员)?(?=\s|$))re");
+    if (q.find(U'销') != u32::npos && q.find(U' ') != u32::npos && keyword.found_in(q)) return true;
     // 其他销售各自的业绩: each of the sales persons left asks for the person.
     return g.which_sales_person->found_in(q) || (g.rest_sales_person->found_in(q) && g.each_word->found_in(q));
 }

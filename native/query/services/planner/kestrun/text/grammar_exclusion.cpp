@@ -35,6 +35,10 @@ const char* const kListEndRe =
 // another comma or the closing and/or.
 const char* const kEnglishListGoesOn = R"re((?=\s*[^\s,，。；！？;!?]+(?:\s+[^\s,，。；！？;!?]+)?\s*(?:,|\b(?:and|or)\b)))re";
 
+// What joins the items of a list of values: 和, 跟, 及, 、, and, &, /, 还有 and their kin.
+const char* const kListJoiner =
+    R"re(\s*(?:和|跟|与|及|以及|还有|或|、|/|&|(?<![a-z])(?:and|or)(?![a-z]))\s*)re";
+
 const char* const kAroundRe =
     R"re(除(?:了)?\s*[^，。；！？,;!?且但]{1,64}?(?:之外|以外)|[^，。；！？,;!?且但]{1,64}?(?:除外))re"
     R"re(|除(?:了)?\s*[^，。；！？,;!?且但还也]{1,64}?外(?=[的各所全其都，,。；;！？!?\s]|$))re"
@@ -68,9 +72,13 @@ ExclusionGrammar build() {
     g.inclusive_mention = compile(kInclusiveRe);
     g.exclusion_cancel = compile(kCancelRe);
     g.postfix_exclusion = compile(kPostfixRe);
+    // A platform's synonym verb reaches a short stretch, and on over each
+    // joiner of a list (不算Temu and TikTok, 去掉沃尔玛跟Temu还有TikTok);
+    // an item holds no joiner, so the list is read one way only.
+    const std::string item = std::string("(?:(?!") + kListJoiner + ")" + rest + ")";
     g.platform_synonym_exclusion =
-        compile(std::string("(?:") + g.synonym_verbs + ")" + rest + "{0,12}|(?:" + kEnglishVerbs + ")" + english_rest +
-                    "{0,64}",
+        compile(std::string("(?:") + g.synonym_verbs + ")" + item + "{0,12}(?:" + kListJoiner + item + "{1,12}){0,6}|(?:" +
+                    kEnglishVerbs + ")" + english_rest + "{0,64}",
                 rt::RE_IGNORECASE);
     return g;
 }

@@ -539,7 +539,7 @@ const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和�
 // What may stand after a one-character field-place name (各店, 按仓): the
 // question's end, a separator or ASCII, a word that follows a field, the
 // start of a time word (每店上周) or of a figure's name.
-const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这";
+const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这双黑前";
 
 struct Table {
     std::vector<Name> names;

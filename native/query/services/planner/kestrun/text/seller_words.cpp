@@ -670,13 +670,13 @@ std::string only_dataset_named(u32view question, py::handle field_rows, py::hand
 namespace {
 
 // A field's everyday name right after a code, over 的 or a demonstrative
-// (ED-3001这个SKU, TT-US-01-4001的sku): the code said again, not a field
-// to read (nor to group by); the coverage check owns the noun. A plural
-// (这些SKU, 这两个SKU分别) still reads as the field. A code here
+// (ED-3001这个SKU, TT-US-01-4001的sku, ED-1001和ED-2001这两个SKU): the
+// codes said again, not a field to read (nor to group by; the values' own
+// field groups a count of them); the coverage check owns the noun. A code here
 // holds a hyphen and a digit, or is an ASIN.
 bool restates_code(u32view q, size_t start) {
     static const rt::Regex& before = rt::make_kept<rt::Regex>(
-        R"re((?<![a-z0-9\-_])(?:(?=[a-z0-9_]*-)(?=[a-z0-9\-_]*[0-9])[a-z0-9][a-z0-9\-_]*[a-z0-9]|b0[a-z0-9]{8})\s*的?\s*(?:这一个|这个|那个|这款|那款|这条|那条|这只|这支|该|此|这|那)?\s*$)re");
+        R"re((?<![a-z0-9\-_])(?:(?=[a-z0-9_]*-)(?=[a-z0-9\-_]*[0-9])[a-z0-9][a-z0-9\-_]*[a-z0-9]|b0[a-z0-9]{8})\s*的?\s*(?:这一个|这个|那个|这款|那款|这条|那条|这只|这支|该|此|(?:这|那)(?:几|些|两|俩|[0-9一二三四五六七八九十]{1,2})?\s*(?:个|款|条|只|支)?)?\s*$)re");
     size_t from = start > 48 ? start - 48 : 0;
     return before.found_in(q.substr(from, start - from));
 }

@@ -1,0 +1,26 @@
+// Language by the class of its words: a stretch no reader owns that is made
+// wholly of verbs, adverbs, pronouns, particles, conjunctions, modal words,
+// interjections, fixed phrases and the nouns of documents and audiences
+// (我在核对一下, 想做个小结, 客户要看) is language, whatever its wording. The
+// words come from a dictionary's classes (language_class.inc, written by
+// scripts/gen_language_class.py), which leaves out every word that could
+// carry content.
+#pragma once
+
+#include "coverage/question_owners.hpp"
+#include "rt/all.hpp"
+
+namespace harbex::kestrun {
+
+// Whether the unowned stretch [start, end) of the table's question, inside
+// the run [run_start, run_end) that neither a reader nor anything but the
+// language table owns, is language by class: the run is a sequence of the
+// table's words (over what the language table holds as well: 不 of
+// 不知道), it holds no Latin letter or digit, it does not modify what
+// follows it (取消的订单量, 审核通过的: right before 的 and anything but more
+// of the language, or right before a metric), says nothing of what it
+// follows (库存有问题: right after a metric, field or value) and does not
+// follow a filter or exclusion word.
+bool language_by_class(const OwnerTable& table, size_t run_start, size_t run_end, size_t start, size_t end);
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Writes the planner's table of language words by class
+(native/query/services/planner/kestrun/coverage/language_class.inc).
+
+A stretch of a question no reader owns is asked about unless it is
+language: a hedge, a purpose, an audience (我在核对一下, 想做个小结, 客户要看).
+Which words are language comes from their class in jieba's dictionary
+(python3-jieba: word, frequency, part-of-speech tag), not from one row per
+wording: verbs, adverbs, pronouns, conjunctions, prepositions, particles,
+modal words, interjections, idioms and fixed phrases, and a short reviewed
+list of nouns of documents, audiences and asking.
+
+Left out, by rule, is every word that could carry content: proper nouns and
+names, numbers, measure words, time and locality words (by their tags, which
+are never taken), every word holding a morpheme of the domain (DOMAIN below:
+metrics and fields, time, order and comparison, negation and restriction,
+the state of a row, each and grouping, conditions), and every word the catalogue's labels or the
+lexicon's names use. A word the writing reader rewrites first (咱, 甭) is
+not listed: the readers never see it.
+
+Run it again after a label or a lexicon name is added:
+    python3 scripts/gen_language_class.py          # writes the file
+    python3 scripts/gen_language_class.py --check  # fails when the file is stale
+"""
+import argparse
+import json
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+KESTRUN = ROOT / "native/query/services/planner/kestrun"
+OUT = KESTRUN / "coverage/language_class.inc"
+LEXICON = KESTRUN / "text/lexicon.cpp"
+SELLER_WORDS = KESTRUN / "text/seller_words.cpp"
+WRITING = KESTRUN / "text/writing.cpp"
+CATALOGUE = ROOT / "host/harbex/query/services/sample_catalogue.json"
+JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
+
+# The classes taken, with the least frequency of a word of two characters or
+# more. Content classes (n*, t, s, f, m, q, a, b, z, x, eng, j, g) are never taken.
+CLASSES = {
+    "v": ("verbs", 100),
+    "vn": ("verbs used as nouns", 100),
+    "d": ("adverbs", 50),
+    "ad": ("adverbs", 50),
+    "an": ("adjectives of manner", 100),
+    "r": ("pronouns", 20),
+    "c": ("conjunctions", 20),
+    "p": ("prepositions", 20),
+    "u": ("particles", 1),
+    "y": ("modal words", 1),
+    "e": ("interjections", 1),
+    "i": ("idioms", 100),
+    "l": ("fixed phrases", 100),
+}
+# One character alone is a word of the table only in these function
+# classes, or as one of the reviewed verbs of asking and doing below
+# (whatever the dictionary tags them: it files 问 as a noun).
+SINGLE_CLASSES = {"r", "c", "p", "u", "y", "e", "d"}
+SINGLE_VERBS = "想要做看帮请问说是有能会可写学查给用让找弄搞整求需懂知觉来"
+
+# Nouns of documents, audiences and asking, and the words of politeness and
+# hedging the dictionary files under other tags (谢谢 as a name, 有点 as a
+# noun), reviewed once: none names a figure or a field of the catalogue, so
+# the domain's morphemes do not take them out (小结, 周报); a label or a
+# lexicon name still does.
+REVIEWED = """
+材料 资料 表 表格 对比表 小结 总结 结论 报告 汇报 周报 月报 复盘 文档 邮件 简报 图表 笔记
+客户 同事 领导 老板 上司 经理 主管 团队 实习生 新人 新手 同学 朋友 大佬 老师 大家
+问题 疑问 事情 情况 内容 东西 思路 方向 细节 详情 想法 意见 建议 帮助 麻烦 工作
+谢谢 多谢 感谢 非常感谢 辛苦 辛苦了 不好意思 打扰 打扰了 不知道 不清楚 不太懂 主要 一般 基本 有点 有些 好的 好吧 一下 一点
+""".split()
+
+# Morphemes of the domain: a word holding one may carry content (a metric, a
+# field, a time, an order, a negation, a grouping or a condition).
+DOMAIN = """
+卖 销 售 单 货 库 存 仓 价 钱 费 利 润 率 量 额 款 退 买 购 赚 亏 花 投 广告 点击 曝光 转化
+店 品 牌 渠道 平台 国 站 部 组 员 成交 营 收 入 支 付 账 税 金 元 币 汇 折 毛 均 总 合计 计
+天 日 周 月 年 季 号 期 今 昨 明 前 后 上 下 本 去 近 以来 过去 早 晚 时 刻 节 旬 初 底 中 现 当 未来 将
+最 高 低 多 少 大 小 好 差 快 慢 涨 跌 增 降 比 排 升 首 末 第 头 尾 环 对比 变 幅 胜 输 强 弱 长 短
+不 没 无 非 别 除 剔 刨 扣 减 只 仅 光 外 含 包 括 另 其他 其它 否 未
+已 被 正常 异常 有效 合格
+各 每 分 按 个 几 数 类 种 批 件 项 些 所有 全 总 共 拆 细 排
+超 于 以上 以下 达 满 到 至 过 从 自 起 止 截 内 间 里 之
+""".split()
+
+
+def is_han(ch):
+    return "\u4e00" <= ch <= "\u9fff"
+
+
+def han_runs(text):
+    return re.findall(r"[\u4e00-\u9fff]+", text)
+
+
+def names():
+    """The Chinese words of the catalogue's labels and the lexicon's names,
+    and the literal pieces of the seller words' patterns."""
+    out, pieces = set(), set()
+    catalogue = json.loads(CATALOGUE.read_text(encoding="utf-8"))
+
+    def walk(x):
+        if isinstance(x, dict):
+            for k, v in x.items():
+                if k in ("verbose_name", "dataset_name", "name", "label", "description") and isinstance(v, str):
+                    out.update(han_runs(v))
+                walk(v)
+        elif isinstance(x, list):
+            for v in x:
+                walk(v)
+
+    walk(catalogue)
+    lexicon = LEXICON.read_text(encoding="utf-8")
+    table = lexicon[lexicon.index("const RawName kNames[]"):]
+    table = table[:table.index("};")]
+    for m in re.finditer(r'\{"([^"]+)",\s*"([^"]*)"', table):
+        out.update(han_runs(m.group(1)))
+        out.update(han_runs(m.group(2)))
+    seller = SELLER_WORDS.read_text(encoding="utf-8")
+    rows = seller[seller.index("const std::vector<RawRow> kRows"):]
+    for m in re.finditer(r'"((?:[^"\\]|\\.)*)"', rows):
+        # A pattern's literal runs: alternatives split at the regex's marks.
+        for part in re.split(r"[|()?*+\[\]{}^$.\\]", m.group(1)):
+            pieces.update(han_runs(part))
+    return out, pieces
+
+
+def rewritten():
+    """What the writing reader rewrites before any reader sees it (咱 as 我们,
+    甭 as 不用): a word holding one never reaches the table's lookup."""
+    text = WRITING.read_text(encoding="utf-8")
+    return {m.group(1) for m in re.finditer(r'\{U"([^"]+)",\s*U"[^"]*"\}', text) if all(is_han(c) for c in m.group(1))}
+
+
+def named(word, taken):
+    """A word a label or a lexicon name uses (one character: is), or one of
+    two characters or more that holds a piece of a seller words' pattern
+    (whose pieces hold language too: 是, 问题里的)."""
+    names, pieces = taken
+    if len(word) == 1:
+        return word in names
+    return any(word in n or n in word for n in names if len(n) >= 2) or any(p in word for p in pieces if len(p) >= 2)
+
+
+def content(word, taken):
+    return any(m in word for m in DOMAIN) or named(word, taken)
+
+
+def dead(word, sources):
+    return any(s in word for s in sources)
+
+
+def build():
+    taken = names()
+    sources = rewritten()
+    by_class = {}
+    seen = set()
+    for line in JIEBA_DICT.read_text(encoding="utf-8").splitlines():
+        parts = line.split()
+        if len(parts) != 3:
+            continue
+        word, freq, tag = parts[0], int(parts[1]), parts[2]
+        if tag not in CLASSES or not all(is_han(c) for c in word) or len(word) > 6:
+            continue
+        if len(word) == 1:
+            if tag not in SINGLE_CLASSES and word not in SINGLE_VERBS:
+                continue
+        elif freq < CLASSES[tag][1]:
+            continue
+        if word in seen or content(word, taken) or dead(word, sources):
+            continue
+        seen.add(word)
+        by_class.setdefault(CLASSES[tag][0], []).append(word)
+    for word in SINGLE_VERBS:
+        if word not in seen and not content(word, taken) and not dead(word, sources):
+            seen.add(word)
+            by_class.setdefault(CLASSES["v"][0], []).append(word)
+    for word in REVIEWED:
+        if word not in seen and not named(word, taken) and not dead(word, sources):
+            seen.add(word)
+            by_class.setdefault("reviewed: documents, audiences, asking, politeness", []).append(word)
+    lines = [
+        "// Generated by scripts/gen_language_class.py from jieba's dictionary, the",
+        "// catalogue's labels and the lexicon; do not edit by hand (run the script",
+        "// again instead).",
+        "",
+        "// Words of the language by class: none holds a morpheme of the domain or a",
+        "// word of a label or a lexicon name.",
+        "const char* const kLanguageClassWords[] = {",
+    ]
+    for cls in sorted(by_class):
+        words = sorted(by_class[cls])
+        lines.append(f"    // {cls} ({len(words)})")
+        for k in range(0, len(words), 12):
+            lines.append("    " + " ".join(f'"{w}",' for w in words[k:k + 12]))
+    lines += [
+        "};",
+        "",
+        "// The domain's morphemes of two characters or more: words of the table",
+        "// never join across one (其 and 他 are not 其他).",
+        "const char* const kDomainPhrases[] = {",
+        "    " + " ".join(f'"{m}",' for m in sorted(m for m in DOMAIN if len(m) >= 2)),
+        "};",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="fail when the committed file differs")
+    args = parser.parse_args()
+    text = build()
+    if args.check:
+        if OUT.read_text(encoding="utf-8") != text:
+            sys.exit(f"{OUT} is stale: run {pathlib.Path(__file__).name} again")
+        return
+    OUT.write_text(text, encoding="utf-8")
+    print(f"wrote {OUT}")
+
+
+if __name__ == "__main__":
+    main()
