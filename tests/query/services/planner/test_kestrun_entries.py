@@ -315,23 +315,24 @@ def test_top_n_is_truncated_to_an_integer(env, top_n, passed):
     assert value == passed and type(value) is int
 
 
-def test_one_selection_serves_the_reselection_without_the_default(monkeypatch):
-    # The module's own plan_query gives the answer without the default
-    # dataset in the same run; a replaced one is asked again. Both ways
-    # must plan alike, over questions that re-select and ones that do not.
+def test_a_replan_with_the_platform_permissions_serves_the_first_selection(monkeypatch):
+    # The module's own plan_query is asked once where the re-plan with the
+    # enumerated platform permissions sees the same question, metadata and
+    # rules; a replaced one is asked again. Both ways must plan alike, over
+    # questions that re-plan and ones that do not.
     from fixtures.kestrun_sample import plan_sample
-    questions = ["近14天亚马逊SC的销量", "上周不含Walmart的各平台销量", "近3天ASIN B0ABCDEFGH 的广告点击",
+    questions = ["近14天亚马逊SC的销量", "上周不含Walmart的各平台销量", "本月亚马逊的订单量",
                  "近7天各渠道销售额", "本月各仓库的可售库存"]
     own = [plan_sample(q) for q in questions]
     calls, plan_query = [], k.planner.plan_query
 
     def replaced(*args, **kwargs):
-        calls.append(kwargs.get("recommend_default_dataset", True))
+        calls.append(args[0])
         return plan_query(*args, **kwargs)
     monkeypatch.setattr(k.planner, "plan_query", replaced)
-    asked_again = 0
+    replanned = 0
     for question, expected in zip(questions, own):
         del calls[:]
         assert plan_sample(question) == expected, question
-        asked_again += False in calls
-    assert asked_again >= 2
+        replanned += len(calls) == 2
+    assert replanned >= 2
