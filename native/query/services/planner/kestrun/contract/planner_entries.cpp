@@ -198,9 +198,11 @@ struct SelectionKeep {
     }
 };
 
-// The keep of the model-contract call under way (none outside one).
+// The keep of the model-contract call under way on this thread (none
+// outside one): calls on other threads, interleaved where the host lets go
+// of the interpreter, keep their own.
 SelectionKeep*& selection_keep() {
-    static SelectionKeep* keep = nullptr;
+    static thread_local SelectionKeep* keep = nullptr;
     return keep;
 }
 
