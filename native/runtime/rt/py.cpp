@@ -81,7 +81,51 @@ bool in_read_only_segment(const char* key) {
     return py::reinterpret_borrow<py::object>(made);
 }
 
+PyObject* plain_copy_of(PyObject* v, int depth) {
+    if (v == Py_None || PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyBool_Check(v) || PyFloat_CheckExact(v) ||
+        PyBytes_CheckExact(v))
+        return Py_NewRef(v);
+    if (depth > 100) return nullptr;
+    if (PyList_CheckExact(v)) {
+        Py_ssize_t n = PyList_GET_SIZE(v);
+        PyObject* out = PyList_New(n);
+        if (!out) throw py::error_already_set();
+        for (Py_ssize_t i = 0; i < n; ++i) {
+            PyObject* item = plain_copy_of(PyList_GET_ITEM(v, i), depth + 1);
+            if (!item) {
+                Py_DECREF(out);
+                return nullptr;
+            }
+            PyList_SET_ITEM(out, i, item);
+        }
+        return out;
+    }
+    if (!PyDict_CheckExact(v)) return nullptr;
+    PyObject* out = _PyDict_NewPresized(PyDict_GET_SIZE(v));
+    if (!out) throw py::error_already_set();
+    Py_ssize_t at = 0;
+    PyObject *key, *value;
+    while (PyDict_Next(v, &at, &key, &value)) {
+        PyObject* item = PyUnicode_CheckExact(key) ? plain_copy_of(value, depth + 1) : nullptr;
+        if (!item) {
+            Py_DECREF(out);
+            return nullptr;
+        }
+        int failed = PyDict_SetItem(out, key, item);
+        Py_DECREF(item);
+        if (failed) {
+            Py_DECREF(out);
+            throw py::error_already_set();
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+py::object plain_copy(py::handle value) {
+    return py::reinterpret_steal<py::object>(plain_copy_of(value.ptr(), 0));
+}
 
 py::object key_str(const char* key) {
     // By the address's low bits: literals lie close together, and two

@@ -74,6 +74,11 @@ inline py::dict dict_copy(py::handle value) {
     if (!d) throw py::error_already_set();
     return py::reinterpret_steal<py::dict>(d);
 }
+// A deep copy of plain data: dicts and lists of exactly those types, with
+// str, int, float, bool, bytes and None leaves kept as they are (a shared
+// part is copied once per place it appears). An empty object when the value
+// holds anything else, or nests too deep: such a value is not copied here.
+py::object plain_copy(py::handle value);
 // str(value)
 py::str text_of(py::handle value);
 // a == b with Python semantics (1 == 1.0 == True)

@@ -313,3 +313,26 @@ def test_top_n_is_truncated_to_an_integer(env, top_n, passed):
     k.build_kestrun(ADAPTER, "销量", top_n=top_n)
     value = [c[1][1] for c in env["calls"] if c[0] == "plan_query"][0]
     assert value == passed and type(value) is int
+
+
+def test_a_replan_with_the_platform_permissions_serves_the_first_selection(monkeypatch):
+    # The module's own plan_query is asked once where the re-plan with the
+    # enumerated platform permissions sees the same question, metadata and
+    # rules; a replaced one is asked again. Both ways must plan alike, over
+    # questions that re-plan and ones that do not.
+    from fixtures.kestrun_sample import plan_sample
+    questions = ["近14天亚马逊SC的销量", "上周不含Walmart的各平台销量", "本月亚马逊的订单量",
+                 "近7天各渠道销售额", "本月各仓库的可售库存"]
+    own = [plan_sample(q) for q in questions]
+    calls, plan_query = [], k.planner.plan_query
+
+    def replaced(*args, **kwargs):
+        calls.append(args[0])
+        return plan_query(*args, **kwargs)
+    monkeypatch.setattr(k.planner, "plan_query", replaced)
+    replanned = 0
+    for question, expected in zip(questions, own):
+        del calls[:]
+        assert plan_sample(question) == expected, question
+        replanned += len(calls) == 2
+    assert replanned >= 2

@@ -37,14 +37,28 @@ long bind_top_n(py::handle value) {
     return n;
 }
 
-py::object plan_query_entry(py::object query, py::object cards, py::object rules, py::object top_n,
-                            py::object recommend_default_dataset) {
+py::object plan_query_checked(py::object query, py::object cards, py::object rules, py::object top_n,
+                              py::object recommend_default_dataset, py::object* unrecommended) {
     long n = bind_top_n(top_n);
     bool recommend = rt::truthy(recommend_default_dataset);
     if (!rt::is_exact_str(query)) rt::type_error("query", "str", query);
     if (!rt::is_exact_list(cards)) rt::type_error("cards", "list", cards);
     if (!rt::is_exact_dict(rules)) rt::type_error("rules", "dict", rules);
-    return ul::plan_query(query, cards, rules, n, recommend);
+    return ul::plan_query(query, cards, rules, n, recommend, unrecommended);
+}
+
+py::object plan_query_entry(py::object query, py::object cards, py::object rules, py::object top_n,
+                            py::object recommend_default_dataset) {
+    return plan_query_checked(query, cards, rules, top_n, recommend_default_dataset, nullptr);
+}
+
+// plan_query with the default dataset recommended, and what it answers
+// with the recommendation off when that differs (None when it would not):
+// one selection for a caller that may need both.
+py::tuple plan_query_both(py::object query, py::object cards, py::object rules, py::object top_n) {
+    py::object unrecommended = py::none();
+    py::object selection = plan_query_checked(query, cards, rules, top_n, py::bool_(true), &unrecommended);
+    return py::make_tuple(selection, unrecommended);
 }
 
 // Every entry that reads normal forms keeps those it meets for its own
@@ -120,6 +134,8 @@ void bind_functions(py::module_& m) {
           py::arg("top_n") = 3, py::kw_only(), py::arg("recommend_default_dataset") = true,
           rt::types("query: str, cards: list[dict[str, object]], rules: dict[str, object], top_n: int, "
                     "recommend_default_dataset: bool -> DatasetSelection"));
+    m.def("_plan_query_both", &plan_query_both, py::arg("query"), py::arg("cards"), py::arg("rules"),
+          py::arg("top_n") = 3);
     m.def("_query_tokens", [](py::object query, py::object matched_terms) {
         ul::NormalizeMemo memo;
         return ul::query_tokens(query, matched_terms);

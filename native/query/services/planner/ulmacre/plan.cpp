@@ -17,6 +17,9 @@ struct Request {
     py::object validated_rules;
     py::list profiles;
     bool recommend_default_dataset;
+    // Where the answer without the recommendation is put when the default
+    // dataset was recommended (nullptr: nobody asks for it).
+    py::object* unrecommended = nullptr;
 };
 
 // The semantics a phase decided on, with the two readings it keeps.
@@ -272,7 +275,9 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
     py::list residual_terms = query_tokens(r.query, matched_terms);
 
     auto finish = [&](py::dict contract, bool override_existing) {
-        return with_default_dataset_recommendation(contract, default_candidate, override_existing);
+        py::dict answer = with_default_dataset_recommendation(contract, default_candidate, override_existing);
+        if (r.unrecommended && answer.ptr() != contract.ptr()) *r.unrecommended = contract;
+        return answer;
     };
     auto score = [&](py::handle profile, py::handle domains, py::handle slots) {
         return score_profile(profile, domains, slots, residual_terms, rules, r.query, metrics);
@@ -344,7 +349,8 @@ py::dict scoring_phase(const Request& r, const Handover& h) {
 
 }  // namespace
 
-py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset) {
+py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset,
+                    py::object* unrecommended) {
     if (!rt::is_str(query)) throw py::type_error("query_must_be_string");
     if (PyUnicode_GET_LENGTH(query.ptr()) > MAX_QUERY_CHARS) harbex::rt::raise_query_too_long(MAX_QUERY_CHARS);
     // The selection reads the question without normalising it: a cut
@@ -357,6 +363,7 @@ py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long t
     r.query = py::reinterpret_borrow<py::str>(query);
     r.candidate_limit = std::min(top_n, MAX_CANDIDATES);
     r.recommend_default_dataset = recommend_default_dataset;
+    r.unrecommended = unrecommended;
     r.validated_rules = call(host().validate_rules, {rules});
     py::list validated_cards = validate_cards(cards);
     CardProfiles profiles(r.validated_rules);

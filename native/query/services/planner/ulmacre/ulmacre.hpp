@@ -341,6 +341,10 @@ long unrequested_specificity(py::handle profile, py::handle slots);
 long unrequested_business_specificity(py::handle profile, py::handle slots);
 
 // ---- the entry (plan.cpp) ----
-py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset);
+// With unrecommended given, a recommended default dataset also leaves there
+// the answer the same call would give with recommend_default_dataset off
+// (the recommendation changes nothing else); it is left alone otherwise.
+py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset,
+                    py::object* unrecommended = nullptr);
 
 }  // namespace harbex::ulmacre

@@ -163,6 +163,58 @@ RuleReaders& rule_readers() {
     return r;
 }
 
+// The selection's own plan_query as the module found it at load, and its
+// entry that also answers what the same call gives without the default
+// dataset's recommendation.
+struct Selector {
+    PyObject* plan_query = nullptr;
+    PyObject* both = nullptr;
+};
+
+Selector& selector() {
+    static Selector s;
+    return s;
+}
+
+// A model-contract call's first plan may be followed by one re-plan with
+// the platform permissions it enumerated, and those reach neither the
+// rules' check nor the selection: what the module's own plan_query
+// answered the first time is served the second, when the question, the
+// metadata snapshot, the rules object, top_n, the one dataset and the
+// functions that make them are the very ones of the first time. The
+// answers are kept as copies made before anyone else saw them.
+struct SelectionKeep {
+    bool filled = false;
+    py::object plan_query, validate, load_cards, adapter, rules, query, top_n;
+    std::string only_alias;
+    py::object selection, unrecommended;
+
+    bool serves(py::handle plan_query_now, py::handle adapter_now, py::handle rules_now, const PlanArgs& a,
+                const std::string& alias) const {
+        return filled && plan_query_now.ptr() == plan_query.ptr() && adapter_now.ptr() == adapter.ptr() &&
+               rules_now.ptr() == rules.ptr() && a.query.ptr() == query.ptr() && rt::py_equal(a.top_n, top_n) &&
+               alias == only_alias && bound_attr("schema", "validate_rules").ptr() == validate.ptr() &&
+               bound_attr("planner", "load_authorized_cards").ptr() == load_cards.ptr();
+    }
+};
+
+// The keep of the model-contract call under way on this thread (none
+// outside one): calls on other threads, interleaved where the host lets go
+// of the interpreter, keep their own.
+SelectionKeep*& selection_keep() {
+    static thread_local SelectionKeep* keep = nullptr;
+    return keep;
+}
+
+struct KeepScope {
+    SelectionKeep keep;
+    SelectionKeep* outer;
+    explicit KeepScope(bool open) : outer(selection_keep()) { selection_keep() = open ? &keep : nullptr; }
+    ~KeepScope() { selection_keep() = outer; }
+    KeepScope(const KeepScope&) = delete;
+    KeepScope& operator=(const KeepScope&) = delete;
+};
+
 // The rules a plan reads when the caller gives none: the module's kept
 // ones themselves while every function that gets them is one that only
 // reads them; otherwise what the module's loader gives (a copy of the kept
@@ -183,10 +235,41 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     py::object upgraded = ready[2];
 
     py::object raw_rules = a.rules.is_none() ? planning_rules() : a.rules;
-    py::object validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
-    py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
     py::object plan_query = bound_attr("planner", "plan_query");
-    py::object selection = vcall(plan_query, a.query, cards, validated, a.top_n);
+    SelectionKeep* keep = selection_keep();
+    bool kept = keep && keep->serves(plan_query, adapter, raw_rules, a, only_alias);
+    py::object validated = kept ? py::none() : vcall(bound_attr("schema", "validate_rules"), raw_rules);
+    py::object cards = cards_for(vcall(bound_attr("planner", "load_authorized_cards"), adapter), only_alias);
+    // The module's own plan_query gives the answer without the
+    // recommendation in the same run: its inputs (the question, these cards
+    // and rules) are the same for both; a replaced one is called twice.
+    py::object selection, unrecommended = py::none();
+    if (kept) {
+        selection = keep->selection;
+        unrecommended = keep->unrecommended;
+        keep->filled = false;  // served once: handed out now
+    } else if (plan_query.ptr() == selector().plan_query) {
+        py::tuple both = py::tuple(vcall(py::handle(selector().both), a.query, cards, validated, a.top_n));
+        selection = both[0];
+        unrecommended = both[1];
+        if (keep && !keep->filled) {
+            keep->selection = rt::plain_copy(selection);
+            keep->unrecommended = rt::plain_copy(unrecommended);
+            keep->filled = keep->selection && keep->unrecommended;
+            if (keep->filled) {
+                keep->plan_query = plan_query;
+                keep->validate = bound_attr("schema", "validate_rules");
+                keep->load_cards = bound_attr("planner", "load_authorized_cards");
+                keep->adapter = adapter;
+                keep->rules = raw_rules;
+                keep->query = a.query;
+                keep->top_n = a.top_n;
+                keep->only_alias = only_alias;
+            }
+        }
+    } else {
+        selection = vcall(plan_query, a.query, cards, validated, a.top_n);
+    }
     if (!only_alias.empty()) selection = holder_selection(selection, cards, only_alias);
     py::object guidance = selected_guidance(a, adapter, cards, selection);
 
@@ -194,8 +277,10 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     // once more without the recommendation; the second answer stands.
     if (rt::truthy(rt::get(selection, "default_dataset_recommendation")) && !guidance.is_none() &&
         equals(rt::get(guidance, "guidance_status"), "clarify_required")) {
-        selection = vcall(plan_query, a.query, cards, validated, a.top_n,
-                          py::arg("recommend_default_dataset") = py::bool_(false));
+        selection = !unrecommended.is_none()
+                        ? unrecommended
+                        : vcall(plan_query, a.query, cards, validated, a.top_n,
+                                py::arg("recommend_default_dataset") = py::bool_(false));
         guidance = selected_guidance(a, adapter, cards, selection);
     }
 
@@ -703,6 +788,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
     bool auto_enum = rt::truthy(auto_enum_arg);
+    KeepScope selections(auto_enum && !rt::truthy(authorized_platform_values));  // a re-plan may follow
 
     py::object chart_uuids = call("_extract_chart_uuids", query);
     if (rt::truthy(chart_uuids)) {
@@ -941,6 +1027,8 @@ void adopt_planner_entries(py::module_& m) {
     readers.validate = py::object(schema.attr("validate_rules")).release().ptr();  // held
     readers.semantics = py::object(schema.attr("extract_query_semantics")).release().ptr();  // held
     readers.platform_scope = py::object(m.attr("_platform_scope")).release().ptr();  // held
+    selector().plan_query = py::object(m.attr("planner").attr("plan_query")).release().ptr();  // held
+    selector().both = py::object(m.attr("planner").attr("_plan_query_both")).release().ptr();  // held
     texts_keep().deduplicate = m.attr("_deduplicate").ptr();
     texts_keep().compact_field = py::object(m.attr("fenwise").attr("_compact_field")).release().ptr();  // held
     record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields",
