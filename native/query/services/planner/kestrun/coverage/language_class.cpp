@@ -131,6 +131,99 @@ bool follows_filter(const OwnerTable& t, size_t start) {
     });
 }
 
+// Clause heads of purpose and audience. A head of the first kind needs no
+// closing word (为了整理材料, 仅供参考, 分享给团队); one of the second needs
+// one (给老板看, 客户要参考, 我对这块还在学习中).
+struct Head {
+    u32view word;
+    bool closed;  // needs a closing word
+};
+const Head kHeads[] = {
+    {U"为了", false},   {U"为的是", false}, {U"用于", false},   {U"用来", false},   {U"以便", false},
+    {U"便于", false},   {U"好让", false},   {U"仅供", false},   {U"只供", false},   {U"只是想", false},
+    {U"只是好奇", false}, {U"就是想", false}, {U"单纯想", false}, {U"纯粹想", false}, {U"分享给", false},
+    {U"发给", false},   {U"转给", false},   {U"转发给", false}, {U"交给", false},   {U"拿给", false},
+    {U"汇报给", false}, {U"提供给", false}, {U"给", true},      {U"要", true},      {U"对", true},
+};
+// Closing words: what the audience does with the answer, what the asker
+// says of knowing the subject.
+const u32view kClosings[] = {
+    U"看", U"看看", U"过目", U"参考", U"参考一下", U"用", U"汇报", U"审阅", U"看一下", U"瞧瞧",
+    U"还在学习中", U"还在学习", U"在学习中", U"在学习", U"还不太熟", U"还不熟", U"不太熟", U"不熟",
+    U"不太熟悉", U"不熟悉", U"不太了解", U"不了解", U"不太懂", U"不懂", U"刚接触", U"是新手", U"还是新手",
+    U"刚入门", U"还不太懂",
+};
+// Morphemes that make a body content: metrics, fields, values, time, order,
+// negation and exclusion, grouping, conditions, the state of rows.
+const u32view kBodyContent[] = {
+    U"卖", U"销", U"售", U"单", U"货", U"库", U"存", U"仓", U"价", U"钱", U"费", U"利", U"润", U"率", U"量",
+    U"额", U"款", U"退", U"买", U"购", U"赚", U"亏", U"花", U"店", U"品", U"牌", U"国", U"站", U"部", U"组",
+    U"员", U"营", U"收", U"支", U"付", U"账", U"税", U"金", U"元", U"币", U"折", U"毛", U"均", U"总", U"计",
+    U"数", U"值", U"比", U"分", U"次", U"件", U"区", U"省", U"市", U"县", U"城", U"天", U"日", U"周", U"月",
+    U"年", U"季", U"号", U"期", U"今", U"昨", U"明", U"早", U"晚", U"午", U"夜", U"旬", U"时", U"最", U"高", U"低", U"涨", U"跌", U"增", U"降",
+    U"排", U"升", U"首", U"末", U"第", U"头", U"尾", U"环", U"不", U"没", U"无", U"非", U"别", U"除", U"剔",
+    U"刨", U"扣", U"减", U"只", U"仅", U"各", U"每", U"按", U"超", U"达", U"满", U"至", U"已", U"被", U"点击",
+    U"曝光", U"转化", U"成交", U"渠道", U"平台", U"以来", U"过去", U"最近", U"近期", U"以上", U"以下",
+};
+// Verbs of looking: what follows them is what is looked at, language only
+// if the table's words make it (了解一下), content otherwise (看投放回报).
+const u32view kLooking[] = {U"看", U"查", U"了解", U"知道", U"统计", U"分析", U"算", U"对比", U"核对", U"确认", U"比较"};
+const u32view kClauseEnds = U"，,。.！!？?；;：:、\n~…";
+
+bool body_is_language(const OwnerTable& t, size_t start, size_t end) {
+    u32view q = t.folded();
+    u32view body = q.substr(start, end - start);
+    // A morpheme inside one of the table's words is that word's (总结, 周报).
+    auto held = [&](size_t at, size_t n) {
+        for (size_t a = at + n > kLookup.longest ? at + n - kLookup.longest : 0; a <= at; ++a)
+            for (size_t len = at + n - a; len <= kLookup.longest && a + len <= q.size(); ++len)
+                if (a >= start && a + len <= end && kLookup.set.count(q.substr(a, len))) return true;
+        return false;
+    };
+    for (u32view m : kBodyContent)
+        for (size_t at = body.find(m); at != u32view::npos; at = body.find(m, at + 1))
+            if (!held(start + at, m.size())) return false;
+    size_t last = end;
+    while (last > start && rt::is_space(q[last - 1])) --last;
+    if (last > start && (q[last - 1] == U'的' || q[last - 1] == U'之')) return false;
+    // What a 的 inside the body follows modifies what comes after it; it is
+    // language only when the table's words make it (我自己的参考, not
+    // 杭州的同事).
+    for (size_t i = start; i < end; ++i)
+        if (q[i] == U'的' && !segments(t, start, i)) return false;
+    for (size_t i = start; i < end; ++i)
+        for (u32view v : kLooking)
+            if (q.substr(i, v.size()) == v && i + v.size() <= end && !segments(t, i + v.size(), end)) return false;
+    return true;
+}
+
+bool clause_by_head(const OwnerTable& t, size_t start, size_t end) {
+    u32view q = t.folded();
+    while (start < end && rt::is_space(q[start])) ++start;
+    while (end > start && (rt::is_space(q[end - 1]) || u32view(U"吧呢啊哈嘛呀哦噢了").find(q[end - 1]) != u32view::npos))
+        --end;
+    if (start >= end) return false;
+    for (size_t i = start; i < end; ++i)
+        if (!in_han(q[i]) && is_content(q[i])) return false;
+    for (size_t h = start; h < end; ++h) {
+        if (h > start && !segments(t, start, h)) continue;
+        for (const Head& head : kHeads) {
+            if (q.substr(h, head.word.size()) != head.word) continue;
+            size_t b = h + head.word.size();
+            if (b > end) continue;
+            if (!head.closed) {
+                if (body_is_language(t, b, end)) return true;
+                continue;
+            }
+            for (u32view c : kClosings)
+                if (end - b >= c.size() && q.substr(end - c.size(), c.size()) == c &&
+                    body_is_language(t, b, end - c.size()))
+                    return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool language_by_class(const OwnerTable& t, size_t run_start, size_t run_end, size_t start, size_t end) {
@@ -142,6 +235,34 @@ bool language_by_class(const OwnerTable& t, size_t run_start, size_t run_end, si
         if (t.at(i) == Owner::none && !in_han(q[i]) && is_content(q[i])) return false;
     return segments(t, run_start, run_end) && !modifies_what_follows(t, end) && !said_of_content(t, start) &&
            !follows_filter(t, start);
+}
+
+}  // namespace harbex::kestrun
+
+namespace harbex::kestrun {
+
+std::vector<std::pair<size_t, size_t>> language_by_head(const OwnerTable& t, size_t run_start, size_t run_end) {
+    std::vector<std::pair<size_t, size_t>> out;
+    u32view q = t.folded();
+    if (run_end > q.size()) return out;
+    auto ends = [&](size_t i) { return kClauseEnds.find(q[i]) != u32view::npos; };
+    size_t i = run_start;
+    // A clause starts the run only where the question or punctuation does.
+    if (i > 0 && !ends(i - 1)) {
+        while (i < run_end && !ends(i)) ++i;
+    }
+    while (i < run_end) {
+        if (ends(i)) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < run_end && !ends(j)) ++j;
+        if ((j < q.size() && !ends(j)) ) break;  // runs on into what a reader owns
+        if (clause_by_head(t, i, j)) out.emplace_back(i, j);
+        i = j;
+    }
+    return out;
 }
 
 }  // namespace harbex::kestrun

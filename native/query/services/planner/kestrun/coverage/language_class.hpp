@@ -23,4 +23,13 @@ namespace harbex::kestrun {
 // follow a filter or exclusion word.
 bool language_by_class(const OwnerTable& table, size_t run_start, size_t run_end, size_t start, size_t end);
 
+// The clauses of the run [run_start, run_end) that are language by their
+// head: a clause of its own (between punctuation or the question's ends)
+// that a purpose or audience head introduces (为了, 用于, 以便, 给…看, 要…参考,
+// 我对…还在学习, 仅供, 只是想), over language words before the head (这是为了,
+// 主要用于), whose body holds no code, digit, metric, field, value, time,
+// order or condition word and selects no rows (…的, 只看…). Each as
+// [start, end).
+std::vector<std::pair<size_t, size_t>> language_by_head(const OwnerTable& table, size_t run_start, size_t run_end);
+
 }  // namespace harbex::kestrun

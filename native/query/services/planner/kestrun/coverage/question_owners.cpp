@@ -112,15 +112,35 @@ std::vector<std::pair<size_t, size_t>> OwnerTable::unowned() const {
             ++i;
             continue;
         }
-        size_t run = i, first = u32::npos, last = 0;
-        for (; i < n && unread(i); ++i)
-            if (owners_[i] == Owner::none && is_content(folded_[i])) {
-                if (first == u32::npos) first = i;
-                last = i + 1;
-            }
+        size_t run = i;
+        while (i < n && unread(i)) ++i;
+        auto stretch = [&](size_t from, size_t to) {
+            size_t first = u32::npos, last = 0;
+            for (size_t k = from; k < to; ++k)
+                if (owners_[k] == Owner::none && is_content(folded_[k])) {
+                    if (first == u32::npos) first = k;
+                    last = k + 1;
+                }
+            return std::pair<size_t, size_t>(first, last);
+        };
+        auto [first, last] = stretch(run, i);
         // A stretch made of the language's words by their class is language
-        // too (the rare path: only here, once nothing else owns it).
-        if (first != u32::npos && !language_by_class(*this, run, i, first, last)) out.emplace_back(first, last);
+        // too (the rare path: only here, once nothing else owns it); so is a
+        // clause a purpose or audience head introduces, and what is left
+        // around such clauses is judged on its own.
+        if (first == u32::npos || language_by_class(*this, run, i, first, last)) continue;
+        auto clauses = language_by_head(*this, run, i);
+        if (clauses.empty()) {
+            out.emplace_back(first, last);
+            continue;
+        }
+        clauses.emplace_back(i, i);
+        size_t from = run;
+        for (auto [cs, ce] : clauses) {
+            auto [f, l] = stretch(from, cs);
+            if (f != u32::npos && !language_by_class(*this, from, cs, f, l)) out.emplace_back(f, l);
+            from = ce;
+        }
     }
     return out;
 }
