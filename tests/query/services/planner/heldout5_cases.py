@@ -340,7 +340,8 @@ CASES = [
     C("UK 站 weekly 销售额 last quarter", "E", IO, grouped("week_id", "price", UK), "上季度"),
     C("Germany 双十一 orders", "E", IO, where(S_ORDERS, DE), "11-11..11-11"),
     C("HX-UK-01 毛利 Oct", "E", IO, where(S_PROFIT, "channel_name = 'HX-UK-01'"), "10月"),
-    C("DE和UK上个月的广告花费，哪个高", "E", "A", among("country_name", ["德国", "英国"], "ad_spend"), "上月"),
+    C("DE和UK上个月的广告花费，哪个高", "E", "IOA", among("country_name", ["德国", "英国"], "advertising_fee"), "上月",
+      A=among("country_name", ["德国", "英国"], "ad_spend")),
     C("UK 上周 sales in GBP", "E", IO, cur("price", GBP, UK), "上周"),
     C("Halloween 美国站 sales", "E", IO, where(S_PRICE, US), "10-31..10-31"),
     C("UK and DE 在途库存 by warehouse", "E", "V", snap(INBOUND, "warehouse_name", UK_DE), NOW),
@@ -356,16 +357,12 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    'GK-US-03和GK-CA-01上个月哪个店毛利高': '「高」 is not read',
     '多渠道看下近14天各平台毛利': '「多」 is not read',
     'ED-1002降噪耳机上周每天的销量': '「ED-1002」 is not read',
     '近90天销售额最低的3个业务员': '「最低」 is not read',
     '麻烦问下，ACOS这个指标上个月整体是多少呀？我对广告这块还在学习中': '「对广告这块」 is not read',
     '您好！想请教一下库存相关的问题：美西FBA仓目前的在途库存有多少？非常感谢': '「相关的问题：美西FBA仓」 is not read',
-    '您好，我想了解一下上个月哪个销售小组的销售额最高？只需要第一名就可以，谢谢': '「只」 is not read',
-    '你好，想问下各仓库的库存周转天数，我想看看哪个仓周转比较慢，谢谢您': '「慢」 is not read',
     '呃上个月广告花的钱最多的是哪个活动': '「钱最多的是哪个活动」 is not read',
-    'DE和UK上个月的广告花费，哪个高': '「高」 is not read',
 }
 
 DAYS5 = FRESH_DAYS

@@ -368,15 +368,11 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    '上周销售额跟上上周比变化大不大': '「大不大」 is not read',
     '上个月哪个国家卖得贼多': '「卖得贼多」 is not read',
-    '广告费上个月烧了多少钱，贼多吧': '「贼多」 is not read',
     '一部跟二部上个月谁卖得多': '「一部跟二部」 is not read',
     'this week 到现在 Amazon-SC sell 了多少 ah': '「sell 了多少 ah」 is not read',
-    'last week 的 ACOS 高不高 ah，几多': '「高不高 ah」 is not read',
     '头部品牌上个月的毛利贡献，各品牌毛利从高到低': '「头部」 is not read',
     '嗯……我想问一下，近30天广告花费最多的5个ASIN是哪些，是为了优化投放做准备': '「最多」 is not read',
-    '抱歉问题有点多，去年12月的销售额是多少呢，我想和今年比较一下': '「问题有点多」 is not read',
     '上个月每个广告活动的广告销售额，客户要看投放回报': '「客户要看投放回报」 is not read',
 }
 # The wrong answers this set found, not mended yet, each with its cause.

@@ -343,7 +343,7 @@ PLANS = [
     ("which country had the highest sales last week", (I, ["price"], ["country_name"], [], [("price", True)], 1, [None])),
     # values
     ("美国和日本上周销售额谁多",
-     (I, ["price"], ["country_name"], [("country_name", "in", "['日本', '美国']")], *NO_ORDER, [None])),
+     (I, ["price"], ["country_name"], [("country_name", "in", "['日本', '美国']")], [("price", True)], None, [None])),
     ("渠道是HX-US-01上周的销售额", (I, ["price"], [], [("channel_name", "=", "HX-US-01")], *NO_ORDER, [None])),
     # all of a field with a total word of the field reader's list is one total
     ("所有平台合起来上周的销售额", (I, ["price"], [], [], *NO_ORDER, [None])),

@@ -96,6 +96,14 @@ std::optional<Window> month_part(u32view text, Date today) {
     } else if (part == U"下旬") {
         start = Date{first.year, first.month, 21};
         what = "下旬";
+    } else if (part.size() >= 3 && part[1] == U'半') {  // 上半月: days 1 to 15; 下半月: 16 to the last
+        if (part.front() == U'上') {
+            end = Date{first.year, first.month, 15};
+            what = "上半月（1日至15日）";
+        } else {
+            start = Date{first.year, first.month, 16};
+            what = "下半月（16日至月末）";
+        }
     } else if (!part.empty() && part.back() == U'初') {  // 月初: read as its first ten days
         end = Date{first.year, first.month, 10};
         what = "月初（按1日至10日计）";

@@ -104,6 +104,15 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
         constexpr int64_t half_month = 15;
         return up_to_today(today, half_month, L::kRecent + std::string("半个月（按") + dec(half_month) + "天计，含今天）").with(*m);
     }
+    // 近一个半月, 过去两个半月: the months and a half month more.
+    if (m->matched("mh")) {
+        const auto n = num(m->group("mh"));
+        if (!n || *n == 0) return std::nullopt;
+        check_count(*n, Unit::month, today, m->group());
+        constexpr int64_t half_month = 15;
+        const int64_t days = *n * kDaysPerMonth + half_month;
+        return up_to_today(today, days, L::kRecent + dec(*n) + "个半月（按" + dec(days) + "天计，含今天）").with(*m);
+    }
     // Counts saturate (calendar.hpp) far below where these products wrap,
     // and any saturated count leaves the calendar.
     auto n = num(m->group(2));

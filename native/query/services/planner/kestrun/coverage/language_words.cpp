@@ -237,6 +237,9 @@ struct Slot {
 };
 
 const Slot kSlots[] = {
+    // words of degree before an adjective, and the adjectives a figure is judged by
+    {"degree", "贼|特别|非常|很|挺|超级|超|蛮|相当|太|好|真|巨|比较|有点|有些|偏|过于|更|这么|那么"},
+    {"adjective", "多|高|大|好|少|低|小|差|快|慢|贵|便宜|猛|惨|夸张|离谱|厉害|不错|一般|正常|稳|够|强|弱|值|对|准|行"},
     // who the figures are for
     {"audience", "老板|领导|上级|上司|老大|老总|总监|经理|主管|组长|财务|会计|同事|团队|客户|甲方|总部|大家|运营|采购|计划员|我们|我|自己"
                  "|董事会|管理层|高层|合伙人|投资人|股东"
@@ -350,6 +353,20 @@ const ClassPattern kClasses[] = {
     {R"re((?:{placing})(?:在|到|成|进)?(?:{together})(?:里|中)?(?:看看|看|展示|显示|对比|比)?)re", A},
     {R"re((?:{placing}|出|给|来)(?:个|一个|张|一张|份|一份)(?:{form}))re", A},
     {R"re((?:附上|附带|附加|贴上|带上|顺带|顺便带上|摆出来|放出来|贴出来|亮出来|罗列出来|列出来|排出来))re", A},
+    // a yes-or-no question over a figure the plan shows: 高不高, 正不正常, 涨没涨,
+    // 是不是很多, 有没有变多; the figure answers it (with the comparison, when asked)
+    {R"re((?:是不是|是否|算不算|会不会)?(?:{degree})?)re"
+     R"re((?:({adjective})不\1|正不正常|合不合理|健不健康|理不理想|达不达标|划不划算|严不严重|明不明显|稳不稳定|厉不厉害|夸不夸张|离不离谱|靠不靠谱))re",
+     When::with_figures},
+    {R"re((涨|降|跌|增|减|变|升|掉|亏|赚|涨价|降价|增长|下降|下滑|提升)了?没有?\1?了?)re", When::with_figures,
+     "涨降跌增减变升掉亏赚下提"},
+    {R"re((?:是不是|是否|算不算|会不会|有没有)(?:{degree})?(?:变)?(?:{adjective})(?:了|的)?)re", When::with_figures, "是算会有"},
+    // a comment after a figure: 贼多吧, 挺高的, 是不是太少了; before 的 and a
+    // noun it is a condition (毛利很高的品牌), and where it ranks the order owns it
+    {R"re((?:{degree})(?:{adjective})(?:了|的)?(?:[吧吗啊呀呢哦哈啦么])*(?=\s*(?:[，,。.!！?？~～；;、…]|$)))re", When::with_figures},
+    {R"re((?<![多大高快好])(?:{adjective})(?:了|的)?[吧吗么](?=\s*(?:[，,。.!！?？~～；;、…]|$)))re", When::with_figures},
+    // only, before the rows taken: 只需要第一名, 只要前三
+    {R"re((?:只|仅)(?:需要|需|要|想要|想看|看|取|留|保留|显示|列|给)?)re", When::limited, "只仅"},
     // the topic a question is about, right after it: 美国这块, 广告花费这边
     {R"re((?:这|那)一?(?:块儿?|边|方面|部分|头))re", When::after_content},
     // 各 after the metrics or currencies it asks each of: 订单量和销量各多少, 人民币和美元各是多少

@@ -10,6 +10,7 @@
 #include "text/grammar.hpp"
 #include "text/question.hpp"
 
+#include <optional>
 #include <utility>
 
 namespace harbex::kestrun {
@@ -47,6 +48,51 @@ py::object parse_rank_count(py::object text) {
             if (word == w) return py::int_(n);
     }
     return parse_count(std::move(text));
+}
+
+namespace {
+
+// A bare adjective after 哪/谁, with or without an intensifier before it,
+// ends a question of which row ranks so (哪个国家卖得贼多, 哪个店毛利高,
+// DE和UK哪个高): only the adjective is the order word (\K), and it ends its
+// clause, so that 多少 and 大区 are none.
+#define HX_WHICH "(?:哪|谁)[^，,。；;！？!?不]{0,16}?\\K(?:(?:卖|销)[得的])?"
+#define HX_INTENSIFIER "(?:最|贼|特别|非常|很|挺|超级|超|蛮|比较|相当|太|更加|更|要|较|稍微|明显)?"
+// The second of a pair of opposites is no adjective: 多少, 大小, 高低, 快慢.
+#define HX_NOT_A_PAIR "(?<!多|大|高|快|好)"
+#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))"
+
+// The high and the low after 哪/谁, the adjective alone matched (\\K).
+const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
+const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
+
+// A speed word (最慢, 哪个仓周转比较慢, 哪个渠道卖得快): its direction is the
+// metric's, so the order reader reads it apart.
+const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:快|慢)" HX_CLAUSE_END;
+
+// A question of which one row ranks so, by a bare adjective (哪个国家销量多,
+// 谁的毛利高); 哪些 asks for the rows in order, not one.
+// A comparative before the adjective (哪个仓周转比较慢, 哪个更好) weighs them
+// all: the rows in order.
+const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
+                                "(?<!较|更|更加|要|稍微|相对|多|大|高|快|好)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
+
+// Two or more things named side by side before such a question (DE和UK，哪个高):
+// the question is which of them, so each keeps its row. 跟 before a period
+// word compares periods (跟上周比) and names no second thing.
+const char* const kSideBySideRe = R"re(\S\s*(?:和|与|及|、|还是|以及|跟(?![上去前昨本这])|(?<![a-z])vs\.?(?![a-z]))\s*\S)re";
+
+#undef HX_WHICH
+#undef HX_INTENSIFIER
+#undef HX_CLAUSE_END
+#undef HX_NOT_A_PAIR
+
+}  // namespace
+
+const RankWords& rank_words() {
+    static const RankWords& w = rt::keep(RankWords{compile(kWhichHighRe), compile(kWhichLowRe), compile(kSpeedRe, rt::RE_IGNORECASE), compile(kWhichOneRe),
+                                                   compile(kSideBySideRe, rt::RE_IGNORECASE)});
+    return w;
 }
 
 namespace {
@@ -99,6 +145,24 @@ py::object match_ordered_field_by_suffix(py::handle window, const std::vector<py
     return best;
 }
 
+// The words of degree that may end the window before an adjective
+// (毛利贼高, 周转比较慢): the metric is what comes before them. 卖得 stays:
+// a field before it (品牌卖得最好) is no metric to order by.
+void strip_degree(u32& window) {
+    static const std::vector<u32>& words = rt::keep(std::vector<u32>{
+        U"特别", U"非常", U"超级", U"比较", U"相当", U"更加", U"稍微", U"明显", U"贼", U"很", U"挺", U"超", U"蛮", U"太",
+        U"更", U"要", U"较"});
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const u32& w : words)
+            if (window.size() > w.size() && rt::ends_with(window, w)) {
+                window.resize(window.size() - w.size());
+                cut = true;
+                break;
+            }
+    }
+}
+
 // 「销量和销售额最高」: the superlative may be over either metric of the
 // list it ends, so which one orders is not known.
 const char32_t* const kListJoins[] = {U"以及", U"和", U"与", U"及", U"跟", U"、", U"/"};
@@ -137,20 +201,35 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     const u32& text = question.points();
 
     // Only the first count form is read, also when its count is no count.
+    const RankWords& w = rank_words();
+    auto side_by_side_before = [&](size_t at) { return w.side_by_side->found_in(u32view(text).substr(0, at)); };
     py::object limit = py::none();
     if (auto m = g.limit->search(text)) {
         for (const char* name : {"head", "top", "which", "best", "take", "en"})
             if (m->matched(std::string_view(name))) {
+                // 「Walmart和Temu哪一个多」 weighs the two named: a row each.
+                if (std::string_view(name) == "which" && side_by_side_before(m->start())) break;
                 limit = parse_rank_count(rt::from_u32(m->group(std::string_view(name))));
                 break;
             }
     }
     if (limit.is_none())
         if (auto m = g.tail_limit->search(text)) limit = parse_count(rt::from_u32(m->group(std::string_view("tail"))));
-    bool ascending = g.asc->found_in(text);
-    bool intent = ascending || g.desc->found_in(text) || (!dims.empty() && order_alone().found_in(text));
-    // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking.
-    if (limit.is_none() && !dims.empty() && g.superlative->found_in(text)) limit = py::int_(1);
+    bool ascending = g.asc->found_in(text) || (!g.desc->found_in(text) && w.which_low->found_in(text));
+    bool directed = ascending || g.desc->found_in(text) || w.which_high->found_in(text);
+    // A speed word alone gives the direction once the metric is known.
+    std::optional<bool> slow;
+    if (!directed)
+        if (auto m = w.speed->search(text)) slow = m->group().find(U'慢') != u32view::npos;
+    bool intent = directed || slow || (!dims.empty() && order_alone().found_in(text));
+    // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking; so is
+    // 「哪个品牌卖得多」, unless the question names the ones it weighs
+    // (「美国和日本哪个多」: a row each).
+    if (limit.is_none() && !dims.empty()) {
+        if (g.superlative->found_in(text)) limit = py::int_(1);
+        else if (auto m = w.which_one->search(text); m && !side_by_side_before(m->start()))
+            limit = py::int_(1);
+    }
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");
 
     std::vector<py::object> candidates = mets;
@@ -163,6 +242,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     if (bound.is_none()) {
         g.order_suffix->for_each(text, [&](const rt::Match& m) {
             u32 window = rt::normalize_u32(rt::from_u32(m.group(std::string_view("window"))));
+            strip_degree(window);
             bound = match_ordered_field_by_suffix(rt::from_u32(window), candidates);
             if (!bound.is_none() && ends_a_metric_list(window, bound, mets)) {
                 bound = py::none();
@@ -175,6 +255,8 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     if (bound.is_none() && !unclear && mets.size() == 1) bound = mets[0];
 
     if (!bound.is_none()) {
+        // Slow turnover is many days: on a metric of days a slow one comes first.
+        if (slow) ascending = rt::contains(normalized_label(bound), u32view(U"天")) ? !*slow : *slow;
         py::dict entry;
         put(entry, rt::interned<"field">(), item(bound, rt::interned<"field_name">()));
         put(entry, rt::interned<"desc">(), !ascending);

@@ -21,22 +21,25 @@ const char* const kDescRe =
     "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|最长|最久|排行|排名|top"
     "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|desc)(?![a-z])"
-    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
+    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])"
+    "|头部(?=\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+))";
 const char* const kAscRe =
     "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|最短|倒数"
     "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|asc|bottom)(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
-    "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))";
+    "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))"
+    "|尾部(?=\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+))";
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
 const char* const kTailLimitRe =
-    "(?:倒数|(?<![之以然前最])后)\\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|行|条|位|项|个|款|种|家)?"
+    "(?:倒数|尾部\\s*的?|(?<![之以然前最])后)\\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|行|条|位|项|个|款|种|家)?"
     "(?![天日周月年季时分秒个])";
 
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe =
-    "最高|最多|最大|最好|最棒|最长|最久|最低|最少|最小|最差|最短|第一名|倒数第一|冠军"
+    "最高|最多|最大|最好|最棒|最长|最久|最低|最少|最小|最差|最短|最快|最慢|第一名|倒数第一|冠军"
+    "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])(?!\\s*first)";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
@@ -44,8 +47,11 @@ const char* const kOrderFieldRe =
     "(?:按|以|根据|依据|用)\\s*(?P<label>[\u4e00-\u9fffA-Za-z0-9_()（）%\\.\\-]{1,40}?)\\s*"
     "(?:从高到低|从低到高|从大到小|从小到大|从多到少|从少到多|降序|升序|倒序|正序|排序|排列|排名)";
 
+// The window before a superlative, or before a bare adjective that ends its
+// clause (哪个店毛利高): the order reader takes the intensifier off its end.
 const char* const kOrderSuffixRe =
-    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短))re";
+    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短|最快|最慢)re"
+    R"re(|(?<!多|大|高|快|好)(?:多|高|大|好|少|低|小|差|快|慢)(?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))))re";
 
 const std::vector<std::pair<const char*, int>> kLimitWords = {
     {"十", 10}, {"二十", 20}, {"三十", 30}, {"五十", 50}, {"一百", 100}, {"百", 100},
@@ -61,7 +67,7 @@ const char* const kEnglishCount = "one|two|three|four|five|six|seven|eight|nine|
 
 std::string limit_source() {
     std::string unit = kRowUnit;
-    return std::string(R"re((?:前|头)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re") + unit + ")(?!" +
+    return std::string(R"re((?:前|头(?:部\s*的?)?)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re") + unit + ")(?!" +
            kTimeUnitAfterCount +
            R"re()|(?![天日周月年季时分秒个]))|top\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +

@@ -46,10 +46,14 @@ const char* const kSeparatelyRe =
     "|各(?=(?:自|是|有|都)?(?:还|又|才|只|能|可)?(?:有|剩|剩下|卖|出|下|做|跑|花)?了?(?:多少|几))";
 // Values set side by side: one row each. A bare 比 is a comparison of the
 // values unless it is a ratio word or compares with another period; 谁 …
-// 多 asks which of them is ahead (美国和日本销售额谁多, 谁的销量高).
+// 多 asks which of them is ahead (美国和日本销售额谁多, 谁的销量高), and so
+// does 哪个 with an adjective that ends its clause (DE和UK的广告花费，哪个高);
+// a superlative after 哪个 (美国和日本哪个品牌最好) ranks what it names.
 const char* const kComparedRe =
     R"re(对比|比较|相比|比一比|(?<![a-z])(?:vs|pk)(?![a-z])|(?<![环同占])比(?![例率重值上去前昨今本同]))re"
-    R"re(|谁[^，,。；;！？!?]{0,12}?(?:多|高|大|好|少|低|强|差))re";
+    R"re(|谁[^，,。；;！？!?]{0,12}?(?:多|高|大|好|少|低|强|差))re"
+    R"re(|哪(?!些|里|儿)[^，,。；;！？!?不最]{0,12}?(?<!多|大|高|快|好)(?:多|高|大|好|少|低|强|差|快|慢))re"
+    R"re((?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$)))re";
 
 ValueGrammar build() {
     const ExclusionGrammar& ex = exclusion_grammar();

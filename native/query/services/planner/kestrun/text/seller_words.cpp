@@ -112,6 +112,22 @@ const std::vector<RawRow> kRows = {
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
      "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}, false, "卖|售|销"},
+    // 卖得 before an adjective of how fast or how well, with or without a word
+    // of degree (卖得快, 卖得挺好吗): the metric the adjective judges; the
+    // adjective is left for the order and language readers. 卖得多 alone may
+    // be the pieces or the amount, and stays as typed.
+    {"(?:卖|销)[得的](?=\\s*(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较)?(?:快|慢)"
+     "(?:一些|一点|些|点)?(?:的|了)?(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|\\s*$))",
+     Kind::metric, {"销量"}, false, "卖|销"},
+    {"(?:卖|销)[得的](?=\\s*(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较)?(?:好|差|火|烂)"
+     "(?:一些|一点|些|点)?(?:的|了)?(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|\\s*$))",
+     Kind::metric, {"销售额"}, false, "卖|销"},
+    // A verb, 的 and the noun of what it counts, before the word that ranks by
+    // it (广告花的钱最多, 卖的件数最多, 出的单最少): that metric.
+    {"(?:在?(?:广告|投放|推广)上?\\s*)?(?:花|烧|投|砸|用)(?:掉)?的(?:钱|金额|费用)(?=\\s*(?:最|排|前|倒数|从))",
+     Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸|用"},
+    {"(?:卖|销|售)(?:出|掉)?的(?:件数|数量|个数|货|量)(?=\\s*(?:最|排|前|倒数|从))", Kind::metric, {"销量"}, false, "卖|销|售"},
+    {"(?:出|下|接|成交)的(?:单子|订单|单)(?:数|量)?(?=\\s*(?:最|排|前|倒数|从))", Kind::metric, {"订单量"}, false, "出|下|接|成交"},
     // Sales.
     {"(?:卖|销售)(?:了|咗)?(?:多少|几多)钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
     // Gross profit.
