@@ -1,8 +1,9 @@
 """Values, fields and datasets read by their kind, judged by the SQL over
 the sample database: codes said again by a counted demonstrative (A和B这两个
 SKU), an exclusion list joined by any joiner, bare keyword strings, values
-joined and counted (各还有多少, 各出了多少单, 两个店 after a platform) and
-a platform the dataset itself is (亚马逊SP广告)."""
+joined and counted (各还有多少, 各出了多少单, 两个店 after a platform), a
+platform the dataset itself is (亚马逊SP广告, Amazon), a one-character field
+word after 各/每/按 and one who names themselves with their role."""
 import pytest
 
 import journey_cases as jc
@@ -10,7 +11,7 @@ from heldout3_cases import AVAIL, GP, INB, ORD, P, QTY, Q, among, eq
 from heldout_cases import ACOS, CPC
 from journey_cases import C
 
-SKU, ED, WH, CH, TEAM = "sell_sku", "ed_sku", "warehouse_name", "channel_name", "team_username"
+SKU, ED, WH, CH, TEAM, DEV = "sell_sku", "ed_sku", "warehouse_name", "channel_name", "team_username", "develop_username"
 ADF, SPEND, CLK, IMP = ("SUM(advertising_fee) AS advertising_fee", "SUM(ad_spend) AS ad_spend",
                         "SUM(clicks) AS clicks", "SUM(impressions) AS impressions")
 
@@ -66,6 +67,27 @@ CASES = [
     C("昨天亚马逊SP广告的ACOS", "scoped", "A", Q(ACOS), "昨天"),
     C("近7天亚马逊SP广告的广告花费", "scoped", "A", Q(SPEND), "近7天"),
     C("亚马逊SP广告近30天按国家的点击量", "scoped", "A", Q(CLK, by="country_name"), "近30天"),
+    # ... in whatever form the platform is named, with or without the
+    # fields that chose the dataset; another platform is still asked about
+    C("上个月Amazon的ACOS", "scoped", "A", Q(ACOS), "上月"),
+    C("近30天amazon的点击量", "scoped", "A", Q(CLK), "近30天"),
+    C("昨天AMZ的CPC", "scoped", "A", Q(CPC), "昨天"),
+    C("上周Amazon各广告活动的花费", "scoped", "A", Q(SPEND, by="campaign_name"), "上周"),
+    C("近7天亚马逊站按国家的曝光量", "scoped", "A", Q(IMP, by="country_name"), "近7天"),
+    C("上周Walmart各广告活动的花费", "scoped"),
+    # a one-character field word after 各/每/按 groups by its field
+    C("上个月各国毛利", "short", "IO", Q(GP, by="country_name"), "上月"),
+    C("每国上周的销售额", "short", "IO", Q(P, by="country_name"), "上周"),
+    C("各部上个月的销量", "short", "IO", Q(QTY, by="dept_name"), "上月"),
+    C("按部看上周的订单量", "short", "IO", Q(ORD, by="dept_name"), "上周"),
+    C("上周按国的订单量", "short", "IO", Q(ORD, by="country_name"), "上周"),
+    # one who names themselves with their role: that person's rows
+    C("我是开发赵强，我负责的产品上个月卖了多少", "self", "O", Q(QTY, eq(DEV, "赵强")), "上月"),
+    C("我是开发吴倩，我负责的产品上周的销量", "self", "O", Q(QTY, eq(DEV, "吴倩")), "上周"),
+    C("我是开发钱进，我跟的产品近30天的毛利", "self", "O", Q(GP, eq(DEV, "钱进")), "近30天"),
+    C("我叫李娜，负责的店铺上个月销售额", "self", "O", Q(P, eq(TEAM, "李娜"), CH), "上月"),
+    C("我是销售王芳，我的订单量上周多少", "self", "O", Q(ORD, eq(TEAM, "王芳")), "上周"),
+    C("我是开发赵六，我负责的产品上个月的销量", "self"),  # nobody is called 赵六
 ]
 
 

@@ -207,6 +207,7 @@ class ExecutionRef(TypedDict, total=False):
     dimensions: list[PlanField]
     metrics: list[PlanField]
     platform_semantic_keys: list[str]
+    dataset_platform_slots: list[str]
     date_fields: list[PlanField]
     filter_components: list[FilterComponentRef]
     filter_value_match_policy: dict[str, object]

@@ -325,17 +325,35 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     py::set scoped;
     py::object candidates = rt::get(selection, rt::interned<"dataset_candidates">(), py::list());
     if (rt::is_list(candidates) && py::len(candidates) > 0 && rt::is_dict(candidates[py::int_(0)])) {
-        py::object reasons = rt::get(candidates[py::int_(0)], "reasons", py::list());
+        py::object first = candidates[py::int_(0)];
+        py::object reasons = rt::get(first, "reasons", py::list());
         if (rt::is_list(reasons))
             for (py::handle r : reasons)
                 if (rt::is_str(r)) {
                     std::string why = rt::to_utf8(r);
                     if (why.rfind("platform:", 0) == 0) scoped.add(py::str(why.substr(9)));
                 }
+        // A dataset chosen by its fields carries the platforms it is scoped
+        // to: a platform all of whose members are among them is the dataset.
+        py::object own = rt::get(first, "scope_platforms", py::list());
+        if (rt::is_list(own) && py::len(own) > 0) {
+            py::object table = py::object(rules[rt::interned<"platform_scope">()])[rt::interned<"members">()];
+            for (py::handle v : requested) {
+                bool all = true, any = false;
+                for (const auto& member : rt::read_iterable(rt::get(table, v, py::list()), "members")) {
+                    any = true;
+                    all = all && list_has(own, member);
+                }
+                if (any && all) scoped.add(v);
+            }
+        }
     }
-    py::list conflicts, requested_slots;
+    py::list conflicts, requested_slots, dataset_slots;
     for (py::handle v : requested) {
-        if (scoped.contains(v) && !list_has(excluded_slots, v)) continue;
+        if (scoped.contains(v) && !list_has(excluded_slots, v)) {
+            dataset_slots.append(v);
+            continue;
+        }
         bool is_excluded = list_has(excluded_slots, v);
         if (is_excluded && list_has(positive, v)) conflicts.append(v);
         if (!is_excluded) requested_slots.append(v);
@@ -378,6 +396,8 @@ py::dict platform_scope(py::handle selection, py::handle rules, py::handle autho
     py::handle rule = validate ? rt::interned<"resolve_only_from_current_account_component_enum">()
                                : rt::interned<"not_applicable">();
     rt::set_item<"authorization_rule">(out, rule);
+    // Only a scoped dataset carries the platforms it is.
+    if (!dataset_slots.empty()) rt::set_item<"dataset_slots">(out, dataset_slots);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "components/department_values.hpp"
 #include "components/enum_access.hpp"
 #include "components/text_spans.hpp"
+#include "components/text_ownership.hpp"
 #include "text/question.hpp"
 
 #include <algorithm>
@@ -247,6 +248,12 @@ std::optional<std::pair<u32, bool>> labelled_candidate(const Regex& form, u32vie
     auto m = form.search(working);
     if (!m) return std::nullopt;
     u32 candidate(rt::strip(m->group(1)));
+    // The verb that makes the figures the person's (开发赵强负责的) is no part of the name.
+    for (size_t k = 2; k + 1 < candidate.size(); ++k)
+        if (owner_verb_at(candidate, k, true) == candidate.size() - k) {
+            candidate.resize(k);
+            break;
+        }
     if (is_non_value_candidate(candidate)) return std::pair<u32, bool>{u32(), false};
     bool listed = value_grammar().value_separator->match(working, m->end(1)).has_value();
     return std::pair<u32, bool>{candidate, listed};

@@ -85,6 +85,9 @@ py::dict Projection::execution() {
     put(ref, rt::interned<"resolved_platform_values">(), rt::get(resolution, rt::interned<"resolved_filter_values">(), py::list()));
     ref[rt::interned<"excluded_platform_values">()] =
         rt::get(sub_dict(platform, rt::interned<"excluded_enum_resolution">()), rt::interned<"resolved_filter_values">(), py::list());
+    // The platforms the dataset itself is: the question's words for them name it.
+    if (py::object own = rt::get(platform, rt::interned<"dataset_slots">(), py::list()); rt::truthy(own))
+        put(ref, rt::interned<"dataset_platform_slots">(), own);
     put(ref, rt::interned<"dimensions">(), exec_dims);
     put(ref, rt::interned<"metrics">(), exec_mets);
 

@@ -109,6 +109,8 @@ py::object holder_selection(py::handle selection, py::handle cards, const std::s
         candidate["score"] = py::int_(0);
         py::list reasons;
         reasons.append(py::str("named_fields"));
+        // The platforms the dataset is scoped to, read by the platform scope.
+        candidate["scope_platforms"] = get_or_list(get_or_dict(c, "semantic_scope"), "platform");
         candidate["reasons"] = reasons;
         candidate["grain_coverage"] = py::dict();
         py::list candidates;

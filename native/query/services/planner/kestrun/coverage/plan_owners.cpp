@@ -252,7 +252,13 @@ struct PlanOwners {
                 for (size_t at = name.empty() ? u32::npos : q.find(name); at != u32::npos; at = q.find(name, at + 1)) {
                     size_t e = at + name.size();
                     while (e < q.size() && (t.at(e) == Owner::window || rt::is_space(q[e]))) ++e;
-                    if (size_t n = owner_verb_at(q, e, person); n && !t.owned(e, e + n)) t.record(e, e + n, Owner::field);
+                    // One who named themselves (我是开发赵强，我负责的; 我叫李娜，负责的) says 我 for the name, or nothing.
+                    size_t self = e;
+                    if (person && u32view(q).substr(0, at).find(U"我") != u32::npos) {
+                        while (self < q.size() && (rt::is_space(q[self]) || q[self] == U'，' || q[self] == U',')) ++self;
+                        if (self < q.size() && q[self] == U'我') ++self;
+                    }
+                    if (size_t n = owner_verb_at(q, self, person); n && !t.owned(self, self + n)) t.record(e, self + n, Owner::field);
                 }
         }
     }
@@ -375,21 +381,25 @@ struct PlanOwners {
     }
 
     // The platform words of the rules, when the plan resolved or excluded
-    // platform values.
+    // platform values; only those of the dataset's own platforms when the
+    // dataset is scoped to the platform named (they name the dataset).
     void own_platform(OwnerTable& t, const OwnerQuestion& oq) {
-        if (!rt::truthy(get_or_list(oq.execution, "resolved_platform_values")) &&
-            !rt::truthy(get_or_list(oq.execution, "excluded_platform_values")))
-            return;
+        py::object own = get_or_list(oq.execution, "dataset_platform_slots");
+        bool filtered = rt::truthy(get_or_list(oq.execution, "resolved_platform_values")) ||
+                        rt::truthy(get_or_list(oq.execution, "excluded_platform_values"));
+        if (!filtered && !rt::truthy(own)) return;
         py::object rules = module_attr("_load_rules_resource")();
         py::object platforms = get_or_dict(get_or_dict(rules, "slots"), "platform");
         if (!rt::is_dict(platforms)) return;
-        for (auto kv : platforms.cast<py::dict>())
+        for (auto kv : platforms.cast<py::dict>()) {
+            if (!filtered && !py::list(own).contains(kv.first)) continue;
             for (py::handle term : get_or_list(kv.second, "terms")) {
                 u32 w = fold_text(term);
                 if (w.empty() || !held.may_hold(w)) continue;
                 for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
                     if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::platform);
             }
+        }
     }
 
     // Order words when the template orders, and the count when it is the

@@ -43,6 +43,7 @@ constexpr Kind M = Kind::metric;
 constexpr Kind F = Kind::field;
 constexpr Kind X = Kind::other;
 constexpr Place FP = Place::field;
+constexpr Place FW = Place::word;
 constexpr Place PH = Place::phrase;
 
 struct RawName {
@@ -426,6 +427,7 @@ const RawName kNames[] = {
     {"站", "国家", F, FP},
     {"国", "国家", F, FP},             // 各国, 按国: after a word that introduces a field only
     {"国别", "国家", F},
+    {"国", "国家", F, FW},             // 各国, 按国: after a word that introduces a field only
     {"country", "国家", F},
     {"countries", "国家", F},
     {"marketplace(s)", "国家", F},
@@ -443,6 +445,7 @@ const RawName kNames[] = {
     {"品牌名", "品牌", F},
     {"品牌名称", "品牌", F},
     {"部门", "部门", F},
+    {"部", "部门", F, FW},             // 各部, 按部
     {"dept(s)", "部门", F},
     {"department(s)", "部门", F},
     {"division(s)", "部门", F},
@@ -606,7 +609,7 @@ const Table& table() {
             bool is_label = !n.labels.empty() && coverage_words::fold(n.labels[0]) == n.name;
             bool place = n.place == Place::field;
             if (n.kind != Kind::other && all_han(n.name) && n.name.size() >= (is_label || place ? 2u : 3u) &&
-                n.place != Place::phrase) {
+                n.place != Place::phrase && n.place != Place::word) {
                 out.targets.push_back(&n);
                 out.target_first[n.name[0]].push_back(&n);
                 out.target_second[n.name[1]].push_back(&n);
@@ -802,7 +805,7 @@ std::vector<Hit> names_in(u32view q) {
                 size_t end = match_at(q, i, n->name);
                 if (end == u32::npos) continue;
                 if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
-                if (n->place == Place::field && !field_stands(q, i, end, n->name.size())) continue;
+                if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) continue;
                 head = n->kind == Kind::field && rt::is_ascii(n->name) && !english_field_stands(q, i);
                 best = n;
                 best_end = end;
@@ -825,7 +828,7 @@ std::vector<Hit> names_in(u32view q) {
                 const Name* shorter = nullptr;
                 for (const Name* n : found->second)
                     if (n->name.size() == j - i && match_at(q, i, n->name) == j &&
-                        (n->place != Place::field || field_stands(q, i, j, n->name.size()))) {
+                        (n->place == Place::any || n->place == Place::phrase || field_stands(q, i, j, n->name.size()))) {
                         shorter = n;
                         break;
                     }

@@ -20,6 +20,7 @@ enum class Kind {
 enum class Place {
     any,    // wherever it stands alone
     field,  // only where a field stands: after 按/各/每/哪个…, not inside a longer word
+    word,   // as field, but no slip of it is read (部 would take 不, 国 过 and 果)
     phrase, // a colloquial phrase (还能卖几天): read wherever it stands, but no slip of it is
 };
 
