@@ -22,11 +22,11 @@ Run it again after a label or a lexicon name is added:
     python3 scripts/gen_language_class.py          # writes the file
     python3 scripts/gen_language_class.py --check  # fails when the file is stale
 """
-import argparse
 import json
 import pathlib
 import re
-import sys
+
+from generated_file import write_or_check
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 KESTRUN = ROOT / "native/query/services/planner/kestrun"
@@ -208,16 +208,7 @@ def build():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="fail when the committed file differs")
-    args = parser.parse_args()
-    text = build()
-    if args.check:
-        if OUT.read_text(encoding="utf-8") != text:
-            sys.exit(f"{OUT} is stale: run {pathlib.Path(__file__).name} again")
-        return
-    OUT.write_text(text, encoding="utf-8")
-    print(f"wrote {OUT}")
+    write_or_check(OUT, build(), __file__, __doc__.splitlines()[0])
 
 
 if __name__ == "__main__":

@@ -22,9 +22,12 @@ Run: python3 scripts/gen_lunar_table.py [--check]
 import datetime
 import math
 import os
+import pathlib
 import subprocess
 import sys
 import tempfile
+
+from generated_file import write_or_check
 
 FIRST, LAST = 1990, 2100
 OUT = os.path.join(os.path.dirname(__file__), "..", "native", "query", "services", "planner", "corlith", "lunar_table.inc")
@@ -231,14 +234,7 @@ def main():
     for year in range(FIRST, LAST + 1):
         lines.append("    {" + ", ".join(map(str, terms[year])) + f"}},  // {year}")
     lines.append("};")
-    text = "\n".join(lines) + "\n"
-    if "--check" in sys.argv:
-        with open(OUT) as f:
-            if f.read() != text:
-                raise SystemExit("lunar_table.inc is not what the generator writes")
-        return
-    with open(OUT, "w") as f:
-        f.write(text)
+    write_or_check(pathlib.Path(OUT), "\n".join(lines) + "\n", __file__, __doc__.splitlines()[0])
 
 
 if __name__ == "__main__":

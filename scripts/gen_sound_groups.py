@@ -21,12 +21,13 @@ Run it again after a name is added to the lexicon:
     python3 scripts/gen_sound_groups.py          # writes the file
     python3 scripts/gen_sound_groups.py --check  # fails when the file is stale
 """
-import argparse
 import pathlib
 import re
 import subprocess
 import sys
 import unicodedata
+
+from generated_file import write_or_check
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TEXT = ROOT / "native/query/services/planner/kestrun/text"
@@ -181,16 +182,7 @@ def build():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="fail when the committed file differs")
-    args = parser.parse_args()
-    text = build()
-    if args.check:
-        if OUT.read_text(encoding="utf-8") != text:
-            sys.exit(f"{OUT} is stale: run {pathlib.Path(__file__).name} again")
-        return
-    OUT.write_text(text, encoding="utf-8")
-    print(f"wrote {OUT}")
+    write_or_check(OUT, build(), __file__, __doc__.splitlines()[0])
 
 
 if __name__ == "__main__":
