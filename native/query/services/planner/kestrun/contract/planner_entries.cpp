@@ -279,6 +279,7 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     // once more without the recommendation; the second answer stands.
     if (rt::truthy(rt::get(selection, "default_dataset_recommendation")) && !guidance.is_none() &&
         equals(rt::get(guidance, "guidance_status"), "clarify_required")) {
+        if (unrecommended.is_none() && kept) validated = vcall(bound_attr("schema", "validate_rules"), raw_rules);
         selection = !unrecommended.is_none()
                         ? unrecommended
                         : vcall(plan_query, a.query, cards, validated, a.top_n,
