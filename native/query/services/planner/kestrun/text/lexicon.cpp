@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -564,7 +565,14 @@ struct Table {
     std::vector<const Name*> targets;
     std::unordered_map<char32_t, std::vector<const Name*>> target_first, target_second;
     std::u32string metric_starts;  // first characters of the figures' names
+    std::vector<char> own_label;   // by name: the name is a label it stands for
 };
+
+// Whether a name is one of the labels it stands for (read as itself).
+bool own_label_of(const Name& n) {
+    return std::any_of(n.labels.begin(), n.labels.end(),
+                       [&](const u32& l) { return coverage_words::fold(l) == n.name; });
+}
 
 bool all_han(u32view w) {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; });
@@ -601,6 +609,7 @@ const Table& table() {
             }
         }
         for (const Name& n : out.names) {
+            out.own_label.push_back(own_label_of(n));
             out.by_first[n.name[0]].push_back(&n);
             if (n.kind == Kind::metric && out.metric_starts.find(n.name[0]) == u32::npos && !rt::is_ascii(n.name))
                 out.metric_starts.push_back(n.name[0]);
@@ -737,8 +746,11 @@ bool english_field_stands(u32view q, size_t start) {
 }
 
 bool is_own_label(const Name& n) {
-    return std::any_of(n.labels.begin(), n.labels.end(),
-                       [&](const u32& l) { return coverage_words::fold(l) == n.name; });
+    const Table& t = table();
+    std::less<const Name*> before;
+    if (!before(&n, t.names.data()) && before(&n, t.names.data() + t.names.size()))
+        return t.own_label[static_cast<size_t>(&n - t.names.data())];
+    return own_label_of(n);
 }
 
 // Whether a and b share a reading, by the given step of the readings.
