@@ -566,6 +566,16 @@ struct Table {
     std::unordered_map<char32_t, std::vector<const Name*>> target_first, target_second;
     std::u32string metric_starts;  // first characters of the figures' names
     std::vector<char> own_label;   // by name: the name is a label it stands for
+    // By character of the basic plane: 1 when a slip may begin with it (a
+    // target's first or second character, a place word's alike), 2 when a
+    // slip's second character may be it (a target's second). A place with
+    // neither is passed over at once.
+    std::vector<unsigned char> slip_marks = std::vector<unsigned char>(0x10000, 0);
+
+    bool may_slip_at(char32_t here, char32_t next) const {
+        return here >= slip_marks.size() || next >= slip_marks.size() || (slip_marks[here] & 1) ||
+               (slip_marks[next] & 2);
+    }
 };
 
 // Whether a name is one of the labels it stands for (read as itself).
@@ -657,6 +667,12 @@ const Table& table() {
                     }))
                     out.place_alikes.emplace(c, &n);
         }
+        auto mark = [&](char32_t c, unsigned char bit) {
+            if (c < out.slip_marks.size()) out.slip_marks[c] |= bit;
+        };
+        for (const auto& entry : out.target_first) mark(entry.first, 1);
+        for (const auto& entry : out.target_second) mark(entry.first, 3);
+        for (const auto& entry : out.place_alikes) mark(entry.first, 1);
         return out;
         return out;
     }());
@@ -892,6 +908,10 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
     };
     std::vector<Slip> out;
     for (size_t i = 0; i + 1 < q.size();) {
+        if (!t.may_slip_at(q[i], q[i + 1])) {
+            ++i;
+            continue;
+        }
         const std::vector<u32>* labels = nullptr;
         const Name* chosen = nullptr;
         bool clash = false;
