@@ -1,0 +1,10 @@
+"""The eighth held-out set (heldout8_cases), written after the work on the
+planner by someone who read neither its code nor the other sets and kept
+from everyone who worked on the planner until the figure was taken, at a
+Sunday, the real day, the day after Thanksgiving, the day after New Year's
+Day and a leap day: the checks of heldout_checks, with its needless asks
+pinned in NEEDLESS_ASKS (it found no wrong answer). `python3 heldout8_cases.py -v` reports the
+counts, every needless ask and every wrong answer."""
+import heldout_checks
+
+globals().update(heldout_checks.checks("heldout8_cases", "DAYS8"))
