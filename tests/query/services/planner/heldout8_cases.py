@@ -385,7 +385,6 @@ NEEDLESS_ASKS = {
     '哪个平台贡献最大，上个月销售额排第一的平台': '「贡献」 is not read',
     '美国市场上季度跑了多少销售额': '「跑」 is not read',
     '上季度各平台销售额占比情况，给我各平台销售额': '「站」 is not read',
-    '打广告上个月花了多少钱': '「打广告」 is not read',
     '今天之前那三天卖了几个': '「之前」 is not read',
     '美国卖得多还是日本卖得多，上个月的钱': '「美国卖得多还是日本卖得多」 is not read',
     '仓库里现在还有多少能卖的': '「仓库」 is not read',
@@ -400,6 +399,7 @@ NEEDLESS_ASKS = {
     '近半年各部门的销售额，看看谁在拉动增长': '「拉动增长」 is not read',
     '上个月一部-A组那几个人卖了多少钱': '「人」 is not read',
 }
+
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
