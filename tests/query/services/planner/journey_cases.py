@@ -1036,9 +1036,12 @@ def run_at(days: List[datetime.date], base_dir: str, cases=None, source: str = "
         env = day_env(day, library)
         # The child imports what this process imports, however its path was set.
         env["PYTHONPATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(__file__))] + [p for p in sys.path if p])
+        # The cases go in a file: one argument holds at most 128 KiB.
+        request = os.path.join(folder, "request.json")
+        with open(request, "w", encoding="utf-8") as f:
+            json.dump([questions, records], f, ensure_ascii=False)
         children[day] = subprocess.Popen(
-            [sys.executable, os.path.abspath(__file__), "--json", folder, source,
-             json.dumps(questions, ensure_ascii=False), json.dumps(records, ensure_ascii=False)],
+            [sys.executable, os.path.abspath(__file__), "--json", folder, source, request],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     by_question = {question_of(c): c for c in chosen}
     out = {}
@@ -1058,11 +1061,14 @@ def _table(source: str) -> list:
 
 
 if __name__ == "__main__" and "--json" in sys.argv:
-    folder, source, wanted = sys.argv[2], sys.argv[3], set(json.loads(sys.argv[4]))
+    folder, source = sys.argv[2], sys.argv[3]
+    with open(sys.argv[4], encoding="utf-8") as f:
+        wanted, records = json.load(f)
+    wanted = set(wanted)
     module = importlib.import_module(source)  # journey_cases too: one copy of its classes in the child
     pool = list(module.CASES) + list(getattr(module, "TIME_CASES", []))
     known = {question_of(c) for c in pool}
-    pool += [Case(**r) for r in json.loads(sys.argv[5]) if r["question"] not in known]
+    pool += [Case(**r) for r in records if r["question"] not in known]
     verdicts = run_all(folder, [c for c in pool if question_of(c) in wanted], getattr(module, "judge", None))
     print(json.dumps({"today": beijing_today().isoformat(),
                       "verdicts": [(question_of(c), v, d) for c, v, d in verdicts]}, ensure_ascii=False))

@@ -104,6 +104,14 @@ const std::vector<RawRow> kRows = {
     // How a thing sells, asked with the metric named elsewhere (卖得怎么样，看销售额):
     // its showing in that metric; with none named it is asked which.
     {"(?:卖|销)[得的]\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行吗?|行不行|啥样|怎么说)", Kind::fixed, {"表现怎么样"}, false, "卖|销"},
+    // A SKU field named, then each of its 款 (公司SKU每个款, 渠道SKU的各款式): that
+    // field, each; 款 alone is the lexicon's.
+    {"公司sku\\s*的?\\s*(?:每一个|每个|每一|各个|各|每)\\s*款式?", Kind::fixed, {"各公司SKU"}, false, "款"},
+    {"渠道sku\\s*的?\\s*(?:每一个|每个|每一|各个|各|每)\\s*款式?", Kind::fixed, {"各渠道SKU"}, false, "款"},
+    // 家, the measure word of a store (每家店, 哪家店铺, 各家店): each store, which
+    // store; 这家店 after a value names the value's field and stays as typed.
+    {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
+    {"哪(?:一)?家(?=店)", Kind::fixed, {"哪个"}, false, "家店"},
     // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
     {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
      Kind::metric, {"可售库存"}, false, "卖"},
