@@ -421,10 +421,23 @@ size_t decimal_width(unsigned long long v) {
     return w;
 }
 
-bool count_plain(PyObject* v, int depth, size_t& bytes);
+// What a count does on each dict, list and tuple it counts: nothing, or a
+// caller's function.
+struct NoVisit {
+    void operator()(PyObject*) const {}
+};
+struct CallVisit {
+    void (*visit)(PyObject*, void*);
+    void* context;
+    void operator()(PyObject* v) const { visit(v, context); }
+};
+
+template <class Visit>
+bool count_plain(PyObject* v, int depth, size_t& bytes, const Visit& visit);
 
 // An item of a dict or list: a str, None or a bool counted in line.
-[[gnu::always_inline]] inline bool count_item(PyObject* item, int depth, size_t& bytes) {
+template <class Visit>
+[[gnu::always_inline]] inline bool count_item(PyObject* item, int depth, size_t& bytes, const Visit& visit) {
     if (PyUnicode_CheckExact(item)) return count_string(item, bytes);
     if (item == Py_None || item == Py_True) {
         bytes += 4;
@@ -434,15 +447,17 @@ bool count_plain(PyObject* v, int depth, size_t& bytes);
         bytes += 5;
         return true;
     }
-    return count_plain(item, depth, bytes);
+    return count_plain(item, depth, bytes, visit);
 }
 
 // The compact JSON length of a plain value (see plain_json), counted
 // without writing it; false when json itself must write the value.
-bool count_plain(PyObject* v, int depth, size_t& bytes) {
+template <class Visit>
+bool count_plain(PyObject* v, int depth, size_t& bytes, const Visit& visit) {
     if (depth > kPlainDepth) return false;
     if (PyUnicode_CheckExact(v)) return count_string(v, bytes);
     if (PyDict_CheckExact(v)) {
+        visit(v);
         Py_ssize_t n = PyDict_GET_SIZE(v);
         bytes += 2 + (n > 0 ? static_cast<size_t>(2 * n - 1) : 0);  // braces, commas, colons
         Py_ssize_t pos = 0;
@@ -450,15 +465,16 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
         // A str, None or bool value, the commonest, is counted without a call of its own.
         while (PyDict_Next(v, &pos, &key, &item)) {
             if (!PyUnicode_CheckExact(key) || !count_string(key, bytes)) return false;
-            if (!count_item(item, depth + 1, bytes)) return false;
+            if (!count_item(item, depth + 1, bytes, visit)) return false;
         }
         return true;
     }
     if (PyList_CheckExact(v) || PyTuple_CheckExact(v)) {
+        visit(v);
         Py_ssize_t n = PySequence_Fast_GET_SIZE(v);
         bytes += 2 + (n > 0 ? static_cast<size_t>(n - 1) : 0);
         for (Py_ssize_t i = 0; i < n; ++i) {
-            if (!count_item(PySequence_Fast_GET_ITEM(v, i), depth + 1, bytes)) return false;
+            if (!count_item(PySequence_Fast_GET_ITEM(v, i), depth + 1, bytes, visit)) return false;
         }
         return true;
     }
@@ -487,8 +503,14 @@ bool count_plain(PyObject* v, int depth, size_t& bytes) {
 
 size_t compact_json_bytes(py::handle value) {
     size_t bytes = 0;
-    if (!count_plain(value.ptr(), 0, bytes)) return compact_json_size(value);
+    if (!count_plain(value.ptr(), 0, bytes, NoVisit())) return compact_json_size(value);
     return bytes;
+}
+
+size_t compact_json_bytes(py::handle value, void (*visit)(PyObject*, void*), void* context, bool& walked) {
+    size_t bytes = 0;
+    walked = count_plain(value.ptr(), 0, bytes, CallVisit{visit, context});
+    return walked ? bytes : compact_json_size(value);
 }
 
 py::str json_dumps(py::handle value, const py::kwargs& kwargs) {

@@ -24,6 +24,10 @@ bool is_plain_json(py::handle value);
 // compact_json_size(value), the same number and the same errors, counted
 // natively for a plain value without a surrogate code point.
 size_t compact_json_bytes(py::handle value);
+// The same number, in one walk that also calls visit(container, context) on
+// every dict, list and tuple the value holds, itself included, when the
+// value is plain (walked true); otherwise (walked false) some were not.
+size_t compact_json_bytes(py::handle value, void (*visit)(PyObject*, void*), void* context, bool& walked);
 // json.dumps(value, **kwargs)
 py::str json_dumps(py::handle value, const py::kwargs& kwargs = py::kwargs());
 // json.loads(text)

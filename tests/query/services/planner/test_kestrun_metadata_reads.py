@@ -193,3 +193,25 @@ def test_what_is_kept_of_the_tables_follows_each_call(counted):
         assert answer == fresh[question], question
         scribble(answer)
     assert reads == {"fingerprint": 1}  # the tables were kept throughout
+
+
+def test_seller_words_follow_a_catalogue_changed_under_one_adapter(counted):
+    # 广告投了多少 reads as 广告花费, which one dataset alone carries until a
+    # second one names a field so too; an adapter whose rows change gives a
+    # new fingerprint, and every answer is the one a fresh adapter gives.
+    def renamed(payload):
+        for d in payload["datasets"]:
+            for f in d.get("fields") or []:
+                if d["dataset_alias"] == "ds_order_sales" and f.get("field_name") == "advertising_fee":
+                    f["alt_verbose_names"] = ["广告花费"]
+        return payload
+
+    question = "上周广告投了多少"
+    adapter = counted(load_sample_catalogue())
+    before = [reads_of(adapter, question)[0] for _ in range(2)]
+    after_payload = renamed(load_sample_catalogue())
+    renamed(adapter._payload)
+    after = [reads_of(adapter, question)[0] for _ in range(2)]
+    fresh = kestrun.build_model_kestrun(counted(after_payload), question, enum_fn=SampleEnum())
+    assert before[0] == before[1] != fresh
+    assert after == [fresh, fresh]

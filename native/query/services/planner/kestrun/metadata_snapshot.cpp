@@ -156,7 +156,7 @@ public:
     }
 
     // The tables read, kept for the next call over the same adapter.
-    void release(py::handle answer) {
+    void release(py::handle answer, const AnswerContainers* containers) {
         KeptTables& k = kept_tables();
         if (!across_calls_ || !looked_ || !fingerprint_ || !PyUnicode_CheckExact(fingerprint_.ptr())) return;
         if (!reused_ || !kept_here(k, fingerprint_)) {
@@ -176,9 +176,15 @@ public:
                 k.tables[i] = tables_[i];
                 collect_containers(tables_[i].ptr(), k.containers);
             }
-        static PointerSet& seen = rt::keep(PointerSet());
-        bool held = holds_any(answer.ptr(), k.containers, seen);
-        seen.clear();
+        bool held;
+        if (containers && containers->walked) {
+            held = std::any_of(containers->found.begin(), containers->found.end(),
+                               [&](PyObject* v) { return !PyTuple_Check(v) && k.containers.contains(v); });
+        } else {
+            static PointerSet& seen = rt::keep(PointerSet());
+            held = holds_any(answer.ptr(), k.containers, seen);
+            seen.clear();
+        }
         if (held) k.clear();
     }
 
@@ -250,8 +256,8 @@ uint64_t kept_table_generation(py::handle snapshot, py::handle table) {
     return is_metadata_snapshot(snapshot) ? py::cast<const MetadataSnapshot&>(snapshot).kept_generation_of(table) : 0;
 }
 
-void release_metadata_snapshot(py::handle snapshot, py::handle answer) {
-    if (is_metadata_snapshot(snapshot)) py::cast<MetadataSnapshot&>(snapshot).release(answer);
+void release_metadata_snapshot(py::handle snapshot, py::handle answer, const AnswerContainers* containers) {
+    if (is_metadata_snapshot(snapshot)) py::cast<MetadataSnapshot&>(snapshot).release(answer, containers);
 }
 
 void bind_metadata_snapshot(py::module_& m) {

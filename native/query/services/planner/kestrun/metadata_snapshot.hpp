@@ -14,6 +14,7 @@
 #include "rt/all.hpp"
 
 #include <cstdint>
+#include <vector>
 
 namespace harbex::kestrun {
 
@@ -27,7 +28,13 @@ void require_adapter(py::handle adapter);
 
 // At the end of a call over a snapshot made across calls: the tables read
 // are kept for the next call, unless the answer holds a container of them.
-void release_metadata_snapshot(py::handle snapshot, py::handle answer);
+// containers, when given and walked, are every dict, list and tuple of the
+// answer, as one walk of it found them just before (nothing ran between).
+struct AnswerContainers {
+    bool walked = false;
+    std::vector<PyObject*> found;
+};
+void release_metadata_snapshot(py::handle snapshot, py::handle answer, const AnswerContainers* containers = nullptr);
 
 // When `table` is one of the tables the snapshot took from an earlier call
 // (the same adapter under the same fingerprint): a number that stays the

@@ -28,13 +28,31 @@
 
 namespace harbex::kestrun {
 
-void enforce_output_cap(py::handle record) {
-    long long cap = py::int_(module_attr("MAX_OUTPUT_BYTES"));
-    if (static_cast<long long>(rt::compact_json_bytes(record)) > cap)
+namespace {
+
+long long output_cap() { return py::int_(module_attr("MAX_OUTPUT_BYTES")); }
+
+void check_output_cap(size_t bytes, long long cap) {
+    if (static_cast<long long>(bytes) > cap)
         rt::raise_coded(PyExc_RuntimeError, "kestrun_output_too_large",
                         "the plan's contract is over " + std::to_string(cap) +
                             " bytes of compact JSON (MAX_OUTPUT_BYTES); ask a narrower question (fewer fields, "
                             "values or groupings) or split it into several");
+}
+
+// The cap enforced in the same walk that finds the record's containers.
+void enforce_output_cap_finding(py::handle record, AnswerContainers& containers) {
+    long long cap = output_cap();
+    containers.found.clear();
+    auto take = [](PyObject* v, void* found) { static_cast<std::vector<PyObject*>*>(found)->push_back(v); };
+    check_output_cap(rt::compact_json_bytes(record, take, &containers.found, containers.walked), cap);
+}
+
+}  // namespace
+
+void enforce_output_cap(py::handle record) {
+    long long cap = output_cap();
+    check_output_cap(rt::compact_json_bytes(record), cap);
 }
 
 namespace {
@@ -987,8 +1005,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
     }
-    enforce_output_cap(contract);
-    release_metadata_snapshot(snapshot, contract);
+    AnswerContainers containers;
+    enforce_output_cap_finding(contract, containers);
+    release_metadata_snapshot(snapshot, contract, &containers);
     // A warehouse asked how much is left, with no figure read: its stock.
     py::object view = rt::get(contract, "model_view");
     if (equals(rt::get(contract, "status"), "clarify_required") && rt::is_dict(view) &&

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -564,7 +565,24 @@ struct Table {
     std::vector<const Name*> targets;
     std::unordered_map<char32_t, std::vector<const Name*>> target_first, target_second;
     std::u32string metric_starts;  // first characters of the figures' names
+    std::vector<char> own_label;   // by name: the name is a label it stands for
+    // By character of the basic plane: 1 when a slip may begin with it (a
+    // target's first or second character, a place word's alike), 2 when a
+    // slip's second character may be it (a target's second). A place with
+    // neither is passed over at once.
+    std::vector<unsigned char> slip_marks = std::vector<unsigned char>(0x10000, 0);
+
+    bool may_slip_at(char32_t here, char32_t next) const {
+        return here >= slip_marks.size() || next >= slip_marks.size() || (slip_marks[here] & 1) ||
+               (slip_marks[next] & 2);
+    }
 };
+
+// Whether a name is one of the labels it stands for (read as itself).
+bool own_label_of(const Name& n) {
+    return std::any_of(n.labels.begin(), n.labels.end(),
+                       [&](const u32& l) { return coverage_words::fold(l) == n.name; });
+}
 
 bool all_han(u32view w) {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; });
@@ -601,6 +619,7 @@ const Table& table() {
             }
         }
         for (const Name& n : out.names) {
+            out.own_label.push_back(own_label_of(n));
             out.by_first[n.name[0]].push_back(&n);
             if (n.kind == Kind::metric && out.metric_starts.find(n.name[0]) == u32::npos && !rt::is_ascii(n.name))
                 out.metric_starts.push_back(n.name[0]);
@@ -648,6 +667,12 @@ const Table& table() {
                     }))
                     out.place_alikes.emplace(c, &n);
         }
+        auto mark = [&](char32_t c, unsigned char bit) {
+            if (c < out.slip_marks.size()) out.slip_marks[c] |= bit;
+        };
+        for (const auto& entry : out.target_first) mark(entry.first, 1);
+        for (const auto& entry : out.target_second) mark(entry.first, 3);
+        for (const auto& entry : out.place_alikes) mark(entry.first, 1);
         return out;
         return out;
     }());
@@ -737,8 +762,11 @@ bool english_field_stands(u32view q, size_t start) {
 }
 
 bool is_own_label(const Name& n) {
-    return std::any_of(n.labels.begin(), n.labels.end(),
-                       [&](const u32& l) { return coverage_words::fold(l) == n.name; });
+    const Table& t = table();
+    std::less<const Name*> before;
+    if (!before(&n, t.names.data()) && before(&n, t.names.data() + t.names.size()))
+        return t.own_label[static_cast<size_t>(&n - t.names.data())];
+    return own_label_of(n);
 }
 
 // Whether a and b share a reading, by the given step of the readings.
@@ -880,6 +908,10 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
     };
     std::vector<Slip> out;
     for (size_t i = 0; i + 1 < q.size();) {
+        if (!t.may_slip_at(q[i], q[i + 1])) {
+            ++i;
+            continue;
+        }
         const std::vector<u32>* labels = nullptr;
         const Name* chosen = nullptr;
         bool clash = false;

@@ -14,6 +14,7 @@
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
 #include "text/lexicon.hpp"
+#include "metadata_snapshot.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -343,6 +344,38 @@ Catalogue catalogue_of(py::handle field_rows, py::handle dataset_rows) {
     return c;
 }
 
+// The catalogue of the tables the snapshot kept from an earlier call, made
+// once while those very tables stay kept: a changed or reread table gives a
+// new generation (or none), and the catalogue is made afresh.
+struct CatalogueKeep {
+    uint64_t generation = 0;  // 0: nothing kept
+    py::object fields, datasets;
+    Catalogue catalogue;
+};
+
+CatalogueKeep& catalogue_keep() {
+    static CatalogueKeep& k = rt::keep(CatalogueKeep());
+    return k;
+}
+
+// The adapter's catalogue; scratch holds one made for this call alone.
+const Catalogue& catalogue_for(py::handle adapter, Catalogue& scratch) {
+    py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
+    py::object fields = py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")();
+    uint64_t generation = kept_table_generation(adapter, fields);
+    bool keepable = generation && kept_table_generation(adapter, datasets) == generation;
+    CatalogueKeep& k = catalogue_keep();
+    if (keepable && k.generation == generation && k.fields.is(fields) && k.datasets.is(datasets)) return k.catalogue;
+    scratch = catalogue_of(fields, datasets);
+    if (!keepable) return scratch;
+    k.generation = 0;
+    k.catalogue = std::move(scratch);
+    k.fields = fields;
+    k.datasets = datasets;
+    k.generation = generation;
+    return k.catalogue;
+}
+
 struct Span {
     size_t start, end;
 };
@@ -647,8 +680,8 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
         same.question = u32(question);
         return same;
     }
-    py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
-    Catalogue c = catalogue_of(py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")(), datasets);
+    Catalogue scratch;
+    const Catalogue& c = catalogue_for(adapter, scratch);
     SellerReading out = read_words(question, q, hits, c);
     // A wording read as a label one dataset alone carries (广告投了多少 as
     // 广告花费) names that dataset: the question is planned there at once.
@@ -672,7 +705,10 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     if (!out.only_there.empty()) {
         std::vector<std::string> words;
         out.dataset = only_dataset(read, raw, c, words);
-        if (!out.dataset.empty()) out.dataset_name = c.display_names[out.dataset];
+        if (!out.dataset.empty()) {
+            auto shown = c.display_names.find(out.dataset);
+            if (shown != c.display_names.end()) out.dataset_name = shown->second;
+        }
     }
     return out;
 }
