@@ -168,6 +168,79 @@ bool fits(const Row& row, u32view q, size_t at) {
 
 }  // namespace
 
+namespace {
+
+// A text read so far and, for each of its points, the position of the typed question it was read from.
+struct Traced {
+    u32 text;
+    std::vector<size_t> at;
+    void add(char32_t c, size_t from) {
+        text += c;
+        at.push_back(from);
+    }
+};
+
+bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
+bool ascii_letter(char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); }
+bool ascii_word(char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == U'_' || c == U'-'); }
+
+// Quotes: what stands inside them is read as typed.
+bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《'; }
+bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》'; }
+
+// Pinyin of a function word or a common question word, typed alone among
+// Chinese (上个月de订单量, 广告费duoshao): the word it spells. Lower case only
+// (DE is Germany's code); a spelling before 站/国/仓 is a code, not a word.
+struct Pinyin {
+    u32 spelt, word;
+};
+const Pinyin kPinyin[] = {
+    {U"de", U"的"},       {U"le", U"了"},           {U"ma", U"吗"},     {U"ne", U"呢"},
+    {U"duoshao", U"多少"}, {U"shenme", U"什么"},     {U"zenme", U"怎么"}, {U"zenmeyang", U"怎么样"},
+    {U"jige", U"几个"},    {U"weishenme", U"为什么"}, {U"duoda", U"多大"}, {U"jitian", U"几天"},
+};
+const u32 kCodeAfter = U"站国仓区号";
+
+// The nearest non-blank point before / after a stretch, 0 at either end.
+char32_t before_blanks(u32view q, size_t at) {
+    while (at && blank(q[at - 1])) --at;
+    return at ? q[at - 1] : 0;
+}
+char32_t after_blanks(u32view q, size_t end) {
+    while (end < q.size() && blank(q[end])) ++end;
+    return end < q.size() ? q[end] : 0;
+}
+
+// A blank between two Chinese words of a learner's typing (上 周, 卖 多少 钱,
+// 每个 平台, 第一 到 第五) separates no meaning: it goes where a word beside it
+// is a single character or a word of grammar (a measure, an ordinal, a count,
+// 多少). Between two whole words (美国 上周 毛利, 销售 销售额 上月) it stays:
+// the bare-keyword reading reads each as a word of its own.
+bool grammar_token(u32view token) {
+    if (token.empty()) return false;
+    if (token.size() == 1) return true;
+    static const u32 kFirst = U"每第几各";
+    static const u32 kLast = U"个号";
+    static const u32 kWords[] = {U"多少", U"礼拜", U"人员", U"分别", U"一下", U"多大", U"多久"};
+    if (kFirst.find(token.front()) != u32::npos || kLast.find(token.back()) != u32::npos) return true;
+    return std::find(std::begin(kWords), std::end(kWords), token) != std::end(kWords);
+}
+
+// The Chinese token ending just before `at` / starting at `at` (ideographs
+// only); empty when it is part of a code or a Latin word (de站, 3号仓A).
+u32view han_before(u32view q, size_t at) {
+    size_t from = at;
+    while (from && ideograph(q[from - 1])) --from;
+    return from && ascii_word(q[from - 1]) ? u32view() : q.substr(from, at - from);
+}
+u32view han_from(u32view q, size_t at) {
+    size_t end = at;
+    while (end < q.size() && ideograph(q[end])) ++end;
+    return end < q.size() && ascii_word(q[end]) ? u32view() : q.substr(at, end - at);
+}
+
+}  // namespace
+
 WritingReading read_writing(u32view question) {
     WritingReading out;
     out.typed = u32(question);
@@ -182,27 +255,78 @@ WritingReading read_writing(u32view question) {
         out.traditional |= s != c;
         c = s;
     }
-    const auto& index = rows_by_first();
-    out.question.reserve(folded.size());
-    out.typed_at.reserve(folded.size() + 1);
+    auto note = [&](u32 typed, u32 read) {
+        std::pair<u32, u32> word{std::move(typed), std::move(read)};
+        if (std::find(out.words.begin(), out.words.end(), word) == out.words.end()) out.words.push_back(word);
+    };
+    // Pinyin words among Chinese, and blanks between Chinese words; quotes as typed.
+    Traced read;
+    read.text.reserve(folded.size());
+    read.at.reserve(folded.size() + 1);
+    int quoted = 0;
+    bool ascii_quoted = false;
     for (size_t i = 0; i < folded.size();) {
-        auto found = index.find(folded[i]);
+        char32_t c = folded[i];
+        if (opens_quote(c)) ++quoted;
+        if (closes_quote(c) && quoted) --quoted;
+        if (c == U'"') ascii_quoted = !ascii_quoted;
+        bool inside = quoted || ascii_quoted;
+        if (!inside && ascii_letter(c) && (!i || !ascii_word(folded[i - 1]))) {
+            size_t end = i;
+            while (end < folded.size() && ascii_letter(folded[end])) ++end;
+            u32view spelt = u32view(folded).substr(i, end - i);
+            char32_t prev = before_blanks(folded, i), next = after_blanks(folded, end);
+            bool among = (end == folded.size() || !ascii_word(folded[end])) && (ideograph(prev) || ideograph(next)) &&
+                         !ascii_word(prev) && !ascii_word(next);
+            const Pinyin* hit = nullptr;
+            if (among && !(next && kCodeAfter.find(next) != u32::npos))
+                for (const Pinyin& p : kPinyin)
+                    if (p.spelt == spelt) hit = &p;
+            if (hit) {
+                for (char32_t w : hit->word) read.add(w, i);
+                note(u32(question.substr(i, end - i)), hit->word);
+                i = end;
+                continue;
+            }
+        }
+        if (!inside && blank(c) && !read.text.empty() && ideograph(read.text.back())) {
+            size_t end = i;
+            while (end < folded.size() && blank(folded[end])) ++end;
+            u32view left = han_before(folded, i), right = han_from(folded, end);
+            // A single character after a Latin word is a bare keyword of a request (销量 by 月 近90天).
+            bool after_latin = !left.empty() && ascii_word(before_blanks(folded, i - left.size()));
+            if (end < folded.size() && !left.empty() && !right.empty() &&
+                ((grammar_token(left) && !(left.size() == 1 && after_latin)) || grammar_token(right))) {
+                out.spaced = true;
+                i = end;
+                continue;
+            }
+        }
+        read.add(c, i++);
+    }
+    read.at.push_back(folded.size());
+    const u32& text = read.text;
+    const auto& index = rows_by_first();
+    out.question.reserve(text.size());
+    out.typed_at.reserve(text.size() + 1);
+    for (size_t i = 0; i < text.size();) {
+        auto found = index.find(text[i]);
         const Row* row = nullptr;
         if (found != index.end())
             for (const Row* r : found->second)
-                if (fits(*r, folded, i)) {
+                if (fits(*r, text, i)) {
                     row = r;
                     break;
                 }
         if (!row) {
-            out.question += folded[i];
-            out.typed_at.push_back(i++);
+            out.question += text[i];
+            out.typed_at.push_back(read.at[i++]);
             continue;
         }
         out.question += row->to;
-        out.typed_at.insert(out.typed_at.end(), row->to.size(), i);
-        std::pair<u32, u32> word{u32(question.substr(i, row->from.size())), row->to};
-        if (std::find(out.words.begin(), out.words.end(), word) == out.words.end()) out.words.push_back(word);
+        out.typed_at.insert(out.typed_at.end(), row->to.size(), read.at[i]);
+        size_t from = read.at[i], to = read.at[i + row->from.size()];
+        note(u32(question.substr(from, to - from)), row->to);
         i += row->from.size();
     }
     out.typed_at.push_back(folded.size());
@@ -230,9 +354,13 @@ u32 quoted_as_typed(u32view text, const WritingReading& reading) {
         out += text.substr(from, open + 1 - from);
         if (at == u32::npos)
             out += said;
-        else
-            out += u32view(reading.typed).substr(reading.typed_at[at],
-                                                 reading.typed_at[at + said.size()] - reading.typed_at[at]);
+        else {
+            u32view typed = u32view(reading.typed).substr(reading.typed_at[at],
+                                                          reading.typed_at[at + said.size()] - reading.typed_at[at]);
+            // A blank read as none after the stretch is no part of it.
+            while (!typed.empty() && blank(typed.back()) && !blank(said.back())) typed.remove_suffix(1);
+            out += typed;
+        }
         from = close;
     }
     out += text.substr(from);
@@ -279,10 +407,11 @@ void disclose_writing(py::handle contract, const WritingReading& reading) {
     if (!rt::is_list(list)) return;
     std::string said = "已按简体/普通话用词理解问题：";
     if (reading.traditional) said += "繁体字按简体字读";
+    if (reading.spaced) said += std::string(reading.traditional ? "，" : "") + "中文词间的空格不作分隔";
     std::string words;
     for (const auto& [typed, read] : reading.words)
         words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」→「" + rt::u32to8(read) + "」";
-    if (!words.empty()) said += (reading.traditional ? "，" : "") + words;
+    if (!words.empty()) said += (reading.traditional || reading.spaced ? "，" : "") + words;
     said += "；结论引用问题时照用户原文。";
     py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(said));
     // A mark made before this disclosure is made again.

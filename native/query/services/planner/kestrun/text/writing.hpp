@@ -27,6 +27,7 @@ struct WritingReading {
     // The Cantonese and northern words read, (as typed, as read), in the order of the question.
     std::vector<std::pair<rt::u32, rt::u32>> words;
     bool traditional = false;  // some character was read as its simplified form
+    bool spaced = false;       // a blank between Chinese words was read as none (上 周 → 上周)
     bool changed = false;      // question differs from typed
 };
 
