@@ -32,7 +32,11 @@ std::vector<Span> exclusion_spans(rt::u32view normalized_query) {
             if (auto m = list_end.search(normalized_query.substr(0, end), s.first + 3)) end = s.second = m->start();
         for (size_t i = s.first + 1; i < end; ++i) {
             char32_t c = normalized_query[i];
-            if (c == U'的' || ((c == U'各' || c == U'每') && i >= s.first + 2)) {
+            // the classical 之 stands for 的 (不含德国之销量), not in 之外, 之后, 之前, 之内
+            const bool classical_of = c == U'之' && i + 1 < end &&
+                                      std::u32string_view(U"外后前内间中").find(normalized_query[i + 1]) ==
+                                          std::u32string_view::npos;
+            if (c == U'的' || classical_of || ((c == U'各' || c == U'每') && i >= s.first + 2)) {
                 s.second = i;
                 break;
             }
