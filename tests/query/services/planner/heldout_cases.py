@@ -51,6 +51,63 @@ def in_currency(metric, rate, dim=None):
     return f"SELECT SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}"
 
 
+# The SQL helpers of the later sets, written from the question: a set's
+# datasets, its countries, conditions, ad spend, ratios, several metrics,
+# named values, snapshot days and a currency.
+IO = "IO"
+US, DE, JP, UK, CA = ("country_name = '美国'", "country_name = '德国'", "country_name = '日本'",
+                      "country_name = '英国'", "country_name = '加拿大'")
+
+
+def cond(*conditions):
+    return "".join(f" AND {c}" for c in conditions)
+
+
+def ad(condition="", dim=None):
+    """Ad spend as each dataset names it: 广告费 on I and O, 广告花费 on A."""
+    if dim:
+        return dict(sql=by(dim, "advertising_fee", where=cond(condition) if condition else ""),
+                    A=by(dim, "ad_spend", where=cond(condition) if condition else ""))
+    return dict(sql=total("advertising_fee", condition), A=total("ad_spend", condition))
+
+
+def ratio(expr, dim=None, condition="", snapshot=False):
+    """A computed metric (one of heldout_cases' expressions), overall or by dim."""
+    days = "date_id = '{e}'" if snapshot else "{w}"
+    extra = cond(condition) if condition else ""
+    if dim:
+        return f"SELECT {dim}, {expr} FROM {{t}} WHERE {{d}} AND {days}{extra} GROUP BY {dim}"
+    return f"SELECT {expr} FROM {{t}} WHERE {{d}} AND {days}{extra}"
+
+
+def metrics(*names, condition=""):
+    cols = ", ".join(f"SUM({n}) AS {n}" for n in names)
+    return f"SELECT {cols} FROM {{t}} WHERE {{d}} AND {{w}}{cond(condition) if condition else ''}"
+
+
+def among(dim, values, metric="price"):
+    """One row for each named value of dim."""
+    listed = ", ".join(f"'{v}'" for v in values)
+    return by(dim, metric, where=f" AND {dim} IN ({listed})")
+
+
+def snap(metric, dim=None, condition="", order="", limit=""):
+    """A snapshot metric on the window's last day, overall or by dim."""
+    extra = cond(condition) if condition else ""
+    if dim:
+        return (f"SELECT {dim}, SUM({metric}) AS {metric} FROM {{t}} WHERE {{d}} AND date_id = '{{e}}'{extra}"
+                f" GROUP BY {dim}{order}{limit}")
+    return f"SELECT SUM({metric}) AS {metric} FROM {{t}} WHERE {{d}} AND date_id = '{{e}}'{extra}"
+
+
+def in_cur(metric, rate, dim=None, condition=""):
+    extra = cond(condition) if condition else ""
+    if dim:
+        return (f"SELECT {dim}, SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
+                f" GROUP BY {dim}")
+    return f"SELECT SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
+
+
 AMAZON = "platform_name IN ('Amazon-SC', 'Amazon-VC')"
 TURNOVER = "ROUND(1.0 * SUM(available_qty) / NULLIF(1.0 * SUM(sales_qty_30d) / 30, 0), 2) AS turnover_days"
 ACOS = "ROUND(1.0 * SUM(ad_spend) / NULLIF(1.0 * SUM(ad_sales), 0), 4) AS acos"
