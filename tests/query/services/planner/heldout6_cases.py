@@ -20,23 +20,11 @@ with two equally likely readings.
 """
 
 import journey_cases as jc
+from heldout_cases import IO, ad, cond
 from heldout_cases import ACOS, CPC, FRESH_DAYS, MARGIN, TURNOVER, cross, main, run_set, top, total, where
 from journey_cases import C, EUR, GBP, JPY, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
-IO = "IO"
 CAD = jc.RATES["CAD"]
-
-
-def cond(*conditions):
-    return "".join(f" AND {c}" for c in conditions)
-
-
-def ad(condition="", dim=None):
-    """Ad spend as each dataset names it: 广告费 on I and O, 广告花费 on A."""
-    if dim:
-        return dict(sql=by(dim, "advertising_fee", where=cond(condition) if condition else ""),
-                    A=by(dim, "ad_spend", where=cond(condition) if condition else ""))
-    return dict(sql=total("advertising_fee", condition), A=total("ad_spend", condition))
 
 
 def select(expr, dim=None, condition="", order="", limit="", days="{w}"):
