@@ -6,6 +6,7 @@
 // filter with the polarity the question gives it, and values set side by
 // side (分别, 对比) become one row each.
 #include "components/catalogue_values.hpp"
+#include "metadata_snapshot.hpp"
 
 #include "bindings.hpp"
 #include "plan_records.hpp"
@@ -81,9 +82,9 @@ py::object value_table(const CatalogueAccess& access, const u32& alias, const u3
     py::str tables_key("catalogue_value_tables");
     if (!access.cache.contains(tables_key)) {
         py::dict tables, own;
-        for (py::handle row : attr_of(access.adapter, "datasets_rows")())
+        for (py::handle row : adapter_table(access.adapter, AdapterTable::datasets))
             if (rt::is_dict(row)) own[rt::get(row, "dataset_alias")] = rt::get(row, "table_id");
-        for (py::handle link : attr_of(access.adapter, "select_columns_rows")()) {
+        for (py::handle link : adapter_table(access.adapter, AdapterTable::links)) {
             if (!rt::is_dict(link)) continue;
             py::object component = rt::get(own, rt::get(link, "component_dataset_alias"));
             py::tuple key = py::make_tuple(rt::get(link, "current_dataset_alias"), rt::get(link, "column_name"));

@@ -88,13 +88,6 @@ py::object component_of(py::handle execution, py::handle field_name) {
     return py::none();
 }
 
-// adapter.<name>(), the adapter's own method as it answers now.
-py::object adapter_rows(py::handle adapter, py::handle name) {
-    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
-    if (!rows) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(rows);
-}
-
 // visit(row) for each row until it answers false; a list is read by index
 // as its iterator reads it, without the iterator.
 template <class F>
@@ -165,7 +158,7 @@ bool find_component(py::handle execution, py::handle field_name, py::handle adap
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
     if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return false;
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
-    py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
+    py::object links = adapter_table(adapter, AdapterTable::links);
     // Tables kept from an earlier call: what was found in them for this
     // alias and field is found again while they stay kept.
     uint64_t generation = kept_table_generation(adapter, links);
@@ -173,7 +166,7 @@ bool find_component(py::handle execution, py::handle field_name, py::handle adap
     py::object key;
     FoundComponents& kept = found_components();
     if (generation && PyUnicode_CheckExact(alias.ptr()) && PyUnicode_CheckExact(field_name.ptr())) {
-        datasets = adapter_rows(adapter, rt::interned<"datasets_rows">());
+        datasets = adapter_table(adapter, AdapterTable::datasets);
         if (kept_table_generation(adapter, datasets) == generation) {
             if (kept.generation != generation || kept.links.ptr() != links.ptr() ||
                 kept.datasets.ptr() != datasets.ptr() || PyDict_GET_SIZE(kept.found.ptr()) >= kMaxKeptComponents) {
@@ -212,7 +205,7 @@ bool find_component(py::handle execution, py::handle field_name, py::handle adap
         return false;
     }
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
-    py::object rows = datasets ? datasets : adapter_rows(adapter, rt::interned<"datasets_rows">());
+    py::object rows = datasets ? datasets : adapter_table(adapter, AdapterTable::datasets);
     RowKey alias_key = row_slot(rows, rt::interned<"dataset_alias">());
     py::object row_held;
     for_each_row(rows, [&](py::handle row) {
