@@ -22,7 +22,9 @@ Its raw figure, taken on the planner as it stood before anyone worked on
 this set (259 questions, 209 clear; right / asked needlessly / wrong /
 unjudged): 2026-12-27 77/128/2/2, 2026-12-28 76/128/2/3, 2026-11-27
 72/128/2/7, 2027-01-02 78/128/2/1, 2028-02-29 78/128/2/1; every question
-that must be asked back was.
+that must be asked back was. One of the two wrong answers was the set's
+own: its two 原币 totals summed several currencies' amounts, and are now
+per currency, as every set writes 原币.
 
     python3 heldout9_cases.py            # the table at its reference days
     python3 heldout9_cases.py -v         # and every needless ask and wrong answer
