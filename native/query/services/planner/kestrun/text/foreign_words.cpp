@@ -18,6 +18,7 @@ enum class Kind {
     closing,  // a particle closing a clause (nothing of a word after it)
     linking,  // a particle after a word (先月の売上)
     holiday,  // の日 of a holiday's name (敬老の日): after a word, before no ideograph
+    heading,  // a word no ideograph stands before (先月の国别, 国别売上)
 };
 
 struct Row {
@@ -55,15 +56,19 @@ const std::vector<Row> kJapanese = {
     {U"贩売数量", U"销量"}, {U"贩売数", U"销量"}, {U"売上数量", U"销量"}, {U"売れた数", U"销量"}, {U"売れ数", U"销量"},
     {U"注文件数", U"订单量"}, {U"注文数", U"订单量"}, {U"受注数", U"订单量"}, {U"受注件数", U"订单量"}, {U"注文", U"订单"},
     {U"粗利益率", U"毛利率"}, {U"粗利率", U"毛利率"}, {U"粗利益", U"毛利"}, {U"粗利", U"毛利"},
-    {U"在库回転日数", U"库存周转天数"}, {U"在库日数", U"库存周转天数"}, {U"在库", U"库存"},
+    {U"在库回転日数", U"库存周转天数"}, {U"在库日数", U"库存周转天数"},
+    // 在库 is Mandarin's 在 + 库存 in 现在库存, 还在库里.
+    {U"在库", U"库存", Kind::word, U"现正还仍都也就只实存所不", U"存里中内房区位"},
     {U"広告费", U"广告费"}, {U"広告", U"广告"}, {U"客単価", U"客单价"},
     {U"ブランド", U"品牌"}, {U"プラットフォーム", U"平台"}, {U"チャネル", U"渠道"}, {U"チャンネル", U"渠道"},
     {U"ショップ", U"店铺"}, {U"ストア", U"店铺"}, {U"仓库", U"仓库"}, {U"部门", U"部门"},
-    // A field with 别 after it is each of its values (国别売上, ブランド别).
+    // A field with 别 after it is each of its values (国别売上, ブランド别); after a
+    // Chinese word 别 is "don't" (美国别算, 上个月别看).
     {U"ブランド别", U"各品牌"}, {U"プラットフォーム别", U"各平台"}, {U"チャネル别", U"各渠道"}, {U"チャンネル别", U"各渠道"},
-    {U"ショップ别", U"各店铺"}, {U"ストア别", U"各店铺"}, {U"国别", U"各国家"}, {U"仓库别", U"各仓库"},
-    {U"部门别", U"各部门"}, {U"品牌别", U"各品牌"}, {U"平台别", U"各平台"}, {U"渠道别", U"各渠道"},
-    {U"店铺别", U"各店铺"}, {U"日别", U"每天"}, {U"月别", U"每月"}, {U"周别", U"每周"},
+    {U"ショップ别", U"各店铺"}, {U"ストア别", U"各店铺"}, {U"国别", U"各国家", Kind::heading},
+    {U"仓库别", U"各仓库", Kind::heading}, {U"部门别", U"各部门", Kind::heading}, {U"品牌别", U"各品牌", Kind::heading},
+    {U"平台别", U"各平台", Kind::heading}, {U"渠道别", U"各渠道", Kind::heading}, {U"店铺别", U"各店铺", Kind::heading},
+    {U"日别", U"每天", Kind::heading}, {U"月别", U"每月", Kind::heading}, {U"周别", U"每周", Kind::heading},
     // Order and ranking.
     {U"多い顺", U"从高到低"}, {U"高い顺", U"从高到低"}, {U"大きい顺", U"从高到低"},
     {U"少ない顺", U"从低到高"}, {U"低い顺", U"从低到高"}, {U"小さい顺", U"从低到高"},
@@ -174,7 +179,7 @@ const std::vector<Row> kSichuan = {
     {U"一哈儿", U"一下"}, {U"一哈", U"一下"}, {U"哪哈", U"一下"}, {U"要得", U"好"}, {U"巴适", U"好"},
     {U"晓得不", U"知道吗"},
     // A particle closing a clause says nothing of the question.
-    {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing}, {U"嘛", U"", Kind::closing},
+    {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing}, {U"嘛", U"", Kind::closing, U"干"},
     {U"哈", U"", Kind::closing}, {U"嗦", U"", Kind::closing},
 };
 
@@ -238,6 +243,9 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, bool german
             break;
         case Kind::linking:
             if (!before || !word_point(before)) return std::nullopt;
+            break;
+        case Kind::heading:
+            if (before && ideograph(before)) return std::nullopt;
             break;
         case Kind::holiday:
             if (!before || !(ideograph(before) || kana(before)) || (after && ideograph(after))) return std::nullopt;
