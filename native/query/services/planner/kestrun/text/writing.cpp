@@ -1,5 +1,7 @@
 #include "text/writing.hpp"
 
+#include "text/foreign_words.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
@@ -244,8 +246,8 @@ u32view han_from(u32view q, size_t at) {
 WritingReading read_writing(u32view question) {
     WritingReading out;
     out.typed = u32(question);
-    // Only ideographs are read here: a question without one is as typed.
-    if (std::none_of(question.begin(), question.end(), ideograph)) {
+    // Only ideographs, kana and German words are read here: a question without one is as typed.
+    if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question)) {
         out.question = out.typed;
         return out;
     }
@@ -309,8 +311,10 @@ WritingReading read_writing(u32view question) {
     const auto& index = rows_by_first();
     out.question.reserve(text.size());
     out.typed_at.reserve(text.size() + 1);
+    ForeignWords foreign(text);  // Japanese, German and Sichuan words, before the rows below
     for (size_t i = 0; i < text.size();) {
-        auto found = index.find(text[i]);
+        std::optional<ForeignWord> word = foreign.at(text, i);
+        auto found = word ? index.end() : index.find(text[i]);
         const Row* row = nullptr;
         if (found != index.end())
             for (const Row* r : found->second)
@@ -318,16 +322,18 @@ WritingReading read_writing(u32view question) {
                     row = r;
                     break;
                 }
-        if (!row) {
+        if (!row && !word) {
             out.question += text[i];
             out.typed_at.push_back(read.at[i++]);
             continue;
         }
-        out.question += row->to;
-        out.typed_at.insert(out.typed_at.end(), row->to.size(), read.at[i]);
-        size_t from = read.at[i], to = read.at[i + row->from.size()];
-        note(u32(question.substr(from, to - from)), row->to);
-        i += row->from.size();
+        const u32& twin = word ? word->twin : row->to;
+        size_t length = word ? word->length : row->from.size();
+        out.question += twin;
+        out.typed_at.insert(out.typed_at.end(), twin.size(), read.at[i]);
+        size_t from = read.at[i], to = read.at[i + length];
+        note(u32(question.substr(from, to - from)), twin);
+        i += length;
     }
     out.typed_at.push_back(folded.size());
     out.changed = out.question != out.typed;
