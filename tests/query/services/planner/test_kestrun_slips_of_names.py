@@ -1,0 +1,94 @@
+"""Slips of any name of the seller lexicon, not only of the catalogue's labels:
+a character of the same sound, one syllable or the whole name typed in
+pinyin, and the traditional characters and Taiwan words of a name. Each
+plans as the name written right, with a disclosure that says how it was
+read; a real word, a share the catalogue has no field for and what spells
+no name stay asked."""
+import tempfile
+
+import pytest
+
+
+@pytest.fixture(scope="module")
+def plan():
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+
+    with tempfile.TemporaryDirectory() as folder:
+        qm = QueryManager(base_dir=folder)
+        yield lambda q: entry.run_plan(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
+
+
+def shape(contract):
+    assert contract["status"] == "planned", contract.get("model_view")
+    t = contract["execution_ref"]["query_template"]
+    key = lambda items: sorted(repr(sorted(i.items())) for i in items or [] if isinstance(i, dict))
+    return (t.get("tableId"), key(t.get("dimensions")), key(t.get("metrics")), key(t.get("filters")),
+            repr(t.get("orderBy") or t.get("order")), t.get("limit"))
+
+
+def disclosed(contract, word):
+    return any(word in t for t in contract["answer_contract"]["required_disclosures_zh"])
+
+
+@pytest.mark.parametrize("question,like", [
+    # a sound-alike in a name that is no label, after a value, a field or a time word
+    ("上个月德国丹量", "上个月德国单量"),
+    ("上周各渠道定单数", "上周各渠道订单数"),
+    ("本月各不门业际", "本月各部门业绩"),
+    ("上周库纯", "上周库存"),
+    # in a label of two characters, standing right after a word of its own
+    ("本周各品牌消量", "本周各品牌销量"),
+    ("去年12月毛立", "去年12月毛利"),
+    ("按平抬看上个月销售额", "按平台看上个月销售额"),
+    ("上周美国在图库存", "上周美国在途库存"),
+    # a variant form of a character (吿 for 告)
+    ("上周广吿费", "上周广告费"),
+    # pinyin: one syllable of the name among its characters, at any place
+    ("这个月日本xiao售额", "这个月日本销售额"),
+    ("上个月销shou额", "上个月销售额"),
+    ("上周ding单量", "上周订单量"),
+    ("前天mao利", "前天毛利"),
+    ("上个月各国家毛li率", "上个月各国家毛利率"),
+    ("上周各qu道的订单量", "上周各渠道的订单量"),
+    # pinyin: the whole name
+    ("上周dingdan", "上周订单"),
+    ("上个月各国家maoli", "上个月各国家毛利"),
+    ("美国kucun", "美国库存"),
+    ("上个月各部门xiaoliang", "上个月各部门销量"),
+    ("上个月各pinpai的毛利", "上个月各品牌的毛利"),
+    ("上周guanggaofei", "上周广告费"),
+])
+def test_a_slip_of_a_name_reads_as_the_name_and_says_so(plan, question, like):
+    contract = plan(question)
+    assert shape(contract) == shape(plan(like)), question
+    assert disclosed(contract, "看作输入笔误"), question
+
+
+@pytest.mark.parametrize("question,like", [
+    ("昨天日本定单", "昨天日本订单"),             # 定单, the variant spelling of 订单
+    ("上个月定单量最多的平台", "上个月订单量最多的平台"),
+    # traditional characters and Taiwan words
+    ("上個月各品項的銷量", "上个月各渠道SKU的销量"),
+    ("上個月每個開發負責的品項銷量", "上个月各开发的销量"),
+    ("上個月各通路的營業額", "上个月各渠道的销售额"),
+    ("上個禮拜的訂單數", "上周的订单数"),
+    ("這個月各部門的毛利", "这个月各部门的毛利"),
+])
+def test_a_variant_spelling_of_a_name_is_the_name(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like)), question
+
+
+@pytest.mark.parametrize("question", [
+    # a share is a ratio the catalogue has no field for; 占 is no slip of 站
+    "上个月美国占比", "上季度各平台销售额占比", "上个月各品牌的份额", "这个月德国的比重",
+    # real words one sound away from a name
+    "上个月的小量", "上个月毛衣的销量",
+    "上周英国营手",            # 国营 is a word: no slip of 营收 across it
+    # pinyin that spells no name, or runs on into other letters
+    "上个月huoxing的销量", "上个月maolix",
+    # a slip beside an unknown metric
+    "上个月mao利和复购率", "上个月消量和复购率",
+])
+def test_what_is_no_slip_of_a_name_stays_asked(plan, question):
+    assert plan(question)["status"] != "planned", question
