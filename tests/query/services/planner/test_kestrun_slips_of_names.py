@@ -92,3 +92,49 @@ def test_a_variant_spelling_of_a_name_is_the_name(plan, question, like):
 ])
 def test_what_is_no_slip_of_a_name_stays_asked(plan, question):
     assert plan(question)["status"] != "planned", question
+
+
+# ---- a value of the catalogue typed in pinyin
+
+@pytest.mark.parametrize("question,like", [
+    ("上个月zhangwei卖了多少", "上个月张伟卖了多少"),      # a sales person
+    ("liuyang上周的订单量", "刘洋上周的订单量"),
+    ("上个月qianjin开发的品卖了多少钱", "上个月钱进开发的品卖了多少钱"),  # a developer
+    ("yibu上个月的销售额", "一部上个月的销售额"),          # a department
+    ("上周xingyao的销量", "上周星遥的销量"),              # a brand
+    ("上个月除了beian的毛利", "上个月除了北岸的毛利"),      # excluded, as typed in Chinese
+])
+def test_a_value_typed_in_pinyin_reads_as_the_value(plan, question, like):
+    contract = plan(question)
+    assert shape(contract) == shape(plan(like)), question
+    assert disclosed(contract, "看作拼音输入"), question
+
+
+class SpeltAlike:
+    """The stand-in with a second sales person spelt as 张伟 is (章伟)."""
+
+    def __new__(cls, base):
+        from harbex.query.services.manager import QueryManager
+
+        class Manager(QueryManager):
+            def build_simple_and_run(self, **kwargs):
+                answer = super().build_simple_and_run(**kwargs)
+                field = (kwargs.get("dimensions") or [{}])[0].get("field")
+                if field == "team_username" and answer.get("success"):
+                    rows = list(answer["data"]) + [{field: "章伟"}]
+                    answer = dict(answer, data=rows, result=dict(answer["result"], data=rows))
+                return answer
+
+        return Manager(base_dir=base)
+
+
+@pytest.mark.parametrize("question", [
+    "上个月zhangsan卖了多少",   # spells no value the account sees
+    "上个月zhangwei卖了多少",   # spells two: 张伟 and 章伟
+])
+def test_pinyin_that_spells_no_one_value_stays_asked(tmp_path, question):
+    from harbex.query.services.planner import entry
+
+    qm = SpeltAlike(str(tmp_path))
+    contract = entry.run_plan(question, user_email="ops@example.com", base_dir=str(tmp_path), query_manager=qm)
+    assert contract["status"] != "planned", question

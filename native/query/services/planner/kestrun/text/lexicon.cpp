@@ -636,6 +636,7 @@ struct Table {
         int syllable, strong, weak;
     };
     std::unordered_map<char32_t, std::vector<Reading>> sound;
+    std::unordered_map<int, u32> syllable_text;  // by a reading's syllable
     std::unordered_set<u32> own_words;  // words of their own a slip must not swallow
     std::unordered_set<u32> cross_words;  // common words of two characters a slip must not cut through
     // Names typed in pinyin: a syllable of a name's character among the rest
@@ -738,6 +739,7 @@ const Table& table() {
             for (const char* final : {"ang", "eng", "ing"})
                 if (ends(weak, final)) weak.pop_back();
             Table::Reading r{id("=" + syllable), id("s" + strong), id("w" + weak)};
+            out.syllable_text.emplace(r.syllable, rt::u8to32(g.syllable));
             for (char32_t c : rt::u8to32(g.chars)) out.sound[c].push_back(r);
         }
         for (const char* w : kOwnWords) out.own_words.insert(rt::u8to32(w));
@@ -934,6 +936,21 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
 }  // namespace
 
 const std::vector<Name>& names() { return table().names; }
+
+std::vector<u32> spellings(u32view han) {
+    const Table& t = table();
+    std::vector<u32> out{U""};
+    for (char32_t c : han) {
+        auto readings = t.sound.find(c);
+        if (readings == t.sound.end()) return {};
+        std::vector<u32> longer;
+        for (const Table::Reading& r : readings->second)
+            for (const u32& w : out)
+                if (longer.size() < 8) longer.push_back(w + t.syllable_text.at(r.syllable));
+        out = std::move(longer);
+    }
+    return out;
+}
 
 bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
 
