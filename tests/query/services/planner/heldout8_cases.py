@@ -311,7 +311,6 @@ NEEDLESS_ASKS = {
     '上个月PMC-10这个物控的可售库存还剩多少': '「物控」 is not read',
     '我 想 看 上个月 每个 ASIN 的 广告 销售额': '需要先澄清并确认满足所需业务范围、维度和指标的数据集。',
     '上周直播带货最猛的渠道，GMV第一是哪个': '「带货最猛」 is not read',
-    '上个月zhangwei卖了多少，就是张伟': '「zhangwei」 is not read',
     '近半年各部门的销售额，看看谁在拉动增长': '「拉动增长」 is not read',
     '上个月一部-A组那几个人卖了多少钱': '「人」 is not read',
 }
@@ -319,6 +318,9 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
+    # zhangwei is read as 张伟 now; a sales person's bare 卖了多少 is still read
+    # as pieces (as 上个月张伟卖了多少 is), where this seller means the amount.
+    '上个月zhangwei卖了多少，就是张伟': "columns ['order_qty'] ≠ SQL ['price']",
 }
 
 
