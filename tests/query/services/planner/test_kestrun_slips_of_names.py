@@ -138,3 +138,33 @@ def test_pinyin_that_spells_no_one_value_stays_asked(tmp_path, question):
     qm = SpeltAlike(str(tmp_path))
     contract = entry.run_plan(question, user_email="ops@example.com", base_dir=str(tmp_path), query_manager=qm)
     assert contract["status"] != "planned", question
+
+
+# ---- the ways a question is written: Sichuan words, Japanese-shaped Chinese, German names
+
+@pytest.mark.parametrize("question,like", [
+    ("昨天卖了好多件", "昨天卖了多少件"),
+    ("上周广告费花了好多", "上周广告费花了多少"),
+    ("本月订单量有好多", "本月订单量有多少"),
+    ("上个月各品牌毛利咋个样", "上个月各品牌毛利怎么样"),
+    ("各渠道上周的销量列一哈", "各渠道上周的销量列一下"),
+    ("先月の粗利率", "上个月的毛利率"),
+    ("今月の売上高", "本月的销售额"),
+    ("一昨日の販売数量", "前天的销量"),
+    ("前四半期の広告費", "上季度的广告费"),
+    ("日本FBA仓の在庫", "日本FBA仓的库存"),
+    ("先々週の注文数", "上上周的订单数"),
+    ("Werbekosten 上周 多少", "广告费 上周 多少"),
+    ("上个月各国家的Umsatz", "上个月各国家的销售额"),
+    ("德国FBA仓 Bestand 现在多少", "德国FBA仓 库存 现在多少"),
+    ("上个月各Marken的Gewinn", "上个月各品牌的毛利"),
+])
+def test_a_way_of_writing_plans_as_its_mandarin_twin(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like)), question
+
+
+@pytest.mark.parametrize("text", ["销量好多了", "好好多", "在库存里"])
+def test_mandarin_words_of_the_same_characters_are_read_as_typed(text):
+    from harbex.query.services.planner import kestrun
+
+    assert kestrun._read_writing(text)[0] == text
