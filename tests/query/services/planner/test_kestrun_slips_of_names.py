@@ -8,6 +8,8 @@ import tempfile
 
 import pytest
 
+from test_kestrun_lexicon import shape
+
 
 @pytest.fixture(scope="module")
 def plan():
@@ -17,14 +19,6 @@ def plan():
     with tempfile.TemporaryDirectory() as folder:
         qm = QueryManager(base_dir=folder)
         yield lambda q: entry.run_plan(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
-
-
-def shape(contract):
-    assert contract["status"] == "planned", contract.get("model_view")
-    t = contract["execution_ref"]["query_template"]
-    key = lambda items: sorted(repr(sorted(i.items())) for i in items or [] if isinstance(i, dict))
-    return (t.get("tableId"), key(t.get("dimensions")), key(t.get("metrics")), key(t.get("filters")),
-            repr(t.get("orderBy") or t.get("order")), t.get("limit"))
 
 
 def disclosed(contract, word):
@@ -154,6 +148,7 @@ def test_pinyin_that_spells_no_one_value_stays_asked(tmp_path, question):
     ("前四半期の広告費", "上季度的广告费"),
     ("日本FBA仓の在庫", "日本FBA仓的库存"),
     ("先々週の注文数", "上上周的订单数"),
+    ("上周の広告費 円で", "上周的广告费 按日元"),
     ("Werbekosten 上周 多少", "广告费 上周 多少"),
     ("上个月各国家的Umsatz", "上个月各国家的销售额"),
     ("德国FBA仓 Bestand 现在多少", "德国FBA仓 库存 现在多少"),

@@ -601,7 +601,6 @@ const RawName kNames[] = {
     {"pmc", "物控编码", F},
     // ---- German, as sellers in Germany mix it in (Umsatz, Lager, Bestand)
     {"umsatz", "销售额", M},
-    {"umsätze", "销售额", M},
     {"gewinn", "毛利", M},
     {"rohertrag", "毛利", M},
     {"marge", "毛利率", M},
@@ -611,7 +610,6 @@ const RawName kNames[] = {
     {"bestellungen", "订单量", M},
     {"absatz", "销量", M},
     {"kanal", "渠道", F},
-    {"kanäle", "渠道", F},
     {"marke", "品牌", F},
     {"marken", "品牌", F},
     {"plattform", "平台", F},
