@@ -171,8 +171,8 @@ const std::vector<Row> kGerman = {
 
 // Sichuan and Chongqing words.
 const std::vector<Row> kSichuan = {
-    // 好多 asks how many before or after a figure; 好多了 is "much better", 很好多 no question.
-    {U"好多", U"多少", Kind::word, U"很太真那这么", U"了倍"},
+    // 好多 asks how many before or after a figure; 好多了 is "much better", 很好多 and 好好多 no question.
+    {U"好多", U"多少", Kind::word, U"很太真那这么好", U"了倍"},
     {U"咋个样", U"怎么样"}, {U"咋子样", U"怎么样"}, {U"啷个样", U"怎么样"}, {U"咋个", U"怎么"}, {U"咋子", U"怎么"},
     {U"啷个", U"怎么"}, {U"晓不晓得", U"知不知道"}, {U"晓得", U"知道"},
     {U"莫得算", U"不算"}, {U"莫算", U"不算"}, {U"莫得", U"没有"}, {U"莫有", U"没有"},
