@@ -2,9 +2,6 @@
 #include "coverage/language_class.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -265,11 +262,13 @@ bool named_again(const OwnerTable& t, size_t a, size_t b, size_t from) {
 bool topic_clause(const OwnerTable& t, size_t run_start, size_t run_end, size_t start, size_t end) {
     u32view q = t.folded();
     // The tail: right after what a reader owns.
-    if (start > 0 && owned_content(t.at(start - 1))) {
-        size_t e = topic_tail(q, start);
-        size_t a = start;
-        while (a > 0 && t.at(a - 1) == t.at(start - 1)) --a;
-        if (e != u32view::npos && e >= end && e <= run_end && clause_goes_on(q, e) && named_again(t, a, start, e))
+    size_t from = start;  // over what the language table holds of the tail (的 of 的一个问题)
+    while (from > run_start && t.at(from - 1) == Owner::language) --from;
+    if (from > 0 && owned_content(t.at(from - 1))) {
+        size_t e = topic_tail(q, from);
+        size_t a = from;
+        while (a > 0 && t.at(a - 1) == t.at(from - 1)) --a;
+        if (e != u32view::npos && e >= end && e <= run_end && clause_goes_on(q, e) && named_again(t, a, from, e))
             return true;
     }
     // The head: ending on 关于 right before what a reader owns, whose tail
@@ -428,11 +427,6 @@ bool language_by_class(const OwnerTable& t, size_t run_start, size_t run_end, si
     // or a name: content.
     for (size_t i = start; i < end; ++i)
         if (t.at(i) == Owner::none && !in_han(q[i]) && is_content(q[i])) return false;
-    if (getenv("VERBS_DEBUG")) {
-        std::string o;
-        for (size_t i = 0; i < q.size(); ++i) o += char('0' + int(t.at(i)));
-        fprintf(stderr, "DBG %zu %zu %zu %zu %s %s\n", run_start, run_end, start, end, o.c_str(), rt::u32to8(q).c_str());
-    }
     if (follows_filter(t, start)) return false;
     if (amount_verb_beside_metric(t, start, end) || topic_clause(t, run_start, run_end, start, end)) return true;
     return segments(t, run_start, run_end) && !modifies_what_follows(t, end) && !verb_before_metric(t, end) &&
