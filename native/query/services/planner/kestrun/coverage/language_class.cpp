@@ -285,6 +285,23 @@ bool topic_clause(const OwnerTable& t, size_t run_start, size_t run_end, size_t 
     return false;
 }
 
+// A cheer of its own: one verb of the class, said once or over again, as a
+// clause between blanks or punctuation (冲冲冲, 冲鸭, 冲): a verb alone
+// carries no value, metric, field or time.
+bool cheer(const OwnerTable& t, size_t start, size_t end) {
+    u32view q = t.folded();
+    auto modal = [&](size_t i) { return u32view(U"鸭呀啊吧了").find(q[i]) != u32view::npos; };
+    size_t last = end;
+    while (last > start + 1 && modal(last - 1)) --last;
+    if (!amount_verb(q[start]) || last - start > 5) return false;
+    for (size_t i = start; i < last; ++i)
+        if (q[i] != q[start]) return false;
+    size_t e = end;
+    while (e < q.size() && modal(e)) ++e;
+    auto bound = [&](size_t i) { return rt::is_space(q[i]) || !is_content(q[i]); };
+    return (start == 0 || bound(start - 1)) && (e == q.size() || bound(e));
+}
+
 bool follows_filter(const OwnerTable& t, size_t start) {
     u32view q = t.folded();
     size_t j = start;
@@ -428,6 +445,7 @@ bool language_by_class(const OwnerTable& t, size_t run_start, size_t run_end, si
     for (size_t i = start; i < end; ++i)
         if (t.at(i) == Owner::none && !in_han(q[i]) && is_content(q[i])) return false;
     if (follows_filter(t, start)) return false;
+    if (cheer(t, start, end)) return true;
     if (amount_verb_beside_metric(t, start, end) || topic_clause(t, run_start, run_end, start, end)) return true;
     return segments(t, run_start, run_end) && !modifies_what_follows(t, end) && !verb_before_metric(t, end) &&
            !said_of_content(t, start);
