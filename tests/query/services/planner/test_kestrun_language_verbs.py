@@ -11,31 +11,11 @@ import re
 
 import pytest
 
-from harbex.query.services.manager import QueryManager
-from harbex.query.services.planner import entry
+# The plan of a question, as a comparable shape (status, dataset, templates).
+from test_language_rows import shape  # noqa: F401
 
 TABLE = (pathlib.Path(__file__).resolve().parents[4]
          / "native/query/services/planner/kestrun/coverage/language_class.inc")
-
-
-@pytest.fixture(scope="module")
-def shape(tmp_path_factory):
-    base = str(tmp_path_factory.mktemp("verbs"))
-    qm = QueryManager(base_dir=base)
-
-    def run(question):
-        flow = entry.run_flow(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-        c = flow if "status" in flow else flow["contract"]
-        if c["status"] != "planned":
-            return ("asked",)
-        ex = c["execution_ref"]
-        t = ex["query_template"]
-        filters = sorted((f["field"], f["operator"], str(f["value"])) for f in t.get("filters", [])
-                         if f["field"] != "date_id")
-        return (ex["dataset_alias"], [m["field"] for m in t["metrics"]], [d["field"] for d in t.get("dimensions", [])],
-                filters, [(o["field"], o["desc"]) for o in t.get("orderBy") or []], t.get("limit"))
-
-    return run
 
 
 # (question with the words, the same question without them)
@@ -87,7 +67,7 @@ SAME_PLAN = [
 
 @pytest.mark.parametrize("question, plain", SAME_PLAN)
 def test_the_words_leave_the_plan_as_it_was(shape, question, plain):
-    assert shape(plain)[0] != "asked", plain
+    assert shape(plain)[0] == "planned", plain
     assert shape(question) == shape(plain)
 
 
@@ -109,7 +89,7 @@ STILL_ASKED = [
 
 @pytest.mark.parametrize("question", STILL_ASKED)
 def test_content_around_the_words_is_still_asked(shape, question):
-    assert shape(question) == ("asked",)
+    assert shape(question)[0] != "planned"
 
 
 def amount_verbs():
@@ -127,5 +107,5 @@ SAMPLE = random.Random(11).sample(amount_verbs(), 12)
 def test_any_verb_of_the_class_beside_a_metric(shape, verb):
     assert shape(f"上周销售额{verb}到多少了") == shape("上周的销售额")
     assert shape(f"昨天{verb}了多少销量") == shape("昨天的销量")
-    assert shape(f"上周客单价{verb}到多少了") == ("asked",)
-    assert shape(f"上周场观{verb}了多少") == ("asked",)
+    assert shape(f"上周客单价{verb}到多少了")[0] != "planned"
+    assert shape(f"上周场观{verb}了多少")[0] != "planned"
