@@ -319,8 +319,6 @@ NEEDLESS_ASKS = {
     '上个月哪个国家卖得贼多': '「卖得贼多」 is not read',
     '一部跟二部上个月谁卖得多': '「一部跟二部」 is not read',
     'this week 到现在 Amazon-SC sell 了多少 ah': '「sell 了多少 ah」 is not read',
-    '头部品牌上个月的毛利贡献，各品牌毛利从高到低': '「头部」 is not read',
-    '上个月每个广告活动的广告销售额，客户要看投放回报': '「客户要看投放回报」 is not read',
 }
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {

@@ -290,7 +290,7 @@ STILL_ASKED = [
     "上周销量100以上的国家",                 # 以上 of a condition is no closing word
     "上周各国家的销售额，有空再看下ROAS",
     # the audience is language, what it asks to see is content
-    "上个月各广告活动的广告花费，客户要看投放回报",   # a return on the spend: a ratio with no field
+    "上个月各广告活动的广告花费，客户要看投放回报率",   # a return on the spend: a ratio with no field
     "客户要看上周的转化率",
     "上周各国家的销售额，主管让我看ROI",
     "按客户统计上周销量",                          # 客户 as a grouping no dataset has

@@ -120,6 +120,188 @@ bool said_of_content(const OwnerTable& t, size_t start) {
     return o == Owner::metric || o == Owner::grouping || o == Owner::field || o == Owner::value;
 }
 
+// The aspect particles a verb takes (取消了, 压着, 跑过).
+bool aspect(char32_t c) { return c == U'了' || c == U'着' || c == U'过'; }
+
+// A stretch that ends on a verb whose aspect particle leads, over the
+// language's words, to a metric names the rows it counts: 取消了多少订单,
+// 签收了几单 (a verb of how a figure came about is read apart).
+bool verb_before_metric(const OwnerTable& t, size_t end) {
+    u32view q = t.folded();
+    if (end >= q.size() || !aspect(q[end]) || t.at(end) != Owner::language) return false;
+    size_t j = end;
+    while (j < q.size() && (rt::is_space(q[j]) || t.at(j) == Owner::language)) ++j;
+    return j < q.size() && t.at(j) == Owner::metric;
+}
+
+// A verb of one character that says how a figure came about, with its
+// complement or aspect, beside a metric and asking its amount: 销售额冲到多少,
+// 货款回来多少, 还压着多少可售库存, 跑了多少销售额, 做到多少了. The verb may be
+// the language table's (做 of 做到); the complement is a direction or a
+// result (到起出回完来动住掉上下进开去), the amount a quantity word or a
+// yes-no tail (多少, 几, 了没, 没有). A verb of what a row goes through
+// (发, 取, 关) is not one of them: it selects rows.
+const u32view kComplements = U"到起出回完来动住掉上下进开去";
+const u32view kAmountWords[] = {U"多少", U"几", U"了没", U"没有", U"没", U"啥", U"什么", U"怎样", U"咋样", U"如何"};
+
+bool amount_verb(char32_t c) { return u32view(kAmountVerbs).find(c) != u32view::npos; }
+
+bool amount_verb_beside_metric(const OwnerTable& t, size_t start, size_t end) {
+    u32view q = t.folded();
+    size_t v = start;
+    if (!amount_verb(q[v]) && v > 0 && t.at(v - 1) == Owner::language && amount_verb(q[v - 1])) --v;
+    // A direction verb with 来 or 去: 回来, 起来, 上来.
+    // So is one with 量, the volume it pushes (冲量, 起量, 走量).
+    bool directed = u32view(U"回起上出进").find(q[v]) != u32view::npos && v + 1 < end &&
+                    (q[v + 1] == U'来' || q[v + 1] == U'去' || q[v + 1] == U'量');
+    if (!amount_verb(q[v]) && !directed) return false;
+    // The volume it pushes, read as the metric: 冲量, 走量.
+    if (end == v + 1 && end < q.size() && q[end] == U'量' && t.at(end) == Owner::metric) return true;
+    // A yes-no tail ends the stretch: 起来了没, 冲上去没有.
+    bool asks = false;
+    for (u32view w : {u32view(U"了没有"), u32view(U"了没"), u32view(U"没有"), u32view(U"没")})
+        if (!asks && end - v > w.size() && q.substr(end - w.size(), w.size()) == w) {
+            end -= w.size();
+            asks = true;
+        }
+    for (size_t i = v + 1; i < end; ++i)
+        if (kComplements.find(q[i]) == u32view::npos && !aspect(q[i]) && q[i] != U'量' && !amount_verb(q[i]) &&
+            t.at(i) != Owner::language)
+            return false;
+    // Asks an amount: a quantity word or a yes-no tail follows, over the
+    // aspect and the language's words.
+    size_t j = end;
+    for (bool found = false; j < q.size() && !found; ++j) {
+        for (u32view w : kAmountWords)
+            if (!found && q.substr(j, w.size()) == w) {
+                found = asks = true;
+                j += w.size() - 1;
+            }
+        // The quantity read into the metric (多少单 as 订单量): 冲了多少单.
+        if (!found && t.at(j) == Owner::metric && j > end) return true;
+        if (!found && !(rt::is_space(q[j]) || aspect(q[j]) || t.at(j) == Owner::language)) break;
+    }
+    if (!asks) return false;
+    // A count the plan holds (多少单, 几件: the count reader owns it).
+    if (j < q.size() && u32view(U"单件个笔次").find(q[j]) != u32view::npos &&
+        (t.at(j) == Owner::language || t.at(j) == Owner::metric))
+        return true;
+    // Beside a metric: the one it follows (over blanks and the language's
+    // words) or the one its amount counts.
+    size_t b = v;
+    while (b > 0 && (rt::is_space(q[b - 1]) || t.at(b - 1) == Owner::language)) --b;
+    if (b > 0 && t.at(b - 1) == Owner::metric) return true;
+    // The metric may be the next clause's, after its window (起量了没，昨天销量多少).
+    auto passes = [&](Owner o) {
+        return o == Owner::language || o == Owner::none || o == Owner::window || o == Owner::comparison;
+    };
+    for (; j < q.size() && (rt::is_space(q[j]) || passes(t.at(j))); ++j)
+        if (t.at(j) == Owner::none && is_content(q[j])) return false;
+    return j < q.size() && t.at(j) == Owner::metric;
+}
+
+// A topic the asker names before the question itself, as a clause of its
+// own: 销售额相关的问题：…, 请教个库存方面的问题，…, 关于广告的一个问题：….
+// What it names is read by its own reader and must be what the plan
+// applies (a metric it lacks is unowned, and asked about); the clause says
+// nothing more. The stretch is either the tail after the topic (相关的问题)
+// or the head before it (想问一个关于), with the tail after the topic.
+const u32view kTopicLinks[] = {U"相关", U"有关", U"方面", U"这块", U"这边", U"那块", U"上面", U"上"};
+const u32view kTopicNouns[] = {U"问题", U"疑问", U"疑惑", U"事情", U"事儿", U"事", U"情况"};
+const u32view kTopicHeads[] = {U"关于", U"有关", U"对于", U"针对"};
+
+bool owned_content(Owner o) {
+    return o == Owner::metric || o == Owner::grouping || o == Owner::field || o == Owner::value ||
+           o == Owner::dataset || o == Owner::platform;
+}
+
+// The end of the topic's tail that starts at i, or npos: a link, 的, a
+// measure word, a topic noun.
+size_t topic_tail(u32view q, size_t i) {
+    auto take = [&](u32view w) {
+        if (q.substr(i, w.size()) != w) return false;
+        i += w.size();
+        return true;
+    };
+    for (u32view w : kTopicLinks)
+        if (take(w)) break;
+    take(U"的");
+    for (u32view w : {u32view(U"一个"), u32view(U"几个"), u32view(U"个")})
+        if (take(w)) break;
+    take(U"小");
+    for (u32view w : kTopicNouns)
+        if (take(w)) return i;
+    return u32view::npos;
+}
+
+// Whether a clause end follows i (over blanks) and more of the question
+// after it.
+bool clause_goes_on(u32view q, size_t i) {
+    while (i < q.size() && rt::is_space(q[i])) ++i;
+    if (i >= q.size() || u32view(U"，,：:；;。.！!？?").find(q[i]) == u32view::npos) return false;
+    for (++i; i < q.size(); ++i)
+        if (is_content(q[i])) return true;
+    return false;
+}
+
+// Whether the topic [a, b), owned whole by one reader, is named again as a
+// whole after the clause that ends at from: a topic named only there (库存
+// before 在途库存) was read into the plan as one more figure, and is asked.
+bool named_again(const OwnerTable& t, size_t a, size_t b, size_t from) {
+    u32view q = t.folded();
+    Owner o = t.at(a);
+    u32view topic = q.substr(a, b - a);
+    for (size_t k = q.find(topic, from); k != u32view::npos; k = q.find(topic, k + 1)) {
+        bool whole = (k == 0 || t.at(k - 1) != o) && t.at(k + topic.size()) != o;
+        for (size_t i = k; i < k + topic.size() && whole; ++i) whole = t.at(i) == o;
+        if (whole) return true;
+    }
+    return false;
+}
+
+bool topic_clause(const OwnerTable& t, size_t run_start, size_t run_end, size_t start, size_t end) {
+    u32view q = t.folded();
+    // The tail: right after what a reader owns.
+    size_t from = start;  // over what the language table holds of the tail (的 of 的一个问题)
+    while (from > run_start && t.at(from - 1) == Owner::language) --from;
+    if (from > 0 && owned_content(t.at(from - 1))) {
+        size_t e = topic_tail(q, from);
+        size_t a = from;
+        while (a > 0 && t.at(a - 1) == t.at(from - 1)) --a;
+        if (e != u32view::npos && e >= end && e <= run_end && clause_goes_on(q, e) && named_again(t, a, from, e))
+            return true;
+    }
+    // The head: ending on 关于 right before what a reader owns, whose tail
+    // follows it.
+    for (u32view h : kTopicHeads) {
+        if (end - start < h.size() || q.substr(end - h.size(), h.size()) != h) continue;
+        if (end >= q.size() || !owned_content(t.at(end))) continue;
+        if (end - h.size() > run_start && !segments(t, run_start, end - h.size())) continue;
+        size_t j = end;
+        while (j < q.size() && owned_content(t.at(j))) ++j;
+        size_t e = topic_tail(q, j);
+        if (e != u32view::npos && clause_goes_on(q, e) && named_again(t, end, j, e)) return true;
+    }
+    return false;
+}
+
+// A cheer of its own: one verb of the class, said once or over again, as a
+// clause between blanks or punctuation (冲冲冲, 冲鸭, 冲): a verb alone
+// carries no value, metric, field or time.
+bool cheer(const OwnerTable& t, size_t start, size_t end) {
+    u32view q = t.folded();
+    auto modal = [&](size_t i) { return u32view(U"鸭呀啊吧了").find(q[i]) != u32view::npos; };
+    size_t last = end;
+    while (last > start + 1 && modal(last - 1)) --last;
+    if (!amount_verb(q[start]) || last - start > 5) return false;
+    for (size_t i = start; i < last; ++i)
+        if (q[i] != q[start]) return false;
+    size_t e = end;
+    while (e < q.size() && modal(e)) ++e;
+    auto bound = [&](size_t i) { return rt::is_space(q[i]) || !is_content(q[i]); };
+    return (start == 0 || bound(start - 1)) && (e == q.size() || bound(e));
+}
+
 bool follows_filter(const OwnerTable& t, size_t start) {
     u32view q = t.folded();
     size_t j = start;
@@ -197,6 +379,32 @@ bool body_is_language(const OwnerTable& t, size_t start, size_t end) {
     return true;
 }
 
+// What an audience looks at when it names no figure: the outcome of an
+// activity (投放回报, 经营效果, 推广的成效, 整体表现). A figure (回报率,
+// 转化率) or a noun nobody reads (场观) is not one.
+const u32view kOutcomes[] = {U"效果", U"回报", U"成效", U"表现", U"结果", U"业绩", U"进展", U"情况", U"全貌", U"大盘"};
+const u32view kActivities[] = {U"投放", U"推广", U"运营", U"经营", U"营销", U"活动", U"广告", U"整体", U"团队", U"大家", U"我们"};
+const u32view kLookingAt[] = {U"看看", U"看", U"了解", U"关注", U"评估", U"判断", U"复盘", U"掌握"};
+
+// The start of a looking verb and outcome that end the clause at end, or npos.
+size_t looks_at_outcome(u32view q, size_t start, size_t end) {
+    for (u32view o : kOutcomes) {
+        if (end - start < o.size() || q.substr(end - o.size(), o.size()) != o) continue;
+        size_t e = end - o.size();
+        if (e > start && q[e - 1] == U'的') --e;
+        for (u32view a : kActivities)
+            if (e - start >= a.size() && q.substr(e - a.size(), a.size()) == a) {
+                e -= a.size();
+                break;
+            }
+        if (e > start && q[e - 1] == U'下') --e;
+        if (e > start && q[e - 1] == U'一') --e;
+        for (u32view v : kLookingAt)
+            if (e - start >= v.size() && q.substr(e - v.size(), v.size()) == v) return e - v.size();
+    }
+    return u32view::npos;
+}
+
 bool clause_by_head(const OwnerTable& t, size_t start, size_t end) {
     u32view q = t.folded();
     while (start < end && rt::is_space(q[start])) ++start;
@@ -211,6 +419,9 @@ bool clause_by_head(const OwnerTable& t, size_t start, size_t end) {
             if (q.substr(h, head.word.size()) != head.word) continue;
             size_t b = h + head.word.size();
             if (b > end) continue;
+            // Looking at an outcome closes either kind: 客户要看投放回报.
+            size_t looks = looks_at_outcome(q, b, end);
+            if (looks != u32view::npos && body_is_language(t, b, looks)) return true;
             if (!head.closed) {
                 if (body_is_language(t, b, end)) return true;
                 continue;
@@ -233,8 +444,11 @@ bool language_by_class(const OwnerTable& t, size_t run_start, size_t run_end, si
     // or a name: content.
     for (size_t i = start; i < end; ++i)
         if (t.at(i) == Owner::none && !in_han(q[i]) && is_content(q[i])) return false;
-    return segments(t, run_start, run_end) && !modifies_what_follows(t, end) && !said_of_content(t, start) &&
-           !follows_filter(t, start);
+    if (follows_filter(t, start)) return false;
+    if (cheer(t, start, end)) return true;
+    if (amount_verb_beside_metric(t, start, end) || topic_clause(t, run_start, run_end, start, end)) return true;
+    return segments(t, run_start, run_end) && !modifies_what_follows(t, end) && !verb_before_metric(t, end) &&
+           !said_of_content(t, start);
 }
 
 }  // namespace harbex::kestrun

@@ -461,6 +461,12 @@ const ClassPattern kClasses[] = {
     {R"re(度)re", When::after_window},
     // the figure of the metric just named: 毛利数值; 在途库存数量 (of a count only: 库存金额 is another figure)
     {R"re(数值)re", When::after_metric},
+    // the figure named as its part or its size: 毛利贡献, 销售额的产出, GMV体量
+    {R"re(的?(?:贡献|产出|体量|规模|水平)(?:值|度)?)re", When::after_metric, "的贡产体规水"},
+    // the span just read, pointed at: 万圣节到感恩节这段, 1号到10号那段时间
+    {R"re((?:这|那)(?:一)?(?:段|阵子|阵)(?:时间|日子|期间)?)re", When::after_window, "这那"},
+    // the top or tail of a ranking the plan orders: 头部品牌, 尾部的渠道
+    {R"re((?:头部|腰部|尾部|排名靠前|靠前|靠后)的?)re", When::ordered, "头腰尾排靠"},
     {R"re(数量|数目)re", When::after_count},
     // only, with its verb, beside the value it keeps: 只看德国, 仅统计美国
     {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
