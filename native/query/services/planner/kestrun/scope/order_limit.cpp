@@ -97,15 +97,6 @@ const RankWords& rank_words() {
 
 namespace {
 
-// An order named without its direction (排个序, 排一下, sorted): the high
-// first, over rows of a grouping only; a total has nothing to order.
-const rt::Regex& order_alone() {
-    static const rt::Regex& re = rt::make_kept<rt::Regex>(
-        "排序|排个序|排下序|排一下序|排一下|排好序|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])",
-        rt::RE_IGNORECASE);
-    return re;
-}
-
 u32 normalized_label(py::handle rec) { return rt::normalize_u32(rt::get(rec, rt::interned<"label_zh">())); }
 
 // The label up to its first opening bracket; normalisation has already
@@ -205,7 +196,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     auto side_by_side_before = [&](size_t at) { return w.side_by_side->found_in(u32view(text).substr(0, at)); };
     py::object limit = py::none();
     if (auto m = g.limit->search(text)) {
-        for (const char* name : {"head", "top", "which", "best", "take", "en"})
+        for (const char* name : {"span", "head", "top", "which", "best", "take", "en"})
             if (m->matched(std::string_view(name))) {
                 // 「Walmart和Temu哪一个多」 weighs the two named: a row each.
                 if (std::string_view(name) == "which" && side_by_side_before(m->start())) break;
@@ -221,7 +212,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     std::optional<bool> slow;
     if (!directed)
         if (auto m = w.speed->search(text)) slow = m->group().find(U'慢') != u32view::npos;
-    bool intent = directed || slow || (!dims.empty() && order_alone().found_in(text));
+    bool intent = directed || slow || (!dims.empty() && order_heads().order_alone->found_in(text));
     // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking; so is
     // 「哪个品牌卖得多」, unless the question names the ones it weighs
     // (「美国和日本哪个多」: a row each).
