@@ -460,7 +460,6 @@ struct PlanOwners {
             {U"钱", {U"price", U"gross_profit", U"ad_spend", U"advertising_fee", U"ad_sales"}},
             {U"金额", {U"price", U"ad_spend", U"advertising_fee", U"ad_sales"}},
             {U"件", {U"order_qty"}},
-            {U"个", {U"order_qty", U"orders"}},
             {U"单子", {U"orders", U"ad_orders"}},
             {U"单", {U"orders", U"ad_orders"}},
         };
@@ -469,6 +468,10 @@ struct PlanOwners {
                 if (std::find(p.metric_fields.begin(), p.metric_fields.end(), u32view(field)) != p.metric_fields.end())
                     return true;
             return false;
+        };
+        // A noun after a count or a demonstrative (哪一单, 这件) is a row, not the figure.
+        auto counted = [&](size_t at) {
+            return at > 0 && (rt::is_decimal(q[at - 1]) || u32view(U"一两二三四五六七八九十几哪这那每各").find(q[at - 1]) != u32view::npos);
         };
         auto filler = [&](size_t i) { return rt::is_space(q[i]) || q[i] == U'得' || q[i] == U'的'; };
         for (size_t i = 0; i < q.size(); ++i) {
@@ -482,11 +485,11 @@ struct PlanOwners {
                 u32view noun(f.noun);
                 if (!binds(f)) continue;
                 if (before >= noun.size() && u32view(q).substr(before - noun.size(), noun.size()) == noun &&
-                    !t.owned(before - noun.size(), before)) {
+                    !t.owned(before - noun.size(), before) && !counted(before - noun.size())) {
                     t.record(before - noun.size(), i, Owner::order_limit);
                     break;
                 }
-                if (u32view(q).substr(after, noun.size()) == noun && !t.owned(after, after + noun.size()) &&
+                if (u32view(q).substr(after, noun.size()) == noun && !t.owned(after, after + noun.size()) && !counted(after) &&
                     stands_alone(q, after, after + noun.size())) {
                     t.record(e, after + noun.size(), Owner::order_limit);
                     break;

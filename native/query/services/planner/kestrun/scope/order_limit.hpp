@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rt/all.hpp"
+#include "text/grammar_order.hpp"
 
 namespace harbex::kestrun {
 
@@ -25,15 +26,6 @@ struct RankWords {
     const rt::Regex* side_by_side;  // DE和UK: things named side by side
 };
 const RankWords& rank_words();
-
-// The order grammar's heads that carry no direction of their own
-// (grammar_order.cpp): the order named alone (排个名, sort by) and a span of
-// places from the first (第一到第五), whose last place is the count.
-struct OrderHeads {
-    const rt::Regex* order_alone;
-    const rt::Regex* ordinal_span;
-};
-const OrderHeads& order_heads();
 
 void bind_order_limit(py::module_& m);
 

@@ -3,7 +3,7 @@
 // by).
 #include "text/grammar.hpp"
 
-#include "scope/order_limit.hpp"
+#include "text/grammar_order.hpp"
 
 namespace harbex::kestrun {
 
