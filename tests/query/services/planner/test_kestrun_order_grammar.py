@@ -40,6 +40,11 @@ ORDERED = [
     ("上个月在哪个渠道卖得钱最多", (["price"], ["channel_name"], [], [("price", True)], 1)),
     ("本月哪个平台赚钱最多", (["gross_profit"], ["platform_name"], [], [("gross_profit", True)], 1)),
     ("上周哪个国家出单最少", (["orders"], ["country_name"], [], [("orders", False)], 1)),
+    # the adjectives of a high and a low, everyday and slang, after 最, 谁/哪 or before 的排前面
+    ("上周各渠道订单量谁最猛 前三", (["orders"], ["channel_name"], [], [("orders", True)], 3)),
+    ("本月哪个品牌毛利最拉胯", (["gross_profit"], ["brand_name"], [], [("gross_profit", False)], 1)),
+    ("上个月各国家销量排个序，牛的排前面", (["order_qty"], ["country_name"], [], [("order_qty", True)], None)),
+    ("上季度哪个部门销售额最给力", (["price"], ["dept_name"], [], [("price", True)], 1)),
     # English
     ("bottom 3 brands by profit last month", (["gross_profit"], ["brand_name"], [], [("gross_profit", False)], 3)),
     ("last week orders by country, lowest first", (["orders"], ["country_name"], [], [("orders", False)], None)),

@@ -60,11 +60,11 @@ namespace {
 #define HX_INTENSIFIER "(?:最|贼|特别|非常|很|挺|超级|超|蛮|比较|相当|太|更加|更|要|较|稍微|明显)?"
 // The second of a pair of opposites is no adjective: 多少, 大小, 高低, 快慢.
 #define HX_NOT_A_PAIR "(?<!多|大|高|快|好)"
-#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))"
+#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈嘛咧哇呗捏噻]|[，,。.!！?？~～；;、]|$))"
 
 // The high and the low after 哪/谁, the adjective alone matched (\\K).
-const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
-const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
+const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:多|高|大|好|强|猛|火|旺|牛|厉害|给力|能打)" HX_CLAUSE_END;
+const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:少|低|小|差|弱|惨|烂|拉胯|拉垮|拉跨)" HX_CLAUSE_END;
 
 // A speed word (最慢, 哪个仓周转比较慢, 哪个渠道卖得快): its direction is the
 // metric's, so the order reader reads it apart.
@@ -75,7 +75,7 @@ const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER HX_NOT_A_
 // A comparative before the adjective (哪个仓周转比较慢, 哪个更好) weighs them
 // all: the rows in order.
 const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
-                                "(?<!较|更|更加|要|稍微|相对|多|大|高|快|好)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
+                                "(?<!较|更|更加|要|稍微|相对|多|大|高|快|好)(?:多|高|大|好|强|猛|火|旺|牛|厉害|给力|能打|少|低|小|差|弱|惨|烂|拉胯|拉垮|拉跨|快|慢)" HX_CLAUSE_END;
 
 // Two or more things named side by side before such a question (DE和UK，哪个高):
 // the question is which of them, so each keeps its row. 跟 before a period

@@ -35,17 +35,22 @@ const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|�
 // The last place, with no count after it: the one bottom row.
 #define HX_LAST_PLACE "(?:排(?:在|到)?\\s*(?:最后|最末|末尾)(?:面|一名|一位|一个)?|最后一名|最后一位)(?!\\s*" HX_SMALL_COUNT ")"
 
+// The adjectives of a high and of a low, everyday and slang (最猛, 最拉胯,
+// 绝绝子的排前面): after 最 a superlative, before 的排前面 the rows first.
+#define HX_TOP_ADJ "(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|绝绝子)"
+#define HX_BOTTOM_ADJ "(?:低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)"
+
 // Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
     "降序|倒序|(?:从|由|自)?(?:高|大|多)\\s*(?:到|往|至)\\s*(?:低|小|少)" HX_PAI_TAIL "|" HX_PAIR_PAI
-    "|最高|最多|最大|最好|最长|最久|排行|排名|top|头部|领跑"
-    "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
+    "|最" HX_TOP_ADJ "|排行|排名|top|头部|领跑"
+    "|" HX_TOP_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|desc)(?![a-z])"
     "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
 const char* const kAscRe =
     "升序|正序|(?:从|由|自)?(?:低|小|少)\\s*(?:到|往|至)\\s*(?:高|大|多)" HX_PAI_TAIL
-    "|最低|最少|最小|最差|最短|倒数|尾部|垫底|拖后腿|吊车尾|" HX_LAST_PLACE
-    "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
+    "|最" HX_BOTTOM_ADJ "|倒数|尾部|垫底|拖后腿|吊车尾|" HX_LAST_PLACE
+    "|" HX_BOTTOM_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|asc|bottom)(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
     "|(?:(?<![之以然前最])后|最后|最末|末尾?)" HX_ROW_COUNT_AHEAD;
@@ -57,7 +62,7 @@ const char* const kTailLimitRe =
 
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe =
-    "最高|最多|最大|最好|最棒|最长|最久|最低|最少|最小|最差|最短|最快|最慢|第一名|倒数第一|冠军|" HX_LAST_PLACE
+    "最" HX_TOP_ADJ "|最" HX_BOTTOM_ADJ "|最棒|最快|最慢|第一名|倒数第一|冠军|" HX_LAST_PLACE
     "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])(?!\\s*first)";
 
@@ -83,8 +88,8 @@ const char* const kOrderFieldRe =
 // The window before a superlative, or before a bare adjective that ends its
 // clause (哪个店毛利高): the order reader takes the intensifier off its end.
 const char* const kOrderSuffixRe =
-    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短|最快|最慢)re"
-    R"re(|(?<!多|大|高|快|好)(?:多|高|大|好|少|低|小|差|快|慢)(?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))))re";
+    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲|快|慢))re"
+    R"re(|(?<!多|大|高|快|好)(?:多|高|大|好|少|低|小|差|快|慢)(?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈嘛咧哇呗捏噻]|[，,。.!！?？~～；;、]|$))))re";
 
 const std::vector<std::pair<const char*, int>> kLimitWords = {
     {"十", 10}, {"二十", 20}, {"三十", 30}, {"五十", 50}, {"一百", 100}, {"百", 100},
@@ -105,7 +110,7 @@ std::string limit_source() {
            R"re()|(?![天日周月年季时分秒个]))|(?<![a-z])(?:top|bottom)\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit +
-           R"re()|(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短|垫底|拖后腿|吊车尾|领跑)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
+           R"re()|(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)|垫底|拖后腿|吊车尾|领跑)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
            unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+(?![0-9])|(?:)re" +
            kEnglishCount + R"re()(?![a-z]))(?!\s*(?:days?|weeks?|months?|quarters?|years?)(?![a-z])))re";
@@ -117,6 +122,8 @@ std::string limit_source() {
 #undef HX_PAIR_PAI
 #undef HX_ROW_COUNT_AHEAD
 #undef HX_LAST_PLACE
+#undef HX_TOP_ADJ
+#undef HX_BOTTOM_ADJ
 
 OrderGrammar build() {
     OrderGrammar g;
