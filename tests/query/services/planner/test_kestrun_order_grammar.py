@@ -39,6 +39,7 @@ ORDERED = [
     # the noun of the figure beside the order word
     ("上个月在哪个渠道卖得钱最多", (["price"], ["channel_name"], [], [("price", True)], 1)),
     ("本月哪个平台赚钱最多", (["gross_profit"], ["platform_name"], [], [("gross_profit", True)], 1)),
+    ("近7天各广告活动花费，砸钱最多的前两个", (["ad_spend"], ["campaign_name"], [], [("ad_spend", True)], 2)),
     ("上周哪个国家出单最少", (["orders"], ["country_name"], [], [("orders", False)], 1)),
     # the adjectives of a high and a low, everyday and slang, after 最, 谁/哪 or before 的排前面
     ("上周各渠道订单量谁最猛 前三", (["orders"], ["channel_name"], [], [("orders", True)], 3)),

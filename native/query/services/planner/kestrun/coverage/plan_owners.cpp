@@ -463,6 +463,12 @@ struct PlanOwners {
             {U"单子", {U"orders", U"ad_orders"}},
             {U"单", {U"orders", U"ad_orders"}},
         };
+        // The verbs of money by the figure they make: spending, earning, selling.
+        static const Figure kMoneyVerbs[] = {
+            {U"烧", {U"ad_spend", U"advertising_fee"}}, {U"花", {U"ad_spend", U"advertising_fee"}},
+            {U"砸", {U"ad_spend", U"advertising_fee"}}, {U"投", {U"ad_spend", U"advertising_fee"}},
+            {U"赚", {U"gross_profit"}}, {U"挣", {U"gross_profit"}}, {U"卖", {U"price"}},
+        };
         auto binds = [&](const Figure& f) {
             for (const char32_t* field : f.fields)
                 if (std::find(p.metric_fields.begin(), p.metric_fields.end(), u32view(field)) != p.metric_fields.end())
@@ -487,6 +493,14 @@ struct PlanOwners {
                 if (before >= noun.size() && u32view(q).substr(before - noun.size(), noun.size()) == noun &&
                     !t.owned(before - noun.size(), before) && !counted(before - noun.size())) {
                     t.record(before - noun.size(), i, Owner::order_limit);
+                    // and the verb that makes the money that figure (烧钱最猛, 赚钱最多)
+                    size_t v = before - noun.size();
+                    if (noun == U"钱" && v > 0 && t.at(v - 1) == Owner::none)
+                        for (const Figure& verb : kMoneyVerbs)
+                            if (q[v - 1] == verb.noun[0] && binds(verb)) {
+                                t.record(v - 1, v, Owner::order_limit);
+                                break;
+                            }
                     break;
                 }
                 if (u32view(q).substr(after, noun.size()) == noun && !t.owned(after, after + noun.size()) && !counted(after) &&
