@@ -367,7 +367,6 @@ CASES = [
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
     '上个月日本广告各广告活动花费，按日元': '「广告」 is not read',
-    '琴日各国家嘅销售额，由高到低': '确认是否采用默认近30天时间范围',
 }
 
 # The wrong answers this set found on the build it was measured on, not mended

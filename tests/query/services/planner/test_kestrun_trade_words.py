@@ -61,11 +61,10 @@ TWINS = [
 ]
 
 # Still asked: no field for the best sellers, 动销 as a condition on an
-# aggregate, 头部 with no order given, an unknown English field, a ratio.
+# aggregate, an unknown English field, a ratio.
 ASKED = [
     "本月爆款",
     "上个月动销的SKU有多少",
-    "头部品牌上个月毛利",
     "每个 flibber 上个月销售额",
     "上个月 sell 了多少 ROAS",
 ]

@@ -46,7 +46,7 @@ const char* const kOrderRe =
     R"re(|降序|倒序|升序|正序|从高到低|从低到高|由高到低|由低到高|从大到小|从小到大|从多到少|从少到多)re"
     R"re(|排行榜|排行|排名|排序|排列|倒数第一|倒数|第一名|第一|冠军|最棒|top|bottom|名次|头部|尾部|排(?=\s*(?:前|第|名|在)))re";
 const char* const kLimitRe =
-    R"re((?:前|头部的?|头|top|first|倒数|尾部的?|后|最后|只要|只取|仅要|取|返回)?\s*(?P<n>[0-9]+|[一两二三四五六七八九十百]+)re"
+    R"re((?:前|头部的?|头|top|bottom|first|倒数|尾部的?|垫底的?|后|最后|最末|末尾?|只要|只取|仅要|取|返回)?\s*(?P<n>[0-9]+|[一两二三四五六七八九十百]+)re"
     R"re(|(?<![a-z])(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))\s*(?P<u>名|行|条|位|项|个|款|种|家)?)re";
 const char* const kDepartmentRe = R"re((?:项目)?(?:[0-9]+|[一二三四五六七八九十百两]+)部)re";
 const char* const kDayGrainRe = R"re(按日期|按日(?!元|币|圆)|哪一?天|哪一?日(?!元|币|圆)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|分天|趋势|走势|daily)re";
@@ -66,7 +66,7 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetr
 // The order words that pick the best or worst rows rather than sort them.
 bool is_superlative(u32view word) {
     static const std::vector<u32>& words = rt::keep(std::vector<u32>{
-        U"最", U"第一", U"冠军", U"倒数", U"top", U"bottom"});
+        U"最", U"第一", U"冠军", U"倒数", U"top", U"bottom", U"头部", U"尾部", U"垫底", U"领跑", U"拖后腿", U"吊车尾"});
     return std::any_of(words.begin(), words.end(), [&](const u32& w) { return rt::contains(word, w); });
 }
 
@@ -109,7 +109,8 @@ std::string exclusion_words_re() {
 const OwnershipGrammar& ownership_grammar() {
     static const OwnershipGrammar& g = rt::keep(OwnershipGrammar{
         compile(kMarkerBeforeRe), compile(kMarkerAfterRe), compile(exclusion_words_re()),
-        compile(std::string(kOrderRe) + "|" + order_grammar().desc->source() + "|" + order_grammar().asc->source()),
+        compile(order_grammar().desc->source() + "|" + order_grammar().asc->source() + "|" +
+                    order_heads().order_alone->source() + "|" + kOrderRe, rt::RE_IGNORECASE),
         compile(kLimitRe), compile(kDepartmentRe), compile(kDayGrainRe),
         compile(kCurrencyNounRe), compile(kWindowLeadRe)});
     return g;
@@ -429,7 +430,13 @@ struct PlanOwners {
                     return true;
                 });
         }
+        if (ordered) own_figure_nouns(t);
         if (limit < 0) return;
+        order_heads().ordinal_span->for_each(q, [&](const rt::Match& m) {
+            py::object n = parse_rank_count(rt::from_u32(m.group("span")));
+            if (rt::is_int(n) && n.cast<long>() == limit) t.record(m.start(), m.end(), Owner::order_limit);
+            return true;
+        });
         g.limit->for_each(q, [&](const rt::Match& m) {
             if (t.owned(m.start("n"), m.end("n"))) return true;
             bool counted = m.start("n") > m.start() || m.matched("u");
@@ -439,6 +446,71 @@ struct PlanOwners {
             t.record(m.start(), m.end(), Owner::order_limit);
             return true;
         });
+    }
+
+    // The noun of the figure an owned order word ranks by, beside it with
+    // only 得 or 的 between (花钱最多, 卖 最多 钱, 卖得钱最多, 单子最少的): owned
+    // when the plan orders by a metric of that figure (money, pieces, orders).
+    void own_figure_nouns(OwnerTable& t) {
+        struct Figure {
+            const char32_t* noun;
+            std::initializer_list<const char32_t*> fields;
+        };
+        static const Figure kFigures[] = {
+            {U"钱", {U"price", U"gross_profit", U"ad_spend", U"advertising_fee", U"ad_sales"}},
+            {U"金额", {U"price", U"ad_spend", U"advertising_fee", U"ad_sales"}},
+            {U"件", {U"order_qty"}},
+            {U"单子", {U"orders", U"ad_orders"}},
+            {U"单", {U"orders", U"ad_orders"}},
+        };
+        // The verbs of money by the figure they make: spending, earning, selling.
+        static const Figure kMoneyVerbs[] = {
+            {U"烧", {U"ad_spend", U"advertising_fee"}}, {U"花", {U"ad_spend", U"advertising_fee"}},
+            {U"砸", {U"ad_spend", U"advertising_fee"}}, {U"投", {U"ad_spend", U"advertising_fee"}},
+            {U"赚", {U"gross_profit"}}, {U"挣", {U"gross_profit"}}, {U"卖", {U"price"}},
+        };
+        auto binds = [&](const Figure& f) {
+            for (const char32_t* field : f.fields)
+                if (std::find(p.metric_fields.begin(), p.metric_fields.end(), u32view(field)) != p.metric_fields.end())
+                    return true;
+            return false;
+        };
+        // A noun after a count or a demonstrative (哪一单, 这件) is a row, not the figure.
+        auto counted = [&](size_t at) {
+            return at > 0 && (rt::is_decimal(q[at - 1]) || u32view(U"一两二三四五六七八九十几哪这那每各").find(q[at - 1]) != u32view::npos);
+        };
+        auto filler = [&](size_t i) { return rt::is_space(q[i]) || q[i] == U'得' || q[i] == U'的'; };
+        for (size_t i = 0; i < q.size(); ++i) {
+            if (t.at(i) != Owner::order_limit || (i > 0 && t.at(i - 1) == Owner::order_limit)) continue;
+            size_t e = i;
+            while (e < q.size() && t.at(e) == Owner::order_limit) ++e;
+            size_t before = i, after = e;
+            while (before > 0 && t.at(before - 1) == Owner::none && filler(before - 1)) --before;
+            while (after < q.size() && t.at(after) == Owner::none && filler(after)) ++after;
+            for (const Figure& f : kFigures) {
+                u32view noun(f.noun);
+                if (!binds(f)) continue;
+                if (before >= noun.size() && u32view(q).substr(before - noun.size(), noun.size()) == noun &&
+                    !t.owned(before - noun.size(), before) && !counted(before - noun.size())) {
+                    t.record(before - noun.size(), i, Owner::order_limit);
+                    // and the verb that makes the money that figure (烧钱最猛, 赚钱最多)
+                    size_t v = before - noun.size();
+                    if (noun == U"钱" && v > 0 && t.at(v - 1) == Owner::none)
+                        for (const Figure& verb : kMoneyVerbs)
+                            if (q[v - 1] == verb.noun[0] && binds(verb)) {
+                                t.record(v - 1, v, Owner::order_limit);
+                                break;
+                            }
+                    break;
+                }
+                if (u32view(q).substr(after, noun.size()) == noun && !t.owned(after, after + noun.size()) && !counted(after) &&
+                    stands_alone(q, after, after + noun.size())) {
+                    t.record(e, after + noun.size(), Owner::order_limit);
+                    break;
+                }
+            }
+            i = e;
+        }
     }
 
     // Words owned through their neighbour: a grouping marker before an

@@ -60,11 +60,11 @@ namespace {
 #define HX_INTENSIFIER "(?:最|贼|特别|非常|很|挺|超级|超|蛮|比较|相当|太|更加|更|要|较|稍微|明显)?"
 // The second of a pair of opposites is no adjective: 多少, 大小, 高低, 快慢.
 #define HX_NOT_A_PAIR "(?<!多|大|高|快|好)"
-#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))"
+#define HX_CLAUSE_END "(?:一些|一点儿?|些|点)?(?:的|了)?(?=\\s*(?:[呢吗啊呀吧啦哦哈嘛咧哇呗捏噻]|[，,。.!！?？~～；;、]|$))"
 
 // The high and the low after 哪/谁, the adjective alone matched (\\K).
-const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:多|高|大|好|强|猛|火|旺)" HX_CLAUSE_END;
-const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:少|低|小|差|弱|惨|烂)" HX_CLAUSE_END;
+const char* const kWhichHighRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:多|高|大|好|强|猛|火|旺|牛|厉害|给力|能打)" HX_CLAUSE_END;
+const char* const kWhichLowRe = HX_WHICH HX_INTENSIFIER HX_NOT_A_PAIR "(?:少|低|小|差|弱|惨|烂|拉胯|拉垮|拉跨)" HX_CLAUSE_END;
 
 // A speed word (最慢, 哪个仓周转比较慢, 哪个渠道卖得快): its direction is the
 // metric's, so the order reader reads it apart.
@@ -75,7 +75,7 @@ const char* const kSpeedRe = "最(?:快|慢)|" HX_WHICH HX_INTENSIFIER HX_NOT_A_
 // A comparative before the adjective (哪个仓周转比较慢, 哪个更好) weighs them
 // all: the rows in order.
 const char* const kWhichOneRe = "(?:哪(?!些|几)|谁)[^，,。；;！？!?不]{0,16}?(?:(?:卖|销)[得的])?" HX_INTENSIFIER
-                                "(?<!较|更|更加|要|稍微|相对|多|大|高|快|好)(?:多|高|大|好|强|猛|火|旺|少|低|小|差|弱|惨|烂|快|慢)" HX_CLAUSE_END;
+                                "(?<!较|更|更加|要|稍微|相对|多|大|高|快|好)(?:多|高|大|好|强|猛|火|旺|牛|厉害|给力|能打|少|低|小|差|弱|惨|烂|拉胯|拉垮|拉跨|快|慢)" HX_CLAUSE_END;
 
 // Two or more things named side by side before such a question (DE和UK，哪个高):
 // the question is which of them, so each keeps its row. 跟 before a period
@@ -96,15 +96,6 @@ const RankWords& rank_words() {
 }
 
 namespace {
-
-// An order named without its direction (排个序, 排一下, sorted): the high
-// first, over rows of a grouping only; a total has nothing to order.
-const rt::Regex& order_alone() {
-    static const rt::Regex& re = rt::make_kept<rt::Regex>(
-        "排序|排个序|排下序|排一下序|排一下|排好序|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])",
-        rt::RE_IGNORECASE);
-    return re;
-}
 
 u32 normalized_label(py::handle rec) { return rt::normalize_u32(rt::get(rec, rt::interned<"label_zh">())); }
 
@@ -205,7 +196,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     auto side_by_side_before = [&](size_t at) { return w.side_by_side->found_in(u32view(text).substr(0, at)); };
     py::object limit = py::none();
     if (auto m = g.limit->search(text)) {
-        for (const char* name : {"head", "top", "which", "best", "take", "en"})
+        for (const char* name : {"span", "head", "top", "which", "best", "take", "en"})
             if (m->matched(std::string_view(name))) {
                 // 「Walmart和Temu哪一个多」 weighs the two named: a row each.
                 if (std::string_view(name) == "which" && side_by_side_before(m->start())) break;
@@ -221,7 +212,7 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     std::optional<bool> slow;
     if (!directed)
         if (auto m = w.speed->search(text)) slow = m->group().find(U'慢') != u32view::npos;
-    bool intent = directed || slow || (!dims.empty() && order_alone().found_in(text));
+    bool intent = directed || slow || (!dims.empty() && order_heads().order_alone->found_in(text));
     // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking; so is
     // 「哪个品牌卖得多」, unless the question names the ones it weighs
     // (「美国和日本哪个多」: a row each).

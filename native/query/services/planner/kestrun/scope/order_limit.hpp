@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rt/all.hpp"
+#include "text/grammar_order.hpp"
 
 namespace harbex::kestrun {
 

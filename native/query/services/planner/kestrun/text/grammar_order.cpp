@@ -3,6 +3,8 @@
 // by).
 #include "text/grammar.hpp"
 
+#include "text/grammar_order.hpp"
+
 namespace harbex::kestrun {
 
 namespace {
@@ -16,31 +18,67 @@ const char* const kStandardUuid =
 const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
+// The order grammar is one set of heads and slots, so that any combination
+// of them reads: a direction (高到低, 降序, highest first), the 排 head with
+// an optional measure and aspect (排个名, 排一下序, 排一排), a position
+// (第一, 排在最后, 头部, 垫底) and a count (前五名, 第一到第五, 倒数三名,
+// top 3), each a fragment below.
+#define HX_COUNT "(?:[0-9]+|[一两二三四五六七八九十百]+)"
+#define HX_SMALL_COUNT "(?>[0-9]+|[一两二三四五六七八九十]+)"
+// What may follow a direction: the 排 head that puts it to work (由高到低排,
+// 从大到小排一下, 按这个顺序排).
+#define HX_PAI_TAIL "(?:\\s*(?:的?顺序|地|来)?\\s*排(?:一下|一排|个序|下序|个名|序|列|好|下|起来)?)?"
+// A pair of opposites before 排 names the order alone: 按销售额高低排一下.
+#define HX_PAIR_PAI "(?:高低|大小)\\s*(?:来|给我|帮我)?\\s*排(?:一下|一排|个序|下序|个名|序|列|好|下|起来)?"
+// A count of rows and no span of time after it (后3名, not 后3天).
+#define HX_ROW_COUNT_AHEAD "(?=\\s*" HX_SMALL_COUNT "\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个星礼小]))"
+// The last place, with no count after it: the one bottom row.
+#define HX_LAST_PLACE "(?:排(?:在|到)?\\s*(?:最后|最末|末尾)(?:面|一名|一位|一个)?|最后一名|最后一位)(?!\\s*" HX_SMALL_COUNT ")"
+
+// The adjectives of a high and of a low, everyday and slang (最猛, 最拉胯,
+// 绝绝子的排前面): after 最 a superlative, before 的排前面 the rows first.
+#define HX_TOP_ADJ "(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|绝绝子)"
+#define HX_BOTTOM_ADJ "(?:低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)"
+
 // Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
-    "降序|倒序|从高到低|从大到小|从多到少|最高|最多|最大|最好|最长|最久|排行|排名|top"
-    "|(?:高|大|多|好)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
+    "降序|倒序|(?:从|由|自)?(?:高|大|多)\\s*(?:到|往|至)\\s*(?:低|小|少)" HX_PAI_TAIL "|" HX_PAIR_PAI
+    "|最" HX_TOP_ADJ "|排行|排名|top|头部|领跑"
+    "|" HX_TOP_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|desc)(?![a-z])"
-    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])"
-    "|头部(?=\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+))";
+    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
 const char* const kAscRe =
-    "升序|正序|从低到高|从小到大|从少到多|最低|最少|最小|最差|最短|倒数"
-    "|(?:低|小|少|差)的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
+    "升序|正序|(?:从|由|自)?(?:低|小|少)\\s*(?:到|往|至)\\s*(?:高|大|多)" HX_PAI_TAIL
+    "|最" HX_BOTTOM_ADJ "|倒数|尾部|垫底|拖后腿|吊车尾|" HX_LAST_PLACE
+    "|" HX_BOTTOM_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|asc|bottom)(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
-    "|(?<![之以然前最])后(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|条|家|款)?(?![天日周月年季时分秒个]))"
-    "|尾部(?=\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+))";
+    "|(?:(?<![之以然前最])后|最后|最末|末尾?)" HX_ROW_COUNT_AHEAD;
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
 const char* const kTailLimitRe =
-    "(?:倒数|尾部\\s*的?|(?<![之以然前最])后)\\s*(?P<tail>[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|行|条|位|项|个|款|种|家)?"
-    "(?![天日周月年季时分秒个])";
+    "(?:倒数|尾部\\s*的?|垫底\\s*的?|(?<![之以然前最])后|最后|最末|末尾?)\\s*(?P<tail>(?>[0-9]+|[一两二三四五六七八九十]+))\\s*(?:名|行|条|位|项|个|款|种|家)?"
+    "(?![天日周月年季时分秒个星礼小])";
 
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe =
-    "最高|最多|最大|最好|最棒|最长|最久|最低|最少|最小|最差|最短|最快|最慢|第一名|倒数第一|冠军"
+    "最" HX_TOP_ADJ "|最" HX_BOTTOM_ADJ "|最棒|最快|最慢|第一名|倒数第一|冠军|" HX_LAST_PLACE
     "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
     "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])(?!\\s*first)";
+
+// An order named without its direction: the 排 head with an optional
+// measure (个, 下, 一下) and aspect (名, 名次, 序, 队), doubled (排一排), the
+// place asked (排第几, 第几名) and the English verbs. The high comes first.
+const char* const kOrderAloneRe =
+    "排\\s*(?:一下|一个|个|下|好|了|一)?\\s*(?:名次|名|序|队|位次|座次)|排一排|排排|排一下|排好|排起来"
+    "|排下(?=\\s*(?:$|[，,。.！!？?~～；;]))|排(?:在|到)?\\s*第几(?:名|位)?|第几名"
+    "|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])";
+
+// A span of places from the first (第一到第五, 第1名至第10名): its last place
+// is the count; a span that starts lower is no count the template can take.
+const char* const kOrdinalSpanRe =
+    "第\\s*(?:1|一)\\s*(?:名|位)?\\s*(?:到|至|~|～|-|—)\\s*第?\\s*(?P<span>" HX_COUNT ")\\s*(?:名|位)?"
+    "(?![0-9天日周月年季时分秒期星礼小])";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
 const char* const kOrderFieldRe =
@@ -50,8 +88,8 @@ const char* const kOrderFieldRe =
 // The window before a superlative, or before a bare adjective that ends its
 // clause (哪个店毛利高): the order reader takes the intensifier off its end.
 const char* const kOrderSuffixRe =
-    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短|最快|最慢)re"
-    R"re(|(?<!多|大|高|快|好)(?:多|高|大|好|少|低|小|差|快|慢)(?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$))))re";
+    R"re((?P<window>[\u4e00-\u9fffA-Za-z0-9_()（）%\.\-]{1,20})\s*(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲|快|慢))re"
+    R"re(|(?<!多|大|高|快|好)(?:多|高|大|好|少|低|小|差|快|慢)(?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈嘛咧哇呗捏噻]|[，,。.!！?？~～；;、]|$))))re";
 
 const std::vector<std::pair<const char*, int>> kLimitWords = {
     {"十", 10}, {"二十", 20}, {"三十", 30}, {"五十", 50}, {"一百", 100}, {"百", 100},
@@ -67,16 +105,25 @@ const char* const kEnglishCount = "one|two|three|four|five|six|seven|eight|nine|
 
 std::string limit_source() {
     std::string unit = kRowUnit;
-    return std::string(R"re((?:前|头(?:部\s*的?)?)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re") + unit + ")(?!" +
+    return std::string(kOrdinalSpanRe) + R"re(|(?:前|头(?:部\s*的?)?)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re" + unit + ")(?!" +
            kTimeUnitAfterCount +
-           R"re()|(?![天日周月年季时分秒个]))|top\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
+           R"re()|(?![天日周月年季时分秒个]))|(?<![a-z])(?:top|bottom)\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit +
-           R"re()|(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
+           R"re()|(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)|垫底|拖后腿|吊车尾|领跑)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
            unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+(?![0-9])|(?:)re" +
            kEnglishCount + R"re()(?![a-z]))(?!\s*(?:days?|weeks?|months?|quarters?|years?)(?![a-z])))re";
 }
+
+#undef HX_COUNT
+#undef HX_SMALL_COUNT
+#undef HX_PAI_TAIL
+#undef HX_PAIR_PAI
+#undef HX_ROW_COUNT_AHEAD
+#undef HX_LAST_PLACE
+#undef HX_TOP_ADJ
+#undef HX_BOTTOM_ADJ
 
 OrderGrammar build() {
     OrderGrammar g;
@@ -101,6 +148,11 @@ py::dict int_record(const std::vector<std::pair<const char*, int>>& rows) {
 }
 
 }  // namespace
+
+const OrderHeads& order_heads() {
+    static const OrderHeads& h = rt::keep(OrderHeads{compile(kOrderAloneRe, rt::RE_IGNORECASE), compile(kOrdinalSpanRe)});
+    return h;
+}
 
 const OrderGrammar& order_grammar() {
     static const OrderGrammar& g = rt::keep(build());
