@@ -80,8 +80,8 @@ STILL_ASKED = [
     # the audience looking at a figure the catalogue lacks, or at a value nobody knows
     "上周各国家的销售额，老板要看复购率", "上周各国家的销售额，客户要看场观",
     "上周各国家的销售额，客户要看投放回报率", "上周各国家的销售额，给老板看杭州的效果",
-    # the top of a ranking nobody asked for
-    "头部品牌上个月的毛利",
+    # the top of a ranking over one total: it names no subject
+    "上个月头部的毛利", "尾部上周销量多少",
     # a cheer beside a value nobody knows, a verb that is no cheer
     "上周各国家的销售额 杭州冲冲冲", "上周销售额冲",
 ]

@@ -41,6 +41,7 @@ enum class When : uint8_t {
     after_filtered_field,  // after (over 的) the field word of a field the plan filters on: 开发的产品
     crossed,           // the plan groups by two fields or more: 交叉
     ordered,           // the plan orders its rows: 排
+    ranked,            // the plan orders the rows of a grouping: 头部品牌 (over one total it names no subject)
     limited,           // the plan limits its rows: 取
     compared,          // the plan compares periods, or the rows of a grouping: 比, 对比
     compared_periods,  // the plan compares periods: 增长, 有什么变化
@@ -466,7 +467,7 @@ const ClassPattern kClasses[] = {
     // the span just read, pointed at: 万圣节到感恩节这段, 1号到10号那段时间
     {R"re((?:这|那)(?:一)?(?:段|阵子|阵)(?:时间|日子|期间)?)re", When::after_window, "这那"},
     // the top or tail of a ranking the plan orders: 头部品牌, 尾部的渠道
-    {R"re((?:头部|腰部|尾部|排名靠前|靠前|靠后)的?)re", When::ordered, "头腰尾排靠"},
+    {R"re((?:头部|腰部|尾部|排名靠前|靠前|靠后)的?)re", When::ranked, "头腰尾排靠"},
     {R"re(数量|数目)re", When::after_count},
     // only, with its verb, beside the value it keeps: 只看德国, 仅统计美国
     {R"re((?:只|仅|单)(?:看|要|查|统计|算)(?:一下|下)?)re", When::beside_value},
@@ -769,6 +770,7 @@ struct Judge {
             }
             case When::crossed: return s.grouped_fields.size() >= 2;
             case When::ordered: return s.ordered;
+            case When::ranked: return s.ordered && !s.grouped_fields.empty();
             case When::limited: return s.limit >= 0;
             case When::compared: return s.compared || !s.grouped_fields.empty();
             case When::compared_periods: return s.compared;
