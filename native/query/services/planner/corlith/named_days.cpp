@@ -611,7 +611,8 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
     {
         size_t k2 = last;
         while (k2 < rest.size() && (rt::is_space(rest[k2]) || rest[k2] == U'的')) ++k2;
-        if (const size_t n = span_back_words(rest, k2)) last = k2 + n;
+        const Date from = std::min(*w.start, *second.start), to_day = std::max(*w.end, *second.end);
+        if (const size_t n = span_back_words(rest, k2, days_between(from, to_day) + 1)) last = k2 + n;
     }
     Date a = *w.start, b = *second.end;
     if (also) {

@@ -506,6 +506,7 @@ std::optional<Window> first_months(u32view text, Date today, Cues cues) {
 
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
+    if (auto w = counted_from_day(text, today)) return w;
     if (auto w = holiday_rule(text, today, cues)) return w;
     if (auto w = first_months(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;

@@ -413,12 +413,36 @@ Window without_today(u32view text, Date today, Window w) {
     return w;
 }
 
-size_t span_back_words(u32view text, size_t k) {
-    static constexpr u32view words[] = {U"这段时间", U"那段时间", U"这段期间", U"那段期间", U"这段日子", U"那段日子",
-                                        U"这几天", U"那几天", U"这些天", U"那些天", U"这期间", U"那期间", U"期间", U"之间"};
+size_t span_back_words(u32view text, size_t k, int64_t days) {
+    static constexpr u32view words[] = {U"这一段时间", U"那一段时间", U"这段时间", U"那段时间", U"这段期间", U"那段期间",
+                                        U"这段日子", U"那段日子", U"这一段", U"那一段", U"这段", U"那段", U"这阵子",
+                                        U"那阵子", U"这几天", U"那几天", U"这些天", U"那些天", U"这些日子", U"那些日子",
+                                        U"这期间", U"那期间", U"期间", U"之间"};
     for (u32view word : words)
         if (text.compare(k, word.size(), word) == 0) return word.size();
-    return 0;
+    // 这三天, 那两周, 这几周, 这一周, 这14天: a count of days or weeks that
+    // fits the span read (its length in those units; 几 any few of them).
+    if (days <= 1 || k >= text.size() || (text[k] != U'这' && text[k] != U'那')) return 0;
+    size_t j = k + 1, d = j;
+    while (d < text.size() && d < j + 3 &&
+           (rt::is_ascii_digit(text[d]) || u32view(U"一两二三四五六七八九十几").find(text[d]) != u32view::npos))
+        ++d;
+    if (d == j) return 0;
+    size_t u = d;
+    if (u < text.size() && text[u] == U'个') ++u;
+    int64_t per = 0;
+    size_t e = u;
+    if (u < text.size() && (text[u] == U'天' || text[u] == U'日')) per = 1, e = u + 1;
+    else if (u < text.size() && text[u] == U'周' && !(u + 1 < text.size() && text[u + 1] == U'期')) per = 7, e = u + 1;
+    else if (text.compare(u, 2, U"星期") == 0 || text.compare(u, 2, U"礼拜") == 0) per = 7, e = u + 2;
+    if (!per) return 0;
+    const u32view count = text.substr(j, d - j);
+    if (count == U"几") return days > per && days <= per * 10 ? e - k : 0;
+    const auto n = num(count);
+    if (!n) return 0;
+    // 这一周: a span of a week or less.
+    if (per == 7 && *n == 1) return days <= 7 ? e - k : 0;
+    return *n * per == days ? e - k : 0;
 }
 
 Window run_to_today(u32view text, Date today, Window w) {
@@ -432,7 +456,7 @@ Window run_to_today(u32view text, Date today, Window w) {
     // 黑五到网一这几天, 11月20日到25日这段时间: words that point back at a span.
     // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
     if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
-        if (const size_t n = span_back_words(text, k)) {
+        if (const size_t n = span_back_words(text, k, days_between(*w.start, *w.end) + 1)) {
             // Right after the span, one stretch with it (15日期间), so that no
             // word is read across the two (日期).
             for (uint8_t i = 0; i < w.words.count && k == last; ++i)
@@ -898,6 +922,67 @@ Window day_words(u32view text, Date today, Window w) {
         w.end = today;
     }
     return w;
+}
+
+
+// 今天之前那三天, 上周五之后三天, 昨天往前一周: days counted from one day
+// read right before the words. 之前/以前 and 之后/以后 leave the day out (the
+// N days before or after it); 往前 and 往后 (推) count from it, the day held.
+std::optional<Window> counted_from_day(u32view text, Date today) {
+    struct Way {
+        u32view word;
+        bool back, holds_day;
+    };
+    static constexpr Way kWays[] = {{U"往前推", true, true},  {U"往后推", false, true}, {U"之前", true, false},
+                                    {U"以前", true, false},   {U"往前", true, true},    {U"之后", false, false},
+                                    {U"以后", false, false},  {U"往后", false, true}};
+    if (text.find_first_of(U"前后") == u32view::npos) return std::nullopt;
+    for (size_t at = 1; at < text.size(); ++at) {
+        const Way* way = nullptr;
+        for (const Way& w : kWays)
+            if (text.compare(at, w.word.size(), w.word) == 0) {
+                way = &w;
+                break;
+            }
+        if (!way) continue;
+        size_t j = skip_blanks(text, at + way->word.size());
+        if (j < text.size() && text[j] == U'的') j = skip_blanks(text, j + 1);
+        if (j < text.size() && (text[j] == U'那' || text[j] == U'这')) j = skip_blanks(text, j + 1);
+        size_t d = j;
+        while (d < text.size() && d < j + 3 &&
+               (rt::is_ascii_digit(text[d]) || u32view(U"一两二三四五六七八九十").find(text[d]) != u32view::npos))
+            ++d;
+        if (d == j) continue;
+        const auto count = num(text.substr(j, d - j));
+        size_t u = skip_blanks(text, d);
+        if (u < text.size() && text[u] == U'个') ++u;
+        int64_t per = 0;
+        size_t e = u;
+        if (u < text.size() && (text[u] == U'天' || text[u] == U'日')) per = 1, e = u + 1;
+        else if (u < text.size() && text[u] == U'周' && !(u + 1 < text.size() && text[u + 1] == U'期')) per = 7, e = u + 1;
+        else if (text.compare(u, 2, U"星期") == 0 || text.compare(u, 2, U"礼拜") == 0) per = 7, e = u + 2;
+        if (!per || !count || *count <= 0 || *count > 366) continue;
+        size_t anchor_end = at;
+        while (anchor_end > 0 && rt::is_space(text[anchor_end - 1])) --anchor_end;
+        if (anchor_end > 0 && text[anchor_end - 1] == U'的') --anchor_end;
+        constexpr size_t kAnchorChars = 24;
+        const size_t from = anchor_end > kAnchorChars ? anchor_end - kAnchorChars : 0;
+        Window day = main_window(text.substr(from, anchor_end - from), today);
+        if (day.is_default || !day.start || !day.end || *day.start != *day.end || day.words.count == 0) continue;
+        const auto [first, last] = day.words.extent(anchor_end - from);
+        if (from + last != anchor_end) continue;
+        const int64_t days = *count * per;
+        const Date a = way->back ? add_days(*day.start, way->holds_day ? 1 - days : -days)
+                                 : add_days(*day.start, way->holds_day ? 0 : 1);
+        const Date b = add_days(a, days - 1);
+        std::string label = L::kRangeOpen + fmt(a) + L::kRangeJoin + fmt(b) + "（" + name_of(day.label) +
+                            (way->holds_day ? (way->back ? "往前" : "往后") : (way->back ? "之前" : "之后")) + dec(days) +
+                            "天" + (way->holds_day ? "，含当天" : "") + "）" + note_of(day.label);
+        Window out = a <= today && b > today ? fixed(a, today, label + L::kCutAtToday) : fixed(a, b, std::move(label));
+        for (uint8_t i = 0; i < day.words.count; ++i) out.words.add(from + day.words.at[i].first, from + day.words.at[i].second);
+        return std::move(out).with(at, e);
+    }
+    return std::nullopt;
 }
 
 }  // namespace harbex::corlith
