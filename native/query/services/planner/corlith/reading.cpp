@@ -364,11 +364,33 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
 
 }  // namespace
 
-TimeReading read_time(u32view query, Date today, Cues cues) {
+namespace {
+
+TimeReading read_written(u32view query, Date today, Cues cues) {
     if (auto two = two_periods(query, today, cues)) return *std::move(two);
     TimeReading r{main_window(query, today, cues), std::nullopt, {}};
     if (!r.main.start || !r.main.end) return r;
     r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, r.main.words, cues);
+    return r;
+}
+
+}  // namespace
+
+TimeReading read_time(u32view query, Date today, Cues cues) {
+    // 十月一号, 十二月二十五日, 上个月一号到十号: a month or a day written in
+    // Chinese numerals is read as its digits, the words mapped back.
+    const DigitText digits = numerals_as_digits(query);
+    if (digits.text.empty()) return read_written(query, today, cues);
+    Cues digit_cues = cues_of(digits.text);
+    digit_cues.scalars = cues.scalars;
+    TimeReading r = read_written(digits.text, today, digit_cues);
+    Words back;
+    for (uint8_t i = 0; i < r.main.words.count; ++i)
+        back.add(digits.start_of(r.main.words.at[i].first), digits.end_of(r.main.words.at[i].second));
+    r.main.words = back;
+    if (r.comparison)
+        for (auto& [a, b] : r.comparison->words) a = digits.start_of(a), b = digits.end_of(b);
+    for (auto& [a, b] : r.clause_words) a = digits.start_of(a), b = digits.end_of(b);
     return r;
 }
 
@@ -510,6 +532,104 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         merged.push_back(t);
     }
     return merged;
+}
+
+}  // namespace harbex::corlith
+
+namespace harbex::corlith {
+
+namespace {
+
+constexpr u32view kCnDigits = U"一二三四五六七八九十";
+
+bool cn_digit(char32_t c) { return kCnDigits.find(c) != u32view::npos; }
+
+// 一 to 九, 十, 十五, 二十, 二十五, 三十一: the value of a number of at most
+// three numerals; none for any other run.
+std::optional<int> cn_value(u32view run) {
+    auto unit = [](char32_t c) { return static_cast<int>(kCnDigits.find(c)) + 1; };  // 十 is 10
+    if (run.size() == 1) return unit(run[0]);
+    if (run.size() == 2 && run[0] == U'十' && run[1] != U'十') return 10 + unit(run[1]);
+    if (run.size() == 2 && run[1] == U'十' && run[0] != U'十') return unit(run[0]) * 10;
+    if (run.size() == 3 && run[1] == U'十' && run[0] != U'十' && run[2] != U'十') return unit(run[0]) * 10 + unit(run[2]);
+    return std::nullopt;
+}
+
+}  // namespace
+
+DigitText numerals_as_digits(u32view t) {
+    DigitText out;
+    if (t.find_first_of(kCnDigits) == u32view::npos) return out;
+    // Lunar dates (农历八月十五) keep their numerals: they are no Gregorian days.
+    if (t.find(U"农历") != u32view::npos || t.find(U"阴历") != u32view::npos) return out;
+    // A number counted or ordered (第十日, 近十天, 这一月, 两个月) is no date.
+    static constexpr u32view kCounted = U"第几每前近个这那上本下半两后头";
+    static constexpr u32view kPlace = U"仓库店线楼区层组部队柜位机门口院链";
+    static constexpr u32view kJoin = U"到至-~～—–";
+    struct Swap {
+        size_t from, to;
+        int value;
+    };
+    std::vector<Swap> swaps;
+    bool after_month = false;  // the last number read was a month: a day may follow it
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!cn_digit(t[i]) || (i > 0 && cn_digit(t[i - 1]))) continue;
+        size_t j = i;
+        while (j < t.size() && cn_digit(t[j])) ++j;
+        const auto v = j - i <= 3 ? cn_value(t.substr(i, j - i)) : std::nullopt;
+        if (!v) continue;
+        const bool counted = i > 0 && (kCounted.find(t[i - 1]) != u32view::npos || rt::is_ascii_digit(t[i - 1]));
+        size_t p = i;
+        while (p > 0 && rt::is_space(t[p - 1])) --p;
+        const char32_t before = p > 0 ? t[p - 1] : U'\0';
+        if (j < t.size() && t[j] == U'月' && *v <= 12 && !counted) {
+            // Only a month a day follows (十月一号, 十二月 25日): the numerals of a
+            // month alone, or of a named day (五月初, 二月二), are read as written.
+            size_t k = j + 1;
+            if (k < t.size() && t[k] == U'份') ++k;
+            while (k < t.size() && rt::is_space(t[k])) ++k;
+            size_t d = k;
+            while (d < t.size() && d < k + 3 && (rt::is_ascii_digit(t[d]) || cn_digit(t[d]))) ++d;
+            while (d < t.size() && rt::is_space(t[d])) ++d;
+            if (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号')) continue;
+            swaps.push_back({i, j, *v});
+            after_month = true;
+            continue;
+        }
+        size_t k = j;
+        while (k < t.size() && rt::is_space(t[k])) ++k;
+        if (k >= t.size() || (t[k] != U'日' && t[k] != U'号') || *v > 31) continue;
+        if (t[k] == U'号' && k + 1 < t.size() && kPlace.find(t[k + 1]) != u32view::npos) continue;
+        // Right after a month, after a joiner that follows a day (一号到十号), or
+        // any 号 not counted (一号的销量).
+        size_t q = p > 0 ? p - 1 : 0;
+        while (q > 0 && rt::is_space(t[q - 1])) --q;
+        const bool joined = p > 0 && kJoin.find(before) != u32view::npos && q > 0 &&
+                            (t[q - 1] == U'号' || t[q - 1] == U'日' || rt::is_ascii_digit(t[q - 1]));
+        if ((before == U'月' && (after_month || (p >= 2 && !cn_digit(t[p - 2])))) || joined || (t[k] == U'号' && !counted))
+            swaps.push_back({i, j, *v});
+        after_month = false;
+    }
+    if (swaps.empty()) return out;
+    size_t at = 0;
+    auto keep = [&](size_t upto) {
+        for (; at < upto; ++at) {
+            out.text.push_back(t[at]);
+            out.from.push_back(static_cast<uint32_t>(at));
+            out.to.push_back(static_cast<uint32_t>(at + 1));
+        }
+    };
+    for (const Swap& s : swaps) {
+        keep(s.from);
+        for (char c : std::to_string(s.value)) {
+            out.text.push_back(static_cast<char32_t>(c));
+            out.from.push_back(static_cast<uint32_t>(s.from));
+            out.to.push_back(static_cast<uint32_t>(s.to));
+        }
+        at = s.to;
+    }
+    keep(t.size());
+    return out;
 }
 
 }  // namespace harbex::corlith

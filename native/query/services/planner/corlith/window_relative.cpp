@@ -445,6 +445,23 @@ size_t span_back_words(u32view text, size_t k, int64_t days) {
     return *n * per == days ? e - k : 0;
 }
 
+namespace {
+
+// The words at k that name the weekdays (工作日, 周一到周五) or the weekend
+// days (周末, 双休日) of a week, with which of the two; 0 without any.
+std::pair<size_t, bool> weekday_set_words(u32view text, size_t k) {
+    static constexpr std::pair<u32view, bool> kWords[] = {
+        {U"工作日", false}, {U"周一到周五", false}, {U"周一至周五", false}, {U"平日", false}, {U"周中", false},
+        {U"双休日", true},  {U"双休", true},        {U"周六日", true},      {U"周末", true},
+    };
+    if (k >= text.size() || u32view(U"工周平双").find(text[k]) == u32view::npos) return {0, false};
+    for (const auto& [word, weekend] : kWords)
+        if (text.compare(k, word.size(), word) == 0) return {word.size(), weekend};
+    return {0, false};
+}
+
+}  // namespace
+
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
     size_t last = 0;
@@ -466,6 +483,27 @@ Window run_to_today(u32view text, Date today, Window w) {
                 }
             return std::move(w).with(last, k + n);
         }
+    // 上周工作日, 本周的周末, 黑五那周的工作日: the weekdays or the weekend
+    // days of the window, read only where they are one run of days in it
+    // (上个月的工作日 is not: asked).
+    if (const auto [n, weekend] = weekday_set_words(text, k); n > 0 && days_between(*w.start, *w.end) < 366) {
+        std::optional<Date> a, b;
+        int64_t held = 0;
+        for (Date d = *w.start; d <= *w.end; d = add_days(d, 1))
+            if ((weekday(d) >= 5) == weekend) {
+                if (!a) a = d;
+                b = d;
+                ++held;
+            }
+        if (a && held == days_between(*a, *b) + 1) {
+            const size_t note = w.label.find(L::kNoteOpen);
+            w.label = L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b) + "（" + w.label.substr(0, note) +
+                      (weekend ? "中的周末" : "中的工作日") + "）" + (note == std::string::npos ? std::string() : w.label.substr(note));
+            w.start = a;
+            w.end = b;
+            return std::move(w).with(last, k + n);
+        }
+    }
     // 上个月各国家的在途，月底那天: a day of the month read before, named in
     // the clause after it (its last or first day); 月底 alone so for a state.
     if (is_whole_month(*w.start, *w.end)) {
