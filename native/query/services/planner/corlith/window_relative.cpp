@@ -121,6 +121,20 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     // 这两周, 这14天, 这一个月: the span that ends today; 这一周 and 这一天
     // are this week and today, read by their own rules.
     if (m->matched("this") && *n == 1 && unit != U"个月") return std::nullopt;
+    // 上周一到周三这3天: after a period read right before it, 这 and a count
+    // point back at that period (run_to_today), not at the days up to today.
+    if (m->matched("this")) {
+        size_t p = m->start();
+        while (p > 0 && (rt::is_space(text[p - 1]) || text[p - 1] == U'的')) --p;
+        constexpr size_t kPeriodChars = 24;
+        const size_t from = p > kPeriodChars ? p - kPeriodChars : 0;
+        if (p > 0) {
+            const Window before = main_window(text.substr(from, p - from), today);
+            if (!before.is_default && before.start && before.end && before.words.count > 0 &&
+                from + before.words.extent(0).second == p)
+                return std::nullopt;
+        }
+    }
     // 前三季度 names the first quarters of a year as often as the last ones:
     // not read, so asked.
     if (unit == U"季度" && text[m->start()] == U'前') return std::nullopt;
@@ -413,6 +427,33 @@ Window without_today(u32view text, Date today, Window w) {
     return w;
 }
 
+namespace {
+
+// A count of days or weeks at j (三天, 7 天, 两个星期, 几周 with `few`): the
+// count (0 for 几), the days in one unit and where the words end; none
+// without a count and a unit.
+struct DayCount {
+    int64_t count, per;
+    size_t end;
+};
+std::optional<DayCount> day_count_at(u32view text, size_t j, bool few) {
+    const u32view numerals = few ? u32view(U"一两二三四五六七八九十几") : u32view(U"一两二三四五六七八九十");
+    size_t d = j;
+    while (d < text.size() && d < j + 3 && (rt::is_ascii_digit(text[d]) || numerals.find(text[d]) != u32view::npos)) ++d;
+    if (d == j) return std::nullopt;
+    const u32view written = text.substr(j, d - j);
+    const auto count = written == U"几" ? std::optional<int64_t>(0) : num(written);
+    if (!count) return std::nullopt;
+    while (d < text.size() && rt::is_space(text[d])) ++d;
+    if (d < text.size() && text[d] == U'个') ++d;
+    if (d < text.size() && (text[d] == U'天' || text[d] == U'日')) return DayCount{*count, 1, d + 1};
+    if (d < text.size() && text[d] == U'周' && !(d + 1 < text.size() && text[d + 1] == U'期')) return DayCount{*count, 7, d + 1};
+    if (text.compare(d, 2, U"星期") == 0 || text.compare(d, 2, U"礼拜") == 0) return DayCount{*count, 7, d + 2};
+    return std::nullopt;
+}
+
+}  // namespace
+
 size_t span_back_words(u32view text, size_t k, int64_t days) {
     static constexpr u32view words[] = {U"这一段时间", U"那一段时间", U"这段时间", U"那段时间", U"这段期间", U"那段期间",
                                         U"这段日子", U"那段日子", U"这一段", U"那一段", U"这段", U"那段", U"这阵子",
@@ -423,26 +464,13 @@ size_t span_back_words(u32view text, size_t k, int64_t days) {
     // 这三天, 那两周, 这几周, 这一周, 这14天: a count of days or weeks that
     // fits the span read (its length in those units; 几 any few of them).
     if (days <= 1 || k >= text.size() || (text[k] != U'这' && text[k] != U'那')) return 0;
-    size_t j = k + 1, d = j;
-    while (d < text.size() && d < j + 3 &&
-           (rt::is_ascii_digit(text[d]) || u32view(U"一两二三四五六七八九十几").find(text[d]) != u32view::npos))
-        ++d;
-    if (d == j) return 0;
-    size_t u = d;
-    if (u < text.size() && text[u] == U'个') ++u;
-    int64_t per = 0;
-    size_t e = u;
-    if (u < text.size() && (text[u] == U'天' || text[u] == U'日')) per = 1, e = u + 1;
-    else if (u < text.size() && text[u] == U'周' && !(u + 1 < text.size() && text[u + 1] == U'期')) per = 7, e = u + 1;
-    else if (text.compare(u, 2, U"星期") == 0 || text.compare(u, 2, U"礼拜") == 0) per = 7, e = u + 2;
-    if (!per) return 0;
-    const u32view count = text.substr(j, d - j);
-    if (count == U"几") return days > per && days <= per * 10 ? e - k : 0;
-    const auto n = num(count);
-    if (!n) return 0;
+    const auto c = day_count_at(text, k + 1, true);
+    if (!c) return 0;
+    const size_t n = c->end - k;
+    if (c->count == 0) return days > c->per && days <= c->per * 10 ? n : 0;
     // 这一周: a span of a week or less.
-    if (per == 7 && *n == 1) return days <= 7 ? e - k : 0;
-    return *n * per == days ? e - k : 0;
+    if (c->per == 7 && c->count == 1) return days <= 7 ? n : 0;
+    return c->count * c->per == days ? n : 0;
 }
 
 namespace {
@@ -986,20 +1014,9 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
         size_t j = skip_blanks(text, at + way->word.size());
         if (j < text.size() && text[j] == U'的') j = skip_blanks(text, j + 1);
         if (j < text.size() && (text[j] == U'那' || text[j] == U'这')) j = skip_blanks(text, j + 1);
-        size_t d = j;
-        while (d < text.size() && d < j + 3 &&
-               (rt::is_ascii_digit(text[d]) || u32view(U"一两二三四五六七八九十").find(text[d]) != u32view::npos))
-            ++d;
-        if (d == j) continue;
-        const auto count = num(text.substr(j, d - j));
-        size_t u = skip_blanks(text, d);
-        if (u < text.size() && text[u] == U'个') ++u;
-        int64_t per = 0;
-        size_t e = u;
-        if (u < text.size() && (text[u] == U'天' || text[u] == U'日')) per = 1, e = u + 1;
-        else if (u < text.size() && text[u] == U'周' && !(u + 1 < text.size() && text[u + 1] == U'期')) per = 7, e = u + 1;
-        else if (text.compare(u, 2, U"星期") == 0 || text.compare(u, 2, U"礼拜") == 0) per = 7, e = u + 2;
-        if (!per || !count || *count <= 0 || *count > 366) continue;
+        const auto c = day_count_at(text, j, false);
+        if (!c || c->count <= 0 || c->count > 366) continue;
+        const size_t e = c->end;
         size_t anchor_end = at;
         while (anchor_end > 0 && rt::is_space(text[anchor_end - 1])) --anchor_end;
         if (anchor_end > 0 && text[anchor_end - 1] == U'的') --anchor_end;
@@ -1009,7 +1026,7 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
         if (day.is_default || !day.start || !day.end || *day.start != *day.end || day.words.count == 0) continue;
         const auto [first, last] = day.words.extent(anchor_end - from);
         if (from + last != anchor_end) continue;
-        const int64_t days = *count * per;
+        const int64_t days = c->count * c->per;
         const Date a = way->back ? add_days(*day.start, way->holds_day ? 1 - days : -days)
                                  : add_days(*day.start, way->holds_day ? 0 : 1);
         const Date b = add_days(a, days - 1);
