@@ -249,3 +249,28 @@ def test_the_planner_plans_them(plan, question, plain):
     assert got[0] == "planned", (question, got)
     if plain:
         assert got == plan(plain), question
+
+
+# --- German and Japanese time words read as their Chinese twins ---------------
+
+FOREIGN = [
+    ("letzte Woche", "上周"), ("Letzten Monat", "上个月"), ("vorige Woche", "上周"), ("diesen Monat", "本月"),
+    ("Vorjahr", "去年"), ("gestern", "昨天"), ("vorgestern", "前天"), ("letzten 14 Tagen", "近14天"),
+    ("letzte 3 Wochen", "近3周"), ("Weihnachten", "圣诞节"), ("Heiligabend", "平安夜"), ("Muttertag", "母亲节"),
+    ("先月", "上个月"), ("先々月", "上上个月"), ("今週", "本周"), ("一昨日", "前天"), ("前四半期", "上季度"),
+    ("今四半期", "本季度"), ("昨年", "去年"), ("敬老の日", "敬老日"), ("文化の日", "文化之日"), ("海の日", "海之日"),
+]
+
+
+@pytest.mark.parametrize("today", TODAYS, ids=str)
+@pytest.mark.parametrize("foreign,chinese", FOREIGN, ids=[f for f, _ in FOREIGN])
+def test_foreign_time_words_read_as_their_chinese_twins(today, foreign, chinese):
+    for words in ["{} 的订单量", "各渠道 {} 销售额", "销量 {}"]:
+        assert window(words.format(foreign), today) == window(words.format(chinese), today), foreign
+        assert unread(words.format(foreign), today) == [], foreign
+
+
+@pytest.mark.parametrize("text", ["Heutelabel 的销量", "Vorgesternshop 的销量", "letzte 3 Kisten 的销量", "Neugestern 的订单"])
+def test_foreign_words_inside_other_words_are_no_time(text):
+    from harbex.query.services.planner import corlith
+    assert corlith.parse(text, today=TODAYS[0])["is_default"], text
