@@ -274,3 +274,20 @@ def test_foreign_time_words_read_as_their_chinese_twins(today, foreign, chinese)
 def test_foreign_words_inside_other_words_are_no_time(text):
     from harbex.query.services.planner import corlith
     assert corlith.parse(text, today=TODAYS[0])["is_default"], text
+
+
+# --- words of the present after the figure asked --------------------------------
+
+@pytest.mark.parametrize("today", TODAYS, ids=str)
+@pytest.mark.parametrize("period,tail", [("这个月", "到现在多少"), ("今年", "至今一共多少"), ("本周", "截至目前"),
+                                         ("本季度", "到目前为止有多少"), ("这个月", "迄今")])
+def test_the_present_after_the_figure_runs_the_window_to_today(today, period, tail):
+    question = f"{period}的销售额{tail}"
+    start = window(f"{period}的销售额", today)[0]
+    assert window(question, today) == (start, str(today)), question
+    assert unread(question, today) == [], question
+
+
+def test_the_present_after_a_window_over_before_today_is_asked(plan):
+    for question in ["上个月销售额到现在多少", "上周的订单量至今"]:
+        assert plan(question)[0] == "clarify_required", question

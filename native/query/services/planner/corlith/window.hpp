@@ -134,6 +134,9 @@ Window day_words(u32view text, Date today, Window w);
 // before them (这几天, 这段时间, 期间), or 0; with the span's length in days,
 // also a count that fits it (这三天, 那两周, 这一周).
 size_t span_back_words(u32view text, size_t k, int64_t days = 0);
+// 到现在, 至今 after the figure asked (这个月销售额到现在多少), where the
+// window runs through today: up to today.
+Window to_now_after(u32view prepared, Date today, Window w);
 // Days counted from one day read right before the words: 今天之前那三天,
 // 上周五之后三天, 昨天往前一周.
 std::optional<Window> counted_from_day(u32view prepared, Date today);

@@ -1040,4 +1040,30 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
     return std::nullopt;
 }
 
+
+// 这个月销售额到现在多少, 今年毛利至今: words of the present after the figure
+// asked, where the window runs through today, say again that it runs up to
+// today. After a window over before today (上个月…到现在) they are left
+// unread: from when?
+Window to_now_after(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today || *w.end < today) return w;
+    static constexpr u32view kWords[] = {U"到目前为止", U"截至目前", U"截止目前", U"截至现在", U"截止到现在", U"到现在为止",
+                                         U"到今天为止", U"到现在", U"到目前", U"至今", U"迄今"};
+    const auto [first, last] = w.words.extent(text.size());
+    for (size_t k = text.find_first_of(U"到截至迄", last); k != u32view::npos; k = text.find_first_of(U"到截至迄", k + 1)) {
+        const size_t n = word_at(text, k, kWords);
+        if (!n) continue;
+        // 至今年: a year word, no present.
+        if (text.compare(k, 2, U"至今") == 0 && k + 2 < text.size() && u32view(U"年日天").find(text[k + 2]) != u32view::npos)
+            continue;
+        if (*w.end > today) {
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（" + name_of(w.label) + "，至今天）" +
+                      note_of(w.label);
+            w.end = today;
+        }
+        return std::move(w).with(k, k + n);
+    }
+    return w;
+}
+
 }  // namespace harbex::corlith
