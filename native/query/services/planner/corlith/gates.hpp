@@ -56,8 +56,8 @@ inline constexpr Gate year_quarter{{kTwo, kQ | of(U'季')}};
 inline constexpr Gate named_year_quarter{{kQ | of(U'季'), of(U'年')}};
 // 第...季度, 一季度, or Q and a number.
 inline constexpr Gate bare_quarter{{kQ | of(U'季')}};
-inline constexpr Gate quarter_to_date{{kQ | of(U'季'), kQ | any(U"本这初")}};
-inline constexpr Gate previous_quarter{{of(U'季'), of(U'上')}};
+inline constexpr Gate quarter_to_date{{kQ | of(U'季'), kQ | any(U"本这初今")}};
+inline constexpr Gate previous_quarter{{of(U'季'), any(U"上前")}};
 inline constexpr Gate recent_half_year{{of(U'半'), any(U"近最过")}};
 inline constexpr Gate half_year{{kLatin | of(U'半'), kDigit | of(U'年')}};
 inline constexpr Gate whole_year{{kTwo, of(U'年')}};

@@ -387,8 +387,25 @@ void build_calendar() {
                 names.push_back(name);
             };
         };
-        split(kDays[i].names, add(false));
-        if (*kDays[i].span_names) split(kDays[i].span_names, add(true));
+        // The Japanese writing of a day's name: 文化之日 and 敬老日 as 文化の日
+        // and 敬老の日.
+        auto with_japanese = [&](bool span) {
+            return [&, span](const std::string& name) {
+                add(span)(name);
+                const std::string zhi = "之日", day = "日", no = "の";
+                if (static_cast<unsigned char>(name[0]) < 0x80 || name.find(no) != std::string::npos) return;
+                std::string other;
+                if (const size_t at = name.find(zhi); at != std::string::npos)
+                    other = name.substr(0, at) + no + name.substr(at + zhi.size() - day.size());
+                else if (name.size() > 2 * day.size() && name.compare(name.size() - day.size(), day.size(), day) == 0)
+                    other = name.substr(0, name.size() - day.size()) + no + day;
+                const u32 key = folded(rt::to_u32(py::str(other)));
+                if (other.empty() || b->rows.count(key)) return;
+                add(span)(other);
+            };
+        };
+        split(kDays[i].names, with_japanese(false));
+        if (*kDays[i].span_names) split(kDays[i].span_names, with_japanese(true));
     }
     // Longer names first: 圣诞节 before 圣诞, christmas eve before christmas.
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
@@ -611,7 +628,8 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
     {
         size_t k2 = last;
         while (k2 < rest.size() && (rt::is_space(rest[k2]) || rest[k2] == U'的')) ++k2;
-        if (const size_t n = span_back_words(rest, k2)) last = k2 + n;
+        const Date from = std::min(*w.start, *second.start), to_day = std::max(*w.end, *second.end);
+        if (const size_t n = span_back_words(rest, k2, days_between(from, to_day) + 1)) last = k2 + n;
     }
     Date a = *w.start, b = *second.end;
     if (also) {

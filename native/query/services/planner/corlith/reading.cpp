@@ -364,11 +364,33 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
 
 }  // namespace
 
-TimeReading read_time(u32view query, Date today, Cues cues) {
+namespace {
+
+TimeReading read_written(u32view query, Date today, Cues cues) {
     if (auto two = two_periods(query, today, cues)) return *std::move(two);
     TimeReading r{main_window(query, today, cues), std::nullopt, {}};
     if (!r.main.start || !r.main.end) return r;
     r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, r.main.words, cues);
+    return r;
+}
+
+}  // namespace
+
+TimeReading read_time(u32view query, Date today, Cues cues) {
+    // 十月一号, 十二月二十五日, 上个月一号到十号: a month or a day written in
+    // Chinese numerals is read as its digits, the words mapped back.
+    const DigitText digits = numerals_as_digits(query);
+    if (digits.text.empty()) return read_written(query, today, cues);
+    Cues digit_cues = cues_of(digits.text);
+    digit_cues.scalars = cues.scalars;
+    TimeReading r = read_written(digits.text, today, digit_cues);
+    Words back;
+    for (uint8_t i = 0; i < r.main.words.count; ++i)
+        back.add(digits.start_of(r.main.words.at[i].first), digits.end_of(r.main.words.at[i].second));
+    r.main.words = back;
+    if (r.comparison)
+        for (auto& [a, b] : r.comparison->words) a = digits.start_of(a), b = digits.end_of(b);
+    for (auto& [a, b] : r.clause_words) a = digits.start_of(a), b = digits.end_of(b);
     return r;
 }
 
@@ -510,6 +532,211 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         merged.push_back(t);
     }
     return merged;
+}
+
+}  // namespace harbex::corlith
+
+namespace harbex::corlith {
+
+namespace {
+
+constexpr u32view kCnDigits = U"一二三四五六七八九十";
+
+bool cn_digit(char32_t c) { return kCnDigits.find(c) != u32view::npos; }
+
+// 一 to 九, 十, 十五, 二十, 二十五, 三十一: the value of a number of at most
+// three numerals; none for any other run.
+std::optional<int> cn_value(u32view run) {
+    auto unit = [](char32_t c) { return static_cast<int>(kCnDigits.find(c)) + 1; };  // 十 is 10
+    if (run.size() == 1) return unit(run[0]);
+    if (run.size() == 2 && run[0] == U'十' && run[1] != U'十') return 10 + unit(run[1]);
+    if (run.size() == 2 && run[1] == U'十' && run[0] != U'十') return unit(run[0]) * 10;
+    if (run.size() == 3 && run[1] == U'十' && run[0] != U'十' && run[2] != U'十') return unit(run[0]) * 10 + unit(run[2]);
+    return std::nullopt;
+}
+
+struct Swap {
+    size_t from, to;
+    u32 with;
+};
+
+u32 digits_of(int v) {
+    u32 out;
+    for (char c : std::to_string(v)) out.push_back(static_cast<char32_t>(c));
+    return out;
+}
+
+bool written_over(const std::vector<Swap>& swaps, size_t k) {
+    for (const Swap& s : swaps)
+        if (k >= s.from && k < s.to) return true;
+    return false;
+}
+
+// The time words of German and Japanese sellers, as the Chinese words the
+// rules read: periods (letzte Woche, 先月, 今四半期), days (vorgestern, 一昨日)
+// and the named days in German (Weihnachten); the calendar holds the
+// Japanese names of its days (敬老の日).
+struct Foreign {
+    u32view word, with;
+};
+constexpr Foreign kLatinWords[] = {
+    {U"letzte woche", U"上周"},         {U"letzten woche", U"上周"},      {U"vorige woche", U"上周"},
+    {U"vergangene woche", U"上周"},     {U"vorwoche", U"上周"},           {U"diese woche", U"本周"},
+    {U"dieser woche", U"本周"},         {U"letzten monat", U"上个月"},    {U"letzter monat", U"上个月"},
+    {U"vorigen monat", U"上个月"},      {U"vergangenen monat", U"上个月"}, {U"vormonat", U"上个月"},
+    {U"diesen monat", U"本月"},         {U"dieser monat", U"本月"},       {U"diesem monat", U"本月"},
+    {U"letztes jahr", U"去年"},         {U"letzten jahr", U"去年"},       {U"vorjahr", U"去年"},
+    {U"dieses jahr", U"今年"},          {U"diesem jahr", U"今年"},        {U"vorgestern", U"前天"},
+    {U"gestern", U"昨天"},              {U"ohne heute", U"不含今天"},     {U"heute", U"今天"},
+    {U"heiligabend", U"平安夜"},        {U"weihnachten", U"圣诞节"},      {U"silvester", U"跨年夜"},
+    {U"neujahr", U"元旦"},              {U"muttertag", U"母亲节"},        {U"vatertag", U"父亲节"},
+};
+constexpr Foreign kKanaWords[] = {
+    {U"先々月", U"上上个月"}, {U"先先月", U"上上个月"}, {U"先々週", U"上上周"}, {U"先々周", U"上上周"},
+    {U"先月", U"上个月"},     {U"今月", U"本月"},       {U"先週", U"上周"},     {U"先周", U"上周"},
+    {U"今週", U"本周"},       {U"一昨日", U"前天"},     {U"今四半期", U"本季度"}, {U"前四半期", U"上季度"},
+    {U"昨年", U"去年"},
+};
+
+char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
+
+std::vector<Swap> foreign_words(u32view t) {
+    std::vector<Swap> out;
+    if (t.find_first_of(U"先今一前昨") != u32view::npos)
+        for (size_t i = 0; i < t.size(); ++i) {
+            for (const Foreign& f : kKanaWords)
+                if (t.compare(i, f.word.size(), f.word) == 0) {
+                    out.push_back({i, i + f.word.size(), u32(f.with)});
+                    i += f.word.size() - 1;
+                    break;
+                }
+        }
+    bool latin = false;
+    for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
+    if (!latin) return out;
+    auto letter = [&](size_t k) { return k < t.size() && lower(t[k]) >= U'a' && lower(t[k]) <= U'z'; };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!letter(i) || (i > 0 && letter(i - 1))) continue;
+        auto same = [&](u32view word) {
+            if (i + word.size() > t.size() || letter(i + word.size())) return false;
+            for (size_t k = 0; k < word.size(); ++k)
+                if (lower(t[i + k]) != word[k] && !(word[k] == U' ' && rt::is_space(t[i + k]))) return false;
+            return true;
+        };
+        bool found = false;
+        for (const Foreign& f : kLatinWords)
+            if (same(f.word)) {
+                out.push_back({i, i + f.word.size(), u32(f.with)});
+                i += f.word.size() - 1;
+                found = true;
+                break;
+            }
+        if (found) continue;
+        // letzte 30 Tage, letzten 2 Wochen: the last N days or weeks.
+        for (u32view open : {u32view(U"letzten"), u32view(U"letzte")}) {
+            size_t k = i + open.size();
+            bool head = i + open.size() <= t.size() && !letter(k);
+            for (size_t q = 0; head && q < open.size(); ++q) head = lower(t[i + q]) == open[q];
+            if (!head) continue;
+            while (k < t.size() && rt::is_space(t[k])) ++k;
+            size_t d = k;
+            while (d < t.size() && rt::is_ascii_digit(t[d])) ++d;
+            if (d == k || d > k + 3) break;
+            size_t u = d;
+            while (u < t.size() && rt::is_space(t[u])) ++u;
+            size_t e = u;
+            while (letter(e)) ++e;
+            u32 unit;
+            for (size_t q = u; q < e; ++q) unit.push_back(lower(t[q]));
+            const u32view cn = unit == U"tage" || unit == U"tagen" ? U"天"
+                               : unit == U"wochen" ? U"周"
+                               : unit == U"monate" || unit == U"monaten" ? U"个月"
+                                                                          : U"";
+            if (cn.empty()) break;
+            u32 with = U"近";
+            with.append(t.substr(k, d - k));
+            with.append(cn);
+            out.push_back({i, e, with});
+            i = e - 1;
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+DigitText numerals_as_digits(u32view t) {
+    DigitText out;
+    const bool numerals = t.find_first_of(kCnDigits) != u32view::npos &&
+                          // Lunar dates (农历八月十五) keep their numerals: they are no Gregorian days.
+                          t.find(U"农历") == u32view::npos && t.find(U"阴历") == u32view::npos;
+    // A number counted or ordered (第十日, 近十天, 这一月, 两个月) is no date.
+    static constexpr u32view kCounted = U"第几每前近个这那上本下半两后头";
+    static constexpr u32view kPlace = U"仓库店线楼区层组部队柜位机门口院链";
+    static constexpr u32view kJoin = U"到至-~～—–";
+    std::vector<Swap> swaps = foreign_words(t);
+    bool after_month = false;  // the last number read was a month: a day may follow it
+    for (size_t i = 0; numerals && i < t.size(); ++i) {
+        if (!cn_digit(t[i]) || (i > 0 && cn_digit(t[i - 1]))) continue;
+        if (written_over(swaps, i)) continue;
+        size_t j = i;
+        while (j < t.size() && cn_digit(t[j])) ++j;
+        const auto v = j - i <= 3 ? cn_value(t.substr(i, j - i)) : std::nullopt;
+        if (!v) continue;
+        const bool counted = i > 0 && (kCounted.find(t[i - 1]) != u32view::npos || rt::is_ascii_digit(t[i - 1]));
+        size_t p = i;
+        while (p > 0 && rt::is_space(t[p - 1])) --p;
+        const char32_t before = p > 0 ? t[p - 1] : U'\0';
+        if (j < t.size() && t[j] == U'月' && *v <= 12 && !counted) {
+            // Only a month a day follows (十月一号, 十二月 25日): the numerals of a
+            // month alone, or of a named day (五月初, 二月二), are read as written.
+            size_t k = j + 1;
+            if (k < t.size() && t[k] == U'份') ++k;
+            while (k < t.size() && rt::is_space(t[k])) ++k;
+            size_t d = k;
+            while (d < t.size() && d < k + 3 && (rt::is_ascii_digit(t[d]) || cn_digit(t[d]))) ++d;
+            while (d < t.size() && rt::is_space(t[d])) ++d;
+            if (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号')) continue;
+            swaps.push_back({i, j, digits_of(*v)});
+            after_month = true;
+            continue;
+        }
+        size_t k = j;
+        while (k < t.size() && rt::is_space(t[k])) ++k;
+        if (k >= t.size() || (t[k] != U'日' && t[k] != U'号') || *v > 31) continue;
+        if (t[k] == U'号' && k + 1 < t.size() && kPlace.find(t[k + 1]) != u32view::npos) continue;
+        // Right after a month, after a joiner that follows a day (一号到十号), or
+        // any 号 not counted (一号的销量).
+        size_t q = p > 0 ? p - 1 : 0;
+        while (q > 0 && rt::is_space(t[q - 1])) --q;
+        const bool joined = p > 0 && kJoin.find(before) != u32view::npos && q > 0 &&
+                            (t[q - 1] == U'号' || t[q - 1] == U'日' || rt::is_ascii_digit(t[q - 1]));
+        if ((before == U'月' && (after_month || (p >= 2 && !cn_digit(t[p - 2])))) || joined || (t[k] == U'号' && !counted))
+            swaps.push_back({i, j, digits_of(*v)});
+        after_month = false;
+    }
+    if (swaps.empty()) return out;
+    std::sort(swaps.begin(), swaps.end(), [](const Swap& a, const Swap& b) { return a.from < b.from; });
+    size_t at = 0;
+    auto keep = [&](size_t upto) {
+        for (; at < upto; ++at) {
+            out.text.push_back(t[at]);
+            out.from.push_back(static_cast<uint32_t>(at));
+            out.to.push_back(static_cast<uint32_t>(at + 1));
+        }
+    };
+    for (const Swap& s : swaps) {
+        keep(s.from);
+        for (char32_t c : s.with) {
+            out.text.push_back(c);
+            out.from.push_back(static_cast<uint32_t>(s.from));
+            out.to.push_back(static_cast<uint32_t>(s.to));
+        }
+        at = s.to;
+    }
+    keep(t.size());
+    return out;
 }
 
 }  // namespace harbex::corlith

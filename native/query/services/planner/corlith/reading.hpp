@@ -23,6 +23,17 @@ struct TimeReading {
 // window rules and the comparison of the bounded window.
 TimeReading read_time(u32view query, Date today, Cues cues);
 
+// The text with the months and days written in Chinese numerals (十月,
+// 二十五号, 十月一日) as digits, and where each of its characters stands in
+// the text written; text is empty when there are none.
+struct DigitText {
+    rt::u32 text;
+    std::vector<uint32_t> from, to;  // per character of text: its stretch of the written text
+    size_t start_of(size_t k) const { return k < from.size() ? from[k] : (to.empty() ? 0 : to.back()); }
+    size_t end_of(size_t k) const { return k == 0 ? 0 : to[std::min(k, to.size()) - 1]; }
+};
+DigitText numerals_as_digits(u32view text);
+
 enum class SpanKind { window, comparison, unread };
 struct TimeSpan {
     size_t start, end;

@@ -131,8 +131,15 @@ Window run_to_today(u32view prepared, Date today, Window w);
 // back at the one day read (从那天到现在: from it to today).
 Window day_words(u32view text, Date today, Window w);
 // The length of the words at k that only point back at a span read right
-// before them (这几天, 这段时间, 期间), or 0.
-size_t span_back_words(u32view text, size_t k);
+// before them (这几天, 这段时间, 期间), or 0; with the span's length in days,
+// also a count that fits it (这三天, 那两周, 这一周).
+size_t span_back_words(u32view text, size_t k, int64_t days = 0);
+// 到现在, 至今 after the figure asked (这个月销售额到现在多少), where the
+// window runs through today: up to today.
+Window to_now_after(u32view prepared, Date today, Window w);
+// Days counted from one day read right before the words: 今天之前那三天,
+// 上周五之后三天, 昨天往前一周.
+std::optional<Window> counted_from_day(u32view prepared, Date today);
 // A window up to today with today left out in words (今天不算, 不含今天)
 // ends yesterday; the last N days keep their N days.
 Window without_today(u32view query, Date today, Window w);

@@ -506,6 +506,7 @@ std::optional<Window> first_months(u32view text, Date today, Cues cues) {
 
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
+    if (auto w = counted_from_day(text, today)) return w;
     if (auto w = holiday_rule(text, today, cues)) return w;
     if (auto w = first_months(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;
@@ -523,6 +524,33 @@ std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     return calendar_month(text, today, cues);
 }
 
+// 15号, 1号到15号, 1 号 到 15 号: days written without their month, read only
+// when nothing else of the question names a period. The month is the latest
+// one whose first day named has come.
+std::optional<Window> days_without_month(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kDigit) || text.find_first_of(U"号日") == u32view::npos) return std::nullopt;
+    static const rt::Regex& days = rt::make_kept<rt::Regex>(
+        R"re((?<![0-9A-Za-z月./\-:第几每前近个这那上本下半后头])(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*)re"
+        R"re((?:(?P<mark>号(?![仓库店线楼区层组部队柜位机门口院链])|日)?\s*(?:到|至|~|～|—|–|-)\s*(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*(?:号|日)|号(?![仓库店线楼区层组部队柜位机门口院链]))(?![0-9]))re");
+    auto m = days.search(text, 0, cues.checked());
+    if (!m) return std::nullopt;
+    const int d1 = static_cast<int>(*digits_value(m->group("d1")));
+    const int d2 = m->matched("d2") ? static_cast<int>(*digits_value(m->group("d2"))) : d1;
+    if (d2 < d1) return std::nullopt;
+    int64_t year = today.year;
+    int month = today.month;
+    for (int back = 0; back < 12; ++back) {
+        if (d2 <= month_length(year, month) && checked_date(year, month, d1) <= today) break;
+        if (--month == 0) month = 12, --year;
+    }
+    if (d2 > month_length(year, month) || checked_date(year, month, d1) > today) return std::nullopt;
+    const Date a = checked_date(year, month, d1), b = checked_date(year, month, d2);
+    std::string label = dec(year) + "年" + dec(month) + "月" + dec(d1) + "日" + (d2 != d1 ? "至" + dec(d2) + "日" : std::string()) +
+                        "（" + span_label(a, b) + "）；未写月份，按最近一次的" + dec(d1) + "日（" + dec(year) + "年" + dec(month) + "月）计";
+    if (b > today) return fixed(a, today, label + L::kCutAtToday).with(*m);
+    return fixed(a, b, std::move(label)).with(*m);
+}
+
 Window main_window(u32view query, Date today) { return main_window(query, today, cues_of(query)); }
 
 Window main_window(u32view query, Date today, Cues cues) {
@@ -533,9 +561,12 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
     std::optional<Window> w = calendar_rules(prepared, today, cues);
     if (!w) w = relative_rules(prepared, today, cues);
+    if (w->is_default)
+        if (auto days = days_without_month(prepared, today, cues)) w = std::move(days);
     if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin)) w = joined_periods(prepared, today, *std::move(w));
     w = named_before_dates(prepared, today, *std::move(w));
-    return without_today(query, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w))));
+    return without_today(query, today,
+                         to_now_after(prepared, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w)))));
 }
 
 }  // namespace harbex::corlith

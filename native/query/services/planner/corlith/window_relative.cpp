@@ -121,6 +121,20 @@ std::optional<Window> last_n_units(u32view text, Date today, Cues cues) {
     // 这两周, 这14天, 这一个月: the span that ends today; 这一周 and 这一天
     // are this week and today, read by their own rules.
     if (m->matched("this") && *n == 1 && unit != U"个月") return std::nullopt;
+    // 上周一到周三这3天: after a period read right before it, 这 and a count
+    // point back at that period (run_to_today), not at the days up to today.
+    if (m->matched("this")) {
+        size_t p = m->start();
+        while (p > 0 && (rt::is_space(text[p - 1]) || text[p - 1] == U'的')) --p;
+        constexpr size_t kPeriodChars = 24;
+        const size_t from = p > kPeriodChars ? p - kPeriodChars : 0;
+        if (p > 0) {
+            const Window before = main_window(text.substr(from, p - from), today);
+            if (!before.is_default && before.start && before.end && before.words.count > 0 &&
+                from + before.words.extent(0).second == p)
+                return std::nullopt;
+        }
+    }
     // 前三季度 names the first quarters of a year as often as the last ones:
     // not read, so asked.
     if (unit == U"季度" && text[m->start()] == U'前') return std::nullopt;
@@ -413,13 +427,68 @@ Window without_today(u32view text, Date today, Window w) {
     return w;
 }
 
-size_t span_back_words(u32view text, size_t k) {
-    static constexpr u32view words[] = {U"这段时间", U"那段时间", U"这段期间", U"那段期间", U"这段日子", U"那段日子",
-                                        U"这几天", U"那几天", U"这些天", U"那些天", U"这期间", U"那期间", U"期间", U"之间"};
+namespace {
+
+// A count of days or weeks at j (三天, 7 天, 两个星期, 几周 with `few`): the
+// count (0 for 几), the days in one unit and where the words end; none
+// without a count and a unit.
+struct DayCount {
+    int64_t count, per;
+    size_t end;
+};
+std::optional<DayCount> day_count_at(u32view text, size_t j, bool few) {
+    const u32view numerals = few ? u32view(U"一两二三四五六七八九十几") : u32view(U"一两二三四五六七八九十");
+    size_t d = j;
+    while (d < text.size() && d < j + 3 && (rt::is_ascii_digit(text[d]) || numerals.find(text[d]) != u32view::npos)) ++d;
+    if (d == j) return std::nullopt;
+    const u32view written = text.substr(j, d - j);
+    const auto count = written == U"几" ? std::optional<int64_t>(0) : num(written);
+    if (!count) return std::nullopt;
+    while (d < text.size() && rt::is_space(text[d])) ++d;
+    if (d < text.size() && text[d] == U'个') ++d;
+    if (d < text.size() && (text[d] == U'天' || text[d] == U'日')) return DayCount{*count, 1, d + 1};
+    if (d < text.size() && text[d] == U'周' && !(d + 1 < text.size() && text[d + 1] == U'期')) return DayCount{*count, 7, d + 1};
+    if (text.compare(d, 2, U"星期") == 0 || text.compare(d, 2, U"礼拜") == 0) return DayCount{*count, 7, d + 2};
+    return std::nullopt;
+}
+
+}  // namespace
+
+size_t span_back_words(u32view text, size_t k, int64_t days) {
+    static constexpr u32view words[] = {U"这一段时间", U"那一段时间", U"这段时间", U"那段时间", U"这段期间", U"那段期间",
+                                        U"这段日子", U"那段日子", U"这一段", U"那一段", U"这段", U"那段", U"这阵子",
+                                        U"那阵子", U"这几天", U"那几天", U"这些天", U"那些天", U"这些日子", U"那些日子",
+                                        U"这期间", U"那期间", U"期间", U"之间"};
     for (u32view word : words)
         if (text.compare(k, word.size(), word) == 0) return word.size();
-    return 0;
+    // 这三天, 那两周, 这几周, 这一周, 这14天: a count of days or weeks that
+    // fits the span read (its length in those units; 几 any few of them).
+    if (days <= 1 || k >= text.size() || (text[k] != U'这' && text[k] != U'那')) return 0;
+    const auto c = day_count_at(text, k + 1, true);
+    if (!c) return 0;
+    const size_t n = c->end - k;
+    if (c->count == 0) return days > c->per && days <= c->per * 10 ? n : 0;
+    // 这一周: a span of a week or less.
+    if (c->per == 7 && c->count == 1) return days <= 7 ? n : 0;
+    return c->count * c->per == days ? n : 0;
 }
+
+namespace {
+
+// The words at k that name the weekdays (工作日, 周一到周五) or the weekend
+// days (周末, 双休日) of a week, with which of the two; 0 without any.
+std::pair<size_t, bool> weekday_set_words(u32view text, size_t k) {
+    static constexpr std::pair<u32view, bool> kWords[] = {
+        {U"工作日", false}, {U"周一到周五", false}, {U"周一至周五", false}, {U"平日", false}, {U"周中", false},
+        {U"双休日", true},  {U"双休", true},        {U"周六日", true},      {U"周末", true},
+    };
+    if (k >= text.size() || u32view(U"工周平双").find(text[k]) == u32view::npos) return {0, false};
+    for (const auto& [word, weekend] : kWords)
+        if (text.compare(k, word.size(), word) == 0) return {word.size(), weekend};
+    return {0, false};
+}
+
+}  // namespace
 
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
@@ -432,7 +501,7 @@ Window run_to_today(u32view text, Date today, Window w) {
     // 黑五到网一这几天, 11月20日到25日这段时间: words that point back at a span.
     // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
     if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
-        if (const size_t n = span_back_words(text, k)) {
+        if (const size_t n = span_back_words(text, k, days_between(*w.start, *w.end) + 1)) {
             // Right after the span, one stretch with it (15日期间), so that no
             // word is read across the two (日期).
             for (uint8_t i = 0; i < w.words.count && k == last; ++i)
@@ -442,6 +511,27 @@ Window run_to_today(u32view text, Date today, Window w) {
                 }
             return std::move(w).with(last, k + n);
         }
+    // 上周工作日, 本周的周末, 黑五那周的工作日: the weekdays or the weekend
+    // days of the window, read only where they are one run of days in it
+    // (上个月的工作日 is not: asked).
+    if (const auto [n, weekend] = weekday_set_words(text, k); n > 0 && days_between(*w.start, *w.end) < 366) {
+        std::optional<Date> a, b;
+        int64_t held = 0;
+        for (Date d = *w.start; d <= *w.end; d = add_days(d, 1))
+            if ((weekday(d) >= 5) == weekend) {
+                if (!a) a = d;
+                b = d;
+                ++held;
+            }
+        if (a && held == days_between(*a, *b) + 1) {
+            const size_t note = w.label.find(L::kNoteOpen);
+            w.label = L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b) + "（" + w.label.substr(0, note) +
+                      (weekend ? "中的周末" : "中的工作日") + "）" + (note == std::string::npos ? std::string() : w.label.substr(note));
+            w.start = a;
+            w.end = b;
+            return std::move(w).with(last, k + n);
+        }
+    }
     // 上个月各国家的在途，月底那天: a day of the month read before, named in
     // the clause after it (its last or first day); 月底 alone so for a state.
     if (is_whole_month(*w.start, *w.end)) {
@@ -896,6 +986,82 @@ Window day_words(u32view text, Date today, Window w) {
     if (to_now && *w.end < today) {
         w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（" + name_of(w.label) + "至今天）" + note_of(w.label);
         w.end = today;
+    }
+    return w;
+}
+
+
+// 今天之前那三天, 上周五之后三天, 昨天往前一周: days counted from one day
+// read right before the words. 之前/以前 and 之后/以后 leave the day out (the
+// N days before or after it); 往前 and 往后 (推) count from it, the day held.
+std::optional<Window> counted_from_day(u32view text, Date today) {
+    struct Way {
+        u32view word;
+        bool back, holds_day;
+    };
+    static constexpr Way kWays[] = {{U"往前推", true, true},  {U"往后推", false, true}, {U"之前", true, false},
+                                    {U"以前", true, false},   {U"往前", true, true},    {U"之后", false, false},
+                                    {U"以后", false, false},  {U"往后", false, true}};
+    if (text.find_first_of(U"前后") == u32view::npos) return std::nullopt;
+    for (size_t at = 1; at < text.size(); ++at) {
+        const Way* way = nullptr;
+        for (const Way& w : kWays)
+            if (text.compare(at, w.word.size(), w.word) == 0) {
+                way = &w;
+                break;
+            }
+        if (!way) continue;
+        size_t j = skip_blanks(text, at + way->word.size());
+        if (j < text.size() && text[j] == U'的') j = skip_blanks(text, j + 1);
+        if (j < text.size() && (text[j] == U'那' || text[j] == U'这')) j = skip_blanks(text, j + 1);
+        const auto c = day_count_at(text, j, false);
+        if (!c || c->count <= 0 || c->count > 366) continue;
+        const size_t e = c->end;
+        size_t anchor_end = at;
+        while (anchor_end > 0 && rt::is_space(text[anchor_end - 1])) --anchor_end;
+        if (anchor_end > 0 && text[anchor_end - 1] == U'的') --anchor_end;
+        constexpr size_t kAnchorChars = 24;
+        const size_t from = anchor_end > kAnchorChars ? anchor_end - kAnchorChars : 0;
+        Window day = main_window(text.substr(from, anchor_end - from), today);
+        if (day.is_default || !day.start || !day.end || *day.start != *day.end || day.words.count == 0) continue;
+        const auto [first, last] = day.words.extent(anchor_end - from);
+        if (from + last != anchor_end) continue;
+        const int64_t days = c->count * c->per;
+        const Date a = way->back ? add_days(*day.start, way->holds_day ? 1 - days : -days)
+                                 : add_days(*day.start, way->holds_day ? 0 : 1);
+        const Date b = add_days(a, days - 1);
+        std::string label = L::kRangeOpen + fmt(a) + L::kRangeJoin + fmt(b) + "（" + name_of(day.label) +
+                            (way->holds_day ? (way->back ? "往前" : "往后") : (way->back ? "之前" : "之后")) + dec(days) +
+                            "天" + (way->holds_day ? "，含当天" : "") + "）" + note_of(day.label);
+        Window out = a <= today && b > today ? fixed(a, today, label + L::kCutAtToday) : fixed(a, b, std::move(label));
+        for (uint8_t i = 0; i < day.words.count; ++i) out.words.add(from + day.words.at[i].first, from + day.words.at[i].second);
+        return std::move(out).with(at, e);
+    }
+    return std::nullopt;
+}
+
+
+// 这个月销售额到现在多少, 今年毛利至今: words of the present after the figure
+// asked, where the window runs through today, say again that it runs up to
+// today. After a window over before today (上个月…到现在) they are left
+// unread: from when?
+Window to_now_after(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today || *w.end < today) return w;
+    static constexpr u32view kWords[] = {U"到目前为止", U"截至目前", U"截止目前", U"截至现在", U"截止到现在", U"到现在为止",
+                                         U"到今天为止", U"到现在", U"到目前", U"至今", U"迄今"};
+    const auto [first, last] = w.words.extent(text.size());
+    for (size_t k = text.find_first_of(U"到截至迄", last); k != u32view::npos; k = text.find_first_of(U"到截至迄", k + 1)) {
+        const size_t n = word_at(text, k, kWords);
+        if (!n) continue;
+        // 至今年: a year word, no present.
+        if (text.compare(k, 2, U"至今") == 0 && k + 2 < text.size() && u32view(U"年日天").find(text[k + 2]) != u32view::npos)
+            continue;
+        if (*w.end > today) {
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（" + name_of(w.label) + "，至今天）" +
+                      note_of(w.label);
+            w.end = today;
+        }
+        return std::move(w).with(k, k + n);
     }
     return w;
 }
