@@ -184,7 +184,7 @@ struct PlanOwners {
                 });
         own_dataset(t);
         // Field words of what the plan groups by or filters on.
-        const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U"全部") != u32::npos;
+        const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U'全') != u32::npos;
         for (const Word& w : v.dimension_words) {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
@@ -193,10 +193,15 @@ struct PlanOwners {
             // 所有平台 with no grouping by it: the whole of the field, which a
             // plan over every row answers (所有平台的总销售额).
             const rt::Regex& all_of = *field_grammar().all_of_before;
-            for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1))
-                if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()) &&
-                    (grouped || filtered || all_of.found_in(q.substr(0, at))))
-                    t.record(at, at + w.word.size(), grouped ? Owner::grouping : Owner::field);
+            for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
+                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)))) continue;
+                Owner as = grouped ? Owner::grouping : Owner::field;
+                if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))
+                    t.record(at, at + w.word.size(), as);
+                // 全 written onto the field (全渠道, 全店铺) is part of the field's words.
+                if (at > 0 && q[at - 1] == U'全' && t.at(at - 1) == Owner::none && t.owned(at, at + w.word.size()))
+                    t.record(at - 1, at, as);
+            }
         }
         if (p.date_dimension)
             g.day_grain->for_each(q, [&](const rt::Match& m) {

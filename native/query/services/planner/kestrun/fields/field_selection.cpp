@@ -268,10 +268,12 @@ const rt::Regex& english_rest_before() {
 // its values. 各 / 每个 / 分别 and a 按 of the same field still ask for a
 // row each, as does a mention of the field not after 所有 / 全部, and so
 // does a ranking or a choice among the values (所有平台总销售额最高的是哪个,
-// 所有国家中排名前三的).
+// 所有国家中排名前三的). 全 written onto the field (全渠道, 全部门) is the
+// whole of it with or without a total word.
 bool whole_of_field(u32view q, u32view label, bool one_total) {
-    if (!one_total || !only_after(q, label, *field_grammar().all_of_before) || field_grammar().each_word->found_in(q))
-        return false;
+    static const rt::Regex* written_onto = compile(R"re((?<![完安齐健周保万])全\s*$)re");
+    const bool whole = only_after(q, label, *written_onto) || (one_total && only_after(q, label, *field_grammar().all_of_before));
+    if (!whole || field_grammar().each_word->found_in(q)) return false;
     const OrderGrammar& o = order_grammar();
     return q.find(U'哪') == u32view::npos && q.find(U'谁') == u32view::npos && !o.desc->found_in(q) &&
            !o.asc->found_in(q) && !o.limit->found_in(q);
