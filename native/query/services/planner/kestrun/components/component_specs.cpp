@@ -21,7 +21,7 @@ struct RawSpec {
 const std::vector<RawSpec> kSpecs = {
     {"dept_name", "部门", {"部门", "事业部", "dept_name", "org_name"}, true, nullptr, Lookup::reverse, false},
     {"channel_name", "渠道", {"渠道", "店铺", "账号", "号", "channel", "channel_name"}, false, nullptr, Lookup::reverse, false},
-    {"country_name", "国家", {"国家", "站点", "country", "country_name"}, false, nullptr, Lookup::reverse, true},
+    {"country_name", "国家", {"国家", "站点", "地方", "地区", "country", "country_name"}, false, nullptr, Lookup::reverse, true},
     {"brand_name", "品牌", {"品牌", "brand", "brand_name"}, false, nullptr, Lookup::reverse, false},
     {"team_username", "销售", {"销售员", "销售负责人", "销售", "team_username"}, false, nullptr, Lookup::reverse, false},
     {"develop_username", "开发", {"开发员", "开发负责人", "开发", "develop_username"}, false, nullptr, Lookup::reverse,

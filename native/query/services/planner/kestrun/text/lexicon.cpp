@@ -492,7 +492,7 @@ const RawName kNames[] = {
     {"站点", "国家", F, FP},
     {"站", "国家", F, FP},
     {"国", "国家", F, FP},             // 各国, 按国: after a word that introduces a field only
-    {"国别", "国家", F},
+    {"国别", "国家", F, FP},          // not inside 美国别的: after a word that introduces a field
     {"国", "国家", F, FW},             // 各国, 按国: after a word that introduces a field only
     {"country", "国家", F},
     {"countries", "国家", F},
