@@ -36,7 +36,7 @@ using namespace coverage_words;
 // The words the ownership readers take beyond the catalogue's own: grouping
 // markers, exclusion words, order and limit words (with the order grammar's
 // own words of a direction).
-const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按照|依照|按|依|分|以|根据|by|per|group\s*by)\s*$)re";
+const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按照|依照|按|依|分|以|根据|(?<![最很许好太更较得不越么])多|by|per|group\s*by)\s*$)re";
 const char* const kMarkerAfterRe = R"re(^\s*(?:为维度|为单位|为粒度|维度|粒度|级别|分组|拆分|细分|分别))re";
 // The exclusion words beyond the exclusion grammar's verbs: those around a
 // value (除了…以外, …之外) and the comparison.
@@ -184,7 +184,7 @@ struct PlanOwners {
                 });
         own_dataset(t);
         // Field words of what the plan groups by or filters on.
-        const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U'全') != u32::npos;
+        const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U'全') != u32::npos || q.find(U'多') != u32::npos;
         for (const Word& w : v.dimension_words) {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
@@ -198,8 +198,9 @@ struct PlanOwners {
                 Owner as = grouped ? Owner::grouping : Owner::field;
                 if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))
                     t.record(at, at + w.word.size(), as);
-                // 全 written onto the field (全渠道, 全店铺) is part of the field's words.
-                if (at > 0 && q[at - 1] == U'全' && t.at(at - 1) == Owner::none && t.owned(at, at + w.word.size()))
+                // 全 or 多 written onto the field (全渠道, 多平台) is part of the field's words.
+                if (at > 0 && (q[at - 1] == U'全' || q[at - 1] == U'多') && t.at(at - 1) == Owner::none &&
+                    all_of.found_in(q.substr(0, at)) && t.owned(at, at + w.word.size()))
                     t.record(at - 1, at, as);
             }
         }

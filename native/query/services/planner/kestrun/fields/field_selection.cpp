@@ -425,6 +425,20 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
         if (keep && !is_explicit(d) && crosses_metric_labels(rt::to_u32(label), metric_labels, q32)) keep = false;
         if (keep) dims.append(d);
     }
+    // 多渠道, 多平台: a row per value of the field, unless another field is
+    // grouped beside it (多渠道看下各平台毛利): then it is the scope over them all.
+    if (py::len(dims) > 1) {
+        static const rt::Regex* many = compile(R"re((?<![最很许好太更较得不越么])多\s*$)re");
+        static const rt::Regex* marked = compile(R"re((?:各个|各|每一个|每个|每|按照|按|分)\s*$)re");
+        py::list own;
+        bool beside = false;
+        for (py::handle d : dims) {
+            const u32 l = rt::to_u32(label_of(d));
+            if (is_explicit(d) || !only_after(q32, l, *many)) own.append(d);
+            beside = beside || only_after(q32, l, *marked);
+        }
+        if (beside && py::len(own) > 0) dims = own;
+    }
     py::list union_labels;
     for (py::handle d : dims)
         if (py::str l = label_of(d); length(l)) union_labels.append(l);

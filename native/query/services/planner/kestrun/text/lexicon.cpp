@@ -612,7 +612,7 @@ const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U
 
 // What may stand before a field-place name: the question's start, a
 // separator or ASCII, or a word that introduces a field.
-const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那全";
+const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那全多";
 // What may stand after a one-character field-place name (各店, 按仓): the
 // question's end, a separator or ASCII, a word that follows a field, the
 // start of a time word (每店上周) or of a figure's name.
