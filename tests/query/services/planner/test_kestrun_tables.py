@@ -173,7 +173,7 @@ def test_currency_tables():
 SPECS = [
     ("dept_name", "部门", ("部门", "事业部", "dept_name", "org_name"), {"reverse_lookup": True}),
     ("channel_name", "渠道", ("渠道", "店铺", "账号", "号", "channel", "channel_name"), {"reverse_lookup": True}),
-    ("country_name", "国家", ("国家", "站点", "country", "country_name"), {"reverse_lookup": True}),
+    ("country_name", "国家", ("国家", "站点", "地方", "地区", "country", "country_name"), {"reverse_lookup": True}),
     ("brand_name", "品牌", ("品牌", "brand", "brand_name"), {"reverse_lookup": True}),
     ("team_username", "销售", ("销售员", "销售负责人", "销售", "team_username"), {"reverse_lookup": True}),
     ("develop_username", "开发", ("开发员", "开发负责人", "开发", "develop_username"), {"reverse_lookup": True}),

@@ -1,0 +1,87 @@
+"""Fields called by the words sellers use for them, judged by the SQL over
+the sample database: 全 written onto a field (the whole of it), an account
+or the material controller by their everyday words, the people of a team
+or department, the rest of the countries after an exclusion by a word for
+places, and 多 before a field (a row each, or the scope beside another
+grouping). A wording that only looks like one of these stays asked."""
+import pytest
+
+import journey_cases as jc
+from heldout_cases import IO, by, snap, total
+from journey_cases import C
+
+
+def eq(field, value):
+    return f"{field} = '{value}'"
+
+
+# 全 + a field: every value of it, one total; 各 / 各自 still ask a row each.
+WHOLE = [
+    C("上月全部门的毛利", "whole", IO, total("gross_profit"), "上月"),
+    C("全渠道上周的订单量", "whole", IO, total("orders"), "上周"),
+    C("本月全平台销售额", "whole", IO, total("price"), "本月"),
+    C("近7天全站点的销量", "whole", IO, total("order_qty"), "近7天"),
+    C("上个月全品牌毛利是多少", "whole", IO, total("gross_profit"), "上月"),
+    C("全部门上个月各平台的销售额", "whole", IO, by("platform_name"), "上月"),
+    C("全渠道各自上周的销量", "whole", IO, by("channel_name", "order_qty"), "上周"),
+    C("安全上周销量", "whole"),
+]
+
+# An account (号, 账号) is the channel; 物控 is the PMC code's field, while
+# the inventory dataset's own name stays the dataset.
+NAMED = [
+    C("TT-US-01这个号上个月销售额", "named", IO, total("price", eq("channel_name", "TT-US-01")), "上月"),
+    C("上周HX-DE-01这个号的毛利", "named", IO, total("gross_profit", eq("channel_name", "HX-DE-01")), "上周"),
+    C("HX-JP-01这个账号本月的订单量", "named", IO, total("orders", eq("channel_name", "HX-JP-01")), "本月"),
+    C("上个月每个号的销售额", "named", IO, by("channel_name"), "上月"),
+    C("PMC-20这个物控现在在途多少", "named", "V", snap("inbound_qty", condition=eq("pmc_code", "PMC-20")), "当前快照"),
+    C("PMC-40这个物控的可售库存", "named", "V", snap("available_qty", condition=eq("pmc_code", "PMC-40")), "当前快照"),
+    C("各物控的可售库存", "named", "V", snap("available_qty", "pmc_code"), "当前快照"),
+    C("物控库存周转的可售库存", "named", "V", snap("available_qty"), "当前快照"),
+]
+
+# The people of a team or department kept are its figures; of a country, or
+# counted, they are asked.
+PEOPLE = [
+    C("上个月一部-A组那几个人的销量", "people", IO, total("order_qty", eq("team_name", "一部-A组")), "上月"),
+    C("二部-B组那帮人上个月毛利", "people", IO, total("gross_profit", eq("team_name", "二部-B组")), "上月"),
+    C("上周二部的同事们的销售额", "people", IO, total("price", eq("dept_name", "二部")), "上周"),
+    C("一部-A组的小伙伴们本月的订单量", "people", IO, total("orders", eq("team_name", "一部-A组")), "本月"),
+    C("三部的人上个月销售额", "people", IO, total("price", eq("dept_name", "三部")), "上月"),
+    C("上个月美国的人卖了多少", "people"),
+    C("一部-A组有多少人", "people"),
+]
+
+# After an exclusion, a word for places names the countries left; 国别 is
+# never read inside a country's name (美国别的).
+REST = [
+    C("这个月除了美国别的地方的销售额", "rest", IO, total("price", "country_name != '美国'"), "本月"),
+    C("上周除了德国其他地方的销量", "rest", IO, total("order_qty", "country_name != '德国'"), "上周"),
+    C("上个月除开日本以外其他地区的毛利", "rest", IO, total("gross_profit", "country_name != '日本'"), "上月"),
+    C("这个月除了美国别的国家的订单量", "rest", IO, total("orders", "country_name != '美国'"), "本月"),
+    C("各地区上个月的销售额", "rest", IO, by("country_name"), "上月"),
+]
+
+# 多 + a field: a row per value, or the scope over them all when another
+# field is grouped beside it.
+MANY = [
+    C("上个月多渠道的销售额", "many", IO, by("channel_name"), "上月"),
+    C("近7天多店铺订单量", "many", IO, by("channel_name", "orders"), "近7天"),
+    C("多国家上个月毛利", "many", IO, by("country_name", "gross_profit"), "上月"),
+    C("多平台上周的销量", "many", IO, by("platform_name", "order_qty"), "上周"),
+    C("多渠道看下近7天各国家毛利", "many", IO, by("country_name", "gross_profit"), "近7天"),
+]
+
+KINDS = WHOLE + NAMED + PEOPLE + REST + MANY
+
+
+@pytest.fixture(scope="module")
+def verdicts(tmp_path_factory):
+    return jc.run_all(str(tmp_path_factory.mktemp("everyday")), KINDS)
+
+
+@pytest.mark.parametrize("index", range(len(KINDS)), ids=[c.question for c in KINDS])
+def test_fields_by_everyday_words(verdicts, index):
+    case, verdict, detail = verdicts[index]
+    want = jc.RIGHT if case.sql is not None else jc.ASKED
+    assert verdict == want, detail
