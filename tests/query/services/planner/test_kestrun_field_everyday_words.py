@@ -2,8 +2,8 @@
 the sample database: 全 written onto a field (the whole of it), an account
 or the material controller by their everyday words, the people of a team
 or department, the rest of the countries after an exclusion by a word for
-places, and 多 before a field (a row each, or the scope beside another
-grouping). A wording that only looks like one of these stays asked."""
+places, 多 before a field (a row each, or the scope beside another
+grouping), and 部分 that is no department. A wording that only looks like one of these stays asked."""
 import pytest
 
 import journey_cases as jc
@@ -72,7 +72,20 @@ MANY = [
     C("多渠道看下近7天各国家毛利", "many", IO, by("country_name", "gross_profit"), "近7天"),
 ]
 
-KINDS = WHOLE + NAMED + PEOPLE + REST + MANY
+# 部分 after a value (那部分, 这部分) is a part of the figures, never a
+# department named 美国那部; 三部分别 is still 三部, each.
+PART = [
+    C("上个月美国那部分的销售额", "part", IO, total("price", eq("country_name", "美国")), "上月"),
+    C("本月日本这部分的订单量", "part", IO, total("orders", eq("country_name", "日本")), "本月"),
+    C("上周德国那部分的毛利", "part", IO, total("gross_profit", eq("country_name", "德国")), "上周"),
+    C("近7天英国这部分销量", "part", IO, total("order_qty", eq("country_name", "英国")), "近7天"),
+    C("上个月Walmart那部分的销售额", "part", IO, total("price", "platform_name = 'Walmart'"), "上月"),
+    C("上周三部分别的销售额和毛利", "part", IO,
+      "SELECT SUM(price) AS price, SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w} AND dept_name = '三部'",
+      "上周"),
+]
+
+KINDS = WHOLE + NAMED + PEOPLE + REST + MANY + PART
 
 
 @pytest.fixture(scope="module")
