@@ -3,11 +3,12 @@ the sample database: 全 written onto a field (the whole of it), an account
 or the material controller by their everyday words, the people of a team
 or department, the rest of the countries after an exclusion by a word for
 places, 多 before a field (a row each, or the scope beside another
-grouping), and 部分 that is no department. A wording that only looks like one of these stays asked."""
+grouping), 部分 that is no department, and a field word with a word of
+place after it (仓库里). A wording that only looks like one of these stays asked."""
 import pytest
 
 import journey_cases as jc
-from heldout_cases import IO, by, snap, total
+from heldout_cases import IO, by, snap, top, total
 from journey_cases import C
 
 
@@ -85,7 +86,20 @@ PART = [
       "上周"),
 ]
 
-KINDS = WHOLE + NAMED + PEOPLE + REST + MANY + PART
+# A field word with a word of place after it (仓库里, 仓库中) is where the
+# figures are: no row per warehouse, unless 各 / 哪个 asks for one.
+PLACE = [
+    C("仓库里还有多少可售库存", "place", "V", snap("available_qty"), "当前快照"),
+    C("仓库里现在的在途库存", "place", "V", snap("inbound_qty"), "当前快照"),
+    C("现在仓库中的在途库存有多少", "place", "V", snap("inbound_qty"), "当前快照"),
+    C("现在仓库内可售库存有多少", "place", "V", snap("available_qty"), "当前快照"),
+    C("各仓库里的可售库存", "place", "V", snap("available_qty", "warehouse_name"), "当前快照"),
+    C("哪个仓库里可售库存最多", "place", "V",
+      snap("available_qty", "warehouse_name", order=" ORDER BY 2 DESC", limit=" LIMIT 1"), "当前快照"),
+    C("上周渠道里销售额最高的三个", "place", IO, top("channel_name", "price", 3), "上周"),
+]
+
+KINDS = WHOLE + NAMED + PEOPLE + REST + MANY + PART + PLACE
 
 
 @pytest.fixture(scope="module")

@@ -15,6 +15,7 @@
 #include "bindings.hpp"
 #include "plan_records.hpp"
 #include "text/grammar.hpp"
+#include "text/field_recognition.hpp"
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
 #include "components/text_ownership.hpp"
@@ -189,15 +190,20 @@ struct PlanOwners {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
             bool filtered = std::find(p.filter_fields.begin(), p.filter_fields.end(), w.field) != p.filter_fields.end();
-            if (!grouped && !filtered && !all_of_said) continue;
+            if (!grouped && !filtered && !all_of_said && q.find(w.word) == u32::npos) continue;
             // 所有平台 with no grouping by it: the whole of the field, which a
             // plan over every row answers (所有平台的总销售额).
             const rt::Regex& all_of = *field_grammar().all_of_before;
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
-                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)))) continue;
+                // 仓库里: where the figures are, on a dataset that holds the field.
+                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) ||
+                      field_word_as_place(q, at, at + w.word.size())))
+                    continue;
                 Owner as = grouped ? Owner::grouping : Owner::field;
                 if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))
                     t.record(at, at + w.word.size(), as);
+                if (size_t place = grouped ? 0 : field_word_as_place(q, at, at + w.word.size()))
+                    if (t.owned(at, at + w.word.size())) t.record(at + w.word.size(), place, Owner::field);
                 // 全 or 多 written onto the field (全渠道, 多平台) is part of the field's words.
                 if (at > 0 && (q[at - 1] == U'全' || q[at - 1] == U'多') && t.at(at - 1) == Owner::none &&
                     all_of.found_in(q.substr(0, at)) && t.owned(at, at + w.word.size()))

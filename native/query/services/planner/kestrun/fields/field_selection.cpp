@@ -425,6 +425,18 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
         if (keep && !is_explicit(d) && crosses_metric_labels(rt::to_u32(label), metric_labels, q32)) keep = false;
         if (keep) dims.append(d);
     }
+    // 仓库里, 仓里 with no word of grouping before it: where the figures are.
+    {
+        py::list own;
+        for (py::handle d : dims) {
+            const u32 l = rt::to_u32(label_of(d));
+            bool place = !is_explicit(d) && !l.empty() && q32.find(l) != u32::npos;
+            for (size_t at = q32.find(l); place && at != u32::npos; at = q32.find(l, at + 1))
+                place = field_word_as_place(q32, at, at + l.size());
+            if (!place) own.append(d);
+        }
+        dims = own;
+    }
     // 多渠道, 多平台: a row per value of the field, unless another field is
     // grouped beside it (多渠道看下各平台毛利): then it is the scope over them all.
     if (py::len(dims) > 1) {
