@@ -99,7 +99,25 @@ PLACE = [
     C("上周渠道里销售额最高的三个", "place", IO, top("channel_name", "price", 3), "上周"),
 ]
 
-KINDS = WHOLE + NAMED + PEOPLE + REST + MANY + PART + PLACE
+# An asking word with the particles of speech after it (哪几个嘛, 哪个呀) is
+# no value; an exclusion said in speech or dialect (别算, 莫得算, 甭算) keeps
+# its value out, and is no part of a department's name; the fields by their
+# German names.
+SPOKEN = [
+    C("上个月销量最少的三个渠道是哪几个嘛", "spoken", IO, top("channel_name", "order_qty", 3, desc=False), "上月"),
+    C("上周销售额最高的两个国家是哪些呢", "spoken", IO, top("country_name", "price", 2), "上周"),
+    C("上个月毛利最低的品牌是哪个呀", "spoken", IO, top("brand_name", "gross_profit", 1, desc=False), "上月"),
+    C("莫得算二部哈 上个月各部门毛利", "spoken", IO,
+      by("dept_name", "gross_profit", where=" AND dept_name != '二部'"), "上月"),
+    C("别算三部，上个月各部门的销售额", "spoken", IO, by("dept_name", where=" AND dept_name != '三部'"), "上月"),
+    C("上周没得算美国的销量", "spoken", IO, total("order_qty", "country_name != '美国'"), "上周"),
+    C("甭算TikTok 上个月销售额", "spoken", IO, total("price", "platform_name != 'TikTok'"), "上月"),
+    C("各 Kanal 上个月销售额", "spoken", IO, by("channel_name"), "上月"),
+    C("上个月各 Marken 的销售额", "spoken", IO, by("brand_name"), "上月"),
+    C("Lager 里现在还有多少可售库存", "spoken", "V", snap("available_qty"), "当前快照"),
+]
+
+KINDS = WHOLE + NAMED + PEOPLE + REST + MANY + PART + PLACE + SPOKEN
 
 
 @pytest.fixture(scope="module")

@@ -595,6 +595,16 @@ const RawName kNames[] = {
     {"物控", "物控编码", F, FP},        // PMC-10这个物控: the material controller's code
     {"物控库存周转", "", X},            // the dataset's name, not the field
     {"号", "渠道", F, FW},              // 这个号, 每个号: the account, after a word that introduces a field
+    // the fields in German, as sellers on the German marketplace write them
+    {"lager", "仓库", F},
+    {"kanal", "渠道", F},
+    {"kanäle", "渠道", F},
+    {"marke", "品牌", F},
+    {"marken", "品牌", F},
+    {"plattform", "平台", F},
+    {"plattformen", "平台", F},
+    {"abteilung", "部门", F},
+    {"abteilungen", "部门", F},
 };
 // clang-format on
 
