@@ -242,7 +242,7 @@ def test_inner_patterns_match_cpython(source, flags):
 
 
 def test_assembled_grammar_pieces():
-    assert len(k._COMPONENT_EXCLUSION_VERBS.split("|")) == 41
+    assert len(k._COMPONENT_EXCLUSION_VERBS.split("|")) == 52
     assert k._COMPONENT_EXCLUSION_VERBS.endswith("|" + k._EXCLUSION_SYNONYM_VERBS)
     literal = k._LIMIT_RE.pattern.replace(k._ROW_UNIT, "").replace(k._TIME_UNIT_AFTER_COUNT, "")
     assert len(literal) == 597

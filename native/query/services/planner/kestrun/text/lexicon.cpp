@@ -598,7 +598,6 @@ const RawName kNames[] = {
     // the fields in German, as sellers on the German marketplace write them
     {"lager", "仓库", F},
     {"kanal", "渠道", F},
-    {"kanäle", "渠道", F},
     {"marke", "品牌", F},
     {"marken", "品牌", F},
     {"plattform", "平台", F},
