@@ -384,7 +384,6 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
-    '请问一下，现在仓库里还有多少货可以卖呢？': '仓库里 is read as a grouping by warehouse, not as the inventory scope',
 }
 
 

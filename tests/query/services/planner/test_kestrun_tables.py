@@ -172,8 +172,8 @@ def test_currency_tables():
 
 SPECS = [
     ("dept_name", "部门", ("部门", "事业部", "dept_name", "org_name"), {"reverse_lookup": True}),
-    ("channel_name", "渠道", ("渠道", "店铺", "channel", "channel_name"), {"reverse_lookup": True}),
-    ("country_name", "国家", ("国家", "站点", "country", "country_name"), {"reverse_lookup": True}),
+    ("channel_name", "渠道", ("渠道", "店铺", "账号", "号", "channel", "channel_name"), {"reverse_lookup": True}),
+    ("country_name", "国家", ("国家", "站点", "地方", "地区", "country", "country_name"), {"reverse_lookup": True}),
     ("brand_name", "品牌", ("品牌", "brand", "brand_name"), {"reverse_lookup": True}),
     ("team_username", "销售", ("销售员", "销售负责人", "销售", "team_username"), {"reverse_lookup": True}),
     ("develop_username", "开发", ("开发员", "开发负责人", "开发", "develop_username"), {"reverse_lookup": True}),
@@ -187,7 +187,7 @@ SPECS = [
      {"value_pattern": "[A-Z]{2,}[0-9]{4,}[A-Z0-9]*", "reverse_lookup": False}),
     ("model", "产品型号", ("产品型号", "型号", "model"),
      {"value_pattern": "[A-Za-z]{2,}-[A-Za-z0-9]{2,}(?:-[A-Za-z0-9]{1,})*", "reverse_lookup": False}),
-    ("pmc_code", "物控编码", ("物控编码", "物控码", "pmc_code", "pmc"),
+    ("pmc_code", "物控编码", ("物控编码", "物控码", "物控", "pmc_code", "pmc"),
      {"value_pattern": r"[0-9]{2,}\.[0-9]{4,}", "reverse_lookup": False}),
     ("spu", "SPU", ("spu",), {"value_pattern": "[A-Z]{2,}-[0-9]{2,}", "reverse_lookup": False}),
     ("product_name", "产品名称", ("产品名称", "商品名称", "product_name"), {"reverse_lookup": False}),
@@ -242,7 +242,7 @@ def test_inner_patterns_match_cpython(source, flags):
 
 
 def test_assembled_grammar_pieces():
-    assert len(k._COMPONENT_EXCLUSION_VERBS.split("|")) == 41
+    assert len(k._COMPONENT_EXCLUSION_VERBS.split("|")) == 52
     assert k._COMPONENT_EXCLUSION_VERBS.endswith("|" + k._EXCLUSION_SYNONYM_VERBS)
     literal = k._LIMIT_RE.pattern.replace(k._ROW_UNIT, "").replace(k._TIME_UNIT_AFTER_COUNT, "")
     assert len(literal) == 781

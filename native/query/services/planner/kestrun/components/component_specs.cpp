@@ -20,8 +20,8 @@ struct RawSpec {
 
 const std::vector<RawSpec> kSpecs = {
     {"dept_name", "部门", {"部门", "事业部", "dept_name", "org_name"}, true, nullptr, Lookup::reverse, false},
-    {"channel_name", "渠道", {"渠道", "店铺", "channel", "channel_name"}, false, nullptr, Lookup::reverse, false},
-    {"country_name", "国家", {"国家", "站点", "country", "country_name"}, false, nullptr, Lookup::reverse, true},
+    {"channel_name", "渠道", {"渠道", "店铺", "账号", "号", "channel", "channel_name"}, false, nullptr, Lookup::reverse, false},
+    {"country_name", "国家", {"国家", "站点", "地方", "地区", "country", "country_name"}, false, nullptr, Lookup::reverse, true},
     {"brand_name", "品牌", {"品牌", "brand", "brand_name"}, false, nullptr, Lookup::reverse, false},
     {"team_username", "销售", {"销售员", "销售负责人", "销售", "team_username"}, false, nullptr, Lookup::reverse, false},
     {"develop_username", "开发", {"开发员", "开发负责人", "开发", "develop_username"}, false, nullptr, Lookup::reverse,
@@ -35,7 +35,7 @@ const std::vector<RawSpec> kSpecs = {
     {"ed_sku", "公司SKU", {"公司sku", "ed_sku", "edsku"}, false, "[A-Z]{2,}[0-9]{4,}[A-Z0-9]*", Lookup::none, false},
     {"model", "产品型号", {"产品型号", "型号", "model"}, false, "[A-Za-z]{2,}-[A-Za-z0-9]{2,}(?:-[A-Za-z0-9]{1,})*",
      Lookup::none, false},
-    {"pmc_code", "物控编码", {"物控编码", "物控码", "pmc_code", "pmc"}, false, R"re([0-9]{2,}\.[0-9]{4,})re",
+    {"pmc_code", "物控编码", {"物控编码", "物控码", "物控", "pmc_code", "pmc"}, false, R"re([0-9]{2,}\.[0-9]{4,})re",
      Lookup::none, false},
     {"spu", "SPU", {"spu"}, false, "[A-Z]{2,}-[0-9]{2,}", Lookup::none, false},
     {"product_name", "产品名称", {"产品名称", "商品名称", "product_name"}, false, nullptr, Lookup::none, false},

@@ -329,8 +329,15 @@ u32 nfkc_u32(py::handle text) { return rt::to_u32(rt::nfkc(text)); }
 
 // ---- screening --------------------------------------------------------------
 
+// 哪几个嘛, 什么呀: an asking word with the particles that end a spoken
+// question is still no value.
 bool is_interrogative_value(u32view value) {
-    return rt::contains(self().attr("_INTERROGATIVE_VALUES"), normalize_component_value(rt::from_u32(value)));
+    static const std::u32string_view particles = U"嘛呢呀啊吧哦哈啦噻哇咧嗷捏么?？!！~～。.";
+    py::object asking = self().attr("_INTERROGATIVE_VALUES");
+    if (rt::contains(asking, normalize_component_value(rt::from_u32(value)))) return true;
+    size_t n = value.size();
+    while (n > 0 && particles.find(value[n - 1]) != u32view::npos) --n;
+    return n > 0 && n < value.size() && rt::contains(asking, normalize_component_value(rt::from_u32(value.substr(0, n))));
 }
 
 bool is_non_value_candidate(u32view value) {

@@ -65,6 +65,7 @@ enum class When : uint8_t {
     all_of_field,      // all: language unless before a field the plan groups by while one total is asked (所有平台的合计)
     under_value,       // right after a value the plan keeps, or the field word of a field it filters on: Aurora品牌下
     between_groupings, // between two field words the plan groups by, when it groups by both: 品牌×平台
+    people_of_group,   // right after a team or department value the plan keeps: its people (一部-A组那几个人)
 };
 
 struct Entry {
@@ -481,6 +482,9 @@ const ClassPattern kClasses[] = {
     // under a value: Aurora品牌下, 柯洛森旗下, 一部下面的 (never 下周, 下单, 下降)
     {R"re((?:旗下|名下|底下|下面|下边|下属|下辖|之下|下(?![降滑跌单周礼星月个季年午旬次一半班载架线期批轮回游调沉])))re",
      When::under_value, "旗名底下之"},
+    // the people of a team or department the plan keeps: 一部-A组那几个人, 二部的同事们
+    {R"re((?:的|那|这)?(?:几个|几位|些|帮|群|一帮|一群|批)?(?:人|同事|同学|小伙伴|伙伴|兄弟|员工|成员)(?:们)?)re",
+     When::people_of_group, "的那这几些帮群一批人同小伙兄员成"},
     // two fields crossed: 品牌×平台, 国家 x 渠道, 交叉表, 透视表
     {R"re(\s*(?:×|✕|✖|x|\*|乘以|乘)\s*)re", When::between_groupings, " 	　×✕✖x*乘"},
     {R"re((?:交叉|透视|矩阵|二维)(?:表格|表|分析|图|视图|报表|汇总)?|(?<![a-z])(?:pivot(?:\s+table)?|cross[\s-]?tab(?:ulation)?|matrix)(?![a-z]))re",
@@ -802,6 +806,12 @@ struct Judge {
                 // 只看美国; 只看国家为美国 (the field word of the value kept)
                 return is(prev, {Owner::value, Owner::platform}) || is(next, {Owner::value, Owner::platform, Owner::field});
             case When::under_value: return under_value(prev);
+            case When::people_of_group: {
+                size_t at = prev;
+                while (at != u32::npos && at > 0 && is(at, {Owner::language})) --at;
+                u32 f = at == u32::npos ? u32() : field_at(at);
+                return (f == U"team_name" || f == U"large_team_name" || f == U"dept_name") && !excluded(at);
+            }
             case When::between_groupings:
                 return s.grouped_fields.size() >= 2 && is(prev, {Owner::grouping}) && is(next, {Owner::grouping});
         }

@@ -15,6 +15,7 @@
 #include "bindings.hpp"
 #include "plan_records.hpp"
 #include "text/grammar.hpp"
+#include "text/field_recognition.hpp"
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
 #include "components/text_ownership.hpp"
@@ -36,7 +37,7 @@ using namespace coverage_words;
 // The words the ownership readers take beyond the catalogue's own: grouping
 // markers, exclusion words, order and limit words (with the order grammar's
 // own words of a direction).
-const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按照|依照|按|依|分|以|根据|by|per|group\s*by)\s*$)re";
+const char* const kMarkerBeforeRe = R"re((?:各个|各|每一个|每个|每|按照|依照|按|依|分|以|根据|(?<![最很许好太更较得不越么])多|by|per|group\s*by)\s*$)re";
 const char* const kMarkerAfterRe = R"re(^\s*(?:为维度|为单位|为粒度|维度|粒度|级别|分组|拆分|细分|分别))re";
 // The exclusion words beyond the exclusion grammar's verbs: those around a
 // value (除了…以外, …之外) and the comparison.
@@ -185,19 +186,30 @@ struct PlanOwners {
                 });
         own_dataset(t);
         // Field words of what the plan groups by or filters on.
-        const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U"全部") != u32::npos;
+        const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U'全') != u32::npos || q.find(U'多') != u32::npos;
         for (const Word& w : v.dimension_words) {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
             bool filtered = std::find(p.filter_fields.begin(), p.filter_fields.end(), w.field) != p.filter_fields.end();
-            if (!grouped && !filtered && !all_of_said) continue;
+            if (!grouped && !filtered && !all_of_said && q.find(w.word) == u32::npos) continue;
             // 所有平台 with no grouping by it: the whole of the field, which a
             // plan over every row answers (所有平台的总销售额).
             const rt::Regex& all_of = *field_grammar().all_of_before;
-            for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1))
-                if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()) &&
-                    (grouped || filtered || all_of.found_in(q.substr(0, at))))
-                    t.record(at, at + w.word.size(), grouped ? Owner::grouping : Owner::field);
+            for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
+                // 仓库里: where the figures are, on a dataset that holds the field.
+                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) ||
+                      field_word_as_place(q, at, at + w.word.size())))
+                    continue;
+                Owner as = grouped ? Owner::grouping : Owner::field;
+                if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))
+                    t.record(at, at + w.word.size(), as);
+                if (size_t place = grouped ? 0 : field_word_as_place(q, at, at + w.word.size()))
+                    if (t.owned(at, at + w.word.size())) t.record(at + w.word.size(), place, Owner::field);
+                // 全 or 多 written onto the field (全渠道, 多平台) is part of the field's words.
+                if (at > 0 && (q[at - 1] == U'全' || q[at - 1] == U'多') && t.at(at - 1) == Owner::none &&
+                    all_of.found_in(q.substr(0, at)) && t.owned(at, at + w.word.size()))
+                    t.record(at - 1, at, as);
+            }
         }
         if (p.date_dimension)
             g.day_grain->for_each(q, [&](const rt::Match& m) {

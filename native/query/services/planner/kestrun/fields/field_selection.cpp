@@ -268,10 +268,12 @@ const rt::Regex& english_rest_before() {
 // its values. 各 / 每个 / 分别 and a 按 of the same field still ask for a
 // row each, as does a mention of the field not after 所有 / 全部, and so
 // does a ranking or a choice among the values (所有平台总销售额最高的是哪个,
-// 所有国家中排名前三的).
+// 所有国家中排名前三的). 全 written onto the field (全渠道, 全部门) is the
+// whole of it with or without a total word.
 bool whole_of_field(u32view q, u32view label, bool one_total) {
-    if (!one_total || !only_after(q, label, *field_grammar().all_of_before) || field_grammar().each_word->found_in(q))
-        return false;
+    static const rt::Regex* written_onto = compile(R"re((?<![完安齐健周保万])全\s*$)re");
+    const bool whole = only_after(q, label, *written_onto) || (one_total && only_after(q, label, *field_grammar().all_of_before));
+    if (!whole || field_grammar().each_word->found_in(q)) return false;
     const OrderGrammar& o = order_grammar();
     return q.find(U'哪') == u32view::npos && q.find(U'谁') == u32view::npos && !o.desc->found_in(q) &&
            !o.asc->found_in(q) && !o.limit->found_in(q);
@@ -422,6 +424,32 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
         // written as a field.
         if (keep && !is_explicit(d) && crosses_metric_labels(rt::to_u32(label), metric_labels, q32)) keep = false;
         if (keep) dims.append(d);
+    }
+    // 仓库里, 仓里 with no word of grouping before it: where the figures are.
+    {
+        py::list own;
+        for (py::handle d : dims) {
+            const u32 l = rt::to_u32(label_of(d));
+            bool place = !is_explicit(d) && !l.empty() && q32.find(l) != u32::npos;
+            for (size_t at = q32.find(l); place && at != u32::npos; at = q32.find(l, at + 1))
+                place = field_word_as_place(q32, at, at + l.size());
+            if (!place) own.append(d);
+        }
+        dims = own;
+    }
+    // 多渠道, 多平台: a row per value of the field, unless another field is
+    // grouped beside it (多渠道看下各平台毛利): then it is the scope over them all.
+    if (py::len(dims) > 1) {
+        static const rt::Regex* many = compile(R"re((?<![最很许好太更较得不越么])多\s*$)re");
+        static const rt::Regex* marked = compile(R"re((?:各个|各|每一个|每个|每|按照|按|分)\s*$)re");
+        py::list own;
+        bool beside = false;
+        for (py::handle d : dims) {
+            const u32 l = rt::to_u32(label_of(d));
+            if (is_explicit(d) || !only_after(q32, l, *many)) own.append(d);
+            beside = beside || only_after(q32, l, *marked);
+        }
+        if (beside && py::len(own) > 0) dims = own;
     }
     py::list union_labels;
     for (py::handle d : dims)

@@ -207,4 +207,15 @@ void bind_field_recognition(py::module_& m) {
     }, py::arg("short"), py::arg("longs"), py::arg("normalized_query"));
 }
 
+size_t field_word_as_place(rt::u32view q, size_t at, size_t end) {
+    static const rt::Regex& inside = rt::make_kept<rt::Regex>(R"re(^的?\s*(?:里面|里边|里头|里|内|中)(?![心国]))re");
+    static const rt::Regex& marker = rt::make_kept<rt::Regex>(
+        R"re((?:各个|各|每一个|每个|每|按照|按|分|哪一?个|哪些|哪几个|哪|所有|全部|全|多)的?\s*$)re");
+    // A choice or a ranking among them (店铺里哪个卖得最好) wants a row each.
+    static const rt::Regex& choice = rt::make_kept<rt::Regex>(R"re(哪|谁|排|最|前[0-9一二两三四五六七八九十]|(?<![a-z])(?:top|bottom)(?![a-z]))re", rt::RE_IGNORECASE);
+    if (end > q.size() || at > end || marker.found_in(q.substr(0, at)) || choice.found_in(q)) return 0;
+    auto m = inside.search(q.substr(end));
+    return m ? end + m->end() : 0;
+}
+
 }  // namespace harbex::kestrun

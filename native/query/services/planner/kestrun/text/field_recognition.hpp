@@ -72,6 +72,12 @@ bool label_is_negated(rt::u32view normalized_query, rt::u32view label, const std
 
 py::list spans_list(const std::vector<Span>& spans);
 
+// A field word at [at, end) of the question followed by a word of place
+// (仓库里, 仓里, 仓库中) with no word of grouping before it (各仓库里,
+// 哪个仓里): where the figures are, the whole of the field, no row per value.
+// The end of the word of place, or 0.
+size_t field_word_as_place(rt::u32view q, size_t at, size_t end);
+
 // The body of _query_without_dataset_identity, which the projection runs
 // directly while the module attribute is the module's own.
 py::str query_without_dataset_identity_body(py::object query, py::object dataset);

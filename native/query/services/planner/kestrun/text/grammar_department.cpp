@@ -29,7 +29,9 @@ const char* const kFilterNegationRe =
     R"re(|部门\s*(?:筛选|过滤)(?:条件)?\s*(?:为|是|=|＝|：|:)?\s*(?:空|无|不设|不限)|不限\s*部门|部门\s*不限)re";
 
 // The range runs from U+4E00 to U+9FFF, written with the two characters.
-const char* const kWideSuffixRe = "[\u4e00-\u9fffA-Za-z0-9]{1,6}部(?!门)";
+// 部分 after another word (那部分, 这部分, 大部分) is a part, never a
+// department; 部分别 and 部分析 are 部 and 分别, 分析.
+const char* const kWideSuffixRe = "[\u4e00-\u9fffA-Za-z0-9]{1,6}部(?!门|分(?!别|析))";
 
 const char* const kNoisePrefixRe =
     R"re(^(?:(?:近|最近|过去)?\d+(?:天|日|周|个月|月|季度|年)|(?:近|最近|过去)?[一二三四五六七八九十两]+(?:天|日|周|个月|月|季度|年))re"
@@ -58,7 +60,10 @@ DepartmentGrammar build() {
     g.grouping = compile(kGroupingRe);
     g.filter_negation = compile(kFilterNegationRe);
     g.wide_suffix = compile(kWideSuffixRe);
-    g.noise_prefix = compile(kNoisePrefixRe);
+    // An exclusion verb before the department (莫得算测试部, 不含三部) is no part of its name.
+    std::string noise = kNoisePrefixRe;
+    noise.insert(noise.size() - 1, "|" + exclusion_grammar().exclusion_verbs);
+    g.noise_prefix = compile(noise);
     for (const char* w : kSuffixStopwords) g.suffix_stopwords.push_back(rt::u8to32(w));
     for (const auto& [k, v] : kChineseDigits) g.chinese_digits.emplace_back(rt::u8to32(k)[0], rt::u8to32(v)[0]);
     for (const auto& [k, v] : kChineseUnits) g.chinese_units.emplace_back(rt::u8to32(k)[0], v);

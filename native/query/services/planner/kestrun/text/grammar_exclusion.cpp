@@ -13,7 +13,9 @@ const char* const kNewClause =
 
 const char* const kSynonymVerbs =
     "扣除|扣掉|扣去|刨除|刨去|刨掉|排掉|拿掉|除去|除掉|除开|抛开|撇开|撇除|撇去|剔掉|踢掉|踢除|屏蔽|不计入|不纳入|不考虑|不统计"
-    "|不需要|不算|不计";
+    "|不需要|不算|不计"
+    // the same in speech and dialect: 别算, 莫得算, 没得算, 甭算, 唔计
+    "|别算|别计|别含|莫得算|没得算|莫算|莫计|甭算|甭计|唔计|唔算";
 
 const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过滤掉|不包含|不包括|不含|不要|不用|不选|不看|不查|";
 

@@ -501,7 +501,7 @@ const RawName kNames[] = {
     {"站点", "国家", F, FP},
     {"站", "国家", F, FP},
     {"国", "国家", F, FP},             // 各国, 按国: after a word that introduces a field only
-    {"国别", "国家", F},
+    {"国别", "国家", F, FP},          // not inside 美国别的: after a word that introduces a field
     {"国", "国家", F, FW},             // 各国, 按国: after a word that introduces a field only
     {"country", "国家", F},
     {"countries", "国家", F},
@@ -603,6 +603,19 @@ const RawName kNames[] = {
     {"货币", "币种", F},
     {"currency", "币种", F},
     {"currencies", "币种", F},
+    // ---- fields by their everyday words (the department that keeps them, an account)
+    {"物控", "物控编码", F, FP},        // PMC-10这个物控: the material controller's code
+    {"物控库存周转", "", X},            // the dataset's name, not the field
+    {"号", "渠道", F, FW},              // 这个号, 每个号: the account, after a word that introduces a field
+    // the fields in German, as sellers on the German marketplace write them
+    {"lager", "仓库", F},
+    {"kanal", "渠道", F},
+    {"marke", "品牌", F},
+    {"marken", "品牌", F},
+    {"plattform", "平台", F},
+    {"plattformen", "平台", F},
+    {"abteilung", "部门", F},
+    {"abteilungen", "部门", F},
 };
 // clang-format on
 
@@ -620,7 +633,7 @@ const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U
 
 // What may stand before a field-place name: the question's start, a
 // separator or ASCII, or a word that introduces a field.
-const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那";
+const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那全多";
 // What may stand after a one-character field-place name (各店, 按仓): the
 // question's end, a separator or ASCII, a word that follows a field, the
 // start of a time word (每店上周) or of a figure's name.
