@@ -564,10 +564,6 @@ const RawName kNames[] = {
     {"campaign(s)", "广告活动", F},
     {"广告系列", "广告活动", F},
     {"ad campaign(s)", "广告活动", F},
-    // ---- 广告活动 ("units"): the ad or the campaign after a word that
-    // introduces a field (哪个广告花钱最多, 每个活动花的钱)
-    {"广告", "广告活动", F, FW},
-    {"活动", "广告活动", F, FW},
     {"广告组", "广告组", F},
     {"ad group(s)", "广告组", F},
     {"adgroup(s)", "广告组", F},

@@ -34,7 +34,8 @@ using rt::u32view;
 // lexicon concept read as typed.
 // more and less: how much a thing sells against another (卖得多, 谁卖得少),
 // read as the figure the question names, else as the pieces.
-enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, plain, value, rank, more, less };
+// field: a field's everyday word, read as its label where the catalogue holds it.
+enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, plain, value, rank, more, less, field };
 
 struct RawRow {
     const char* pattern;
@@ -398,6 +399,10 @@ std::vector<RawRow> rows() {
     add(sells + "少\\s*还是(?=.{1,16}?(?:卖|销)[得的]\\s*" + kDegree + "\\s*少)", Kind::fixed, {"和"}, "还是");
     add(sells + "多(?![少不点些])", Kind::more, {"销量"}, "多");
     add(sells + "少(?![不点些])", Kind::less, {"销量"}, "少");
+    // The ad or the campaign a spending verb counts for, after a word that
+    // asks for one of them (哪个广告花钱最多, 每个活动花的钱): the campaign.
+    add("(?<=哪个|哪一个|每个|每一个|各个|各)\\s*(?:广告(?![\\x{4e00}-\\x{9fff}]*?(?:活动|组|费|花费|销售|订单|曝光|点击|计划|系列))|活动)",
+        Kind::field, {"广告活动"}, "广告|活动", false, "花|投|烧|砸|消耗|spen");
     // Money alone where the question sells (美国卖得多还是日本卖得多，上个月的钱): the amount.
     add("(?<=的|\\s)钱(?=\\s*(?:[呢吗啊呀吧]|[，,。.!！?？；;]|$))", Kind::metric, {"销售额"}, "钱", false, "卖|销");
     return out;
@@ -1079,6 +1084,10 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     cand.text = cand.label;
                     break;
                 case Kind::fixed: cand.text = row.labels[0]; break;
+                case Kind::field:
+                    cand.text = cand.label = first_held(row.labels, c.dimension_labels);
+                    if (cand.label.empty()) return true;
+                    break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
                 case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
