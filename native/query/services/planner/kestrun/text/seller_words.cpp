@@ -314,16 +314,25 @@ struct Verb {
     // The labels each unit names after this verb (none: the unit does not
     // count what the verb does, and the wording stays as typed).
     std::vector<const char*> labels[unit_count];
+    // Read only beside what only the datasets of the spend hold.
+    bool with_ad_value = false;
+    // An amount with no unit after it (回来多少) is the figure too.
+    bool amount_alone = false;
 };
 
 const Verb kVerbs[] = {
     // Selling: the money taken, the pieces, the orders; 卖得多 alone is the pieces.
-    {"卖|售|销售|销|成交|出货", "卖|售|销|成交|出货", false,
+    {"卖|售|销售|销|成交", "卖|售|销|成交", false,
      {{"销售额"}, {"销量"}, {"销量"}, {"订单量"}, {}, {"销量"}}},
-    // Spending on ads.
-    {"花|投|烧|砸|消耗", "花|投|烧|砸|消耗", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
+    // Spending on ads: 投, 烧 and 砸 are the trade's own verbs of it; 花 and
+    // 消耗 only after the ad they count for (广告花的钱, 哪个活动花钱最多) or
+    // beside what only the datasets of the spend hold (a campaign, an ASIN).
+    {"投|烧|砸", "投|烧|砸", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
+    {"(?<=广告|投放|推广|活动|广告组)\\s*(?:花|消耗)", "花|消耗", true,
+     {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
+    {"花|消耗", "花|消耗", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}, true},
     // Money coming in: the sales amount, however it is counted.
-    {"回来|回款|进账|到账|入账|回笼", "回|进账|到账|入账", true, {{"销售额"}, {}, {}, {}, {}, {"销售额"}}},
+    {"回来|回款|进账|到账|入账|回笼", "回|进账|到账|入账", true, {{"销售额"}, {}, {}, {}, {}, {"销售额"}}, false, true},
     // Ordering: the orders, and the people who place them.
     {"下单|下了单|下", "下", false, {{}, {}, {"订单量"}, {"订单量"}, {"订单量"}, {}}},
 };
@@ -358,20 +367,22 @@ std::vector<RawRow> rows() {
     static std::vector<std::string>& patterns = rt::keep(std::vector<std::string>());
     patterns.reserve(256);
     std::vector<RawRow> out;
+    bool ad_value = false;
     auto add = [&](std::string pattern, Kind kind, const std::vector<const char*>& labels, const char* needs,
                    bool names = false, const char* also = nullptr) {
         patterns.push_back(std::move(pattern));
-        out.push_back({patterns.back().c_str(), kind, labels, false, needs, names, also});
+        out.push_back({patterns.back().c_str(), kind, labels, ad_value, needs, names, also});
     };
     for (const Verb& v : kVerbs) {
+        ad_value = v.with_ad_value;
         std::string verb = std::string("(?:") + v.words + ")";
         for (int u = 0; u < unit_count; ++u) {
             const std::vector<const char*>& labels = v.labels[u];
             if (labels.empty()) continue;
             Unit unit = static_cast<Unit>(u);
             if (unit == bare) {
-                // An amount with no unit where the verb names its figure (回来多少, 进账了多少).
-                if (v.names_alone && !v.labels[money].empty())
+                // An amount with no unit (回来多少, 进账了多少).
+                if (v.amount_alone)
                     add(verb + kAspect + "\\s*" + kHowMany + "(?!\\s*[个件台只套双盒箱支张瓶包条把单笔人])", Kind::metric,
                         labels, v.needs);
                 // Ranked with no unit (卖 最多, 花最多, 进账最少).
@@ -391,6 +402,7 @@ std::vector<RawRow> rows() {
                 Kind::low, labels, v.needs, true);
         }
     }
+    ad_value = false;
     // How much a thing sells (哪个国家卖得贼多, 谁卖得少, A卖得多还是B卖得多):
     // the figure the question names, else the pieces. Of two joined by 还是
     // the first is the join itself (A和B谁…).
