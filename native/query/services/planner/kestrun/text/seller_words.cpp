@@ -150,7 +150,7 @@ const std::vector<RawRow> kRows = {
     // Gross profit.
     {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
-    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
+    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块|刀)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|花|用"},
@@ -761,12 +761,13 @@ u32 english_warehouses(u32view question, u32view q) {
 // figure as it does after the Chinese verb. A selling verb is rewritten only
 // where the amount names what it counts in Chinese or a currency (件, 单,
 // 钱, 美金, usd; English units are read with the English verb above): a
-// bare 多少 after it stays as typed, and asked about. A spending verb only after
-// the word of ads (a bare spend is the ad spend's own name).
+// bare 多少 after it stays as typed, and asked about. A spending verb in the
+// present only after the word of ads (a bare spend is the ad spend's own
+// name); spent with an amount is the spend (投); ordered with one the orders (下单).
 u32 english_verbs(u32view question, u32view q) {
     if (q.find(U"多少") == u32::npos && q.find(U'几') == u32::npos) return u32(question);
     if (q.find(U"sell") == u32::npos && q.find(U"sold") == u32::npos && q.find(U"earn") == u32::npos &&
-        q.find(U"spen") == u32::npos && q.find(U"burn") == u32::npos)
+        q.find(U"spen") == u32::npos && q.find(U"burn") == u32::npos && q.find(U"ordered") == u32::npos)
         return u32(question);
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
         "(?<![a-z])(?:(?P<s>sell|sells|sold|selling)(?=\\s*(?:了|咗|出|到|掉|去){0,2}\\s*(?:多少|几多|几)\\s*(?:[十百千万亿kw]\\s*)*"
@@ -774,13 +775,16 @@ u32 english_verbs(u32view question, u32view q) {
         "|(?:usd|eur|gbp|jpy|cad|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))"
         "|(?P<e>earn|earns|earned|earning)(?=\\s*(?:了|咗|到)?\\s*(?:多少|几多|几))"
         "|(?<=广告|投放|推广)\\s*(?P<p>spend|spends|spent|spending|burn|burns|burned|burnt)"
-        "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几)))(?![a-z])");
+        "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几))"
+        "|(?P<b>spent|burned|burnt)(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几))"
+        "|(?P<o>ordered)(?=\\s*(?:了|咗)?\\s*(?:多少|几多|几)\\s*(?:个|单|笔|人)?))(?![a-z])");
     u32 out;
     size_t from = 0;
     re.for_each(q, [&](const rt::Match& m) {
-        const char* group = m.matched("s") ? "s" : m.matched("e") ? "e" : "p";
+        const char* group = m.matched("s") ? "s" : m.matched("e") ? "e" : m.matched("p") ? "p" : m.matched("b") ? "b" : "o";
         out.append(question.substr(from, m.start(group) - from));
-        out += group[0] == 's' ? U"卖" : group[0] == 'e' ? U"赚" : U"花";
+        // A spending verb alone is the ad spend, as spend is its own name: the trade's 投.
+        out += group[0] == 's' ? U"卖" : group[0] == 'e' ? U"赚" : group[0] == 'p' ? U"花" : group[0] == 'b' ? U"投了" : U"下单";
         // The blank between the verb and its frame goes with the verb (卖了多少件).
         from = m.end(group);
         while (from < q.size() && rt::is_space(q[from])) ++from;
@@ -876,7 +880,10 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
                            [](const lexicon::Hit& h) {
                                return h.name->kind != lexicon::Kind::other && (!h.own || h.name->labels.size() > 1);
                            }) ||
-               std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty();
+               std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty() ||
+               std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                   return h.name->kind == lexicon::Kind::metric && units::unit_after_label().match(q, h.end);
+               });
     if (!any) {
         SellerReading same;
         same.question = u32(question);
