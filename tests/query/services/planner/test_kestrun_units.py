@@ -55,6 +55,12 @@ CASES = [
     C("美国和日本上周谁卖得多，看销售额", "u", "IO", among("country_name", ["美国", "日本"], "price"), "上周"),
     C("上周哪个渠道卖得特别多", "u", "IO", top("channel_name", "order_qty", DESC), "上周"),
     C("上个月哪个品牌卖得少", "u", "IO", top("brand_name", "order_qty", ASC), "上月"),
+    C("上个月美国跟日本比哪个多", "u", "IO", among("country_name", ["美国", "日本"], "order_qty"), "上月"),
+    C("上个月TikTok和Temu比一下谁更多", "u", "IO", among("platform_name", ["TikTok", "Temu"], "order_qty"), "上月"),
+    # a count of orders by 笔 alone; money alone ranked where nothing of spending is named
+    C("昨天一共多少笔", "u", "IO", S_ORDERS, "昨天"),
+    C("上个月钱最多的品牌", "u", "IO", top("brand_name", "price", DESC), "上月"),
+    C("上周哪个渠道钱最少", "u", "IO", top("channel_name", "price", ASC), "上周"),
     # stays asked: a unit that does not count the figure, one nobody counts in,
     # a figure the catalogue has no field for, 花 with nothing of ads beside it
     C("上周销量多少块", "u"),
@@ -63,6 +69,8 @@ CASES = [
     C("上周客单价多少钱", "u"),
     C("上个月件单价是多少块", "u"),
     C("上周花了多少钱", "u"),
+    C("上周几笔钱", "u"),
+    C("上个月哪个广告钱最多", "u"),
 ]
 
 # How the word was read, in the contract.

@@ -415,6 +415,16 @@ std::vector<RawRow> rows() {
     // asks for one of them (哪个广告花钱最多, 每个活动花的钱): the campaign.
     add("(?<=哪个|哪一个|每个|每一个|各个|各)\\s*(?:广告(?![\\x{4e00}-\\x{9fff}]*?(?:活动|组|费|花费|销售|订单|曝光|点击|计划|系列))|活动)",
         Kind::field, {"广告活动"}, "广告|活动", false, "花|投|烧|砸|消耗|spen");
+    // Two values set side by side with 比 and asked which is ahead, the figure
+    // unnamed (美国跟日本比哪个多, A和B比一下谁更多): as 卖得多.
+    add("(?<=比哪个|比谁|比一下哪个|比一下谁|比起来哪个|比起来谁)\\s*更?\\s*多(?![少不点些])", Kind::more, {"销量"}, "比");
+    add("(?<=比哪个|比谁|比一下哪个|比一下谁|比起来哪个|比起来谁)\\s*更?\\s*少(?![不点些])", Kind::less, {"销量"}, "比");
+    // 笔 alone counts orders (昨天一共多少笔); 笔 of money (多少笔钱) stays.
+    add("(?:多少|几多|几)\\s*笔(?![钱款金额记])", Kind::metric, {"订单量"}, "笔");
+    // Money alone ranked (钱最多的品牌): the amount taken, where the question
+    // names no spending nor earning that it could be instead.
+    add("^(?!.*(?:广告|投放|推广|花|投|烧|砸|赚|spen)).*?\\K钱\\s*最\\s*多", Kind::high, {"销售额"}, "钱", true);
+    add("^(?!.*(?:广告|投放|推广|花|投|烧|砸|赚|spen)).*?\\K钱\\s*最\\s*少", Kind::low, {"销售额"}, "钱", true);
     // Money alone where the question sells (美国卖得多还是日本卖得多，上个月的钱): the amount.
     add("(?<=的|\\s)钱(?=\\s*(?:[呢吗啊呀吧]|[，,。.!！?？；;]|$))", Kind::metric, {"销售额"}, "钱", false, "卖|销");
     return out;
