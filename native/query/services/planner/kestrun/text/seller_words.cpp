@@ -297,7 +297,7 @@ const UnitWords kUnits[] = {
     {money, "块钱|块|元钱|刀|钱", "钱|金额|费用"},
     {pieces, "件|台|只|套|双|盒|箱|支|张|瓶|包|条|把|pcs", "件数|个数|数量|货"},
     {one, "个", nullptr},
-    {orders, "单子|订单|单|笔", "单子|订单数?|单数|单"},
+    {orders, "单子|订单|单|笔", "单子|订单数|订单|单数|单"},
     {people, "个人|人", "人数|人"},
 };
 
@@ -348,16 +348,18 @@ const std::vector<std::pair<const char*, std::vector<Unit>>> kLabelUnits = {
     {"广告花费", {money}}, {"广告费", {money}}, {"广告销售额", {money}},
 };
 
-std::string measures(Unit u) {
+const char* const kAmount = "多少|几";
+
+const char* measure_of(Unit u) {
     for (const UnitWords& w : kUnits)
         if (w.unit == u) return w.measure;
     return "";
 }
 
-std::string nouns(Unit u) {
+const char* noun_of(Unit u) {
     for (const UnitWords& w : kUnits)
-        if (w.unit == u && w.noun) return w.noun;
-    return "";
+        if (w.unit == u) return w.noun;
+    return nullptr;
 }
 
 // The forms, for each verb and each unit it counts: with an amount (卖了几件,
@@ -384,22 +386,24 @@ std::vector<RawRow> rows() {
                 // An amount with no unit (回来多少, 进账了多少).
                 if (v.amount_alone)
                     add(verb + kAspect + "\\s*" + kHowMany + "(?!\\s*[个件台只套双盒箱支张瓶包条把单笔人])", Kind::metric,
-                        labels, v.needs);
+                        labels, v.needs, false, kAmount);
                 // Ranked with no unit (卖 最多, 花最多, 进账最少).
-                add(verb + "\\s*[得的]?\\s*最\\s*多", Kind::high, labels, v.needs, v.names_alone);
-                add(verb + "\\s*[得的]?\\s*最\\s*少", Kind::low, labels, v.needs, v.names_alone);
+                add(verb + "\\s*[得的]?\\s*最\\s*多", Kind::high, labels, v.needs, v.names_alone, "最");
+                add(verb + "\\s*[得的]?\\s*最\\s*少", Kind::low, labels, v.needs, v.names_alone, "最");
                 continue;
             }
-            std::string m = measures(unit), n = nouns(unit);
-            add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])", Kind::metric, labels, v.needs);
+            // Each form is tried only where the question holds its verb and its unit.
+            const char* m = measure_of(unit);
+            const char* n = noun_of(unit);
+            add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])", Kind::metric, labels, v.needs, false, m);
             if (unit == money)
-                add(verb + kAspect + "\\s*" + kHowMany + kCurrencyAhead, Kind::metric, labels, v.needs);
-            if (n.empty()) continue;
-            add(verb + "\\s*的\\s*(?:" + n + ")(?![\\x{4e00}-\\x{9fff}]*?(?:率|价))", Kind::metric, labels, v.needs);
+                add(verb + kAspect + "\\s*" + kHowMany + kCurrencyAhead, Kind::metric, labels, v.needs, false, kAmount);
+            if (!n) continue;
+            add(verb + "\\s*的\\s*(?:" + n + ")(?![\\x{4e00}-\\x{9fff}]*?(?:率|价))", Kind::metric, labels, v.needs, false, n);
             add(verb + "\\s*[得的]?\\s*(?:" + n + ")\\s*最\\s*多|" + verb + "\\s*[得的]?\\s*最\\s*多\\s*(?:" + n + ")",
-                Kind::high, labels, v.needs, true);
+                Kind::high, labels, v.needs, true, "最");
             add(verb + "\\s*[得的]?\\s*(?:" + n + ")\\s*最\\s*少|" + verb + "\\s*[得的]?\\s*最\\s*少\\s*(?:" + n + ")",
-                Kind::low, labels, v.needs, true);
+                Kind::low, labels, v.needs, true, "最");
         }
     }
     ad_value = false;
@@ -409,8 +413,8 @@ std::vector<RawRow> rows() {
     const std::string sells = std::string("(?:卖|销)[得的]\\s*") + kDegree + "\\s*";
     add(sells + "多\\s*还是(?=.{1,16}?(?:卖|销)[得的]\\s*" + kDegree + "\\s*多)", Kind::fixed, {"和"}, "还是");
     add(sells + "少\\s*还是(?=.{1,16}?(?:卖|销)[得的]\\s*" + kDegree + "\\s*少)", Kind::fixed, {"和"}, "还是");
-    add(sells + "多(?![少不点些])", Kind::more, {"销量"}, "多");
-    add(sells + "少(?![不点些])", Kind::less, {"销量"}, "少");
+    add(sells + "多(?![少不点些])", Kind::more, {"销量"}, "卖|销", false, "多");
+    add(sells + "少(?![不点些])", Kind::less, {"销量"}, "卖|销", false, "少");
     // The ad or the campaign a spending verb counts for, after a word that
     // asks for one of them (哪个广告花钱最多, 每个活动花的钱): the campaign.
     add("(?<=哪个|哪一个|每个|每一个|各个|各)\\s*(?:广告(?![\\x{4e00}-\\x{9fff}]*?(?:活动|组|费|花费|销售|订单|曝光|点击|计划|系列))|活动)",
@@ -464,24 +468,51 @@ const std::vector<std::pair<const char*, const char*>> kEnglishGrains = {
     {"month", "按月"}, {"months", "按月"},
 };
 
+// The literal lists the rows are gated by, each held once: the rows made
+// from one verb or one unit share theirs, and a call looks each up once.
+std::vector<std::vector<u32>>& gate_lists() {
+    static std::vector<std::vector<u32>>& lists = rt::keep(std::vector<std::vector<u32>>());
+    return lists;
+}
+
+int gate_of(const char* list) {
+    if (!list || !*list) return -1;
+    std::vector<u32> words = literals(list);
+    std::vector<std::vector<u32>>& lists = gate_lists();
+    auto at = std::find(lists.begin(), lists.end(), words);
+    if (at != lists.end()) return static_cast<int>(at - lists.begin());
+    lists.push_back(std::move(words));
+    return static_cast<int>(lists.size() - 1);
+}
+
+// Whether the folded question holds a word of each list, each list looked up once.
+struct Gates {
+    u32view q;
+    std::vector<signed char> seen;  // per list: -1 not looked up yet, else whether it holds one
+
+    bool open(int list) {
+        if (list < 0) return true;
+        if (seen.empty()) seen.assign(gate_lists().size(), -1);
+        signed char& s = seen[list];
+        if (s < 0) {
+            const std::vector<u32>& words = gate_lists()[list];
+            s = std::any_of(words.begin(), words.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
+        }
+        return s;
+    }
+};
+
 struct Row {
     const rt::Regex* re;
     Kind kind;
     std::vector<u32> labels;
     bool with_ad_value;
-    std::vector<u32> needs;
+    int needs;  // the gate lists (-1: none)
     bool names_metric;
-    std::vector<u32> also;
+    int also;
 
-    bool may_read(u32view q) const {
-        auto holds = [&](const std::vector<u32>& words) {
-            return words.empty() ||
-                   std::any_of(words.begin(), words.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
-        };
-        return holds(needs) && holds(also);
-    }
+    bool may_read(Gates& g) const { return g.open(needs) && g.open(also); }
 };
-
 
 const std::vector<Row>& rows() {
     static const std::vector<Row>& table = rt::keep([] {
@@ -492,7 +523,7 @@ const std::vector<Row>& rows() {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
             out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value,
-                           literals(r.needs), r.names_metric, literals(r.also)});
+                           gate_of(r.needs), r.names_metric, gate_of(r.also)});
         }
         return out;
     }());
@@ -840,8 +871,9 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
     superlative_heads(q, hits);
+    Gates gates{q, {}};
     auto row_reads = [&](const Row& r) {
-        return r.may_read(q) && r.re->found_in(q);
+        return r.may_read(gates) && r.re->found_in(q);
     };
     // A warehouse named in English by its country (the UK warehouse, US FBA
     // warehouses) is that country's warehouse as sellers write it in
@@ -1103,8 +1135,9 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         }
         return false;
     };
+    Gates gates{q, {}};
     for (const Row& row : rows()) {
-        if (!row.may_read(q) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
+        if (!row.may_read(gates) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
         row.re->for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind, row.names_metric};
             switch (row.kind) {
