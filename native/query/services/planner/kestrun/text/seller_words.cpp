@@ -127,7 +127,7 @@ const std::vector<RawRow> kRows = {
     {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}, false, "原币"},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
-     "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
+     "|卖(?:了|出|掉|去){1,3}(?:多少|好多|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}, false, "卖|售|销"},
     // 卖得 before an adjective of how fast or how well, with or without a word
     // of degree (卖得快, 卖得挺好吗): the metric the adjective judges; the
@@ -148,7 +148,7 @@ const std::vector<RawRow> kRows = {
     // Sales.
     {"(?:卖|销售)(?:了|咗)?(?:多少|几多)钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
     // Gross profit.
-    {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
+    {"赚(?:了|到)?(?:多少|好多|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块|刀)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
@@ -294,7 +294,7 @@ struct UnitWords {
 };
 
 const UnitWords kUnits[] = {
-    {money, "块钱|块|元钱|刀|钱", "钱|金额|费用"},
+    {money, "块钱|块|元钱|刀|钱", "钱数|钱|金额|费用"},
     {pieces, "件|台|只|套|双|盒|箱|支|张|瓶|包|条|把|pcs", "件数|个数|数量|货"},
     {one, "个", nullptr},
     {orders, "单子|订单|单|笔", "单子|订单数|订单|单数|单"},
@@ -338,7 +338,13 @@ const Verb kVerbs[] = {
 };
 
 const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
-const char* const kHowMany = "(?:多少|几多|几)(?:\\s*[十百千万亿kw])*";
+// 好多 is 多少 in the south-west's speech (卖了好多钱, 有好多单).
+const char* const kHowMany = "(?:多少|几多|好多|几)(?:\\s*[十百千万亿kw])*";
+// The superlatives of a ranked figure (卖钱最多, 烧钱最猛, 花钱最少).
+const char* const kMost = "最\\s*(?:多|猛|狠|凶|大|高)";
+const char* const kLeast = "最\\s*(?:少|低|小)";
+// What the pieces are of, after their measure word (多少件商品, 几件货).
+const char* const kGoods = "(?:货|商品|产品|东西|宝贝|货品)?";
 const char* const kDegree = "(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较|还)?";
 
 // The labels a unit after a figure's own name fits (订单 多少 个, 销量几件):
@@ -348,7 +354,7 @@ const std::vector<std::pair<const char*, std::vector<Unit>>> kLabelUnits = {
     {"广告花费", {money}}, {"广告费", {money}}, {"广告销售额", {money}},
 };
 
-const char* const kAmount = "多少|几";
+const char* const kAmount = "多少|几|好多";
 
 const char* measure_of(Unit u) {
     for (const UnitWords& w : kUnits)
@@ -390,20 +396,29 @@ std::vector<RawRow> rows() {
                 // Ranked with no unit (卖 最多, 花最多, 进账最少).
                 add(verb + "\\s*[得的]?\\s*最\\s*多", Kind::high, labels, v.needs, v.names_alone, "最");
                 add(verb + "\\s*[得的]?\\s*最\\s*少", Kind::low, labels, v.needs, v.names_alone, "最");
+                // Spent on ads, the ads named after the verb (花在广告上的钱, 投到推广上多少).
+                if (v.with_ad_value || v.names_alone)
+                    if (labels == v.labels[money] && std::string(labels[0]) == "广告花费") {
+                        ad_value = false;
+                        add(verb + "(?:了|掉)?\\s*(?:在|到)\\s*(?:广告|投放|推广)(?:上|里|方面)?\\s*(?:的\\s*(?:钱数|钱|金额|费用)"
+                            "|(?:了)?\\s*" + kHowMany + "\\s*(?:块钱|块|钱|刀)?)",
+                            Kind::metric, labels, v.needs, false, "广告|投放|推广");
+                        ad_value = v.with_ad_value;
+                    }
                 continue;
             }
             // Each form is tried only where the question holds its verb and its unit.
             const char* m = measure_of(unit);
             const char* n = noun_of(unit);
-            add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])", Kind::metric, labels, v.needs, false, m);
+            add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])" + (unit == pieces || unit == one ? kGoods : ""),
+                Kind::metric, labels, v.needs, false, m);
             if (unit == money)
                 add(verb + kAspect + "\\s*" + kHowMany + kCurrencyAhead, Kind::metric, labels, v.needs, false, kAmount);
             if (!n) continue;
             add(verb + "\\s*的\\s*(?:" + n + ")(?![\\x{4e00}-\\x{9fff}]*?(?:率|价))", Kind::metric, labels, v.needs, false, n);
-            add(verb + "\\s*[得的]?\\s*(?:" + n + ")\\s*最\\s*多|" + verb + "\\s*[得的]?\\s*最\\s*多\\s*(?:" + n + ")",
-                Kind::high, labels, v.needs, true, "最");
-            add(verb + "\\s*[得的]?\\s*(?:" + n + ")\\s*最\\s*少|" + verb + "\\s*[得的]?\\s*最\\s*少\\s*(?:" + n + ")",
-                Kind::low, labels, v.needs, true, "最");
+            for (auto [kind, most] : {std::pair(Kind::high, kMost), std::pair(Kind::low, kLeast)})
+                add(verb + "\\s*[得的]?\\s*(?:" + n + ")\\s*" + most + "|" + verb + "\\s*[得的]?\\s*" + most + "\\s*(?:" + n + ")",
+                    kind, labels, v.needs, true, "最");
         }
     }
     ad_value = false;
@@ -441,7 +456,7 @@ const rt::Regex& unit_after_label() {
         std::string all;
         for (const UnitWords& w : kUnits) all += (all.empty() ? "" : "|") + std::string(w.measure);
         return "\\s*(?:有|是|一共|总共|共|大概|大约|大概有|一共有)?\\s*(?P<q>" + std::string(kHowMany) +
-               ")\\s*(?P<u>" + all + ")(?=\\s*(?:[呢吗啊呀吧啦哦嘛]|[^\\x{4e00}-\\x{9fff}]|$))";
+               ")\\s*(?:(?P<u>" + all + ")|(?<=好多))(?=\\s*(?:[呢吗啊呀吧啦哦嘛噻哈]|[^\\x{4e00}-\\x{9fff}]|$))";
     }());
     return re;
 }
@@ -1216,8 +1231,9 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             figures.emplace_back(k.end, u32(q.substr(k.start, k.end - k.start)));
         for (const auto& [end, label] : figures) {
             std::optional<rt::Match> m = units::unit_after_label().match(q, end);
-            if (!m || !units::unit_fits(label, m->group("u"))) continue;
-            found.push_back({m->start(), m->end("u"), U"多少", u32(), Kind::fixed});
+            // 好多 alone after the figure (销售额有好多嘛) is its amount asked.
+            if (!m || (m->matched("u") ? !units::unit_fits(label, m->group("u")) : false)) continue;
+            found.push_back({m->start(), m->matched("u") ? m->end("u") : m->end("q"), U"多少", u32(), Kind::fixed});
         }
     }
     // Earliest first, the longer of two at one place; no overlaps.
