@@ -351,7 +351,6 @@ NEEDLESS_ASKS = {
     '上周广告点击量多少 绝了': '「绝」 is not read',
     '销售小组上个月毛利谁最猛 前五': '「最猛」 is not read',
     '美国和德国上个月各卖多少钱 pk一下': '「pk」 is not read',
-    '本季度销售额冲到多少了': '「冲到」 is not read',
     '网一当天订单量 破防数据来了没': '「破防数据来了没」 is not read',
     '最近14天 每个平台的销量 整活': '「整活」 is not read',
     'MTD销售额按美元 冲': '「冲」 is not read',

@@ -48,6 +48,12 @@ CASES = [
     C("上周一共卖出了几件产品", "u", "IO", S_QTY, "上周"),
     C("上个月投在推广上多少钱", "u", "A", S_SPEND, "上月"),
     C("近30天花在广告上的钱", "u", "A", S_SPEND, "近30天"),
+    # a verb of reaching a figure, before its name or after it
+    C("上周冲了多少销售额", "u", "IO", S_PRICE, "上周"),
+    C("本月毛利做到多少了", "u", "IO", S_PROFIT, "本月"),
+    C("上个月跑了多少订单量", "u", "IO", S_ORDERS, "上月"),
+    C("近7天GMV一共冲到多少", "u", "IO", S_PRICE, "近7天"),
+    C("上周销量整了多少", "u", "IO", S_QTY, "上周"),
     # ranked by the verb's unit, in either order, and the unit's noun after 的
     C("哪个渠道上个月卖钱最多", "u", "IO", top("channel_name", "price", DESC), "上月"),
     C("卖 最少 钱 的 品牌 上个月", "u", "IO", top("brand_name", "price", ASC), "上月"),

@@ -461,6 +461,22 @@ const rt::Regex& unit_after_label() {
     return re;
 }
 
+// A verb of reaching a figure around its name (冲到多少, 跑了多少销售额, GMV冲到多少了):
+// how the amount is asked, not what; the verb goes, the figure's name stays.
+const char* const kReach = "(?:冲|跑|做|整|干|搞)(?:了|到|出|出了)?";
+
+const rt::Regex& reach_after_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("\\s*(?:一共|总共|共)?\\s*(?P<v>") + kReach + ")(?=\\s*" + kHowMany + ")");
+    return re;
+}
+
+const rt::Regex& reach_before_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("(?P<v>") + kReach + ")\\s*" + kHowMany + "\\s*$");
+    return re;
+}
+
 bool unit_fits(rt::u32view label, rt::u32view unit) {
     static const std::map<u32, std::set<u32>>& fits = rt::keep([] {
         std::map<u32, std::set<u32>> out;
@@ -939,7 +955,9 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
                            }) ||
                std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty() ||
                std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
-                   return h.name->kind == lexicon::Kind::metric && units::unit_after_label().match(q, h.end);
+                   return h.name->kind == lexicon::Kind::metric &&
+                          (units::unit_after_label().match(q, h.end) || units::reach_after_label().match(q, h.end) ||
+                           units::reach_before_label().search(q.substr(0, h.start), h.start > 8 ? h.start - 8 : 0));
                });
     if (!any) {
         SellerReading same;
@@ -1229,6 +1247,16 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             }
         for (const Span& k : outermost(label_spans(q, c, true)))
             figures.emplace_back(k.end, u32(q.substr(k.start, k.end - k.start)));
+        // A verb of reaching a figure, after its name or before it.
+        for (const lexicon::Hit& h : hits) {
+            if (h.name->kind != lexicon::Kind::metric) continue;
+            std::optional<rt::Match> m = units::reach_after_label().match(q, h.end);
+            if (!m) {
+                size_t from = h.start > 8 ? h.start - 8 : 0;
+                m = units::reach_before_label().search(q.substr(0, h.start), from);
+            }
+            if (m) found.push_back({m->start("v"), m->end("v"), u32(), u32(), Kind::fixed});
+        }
         for (const auto& [end, label] : figures) {
             std::optional<rt::Match> m = units::unit_after_label().match(q, end);
             // 好多 alone after the figure (销售额有好多嘛) is its amount asked.
