@@ -7,6 +7,7 @@ import tempfile
 import pytest
 
 import journey_cases as jc
+from heldout_cases import among
 from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
 
 S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
@@ -15,11 +16,6 @@ DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
 
 def top(dim, metric, order, n=1):
     return by(dim, metric, order=order, limit=f" LIMIT {n}")
-
-
-def among(dim, values, metric):
-    listed = ", ".join(f"'{v}'" for v in values)
-    return by(dim, metric, where=f" AND {dim} IN ({listed})")
 
 
 CASES = [
