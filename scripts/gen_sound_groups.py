@@ -7,15 +7,19 @@ A seller typing pinyin picks a wrong character of the same sound (毛利律,
 Which characters sound the same comes from a standard source, not from a
 hand-written list: ICU's Han-Latin transliteration (the uconv tool of
 icu-devtools) gives each character's pinyin, tones dropped. The characters
-are those of GB2312 level 1 (the 3,755 common ones) and every character of
-the lexicon's names (the catalogue's labels, field and place words).
+are those of GBK (the 21,000 ideographs a Chinese input method types,
+variant forms such as 吿 among them) and every character of the lexicon's
+names (the catalogue's labels, field and place words).
 
 Beside the syllables the file lists the words of their own that a slip would
 otherwise swallow, taken from jieba's dictionary (python3-jieba): a common
 word one sound-alike character away from a name (话费 beside 花费), and a
 common word that begins or ends with a character sounding like a
 one-character place word (占比, 重点 beside 站, 店). A stretch that is such a
-word is read as typed.
+word is read as typed. And the common words of two characters a slip of a
+two-character name would cut through (美国 in 美国加拿大, where 国加 sounds
+like 国家): a slip whose edge forms such a word with the character beside
+it is no slip.
 
 Run it again after a name is added to the lexicon:
     python3 scripts/gen_sound_groups.py          # writes the file
@@ -37,6 +41,8 @@ JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
 
 # A word of jieba's dictionary this common or more is a word of its own.
 MIN_FREQ = 20
+# A word of two characters this common or more is one a slip must not cut through.
+CROSS_FREQ = 100
 
 # Readings ICU's one-reading-per-character table lacks for characters of the
 # names, as sellers say them (曝光 is said bào guāng).
@@ -47,14 +53,16 @@ def is_han(ch):
     return "\u4e00" <= ch <= "\u9fff"
 
 
-def gb2312_level1():
+def gbk_ideographs():
     out = []
-    for row in range(0xB0, 0xD8):
-        for col in range(0xA1, 0xFF):
+    for row in range(0x81, 0xFF):
+        for col in range(0x40, 0xFF):
             try:
-                out.append(bytes([row, col]).decode("gb2312"))
+                ch = bytes([row, col]).decode("gbk")
             except UnicodeDecodeError:
-                pass
+                continue
+            if is_han(ch):
+                out.append(ch)
     return out
 
 
@@ -67,6 +75,19 @@ def lexicon_names():
     for m in re.finditer(r'\{"([^"]+)",\s*"[^"]*",\s*([MFX])(?:,\s*(FP|PH))?\}', table):
         if all(is_han(ch) for ch in m.group(1)):
             out.append((m.group(1), m.group(3) or ""))
+    return out
+
+
+def two_character_targets():
+    """The Chinese names of two characters a slip is read as: those of a
+    metric or a field, save the words of grammar (FW) and phrases (PH)."""
+    text = LEXICON.read_text(encoding="utf-8")
+    table = text[text.index("const RawName kNames[]"):]
+    table = table[:table.index("};")]
+    out = []
+    for m in re.finditer(r'\{"([^"]+)",\s*"[^"]*",\s*([MF])(?:,\s*(FP|FW|PH))?\}', table):
+        if len(m.group(1)) == 2 and all(is_han(ch) for ch in m.group(1)) and m.group(3) not in ("FW", "PH"):
+            out.append(m.group(1))
     return out
 
 
@@ -108,18 +129,18 @@ def weak_key(syllable):
     return s
 
 
-def common_words():
+def common_words(min_freq=MIN_FREQ):
     out = {}
     for line in JIEBA_DICT.read_text(encoding="utf-8").splitlines():
         parts = line.split()
-        if len(parts) >= 2 and 2 <= len(parts[0]) <= 4 and all(is_han(c) for c in parts[0]) and int(parts[1]) >= MIN_FREQ:
+        if len(parts) >= 2 and 2 <= len(parts[0]) <= 4 and all(is_han(c) for c in parts[0]) and int(parts[1]) >= min_freq:
             out[parts[0]] = int(parts[1])
     return out
 
 
 def build():
     names = lexicon_names()
-    chars = sorted(set(gb2312_level1()) | {c for name, _ in names for c in name})
+    chars = sorted(set(gbk_ideographs()) | {c for name, _ in names for c in name})
     reading = readings(chars)
     missing = sorted({c for name, _ in names for c in name} - set(reading))
     if missing:
@@ -153,6 +174,19 @@ def build():
         if len(w) == 2 and (w[0] in place_alikes or w[1] in place_alikes) and not (set(w) & places):
             own.add(w)
 
+    # The words of two characters a slip of a two-character name would cut
+    # through: ending in a slip's first character or beginning with its last.
+    firsts, lasts = set(), set()
+    for name in two_character_targets():
+        a, b = name
+        for c in strong:
+            for form in ((c + b) if alike(c, a, strong) else None, (a + c) if alike(c, b, strong) else None):
+                if form and form not in own and form not in words:
+                    firsts.add(form[0])
+                    lasts.add(form[1])
+    cross = sorted(w for w in common_words(CROSS_FREQ)
+                   if len(w) == 2 and (w[1] in firsts or w[0] in lasts))
+
     groups = {}
     for c, r in reading.items():
         for s in r:
@@ -177,6 +211,16 @@ def build():
     ordered = sorted(own)
     for k in range(0, len(ordered), 12):
         lines.append("    " + " ".join(f'"{w}",' for w in ordered[k:k + 12]))
+    lines += [
+        "};",
+        "",
+        "// Common words of two characters a slip of a two-character name would cut",
+        "// through (美国 in 美国加拿大): a slip whose edge forms one with the",
+        "// character beside it is read as typed.",
+        "const char* const kCrossWords[] = {",
+    ]
+    for k in range(0, len(cross), 16):
+        lines.append("    " + " ".join(f'"{w}",' for w in cross[k:k + 16]))
     lines += ["};", ""]
     return "\n".join(lines)
 

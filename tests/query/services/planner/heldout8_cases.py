@@ -281,7 +281,6 @@ CASES = [
 
 NEEDLESS_ASKS = {
     '麻煩看一下十月各銷售小組的營業額，由高到低排': '「由高到低排」 is not read',
-    '上個月每個開發負責的品項營業額': '「項」 is not read',
     '上一季各部門的訂單數': '「上一季」 is not read',
     '上个月毛利有多少，扣掉成本赚的那部分': '部门“成本赚的那部”没有唯一完整等值的授权成员，请指定当前账号可见的准确部门名称。',
     '美国那边现在还压着多少可售库存': '「压」 is not read',
@@ -294,11 +293,6 @@ NEEDLESS_ASKS = {
     '近30天TikTok投流花了多少广告费': '该数据集没有可用的平台权限枚举组件，无法校验平台筛选值，本次未执行查询。',
     '万圣节到感恩节这段的GMV': '「这段」 is not read',
     '烦请统计上月全部门销售额，特此': '「烦」 is not read',
-    '这个月美国xiao售额': '「美国xiao售额」 is not read',
-    '上周各平台定单': '「定单」 is not read',
-    '前天美国定单': '「美国定单」 is not read',
-    '11月上旬消量': '「消量」 is not read',
-    '近30天各渠道消量排名': '「消量排名」 is not read',
     '各个国家的盘子分别多大，今年销售额': '「盘子分别多大」 is not read',
     '哪个平台贡献最大，上个月销售额排第一的平台': '「贡献」 is not read',
     '上季度各平台销售额占比情况，给我各平台销售额': '「站」 is not read',
@@ -308,7 +302,6 @@ NEEDLESS_ASKS = {
     '上个月PMC-10这个物控的可售库存还剩多少': '「物控」 is not read',
     '我 想 看 上个月 每个 ASIN 的 广告 销售额': '需要先澄清并确认满足所需业务范围、维度和指标的数据集。',
     '上周直播带货最猛的渠道，GMV第一是哪个': '「带货最猛」 is not read',
-    '上个月zhangwei卖了多少，就是张伟': '「zhangwei」 is not read',
     '近半年各部门的销售额，看看谁在拉动增长': '「拉动增长」 is not read',
     '上个月一部-A组那几个人卖了多少钱': '「人」 is not read',
 }
@@ -316,6 +309,9 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
+    # zhangwei is read as 张伟 now; a sales person's bare 卖了多少 is still read
+    # as pieces (as 上个月张伟卖了多少 is), where this seller means the amount.
+    '上个月zhangwei卖了多少，就是张伟': "columns ['order_qty'] ≠ SQL ['price']",
 }
 
 

@@ -275,7 +275,7 @@ def test_a_place_word_slipped_by_sound_reads_as_the_place_word(plan, question, l
 @pytest.mark.parametrize("question", [
     # real words one sound or one character away from a label or a place word
     "上个月的话费", "上周的电话费", "上个月的定价", "上个月的单价", "上个月毛衣的销量",
-    "上个月的小量", "上个月的存活", "上个月定单的销量", "上个月不满的订单量", "上个月部分渠道的销售额",
+    "上个月的小量", "上个月的存活", "上个月不满的订单量", "上个月部分渠道的销售额",
     "上个月各站长的销量", "上个月美国占比", "上个月重点品牌的销量", "上个月各族的销量",
     "上个月德国战区的销量", "上个月各点评的销量", "上个月美国组合的销量",
     # a slip beside an unknown metric or value still asks

@@ -138,6 +138,9 @@ public:
         return table;
     }
 
+    // The answer to a read already asked in this call (borrowed), or null.
+    PyObject* read_already(Read which) const { return tables_[which].ptr(); }
+
     py::object fingerprint() {
         if (!fingerprint_) fingerprint_ = call("fingerprint");
         return fingerprint_;
@@ -244,7 +247,52 @@ void require_adapter(py::handle adapter) {
     }
 }
 
-bool is_metadata_snapshot(py::handle adapter) { return py::isinstance<MetadataSnapshot>(adapter); }
+// The snapshot class and its reads as the module's load left them.
+struct SnapshotReads {
+    PyTypeObject* type = nullptr;
+    std::array<py::object, kReads> reads;  // the class's attributes
+};
+
+SnapshotReads& snapshot_reads() {
+    static SnapshotReads& r = rt::keep(SnapshotReads());
+    return r;
+}
+
+bool is_metadata_snapshot(py::handle adapter) {
+    PyTypeObject* type = snapshot_reads().type;
+    return (type && Py_TYPE(adapter.ptr()) == type) || py::isinstance<MetadataSnapshot>(adapter);
+}
+
+py::object adapter_table(py::handle adapter, AdapterTable table) {
+    const int which = static_cast<int>(table);
+    const SnapshotReads& r = snapshot_reads();
+    py::handle name = which == kDatasets ? rt::interned<"datasets_rows">()
+                      : which == kFields ? rt::interned<"fields_rows">()
+                                         : rt::interned<"select_columns_rows">();
+    if (r.type && Py_TYPE(adapter.ptr()) == r.type) {
+        PyObject* now = PyDict_GetItemWithError(r.type->tp_dict, name.ptr());
+        if (!now && PyErr_Occurred()) throw py::error_already_set();
+        auto* inst = reinterpret_cast<py::detail::instance*>(adapter.ptr());
+        void* value = inst->get_value_and_holder(nullptr, false).value_ptr();
+        // Only a table read already: a first read runs the adapter, and its
+        // errors come as the Python call gives them.
+        PyObject* held = value ? static_cast<MetadataSnapshot*>(value)->read_already(static_cast<Read>(which)) : nullptr;
+        if (now && now == r.reads[which].ptr() && held) return py::reinterpret_borrow<py::object>(held);
+    }
+    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
+    if (!rows) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(rows);
+}
+
+void note_snapshot_reads(py::module_& m) {
+    py::object cls = m.attr("_MetadataSnapshot");
+    SnapshotReads& r = snapshot_reads();
+    r.type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    for (int i = 0; i < kReads; ++i) {
+        PyObject* read = PyDict_GetItemString(r.type->tp_dict, kNames[i]);
+        r.reads[i] = py::reinterpret_borrow<py::object>(read);
+    }
+}
 
 py::object metadata_snapshot(py::object adapter, bool across_calls) {
     if (is_metadata_snapshot(adapter)) return adapter;

@@ -23,6 +23,14 @@ namespace harbex::kestrun {
 // adapter with the same fingerprint, and are kept for the next one.
 py::object metadata_snapshot(py::object adapter, bool across_calls = false);
 bool is_metadata_snapshot(py::handle adapter);
+// adapter.datasets_rows() / fields_rows() / select_columns_rows(): a
+// snapshot whose class still has the reads it was made with is read
+// without a Python call.
+enum class AdapterTable { datasets, fields, links };
+py::object adapter_table(py::handle adapter, AdapterTable table);
+// The snapshot class's reads as the module ends its load (after the call
+// interface replaced them), for adapter_table to know them.
+void note_snapshot_reads(py::module_& m);
 // TypeError naming `adapter` unless it answers the four reads.
 void require_adapter(py::handle adapter);
 

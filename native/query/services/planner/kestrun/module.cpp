@@ -391,6 +391,7 @@ class ModelContract(TypedDict):
 
     // Last: every function answers calls as a Python function would.
     harbex::rt::call_interface(m);
+    ks::note_snapshot_reads(m);
     ks::adopt_component_spec_hooks(m);
     ks::adopt_enum_normalizers(m);
     ks::adopt_rules_loader(m);

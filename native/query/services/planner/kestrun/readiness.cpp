@@ -19,8 +19,8 @@ namespace harbex::kestrun {
 namespace {
 
 bool ready(py::handle adapter) {
-    if (!rt::truthy(vcall(attr_of(adapter, "datasets_rows")))) return false;
-    return rt::truthy(vcall(attr_of(adapter, "fields_rows")));
+    if (!rt::truthy(adapter_table(adapter, AdapterTable::datasets))) return false;
+    return rt::truthy(adapter_table(adapter, AdapterTable::fields));
 }
 
 py::tuple ensure_ready_adapter(py::object adapter, py::object refresh_fn) {

@@ -6,6 +6,7 @@
 // filter with the polarity the question gives it, and values set side by
 // side (分别, 对比) become one row each.
 #include "components/catalogue_values.hpp"
+#include "metadata_snapshot.hpp"
 
 #include "bindings.hpp"
 #include "plan_records.hpp"
@@ -16,6 +17,7 @@
 #include "components/platform_scope.hpp"
 #include "components/text_ownership.hpp"
 #include "text/english_countries.hpp"
+#include "text/lexicon.hpp"
 #include "text/question.hpp"
 
 #include <algorithm>
@@ -81,9 +83,9 @@ py::object value_table(const CatalogueAccess& access, const u32& alias, const u3
     py::str tables_key("catalogue_value_tables");
     if (!access.cache.contains(tables_key)) {
         py::dict tables, own;
-        for (py::handle row : attr_of(access.adapter, "datasets_rows")())
+        for (py::handle row : adapter_table(access.adapter, AdapterTable::datasets))
             if (rt::is_dict(row)) own[rt::get(row, "dataset_alias")] = rt::get(row, "table_id");
-        for (py::handle link : attr_of(access.adapter, "select_columns_rows")()) {
+        for (py::handle link : adapter_table(access.adapter, AdapterTable::links)) {
             if (!rt::is_dict(link)) continue;
             py::object component = rt::get(own, rt::get(link, "component_dataset_alias"));
             py::tuple key = py::make_tuple(rt::get(link, "current_dataset_alias"), rt::get(link, "column_name"));
@@ -136,6 +138,7 @@ struct Match {
     u32 field;
     py::object value;  // as the account's values write it
     u32 said;          // as the question writes it
+    bool spelt = false;  // typed in pinyin (zhangwei for 张伟)
 };
 
 // A country value the account sees is also found under its English names
@@ -168,7 +171,12 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
         u32 field;
         py::object value;
         bool capitals = false;  // found only as written in capitals
+        bool spelt = false;     // the value's pinyin (zhangwei for 张伟)
     };
+    // A Chinese value typed in pinyin is found under its spelling, where no
+    // other value the account sees is spelt the same.
+    bool latin = std::any_of(text.begin(), text.end(), rt::is_ascii_letter);
+    auto han = [](const u32& w) { return std::all_of(w.begin(), w.end(), [](char32_t ch) { return ch >= 0x3400 && ch <= 0x9FFF; }); };
     std::vector<Known> known;
     for (const ValueField& f : catalogue.fields) {
         if (!c.field.empty() && f.name != c.field) continue;
@@ -182,6 +190,10 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             for (py::handle v : enumerated(access, alias, f.name)) {
                 if (!rt::is_str(v)) continue;
                 u32 form = normalize_component_u32(rt::to_u32(v));
+                if (latin && form.size() >= 2 && han(form))
+                    for (const u32& s : lexicon::spellings(form))
+                        if (s.size() >= 4 && text.find(s) != u32::npos)
+                            known.push_back({s, f.name, py::reinterpret_borrow<py::object>(v), false, true});
                 if (form.size() < 2 || (text.find(form) == u32::npos && !english_name_in(form, text))) continue;
                 bool seen = std::any_of(known.begin(), known.end(),
                                         [&](const Known& k) { return k.form == form && k.field == f.name; });
@@ -212,7 +224,8 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             if (!best || k.form.size() > best->form.size()) {
                 best = &k;
                 shared = false;
-            } else if (k.form.size() == best->form.size() && k.field != best->field) {
+            } else if (k.form.size() == best->form.size() &&
+                       (k.field != best->field || ((k.spelt || best->spelt) && !rt::py_equal(k.value, best->value)))) {
                 shared = true;
             }
         }
@@ -220,8 +233,8 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             ++at;
             continue;
         }
-        out.push_back({best->field, best->value, shown.size() == text.size() ? shown.substr(at, best->form.size())
-                                                                              : best->form});
+        out.push_back({best->field, best->value,
+                       shown.size() == text.size() ? shown.substr(at, best->form.size()) : best->form, best->spelt});
         at += best->form.size();
     }
     return out;
@@ -495,6 +508,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
         std::vector<size_t> which;
         std::vector<py::object> include, exclude;
         std::vector<u32> said_include, said_exclude;  // as the question writes them
+        std::vector<std::pair<u32, py::object>> spelt;  // values typed in pinyin: (as typed, the value)
     };
     std::vector<Placed> placed;
     QuestionText question = question_text(query);
@@ -515,7 +529,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
             if (polarity != "include" && polarity != "exclude") continue;  // cancelled or both at once: asked
             auto p = std::find_if(placed.begin(), placed.end(), [&](const Placed& x) { return x.field == m.field; });
             if (p == placed.end()) {
-                placed.push_back({m.field, {}, {}, {}, {}, {}});
+                placed.push_back({m.field, {}, {}, {}, {}, {}, {}});
                 p = placed.end() - 1;
             }
             if (std::find(p->which.begin(), p->which.end(), i) == p->which.end()) p->which.push_back(i);
@@ -524,6 +538,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
             if (std::none_of(list.begin(), list.end(), [&](const py::object& v) { return rt::py_equal(v, m.value); })) {
                 list.push_back(m.value);
                 said.push_back(m.said);
+                if (m.spelt) p->spelt.emplace_back(m.said, m.value);
             }
         }
     }
@@ -561,6 +576,13 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
                                    py::str(include ? "include" : "exclude"));
         }
         for (size_t i : p.which) out[i].applied = true;
+        py::object answer = rt::get(contract, "answer_contract");
+        py::object notes = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+        if (rt::is_list(notes))
+            for (const auto& [typed, value] : p.spelt)
+                py::reinterpret_borrow<py::list>(notes).append(rt::from_utf8(
+                    "问题里的「" + rt::u32to8(typed) + "」按" + std::string(py::str(label)) + "「" +
+                    std::string(py::str(value)) + "」查询（看作拼音输入）；结论须说明按哪个值理解。"));
         if (p.include.size() == 1 && p.exclude.empty() && !grouped_by_label(access.field_rows, own_alias, p.field, q))
             drop_grouping(contract, execution, tmpl, p.field);
     }

@@ -7,6 +7,7 @@
 // enum_access.cpp.
 #include "components/enum_access.hpp"
 
+#include "metadata_snapshot.hpp"
 #include "rt/scrub.hpp"
 
 #include <optional>
@@ -87,13 +88,6 @@ py::object component_of(py::handle execution, py::handle field_name) {
     return py::none();
 }
 
-// adapter.<name>(), the adapter's own method as it answers now.
-py::object adapter_rows(py::handle adapter, py::handle name) {
-    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
-    if (!rows) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(rows);
-}
-
 // visit(row) for each row until it answers false; a list is read by index
 // as its iterator reads it, without the iterator.
 template <class F>
@@ -139,6 +133,21 @@ struct ComponentFound {
     py::object table_id;
 };
 
+// What find_component found in the adapter's kept tables, by (dataset
+// alias, field name): (link row, component alias, table id), or None.
+struct FoundComponents {
+    uint64_t generation = 0;
+    py::object links, datasets;
+    py::dict found;
+};
+
+constexpr Py_ssize_t kMaxKeptComponents = 4096;
+
+FoundComponents& found_components() {
+    static FoundComponents* kept = new FoundComponents;  // held to the process's end
+    return *kept;
+}
+
 bool find_component(py::handle execution, py::handle field_name, py::handle adapter, ComponentFound& out) {
     py::object found = component_of(execution, field_name);
     if (!found.is_none()) {
@@ -149,7 +158,38 @@ bool find_component(py::handle execution, py::handle field_name, py::handle adap
     py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str(rt::interned<"">());
     if (PyUnicode_GET_LENGTH(alias.ptr()) == 0 || adapter.is_none()) return false;
     if (!PyUnicode_Check(field_name.ptr())) throw py::type_error("expected str");
-    py::object links = adapter_rows(adapter, rt::interned<"select_columns_rows">());
+    py::object links = adapter_table(adapter, AdapterTable::links);
+    // Tables kept from an earlier call: what was found in them for this
+    // alias and field is found again while they stay kept.
+    uint64_t generation = kept_table_generation(adapter, links);
+    py::object datasets;
+    py::object key;
+    FoundComponents& kept = found_components();
+    if (generation && PyUnicode_CheckExact(alias.ptr()) && PyUnicode_CheckExact(field_name.ptr())) {
+        datasets = adapter_table(adapter, AdapterTable::datasets);
+        if (kept_table_generation(adapter, datasets) == generation) {
+            if (kept.generation != generation || kept.links.ptr() != links.ptr() ||
+                kept.datasets.ptr() != datasets.ptr() || PyDict_GET_SIZE(kept.found.ptr()) >= kMaxKeptComponents) {
+                kept.generation = generation;
+                kept.links = links;
+                kept.datasets = datasets;
+                kept.found = py::dict();
+            }
+            key = py::make_tuple(alias, field_name);
+            PyObject* hit = PyDict_GetItemWithError(kept.found.ptr(), key.ptr());
+            if (!hit && PyErr_Occurred()) throw py::error_already_set();
+            if (hit) {
+                if (hit == Py_None) return false;
+                out.link = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(hit, 0));
+                out.component_alias = py::reinterpret_borrow<py::str>(PyTuple_GET_ITEM(hit, 1));
+                out.table_id = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(hit, 2));
+                return true;
+            }
+        }
+    }
+    auto keep = [&](py::handle answer) {
+        if (key && PyDict_SetItem(kept.found.ptr(), key.ptr(), answer.ptr()) < 0) throw py::error_already_set();
+    };
     RowKey current_key = row_slot(links, rt::interned<"current_dataset_alias">());
     RowKey column_key = row_slot(links, rt::interned<"column_name">());
     py::object link = py::none();
@@ -160,9 +200,12 @@ bool find_component(py::handle execution, py::handle field_name, py::handle adap
         }
         return true;
     });
-    if (link.is_none()) return false;
+    if (link.is_none()) {
+        keep(py::none());
+        return false;
+    }
     py::str component_alias = exact_text(rt::get(link, "component_dataset_alias", rt::interned<"">()));
-    py::object rows = adapter_rows(adapter, rt::interned<"datasets_rows">());
+    py::object rows = datasets ? datasets : adapter_table(adapter, AdapterTable::datasets);
     RowKey alias_key = row_slot(rows, rt::interned<"dataset_alias">());
     py::object row_held;
     for_each_row(rows, [&](py::handle row) {
@@ -170,9 +213,16 @@ bool find_component(py::handle execution, py::handle field_name, py::handle adap
         row_held = py::reinterpret_borrow<py::object>(row);
         return false;
     });
-    if (!row_held) return false;
+    if (!row_held) {
+        keep(py::none());
+        return false;
+    }
     py::object table_id = rt::get(row_held, rt::interned<"table_id">(), rt::interned<"">());
-    if (table_id.is_none() || is_empty_text(table_id)) return false;
+    if (table_id.is_none() || is_empty_text(table_id)) {
+        keep(py::none());
+        return false;
+    }
+    keep(py::make_tuple(link, component_alias, table_id));
     out.link = std::move(link);
     out.component_alias = std::move(component_alias);
     out.table_id = std::move(table_id);

@@ -6,6 +6,7 @@
 // resolution of one field, which withdraws the template whenever a value
 // cannot be locked exactly.
 #include "components/component_filters.hpp"
+#include "metadata_snapshot.hpp"
 
 #include "text/coverage_words.hpp"
 
@@ -105,9 +106,8 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     py::object alias_value = rt::get(execution, "dataset_alias");
     py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
     if (!rt::truthy(alias) || adapter.is_none()) return false;
-    PyObject* rows = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"fields_rows">().ptr());
-    if (!rows) throw py::error_already_set();
-    py::object held = py::reinterpret_steal<py::object>(rows);
+    py::object held = adapter_table(adapter, AdapterTable::fields);
+    PyObject* rows = held.ptr();
     RowKey alias_key = row_slot(held, rt::interned<"dataset_alias">());
     RowKey field_key = row_slot(held, rt::interned<"field_name">());
     if (PyList_CheckExact(rows)) {
@@ -304,7 +304,7 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
         py::handle dimension = rt::interned<"dimension">(), label_key = rt::interned<"verbose_name">();
         py::handle name_key = rt::interned<"field_name">(), empty = rt::interned<"">();
         const RowKey alias_row_key{py::reinterpret_borrow<py::object>(alias_key)};
-        for (py::handle row : adapter.attr("fields_rows")()) {
+        for (py::handle row : adapter_table(adapter, AdapterTable::fields)) {
             if (!row_text_equals(row, alias_row_key, alias)) continue;
             if (!rt::py_equal(rt::get(row, type_key), dimension)) continue;
             py::object label = rt::get(row, label_key);
@@ -382,9 +382,7 @@ py::str component_query_text(py::handle contract, py::handle execution, py::hand
         py::str alias = text(alias_value);
         py::handle alias_key = rt::interned<"dataset_alias">(), table_key = rt::interned<"table_id">();
         py::object table_id = rt::get(execution, table_key);
-        PyObject* got = PyObject_CallMethodNoArgs(adapter.ptr(), rt::interned<"datasets_rows">().ptr());
-        if (!got) throw py::error_already_set();
-        py::object rows = py::reinterpret_steal<py::object>(got);
+        py::object rows = adapter_table(adapter, AdapterTable::datasets);
         const RowKey alias_row_key = row_slot(rows, alias_key);
         for (py::handle row : rows) {
             if (row_text_equals(row, alias_row_key, alias) || rt::py_equal(rt::get(row, table_key), table_id)) {

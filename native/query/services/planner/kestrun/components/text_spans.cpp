@@ -1,4 +1,5 @@
 #include "components/text_spans.hpp"
+#include "metadata_snapshot.hpp"
 
 #include "bindings.hpp"
 #include "text/field_recognition.hpp"
@@ -259,7 +260,7 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
     if (!adapter.is_none()) {
         py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
-        rows = vcall(attr_of(adapter, "fields_rows"));
+        rows = adapter_table(adapter, AdapterTable::fields);
         labels.use_keys(row_slot(rows, rt::interned<"dataset_alias">()), row_slot(rows, rt::interned<"verbose_name">()));
         if (PyList_CheckExact(rows.ptr())) {
             for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)

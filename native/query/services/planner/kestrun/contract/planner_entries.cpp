@@ -561,7 +561,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     rt::set_item<"metrics">(out.authorized_fields, mets);
     if (!equals(rt::get<"data_state">(internal), "ready")) return out;
 
-    py::object rows = vcall(attr_of(adapter, "fields_rows"));
+    py::object rows = adapter_table(adapter, AdapterTable::fields);
     out.field_rows = rows;
     py::object selected =
         rt::get<"dataset_alias">(sub_dict(sub_dict(internal, "selected_fenwise"), "dataset"), rt::interned<"">());
@@ -573,7 +573,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     py::object dataset_rows;
     bool keepable = false;
     if (generation) {
-        dataset_rows = vcall(attr_of(adapter, "datasets_rows"));
+        dataset_rows = adapter_table(adapter, AdapterTable::datasets);
         keepable = kept_table_generation(adapter, dataset_rows) == generation &&
                    PyUnicode_CheckExact(selected_alias.ptr()) && compact.ptr() == texts_keep().compact_field &&
                    module_attr("_deduplicate").ptr() == texts_keep().deduplicate;
@@ -641,7 +641,7 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     // Values read before the compact records were made stand for the rows
     // only while no other function made them.
     plain = plain && compact.ptr() == texts_keep().compact_field;
-    if (!dataset_rows) dataset_rows = vcall(attr_of(adapter, "datasets_rows"));
+    if (!dataset_rows) dataset_rows = adapter_table(adapter, AdapterTable::datasets);
     CatalogueTexts texts = kept_catalogue_texts(rows, dataset_rows, plain ? &field_values : nullptr);
     out.names = texts.names;
     out.summaries = texts.summaries;
@@ -917,7 +917,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         !labels.field_rows.is_none()) {
         std::vector<std::string> words;
         std::string holder = only_dataset_named(question_text(query).points(), labels.field_rows,
-                                                vcall(attr_of(ready_adapter, "datasets_rows")), words);
+                                                adapter_table(ready_adapter, AdapterTable::datasets), words);
         if (!holder.empty() &&
             !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), holder.c_str())) {
             outcome.only_holder = holder;

@@ -156,6 +156,7 @@ const RawName kNames[] = {
     {"多少个人下单", "订单量", M, PH},
     {"几人下单", "订单量", M, PH},
     {"订单", "订单量", M},
+    {"定单", "订单量", M},            // the variant spelling of 订单, a word of its own in dictionaries
     {"订单数", "订单量", M},
     {"订单数量", "订单量", M},
     {"订单总数", "订单量", M},
@@ -209,6 +210,13 @@ const RawName kNames[] = {
     {"net margin", "", X},
     {"毛利率", "毛利率", M},
     {"毛利占比", "毛利率", M},
+    // a share of a total is a ratio the catalogue has no field for: asked, and
+    // never read as a slip of 站 (占比 is no 站比)
+    {"占比", "", X},
+    {"份额", "", X},
+    {"比重", "", X},
+    {"占有率", "", X},
+    {"市场份额", "", X},
     {"mll", "毛利率", M},
     {"margin", "毛利率", M},
     {"gross margin", "毛利率", M},
@@ -479,6 +487,7 @@ const RawName kNames[] = {
     {"店铺名称", "渠道", F},
     {"渠道名", "渠道", F},
     {"渠道名称", "渠道", F},
+    {"通路", "渠道", F},               // the Taiwan word for a sales channel
     {"account(s)", "渠道", F},
     {"store(s)", "渠道", F},
     {"shop(s)", "渠道", F},
@@ -545,6 +554,8 @@ const RawName kNames[] = {
     {"开发负责的", "开发", F, PH},
     {"开发负责的产品", "开发", F, PH},
     {"开发负责的品", "开发", F, PH},
+    {"开发负责的品项", "开发", F, PH},    // 品项, the Taiwan word for a product line
+    {"开发的品项", "开发", F, PH},
     {"开发的品", "开发", F, PH},          // 钱进开发的品: the products that developer made
     {"开发的产品", "开发", F, PH},
     {"开发的商品", "开发", F, PH},
@@ -575,6 +586,7 @@ const RawName kNames[] = {
     {"listing sku(s)", "渠道SKU", F},
     {"sku(s)", "渠道SKU|公司SKU", F},     // a seller's SKU is the channel's, where the figures' dataset has it
     {"公司sku", "公司SKU", F},
+    {"品项", "渠道SKU|公司SKU", F},   // the Taiwan word for an item sold (品項)
     {"款", "渠道SKU|公司SKU", F, FW},   // 每个款, 哪个款: the product the seller sells
     {"款式", "渠道SKU|公司SKU", F, FP},
     {"款号", "渠道SKU|公司SKU", F},
@@ -587,6 +599,23 @@ const RawName kNames[] = {
     {"物控编码", "物控编码", F},
     {"物控码", "物控编码", F},
     {"pmc", "物控编码", F},
+    // ---- German, as sellers in Germany mix it in (Umsatz, Lager, Bestand)
+    {"umsatz", "销售额", M},
+    {"gewinn", "毛利", M},
+    {"rohertrag", "毛利", M},
+    {"marge", "毛利率", M},
+    {"werbekosten", "广告费|广告花费", M},
+    {"bestand", "库存|可售库存", M},
+    {"lagerbestand", "库存|可售库存", M},
+    {"bestellungen", "订单量", M},
+    {"absatz", "销量", M},
+    {"kanal", "渠道", F},
+    {"marke", "品牌", F},
+    {"marken", "品牌", F},
+    {"plattform", "平台", F},
+    {"plattformen", "平台", F},
+    {"abteilung", "部门", F},
+    {"abteilungen", "部门", F},
     {"币种", "币种", F},
     {"货币", "币种", F},
     {"currency", "币种", F},
@@ -624,13 +653,20 @@ struct Table {
         int syllable, strong, weak;
     };
     std::unordered_map<char32_t, std::vector<Reading>> sound;
+    std::unordered_map<int, u32> syllable_text;  // by a reading's syllable
     std::unordered_set<u32> own_words;  // words of their own a slip must not swallow
+    std::unordered_set<u32> cross_words;  // common words of two characters a slip must not cut through
+    // Names typed in pinyin: a syllable of a name's character among the rest
+    // of it (xiao售额, 销shou额), by the syllable, with the character's place;
+    // and a whole name in pinyin (xiaoshoue, maoli), by its spelling.
+    std::unordered_map<u32, std::vector<std::pair<const Name*, size_t>>> pinyin_one;
+    std::unordered_map<u32, std::vector<const Name*>> pinyin_whole;
     // The characters of the very sound of a one-character place word (战 and
     // 栈 of 站, 苍 of 仓), with that word.
     std::unordered_map<char32_t, const Name*> place_alikes;
-    // Slip targets: Chinese names and labels of two characters or more that
-    // stand for a label (the labels themselves included), by their first and
-    // by their second character.
+    // Slip targets: Chinese names of two characters or more that stand for a
+    // label (the labels themselves included), by their first and by their
+    // second character.
     std::vector<const Name*> targets;
     std::unordered_map<char32_t, std::vector<const Name*>> target_first, target_second;
     std::u32string metric_starts;  // first characters of the figures' names
@@ -692,12 +728,10 @@ const Table& table() {
             out.by_first[n.name[0]].push_back(&n);
             if (n.kind == Kind::metric && out.metric_starts.find(n.name[0]) == u32::npos && !rt::is_ascii(n.name))
                 out.metric_starts.push_back(n.name[0]);
-            // Two-character names are slip targets only as labels (花费 → 话费
-            // is a word of its own) and as place words (店铺, 站点).
-            bool is_label = !n.labels.empty() && coverage_words::fold(n.labels[0]) == n.name;
-            bool place = n.place == Place::field;
-            if (n.kind != Kind::other && all_han(n.name) && n.name.size() >= (is_label || place ? 2u : 3u) &&
-                n.place != Place::phrase && n.place != Place::word) {
+            // Every name of two characters or more is a slip target; a slip
+            // that is a word of its own (话费 beside 花费) is read as typed.
+            if (n.kind != Kind::other && all_han(n.name) && n.name.size() >= 2 && n.place != Place::phrase &&
+                n.place != Place::word) {
                 out.targets.push_back(&n);
                 out.target_first[n.name[0]].push_back(&n);
                 out.target_second[n.name[1]].push_back(&n);
@@ -722,9 +756,32 @@ const Table& table() {
             for (const char* final : {"ang", "eng", "ing"})
                 if (ends(weak, final)) weak.pop_back();
             Table::Reading r{id("=" + syllable), id("s" + strong), id("w" + weak)};
+            out.syllable_text.emplace(r.syllable, rt::u8to32(g.syllable));
             for (char32_t c : rt::u8to32(g.chars)) out.sound[c].push_back(r);
         }
         for (const char* w : kOwnWords) out.own_words.insert(rt::u8to32(w));
+        for (const char* w : kCrossWords) out.cross_words.insert(rt::u8to32(w));
+        // The syllables of the targets' characters, and each target spelt in pinyin.
+        std::unordered_map<char32_t, std::vector<u32>> spelt;
+        for (const Name* n : out.targets)
+            for (char32_t c : n->name) spelt.emplace(c, std::vector<u32>{});
+        for (const SoundGroup& g : kSoundGroups)
+            for (char32_t c : rt::u8to32(g.chars))
+                if (auto it = spelt.find(c); it != spelt.end()) it->second.push_back(rt::u8to32(g.syllable));
+        for (const Name* n : out.targets) {
+            std::vector<u32> whole{U""};
+            for (size_t k = 0; k < n->name.size(); ++k) {
+                const std::vector<u32>& syllables = spelt[n->name[k]];
+                std::vector<u32> longer;
+                for (const u32& s : syllables) {
+                    out.pinyin_one[s].emplace_back(n, k);
+                    for (const u32& w : whole)
+                        if (longer.size() < 8) longer.push_back(w + s);
+                }
+                whole = std::move(longer);
+            }
+            for (const u32& w : whole) out.pinyin_whole[w].push_back(n);
+        }
         for (const Name& n : out.names) {
             if (n.place != Place::field || n.name.size() != 1) continue;
             auto word = out.sound.find(n.name[0]);
@@ -798,6 +855,18 @@ bool field_stands(u32view q, size_t start, size_t end, size_t length) {
 // separator, a word that introduces a field, a time word or a name it
 // shares a character with (美西仓库纯), and before a
 // separator, a word that follows a field or a figure (美国加拿大 holds no 国家).
+// Or, with Chinese on either side (前天美国定单, 上旬消量), where neither of its
+// edges forms a common word with the character beside it (美国加拿大 holds
+// 美国, so 国加 is no slip of 国家).
+bool cuts_no_word(u32view q, size_t start, size_t end) {
+    const Table& t = table();
+    auto word = [&](size_t s) {
+        u32 w(q.substr(s, 2));
+        return t.cross_words.count(w) > 0 || t.own_words.count(w) > 0;
+    };
+    return (start == 0 || !word(start - 1)) && (end >= q.size() || !word(end - 1));
+}
+
 bool short_slip_stands(u32view q, size_t start, size_t end, bool after_name) {
     static const std::u32string_view before_more = U"月天周年日号季度";
     static const std::u32string_view after_more = U"多是有怎如最高低前后和同环排还剩够";
@@ -885,6 +954,21 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
 
 const std::vector<Name>& names() { return table().names; }
 
+std::vector<u32> spellings(u32view han) {
+    const Table& t = table();
+    std::vector<u32> out{U""};
+    for (char32_t c : han) {
+        auto readings = t.sound.find(c);
+        if (readings == t.sound.end()) return {};
+        std::vector<u32> longer;
+        for (const Table::Reading& r : readings->second)
+            for (const u32& w : out)
+                if (longer.size() < 8) longer.push_back(w + t.syllable_text.at(r.syllable));
+        out = std::move(longer);
+    }
+    return out;
+}
+
 bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
 
 std::vector<Hit> names_in(u32view q) {
@@ -954,8 +1038,70 @@ std::vector<Hit> names_in(u32view q) {
     return out;
 }
 
-std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t>>& blocked) {
+namespace {
+
+// Names typed in pinyin, one syllable of them (xiao售额, ding单量, 销shou额)
+// or the whole name (xiaoshoue, dingdan, maoli): a run of Latin letters
+// standing alone spells exactly that, and the rest of the name stands
+// beside it as typed. Nothing where two labels are spelt so, where the run is
+// a name of its own (dd, gmv) or where another name reaches into the stretch.
+std::vector<Slip> pinyin_in(u32view q, const std::vector<std::pair<size_t, size_t>>& blocked) {
     const Table& t = table();
+    std::vector<Slip> out;
+    for (size_t a = 0; a < q.size(); ++a) {
+        if (!rt::is_ascii_letter(q[a]) || (a > 0 && rt::is_ascii_alnum(q[a - 1]))) continue;
+        size_t b = a;
+        while (b < q.size() && rt::is_ascii_letter(q[b])) ++b;
+        if (b < q.size() && rt::is_ascii_alnum(q[b])) {
+            a = b;
+            continue;
+        }
+        u32 run(q.substr(a, b - a));
+        const std::vector<u32>* labels = nullptr;
+        bool clash = false;
+        size_t start = 0, end = 0;
+        auto take = [&](const Name* n, size_t s, size_t e) {
+            bool reaches_in = std::any_of(blocked.begin(), blocked.end(), [&](const auto& x) {
+                return x.first < e && s < x.second && (x.first < s || x.second > e || (x.first < b && a < x.second));
+            });
+            // The longest stretch spelt so (xiao售额: 销售额, not 销售); two labels that long clash.
+            if (reaches_in || (labels && e - s < end - start)) return;
+            if (labels && e - s == end - start) {
+                clash |= *labels != n->labels || s != start;
+                return;
+            }
+            clash = false;
+            labels = &n->labels;
+            start = s;
+            end = e;
+        };
+        if (auto w = t.pinyin_whole.find(run); w != t.pinyin_whole.end() && run.size() >= 4)
+            for (const Name* n : w->second) take(n, a, b);
+        if (auto one = t.pinyin_one.find(run); one != t.pinyin_one.end())
+            for (const auto& [n, k] : one->second) {
+                size_t after = n->name.size() - k - 1;
+                if (k > a || b + after > q.size()) continue;
+                if (q.compare(a - k, k, n->name, 0, k) != 0 || q.compare(b, after, n->name, k + 1, after) != 0) continue;
+                take(n, a - k, b + after);
+            }
+        if (labels && !clash) out.push_back({start, end, labels, u32view()});
+        a = b;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t>>& typed_blocked) {
+    const Table& t = table();
+    std::vector<Slip> spelt;
+    if (std::any_of(q.begin(), q.end(), rt::is_ascii_letter)) spelt = pinyin_in(q, typed_blocked);
+    std::vector<std::pair<size_t, size_t>> more;
+    if (!spelt.empty()) {
+        more = typed_blocked;
+        for (const Slip& s : spelt) more.emplace_back(s.start, s.end);
+    }
+    const std::vector<std::pair<size_t, size_t>>& blocked = spelt.empty() ? typed_blocked : more;
     // A stretch with a character dropped is mostly a name read as itself
     // (在库存 is 在 and 库存): it is read so, not as a slip, unless two
     // characters or more of it lie outside such names (库存周天数).
@@ -1024,15 +1170,26 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                                       match_at(q, b.first, n->name) == i;
                            });
                 };
+                // A shorter name of the same label read at the stretch's start
+                // (定单, a name of 订单量, in 定单量) gives way to the whole slip.
+                auto same_reading = [&](const auto& b, size_t e) {
+                    if (b.first != i || b.second >= e) return false;
+                    auto f = t.by_first.find(q[i]);
+                    return f != t.by_first.end() && std::any_of(f->second.begin(), f->second.end(), [&](const Name* m) {
+                               return m->labels == n->labels && match_at(q, i, m->name) == b.second;
+                           });
+                };
                 // A place word's slip stands where the word would, a short label's as a word of its own.
                 Stands place = Stands::no;
                 auto stands = [&] {
                     if (n->place == Place::field) return (place = place_stands(q, i, e, 2)) != Stands::no;
-                    return w.size() > 2 || short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first));
+                    return w.size() > 2 ||
+                           short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first)) ||
+                           cuts_no_word(q, i, e);
                 };
                 if (alike && diff == 1 && stands() &&
                     std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
-                        return i < b.second && b.first < e && !shares_first(b) &&
+                        return i < b.second && b.first < e && !shares_first(b) && !same_reading(b, e) &&
                                (b.first < i || b.second > e || (b.first <= at && at < b.second));
                     }))
                     consider(n, e, place == Stands::after_value);
@@ -1087,6 +1244,10 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
         } else {
             ++i;
         }
+    }
+    if (!spelt.empty()) {
+        out.insert(out.end(), spelt.begin(), spelt.end());
+        std::sort(out.begin(), out.end(), [](const Slip& x, const Slip& y) { return x.start < y.start; });
     }
     return out;
 }

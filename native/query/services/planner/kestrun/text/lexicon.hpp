@@ -72,6 +72,11 @@ struct Slip {
 };
 std::vector<Slip> slips_in(rt::u32view folded, const std::vector<std::pair<size_t, size_t>>& blocked);
 
+// The ways a Chinese word is spelt in pinyin, toneless and run together
+// (张伟: zhangwei; a character of several readings gives each, up to a few
+// spellings in all); none when a character has no reading.
+std::vector<rt::u32> spellings(rt::u32view han);
+
 // Two characters that sound the same (tones aside, zh/z, ch/c and sh/s
 // alike): 订/定, 利/立, 率/律, 周/邹.
 bool sound_alike(char32_t a, char32_t b);

@@ -14,6 +14,7 @@
 // stays as typed, whole: a clause naming a column neither gives, having,
 // avg, like, or, count(*), a comparison on a figure, nested parentheses.
 #include "text/query_syntax.hpp"
+#include "metadata_snapshot.hpp"
 
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
@@ -255,7 +256,7 @@ class Reader {
     const std::unordered_map<u32, Name>& columns() {
         if (columns_read_) return columns_;
         columns_read_ = true;
-        py::object rows = py::reinterpret_borrow<py::object>(adapter_).attr("fields_rows")();
+        py::object rows = adapter_table(adapter_, AdapterTable::fields);
         for (py::handle row : rows) {
             u32 label = coverage_words::fold_text(rt::get(row, "verbose_name"));
             u32 column = coverage_words::fold_text(rt::get(row, "field_name"));
@@ -271,7 +272,7 @@ class Reader {
         if (k.kind != T::cjk && k.kind != T::word && k.kind != T::quoted) return false;
         if (adapter_.is_none()) return false;
         u32 name = coverage_words::fold(k.text);
-        for (py::handle row : py::reinterpret_borrow<py::object>(adapter_).attr("datasets_rows")())
+        for (py::handle row : adapter_table(adapter_, AdapterTable::datasets))
             for (const char* key : {"display_name_zh", "description", "dataset_name", "dataset_alias"})
                 if (coverage_words::fold_text(rt::get(row, key)) == name) return true;
         return false;

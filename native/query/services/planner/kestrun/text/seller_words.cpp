@@ -633,8 +633,8 @@ CatalogueKeep& catalogue_keep() {
 
 // The adapter's catalogue; scratch holds one made for this call alone.
 const Catalogue& catalogue_for(py::handle adapter, Catalogue& scratch) {
-    py::object datasets = py::reinterpret_borrow<py::object>(adapter).attr("datasets_rows")();
-    py::object fields = py::reinterpret_borrow<py::object>(adapter).attr("fields_rows")();
+    py::object datasets = adapter_table(adapter, AdapterTable::datasets);
+    py::object fields = adapter_table(adapter, AdapterTable::fields);
     uint64_t generation = kept_table_generation(adapter, fields);
     bool keepable = generation && kept_table_generation(adapter, datasets) == generation;
     CatalogueKeep& k = catalogue_keep();

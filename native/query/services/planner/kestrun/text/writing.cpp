@@ -1,5 +1,7 @@
 #include "text/writing.hpp"
 
+#include "text/foreign_words.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
@@ -134,6 +136,22 @@ const std::vector<Row>& rows() {
         {U"整一整", U"查一查", kWholeAfter}, {U"整下", U"查下", kWholeAfter, kPeriod}, {U"整了", U"做了", kWholeAfter},
         {U"瞅", U"看"}, {U"甭", U"不用"}, {U"唠唠", U"说说"}, {U"唠一下", U"说一下"}, {U"唠下", U"说下"},
         {U"多钱", U"多少钱", kMoreAfter},
+        // Sichuan and Chongqing: 好多 asks how much (卖了好多钱, 有好多单), save 好多了 (much better).
+        {U"好多", U"多少", U"好", U"了"}, {U"咋个样", U"怎么样"}, {U"咋个", U"怎么"}, {U"莫得", U"没有"},
+        {U"晓得", U"知道"}, {U"一哈", U"一下"}, {U"噻", U"啊", U"", U"", Where::end},
+        // Japanese-shaped writing (先月の売上, 在庫, 粗利): the shinjitai characters no
+        // traditional table holds, the periods, the trade's figures and の.
+        {U"先月", U"上个月"}, {U"今月", U"本月"}, {U"来月", U"下个月"}, {U"先々月", U"上上个月"},
+        {U"先周", U"上周"}, {U"今周", U"本周"}, {U"来周", U"下周"}, {U"先々周", U"上上周"},
+        {U"一昨日", U"前天"}, {U"一昨年", U"前年"}, {U"今四半期", U"本季度"}, {U"前四半期", U"上季度"},
+        {U"四半期", U"季度"},
+        {U"売上高", U"销售额"}, {U"売上", U"销售额"}, {U"売", U"卖"}, {U"広", U"广"}, {U"円で", U"按日元"}, {U"円", U"日元"},
+        {U"粗利率", U"毛利率"}, {U"粗利", U"毛利"}, {U"注文数", U"订单数"}, {U"注文件数", U"订单数"}, {U"注文", U"订单"},
+        {U"在库数", U"库存"}, {U"在库", U"库存", U"", U"存"},
+        {U"贩売数量", U"销量"}, {U"贩売数", U"销量"}, {U"贩売额", U"销售额"}, {U"贩売", U"销售"},
+        {U"多い顺", U"从高到低"}, {U"少ない顺", U"从低到高"}, {U"の", U"的"},
+        {U"ブランド", U"品牌"}, {U"プラットフォーム", U"平台"}, {U"チャネル", U"渠道"}, {U"チャンネル", U"渠道"},
+        {U"ショップ", U"店铺"}, {U"トップ", U"前"},
     });
     return table;
 }
@@ -244,8 +262,8 @@ u32view han_from(u32view q, size_t at) {
 WritingReading read_writing(u32view question) {
     WritingReading out;
     out.typed = u32(question);
-    // Only ideographs are read here: a question without one is as typed.
-    if (std::none_of(question.begin(), question.end(), ideograph)) {
+    // Only ideographs, kana and German words are read here: a question without one is as typed.
+    if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question)) {
         out.question = out.typed;
         return out;
     }
@@ -309,8 +327,10 @@ WritingReading read_writing(u32view question) {
     const auto& index = rows_by_first();
     out.question.reserve(text.size());
     out.typed_at.reserve(text.size() + 1);
+    ForeignWords foreign(text);  // Japanese, German and Sichuan words, before the rows below
     for (size_t i = 0; i < text.size();) {
-        auto found = index.find(text[i]);
+        std::optional<ForeignWord> word = foreign.at(text, i);
+        auto found = word ? index.end() : index.find(text[i]);
         const Row* row = nullptr;
         if (found != index.end())
             for (const Row* r : found->second)
@@ -318,16 +338,18 @@ WritingReading read_writing(u32view question) {
                     row = r;
                     break;
                 }
-        if (!row) {
+        if (!row && !word) {
             out.question += text[i];
             out.typed_at.push_back(read.at[i++]);
             continue;
         }
-        out.question += row->to;
-        out.typed_at.insert(out.typed_at.end(), row->to.size(), read.at[i]);
-        size_t from = read.at[i], to = read.at[i + row->from.size()];
-        note(u32(question.substr(from, to - from)), row->to);
-        i += row->from.size();
+        const u32& twin = word ? word->twin : row->to;
+        size_t length = word ? word->length : row->from.size();
+        out.question += twin;
+        out.typed_at.insert(out.typed_at.end(), twin.size(), read.at[i]);
+        size_t from = read.at[i], to = read.at[i + length];
+        note(u32(question.substr(from, to - from)), twin);
+        i += length;
     }
     out.typed_at.push_back(folded.size());
     out.changed = out.question != out.typed;

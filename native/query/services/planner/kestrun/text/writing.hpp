@@ -6,7 +6,9 @@
 // code point for one, from a table generated from ICU's Traditional-
 // Simplified transliterator), then each Cantonese or northern word as its
 // Mandarin twin (嘅 → 的, 几多 → 多少, 琴日 → 昨天, 唔计 → 不计, 揾 → 查, 啥 → 什么,
-// 咋样 → 怎么样, 前儿个 → 前天, 仨 → 三个). A question already in
+// 咋样 → 怎么样, 前儿个 → 前天, 仨 → 三个), Sichuan words (好多 → 多少, 莫得 →
+// 没有) and the words of a writer whose Chinese is shaped by Japanese (先月 →
+// 上个月, 売上 → 销售额, 在庫 → 库存, の → 的). A question already in
 // simplified Mandarin is left as it is. The plan says how the question was
 // read, and the asks quote the question as it was typed.
 #pragma once

@@ -1,0 +1,46 @@
+// Words of other languages and dialects that sellers mix into a Chinese
+// question, read by their Mandarin twins where the question is first written
+// down for the readers (the writing pass), so that every later reader
+// (metrics, fields, values, order, time) reads the twin:
+// - Chinese written the Japanese way: shinjitai characters (売 for 卖), kana
+//   particles between words (先月の売上), Japanese words for the catalogue's
+//   figures and fields (売上, 注文数, 在庫, 粗利, ブランド別) and for periods
+//   (先月, 今週, 先々月, 一昨日, 今四半期); a holiday written X の日 is
+//   X之日, the name the calendar knows.
+// - German words among Chinese or English (letzte Woche, Umsatz, nach Marke,
+//   ohne heute, Weihnachten), with their articles and inflections.
+// - Sichuan and Chongqing words (好多 as 多少 before or after a figure, 咋个,
+//   晓得, 莫得, 一哈, a closing 噻/嘛/哈).
+// Each language is one table of words and their twins; a new word is one row.
+// A German function word (nach, pro, ohne, der…) is read only in a question
+// that holds a German content word, so English and catalogue values keep
+// their own reading; a word for a figure the catalogue lacks (Konversionsrate,
+// 客単価) is read as its Chinese name and stays asked.
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <optional>
+
+namespace harbex::kestrun {
+
+struct ForeignWord {
+    size_t length;  // points of the text the word takes
+    rt::u32 twin;   // its Mandarin twin
+};
+
+// The foreign words of one question (traditional characters already read as simplified).
+class ForeignWords {
+public:
+    explicit ForeignWords(rt::u32view text);
+    // The word that starts at `at`, if any (the longest that fits).
+    std::optional<ForeignWord> at(rt::u32view text, size_t at) const;
+
+private:
+    bool german_ = false;  // the question holds a German content word
+};
+
+// Whether a question without ideographs may still hold a word read here (kana, a German word).
+bool may_hold_foreign_words(rt::u32view question);
+
+}  // namespace harbex::kestrun
