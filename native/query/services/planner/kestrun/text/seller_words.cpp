@@ -127,7 +127,7 @@ const std::vector<RawRow> kRows = {
     {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}, false, "原币"},
     // Pieces sold.
     {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
-     "|卖(?:了|出|掉|去){1,3}(?:多少|好多|几)(?!钱|块|元|金额|单|个?订单|笔)",
+     "|卖(?:了|出|掉|去){1,3}(?:多少|(?<!好)好多|几)(?!钱|块|元|金额|单|个?订单|笔)",
      Kind::metric, {"销量"}, false, "卖|售|销"},
     // 卖得 before an adjective of how fast or how well, with or without a word
     // of degree (卖得快, 卖得挺好吗): the metric the adjective judges; the
@@ -148,7 +148,7 @@ const std::vector<RawRow> kRows = {
     // Sales.
     {"(?:卖|销售)(?:了|咗)?(?:多少|几多)钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
     // Gross profit.
-    {"赚(?:了|到)?(?:多少|好多|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
+    {"赚(?:了|到)?(?:多少|(?<!好)好多|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块|刀)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
@@ -339,7 +339,7 @@ const Verb kVerbs[] = {
 
 const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
 // 好多 is 多少 in the south-west's speech (卖了好多钱, 有好多单).
-const char* const kHowMany = "(?:多少|几多|好多|几)(?:\\s*[十百千万亿kw])*";
+const char* const kHowMany = "(?:多少|几多|(?<!好)好多|几)(?:\\s*[十百千万亿kw])*";
 // The superlatives of a ranked figure (卖钱最多, 烧钱最猛, 花钱最少).
 const char* const kMost = "最\\s*(?:多|猛|狠|凶|大|高)";
 const char* const kLeast = "最\\s*(?:少|低|小)";
