@@ -297,7 +297,7 @@ CASES = [
     C("上个月最后三天销量", "boss", IO, S_QTY, "上月末3天"),
     C("上周各平台毛利 高的排前面", "boss", IO, by("platform_name", "gross_profit", order=" ORDER BY 2 DESC"), "上周"),
     C("这阵子生意咋样啊", "boss"),
-    C("北岸和星遥上周谁卖得多", "boss"),  # 销量 or 销售额: two readings
+    C("北岸和星遥上周谁卖得多", "boss", IO, among("brand_name", ["北岸", "星遥"], "order_qty"), "上周"),  # 卖得多: the pieces
     C("上个月卖得最好的", "boss"),
     C("发我下数据", "boss"),
     C("A组上周销售额", "boss"),

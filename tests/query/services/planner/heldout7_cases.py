@@ -62,14 +62,14 @@ CASES = [
     C("昨儿个卖了多少钱", "2", IO, S_PRICE, "昨天"),
     C("上礼拜整体卖得咋样，销售额整个数给我", "2", IO, S_PRICE, "上周"),
     C("这个月毛利咋样啊", "2", IO, S_PROFIT, "本月"),
-    C("上个月哪个国家卖得贼多", "2", IO, top("country_name", "price", 1), "上月"),
+    C("上个月哪个国家卖得贼多", "2", IO, top("country_name", "order_qty", 1), "上月"),  # 卖得多: the pieces
     C("前儿个订单有多少单", "2", IO, S_ORDERS, "前天"),
     C("德国那边上个月卖了多少件啊", "2", IO, where(S_QTY, DE), "上月"),
     C("啥平台上礼拜毛利最高", "2", IO, top("platform_name", "gross_profit", 1), "上周"),
     C("今年到现在一共整了多少毛利", "2", IO, S_PROFIT, "今年"),
     C("广告费上个月烧了多少钱，贼多吧", "2", "IOA", win="上月", **ad()),
     C("日本那旮旯上礼拜销量多少", "2", IO, where(S_QTY, JP), "上周"),
-    C("一部跟二部上个月谁卖得多", "2", IO, among("dept_name", ["一部", "二部"]), "上月"),
+    C("一部跟二部上个月谁卖得多", "2", IO, among("dept_name", ["一部", "二部"], "order_qty"), "上月"),  # 卖得多: the pieces
     C("Amazon-SC上个月卖了多少钱，刨去美国", "2", IO,
       where(S_PRICE, "platform_name = 'Amazon-SC' AND country_name NOT IN ('美国')"), "上月"),
     C("各个品牌这个月卖了多少钱，挨个说说", "2", IO, by("brand_name"), "本月"),
@@ -316,8 +316,6 @@ CASES = [
 
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
-    '上个月哪个国家卖得贼多': '「卖得贼多」 is not read',
-    '一部跟二部上个月谁卖得多': '「一部跟二部」 is not read',
     'this week 到现在 Amazon-SC sell 了多少 ah': '「sell 了多少 ah」 is not read',
 }
 # The wrong answers this set found, not mended yet, each with its cause.

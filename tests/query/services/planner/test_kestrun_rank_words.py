@@ -98,13 +98,11 @@ def test_rank_words_read_by_class(plan, question, expected):
 
 
 # Still asked: an adjective with no figure to judge, a condition on a figure
-# (no template holds one), and 卖得多
-# alone (the pieces or the amount).
+# (no template holds one).
 STILL_ASKED = [
     "上周高不高",
     "毛利很高的品牌上个月的销量",
     "上个月的销量很高的国家",
-    "上个月哪个品牌卖得多",
     "上个月哪个品牌的毛利不高",
 ]
 

@@ -32,7 +32,10 @@ using rt::u32view;
 
 // named: a lexicon name read as its label; slip: a slip of one; plain: a
 // lexicon concept read as typed.
-enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, plain, value, rank };
+// more and less: how much a thing sells against another (卖得多, 谁卖得少),
+// read as the figure the question names, else as the pieces.
+// field: a field's everyday word, read as its label where the catalogue holds it.
+enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, plain, value, rank, more, less, field };
 
 struct RawRow {
     const char* pattern;
@@ -47,6 +50,11 @@ struct RawRow {
     // Literals one of which the folded question must hold for the pattern to
     // be tried at all (| separated; none: always tried).
     const char* needs = nullptr;
+    // high and low: the wording names its figure itself (最赚钱, 花钱最多), so
+    // that it orders by it whatever else the question names.
+    bool names_metric = false;
+    // Literals one of which the question must hold besides (| separated).
+    const char* also = nullptr;
 };
 
 // An English word stands alone among ASCII letters; the question is read
@@ -142,13 +150,13 @@ const std::vector<RawRow> kRows = {
     // Gross profit.
     {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
     // Spending on ads: the advertising dataset's spend.
-    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?"
+    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块|刀)?"
      "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|花|用"},
     {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true, "花|烧|用|消耗"},
     // Superlatives: the metric of the word, or the natural one.
-    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}, false, "赚"},
+    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}, false, "赚", true},
     // 卖 with its complement before or after the superlative (卖得最好, 卖最好,
     // 最好卖, 最能卖), and the words of how well a thing sells (火, 畅销, 滞销).
     {"(?:卖|销)[得的]?最(?:好|棒|火|猛|强|旺)|最(?:好|能|会)卖|最(?:热卖|热销|火爆|抢手)|(?:业绩|表现|销路)最(?:好|佳|强)",
@@ -256,10 +264,272 @@ const std::vector<RawRow> kRows = {
 #undef B
 #undef B_DAY
 
+// The figure a seller names by what it is counted in or by the verb of it
+// (卖了几件, 花 的 钱, 卖 最多 钱, 回来多少, 几个人下单): a verb stands for a
+// concept (selling, spending on ads, money coming in, ordering), a unit for
+// another (money, pieces, orders, people), and the pair for the label the
+// catalogue gives that figure. Every form below is made from the two tables
+// once, so that a new unit or verb is one row and reads in every form.
+// The literals of a | separated list.
+std::vector<u32> literals(const char* list) {
+    std::vector<u32> out;
+    if (list)
+        for (const char* at = list; *at;) {
+            const char* bar = std::strchr(at, '|');
+            std::string word = bar ? std::string(at, bar) : std::string(at);
+            out.push_back(rt::u8to32(word.c_str()));
+            at = bar ? bar + 1 : at + word.size();
+        }
+    return out;
+}
+
+namespace units {
+
+enum Unit { money, pieces, one, orders, people, bare, unit_count };
+
+struct UnitWords {
+    Unit unit;
+    const char* measure;  // after 多少/几 (几件, 多少块)
+    const char* noun;     // after 的 or before 最多 (花的钱, 卖的件数, 下的单)
+};
+
+const UnitWords kUnits[] = {
+    {money, "块钱|块|元钱|刀|钱", "钱数|钱|金额|费用"},
+    {pieces, "件|台|只|套|双|盒|箱|支|张|瓶|包|条|把|pcs", "件数|个数|数量|货"},
+    {one, "个", nullptr},
+    {orders, "单子|订单|单|笔", "单子|订单数|订单|单数|单"},
+    {people, "个人|人", "人数|人"},
+};
+
+// A currency after the amount is the money of the figure; it stays for the
+// currency reader, and is looked at, not taken.
+const char* const kCurrencyAhead =
+    "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
+    "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))";
+
+struct Verb {
+    const char* words;
+    const char* needs;
+    bool names_alone;  // ranked with no unit (花最多), the verb still names its figure
+    // The labels each unit names after this verb (none: the unit does not
+    // count what the verb does, and the wording stays as typed).
+    std::vector<const char*> labels[unit_count];
+    // Read only beside what only the datasets of the spend hold.
+    bool with_ad_value = false;
+    // An amount with no unit after it (回来多少) is the figure too.
+    bool amount_alone = false;
+};
+
+const Verb kVerbs[] = {
+    // Selling: the money taken, the pieces, the orders; 卖得多 alone is the pieces.
+    {"卖|售|销售|销|成交", "卖|售|销|成交", false,
+     {{"销售额"}, {"销量"}, {"销量"}, {"订单量"}, {}, {"销量"}}},
+    // Spending on ads: 投, 烧 and 砸 are the trade's own verbs of it; 花 and
+    // 消耗 only after the ad they count for (广告花的钱, 哪个活动花钱最多) or
+    // beside what only the datasets of the spend hold (a campaign, an ASIN).
+    {"投|烧|砸", "投|烧|砸", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
+    {"(?<=广告|投放|推广|活动|广告组)\\s*(?:花|消耗)", "花|消耗", true,
+     {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
+    {"花|消耗", "花|消耗", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}, true},
+    // Money coming in: the sales amount, however it is counted.
+    {"回来|回款|进账|到账|入账|回笼", "回|进账|到账|入账", true, {{"销售额"}, {}, {}, {}, {}, {"销售额"}}, false, true},
+    // Ordering: the orders, and the people who place them.
+    {"下单|下了单|下", "下", false, {{}, {}, {"订单量"}, {"订单量"}, {"订单量"}, {}}},
+};
+
+const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
+const char* const kHowMany = "(?:多少|几多|几)(?:\\s*[十百千万亿kw])*";
+// The superlatives of a ranked figure (卖钱最多, 烧钱最猛, 花钱最少).
+const char* const kMost = "最\\s*(?:多|猛|狠|凶|大|高)";
+const char* const kLeast = "最\\s*(?:少|低|小)";
+// What the pieces are of, after their measure word (多少件商品, 几件货).
+const char* const kGoods = "(?:货|商品|产品|东西|宝贝|货品)?";
+const char* const kDegree = "(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较|还)?";
+
+// The labels a unit after a figure's own name fits (订单 多少 个, 销量几件):
+// the unit is then that figure's, and goes with it.
+const std::vector<std::pair<const char*, std::vector<Unit>>> kLabelUnits = {
+    {"订单量", {orders, one}}, {"销量", {pieces, one}}, {"销售额", {money}}, {"毛利", {money}},
+    {"广告花费", {money}}, {"广告费", {money}}, {"广告销售额", {money}},
+};
+
+const char* const kAmount = "多少|几";
+
+const char* measure_of(Unit u) {
+    for (const UnitWords& w : kUnits)
+        if (w.unit == u) return w.measure;
+    return "";
+}
+
+const char* noun_of(Unit u) {
+    for (const UnitWords& w : kUnits)
+        if (w.unit == u) return w.noun;
+    return nullptr;
+}
+
+// The forms, for each verb and each unit it counts: with an amount (卖了几件,
+// 花了多少钱, 卖了多少欧元), its noun after 的 (花 的 钱, 下的单), ranked
+// (卖 最多 钱, 花钱最多, 卖的件数最少), and 卖得多 itself.
+std::vector<RawRow> rows() {
+    static std::vector<std::string>& patterns = rt::keep(std::vector<std::string>());
+    patterns.reserve(256);
+    std::vector<RawRow> out;
+    bool ad_value = false;
+    auto add = [&](std::string pattern, Kind kind, const std::vector<const char*>& labels, const char* needs,
+                   bool names = false, const char* also = nullptr) {
+        patterns.push_back(std::move(pattern));
+        out.push_back({patterns.back().c_str(), kind, labels, ad_value, needs, names, also});
+    };
+    for (const Verb& v : kVerbs) {
+        ad_value = v.with_ad_value;
+        std::string verb = std::string("(?:") + v.words + ")";
+        for (int u = 0; u < unit_count; ++u) {
+            const std::vector<const char*>& labels = v.labels[u];
+            if (labels.empty()) continue;
+            Unit unit = static_cast<Unit>(u);
+            if (unit == bare) {
+                // An amount with no unit (回来多少, 进账了多少).
+                if (v.amount_alone)
+                    add(verb + kAspect + "\\s*" + kHowMany + "(?!\\s*[个件台只套双盒箱支张瓶包条把单笔人])", Kind::metric,
+                        labels, v.needs, false, kAmount);
+                // Ranked with no unit (卖 最多, 花最多, 进账最少).
+                add(verb + "\\s*[得的]?\\s*最\\s*多", Kind::high, labels, v.needs, v.names_alone, "最");
+                add(verb + "\\s*[得的]?\\s*最\\s*少", Kind::low, labels, v.needs, v.names_alone, "最");
+                // Spent on ads, the ads named after the verb (花在广告上的钱, 投到推广上多少).
+                if (v.with_ad_value || v.names_alone)
+                    if (labels == v.labels[money] && std::string(labels[0]) == "广告花费") {
+                        ad_value = false;
+                        add(verb + "(?:了|掉)?\\s*(?:在|到)\\s*(?:广告|投放|推广)(?:上|里|方面)?\\s*(?:的\\s*(?:钱数|钱|金额|费用)"
+                            "|(?:了)?\\s*" + kHowMany + "\\s*(?:块钱|块|钱|刀)?)",
+                            Kind::metric, labels, v.needs, false, "广告|投放|推广");
+                        ad_value = v.with_ad_value;
+                    }
+                continue;
+            }
+            // Each form is tried only where the question holds its verb and its unit.
+            const char* m = measure_of(unit);
+            const char* n = noun_of(unit);
+            add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])" + (unit == pieces || unit == one ? kGoods : ""),
+                Kind::metric, labels, v.needs, false, m);
+            if (unit == money)
+                add(verb + kAspect + "\\s*" + kHowMany + kCurrencyAhead, Kind::metric, labels, v.needs, false, kAmount);
+            if (!n) continue;
+            add(verb + "\\s*的\\s*(?:" + n + ")(?![\\x{4e00}-\\x{9fff}]*?(?:率|价))", Kind::metric, labels, v.needs, false, n);
+            for (auto [kind, most] : {std::pair(Kind::high, kMost), std::pair(Kind::low, kLeast)})
+                add(verb + "\\s*[得的]?\\s*(?:" + n + ")\\s*" + most + "|" + verb + "\\s*[得的]?\\s*" + most + "\\s*(?:" + n + ")",
+                    kind, labels, v.needs, true, "最");
+        }
+    }
+    ad_value = false;
+    // How much a thing sells (哪个国家卖得贼多, 谁卖得少, A卖得多还是B卖得多):
+    // the figure the question names, else the pieces. Of two joined by 还是
+    // the first is the join itself (A和B谁…).
+    const std::string sells = std::string("(?:卖|销)[得的]\\s*") + kDegree + "\\s*";
+    add(sells + "多\\s*还是(?=.{1,16}?(?:卖|销)[得的]\\s*" + kDegree + "\\s*多)", Kind::fixed, {"和"}, "还是");
+    add(sells + "少\\s*还是(?=.{1,16}?(?:卖|销)[得的]\\s*" + kDegree + "\\s*少)", Kind::fixed, {"和"}, "还是");
+    add(sells + "多(?![少不点些])", Kind::more, {"销量"}, "卖|销", false, "多");
+    add(sells + "少(?![不点些])", Kind::less, {"销量"}, "卖|销", false, "少");
+    // The ad or the campaign a spending verb counts for, after a word that
+    // asks for one of them (哪个广告花钱最多, 每个活动花的钱): the campaign.
+    add("(?<=哪个|哪一个|每个|每一个|各个|各)\\s*(?:广告(?![\\x{4e00}-\\x{9fff}]*?(?:活动|组|费|花费|销售|订单|曝光|点击|计划|系列))|活动)",
+        Kind::field, {"广告活动"}, "广告|活动", false, "花|投|烧|砸|消耗|spen");
+    // Two values set side by side with 比 and asked which is ahead, the figure
+    // unnamed (美国跟日本比哪个多, A和B比一下谁更多): as 卖得多.
+    add("(?<=比哪个|比谁|比一下哪个|比一下谁|比起来哪个|比起来谁)\\s*更?\\s*多(?![少不点些])", Kind::more, {"销量"}, "比");
+    add("(?<=比哪个|比谁|比一下哪个|比一下谁|比起来哪个|比起来谁)\\s*更?\\s*少(?![不点些])", Kind::less, {"销量"}, "比");
+    // 笔 alone counts orders (昨天一共多少笔); 笔 of money (多少笔钱) stays.
+    add("(?:多少|几多|几)\\s*笔(?![钱款金额记])", Kind::metric, {"订单量"}, "笔");
+    // Money alone ranked (钱最多的品牌): the amount taken, where the question
+    // names no spending nor earning that it could be instead.
+    add("^(?!.*(?:广告|投放|推广|花|投|烧|砸|赚|spen)).*?\\K钱\\s*最\\s*多", Kind::high, {"销售额"}, "钱", true);
+    add("^(?!.*(?:广告|投放|推广|花|投|烧|砸|赚|spen)).*?\\K钱\\s*最\\s*少", Kind::low, {"销售额"}, "钱", true);
+    // Money alone where the question sells (美国卖得多还是日本卖得多，上个月的钱): the amount.
+    add("(?<=的|\\s)钱(?=\\s*(?:[呢吗啊呀吧]|[，,。.!！?？；;]|$))", Kind::metric, {"销售额"}, "钱", false, "卖|销");
+    return out;
+}
+
+// The stretch after a figure's name that names its unit (订单 多少 个, 订单有几个,
+// 销量几件, 销售额多少块): read as the amount alone, where the unit fits the figure.
+const rt::Regex& unit_after_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
+        std::string all;
+        for (const UnitWords& w : kUnits) all += (all.empty() ? "" : "|") + std::string(w.measure);
+        return "\\s*(?:有|是|一共|总共|共|大概|大约|大概有|一共有)?\\s*(?P<q>" + std::string(kHowMany) +
+               ")\\s*(?P<u>" + all + ")(?=\\s*(?:[呢吗啊呀吧啦哦嘛噻哈]|[^\\x{4e00}-\\x{9fff}]|$))";
+    }());
+    return re;
+}
+
+// A verb of reaching a figure around its name (冲到多少, 跑了多少销售额, GMV冲到多少了):
+// how the amount is asked, not what; the verb goes, the figure's name stays.
+const char* const kReach = "(?:冲|跑|做|整|干|搞)(?:了|到|出|出了)?";
+
+const rt::Regex& reach_after_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("\\s*(?:一共|总共|共)?\\s*(?P<v>") + kReach + ")(?=\\s*" + kHowMany + ")");
+    return re;
+}
+
+const rt::Regex& reach_before_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("(?P<v>") + kReach + ")\\s*" + kHowMany + "\\s*$");
+    return re;
+}
+
+bool unit_fits(rt::u32view label, rt::u32view unit) {
+    static const std::map<u32, std::set<u32>>& fits = rt::keep([] {
+        std::map<u32, std::set<u32>> out;
+        for (const auto& [l, units] : kLabelUnits)
+            for (Unit f : units)
+                for (const UnitWords& w : kUnits)
+                    if (w.unit == f)
+                        for (u32& word : literals(w.measure)) out[rt::u8to32(l)].insert(std::move(word));
+        return out;
+    }());
+    auto at = fits.find(u32(label));
+    return at != fits.end() && at->second.count(u32(unit));
+}
+
+}  // namespace units
+
 // English time grains after a grouping word: read as the grain words.
 const std::vector<std::pair<const char*, const char*>> kEnglishGrains = {
     {"day", "按天"}, {"days", "按天"}, {"date", "按天"}, {"week", "按周"}, {"weeks", "按周"},
     {"month", "按月"}, {"months", "按月"},
+};
+
+// The literal lists the rows are gated by, each held once: the rows made
+// from one verb or one unit share theirs, and a call looks each up once.
+std::vector<std::vector<u32>>& gate_lists() {
+    static std::vector<std::vector<u32>>& lists = rt::keep(std::vector<std::vector<u32>>());
+    return lists;
+}
+
+int gate_of(const char* list) {
+    if (!list || !*list) return -1;
+    std::vector<u32> words = literals(list);
+    std::vector<std::vector<u32>>& lists = gate_lists();
+    auto at = std::find(lists.begin(), lists.end(), words);
+    if (at != lists.end()) return static_cast<int>(at - lists.begin());
+    lists.push_back(std::move(words));
+    return static_cast<int>(lists.size() - 1);
+}
+
+// Whether the folded question holds a word of each list, each list looked up once.
+struct Gates {
+    u32view q;
+    std::vector<signed char> seen;  // per list: -1 not looked up yet, else whether it holds one
+
+    bool open(int list) {
+        if (list < 0) return true;
+        if (seen.empty()) seen.assign(gate_lists().size(), -1);
+        signed char& s = seen[list];
+        if (s < 0) {
+            const std::vector<u32>& words = gate_lists()[list];
+            s = std::any_of(words.begin(), words.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
+        }
+        return s;
+    }
 };
 
 struct Row {
@@ -267,29 +537,23 @@ struct Row {
     Kind kind;
     std::vector<u32> labels;
     bool with_ad_value;
-    std::vector<u32> needs;
+    int needs;  // the gate lists (-1: none)
+    bool names_metric;
+    int also;
 
-    bool may_read(u32view q) const {
-        return needs.empty() ||
-               std::any_of(needs.begin(), needs.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
-    }
+    bool may_read(Gates& g) const { return g.open(needs) && g.open(also); }
 };
 
 const std::vector<Row>& rows() {
     static const std::vector<Row>& table = rt::keep([] {
         std::vector<Row> out;
-        for (const RawRow& r : kRows) {
+        std::vector<RawRow> all = kRows;
+        for (RawRow& r : units::rows()) all.push_back(std::move(r));
+        for (const RawRow& r : all) {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
-            std::vector<u32> needs;
-            if (r.needs)
-                for (const char* at = r.needs; *at;) {
-                    const char* bar = std::strchr(at, '|');
-                    std::string word = bar ? std::string(at, bar) : std::string(at);
-                    needs.push_back(rt::u8to32(word.c_str()));
-                    at = bar ? bar + 1 : at + word.size();
-                }
-            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value, std::move(needs)});
+            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value,
+                           gate_of(r.needs), r.names_metric, gate_of(r.also)});
         }
         return out;
     }());
@@ -424,6 +688,7 @@ struct Candidate {
     u32 text;   // what the stretch is read as
     u32 label;  // the label it names (for the disclosure); empty for a fixed word
     Kind kind;
+    bool names_metric = false;  // high and low: the wording names its figure
 };
 
 // The runs of two ASCII letters or more of a folded name (sp of 亚马逊sp广告).
@@ -567,12 +832,13 @@ u32 english_warehouses(u32view question, u32view q) {
 // figure as it does after the Chinese verb. A selling verb is rewritten only
 // where the amount names what it counts in Chinese or a currency (件, 单,
 // 钱, 美金, usd; English units are read with the English verb above): a
-// bare 多少 after it stays as typed, and asked about. A spending verb only after
-// the word of ads (a bare spend is the ad spend's own name).
+// bare 多少 after it stays as typed, and asked about. A spending verb in the
+// present only after the word of ads (a bare spend is the ad spend's own
+// name); spent with an amount is the spend (投); ordered with one the orders (下单).
 u32 english_verbs(u32view question, u32view q) {
     if (q.find(U"多少") == u32::npos && q.find(U'几') == u32::npos) return u32(question);
     if (q.find(U"sell") == u32::npos && q.find(U"sold") == u32::npos && q.find(U"earn") == u32::npos &&
-        q.find(U"spen") == u32::npos && q.find(U"burn") == u32::npos)
+        q.find(U"spen") == u32::npos && q.find(U"burn") == u32::npos && q.find(U"ordered") == u32::npos)
         return u32(question);
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
         "(?<![a-z])(?:(?P<s>sell|sells|sold|selling)(?=\\s*(?:了|咗|出|到|掉|去){0,2}\\s*(?:多少|几多|几)\\s*(?:[十百千万亿kw]\\s*)*"
@@ -580,13 +846,16 @@ u32 english_verbs(u32view question, u32view q) {
         "|(?:usd|eur|gbp|jpy|cad|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))"
         "|(?P<e>earn|earns|earned|earning)(?=\\s*(?:了|咗|到)?\\s*(?:多少|几多|几))"
         "|(?<=广告|投放|推广)\\s*(?P<p>spend|spends|spent|spending|burn|burns|burned|burnt)"
-        "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几)))(?![a-z])");
+        "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几))"
+        "|(?P<b>spent|burned|burnt)(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几))"
+        "|(?P<o>ordered)(?=\\s*(?:了|咗)?\\s*(?:多少|几多|几)\\s*(?:个|单|笔|人)?))(?![a-z])");
     u32 out;
     size_t from = 0;
     re.for_each(q, [&](const rt::Match& m) {
-        const char* group = m.matched("s") ? "s" : m.matched("e") ? "e" : "p";
+        const char* group = m.matched("s") ? "s" : m.matched("e") ? "e" : m.matched("p") ? "p" : m.matched("b") ? "b" : "o";
         out.append(question.substr(from, m.start(group) - from));
-        out += group[0] == 's' ? U"卖" : group[0] == 'e' ? U"赚" : U"花";
+        // A spending verb alone is the ad spend, as spend is its own name: the trade's 投.
+        out += group[0] == 's' ? U"卖" : group[0] == 'e' ? U"赚" : group[0] == 'p' ? U"花" : group[0] == 'b' ? U"投了" : U"下单";
         // The blank between the verb and its frame goes with the verb (卖了多少件).
         from = m.end(group);
         while (from < q.size() && rt::is_space(q[from])) ++from;
@@ -632,8 +901,9 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     u32 q = coverage_words::fold(question);
     std::vector<lexicon::Hit> hits = lexicon::names_in(q);
     superlative_heads(q, hits);
+    Gates gates{q, {}};
     auto row_reads = [&](const Row& r) {
-        return r.may_read(q) && r.re->found_in(q);
+        return r.may_read(gates) && r.re->found_in(q);
     };
     // A warehouse named in English by its country (the UK warehouse, US FBA
     // warehouses) is that country's warehouse as sellers write it in
@@ -682,7 +952,12 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
                            [](const lexicon::Hit& h) {
                                return h.name->kind != lexicon::Kind::other && (!h.own || h.name->labels.size() > 1);
                            }) ||
-               std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty();
+               std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty() ||
+               std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                   return h.name->kind == lexicon::Kind::metric &&
+                          (units::unit_after_label().match(q, h.end) || units::reach_after_label().match(q, h.end) ||
+                           units::reach_before_label().search(q.substr(0, h.start), h.start > 8 ? h.start - 8 : 0));
+               });
     if (!any) {
         SellerReading same;
         same.question = u32(question);
@@ -892,21 +1167,28 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         }
         return false;
     };
+    Gates gates{q, {}};
     for (const Row& row : rows()) {
-        if (!row.may_read(q) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
+        if (!row.may_read(gates) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
         row.re->for_each(q, [&](const rt::Match& m) {
-            Candidate cand{m.start(), m.end(), u32(), u32(), row.kind};
+            Candidate cand{m.start(), m.end(), u32(), u32(), row.kind, row.names_metric};
             switch (row.kind) {
                 case Kind::metric:
                     cand.label = first_held(row.labels, c.metric_labels);
                     cand.text = cand.label;
                     break;
                 case Kind::fixed: cand.text = row.labels[0]; break;
+                case Kind::field:
+                    cand.text = cand.label = first_held(row.labels, c.dimension_labels);
+                    if (cand.label.empty()) return true;
+                    break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
                 case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
                 case Kind::high:
-                case Kind::low: cand.label = first_held(row.labels, c.metric_labels); break;
+                case Kind::low:
+                case Kind::more:
+                case Kind::less: cand.label = first_held(row.labels, c.metric_labels); break;
                 case Kind::grouping: {
                     size_t used = 0;
                     if (!english_grouping(m.group("d"), c, together, cand.text, cand.label, used)) {
@@ -935,7 +1217,9 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 }
                 default: break;
             }
-            if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low) && cand.label.empty())
+            if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low || row.kind == Kind::more ||
+                 row.kind == Kind::less) &&
+                cand.label.empty())
                 return true;
             // A verb right before the label it stands for (投了多少广告费) is only the verb.
             if (row.kind == Kind::metric) {
@@ -947,10 +1231,45 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                         cand.label.clear();
                         break;
                     }
+                // And right after a figure the question names (毛利回来多少): the verb is that figure's.
+                size_t prev = cand.start;
+                while (prev > 0 && rt::is_space(q[prev - 1])) --prev;
+                if (std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                        return h.end == prev && h.name->kind == lexicon::Kind::metric;
+                    })) {
+                    cand.text.clear();
+                    cand.label.clear();
+                }
             }
             if (!inside({cand.start, cand.end}, kept)) found.push_back(std::move(cand));
             return true;
         });
+    }
+    // A unit after a figure's own name (订单 多少 个, 销量有几件): the amount of that figure.
+    {
+        std::vector<std::pair<size_t, u32>> figures;  // where a figure's name ends, its label
+        for (const lexicon::Hit& h : hits)
+            if (h.name->kind == lexicon::Kind::metric) {
+                u32 label = h.own ? h.name->name : first_held(h.name->labels, c.metric_labels);
+                if (!label.empty()) figures.emplace_back(h.end, coverage_words::fold(label));
+            }
+        for (const Span& k : outermost(label_spans(q, c, true)))
+            figures.emplace_back(k.end, u32(q.substr(k.start, k.end - k.start)));
+        // A verb of reaching a figure, after its name or before it.
+        for (const lexicon::Hit& h : hits) {
+            if (h.name->kind != lexicon::Kind::metric) continue;
+            std::optional<rt::Match> m = units::reach_after_label().match(q, h.end);
+            if (!m) {
+                size_t from = h.start > 8 ? h.start - 8 : 0;
+                m = units::reach_before_label().search(q.substr(0, h.start), from);
+            }
+            if (m) found.push_back({m->start("v"), m->end("v"), u32(), u32(), Kind::fixed});
+        }
+        for (const auto& [end, label] : figures) {
+            std::optional<rt::Match> m = units::unit_after_label().match(q, end);
+            if (!m || !units::unit_fits(label, m->group("u"))) continue;
+            found.push_back({m->start(), m->end("u"), U"多少", u32(), Kind::fixed});
+        }
     }
     // Earliest first, the longer of two at one place; no overlaps.
     auto order = [](std::vector<Candidate>& list) {
@@ -1093,13 +1412,29 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         if (t.kind == Kind::high || t.kind == Kind::low) {
             u32 word = t.kind == Kind::high ? U"最高" : U"最低";
             // 最赚钱 carries its metric; 卖得最好 is the natural one only when none is named.
-            bool own = t.label == U"毛利";
+            bool own = t.names_metric;
             if (own || named.empty()) {
                 t.text = t.label + word;
                 if (!own) out.chosen_order.push_back({typed, t.label});
                 else out.renamed.push_back({typed, t.label});
             } else {
                 t.text = named.size() != 1 ? typed : named_right_before(t.start) ? word : *named.begin() + word;
+            }
+        } else if (t.kind == Kind::more || t.kind == Kind::less) {
+            // The figure the question names, else the pieces; after 谁 (谁卖得多)
+            // or after two values joined (A卖得多还是B卖得多 → A和B谁的销量多) whose.
+            u32 label = named.size() == 1 ? *named.begin() : named.empty() ? t.label : u32();
+            if (label.empty()) {
+                t.text = typed;
+            } else {
+                size_t at = t.start;
+                while (at > 0 && rt::is_space(q[at - 1])) --at;
+                bool joined = std::any_of(taken.begin(), taken.begin() + k,
+                                          [](const Candidate& o) { return o.kind == Kind::fixed && o.text == U"和"; });
+                u32 whose = joined ? U"谁的" : at > 0 && q[at - 1] == U'谁' ? U"的" : U"";
+                t.text = whose + label + (t.kind == Kind::more ? U"多" : U"少");
+                if (named.empty()) out.chosen_order.push_back({typed, label});
+                else out.renamed.push_back({typed, label});
             }
         } else if (t.kind == Kind::slip) {
             out.slipped.push_back({typed, t.label});

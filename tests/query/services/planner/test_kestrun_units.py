@@ -1,0 +1,118 @@
+"""A figure named by what it is counted in or by its verb (销量有几件, 卖了几台,
+烧了多少刀, 卖钱最多, 花的钱, 回来多少, 谁卖得多), judged by its answers: each
+case's SQL is written from the question over the sample database
+(journey_cases' conventions), and a case without SQL must come back asked."""
+import tempfile
+
+import pytest
+
+import journey_cases as jc
+from heldout_cases import among
+from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
+
+S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
+DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
+
+
+def top(dim, metric, order, n=1):
+    return by(dim, metric, order=order, limit=f" LIMIT {n}")
+
+
+CASES = [
+    # a unit after the figure's own name, where it fits the figure
+    C("上周 销量 有 几 件", "u", "IO", S_QTY, "上周"),
+    C("昨天订单量几单", "u", "IO", S_ORDERS, "昨天"),
+    C("本月 订单 有 多少 个", "u", "IO", S_ORDERS, "本月"),
+    C("近7天销售额多少块", "u", "IO", S_PRICE, "近7天"),
+    C("上个月毛利一共多少钱", "u", "IO", S_PROFIT, "上月"),
+    # a verb and the unit of its amount: selling, spending on ads, money coming in, ordering
+    C("上周 卖 了 几 台", "u", "IO", S_QTY, "上周"),
+    C("近30天成交了多少笔", "u", "IO", S_ORDERS, "近30天"),
+    C("上周卖了多少块钱", "u", "IO", S_PRICE, "上周"),
+    C("上个月广告投了几千块", "u", "A", S_SPEND, "上月"),
+    C("近14天烧了多少刀", "u", "A", S_SPEND, "近14天"),
+    C("这个月到账了多少钱", "u", "IO", S_PRICE, "本月"),
+    C("上周进账多少", "u", "IO", S_PRICE, "上周"),
+    C("上周有多少人下了单", "u", "IO", S_ORDERS, "上周"),
+    C("上周 ordered 几个", "u", "IO", S_ORDERS, "上周"),
+    C("last week spent 多少", "u", "A", S_SPEND, "上周"),
+    # 好多 as the south-west asks 多少; the goods after their measure word; the ads after the verb
+    C("上周卖了好多钱嘛", "u", "IO", S_PRICE, "上周"),
+    C("昨天订单有好多单", "u", "IO", S_ORDERS, "昨天"),
+    C("上个月毛利是好多", "u", "IO", S_PROFIT, "上月"),
+    C("近7天卖了好多件", "u", "IO", S_QTY, "近7天"),
+    C("上周一共卖出了几件产品", "u", "IO", S_QTY, "上周"),
+    C("上个月投在推广上多少钱", "u", "A", S_SPEND, "上月"),
+    C("近30天花在广告上的钱", "u", "A", S_SPEND, "近30天"),
+    # a verb of reaching a figure, before its name or after it
+    C("上周冲了多少销售额", "u", "IO", S_PRICE, "上周"),
+    C("本月毛利做到多少了", "u", "IO", S_PROFIT, "本月"),
+    C("上个月跑了多少订单量", "u", "IO", S_ORDERS, "上月"),
+    C("近7天GMV一共冲到多少", "u", "IO", S_PRICE, "近7天"),
+    C("上周销量整了多少", "u", "IO", S_QTY, "上周"),
+    # ranked by the verb's unit, in either order, and the unit's noun after 的
+    C("哪个渠道上个月卖钱最多", "u", "IO", top("channel_name", "price", DESC), "上月"),
+    C("卖 最少 钱 的 品牌 上个月", "u", "IO", top("brand_name", "price", ASC), "上月"),
+    C("上个月哪个国家卖的件数最少", "u", "IO", top("country_name", "order_qty", ASC), "上月"),
+    C("上周哪个活动烧钱最少", "u", "A", top("campaign_name", "ad_spend", ASC), "上周"),
+    C("近14天哪个活动烧钱最猛", "u", "A", top("campaign_name", "ad_spend", DESC), "近14天"),
+    C("上周每天卖的钱数", "u", "IO", by("date_id"), "上周"),
+    C("上周哪个广告花钱最多", "u", "A", top("campaign_name", "ad_spend", DESC), "上周"),
+    C("上个月每个活动 投 的 钱", "u", "A", by("campaign_name", "ad_spend"), "上月"),
+    C("上周各国家卖的钱", "u", "IO", by("country_name"), "上周"),
+    # how much a thing sells: the figure the question names, else the pieces; two values a row each
+    C("TikTok和Temu上个月谁卖得多", "u", "IO", among("platform_name", ["TikTok", "Temu"], "order_qty"), "上月"),
+    C("德国卖得多还是英国卖得多，上周", "u", "IO", among("country_name", ["德国", "英国"], "order_qty"), "上周"),
+    C("英国卖得多还是德国卖得多，上个月的钱", "u", "IO", among("country_name", ["德国", "英国"], "price"), "上月"),
+    C("美国和日本上周谁卖得多，看销售额", "u", "IO", among("country_name", ["美国", "日本"], "price"), "上周"),
+    C("上周哪个渠道卖得特别多", "u", "IO", top("channel_name", "order_qty", DESC), "上周"),
+    C("上个月哪个品牌卖得少", "u", "IO", top("brand_name", "order_qty", ASC), "上月"),
+    C("上个月美国跟日本比哪个多", "u", "IO", among("country_name", ["美国", "日本"], "order_qty"), "上月"),
+    C("上个月TikTok和Temu比一下谁更多", "u", "IO", among("platform_name", ["TikTok", "Temu"], "order_qty"), "上月"),
+    # a count of orders by 笔 alone; money alone ranked where nothing of spending is named
+    C("昨天一共多少笔", "u", "IO", S_ORDERS, "昨天"),
+    C("上个月钱最多的品牌", "u", "IO", top("brand_name", "price", DESC), "上月"),
+    C("上周哪个渠道钱最少", "u", "IO", top("channel_name", "price", ASC), "上周"),
+    # stays asked: a unit that does not count the figure, one nobody counts in,
+    # a figure the catalogue has no field for, 花 with nothing of ads beside it
+    C("上周销量多少块", "u"),
+    C("上周订单多少件", "u"),
+    C("上周卖了多少斤", "u"),
+    C("上周客单价多少钱", "u"),
+    C("上个月件单价是多少块", "u"),
+    C("上周花了多少钱", "u"),
+    C("上周几笔钱", "u"),
+    C("上个月哪个广告钱最多", "u"),
+]
+
+# How the word was read, in the contract.
+DISCLOSED = [
+    ("哪个渠道上个月卖钱最多", "「卖钱最多」按「销售额」"),
+    ("上周 卖 了 几 台", "「卖 了 几 台」按「销量」"),
+    ("上个月哪个品牌卖得少", "「卖得少」没有点名指标，本次按「销量」排序"),
+]
+
+
+@pytest.fixture(scope="module")
+def verdicts():
+    with tempfile.TemporaryDirectory() as folder:
+        yield {case.question: (verdict, detail) for case, verdict, detail in jc.run_all(folder, CASES)}
+
+
+@pytest.mark.parametrize("case", CASES, ids=[c.question for c in CASES])
+def test_a_figure_named_by_its_unit_or_verb(case, verdicts):
+    verdict, detail = verdicts[case.question]
+    expected = jc.RIGHT if case.sql else jc.ASKED
+    assert verdict == expected, detail
+
+
+@pytest.mark.parametrize("question,text", DISCLOSED)
+def test_the_reading_is_disclosed(question, text):
+    from harbex.query.services.manager import QueryManager
+    from harbex.query.services.planner import entry
+
+    with tempfile.TemporaryDirectory() as folder:
+        contract = entry.run_plan(question, user_email="ops@example.com", base_dir=folder,
+                                  query_manager=QueryManager(base_dir=folder))
+    assert contract["status"] == "planned"
+    assert any(text in d for d in contract["answer_contract"]["required_disclosures_zh"]), contract["answer_contract"]
