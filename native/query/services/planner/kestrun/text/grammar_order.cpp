@@ -24,7 +24,7 @@ const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|�
 // (第一, 排在最后, 头部, 垫底) and a count (前五名, 第一到第五, 倒数三名,
 // top 3), each a fragment below.
 #define HX_COUNT "(?:[0-9]+|[一两二三四五六七八九十百]+)"
-#define HX_SMALL_COUNT "(?>[0-9]+|[一两二三四五六七八九十]+)"
+#define HX_SMALL_COUNT "(?:[0-9]+(?![0-9])|[一两二三四五六七八九十]+(?![一两二三四五六七八九十]))"
 // What may follow a direction: the 排 head that puts it to work (由高到低排,
 // 从大到小排一下, 按这个顺序排).
 #define HX_PAI_TAIL "(?:\\s*(?:的?顺序|地|来)?\\s*排(?:一下|一排|个序|下序|个名|序|列|好|下|起来)?)?"
@@ -57,7 +57,7 @@ const char* const kAscRe =
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
 const char* const kTailLimitRe =
-    "(?:倒数|尾部\\s*的?|垫底\\s*的?|(?<![之以然前最])后|最后|最末|末尾?)\\s*(?P<tail>(?>[0-9]+|[一两二三四五六七八九十]+))\\s*(?:名|行|条|位|项|个|款|种|家)?"
+    "(?:倒数|尾部\\s*的?|垫底\\s*的?|(?<![之以然前最])后|最后|最末|末尾?)\\s*(?P<tail>(?:[0-9]+(?![0-9])|[一两二三四五六七八九十]+(?![一两二三四五六七八九十])))\\s*(?:名|行|条|位|项|个|款|种|家)?"
     "(?![天日周月年季时分秒个星礼小])";
 
 // A superlative without a count asks for one row.
