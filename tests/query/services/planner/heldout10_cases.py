@@ -334,6 +334,14 @@ CASES = [
 ]
 
 
+# The raw figure on the build it was written to judge, before anything was
+# pinned (241 questions, 48 to be asked; right / asked (needless) / wrong / unjudged):
+#   2026-12-27  88 / 149 (102) / 4 / 0
+#   2026-12-28  88 / 149 (102) / 4 / 0
+#   2026-11-27  85 / 149 (102) / 4 / 3
+#   2027-01-02  88 / 149 (102) / 4 / 0
+#   2028-02-29  88 / 149 (102) / 4 / 0
+
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on: pinned by the lead once the set is measured.
 NEEDLESS_ASKS = {
