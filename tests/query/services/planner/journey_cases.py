@@ -201,6 +201,9 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     if key in ("上月上半月", "上月下半月"):  # the 1st to the 15th of last month; the 16th to its end
         last = t.replace(day=1) - day
         return (last.replace(day=1), last.replace(day=15)) if key == "上月上半月" else (last.replace(day=16), last)
+    if key == "上周工作日":  # Monday to Friday of last week
+        monday = t - t.weekday() * day - 7 * day
+        return monday, monday + 4 * day
     if key == "成人の日":  # Japan's Coming of Age Day: the second Monday of January
         d = _latest_of(lambda y: datetime.date(y, 1, 1) + ((-datetime.date(y, 1, 1).weekday() % 7) + 7) * day, t)
         return d, d
