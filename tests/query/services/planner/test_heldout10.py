@@ -1,16 +1,11 @@
-"""The tenth held-out set (heldout10_cases) at its reference days: no crash,
-no case whose own SQL finds no data, and its questions are its own. Its
-wrong answers and needless asks are measured, not asserted yet.
-`python3 heldout10_cases.py -v` reports the counts and every needless ask."""
+"""The tenth held-out set (heldout10_cases), written after the work on the
+planner by someone who read neither its code nor the other sets and kept
+from everyone who worked on the planner until its raw figure was taken, at
+a Sunday, the real day, the day after Thanksgiving, the day after New
+Year's Day and a leap day: the checks of heldout_checks, with its needless
+asks pinned in NEEDLESS_ASKS and the wrong answers not mended yet in
+WRONG_ANSWERS. `python3 heldout10_cases.py -v` reports the counts, every
+needless ask and every wrong answer."""
 import heldout_checks
-import journey_cases as jc
 
-_checks = heldout_checks.checks("heldout10_cases", "DAYS10")
-verdicts_by_day = _checks["verdicts_by_day"]
-test_the_set_is_its_own = _checks["test_the_set_is_its_own"]
-
-
-def test_no_crash_and_no_case_without_data(verdicts_by_day):
-    for day, verdicts in verdicts_by_day.items():
-        bad = [line for line in jc.wrong_answers(verdicts) if not line.startswith(jc.WRONG)]
-        assert bad == [], day
+globals().update(heldout_checks.checks("heldout10_cases", "DAYS10"))

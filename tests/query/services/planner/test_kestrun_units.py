@@ -73,6 +73,15 @@ CASES = [
     C("昨天一共多少笔", "u", "IO", S_ORDERS, "昨天"),
     C("上个月钱最多的品牌", "u", "IO", top("brand_name", "price", DESC), "上月"),
     C("上周哪个渠道钱最少", "u", "IO", top("channel_name", "price", ASC), "上周"),
+    # a verb right before or after the figure it names is that figure's verb, not a second figure
+    C("上个月亚马逊卖了多少销售额", "u", "IO", S_PRICE.replace("{w}", "{w} AND platform_name IN ('Amazon-SC', 'Amazon-VC')"), "上月"),
+    C("上周卖了几单订单量", "u", "IO", S_ORDERS, "上周"),
+    C("近7天 卖 了 多少 毛利", "u", "IO", S_PROFIT, "近7天"),
+    C("上个月毛利回来多少", "u", "IO", S_PROFIT, "上月"),
+    # a stock word of no kind after a kind of stock is that kind's (在途kc, 在途 stock)
+    C("昨天各仓库在途kc", "u", "V", by("warehouse_name", "inbound_qty"), "昨天"),
+    C("昨天在途 stock by warehouse", "u", "V", by("warehouse_name", "inbound_qty"), "昨天"),
+    C("昨天各国家可售kc", "u", "V", by("country_name", "available_qty"), "昨天"),
     # stays asked: a unit that does not count the figure, one nobody counts in,
     # a figure the catalogue has no field for, 花 with nothing of ads beside it
     C("上周销量多少块", "u"),

@@ -967,6 +967,23 @@ std::vector<u32> spellings(u32view han) {
 
 bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
 
+namespace {
+
+// The stock words of no kind (kc, stock, 存货: 库存 or 可售库存, whichever the
+// catalogue holds), and the names of one kind of stock (在途, 可售: 在途库存).
+bool generic_stock(const Name& n) {
+    auto has = [&](const char32_t* l) { return std::find(n.labels.begin(), n.labels.end(), u32(l)) != n.labels.end(); };
+    return n.labels.size() == 2 && has(U"库存") && has(U"可售库存");
+}
+
+bool kind_of_stock(const Name& n) {
+    static const u32 stock = U"库存";
+    return n.labels.size() == 1 && n.labels[0].size() > stock.size() &&
+           n.labels[0].compare(n.labels[0].size() - stock.size(), stock.size(), stock) == 0;
+}
+
+}  // namespace
+
 std::vector<Hit> names_in(u32view q) {
     const Table& t = table();
     std::vector<Hit> out;
@@ -1028,6 +1045,16 @@ std::vector<Hit> names_in(u32view q) {
                     break;
                 }
             }
+        // A stock word of no kind right after a kind of stock (在途kc, 可售 stock)
+        // is that kind's own word: one figure, not two.
+        if (best->kind == Kind::metric && generic_stock(*best) && !out.empty() && out.back().end <= i &&
+            std::all_of(q.begin() + out.back().end, q.begin() + i, [](char32_t c) { return rt::is_space(c); }) &&
+            out.back().name->kind == Kind::metric && kind_of_stock(*out.back().name)) {
+            out.back().end = best_end;
+            out.back().own = false;
+            i = best_end;
+            continue;
+        }
         out.push_back({i, best_end, best, own, head});
         i = best_end;
     }

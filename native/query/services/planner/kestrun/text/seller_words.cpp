@@ -1231,11 +1231,12 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                         cand.label.clear();
                         break;
                     }
-                // And right after a figure the question names (毛利回来多少): the verb is that figure's.
+                // And right before or after another figure the question names (卖了多少销售额,
+                // 毛利回来多少): the verb is that figure's.
                 size_t prev = cand.start;
                 while (prev > 0 && rt::is_space(q[prev - 1])) --prev;
                 if (std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
-                        return h.end == prev && h.name->kind == lexicon::Kind::metric;
+                        return (h.end == prev || h.start == next) && h.name->kind == lexicon::Kind::metric;
                     })) {
                     cand.text.clear();
                     cand.label.clear();
