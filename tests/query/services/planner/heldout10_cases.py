@@ -433,20 +433,13 @@ NEEDLESS_ASKS = {
     '速报：上周工作日订单量': '「速报」 is not read',
     '报上来：上月各销售毛利': '「报上来」 is not read',
     '我们品牌方想了解一下，上个月北岸在贵司的销售额是多少': '「方」 is not read',
-    '贵司上季度Aurora的销量能否提供': '「贵司」 is not read',
     '我们品牌方想了解柯洛森近30天在各国家的销售额': '「方」 is not read',
-    '贵司能否按月提供Aurora今年的销售额': '「贵司」 is not read',
     '我们品牌方关心柯洛森在美国上月的销量': '「方关心」 is not read',
-    '贵司方便提供北岸在德国近30天的订单量吗': '「贵司」 is not read',
     '我们品牌方想了解Aurora上个月的毛利率': '「方」 is not read',
-    '贵司上月除星遥外其他品牌合计的销售额': '「贵司」 is not read',
     '我们品牌方想看柯洛森上月每个渠道的销量': '「方」 is not read',
     '我们品牌方想了解星遥和北岸今年各自的销售额': '「方」 is not read',
-    '贵司柯洛森品牌黑五那周的销售额': '「贵司」 is not read',
     '我们品牌方想了解星遥上月销售额的同比情况': '「方」 is not read',
-    '贵司各品牌上月销量从低到高排一下': '「贵司」 is not read',
     '我们品牌方想了解贵司今年以来各品牌的广告费': '「方想了解贵司」 is not read',
-    '贵司能否提供北岸近7天每天的销量': '「贵司」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

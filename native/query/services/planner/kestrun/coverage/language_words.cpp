@@ -457,8 +457,8 @@ const ClassPattern kClasses[] = {
     {R"re((?:用来|用于|以便|方便|为了)(?:对比|比较|对照))re", When::compared},
     // inside the dataset named: 物控库存周转数据集中
     {R"re((?:数据集|数据表|表)(?:中|内|里面|里))re", When::after_dataset},
-    // our company: 我们公司, 我司
-    {R"re((?<![按依各每分])(?:(?:我们|咱们|咱|我|本)(?:公司|集团)|我司|本司))re", A},
+    // a company named as a party, ours or the reader's: 我们公司, 我司, 贵司, 贵方
+    {R"re((?<![按依各每分])(?:(?:我们|咱们|咱|我|本|贵)(?:公司|集团)|我司|本司|贵司|我方|贵方))re", A},
     // the period's formal tail: 本年度, 上季度
     {R"re(度)re", When::after_window},
     // the figure of the metric just named: 毛利数值; 在途库存数量 (of a count only: 库存金额 is another figure)
