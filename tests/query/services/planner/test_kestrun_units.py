@@ -7,15 +7,10 @@ import tempfile
 import pytest
 
 import journey_cases as jc
-from heldout_cases import among
+from heldout_cases import among, top
 from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
 
 S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
-DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
-
-
-def top(dim, metric, order, n=1):
-    return by(dim, metric, order=order, limit=f" LIMIT {n}")
 
 
 CASES = [
@@ -51,13 +46,13 @@ CASES = [
     C("近7天GMV一共冲到多少", "u", "IO", S_PRICE, "近7天"),
     C("上周销量整了多少", "u", "IO", S_QTY, "上周"),
     # ranked by the verb's unit, in either order, and the unit's noun after 的
-    C("哪个渠道上个月卖钱最多", "u", "IO", top("channel_name", "price", DESC), "上月"),
-    C("卖 最少 钱 的 品牌 上个月", "u", "IO", top("brand_name", "price", ASC), "上月"),
-    C("上个月哪个国家卖的件数最少", "u", "IO", top("country_name", "order_qty", ASC), "上月"),
-    C("上周哪个活动烧钱最少", "u", "A", top("campaign_name", "ad_spend", ASC), "上周"),
-    C("近14天哪个活动烧钱最猛", "u", "A", top("campaign_name", "ad_spend", DESC), "近14天"),
+    C("哪个渠道上个月卖钱最多", "u", "IO", top("channel_name", "price", 1), "上月"),
+    C("卖 最少 钱 的 品牌 上个月", "u", "IO", top("brand_name", "price", 1, desc=False), "上月"),
+    C("上个月哪个国家卖的件数最少", "u", "IO", top("country_name", "order_qty", 1, desc=False), "上月"),
+    C("上周哪个活动烧钱最少", "u", "A", top("campaign_name", "ad_spend", 1, desc=False), "上周"),
+    C("近14天哪个活动烧钱最猛", "u", "A", top("campaign_name", "ad_spend", 1), "近14天"),
     C("上周每天卖的钱数", "u", "IO", by("date_id"), "上周"),
-    C("上周哪个广告花钱最多", "u", "A", top("campaign_name", "ad_spend", DESC), "上周"),
+    C("上周哪个广告花钱最多", "u", "A", top("campaign_name", "ad_spend", 1), "上周"),
     C("上个月每个活动 投 的 钱", "u", "A", by("campaign_name", "ad_spend"), "上月"),
     C("上周各国家卖的钱", "u", "IO", by("country_name"), "上周"),
     # how much a thing sells: the figure the question names, else the pieces; two values a row each
@@ -65,14 +60,14 @@ CASES = [
     C("德国卖得多还是英国卖得多，上周", "u", "IO", among("country_name", ["德国", "英国"], "order_qty"), "上周"),
     C("英国卖得多还是德国卖得多，上个月的钱", "u", "IO", among("country_name", ["德国", "英国"], "price"), "上月"),
     C("美国和日本上周谁卖得多，看销售额", "u", "IO", among("country_name", ["美国", "日本"], "price"), "上周"),
-    C("上周哪个渠道卖得特别多", "u", "IO", top("channel_name", "order_qty", DESC), "上周"),
-    C("上个月哪个品牌卖得少", "u", "IO", top("brand_name", "order_qty", ASC), "上月"),
+    C("上周哪个渠道卖得特别多", "u", "IO", top("channel_name", "order_qty", 1), "上周"),
+    C("上个月哪个品牌卖得少", "u", "IO", top("brand_name", "order_qty", 1, desc=False), "上月"),
     C("上个月美国跟日本比哪个多", "u", "IO", among("country_name", ["美国", "日本"], "order_qty"), "上月"),
     C("上个月TikTok和Temu比一下谁更多", "u", "IO", among("platform_name", ["TikTok", "Temu"], "order_qty"), "上月"),
     # a count of orders by 笔 alone; money alone ranked where nothing of spending is named
     C("昨天一共多少笔", "u", "IO", S_ORDERS, "昨天"),
-    C("上个月钱最多的品牌", "u", "IO", top("brand_name", "price", DESC), "上月"),
-    C("上周哪个渠道钱最少", "u", "IO", top("channel_name", "price", ASC), "上周"),
+    C("上个月钱最多的品牌", "u", "IO", top("brand_name", "price", 1), "上月"),
+    C("上周哪个渠道钱最少", "u", "IO", top("channel_name", "price", 1, desc=False), "上周"),
     # a verb right before or after the figure it names is that figure's verb, not a second figure
     C("上个月亚马逊卖了多少销售额", "u", "IO", S_PRICE.replace("{w}", "{w} AND platform_name IN ('Amazon-SC', 'Amazon-VC')"), "上月"),
     C("上周卖了几单订单量", "u", "IO", S_ORDERS, "上周"),
