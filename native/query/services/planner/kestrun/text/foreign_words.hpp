@@ -21,6 +21,8 @@
 #include "rt/all.hpp"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace harbex::kestrun {
 
@@ -37,7 +39,12 @@ public:
     std::optional<ForeignWord> at(rt::u32view text, size_t at) const;
 
 private:
+    bool in_name(rt::u32view text, size_t at, size_t length) const;
+
     bool german_ = false;  // the question holds a German content word
+    bool asks_ = false;    // a word of the question asks, 好多 aside
+    std::vector<std::pair<size_t, size_t>> quoted_;  // stretches inside quotes
+    mutable std::optional<std::vector<std::pair<size_t, size_t>>> names_;  // the seller lexicon's names, when needed
 };
 
 // Whether a question without ideographs may still hold a word read here (kana, a German word).
