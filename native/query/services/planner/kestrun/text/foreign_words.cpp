@@ -196,7 +196,7 @@ std::vector<Row> dialect_table() {
         {U"几钿", U"多少钱"}, {U"多少钿", U"多少钱"}, {U"多儿钱", U"多少钱"}, {U"几多钱", U"多少钱"},
         {U"哪能介", U"怎么这么"}, {U"哪能", U"怎么"}, {U"能介", U"这么"}, {U"介么", U"这么"},
         {U"按怎", U"怎么"}, {U"安怎", U"怎么"}, {U"啥物", U"什么"}, {U"啥米", U"什么"}, {U"么子", U"什么"},
-        {U"么个", U"什么"}, {U"啥辰光", U"什么时候"}, {U"辰光", U"时候"}, {U"弄啥嘞", U"干什么"}, {U"弄啥", U"干什么"},
+        {U"么个", U"什么"}, {U"啥西", U"什么"}, {U"物事", U"东西"}, {U"阿是", U"是不是"}, {U"啥辰光", U"什么时候"}, {U"辰光", U"时候"}, {U"弄啥嘞", U"干什么"}, {U"弄啥", U"干什么"},
         {U"咋个样", U"怎么样"}, {U"咋子样", U"怎么样"}, {U"啷个样", U"怎么样"}, {U"咋个", U"怎么"}, {U"咋子", U"怎么"},
         {U"啷个", U"怎么"}, {U"晓不晓得", U"知不知道"}, {U"晓得不", U"知道吗"}, {U"晓得", U"知道"},
         // This and that (a demonstrative before a period is that period: 迭个号头 → 本月, below).
@@ -210,7 +210,7 @@ std::vector<Row> dialect_table() {
         {U"厝边", U"邻居"}, {U"厝", U"家", Kind::word, U"", U"", U"的里"},
         // Not, no, don't: Mandarin negation, so an exclusion stays one (覅美国, 勿算加拿大).
         {U"覅", U"不要"}, {U"勿要", U"不要"}, {U"勿", U"不"}, {U"呒没", U"没有"}, {U"呒", U"不"}, {U"冇得", U"没有"},
-        {U"木有", U"没有"}, {U"没得", U"没有"}, {U"莫得算", U"不算"}, {U"莫得", U"没有"}, {U"莫有", U"没有"},
+        {U"木有", U"没有"}, {U"莫得", U"没有"}, {U"莫有", U"没有"},
         {U"莫", U"不", Kind::word, U"", U"", U"要算含包计看管"},
         // Very: a degree word before an adjective (交关多, 蛮好, 嘎嘎快, 超贵); 超多少 is no degree.
         {U"交关", U"很"}, {U"邪气", U"很", Kind::degree}, {U"蛮", U"很", Kind::degree},
@@ -249,6 +249,9 @@ std::vector<Row> dialect_table() {
         rows.push_back({d + U"星期", U"本周"});
         rows.push_back({d + U"辰光", U"现在"});
     }
+    // A word of "no" before a verb of counting in is "not" (冇算日本, 莫得计加拿大, 没得包括运费).
+    for (const u32 no : {U"冇得", U"冇", U"莫得", U"没得", U"呒没", U"呒", U"木有"})
+        for (const u32 verb : {U"算", U"计", U"包括", U"包含", U"含"}) rows.push_back({no + verb, U"不" + verb});
     rows.push_back({U"该歇辰光", U"现在"});
     rows.push_back({U"现在辰光", U"现在"});
     // 有 before a verb of selling, spending, earning or ordering is its completed aspect
@@ -444,9 +447,11 @@ size_t blanks_from(u32view q, size_t at) {
 }
 
 ForeignWords::ForeignWords(u32view text) : german_(holds_german_word(text)) {
-    u32 rest(text);
-    for (size_t at = rest.find(U"好多"); at != u32::npos; at = rest.find(U"好多", at)) rest.replace(at, 2, U"，");
-    asks_ = asks(rest);
+    if (size_t first = text.find(U"好多"); first != u32::npos) {
+        u32 rest(text);
+        for (size_t at = first; at != u32::npos; at = rest.find(U"好多", at)) rest.replace(at, 2, U"，");
+        asks_ = asks(rest);
+    }
     if (std::any_of(text.begin(), text.end(), [](char32_t c) { return opens_quote(c) || c == U'"'; }))
         quoted_ = quoted_stretches(text);
 }
