@@ -85,7 +85,7 @@ def test_what_the_twin_asks_about_stays_asked(plan, question):
     # Names and words that share a character (阿拉伯, 伊朗, 莫斯科, a surname 阮, 超过, 老客户).
     "阿拉伯站的销量", "伊朗和伊拉克", "莫斯科仓", "阮经理的销量", "超过100件", "老客户",
     # Mandarin 好多 that asks nothing, 超多少 no degree, a lexicon name holding 用 (广告费用脱).
-    "今天好多了", "超多少", "上周广告费用脱多少",
+    "今天好多了", "超多少", "上周广告费用脱多少", "北伐", "加快步伐",
     # Quotes are read as typed.
     "「迭个号头」的销量",
 ])

@@ -236,7 +236,7 @@ std::vector<Row> dialect_table() {
         {U"中不中", U"行不行", Kind::answer}, {U"管不管", U"行不行", Kind::answer},
         {U"中", U"行", Kind::answer}, {U"管", U"行", Kind::answer},
         // A particle closing a clause says nothing of the question.
-        {U"伐", U"", Kind::closing}, {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing},
+        {U"伐", U"", Kind::closing, U"步采征讨砍杀北攻"}, {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing},
         {U"嘛", U"", Kind::closing, U"干"}, {U"哈", U"", Kind::closing}, {U"嗦", U"", Kind::closing},
         {U"咯", U"", Kind::closing}, {U"咧", U"", Kind::closing}, {U"喔", U"", Kind::closing},
         {U"欸", U"", Kind::closing}, {U"齁", U"", Kind::closing}, {U"捏", U"", Kind::closing},
