@@ -212,6 +212,10 @@ std::vector<Row> dialect_table() {
         {U"覅", U"不要"}, {U"勿要", U"不要"}, {U"勿", U"不"}, {U"呒没", U"没有"}, {U"呒", U"不"}, {U"冇得", U"没有"},
         {U"木有", U"没有"}, {U"莫得", U"没有"}, {U"莫有", U"没有"},
         {U"莫", U"不", Kind::word, U"", U"", U"要算含包计看管"},
+        // Cantonese don't before a verb (唔好计美国, 唔使算, 咪计); 卖得唔好 is "not well", read by the writing pass.
+        {U"唔好", U"不", Kind::word, U"", U"", U"算计包含"}, {U"唔使", U"不", Kind::word, U"", U"", U"算计包含"},
+        {U"咪", U"不", Kind::word, U"", U"", U"算计包含"}, {U"唔好", U"不要", Kind::word, U"", U"", U"要看加理"},
+        {U"唔使", U"不用", Kind::word, U"", U"", U"要看加理"},
         // Very: a degree word before an adjective (交关多, 蛮好, 嘎嘎快, 超贵); 超多少 is no degree.
         {U"交关", U"很"}, {U"邪气", U"很", Kind::degree}, {U"蛮", U"很", Kind::degree},
         {U"嘎嘎", U"很", Kind::degree}, {U"巨", U"很", Kind::degree}, {U"超", U"很", Kind::degree},
