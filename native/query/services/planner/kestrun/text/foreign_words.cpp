@@ -238,6 +238,8 @@ std::vector<Row> dialect_table() {
         {U"歹势", U"不好意思"}, {U"拍谢", U"不好意思"}, {U"拍势", U"不好意思"}, {U"劳驾", U"麻烦"},
         // Right, will do: an answer word standing alone (中, 管; 中不中 as 行不行), never in 中国, 中旬.
         {U"中不中", U"行不行", Kind::answer}, {U"管不管", U"行不行", Kind::answer},
+        {U"要得不", U"行不行", Kind::answer}, {U"要不要得", U"行不行", Kind::answer},
+        {U"好伐", U"好不好", Kind::answer}, {U"可以伐", U"可以吗", Kind::answer}, {U"得唔得", U"行不行", Kind::answer},
         {U"中", U"行", Kind::answer}, {U"管", U"行", Kind::answer},
         // A particle closing a clause says nothing of the question.
         {U"伐", U"", Kind::closing, U"步采征讨砍杀北攻"}, {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing},
