@@ -65,7 +65,15 @@ SOUTH_WEST = [
 ]
 
 
-@pytest.mark.parametrize("question,twin", WU + MINNAN + CANTONESE + NORTH + SOUTH_WEST)
+TRADITIONAL = [
+    # Typed in traditional characters: the rows read the folded question.
+    ("上個號頭各國家毛利多少伐", "上个月各国家毛利多少"),
+    ("歹勢，上禮拜各平台有賣幾件", "不好意思，上周各平台卖了几件"),
+    ("唔該話我知琴日嘅銷售額", "请告诉我昨天的销售额"),
+]
+
+
+@pytest.mark.parametrize("question,twin", WU + MINNAN + CANTONESE + NORTH + SOUTH_WEST + TRADITIONAL)
 def test_a_dialect_question_plans_as_its_mandarin_twin(plan, question, twin):
     contract = plan(question)
     assert shape(contract) == shape(plan(twin))
