@@ -611,7 +611,7 @@ class Reader {
 // each slot is a clause, its label owned and its values written as the
 // wording the readers understand. A slot whose label is not known, or a
 // value not read, stays as typed, so that it is asked.
-enum class Slot { metric, dimension, time, filter, sort, limit, currency, exclude };
+enum class Slot { metric, dimension, time, filter, slice, sort, limit, currency, exclude };
 
 const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
     static const std::vector<std::pair<u32, Slot>>& labels =
@@ -629,7 +629,8 @@ const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
                              "period", "date range", "date_range", "time range", "time_range", "timeframe",
                              "range", "window", "時間", "区间", "时间区间", "统计区间", "日期区间", "时间窗口",
                              "统计日期", "日期"});
-            put(Slot::filter, {"筛选", "过滤", "条件", "筛选条件", "过滤条件", "范围", "切片", "筛", "限定", "圈定",
+            put(Slot::slice, {"切片", "切片条件"});
+            put(Slot::filter, {"筛选", "过滤", "条件", "筛选条件", "过滤条件", "范围", "筛", "限定", "圈定",
                                "只取", "筛选范围", "filter", "filters", "where",
                                "condition", "conditions", "篩選"});
             put(Slot::sort, {"排序", "排序方式", "排序规则", "顺序", "sort", "sort by", "sort_by", "order",
@@ -749,7 +750,7 @@ class SlotReader {
 
     // F=V, F!=V, F=V,W; several joined by 且, and, &&; anything else (a
     // comparison, a figure, an unknown field) as typed.
-    u32 filters(u32view v) {
+    u32 filters(u32view v, bool sliced = false) {
         std::vector<u32> conds;
         size_t from = 0;
         auto cut = [&](size_t i, size_t skip) {
@@ -774,12 +775,13 @@ class SlotReader {
         u32 out;
         for (const u32& c : conds) {
             if (c.empty()) continue;
-            out += (out.empty() ? U"" : U"，") + condition(c);
+            out += (out.empty() ? U"" : U"，") + condition(c, sliced);
         }
         return out;
     }
 
-    u32 condition(const u32& c) {
+    // sliced: a slice over several values is a row each (切片：国家=美国,加拿大 → 按国家，国家为美国和加拿大).
+    u32 condition(const u32& c, bool sliced = false) {
         static const std::vector<std::pair<u32, bool>> ops = {
             {U"!=", false}, {U"<>", false}, {U"≠", false}, {U"==", true}, {U"=", true}};
         for (const auto& [op, equal] : ops) {
@@ -808,7 +810,9 @@ class SlotReader {
             u32 joined;
             for (const u32& x : vs) joined += (joined.empty() ? U"" : U"和") + english_country(x);
             bool chinese = std::any_of(field.begin(), field.end(), [](char32_t x) { return x >= 0x80; });
-            return (equal ? (chinese ? field : n->label) + U"为" + joined : U"不含" + joined) + after;
+            u32 name = chinese ? field : n->label;
+            u32 rows = sliced && equal && vs.size() > 1 ? U"按" + name + U"，" : u32();
+            return (equal ? rows + name + U"为" + joined : U"不含" + joined) + after;
         }
         return c;
     }
@@ -910,6 +914,7 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& name
             case Slot::dimension: text = r.dimensions(v); break;
             case Slot::time: text = v; break;
             case Slot::filter: text = r.filters(v); break;
+            case Slot::slice: text = r.filters(v, true); break;
             case Slot::sort: text = r.sort(v); break;
             case Slot::limit: text = SlotReader::limit(v); break;
             case Slot::currency: text = SlotReader::currency(v); break;
@@ -1065,7 +1070,7 @@ class JargonReader {
                 strong = true, leading = false;
                 crossed = crossed || f_.compare(j, n, U"交叉") == 0;
             } else if ((n = at(j, w_.deictic))) {
-                if (dimension) leading = false;
+                leading = false;  // 按平台的维度透视: the run goes whole
             } else if ((n = at(j, w_.weak_cut)) || ((strong || dimension) && (n = at(j, w_.tail)))) {
                 leading = false;
             } else {
@@ -1098,8 +1103,8 @@ class JargonReader {
                 if (!end || (c == U'分' ? !dimension_first : !strong && !grain)) continue;
                 // 交叉 crosses two fields or more (按部门、国家交叉); after one it is asked.
                 if (crossed && field.find_first_of(U"、和及与,，/") == u32view::npos) break;
-                if (c == U'分') put(i, i + 1, U"按");
-                if (end > kept) put(kept, end, gap(end));
+                // The whole stretch is one reading (按平台维度拆解一下 → 按平台), as the plan discloses it.
+                put(i, end, U"按" + u32(raw_.substr(from, kept - from)) + gap(end));
                 return end;
             }
         }
@@ -1166,8 +1171,10 @@ class JargonReader {
             }
         }
         // An analyst's verb of pulling a figure at a clause's start (拉近30天毛利, 调取上月销量).
+        // 导出下, 拉一下, 拉个 are the readers' own words.
         if (clause_start(i) && (n = at(i, w_.pull)) && content_at(i + n) &&
-            (n > 1 || u32view(U"近上本今昨前去这当").find(f_[i + n]) != u32view::npos)) {
+            (n > 1 ? u32view(U"下一个出来").find(f_[i + n]) == u32view::npos
+                   : u32view(U"近上本今昨前去这当").find(f_[i + n]) != u32view::npos)) {
             put(i, i + n, u32());
             return i + n;
         }
@@ -1279,7 +1286,7 @@ void disclose_query_syntax(py::handle contract, const QueryReading& reading) {
     }
     if (words.empty()) return;
     py::reinterpret_borrow<py::list>(list).append(
-        rt::from_utf8("问题里的类 SQL 写法" + words + "理解查询；结论须说明按该理解查询。"));
+        rt::from_utf8("问题里的类 SQL、字段槽位与报表用语写法" + words + "理解查询；结论须说明按该理解查询。"));
 }
 
 }  // namespace harbex::kestrun
