@@ -669,9 +669,21 @@ bool blank_parts(u32view label) {
     return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
 
+// The first points of the labels: a point that opens none opens no slot.
+const u32& slot_label_firsts() {
+    static const u32& firsts = rt::make_kept<u32>([] {
+        u32 out;
+        for (const auto& [label, slot] : slot_labels())
+            if (out.find(label[0]) == u32::npos) out += label[0];
+        return out;
+    }());
+    return firsts;
+}
+
 std::optional<SlotAt> slot_at(u32view f, size_t i) {
     size_t start = i;
     while (i < f.size() && slot_pad(f[i])) ++i;
+    if (i >= f.size() || slot_label_firsts().find(f[i]) == u32::npos) return std::nullopt;
     for (const auto& [label, slot] : slot_labels()) {
         if (f.substr(i, label.size()) != label) continue;
         size_t j = i + label.size();
@@ -1017,10 +1029,22 @@ const JargonWords& jargon_words() {
     return w;
 }
 
-bool may_hold_jargon(u32view q) {
-    const u32& firsts = jargon_words().firsts;
-    return std::any_of(q.begin(), q.end(), [&](char32_t c) { return firsts.find(c) != u32::npos; });
+// The first points of the jargon's words, as a lookup over the basic plane.
+const std::vector<bool>& jargon_firsts() {
+    static const std::vector<bool>& firsts = rt::make_kept<std::vector<bool>>([] {
+        std::vector<bool> out(0x10000, false);
+        for (char32_t c : jargon_words().firsts) {
+            out[c] = true;
+            if (c >= U'a' && c <= U'z') out[c - U'a' + U'A'] = true;  // the raw question's capitals (Dashboard, BI)
+        }
+        return out;
+    }());
+    return firsts;
 }
+
+bool jargon_first(char32_t c) { return c < 0x10000 && jargon_firsts()[c]; }
+
+bool may_hold_jargon(u32view q) { return std::any_of(q.begin(), q.end(), jargon_first); }
 
 class JargonReader {
   public:
@@ -1088,6 +1112,7 @@ class JargonReader {
 
     size_t step(size_t i) {
         const char32_t c = f_[i];
+        if (!jargon_first(c)) return i + 1;
         size_t n = 0;
         // 按X + a run of cutting words; 分X维度 as 按X.
         if (c == U'按' || (c == U'分' && !(i && u32view(U"部区百积十几细划拆评充过成得每").find(f_[i - 1]) != u32view::npos))) {
