@@ -650,7 +650,7 @@ const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
 bool slot_sep(char32_t c) { return c == U'：' || c == U':' || c == U'='; }
 bool slot_break(char32_t c) {
     return c == U'；' || c == U';' || c == U'|' || c == U'\n' || c == U'\r' || c == U'，' || c == U',' ||
-           c == U'&' || c == U'{' || c == U'}' || c == U'、';
+           c == U'&' || c == U'{' || c == U'}' || c == U'、' || c == U'/';
 }
 bool slot_pad(char32_t c) { return rt::is_space(c) || is_quote(c) || c == U'{' || c == U'[' || c == U'}' || c == U']'; }
 
@@ -1192,6 +1192,26 @@ class JargonReader {
                     else if (end < f_.size() && jargon_pause(f_[end])) ++end;
                 }
                 put(start, end, u32());
+                return end;
+            }
+        }
+        // 分布 closing a clause: the field it is spread over is a grouping
+        // (销售额的国家分布 → 销售额，按国家; 各国家销售额分布 → 各国家销售额).
+        if (f_.compare(i, 2, U"分布") == 0 && i) {
+            size_t end = i + 2;
+            for (const char32_t* after : {U"情况", U"图", U"一下"})
+                if (u32view(f_).substr(end, std::char_traits<char32_t>::length(after)) == after)
+                    end += std::char_traits<char32_t>::length(after);
+            size_t k = i;
+            while (k && !jargon_pause(f_[k - 1])) --k;
+            u32view clause = u32view(f_).substr(k, i - k);
+            if (!content_at(end) && (clause.find(U'各') != u32view::npos || clause.find(U"每个") != u32view::npos)) {
+                put(i, end, u32());
+                return end;
+            }
+            size_t of = clause.rfind(U'的');
+            if (!content_at(end) && of != u32view::npos && of + 1 < clause.size() && clause.size() - of - 1 <= 8) {
+                put(k + of, end, U"，按" + u32(raw_.substr(k + of + 1, i - k - of - 1)));
                 return end;
             }
         }
