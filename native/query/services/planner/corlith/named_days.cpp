@@ -681,7 +681,9 @@ std::string note(const std::string& label) {
 }
 
 // The window after a day's name joined to a second period by 到 or 和.
-std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
+// After a lunar day, a second month and day without 农历 are lunar too
+// (农历七月初七到八月十五).
+std::optional<Window> joined(u32view text, size_t at, Date today, Window w, bool lunar) {
     size_t k = at;
     while (k < text.size() && rt::is_space(text[k])) ++k;
     if (k >= text.size()) return std::nullopt;
@@ -719,6 +721,17 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
             period = rest.substr(0, k2);
             break;
         }
+    // 农历七月初七到八月十五: the second day is read with 农历 before it.
+    u32 lunar_period;
+    size_t shift = 0;
+    if (lunar && !period.empty() && u32view(U"一二三四五六七八九十正冬腊臘0123456789").find(period[0]) != u32view::npos) {
+        const size_t month = period.find(U'月');
+        if (month != u32view::npos && month <= 2) {
+            lunar_period = U"农历" + u32(period);
+            period = lunar_period;
+            shift = 2;
+        }
+    }
     Window second = main_window(period, today);
     if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
         return std::nullopt;
@@ -729,6 +742,13 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
         if (!later.is_default && later.start && later.end && *later.start >= *w.start) {
             later.end = std::min(*later.end, today);
             second = std::move(later);
+        }
+    }
+    if (shift && second.words.count) {
+        for (uint8_t i = 0; i < second.words.count; ++i) {
+            if (second.words.at[i].first >= shift) second.words.at[i].first -= static_cast<uint32_t>(shift);
+            else second.words.at[i].first = 0;
+            second.words.at[i].second -= static_cast<uint32_t>(shift);
         }
     }
     size_t last = 0;
@@ -863,7 +883,7 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         } else {
             w->words.add(f.from, m.end());
         }
-        if (auto j = joined(text, m.end(), today, *w)) w = std::move(j);
+        if (auto j = joined(text, m.end(), today, *w, row.rule == Rule::lunar || row.rule == Rule::spring)) w = std::move(j);
         else if (auto b = joined_before(text, f.from, m.end(), today, *w)) w = std::move(b);
         found = std::move(w);
         return false;
