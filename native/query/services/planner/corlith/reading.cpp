@@ -598,6 +598,16 @@ constexpr Foreign kKanaWords[] = {
     {U"昨年", U"去年"},
 };
 
+// The spoken forms of period words, as the words the rules read: 大上周 is
+// 上上周, 月头 and 月尾 are 月初 and 月底, 年头 and 年尾 年初 and 年底, 开年以来
+// 今年以来; 半个月 alone the last half month.
+constexpr Foreign kSpokenWords[] = {
+    {U"大上周", U"上上周"},     {U"大上个月", U"上上个月"}, {U"大上月", U"上上月"},     {U"大上个礼拜", U"上上个礼拜"},
+    {U"大上个星期", U"上上个星期"}, {U"月头", U"月初"},     {U"月尾", U"月底"},         {U"年头", U"年初"},
+    {U"年尾", U"年底"},         {U"开年以来", U"今年以来"}, {U"开年至今", U"今年至今"}, {U"开年到现在", U"今年到现在"},
+    {U"开年到今天", U"今年到今天"}, {U"半个月", U"近半个月"}, {U"半月", U"近半个月"},
+};
+
 char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
 
 std::vector<Swap> foreign_words(u32view t) {
@@ -610,6 +620,27 @@ std::vector<Swap> foreign_words(u32view t) {
                     i += f.word.size() - 1;
                     break;
                 }
+        }
+    if (t.find_first_of(U"大月年开半") != u32view::npos)
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (written_over(out, i)) continue;
+            for (const Foreign& f : kSpokenWords) {
+                if (t.compare(i, f.word.size(), f.word) != 0) continue;
+                const size_t e = i + f.word.size();
+                // 半个月 alone: not counted or named (近半个月, 上半个月, 一个半月,
+                // 半个月前), and 年头 no part of a longer word (去年头).
+                if (f.word[0] == U'半' && ((i > 0 && u32view(U"近这那上下前后大小多个一两几每过最头尾").find(t[i - 1]) != u32view::npos) ||
+                                           (e < t.size() && u32view(U"前后以之内度").find(t[e]) != u32view::npos && t[e] != U'内')))
+                    break;
+                // 本月头10天, 今年头三个月: the first days or months of the period.
+                if ((f.word.back() == U'头' || f.word.back() == U'尾') &&
+                    ((e < t.size() && u32view(U"0123456789一两二三四五六七八九十几").find(t[e]) != u32view::npos) ||
+                     (f.word[0] == U'年' && i > 0 && u32view(U"今去前明本上").find(t[i - 1]) != u32view::npos)))
+                    break;
+                out.push_back({i, e, u32(f.with)});
+                i = e - 1;
+                break;
+            }
         }
     bool latin = false;
     for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');

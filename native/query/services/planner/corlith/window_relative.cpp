@@ -475,6 +475,39 @@ size_t span_back_words(u32view text, size_t k, int64_t days) {
 
 namespace {
 
+// 三天前, 一周前, 两个星期以前: the one day that many days or weeks before
+// today; 上周同一天, 上周的今天, 去年今天, 上个月的今天: today's day in the
+// week, month or year before. A count before it (近三天前) or a part after
+// it (三天前后) is no such day.
+std::optional<Window> days_ago(u32view text, Date today) {
+    if (text.find_first_of(U"前今同") == u32view::npos) return std::nullopt;
+    static const rt::Regex& ago = rt::make_kept<rt::Regex>(
+        R"re((?<![近最过这那上前第每0-9一两二三四五六七八九十几多])(?P<n>[0-9]{1,3}|[一两二三四五六七八九十]{1,3})\s*)re"
+        R"re((?P<u>天|日|周|个星期|星期|个礼拜|礼拜)\s*(?:之|以)?前(?![后天年日0-9一两二三四五六七八九十几])|)re"
+        R"re((?P<p>上上周|上周|上个?礼拜|上个?星期|上一?个?月|去年|上一?年)\s*(?:的\s*)?(?:今天|今日|同一天|同一日|这一天|这天)(?![起以]))re");
+    auto m = ago.search(text);
+    if (!m) return std::nullopt;
+    if (m->matched("n")) {
+        const u32view n = m->group("n");
+        int64_t count = 0;
+        if (auto v = digits_value(n)) count = *v;
+        else if (auto c = num(n)) count = *c;
+        else if (n.size() == 2 && n[0] == U'十') count = 10 + num(n.substr(1)).value_or(-100);
+        else if (n.size() == 2 && n[1] == U'十') count = num(n.substr(0, 1)).value_or(-100) * 10;
+        if (count <= 0 || count > 400) return std::nullopt;
+        const bool weeks = m->group("u") != U"天" && m->group("u") != U"日";
+        const Date day = add_days(today, -(weeks ? 7 : 1) * count);
+        return single_day(day, rt::to_utf8(rt::from_u32(m->group())) + "（" + fmt(day) + "，单日）").with(*m);
+    }
+    const u32view p = m->group("p");
+    Date day = today;
+    if (p.find(U'周') != u32view::npos || p.find(U'礼') != u32view::npos || p.find(U'星') != u32view::npos)
+        day = add_days(today, p.substr(0, 2) == U"上上" ? -14 : -7);
+    else if (p.find(U'月') != u32view::npos) day = shift_months(today, -1);
+    else day = clamp_last_year(today);
+    return single_day(day, rt::to_utf8(rt::from_u32(m->group())) + "（" + fmt(day) + "，单日）").with(*m);
+}
+
 // The words at k that name the weekdays (工作日, 周一到周五) or the weekend
 // days (周末, 双休日) of a week, with which of the two; 0 without any.
 std::pair<size_t, bool> weekday_set_words(u32view text, size_t k) {
@@ -750,6 +783,7 @@ Window relative_rules(u32view text, Date today, Cues cues) {
     auto find = [&](const Gate& gate, const rt::Regex& re) {
         return gate.open(cues) ? re.search(text, 0, cues.checked()) : std::nullopt;
     };
+    if (auto w = days_ago(text, today)) return *std::move(w);
     if (auto m = find(gate::recent_half_year, g.recent_half_year))
         return up_to_today(today, kRecentHalfYearDays, L::kRecentHalfYear).with(*m);
     if (gate::half_year.open(cues))
@@ -775,6 +809,11 @@ Window relative_rules(u32view text, Date today, Cues cues) {
             return whole_year(today.year, dec(today.year) + L::kWholeYear).with(k, k + 2);
     if (cues.has(cue::of(U'前')) && cues.has(cue::of(U'年')))
         if (auto m = g.year_before_last.search(text, 0, cues.checked())) {
+            // 大前年: the year before that.
+            if (m->start() > 0 && text[m->start() - 1] == U'大') {
+                const int64_t year = int64_t{today.year} - 3;
+                return whole_year(year, "大前年（" + dec(year) + L::kLastYearClose).with(m->start() - 1, m->end());
+            }
             const int64_t year = int64_t{today.year} - 2;
             return whole_year(year, L::kYearBeforeLastOpen + dec(year) + L::kLastYearClose).with(*m);
         }
