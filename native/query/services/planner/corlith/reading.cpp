@@ -632,6 +632,8 @@ std::vector<Swap> foreign_words(u32view t) {
                 if (f.word[0] == U'半' && ((i > 0 && u32view(U"近这那上下前后大小多个一两几每过最头尾").find(t[i - 1]) != u32view::npos) ||
                                            (e < t.size() && u32view(U"前后以之内度").find(t[e]) != u32view::npos && t[e] != U'内')))
                     break;
+                // 大 of another word (老大, 加拿大, 很大) is no 大上周.
+                if (f.word[0] == U'大' && i > 0 && u32view(U"老拿最很加扩放变增太较偏重超巨特大伟强庞宽").find(t[i - 1]) != u32view::npos) break;
                 // 本月头10天, 今年头三个月: the first days or months of the period.
                 if ((f.word.back() == U'头' || f.word.back() == U'尾') &&
                     ((e < t.size() && u32view(U"0123456789一两二三四五六七八九十几").find(t[e]) != u32view::npos) ||
