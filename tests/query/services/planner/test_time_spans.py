@@ -182,6 +182,14 @@ SPANS = [
     ("上个月的今天卖了多少", lambda t: (same_day_last_month(t), same_day_last_month(t))),
     ("去年今天的销售额", lambda t: (same_day_last_year(t), same_day_last_year(t))),
     ("开年以来的销量", lambda t: (D(t.year, 1, 1), t)),
+    # the dialects' words for a month, a day and a year
+    ("上个号头的毛利", lambda t: ((D(t.year, t.month, 1) - DAY).replace(day=1), D(t.year, t.month, 1) - DAY)),
+    ("上上个号头卖了多少", lambda t: month_before_last(t)),
+    ("顶个月的订单量", lambda t: ((D(t.year, t.month, 1) - DAY).replace(day=1), D(t.year, t.month, 1) - DAY)),
+    ("琴日的销量", lambda t: (t - DAY, t - DAY)),
+    ("昨昏卖了多少", lambda t: (t - DAY, t - DAY)),
+    ("今朝的订单量", lambda t: (t, t)),
+    ("旧年的销售额", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 12, 31))),
     ("上个月月头的销量", lambda t: ((D(t.year, t.month, 1) - DAY).replace(day=1), (D(t.year, t.month, 1) - DAY).replace(day=10))),
 ]
 

@@ -606,6 +606,12 @@ constexpr Foreign kSpokenWords[] = {
     {U"大上个星期", U"上上个星期"}, {U"月头", U"月初"},     {U"月尾", U"月底"},         {U"年头", U"年初"},
     {U"年尾", U"年底"},         {U"开年以来", U"今年以来"}, {U"开年至今", U"今年至今"}, {U"开年到现在", U"今年到现在"},
     {U"开年到今天", U"今年到今天"}, {U"半个月", U"近半个月"}, {U"半月", U"近半个月"},
+    // The dialects' words for a month, a week, a day and a year (上个号头 is
+    // 上个月; 琴日 and 昨昏 昨天; 旧年 去年; 顶个月 上个月).
+    {U"号头", U"月"},           {U"今朝", U"今天"},         {U"琴日", U"昨天"},         {U"寻日", U"昨天"},
+    {U"尋日", U"昨天"},         {U"昨昏", U"昨天"},         {U"今仔日", U"今天"},       {U"旧年", U"去年"},
+    {U"舊年", U"去年"},         {U"今个月", U"本月"},       {U"今个礼拜", U"本周"},     {U"今个星期", U"本周"},
+    {U"顶个月", U"上个月"},     {U"顶礼拜", U"上礼拜"},     {U"顶个礼拜", U"上个礼拜"},
 };
 
 char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
@@ -621,7 +627,7 @@ std::vector<Swap> foreign_words(u32view t) {
                     break;
                 }
         }
-    if (t.find_first_of(U"大月年开半") != u32view::npos)
+    if (t.find_first_of(U"大月年开半号今琴寻尋昨旧舊顶") != u32view::npos)
         for (size_t i = 0; i < t.size(); ++i) {
             if (written_over(out, i)) continue;
             for (const Foreign& f : kSpokenWords) {
@@ -632,6 +638,8 @@ std::vector<Swap> foreign_words(u32view t) {
                 if (f.word[0] == U'半' && ((i > 0 && u32view(U"近这那上下前后大小多个一两几每过最头尾").find(t[i - 1]) != u32view::npos) ||
                                            (e < t.size() && u32view(U"前后以之内度").find(t[e]) != u32view::npos && t[e] != U'内')))
                     break;
+                // 号头 only after a word that names which month (上个号头, 这个号头).
+                if (f.word == U"号头" && (i == 0 || u32view(U"个上下本这").find(t[i - 1]) == u32view::npos)) break;
                 // 大 of another word (老大, 加拿大, 很大) is no 大上周.
                 if (f.word[0] == U'大' && i > 0 && u32view(U"老拿最很加扩放变增太较偏重超巨特大伟强庞宽").find(t[i - 1]) != u32view::npos) break;
                 // 本月头10天, 今年头三个月: the first days or months of the period.
