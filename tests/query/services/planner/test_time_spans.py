@@ -9,6 +9,7 @@ import datetime
 
 import pytest
 
+from harbex.query.services.planner import corlith
 from test_calendar import LUNAR, window, unread, iso
 from test_calendar import flow, plan  # noqa: F401  (the planner's fixtures)
 from journey_cases import beijing_today
@@ -146,6 +147,17 @@ def test_a_part_the_period_does_not_divide_into_is_not_read_as_a_part():
     # a week holds no months, a day no days: never a month of a week
     assert window("上周第二个月的销量", today) != iso((D(2026, 2, 1), D(2026, 2, 28)))
     assert window("昨天前三天的销量", today) != iso((D(2026, 12, 9), D(2026, 12, 9)))
+
+
+@pytest.mark.parametrize("today", TODAYS, ids=str)
+@pytest.mark.parametrize("question", ["上周的工作日和周末的销量", "上周工作日和周末对比一下销量", "上个星期的工作日和周末订单量"])
+def test_the_other_part_named_after_a_cue_is_of_the_same_week(question, today):
+    # on a Sunday the latest weekend begun is this one: never it
+    record = corlith.parse(question, today=today)
+    week = last_week(today)
+    assert (record["start"], record["end"]) == iso((week, week + 4 * DAY)), question
+    comparison = record["comparison"]
+    assert (comparison["start"], comparison["end"]) == iso((week + 5 * DAY, week + 6 * DAY)), question
 
 
 # --- everyday spans --------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace harbex::corlith {
 
@@ -366,12 +367,38 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
 
 namespace {
 
+// 上周的工作日和周末, 本周周末和工作日: the other part named bare after the
+// cue is the other part of the same week, not the latest one begun.
+TimeReading same_week_part(u32view query, TimeReading r) {
+    if (!r.comparison || !r.main.start || !r.main.end) return r;
+    const bool weekdays = r.main.label.find("中的工作日") != std::string::npos;
+    const bool weekend = !weekdays && r.main.label.find("中的周末") != std::string::npos;
+    if (!weekdays && !weekend) return r;
+    static constexpr u32view kWeekend[] = {U"周末", U"双休日", U"双休", U"周六日"};
+    static constexpr u32view kWeekdays[] = {U"工作日", U"平日", U"周一到周五", U"周一至周五"};
+    bool other = false;
+    for (const auto& [s, e] : r.comparison->words)
+        for (u32view word : weekdays ? std::span<const u32view>(kWeekend) : std::span<const u32view>(kWeekdays))
+            other = other || (e <= query.size() && query.substr(s, e - s) == word);
+    if (!other) return r;
+    const Date a = *r.main.start;
+    const int64_t days = days_between(a, *r.main.end);
+    Date first, last;
+    if (weekdays && weekday(a) == 0 && days <= 4) first = add_days(a, 5), last = add_days(a, 6);
+    else if (weekend && weekday(a) == 5 && days <= 1) first = add_days(a, -5), last = add_days(a, -1);
+    else return r;
+    r.comparison->start = first;
+    r.comparison->end = last;
+    r.comparison->label = std::string(L::kExplicitNamed) + "同一周的" + (weekdays ? "周末" : "工作日") + "，" + span_label(first, last) + "）";
+    return r;
+}
+
 TimeReading read_written(u32view query, Date today, Cues cues) {
-    if (auto two = two_periods(query, today, cues)) return *std::move(two);
+    if (auto two = two_periods(query, today, cues)) return same_week_part(query, *std::move(two));
     TimeReading r{main_window(query, today, cues), std::nullopt, {}};
     if (!r.main.start || !r.main.end) return r;
     r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, r.main.words, cues);
-    return r;
+    return same_week_part(query, std::move(r));
 }
 
 }  // namespace
