@@ -475,6 +475,8 @@ size_t span_back_words(u32view text, size_t k, int64_t days) {
 
 namespace {
 
+int part_count(u32view t);
+
 // 三天前, 一周前, 两个星期以前: the one day that many days or weeks before
 // today; 上周同一天, 上周的今天, 去年今天, 上个月的今天: today's day in the
 // week, month or year before. A count before it (近三天前) or a part after
@@ -488,12 +490,7 @@ std::optional<Window> days_ago(u32view text, Date today) {
     auto m = ago.search(text);
     if (!m) return std::nullopt;
     if (m->matched("n")) {
-        const u32view n = m->group("n");
-        int64_t count = 0;
-        if (auto v = digits_value(n)) count = *v;
-        else if (auto c = num(n)) count = *c;
-        else if (n.size() == 2 && n[0] == U'十') count = 10 + num(n.substr(1)).value_or(-100);
-        else if (n.size() == 2 && n[1] == U'十') count = num(n.substr(0, 1)).value_or(-100) * 10;
+        const int64_t count = part_count(m->group("n"));
         if (count <= 0 || count > 400) return std::nullopt;
         const bool weeks = m->group("u") != U"天" && m->group("u") != U"日";
         const Date day = add_days(today, -(weeks ? 7 : 1) * count);
@@ -1143,6 +1140,8 @@ std::optional<std::pair<DatePair, Kind>> whole_period(u32view text, const Window
     return std::pair{DatePair{a, b}, kind};
 }
 
+// A count of at most 99 in digits or numerals (3, 两, 十二, 二十, 三十五);
+// -1 for any other run.
 int part_count(u32view t) {
     if (auto v = digits_value(t)) return static_cast<int>(*v);
     static constexpr u32view units = U"一二三四五六七八九";
