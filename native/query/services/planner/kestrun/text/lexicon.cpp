@@ -30,6 +30,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -657,6 +658,10 @@ struct Table {
     // and a whole name in pinyin (xiaoshoue, maoli), by its spelling.
     std::unordered_map<u32, std::vector<std::pair<const Name*, size_t>>> pinyin_one;
     std::unordered_map<u32, std::vector<const Name*>> pinyin_whole;
+    // Names typed in their pinyin initials, by the run of initials: the name
+    // and how many of its characters the run spells (dd of 订单量: 2, the
+    // rest typed in characters; kczz of 库存周转天数... 4 of 库存周转).
+    std::unordered_map<u32, std::vector<std::pair<const Name*, size_t>>> initials;
     // The characters of the very sound of a one-character place word (战 and
     // 栈 of 站, 苍 of 仓), with that word.
     std::unordered_map<char32_t, const Name*> place_alikes;
@@ -777,6 +782,33 @@ const Table& table() {
                 whole = std::move(longer);
             }
             for (const u32& w : whole) out.pinyin_whole[w].push_back(n);
+        }
+        // Every name of characters spelt by the initials of its first two
+        // characters or more (a character of several readings gives each).
+        for (const Name& n : out.names) {
+            if (n.kind == Kind::other || n.place != Place::any || n.name.size() < 2 || !all_han(n.name)) continue;
+            std::vector<u32> runs{U""};
+            for (char32_t c : n.name) {
+                auto readings = out.sound.find(c);
+                if (readings == out.sound.end()) {
+                    runs.clear();
+                    break;
+                }
+                std::vector<u32> longer;
+                for (const u32& r : runs)
+                    for (const Table::Reading& reading : readings->second) {
+                        u32 w = r + out.syllable_text.at(reading.syllable).substr(0, 1);
+                        if (longer.size() < 8 && std::find(longer.begin(), longer.end(), w) == longer.end())
+                            longer.push_back(std::move(w));
+                    }
+                runs = std::move(longer);
+            }
+            for (const u32& r : runs)
+                for (size_t k = 2; k <= r.size(); ++k) {
+                    auto& list = out.initials[r.substr(0, k)];
+                    if (std::find(list.begin(), list.end(), std::pair<const Name*, size_t>(&n, k)) == list.end())
+                        list.emplace_back(&n, k);
+                }
         }
         for (const Name& n : out.names) {
             if (n.place != Place::field || n.name.size() != 1) continue;
@@ -1063,6 +1095,74 @@ std::vector<Hit> names_in(u32view q) {
 
 namespace {
 
+// Latin runs that are words or codes of their own, never a name's initials:
+// English words of no vowel, codes of countries, currencies, the trade and
+// its documents, and chat abbreviations. (Initials that are a name of the
+// table, dd or ml, read as that name first.)
+const char32_t* const kNotInitials[] = {
+    U"by", U"my", U"hmm", U"shh", U"gym", U"nth", U"psst", U"tsk", U"ply", U"pry", U"shy", U"sky", U"sly", U"spy",
+    U"sty", U"try", U"why", U"wry", U"dry", U"cry", U"fry", U"fly", U"thy", U"lynx", U"myth", U"sync", U"hymn",
+    U"cn", U"hk", U"tw", U"jp", U"kr", U"sg", U"th", U"vn", U"ph", U"pk", U"ch", U"nl", U"pl", U"pt", U"gr",
+    U"cz", U"dk", U"hr", U"zh", U"rmb", U"cny", U"gbp", U"jpy", U"cad", U"hkd", U"sgd", U"chf", U"sek", U"dkk",
+    U"pln", U"krw", U"twd", U"mxn", U"brl",
+    U"sp", U"sb", U"sd", U"fba", U"fbm", U"sku", U"pmc", U"ppc", U"cpc", U"cpm", U"ctr", U"cvr", U"kpi", U"gmv",
+    U"dtc", U"crm", U"erp", U"pdf", U"ppt", U"xls", U"csv", U"mtd", U"ytd", U"qtd", U"wtd", U"pm", U"hq", U"tbd",
+    U"tba", U"pls", U"plz", U"thx", U"tks", U"ty", U"np", U"ppl", U"msg", U"pkg", U"btw", U"fyi", U"dm", U"gg",
+    U"xs", U"xxl", U"kg", U"km", U"cm", U"mm", U"lb", U"ft", U"pcs", U"qty", U"vs", U"nb", U"wk", U"cd", U"dc",
+    U"js", U"pc", U"ok", U"tv", U"bt", U"cc",
+};
+
+// A name typed in its pinyin initials at the Latin run [a, b) of the folded
+// question: the initials of its first characters with the rest of it typed
+// after in characters (dd量 of 订单量, gg费, kc周转), or, for a name of three
+// characters or more or a label of two, the whole name in initials (ggf,
+// mll, kczz, gj). The longest such stretch is read; two names of other
+// labels that fit it as long are asked about, never chosen. A run that is a
+// word or code of its own (kNotInitials) is read as the whole of no name, a
+// run that is part of a code (HX-JP) as none.
+std::optional<Slip> initials_at(u32view q, size_t a, size_t b, const std::vector<std::pair<size_t, size_t>>& blocked) {
+    const Table& t = table();
+    auto found = t.initials.find(u32(q.substr(a, b - a)));
+    if (found == t.initials.end()) return std::nullopt;
+    auto joiner = [](char32_t c) { return c == U'-' || c == U'_' || c == U'.' || c == U'/' || c == U'&' || c == U'\''; };
+    if ((a > 0 && joiner(q[a - 1])) || (b < q.size() && joiner(q[b]))) return std::nullopt;
+    static const std::unordered_set<u32>& words = rt::keep([] {
+        std::unordered_set<u32> out(std::begin(kNotInitials), std::end(kNotInitials));
+        return out;
+    }());
+    bool word = words.count(u32(q.substr(a, b - a))) > 0;
+    // The longest stretch a name fits, and every name that fits it.
+    size_t end = 0;
+    std::vector<const Name*> fits;
+    for (const auto& [n, k] : found->second) {
+        size_t rest = n->name.size() - k;
+        if (rest == 0 ? word : b + rest > q.size() || q.compare(b, rest, n->name, k, rest) != 0) continue;
+        size_t e = b + rest;
+        if (e < end) continue;
+        if (e > end) fits.clear();
+        end = e;
+        fits.push_back(n);
+    }
+    if (fits.empty()) return std::nullopt;
+    const std::vector<u32>* labels = &fits[0]->labels;
+    bool clash = std::any_of(fits.begin(), fits.end(), [&](const Name* n) { return n->labels != *labels; });
+    // The whole name in initials reads only for a name of three characters or a label.
+    bool whole_fits = std::any_of(fits.begin(), fits.end(), [](const Name* n) { return n->name.size() >= 3 || is_own_label(*n); });
+    if (clash || (end == b && !whole_fits)) return std::nullopt;
+    // A run read as a name of the table itself (dd, kc, ggf) reads as that name.
+    if (end == b && std::any_of(blocked.begin(), blocked.end(), [&](const auto& x) { return a <= x.first && x.second <= b; }))
+        return std::nullopt;
+    // Another reading that reaches into the stretch from outside it keeps it as typed;
+    // a name read at the run itself (dd) gives way to the longer stretch (dd量).
+    if (std::any_of(blocked.begin(), blocked.end(), [&](const auto& x) {
+            return x.first < end && a < x.second && (x.first < a || x.second > end) && !(a <= x.first && x.second <= b);
+        }))
+        return std::nullopt;
+    Slip s{a, end, labels, u32view()};
+    s.initials = true;
+    return s;
+}
+
 // Names typed in pinyin, one syllable of them (xiao售额, ding单量, 销shou额)
 // or the whole name (xiaoshoue, dingdan, maoli): a run of Latin letters
 // standing alone spells exactly that, and the rest of the name stands
@@ -1107,7 +1207,11 @@ std::vector<Slip> pinyin_in(u32view q, const std::vector<std::pair<size_t, size_
                 if (q.compare(a - k, k, n->name, 0, k) != 0 || q.compare(b, after, n->name, k + 1, after) != 0) continue;
                 take(n, a - k, b + after);
             }
-        if (labels && !clash) out.push_back({start, end, labels, u32view()});
+        if (labels && !clash) {
+            out.push_back({start, end, labels, u32view()});
+        } else if (!labels) {
+            if (std::optional<Slip> s = initials_at(q, a, b, blocked)) out.push_back(*s);
+        }
         a = b;
     }
     return out;

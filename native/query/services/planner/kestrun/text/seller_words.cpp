@@ -35,7 +35,7 @@ using rt::u32view;
 // more and less: how much a thing sells against another (卖得多, 谁卖得少),
 // read as the figure the question names, else as the pieces.
 // field: a field's everyday word, read as its label where the catalogue holds it.
-enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, plain, value, rank, more, less, field };
+enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, initials, plain, value, rank, more, less, field };
 
 struct RawRow {
     const char* pattern;
@@ -974,7 +974,7 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
                    return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
                }) == 1;
     };
-    for (const auto* list : {&out.renamed, &out.slipped})
+    for (const auto* list : {&out.renamed, &out.slipped, &out.initialled})
         for (const auto& r : *list)
             if (carried_once(r) && std::find(out.only_there.begin(), out.only_there.end(), r.second) == out.only_there.end())
                 out.only_there.push_back(r.second);
@@ -1291,7 +1291,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         u32 label = first_held(*slip.labels, c.metric_labels);
         if (label.empty()) label = first_held(*slip.labels, c.dimension_labels);
         if (label.empty()) continue;
-        Candidate cand{slip.start, slip.end, label, label, Kind::slip};
+        Candidate cand{slip.start, slip.end, label, label, slip.initials ? Kind::initials : Kind::slip};
         if (!slip.word.empty()) cand.text = u32(slip.word);  // a value's place word (德国战): that word
         // A slip that shares its first character with a name before it
         // (各仓库村: 仓库 and 库村) takes that name's rest along: the field's
@@ -1331,7 +1331,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         named_ends.insert(m.end);
     }
     for (const Candidate& t : taken)
-        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label)) {
+        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip || t.kind == Kind::initials) &&
+            c.metric_labels.count(t.label)) {
             named.insert(t.label);
             named_ends.insert(t.end);
         }
@@ -1439,6 +1440,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             }
         } else if (t.kind == Kind::slip) {
             out.slipped.push_back({typed, t.label});
+        } else if (t.kind == Kind::initials) {
+            out.initialled.push_back({typed, t.label});
         } else if (!t.label.empty()) {
             out.renamed.push_back({typed, t.label});
         }
@@ -1477,6 +1480,7 @@ void disclose_seller_reading(py::handle contract, const SellerReading& reading) 
     };
     read_as(reading.renamed, "查询；结论须用数据集的字段名称说明。");
     read_as(reading.slipped, "查询（看作输入笔误）；结论须说明按哪个字段理解。");
+    read_as(reading.initialled, "查询（看作拼音首字母）；结论须说明按哪个字段理解。");
     if (!reading.dataset_name.empty()) {
         std::string labels;
         for (const rt::u32& label : reading.only_there)
