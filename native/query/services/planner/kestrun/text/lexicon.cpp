@@ -69,6 +69,9 @@ const RawName kNames[] = {
     {"营业收入", "销售额", M},
     {"销售收入", "销售额", M},
     {"流水", "销售额", M},
+    {"流水额", "销售额", M},
+    {"体量", "销售额", M},              // how big the business is: the money taken
+    {"成交流水", "销售额", M},
     // the factory's and the live seller's words for the money taken
     {"货款", "销售额", M},
     {"货款金额", "销售额", M},
@@ -165,6 +168,7 @@ const RawName kNames[] = {
     {"单数", "订单量", M},
     {"出单量", "订单量", M},
     {"出单数", "订单量", M},
+    {"爆单量", "订单量", M},
     {"成单量", "订单量", M},
     {"ddl", "订单量", M},
     {"order(s)", "订单量", M},
@@ -196,6 +200,10 @@ const RawName kNames[] = {
     {"毛利额", "毛利", M},
     {"毛利润", "毛利", M},
     {"毛利金额", "毛利", M},
+    // what a seller earns, in the trade's words
+    {"赚头", "毛利", M},
+    {"利润空间", "毛利", M},
+    {"落袋金额", "毛利", M},
     {"gross profit", "毛利", M},
     {"profit", "毛利", M},
     {"利润", "", X},                  // gross or net: asked which
@@ -382,6 +390,12 @@ const RawName kNames[] = {
     {"压着的货", "库存|可售库存", M, PH},
     {"压的货", "库存|可售库存", M, PH},
     {"压了多少货", "库存|可售库存", M, PH},
+    {"压货量", "库存|可售库存", M},
+    {"囤货量", "库存|可售库存", M},
+    {"囤货", "库存|可售库存", M},
+    {"货底", "库存|可售库存", M},         // what is left of a product's stock
+    {"库存水位", "库存|可售库存", M},
+    {"库存水平", "库存|可售库存", M},
     {"压着多少货", "库存|可售库存", M, PH},
     {"可售库存", "可售库存", M},
     {"可售", "可售库存", M},
@@ -784,9 +798,11 @@ const Table& table() {
             for (const u32& w : whole) out.pinyin_whole[w].push_back(n);
         }
         // Every name of characters spelt by the initials of its first two
-        // characters or more (a character of several readings gives each).
+        // characters or more (a character of several readings gives each);
+        // the names of other concepts too, so that initials that may be one
+        // of them (zhl: 转化率 or 走货量) are asked about.
         for (const Name& n : out.names) {
-            if (n.kind == Kind::other || n.place != Place::any || n.name.size() < 2 || !all_han(n.name)) continue;
+            if (n.place != Place::any || n.name.size() < 2 || !all_han(n.name)) continue;
             std::vector<u32> runs{U""};
             for (char32_t c : n.name) {
                 auto readings = out.sound.find(c);
@@ -1145,7 +1161,8 @@ std::optional<Slip> initials_at(u32view q, size_t a, size_t b, const std::vector
     }
     if (fits.empty()) return std::nullopt;
     const std::vector<u32>* labels = &fits[0]->labels;
-    bool clash = std::any_of(fits.begin(), fits.end(), [&](const Name* n) { return n->labels != *labels; });
+    bool clash = std::any_of(fits.begin(), fits.end(),
+                             [&](const Name* n) { return n->kind == Kind::other || n->labels != *labels; });
     // The whole name in initials reads only for a name of three characters or a label.
     bool whole_fits = std::any_of(fits.begin(), fits.end(), [](const Name* n) { return n->name.size() >= 3 || is_own_label(*n); });
     if (clash || (end == b && !whole_fits)) return std::nullopt;
