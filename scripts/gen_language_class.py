@@ -115,6 +115,7 @@ REMARKS = {
 入账 预估入账 费用入账 对账 月结 月结对账 季结 年结 记科目 记科目用 核对科目 科目 对科目 费用分摊 分摊
 跨期核对 跨期对账 跨月对账 跨年对账 提成核算 提成核算用 核算用 计提 凭证 做凭证 台账 记台账 做账 记账
 系统口径 对一下系统 对系统 财务口径 核对用 对账用 入账用
+季度对账 月度对账 年度对账 季末对账 月末对账 年末对账 期末对账 季度核对 月度核对 分期核对 期末核对 季结对账
 """,
     "asking verbs of a party": """
 关心 关注 想关心 比较关心 很关心 想知道
@@ -236,58 +237,36 @@ def amount_verbs(taken, sources):
     return sorted(out)
 
 
+def quoted(words, per_line=12):
+    """The lines of a C array's words, per_line to a line."""
+    return ["    " + " ".join(f'"{w}",' for w in words[k:k + per_line]) for k in range(0, len(words), per_line)]
+
+
 def remark_lines(taken, remarks):
     """The tables of the remark rule (language_class.cpp, remark_clauses)."""
-    lines = [
-        "// The domain's morphemes, each (a clause of a remark holds none).",
-        "const char* const kDomainMorphemes[] = {",
-    ]
-    morphemes = sorted(set(DOMAIN))
-    for k in range(0, len(morphemes), 16):
-        lines.append("    " + " ".join(f'"{m}",' for m in morphemes[k:k + 16]))
-    lines += [
-        "};",
-        "",
-        "// The domain's morphemes a remark may hold.",
-        f'const char32_t kOpenMorphemes[] = U"{OPEN_MORPHEMES}";',
-        "",
-        "// Words of remarks, reviewed (read only in a remark clause or at a clause's head).",
-        "const char* const kRemarkWords[] = {",
-    ]
+    lines = ["// The domain's morphemes, each (a clause of a remark holds none).",
+             "const char* const kDomainMorphemes[] = {"]
+    lines += quoted(sorted(set(DOMAIN)), 16)
+    lines += ["};", "",
+              "// The domain's morphemes a remark may hold.",
+              f'const char32_t kOpenMorphemes[] = U"{OPEN_MORPHEMES}";', "",
+              "// Words of remarks, reviewed (read only in a remark clause or at a clause's head).",
+              "const char* const kRemarkWords[] = {"]
     for cls in sorted(remarks):
         lines.append(f"    // {cls}: {len(remarks[cls])} words")
-        for k in range(0, len(remarks[cls]), 12):
-            lines.append("    " + " ".join(f'"{w}",' for w in remarks[cls][k:k + 12]))
-    lines += [
-        "};",
-        "",
-        "// The remarks that may head a clause right before what the readers own",
-        "// (速报昨日销售额, 甲方想看…) or end one right after it (…，立即上报).",
-        "const char* const kHeadRemarkWords[] = {",
-    ]
+        lines += quoted(remarks[cls])
     heads = sorted(set().union(*(REMARKS[c].split() for c in HEAD_CLASSES)))
-    for k in range(0, len(heads), 12):
-        lines.append("    " + " ".join(f'"{w}",' for w in heads[k:k + 12]))
-    lines += [
-        "};",
-        "",
-        "// Chat abbreviations in Latin letters.",
-        "const char* const kChatAbbreviations[] = {",
-        "    " + " ".join(f'"{w}",' for w in sorted(set(CHAT_ABBREVIATIONS))),
-        "};",
-        "",
-        "// The Chinese words of the catalogue's labels and the lexicon's names:",
-        "// a remark names none of them.",
-        "const char* const kContentNames[] = {",
-    ]
     content_names = sorted({n for n in taken[0] if len(n) >= 2})
-    for k in range(0, len(content_names), 12):
-        lines.append("    " + " ".join(f'"{w}",' for w in content_names[k:k + 12]))
-    lines += [
-        "};",
-        "",
+    tables = [
+        ("// The remarks that may head a clause right before what the readers own\n"
+         "// (速报昨日销售额, 甲方想看…) or end one right after it (…，立即上报).", "kHeadRemarkWords", heads, 12),
+        ("// Chat abbreviations in Latin letters.", "kChatAbbreviations", sorted(set(CHAT_ABBREVIATIONS)), 64),
+        ("// The Chinese words of the catalogue's labels and the lexicon's names:\n"
+         "// a remark names none of them.", "kContentNames", content_names, 12),
     ]
-    return lines
+    for comment, name, words, per_line in tables:
+        lines += ["};", ""] + comment.split("\n") + [f"const char* const {name}[] = {{"] + quoted(words, per_line)
+    return lines + ["};", ""]
 
 
 def build():
