@@ -497,11 +497,16 @@ std::vector<std::pair<size_t, size_t>> language_by_head(const OwnerTable& t, siz
 //     verb of looking (看看云岚) but the language's words;
 //   - and it does not follow a filter word (只看, 除了) nor stand right
 //     before a metric, field or value over blanks alone;
-// and it shows the shape of a remark: a remark word or chat abbreviation,
-// nothing but the language's words, an exclamation ending (了, 啦, 咯, 哇),
-// a word said over (冲冲冲, 速速报来) or an address ending in 们 (家人们).
-// A bare noun nobody reads (「上周销售额，云岚」) shows none of these: it
-// may be a value or a name, and is asked about.
+// and it shows the shape of a remark: nothing but remark words and the
+// language's words (速速报来, 记科目用), a chat abbreviation, an exclamation
+// ending (心态崩了: 了, 啦, 咯, 哇), a word said over with at most one more
+// character (哭唧唧) or an address ending in 们 (打工人们). A bare noun nobody
+// reads (「上周销售额，云岚」) shows none of these, nor does a remark word
+// beside one (速报云岚): it may be a value or a name, and is asked about.
+// What stays asked by this rule though it may be a remark: a clause with
+// a negation or a row's state (别断货了), a time word (周末战绩有点东西), a
+// clause that asks (有点东西没), and one run on into content with no mark
+// between (毛利有点东西啊).
 // A head remark (commander verbs and the asking party: 速报, 甲方) may also
 // start a clause right before what a reader owns, or end one right after
 // it, when nothing else unowned stands there.
