@@ -172,7 +172,7 @@ const std::vector<RawRow> kRows = {
     // no figure, disclosed. 是 before the noun goes with it (哪个组是扛把子).
     {"(?:是|算|当)?\\s*(?:扛把子|顶梁柱)|领跑", Kind::lead, {"销售额"}, false, "扛把子|顶梁柱|领跑"},
     {"(?:是|算|在)?\\s*(?:拖后腿|吊车尾|垫底)", Kind::trail, {"销售额"}, false, "拖后腿|吊车尾|垫底"},
-    // The front of a ranking with no count (前几名, 前排, TOP几, 排前面的): the
+    // The front of a ranking with no count (前几名, 前排, TOP几, 前几的): the
     // rows highest first; what it ranks by is the figure the question names.
     {"(?:排在?|排名)?\\s*前\\s*几\\s*(?:名|位)|(?:排在?|排名)?\\s*前\\s*几(?=\\s*的)|前排(?![队])|(?<![a-z])top\\s*几\\s*(?:名|位|个)?",
      Kind::fixed, {"从高到低"}, false, "前|top"},
