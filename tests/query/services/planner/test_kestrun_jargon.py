@@ -129,6 +129,9 @@ STILL_ASKED = [
     '排除：火星；指标：销量；时间：上周',
     '上周销量按SKU维度',
     '上月毛利的供应商分布',
+    # a window after the cutting words is the window's, a product named with 限定 a value
+    '按平台拆解下周的销售额',
+    '限定款的销量上周',
 ]
 
 

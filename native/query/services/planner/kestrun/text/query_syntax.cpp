@@ -1096,6 +1096,10 @@ class JargonReader {
             } else if ((n = at(j, w_.deictic))) {
                 leading = false;  // 按平台的维度透视: the run goes whole
             } else if ((n = at(j, w_.weak_cut)) || ((strong || dimension) && (n = at(j, w_.tail)))) {
+                // 下 of 下周, 下个月 is a window's, never a tail's.
+                if (j + n < f_.size() && f_[j + n - 1] == U'下' &&
+                    u32view(U"周月个季年半旬午").find(f_[j + n]) != u32view::npos)
+                    break;
                 leading = false;
             } else {
                 break;
@@ -1167,8 +1171,9 @@ class JargonReader {
         if ((n = at(i, w_.filter))) {
             size_t end = i + n;
             while (end < f_.size() && (rt::is_space(f_[end]) || f_[end] == U'：' || f_[end] == U':')) ++end;
-            // 筛选条件, 过滤规则 and the like are no verb before a value; 过滤掉 is an exclusion.
-            if (content_at(end) && u32view(U"条规器项掉除去出").find(f_[end]) == u32view::npos) {
+            // 筛选条件, 过滤规则 and the like are no verb before a value; 过滤掉 is an exclusion;
+            // 限定款, 限定版 are products.
+            if (content_at(end) && u32view(U"条规器项掉除去出款版").find(f_[end]) == u32view::npos) {
                 put(i, end, u32());
                 return end;
             }
