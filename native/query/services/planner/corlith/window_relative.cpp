@@ -482,7 +482,14 @@ int part_count(u32view t);
 // week, month or year before. A count before it (近三天前) or a part after
 // it (三天前后) is no such day.
 std::optional<Window> days_ago(u32view text, Date today) {
-    if (text.find_first_of(U"前今同") == u32view::npos) return std::nullopt;
+    // A literal check first: a unit before 前, or 上/去 with a day after them.
+    bool may = false;
+    for (size_t k = text.find(U'前'); !may && k != u32view::npos; k = text.find(U'前', k + 1))
+        may = k > 0 && u32view(U"天日周期拜以之").find(text[k - 1]) != u32view::npos;
+    if (!may && text.find_first_of(U"上去") != u32view::npos)
+        for (u32view day : {u32view(U"今天"), u32view(U"今日"), u32view(U"同一"), u32view(U"这天"), u32view(U"这一天")})
+            may = may || text.find(day) != u32view::npos;
+    if (!may) return std::nullopt;
     static const rt::Regex& ago = rt::make_kept<rt::Regex>(
         R"re((?<![近最过这那上前第每0-9一两二三四五六七八九十几多])(?P<n>[0-9]{1,3}|[一两二三四五六七八九十]{1,3})\s*)re"
         R"re((?P<u>天|日|周|个星期|星期|个礼拜|礼拜)\s*(?:之|以)?前(?![后天年日0-9一两二三四五六七八九十几])|)re"
