@@ -207,6 +207,8 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     if key == "成人の日":  # Japan's Coming of Age Day: the second Monday of January
         d = _latest_of(lambda y: datetime.date(y, 1, 1) + ((-datetime.date(y, 1, 1).weekday() % 7) + 7) * day, t)
         return d, d
+    if key.endswith("..昨天") and _special(key[:-4], t):  # "感恩节..昨天": from a named day up to yesterday
+        return _special(key[:-4], t)[0], t - day
     return None
 
 
