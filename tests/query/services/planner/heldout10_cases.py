@@ -444,9 +444,6 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
-    # two values joined by 和 with no 各 or comparison word are summed into one total;
-    # this set reads them as a row each
-    '对一下上月HX-US-01和HX-US-02的销售额': "columns ['price'] ≠ SQL ['channel_name', 'price']",
     # 卖得最好 is read as 销售额 and disclosed; this set takes it for two equally
     # likely readings (the amount or the pieces) and expects it asked
     '上周卖得最好的国家拉一下': 'planned a question no dataset answers as asked',

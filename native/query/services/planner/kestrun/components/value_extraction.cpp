@@ -254,7 +254,10 @@ std::optional<std::pair<u32, bool>> labelled_candidate(const Regex& form, u32vie
             candidate.resize(k);
             break;
         }
-    if (is_non_value_candidate(candidate)) return std::pair<u32, bool>{u32(), false};
+    // A verb right after the label (开发负责的产品, 销售手上的货) is the
+    // field's people, no name.
+    if (is_non_value_candidate(candidate) || owner_verb_at(candidate, 0, true))
+        return std::pair<u32, bool>{u32(), false};
     bool listed = value_grammar().value_separator->match(working, m->end(1)).has_value();
     return std::pair<u32, bool>{candidate, listed};
 }

@@ -251,6 +251,14 @@ struct PlanOwners {
     // person 陈静负责的, 李娜上个月经手的. The word is the value's field's.
     void own_person_verbs(OwnerTable& t, const OwnerQuestion& oq) {
         if (!may_hold_owner_verb(q)) return;
+        // Right after a people field the plan groups by (各开发负责的产品): the field's.
+        bool people = false;
+        for (py::handle d : get_or_list(oq.tmpl, "dimensions"))
+            people = people || (rt::is_dict(d) && is_person_field(fold_text(rt::get(d, "field"))));
+        if (people)
+            for (size_t at = 1; at < q.size(); ++at)
+                if ((t.at(at - 1) == Owner::grouping || t.at(at - 1) == Owner::field) && t.at(at) == Owner::none)
+                    if (size_t n = owner_verb_at(q, at, true); n && !t.owned(at, at + n)) t.record(at, at + n, Owner::field);
         for (py::handle f : get_or_list(oq.tmpl, "filters")) {
             if (!rt::is_dict(f) || equals(rt::get(f, "field"), "date_id")) continue;
             u32 field = fold_text(rt::get(f, "field"));
