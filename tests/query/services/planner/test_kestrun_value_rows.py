@@ -53,7 +53,27 @@ PEOPLE = [
     C("上个月开发王大锤那边的销售额", "people"),
 ]
 
-KINDS = COMPARED + PEOPLE
+# A value only another dataset holds, with a verb of spending or of stock:
+# the plan moves to that dataset.
+ELSEWHERE = [
+    C("上个月赵强花了多少广告费", "elsewhere", "O", total("advertising_fee", "develop_username = '赵强'"), "上月"),
+    C("钱进上周卖了几单", "elsewhere", "O", total("orders", "develop_username = '钱进'"), "上周"),
+    C("美西FBA仓还有多少货", "elsewhere", "V", snap("available_qty", condition="warehouse_name = '美西FBA仓'"), "当前快照"),
+    C("日本FBA仓和英国FBA仓现在的在途", "elsewhere", "V",
+      snap("inbound_qty", condition=listed("warehouse_name", "日本FBA仓", "英国FBA仓")), "当前快照"),
+    C("SP-露营灯-品牌上周烧了多少钱", "elsewhere", "A", total("ad_spend", "campaign_name = 'SP-露营灯-品牌'"), "上周"),
+    C("B04JB1T2E5上周广告花了多少钱", "elsewhere", "A", total("ad_spend", "asin = 'B04JB1T2E5'"), "上周"),
+]
+
+# Content no reading may swallow: a name or a store nobody has, with the
+# words that would make it someone's.
+ASKED = [
+    C("上个月HX-FR-09那边的销售额", "asked"),
+    C("上周销售王小明手上的货卖了多少", "asked"),
+    C("对一下上月HX-US-01和HX-FR-09的销售额", "asked"),
+]
+
+KINDS = COMPARED + PEOPLE + ELSEWHERE + ASKED
 
 
 @pytest.fixture(scope="module")
