@@ -7,7 +7,7 @@ looks like one (核对 checks a figure) keeps the total."""
 import pytest
 
 import journey_cases as jc
-from heldout_cases import IO, among, snap, total
+from heldout_cases import IO, among, snap, top, total
 from journey_cases import C, by
 
 
@@ -65,6 +65,16 @@ ELSEWHERE = [
     C("B04JB1T2E5上周广告花了多少钱", "elsewhere", "A", total("ad_spend", "asin = 'B04JB1T2E5'"), "上周"),
 ]
 
+# A ranked field asked after by any asking word (是哪一个, 为哪一家, 是哪一位)
+# is the field ranked, not a value named 哪一个.
+WHICH = [
+    C("请问上周销量最低的销售小组是哪一个？", "which", IO, top("team_name", "order_qty", 1, desc=False), "上周"),
+    C("上月毛利最高的渠道是哪一家", "which", IO, top("channel_name", "gross_profit", 1), "上月"),
+    C("上个月销售额最高的品牌为哪一个", "which", IO, top("brand_name", "price", 1), "上月"),
+    C("近7天订单量最多的国家是哪一个呀", "which", IO, top("country_name", "orders", 1), "近7天"),
+    C("上周销售额最高的销售是哪一位", "which", "O", top("team_username", "price", 1), "上周"),
+]
+
 # Content no reading may swallow: a name or a store nobody has, with the
 # words that would make it someone's.
 ASKED = [
@@ -73,7 +83,7 @@ ASKED = [
     C("对一下上月HX-US-01和HX-FR-09的销售额", "asked"),
 ]
 
-KINDS = COMPARED + PEOPLE + ELSEWHERE + ASKED
+KINDS = COMPARED + PEOPLE + ELSEWHERE + WHICH + ASKED
 
 
 @pytest.fixture(scope="module")

@@ -504,7 +504,8 @@ struct MaskGrammar {
 const MaskGrammar& mask_grammar() {
     static const MaskGrammar& g = rt::keep([] {
         const char* op = R"re((?:不等于|不为|!=|<>|not\s+in|为|是|等于|=|＝|:|：))re";
-        const char* ask = "(?:哪些|哪个|哪几个?|哪家|哪款|什么|啥|多少|几个|谁)";
+        // Any asking word after the copula (是哪一个, 是哪位, 为哪几家) asks which.
+        const char* ask = "(?:哪|什么|啥|多少|几个|几位|几家|谁)";
         const char* value = R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40})re";
         MaskGrammar m;
         // 「以品牌为维度」 names a grouping, not a value of 品牌.

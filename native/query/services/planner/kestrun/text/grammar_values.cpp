@@ -21,6 +21,7 @@ const char* const kComponentListTokenText = R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{2
 const std::vector<const char*> kInterrogativeValues = {
     "哪些", "哪个", "哪几个", "哪几", "哪家", "哪款", "哪一个", "哪一些", "什么",
     "啥",   "多少", "多少个", "几个", "几家", "谁",   "which",  "what",
+    "哪一家", "哪一款", "哪位", "哪一位", "哪几位", "哪几家", "哪几款", "哪种", "哪一种", "哪条", "哪一条",
 };
 const std::vector<const char*> kPostfixLabelStopwords = {
     "其他", "其余", "所有", "全部", "各个", "不同", "主要", "热门", "哪些", "每个", "各类", "同类", "这些", "那些",
