@@ -75,6 +75,18 @@ WHICH = [
     C("上周销售额最高的销售是哪一位", "which", "O", top("team_username", "price", 1), "上周"),
 ]
 
+# The asker's own stores (我们店铺, 咱家店铺) where the channels are stores:
+# the whole business, no row per store and no filter.
+STORE = [
+    C("咱们店铺近7天订单量", "store", IO, total("orders"), "近7天"),
+    C("我们的店铺本月销量", "store", IO, total("order_qty"), "本月"),
+    C("我家店铺上周毛利多少", "store", IO, total("gross_profit"), "上周"),
+    C("咱家店铺昨天的订单量", "store", IO, total("orders"), "昨天"),
+    C("我们店铺上周各国家的销量", "store", IO, by("country_name", "order_qty"), "上周"),
+    C("我们店铺里上个月哪个渠道销售额最高", "store", IO, top("channel_name", "price", 1), "上月"),
+    C("我们店铺上个月的退货率", "store"),
+]
+
 # Content no reading may swallow: a name or a store nobody has, with the
 # words that would make it someone's.
 ASKED = [
@@ -83,7 +95,7 @@ ASKED = [
     C("对一下上月HX-US-01和HX-FR-09的销售额", "asked"),
 ]
 
-KINDS = COMPARED + PEOPLE + ELSEWHERE + WHICH + ASKED
+KINDS = COMPARED + PEOPLE + ELSEWHERE + WHICH + STORE + ASKED
 
 
 @pytest.fixture(scope="module")

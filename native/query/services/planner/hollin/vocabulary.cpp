@@ -67,7 +67,7 @@ const char* const kSalesPersonNoun =
     "(?:销售负责人|销售人员|销售员|销售)(?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|怎么样|如何|好不好|好吗|订单)";
 
 std::string sales_person_context_source() {
-    return std::string("(?:按|依|以|各个?|各位|每一?(?:个|位|名)?|所有|全部)\\s*") + kSalesPersonNoun + "|" + kSalesPersonNoun +
+    return std::string("(?:按|依|以|各|每(?:个|位)?|所有|全部)\\s*") + kSalesPersonNoun + "|" + kSalesPersonNoun +
            "\\s*(?:为|是|=|＝|：|:|等于|筛选|过滤|分组|维度)";
 }
 
