@@ -346,7 +346,6 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    # asked on main as merged (trade, time and jargon together), not by this branch's readers
     '下钻到渠道SKU：上月HX-JP-01的销量': '「按渠道SKU」 is not read',
     '美国那边近30天卖了交关多，销量到底多少': '「卖了交关多」 is not read',
     '各个仓库在途的货老多的，现在到底有多少': '「到底」 is not read',
@@ -387,6 +386,9 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
+    # two values joined by 和 with no 各 or comparison word are summed into one total;
+    # this set reads them as a row each
+    '对一下上月HX-US-01和HX-US-02的销售额': "columns ['price'] ≠ SQL ['channel_name', 'price']",
 }
 
 DAYS10 = FRESH_DAYS
