@@ -371,9 +371,6 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
-    # two values joined by 和 with no 各 or comparison word are summed into one total;
-    # this set reads them as a row each
-    '对一下上月HX-US-01和HX-US-02的销售额': "columns ['price'] ≠ SQL ['channel_name', 'price']",
 }
 
 DAYS10 = FRESH_DAYS
