@@ -271,7 +271,7 @@ def test_the_label_says_which_year_was_chosen(question, note):
     ("截至昨天的订单量", ["截至"]),
     ("本财年的销售额", ["财年"]),          # no fiscal year is defined
     ("FY2026 revenue", ["FY2026"]),
-    ("easter sales", ["easter"]),
+    ("st patrick's day sales", ["st patrick's day"]),
     ("近7天昨天的销量", ["昨天"]),          # a second period with no comparison asked for
     ("前三季度的销量", ["前三季度"]),
     ("next week sales", ["next week"]),

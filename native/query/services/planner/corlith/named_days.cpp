@@ -31,6 +31,7 @@ enum class Rule {
     spring,        // the first day of the first lunar month, plus `offset`
     lunar,         // lunar month `month`, day `day` (0: its last day)
     term,          // the solar term `month` (0 小寒 to 23 冬至)
+    easter,        // Easter Sunday (the Gregorian computus), plus `offset` days
 };
 
 struct DayRow {
@@ -84,6 +85,12 @@ const DayRow kDays[] = {
     {"平安夜", "平安夜|christmas eve|xmas eve", "", Rule::fixed, 12, 24},
     {"圣诞节", "圣诞节|圣诞|christmas day|christmas|xmas", "", Rule::fixed, 12, 25},
     {"节礼日", "节礼日|boxing day", "", Rule::fixed, 12, 26},
+    {"复活节", "复活节|復活節|复活节星期日|复活节周日|easter sunday|easter day|easter|ostern|ostersonntag|pâques|paques|pasqua|pascua",
+     "", Rule::easter, 0, 0, 0, 0, "春分月圆后的第一个星期日，"},
+    {"耶稣受难日", "耶稣受难日|受难日|good friday|karfreitag|vendredi saint|venerdì santo|viernes santo", "", Rule::easter, 0, 0, 0, -2,
+     "复活节前的星期五，"},
+    {"复活节星期一", "复活节星期一|复活节周一|easter monday|ostermontag|lundi de pâques|pasquetta", "", Rule::easter, 0, 0, 0, 1,
+     "复活节次日，"},
     {"跨年夜", "跨年夜|new year's eve|new years eve|nye", "", Rule::fixed, 12, 31},
     // The sites' own days: Canada, Japan, the United Kingdom, Germany,
     // France, Italy, Spain, Mexico, Australia. A name two countries share
@@ -93,7 +100,13 @@ const DayRow kDays[] = {
     {"维多利亚日", "维多利亚日|维多利亚节|victoria day", "CA", Rule::weekday_before, 5, 25, 0, 0, "5月25日前的最后一个星期一，"},
     {"成人之日", "成人之日|成人日|成人节|coming of age day", "JP", Rule::nth_weekday, 1, 2, 0, 0, "1月第二个星期一，"},
     {"昭和之日", "昭和之日|昭和日|showa day", "JP", Rule::fixed, 4, 29, 0, 0, "", 0, 6, "4月29日至5月5日，",
-     "日本黄金周|japanese golden week|japan's golden week|japan golden week"},
+     "日本黄金周|ゴールデンウィーク|ゴールデンウイーク|japanese golden week|japan's golden week|japan golden week"},
+    {"建国纪念日", "建国纪念日|建国纪念之日|建国記念の日|建国記念日|national foundation day", "JP", Rule::fixed, 2, 11},
+    {"天皇诞生日", "天皇诞生日|天皇誕生日|emperor's birthday", "JP", Rule::fixed, 2, 23},
+    {"宪法纪念日", "宪法纪念日|憲法記念日|constitution memorial day", "JP", Rule::fixed, 5, 3},
+    {"绿之日", "绿之日|绿色之日|みどりの日|greenery day", "JP", Rule::fixed, 5, 4},
+    {"儿童之日", "儿童之日|日本儿童节|こどもの日|子供の日|端午の節句", "JP", Rule::fixed, 5, 5},
+    {"山之日", "山之日|山の日|mountain day", "JP", Rule::fixed, 8, 11},
     {"海之日", "海之日|海洋日|海の日|marine day|ocean day", "JP", Rule::nth_weekday, 7, 3, 0, 0, "7月第三个星期一，"},
     {"盂兰盆节", "", "JP", Rule::fixed, 8, 13, 0, 0, "", 0, 3, "8月13日至16日，",
      "日本盂兰盆节|日本盂兰盆|お盆|obon|bon festival"},
@@ -117,12 +130,12 @@ const DayRow kDays[] = {
     {"亡灵节", "", "MX", Rule::fixed, 11, 1, 0, 0, "", 0, 1, "11月1日至2日，",
      "亡灵节|墨西哥亡灵节|día de muertos|dia de muertos|día de los muertos|dia de los muertos|day of the dead"},
     {"澳大利亚日", "澳大利亚日|澳大利亚国庆日|澳大利亚国庆节|澳大利亚国庆|澳洲国庆日|澳洲国庆|australia day", "AU", Rule::fixed, 1, 26},
-    {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|chinese new year|lunar new year|spring festival", "CN", Rule::spring,
+    {"春节", "春节|大年初一|正月初一|年初一|农历新年|农历春节|農曆新年|chinese new year|lunar new year|spring festival", "CN", Rule::spring,
      0, 0, 0, 0, "正月初一，", -1, 5, "除夕至正月初六，", "春节假期|春节长假|春节黄金周|春节小长假"},
     {"除夕", "除夕|大年三十|年三十|除夕夜", "CN", Rule::lunar, 12, 0, 0, 0, "腊月最后一天，"},
     {"元宵节", "元宵节|元宵|正月十五|上元节|灯节|lantern festival", "CN", Rule::spring, 0, 0, 0, 14, "正月十五，"},
-    {"端午节", "端午节|端午佳节|端午|端阳节|端阳|重五节|dragon boat festival", "CN", Rule::lunar, 5, 5, 0, 0, "五月初五，", 1, 0, "", "", true},
-    {"中秋节", "中秋节|中秋佳节|中秋|团圆节|mid-autumn festival|mid autumn festival|mooncake festival", "CN", Rule::lunar, 8, 15, 0, 0,
+    {"端午节", "端午节|端午佳节|端午|端五|端阳节|端阳|重五节|五月节|粽子节|龙舟节|dragon boat festival|duanwu festival", "CN", Rule::lunar, 5, 5, 0, 0, "五月初五，", 1, 0, "", "", true},
+    {"中秋节", "中秋节|中秋佳节|中秋|仲秋节|八月节|八月半|团圆节|月饼节|mid-autumn festival|mid autumn festival|mooncake festival|moon festival", "CN", Rule::lunar, 8, 15, 0, 0,
      "八月十五，", 1, 0, "", "", true},
     {"龙抬头", "龙抬头|二月二龙抬头|青龙节|春龙节", "CN", Rule::lunar, 2, 2, 0, 0, "二月初二，"},
     {"上巳节", "上巳节|上巳", "CN", Rule::lunar, 3, 3, 0, 0, "三月初三，"},
@@ -186,6 +199,87 @@ std::optional<Date> lunar_date(int64_t year, int month, int day) {
     const int length = (y.thirty >> at & 1) ? 30 : 29;
     if (day > length) return std::nullopt;
     return add_days(checked_date(year, y.month, y.day), offset + (day == 0 ? length : day) - 1);
+}
+
+// The days of the Chinese calendar written in full (农历八月十五, 腊月二十三,
+// 正月初十, 農曆8月15日): one row per lunar month and day, made once and read
+// by one pattern rather than as 360 names. A month without 农历 before it
+// only where its name is lunar (正月, 冬月, 腊月).
+const char* const kLunarName =
+    R"re((?:(?:农历|農曆|农曆|阴历|陰曆|阴曆|旧历|舊曆)(?:的)?\s*(?:正|冬|腊|臘|十[一二]|[一二三四五六七八九十]|1[0-2]|0?[1-9])|正|冬|腊|臘)\s*月\s*)re"
+    R"re((?:初\s*(?:十|[一二三四五六七八九])|廿\s*[一二三四五六七八九]|二十[一二三四五六七八九]?|三十|十[一二三四五六七八九]?)re"
+    R"re(|(?:[12][0-9]|30|0?[1-9])(?![0-9]))(?:\s*[日号](?![仓库店]))?)re";
+constexpr int kLunarRows = 12 * 30;
+
+struct LunarRows {
+    std::vector<DayRow> rows;  // month m, day d at (m - 1) * 30 + d - 1
+    std::vector<std::pair<int, bool>> refs;
+    std::vector<std::string> names;
+};
+const LunarRows* lunar_rows = nullptr;
+
+const DayRow& row_at(int i) {
+    constexpr int n = static_cast<int>(std::size(kDays));
+    return i < n ? kDays[i] : lunar_rows->rows[i - n];
+}
+
+void build_lunar_rows() {
+    auto* l = new LunarRows;
+    static constexpr const char* months[] = {"正", "二", "三", "四", "五", "六", "七", "八", "九", "十", "冬", "腊"};
+    static constexpr const char* digits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+    l->names.reserve(kLunarRows);
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= 30; ++d) {
+            const std::string day = d <= 10   ? std::string("初") + digits[d]
+                                    : d < 20  ? std::string("十") + digits[d - 10]
+                                    : d == 20 ? std::string("二十")
+                                    : d < 30  ? std::string("廿") + digits[d - 20]
+                                              : std::string("三十");
+            l->names.push_back(std::string("农历") + months[m - 1] + "月" + day);
+        }
+    constexpr int n = static_cast<int>(std::size(kDays));
+    for (int i = 0; i < kLunarRows; ++i) {
+        l->rows.push_back(DayRow{l->names[i].c_str(), "", "CN", Rule::lunar, i / 30 + 1, i % 30 + 1});
+        l->refs.emplace_back(n + i, false);
+    }
+    lunar_rows = l;
+}
+
+// The value of a lunar month's or day's numerals (正, 冬, 腊, 初五, 十五,
+// 廿三, 二十三, 8); 0 when none.
+int lunar_number(u32view t) {
+    if (t.empty()) return 0;
+    if (t == U"正") return 1;
+    if (t == U"冬") return 11;
+    if (t == U"腊" || t == U"臘") return 12;
+    if (auto v = digits_value(t)) return static_cast<int>(*v);
+    static constexpr u32view units = U"一二三四五六七八九";
+    auto unit = [&](char32_t c) {
+        const size_t k = units.find(c);
+        return k == u32view::npos ? -1 : static_cast<int>(k) + 1;
+    };
+    int base = 0;
+    if (t[0] == U'初') t.remove_prefix(1);
+    else if (t[0] == U'廿') base = 20, t.remove_prefix(1);
+    else if (t.size() >= 2 && t[1] == U'十' && unit(t[0]) > 0) base = unit(t[0]) * 10, t.remove_prefix(2);
+    else if (t[0] == U'十') base = 10, t.remove_prefix(1);
+    if (t.empty()) return base;
+    if (t == U"十") return base + 10;
+    if (t.size() != 1 || unit(t[0]) < 0) return 0;
+    return base + unit(t[0]);
+}
+
+// The row of a lunar name the pattern matched (folded: no blanks).
+const std::pair<int, bool>* lunar_ref(u32view name) {
+    const size_t month_at = name.find(U'月');
+    if (month_at == u32view::npos) return nullptr;
+    u32view month = name.substr(0, month_at), day = name.substr(month_at + 1);
+    if (month.size() >= 2 && u32view(U"农農阴陰旧舊").find(month[0]) != u32view::npos) month.remove_prefix(2);
+    if (!month.empty() && month[0] == U'的') month.remove_prefix(1);
+    if (!day.empty() && (day.back() == U'日' || day.back() == U'号')) day.remove_suffix(1);
+    const int m = lunar_number(month), d = lunar_number(day);
+    if (m < 1 || m > 12 || d < 1 || d > 30) return nullptr;
+    return &lunar_rows->refs[(m - 1) * 30 + d - 1];
 }
 
 // The words after a day's name, one group each; a count before 天 or 周
@@ -313,6 +407,16 @@ std::optional<Date> day_in(const DayRow& r, int64_t year) {
             const Date first = checked_date(year, 11, 1);
             return add_days(first, (3 - weekday(first) + 7) % 7 + 21 + r.offset);
         }
+        case Rule::easter: {
+            // The Gregorian computus (the anonymous algorithm).
+            const int64_t a = year % 19, b = year / 100, c = year % 100, d = b / 4, e = b % 4;
+            const int64_t g = (8 * b + 13) / 25, h = (19 * a + b - d - g + 15) % 30;
+            const int64_t i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+            const int64_t m = (a + 11 * h + 19 * l) / 433;
+            const int month = static_cast<int>((h + l - 7 * m + 90) / 25);
+            const int day = static_cast<int>((h + l - 7 * m + 33 * month + 19) % 32);
+            return add_days(checked_date(year, month, day), r.offset);
+        }
         default: break;
     }
     switch (r.rule) {
@@ -367,6 +471,7 @@ std::string days_text(Date a, Date b) { return a == b ? fmt(a) : fmt(a) + "至" 
 
 void build_calendar() {
     if (built) return;
+    build_lunar_rows();
     auto* b = new Built;
     std::vector<std::string> names;
     for (int i = 0; i < static_cast<int>(std::size(kDays)); ++i) {
@@ -411,6 +516,9 @@ void build_calendar() {
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::string alternation;
     for (const auto& n : names) alternation += (alternation.empty() ? "" : "|") + name_source(n);
+    alternation += std::string("|") + kLunarName;
+    for (u32view start : {U"农历", U"農曆", U"农曆", U"阴历", U"陰曆", U"阴曆", U"旧历", U"舊曆", U"正月", U"冬月", U"腊月", U"臘月"})
+        b->starts.set(pair_hash(start[0], start[1]));
     std::vector<std::string> words;
     for (const CountryWords& c : kCountryWords)
         split(c.words, [&](const std::string& w) {
@@ -496,17 +604,19 @@ bool lists(std::string_view list, std::string_view code) {
 RowOf row_of(const rt::Match& m) {
     const u32 name = folded(m.group("name"));
     const auto& rows = built->rows;
-    const auto& named = rows.at(name);
+    const auto found = rows.find(name);
+    if (found == rows.end()) return {m.matched("country") ? nullptr : lunar_ref(name), false};
+    const auto& named = found->second;
     if (!m.matched("country")) return {&named.front(), false};
     const u32 country = folded(m.group("country"));
     if (const auto whole = rows.find(country + name); whole != rows.end()) return {&whole->second.front(), true};
     const std::string& code = built->countries.at(country);
     for (const auto& r : named) {
-        const std::string_view list = kDays[r.first].countries;
+        const std::string_view list = row_at(r.first).countries;
         if (!list.empty() && lists(list, code))
             return {&r, named.size() > 1 || list.find('|') == std::string_view::npos};
     }
-    const std::string_view first = kDays[named.front().first].countries;
+    const std::string_view first = row_at(named.front().first).countries;
     if (first.empty() || first == "CN" || lists(first, code)) return {&named.front(), false};
     return {};
 }
@@ -515,7 +625,7 @@ Found resolve(const rt::Match& m, u32view text, Date today, bool span) {
     const RowOf of = row_of(m);
     if (!of.row) return Found{nullptr, false, std::nullopt, false, false, std::nullopt, 0};
     const auto* it = of.row;
-    const DayRow& row = kDays[it->first];
+    const DayRow& row = row_at(it->first);
     span = span || it->second;
     Found f{&row, it->second, std::nullopt, false, false, std::nullopt, 0};
     f.from = m.start();
@@ -571,7 +681,9 @@ std::string note(const std::string& label) {
 }
 
 // The window after a day's name joined to a second period by 到 or 和.
-std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
+// After a lunar day, a second month and day without 农历 are lunar too
+// (农历七月初七到八月十五).
+std::optional<Window> joined(u32view text, size_t at, Date today, Window w, bool lunar) {
     size_t k = at;
     while (k < text.size() && rt::is_space(text[k])) ++k;
     if (k >= text.size()) return std::nullopt;
@@ -609,6 +721,17 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
             period = rest.substr(0, k2);
             break;
         }
+    // 农历七月初七到八月十五: the second day is read with 农历 before it.
+    u32 lunar_period;
+    size_t shift = 0;
+    if (lunar && !period.empty() && u32view(U"一二三四五六七八九十正冬腊臘0123456789").find(period[0]) != u32view::npos) {
+        const size_t month = period.find(U'月');
+        if (month != u32view::npos && month <= 2) {
+            lunar_period = U"农历" + u32(period);
+            period = lunar_period;
+            shift = 2;
+        }
+    }
     Window second = main_window(period, today);
     if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
         return std::nullopt;
@@ -619,6 +742,13 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w) {
         if (!later.is_default && later.start && later.end && *later.start >= *w.start) {
             later.end = std::min(*later.end, today);
             second = std::move(later);
+        }
+    }
+    if (shift && second.words.count) {
+        for (uint8_t i = 0; i < second.words.count; ++i) {
+            if (second.words.at[i].first >= shift) second.words.at[i].first -= static_cast<uint32_t>(shift);
+            else second.words.at[i].first = 0;
+            second.words.at[i].second -= static_cast<uint32_t>(shift);
         }
     }
     size_t last = 0;
@@ -753,7 +883,7 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         } else {
             w->words.add(f.from, m.end());
         }
-        if (auto j = joined(text, m.end(), today, *w)) w = std::move(j);
+        if (auto j = joined(text, m.end(), today, *w, row.rule == Rule::lunar || row.rule == Rule::spring)) w = std::move(j);
         else if (auto b = joined_before(text, f.from, m.end(), today, *w)) w = std::move(b);
         found = std::move(w);
         return false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace harbex::corlith {
 
@@ -366,12 +367,38 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
 
 namespace {
 
+// 上周的工作日和周末, 本周周末和工作日: the other part named bare after the
+// cue is the other part of the same week, not the latest one begun.
+TimeReading same_week_part(u32view query, TimeReading r) {
+    if (!r.comparison || !r.main.start || !r.main.end) return r;
+    const bool weekdays = r.main.label.find("中的工作日") != std::string::npos;
+    const bool weekend = !weekdays && r.main.label.find("中的周末") != std::string::npos;
+    if (!weekdays && !weekend) return r;
+    static constexpr u32view kWeekend[] = {U"周末", U"双休日", U"双休", U"周六日"};
+    static constexpr u32view kWeekdays[] = {U"工作日", U"平日", U"周一到周五", U"周一至周五"};
+    bool other = false;
+    for (const auto& [s, e] : r.comparison->words)
+        for (u32view word : weekdays ? std::span<const u32view>(kWeekend) : std::span<const u32view>(kWeekdays))
+            other = other || (e <= query.size() && query.substr(s, e - s) == word);
+    if (!other) return r;
+    const Date a = *r.main.start;
+    const int64_t days = days_between(a, *r.main.end);
+    Date first, last;
+    if (weekdays && weekday(a) == 0 && days <= 4) first = add_days(a, 5), last = add_days(a, 6);
+    else if (weekend && weekday(a) == 5 && days <= 1) first = add_days(a, -5), last = add_days(a, -1);
+    else return r;
+    r.comparison->start = first;
+    r.comparison->end = last;
+    r.comparison->label = std::string(L::kExplicitNamed) + "同一周的" + (weekdays ? "周末" : "工作日") + "，" + span_label(first, last) + "）";
+    return r;
+}
+
 TimeReading read_written(u32view query, Date today, Cues cues) {
-    if (auto two = two_periods(query, today, cues)) return *std::move(two);
+    if (auto two = two_periods(query, today, cues)) return same_week_part(query, *std::move(two));
     TimeReading r{main_window(query, today, cues), std::nullopt, {}};
     if (!r.main.start || !r.main.end) return r;
     r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, r.main.words, cues);
-    return r;
+    return same_week_part(query, std::move(r));
 }
 
 }  // namespace
@@ -598,6 +625,22 @@ constexpr Foreign kKanaWords[] = {
     {U"昨年", U"去年"},
 };
 
+// The spoken forms of period words, as the words the rules read: 大上周 is
+// 上上周, 月头 and 月尾 are 月初 and 月底, 年头 and 年尾 年初 and 年底, 开年以来
+// 今年以来; 半个月 alone the last half month.
+constexpr Foreign kSpokenWords[] = {
+    {U"大上周", U"上上周"},     {U"大上个月", U"上上个月"}, {U"大上月", U"上上月"},     {U"大上个礼拜", U"上上个礼拜"},
+    {U"大上个星期", U"上上个星期"}, {U"月头", U"月初"},     {U"月尾", U"月底"},         {U"年头", U"年初"},
+    {U"年尾", U"年底"},         {U"开年以来", U"今年以来"}, {U"开年至今", U"今年至今"}, {U"开年到现在", U"今年到现在"},
+    {U"开年到今天", U"今年到今天"}, {U"半个月", U"近半个月"}, {U"半月", U"近半个月"},
+    // The dialects' words for a month, a week, a day and a year (上个号头 is
+    // 上个月; 琴日 and 昨昏 昨天; 旧年 去年; 顶个月 上个月).
+    {U"号头", U"月"},           {U"今朝", U"今天"},         {U"琴日", U"昨天"},         {U"寻日", U"昨天"},
+    {U"尋日", U"昨天"},         {U"昨昏", U"昨天"},         {U"今仔日", U"今天"},       {U"旧年", U"去年"},
+    {U"舊年", U"去年"},         {U"今个月", U"本月"},       {U"今个礼拜", U"本周"},     {U"今个星期", U"本周"},
+    {U"顶个月", U"上个月"},     {U"顶礼拜", U"上礼拜"},     {U"顶个礼拜", U"上个礼拜"},
+};
+
 char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
 
 std::vector<Swap> foreign_words(u32view t) {
@@ -610,6 +653,31 @@ std::vector<Swap> foreign_words(u32view t) {
                     i += f.word.size() - 1;
                     break;
                 }
+        }
+    if (t.find_first_of(U"大月年开半号今琴寻尋昨旧舊顶") != u32view::npos)
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (written_over(out, i)) continue;
+            for (const Foreign& f : kSpokenWords) {
+                if (t.compare(i, f.word.size(), f.word) != 0) continue;
+                const size_t e = i + f.word.size();
+                // 半个月 alone: not counted or named (近半个月, 上半个月, 一个半月,
+                // 半个月前), and 年头 no part of a longer word (去年头).
+                if (f.word[0] == U'半' && ((i > 0 && u32view(U"近这那上下前后大小多个一两几每过最头尾").find(t[i - 1]) != u32view::npos) ||
+                                           (e < t.size() && u32view(U"前后以之内度").find(t[e]) != u32view::npos && t[e] != U'内')))
+                    break;
+                // 号头 only after a word that names which month (上个号头, 这个号头).
+                if (f.word == U"号头" && (i == 0 || u32view(U"个上下本这").find(t[i - 1]) == u32view::npos)) break;
+                // 大 of another word (老大, 加拿大, 很大) is no 大上周.
+                if (f.word[0] == U'大' && i > 0 && u32view(U"老拿最很加扩放变增太较偏重超巨特大伟强庞宽").find(t[i - 1]) != u32view::npos) break;
+                // 本月头10天, 今年头三个月: the first days or months of the period.
+                if ((f.word.back() == U'头' || f.word.back() == U'尾') &&
+                    ((e < t.size() && u32view(U"0123456789一两二三四五六七八九十几").find(t[e]) != u32view::npos) ||
+                     (f.word[0] == U'年' && i > 0 && u32view(U"今去前明本上").find(t[i - 1]) != u32view::npos)))
+                    break;
+                out.push_back({i, e, u32(f.with)});
+                i = e - 1;
+                break;
+            }
         }
     bool latin = false;
     for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');

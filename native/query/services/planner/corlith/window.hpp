@@ -126,6 +126,10 @@ std::optional<Window> english_rule(u32view prepared, Date today, Cues cues);
 // one followed by 截至 and a later period (今年截至5月底) runs to that
 // period's end.
 Window run_to_today(u32view prepared, Date today, Window w);
+// A part of the period read right before it (这周前三天, 上季度最后一个月,
+// 去年第二季度, 本月头10天): its first, last or N-th days, weeks, months or
+// quarters.
+Window period_part_after(u32view prepared, Date today, Window w);
 // Words after a period or around it that name days from it: 前后 (three
 // days either side), 那周 after a day (its week), and 那天 alone pointing
 // back at the one day read (从那天到现在: from it to today).

@@ -565,6 +565,7 @@ Window main_window(u32view query, Date today, Cues cues) {
         if (auto days = days_without_month(prepared, today, cues)) w = std::move(days);
     if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin)) w = joined_periods(prepared, today, *std::move(w));
     w = named_before_dates(prepared, today, *std::move(w));
+    w = period_part_after(prepared, today, *std::move(w));
     return without_today(query, today,
                          to_now_after(prepared, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w)))));
 }

@@ -475,6 +475,36 @@ size_t span_back_words(u32view text, size_t k, int64_t days) {
 
 namespace {
 
+int part_count(u32view t);
+
+// 三天前, 一周前, 两个星期以前: the one day that many days or weeks before
+// today; 上周同一天, 上周的今天, 去年今天, 上个月的今天: today's day in the
+// week, month or year before. A count before it (近三天前) or a part after
+// it (三天前后) is no such day.
+std::optional<Window> days_ago(u32view text, Date today) {
+    if (text.find_first_of(U"前今同") == u32view::npos) return std::nullopt;
+    static const rt::Regex& ago = rt::make_kept<rt::Regex>(
+        R"re((?<![近最过这那上前第每0-9一两二三四五六七八九十几多])(?P<n>[0-9]{1,3}|[一两二三四五六七八九十]{1,3})\s*)re"
+        R"re((?P<u>天|日|周|个星期|星期|个礼拜|礼拜)\s*(?:之|以)?前(?![后天年日0-9一两二三四五六七八九十几])|)re"
+        R"re((?P<p>上上周|上周|上个?礼拜|上个?星期|上一?个?月|去年|上一?年)\s*(?:的\s*)?(?:今天|今日|同一天|同一日|这一天|这天)(?![起以]))re");
+    auto m = ago.search(text);
+    if (!m) return std::nullopt;
+    if (m->matched("n")) {
+        const int64_t count = part_count(m->group("n"));
+        if (count <= 0 || count > 400) return std::nullopt;
+        const bool weeks = m->group("u") != U"天" && m->group("u") != U"日";
+        const Date day = add_days(today, -(weeks ? 7 : 1) * count);
+        return single_day(day, rt::to_utf8(rt::from_u32(m->group())) + "（" + fmt(day) + "，单日）").with(*m);
+    }
+    const u32view p = m->group("p");
+    Date day = today;
+    if (p.find(U'周') != u32view::npos || p.find(U'礼') != u32view::npos || p.find(U'星') != u32view::npos)
+        day = add_days(today, p.substr(0, 2) == U"上上" ? -14 : -7);
+    else if (p.find(U'月') != u32view::npos) day = shift_months(today, -1);
+    else day = clamp_last_year(today);
+    return single_day(day, rt::to_utf8(rt::from_u32(m->group())) + "（" + fmt(day) + "，单日）").with(*m);
+}
+
 // The words at k that name the weekdays (工作日, 周一到周五) or the weekend
 // days (周末, 双休日) of a week, with which of the two; 0 without any.
 std::pair<size_t, bool> weekday_set_words(u32view text, size_t k) {
@@ -750,6 +780,7 @@ Window relative_rules(u32view text, Date today, Cues cues) {
     auto find = [&](const Gate& gate, const rt::Regex& re) {
         return gate.open(cues) ? re.search(text, 0, cues.checked()) : std::nullopt;
     };
+    if (auto w = days_ago(text, today)) return *std::move(w);
     if (auto m = find(gate::recent_half_year, g.recent_half_year))
         return up_to_today(today, kRecentHalfYearDays, L::kRecentHalfYear).with(*m);
     if (gate::half_year.open(cues))
@@ -775,6 +806,11 @@ Window relative_rules(u32view text, Date today, Cues cues) {
             return whole_year(today.year, dec(today.year) + L::kWholeYear).with(k, k + 2);
     if (cues.has(cue::of(U'前')) && cues.has(cue::of(U'年')))
         if (auto m = g.year_before_last.search(text, 0, cues.checked())) {
+            // 大前年: the year before that.
+            if (m->start() > 0 && text[m->start() - 1] == U'大') {
+                const int64_t year = int64_t{today.year} - 3;
+                return whole_year(year, "大前年（" + dec(year) + L::kLastYearClose).with(m->start() - 1, m->end());
+            }
             const int64_t year = int64_t{today.year} - 2;
             return whole_year(year, L::kYearBeforeLastOpen + dec(year) + L::kLastYearClose).with(*m);
         }
@@ -1064,6 +1100,158 @@ Window to_now_after(u32view text, Date today, Window w) {
         return std::move(w).with(k, k + n);
     }
     return w;
+}
+
+}  // namespace harbex::corlith
+
+namespace harbex::corlith {
+
+namespace {
+
+namespace LP = labels;
+
+enum class Kind { days, week, month, quarter, half, year };
+
+// The whole period a window names, and its kind. A period cut at today is
+// taken whole again from the words that named it (本周 read on a Wednesday
+// is the week to Sunday).
+std::optional<std::pair<DatePair, Kind>> whole_period(u32view text, const Window& w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0) return std::nullopt;
+    const Date a = *w.start;
+    Date b = *w.end;
+    const bool cut = w.label.find(LP::kCutAtToday) != std::string::npos || w.label.find("至今天") != std::string::npos;
+    if (cut) {
+        const auto [from, to] = w.words.extent(text.size());
+        const u32view said = text.substr(from, to - from);
+        auto has = [&](u32view chars) { return said.find_first_of(chars) != u32view::npos; };
+        if (has(U"周星礼") && weekday(a) == 0) b = add_days(a, 6);
+        else if (has(U"季Qq") && a.day == 1 && (a.month - 1) % 3 == 0) b = checked_date(a.year, a.month + 2, month_length(a.year, a.month + 2));
+        else if (said.find(U"半年") != u32view::npos && a.day == 1 && (a.month == 1 || a.month == 7)) b = checked_date(a.year, a.month + 5, 30 + (a.month == 7));
+        else if (has(U"月") && a.day == 1) b = checked_date(a.year, a.month, month_length(a.year, a.month));
+        else if (has(U"年") && a.day == 1 && a.month == 1) b = checked_date(a.year, 12, 31);
+        else return std::nullopt;
+    }
+    Kind kind = Kind::days;
+    if (a.month == 1 && a.day == 1 && b == Date{a.year, 12, 31}) kind = Kind::year;
+    else if (a.day == 1 && (a.month == 1 || a.month == 7) && b == checked_date(a.year, a.month + 5, a.month == 1 ? 30 : 31)) kind = Kind::half;
+    else if (is_whole_quarter(a, b)) kind = Kind::quarter;
+    else if (is_whole_month(a, b)) kind = Kind::month;
+    else if (weekday(a) == 0 && days_between(a, b) == 6) kind = Kind::week;
+    return std::pair{DatePair{a, b}, kind};
+}
+
+// A count of at most 99 in digits or numerals (3, 两, 十二, 二十, 三十五);
+// -1 for any other run.
+int part_count(u32view t) {
+    if (auto v = digits_value(t)) return static_cast<int>(*v);
+    static constexpr u32view units = U"一二三四五六七八九";
+    auto unit = [&](char32_t c) {
+        if (c == U'两') return 2;
+        const size_t k = units.find(c);
+        return k == u32view::npos ? -1 : static_cast<int>(k) + 1;
+    };
+    if (t.size() == 1) return t[0] == U'十' ? 10 : unit(t[0]);
+    if (t.size() == 2 && t[0] == U'十') return unit(t[1]) > 0 ? 10 + unit(t[1]) : -1;
+    if (t.size() == 2 && t[1] == U'十') return unit(t[0]) > 0 ? unit(t[0]) * 10 : -1;
+    if (t.size() == 3 && t[1] == U'十' && unit(t[0]) > 0 && unit(t[2]) > 0) return unit(t[0]) * 10 + unit(t[2]);
+    return -1;
+}
+
+// The months from the first of `a`'s month, `n` of them, `skip` skipped.
+DatePair months_from(Date a, int skip, int n) {
+    int64_t y = a.year, m = a.month - 1 + skip;
+    const Date first = checked_date(y + m / 12, static_cast<int>(m % 12) + 1, 1);
+    m += n - 1;
+    const int64_t ly = y + m / 12;
+    const int lm = static_cast<int>(m % 12) + 1;
+    return {first, checked_date(ly, lm, month_length(ly, lm))};
+}
+
+int months_in(Kind k) { return k == Kind::year ? 12 : k == Kind::half ? 6 : k == Kind::quarter ? 3 : 0; }
+
+}  // namespace
+
+// A part of the period read right before it: its first or last N days,
+// weeks, months or quarters, or its N-th one (这周前三天, 上季度最后一个月,
+// 去年第二季度, 本月头10天, 今年前两个月, 上个月最后一周). A part no smaller
+// than the period, or in a unit the period does not divide into (上周第二个月),
+// is left unread.
+Window period_part_after(u32view text, Date today, Window w) {
+    if (text.find_first_of(U"前头最第末倒开起") == u32view::npos) return w;
+    static const rt::Regex& part = rt::make_kept<rt::Regex>(
+        R"re((?:(?P<first>前|头|开头的?|最初的?|最开始的?|起初的?)|(?P<last>最后的?|最末的?|末|倒数)|(?P<nth>第))\s*)re"
+        R"re((?P<n>[0-9]{1,2}|[一两二三四五六七八九十]{1,3})\s*)re"
+        R"re((?P<u>天|日(?![期均销])|周|个星期|星期|个礼拜|礼拜|个月|月(?![份底初中末])|个季度|季度|个季|季)(?![0-9A-Za-z度]))re");
+    std::optional<Window> out;
+    part.for_each(text, [&](const rt::Match& m) {
+        // The period ends right before the part (blanks and 的 between).
+        size_t end = m.start();
+        while (end > 0 && (rt::is_space(text[end - 1]) || text[end - 1] == U'的')) --end;
+        if (end == 0) return true;
+        const auto [wf, wl] = w.words.extent(text.size());
+        // The window read is the period itself, or only the part's own words
+        // (前三天 read as the last three days).
+        const bool is_period = !w.is_default && wl == end;
+        const bool only_part = !w.is_default && wf >= m.start() && wl <= m.end();
+        if (!is_period && !only_part && !w.is_default) return true;
+        Window period = w;
+        size_t from = 0;
+        if (!is_period) {
+            constexpr size_t kPeriodChars = 24;
+            from = end > kPeriodChars ? end - kPeriodChars : 0;
+            period = main_window(text.substr(from, end - from), today);
+            const auto [pf, pl] = period.words.extent(end);
+            if (period.is_default || from + pl != end) return true;
+            for (uint8_t i = 0; i < period.words.count; ++i) {
+                period.words.at[i].first += static_cast<uint32_t>(from);
+                period.words.at[i].second += static_cast<uint32_t>(from);
+            }
+            (void)pf;
+        }
+        const auto whole = whole_period(text, period);
+        if (!whole) return true;
+        const auto [span, kind] = *whole;
+        const auto [A, B] = span;
+        const int n = part_count(m.group("n"));
+        if (n <= 0) return true;
+        const u32view unit = m.group("u");
+        const bool first = m.matched("first"), last = m.matched("last");
+        const int64_t length = days_between(A, B) + 1;
+        Date a = A, b = B;
+        if (unit == U"天" || unit == U"日") {
+            if (n >= length + (m.matched("nth") ? 1 : 0)) return true;
+            if (first) b = add_days(A, n - 1);
+            else if (last) a = add_days(B, -(n - 1));
+            else a = b = add_days(A, n - 1);
+        } else if (unit.back() == U'周' || unit.back() == U'期' || unit.back() == U'拜') {
+            if (kind == Kind::days || kind == Kind::week || 7 * n >= length + (m.matched("nth") ? 7 : 0)) return true;
+            if (first) b = add_days(A, 7 * n - 1);
+            else if (last) a = add_days(B, -(7 * n - 1));
+            else a = add_days(A, 7 * (n - 1)), b = std::min(B, add_days(A, 7 * n - 1));
+        } else if (unit.back() == U'月') {
+            const int months = months_in(kind);
+            if (n > months || (!m.matched("nth") && n == months)) return true;
+            const auto [x, y] = first ? months_from(A, 0, n) : last ? months_from(A, months - n, n) : months_from(A, n - 1, 1);
+            a = x, b = y;
+        } else {
+            const int quarters = months_in(kind) / 3;
+            if (quarters < 2 || n > quarters || (!m.matched("nth") && n == quarters)) return true;
+            const auto [x, y] = first ? months_from(A, 0, 3 * n) : last ? months_from(A, 3 * (quarters - n), 3 * n) : months_from(A, 3 * (n - 1), 3);
+            a = x, b = y;
+        }
+        const size_t note = period.label.find(LP::kNoteOpen);
+        std::string label = LP::kRangeOpen + fmt(a) + LP::kRangeJoin + fmt(b) + "（" + period.label.substr(0, note) + "中的" +
+                            rt::to_utf8(rt::from_u32(m.group())) + "）" + (note == std::string::npos ? std::string() : period.label.substr(note));
+        if (a <= today && b > today) {
+            b = today;
+            label += LP::kCutAtToday;
+        }
+        Window read = fixed(a, b, std::move(label));
+        read.words = period.words;
+        out = std::move(read).with(m.start(), m.end());
+        return false;
+    });
+    return out ? *std::move(out) : w;
 }
 
 }  // namespace harbex::corlith

@@ -1,5 +1,7 @@
 #include "text/foreign_words.hpp"
 
+#include "text/lexicon.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,9 @@ enum class Kind {
     linking,  // a particle after a word (先月の売上)
     holiday,  // の日 of a holiday's name (敬老の日): after a word, before no ideograph
     heading,  // a word no ideograph stands before (先月の国别, 国别売上)
+    amount,   // 好多 as 多少: only where no other word of the question asks
+    degree,   // a degree word: only before an adjective, not before 多少 (超多少)
+    answer,   // an answer word standing alone between clause marks (中, 管)
 };
 
 struct Row {
@@ -26,6 +31,8 @@ struct Row {
     Kind kind = Kind::word;
     u32 not_after = U"";   // as typed after one of these
     u32 not_before = U"";  // as typed before one of these
+    u32 only_before = U"";  // when set, read only before one of these
+    u32 only_after = U"";   // when set, read only after one of these
 };
 
 bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
@@ -169,24 +176,122 @@ const std::vector<Row> kGerman = {
     {U"dem", U"", Kind::glue}, {U"des", U"", Kind::glue}, {U"zum", U"", Kind::glue}, {U"zur", U"", Kind::glue},
 };
 
-// Sichuan and Chongqing words.
-const std::vector<Row> kSichuan = {
-    // 好多 asks how many before or after a figure; 好多了 is "much better", 很好多 and 好好多 no question.
-    {U"好多", U"多少", Kind::word, U"很太真那这么好", U"了倍"},
-    {U"咋个样", U"怎么样"}, {U"咋子样", U"怎么样"}, {U"啷个样", U"怎么样"}, {U"咋个", U"怎么"}, {U"咋子", U"怎么"},
-    {U"啷个", U"怎么"}, {U"晓不晓得", U"知不知道"}, {U"晓得", U"知道"},
-    {U"莫得算", U"不算"}, {U"莫算", U"不算"}, {U"莫得", U"没有"}, {U"莫有", U"没有"},
-    {U"一哈儿", U"一下"}, {U"一哈", U"一下"}, {U"哪哈", U"一下"}, {U"要得", U"好"}, {U"巴适", U"好"},
-    {U"晓得不", U"知道吗"},
-    // A particle closing a clause says nothing of the question.
-    {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing}, {U"嘛", U"", Kind::closing, U"干"},
-    {U"哈", U"", Kind::closing}, {U"嗦", U"", Kind::closing},
-};
+// Regional Mandarin and dialect words sellers type (Wu, Minnan and Taiwan
+// Mandarin, Cantonese beyond what the writing pass reads, the North-East,
+// Beijing, Sichuan and Chongqing, Henan, Shandong, Tianjin, Hunan, Hakka),
+// each read as the plain Mandarin every reader knows. None is read inside
+// quotes or inside a name of the seller lexicon.
+const u32 kAdjectives = U"多少好快慢贵高低大小差棒牛猛火旺惨烂便忙赚亏强弱稳准久";
+const u32 kClauseMarks = U"，,。.！!？?、；;：:～~ \t　";
+const u32 kClosingAfterAnswer = U"伐啦吧哈呀嘛噻的了啊";
+const u32 kDemonstratives[] = {U"迭个", U"该个", U"介个", U"搿个", U"呢个", U"今个"};
+
+std::vector<Row> dialect_table() {
+    std::vector<Row> rows = {
+        // How many, what, how, when.
+        // 好多 asks how many before or after a figure where nothing else in the question asks
+        // (卖了好多钱, 好多天); beside another question word it is "a lot" (卖了好多，到底多少).
+        // 好多了 is "much better", 很好多 and 好好多 no question.
+        {U"好多", U"多少", Kind::amount, U"很太真那这么好", U"了倍"},
+        {U"几钿", U"多少钱"}, {U"多少钿", U"多少钱"}, {U"多儿钱", U"多少钱"}, {U"几多钱", U"多少钱"},
+        {U"哪能介", U"怎么这么"}, {U"哪能", U"怎么"}, {U"能介", U"这么"}, {U"介么", U"这么"},
+        {U"按怎", U"怎么"}, {U"安怎", U"怎么"}, {U"啥物", U"什么"}, {U"啥米", U"什么"}, {U"么子", U"什么"},
+        {U"么个", U"什么"}, {U"啥西", U"什么"}, {U"物事", U"东西"}, {U"阿是", U"是不是"}, {U"啥辰光", U"什么时候"}, {U"辰光", U"时候"}, {U"弄啥嘞", U"干什么"}, {U"弄啥", U"干什么"},
+        {U"咋个样", U"怎么样"}, {U"咋子样", U"怎么样"}, {U"啷个样", U"怎么样"}, {U"咋个", U"怎么"}, {U"咋子", U"怎么"},
+        {U"啷个", U"怎么"}, {U"晓不晓得", U"知不知道"}, {U"晓得不", U"知道吗"}, {U"晓得", U"知道"},
+        // This and that (a demonstrative before a period is that period: 迭个号头 → 本月, below).
+        {U"迭个", U"这个"}, {U"该个", U"这个", Kind::word, U"应活"}, {U"介个", U"这个"}, {U"搿个", U"这个"},
+        {U"迭些", U"这些"}, {U"迭眼", U"这些"}, {U"该眼", U"这些"}, {U"迭搭", U"这里"}, {U"伊个", U"那个"},
+        // We, you, they.
+        {U"阿拉", U"我们", Kind::word, U"", U"伯斯丁木善"}, {U"侬", U"你"}, {U"汝", U"你"}, {U"恁", U"你们"}, {U"𠊎", U"我"},
+        {U"𪜶", U"他们"}, {U"伊", U"他", Kind::word, U"", U"", U"讲说问要想话"},
+        // 阮 is 我们 before what a speaker owns or does; before a given name it is a surname (阮经理).
+        {U"阮", U"我们", Kind::word, U"", U"", U"的厝公司店家这那都要想问也今昨上近每各老头"},
+        {U"厝边", U"邻居"}, {U"厝", U"家", Kind::word, U"", U"", U"的里"},
+        // Not, no, don't: Mandarin negation, so an exclusion stays one (覅美国, 勿算加拿大).
+        {U"覅", U"不要"}, {U"勿要", U"不要"}, {U"勿", U"不"}, {U"呒没", U"没有"}, {U"呒", U"不"}, {U"冇得", U"没有"},
+        {U"木有", U"没有"}, {U"莫得", U"没有"}, {U"莫有", U"没有"},
+        {U"莫", U"不", Kind::word, U"", U"", U"要算含包计看管"},
+        // Cantonese don't before a verb (唔好计美国, 唔使算, 咪计); 卖得唔好 is "not well", read by the writing pass.
+        {U"唔好", U"不", Kind::word, U"", U"", U"算计包含"}, {U"唔使", U"不", Kind::word, U"", U"", U"算计包含"},
+        {U"咪", U"不", Kind::word, U"", U"", U"算计包含"}, {U"唔好", U"不要", Kind::word, U"", U"", U"要看加理"},
+        {U"唔使", U"不用", Kind::word, U"", U"", U"要看加理"},
+        // Very: a degree word before an adjective (交关多, 蛮好, 嘎嘎快, 超贵); 超多少 is no degree.
+        {U"交关", U"很"}, {U"邪气", U"很", Kind::degree}, {U"蛮", U"很", Kind::degree},
+        {U"嘎嘎", U"很", Kind::degree}, {U"巨", U"很", Kind::degree}, {U"超", U"很", Kind::degree},
+        {U"杠杠的", U"很好"}, {U"安逸", U"好"}, {U"要得", U"好"}, {U"巴适", U"好"},
+        // Aspect: 脱 after a verb is 掉 or 了 (除脱美国, 卖脱多少, 用脱), 咗 the writing pass reads.
+        {U"除脱", U"除了"}, {U"去脱", U"去掉"}, {U"扣脱", U"扣掉"}, {U"减脱", U"减掉"}, {U"剔脱", U"去掉"},
+        {U"卖脱", U"卖了"}, {U"用脱", U"用了"}, {U"花脱", U"花了"}, {U"烧脱", U"烧了"}, {U"赚脱", U"赚了"},
+        {U"跑脱", U"卖了"},
+        // Days and times, as the time reader writes them.
+        {U"今朝", U"今天"}, {U"明朝", U"明天", Kind::word, U"大元宋"}, {U"前日子", U"前天"}, {U"今仔日", U"今天"},
+        {U"昨昏", U"昨天"}, {U"顶礼拜", U"上周"}, {U"顶个礼拜", U"上周"}, {U"顶个月", U"上个月"}, {U"顶个号头", U"上个月"}, {U"明仔载", U"明天"}, {U"夜里向", U"晚上"}, {U"夜快", U"傍晚"},
+        {U"早浪向", U"早上"}, {U"早浪", U"早上"}, {U"日里向", U"白天"}, {U"下半日", U"下午"}, {U"上半日", U"上午"},
+        // 号头 is a month after a count or a word of which (上个号头, 两个号头, 迭个号头).
+        {U"号头", U"月", Kind::word, U"", U"", U"", U"个上下本这两三几每"},
+        // Asking and showing.
+        {U"话畀我知", U"告诉我"}, {U"话俾我知", U"告诉我"}, {U"话我知", U"告诉我"}, {U"搞掂", U"搞定"},
+        {U"报给我听听", U"告诉我"}, {U"讲给我听听", U"告诉我"}, {U"说给我听听", U"告诉我"}, {U"报给我听", U"告诉我"},
+        {U"讲给我听", U"告诉我"}, {U"一歇", U"一下", Kind::word, U"", U"", U"", U"看查拉报算"},
+        {U"一哈儿", U"一下"}, {U"一哈", U"一下"}, {U"哪哈", U"一下"}, {U"摆一哈", U"说一下"},
+        {U"歹势", U"不好意思"}, {U"拍谢", U"不好意思"}, {U"拍势", U"不好意思"}, {U"劳驾", U"麻烦"},
+        // Right, will do: an answer word standing alone (中, 管; 中不中 as 行不行), never in 中国, 中旬.
+        {U"中不中", U"行不行", Kind::answer}, {U"管不管", U"行不行", Kind::answer},
+        {U"要得不", U"行不行", Kind::answer}, {U"要不要得", U"行不行", Kind::answer},
+        {U"好伐", U"好不好", Kind::answer}, {U"可以伐", U"可以吗", Kind::answer}, {U"得唔得", U"行不行", Kind::answer},
+        {U"中", U"行", Kind::answer}, {U"管", U"行", Kind::answer},
+        // A particle closing a clause says nothing of the question.
+        {U"伐", U"", Kind::closing, U"步采征讨砍杀北攻"}, {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing},
+        {U"嘛", U"", Kind::closing, U"干"}, {U"哈", U"", Kind::closing}, {U"嗦", U"", Kind::closing},
+        {U"咯", U"", Kind::closing}, {U"咧", U"", Kind::closing}, {U"喔", U"", Kind::closing},
+        {U"欸", U"", Kind::closing}, {U"齁", U"", Kind::closing}, {U"捏", U"", Kind::closing},
+        {U"啰", U"", Kind::closing}, {U"唷", U"", Kind::closing}, {U"哇", U"", Kind::closing},
+    };
+    // A demonstrative before a period is that period.
+    for (const u32& d : kDemonstratives) {
+        rows.push_back({d + U"号头", U"本月"});
+        rows.push_back({d + U"礼拜", U"本周"});
+        rows.push_back({d + U"星期", U"本周"});
+        rows.push_back({d + U"辰光", U"现在"});
+    }
+    // A word of "no" before a verb of counting in is "not" (冇算日本, 莫得计加拿大, 没得包括运费).
+    for (const u32 no : {U"冇得", U"冇", U"莫得", U"没得", U"呒没", U"呒", U"木有"})
+        for (const u32 verb : {U"算", U"计", U"包括", U"包含", U"含"}) rows.push_back({no + verb, U"不" + verb});
+    rows.push_back({U"该歇辰光", U"现在"});
+    rows.push_back({U"现在辰光", U"现在"});
+    // 有 before a verb of selling, spending, earning or ordering is its completed aspect
+    // (有卖多少钱, 各有卖几件, 有没有卖到), read as the verb: never before a noun
+    // (有卖家, 有货, 有没有货 asks whether there is stock; 有没有订单 whether there are orders).
+    struct Verb {
+        u32 verb, twin, not_before;
+    };
+    static const Verb kVerbs[] = {
+        {U"卖", U"卖", U"家场点方相了过"}, {U"赚", U"赚", U"了过头"}, {U"花", U"花", U"费销了过"},
+        {U"烧", U"烧", U"了过"}, {U"开", U"花", U"发票始关心了过单会"}, {U"投", U"花", U"入诉资了过放"},
+        {U"出单", U"出单", U"了过"}, {U"下单", U"下单", U"了过"}, {U"成交", U"成交", U"额量价了过"},
+        {U"进货", U"进货", U"了过"},
+    };
+    for (const Verb& v : kVerbs)
+        for (const u32 ask : {U"有没有", U"有冇", U"有"})
+            rows.push_back({ask + v.verb, v.twin, Kind::word, ask == U"有" ? U"没" : U"", v.not_before});
+    return rows;
+}
+
+const std::vector<Row>& dialect_rows() {
+    static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(dialect_table());
+    return rows;
+}
+
+bool dialect_row(const Row* row) {
+    const auto& rows = dialect_rows();
+    return row >= rows.data() && row < rows.data() + rows.size();
+}
 
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &kGerman, &kSichuan})
+        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows()})
             for (const Row& row : *table) out[row.from[0]].push_back(&row);
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
@@ -227,9 +332,17 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
     return ForeignWord{j - at, std::move(twin)};
 }
 
-std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, bool german) {
+// What a row's fit depends on beyond the points beside it.
+struct Context {
+    bool german;  // the question holds a German content word
+    bool asks;    // a word of the question asks, 好多 aside
+};
+
+bool clause_mark(char32_t c) { return kClauseMarks.find(c) != u32::npos; }
+
+std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context context) {
     if (latin_row(row)) {
-        if (row.kind == Kind::glue && !german) return std::nullopt;
+        if (row.kind == Kind::glue && !context.german) return std::nullopt;
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();
@@ -237,7 +350,22 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, bool german
     char32_t before = at ? q[at - 1] : 0, after = end < q.size() ? q[end] : 0;
     if (before && row.not_after.find(before) != u32::npos) return std::nullopt;
     if (after && row.not_before.find(after) != u32::npos) return std::nullopt;
+    if (!row.only_before.empty() && (!after || row.only_before.find(after) == u32::npos)) return std::nullopt;
+    if (!row.only_after.empty() && (!before || row.only_after.find(before) == u32::npos)) return std::nullopt;
     switch (row.kind) {
+        case Kind::amount:
+            if (context.asks) return std::nullopt;
+            break;
+        case Kind::degree:
+            if (!after || kAdjectives.find(after) == u32::npos ||
+                (after == U'多' && end + 1 < q.size() && q[end + 1] == U'少'))
+                return std::nullopt;
+            break;
+        case Kind::answer:
+            if ((before && !clause_mark(before)) ||
+                (after && !clause_mark(after) && kClosingAfterAnswer.find(after) == u32::npos))
+                return std::nullopt;
+            break;
         case Kind::closing:
             if (!before || (after && word_point(after))) return std::nullopt;
             break;
@@ -271,6 +399,46 @@ bool holds_german_word(u32view q) {
     return false;
 }
 
+// Whether another word of the question asks an amount or which one (多少, 几件,
+// 多久, 哪个, 谁), 好多 aside; 几 after 那/这/前/近… is a few (那几天, 前几周).
+const u32 kAskingPoints = U"哪谁";
+const u32 kAskingWords[] = {U"多少", U"多久", U"多大", U"多长"};
+const u32 kFewAfter = U"那这前后近十好头";
+bool asks(u32view q) {
+    if (q.find_first_of(kAskingPoints) != u32::npos) return true;
+    for (size_t at = q.find(U'几'); at != u32::npos; at = q.find(U'几', at + 1))
+        if (!at || kFewAfter.find(q[at - 1]) == u32::npos) return true;
+    return std::any_of(std::begin(kAskingWords), std::end(kAskingWords),
+                       [&](const u32& w) { return q.find(w) != u32::npos; });
+}
+
+bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《'; }
+bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》'; }
+
+// The stretches inside quotes, where what is typed is read as typed.
+std::vector<std::pair<size_t, size_t>> quoted_stretches(u32view q) {
+    std::vector<std::pair<size_t, size_t>> out;
+    int depth = 0;
+    bool ascii = false;
+    size_t from = 0;
+    for (size_t i = 0; i < q.size(); ++i) {
+        bool inside = depth || ascii;
+        if (opens_quote(q[i])) ++depth;
+        else if (closes_quote(q[i]) && depth) --depth;
+        else if (q[i] == U'"') ascii = !ascii;
+        bool now = depth || ascii;
+        if (now && !inside) from = i;
+        if (!now && inside) out.emplace_back(from, i);
+    }
+    if (depth || ascii) out.emplace_back(from, q.size());
+    return out;
+}
+
+bool inside(const std::vector<std::pair<size_t, size_t>>& stretches, size_t at) {
+    return std::any_of(stretches.begin(), stretches.end(),
+                       [&](const auto& s) { return s.first < at && at < s.second; });
+}
+
 }  // namespace
 
 // A German word read as Chinese joins a Chinese word of grammar beside it as
@@ -284,7 +452,31 @@ size_t blanks_from(u32view q, size_t at) {
     return at;
 }
 
-ForeignWords::ForeignWords(u32view text) : german_(holds_german_word(text)) {}
+ForeignWords::ForeignWords(u32view text) : german_(holds_german_word(text)) {
+    if (size_t first = text.find(U"好多"); first != u32::npos) {
+        u32 rest(text);
+        for (size_t at = first; at != u32::npos; at = rest.find(U"好多", at)) rest.replace(at, 2, U"，");
+        asks_ = asks(rest);
+    }
+    if (std::any_of(text.begin(), text.end(), [](char32_t c) { return opens_quote(c) || c == U'"'; }))
+        quoted_ = quoted_stretches(text);
+}
+
+// A dialect word is never read inside a name of the seller lexicon (a name
+// that begins before it and holds it): the names are found once, at the
+// first dialect word of the question.
+bool ForeignWords::in_name(u32view text, size_t at, size_t length) const {
+    if (!names_) {
+        u32 folded(text);
+        for (char32_t& c : folded)
+            if (c >= U'A' && c <= U'Z') c += 32;
+        names_.emplace();
+        for (const lexicon::Hit& hit : lexicon::names_in(folded)) names_->emplace_back(hit.start, hit.end);
+    }
+    return std::any_of(names_->begin(), names_->end(), [&](const auto& name) {
+        return (name.first < at && at < name.second) || (name.first <= at && at + length <= name.second);
+    });
+}
 
 std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     size_t word = at;
@@ -296,8 +488,9 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     const auto* rows = rows_at(text, word);
     if (!rows) return std::nullopt;
     for (const Row* row : *rows) {
-        std::optional<ForeignWord> hit = fit(*row, text, word, german_);
+        std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, asks_});
         if (!hit) continue;
+        if (dialect_row(row) && (inside(quoted_, at) || in_name(text, at, hit->length))) continue;
         if (!latin_row(*row)) return hit;
         if (word != at && hit->twin.empty()) return std::nullopt;
         size_t end = word + hit->length, next = blanks_from(text, end);

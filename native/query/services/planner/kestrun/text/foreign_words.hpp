@@ -9,8 +9,16 @@
 //   X之日, the name the calendar knows.
 // - German words among Chinese or English (letzte Woche, Umsatz, nach Marke,
 //   ohne heute, Weihnachten), with their articles and inflections.
-// - Sichuan and Chongqing words (好多 as 多少 before or after a figure, 咋个,
-//   晓得, 莫得, 一哈, a closing 噻/嘛/哈).
+// - Regional Mandarin and dialect words: Wu (伐, 交关, 哪能, 迭个, 辰光, 今朝,
+//   上个号头, 除脱), Minnan and Taiwan Mandarin (有卖多少 as 卖多少, 歹势, 阮),
+//   Cantonese beyond the writing pass's rows (话我知, 冇得算), the North-East
+//   and Beijing (嘎嘎, 劳驾), Henan and Tianjin (中不中, 恁, 介个), Sichuan,
+//   Chongqing and Hunan (好多 as 多少 where nothing else asks, 莫得, 么子, a
+//   closing 噻/嘛/咯). Negations become Mandarin negations (覅, 勿, 冇得算),
+//   so an exclusion stays one. Each row is read only where its neighbours
+//   say it is the dialect word (有 only before a selling verb, 中 only as an
+//   answer standing alone, a degree word only before an adjective), and
+//   never inside quotes or inside a name of the seller lexicon.
 // Each language is one table of words and their twins; a new word is one row.
 // A German function word (nach, pro, ohne, der…) is read only in a question
 // that holds a German content word, so English and catalogue values keep
@@ -21,6 +29,8 @@
 #include "rt/all.hpp"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace harbex::kestrun {
 
@@ -37,7 +47,12 @@ public:
     std::optional<ForeignWord> at(rt::u32view text, size_t at) const;
 
 private:
+    bool in_name(rt::u32view text, size_t at, size_t length) const;
+
     bool german_ = false;  // the question holds a German content word
+    bool asks_ = false;    // a word of the question asks, 好多 aside
+    std::vector<std::pair<size_t, size_t>> quoted_;  // stretches inside quotes
+    mutable std::optional<std::vector<std::pair<size_t, size_t>>> names_;  // the seller lexicon's names, when needed
 };
 
 // Whether a question without ideographs may still hold a word read here (kana, a German word).

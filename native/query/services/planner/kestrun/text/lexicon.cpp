@@ -22,6 +22,7 @@
 // size) are left out. The generated test reads every name at the reference
 // days against its label's own question.
 #include "text/lexicon.hpp"
+#include "text/lexicon_table.hpp"
 
 #include "text/coverage_words.hpp"
 
@@ -39,6 +40,7 @@ namespace {
 
 using rt::u32;
 using rt::u32view;
+using detail::Table;
 
 constexpr Kind M = Kind::metric;
 constexpr Kind F = Kind::field;
@@ -68,6 +70,9 @@ const RawName kNames[] = {
     {"营业收入", "销售额", M},
     {"销售收入", "销售额", M},
     {"流水", "销售额", M},
+    {"流水额", "销售额", M},
+    {"体量", "销售额", M},              // how big the business is: the money taken
+    {"成交流水", "销售额", M},
     // the factory's and the live seller's words for the money taken
     {"货款", "销售额", M},
     {"货款金额", "销售额", M},
@@ -164,6 +169,7 @@ const RawName kNames[] = {
     {"单数", "订单量", M},
     {"出单量", "订单量", M},
     {"出单数", "订单量", M},
+    {"爆单量", "订单量", M},
     {"成单量", "订单量", M},
     {"ddl", "订单量", M},
     {"order(s)", "订单量", M},
@@ -195,6 +201,10 @@ const RawName kNames[] = {
     {"毛利额", "毛利", M},
     {"毛利润", "毛利", M},
     {"毛利金额", "毛利", M},
+    // what a seller earns, in the trade's words
+    {"赚头", "毛利", M},
+    {"利润空间", "毛利", M},
+    {"落袋金额", "毛利", M},
     {"gross profit", "毛利", M},
     {"profit", "毛利", M},
     {"利润", "", X},                  // gross or net: asked which
@@ -381,6 +391,12 @@ const RawName kNames[] = {
     {"压着的货", "库存|可售库存", M, PH},
     {"压的货", "库存|可售库存", M, PH},
     {"压了多少货", "库存|可售库存", M, PH},
+    {"压货量", "库存|可售库存", M},
+    {"囤货量", "库存|可售库存", M},
+    {"囤货", "库存|可售库存", M},
+    {"货底", "库存|可售库存", M},         // what is left of a product's stock
+    {"库存水位", "库存|可售库存", M},
+    {"库存水平", "库存|可售库存", M},
     {"压着多少货", "库存|可售库存", M, PH},
     {"可售库存", "可售库存", M},
     {"可售", "可售库存", M},
@@ -627,58 +643,6 @@ struct SoundGroup {
 };
 #include "text/sound_groups.inc"
 
-// Words of a total or a snapshot after a figure's name (毛利总额, 可售库存
-// 总数, 可售库存快照): the figure itself, summed or at its day anyway.
-const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U"总值", U"快照"};
-
-// What may stand before a field-place name: the question's start, a
-// separator or ASCII, or a word that introduces a field.
-const char32_t* const kFieldBefore = U"按各每分哪以个家些位照的和与及或、在从看查把给对用是为里中有几个该此这那全多";
-// What may stand after a one-character field-place name (各店, 按仓): the
-// question's end, a separator or ASCII, a word that follows a field, the
-// start of a time word (每店上周) or of a figure's name.
-const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这双黑前";
-
-struct Table {
-    std::vector<Name> names;
-    std::unordered_map<char32_t, std::vector<const Name*>> by_first;  // longest first
-    // A character's readings: the syllable, the syllable with the initials
-    // pinyin input mixes up folded (zh/z, ch/c, sh/s), and with the weaker
-    // step folded too (n/l, an/ang, en/eng, in/ing), each as a number.
-    struct Reading {
-        int syllable, strong, weak;
-    };
-    std::unordered_map<char32_t, std::vector<Reading>> sound;
-    std::unordered_map<int, u32> syllable_text;  // by a reading's syllable
-    std::unordered_set<u32> own_words;  // words of their own a slip must not swallow
-    std::unordered_set<u32> cross_words;  // common words of two characters a slip must not cut through
-    // Names typed in pinyin: a syllable of a name's character among the rest
-    // of it (xiao售额, 销shou额), by the syllable, with the character's place;
-    // and a whole name in pinyin (xiaoshoue, maoli), by its spelling.
-    std::unordered_map<u32, std::vector<std::pair<const Name*, size_t>>> pinyin_one;
-    std::unordered_map<u32, std::vector<const Name*>> pinyin_whole;
-    // The characters of the very sound of a one-character place word (战 and
-    // 栈 of 站, 苍 of 仓), with that word.
-    std::unordered_map<char32_t, const Name*> place_alikes;
-    // Slip targets: Chinese names of two characters or more that stand for a
-    // label (the labels themselves included), by their first and by their
-    // second character.
-    std::vector<const Name*> targets;
-    std::unordered_map<char32_t, std::vector<const Name*>> target_first, target_second;
-    std::u32string metric_starts;  // first characters of the figures' names
-    std::vector<char> own_label;   // by name: the name is a label it stands for
-    // By character of the basic plane: 1 when a slip may begin with it (a
-    // target's first or second character, a place word's alike), 2 when a
-    // slip's second character may be it (a target's second). A place with
-    // neither is passed over at once.
-    std::vector<unsigned char> slip_marks = std::vector<unsigned char>(0x10000, 0);
-
-    bool may_slip_at(char32_t here, char32_t next) const {
-        return here >= slip_marks.size() || next >= slip_marks.size() || (slip_marks[here] & 1) ||
-               (slip_marks[next] & 2);
-    }
-};
-
 // Whether a name is one of the labels it stands for (read as itself).
 bool own_label_of(const Name& n) {
     return std::any_of(n.labels.begin(), n.labels.end(),
@@ -703,6 +667,10 @@ std::vector<u32> split_labels(const char* labels) {
     if (!cur.empty()) out.push_back(cur);
     return out;
 }
+
+}  // namespace
+
+namespace detail {
 
 const Table& table() {
     static const Table& t = rt::keep([] {
@@ -778,6 +746,35 @@ const Table& table() {
             }
             for (const u32& w : whole) out.pinyin_whole[w].push_back(n);
         }
+        // Every name of characters spelt by the initials of its first two
+        // characters or more (a character of several readings gives each);
+        // the names of other concepts too, so that initials that may be one
+        // of them (zhl: 转化率 or 走货量) are asked about.
+        for (const Name& n : out.names) {
+            if (n.place != Place::any || n.name.size() < 2 || !all_han(n.name)) continue;
+            std::vector<u32> runs{U""};
+            for (char32_t c : n.name) {
+                auto readings = out.sound.find(c);
+                if (readings == out.sound.end()) {
+                    runs.clear();
+                    break;
+                }
+                std::vector<u32> longer;
+                for (const u32& r : runs)
+                    for (const Table::Reading& reading : readings->second) {
+                        u32 w = r + out.syllable_text.at(reading.syllable).substr(0, 1);
+                        if (longer.size() < 8 && std::find(longer.begin(), longer.end(), w) == longer.end())
+                            longer.push_back(std::move(w));
+                    }
+                runs = std::move(longer);
+            }
+            for (const u32& r : runs)
+                for (size_t k = 2; k <= r.size(); ++k) {
+                    auto& list = out.initials[r.substr(0, k)];
+                    if (std::find(list.begin(), list.end(), std::pair<const Name*, size_t>(&n, k)) == list.end())
+                        list.emplace_back(&n, k);
+                }
+        }
         for (const Name& n : out.names) {
             if (n.place != Place::field || n.name.size() != 1) continue;
             auto word = out.sound.find(n.name[0]);
@@ -823,78 +820,6 @@ size_t match_at(u32view q, size_t at, u32view name) {
 
 bool separator(char32_t c) { return rt::is_space(c) || rt::is_ascii(u32view(&c, 1)) || (c >= 0xFF00 && c <= 0xFF65) || (c >= 0x3000 && c <= 0x303F); }
 
-// What must stand right before a one-character field-place name: a word
-// that introduces a field (after a value, 仓 and 店 are part of its name:
-// 美西FBA仓, Amazon-US-A店).
-const char32_t* const kOneBefore = U"按各每分哪个家些以";
-
-bool field_stands(u32view q, size_t start, size_t end, size_t length) {
-    if (length == 1) {
-        if (start == 0 || std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos) return false;
-    } else {
-        // Run into a Latin name (TikTok店铺, Amazon店铺), the word is that
-        // name's head: the platform's stores, not the field.
-        if (start > 0 && q[start - 1] < 0x80 && std::isalnum(static_cast<unsigned char>(q[start - 1]))) return false;
-        size_t b = start;
-        while (b > 0 && rt::is_space(q[b - 1])) --b;
-        bool before = b == 0 || separator(q[b - 1]) || std::u32string_view(kFieldBefore).find(q[b - 1]) != u32::npos;
-        if (!before) return false;
-        return true;
-    }
-    size_t a = end;
-    while (a < q.size() && rt::is_space(q[a])) ++a;
-    return a >= q.size() || separator(q[a]) || std::u32string_view(kFieldAfter).find(q[a]) != u32::npos ||
-           table().metric_starts.find(q[a]) != u32::npos;
-}
-
-// A slip of a two-character label stands as a word of its own: after a
-// separator, a word that introduces a field, a time word or a name it
-// shares a character with (美西仓库纯), and before a
-// separator, a word that follows a field or a figure (美国加拿大 holds no 国家).
-// Or, with Chinese on either side (前天美国定单, 上旬消量), where neither of its
-// edges forms a common word with the character beside it (美国加拿大 holds
-// 美国, so 国加 is no slip of 国家).
-bool cuts_no_word(u32view q, size_t start, size_t end) {
-    const Table& t = table();
-    auto word = [&](size_t s) {
-        u32 w(q.substr(s, 2));
-        return t.cross_words.count(w) > 0 || t.own_words.count(w) > 0;
-    };
-    return (start == 0 || !word(start - 1)) && (end >= q.size() || !word(end - 1));
-}
-
-bool short_slip_stands(u32view q, size_t start, size_t end, bool after_name) {
-    static const std::u32string_view before_more = U"月天周年日号季度";
-    static const std::u32string_view after_more = U"多是有怎如最高低前后和同环排还剩够";
-    bool before = after_name || start == 0 || separator(q[start - 1]) || std::u32string_view(kFieldBefore).find(q[start - 1]) != u32::npos ||
-                  before_more.find(q[start - 1]) != u32::npos;
-    bool after = end >= q.size() || separator(q[end]) || std::u32string_view(kFieldAfter).find(q[end]) != u32::npos ||
-                 after_more.find(q[end]) != u32::npos;
-    return before && after;
-}
-
-// The English words that may stand before a field named in English; after
-// another word (the UK warehouse, Amazon store) the field's name is the
-// head of a value's name, and stays as typed.
-const char32_t* const kEnglishBeforeField[] = {
-    U"the", U"a", U"an", U"for", U"of", U"in", U"by", U"per", U"each", U"every", U"which", U"what", U"all",
-    U"and", U"or", U"show", U"me", U"list", U"top", U"bottom", U"my", U"our", U"across", U"with", U"to", U"from",
-    U"this", U"that", U"these", U"those", U"their", U"your", U"its", U"at", U"on", U"about", U"any",
-    U"other", U"remaining",
-    U"selling", U"sold", U"best", U"worst", U"most", U"least", U"highest", U"lowest", U"biggest", U"smallest",
-};
-
-bool english_field_stands(u32view q, size_t start) {
-    size_t b = start;
-    while (b > 0 && rt::is_space(q[b - 1])) --b;
-    if (b == 0 || !rt::is_ascii_letter(q[b - 1])) return true;
-    size_t a = b;
-    while (a > 0 && rt::is_ascii_letter(q[a - 1])) --a;
-    u32view word = q.substr(a, b - a);
-    return std::any_of(std::begin(kEnglishBeforeField), std::end(kEnglishBeforeField),
-                       [&](const char32_t* w) { return word == u32view(w); });
-}
-
 bool is_own_label(const Name& n) {
     const Table& t = table();
     std::less<const Name*> before;
@@ -903,50 +828,9 @@ bool is_own_label(const Name& n) {
     return own_label_of(n);
 }
 
-// Whether a and b share a reading, by the given step of the readings.
-bool alike(char32_t a, char32_t b, int Table::Reading::*step) {
-    if (a == b) return true;
-    const auto& s = table().sound;
-    auto x = s.find(a), y = s.find(b);
-    if (x == s.end() || y == s.end()) return false;
-    for (const Table::Reading& p : x->second)
-        for (const Table::Reading& r : y->second)
-            if (p.*step == r.*step) return true;
-    return false;
-}
+}  // namespace detail
 
-bool alike_sound(char32_t a, char32_t b, bool weak) {
-    return alike(a, b, weak ? &Table::Reading::weak : &Table::Reading::strong);
-}
-
-bool within(const std::vector<std::pair<size_t, size_t>>& spans, size_t at) {
-    return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return s.first <= at && at < s.second; });
-}
-
-// A slip of a place word stands where the word would: after a word that
-// introduces a field (各点铺, 按苍: the field) or right after a value's name
-// (德国战, US栈: the value's place word), and before what may follow a
-// field. Its slipped characters form no common word with the characters
-// beside it (美国占比, 重点, 各族).
-enum class Stands { no, field, after_value };
-
-Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
-    const Table& t = table();
-    if (start == 0) return Stands::no;
-    auto word = [&](size_t s, size_t e) { return e <= q.size() && t.own_words.count(u32(q.substr(s, e - s))) > 0; };
-    if (word(start - 1, start + 1) || word(end - 1, end + 1)) return Stands::no;
-    char32_t before = q[start - 1];
-    bool introduced = std::u32string_view(length == 1 ? kOneBefore : kFieldBefore).find(before) != u32::npos;
-    bool after_value = rt::is_ascii_alnum(before) || (before >= 0x3400 && before <= 0x9FFF);
-    size_t a = end;
-    while (a < q.size() && rt::is_space(q[a])) ++a;
-    bool after = a >= q.size() || separator(q[a]) || std::u32string_view(kFieldAfter).find(q[a]) != u32::npos ||
-                 t.metric_starts.find(q[a]) != u32::npos;
-    if (!after) return Stands::no;
-    return introduced ? Stands::field : after_value ? Stands::after_value : Stands::no;
-}
-
-}  // namespace
+using detail::table;
 
 const std::vector<Name>& names() { return table().names; }
 
@@ -961,316 +845,6 @@ std::vector<u32> spellings(u32view han) {
             for (const u32& w : out)
                 if (longer.size() < 8) longer.push_back(w + t.syllable_text.at(r.syllable));
         out = std::move(longer);
-    }
-    return out;
-}
-
-bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
-
-namespace {
-
-// The stock words of no kind (kc, stock, 存货: 库存 or 可售库存, whichever the
-// catalogue holds), and the names of one kind of stock (在途, 可售: 在途库存).
-bool generic_stock(const Name& n) {
-    auto has = [&](const char32_t* l) { return std::find(n.labels.begin(), n.labels.end(), u32(l)) != n.labels.end(); };
-    return n.labels.size() == 2 && has(U"库存") && has(U"可售库存");
-}
-
-bool kind_of_stock(const Name& n) {
-    static const u32 stock = U"库存";
-    return n.labels.size() == 1 && n.labels[0].size() > stock.size() &&
-           n.labels[0].compare(n.labels[0].size() - stock.size(), stock.size(), stock) == 0;
-}
-
-}  // namespace
-
-std::vector<Hit> names_in(u32view q) {
-    const Table& t = table();
-    std::vector<Hit> out;
-    for (size_t i = 0; i < q.size();) {
-        auto found = t.by_first.find(q[i]);
-        const Name* best = nullptr;
-        size_t best_end = 0;
-        bool head = false;
-        // A name after a code's hyphen is a piece of the code (SP-智能台灯-品牌).
-        bool in_code = i >= 2 && q[i - 1] == U'-' && !rt::is_space(q[i - 2]) && q[i - 2] != U'-';
-        if (!in_code && found != t.by_first.end() && (i == 0 || !rt::is_ascii_alnum(q[i]) || !is_word_char(q[i - 1])))
-            for (const Name* n : found->second) {
-                size_t end = match_at(q, i, n->name);
-                if (end == u32::npos) continue;
-                if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
-                if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) continue;
-                head = n->kind == Kind::field && rt::is_ascii(n->name) && !english_field_stands(q, i);
-                best = n;
-                best_end = end;
-                break;
-            }
-        // A field's name whose last characters begin a figure's name that
-        // runs on past it (各仓库存, 美西仓库存: 仓 and 库存, not 仓库 and 存)
-        // gives way to its shorter names that end where the figure begins;
-        // with none standing there the field is left as typed (a value's
-        // last character) and the figure is read.
-        if (best && best->kind == Kind::field && !rt::is_ascii(best->name))
-            for (size_t j = i + 1; j < best_end; ++j) {
-                auto next = t.by_first.find(q[j]);
-                bool runs_on = next != t.by_first.end() &&
-                               std::any_of(next->second.begin(), next->second.end(), [&](const Name* n) {
-                                   size_t e = n->kind == Kind::metric ? match_at(q, j, n->name) : u32::npos;
-                                   return e != u32::npos && e > best_end;
-                               });
-                if (!runs_on) continue;
-                const Name* shorter = nullptr;
-                for (const Name* n : found->second)
-                    if (n->name.size() == j - i && match_at(q, i, n->name) == j &&
-                        (n->place == Place::any || n->place == Place::phrase || field_stands(q, i, j, n->name.size()))) {
-                        shorter = n;
-                        break;
-                    }
-                best = shorter;
-                best_end = j;
-                head = false;
-                break;
-            }
-        if (!best) {
-            ++i;
-            continue;
-        }
-        bool own = is_own_label(*best);
-        if (best->kind == Kind::metric)
-            for (const char32_t* total : kTotals) {
-                u32view t(total);
-                if (q.substr(best_end, t.size()) == t) {
-                    best_end += t.size();
-                    own = false;
-                    break;
-                }
-            }
-        // A stock word of no kind right after a kind of stock (在途kc, 可售 stock)
-        // is that kind's own word: one figure, not two.
-        if (best->kind == Kind::metric && generic_stock(*best) && !out.empty() && out.back().end <= i &&
-            std::all_of(q.begin() + out.back().end, q.begin() + i, [](char32_t c) { return rt::is_space(c); }) &&
-            out.back().name->kind == Kind::metric && kind_of_stock(*out.back().name)) {
-            out.back().end = best_end;
-            out.back().own = false;
-            i = best_end;
-            continue;
-        }
-        out.push_back({i, best_end, best, own, head});
-        i = best_end;
-    }
-    return out;
-}
-
-namespace {
-
-// Names typed in pinyin, one syllable of them (xiao售额, ding单量, 销shou额)
-// or the whole name (xiaoshoue, dingdan, maoli): a run of Latin letters
-// standing alone spells exactly that, and the rest of the name stands
-// beside it as typed. Nothing where two labels are spelt so, where the run is
-// a name of its own (dd, gmv) or where another name reaches into the stretch.
-std::vector<Slip> pinyin_in(u32view q, const std::vector<std::pair<size_t, size_t>>& blocked) {
-    const Table& t = table();
-    std::vector<Slip> out;
-    for (size_t a = 0; a < q.size(); ++a) {
-        if (!rt::is_ascii_letter(q[a]) || (a > 0 && rt::is_ascii_alnum(q[a - 1]))) continue;
-        size_t b = a;
-        while (b < q.size() && rt::is_ascii_letter(q[b])) ++b;
-        if (b < q.size() && rt::is_ascii_alnum(q[b])) {
-            a = b;
-            continue;
-        }
-        u32 run(q.substr(a, b - a));
-        const std::vector<u32>* labels = nullptr;
-        bool clash = false;
-        size_t start = 0, end = 0;
-        auto take = [&](const Name* n, size_t s, size_t e) {
-            bool reaches_in = std::any_of(blocked.begin(), blocked.end(), [&](const auto& x) {
-                return x.first < e && s < x.second && (x.first < s || x.second > e || (x.first < b && a < x.second));
-            });
-            // The longest stretch spelt so (xiao售额: 销售额, not 销售); two labels that long clash.
-            if (reaches_in || (labels && e - s < end - start)) return;
-            if (labels && e - s == end - start) {
-                clash |= *labels != n->labels || s != start;
-                return;
-            }
-            clash = false;
-            labels = &n->labels;
-            start = s;
-            end = e;
-        };
-        if (auto w = t.pinyin_whole.find(run); w != t.pinyin_whole.end() && run.size() >= 4)
-            for (const Name* n : w->second) take(n, a, b);
-        if (auto one = t.pinyin_one.find(run); one != t.pinyin_one.end())
-            for (const auto& [n, k] : one->second) {
-                size_t after = n->name.size() - k - 1;
-                if (k > a || b + after > q.size()) continue;
-                if (q.compare(a - k, k, n->name, 0, k) != 0 || q.compare(b, after, n->name, k + 1, after) != 0) continue;
-                take(n, a - k, b + after);
-            }
-        if (labels && !clash) out.push_back({start, end, labels, u32view()});
-        a = b;
-    }
-    return out;
-}
-
-}  // namespace
-
-std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t>>& typed_blocked) {
-    const Table& t = table();
-    std::vector<Slip> spelt;
-    if (std::any_of(q.begin(), q.end(), rt::is_ascii_letter)) spelt = pinyin_in(q, typed_blocked);
-    std::vector<std::pair<size_t, size_t>> more;
-    if (!spelt.empty()) {
-        more = typed_blocked;
-        for (const Slip& s : spelt) more.emplace_back(s.start, s.end);
-    }
-    const std::vector<std::pair<size_t, size_t>>& blocked = spelt.empty() ? typed_blocked : more;
-    // A stretch with a character dropped is mostly a name read as itself
-    // (在库存 is 在 and 库存): it is read so, not as a slip, unless two
-    // characters or more of it lie outside such names (库存周天数).
-    auto mostly_a_name = [&](size_t s, size_t e) {
-        std::vector<bool> covered(e - s, false);
-        for (size_t i = s; i < e; ++i) {
-            auto found = t.by_first.find(q[i]);
-            if (found == t.by_first.end()) continue;
-            for (const Name* n : found->second)
-                if (n->name.size() >= 2 && i + n->name.size() <= e && match_at(q, i, n->name) != u32::npos)
-                    for (size_t k = i; k < i + n->name.size(); ++k) covered[k - s] = true;
-        }
-        return std::count(covered.begin(), covered.end(), false) < 2;
-    };
-    // Stretches read otherwise reach into this one, or lie inside it where it is not the name.
-    auto reaches_in = [&](size_t s, size_t e) {
-        return std::any_of(blocked.begin(), blocked.end(),
-                           [&](const auto& b) { return s < b.second && b.first < e && (b.first < s || b.second > e); });
-    };
-    std::vector<Slip> out;
-    for (size_t i = 0; i + 1 < q.size();) {
-        if (!t.may_slip_at(q[i], q[i + 1])) {
-            ++i;
-            continue;
-        }
-        const std::vector<u32>* labels = nullptr;
-        const Name* chosen = nullptr;
-        bool clash = false;
-        size_t end = 0;
-        // The longest stretch at this place; two labels that close to it clash.
-        // A common word of its own (话费 beside 花费) is no slip.
-        bool as_word = false;  // read as the place word itself, not its field's label
-        auto consider = [&](const Name* n, size_t e, bool word = false) {
-            if (e < end || t.own_words.count(u32(q.substr(i, e - i)))) return;
-            if (e > end) clash = false;
-            else if (labels && *labels != n->labels) clash = true;
-            labels = &n->labels;
-            chosen = n;
-            end = e;
-            as_word = word;
-        };
-        auto try_target = [&](const Name* n) {
-            const u32& w = n->name;
-            // one character replaced by one that sounds the same
-            if (i + w.size() <= q.size()) {
-                size_t diff = 0, at = 0;
-                bool alike = true;
-                for (size_t k = 0; k < w.size() && alike; ++k)
-                    if (q[i + k] != w[k]) {
-                        ++diff;
-                        at = i + k;
-                        // a label of three characters or more takes the weaker step too
-                        alike = diff == 1 && alike_sound(q[i + k], w[k], w.size() >= 3);
-                    }
-                // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
-                // it holds the replaced character or reaches outside.
-                size_t e = i + w.size();
-                // A name read before it may share its last character with the
-                // slip's first (美西仓库纯: 仓库 and 库纯) when what is left of it
-                // is a name too (仓).
-                auto shares_first = [&](const auto& b) {
-                    if (!(b.first < i && b.second == i + 1 && i + 1 <= at)) return false;
-                    auto f = t.by_first.find(q[b.first]);
-                    return f != t.by_first.end() && std::any_of(f->second.begin(), f->second.end(), [&](const Name* n) {
-                               return n->kind != Kind::other && n->name.size() == i - b.first &&
-                                      match_at(q, b.first, n->name) == i;
-                           });
-                };
-                // A shorter name of the same label read at the stretch's start
-                // (定单, a name of 订单量, in 定单量) gives way to the whole slip.
-                auto same_reading = [&](const auto& b, size_t e) {
-                    if (b.first != i || b.second >= e) return false;
-                    auto f = t.by_first.find(q[i]);
-                    return f != t.by_first.end() && std::any_of(f->second.begin(), f->second.end(), [&](const Name* m) {
-                               return m->labels == n->labels && match_at(q, i, m->name) == b.second;
-                           });
-                };
-                // A place word's slip stands where the word would, a short label's as a word of its own.
-                Stands place = Stands::no;
-                auto stands = [&] {
-                    if (n->place == Place::field) return (place = place_stands(q, i, e, 2)) != Stands::no;
-                    return w.size() > 2 ||
-                           short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first)) ||
-                           cuts_no_word(q, i, e);
-                };
-                if (alike && diff == 1 && stands() &&
-                    std::none_of(blocked.begin(), blocked.end(), [&](const auto& b) {
-                        return i < b.second && b.first < e && !shares_first(b) && !same_reading(b, e) &&
-                               (b.first < i || b.second > e || (b.first <= at && at < b.second));
-                    }))
-                    consider(n, e, place == Stands::after_value);
-            }
-            // one character dropped, in a label of four or more (a name's
-            // shorter forms are names of their own or words: 在的库存 is no 在途的库存)
-            if (w.size() >= 4 && is_own_label(*n) && i + w.size() - 1 <= q.size()) {
-                for (size_t drop = 0; drop < w.size(); ++drop) {
-                    bool same = true;
-                    for (size_t k = 0, j = 0; k < w.size() && same; ++k) {
-                        if (k == drop) continue;
-                        same = q[i + j] == w[k];
-                        ++j;
-                    }
-                    if (same) {
-                        size_t e = i + w.size() - 1;
-                        if (!reaches_in(i, e) && !mostly_a_name(i, e)) consider(n, e);
-                        break;
-                    }
-                }
-            }
-        };
-        std::vector<const Name*> seen;
-        for (const auto* index : {&t.target_first, &t.target_second}) {
-            auto found = index->find(q[index == &t.target_first ? i : i + 1]);
-            if (found == index->end()) continue;
-            for (const Name* n : found->second)
-                if (std::find(seen.begin(), seen.end(), n) == seen.end()) {
-                    seen.push_back(n);
-                    try_target(n);
-                }
-        }
-        // A dropped first character: the stretch begins with the name's second.
-        if (auto found = t.target_second.find(q[i]); found != t.target_second.end())
-            for (const Name* n : found->second)
-                if (std::find(seen.begin(), seen.end(), n) == seen.end()) {
-                    seen.push_back(n);
-                    try_target(n);
-                }
-        // A one-character place word (德国战, 按苍, 各点): a character of its very
-        // sound where the place word stands.
-        if (auto p = t.place_alikes.find(q[i]); !labels && p != t.place_alikes.end() && !within(blocked, i))
-            if (Stands place = place_stands(q, i, i + 1, 1); place != Stands::no) {
-                labels = &p->second->labels;
-                chosen = p->second;
-                end = i + 1;
-                as_word = place == Stands::after_value;
-            }
-        if (labels && !clash) {
-            out.push_back({i, end, labels, as_word ? u32view(chosen->name) : u32view()});
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    if (!spelt.empty()) {
-        out.insert(out.end(), spelt.begin(), spelt.end());
-        std::sort(out.begin(), out.end(), [](const Slip& x, const Slip& y) { return x.start < y.start; });
     }
     return out;
 }

@@ -69,6 +69,9 @@ struct Slip {
     // 店铺), which the readers after take as they take the word typed; empty
     // for a slip read as its label.
     rt::u32view word;
+    // A name typed in its pinyin initials (dd量, gg费, kczz): read as its label,
+    // and disclosed as initials, not as a slip.
+    bool initials = false;
 };
 std::vector<Slip> slips_in(rt::u32view folded, const std::vector<std::pair<size_t, size_t>>& blocked);
 

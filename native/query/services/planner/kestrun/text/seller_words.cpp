@@ -35,7 +35,8 @@ using rt::u32view;
 // more and less: how much a thing sells against another (卖得多, 谁卖得少),
 // read as the figure the question names, else as the pieces.
 // field: a field's everyday word, read as its label where the catalogue holds it.
-enum class Kind { metric, grouping, all_of, fixed, high, low, top, named, slip, plain, value, rank, more, less, field };
+// lead and trail: a place at the head or the tail of a ranking (领跑, 垫底).
+enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field };
 
 struct RawRow {
     const char* pattern;
@@ -147,16 +148,34 @@ const std::vector<RawRow> kRows = {
     {"(?:出|下|接|成交)的(?:单子|订单|单)(?:数|量)?(?=\\s*(?:最|排|前|倒数|从))", Kind::metric, {"订单量"}, false, "出|下|接|成交"},
     // Sales.
     {"(?:卖|销售)(?:了|咗)?(?:多少|几多)钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
-    // Gross profit.
-    {"赚(?:了|到)?(?:多少|几)钱?|赚的钱|赚了", Kind::metric, {"毛利"}, false, "赚"},
+    // Gross profit: what was earned (赚, 挣) and what lands in the pocket (落袋).
+    {"(?:赚|挣)(?:了|到)?(?:多少|几)钱?|(?:赚|挣)的钱|(?:赚|挣)了|落袋(?:了|的)?(?:多少|几)?(?:钱)?", Kind::metric, {"毛利"}, false, "赚|挣|落袋"},
     // Spending on ads: the advertising dataset's spend.
     {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块|刀)?"
-     "|(?:投|烧)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
+     "|(?:投|烧|砸)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
-     Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|花|用"},
+     Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|砸|花|用"},
     {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true, "花|烧|用|消耗"},
     // Superlatives: the metric of the word, or the natural one.
-    {"最赚钱|赚钱最多|赚得最多|赚的最多", Kind::high, {"毛利"}, false, "赚", true},
+    {"最(?:赚|挣)钱|(?:赚|挣)钱最多|(?:赚|挣)得最多|(?:赚|挣)的最多", Kind::high, {"毛利"}, false, "赚|挣", true},
+    // The trade's words of the one that carries the business (带货最猛, 贡献最大,
+    // 头名, 最能打) and of the one that holds it back (最拉): the highest and the
+    // lowest by the figure the question names, else by the sales, disclosed.
+    // 拉胯 alone judges a figure (是不是拉胯了) and is left to the order reader's 最拉胯.
+    {"带货(?:最|能力最)\\s*(?:猛|多|强|好|厉害|能打)|贡献(?:度)?\\s*最\\s*(?:大|多|高)|拉动\\s*最\\s*(?:多|大)"
+     "|(?:是|算)?\\s*头名|最\\s*能打|最顶(?![级尖部端层楼])",
+     Kind::high, {"销售额"}, false, "带货|贡献|拉动|头名|能打|最顶"},
+    {"最拉(?![胯垮跨动升高新回满])", Kind::low, {"销售额"}, false, "最拉"},
+    // The places at the head and at the tail (扛把子, 顶梁柱, 领跑; 拖后腿, 吊车尾,
+    // 垫底): the rows in that order, as the order reader reads 领跑 and 垫底 (a
+    // count after them limits the rows); by the sales where the question names
+    // no figure, disclosed. 是 before the noun goes with it (哪个组是扛把子).
+    {"(?:是|算|当)?\\s*(?:扛把子|顶梁柱)|领跑", Kind::lead, {"销售额"}, false, "扛把子|顶梁柱|领跑"},
+    {"(?:是|算|在)?\\s*(?:拖后腿|吊车尾|垫底)", Kind::trail, {"销售额"}, false, "拖后腿|吊车尾|垫底"},
+    // The front of a ranking with no count (前几名, 前排, TOP几, 排前面的): the
+    // rows highest first; what it ranks by is the figure the question names.
+    {"(?:排在?|排名)?\\s*前\\s*几\\s*(?:名|位)|(?:排在?|排名)?\\s*前\\s*几(?=\\s*的)|前排(?![队])|(?<![a-z])top\\s*几\\s*(?:名|位|个)?",
+     Kind::fixed, {"从高到低"}, false, "前|top"},
     // 卖 with its complement before or after the superlative (卖得最好, 卖最好,
     // 最好卖, 最能卖), and the words of how well a thing sells (火, 畅销, 滞销).
     {"(?:卖|销)[得的]?最(?:好|棒|火|猛|强|旺)|最(?:好|能|会)卖|最(?:热卖|热销|火爆|抢手)|(?:业绩|表现|销路)最(?:好|佳|强)",
@@ -233,7 +252,15 @@ const std::vector<RawRow> kRows = {
     {"(?:跑|走)(?:了)?(?:多少|几多)?量(?![最])", Kind::metric, {"销量"}, false, "量"},
     {"出单(?![量数率价])", Kind::metric, {"订单量"}, false, "出单"},
     // How big the business is (盘子多大): the sales.
-    {"盘子(?:有|是)?(?:多大|多少)", Kind::metric, {"销售额"}, false, "盘子"},
+    {"(?:盘子|体量|大盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)", Kind::metric, {"销售额"}, false, "盘子|体量|大盘"},
+    // The stock held back and at risk of running out: what is on hand
+    // (压货多少, 囤了多少货) and the fewest days it lasts (断货风险最大).
+    {"(?:压|囤)(?:了|着)?(?:多少|几)(?:件)?货|(?:压|囤)货(?:量)?\\s*(?:有|是)?\\s*(?:多少|几)", Kind::metric, {"库存", "可售库存"}, false, "压|囤"},
+    {"断货风险\\s*(?:最大|最高|最严重)", Kind::low, {"库存周转天数"}, false, "断货", true},
+    // Spending on ads by the trade's verbs (砸了多少, 开了多少广告, 广告开了多少).
+    {"(?:开|砸)了?(?:多少|几)[十百千万kw]*(?:钱|块)?的?广告(?![费花活组订销曝点单])"
+     "|(?<=广告|广告费|推广|投放)\\s*开(?:了|掉)?(?:多少|几)[十百千万kw]*(?:钱|块)?",
+     Kind::metric, {"广告花费", "广告费"}, false, "开|砸"},
     // English words inside a Chinese question: each of an English field
     // (每个 country, 各 platform), a selling verb with a Chinese amount
     // (sell 了多少, sell 几多 unit), leaving out by count (不要 count X), this
@@ -974,7 +1001,7 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
                    return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
                }) == 1;
     };
-    for (const auto* list : {&out.renamed, &out.slipped})
+    for (const auto* list : {&out.renamed, &out.slipped, &out.initialled})
         for (const auto& r : *list)
             if (carried_once(r) && std::find(out.only_there.begin(), out.only_there.end(), r.second) == out.only_there.end())
                 out.only_there.push_back(r.second);
@@ -1187,6 +1214,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
                 case Kind::high:
                 case Kind::low:
+                case Kind::lead:
+                case Kind::trail:
                 case Kind::more:
                 case Kind::less: cand.label = first_held(row.labels, c.metric_labels); break;
                 case Kind::grouping: {
@@ -1217,8 +1246,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 }
                 default: break;
             }
-            if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low || row.kind == Kind::more ||
-                 row.kind == Kind::less) &&
+            if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low || row.kind == Kind::lead ||
+                 row.kind == Kind::trail || row.kind == Kind::more || row.kind == Kind::less) &&
                 cand.label.empty())
                 return true;
             // A verb right before the label it stands for (投了多少广告费) is only the verb.
@@ -1291,7 +1320,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         u32 label = first_held(*slip.labels, c.metric_labels);
         if (label.empty()) label = first_held(*slip.labels, c.dimension_labels);
         if (label.empty()) continue;
-        Candidate cand{slip.start, slip.end, label, label, Kind::slip};
+        Candidate cand{slip.start, slip.end, label, label, slip.initials ? Kind::initials : Kind::slip};
         if (!slip.word.empty()) cand.text = u32(slip.word);  // a value's place word (德国战): that word
         // A slip that shares its first character with a name before it
         // (各仓库村: 仓库 and 库村) takes that name's rest along: the field's
@@ -1331,7 +1360,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         named_ends.insert(m.end);
     }
     for (const Candidate& t : taken)
-        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip) && c.metric_labels.count(t.label)) {
+        if ((t.kind == Kind::metric || t.kind == Kind::named || t.kind == Kind::slip || t.kind == Kind::initials) &&
+            c.metric_labels.count(t.label)) {
             named.insert(t.label);
             named_ends.insert(t.end);
         }
@@ -1421,6 +1451,15 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             } else {
                 t.text = named.size() != 1 ? typed : named_right_before(t.start) ? word : *named.begin() + word;
             }
+        } else if (t.kind == Kind::lead || t.kind == Kind::trail) {
+            // With a figure named the place orders by it, as 领跑 and 垫底 do; with none, by its own.
+            bool lead = t.kind == Kind::lead;
+            if (named.empty()) {
+                t.text = t.label + (lead ? U"从高到低" : U"从低到高");
+                out.chosen_order.push_back({typed, t.label});
+            } else {
+                t.text = lead ? U"领跑" : U"垫底";
+            }
         } else if (t.kind == Kind::more || t.kind == Kind::less) {
             // The figure the question names, else the pieces; after 谁 (谁卖得多)
             // or after two values joined (A卖得多还是B卖得多 → A和B谁的销量多) whose.
@@ -1439,6 +1478,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             }
         } else if (t.kind == Kind::slip) {
             out.slipped.push_back({typed, t.label});
+        } else if (t.kind == Kind::initials) {
+            out.initialled.push_back({typed, t.label});
         } else if (!t.label.empty()) {
             out.renamed.push_back({typed, t.label});
         }
@@ -1477,6 +1518,7 @@ void disclose_seller_reading(py::handle contract, const SellerReading& reading) 
     };
     read_as(reading.renamed, "查询；结论须用数据集的字段名称说明。");
     read_as(reading.slipped, "查询（看作输入笔误）；结论须说明按哪个字段理解。");
+    read_as(reading.initialled, "查询（看作拼音首字母）；结论须说明按哪个字段理解。");
     if (!reading.dataset_name.empty()) {
         std::string labels;
         for (const rt::u32& label : reading.only_there)

@@ -20,6 +20,8 @@ struct SellerReading {
     std::vector<std::pair<rt::u32, rt::u32>> renamed;
     // A slip of a label or one of its names (毛利律): (as typed, the label it was read as).
     std::vector<std::pair<rt::u32, rt::u32>> slipped;
+    // A name typed in pinyin initials (dd量, ggf): (as typed, the label it was read as).
+    std::vector<std::pair<rt::u32, rt::u32>> initialled;
     // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
     bool changed = false;  // some wording was read

@@ -241,6 +241,112 @@ u32view han_from(u32view q, size_t at) {
     return end < q.size() && ascii_word(q[end]) ? u32view() : q.substr(at, end - at);
 }
 
+// A note written as a list: its bullets, numbers, to-do head and line
+// breaks are pauses between the clauses of one question (待办：1. 拉近30天毛利
+// 2. 按品牌分; - 上月\n- 销售额; ① 上周 ② 销量; todo: 上周 ACOS / 按广告活动).
+// A number is a marker only where a list starts (1 at an item's start) or
+// goes on (the next number after a blank), and never before a digit (1.5万,
+// 1、2月): 近1. 或 3) in a clause stays as typed.
+bool line_break(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
+bool pause(char32_t c) {
+    return line_break(c) || c == U'，' || c == U',' || c == U'；' || c == U';' || c == U'：' || c == U':' ||
+           c == U'。' || c == U'、';
+}
+bool han_digit(char32_t c) { return u32view(U"一二三四五六七八九十").find(c) != u32view::npos; }
+
+// The nearest non-blank point before at, 0 at the start; line: a line break counts as the start.
+char32_t opening(u32view q, size_t at) {
+    while (at && blank(q[at - 1])) --at;
+    return at ? q[at - 1] : 0;
+}
+bool item_start(u32view q, size_t at) {
+    char32_t c = opening(q, at);
+    return !c || pause(c);
+}
+bool line_start(u32view q, size_t at) {
+    char32_t c = opening(q, at);
+    return !c || line_break(c);
+}
+
+struct ListState {
+    int next = 1;  // the number a list going on writes next
+};
+
+// The heads of a note (待办：, todo:, 备注：): at an item's start, before a colon or a line break.
+const u32 kNoteHeads[] = {U"待办事项", U"待办清单", U"待办", U"待做", U"要做的", U"要做", U"要查的", U"要查",
+                          U"待查",     U"任务清单", U"任务", U"需求清单", U"需求", U"备注", U"备忘", U"清单",
+                          U"事项",     U"to-do",   U"to do", U"todos",   U"todo", U"tasks", U"task",  U"notes",
+                          U"note",     U"memo",    U"checklist"};
+
+// A marker of a list at i: the position past it and the blanks after it; 0 when none is there.
+size_t list_mark(u32view q, size_t i, ListState& list) {
+    char32_t c = q[i];
+    auto past_blanks = [&](size_t j) {
+        while (j < q.size() && blank(q[j])) ++j;
+        return j;
+    };
+    if (line_break(c)) return past_blanks(i + 1);
+    size_t n = q.size();
+    // / between blanks parts two items (上周 ACOS / 按广告活动).
+    if (c == U'/' && i && blank(q[i - 1]) && i + 1 < n && blank(q[i + 1])) return past_blanks(i + 1);
+    // A bullet at a line's start, before a blank or a word.
+    static const u32 kBullets = U"-*•·・●○◦▪▫■□◆◇►▶→+>–—";
+    if (kBullets.find(c) != u32::npos && line_start(q, i) && i + 1 < n && (blank(q[i + 1]) || ideograph(q[i + 1])))
+        return past_blanks(i + 1);
+    if (item_start(q, i)) {
+        for (const u32& head : kNoteHeads) {
+            if (i + head.size() > n) continue;
+            bool same = true;
+            for (size_t k = 0; k < head.size() && same; ++k)
+                same = (q[i + k] < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(q[i + k]))) : q[i + k]) ==
+                       head[k];
+            if (!same) continue;
+            size_t j = i + head.size();
+            if (head[0] < 0x80 && j < n && ascii_word(q[j])) continue;
+            while (j < n && blank(q[j])) ++j;
+            if (j < n && (q[j] == U'：' || q[j] == U':')) return past_blanks(j + 1);
+            if (j < n && line_break(q[j])) return j;
+        }
+    }
+    // A numbered item: 1. 1) 1、 (1) （1） ① ⑴ 一、 （一） 第一，
+    int number = 0;
+    size_t end = 0;
+    bool han = false;
+    bool closed = c >= 0x2460 || c == U'(' || c == U'（';  // ① ⑴ (1) （一）: a marker even run onto a word
+    auto digits = [&](size_t j, size_t& past) {
+        int v = 0;
+        size_t k = j;
+        while (k < n && k < j + 2 && rt::is_ascii_digit(q[k])) v = v * 10 + static_cast<int>(q[k++] - U'0');
+        past = k;
+        return k > j && (k >= n || !rt::is_ascii_digit(q[k])) ? v : 0;
+    };
+    size_t past = 0;
+    if (c >= 0x2460 && c <= 0x2473) number = static_cast<int>(c - 0x2460) + 1, end = i + 1;
+    else if (c >= 0x2474 && c <= 0x2487) number = static_cast<int>(c - 0x2474) + 1, end = i + 1;
+    else if (c >= 0x2776 && c <= 0x277F) number = static_cast<int>(c - 0x2776) + 1, end = i + 1;
+    else if (rt::is_ascii_digit(c) && (number = digits(i, past)) && past < n &&
+             u32view(U".．)）、").find(q[past]) != u32view::npos)
+        end = past + 1;
+    else if ((c == U'(' || c == U'（') && i + 1 < n) {
+        if (rt::is_ascii_digit(q[i + 1])) number = digits(i + 1, past);
+        else if (han_digit(q[i + 1])) number = static_cast<int>(u32view(U"一二三四五六七八九十").find(q[i + 1])) + 1,
+                                      past = i + 2, han = true;
+        if (number && past < n && (q[past] == U')' || q[past] == U'）')) end = past + 1;
+    } else if (han_digit(c) && i + 1 < n && q[i + 1] == U'、') {
+        number = static_cast<int>(u32view(U"一二三四五六七八九十").find(c)) + 1, end = i + 2, han = true;
+    } else if (c == U'第' && i + 2 < n && han_digit(q[i + 1]) &&
+               (blank(q[i + 2]) || u32view(U"，,、：:").find(q[i + 2]) != u32view::npos)) {
+        number = static_cast<int>(u32view(U"一二三四五六七八九十").find(q[i + 1])) + 1, end = i + 3, han = true;
+    }
+    if (!number || !end) return 0;
+    // Never a figure (1.5万, 1、2月, 一、二月): a digit or a numeral after the marker leaves it as typed.
+    if (end < n && (rt::is_ascii_digit(q[end]) || (han && han_digit(q[end])))) return 0;
+    bool starts = item_start(q, i), goes_on = number == list.next && number > 1 && i && (closed || blank(q[i - 1]));
+    if (!((number == 1 && starts) || (number == list.next && number > 1 && (starts || goes_on)))) return 0;
+    list.next = number + 1;
+    return past_blanks(end);
+}
+
 }  // namespace
 
 WritingReading read_writing(u32view question) {
@@ -267,12 +373,26 @@ WritingReading read_writing(u32view question) {
     read.at.reserve(folded.size() + 1);
     int quoted = 0;
     bool ascii_quoted = false;
+    ListState list;
     for (size_t i = 0; i < folded.size();) {
         char32_t c = folded[i];
         if (opens_quote(c)) ++quoted;
         if (closes_quote(c) && quoted) --quoted;
         if (c == U'"') ascii_quoted = !ascii_quoted;
         bool inside = quoted || ascii_quoted;
+        if (!inside) {
+            if (size_t end = list_mark(folded, i, list)) {
+                // A pause in the marker's place; blanks before it and a pause already there need none.
+                while (!read.text.empty() && blank(read.text.back())) {
+                    read.text.pop_back();
+                    read.at.pop_back();
+                }
+                if (!read.text.empty() && !pause(read.text.back())) read.add(U'，', i);
+                out.listed = true;
+                i = end;
+                continue;
+            }
+        }
         if (!inside && ascii_letter(c) && (!i || !ascii_word(folded[i - 1]))) {
             size_t end = i;
             while (end < folded.size() && ascii_letter(folded[end])) ++end;
@@ -414,10 +534,12 @@ void disclose_writing(py::handle contract, const WritingReading& reading) {
     std::string said = "已按简体/普通话用词理解问题：";
     if (reading.traditional) said += "繁体字按简体字读";
     if (reading.spaced) said += std::string(reading.traditional ? "，" : "") + "中文词间的空格不作分隔";
+    if (reading.listed)
+        said += std::string(reading.traditional || reading.spaced ? "，" : "") + "列表的序号、项目符号、待办标题和换行按分句读";
     std::string words;
     for (const auto& [typed, read] : reading.words)
         words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」→「" + rt::u32to8(read) + "」";
-    if (!words.empty()) said += (reading.traditional || reading.spaced ? "，" : "") + words;
+    if (!words.empty()) said += (reading.traditional || reading.spaced || reading.listed ? "，" : "") + words;
     said += "；结论引用问题时照用户原文。";
     py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(said));
     // A mark made before this disclosure is made again.

@@ -9,7 +9,9 @@
 // 咋样 → 怎么样, 前儿个 → 前天, 仨 → 三个), Sichuan words (好多 → 多少, 莫得 →
 // 没有) and the words of a writer whose Chinese is shaped by Japanese (先月 →
 // 上个月, 売上 → 销售额, 在庫 → 库存, の → 的). A question already in
-// simplified Mandarin is left as it is. The plan says how the question was
+// simplified Mandarin is left as it is. A question written as a note (待办：
+// 1. … 2. …, - 上月\n- 销售额, ① … ② …) is read as one question whose items
+// are its clauses: each bullet, number, to-do head and line break a pause (，). The plan says how the question was
 // read, and the asks quote the question as it was typed.
 #pragma once
 
@@ -30,6 +32,7 @@ struct WritingReading {
     std::vector<std::pair<rt::u32, rt::u32>> words;
     bool traditional = false;  // some character was read as its simplified form
     bool spaced = false;       // a blank between Chinese words was read as none (上 周 → 上周)
+    bool listed = false;       // a note's bullets, numbers, to-do head or line breaks were read as pauses
     bool changed = false;      // question differs from typed
 };
 
