@@ -346,6 +346,7 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
+    '下钻到渠道SKU：上月HX-JP-01的销量': '「按渠道SKU」 is not read',
     '美国那边近30天卖了交关多，销量到底多少': '「卖了交关多」 is not read',
     '各个仓库在途的货老多的，现在到底有多少': '「到底」 is not read',
     '近两个礼拜广告费用掉多少': '「掉」 is not read',
