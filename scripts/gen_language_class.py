@@ -93,6 +93,58 @@ ROW_STATES = set("""
 排 定 限 免 报 评 试 考 选 挑 测 查 算 统 计 用 让 叫 给 请 求 帮 找 问 答 写 读 听 知 懂 觉 认 识 感 爱 怕 喜 恨 望 愿 敢 肯
 """.split())
 
+# Words of remarks that hold a morpheme of the domain (报 of 速报, 上 of 上头,
+# 账 of 对账, 费 of 费用分摊, 不 of 绷不住), reviewed once: they are read as
+# language only inside a remark clause, a clause of its own that holds no
+# other content (coverage/language_class.cpp, remark_clauses), or at the head
+# of a clause right before what the readers own (速报昨日销售额), never where
+# they would join a value, a metric or a time. By class: orders and delivery,
+# the parties that ask and the address, bookkeeping purposes, internet slang,
+# emotions and hedges.
+REMARKS = {
+    "commander and delivery verbs": """
+速报 速速报来 速报来 报来 上报 报上来 报上去 呈报 即报 急报 快报 汇报上来 报给我 报一下 报下 火速 速速
+立即统计 立即上报 马上报 立刻报 尽快报 发我 发给我 发群里 发到群里 发群 甩我 甩给我 丢过来 丢给我 扔过来
+整一个 来一个 搞一个 弄一个 安排上 安排一下 走起
+""",
+    "parties and address": """
+我们品牌方 品牌方 甲方 乙方 贵方 我方 对方 厂家 厂家这边 厂商这边 供应商这边 代理商这边 合作方 客户方 贵司 我司 贵公司 我们公司 贵店 咱家
+家人们 亲 亲们 宝子 宝子们 宝宝们 老铁 老铁们 各位 各位老板 各位大佬 兄弟们 姐妹们 集美们 朋友们 老板们 大佬们 同志们
+""",
+    "bookkeeping and finance purposes": """
+入账 预估入账 费用入账 对账 月结 月结对账 季结 年结 记科目 记科目用 核对科目 科目 对科目 费用分摊 分摊
+跨期核对 跨期对账 跨月对账 跨年对账 提成核算 提成核算用 核算用 计提 凭证 做凭证 台账 记台账 做账 记账
+系统口径 对一下系统 对系统 财务口径 核对用 对账用 入账用
+季度对账 月度对账 年度对账 季末对账 月末对账 年末对账 期末对账 季度核对 月度核对 分期核对 期末核对 季结对账
+""",
+    "asking verbs of a party": """
+关心 关注 想关心 比较关心 很关心 想知道
+""",
+    "internet slang": """
+冲 冲冲冲 冲鸭 拉胯 太拉胯 拉胯了 破防 破防了 有点东西 整活 yyds 绝绝子 芭比q 麻了 烧麻了 绷不住 绷不住了 躺平 内卷 卷麻了
+emo 上头 太上头 离谱 离大谱 牛 牛啊 牛逼 牛批 给力 稳了 稳住 真香 爆了 炸了 飞起 起飞 上天 yyds了 绝了 无语
+是不是 心态崩了 心态炸了 崩了 裂开 裂开了 栓q 摆烂 吃瓜 笑死 哭了 蚌埠住 蚌埠住了 顶不住 扛不住 受不了 吃不消 不得了 了不起
+""",
+    "emotions and hedges": """
+好慌 慌了 心累 好累 头大 头疼 头痛 愁死了 急死了 着急 好急 急急急 有点慌 心里没底 没底 好奇 纳闷 郁闷 开心 高兴 难过
+求求了 拜托了 救命 救救 在线等 挺急的 很急 急 不急 不着急 慢慢来 辛苦辛苦 感恩 谢谢家人们 麻烦了 有劳 歹势 歹势喔 失礼
+""",
+}
+
+# The classes whose words may head or end a clause beside what a reader owns.
+HEAD_CLASSES = ("commander and delivery verbs", "parties and address", "asking verbs of a party")
+
+# Chat abbreviations in Latin letters a remark may hold (a letter or digit
+# anywhere else may be a code or a name: content).
+CHAT_ABBREVIATIONS = """
+ok okay k kk pls plz thx thanks thank asap yyds pk hhh hhhh hh nb emo lol omg orz awsl xswl zqsg dbq bdjw
+u1s1 yysy xs gg cpdd nsdd plmm q
+""".split()
+
+# The domain's morphemes a remark may hold: they say how big, how fast or
+# where (小 of 小伙伴们, 快 of 快快快, 里), not which rows or figures.
+OPEN_MORPHEMES = "大小好快慢头尾中个些种里间之于起过到强弱长短"
+
 # Morphemes of the domain: a word holding one may carry content (a metric, a
 # field, a time, an order, a negation, a grouping or a condition).
 DOMAIN = """
@@ -185,6 +237,38 @@ def amount_verbs(taken, sources):
     return sorted(out)
 
 
+def quoted(words, per_line=12):
+    """The lines of a C array's words, per_line to a line."""
+    return ["    " + " ".join(f'"{w}",' for w in words[k:k + per_line]) for k in range(0, len(words), per_line)]
+
+
+def remark_lines(taken, remarks):
+    """The tables of the remark rule (language_class.cpp, remark_clauses)."""
+    lines = ["// The domain's morphemes, each (a clause of a remark holds none).",
+             "const char* const kDomainMorphemes[] = {"]
+    lines += quoted(sorted(set(DOMAIN)), 16)
+    lines += ["};", "",
+              "// The domain's morphemes a remark may hold.",
+              f'const char32_t kOpenMorphemes[] = U"{OPEN_MORPHEMES}";', "",
+              "// Words of remarks, reviewed (read only in a remark clause or at a clause's head).",
+              "const char* const kRemarkWords[] = {"]
+    for cls in sorted(remarks):
+        lines.append(f"    // {cls}: {len(remarks[cls])} words")
+        lines += quoted(remarks[cls])
+    heads = sorted(set().union(*(REMARKS[c].split() for c in HEAD_CLASSES)))
+    content_names = sorted({n for n in taken[0] if len(n) >= 2})
+    tables = [
+        ("// The remarks that may head a clause right before what the readers own\n"
+         "// (速报昨日销售额, 甲方想看…) or end one right after it (…，立即上报).", "kHeadRemarkWords", heads, 12),
+        ("// Chat abbreviations in Latin letters.", "kChatAbbreviations", sorted(set(CHAT_ABBREVIATIONS)), 64),
+        ("// The Chinese words of the catalogue's labels and the lexicon's names:\n"
+         "// a remark names none of them.", "kContentNames", content_names, 12),
+    ]
+    for comment, name, words, per_line in tables:
+        lines += ["};", ""] + comment.split("\n") + [f"const char* const {name}[] = {{"] + quoted(words, per_line)
+    return lines + ["};", ""]
+
+
 def build():
     taken = names()
     sources = rewritten()
@@ -218,12 +302,16 @@ def build():
         if word not in seen and not named(word, taken) and not dead(word, sources):
             seen.add(word)
             by_class.setdefault("formal request words", []).append(word)
+    remarks = {cls: sorted(set(text.split())) for cls, text in REMARKS.items()}
     amount = amount_verbs(taken, sources)
     lines = [
         "// Generated by scripts/gen_language_class.py from jieba's dictionary, the",
         "// catalogue's labels and the lexicon; do not edit by hand (run the script",
         "// again instead).",
         "",
+    ]
+    lines += remark_lines(taken, remarks)
+    lines += [
         "// Words of the language by class: none holds a morpheme of the domain or a",
         "// word of a label or a lexicon name.",
         "const char* const kLanguageClassWords[] = {",

@@ -13,5 +13,9 @@ def write_or_check(out: pathlib.Path, text: str, script: str, description: str) 
         if out.read_text(encoding="utf-8") != text:
             sys.exit(f"{out} is stale: run {pathlib.Path(script).name} again")
         return
+    # An unchanged file keeps its time stamp, so a build after it relinks nothing.
+    if out.exists() and out.read_text(encoding="utf-8") == text:
+        print(f"{out} is current")
+        return
     out.write_text(text, encoding="utf-8")
     print(f"wrote {out}")

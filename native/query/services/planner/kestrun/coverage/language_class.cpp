@@ -480,3 +480,288 @@ std::vector<std::pair<size_t, size_t>> language_by_head(const OwnerTable& t, siz
 }
 
 }  // namespace harbex::kestrun
+
+// Remarks: a clause of its own that carries no content is language, by its
+// shape rather than by its words. A clause is bounded by the question's
+// ends, punctuation, a blank or an emoji, or starts where the question has
+// asked its figure (多少, 几, 吗, 啥). It is a remark when it holds
+//   - no morpheme of the domain (kDomainMorphemes, but for the few that say
+//     how big, how fast or where: kOpenMorphemes, 小 of 小伙伴们, 快 of
+//     快快快), outside the language's words and the reviewed remark words
+//     (kRemarkWords: 速报, 对账, 上头, 绷不住);
+//   - no Latin letter or digit outside the chat abbreviations (ok, yyds),
+//     no letter of another script;
+//   - no word of a catalogue label or a lexicon name (评分, 系统);
+//   - no 的 (what stands before it modifies what follows), no question word
+//     (哪, 谁, 啥, 呢, 吗: a clause that asks is a question), nothing after a
+//     verb of looking (看看云岚) but the language's words;
+//   - and it does not follow a filter word (只看, 除了) nor stand right
+//     before a metric, field or value over blanks alone;
+// and it shows the shape of a remark: nothing but remark words and the
+// language's words (速速报来, 记科目用), a chat abbreviation, an exclamation
+// ending (心态崩了: 了, 啦, 咯, 哇), a word said over with at most one more
+// character (哭唧唧) or an address ending in 们 (打工人们). A bare noun nobody
+// reads (「上周销售额，云岚」) shows none of these, nor does a remark word
+// beside one (速报云岚): it may be a value or a name, and is asked about.
+// What stays asked by this rule though it may be a remark: a clause with
+// a negation or a row's state (别断货了), a time word (周末战绩有点东西), a
+// clause that asks (有点东西没), and one run on into content with no mark
+// between (毛利有点东西啊).
+// A head remark (commander verbs and the asking party: 速报, 甲方) may also
+// start a clause right before what a reader owns, or end one right after
+// it, when nothing else unowned stands there.
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+struct RemarkTables {
+    std::vector<u32> store;
+    std::unordered_set<u32view> remarks, heads, chat;
+    std::vector<u32> names;
+    std::vector<u32> morphemes;  // of two characters or more
+    std::u32string singles;      // the morphemes of one character
+    size_t longest = 0;
+};
+
+RemarkTables build_remarks() {
+    RemarkTables r;
+    size_t n = std::size(kRemarkWords) + std::size(kHeadRemarkWords) + std::size(kChatAbbreviations);
+    r.store.reserve(n);
+    for (const char* w : kRemarkWords) r.store.push_back(rt::u8to32(w));
+    for (const char* w : kHeadRemarkWords) r.store.push_back(rt::u8to32(w));
+    for (const char* w : kChatAbbreviations) r.store.push_back(rt::u8to32(w));
+    size_t k = 0;
+    for (; k < std::size(kRemarkWords); ++k) {
+        r.remarks.insert(r.store[k]);
+        r.longest = std::max(r.longest, r.store[k].size());
+    }
+    for (size_t e = k + std::size(kHeadRemarkWords); k < e; ++k) r.heads.insert(r.store[k]);
+    for (; k < r.store.size(); ++k) r.chat.insert(r.store[k]);
+    for (const char* w : kContentNames) r.names.push_back(rt::u8to32(w));
+    for (const char* m : kDomainMorphemes) {
+        u32 w = rt::u8to32(m);
+        if (w.size() == 1)
+            r.singles.push_back(w[0]);
+        else
+            r.morphemes.push_back(w);
+    }
+    return r;
+}
+
+const RemarkTables kRemarks = build_remarks();
+
+bool remark_bound(char32_t c) { return rt::is_space(c) || !is_content(c); }
+
+// Whether a reader other than the language's owns i.
+bool read_by_reader(const OwnerTable& t, size_t i) { return t.at(i) != Owner::none && t.at(i) != Owner::language; }
+
+// The morphemes of negation, exclusion and restriction: never language
+// inside a remark, whoever holds them.
+const u32view kNarrowing = U"不没无非别除只仅光未否剔刨扣减";
+const u32view kExclaims = U"了啦咯喽哇耶嘞鸭";
+const u32view kTotalling = U"总合计共各每全所分拆按";
+const u32view kPotentials = U"住了活消着动起懂通定";
+const u32view kAskingWords[] = {U"哪", U"谁", U"啥", U"呢", U"吗", U"怎", U"咋", U"什么", U"如何"};
+
+// Marks the code points of [a, b) inside a word of the set.
+void mark_words(u32view q, size_t a, size_t b, const std::unordered_set<u32view>& set, size_t longest,
+                std::vector<char>& held, size_t base, bool* found = nullptr) {
+    for (size_t i = a; i < b; ++i)
+        for (size_t n = std::min(longest, b - i); n >= 1; --n)
+            if (set.count(q.substr(i, n))) {
+                for (size_t k = i; k < i + n; ++k) held[k - base] = 1;
+                if (found) *found = true;
+                break;
+            }
+}
+
+struct Held {
+    std::vector<char> by_remark, by_language, by_table;  // by_language: a table word's or owned
+    bool remark_word = false;
+};
+
+Held held_in(const OwnerTable& t, size_t a, size_t b, const std::unordered_set<u32view>& remarks) {
+    u32view q = t.folded();
+    Held h{std::vector<char>(b - a, 0), std::vector<char>(b - a, 0), std::vector<char>(b - a, 0)};
+    mark_words(q, a, b, remarks, kRemarks.longest, h.by_remark, a, &h.remark_word);
+    mark_words(q, a, b, kLookup.set, kLookup.longest, h.by_table, a);
+    h.by_language = h.by_table;
+    for (size_t i = a; i < b; ++i)
+        if (t.at(i) != Owner::none) h.by_language[i - a] = 1;
+    return h;
+}
+
+// Whether [a, b) holds nothing a remark may not: see above.
+bool holds_no_content(const OwnerTable& t, size_t a, size_t b, const Held& h) {
+    u32view q = t.folded();
+    auto held = [&](size_t i) { return h.by_remark[i - a] || h.by_language[i - a]; };
+    for (size_t i = a; i < b;) {
+        char32_t c = q[i];
+        if (c < 0x80 && rt::is_ascii_alnum(c)) {
+            size_t e = i;
+            while (e < b && q[e] < 0x80 && rt::is_ascii_alnum(q[e])) ++e;
+            bool alone = (i == 0 || !(q[i - 1] < 0x80 && rt::is_ascii_alnum(q[i - 1]))) &&
+                         (e == q.size() || !(q[e] < 0x80 && rt::is_ascii_alnum(q[e])));
+            if (!alone || !kRemarks.chat.count(q.substr(i, e - i))) return false;
+            i = e;
+            continue;
+        }
+        if (!in_han(c) && is_content(c)) return false;
+        if (in_han(c) && !h.by_remark[i - a]) {
+            // 不 between a verb and its complement says it cannot be done
+            // (绷不住, 笑不活, 吃不消); any other narrows.
+            bool potential = c == U'不' && i > a && i + 1 < b && in_han(q[i - 1]) &&
+                             kRemarks.singles.find(q[i - 1]) == std::u32string::npos &&
+                             kPotentials.find(q[i + 1]) != u32view::npos;
+            if (kNarrowing.find(c) != u32view::npos && !potential) return false;
+            if (potential) {
+                ++i;
+                continue;
+            }
+            if ((c == U'的' || c == U'之') && !h.by_table[i - a]) return false;
+            // The domain's morphemes, outside the remark words and the
+            // language's (a word of the language table holds none but the
+            // reviewed ones).
+            bool open = u32view(kOpenMorphemes).find(c) != u32view::npos;
+            if (!h.by_language[i - a] && !open && kRemarks.singles.find(c) != std::u32string::npos) return false;
+        }
+        ++i;
+    }
+    u32view body = q.substr(a, b - a);
+    auto unheld = [&](size_t at, size_t n) {
+        for (size_t k = at; k < at + n; ++k)
+            if (!h.by_remark[k - a]) return true;
+        return false;
+    };
+    for (const u32& m : kRemarks.morphemes)
+        for (size_t at = body.find(m); at != u32view::npos; at = body.find(m, at + 1))
+            if (unheld(a + at, m.size())) return false;
+    for (const u32& n : kRemarks.names)
+        for (size_t at = body.find(n); at != u32view::npos; at = body.find(n, at + 1))
+            if (unheld(a + at, n.size())) return false;
+    for (u32view w : kAskingWords)
+        for (size_t at = body.find(w); at != u32view::npos; at = body.find(w, at + 1))
+            if (unheld(a + at, w.size())) return false;
+    // What a verb of looking takes: the language's words only.
+    for (u32view v : kLooking)
+        for (size_t at = body.find(v); at != u32view::npos; at = body.find(v, at + 1))
+            for (size_t k = a + at + v.size(); k < b; ++k)
+                if (in_han(q[k]) && !held(k)) return false;
+    if (follows_filter(t, a)) return false;
+    // Right before a metric, a field or a value over blanks alone.
+    size_t j = b;
+    while (j < q.size() && rt::is_space(q[j])) ++j;
+    if (j > b && j < q.size() && owned_content(t.at(j))) return false;
+    return true;
+}
+
+bool shaped_as_remark(const OwnerTable& t, size_t a, size_t b, const Held& h) {
+    u32view q = t.folded();
+    size_t last = b, hans = 0;
+    bool all_held = true;
+    for (size_t i = a; i < b; ++i) {
+        if (q[i] < 0x80 && rt::is_ascii_alnum(q[i])) return true;  // a chat abbreviation (checked above)
+        if (!in_han(q[i])) continue;
+        ++hans;
+        last = i;
+        all_held = all_held && (h.by_remark[i - a] || h.by_language[i - a]);
+    }
+    if (hans == 0) return false;
+    if (all_held) return true;
+    if (hans >= 2 && kExclaims.find(q[last]) != u32view::npos) return true;
+    if (hans >= 2 && q[last] == U'们') return true;
+    // A word said over, with at most one more character nothing holds
+    // (哭唧唧; not 杭州冲冲冲).
+    for (size_t i = a; i + 1 < b; ++i)
+        if (in_han(q[i]) && q[i + 1] == q[i] && hans >= 3) {
+            size_t others = 0;
+            for (size_t k = a; k < b; ++k)
+                others += in_han(q[k]) && q[k] != q[i] && !h.by_remark[k - a] && !h.by_language[k - a];
+            return others <= 1;
+        }
+    return false;
+}
+
+// Whether the question asks its figure right before i: 多少, 几, 吗, 啥,
+// read by some owner.
+bool asked_before(const OwnerTable& t, size_t i) {
+    u32view q = t.folded();
+    if (i == 0 || t.at(i - 1) == Owner::none) return false;
+    if (i >= 2 && q.substr(i - 2, 2) == U"多少") return true;
+    return u32view(U"几吗啥").find(q[i - 1]) != u32view::npos;
+}
+
+// A head remark word that starts before i over what a reader owns, at a
+// clause start (品牌 of 我们品牌方 is the word of the brand field a value
+// filters): its start.
+size_t head_word_across(const OwnerTable& t, size_t i, size_t end) {
+    u32view q = t.folded();
+    for (size_t ws = i > kRemarks.longest ? i - kRemarks.longest : 0; ws < i; ++ws) {
+        if (ws > 0 && !remark_bound(q[ws - 1])) continue;
+        // Over the language's words and the field word of a field the plan
+        // filters on only: one read as a grouping or a metric is the plan's.
+        bool owned = true;
+        for (size_t k = ws; k < i && owned; ++k) owned = t.at(k) == Owner::language || t.at(k) == Owner::field;
+        if (!owned) continue;
+        for (size_t n = i - ws + 1; ws + n <= end && n <= kRemarks.longest; ++n)
+            if (kRemarks.heads.count(q.substr(ws, n))) return ws;
+    }
+    return u32view::npos;
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& t, size_t run_start, size_t run_end) {
+    std::vector<std::pair<size_t, size_t>> out;
+    u32view q = t.folded();
+    if (run_end > q.size()) return out;
+    for (size_t i = run_start; i < run_end;) {
+        if (remark_bound(q[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < run_end && !remark_bound(q[j])) ++j;
+        size_t a = i;
+        // Where the question asked its figure inside the stretch: after it.
+        for (size_t p = i + 1; p < j; ++p)
+            if (asked_before(t, p) && t.at(p) == Owner::none) a = p;
+        bool start_ok = a == 0 || remark_bound(q[a - 1]) || asked_before(t, a);
+        bool end_ok = j == q.size() || remark_bound(q[j]);
+        bool at_head = false;
+        if (!start_ok) {
+            size_t ws = head_word_across(t, a, j);
+            if (ws != u32view::npos) start_ok = at_head = true, a = ws;
+        }
+        if (start_ok || end_ok) {
+            bool whole = start_ok && end_ok;
+            Held h = held_in(t, a, j, whole ? kRemarks.remarks : kRemarks.heads);
+            // Beside what a reader owns, every code point a head remark's, a
+            // word of the language table's or a language row's that neither
+            // totals nor splits what follows (汇总 of 汇总上报十二部、二部 may
+            // total the values after it: that is read with them, and asked).
+            std::vector<char> table(j - a, 0);
+            mark_words(q, a, j, kLookup.set, kLookup.longest, table, a);
+            bool heads_only = true;
+            for (size_t k = a; k < j; ++k)
+                if (in_han(q[k]) && !h.by_remark[k - a] && !table[k - a] &&
+                    (t.at(k) != Owner::language || kTotalling.find(q[k]) != u32view::npos))
+                    heads_only = false;
+            bool ok = whole ? (holds_no_content(t, a, j, h) &&
+                               (at_head ? h.remark_word : shaped_as_remark(t, a, j, h)))
+                            : (h.remark_word && heads_only && holds_no_content(t, a, j, h));
+            // A head remark alone before or after what a reader owns, only
+            // at the run's own edge.
+            if (!whole && ok && !(start_ok ? j == run_end : a == run_start)) ok = false;
+            if (!whole && ok && !start_ok && a > 0 && !read_by_reader(t, a - 1)) ok = false;
+                    if (ok) out.emplace_back(a, j);
+        }
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace harbex::kestrun

@@ -32,4 +32,11 @@ bool language_by_class(const OwnerTable& table, size_t run_start, size_t run_end
 // [start, end).
 std::vector<std::pair<size_t, size_t>> language_by_head(const OwnerTable& table, size_t run_start, size_t run_end);
 
+// The clauses of the run that are remarks by their shape: a clause of its
+// own that holds no content signal and shows a remark's shape (心态崩了,
+// 冲冲冲, 家人们, 记科目用), or a commander or party word heading or ending
+// a clause beside what a reader owns (速报…, …立即上报). The rule is written
+// out in language_class.cpp. Each as [start, end), in order.
+std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& table, size_t run_start, size_t run_end);
+
 }  // namespace harbex::kestrun

@@ -29,6 +29,8 @@ bool is_content(char32_t c) {
     if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
     if (c >= 0xFF00 && c <= 0xFF65) return false;  // full-width punctuation (letters are folded already)
     if (c >= 0x2000 && c <= 0x2BFF) return false;  // general punctuation, symbols, arrows
+    if (c >= 0xFE00 && c <= 0xFE0F) return false;  // variation selectors
+    if (c >= 0x1F000 && c <= 0x1FAFF) return false;  // emoji and pictographs
     return c >= 0xC0;
 }
 
@@ -130,6 +132,19 @@ std::vector<std::pair<size_t, size_t>> OwnerTable::unowned() const {
         // around such clauses is judged on its own.
         if (first == u32::npos || language_by_class(*this, run, i, first, last)) continue;
         auto clauses = language_by_head(*this, run, i);
+        auto remarks = remark_clauses(*this, run, i);
+        if (!remarks.empty()) {
+            // Both kinds, overlapping ones joined.
+            clauses.insert(clauses.end(), remarks.begin(), remarks.end());
+            std::sort(clauses.begin(), clauses.end());
+            std::vector<std::pair<size_t, size_t>> joined;
+            for (auto c : clauses)
+                if (!joined.empty() && c.first <= joined.back().second)
+                    joined.back().second = std::max(joined.back().second, c.second);
+                else
+                    joined.push_back(c);
+            clauses.swap(joined);
+        }
         if (clauses.empty()) {
             out.emplace_back(first, last);
             continue;
