@@ -16,6 +16,7 @@
 #include "plan_records.hpp"
 #include "text/grammar.hpp"
 #include "text/field_recognition.hpp"
+#include "text/question.hpp"
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
 #include "components/text_ownership.hpp"
@@ -351,7 +352,7 @@ struct PlanOwners {
         py::object day = rt::is_str(reference) && rt::truthy(reference)
                              ? module_attr("date_type").attr("fromisoformat")(reference)
                              : py::none();
-        py::object spans = time_spans(rt::from_u32(t.normalised()), py::arg("today") = day);
+        py::object spans = time_spans_of(time_spans, rt::from_u32(t.normalised()), day);
         for (py::handle item : spans) {
             py::tuple span = py::reinterpret_borrow<py::tuple>(item);
             if (span.size() < 3) continue;
