@@ -359,21 +359,13 @@ NEEDLESS_ASKS = {
     '汇总上报上月各国家销售额': '「上报」 is not read',
     '汇总上报Q3各平台毛利': '「上报」 is not read',
     '汇总上报十二部、二部上月毛利': '「上报」 is not read',
-    '我们品牌方想了解一下，上个月北岸在贵司的销售额是多少': '「方」 is not read',
-    '我们品牌方想了解柯洛森近30天在各国家的销售额': '「方」 is not read',
-    '我们品牌方关心柯洛森在美国上月的销量': '「方关心」 is not read',
-    '我们品牌方想了解Aurora上个月的毛利率': '「方」 is not read',
     '我们品牌方想看柯洛森上月每个渠道的销量': '「方」 is not read',
     '我们品牌方想了解星遥和北岸今年各自的销售额': '「方」 is not read',
-    '我们品牌方想了解星遥上月销售额的同比情况': '「方」 is not read',
     '我们品牌方想了解贵司今年以来各品牌的广告费': '「方想了解贵司」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
-    # two values joined by 和 with no 各 or comparison word are summed into one total;
-    # this set reads them as a row each
-    '对一下上月HX-US-01和HX-US-02的销售额': "columns ['price'] ≠ SQL ['channel_name', 'price']",
 }
 
 DAYS10 = FRESH_DAYS

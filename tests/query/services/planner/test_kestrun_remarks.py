@@ -92,8 +92,13 @@ def test_content_in_a_remark_place_is_still_asked(shape, clause):
 @pytest.mark.parametrize("question", [
     "上周销售额，云岚", "速报云岚上周销量", "上周云岚，冲冲冲，销售额", "上周销量 XK200绝了",
     "上周销售额，甲方云岚", "上个月销量多少，记杭州科目用",
-    # 品牌 here is read as a grouping by brand: the party word does not take it
-    "我们品牌方想了解一下上周各国家的销售额",
 ])
 def test_a_remark_word_takes_no_name_with_it(shape, question):
     assert shape(question)[0] != "planned", question
+
+
+# 品牌 of 品牌方 names the asker, never a grouping by brand: asked, or planned
+# as the question without the party.
+def test_a_party_word_brings_no_grouping(shape):
+    question = "我们品牌方想了解一下上周各国家的销售额"
+    assert shape(question)[0] != "planned" or shape(question) == shape("上周各国家的销售额"), question

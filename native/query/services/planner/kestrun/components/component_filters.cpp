@@ -361,7 +361,7 @@ void mask_time_words(u32& text32, py::handle query, py::handle execution) {
     if (!rt::is_str(reference) || !rt::truthy(reference)) return;
     py::object day = module_attr("date_type").attr("fromisoformat")(reference);
     const u32& normal = question_text(query).nfkc();
-    py::object spans = bound_attr_k<"corlith", "_time_spans">()(rt::from_u32(normal), py::arg("today") = day);
+    py::object spans = time_spans_of(bound_attr_k<"corlith", "_time_spans">(), rt::from_u32(normal), day);
     for (py::handle item : spans) {
         py::tuple span = py::reinterpret_borrow<py::tuple>(item);
         if (span.size() < 3 || coverage_words::fold_text(span[2]) == U"unread") continue;

@@ -50,7 +50,7 @@ bool is_person_field(u32view field) {
 }
 
 bool may_hold_owner_verb(u32view folded) {
-    static const u32 leads = U"负经跟名手主对带管接旗下底各分";
+    static const u32 leads = U"负经跟名手主对带管接旗下底各分那这";
     return folded.find_first_of(leads) != u32view::npos;
 }
 
@@ -58,7 +58,9 @@ size_t owner_verb_at(u32view folded, size_t at, bool person) {
     // Verbs of two characters may stand without 的 (陈静负责毛利多少); one
     // character needs it, 跟 and 带 alone being other words (张伟跟李娜).
     static const std::vector<u32>& verbs = rt::keep(std::vector<u32>{
-        U"负责", U"经手", U"跟进", U"跟单", U"名下", U"手上", U"手里", U"手下", U"主管", U"对接"});
+        U"负责", U"经手", U"跟进", U"跟单", U"名下", U"手上", U"手里", U"手下", U"手头", U"主管", U"对接",
+        // where the person sits: 赵强那边的货, 张伟这头
+        U"那边", U"这边", U"那头", U"这头", U"那儿", U"这儿"});
     static const std::vector<u32>& short_verbs = rt::keep(std::vector<u32>{U"跟", U"带", U"管", U"接"});
     // What lies within any value (柯洛森旗下, 一部下面的, 星遥底下的).
     static const std::vector<u32>& within = rt::keep(std::vector<u32>{U"旗下", U"下面", U"底下", U"下属", U"下辖"});
@@ -73,7 +75,16 @@ size_t owner_verb_at(u32view folded, size_t at, bool person) {
         size_t n = owner_verb_at(folded, at + each, true);
         return n ? each + n : 0;
     }
-    auto with_de = [&](const u32& v) { return v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0); };
+    // The goods after it are that person's or value's goods (赵强那边的货,
+    // 负责的产品, 手上的款): the same figures.
+    auto with_de = [&](const u32& v) {
+        size_t n = v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0);
+        static const std::vector<u32>& goods = rt::keep(std::vector<u32>{
+            U"产品", U"商品", U"货品", U"单品", U"东西", U"货", U"款"});
+        for (const u32& w : goods)
+            if (rest.substr(n).starts_with(w)) return n + w.size();
+        return n;
+    };
     for (const u32& v : within)
         if (rest.starts_with(v)) return with_de(v);
     if (!person) return 0;

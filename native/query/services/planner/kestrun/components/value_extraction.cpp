@@ -254,7 +254,10 @@ std::optional<std::pair<u32, bool>> labelled_candidate(const Regex& form, u32vie
             candidate.resize(k);
             break;
         }
-    if (is_non_value_candidate(candidate)) return std::pair<u32, bool>{u32(), false};
+    // A verb right after the label (开发负责的产品, 销售手上的货) is the
+    // field's people, no name.
+    if (is_non_value_candidate(candidate) || owner_verb_at(candidate, 0, true))
+        return std::pair<u32, bool>{u32(), false};
     bool listed = value_grammar().value_separator->match(working, m->end(1)).has_value();
     return std::pair<u32, bool>{candidate, listed};
 }
@@ -337,7 +340,11 @@ bool is_interrogative_value(u32view value) {
     if (rt::contains(asking, normalize_component_value(rt::from_u32(value)))) return true;
     size_t n = value.size();
     while (n > 0 && particles.find(value[n - 1]) != u32view::npos) --n;
-    return n > 0 && n < value.size() && rt::contains(asking, normalize_component_value(rt::from_u32(value.substr(0, n))));
+    if (n > 0 && n < value.size() && rt::contains(asking, normalize_component_value(rt::from_u32(value.substr(0, n)))))
+        return true;
+    // Any 哪 with its measure word (哪一家, 哪位, 哪几款, 哪种) asks which.
+    static const rt::Regex& which = rt::make_kept<rt::Regex>(R"re(哪(?:一|几)?[个位家款种条名只些])re");
+    return which.fullmatch(value.substr(0, n)).has_value();
 }
 
 bool is_non_value_candidate(u32view value) {

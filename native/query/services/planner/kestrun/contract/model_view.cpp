@@ -99,7 +99,7 @@ void Projection::confirmations() {
         py::object day = rt::truthy(reference) ? module_attr_k<"date_type">().attr(rt::interned<"fromisoformat">())(reference)
                                                : py::none();
         py::str asked = norm(query);
-        py::object spans = bound_attr_k<"corlith", "_time_spans">()(asked, py::arg("today") = day);
+        py::object spans = time_spans_of(bound_attr_k<"corlith", "_time_spans">(), asked, day);
         QuestionText asked_text = question_text(asked);
         const rt::u32& asked32 = asked_text.points();
         std::string quoted;

@@ -387,6 +387,9 @@ const ClassPattern kClasses[] = {
     {R"re((?:其他|其它|其余|别的|剩下|剩余|另外)的?(?:fba)?(?:仓库|仓)?)re", When::after_exclusion},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
     {R"re((?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?)re", When::compared},
+    // setting the values against each other: 比较下, 对一下, pk一下, 孰高, 比个高低
+    {R"re((?:对比|比较|对照|对标|对|比)(?:一下|下(?![个单午月周年季旬半一])|一比|一对)|(?<![a-z])pk(?:一下|下)?(?![a-z]))re"
+     R"re(|孰(?:更)?(?:多|高|大|好|少|低|强|差)|(?:比个|分个)?高低)re", When::compared},
     // greetings: 您好, 老师好呀, 各位早上好, hi there, good morning
     {R"re((?:{greeted})们?(?:{greeted})?好(?:呀|啊|哇|哦|啦)?|哈喽|哈啰|嗨)re", A},
     {R"re((?:亲爱的|亲们|亲)(?=[,，、!！~～\s]))re", A},

@@ -16,6 +16,7 @@
 #include "plan_records.hpp"
 #include "text/grammar.hpp"
 #include "text/field_recognition.hpp"
+#include "text/question.hpp"
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
 #include "components/text_ownership.hpp"
@@ -195,9 +196,12 @@ struct PlanOwners {
             // 所有平台 with no grouping by it: the whole of the field, which a
             // plan over every row answers (所有平台的总销售额).
             const rt::Regex& all_of = *field_grammar().all_of_before;
+            // The asker's own (我们店铺, 本店): the whole of it, as 全渠道.
+            static const rt::Regex& own = rt::make_kept<rt::Regex>(
+                R"re((?:我们|咱们|我家|咱家|自家|(?<![日基根资成样版])本)的?\s*$)re");
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
                 // 仓库里: where the figures are, on a dataset that holds the field.
-                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) ||
+                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || own.found_in(q.substr(0, at)) ||
                       field_word_as_place(q, at, at + w.word.size())))
                     continue;
                 Owner as = grouped ? Owner::grouping : Owner::field;
@@ -251,6 +255,14 @@ struct PlanOwners {
     // person 陈静负责的, 李娜上个月经手的. The word is the value's field's.
     void own_person_verbs(OwnerTable& t, const OwnerQuestion& oq) {
         if (!may_hold_owner_verb(q)) return;
+        // Right after a people field the plan groups by (各开发负责的产品): the field's.
+        bool people = false;
+        for (py::handle d : get_or_list(oq.tmpl, "dimensions"))
+            people = people || (rt::is_dict(d) && is_person_field(fold_text(rt::get(d, "field"))));
+        if (people)
+            for (size_t at = 1; at < q.size(); ++at)
+                if ((t.at(at - 1) == Owner::grouping || t.at(at - 1) == Owner::field) && t.at(at) == Owner::none)
+                    if (size_t n = owner_verb_at(q, at, true); n && !t.owned(at, at + n)) t.record(at, at + n, Owner::field);
         for (py::handle f : get_or_list(oq.tmpl, "filters")) {
             if (!rt::is_dict(f) || equals(rt::get(f, "field"), "date_id")) continue;
             u32 field = fold_text(rt::get(f, "field"));
@@ -340,7 +352,7 @@ struct PlanOwners {
         py::object day = rt::is_str(reference) && rt::truthy(reference)
                              ? module_attr("date_type").attr("fromisoformat")(reference)
                              : py::none();
-        py::object spans = time_spans(rt::from_u32(t.normalised()), py::arg("today") = day);
+        py::object spans = time_spans_of(time_spans, rt::from_u32(t.normalised()), day);
         for (py::handle item : spans) {
             py::tuple span = py::reinterpret_borrow<py::tuple>(item);
             if (span.size() < 3) continue;

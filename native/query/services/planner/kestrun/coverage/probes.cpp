@@ -2,6 +2,7 @@
 #include "coverage/probes.hpp"
 
 #include "plan_records.hpp"
+#include "components/text_ownership.hpp"
 #include "coverage/language_words.hpp"
 #include "text/lexicon.hpp"
 
@@ -379,8 +380,15 @@ void Reader::values() {
             const Word* longest = dimension_word_in(u32view(q).substr(at));
             if (longest && longest->word.size() > w.word.size()) continue;  // 销售人员 is the field itself
             size_t s = at + w.word.size(), e = s;
+            if (owner_verb_at(q, s, true)) continue;  // 开发负责的产品: the field's people, no name
             while (e < q.size() && e - s < 4 && q[e] >= 0x4E00 && q[e] <= 0x9FFF && q[e] != U'的') ++e;
             if (e - s < 2 || e >= q.size() || q[e] != U'的') continue;
+            // The word after the name that makes the figures the person's (赵强那边的) is no part of it.
+            for (size_t k = s + 2; k < e; ++k)
+                if (size_t n = owner_verb_at(q, k, true); n && k + n >= e) {
+                    e = k;
+                    break;
+                }
             u32view name = u32view(q).substr(s, e - s);
             if (g.term_stop->search(name) || dimension_word_in(name) || starts_with_any(name, v.metric_words) ||
                 value_bound(name))

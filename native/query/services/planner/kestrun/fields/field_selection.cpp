@@ -5,6 +5,7 @@
 #include "plan_records.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
+#include "text/lexicon.hpp"
 #include "text/question.hpp"
 
 #include <algorithm>
@@ -270,9 +271,32 @@ const rt::Regex& english_rest_before() {
 // does a ranking or a choice among the values (所有平台总销售额最高的是哪个,
 // 所有国家中排名前三的). 全 written onto the field (全渠道, 全部门) is the
 // whole of it with or without a total word.
+// The asker's own (我们店铺, 咱家的店, 本店) is the business they speak
+// for: every value of the field, one row over them all. The field is found
+// under its label or a name the lexicon gives it in a field's place.
+bool asker_own_field(u32view q, u32view label) {
+    if (q.find(U"我们") == u32::npos && q.find(U"咱") == u32::npos && q.find(U"我家") == u32::npos &&
+        q.find(U"自家") == u32::npos && q.find(U'本') == u32::npos)
+        return false;
+    static const rt::Regex* own = compile(R"re((?:我们|咱们|我家|咱家|自家|(?<![日基根资成样版])本)的?\s*$)re");
+    std::vector<u32view> words{label};
+    for (const lexicon::Name& n : lexicon::names())
+        if (n.kind == lexicon::Kind::field && n.place == lexicon::Place::field && !n.labels.empty() &&
+            n.labels.front() == label)
+            words.push_back(n.name);
+    bool any = false;
+    for (u32view w : words)
+        for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1)) {
+            if (!own->found_in(q.substr(0, at))) return false;
+            any = true;
+        }
+    return any;
+}
+
 bool whole_of_field(u32view q, u32view label, bool one_total) {
     static const rt::Regex* written_onto = compile(R"re((?<![完安齐健周保万])全\s*$)re");
-    const bool whole = only_after(q, label, *written_onto) || (one_total && only_after(q, label, *field_grammar().all_of_before));
+    const bool whole = only_after(q, label, *written_onto) || asker_own_field(q, label) ||
+                       (one_total && only_after(q, label, *field_grammar().all_of_before));
     if (!whole || field_grammar().each_word->found_in(q)) return false;
     const OrderGrammar& o = order_grammar();
     return q.find(U'哪') == u32view::npos && q.find(U'谁') == u32view::npos && !o.desc->found_in(q) &&
@@ -504,7 +528,8 @@ struct MaskGrammar {
 const MaskGrammar& mask_grammar() {
     static const MaskGrammar& g = rt::keep([] {
         const char* op = R"re((?:不等于|不为|!=|<>|not\s+in|为|是|等于|=|＝|:|：))re";
-        const char* ask = "(?:哪些|哪个|哪几个?|哪家|哪款|什么|啥|多少|几个|谁)";
+        // Any asking word after the copula (是哪一个, 是哪位, 为哪几家) asks which.
+        const char* ask = "(?:哪|什么|啥|多少|几个|几位|几家|谁)";
         const char* value = R"re([\u4e00-\u9fffA-Za-z0-9_\-\.]{2,40})re";
         MaskGrammar m;
         // 「以品牌为维度」 names a grouping, not a value of 品牌.
@@ -733,6 +758,11 @@ bool sales_person_requested(py::handle query) {
     // word next to a figure, a grouping by the person.
     static const rt::Regex& keyword = rt::make_kept<rt::Regex>(R"re((?:^|\s)销售(?:人员|员)?(?=\s|$))re");
     if (q.find(U'销') != u32::npos && q.find(U' ') != u32::npos && keyword.found_in(q)) return true;
+    // 各个销售, 每一位业务员: each of them, one row per person.
+    static const rt::Regex& each = rt::make_kept<rt::Regex>(
+        R"re((?:各个|每一[个位名]|每名)\s*(?:销售负责人|销售人员|销售员|业务员|销售)(?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|订单))re");
+    if (q.find(U'销') != u32::npos || q.find(U'业') != u32::npos)
+        if (each.found_in(q)) return true;
     // 其他销售各自的业绩: each of the sales persons left asks for the person.
     return g.which_sales_person->found_in(q) || (g.rest_sales_person->found_in(q) && g.each_word->found_in(q));
 }

@@ -49,8 +49,13 @@ const char* const kSeparatelyRe =
 // 多 asks which of them is ahead (美国和日本销售额谁多, 谁的销量高), and so
 // does 哪个 with an adjective that ends its clause (DE和UK的广告花费，哪个高);
 // a superlative after 哪个 (美国和日本哪个品牌最好) ranks what it names.
+// Setting them against each other says the same: 对照, 对标, 对一下 (not
+// 核对, 校对: checking a figure), and asking the gap between them (差多少,
+// 相差, 差距) or which is higher (孰高, 高低).
 const char* const kComparedRe =
     R"re(对比|比较|相比|比一比|(?<![a-z])(?:vs|pk)(?![a-z])|(?<![环同占])比(?![例率重值上去前昨今本同]))re"
+    R"re(|对照|对标|(?<![核校针相])对(?:一下|一对|下(?![个单午月周年季旬半一]))|相差|差距|差额|差值|(?<![最较])差(?:了|个)?(?:多少|几|多大))re"
+    R"re(|孰(?:多|高|大|好|少|低|强|差)|高低|多寡)re"
     R"re(|谁[^，,。；;！？!?]{0,12}?(?:多|高|大|好|少|低|强|差))re"
     R"re(|哪(?!些|里|儿)[^，,。；;！？!?不最]{0,12}?(?<!多|大|高|快|好)(?:多|高|大|好|少|低|强|差|快|慢))re"
     R"re((?:一些|一点儿?|些|点)?(?:的|了)?(?=\s*(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|$)))re";

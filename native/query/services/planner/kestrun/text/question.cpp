@@ -19,8 +19,15 @@ namespace {
 // the few texts it is rewritten to, so a short list searched in order.
 constexpr size_t kDoorTexts = 8;
 
+// A time reader's answer for a text on a day, as it gave it.
+struct TimeSpans {
+    py::object reader, text, today, spans;
+};
+constexpr size_t kDoorSpans = 8;
+
 struct Door {
     std::vector<std::shared_ptr<QuestionForms>> texts;
+    std::vector<TimeSpans> spans;
 };
 
 thread_local Door* open_door = nullptr;
@@ -95,6 +102,56 @@ QuestionText question_text(py::handle query) {
 
 QuestionText question_text(rt::u32view points) {
     return forms_of([&](const QuestionForms& f) { return f.points == points; }, points);
+}
+
+namespace {
+
+// The same day: the same object, or equal objects of one exact type.
+bool same_day(PyObject* a, PyObject* b) {
+    if (a == b) return true;
+    if (a == Py_None || b == Py_None || Py_TYPE(a) != Py_TYPE(b)) return false;
+    int r = PyObject_RichCompareBool(a, b, Py_EQ);
+    if (r < 0) throw py::error_already_set();
+    return r == 1;
+}
+
+py::object read_spans(py::handle reader, py::handle text, py::handle today) {
+    static PyObject* names = nullptr;
+    rt::gil_once(names, [] {
+        PyObject* made = Py_BuildValue("(s)", "today");
+        if (!made) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(made);
+    });
+    PyObject* args[] = {text.ptr(), today.ptr()};
+    PyObject* r = PyObject_Vectorcall(reader.ptr(), args, 1, names);
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
+py::object list_copy(py::handle list) {
+    PyObject* copy = PyList_GetSlice(list.ptr(), 0, PyList_GET_SIZE(list.ptr()));
+    if (!copy) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(copy);
+}
+
+}  // namespace
+
+py::object time_spans_of(py::handle reader, py::handle text, py::handle today) {
+    Door* door = open_door;
+    // Only an exact str is compared by content, and only an answer that is
+    // an exact list of tuples (which nobody can change) is kept.
+    if (!door || !PyUnicode_CheckExact(text.ptr())) return read_spans(reader, text, today);
+    for (const TimeSpans& t : door->spans)
+        if (t.reader.ptr() == reader.ptr() && rt::same_str(t.text.ptr(), text.ptr()) &&
+            same_day(t.today.ptr(), today.ptr()))
+            return list_copy(t.spans);
+    py::object spans = read_spans(reader, text, today);
+    if (open_door != door || door->spans.size() >= kDoorSpans || !PyList_CheckExact(spans.ptr())) return spans;
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(spans.ptr()); ++i)
+        if (!PyTuple_CheckExact(PyList_GET_ITEM(spans.ptr(), i))) return spans;
+    door->spans.push_back({py::reinterpret_borrow<py::object>(reader), py::reinterpret_borrow<py::object>(text),
+                           py::reinterpret_borrow<py::object>(today), spans});
+    return list_copy(spans);
 }
 
 QuestionDoor::QuestionDoor() : outermost_(open_door == nullptr) {

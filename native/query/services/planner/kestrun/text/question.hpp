@@ -40,6 +40,14 @@ QuestionText question_text(py::handle query);
 // code points finds the forms the door made of it).
 QuestionText question_text(rt::u32view points);
 
+// The time reader's stretches of a text read on a day: reader(text,
+// today=today), as corlith._time_spans answers. While a door is open, a
+// reader asked again for the same text (by content) and day gives the list
+// it gave before, as a list of the caller's own; the question is read for
+// its time words by several stages. reader is the function the caller
+// looked up (a test may replace it): another one is asked afresh.
+py::object time_spans_of(py::handle reader, py::handle text, py::handle today);
+
 // Open for the whole of an entry call; a door opened inside an open one
 // (an entry called by another) leaves the outer one in charge.
 class QuestionDoor {
