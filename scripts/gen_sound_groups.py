@@ -21,6 +21,13 @@ two-character name would cut through (美国 in 美国加拿大, where 国加 so
 like 国家): a slip whose edge forms such a word with the character beside
 it is no slip.
 
+Beside the sounds, a reviewed table of characters of similar shape
+(SHAPES below: 锁 for 销, 和 for 利, 厂 for 广), the slips of handwriting
+input, written once by hand for every character of the lexicon's names and
+of the common time words; `--shapes` lists the characters still without
+one. The words of their own and the words a slip would cut through take
+these look-alikes as they take the sound-alikes.
+
 Run it again after a name is added to the lexicon:
     python3 scripts/gen_sound_groups.py          # writes the file
     python3 scripts/gen_sound_groups.py --check  # fails when the file is stale
@@ -47,6 +54,40 @@ CROSS_FREQ = 100
 # Readings ICU's one-reading-per-character table lacks for characters of the
 # names, as sellers say them (曝光 is said bào guāng).
 EXTRA_READINGS = {"曝": ["bao"]}
+
+
+# Characters of similar shape, reviewed by hand: each character of the
+# lexicon's names, with the characters a handwriting pad or a hurried hand
+# gives for it. A pair is alike both ways; pairs do not chain. Left out on
+# purpose: a look-alike that is itself a common word-forming character and
+# stands beside a name's other part as typed (最 beside 量: 动销最多; 买 for
+# 卖: 买家; 同 for 周: 同比; 存 for 在: 仓库在途; 各, 看, 的, 因, 图, 除,
+# 余, 全, 北, 没, 来), and two characters of names that may each stand
+# (小/少, 打/订).
+SHAPES = """
+上土止 下卞 业亚 个介 中申 久夂 了孑 交父 产严彦 人入 仓仑 以似 件伴 价阶 份纷 位泣
+体休 储诸堵 光兑 净浄挣 几凡 出岀 分兮 划刘 列例烈 利和刹 别剔 务劣 动功劫 单卑 卖实
+占古卢 压庄 去丢 发友 可叮 台合召 号兮亏 员贝 周凋 品吕 售集隹 商啇 回囚 团困 囤屯
+国固 在任左 场扬杨 均钧匀 型形刑 复夏 够狗 天夭夫 好奸 子孑 存孖 定锭 客容 家冢 展屉
+差羞 币市 平乎苹 广厂庄 库厍 底氐 店庙 度席渡 开井 式试 态杰 总忌 成戍戌咸 房防 托讬
+投设 报扳 控挖 推堆椎 撑掌 支吱 收攸 放仿 明朋 曝瀑 本木术 次欢 每海 比此 毛手宅 水永
+活话 流琉 消梢 润涧闰 烧浇绕 爆瀑 牌碑 物吻 状壮伏 率卒 现规观 用甩角 码吗妈 种钟
+称祢 空穴 站钻粘 笔竿 管菅 类娄 系索 组姐 细纽 经径轻 绩续 编遍偏 耗耙 能熊 自白 花苓
+营菅 落洛 袋贷 计汁 订钉盯 评坪砰 负贞 责贵 账帐胀 货贷 购构 费赀 赚嫌谦 走足 路洛
+转砖传 运远云 还坏 退追 途徐 通涌 道遒 部郜陪剖 采菜 重童 钱浅 铺捕辅 销锁锅硝 间问闻
+队坠 项顶 额颌颜 龄铃 渠榘 点占 示宗 事争 化仡 告吿 带芾 数敖 有侑 款欵 门闩
+"""
+
+
+def shape_pairs():
+    """The pairs of look-alike characters of SHAPES, each once."""
+    out = set()
+    for group in SHAPES.split():
+        head, rest = group[0], group[1:]
+        for c in rest:
+            if c != head:
+                out.add(tuple(sorted((head, c))))
+    return sorted(out)
 
 
 def is_han(ch):
@@ -149,8 +190,13 @@ def build():
     weak = {c: {weak_key(s) for s in r} for c, r in reading.items()}
     same = {c: set(r) for c, r in reading.items()}
 
+    shapes = {}
+    for a, b in shape_pairs():
+        shapes.setdefault(a, set()).add(b)
+        shapes.setdefault(b, set()).add(a)
+
     def alike(a, b, keys):
-        return a != b and bool(keys.get(a, set()) & keys.get(b, set()))
+        return a != b and (bool(keys.get(a, set()) & keys.get(b, set())) or b in shapes.get(a, ()))
 
     words = common_words()
     own = set()
@@ -179,7 +225,7 @@ def build():
     firsts, lasts = set(), set()
     for name in two_character_targets():
         a, b = name
-        for c in strong:
+        for c in set(strong) | set(shapes):
             for form in ((c + b) if alike(c, a, strong) else None, (a + c) if alike(c, b, strong) else None):
                 if form and form not in own and form not in words:
                     firsts.add(form[0])
@@ -221,11 +267,26 @@ def build():
     ]
     for k in range(0, len(cross), 16):
         lines.append("    " + " ".join(f'"{w}",' for w in cross[k:k + 16]))
+    lines += [
+        "};",
+        "",
+        "// Characters of similar shape, the slips of handwriting input (锁 for 销):",
+        "// pairs, alike both ways, from the reviewed table of the script.",
+        "const char* const kShapePairs[] = {",
+    ]
+    pairs = ["".join(p) for p in shape_pairs()]
+    for k in range(0, len(pairs), 16):
+        lines.append("    " + " ".join(f'"{w}",' for w in pairs[k:k + 16]))
     lines += ["};", ""]
     return "\n".join(lines)
 
 
 def main():
+    if "--shapes" in sys.argv:
+        have = {c for p in shape_pairs() for c in p}
+        names = {c for name, _ in lexicon_names() for c in name}
+        print("".join(sorted(names - have)))
+        return
     write_or_check(OUT, build(), __file__, __doc__.splitlines()[0])
 
 

@@ -723,6 +723,11 @@ const Table& table() {
             out.syllable_text.emplace(r.syllable, rt::u8to32(g.syllable));
             for (char32_t c : rt::u8to32(g.chars)) out.sound[c].push_back(r);
         }
+        for (const char* pair : kShapePairs) {
+            u32 p = rt::u8to32(pair);
+            out.shapes.insert(Table::shape_key(p[0], p[1]));
+            out.shapes.insert(Table::shape_key(p[1], p[0]));
+        }
         for (const char* w : kOwnWords) out.own_words.insert(rt::u8to32(w));
         for (const char* w : kCrossWords) out.cross_words.insert(rt::u8to32(w));
         // The syllables of the targets' characters, and each target spelt in pinyin.

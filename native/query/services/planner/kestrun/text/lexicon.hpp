@@ -51,7 +51,7 @@ const std::vector<Name>& names();
 std::vector<Hit> names_in(rt::u32view folded);
 
 // A slip of a name or label: one character replaced by one that sounds the
-// same (定单量, 毛立, 毛利律, 周专天数; the same toneless pinyin, the initials
+// same or looks alike (定单量, 毛立, 毛利律, 周专天数, 锁售额, 毛和; the same toneless pinyin, the initials
 // zh/z, ch/c, sh/s mixed up, and in a name of three characters or more also
 // n/l, an/ang, en/eng, in/ing), or, in a label of four characters or more,
 // one character dropped. A place word (站, 仓, 店, 组, 店铺, 站点) is slipped

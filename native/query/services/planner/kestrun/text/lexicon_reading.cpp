@@ -109,6 +109,9 @@ bool alike_sound(char32_t a, char32_t b, bool weak) {
     return alike(a, b, weak ? &Table::Reading::weak : &Table::Reading::strong);
 }
 
+// A character of similar shape, the slip of handwriting input (锁 for 销).
+bool alike_shape(char32_t a, char32_t b) { return table().shapes.count(Table::shape_key(a, b)) > 0; }
+
 bool within(const std::vector<std::pair<size_t, size_t>>& spans, size_t at) {
     return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return s.first <= at && at < s.second; });
 }
@@ -414,7 +417,7 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
         };
         auto try_target = [&](const Name* n) {
             const u32& w = n->name;
-            // one character replaced by one that sounds the same
+            // one character replaced by one that sounds the same or looks alike
             if (i + w.size() <= q.size()) {
                 size_t diff = 0, at = 0;
                 bool alike = true;
@@ -423,7 +426,7 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                         ++diff;
                         at = i + k;
                         // a label of three characters or more takes the weaker step too
-                        alike = diff == 1 && alike_sound(q[i + k], w[k], w.size() >= 3);
+                        alike = diff == 1 && (alike_sound(q[i + k], w[k], w.size() >= 3) || alike_shape(q[i + k], w[k]));
                     }
                 // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
                 // it holds the replaced character or reaches outside.

@@ -6,6 +6,7 @@
 #include "text/lexicon.hpp"
 
 #include <string>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,10 @@ struct Table {
     };
     std::unordered_map<char32_t, std::vector<Reading>> sound;
     std::unordered_map<int, u32> syllable_text;  // by a reading's syllable
+    // Pairs of characters of similar shape (销/锁, 利/和), both ways, as
+    // one key each (shape_key).
+    std::unordered_set<std::uint64_t> shapes;
+    static std::uint64_t shape_key(char32_t a, char32_t b) { return (std::uint64_t(a) << 32) | b; }
     std::unordered_set<u32> own_words;  // words of their own a slip must not swallow
     std::unordered_set<u32> cross_words;  // common words of two characters a slip must not cut through
     // Names typed in pinyin: a syllable of a name's character among the rest
