@@ -42,7 +42,8 @@ def test_a_frame_leaves_the_plan_as_it_was(shape, framed, bare):
 
 
 # Content in the frame's place stays asked: a comparison, a condition on a
-# figure, a negation of the rows, a bottom rank, an unknown value.
+# figure, a negation of the rows, a nil the rows are kept by, a ratio the
+# catalogue has no field for, an unknown value.
 @pytest.mark.parametrize("question", [
     "美国站上周销售额是否属实超过十万",
     "上周销量不会比上上周少吧",
@@ -51,6 +52,10 @@ def test_a_frame_leaves_the_plan_as_it_was(shape, framed, bare):
     "难道上周没有订单吗",
     "如果只看蓝海，上个月销售额多少",
     "首先选火星站，然后看上周销售额",
+    "首先选上周，然后看退货率",
+    "可售库存为零的SKU有哪些",
+    "上周销售额不是零的国家",
+    "难道美国站上周没卖出去吗",
 ])
 def test_content_in_a_frame_is_still_asked(shape, question):
     assert shape(question)[0] != "planned", question
