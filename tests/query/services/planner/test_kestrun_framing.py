@@ -32,6 +32,11 @@ SAME = [
     ("上周广告费多少，没错吧", "上周广告费多少"),
     ("难道不应该按国家看上周销售额吗", "按国家看上周销售额"),
     ("难道二部以外的各部门上周销量不能列一下吗", "二部以外的各部门上周销量"),
+    ("上周订单量是多少，系统里应该有吧", "上周订单量是多少"),
+    ("后台肯定有数据，上个月毛利多少", "上个月毛利多少"),
+    # a spread over the rows the plan groups into
+    ("各国家上周销售额分布情况", "各国家上周销售额"),
+    ("要是按周来看，上个月订单量怎么分布", "按周看上个月订单量"),
 ]
 
 
@@ -56,6 +61,7 @@ def test_a_frame_leaves_the_plan_as_it_was(shape, framed, bare):
     "可售库存为零的SKU有哪些",
     "上周销售额不是零的国家",
     "难道美国站上周没卖出去吗",
+    "上周销售额怎么分布",
 ])
 def test_content_in_a_frame_is_still_asked(shape, question):
     assert shape(question)[0] != "planned", question

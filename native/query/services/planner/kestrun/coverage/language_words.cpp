@@ -608,6 +608,11 @@ const ClassPattern kClasses[] = {
      R"re((?=[\s，,。.!！?？~～]|$))re",
      A, "是对没不"},
     {R"re((?:你|您)?(?:确定|肯定)(?:吗|么|嘛|没错吗|没错)(?=[\s，,。.!！?？~～]|$))re", A, "你您确肯"},
+    // the asker's belief that the rows are there: 系统里应该有, 后台肯定有数据吧
+    {R"re((?:系统|后台|报表|表)(?:里|中|上)?(?:应该|肯定|一定)有(?:数据|数|记录)?(?:的)?(?:吧|吗|啊)?(?=[\s，,。.!！?？~～]|$))re",
+     A, "系后报表"},
+    // how the figures spread over the rows the plan groups into: 怎么分布, 分布情况
+    {R"re((?:怎么|如何|怎样|是怎么|的)?分布(?:情况|得怎么样|如何|怎么样)?)re", When::grouped, "怎如是的分"},
 };
 
 // The everyday nouns of a field's values, right after a value of that
