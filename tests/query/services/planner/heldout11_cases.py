@@ -429,7 +429,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 NEEDLESS_ASKS = {
     'Rank sales reps by revenue for last month': '「Rank sales reps by revenue」 is not read',
     'How did the Halloween to Thanksgiving stretch do in sales?': '「stretch」 is not read',
-    '十二部的 销售小组别 上周 订单量': '「别」 is not read',
     '上月锁售额多少': '「锁售额」 is not read',
     '上个月毛和多少': '「毛」 is not read',
     '二郜上月销量': '「二郜」 is not read',
@@ -469,11 +468,6 @@ NEEDLESS_ASKS = {
     '昨天销量是多少，不会比前天少吧': '「不会」 is not read',
     '假如只统计工作日，上周销售额多少': '「假如只统计工作日」 is not read',
     '假如从感恩节算到昨天，美国站卖了多少钱': '「假如从」 is not read',
-    'us站昨天销售额多少急': '「us站」 is not read',
-    '上周de站广告花费多少ad spend': '「de站」 is not read',
-    '各仓available库存现在多少by warehouse': '当前数据集没有请求的分组维度（仓库），请更换数据集或改用该数据集已有的维度',
-    'jp站上个月销售额in jpy日元': '「jp站」 is not read',
-    '上周uk站销售额环比vs上上周': '「uk站」 is not read',
     '上月上旬销售额first 10 days': '「first 10 days」 is not read',
 }
 
