@@ -578,6 +578,41 @@ const ClassPattern kClasses[] = {
     // sentence-end particles and tags of Singapore and Malaysia English: 多少 ah, can or not, is it
     {R"re((?<![a-z])(?:ah|lah|leh|lor|meh|hor|liao|sia|mah|anot|or\s+not|is\s+it|ok|okay)(?:\s*[?？]+)?(?![a-z])(?=\s*(?:[，,。.!！?？~～]|$)))re", A, "ahlmsoi"},
     {R"re((?<![a-z])can\s+or\s+not(?![a-z]))re", A, "c"},
+    // the steps the asker walks through: 首先, 其次, 然后, 第一步：, 第二步时间选, 最后 (never
+    // 最后一名, 最后三个: the bottom of a ranking), and the picking verb of a step (选, 锁定, 筛选)
+    {R"re(首先|首(?=先)|其次|然后|接着|随后|之后|再者|最后(?![0-9一二两三四五六七八九十几名位个家款条件单]))re"
+     R"re(|(?:第(?:[0-9]+|[一二三四五六七八九十]+)步|下一步)[：:、，,]?(?:先|再)?)re"
+     R"re(|(?:(?:时间|日期|数据集|数据源)(?:先|再)?)?(?:选定|选择|选好|选中|选|锁定|限定|筛选|定位到|切到|切换到)(?:一下|下)?)re"
+     R"re((?=[^\s，,。；;：:、!！?？]))re",
+     A, "首其然接随之再最第下时日数选锁限筛定切"},
+    // a hypothetical that restricts or groups: 如果只看, 假如只算, 要是按周, 假设仅统计 (the 只 or 按
+    // that follows is read by its own reader and must be applied)
+    {R"re((?:如果|假如|要是|假设|假使|倘若|若是|若)(?:说)?(?=只|仅|光|按|依照|按照))re", A, "如假要倘若"},
+    // only, right before the window the plan reads: 只看上个月, 仅统计近7天, 只算双十一当天
+    {R"re((?:只|仅|光)(?:看|算|统计|要|查|取|计算|包括|包含|含|限于|限)?)re", When::before_window, "只仅光"},
+    // a rhetorical frame around a question the readers own: 难道…吗, 莫非…不成
+    {R"re((?:难道|莫非)(?:说)?(?=[^，,。；;!！]{0,40}?(?:吗|么|嘛|不成|[？?])))re", A, "难莫"},
+    {R"re((?<=难道)(?:不应该|不应|不该|不能|不可以|不用|不需要)(?=[^，,。；;!！]{0,30}?(?:吗|么|嘛|[？?])))re", A, "不"},
+    {R"re((?:不能|不可以)(?=(?:列|看|查|给|拉|算|出|统计|汇总|排)[^，,。；;!！]{0,8}?(?:吗|么|嘛)))re", A, "不"},
+    // a double negation asked as a doubt: 不会没有…吧, 不是没有…吧 (the content between is read)
+    {R"re((?:不会|不是|总不会|该不会|应该不会|难道)(?:没有|没)(?=[^，,。；;!！]{0,40}?(?:吧|吗|么|嘛)(?:[\s，,。.!！?？~～]|$)))re", A, "不总该应难"},
+    // a doubt that the figure is nil: 不会是零吧, 难道是零吗, 是否属实为零, 不会一单都没有吧
+    {R"re((?:(?:是否|是不是)(?:属实)?|不会|不是|难道|该不会|总不会|应该不会))re"
+     R"re((?:是|为|等于)?(?:零|0|空的?|没有数据|没数据|一(?:单|件|个|笔|次|条)都没有?|没有|没)(?:的)?(?:吧|吗|么|嘛|呢)?)re"
+     R"re((?=[\s，,。.!！?？~～]|$))re",
+     A, "是不难该总应"},
+    // a check the asker tags on: 是否属实, 对吧, 没错吧, 对不对, 确定吗 (never before a comparison:
+    // 是否属实超过三成 stays a condition)
+    {R"re((?:是否|是不是)?属实(?:吗|么|吧|与否)?(?=[\s，,。.!！?？~～]|$|请|麻烦))re", A, "是属"},
+    {R"re((?:是(?:这个|这|那个)(?:数|数字|数据|结果))?(?:对吧|是吧|没错吧|没错吗|对不对|对吗|是吗|不是吗|对么|是么))re"
+     R"re((?=[\s，,。.!！?？~～]|$))re",
+     A, "是对没不"},
+    {R"re((?:你|您)?(?:确定|肯定)(?:吗|么|嘛|没错吗|没错)(?=[\s，,。.!！?？~～]|$))re", A, "你您确肯"},
+    // the asker's belief that the rows are there: 系统里应该有, 后台肯定有数据吧
+    {R"re((?:系统|后台|报表|表)(?:里|中|上)?(?:应该|肯定|一定)有(?:数据|数|记录)?(?:的)?(?:吧|吗|啊)?(?=[\s，,。.!！?？~～]|$))re",
+     A, "系后报表"},
+    // how the figures spread over the rows the plan groups into: 怎么分布, 分布情况
+    {R"re((?:怎么|如何|怎样|是怎么|的)?分布(?:情况|得怎么样|如何|怎么样)?)re", When::grouped, "怎如是的分"},
 };
 
 // The everyday nouns of a field's values, right after a value of that
