@@ -429,7 +429,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 NEEDLESS_ASKS = {
     'Rank sales reps by revenue for last month': '「Rank sales reps by revenue」 is not read',
     'How did the Halloween to Thanksgiving stretch do in sales?': '「stretch」 is not read',
-    '十二部的 销售小组别 上周 订单量': '「别」 is not read',
     '上月锁售额多少': '「锁售额」 is not read',
     '上个月毛和多少': '「毛」 is not read',
     '二郜上月销量': '「二郜」 is not read',
@@ -486,11 +485,6 @@ NEEDLESS_ASKS = {
     '第一步选2026年11月，第二步看各国家销售额': '「第一步选」 is not read',
     '第一步选美国站，第二步时间选本月到昨天，第三步用美元看销售额': '「第一步选」 is not read',
     '首先选上个月，然后按币种看原币销售额': '「首先选」 is not read',
-    'us站昨天销售额多少急': '「us站」 is not read',
-    '上周de站广告花费多少ad spend': '「de站」 is not read',
-    '各仓available库存现在多少by warehouse': '当前数据集没有请求的分组维度（仓库），请更换数据集或改用该数据集已有的维度',
-    'jp站上个月销售额in jpy日元': '「jp站」 is not read',
-    '上周uk站销售额环比vs上上周': '「uk站」 is not read',
     '上月上旬销售额first 10 days': '「first 10 days」 is not read',
 }
 

@@ -95,7 +95,52 @@ ASKED = [
     C("对一下上月HX-US-01和HX-FR-09的销售额", "asked"),
 ]
 
-KINDS = COMPARED + PEOPLE + ELSEWHERE + WHICH + STORE + ASKED
+# A country's code typed in any case before 站 is that country's site.
+SITE_CODES = [
+    C("us站昨天销售额多少", "site", IO, total("price", "country_name = '美国'"), "昨天"),
+    C("上周de站广告花费多少", "site", IO, total("advertising_fee", "country_name = '德国'"), "上周"),
+    C("jp站上个月销售额", "site", IO, total("price", "country_name = '日本'"), "上月"),
+    C("Uk站上周订单量", "site", IO, total("orders", "country_name = '英国'"), "上周"),
+    C("近7天ca站的销量", "site", IO, total("order_qty", "country_name = '加拿大'"), "近7天"),
+    # a code of no country the account sees stays asked
+    C("kr站上个月销售额", "site"),
+    C("br站上个月销售额", "site"),
+]
+
+# An English word of stock glued to a Chinese one (available库存, 在途qty).
+GLUED = [
+    C("各仓available库存", "glued", "V", snap("available_qty", "warehouse_name"), "当前快照"),
+    C("美西FBA仓available库存现在多少", "glued", "V",
+      snap("available_qty", condition="warehouse_name = '美西FBA仓'"), "当前快照"),
+    C("各仓库可售qty", "glued", "V", snap("available_qty", "warehouse_name"), "当前快照"),
+    C("ED-1001在途qty", "glued", "V", snap("inbound_qty", condition="ed_sku = 'ED-1001'"), "当前快照"),
+    C("各仓inbound库存", "glued", "V", snap("inbound_qty", "warehouse_name"), "当前快照"),
+]
+
+# A field word with 别 after it is a row per value (销售小组别 = 按销售小组);
+# 别 before a verb is "don't" and is not read so.
+FIELD_BIE = [
+    C("销售小组别 上周 订单量", "bie", IO, by("team_name", "orders"), "上周"),
+    C("上个月国家别销售额", "bie", IO, by("country_name"), "上月"),
+    C("十二部的销售小组别上周订单量", "bie", IO, by("team_name", "orders", " AND dept_name = '十二部'"), "上周"),
+    C("品牌别 近7天 销量", "bie", IO, by("brand_name", "order_qty"), "近7天"),
+    C("上月 店铺别 毛利", "bie", IO, by("channel_name", "gross_profit"), "上月"),
+    C("部门别算，上个月销售额", "bie"),
+]
+
+# English words of people and teams, the catalogue's field where one fits;
+# buyers are no field here and stay asked.
+PEOPLE_EN = [
+    C("上个月各dev的毛利", "people_en", "O", by("develop_username", "gross_profit"), "上月"),
+    C("gross profit by devs last month", "people_en", "O", by("develop_username", "gross_profit"), "上月"),
+    C("revenue by sales reps last month", "people_en", "O", by("team_username"), "上月"),
+    C("orders per salespeople last week", "people_en", "O", by("team_username", "orders"), "上周"),
+    C("上个月sales team的销量", "people_en", IO, by("team_name", "order_qty"), "上月"),
+    C("sales by buyers last month", "people_en"),
+    C("上个月各buyer的销售额", "people_en"),
+]
+
+KINDS = COMPARED + PEOPLE + ELSEWHERE + WHICH + STORE + ASKED + SITE_CODES + GLUED + FIELD_BIE + PEOPLE_EN
 
 
 @pytest.fixture(scope="module")

@@ -217,7 +217,9 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             size_t end = at + k.form.size();
             if (word_char(k.form.front()) && at > 0 && word_char(text[at - 1])) continue;
             if (word_char(k.form.back()) && end < text.size() && word_char(text[end])) continue;
-            if (k.capitals && (shown.size() != text.size() ||
+            // A code typed in any case names its country before 站 (us站, Jp站).
+            bool site = end < text.size() && text[end] == U'站';
+            if (k.capitals && !site && (shown.size() != text.size() ||
                                std::any_of(shown.begin() + at, shown.begin() + end,
                                            [](char32_t ch) { return ch < U'A' || ch > U'Z'; })))
                 continue;

@@ -57,6 +57,9 @@ bool word_point(char32_t c) { return ideograph(c) || kana(c) || latin(c) || digi
 // The Mandarin twins of Chinese written the Japanese way, spelt as the
 // question reads after traditional characters are simplified (週 → 周, 販 → 贩, 順 → 顺,
 // 庫 → 库, 別 → 别, 計 → 计, 費 → 费, 現 → 现).
+// What 别 before it makes "don't" (部门别算, 渠道别看了).
+const u32 kDontVerbs = U"算计含看管要提忘删加减扣碰动";
+
 const std::vector<Row> kJapanese = {
     // The catalogue's figures and fields.
     {U"売上高", U"销售额"}, {U"売り上げ", U"销售额"}, {U"売上げ", U"销售额"}, {U"売上", U"销售额"},
@@ -74,8 +77,17 @@ const std::vector<Row> kJapanese = {
     // Chinese word 别 is "don't" (美国别算, 上个月别看).
     {U"ブランド别", U"各品牌"}, {U"プラットフォーム别", U"各平台"}, {U"チャネル别", U"各渠道"}, {U"チャンネル别", U"各渠道"},
     {U"ショップ别", U"各店铺"}, {U"ストア别", U"各店铺"}, {U"国别", U"各国家", Kind::heading},
-    {U"仓库别", U"各仓库", Kind::heading}, {U"部门别", U"各部门", Kind::heading}, {U"品牌别", U"各品牌", Kind::heading},
-    {U"平台别", U"各平台", Kind::heading}, {U"渠道别", U"各渠道", Kind::heading}, {U"店铺别", U"各店铺", Kind::heading},
+    {U"仓库别", U"各仓库", Kind::word, U"", kDontVerbs}, {U"部门别", U"各部门", Kind::word, U"", kDontVerbs}, {U"品牌别", U"各品牌", Kind::word, U"", kDontVerbs},
+    {U"平台别", U"各平台", Kind::word, U"", kDontVerbs}, {U"渠道别", U"各渠道", Kind::word, U"", kDontVerbs}, {U"店铺别", U"各店铺", Kind::word, U"", kDontVerbs},
+    // A Chinese field word of two or more characters with 别 after it reads
+    // the same after any word (十二部的销售小组别), unless a verb follows
+    // (部门别算, 渠道别看了: "don't").
+    {U"国家别", U"各国家", Kind::word, U"", kDontVerbs}, {U"站点别", U"各站点", Kind::word, U"", kDontVerbs},
+    {U"销售小组别", U"各销售小组", Kind::word, U"", kDontVerbs}, {U"小组别", U"各小组", Kind::word, U"", kDontVerbs},
+    {U"大组别", U"各大组", Kind::word, U"", kDontVerbs}, {U"品类别", U"各品类", Kind::word, U"", kDontVerbs},
+    {U"类目别", U"各类目", Kind::word, U"", kDontVerbs}, {U"币种别", U"各币种", Kind::word, U"", kDontVerbs},
+    {U"销售员别", U"各销售员", Kind::word, U"", kDontVerbs}, {U"开发员别", U"各开发员", Kind::word, U"", kDontVerbs},
+    {U"事业部别", U"各事业部", Kind::word, U"", kDontVerbs}, {U"广告活动别", U"各广告活动", Kind::word, U"", kDontVerbs},
     {U"日别", U"每天", Kind::heading}, {U"月别", U"每月", Kind::heading}, {U"周别", U"每周", Kind::heading},
     // Order and ranking.
     {U"多い顺", U"从高到低"}, {U"高い顺", U"从高到低"}, {U"大きい顺", U"从高到低"},

@@ -420,6 +420,17 @@ const RawName kNames[] = {
     {"sellable qty", "可售库存", M},
     {"ats", "可售库存", M},            // available to sell
     {"available to sell", "可售库存", M},
+    // An English word glued to a Chinese one (available库存, 可售qty).
+    {"available库存", "可售库存", M},
+    {"available的库存", "可售库存", M},
+    {"sellable库存", "可售库存", M},
+    {"可售stock", "可售库存", M},
+    {"可售qty", "可售库存", M},
+    {"可售inventory", "可售库存", M},
+    {"inbound库存", "在途库存", M},
+    {"在途stock", "在途库存", M},
+    {"在途qty", "在途库存", M},
+    {"在途inventory", "在途库存", M},
     {"现货", "可售库存|库存", M},
     {"现货库存", "可售库存|库存", M},
     {"kskc", "可售库存", M},           // pinyin initials
@@ -578,6 +589,7 @@ const RawName kNames[] = {
     {"开发的货", "开发", F, PH},
     {"产品开发", "开发", F},
     {"developer(s)", "开发", F},
+    {"dev(s)", "开发", F},
     {"仓库", "仓库", F},
     {"仓", "仓库", F, FP},
     {"库房", "仓库", F},
