@@ -24,6 +24,7 @@ enum class Kind {
     amount,   // 好多 as 多少: only where no other word of the question asks
     degree,   // a degree word: only before an adjective, not before 多少 (超多少)
     answer,   // an answer word standing alone between clause marks (中, 管)
+    opening,  // a word opening a clause (若): nothing of a word before it
 };
 
 struct Row {
@@ -290,20 +291,101 @@ std::vector<Row> dialect_table() {
     return rows;
 }
 
+// Classical and literary turns (几何, 何如, 诸国, 之 between a noun and its
+// figure, 孰, 逐日, 去岁, 自高而下, 取其前五, a closing 乎/矣/也), read as
+// the plain Mandarin every reader knows. Each is guarded so that it cannot
+// change content: 诸 only before a field word, 之 only between a word and a
+// figure the catalogue names, 若 only opening a clause, 若干 only where no
+// other word asks; never inside quotes or inside a name of the seller lexicon.
+const u32 kClassicalFigures[] = {
+    U"销售额", U"销量", U"订单量", U"订单数", U"毛利率", U"毛利", U"广告费", U"广告花费", U"花费", U"库存",
+    U"可售库存", U"在途库存", U"ACOS", U"CPC", U"点击", U"曝光", U"收入", U"营收", U"业绩",
+};
+const u32 kClassicalFields[][2] = {
+    {U"国家", U"国家"}, {U"国", U"国家"}, {U"部门", U"部门"}, {U"部", U"部门"}, {U"渠道", U"渠道"},
+    {U"平台", U"平台"}, {U"品牌", U"品牌"}, {U"店铺", U"店铺"}, {U"店", U"店铺"}, {U"仓库", U"仓库"},
+    {U"仓", U"仓库"}, {U"站点", U"站点"}, {U"站", U"站点"}, {U"币种", U"币种"}, {U"广告活动", U"广告活动"},
+};
+
+std::vector<Row> classical_table() {
+    std::vector<Row> rows = {
+        // Asking an amount, which, how.
+        {U"几何", U"多少", Kind::word, U"", U"学体图形级倍题平均"}, {U"几许", U"多少"}, {U"多寡", U"多少"},
+        {U"若干", U"多少", Kind::amount}, {U"何如", U"怎么样"}, {U"若何", U"怎么样"},
+        {U"何者", U"哪个"}, {U"乃何者", U"是哪个"}, {U"孰", U"谁", Kind::word, U"", U"", U"多高低大少优劣"},
+        {U"何日", U"哪天"}, {U"何时", U"什么时候"}, {U"甚么", U"什么"},
+        // 孰多孰寡, 孰高孰低: which is the most.
+        {U"孰多孰寡", U"哪个最多"}, {U"孰多孰少", U"哪个最多"}, {U"孰高孰低", U"哪个最高"},
+        {U"孰优孰劣", U"哪个最高"}, {U"孰大孰小", U"哪个最大"}, {U"孰少孰多", U"哪个最少"},
+        {U"孰低孰高", U"哪个最低"},
+        // The most and the least (最丰, 最薄者): a figure's ends.
+        {U"最丰", U"最高"}, {U"最厚", U"最高"}, {U"最薄", U"最低"}, {U"最寡", U"最少"}, {U"最佳", U"最高"},
+        {U"最高者", U"最高的"}, {U"最低者", U"最低的"}, {U"最多者", U"最多的"}, {U"最少者", U"最少的"},
+        {U"最丰者", U"最高的"}, {U"最厚者", U"最高的"}, {U"最薄者", U"最低的"}, {U"最寡者", U"最少的"},
+        {U"最大者", U"最大的"}, {U"最小者", U"最小的"}, {U"最佳者", U"最高的"},
+        {U"乃", U"是", Kind::word, U"", U"", U"何哪谁"},
+        // Day by day, list it, show it.
+        {U"逐日", U"按天"}, {U"逐周", U"按周"}, {U"逐季", U"按季度"}, {U"逐年", U"按年"},
+        {U"列之", U"列出"}, {U"示之", U"看看", Kind::word, U"显展表指提批请出暗启"},
+        {U"告之", U"告诉我", Kind::word, U"广报通公宣警预转控劝布"}, {U"列出之", U"列出"}, {U"逐一列出", U"列出"},
+        {U"所费广告费", U"广告花费"}, {U"所费广告", U"广告花费"}, {U"所费", U"花费"},
+        {U"今存", U"现在的"}, {U"现存", U"现在的", Kind::word, U"", U"在"},
+        {U"可售之货", U"可售库存"}, {U"在途之货", U"在途库存"}, {U"订单之数", U"订单数"}, {U"单之数", U"单数"},
+        // Order and the first few.
+        {U"取其前", U"前"}, {U"取其后", U"后"}, {U"择其前", U"前"}, {U"列其前", U"前"},
+        // Years.
+        {U"去岁", U"去年", Kind::word, U"过失离回"}, {U"客岁", U"去年"}, {U"今岁", U"今年"}, {U"前岁", U"前年"}, {U"至今岁", U"到今年"},
+        {U"本岁", U"今年"},
+        // If, not counting, very.
+        {U"倘若", U"如果"}, {U"倘", U"如果", Kind::word, U"", U"佯"}, {U"如若", U"如果"}, {U"假若", U"如果"},
+        {U"毋计", U"不计"}, {U"毋算", U"不算"}, {U"弗计", U"不计"}, {U"不予计", U"不计"}, {U"不予计入", U"不计"},
+        {U"甚", U"很", Kind::degree, U"", U"么至"},
+        // A closing particle says nothing of the question.
+        {U"乎", U"", Kind::closing, U"几似在"}, {U"哉", U"", Kind::closing}, {U"矣", U"", Kind::closing},
+        {U"也", U"", Kind::closing, U"不"}, {U"耶", U"", Kind::closing}, {U"欤", U"", Kind::closing},
+    };
+    // 若 opening a clause is 如果 (若只算美国); 若干 is its own row.
+    rows.push_back({U"若", U"如果", Kind::opening, U"", U"干何非即无"});
+    // 之 between a word and a figure is 的 (上月之销售额, 广告之ACOS).
+    for (const u32& figure : kClassicalFigures) rows.push_back({U"之" + figure, U"的" + figure, Kind::linking});
+    // 诸 before a field word is 各 (诸国, 诸渠道); 诸葛 and the like read as typed.
+    for (const auto& field : kClassicalFields) rows.push_back({U"诸" + u32(field[0]), U"各" + u32(field[1])});
+    // 何部, 何国: which of the field's values.
+    // (何 is also a surname: 何部长, 何经理 read as typed.)
+    for (const auto& field : kClassicalFields)
+        rows.push_back({U"何" + u32(field[0]), U"哪个" + u32(field[1]), Kind::word, U"", U"长员主经理总"});
+    // From high to low (自高而下, 由多至少) and back.
+    for (const u32 from : {U"自", U"由", U"从"}) {
+        for (const u32 high : {U"高", U"多", U"大"})
+            for (const u32 down : {U"而下", U"而低", U"至低", U"而少", U"至少", U"而小", U"至小"})
+                rows.push_back({from + high + down, U"从高到低"});
+        for (const u32 low : {U"低", U"少", U"小"})
+            for (const u32 up : {U"而上", U"而高", U"至高", U"而多", U"至多", U"而大", U"至大"})
+                rows.push_back({from + low + up, U"从低到高"});
+    }
+    return rows;
+}
+
+const std::vector<Row>& classical_rows() {
+    static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(classical_table());
+    return rows;
+}
+
 const std::vector<Row>& dialect_rows() {
     static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(dialect_table());
     return rows;
 }
 
 bool dialect_row(const Row* row) {
-    const auto& rows = dialect_rows();
-    return row >= rows.data() && row < rows.data() + rows.size();
+    for (const auto* rows : {&dialect_rows(), &classical_rows()})
+        if (row >= rows->data() && row < rows->data() + rows->size()) return true;
+    return false;
 }
 
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows()})
+        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows(), &classical_rows()})
             for (const Row& row : *table) out[row.from[0]].push_back(&row);
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
@@ -377,6 +459,9 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             if ((before && !clause_mark(before)) ||
                 (after && !clause_mark(after) && kClosingAfterAnswer.find(after) == u32::npos))
                 return std::nullopt;
+            break;
+        case Kind::opening:
+            if (before && !clause_mark(before)) return std::nullopt;
             break;
         case Kind::closing:
             if (!before || (after && word_point(after))) return std::nullopt;
@@ -465,9 +550,10 @@ size_t blanks_from(u32view q, size_t at) {
 }
 
 ForeignWords::ForeignWords(u32view text) : german_(holds_german_word(text)) {
-    if (size_t first = text.find(U"好多"); first != u32::npos) {
+    if (text.find(U"好多") != u32::npos || text.find(U"若干") != u32::npos) {
         u32 rest(text);
-        for (size_t at = first; at != u32::npos; at = rest.find(U"好多", at)) rest.replace(at, 2, U"，");
+        for (const u32 word : {U"好多", U"若干"})
+            for (size_t at = rest.find(word); at != u32::npos; at = rest.find(word, at)) rest.replace(at, 2, U"，");
         asks_ = asks(rest);
     }
     if (std::any_of(text.begin(), text.end(), [](char32_t c) { return opens_quote(c) || c == U'"'; }))
