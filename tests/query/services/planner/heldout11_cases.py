@@ -427,7 +427,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    'Rank sales reps by revenue for last month': '「Rank sales reps by revenue」 is not read',
     'How did the Halloween to Thanksgiving stretch do in sales?': '「stretch」 is not read',
     '二郜上月销量': '「二郜」 is not read',
     '美国站上同订单量': '确认是否采用默认近30天时间范围',

@@ -22,7 +22,9 @@ const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过�
 // The English words of an exclusion before its values.
 const char* const kEnglishVerbs =
     "excluding|exclude|except\\s+for|except|without|other\\s+than|apart\\s+from|aside\\s+from|besides"
-    "|not\\s+counting|not\\s+including|but\\s+not";
+    "|not\\s+counting|not\\s+including|but\\s+not|leaving\\s+out|leave\\s+out|w/o|excl\\.|excl(?![a-z])"
+    // non-Amazon: every value but the one joined to it
+    "|(?<![a-z])non[-\\s](?=[a-z])";
 
 // The words that close an exclusion's list: a time word, a total word or a
 // grouping word begins the rest of the question.

@@ -81,9 +81,12 @@ const char* const kOrdinalSpanRe =
     "(?![0-9天日周月年季时分秒期星礼小])";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
+// A word of size (从高到低, 排名: size) after a field of text ranks the
+// field's rows by the figure, not the names (按平台从低到高, by platform
+// lowest first).
 const char* const kOrderFieldRe =
     "(?:按|以|根据|依据|用)\\s*(?P<label>[\u4e00-\u9fffA-Za-z0-9_()（）%\\.\\-]{1,40}?)\\s*"
-    "(?:从高到低|从低到高|从大到小|从小到大|从多到少|从少到多|降序|升序|倒序|正序|排序|排列|排名)";
+    "(?:(?P<size>从高到低|从低到高|从大到小|从小到大|从多到少|从少到多|排名)|降序|升序|倒序|正序|排序|排列)";
 
 // The window before a superlative, or before a bare adjective that ends its
 // clause (哪个店毛利高): the order reader takes the intensifier off its end.

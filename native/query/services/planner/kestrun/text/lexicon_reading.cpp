@@ -79,6 +79,13 @@ const char32_t* const kEnglishBeforeField[] = {
     U"this", U"that", U"these", U"those", U"their", U"your", U"its", U"at", U"on", U"about", U"any",
     U"other", U"remaining",
     U"selling", U"sold", U"best", U"worst", U"most", U"least", U"highest", U"lowest", U"biggest", U"smallest",
+    // the verbs that ask for the rows and put them in order (rank brands by
+    // revenue, pull stores by orders), and the words that pick some of them
+    U"rank", U"sort", U"compare", U"get", U"give", U"pull", U"need", U"want", U"see", U"check", U"share", U"please",
+    U"pls", U"kindly", U"only", U"just", U"excluding", U"except", U"without", U"vs", U"versus", U"between", U"among",
+    // the end of a time word before the field (last 7 days campaign wise)
+    U"day", U"days", U"week", U"weeks", U"wk", U"month", U"months", U"quarter", U"year", U"yesterday", U"today",
+    U"now", U"mtd", U"ytd", U"qtd",
 };
 
 bool english_field_stands(u32view q, size_t start) {

@@ -195,6 +195,8 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
           "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
      Kind::grouping, {}, false, "by|per|each|every|across"},
+    // A field before wise (country wise, brand-wise), as agencies write a grouping.
+    {"(?<![a-z])(?P<d>[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
     {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
      Kind::fixed, {"按天"}, false, "dai|day"},
@@ -1232,7 +1234,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                         cand.kind = Kind::fixed;
                         break;
                     }
-                    cand.end = m.start("d") + used;
+                    // The field read whole before the rest of its grouping (country wise) takes it too.
+                    cand.end = m.start("d") + used == m.end("d") ? m.end() : m.start("d") + used;
                     break;
                 }
                 case Kind::all_of: {
