@@ -86,6 +86,8 @@ const char32_t* const kEnglishBeforeField[] = {
     // the end of a time word before the field (last 7 days campaign wise)
     U"day", U"days", U"week", U"weeks", U"wk", U"month", U"months", U"quarter", U"year", U"yesterday", U"today",
     U"now", U"mtd", U"ytd", U"qtd",
+    // a count of the rows (top five stores)
+    U"one", U"two", U"three", U"four", U"five", U"six", U"seven", U"eight", U"nine", U"ten", U"twenty",
 };
 
 bool english_field_stands(u32view q, size_t start) {

@@ -193,8 +193,8 @@ const std::vector<RawRow> kRows = {
      Kind::all_of, {}, false, "all"},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
-          "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
-     Kind::grouping, {}, false, "by|per|each|every|across"},
+          "|by\\s+each|by|per|each|every|across|among(?:st)?(?:\\s+(?:the|our|all(?:\\s+the)?))?)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
+     Kind::grouping, {}, false, "by|per|each|every|across|among"},
     // A field before wise (country wise, brand-wise), as agencies write a grouping.
     {"(?<![a-z])(?P<d>[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
@@ -207,8 +207,12 @@ const std::vector<RawRow> kRows = {
     // A ranking of a field named just before it (sales rep ranking, brand
     // leaderboard): the field's rows ranked.
     {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
-    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}, false, "top"},
-    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}, false, "bottom"},
+    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?![a-z])", Kind::top, {"前"}, false, "top"},
+    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?![a-z])", Kind::top, {"倒数"}, false, "bottom"},
+    // A count before a superlative (the 3 best-selling brands, 5 lowest
+    // countries): the front rows of that order.
+    {"(?<![a-z0-9.])(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?=\\s+(?:best|worst|highest|lowest|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)(?![a-z]))",
+     Kind::top, {"前"}, false, "best|worst|highest|lowest|biggest|largest|smallest|greatest|most|least|fewest|top|bottom"},
     {"(?<![a-z])(?:vs\\.?|versus|against|compared\\s+(?:to|with|against)|as\\s+compared\\s+(?:to|with))(?![a-z])",
      Kind::fixed, {"对比"}, false, "vs|versus|against|compared"},
     // The order of the rows in English: high to low, highest first, in
@@ -739,6 +743,16 @@ u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
     return u32();
 }
 
+// A count of rows as digits: an English number word (top five) made 5.
+u32 count_digits(u32view n) {
+    static const std::pair<const char32_t*, const char32_t*> kWords[] = {
+        {U"one", U"1"}, {U"two", U"2"}, {U"three", U"3"}, {U"four", U"4"}, {U"five", U"5"}, {U"six", U"6"},
+        {U"seven", U"7"}, {U"eight", U"8"}, {U"nine", U"9"}, {U"ten", U"10"}, {U"twenty", U"20"}};
+    for (const auto& [w, d] : kWords)
+        if (n == u32view(w)) return u32(d);
+    return u32(n);
+}
+
 // The label an English grouping term names: the longest dimension word
 // it begins with (「sales team」 before 「sales」).
 template <class Fits>
@@ -1213,7 +1227,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
-                case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
+                case Kind::top: cand.text = row.labels[0] + count_digits(m.group("n")); break;
                 case Kind::high:
                 case Kind::low:
                 case Kind::lead:
