@@ -240,9 +240,9 @@ const std::vector<RawRow> kRows = {
     // The asker's request around the question (could you pull, let me know,
     // I'd like to see): how it is asked, not what.
     {"(?<![a-z])(?:(?:could|would|can|will)\\s+you\\s+(?:please\\s+)?)?(?:pull(?:\\s+up|\\s+out)?|fetch|grab|bring\\s+up"
-     "|look\\s+up|dig\\s+up|send(?:\\s+over)?)(?:\\s+(?:me|us))?(?![a-z])"
+     "|look\\s+up|dig\\s+up|send(?:\\s+over)?|(?:(?<=kindly\\s)|(?<=please\\s)|(?<=pls\\s)|^)share(?!\\s+of)|provide|revert(?:\\s+back)?(?:\\s+with)?)(?:\\s+(?:me|us))?(?![a-z])"
      "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
-     Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like"},
+     Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like|share|provide|revert"},
     // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 整个数, 拉下数据): how it
     // is asked, not what. 大盘 (the whole business) and 头部 or 爆款 where the
     // question gives the order itself (销售额前10, 从高到低) add nothing to it.
