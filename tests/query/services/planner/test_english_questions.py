@@ -33,6 +33,11 @@ RANKINGS = [
     ("laggards by units last week, country wise", "上周各国家销量从低到高"),
     ("sort warehouses by inventory age now, oldest first", "现在各仓库库龄从高到低"),
     ("campaigns ranked by ad spend last 30 days", "近30天各广告活动广告花费从高到低"),
+    ("what was our no. 1 country by units last week", "上周销量最高的国家"),
+    ("#1 brand by revenue last month", "上个月销售额最高的品牌"),
+    ("which brand is winning on orders this month", "本月哪个品牌订单量最高"),
+    ("best performing stores last month", "上个月卖得最好的渠道"),
+    ("could you rank our marketplaces by turnover for last month please", "上个月各国家销售额从高到低"),
 ]
 
 # Run-on lower case, the function words and the short forms around them.
@@ -91,6 +96,7 @@ def test_an_english_question_plans_as_its_chinese_twin(shape, english, chinese):
     "gross profit last month minus 10%",
     "market share by brand last month",
     "brand share of revenue last month",
+    "underperforming countries by revenue last week",
 ])
 def test_content_the_catalogue_cannot_answer_stays_asked(shape, question):
     assert shape(question)[0] != "planned", question

@@ -46,7 +46,8 @@ const char* const kDescRe =
     "|最" HX_TOP_ADJ "|排行|排名|top|头部|领跑"
     "|" HX_TOP_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|descending|desc|leaders?|winners?)(?![a-z])"
-    "|(?<![a-z])top\\s+(?:performers?|sellers?)(?![a-z])"
+    "|(?<![a-z])top\\s+(?:performers?|sellers?)(?![a-z])|(?<![a-z])winning(?![a-z])"
+    "|(?<![a-z0-9])(?:no\\.?\\s*1|#\\s*1|number\\s+one)(?![0-9a-z])"
     "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
 const char* const kAscRe =
     "升序|正序|(?:从|由|自)?(?:低|小|少)\\s*(?:到|往|至)\\s*(?:高|大|多)" HX_PAI_TAIL
@@ -66,7 +67,8 @@ const char* const kSuperlativeRe =
     "最" HX_TOP_ADJ "|最" HX_BOTTOM_ADJ "|最棒|最快|最慢|第一名|倒数第一|冠军|" HX_LAST_PLACE
     "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
     "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|lowest|smallest|least|fewest|worst|weakest"
-    "|shortest|newest|winner|loser)(?![a-z])(?!\\s*first)";
+    "|shortest|newest|winner|loser|winning)(?![a-z])(?!\\s*first)"
+    "|(?<![a-z0-9])(?:no\\.?\\s*1|#\\s*1|number\\s+one)(?![0-9a-z])";
 
 // An order named without its direction: the 排 head with an optional
 // measure (个, 下, 一下) and aspect (名, 名次, 序, 队), doubled (排一排), the

@@ -82,7 +82,7 @@ const char32_t* const kEnglishBeforeField[] = {
     // the verbs that ask for the rows and put them in order (rank brands by
     // revenue, pull stores by orders), and the words that pick some of them
     U"rank", U"sort", U"compare", U"get", U"give", U"pull", U"need", U"want", U"see", U"check", U"share", U"please",
-    U"pls", U"kindly", U"send", U"fetch", U"grab", U"provide", U"revert", U"only", U"just", U"excluding", U"except", U"without", U"vs", U"versus", U"between", U"among",
+    U"pls", U"kindly", U"performing", U"underperforming", U"send", U"fetch", U"grab", U"provide", U"revert", U"only", U"just", U"excluding", U"except", U"without", U"vs", U"versus", U"between", U"among",
     // the end of a time word before the field (last 7 days campaign wise)
     U"day", U"days", U"week", U"weeks", U"wk", U"month", U"months", U"quarter", U"year", U"yesterday", U"today",
     U"now", U"mtd", U"ytd", U"qtd",

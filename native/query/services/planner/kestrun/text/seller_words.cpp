@@ -184,8 +184,8 @@ const std::vector<RawRow> kRows = {
      Kind::low, {"销售额"}, false, "最"},
     {"(?:卖|销)[得的出]?最多|最畅销|最能走量", Kind::high, {"销量"}, false, "最"},
     {"(?:卖|销)[得的出]?最少", Kind::low, {"销量"}, false, "最"},
-    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}, false, "sell|sold"},
-    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold"},
+    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best|(?:best|top)[\\s-]performing)(?![a-z])", Kind::high, {"销售额"}, false, "sell|sold|perform"},
+    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst|(?:worst|poorest)[\\s-]performing)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold|perform"},
     {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}, false, "sold"},
     {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}, false, "sold"},
     // (across) all (the) platforms: every value of the field, as 所有平台.
