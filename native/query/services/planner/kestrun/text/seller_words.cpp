@@ -188,6 +188,9 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst|(?:worst|poorest)[\\s-]performing)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold|perform"},
     {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}, false, "sold"},
     {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}, false, "sold"},
+    // How much we sold is the money taken, how many the pieces, as 卖了多少钱 and 卖了多少件.
+    {"(?<![a-z])how\\s+much\\s+(?:did|do|have|has)\\s+(?:we|you|they|i)\\s+(?:sell|sold)(?![a-z])", Kind::metric, {"销售额"}, false, "how"},
+    {"(?<![a-z])how\\s+many\\s+(?:did|do|have|has)\\s+(?:we|you|they|i)\\s+(?:sell|sold)(?![a-z])", Kind::metric, {"销量"}, false, "how"},
     // (across) all (the) platforms: every value of the field, as 所有平台.
     {"(?<![a-z])(?:(?:across|for|over|on|in|from)\\s+)?all\\s+(?:(?:of\\s+)?(?:the|our|my)\\s+)?(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
      Kind::all_of, {}, false, "all"},
