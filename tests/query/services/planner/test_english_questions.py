@@ -68,6 +68,7 @@ FILTERS = [
     ("revenue last month w/o walmart", "上个月不含沃尔玛的销售额"),
     ("last month orders excl. tiktok", "上个月不含TikTok的订单量"),
     ("revenue last month, just tiktok and temu", "上个月TikTok和Temu的销售额"),
+    ("tiktok-only revenue last month", "上个月只看TikTok的销售额"),
     ("orders last week minus walmart", "上周不含沃尔玛的订单量"),
     ("revenue last month from everything but amazon", "上个月除亚马逊以外的销售额"),
     ("non-tiktok orders last week by platform", "上周除TikTok以外各平台订单量"),

@@ -955,10 +955,11 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     // warehouses) is that country's warehouse as sellers write it in
     // Chinese (英国仓), which the value readers look up.
     // A superlative joined to the figure by a hyphen (highest-revenue
-    // country) reads as the two words.
+    // country) reads as the two words, as does a value joined to only (TikTok-only).
     if (q.find(U'-') != u32::npos) {
         static const rt::Regex& joined = rt::make_kept<rt::Regex>(
-            "(?<![a-z])(?:highest|lowest|best|worst|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)-(?=[a-z0-9])");
+            "(?<![a-z])(?:highest|lowest|best|worst|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)-(?=[a-z0-9])"
+            "|(?<=[a-z0-9])-(?=only(?![a-z]))");
         u32 spaced;
         size_t from = 0;
         joined.for_each(q, [&](const rt::Match& m) {
