@@ -120,7 +120,7 @@ def order_of(question, shape):
     ("上个月销售额按平台从低到高", "price", False),
     ("last month revenue by brand, highest first", "price", True),
     ("上个月各平台销售额按品牌从高到低排", "price", True),
-    ("上个月按日期升序看销售额", "date_id", False),
+    ("上个月按日期从小到大看销售额", "date_id", False),
 ])
 def test_rows_ranked_by_size_are_ranked_by_the_figure(shape, question, field, desc):
     order, _ = order_of(question, shape)
