@@ -59,6 +59,8 @@ RUN_ON = [
     ("kindly share country wise revenue for last month", "上个月各国家销售额"),
     ("pls revert asap with revenue by brand last month", "上个月各品牌销售额"),
     ("can you send over orders by store last week", "上周各渠道订单量"),
+    ("revenue per store per day last week", "上周各渠道每天的销售额"),
+    ("revenue each brand every month this year", "今年各品牌每月销售额"),
     ("how much did we sell in germany last month", "上个月德国卖了多少钱"),
     ("how many have we sold on temu last week", "上周Temu卖了多少件"),
 ]

@@ -196,7 +196,7 @@ const std::vector<RawRow> kRows = {
      Kind::all_of, {}, false, "all"},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
-          "|by\\s+each|by|per|each|every|across|among(?:st)?(?:\\s+(?:the|our|all(?:\\s+the)?))?)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
+          "|by\\s+each|by|per|each|every|across|among(?:st)?(?:\\s+(?:the|our|all(?:\\s+the)?))?)\\s+(?P<d>[a-z]+(?:\\s+(?!(?:by|per|each|every|and|across)(?![a-z]))[a-z]+)?)",
      Kind::grouping, {}, false, "by|per|each|every|across|among"},
     // A field before wise (country wise, brand-wise), as agencies write a grouping.
     {"(?<![a-z])(?P<d>[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
