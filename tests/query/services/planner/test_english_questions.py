@@ -33,6 +33,8 @@ RANKINGS = [
     ("laggards by units last week, country wise", "上周各国家销量从低到高"),
     ("sort warehouses by inventory age now, oldest first", "现在各仓库库龄从高到低"),
     ("campaigns ranked by ad spend last 30 days", "近30天各广告活动广告花费从高到低"),
+    ("brands last month in order of revenue", "上个月各品牌销售额从高到低"),
+    ("countries ordered by units sold last week", "上周各国家销量从高到低"),
     ("what was our no. 1 country by units last week", "上周销量最高的国家"),
     ("#1 brand by revenue last month", "上个月销售额最高的品牌"),
     ("which brand is winning on orders this month", "本月哪个品牌订单量最高"),

@@ -76,7 +76,7 @@ const char* const kSuperlativeRe =
 const char* const kOrderAloneRe =
     "排\\s*(?:一下|一个|个|下|好|了|一)?\\s*(?:名次|名|序|队|位次|座次)|排一排|排排|排一下|排好|排起来"
     "|排下(?=\\s*(?:$|[，,。.！!？?~～；;]))|排(?:在|到)?\\s*第几(?:名|位)?|第几名"
-    "|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])";
+    "|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by|ordered(?=\\s*(?:by|按))|in\\s+order\\s+of)(?![a-z])";
 
 // A span of places from the first (第一到第五, 第1名至第10名): its last place
 // is the count; a span that starts lower is no count the template can take.

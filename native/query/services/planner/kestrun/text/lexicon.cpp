@@ -191,6 +191,7 @@ const RawName kNames[] = {
     {"单子", "订单量", M},
     {"单子数", "订单量", M},
     {"dd", "订单量", M},              // pinyin initials
+    {"in order of", "", X},           // the order of the rows, not the orders
     {"order number(s)", "", X},       // an order's id, not a count
     {"order no", "", X},
     {"order id(s)", "", X},
