@@ -5,6 +5,7 @@
 #include "masking.hpp"
 #include "months.hpp"
 #include "named_days.hpp"
+#include "time_slips.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -645,8 +646,11 @@ char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
 
 std::vector<Swap> foreign_words(u32view t) {
     std::vector<Swap> out;
+    // A time word with one character slipped (作天, 那夭, 近30夭) is read as the word.
+    for (const TimeSlipFound& s : time_slips_in(t)) out.push_back({s.start, s.end, u32(s.read)});
     if (t.find_first_of(U"先今一前昨") != u32view::npos)
         for (size_t i = 0; i < t.size(); ++i) {
+            if (written_over(out, i)) continue;
             for (const Foreign& f : kKanaWords)
                 if (t.compare(i, f.word.size(), f.word) == 0) {
                     out.push_back({i, i + f.word.size(), u32(f.with)});
