@@ -566,8 +566,16 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin)) w = joined_periods(prepared, today, *std::move(w));
     w = named_before_dates(prepared, today, *std::move(w));
     w = period_part_after(prepared, today, *std::move(w));
-    return without_today(query, today,
-                         to_now_after(prepared, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w)))));
+    if (cues.has(cue::kLatin)) w = english_part(prepared, today, *std::move(w));
+    Window out = without_today(query, today,
+                               to_now_after(prepared, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w)))));
+    // 从 or 自 right before a span read (假如从感恩节算到昨天) opens it: one of its words.
+    if (!out.is_default && out.start && out.end && *out.start < *out.end && out.words.count > 0) {
+        size_t first = out.words.extent(prepared.size()).first;
+        while (first > 0 && rt::is_space(prepared[first - 1])) --first;
+        if (first > 0 && (prepared[first - 1] == U'从' || prepared[first - 1] == U'自')) out.words.add(first - 1, first);
+    }
+    return out;
 }
 
 }  // namespace harbex::corlith
