@@ -132,3 +132,109 @@ def test_the_planner_plans_a_slip_and_says_how_it_read_it(flow, question, typed,
     assert planned["status"] == "planned", question
     notes = planned["answer_contract"]["required_disclosures_zh"]
     assert any(f"「{typed}」按「{read}」" in n and "笔误" in n for n in notes), notes
+
+
+# --- framing, bounds, literary words and English phrasing --------------------
+# Each a wording of its own kind; the windows are worked out from the day.
+
+def thanksgiving(year):
+    first = D(year, 11, 1)
+    return first + DAY * ((3 - first.weekday()) % 7 + 21)
+
+
+def latest(day_of_year, today):
+    day = day_of_year(today.year)
+    return day if day <= today else day_of_year(today.year - 1)
+
+
+def black_friday(today):
+    return latest(lambda y: thanksgiving(y) + DAY, today)
+
+
+def singles_day(today):
+    return latest(lambda y: D(y, 11, 11), today)
+
+
+def october(today):
+    return latest(lambda y: D(y, 10, 1), today)
+
+
+def last_week(today):
+    return monday(today) - 7 * DAY
+
+
+SPANS = [
+    # a framing word before a span, and the words that bound it
+    ("要是从黑五数到前天，订单量多少", lambda t: (black_friday(t), t - 2 * DAY)),
+    ("如果从双十一算至今天的销量", lambda t: (singles_day(t), t)),
+    ("假设从月初起算，毛利多少", lambda t: (month_start(t), t)),
+    ("倘若自年初算起，广告费多少", lambda t: (D(t.year, 1, 1), t)),
+    ("若从上周一起算，销量", lambda t: (last_week(t), t)),
+    # a weekdays- or weekend-only clause before or after the window
+    ("假如只看工作日，上周的毛利", lambda t: (last_week(t), last_week(t) + 4 * DAY)),
+    ("要是仅统计周末，上周订单量", lambda t: (last_week(t) + 5 * DAY, last_week(t) + 6 * DAY)),
+    ("上周销售额，只算工作日", lambda t: (last_week(t), last_week(t) + 4 * DAY)),
+    # literary years, parts and days
+    ("去岁销售额", lambda t: (D(t.year - 1, 1, 1), D(t.year - 1, 12, 31))),
+    ("今岁以来毛利", lambda t: (D(t.year, 1, 1), t)),
+    ("前岁订单量", lambda t: (D(t.year - 2, 1, 1), D(t.year - 2, 12, 31))),
+    ("去岁十月至今岁一月之销量", lambda t: (D(t.year - 1, 10, 1), D(t.year, 1, 31))),  # 至今岁 is no 至今
+    ("上月之中旬销量", lambda t: (month_start(t, 1) + 10 * DAY, month_start(t, 1) + 19 * DAY)),
+    ("黑五翌日之订单量", lambda t: (black_friday(t) + DAY,) * 2),
+    ("双十一次日的销量", lambda t: (singles_day(t) + DAY,) * 2),
+    ("近旬日之毛利", lambda t: (t - 9 * DAY, t)),
+    ("旬日以来广告费", lambda t: (t - 9 * DAY, t)),
+    # English parts and phrasing, lower case and inside Chinese
+    ("上个月毛利first week", lambda t: (month_start(t, 1), month_start(t, 1) + 6 * DAY)),
+    ("last month sales first 3 days", lambda t: (month_start(t, 1), month_start(t, 1) + 2 * DAY)),
+    ("revenue first 10 days of october", lambda t: (october(t), october(t) + 9 * DAY)),
+    ("the singles day to black friday stretch sales", lambda t: (singles_day(black_friday(t)), black_friday(t))),
+    ("sales past fortnight", lambda t: (t - 13 * DAY, t)),
+    ("orders last three weeks", lambda t: (t - 20 * DAY, t)),
+    ("ad spend last week weekdays only", lambda t: (last_week(t), last_week(t) + 4 * DAY)),
+    ("only weekdays last week revenue", lambda t: (last_week(t), last_week(t) + 4 * DAY)),
+]
+
+
+@pytest.mark.parametrize("today", TODAYS, ids=str)
+@pytest.mark.parametrize("question,expected", SPANS, ids=[s[0] for s in SPANS])
+def test_framed_literary_and_english_spans(question, expected, today):
+    assert window(question, today) == iso(expected(today)), question
+    assert [question[a:b] for a, b, k in corlith._time_spans(question, today=today) if k == "unread"] == []
+
+
+# Vague or unknown words stay asked; a reading never swallows them.
+VAGUE = [
+    ("sales in the run-up to christmas", "run-up"),
+    ("the lead up to black friday orders", "lead up"),
+    ("sales over the holidays", "holidays"),
+    ("月余以来销量", "以来"),
+]
+
+
+@pytest.mark.parametrize("question,unread", VAGUE)
+def test_vague_spans_stay_asked(question, unread):
+    spans = corlith._time_spans(question, today=TODAYS[0])
+    assert unread in [question[a:b] for a, b, k in spans if k == "unread"], question
+
+
+# Words that fit no span leave the window as read (None: the default, asked).
+AS_READ = [
+    ("本岁销量", None),
+    ("只看工作日，上个月的销量", lambda t: (month_start(t, 1), month_end(t, 1))),  # no one run of days
+    ("first order last week sales by channel", lambda t: (last_week(t), last_week(t) + 6 * DAY)),
+]
+
+
+@pytest.mark.parametrize("question,expected", AS_READ, ids=[a[0] for a in AS_READ])
+def test_words_that_fit_no_span_leave_the_window_as_read(question, expected):
+    record = corlith.parse(question, today=TODAYS[0])
+    if expected is None:
+        assert record["is_default"], question
+    else:
+        assert (record["start"], record["end"]) == iso(expected(TODAYS[0])), question
+
+
+@pytest.mark.parametrize("question", ["假如从感恩节算到前天，德国站销量多少", "要是只看工作日，上周英国站的订单量"])
+def test_the_planner_plans_a_framed_span(flow, question):
+    assert flow(question)["status"] == "planned", question

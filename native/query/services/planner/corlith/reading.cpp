@@ -702,17 +702,18 @@ void bound_words(u32view t, std::vector<Swap>& out) {
         {U"算到", U"到"}, {U"数到", U"到"}, {U"算至", U"至"}, {U"数至", U"至"}, {U"算起", U"起"}, {U"起算", U"起"},
     };
     size_t opened = u32view::npos;  // where the clause's 从 or 自 stands
+    bool named[3] = {false, false, false};  // a month, a year, a week named so far
     for (size_t i = 0; i < t.size(); ++i) {
         const char32_t c = t[i];
+        if (c == U'月' || c == U'年' || c == U'周') named[c == U'月' ? 0 : c == U'年' ? 1 : 2] = true;
         if (u32view(U"，,。;；！？!?").find(c) != u32view::npos) opened = u32view::npos;
         if (c == U'从' || c == U'自') {
             opened = i;
             // 从月初, 自年初: this period's first days, where no other is named before.
-            for (const auto& [part, with, unit] : {std::tuple{u32view(U"月初"), u32view(U"本月初"), U'月'},
-                                                   std::tuple{u32view(U"年初"), u32view(U"今年初"), U'年'},
-                                                   std::tuple{u32view(U"周初"), u32view(U"本周初"), U'周'}})
-                if (t.compare(i + 1, part.size(), part) == 0 && t.substr(0, i).find(unit) == u32view::npos &&
-                    !written_over(out, i + 1)) {
+            for (const auto& [part, with, unit] : {std::tuple{u32view(U"月初"), u32view(U"本月初"), 0},
+                                                   std::tuple{u32view(U"年初"), u32view(U"今年初"), 1},
+                                                   std::tuple{u32view(U"周初"), u32view(U"本周初"), 2}})
+                if (t.compare(i + 1, part.size(), part) == 0 && !named[unit] && !written_over(out, i + 1)) {
                     out.push_back({i + 1, i + 1 + part.size(), u32(with)});
                     break;
                 }
@@ -896,7 +897,13 @@ DigitText numerals_as_digits(u32view t) {
             size_t d = k;
             while (d < t.size() && d < k + 3 && (rt::is_ascii_digit(t[d]) || cn_digit(t[d]))) ++d;
             while (d < t.size() && rt::is_space(t[d])) ++d;
-            if (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号')) continue;
+            // A range of months (去年十一月至今年二月, 十月到十二月) is read as digits too.
+            size_t y = i;
+            if (y >= 2 && (t[y - 1] == U'年' || t[y - 1] == U'岁') && u32view(U"今去明前本").find(t[y - 2]) != u32view::npos) y -= 2;
+            while (y > 0 && (t[y - 1] == U'年' || rt::is_ascii_digit(t[y - 1]))) --y;
+            const bool ranged = (k < t.size() && kJoin.find(t[k]) != u32view::npos) ||
+                                (y > 0 && kJoin.find(t[y - 1]) != u32view::npos);
+            if (!ranged && (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号'))) continue;
             swaps.push_back({i, j, digits_of(*v)});
             after_month = true;
             continue;

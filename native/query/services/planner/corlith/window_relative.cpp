@@ -532,15 +532,12 @@ std::pair<size_t, bool> weekday_set_words(u32view text, size_t k) {
     return {0, false};
 }
 
-struct OnlyPart {
-    size_t start, end;
-    bool weekend;
-};
-
 // 只看工作日, 仅统计周末, 只算工作日的话: a clause of its own outside the
 // window's words [first, last) that keeps only the weekdays or the weekend
 // days; it stands at the start, after a framing word (假如, 要是) or after
 // punctuation, and ends the clause.
+}  // namespace
+
 std::optional<OnlyPart> only_part_clause(u32view text, size_t first, size_t last) {
     if (text.find_first_of(U"只仅") == u32view::npos) return std::nullopt;
     static constexpr u32view kVerbs[] = {U"统计", U"考虑", U"看", U"算", U"计", U"查", U"要", U"取", U"包括", U"含"};
@@ -565,8 +562,6 @@ std::optional<OnlyPart> only_part_clause(u32view text, size_t first, size_t last
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
@@ -1333,10 +1328,15 @@ std::optional<int64_t> english_count(std::string_view w) {
 Window english_part(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
     auto letter = [&](size_t k) { return k < text.size() && ((text[k] | 0x20) >= U'a' && (text[k] | 0x20) <= U'z'); };
+    // A word of letters or one of digits (at most a few characters are kept).
     auto word_at = [&](size_t k, size_t& e) {
         std::string out;
         e = k;
-        while (letter(e) || (e < text.size() && rt::is_ascii_digit(text[e]))) out.push_back(static_cast<char>(text[e++] | 0x20));
+        const bool digits = e < text.size() && rt::is_ascii_digit(text[e]);
+        while (digits ? e < text.size() && rt::is_ascii_digit(text[e]) : letter(e)) {
+            if (out.size() < 12) out.push_back(static_cast<char>(text[e] | 0x20));
+            ++e;
+        }
         return out;
     };
     auto skip = [&](size_t k) {
@@ -1348,7 +1348,10 @@ Window english_part(u32view text, Date today, Window w) {
         if (!letter(i) || (i > 0 && letter(i - 1))) continue;
         size_t e = 0;
         const std::string edge = word_at(i, e);
-        if (edge != "first" && edge != "last") continue;
+        if (edge != "first" && edge != "last") {
+            i = e - 1;
+            continue;
+        }
         if (i >= wf && i < wl) continue;  // read with its period already (the first week of last month)
         size_t k = skip(e);
         std::string n_word = word_at(k, e);
