@@ -1,5 +1,6 @@
 #include "time_slips.hpp"
 
+#include <bitset>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,6 +17,7 @@ struct TimeSlip {
 #include "time_slips.inc"
 
 struct SlipTable {
+    std::bitset<0x10000> slipped;  // the slipped characters, all in the BMP: one test per character
     std::unordered_map<char32_t, std::vector<const TimeSlip*>> by_char;  // by the slipped character
     std::unordered_set<u32> edge_words;
 };
@@ -23,7 +25,10 @@ struct SlipTable {
 const SlipTable& table() {
     static const SlipTable& t = rt::keep([] {
         SlipTable out;
-        for (const TimeSlip& s : kTimeSlips) out.by_char[s.typed[s.at]].push_back(&s);
+        for (const TimeSlip& s : kTimeSlips) {
+            out.by_char[s.typed[s.at]].push_back(&s);
+            out.slipped.set(s.typed[s.at] & 0xFFFF);
+        }
         // Longest first: the longest form that stands at a place wins.
         for (auto& [c, list] : out.by_char)
             std::stable_sort(list.begin(), list.end(), [](const TimeSlip* a, const TimeSlip* b) {
@@ -65,6 +70,7 @@ std::vector<TimeSlipFound> time_slips_in(u32view t) {
     const SlipTable& tab = table();
     size_t free_from = 0;  // the end of the last slip read
     for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] > 0xFFFF || !tab.slipped.test(t[i])) continue;
         auto list = tab.by_char.find(t[i]);
         if (list == tab.by_char.end()) continue;
         for (const TimeSlip* s : list->second) {
