@@ -189,6 +189,8 @@ SPANS = [
     ("last month sales first 3 days", lambda t: (month_start(t, 1), month_start(t, 1) + 2 * DAY)),
     ("revenue first 10 days of october", lambda t: (october(t), october(t) + 9 * DAY)),
     ("the singles day to black friday stretch sales", lambda t: (singles_day(black_friday(t)), black_friday(t))),
+    ("revenue between singles day and black friday", lambda t: (singles_day(black_friday(t)), black_friday(t))),
+    ("black friday to date orders", lambda t: (black_friday(t), t)),
     ("sales past fortnight", lambda t: (t - 13 * DAY, t)),
     ("orders last three weeks", lambda t: (t - 20 * DAY, t)),
     ("ad spend last week weekdays only", lambda t: (last_week(t), last_week(t) + 4 * DAY)),
@@ -201,6 +203,10 @@ SPANS = [
 def test_framed_literary_and_english_spans(question, expected, today):
     assert window(question, today) == iso(expected(today)), question
     assert [question[a:b] for a, b, k in corlith._time_spans(question, today=today) if k == "unread"] == []
+
+
+def test_between_without_a_second_period_is_no_span():
+    assert corlith.parse("orders between the us and uk", today=TODAYS[0])["is_default"]
 
 
 # Vague or unknown words stay asked; a reading never swallows them.

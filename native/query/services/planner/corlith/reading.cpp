@@ -791,6 +791,36 @@ std::vector<Swap> foreign_words(u32view t) {
                 break;
             }
         if (found) continue;
+        // black friday to date, Q4 to date: from that period to today (year, month,
+        // quarter and week to date are the rules' own).
+        if (same(U"to date")) {
+            size_t p = i;
+            while (p > 0 && rt::is_space(t[p - 1])) --p;
+            size_t q = p;
+            while (q > 0 && letter(q - 1)) --q;
+            u32 before;
+            for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
+            if (before != U"year" && before != U"month" && before != U"quarter" && before != U"week" && p > 0) {
+                out.push_back({i, i + 7, u32(U"至今")});
+                i += 6;
+                continue;
+            }
+        }
+        // between X and Y: from X to Y, the and in the same clause.
+        if (same(U"between")) {
+            size_t k = i + 7;
+            while (k + 5 <= t.size() && u32view(U",，.。;；?？!！").find(t[k]) == u32view::npos && k < i + 60) {
+                if (rt::is_space(t[k]) && lower(t[k + 1]) == U'a' && lower(t[k + 2]) == U'n' && lower(t[k + 3]) == U'd' &&
+                    !letter(k + 4)) {
+                    out.push_back({i, i + 7, u32(U"from")});
+                    out.push_back({k + 1, k + 4, u32(U"to")});
+                    break;
+                }
+                ++k;
+            }
+            i += 6;
+            continue;
+        }
         // last two weeks, the past three days, previous six months: the last N
         // days, weeks or months with the count in words.
         {
