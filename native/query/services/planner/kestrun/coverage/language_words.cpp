@@ -10,6 +10,8 @@
 // it never takes a value, metric or time, which another reader owns first.
 #include "coverage/language_words.hpp"
 
+#include "text/guesses.hpp"
+
 #include "scope/order_limit.hpp"
 #include "text/grammar.hpp"
 
@@ -438,6 +440,16 @@ const ClassPattern kClasses[] = {
     // where the figures come from: 根据即时综合数据集, 基于现有数据
     {R"re((?:依据|根据|基于|按照|参照|使用|利用))re", When::before_source},
     {R"re((?:依据|根据|基于|按照|参照)(?:现有|已有|当前|系统)?的?(?:数据集|数据|报表))re", A},
+    // a guess tagged on a comparison the plan carries, beside the figure asked in a clause of its
+    // own: 销量是多少，不会比前天少吧; 应该比上周多吧，销售额多少 (alone it asks yes or no: asked)
+    {R"re((?:(?<=多少[，,\s])|(?<=几[，,\s])|(?<=多少吧[，,\s])|(?<=多少呢[，,\s])))re"
+     R"re((?:应该|估计|大概|可能|肯定)?(?:不会|不至于|该不会|总不会|是不是|是否|难道|应该|估计|大概|可能|肯定)(?:又|还|也|都)?(?=比))re"
+     R"re(|(?:应该|估计|大概|可能|肯定)?(?:不会|不至于|该不会|总不会|是不是|是否|难道|应该|估计|大概|可能|肯定)(?:又|还|也|都)?)re"
+     R"re((?=比[^，,。!！?？]{1,15}[，,。!！?？\s]+[^，,。!！?？]{0,20}(?:多少|几)))re",
+     When::compared_periods, "应估大可肯不该总是难"},
+    // the real figure asked for after a guess or a doubt: 具体多少, 实际是多少, 先给我实际数, 准确数字
+    {R"re((?:先|再)?(?:给我|告诉我|说下)?(?:具体|实际|准确|确切|真实)(?:的)?(?:是|上|有)?(?:多少|几|(?:数字|数据|数值|数|值)(?:是多少|多少)?))re",
+     When::with_figures, "先再给告说具实准确真"},
     // the figures themselves: 相关数据, 具体数值, 及其数量
     {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
     {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},
@@ -1036,7 +1048,19 @@ struct Judge {
 }  // namespace
 
 void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& scope_of) {
-    Judge{table, scope_of, table.folded(), std::nullopt}.own();
+    // A guess about the figure the plan shows, said beside asking for it
+    // (text/guesses.hpp): the figure answers it.
+    Judge judge{table, scope_of, table.folded(), std::nullopt};
+    auto guesses = guessed_figures(table.folded());
+    if (!guesses.empty() && !judge.scope().metric_fields.empty())
+        for (auto [a, b] : guesses) table.record(a, b, Owner::language);
+    judge.own();
+    // A guess of the ranking read as a filter and a top row: asked about.
+    for (auto [a, b] : guessed_rankings(table.folded())) {
+        bool read = false;
+        for (size_t i = a; i < b; ++i) read = read || table.at(i) == Owner::value || table.at(i) == Owner::order_limit;
+        if (read) table.disown(a, b);
+    }
 }
 
 bool made_of_language_words(u32view folded) {
