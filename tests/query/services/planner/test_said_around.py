@@ -56,3 +56,58 @@ def test_a_guess_beside_the_asked_figure_is_language(shape, said, bare):
 ])
 def test_content_around_a_guess_is_still_asked(shape, question):
     assert shape(question)[0] != "planned", question
+
+
+# (said, bare): who asks and what for, the parties, and the asker's eyes,
+# hands or device, before or after the question.
+ASKERS = [
+    ("隔壁的人问，现在各仓库的可售库存", "现在各仓库的可售库存"),
+    ("财务那边要，上个月的毛利", "上个月的毛利"),
+    ("邻居的人问，上周德国站销量多少", "上周德国站销量多少"),
+    ("运营那边让我查一下上周各广告活动的点击量", "上周各广告活动的点击量"),
+    ("上个月各开发的销售额，帮同事问一下", "上个月各开发的销售额"),
+    ("汇总上报上月各国家销售额", "上月各国家销售额"),
+    ("上周的广告费，尽快上报", "上周的广告费"),
+    ("月结对账：上月销售额入账口径合计多少", "上月销售额合计多少"),
+    ("以系统口径为准，现在各仓库的在途库存", "现在各仓库的在途库存"),
+    ("眼神不太好，麻烦把上个月的销量告诉我", "上个月的销量"),
+    ("手机打字慢，上周各国家的销售额", "上周各国家的销售额"),
+    ("我眼睛不好，上个月各品牌的毛利", "上个月各品牌的毛利"),
+    ("年纪大了看不清，上周的点击量多少", "上周的点击量多少"),
+    ("现在可售库存多少，网有点卡", "现在可售库存多少"),
+]
+
+# (said, bare): chat remarks and slang run on at a clause's edge.
+REMARKS = [
+    ("近30天毛利有点东西啊 具体多少", "近30天毛利多少"),
+    ("可售库存现在多少 别断货了家人们", "可售库存现在多少"),
+    ("上周销量破防了家人们", "上周销量"),
+    ("上周TikTok卖了几件 整活效果看看", "上周TikTok卖了几件"),
+    ("昨天订单量 破防数据来了没", "昨天订单量"),
+    ("上周各广告活动的点击量，来了没", "上周各广告活动的点击量"),
+    ("上个月销量芭比q了", "上个月销量"),
+    ("现在各仓库的在途库存稳了", "现在各仓库的在途库存"),
+    ("最近14天 每个平台的销量 整活", "最近14天 每个平台的销量"),
+]
+
+
+@pytest.mark.parametrize("said, bare", ASKERS + REMARKS)
+def test_who_asks_and_remarks_are_language(shape, said, bare):
+    assert shape(bare)[0] == "planned", bare
+    assert shape(said) == shape(bare), said
+
+
+# Content in the same places is never dropped: an unknown value or metric,
+# a time word, a row's state that is negated, a remark before a metric.
+@pytest.mark.parametrize("said, bare", [
+    ("隔壁蓝海的人问，上周销量多少", "上周销量多少"),
+    ("财务那边要退货率，上个月的毛利", "上个月的毛利"),
+    ("上周销量多少 蓝海有点东西", "上周销量多少"),
+    ("上周末两天卖了多少钱 周末战绩有点东西", "上周末两天卖了多少钱"),
+    ("可售库存现在多少 别发货了家人们", "可售库存现在多少"),
+    ("破防销量上周多少", "上周销量多少"),
+    ("我眼睛不好，只看美国站，上个月的毛利", "上个月的毛利"),
+    ("汇总上报十二部、二部上月毛利", "上月毛利"),
+])
+def test_content_inside_what_is_said_around_stays_read(shape, said, bare):
+    assert shape(said)[0] != "planned" or shape(said) != shape(bare), said

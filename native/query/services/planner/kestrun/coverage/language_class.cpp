@@ -757,7 +757,37 @@ std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& t, size_
             // at the run's own edge.
             if (!whole && ok && !(start_ok ? j == run_end : a == run_start)) ok = false;
             if (!whole && ok && !start_ok && a > 0 && !read_by_reader(t, a - 1)) ok = false;
-                    if (ok) out.emplace_back(a, j);
+            // A remark run on from what is owned before it or into the
+            // language after it, at a clause's edge (毛利有点东西啊, 销量整活,
+            // 别断货了家人们, 破防数据来了没): every code point a remark word's
+            // or the language's, a remark word first, and only the language
+            // after it up to the clause's end.
+            if (!ok && end_ok) {
+                size_t b0 = a;
+                while (b0 < j && t.at(b0) != Owner::none) ++b0;
+                size_t e0 = j;
+                while (e0 > b0 && t.at(e0 - 1) != Owner::none) --e0;
+                bool after = true;
+                for (size_t k = e0; k < run_end && after; ++k)
+                    after = rt::is_space(q[k]) || !is_content(q[k]) || t.at(k) == Owner::language;
+                bool before = b0 == a ? (start_ok || (b0 > 0 && t.at(b0 - 1) != Owner::none))
+                                      : t.at(b0 - 1) != Owner::none;
+                // Two characters at least: a lone verb run on after a metric
+                // (销售额冲) may say what was done to it.
+                if (b0 < e0 && after && before) {
+                    Held r = held_in(t, b0, j, kRemarks.remarks);
+                    bool all = r.remark_word && r.by_remark[0] && j - b0 >= 2 && r.by_remark[1];
+                    for (size_t k = b0; k < j && all; ++k)
+                        all = !in_han(q[k]) || r.by_remark[k - b0] ||
+                              (r.by_language[k - b0] && kTotalling.find(q[k]) == u32view::npos);
+                    ok = all && holds_no_content(t, b0, e0, r);
+                    if (ok) {
+                        out.emplace_back(b0, e0);
+                        ok = false;
+                    }
+                }
+            }
+            if (ok) out.emplace_back(a, j);
         }
         i = j;
     }
