@@ -335,7 +335,6 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    'Aurora近30天销售额 有点东西没': '「有点东西没」 is not read',
     '上周末两天卖了多少钱 周末战绩有点东西': '「周末战绩有点东西」 is not read',
     '库存周转天数现在是好多天': '「好多天」 is not read',
     '各个仓库在途的货有好多': '「有」 is not read',

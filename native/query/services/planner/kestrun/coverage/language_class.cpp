@@ -774,13 +774,23 @@ std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& t, size_
                                       : t.at(b0 - 1) != Owner::none;
                 // Two characters at least: a lone verb run on after a metric
                 // (销售额冲) may say what was done to it.
+                // A yes-no tail after a remark said of the metric right before
+                // it (销售额 有点东西没): the figure answers it.
+                size_t e1 = e0, m = b0;
+                while (m > 0 && rt::is_space(q[m - 1])) --m;
+                if (m > 0 && t.at(m - 1) == Owner::metric)
+                    for (u32view w : {u32view(U"没有"), u32view(U"没"), u32view(U"吗"), u32view(U"么")})
+                        if (e1 - b0 > w.size() + 1 && q.substr(e1 - w.size(), w.size()) == w) {
+                            e1 -= w.size();
+                            break;
+                        }
                 if (b0 < e0 && after && before) {
                     Held r = held_in(t, b0, j, kRemarks.remarks);
                     bool all = r.remark_word && r.by_remark[0] && j - b0 >= 2 && r.by_remark[1];
                     for (size_t k = b0; k < j && all; ++k)
-                        all = !in_han(q[k]) || r.by_remark[k - b0] ||
+                        all = !in_han(q[k]) || r.by_remark[k - b0] || (k >= e1 && k < e0) ||
                               (r.by_language[k - b0] && kTotalling.find(q[k]) == u32view::npos);
-                    ok = all && holds_no_content(t, b0, e0, r);
+                    ok = all && holds_no_content(t, b0, e1, r);
                     if (ok) {
                         out.emplace_back(b0, e0);
                         ok = false;
