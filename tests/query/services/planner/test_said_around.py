@@ -31,12 +31,6 @@ COMPARED = [
 ]
 
 
-@pytest.mark.parametrize("said, bare", GUESSES + COMPARED)
-def test_a_guess_beside_the_asked_figure_is_language(shape, said, bare):
-    assert shape(bare)[0] == "planned", bare
-    assert shape(said) == shape(bare), said
-
-
 @pytest.mark.parametrize("question", [
     # a condition with no ask of the figure itself
     "上个月销售额是不是超过一百万",
@@ -93,8 +87,8 @@ REMARKS = [
 ]
 
 
-@pytest.mark.parametrize("said, bare", ASKERS + REMARKS)
-def test_who_asks_and_remarks_are_language(shape, said, bare):
+@pytest.mark.parametrize("said, bare", GUESSES + COMPARED + ASKERS + REMARKS)
+def test_what_is_said_around_leaves_the_plan_as_it_was(shape, said, bare):
     assert shape(bare)[0] == "planned", bare
     assert shape(said) == shape(bare), said
 

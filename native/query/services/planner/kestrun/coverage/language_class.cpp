@@ -503,10 +503,15 @@ std::vector<std::pair<size_t, size_t>> language_by_head(const OwnerTable& t, siz
 // character (哭唧唧) or an address ending in 们 (打工人们). A bare noun nobody
 // reads (「上周销售额，云岚」) shows none of these, nor does a remark word
 // beside one (速报云岚): it may be a value or a name, and is asked about.
+// A remark may also run on from what a reader owns, or into the language
+// after it, at a clause's edge (毛利有点东西啊, 销量整活, 破防数据来了没),
+// when every code point of it is a remark word's or the language's and a
+// remark word of two characters or more starts it; after a metric it may
+// end on a yes-no tail (销售额 有点东西没), which the figure answers.
 // What stays asked by this rule though it may be a remark: a clause with
-// a negation or a row's state (别断货了), a time word (周末战绩有点东西), a
-// clause that asks (有点东西没), and one run on into content with no mark
-// between (毛利有点东西啊).
+// a negation or a row's state the language does not own (别发货了), a time
+// word (周末战绩有点东西), a lone verb after a metric (销售额冲), and a
+// remark right before a metric (破防销量).
 // A head remark (commander verbs and the asking party: 速报, 甲方) may also
 // start a clause right before what a reader owns, or end one right after
 // it, when nothing else unowned stands there.
