@@ -19,7 +19,7 @@ const char* const kHeads =
 // An amount: digits or numerals, a magnitude, a share (三成, 30%, 五个点), a unit.
 const char* const kAmount =
     "(?:[0-9]+(?:\\.[0-9]+)?|[零一二两三四五六七八九十百千万亿几半]+)\\s*(?:[万千百亿kw])?\\s*"
-    "(?:[%％]|成|个点|个百分点)?(?:单|件|块钱?|元|美元|美金|刀|欧元?|日元|英镑|个|笔|次|天)?";
+    "(?:[%％]|成|个点|个百分点)?(?:单|件|块钱?|元|美元|美金|刀|欧元?|日元|英镑|个|笔|次|天)?(?:左右|上下|出头|开外|多)?";
 // What is guessed: the figure past, under or at an amount (超过一百万, 破百万,
 // 有两千单), or the way it moved (没跌, 涨了).
 const char* const kGuessed =
