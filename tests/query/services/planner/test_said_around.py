@@ -41,6 +41,8 @@ COMPARED = [
     # an unknown value or metric beside the guess
     "上个月蓝海销售额应该过百万了吧，具体多少",
     "上周销售额难道不是超过十万吗？退货率多少",
+    # a value only the guess names, beside a question of its own
+    "看下上周各国家的销量，美国应该破千了吧",
     # a negated condition
     "听说没有超过一百万？看下上月销售额",
     # a yes-or-no comparison alone

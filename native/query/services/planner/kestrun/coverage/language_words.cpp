@@ -1074,7 +1074,23 @@ void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& 
     Judge judge{table, scope_of, table.folded(), std::nullopt};
     auto guesses = guessed_figures(table.folded());
     if (!guesses.empty() && !judge.scope().metric_fields.empty())
-        for (auto [a, b] : guesses) table.record(a, b, Owner::language);
+        for (auto [a, b] : guesses) {
+            // A value in the guess's clause while another clause asks a
+            // question of its own (看下各国家的销量，美国应该破千了吧): the plan
+            // would filter on what was only guessed about. Asked.
+            u32view q = table.folded();
+            const u32view marks = U"，,。.!！?？；;~～…:：";
+            size_t cs = a, ce = b;
+            while (cs > 0 && marks.find(q[cs - 1]) == u32view::npos) --cs;
+            while (ce < q.size() && marks.find(q[ce]) == u32view::npos) ++ce;
+            bool value_here = false, content_elsewhere = false;
+            for (size_t i = 0; i < q.size(); ++i) {
+                Owner o = table.at(i);
+                if (i >= cs && i < ce) value_here = value_here || o == Owner::value;
+                else content_elsewhere = content_elsewhere || o == Owner::value || o == Owner::metric || o == Owner::grouping;
+            }
+            if (!(value_here && content_elsewhere)) table.record(a, b, Owner::language);
+        }
     judge.own();
     // A guess of the ranking read as a filter and a top row: asked about.
     for (auto [a, b] : guessed_rankings(table.folded())) {
