@@ -347,15 +347,7 @@ CASES = [
 # stumbles on.
 NEEDLESS_ASKS = {
     '下钻到渠道SKU：上月HX-JP-01的销量': '「按渠道SKU」 is not read',
-    '美国那边近30天卖了交关多，销量到底多少': '「卖了交关多」 is not read',
-    '各个仓库在途的货老多的，现在到底有多少': '「到底」 is not read',
-    '近两个礼拜广告费用掉多少': '「掉」 is not read',
-    '昨天有没有卖到钱，销售额多少': '「有没有卖到钱」 is not read',
     '阮厝边的人问，十二部上个月有卖多少钱': '「阮厝边的人问」 is not read',
-    'TikTok近7天有没有订单，订单量多少': '「有没有」 is not read',
-    '加拿大FBA仓现在有没有货，可售库存多少': '「有没有」 is not read',
-    '上个月销售额有没有比去年同期多': '「多」 is not read',
-    '有没有卖到加拿大，上个月加拿大销售额多少': '「有没有卖到」 is not read',
     '汇总上报上月各国家销售额': '「上报」 is not read',
     '汇总上报Q3各平台毛利': '「上报」 is not read',
     '汇总上报十二部、二部上月毛利': '「上报」 is not read',

@@ -25,6 +25,12 @@ enum class Kind {
     degree,   // a degree word: only before an adjective, not before 多少 (超多少)
     answer,   // an answer word standing alone between clause marks (中, 管)
     opening,  // a word opening a clause (若): nothing of a word before it
+    remark,   // a remark on an amount (卖了交关多, 老多的): read as nothing where it ends its clause
+              // (a closing particle aside) and a word of another clause asks the figure
+    emphasis, // 到底, 究竟 before a question word: read as nothing where the question asks
+    emoticon, // an emoticon of letters and marks (QAQ, T_T, orz, ^_^): a pause, never inside a Latin word
+    count,    // a count before a field word (四品牌, 三平台): each of its values, where no value stands before
+    compare,  // 有没有比 … 多: the comparison asked as a yes/no question (比 … 多吗)
 };
 
 struct Row {
@@ -199,6 +205,25 @@ const u32 kClauseMarks = U"，,。.！!？?、；;：:～~ \t　";
 const u32 kClosingAfterAnswer = U"伐啦吧哈呀嘛噻的了啊";
 const u32 kDemonstratives[] = {U"迭个", U"该个", U"介个", U"搿个", U"呢个", U"今个"};
 
+// The catalogue's figures as sellers name them (classical 之 before one, 有没有 before one).
+const u32 kClassicalFigures[] = {
+    U"销售额", U"销量", U"订单量", U"订单数", U"毛利率", U"毛利", U"广告费", U"广告花费", U"花费", U"库存",
+    U"可售库存", U"在途库存", U"ACOS", U"CPC", U"点击", U"曝光", U"收入", U"营收", U"业绩",
+    U"广告花费", U"广告销售额", U"广告订单量", U"曝光量", U"点击量", U"库存周转天数", U"周转天数", U"成交额",
+    U"营业额", U"毛利额", U"GMV",
+};
+
+// Words of degree before 多 (交关多, 老多, 贼多, 蛮多) and words of a large amount (不少, 一大堆).
+const u32 kDegrees[] = {U"交关", U"老", U"忒", U"贼", U"贼拉", U"巨", U"超", U"超级", U"蛮", U"很", U"好", U"挺",
+                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太"};
+const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"老鼻子", U"海了去了", U"大把"};
+// Verbs of selling, spending and earning a remark on the amount follows (卖了交关多, 花得老多).
+const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
+                            U"赚得", U"烧了", U"烧掉", U"用了", U"用掉", U"出了", U"进了", U"砸了", U"投了", U""};
+// Field words a count stands before (四品牌, 三平台, 两渠道): never a value's own characters (三部 is a department).
+const u32 kCountedFields[] = {U"品牌", U"平台", U"渠道", U"国家", U"站点", U"仓库", U"店铺", U"销售小组", U"小组",
+                              U"广告活动", U"币种", U"事业部"};
+
 std::vector<Row> dialect_table() {
     std::vector<Row> rows = {
         // How many, what, how, when.
@@ -288,6 +313,42 @@ std::vector<Row> dialect_table() {
     for (const Verb& v : kVerbs)
         for (const u32 ask : {U"有没有", U"有冇", U"有"})
             rows.push_back({ask + v.verb, v.twin, Kind::word, ask == U"有" ? U"没" : U"", v.not_before});
+    // 有没有 before a figure, stock or money asks a yes/no question the figure answers
+    // (有没有订单, 有没有货, 有没有卖到钱); before a place sold to, the place is the filter
+    // (有没有卖到加拿大); 有没有比 … 多 asks the comparison.
+    for (const u32 ask : {U"有没有", U"有冇", U"有没", U"有无"}) {
+        for (const u32& figure : kClassicalFigures) rows.push_back({ask + figure, figure});
+        rows.push_back({ask + U"订单", U"订单量", Kind::word, U"", U"量数号"});
+        rows.push_back({ask + U"单子", U"订单量"});
+        rows.push_back({ask + U"货", U"可售库存", Kind::word, U"", U"号款品架源物主位"});
+        rows.push_back({ask + U"现货", U"可售库存"});
+        for (const u32 verb : {U"卖到钱", U"卖出钱", U"卖着钱", U"进账", U"回款"}) rows.push_back({ask + verb, U"销售额"});
+        for (const u32 verb : {U"赚到钱", U"赚着钱", U"赚钱"}) rows.push_back({ask + verb, U"毛利"});
+        for (const u32 verb : {U"卖到", U"卖去", U"卖往", U"发到", U"卖进"})
+            rows.push_back({ask + verb, U"", Kind::word, U"", U"钱，,。.？?！!、；;：: 了过"});
+        rows.push_back({ask + U"比", U"比", Kind::compare});
+    }
+    rows.push_back({U"是否比", U"比", Kind::compare});
+    // A remark on the amount (卖了交关多, 花得老多, 货老多的, 卖了不少) where another clause asks the figure.
+    for (const u32& verb : kRemarkVerbs) {
+        for (const u32& degree : kDegrees) rows.push_back({verb + degree + U"多", U"", Kind::remark});
+        for (const u32& amount : kLargeAmounts)
+            if (!verb.empty() || amount.size() > 2) rows.push_back({verb + amount, U"", Kind::remark});
+    }
+    // Spent: the spending figure (广告费用掉多少, 砸进去多少, 烧掉多少).
+    rows.push_back({U"用掉", U"花了", Kind::word, U"", U"", U"", U"费用告钱算金"});
+    // 广告费用 is a name of its own: 用掉 after it is read with it (广告费用掉 → 广告费花了).
+    for (const u32 fee : {U"广告", U"推广", U"营销", U"投放"}) rows.push_back({fee + u32(U"费用掉"), fee + u32(U"费花了")});
+    for (const u32 spent : {U"花掉", U"烧掉", U"砸进去", U"砸了", U"砸掉", U"投进去", U"烧进去", U"扔进去", U"砸进"})
+        rows.push_back({spent, U"花了"});
+    // 到底, 究竟 before a question word say how much the asker wants to know, nothing more.
+    for (const u32 emphasis : {U"到底", U"究竟", U"倒是", U"到底是", U"究竟是"})
+        rows.push_back({emphasis, U"", Kind::emphasis, U"", U"", U"多几哪谁什啥怎有卖花赚能要咋"});
+    // Emoticons of letters and marks are pauses (QAQ, T_T, orz, ^_^).
+    for (const u32 face : {U"qaq", U"qwq", U"tat", U"t_t", U"t^t", U"tvt", U"orz", U"otz", U"xd", U"^_^", U"^^",
+                           U"^o^", U"=_=", U"-_-", U"-.-", U">_<", U">.<", U"o_o", U"o.o", U":)", U":(", U":d",
+                           U":p", U";)", U"(╥﹏╥)", U"o(╥﹏╥)o", U"(๑•̀ㅂ•́)و✧", U"(ಥ_ಥ)", U"orzorz", U"awsl"})
+        rows.push_back({face, U"，", Kind::emoticon});
     return rows;
 }
 
@@ -297,10 +358,6 @@ std::vector<Row> dialect_table() {
 // change content: 诸 only before a field word, 之 only between a word and a
 // figure the catalogue names, 若 only opening a clause, 若干 only where no
 // other word asks; never inside quotes or inside a name of the seller lexicon.
-const u32 kClassicalFigures[] = {
-    U"销售额", U"销量", U"订单量", U"订单数", U"毛利率", U"毛利", U"广告费", U"广告花费", U"花费", U"库存",
-    U"可售库存", U"在途库存", U"ACOS", U"CPC", U"点击", U"曝光", U"收入", U"营收", U"业绩",
-};
 const u32 kClassicalFields[][2] = {
     {U"国家", U"国家"}, {U"国", U"国家"}, {U"部门", U"部门"}, {U"部", U"部门"}, {U"渠道", U"渠道"},
     {U"平台", U"平台"}, {U"品牌", U"品牌"}, {U"店铺", U"店铺"}, {U"店", U"店铺"}, {U"仓库", U"仓库"},
@@ -314,10 +371,12 @@ std::vector<Row> classical_table() {
         {U"若干", U"多少", Kind::amount}, {U"何如", U"怎么样"}, {U"若何", U"怎么样"},
         {U"何者", U"哪个"}, {U"乃何者", U"是哪个"}, {U"孰", U"谁", Kind::word, U"", U"", U"多高低大少优劣"},
         {U"何日", U"哪天"}, {U"何时", U"什么时候"}, {U"甚么", U"什么"},
-        // 孰多孰寡, 孰高孰低: which is the most.
-        {U"孰多孰寡", U"哪个最多"}, {U"孰多孰少", U"哪个最多"}, {U"孰高孰低", U"哪个最高"},
-        {U"孰优孰劣", U"哪个最高"}, {U"孰大孰小", U"哪个最大"}, {U"孰少孰多", U"哪个最少"},
-        {U"孰低孰高", U"哪个最低"},
+        // 孰多孰寡, 孰高孰低 weigh every value against the others: a row each; 孰为最, 孰最: the top one.
+        {U"孰多孰寡", U"分别多少"}, {U"孰多孰少", U"分别多少"}, {U"孰高孰低", U"分别多少"}, {U"孰优孰劣", U"分别多少"},
+        {U"孰大孰小", U"分别多少"}, {U"孰少孰多", U"分别多少"}, {U"孰低孰高", U"分别多少"}, {U"孰寡孰多", U"分别多少"},
+        {U"孰强孰弱", U"分别多少"}, {U"孰好孰坏", U"分别多少"}, {U"孰快孰慢", U"分别多少"},
+        {U"孰为最", U"哪个最"}, {U"孰最", U"哪个最"}, {U"孰者最", U"哪个最"}, {U"孰为", U"谁"},
+        {U"凡几", U"多少"}, {U"之最者", U"最高的", Kind::linking}, {U"之最", U"最高", Kind::linking, U"", U"高低多少大小"},
         // The most and the least (最丰, 最薄者): a figure's ends.
         {U"最丰", U"最高"}, {U"最厚", U"最高"}, {U"最薄", U"最低"}, {U"最寡", U"最少"}, {U"最佳", U"最高"},
         {U"最高者", U"最高的"}, {U"最低者", U"最低的"}, {U"最多者", U"最多的"}, {U"最少者", U"最少的"},
@@ -339,15 +398,27 @@ std::vector<Row> classical_table() {
         // If, not counting, very.
         {U"倘若", U"如果"}, {U"倘", U"如果", Kind::word, U"", U"佯"}, {U"如若", U"如果"}, {U"假若", U"如果"},
         {U"毋计", U"不计"}, {U"毋算", U"不算"}, {U"弗计", U"不计"}, {U"不予计", U"不计"}, {U"不予计入", U"不计"},
-        {U"甚", U"很", Kind::degree, U"", U"么至"},
+        {U"甚", U"很", Kind::degree, U"", U"么至"}, {U"甚为", U"很", Kind::degree}, {U"颇为", U"很", Kind::degree},
+        {U"颇", U"很", Kind::degree}, {U"尤为", U"很", Kind::degree}, {U"尤", U"很", Kind::degree, U"", U"其"},
+        // All, each, only, or, and, over and under (a condition: it stays asked as one).
+        {U"皆", U"都"}, {U"悉数", U"全部"}, {U"抑或", U"还是"}, {U"惟", U"只", Kind::word, U"", U"一独有"},
+        {U"唯", U"只", Kind::word, U"", U"一独有美"}, {U"兼", U"和", Kind::linking, U"", U"职任容顾具备并程"},
+        {U"超逾", U"超过"}, {U"逾", U"超过"}, {U"未及", U"低于", Kind::word, U"", U"格时"},
+        {U"不及", U"低于", Kind::word, U"", U"格时"}, {U"除却", U"除了"},
         // A closing particle says nothing of the question.
         {U"乎", U"", Kind::closing, U"几似在"}, {U"哉", U"", Kind::closing}, {U"矣", U"", Kind::closing},
         {U"也", U"", Kind::closing, U"不"}, {U"耶", U"", Kind::closing}, {U"欤", U"", Kind::closing},
+        {U"焉", U"", Kind::closing},
     };
     // 若 opening a clause is 如果 (若只算美国); 若干 is its own row.
     rows.push_back({U"若", U"如果", Kind::opening, U"", U"干何非即无"});
     // 之 between a word and a figure is 的 (上月之销售额, 广告之ACOS).
     for (const u32& figure : kClassicalFigures) rows.push_back({U"之" + figure, U"的" + figure, Kind::linking});
+    // After 广告 a figure names the advertising figure itself (广告之ACOS is the ads' ACOS).
+    for (const u32& figure : kClassicalFigures) rows.push_back({U"广告之" + figure, U"广告" + figure});
+    // A count before a field word is each of its values (四品牌, 三平台).
+    for (const u32 count : {U"两", U"二", U"三", U"四", U"五", U"六", U"七", U"八", U"九", U"十"})
+        for (const u32& field : kCountedFields) rows.push_back({count + field, U"各" + field, Kind::count});
     // 诸 before a field word is 各 (诸国, 诸渠道); 诸葛 and the like read as typed.
     for (const auto& field : kClassicalFields) rows.push_back({U"诸" + u32(field[0]), U"各" + u32(field[1])});
     // 何部, 何国: which of the field's values.
@@ -433,6 +504,27 @@ struct Context {
 };
 
 bool clause_mark(char32_t c) { return kClauseMarks.find(c) != u32::npos; }
+// An emoji or a pictograph (✨😟🙏👍): a pause between clauses as a mark is.
+bool pictograph(char32_t c) { return (c >= 0x2190 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFE0F; }
+bool pause_point(char32_t c) { return clause_mark(c) || pictograph(c); }
+
+bool asks(u32view q);
+
+// Whether a word of the question outside the clause [from, to) lies in asks an amount or which one.
+bool asks_beyond(u32view q, size_t from, size_t to) {
+    while (from && !pause_point(q[from - 1])) --from;
+    while (to < q.size() && !pause_point(q[to])) ++to;
+    u32 rest(q.substr(0, from));
+    rest += U'，';
+    rest += q.substr(to);
+    return asks(rest);
+}
+
+// Particles that may close a remark (卖了老多的, 货老多了啊).
+const u32 kRemarkParticles = U"的了啊呀哦啦嘛哈呢噢喔";
+// Comparatives 有没有比 … asks about.
+const u32 kComparatives = U"多少高低大小好差快慢贵强弱";
+const u32 kEndParticles = U"吗嘛呢啊呀吧啦哦";
 
 std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context context) {
     if (latin_row(row)) {
@@ -440,7 +532,15 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();
-    if (end > q.size() || q.compare(at, row.from.size(), row.from) != 0) return std::nullopt;
+    if (end > q.size()) return std::nullopt;
+    if (row.kind == Kind::emoticon) {
+        for (size_t k = 0; k < row.from.size(); ++k)
+            if (lower(q[at + k]) != row.from[k]) return std::nullopt;
+        if ((at && (latin(q[at - 1]) || digit(q[at - 1]))) || (end < q.size() && (latin(q[end]) || digit(q[end]))))
+            return std::nullopt;
+        return ForeignWord{row.from.size(), row.to};
+    }
+    if (q.compare(at, row.from.size(), row.from) != 0) return std::nullopt;
     char32_t before = at ? q[at - 1] : 0, after = end < q.size() ? q[end] : 0;
     if (before && row.not_after.find(before) != u32::npos) return std::nullopt;
     if (after && row.not_before.find(after) != u32::npos) return std::nullopt;
@@ -463,6 +563,31 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         case Kind::opening:
             if (before && !clause_mark(before)) return std::nullopt;
             break;
+        case Kind::remark: {
+            size_t past = end;
+            while (past < q.size() && kRemarkParticles.find(q[past]) != u32::npos) ++past;
+            if ((past < q.size() && !pause_point(q[past])) || !asks_beyond(q, at, past)) return std::nullopt;
+            return ForeignWord{past - at, row.to};
+        }
+        case Kind::emphasis:
+            if (!asks(q)) return std::nullopt;
+            break;
+        case Kind::count:
+            // Where a value or a word of which stands before the count (北岸两品牌, 前三平台), it is theirs.
+            if (before && word_point(before) && u32view(U"月周天日年度季期").find(before) == u32::npos) return std::nullopt;
+            break;
+        case Kind::compare: {
+            // 有没有比去年同期多: the comparison, asked as 比去年同期多吗.
+            size_t stop = end;
+            while (stop < q.size() && !pause_point(q[stop])) ++stop;
+            size_t last = stop;
+            while (last > end && kEndParticles.find(q[last - 1]) != u32::npos) --last;
+            if (last <= end + 1 || kComparatives.find(q[last - 1]) == u32::npos) return std::nullopt;
+            u32 twin = row.to;
+            twin += q.substr(end, last - end);
+            twin += U'吗';
+            return ForeignWord{stop - at, std::move(twin)};
+        }
         case Kind::closing:
             if (!before || (after && word_point(after))) return std::nullopt;
             break;
