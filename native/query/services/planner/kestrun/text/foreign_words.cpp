@@ -344,6 +344,9 @@ std::vector<Row> dialect_table() {
     // 到底, 究竟 before a question word say how much the asker wants to know, nothing more.
     for (const u32 emphasis : {U"到底", U"究竟", U"倒是", U"到底是", U"究竟是"})
         rows.push_back({emphasis, U"", Kind::emphasis, U"", U"", U"多几哪谁什啥怎有卖花赚能要咋"});
+    // A polite 是否可以 closing a learner's request (请查询一下是否可以) asks nothing more.
+    rows.push_back({U"是否可以", U"可以吗", Kind::closing});
+    rows.push_back({U"是否可能", U"可以吗", Kind::closing});
     // Emoticons of letters and marks are pauses (QAQ, T_T, orz, ^_^).
     for (const u32 face : {U"qaq", U"qwq", U"tat", U"t_t", U"t^t", U"tvt", U"orz", U"otz", U"xd", U"^_^", U"^^",
                            U"^o^", U"=_=", U"-_-", U"-.-", U">_<", U">.<", U"o_o", U"o.o", U":)", U":(", U":d",
@@ -416,9 +419,9 @@ std::vector<Row> classical_table() {
     for (const u32& figure : kClassicalFigures) rows.push_back({U"之" + figure, U"的" + figure, Kind::linking});
     // After 广告 a figure names the advertising figure itself (广告之ACOS is the ads' ACOS).
     for (const u32& figure : kClassicalFigures) rows.push_back({U"广告之" + figure, U"广告" + figure});
-    // A count before a field word is each of its values (四品牌, 三平台).
+    // A count before a field word is a count of its values (四品牌 as 四个品牌: all of them, or the ones named before).
     for (const u32 count : {U"两", U"二", U"三", U"四", U"五", U"六", U"七", U"八", U"九", U"十"})
-        for (const u32& field : kCountedFields) rows.push_back({count + field, U"各" + field, Kind::count});
+        for (const u32& field : kCountedFields) rows.push_back({count + field, count + u32(U"个") + field, Kind::count});
     // 诸 before a field word is 各 (诸国, 诸渠道); 诸葛 and the like read as typed.
     for (const auto& field : kClassicalFields) rows.push_back({U"诸" + u32(field[0]), U"各" + u32(field[1])});
     // 何部, 何国: which of the field's values.
@@ -573,8 +576,10 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             if (!asks(q)) return std::nullopt;
             break;
         case Kind::count:
-            // Where a value or a word of which stands before the count (北岸两品牌, 前三平台), it is theirs.
-            if (before && word_point(before) && u32view(U"月周天日年度季期").find(before) == u32::npos) return std::nullopt;
+            // A word of which or order before the count (前三平台, 这两渠道, 第三平台) makes it theirs;
+            // after 周, 礼拜, 星期 it may be a weekday (上周三平台).
+            if (before && (digit(before) || u32view(U"前后近第这那哪每各头末上下几十百千万零一二三四五六七八九两周拜期").find(before) != u32::npos))
+                return std::nullopt;
             break;
         case Kind::compare: {
             // 有没有比去年同期多: the comparison, asked as 比去年同期多吗.
