@@ -350,7 +350,6 @@ NEEDLESS_ASKS = {
     '月结对账：上月销售额入账口径合计多少': '「月结」 is not read',
     'Q3销售额合计，季度对账': '「季度」 is not read',
     '上个月前三的品牌是哪几个呀✨✨': '「前三」 is not read',
-    '库存还够不够卖呀😟 周转天数多少': '「卖」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

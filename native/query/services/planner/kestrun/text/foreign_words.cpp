@@ -332,6 +332,11 @@ std::vector<Row> dialect_table() {
     // A remark on the amount (卖了交关多, 花得老多, 货老多的, 卖了不少) where another clause asks the figure.
     for (const u32& verb : kRemarkVerbs) {
         for (const u32& degree : kDegrees) rows.push_back({verb + degree + U"多", U"", Kind::remark});
+        // How it sold (卖得挺火, 卖得贼好): a remark after a verb only.
+        if (!verb.empty())
+            for (const u32& degree : kDegrees)
+                for (const u32 well : {U"火", U"旺", U"猛", U"爆", U"好", U"不错", U"火爆"})
+                    rows.push_back({verb + degree + well, U"", Kind::remark});
         for (const u32& amount : kLargeAmounts)
             if (!verb.empty() || amount.size() > 2) rows.push_back({verb + amount, U"", Kind::remark});
     }
@@ -342,8 +347,15 @@ std::vector<Row> dialect_table() {
     for (const u32 spent : {U"花掉", U"烧掉", U"砸进去", U"砸了", U"砸掉", U"投进去", U"烧进去", U"扔进去", U"砸进"})
         rows.push_back({spent, U"花了"});
     // 到底, 究竟 before a question word say how much the asker wants to know, nothing more.
-    for (const u32 emphasis : {U"到底", U"究竟", U"倒是", U"到底是", U"究竟是"})
-        rows.push_back({emphasis, U"", Kind::emphasis, U"", U"", U"多几哪谁什啥怎有卖花赚能要咋"});
+    // (拉到底, 一查到底 and 到底了 are no emphasis.)
+    for (const u32 emphasis : {U"到底", U"究竟", U"到底是", U"究竟是"})
+        rows.push_back({emphasis, U"", Kind::emphasis, U"拉查看翻划滑走坚说讲", U"了部层线"});
+    rows.push_back({U"倒是", U"", Kind::emphasis, U"", U"", U"多几哪谁什啥怎有卖花赚能要咋"});
+    // Whether the stock lasts, where another clause asks the figure that says it (周转天数多少).
+    for (const u32 lasts : {U"还够不够卖", U"够不够卖", U"还够卖吗", U"够卖吗", U"还够不够用", U"够不够用", U"还够不够",
+                            U"会不会断货", U"会断货吗", U"要断货了", U"快断货了", U"别断货了"})
+        rows.push_back({lasts, U"", Kind::remark});
+    for (const u32 boom : {U"卖爆了", U"卖疯了", U"爆单了", U"卖得飞起", U"卖飞了"}) rows.push_back({boom, U"", Kind::remark});
     // A polite 是否可以 closing a learner's request (请查询一下是否可以) asks nothing more.
     rows.push_back({U"是否可以", U"可以吗", Kind::closing});
     rows.push_back({U"是否可能", U"可以吗", Kind::closing});
@@ -378,7 +390,8 @@ std::vector<Row> classical_table() {
         {U"孰多孰寡", U"分别多少"}, {U"孰多孰少", U"分别多少"}, {U"孰高孰低", U"分别多少"}, {U"孰优孰劣", U"分别多少"},
         {U"孰大孰小", U"分别多少"}, {U"孰少孰多", U"分别多少"}, {U"孰低孰高", U"分别多少"}, {U"孰寡孰多", U"分别多少"},
         {U"孰强孰弱", U"分别多少"}, {U"孰好孰坏", U"分别多少"}, {U"孰快孰慢", U"分别多少"},
-        {U"孰为最", U"哪个最"}, {U"孰最", U"哪个最"}, {U"孰者最", U"哪个最"}, {U"孰为", U"谁"},
+        {U"孰为", U"哪个", Kind::word, U"", U"", U"最"}, {U"孰者", U"哪个", Kind::word, U"", U"", U"最"},
+        {U"孰", U"哪个", Kind::word, U"", U"", U"最"}, {U"孰为", U"谁"},
         {U"凡几", U"多少"}, {U"之最者", U"最高的", Kind::linking}, {U"之最", U"最高", Kind::linking, U"", U"高低多少大小"},
         // The most and the least (最丰, 最薄者): a figure's ends.
         {U"最丰", U"最高"}, {U"最厚", U"最高"}, {U"最薄", U"最低"}, {U"最寡", U"最少"}, {U"最佳", U"最高"},
