@@ -362,8 +362,19 @@ std::vector<Row> dialect_table() {
     // Emoticons of letters and marks are pauses (QAQ, T_T, orz, ^_^).
     for (const u32 face : {U"qaq", U"qwq", U"tat", U"t_t", U"t^t", U"tvt", U"orz", U"otz", U"xd", U"^_^", U"^^",
                            U"^o^", U"=_=", U"-_-", U"-.-", U">_<", U">.<", U"o_o", U"o.o", U":)", U":(", U":d",
-                           U":p", U";)", U"(╥﹏╥)", U"o(╥﹏╥)o", U"(๑•̀ㅂ•́)و✧", U"(ಥ_ಥ)", U"orzorz", U"awsl"})
+                           U":p", U";)", U":-)", U":-(", U":-d", U"o(╥﹏╥)o", U"orzorz", U"awsl"})
         rows.push_back({face, U"，", Kind::emoticon});
+    // WeChat's stickers as typed in text ([捂脸], [强], [OK]).
+    for (const u32 sticker :
+         {U"微笑", U"撇嘴", U"色", U"发呆", U"得意", U"流泪", U"害羞", U"闭嘴", U"睡", U"大哭", U"尴尬", U"发怒", U"调皮",
+          U"呲牙", U"惊讶", U"难过", U"囧", U"抓狂", U"吐", U"偷笑", U"愉快", U"白眼", U"傲慢", U"困", U"惊恐", U"憨笑",
+          U"悠闲", U"咒骂", U"疑问", U"嘘", U"晕", U"衰", U"骷髅", U"敲打", U"再见", U"擦汗", U"抠鼻", U"鼓掌", U"坏笑",
+          U"鄙视", U"委屈", U"快哭了", U"阴险", U"亲亲", U"可怜", U"笑脸", U"生病", U"脸红", U"破涕为笑", U"恐惧", U"失望",
+          U"无语", U"嘿哈", U"捂脸", U"奸笑", U"机智", U"皱眉", U"耶", U"吃瓜", U"加油", U"汗", U"天啊", U"社会社会",
+          U"旺柴", U"好的", U"打脸", U"哇", U"翻白眼", U"666", U"让我看看", U"叹气", U"苦涩", U"裂开", U"爱心", U"心碎",
+          U"拥抱", U"强", U"弱", U"握手", U"胜利", U"抱拳", U"拳头", U"ok", U"合十", U"玫瑰", U"庆祝", U"礼物", U"红包",
+          U"发", U"福", U"烟花", U"爆竹", U"跳跳", U"发抖", U"转圈", U"奋斗", U"憨笑", U"呆"})
+        rows.push_back({U"[" + u32(sticker) + U"]", U"，", Kind::emoticon});
     return rows;
 }
 
@@ -719,7 +730,27 @@ bool ForeignWords::in_name(u32view text, size_t at, size_t length) const {
     });
 }
 
+// A face drawn in brackets ((╥﹏╥), （；´д｀）ゞ, (๑•̀ㅂ•́)و✧): a bracketed stretch of marks
+// with no letter, digit or ideograph in it, and the marks run onto it.
+static std::optional<size_t> kaomoji_end(u32view q, size_t at) {
+    if (q[at] != U'(' && q[at] != U'（') return std::nullopt;
+    size_t close = at + 1;
+    while (close < q.size() && close < at + 14 && q[close] != U')' && q[close] != U'）') {
+        char32_t c = q[close];
+        if (ideograph(c) || digit(c) || (c < 0x80 && latin(c)) || c == U'(' || c == U'（') return std::nullopt;
+        ++close;
+    }
+    if (close >= q.size() || close == at + 1 || (q[close] != U')' && q[close] != U'）')) return std::nullopt;
+    size_t end = close + 1;
+    while (end < q.size() && !ideograph(q[end]) && !(q[end] < 0x80 && (latin(q[end]) || digit(q[end]))) &&
+           !clause_mark(q[end]) && !blank(q[end]))
+        ++end;
+    return end;
+}
+
 std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
+    if (std::optional<size_t> face = kaomoji_end(text, at); face && !inside(quoted_, at + 1))
+        return ForeignWord{*face - at, U"，"};
     size_t word = at;
     if (blank(text[at])) {
         if (!german_ || !at || kJoinsAfter.find(text[at - 1]) == u32::npos) return std::nullopt;
