@@ -27,6 +27,8 @@ enum class Kind {
     opening,  // a word opening a clause (若): nothing of a word before it
     remark,   // a remark on an amount (卖了交关多, 老多的): read as nothing where it ends its clause
               // (a closing particle aside) and a word of another clause asks the figure
+    before_figure,  // read only before a figure of the catalogue (有没有 + 销量, 广告之 + ACOS)
+    remark_verb,  // a verb of selling or spending a remark on the amount follows (卖了 + 交关多, 卖得 + 挺火)
     emphasis, // 到底, 究竟 before a question word: read as nothing where the question asks
     emoticon, // an emoticon of letters and marks (QAQ, T_T, orz, ^_^): a pause, never inside a Latin word
     count,    // a count before a field word (四品牌, 三平台): each of its values, where no value stands before
@@ -219,7 +221,22 @@ const u32 kDegrees[] = {U"交关", U"老", U"忒", U"贼", U"贼拉", U"巨", U"
 const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"老鼻子", U"海了去了", U"大把"};
 // Verbs of selling, spending and earning a remark on the amount follows (卖了交关多, 花得老多).
 const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
-                            U"赚得", U"烧了", U"烧掉", U"用了", U"用掉", U"出了", U"进了", U"砸了", U"投了", U""};
+                            U"赚得", U"烧了", U"烧掉", U"用了", U"用掉", U"出了", U"进了", U"砸了", U"投了"};
+// How it sold, after a verb and a degree (卖得挺火, 卖得贼好).
+const u32 kSoldWell[] = {U"火爆", U"不错", U"多", U"火", U"旺", U"猛", U"爆", U"好"};
+
+// The end of a degree and an amount or a word of selling well at `at` (交关多, 挺火), or of a large amount (不少).
+size_t remark_after_verb(u32view q, size_t at) {
+    auto starts = [&](size_t from, const u32& w) { return from + w.size() <= q.size() && q.compare(from, w.size(), w) == 0; };
+    for (const u32& amount : kLargeAmounts)
+        if (starts(at, amount)) return at + amount.size();
+    size_t best = 0;
+    for (const u32& degree : kDegrees)
+        if (starts(at, degree))
+            for (const u32& well : kSoldWell)
+                if (starts(at + degree.size(), well)) best = std::max(best, at + degree.size() + well.size());
+    return best;
+}
 // Field words a count stands before (四品牌, 三平台, 两渠道): never a value's own characters (三部 is a department).
 const u32 kCountedFields[] = {U"品牌", U"平台", U"渠道", U"国家", U"站点", U"仓库", U"店铺", U"销售小组", U"小组",
                               U"广告活动", U"币种", U"事业部"};
@@ -317,7 +334,7 @@ std::vector<Row> dialect_table() {
     // (有没有订单, 有没有货, 有没有卖到钱); before a place sold to, the place is the filter
     // (有没有卖到加拿大); 有没有比 … 多 asks the comparison.
     for (const u32 ask : {U"有没有", U"有冇", U"有没", U"有无"}) {
-        for (const u32& figure : kClassicalFigures) rows.push_back({ask + figure, figure});
+        rows.push_back({ask, U"", Kind::before_figure});
         rows.push_back({ask + U"订单", U"订单量", Kind::word, U"", U"量数号"});
         rows.push_back({ask + U"单子", U"订单量"});
         rows.push_back({ask + U"货", U"可售库存", Kind::word, U"", U"号款品架源物主位"});
@@ -330,16 +347,10 @@ std::vector<Row> dialect_table() {
     }
     rows.push_back({U"是否比", U"比", Kind::compare});
     // A remark on the amount (卖了交关多, 花得老多, 货老多的, 卖了不少) where another clause asks the figure.
-    for (const u32& verb : kRemarkVerbs) {
-        for (const u32& degree : kDegrees) rows.push_back({verb + degree + U"多", U"", Kind::remark});
-        // How it sold (卖得挺火, 卖得贼好): a remark after a verb only.
-        if (!verb.empty())
-            for (const u32& degree : kDegrees)
-                for (const u32 well : {U"火", U"旺", U"猛", U"爆", U"好", U"不错", U"火爆"})
-                    rows.push_back({verb + degree + well, U"", Kind::remark});
-        for (const u32& amount : kLargeAmounts)
-            if (!verb.empty() || amount.size() > 2) rows.push_back({verb + amount, U"", Kind::remark});
-    }
+    for (const u32& verb : kRemarkVerbs) rows.push_back({verb, U"", Kind::remark_verb});
+    for (const u32& degree : kDegrees) rows.push_back({degree + U"多", U"", Kind::remark});
+    for (const u32& amount : kLargeAmounts)
+        if (amount.size() > 2) rows.push_back({amount, U"", Kind::remark});
     // Spent: the spending figure (广告费用掉多少, 砸进去多少, 烧掉多少).
     rows.push_back({U"用掉", U"花了", Kind::word, U"", U"", U"", U"费用告钱算金"});
     // 广告费用 is a name of its own: 用掉 after it is read with it (广告费用掉 → 广告费花了).
@@ -442,7 +453,7 @@ std::vector<Row> classical_table() {
     // 之 between a word and a figure is 的 (上月之销售额, 广告之ACOS).
     for (const u32& figure : kClassicalFigures) rows.push_back({U"之" + figure, U"的" + figure, Kind::linking});
     // After 广告 a figure names the advertising figure itself (广告之ACOS is the ads' ACOS).
-    for (const u32& figure : kClassicalFigures) rows.push_back({U"广告之" + figure, U"广告" + figure});
+    rows.push_back({U"广告之", U"广告", Kind::before_figure});
     // A count before a field word is a count of its values (四品牌 as 四个品牌: all of them, or the ones named before).
     for (const u32 count : {U"两", U"二", U"三", U"四", U"五", U"六", U"七", U"八", U"九", U"十"})
         for (const u32& field : kCountedFields) rows.push_back({count + field, count + u32(U"个") + field, Kind::count});
@@ -590,12 +601,20 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         case Kind::opening:
             if (before && !clause_mark(before)) return std::nullopt;
             break;
+        case Kind::remark_verb:
         case Kind::remark: {
+            if (row.kind == Kind::remark_verb && !(end = remark_after_verb(q, end))) return std::nullopt;
             size_t past = end;
             while (past < q.size() && kRemarkParticles.find(q[past]) != u32::npos) ++past;
             if ((past < q.size() && !pause_point(q[past])) || !asks_beyond(q, at, past)) return std::nullopt;
             return ForeignWord{past - at, row.to};
         }
+        case Kind::before_figure:
+            if (!std::any_of(std::begin(kClassicalFigures), std::end(kClassicalFigures), [&](const u32& figure) {
+                    return end + figure.size() <= q.size() && q.compare(end, figure.size(), figure) == 0;
+                }))
+                return std::nullopt;
+            break;
         case Kind::emphasis:
             if (!asks(q)) return std::nullopt;
             break;
