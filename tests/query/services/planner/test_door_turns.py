@@ -37,6 +37,9 @@ CLASSICAL = [
     ("上月唯日本站销量", "上月只日本站销量"),
     ("上月除却美国，各国订单量", "上月除了美国，各国订单量"),
     ("上月悉数平台之销售额", "上月全部平台的销售额"),
+    # The next day after a named day.
+    ("双十一次日销售额几何", "双十一后一天销售额多少"),
+    ("圣诞节翌日美国站订单量", "圣诞节后一天美国站订单量"),
 ]
 COLLOQUIAL = [
     # A remark on the amount where another clause asks the figure.
@@ -112,6 +115,7 @@ def test_a_turn_plans_as_its_plain_twin(plan, question, twin):
     "上周德国站卖得贼多",
     # Time and range words of 之, a failed exam, old customers.
     "上月之后的销售额",
+    "次日销售额",                     # the next day of no day named
     "上月不及格的品牌销量",
     "老客户上月销量",
 ])

@@ -447,6 +447,9 @@ std::vector<Row> classical_table() {
         {U"乎", U"", Kind::closing, U"几似在"}, {U"哉", U"", Kind::closing}, {U"矣", U"", Kind::closing},
         {U"也", U"", Kind::closing, U"不"}, {U"耶", U"", Kind::closing}, {U"欤", U"", Kind::closing},
         {U"焉", U"", Kind::closing},
+        // The next day after a named day (双十一次日, 圣诞节翌日) is the day after it; alone it names none.
+        {U"翌日", U"后一天", Kind::linking, U"", U"达送到发"}, {U"次日", U"后一天", Kind::linking, U"", U"达送到发"},
+        {U"隔天", U"后一天", Kind::linking, U"", U"达送到发"},
     };
     // 若 opening a clause is 如果 (若只算美国); 若干 is its own row.
     rows.push_back({U"若", U"如果", Kind::opening, U"", U"干何非即无"});
