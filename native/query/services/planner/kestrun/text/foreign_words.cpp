@@ -223,7 +223,7 @@ const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"�
 const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
                             U"赚得", U"烧了", U"烧掉", U"用了", U"用掉", U"出了", U"进了", U"砸了", U"投了"};
 // How it sold, after a verb and a degree (卖得挺火, 卖得贼好).
-const u32 kSoldWell[] = {U"火爆", U"不错", U"多", U"火", U"旺", U"猛", U"爆", U"好"};
+const u32 kSoldWell[] = {U"火爆", U"不错", U"厉害", U"多", U"火", U"旺", U"猛", U"爆", U"好", U"狠", U"凶"};
 
 // The end of a degree and an amount or a word of selling well at `at` (交关多, 挺火), or of a large amount (不少).
 size_t remark_after_verb(u32view q, size_t at) {
@@ -339,8 +339,11 @@ std::vector<Row> dialect_table() {
         rows.push_back({ask + U"单子", U"订单量"});
         rows.push_back({ask + U"货", U"可售库存", Kind::word, U"", U"号款品架源物主位"});
         rows.push_back({ask + U"现货", U"可售库存"});
+        for (const u32 order : {U"出过单", U"开过单", U"开单", U"成单", U"成过单"}) rows.push_back({ask + order, U"订单量"});
+        for (const u32 sold : {U"卖出去", U"卖出", U"卖掉", U"卖动", U"动销"}) rows.push_back({ask + sold, U"销量"});
+        for (const u32 spent : {U"花钱", U"花过钱", U"花了钱"}) rows.push_back({ask + spent, U"花费"});
         for (const u32 verb : {U"卖到钱", U"卖出钱", U"卖着钱", U"进账", U"回款"}) rows.push_back({ask + verb, U"销售额"});
-        for (const u32 verb : {U"赚到钱", U"赚着钱", U"赚钱"}) rows.push_back({ask + verb, U"毛利"});
+        for (const u32 verb : {U"赚到钱", U"赚着钱", U"赚钱", U"盈利", U"利润", U"赚头"}) rows.push_back({ask + verb, U"毛利"});
         for (const u32 verb : {U"卖到", U"卖去", U"卖往", U"发到", U"卖进"})
             rows.push_back({ask + verb, U"", Kind::word, U"", U"钱，,。.？?！!、；;：: 了过"});
         rows.push_back({ask + U"比", U"比", Kind::compare});
@@ -447,6 +450,10 @@ std::vector<Row> classical_table() {
         {U"乎", U"", Kind::closing, U"几似在"}, {U"哉", U"", Kind::closing}, {U"矣", U"", Kind::closing},
         {U"也", U"", Kind::closing, U"不"}, {U"耶", U"", Kind::closing}, {U"欤", U"", Kind::closing},
         {U"焉", U"", Kind::closing},
+        // A polite opening (敢问), a total (计几何 after a figure), an exclamation on the amount (何其多).
+        {U"敢问", U"请问"}, {U"斗胆一问", U"请问"}, {U"冒昧一问", U"请问"},
+        {U"计", U"共计", Kind::word, U"合总共统估预核设累会审小伙", U"", U"几多"},
+        {U"何其多", U"", Kind::remark}, {U"何其少", U"", Kind::remark}, {U"甚多", U"", Kind::remark},
         // The next day after a named day (双十一次日, 圣诞节翌日) is the day after it; alone it names none.
         {U"翌日", U"后一天", Kind::linking, U"", U"达送到发"}, {U"次日", U"后一天", Kind::linking, U"", U"达送到发"},
         {U"隔天", U"后一天", Kind::linking, U"", U"达送到发"},
@@ -562,10 +569,11 @@ bool asks_beyond(u32view q, size_t from, size_t to) {
 }
 
 // Particles that may close a remark (卖了老多的, 货老多了啊).
-const u32 kRemarkParticles = U"的了啊呀哦啦嘛哈呢噢喔";
+const u32 kRemarkParticles = U"的了啊呀哦啦嘛哈呢噢喔吧";
 // Comparatives 有没有比 … asks about.
 const u32 kComparatives = U"多少高低大小好差快慢贵强弱";
 const u32 kEndParticles = U"吗嘛呢啊呀吧啦哦";
+const u32 kYesNo[] = {U"有没有", U"有冇", U"有无", U"是不是", U"是否"};
 
 std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context context) {
     if (latin_row(row)) {
@@ -619,7 +627,11 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
                 return std::nullopt;
             break;
         case Kind::emphasis:
-            if (!asks(q)) return std::nullopt;
+            // Before a yes/no question (到底有没有, 究竟是不是) as well.
+            if (!asks(q) && !std::any_of(std::begin(kYesNo), std::end(kYesNo), [&](const u32& w) {
+                    return end + w.size() <= q.size() && q.compare(end, w.size(), w) == 0;
+                }))
+                return std::nullopt;
             break;
         case Kind::count:
             // A word of which or order before the count (前三平台, 这两渠道, 第三平台) makes it theirs;
