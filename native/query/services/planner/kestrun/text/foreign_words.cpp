@@ -485,6 +485,29 @@ std::vector<Row> classical_table() {
     return rows;
 }
 
+// Chinese written the Korean way: Sino-Korean words in their Chinese characters (前月 for
+// 上个月, 卖出额 for 销售额, 贩卖量 for 销量), and 各 before a field with 别 (各国家别, 국가별
+// after 각), which is the field's values once.
+std::vector<Row> korean_table() {
+    const u32 kNotAfter = U"目当提之以日号";
+    std::vector<Row> rows = {
+        {U"前月", U"上个月", Kind::word, kNotAfter}, {U"前周", U"上周", Kind::word, kNotAfter},
+        {U"前年度", U"去年"}, {U"卖出额", U"销售额"}, {U"卖出金额", U"销售额"}, {U"卖出量", U"销量"},
+        {U"贩卖额", U"销售额"}, {U"贩卖金额", U"销售额"}, {U"贩卖量", U"销量"}, {U"贩卖数量", U"销量"},
+        {U"贩卖数", U"销量"}, {U"注文量", U"订单量"}, {U"注文件", U"订单量"},
+    };
+    for (const Row& row : kJapanese)
+        if (row.from.size() > 1 && row.from.back() == U'别' && row.to.front() == U'各') {
+            for (const u32 each : {U"各", U"每个", U"各个"}) rows.push_back({each + row.from, row.to, Kind::word, U"", row.not_before});
+        }
+    return rows;
+}
+
+const std::vector<Row>& korean_rows() {
+    static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(korean_table());
+    return rows;
+}
+
 const std::vector<Row>& classical_rows() {
     static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(classical_table());
     return rows;
@@ -496,7 +519,7 @@ const std::vector<Row>& dialect_rows() {
 }
 
 bool dialect_row(const Row* row) {
-    for (const auto* rows : {&dialect_rows(), &classical_rows()})
+    for (const auto* rows : {&dialect_rows(), &classical_rows(), &korean_rows()})
         if (row >= rows->data() && row < rows->data() + rows->size()) return true;
     return false;
 }
@@ -504,7 +527,7 @@ bool dialect_row(const Row* row) {
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows(), &classical_rows()})
+        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows(), &classical_rows(), &korean_rows()})
             for (const Row& row : *table) out[row.from[0]].push_back(&row);
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
