@@ -453,6 +453,10 @@ std::vector<Row> classical_table() {
         // A polite opening (敢问), a total (计几何 after a figure), an exclamation on the amount (何其多).
         {U"敢问", U"请问"}, {U"斗胆一问", U"请问"}, {U"冒昧一问", U"请问"},
         {U"计", U"共计", Kind::word, U"合总共统估预核设累会审小伙", U"", U"几多"},
+        {U"又几何", U"多少"}, {U"又几许", U"多少"}, {U"又多少", U"多少"}, {U"又是多少", U"是多少"}, {U"又何如", U"怎么样"},
+        {U"又如何", U"怎么样"}, {U"又怎样", U"怎么样"},
+        // 不计美国在内: 在内 closing the clause restates the exclusion (or the inclusion) before it.
+        {U"在内", U"", Kind::closing},
         {U"何其多", U"", Kind::remark}, {U"何其少", U"", Kind::remark}, {U"甚多", U"", Kind::remark},
         // The next day after a named day (双十一次日, 圣诞节翌日) is the day after it; alone it names none.
         {U"翌日", U"后一天", Kind::linking, U"", U"达送到发"}, {U"次日", U"后一天", Kind::linking, U"", U"达送到发"},
