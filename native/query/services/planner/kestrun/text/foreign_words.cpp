@@ -443,24 +443,26 @@ std::vector<Row> classical_table() {
         {U"颇", U"很", Kind::degree}, {U"尤为", U"很", Kind::degree}, {U"尤", U"很", Kind::degree, U"", U"其"},
         // All, each, only, or, and, over and under (a condition: it stays asked as one).
         {U"皆", U"都"}, {U"悉数", U"全部"}, {U"抑或", U"还是"}, {U"惟", U"只", Kind::word, U"", U"一独有"},
-        {U"唯", U"只", Kind::word, U"", U"一独有美"}, {U"兼", U"和", Kind::linking, U"", U"职任容顾具备并程"},
-        {U"超逾", U"超过"}, {U"逾", U"超过"}, {U"未及", U"低于", Kind::word, U"", U"格时"},
-        {U"不及", U"低于", Kind::word, U"", U"格时"}, {U"除却", U"除了"},
+        {U"唯", U"只", Kind::word, U"", U"一独有美品"}, {U"兼", U"和", Kind::linking, U"", U"职任容顾具备并程"},
+        {U"超逾", U"超过"}, {U"逾", U"超过", Kind::word, U"", U"期越矩"}, {U"未及", U"低于", Kind::word, U"", U"格时"},
+        {U"不及", U"低于", Kind::word, U"来赶顾措", U"格时"}, {U"除却", U"除了"},
         // A closing particle says nothing of the question.
         {U"乎", U"", Kind::closing, U"几似在"}, {U"哉", U"", Kind::closing}, {U"矣", U"", Kind::closing},
         {U"也", U"", Kind::closing, U"不"}, {U"耶", U"", Kind::closing}, {U"欤", U"", Kind::closing},
         {U"焉", U"", Kind::closing},
         // A polite opening (敢问), a total (计几何 after a figure), an exclamation on the amount (何其多).
         {U"敢问", U"请问"}, {U"斗胆一问", U"请问"}, {U"冒昧一问", U"请问"},
-        {U"计", U"共计", Kind::word, U"合总共统估预核设累会审小伙", U"", U"几多"},
+        {U"计", U"共计", Kind::word, U"合总共统估预核设累会审小伙算生家诡", U"", U"几多"},
         {U"又几何", U"多少"}, {U"又几许", U"多少"}, {U"又多少", U"多少"}, {U"又是多少", U"是多少"}, {U"又何如", U"怎么样"},
         {U"又如何", U"怎么样"}, {U"又怎样", U"怎么样"},
         // 不计美国在内: 在内 closing the clause restates the exclusion (or the inclusion) before it.
         {U"在内", U"", Kind::closing},
         {U"何其多", U"", Kind::remark}, {U"何其少", U"", Kind::remark}, {U"甚多", U"", Kind::remark},
         // The next day after a named day (双十一次日, 圣诞节翌日) is the day after it; alone it names none.
-        {U"翌日", U"后一天", Kind::linking, U"", U"达送到发"}, {U"次日", U"后一天", Kind::linking, U"", U"达送到发"},
-        {U"隔天", U"后一天", Kind::linking, U"", U"达送到发"},
+        // (每次日均, 每隔天: 次 and 隔 count times.)
+        {U"翌日", U"后一天", Kind::linking, U"", U"达送到发"},
+        {U"次日", U"后一天", Kind::linking, U"每这那上下多几再首该本当", U"达送到发"},
+        {U"隔天", U"后一天", Kind::linking, U"每", U"达送到发"},
     };
     // 若 opening a clause is 如果 (若只算美国); 若干 is its own row.
     rows.push_back({U"若", U"如果", Kind::opening, U"", U"干何非即无"});
