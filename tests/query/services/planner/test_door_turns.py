@@ -83,6 +83,7 @@ COLLOQUIAL = [
     ("上周有没有卖到日本，销量多少", "上周日本，销量多少"),
     ("近7天销量有没有比上周多", "近7天销量比上周多吗"),
     ("本月毛利有没有比上个月高呀", "本月毛利比上个月高吗"),
+    ("上月销售额有没有超过去年同期", "上月销售额比去年同期多吗"),
 ]
 LEARNER = [
     # Topic particles, verb-final requests, honorific endings, 的 doubled, emoticons glued to words.
@@ -128,6 +129,7 @@ def test_a_turn_plans_as_its_plain_twin(plan, question, twin):
     "上月有没有卖到火星",
     "上月之转化率几何",
     "本月客单价有没有比上个月高",
+    "上月销售额有没有超过一百万",      # a number after 超过 is a condition on the figure
     # A remark with nothing else asking leaves the amount unasked.
     "上周德国站卖得贼多",
     # Time and range words of 之, a failed exam, old customers.

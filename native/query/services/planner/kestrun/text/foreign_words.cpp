@@ -33,6 +33,7 @@ enum class Kind {
     emoticon, // an emoticon of letters and marks (QAQ, T_T, orz, ^_^): a pause, never inside a Latin word
     count,    // a count before a field word (四品牌, 三平台): each of its values, where no value stands before
     compare,  // 有没有比 … 多: the comparison asked as a yes/no question (比 … 多吗)
+    exceeds,  // 有没有超过 + a period (有没有超过去年同期): the comparison with it (比去年同期多吗)
 };
 
 struct Row {
@@ -347,6 +348,8 @@ std::vector<Row> dialect_table() {
         for (const u32 verb : {U"卖到", U"卖去", U"卖往", U"发到", U"卖进"})
             rows.push_back({ask + verb, U"", Kind::word, U"", U"钱，,。.？?！!、；;：: 了过"});
         rows.push_back({ask + U"比", U"比", Kind::compare});
+        rows.push_back({ask + U"超过", U"比", Kind::exceeds});
+        rows.push_back({ask + U"超出", U"比", Kind::exceeds});
     }
     rows.push_back({U"是否比", U"比", Kind::compare});
     // A remark on the amount (卖了交关多, 花得老多, 货老多的, 卖了不少) where another clause asks the figure.
@@ -602,6 +605,9 @@ const u32 kRemarkParticles = U"的了啊呀哦啦嘛哈呢噢喔吧";
 // Comparatives 有没有比 … asks about.
 const u32 kComparatives = U"多少高低大小好差快慢贵强弱";
 const u32 kEndParticles = U"吗嘛呢啊呀吧啦哦";
+// Periods a figure is measured against (有没有超过去年同期); a number after 超过 is a condition and stays one.
+const u32 kPeriods[] = {U"去年", U"上月", U"上个月", U"上周", U"上季度", U"上个季度", U"上年", U"前年", U"昨天",
+                        U"前天", U"同期", U"上上", U"前一", U"往年", U"历史"};
 const u32 kYesNo[] = {U"有没有", U"有冇", U"有无", U"是不是", U"是否"};
 
 std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context context) {
@@ -668,6 +674,20 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             if (before && (digit(before) || u32view(U"前后近第这那哪每各头末上下几十百千万零一二三四五六七八九两周拜期").find(before) != u32::npos))
                 return std::nullopt;
             break;
+        case Kind::exceeds: {
+            size_t stop = end;
+            while (stop < q.size() && !pause_point(q[stop])) ++stop;
+            size_t last = stop;
+            while (last > end && kEndParticles.find(q[last - 1]) != u32::npos) --last;
+            if (!std::any_of(std::begin(kPeriods), std::end(kPeriods), [&](const u32& p) {
+                    return end + p.size() <= last && q.compare(end, p.size(), p) == 0;
+                }))
+                return std::nullopt;
+            u32 twin = row.to;
+            twin += q.substr(end, last - end);
+            twin += U"多吗";
+            return ForeignWord{stop - at, std::move(twin)};
+        }
         case Kind::compare: {
             // 有没有比去年同期多: the comparison, asked as 比去年同期多吗.
             size_t stop = end;
