@@ -342,7 +342,6 @@ NEEDLESS_ASKS = {
     '您好，想问问正在路上、还没到仓库的货有多少。': '确认是否采用默认近30天时间范围',
     'Q3销售额合计，季度对账': '「季度」 is not read',
     '上个月前三的品牌是哪几个呀✨✨': '「前三」 is not read',
-    '库存还够不够卖呀😟 周转天数多少': '「卖」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.
