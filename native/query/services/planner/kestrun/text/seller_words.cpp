@@ -119,7 +119,20 @@ const std::vector<RawRow> kRows = {
     {"渠道sku\\s*的?\\s*(?:每一个|每个|每一|各个|各|每)\\s*款式?", Kind::fixed, {"各渠道SKU"}, false, "款"},
     // 家, the measure word of a store (每家店, 哪家店铺, 各家店): each store, which
     // store; 这家店 after a value names the value's field and stays as typed.
+    // The seller's own shop (我们店, 咱店, 本店, 我家店铺, 店里): the whole
+    // business, every channel in one total. 这家店 and 店里 only where no
+    // value stands before them (HX-US-01这家店 is that channel).
+    {"(?:我们|咱们|我们家|咱们家|咱家|我家|自家|俺们|俺家|咱|我|本)的?(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+     "|" B "(?:这家|这个)(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+     "|" B "店(?:铺)?(?:里面|里头|里边|里)(?!哪|各|每)",
+     Kind::fixed, {"全渠道"}, false, "店"},
     {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
+    // The sales people in the plural or one by one (销售们, 各位业务员, 每位
+    // 运营, 每一个销售员): a row per sales person. 运营 names one only so.
+    {"(?:各位|每位|每一位|每一个|每个|各个|各)\\s*(?:销售(?:员|人员)?|业务员|运营(?:同学|人员)?)们?"
+     "(?![额量渠小团大组部趋数金收单价费成总占目平区线])"
+     "|(?:销售(?:员|人员)?|业务员|运营)们",
+     Kind::fixed, {"各销售"}, false, "们|位|运营|销售员|销售人员"},
     {"哪(?:一)?家(?=店)", Kind::fixed, {"哪个"}, false, "家店"},
     // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
     {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
