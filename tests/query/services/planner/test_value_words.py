@@ -39,7 +39,68 @@ SLIPS_ASKED = [
     C("星光品牌上月销售额", "slip"),
 ]
 
-KINDS = SLIPS + SLIPS_ASKED
+# A value begins and ends where the catalogue's value does: the words
+# before it (莫非, 究竟) are no part of its name, a number before it makes
+# another value, and 部分 / 大部分 / 内部 name no department. (测试部 is left
+# out by the dataset's default condition: its exclusion removes no row.)
+EDGES = [
+    C("莫非测试部以外的各部门上周毛利都一样？列一下", "edge", IO,
+      by("dept_name", "gross_profit"), "上周"),
+    C("本月究竟测试部之外的各部门销售额多少", "edge", IO, by("dept_name"), "本月"),
+    C("测试部以外，上个月各部门的订单量", "edge", IO, by("dept_name", "orders"), "上月"),
+    C("上周二部那部分的毛利", "edge", IO, total("gross_profit", eq("dept_name", "二部")), "上周"),
+]
+EDGES_ASKED = [
+    C("上个月三十二部的销量", "edge"),
+    C("上个月项目二部的销售额", "edge"),
+    C("上个月大部分渠道的销售额", "edge"),
+    C("上周内部的销量", "edge"),
+]
+
+# The sales people in the plural or one by one, in any voice: a row each.
+PEOPLE = [
+    C("销售们上周的订单量", "people", "O", by("team_username", "orders"), "上周"),
+    C("各位运营上个月的毛利", "people", "O", by("team_username", "gross_profit"), "上月"),
+    C("每位业务员本月的销售额", "people", "O", by("team_username"), "本月"),
+    C("业务员们上个月的业绩", "people", "O", by("team_username"), "上月"),
+    C("上周每一个销售员的销量", "people", "O", by("team_username", "order_qty"), "上周"),
+    C("近7天各个销售卖了多少钱", "people", "O", by("team_username"), "近7天"),
+    C("上个月各销售小组的销售额", "people", IO, by("team_name"), "上月"),
+]
+
+# The seller's own shop is the whole business, one total; 各店 / 每家店 and a
+# channel named before 这家店 are still the channels.
+SHOP = [
+    C("咱店上个月毛利多少", "shop", IO, total("gross_profit"), "上月"),
+    C("本店近7天订单量", "shop", IO, total("orders"), "近7天"),
+    C("这家店上个月卖了多少件", "shop", IO, total("order_qty"), "上月"),
+    C("上周店里的销售额", "shop", IO, total("price"), "上周"),
+    C("我家网店本月的销量", "shop", IO, total("order_qty"), "本月"),
+    C("我们的店铺昨天销售额", "shop", IO, total("price"), "昨天"),
+    C("各店上个月的销售额", "shop", IO, by("channel_name"), "上月"),
+    C("每家店上周的销量", "shop", IO, by("channel_name", "order_qty"), "上周"),
+    C("HX-US-01这家店上个月的销售额", "shop", IO, total("price", eq("channel_name", "HX-US-01")), "上月"),
+]
+
+# Stock in the words of the warehouse floor, at today's snapshot unless a
+# day is named; a question with a blank between every word finds what the
+# unspaced one finds.
+STOCK = [
+    C("仓库里现在还能卖的有多少", "stock", "V", snap("available_qty"), "当前快照"),
+    C("美西FBA仓能发的货还有多少", "stock", "V", snap("available_qty", condition=eq("warehouse_name", "美西FBA仓")),
+      "当前快照"),
+    C("各仓库可以卖的库存", "stock", "V", snap("available_qty", "warehouse_name"), "当前快照"),
+    C("还在路上、没到仓的货有多少", "stock", "V", snap("inbound_qty"), "当前快照"),
+    C("运输途中的库存现在多少", "stock", "V", snap("inbound_qty"), "当前快照"),
+    C("各仓库还没入库的货", "stock", "V", snap("inbound_qty", "warehouse_name"), "当前快照"),
+    C("压在仓里的货现在有多少", "stock", "O", snap("inventory_qty"), "当前快照"),
+    C("日本FBA仓里放着的货有多少", "stock", "V", snap("available_qty", condition=eq("warehouse_name", "日本FBA仓")),
+      "当前快照"),
+    C("上 个 月 各 平台 的 销售额", "stock", IO, by("platform_name"), "上月"),
+    C("我 想 看 近7天 每个 国家 的 订单量", "stock", IO, by("country_name", "orders"), "近7天"),
+]
+
+KINDS = SLIPS + SLIPS_ASKED + EDGES + EDGES_ASKED + PEOPLE + SHOP + STOCK
 
 
 @pytest.fixture(scope="module")
