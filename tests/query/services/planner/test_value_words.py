@@ -65,6 +65,7 @@ PEOPLE = [
     C("业务员们上个月的业绩", "people", "O", by("team_username"), "上月"),
     C("上周每一个销售员的销量", "people", "O", by("team_username", "order_qty"), "上周"),
     C("近7天各个销售卖了多少钱", "people", "O", by("team_username"), "近7天"),
+    C("每位销售上个月出了多少单", "people", "O", by("team_username", "orders"), "上月"),
     C("上个月各销售小组的销售额", "people", IO, by("team_name"), "上月"),
 ]
 

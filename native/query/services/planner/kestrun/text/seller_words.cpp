@@ -56,6 +56,8 @@ struct RawRow {
     bool names_metric = false;
     // Literals one of which the question must hold besides (| separated).
     const char* also = nullptr;
+    // field: the wording names each of the field's values (销售们, 各位运营).
+    bool each = false;
 };
 
 // An English word stands alone among ASCII letters; the question is read
@@ -129,10 +131,10 @@ const std::vector<RawRow> kRows = {
     {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
     // The sales people in the plural or one by one (销售们, 各位业务员, 每位
     // 运营, 每一个销售员): a row per sales person. 运营 names one only so.
-    {"(?:各位|每位|每一位|每一个|每个|各个|各)\\s*(?:销售(?:员|人员)?|业务员|运营(?:同学|人员)?)们?"
-     "(?![额量渠小团大组部趋数金收单价费成总占目平区线])"
+    {"(?:各位|每位|每一位)\\s*(?:销售(?:员|人员)?|业务员)们?"
+     "|(?:各位|每位|每一位|每一个|每个|各个|各)\\s*运营(?:同学|人员)?们?"
      "|(?:销售(?:员|人员)?|业务员|运营)们",
-     Kind::fixed, {"各销售"}, false, "们|位|运营|销售员|销售人员"},
+     Kind::field, {"销售"}, false, "们|位|运营", false, nullptr, true},
     {"哪(?:一)?家(?=店)", Kind::fixed, {"哪个"}, false, "家店"},
     // Stock in the words of the warehouse floor, at its day (today unless
     // the question names one): on its way (在路上的, 正在路上、还没到仓库的货,
@@ -596,6 +598,7 @@ struct Row {
     int needs;  // the gate lists (-1: none)
     bool names_metric;
     int also;
+    bool each;
 
     bool may_read(Gates& g) const { return g.open(needs) && g.open(also); }
 };
@@ -609,7 +612,7 @@ const std::vector<Row>& rows() {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
             out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value,
-                           gate_of(r.needs), r.names_metric, gate_of(r.also)});
+                           gate_of(r.needs), r.names_metric, gate_of(r.also), r.each});
         }
         return out;
     }());
@@ -1266,6 +1269,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 case Kind::field:
                     cand.text = cand.label = first_held(row.labels, c.dimension_labels);
                     if (cand.label.empty()) return true;
+                    if (row.each) cand.text = U"各" + cand.label;
                     break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
