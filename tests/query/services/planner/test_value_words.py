@@ -120,3 +120,11 @@ def test_values_as_sellers_write_them(verdicts, index):
 def test_a_slipped_value_is_disclosed(plan, question, typed, value):
     notes = plan(question)["answer_contract"]["required_disclosures_zh"]
     assert any(f"「{typed}」" in n and f"「{value}」" in n and SLIPPED in n for n in notes), notes
+
+
+@pytest.mark.parametrize("question,platform", [("上个月Temu投流花了多少钱", "Temu"), ("近30天TikTok投流投了多少", "TikTok")])
+def test_ads_on_a_platform_the_ads_data_does_not_tell_apart_stay_asked(plan, question, platform):
+    contract = plan(question)
+    assert contract["status"] != "planned"
+    ask = contract["model_view"]["clarification_messages_zh"][0]
+    assert "没有平台字段" in ask and f"「{platform}」" in ask and "「即时综合数据集」" in ask, ask
