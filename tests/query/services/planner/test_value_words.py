@@ -83,8 +83,8 @@ SHOP = [
     C("HX-US-01这家店上个月的销售额", "shop", IO, total("price", eq("channel_name", "HX-US-01")), "上月"),
 ]
 
-# Stock in the words of the warehouse floor, at today's snapshot unless a
-# day is named; a question with a blank between every word finds what the
+# Stock in the words of the warehouse floor (whether it ran out: the
+# sellable stock), at today's snapshot unless a day is named; a question with a blank between every word finds what the
 # unspaced one finds.
 STOCK = [
     C("仓库里现在还能卖的有多少", "stock", "V", snap("available_qty"), "当前快照"),
@@ -97,6 +97,8 @@ STOCK = [
     C("压在仓里的货现在有多少", "stock", "O", snap("inventory_qty"), "当前快照"),
     C("日本FBA仓里放着的货有多少", "stock", "V", snap("available_qty", condition=eq("warehouse_name", "日本FBA仓")),
       "当前快照"),
+    C("美西FBA仓断货了没", "stock", "V", snap("available_qty", condition=eq("warehouse_name", "美西FBA仓")), "当前快照"),
+    C("各仓库有没有缺货", "stock", "V", snap("available_qty", "warehouse_name"), "当前快照"),
     C("上 个 月 各 平台 的 销售额", "stock", IO, by("platform_name"), "上月"),
     C("我 想 看 近7天 每个 国家 的 订单量", "stock", IO, by("country_name", "orders"), "近7天"),
 ]
