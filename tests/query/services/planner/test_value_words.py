@@ -69,6 +69,13 @@ PEOPLE = [
     C("上个月各销售小组的销售额", "people", IO, by("team_name"), "上月"),
 ]
 
+# A person guessed to lead the ranking of all (孙丽最高吗) is no filter on
+# the rows of everyone: asked, never one person's figures.
+PEOPLE_ASKED = [
+    C("上个月各销售的业绩，孙丽最高吗", "people"),
+    C("各销售上周的销量难道不是王芳卖得最多？", "people"),
+]
+
 # The seller's own shop is the whole business, one total; 各店 / 每家店 and a
 # channel named before 这家店 are still the channels.
 SHOP = [
@@ -103,7 +110,7 @@ STOCK = [
     C("我 想 看 近7天 每个 国家 的 订单量", "stock", IO, by("country_name", "orders"), "近7天"),
 ]
 
-KINDS = SLIPS + SLIPS_ASKED + EDGES + EDGES_ASKED + PEOPLE + SHOP + STOCK
+KINDS = SLIPS + SLIPS_ASKED + EDGES + EDGES_ASKED + PEOPLE + PEOPLE_ASKED + SHOP + STOCK
 
 
 @pytest.fixture(scope="module")
