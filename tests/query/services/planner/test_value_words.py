@@ -88,6 +88,7 @@ SHOP = [
     C("各店上个月的销售额", "shop", IO, by("channel_name"), "上月"),
     C("每家店上周的销量", "shop", IO, by("channel_name", "order_qty"), "上周"),
     C("HX-US-01这家店上个月的销售额", "shop", IO, total("price", eq("channel_name", "HX-US-01")), "上月"),
+    C("HX-UK-01店里上周的订单量", "shop", IO, total("orders", eq("channel_name", "HX-UK-01")), "上周"),
 ]
 
 # Stock in the words of the warehouse floor (whether it ran out: the

@@ -125,8 +125,8 @@ const std::vector<RawRow> kRows = {
     // business, every channel in one total. 这家店 and 店里 only where no
     // value stands before them (HX-US-01这家店 is that channel).
     {"(?:我们|咱们|我们家|咱们家|咱家|我家|自家|俺们|俺家|咱|我|本)的?(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
-     "|" B "(?:这家|这个)(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
-     "|" B "店(?:铺)?(?:里面|里头|里边|里)(?!哪|各|每)",
+     "|(?<![0-9a-z\\-])" B "(?:这家|这个)(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+     "|(?<![0-9a-z\\-])" B "店(?:铺)?(?:里面|里头|里边|里)(?!哪|各|每)",
      Kind::fixed, {"全渠道"}, false, "店"},
     {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
     // The sales people in the plural or one by one (销售们, 各位业务员, 每位
