@@ -138,3 +138,10 @@ def test_ads_on_a_platform_the_ads_data_does_not_tell_apart_stay_asked(plan, que
     assert contract["status"] != "planned"
     ask = contract["model_view"]["clarification_messages_zh"][0]
     assert "没有平台字段" in ask and f"「{platform}」" in ask and "「即时综合数据集」" in ask, ask
+
+
+@pytest.mark.parametrize("question", ["上个月新部署的渠道销售额", "上周刚部署的那部分渠道的销量", "上个月内部的销量"])
+def test_words_that_begin_or_end_with_bu_name_no_department(plan, question):
+    contract = plan(question)
+    asks = contract["model_view"].get("clarification_messages_zh") or []
+    assert contract["status"] != "planned" and not any("部门“" in a for a in asks), asks
