@@ -16,6 +16,7 @@
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "text/query_syntax.hpp"
+#include "text/time_slips.hpp"
 #include "text/writing.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
@@ -802,6 +803,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
     QuestionDoor door;  // the question's forms, made once for every reader of this call
+    // Time words with a character slipped (作天, 上同) read first, before a reader takes the slip for a word.
+    TimeSlipReading slips = read_time_slips(question_text(query).points());
+    if (slips.changed) query = rt::from_u32(slips.question);
     // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
     WritingReading writing = read_writing(question_text(query).points());
     if (writing.changed) query = rt::from_u32(writing.question);
@@ -1001,6 +1005,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);
     disclose_writing(contract, writing);
+    disclose_time_slips(contract, slips);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
@@ -1033,6 +1038,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                                       : "问题里的「" + rt::u32to8(said) + "」按「" + rt::u32to8(label) + "」查询；结论须说明按" + rt::u32to8(label) + "理解。"));
                 disclose_query_syntax(again, clauses);
                 disclose_writing(again, writing);
+                disclose_time_slips(again, slips);
                 enforce_output_cap(again);
                 return again;
             }

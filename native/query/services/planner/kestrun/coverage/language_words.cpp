@@ -585,9 +585,9 @@ const ClassPattern kClasses[] = {
      R"re(|(?:(?:时间|日期|数据集|数据源)(?:先|再)?)?(?:选定|选择|选好|选中|选|锁定|限定|筛选|定位到|切到|切换到)(?:一下|下)?)re"
      R"re((?=[^\s，,。；;：:、!！?？]))re",
      A, "首其然接随之再最第下时日数选锁限筛定切"},
-    // a hypothetical that restricts or groups: 如果只看, 假如只算, 要是按周, 假设仅统计 (the 只 or 按
-    // that follows is read by its own reader and must be applied)
-    {R"re((?:如果|假如|要是|假设|假使|倘若|若是|若)(?:说)?(?=只|仅|光|按|依照|按照))re", A, "如假要倘若"},
+    // a hypothetical that restricts, groups or bounds a span: 如果只看, 假如只算, 要是按周, 假设仅统计,
+    // 假如从感恩节算到昨天 (the 只, 按 or 从 that follows is read by its own reader and must be applied)
+    {R"re((?:如果|假如|要是|假设|假使|倘若|若是|若)(?:说)?(?=只|仅|光|按|依照|按照|从|自))re", A, "如假要倘若"},
     // only, right before the window the plan reads: 只看上个月, 仅统计近7天, 只算双十一当天
     {R"re((?:只|仅|光)(?:看|算|统计|要|查|取|计算|包括|包含|含|限于|限)?)re", When::before_window, "只仅光"},
     // a rhetorical frame around a question the readers own: 难道…吗, 莫非…不成
