@@ -427,8 +427,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '二郜上月销量': '「二郜」 is not read',
-    '难道测试部以外的各部门上月销售额不能列一下吗': '部门“难道测试部”没有唯一完整等值的授权成员，请指定当前账号可见的准确部门名称。',
     '上个月各销售的业绩难道不是孙丽最高？按业绩排一下': '「各销售」 is not read',
 }
 

@@ -152,6 +152,25 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
 
 bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
 
+bool value_slip(u32view typed, u32view value) {
+    if (typed.size() != value.size() || typed.size() < 2 || typed == value) return false;
+    static const std::u32string_view numerals = U"零〇一二三四五六七八九十百千万两";
+    auto han = [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; };
+    size_t at = u32::npos;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == value[i]) continue;
+        if (at != u32::npos) return false;
+        at = i;
+    }
+    char32_t a = typed[at], b = value[at];
+    // A number told apart is another value (三部, 四部), never a slip of one.
+    if (!han(a) || !han(b) || numerals.find(a) != u32::npos || numerals.find(b) != u32::npos) return false;
+    if (!alike_sound(a, b, typed.size() >= 3) && !alike_shape(a, b)) return false;
+    const Table& t = table();
+    u32 word(typed);
+    return !t.own_words.count(word) && !t.cross_words.count(word);
+}
+
 namespace {
 
 // The stock words of no kind (kc, stock, 存货: 库存 or 可售库存, whichever the
