@@ -37,17 +37,13 @@ import datetime
 import sys
 import tempfile
 
+from heldout11_cases import ASC, DE, DESC, IO, IOA, JP, NOW, RATED, TT, US, WMT, ad, b, cur, multi, snaps
 from heldout_cases import (ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, among, print_report, ratio, run_set,
                            snap, top, total)
-from journey_cases import C, EUR, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
+from journey_cases import C, EUR, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD
 
-IO = "IO"
-IOA = "IOA"
-US, DE, JP, UK, CA = ("country_name = '美国'", "country_name = '德国'", "country_name = '日本'",
-                      "country_name = '英国'", "country_name = '加拿大'")
-TT, TEMU, WMT = "platform_name = 'TikTok'", "platform_name = 'Temu'", "platform_name = 'Walmart'"
-DESC, ASC = " ORDER BY 2 DESC", " ORDER BY 2 ASC"
-NOW = "当前快照"
+# The constants and SQL helpers above are the eleventh set's (ad, b, cur,
+# multi, snaps): the same four datasets, written the same way.
 
 
 def both(*conditions):
@@ -59,50 +55,11 @@ def t(metric, *conditions):
     return total(metric, both(*conditions))
 
 
-def b(dim, metric="price", condition="", order="", limit=""):
-    return by(dim, metric, where=f" AND {condition}" if condition else "", order=order, limit=limit)
-
-
-def ad(condition="", dim=None, order=""):
-    """Ad spend as each dataset names it: 广告费 on I and O, 广告花费 on A."""
-    extra = f" AND {condition}" if condition else ""
-    if dim:
-        return dict(sql=by(dim, "advertising_fee", where=extra, order=order),
-                    A=by(dim, "ad_spend", where=extra, order=order))
-    return dict(sql=total("advertising_fee", condition), A=total("ad_spend", condition))
-
-
-def multi(dim, *names, condition=""):
-    """Several metrics, overall (dim None) or by dim."""
-    cols = ", ".join(f"SUM({n}) AS {n}" for n in names)
-    extra = f" AND {condition}" if condition else ""
-    if dim:
-        return f"SELECT {dim}, {cols} FROM {{t}} WHERE {{d}} AND {{w}}{extra} GROUP BY {dim}"
-    return f"SELECT {cols} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
-
-
-def snaps(*names, condition=""):
-    """Several snapshot metrics on the window's last day."""
-    cols = ", ".join(f"SUM({n}) AS {n}" for n in names)
-    extra = f" AND {condition}" if condition else ""
-    return f"SELECT {cols} FROM {{t}} WHERE {{d}} AND date_id = '{{e}}'{extra}"
-
-
 def ranked(expr, dim, condition="", order=DESC, limit="", snapshot=False):
     """A computed metric by dim, ordered (and cut) by it."""
     return ratio(expr, dim, condition, snapshot) + order + limit
 
 
-def cur(metric, rate, dim=None, condition="", order=""):
-    extra = f" AND {condition}" if condition else ""
-    if dim:
-        return (f"SELECT {dim}, SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
-                f" GROUP BY {dim}{order}")
-    return f"SELECT SUM({metric} / {rate}) AS {metric} FROM {{t}} WHERE {{d}} AND {{w}}{extra}"
-
-
-# In several currencies at once: each currency's run is judged at its rate.
-RATED = "SELECT SUM(price / {rate}) AS price FROM {t} WHERE {d} AND {w}"
 ORIGINAL = ("SELECT currency, SUM(price_original) AS price_original FROM {t} WHERE {d} AND {w}"
             " GROUP BY currency")
 
