@@ -6,6 +6,7 @@ a set of varied questions, on one build or on two side by side.
     python3 bench/kestrun.py BUILD                 one build folder
     python3 bench/kestrun.py OLD_BUILD NEW_BUILD   two, side by side
     python3 bench/kestrun.py --check-split [BUILD] checks the instruction split
+    python3 bench/kestrun.py --stages [BUILD]      own instructions stage by stage
 
 A build folder holds python/ as `make` writes it (this checkout's is
 $HARBEX_BUILD, build/ by default); the fixtures come from this checkout's
@@ -61,6 +62,13 @@ host functions are wrapped alike, one wrapper adding a Python loop over small
 ints (which allocates nothing, so the planner's own allocations cost the
 same), must give the same own count, and the host part must take all of
 what the whole grows.
+
+--stages splits the own count by stage: one more counted child per stage
+wraps that one planner function (looked up on the module by every caller,
+STAGES) in a Python function, which makes the stage, with everything it
+calls, host work; the stage's own count is what the own count loses. The
+rest is what no listed stage holds (the door, the readers of the entry, the
+coverage check).
 
 KESTRUN_BENCH_ROUNDS (6), KESTRUN_BENCH_RUNS (timed calls per question and
 turn, 20), KESTRUN_BENCH_CALLS (counted calls per question, 2; 0 counts
@@ -118,6 +126,11 @@ HOST_MODULES = [
     "harbex.query.services.planner.evidence_contract",
 ]
 HOST_FIXTURE = "fixtures.kestrun_sample"  # the enumeration callback
+# Stages for --stages: planner functions every caller looks up on the module,
+# so that a wrapped one is called by all and changes no path (those that
+# other stages recognise by identity, such as _platform_scope, are left out).
+STAGES = ["build_kestrun", "build_model_contract", "_resolve_component_filters",
+          "_attach_multi_currency_templates", "_ensure_ready_adapter"]
 EVAL = "_PyEval_EvalFrameDefault"
 MARKER = "getppid"  # what os.getppid() calls; nothing else in a child does
 
@@ -265,10 +278,14 @@ class Child:
         self.proc.wait()
 
 
-def counted_child(build, pad):
+def counted_child(build, pad, stage=""):
     """Under callgrind: each question's counted calls between two markers;
-    pad >= 0 wraps the host with a loop of pad turns (--check-split)."""
+    pad >= 0 wraps the host with a loop of pad turns (--check-split); a
+    stage is wrapped in a Python function (--stages)."""
     kestrun, adapter, enum_fn = load(build, padded(pad) if pad >= 0 else None)
+    if stage:
+        inner = getattr(kestrun, stage)
+        setattr(kestrun, stage, lambda *args, **kwargs: inner(*args, **kwargs))
     for question in QUESTIONS:
         for _ in range(WARM_COUNTED):
             kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
@@ -333,7 +350,7 @@ def host_instructions(calls):
     return sum(cost for (_, callee), cost in calls.items() if callee == entry)
 
 
-def instructions(build, folder, pad=-1):
+def instructions(build, folder, pad=-1, stage=""):
     """Starts a counted child; returns a function that waits for it and gives
     per question (whole, own) instructions per call."""
     handle, out = tempfile.mkstemp(prefix="callgrind.", dir=folder)
@@ -341,7 +358,7 @@ def instructions(build, folder, pad=-1):
     proc = subprocess.Popen(
         ["valgrind", "--tool=callgrind", f"--separate-recs50={EVAL}", "--compress-strings=no",
          "--compress-pos=no", f"--dump-before={MARKER}", f"--callgrind-out-file={out}",
-         sys.executable, __file__, "--child", build, "count", str(pad)],
+         sys.executable, __file__, "--child", build, "count", str(pad), stage],
         env={**os.environ, "PYTHONHASHSEED": "0"}, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def result():
@@ -402,11 +419,27 @@ def check_split(build):
           f"the own count moves by at most {worst:.2%} ({moved:.0f} instructions a call)")
 
 
+def stages(build):
+    """The own count of each question split by STAGES, as K instructions."""
+    with tempfile.TemporaryDirectory() as folder:
+        waits = [instructions(build, folder)] + [instructions(build, folder, stage=s) for s in STAGES]
+        whole, *wrapped = (wait() for wait in waits)
+    own = [o for _, o in whole]
+    parts = [[o - w for o, (_, w) in zip(own, c)] for c in wrapped]
+    rest = [o - sum(p[i] for p in parts) for i, o in enumerate(own)]
+    rows = [("own (whole call)", own)] + list(zip(STAGES, parts)) + [("rest", rest)]
+    print(f"{cell('own K instructions', 34)} {'median':>7} " + " ".join(f"{i:>6}" for i in range(len(QUESTIONS))))
+    for label, values in rows:
+        print(f"{cell(label, 34)} {statistics.median(values) / 1e3:>7.0f} "
+              + " ".join(f"{v / 1e3:>6.0f}" for v in values))
+    print("columns: the questions by index; " + "; ".join(f"{i} {q}" for i, q in enumerate(QUESTIONS)))
+
+
 def main():
     if sys.argv[1:2] == ["--child"]:
         build, mode = sys.argv[2], sys.argv[3]
         if mode == "count":
-            counted_child(build, int(sys.argv[4]))
+            counted_child(build, int(sys.argv[4]), sys.argv[5] if len(sys.argv) > 5 else "")
         else:
             serve(build, mode)
         return
@@ -416,6 +449,12 @@ def main():
             print("--check-split needs valgrind")
             return
         check_split(str(pathlib.Path(args[1] if args[1:] else BUILD).resolve()))
+        return
+    if args[:1] == ["--stages"]:
+        if shutil.which("valgrind") is None or CALLS <= 0:
+            print("--stages needs valgrind and KESTRUN_BENCH_CALLS > 0")
+            return
+        stages(str(pathlib.Path(args[1] if args[1:] else BUILD).resolve()))
         return
     if len(args) > 2:
         print("python3 bench/kestrun.py [OLD_BUILD] [NEW_BUILD]")

@@ -427,24 +427,7 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    'Rank sales reps by revenue for last month': '「Rank sales reps by revenue」 is not read',
-    'How did the Halloween to Thanksgiving stretch do in sales?': '「stretch」 is not read',
-    '二郜上月销量': '「二郜」 is not read',
-    '美国站上同订单量': '确认是否采用默认近30天时间范围',
-    '近30夭销量': '确认是否采用默认近30天时间范围',
-    '作天订单量': '确认是否采用默认近30天时间范围',
-    '重阳节那夭的销售额': '「那夭」 is not read',
-    '四品牌上月销量孰多孰寡': '「四」 is not read',
-    '去岁十一月至今岁二月之销售额几何': '「今年」 is not read',
-    '日本站上周广告之ACOS几何': '「广告」 is not read',
-    '上个月美国站销售额难道不是超过一百万吗？具体多少': '「超过一百万」 is not read',
-    '难道测试部以外的各部门上月销售额不能列一下吗': '部门“难道测试部”没有唯一完整等值的授权成员，请指定当前账号可见的准确部门名称。',
-    '英国站上周ACOS是否属实超过三成？先给我实际数': '「否属实超过三成？先给我实际数」 is not read',
     '上个月各销售的业绩难道不是孙丽最高？按业绩排一下': '「各销售」 is not read',
-    '昨天销量是多少，不会比前天少吧': '「不会」 is not read',
-    '假如只统计工作日，上周销售额多少': '「假如只统计工作日」 is not read',
-    '假如从感恩节算到昨天，美国站卖了多少钱': '「假如从」 is not read',
-    '上月上旬销售额first 10 days': '「first 10 days」 is not read',
 }
 
 # The wrong answers this set found, not mended yet.

@@ -335,22 +335,12 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '近30天毛利有点东西啊 具体多少': '「有点东西啊 具体」 is not read',
-    '上周TikTok卖了几件 整活效果看看': '「整活效果」 is not read',
-    'Aurora近30天销售额 有点东西没': '「有点东西没」 is not read',
-    '网一当天订单量 破防数据来了没': '「破防数据来了没」 is not read',
-    '最近14天 每个平台的销量 整活': '「整活」 is not read',
-    '可售库存现在多少 别断货了家人们': '「别断货了家人们」 is not read',
     '上周末两天卖了多少钱 周末战绩有点东西': '「周末战绩有点东西」 is not read',
     '库存周转天数现在是好多天': '「好多天」 is not read',
     '各个仓库在途的货有好多': '「有」 is not read',
-    '请问昨天我们店一共卖出了多少件货呀？辛苦了。': '「店」 is not read',
-    '不好意思，我眼神不太好，麻烦把上个月销售额最高的五个渠道告诉我。': '「眼神不」 is not read',
     '您好，想问问正在路上、还没到仓库的货有多少。': '确认是否采用默认近30天时间范围',
-    '月结对账：上月销售额入账口径合计多少': '「月结」 is not read',
     'Q3销售额合计，季度对账': '「季度」 is not read',
     '上个月前三的品牌是哪几个呀✨✨': '「前三」 is not read',
-    '库存还够不够卖呀😟 周转天数多少': '「卖」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

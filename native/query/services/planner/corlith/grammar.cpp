@@ -134,7 +134,7 @@ void build_grammar() {
            R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"
            R"re(|(?:last|this|next)\s+(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:the\s+)?(?:day|week|month|quarter|year)\s+(?:before|after|prior)|previous\s+period)re"
-           R"re(|(?:[0-9]+|an?|one|two|three|four|five|six|seven|eight|nine|ten)\s+(?:days?|weeks?|months?|years?)\s+ago|fortnights?|(?:last|this|next|previous|past)(?=\s*(?:周|星期|礼拜|个?月|年|季度|天))|same\s+period|so\s+far|since|until|recently|lately)re"
+           R"re(|(?:[0-9]+|an?|one|two|three|four|five|six|seven|eight|nine|ten)\s+(?:days?|weeks?|months?|years?)\s+ago|fortnights?|(?:last|this|next|previous|past)(?=\s*(?:周|星期|礼拜|个?月|年|季度|天))|same\s+period|so\s+far|since|until|recently|lately|(?:run|lead|leading|build)[\s-]+up)re"
            R"re(|fiscal\s+(?:years?|quarters?)|fy\s*(?:20)?[0-9]{2}|fytd|st\.?\s*patrick['\x{2019}]?s(?:\s+day)?)(?![A-Za-z0-9_]))re", I),
         re(english_month_source(false), I),
         re(R"re((?:(?P<y1>20\d{2})\s*年\s*|(?P<w1>今年|本年|去年|上年|前年)\s*)?(?<![0-9])(?P<m1>1[0-2]|[1-9])\s*(?:月份?\s*)?)re"

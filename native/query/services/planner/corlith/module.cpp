@@ -7,6 +7,7 @@
 #include "pydate.hpp"
 #include "reading.hpp"
 #include "record.hpp"
+#include "time_slips.hpp"
 #include "window.hpp"
 
 #include "rt/pyclass.hpp"
@@ -192,5 +193,15 @@ class DateWindow(TypedDict):
        "count code points of the NFKC text. Raises TypeError when query is not text or today is not a date.",
        py::arg("query"), py::kw_only(), py::arg("today") = py::none(),
        rt::types("query: str, today: datetime.date | None -> list[tuple[int, int, str]]"));
+    rt::def(m, "_time_slips", [](py::object query) {
+        const rt::u32 text = rt::to_u32(rt::require_str(query, "query"));
+        py::list out;
+        for (const auto& s : cl::time_slips_in(text))
+            out.append(py::make_tuple(s.start, s.end, rt::from_u32(s.read)));
+        return out;
+    }, "The time words of query written with one character slipped (作天, 那夭, 近30夭) that the time reading "
+       "reads, as (start, end, word read) tuples in text order; offsets count code points of query as given. "
+       "Raises TypeError when query is not text.",
+       py::arg("query"), rt::types("query: str -> list[tuple[int, int, str]]"));
     rt::call_interface(m);
 }

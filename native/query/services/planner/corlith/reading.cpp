@@ -5,10 +5,12 @@
 #include "masking.hpp"
 #include "months.hpp"
 #include "named_days.hpp"
+#include "time_slips.hpp"
 
 #include <algorithm>
 #include <iterator>
 #include <span>
+#include <tuple>
 
 namespace harbex::corlith {
 
@@ -617,6 +619,11 @@ constexpr Foreign kLatinWords[] = {
     {U"gestern", U"昨天"},              {U"ohne heute", U"不含今天"},     {U"heute", U"今天"},
     {U"heiligabend", U"平安夜"},        {U"weihnachten", U"圣诞节"},      {U"silvester", U"跨年夜"},
     {U"neujahr", U"元旦"},              {U"muttertag", U"母亲节"},        {U"vatertag", U"父亲节"},
+    // English phrasing the rules read in Chinese: the weekend and the weekdays
+    // of a window (this weekend, weekdays only) and the fortnight.
+    {U"this weekend", U"本周末"},       {U"past fortnight", U"近两周"},   {U"last fortnight", U"近两周"},
+    {U"weekdays only", U"只看工作日"},  {U"only weekdays", U"只看工作日"}, {U"business days only", U"只看工作日"},
+    {U"only business days", U"只看工作日"}, {U"weekends only", U"只看周末"}, {U"only weekends", U"只看周末"},
 };
 constexpr Foreign kKanaWords[] = {
     {U"先々月", U"上上个月"}, {U"先先月", U"上上个月"}, {U"先々週", U"上上周"}, {U"先々周", U"上上周"},
@@ -643,10 +650,92 @@ constexpr Foreign kSpokenWords[] = {
 
 char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
 
+// The literary words of years, days and spans, as the words the rules read:
+// 去岁, 今岁 and 前岁 are 去年, 今年 and 前年 (至今岁二月 is no 至今); 之 between a
+// month and its part (十一月之上旬) is left out; 是日 is 那天, the day read;
+// 翌日 and 次日 after a day are the day after it (感恩节翌日); 旬日 after 近, 这
+// or 过去 is ten days, and 旬日以来 the last ten days.
+void classical_words(u32view t, std::vector<Swap>& out) {
+    if (t.find_first_of(U"岁之是翌次旬") == u32view::npos) return;
+    static constexpr Foreign kYears[] = {{U"去岁", U"去年"}, {U"今岁", U"今年"}, {U"前岁", U"前年"}};
+    static constexpr u32view kParts[] = {U"上旬", U"中旬", U"下旬", U"月初", U"月底", U"月末", U"月中"};
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (written_over(out, i)) continue;
+        const u32view rest = t.substr(i);
+        const char32_t before = i > 0 ? t[i - 1] : U'\0';
+        const bool day_before = i > 0 && (rt::is_ascii_digit(before) || (before >= 0x4E00 && before <= 0x9FFF));
+        auto put = [&](size_t n, u32view with) {
+            out.push_back({i, i + n, u32(with)});
+            i += n - 1;
+        };
+        bool found = false;
+        for (const Foreign& f : kYears)
+            if (rest.starts_with(f.word)) {
+                put(f.word.size(), f.with);
+                found = true;
+                break;
+            }
+        if (found) continue;
+        if (rest.starts_with(U"之") && before == U'月')
+            for (u32view part : kParts)
+                if (rest.substr(1).starts_with(part)) {
+                    put(1 + part.size(), part);
+                    break;
+                }
+        if (rest.starts_with(U"是日")) put(2, U"那天");
+        else if ((rest.starts_with(U"翌日") || rest.starts_with(U"次日")) && day_before) put(2, U"之后一天");
+        else if (rest.starts_with(U"旬日以来") || rest.starts_with(U"旬日来"))
+            put(rest.starts_with(U"旬日以来") ? 4 : 3, U"近10天");
+        else if (rest.starts_with(U"旬日") && i > 0 && u32view(U"近这去").find(before) != u32view::npos)
+            put(2, U"10天");
+    }
+}
+
+// The words that bound a span counted from a day (从感恩节算到昨天, 自双十一数至今,
+// 从月初算起, 从上周一起算), as the words the rules read: 算到 and 数到 are 到, 算至
+// and 数至 至, 算起 and 起算 起; only after 从 or 自 in the same clause. 月初,
+// 年初 and 周初 right after 从 or 自, with no month, year or week named before,
+// are this month's, year's and week's (从月初起算: 本月初).
+void bound_words(u32view t, std::vector<Swap>& out) {
+    if (t.find_first_of(U"算数初") == u32view::npos) return;
+    static constexpr Foreign kBounds[] = {
+        {U"算到", U"到"}, {U"数到", U"到"}, {U"算至", U"至"}, {U"数至", U"至"}, {U"算起", U"起"}, {U"起算", U"起"},
+    };
+    size_t opened = u32view::npos;  // where the clause's 从 or 自 stands
+    bool named[3] = {false, false, false};  // a month, a year, a week named so far
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        if (c == U'月' || c == U'年' || c == U'周') named[c == U'月' ? 0 : c == U'年' ? 1 : 2] = true;
+        if (u32view(U"，,。;；！？!?").find(c) != u32view::npos) opened = u32view::npos;
+        if (c == U'从' || c == U'自') {
+            opened = i;
+            // 从月初, 自年初: this period's first days, where no other is named before.
+            for (const auto& [part, with, unit] : {std::tuple{u32view(U"月初"), u32view(U"本月初"), 0},
+                                                   std::tuple{u32view(U"年初"), u32view(U"今年初"), 1},
+                                                   std::tuple{u32view(U"周初"), u32view(U"本周初"), 2}})
+                if (t.compare(i + 1, part.size(), part) == 0 && !named[unit] && !written_over(out, i + 1)) {
+                    out.push_back({i + 1, i + 1 + part.size(), u32(with)});
+                    break;
+                }
+            continue;
+        }
+        if (opened == u32view::npos || written_over(out, i)) continue;
+        for (const Foreign& f : kBounds)
+            if (t.compare(i, f.word.size(), f.word) == 0) {
+                out.push_back({i, i + f.word.size(), u32(f.with)});
+                ++i;
+                break;
+            }
+    }
+}
+
 std::vector<Swap> foreign_words(u32view t) {
     std::vector<Swap> out;
+    // A time word with one character slipped (作天, 那夭, 近30夭) is read as the word.
+    for (const TimeSlipFound& s : time_slips_in(t)) out.push_back({s.start, s.end, u32(s.read)});
     if (t.find_first_of(U"先今一前昨") != u32view::npos)
         for (size_t i = 0; i < t.size(); ++i) {
+            if (written_over(out, i)) continue;
             for (const Foreign& f : kKanaWords)
                 if (t.compare(i, f.word.size(), f.word) == 0) {
                     out.push_back({i, i + f.word.size(), u32(f.with)});
@@ -679,6 +768,8 @@ std::vector<Swap> foreign_words(u32view t) {
                 break;
             }
         }
+    bound_words(t, out);
+    classical_words(t, out);
     bool latin = false;
     for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
     if (!latin) return out;
@@ -700,6 +791,77 @@ std::vector<Swap> foreign_words(u32view t) {
                 break;
             }
         if (found) continue;
+        // black friday to date, Q4 to date: from that period to today (year, month,
+        // quarter and week to date are the rules' own).
+        if (same(U"to date")) {
+            size_t p = i;
+            while (p > 0 && rt::is_space(t[p - 1])) --p;
+            size_t q = p;
+            while (q > 0 && letter(q - 1)) --q;
+            u32 before;
+            for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
+            if (before != U"year" && before != U"month" && before != U"quarter" && before != U"week" && p > 0) {
+                out.push_back({i, i + 7, u32(U"至今")});
+                i += 6;
+                continue;
+            }
+        }
+        // between X and Y: from X to Y, the and in the same clause.
+        if (same(U"between")) {
+            size_t k = i + 7;
+            while (k + 5 <= t.size() && u32view(U",，.。;；?？!！").find(t[k]) == u32view::npos && k < i + 60) {
+                if (rt::is_space(t[k]) && lower(t[k + 1]) == U'a' && lower(t[k + 2]) == U'n' && lower(t[k + 3]) == U'd' &&
+                    !letter(k + 4)) {
+                    out.push_back({i, i + 7, u32(U"from")});
+                    out.push_back({k + 1, k + 4, u32(U"to")});
+                    break;
+                }
+                ++k;
+            }
+            i += 6;
+            continue;
+        }
+        // last two weeks, the past three days, previous six months: the last N
+        // days, weeks or months with the count in words.
+        {
+            static constexpr u32view kOpen[] = {U"last", U"past", U"previous"};
+            static constexpr u32view kCounts[] = {U"two", U"three", U"four", U"five", U"six", U"seven",
+                                                  U"eight", U"nine", U"ten", U"twelve", U"fifteen", U"twenty"};
+            static constexpr u32view kDigits[] = {U"2", U"3", U"4", U"5", U"6", U"7", U"8", U"9", U"10", U"12", U"15", U"20"};
+            auto word_end = [&](size_t k) {
+                while (letter(k)) ++k;
+                return k;
+            };
+            auto is = [&](size_t k, size_t e, u32view w) {
+                if (e - k != w.size()) return false;
+                for (size_t q = 0; q < w.size(); ++q)
+                    if (lower(t[k + q]) != w[q]) return false;
+                return true;
+            };
+            const size_t oe = word_end(i);
+            bool open = false;
+            for (u32view o : kOpen) open = open || is(i, oe, o);
+            size_t c = oe;
+            while (open && c < t.size() && rt::is_space(t[c])) ++c;
+            const size_t ce = word_end(c);
+            size_t which = std::size(kCounts);
+            for (size_t q = 0; open && q < std::size(kCounts); ++q)
+                if (is(c, ce, kCounts[q])) which = q;
+            if (which < std::size(kCounts)) {
+                size_t u = ce;
+                while (u < t.size() && rt::is_space(t[u])) ++u;
+                const size_t ue = word_end(u);
+                const u32view cn = is(u, ue, U"days") ? U"天" : is(u, ue, U"weeks") ? U"周" : is(u, ue, U"months") ? U"个月" : U"";
+                if (!cn.empty()) {
+                    u32 with = U"近";
+                    with.append(kDigits[which]);
+                    with.append(cn);
+                    out.push_back({i, ue, with});
+                    i = ue - 1;
+                    continue;
+                }
+            }
+        }
         // letzte 30 Tage, letzten 2 Wochen: the last N days or weeks.
         for (u32view open : {u32view(U"letzten"), u32view(U"letzte")}) {
             size_t k = i + open.size();
@@ -765,7 +927,13 @@ DigitText numerals_as_digits(u32view t) {
             size_t d = k;
             while (d < t.size() && d < k + 3 && (rt::is_ascii_digit(t[d]) || cn_digit(t[d]))) ++d;
             while (d < t.size() && rt::is_space(t[d])) ++d;
-            if (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号')) continue;
+            // A range of months (去年十一月至今年二月, 十月到十二月) is read as digits too.
+            size_t y = i;
+            if (y >= 2 && (t[y - 1] == U'年' || t[y - 1] == U'岁') && u32view(U"今去明前本").find(t[y - 2]) != u32view::npos) y -= 2;
+            while (y > 0 && (t[y - 1] == U'年' || rt::is_ascii_digit(t[y - 1]))) --y;
+            const bool ranged = (k < t.size() && kJoin.find(t[k]) != u32view::npos) ||
+                                (y > 0 && kJoin.find(t[y - 1]) != u32view::npos);
+            if (!ranged && (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号'))) continue;
             swaps.push_back({i, j, digits_of(*v)});
             after_month = true;
             continue;

@@ -130,6 +130,16 @@ Window run_to_today(u32view prepared, Date today, Window w);
 // 去年第二季度, 本月头10天): its first, last or N-th days, weeks, months or
 // quarters.
 Window period_part_after(u32view prepared, Date today, Window w);
+// 只看工作日, 仅统计周末: a clause of its own, outside the window's words
+// [first, last), that keeps only the weekdays or the weekend days.
+struct OnlyPart {
+    size_t start, end;
+    bool weekend;
+};
+std::optional<OnlyPart> only_part_clause(u32view prepared, size_t first, size_t last);
+// An English part of the window read elsewhere (first 10 days, the last 5
+// days of November): its first or last days or weeks.
+Window english_part(u32view prepared, Date today, Window w);
 // Words after a period or around it that name days from it: 前后 (three
 // days either side), 那周 after a day (its week), and 那天 alone pointing
 // back at the one day read (从那天到现在: from it to today).

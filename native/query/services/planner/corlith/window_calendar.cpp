@@ -561,13 +561,37 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (auto w = window_up_to(prepared, today, cues)) return without_today(query, today, *std::move(w));
     std::optional<Window> w = calendar_rules(prepared, today, cues);
     if (!w) w = relative_rules(prepared, today, cues);
+    // 要是只看周末，上周的订单量: the weekend of the window named elsewhere, not the latest weekend.
+    if (!w->is_default && cues.has(cue::any(U"周"))) {
+        const auto only = only_part_clause(prepared, 0, 0);
+        const auto [wf, wl] = w->words.extent(prepared.size());
+        if (only && only->weekend && wf >= only->start && wl <= only->end) {
+            u32 rest(prepared);
+            for (size_t i = only->start; i < only->end; ++i) rest[i] = U' ';
+            std::optional<Window> other = calendar_rules(rest, today, cues);
+            if (!other) other = relative_rules(rest, today, cues);
+            if (!other->is_default) w = std::move(other);
+        }
+    }
     if (w->is_default)
         if (auto days = days_without_month(prepared, today, cues)) w = std::move(days);
     if (cues.has(cue::any(U"到至~～—–") | cue::kDateMark | cue::kLatin)) w = joined_periods(prepared, today, *std::move(w));
     w = named_before_dates(prepared, today, *std::move(w));
     w = period_part_after(prepared, today, *std::move(w));
-    return without_today(query, today,
-                         to_now_after(prepared, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w)))));
+    if (cues.has(cue::kLatin)) w = english_part(prepared, today, *std::move(w));
+    Window out = without_today(query, today,
+                               to_now_after(prepared, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w)))));
+    // 从 or 自 right before a span read (假如从感恩节算到昨天) opens it: one of its words.
+    if (!out.is_default && out.start && out.end && out.words.count > 0) {
+        size_t first = out.words.extent(prepared.size()).first;
+        while (first > 0 && rt::is_space(prepared[first - 1])) --first;
+        // Not the 自 of another word (各自上周, 来自上月): 从 or 自 opens its clause or follows a framing word.
+        const char32_t before = first > 1 ? prepared[first - 2] : U' ';
+        const bool opens = !(before >= 0x4E00 && before <= 0x9FFF) || u32view(U"如果是设若使说就先再也请").find(before) != u32view::npos;
+        if (first > 0 && (prepared[first - 1] == U'从' || prepared[first - 1] == U'自') && opens)
+            out.words.add(first - 1, first);
+    }
+    return out;
 }
 
 }  // namespace harbex::corlith

@@ -461,6 +461,13 @@ size_t span_back_words(u32view text, size_t k, int64_t days) {
                                         U"这期间", U"那期间", U"期间", U"之间"};
     for (u32view word : words)
         if (text.compare(k, word.size(), word) == 0) return word.size();
+    // the Halloween to Thanksgiving stretch: an English word for a span, after it.
+    for (u32view word : {u32view(U"stretch"), u32view(U"span"), u32view(U"period"), u32view(U"window")}) {
+        const size_t e = k + word.size();
+        bool same = e <= text.size() && (e == text.size() || !((text[e] | 0x20) >= U'a' && (text[e] | 0x20) <= U'z'));
+        for (size_t q = 0; same && q < word.size(); ++q) same = (text[k + q] | 0x20) == word[q];
+        if (same) return word.size();
+    }
     // 这三天, 那两周, 这几周, 这一周, 这14天: a count of days or weeks that
     // fits the span read (its length in those units; 几 any few of them).
     if (days <= 1 || k >= text.size() || (text[k] != U'这' && text[k] != U'那')) return 0;
@@ -525,7 +532,36 @@ std::pair<size_t, bool> weekday_set_words(u32view text, size_t k) {
     return {0, false};
 }
 
+// 只看工作日, 仅统计周末, 只算工作日的话: a clause of its own outside the
+// window's words [first, last) that keeps only the weekdays or the weekend
+// days; it stands at the start, after a framing word (假如, 要是) or after
+// punctuation, and ends the clause.
 }  // namespace
+
+std::optional<OnlyPart> only_part_clause(u32view text, size_t first, size_t last) {
+    if (text.find_first_of(U"只仅") == u32view::npos) return std::nullopt;
+    static constexpr u32view kVerbs[] = {U"统计", U"考虑", U"看", U"算", U"计", U"查", U"要", U"取", U"包括", U"含"};
+    static constexpr u32view kClauseEnd = U"，,。;；！？!? ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] != U'只' && text[i] != U'仅') || (i >= first && i < last)) continue;
+        if (i > 0 && kClauseEnd.find(text[i - 1]) == u32view::npos &&
+            u32view(U"如果是设倘若").find(text[i - 1]) == u32view::npos)
+            continue;
+        size_t k = i + 1;
+        for (u32view v : kVerbs)
+            if (text.compare(k, v.size(), v) == 0) {
+                k += v.size();
+                break;
+            }
+        const auto [n, weekend] = weekday_set_words(text, k);
+        if (n == 0) continue;
+        size_t e = k + n;
+        if (text.compare(e, 2, U"的话") == 0) e += 2;
+        if ((e > first && i < last) || (e < text.size() && kClauseEnd.find(text[e]) == u32view::npos)) continue;
+        return OnlyPart{i, e, weekend};
+    }
+    return std::nullopt;
+}
 
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
@@ -550,8 +586,10 @@ Window run_to_today(u32view text, Date today, Window w) {
         }
     // 上周工作日, 本周的周末, 黑五那周的工作日: the weekdays or the weekend
     // days of the window, read only where they are one run of days in it
-    // (上个月的工作日 is not: asked).
-    if (const auto [n, weekend] = weekday_set_words(text, k); n > 0 && days_between(*w.start, *w.end) < 366) {
+    // (上个月的工作日 is not: asked). 只看工作日 in a clause of its own before
+    // or after the window (要是只看工作日，上周的订单量; 上周销量，只算周末) is so too.
+    auto weekday_part = [&](bool weekend, size_t from, size_t to) -> std::optional<Window> {
+        if (days_between(*w.start, *w.end) >= 366) return std::nullopt;
         std::optional<Date> a, b;
         int64_t held = 0;
         for (Date d = *w.start; d <= *w.end; d = add_days(d, 1))
@@ -560,15 +598,19 @@ Window run_to_today(u32view text, Date today, Window w) {
                 b = d;
                 ++held;
             }
-        if (a && held == days_between(*a, *b) + 1) {
-            const size_t note = w.label.find(L::kNoteOpen);
-            w.label = L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b) + "（" + w.label.substr(0, note) +
-                      (weekend ? "中的周末" : "中的工作日") + "）" + (note == std::string::npos ? std::string() : w.label.substr(note));
-            w.start = a;
-            w.end = b;
-            return std::move(w).with(last, k + n);
-        }
-    }
+        if (!a || held != days_between(*a, *b) + 1) return std::nullopt;
+        Window part = w;
+        const size_t note = part.label.find(L::kNoteOpen);
+        part.label = L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b) + "（" + part.label.substr(0, note) +
+                     (weekend ? "中的周末" : "中的工作日") + "）" + (note == std::string::npos ? std::string() : part.label.substr(note));
+        part.start = a;
+        part.end = b;
+        return std::move(part).with(from, to);
+    };
+    if (const auto [n, weekend] = weekday_set_words(text, k); n > 0)
+        if (auto part = weekday_part(weekend, last, k + n)) return *std::move(part);
+    if (const auto only = only_part_clause(text, w.words.extent(text.size()).first, last))
+        if (auto part = weekday_part(only->weekend, only->start, only->end)) return *std::move(part);
     // 上个月各国家的在途，月底那天: a day of the month read before, named in
     // the clause after it (its last or first day); 月底 alone so for a state.
     if (is_whole_month(*w.start, *w.end)) {
@@ -1259,6 +1301,88 @@ Window period_part_after(u32view text, Date today, Window w) {
         return false;
     });
     return out ? *std::move(out) : w;
+}
+
+namespace {
+
+// An English count: digits or a number word up to twenty; none otherwise.
+std::optional<int64_t> english_count(std::string_view w) {
+    static constexpr std::string_view kWords[] = {"one", "two", "three", "four", "five", "six", "seven",
+                                                  "eight", "nine", "ten", "eleven", "twelve", "thirteen", "fourteen",
+                                                  "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+    for (size_t i = 0; i < std::size(kWords); ++i)
+        if (w == kWords[i]) return static_cast<int64_t>(i) + 1;
+    if (w.empty() || w.size() > 3 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoll(std::string(w));
+}
+
+}  // namespace
+
+// the first 10 days, the first two weeks of December, the last 5 days of
+// November: an English part of the window read elsewhere in the question
+// (上月上旬销售额first 10 days, first two weeks of december). The first days
+// stand anywhere; the last days only before of (last 5 days alone are the
+// last five days up to today). A part as long as the window says it again;
+// a longer one, or the last days of a window still under way, is left unread.
+Window english_part(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
+    auto letter = [&](size_t k) { return k < text.size() && ((text[k] | 0x20) >= U'a' && (text[k] | 0x20) <= U'z'); };
+    // A word of letters or one of digits (at most a few characters are kept).
+    auto word_at = [&](size_t k, size_t& e) {
+        std::string out;
+        e = k;
+        const bool digits = e < text.size() && rt::is_ascii_digit(text[e]);
+        while (digits ? e < text.size() && rt::is_ascii_digit(text[e]) : letter(e)) {
+            if (out.size() < 12) out.push_back(static_cast<char>(text[e] | 0x20));
+            ++e;
+        }
+        return out;
+    };
+    auto skip = [&](size_t k) {
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        return k;
+    };
+    const auto [wf, wl] = w.words.extent(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!letter(i) || (i > 0 && letter(i - 1))) continue;
+        size_t e = 0;
+        const std::string edge = word_at(i, e);
+        if (edge != "first" && edge != "last") {
+            i = e - 1;
+            continue;
+        }
+        if (i >= wf && i < wl) continue;  // read with its period already (the first week of last month)
+        size_t k = skip(e);
+        std::string n_word = word_at(k, e);
+        int64_t n = 1;
+        if (auto c = english_count(n_word)) {
+            n = *c;
+            k = skip(e);
+            n_word = word_at(k, e);
+        }
+        const bool week = n_word == "week" || n_word == "weeks";
+        if (!week && n_word != "day" && n_word != "days") continue;
+        size_t end = e;
+        const size_t after = skip(e);
+        size_t of_end = 0;
+        const bool of = word_at(after, of_end) == "of";
+        if (edge == "last" && !of) continue;
+        const int64_t days = n * (week ? 7 : 1), length = days_between(*w.start, *w.end) + 1;
+        if (days <= 0 || days > length) return w;
+        if (days == length) return std::move(w).with(i, end);
+        const bool first = edge == "first";
+        if (!first && *w.end >= today) return w;
+        const Date a = first ? *w.start : add_days(*w.end, -(days - 1));
+        const Date b = first ? add_days(*w.start, days - 1) : *w.end;
+        const size_t note = w.label.find(L::kNoteOpen);
+        w.label = w.label.substr(0, note) + (first ? "的前" : "的最后") + dec(days) + "天（" + span_label(a, b) + "）" +
+                  (note == std::string::npos ? std::string() : w.label.substr(note));
+        w.start = a;
+        w.end = b;
+        return std::move(w).with(i, end);
+    }
+    return w;
 }
 
 }  // namespace harbex::corlith

@@ -16,8 +16,10 @@ bool permission_enum_requested(py::handle query) {
     py::str normalized = normalize_str(query);
     u32 text = rt::to_u32(normalized);
     if (business_veto(text)) return false;
+    // Only a term whose normal form the question holds is the host's to test.
+    NormalText form = normal_text(normalized, false);
     for (const py::str& term : tables().permission_enum_terms)
-        if (term_matches(term, normalized)) return true;
+        if (term_present(term, normalized, form)) return true;
     for (const rt::Regex* pattern : tables().permission_enum_patterns)
         if (pattern->found_in(text)) return true;
     return false;

@@ -139,6 +139,7 @@ struct Match {
     py::object value;  // as the account's values write it
     u32 said;          // as the question writes it
     bool spelt = false;  // typed in pinyin (zhangwei for 张伟)
+    bool slipped = false;  // typed with one character slipped (二郜 for 二部)
 };
 
 // A country value the account sees is also found under its English names
@@ -154,6 +155,47 @@ bool english_name_in(u32view form, u32view text) {
             if (text.find(normalize_component_u32(code)) != u32view::npos) return true;
     }
     return false;
+}
+
+// The values a stretch holds with one character slipped (二郜, 十二邰 for
+// 十二部, 柯落森 for 柯洛森): a window that is a slip of exactly one value,
+// itself no value. A window inside a longer one's (二邰 in 十二邰) gives way
+// to it; two values that fit the same or overlapping windows are no one's,
+// and the stretch stays asked.
+template <class Known>
+std::vector<Match> slipped_values(const u32& text, const u32& shown, const std::vector<Known>& every) {
+    std::vector<std::pair<size_t, size_t>> windows;
+    std::vector<const Known*> fits;
+    for (const Known& k : every)
+        for (size_t at = 0; at + k.form.size() <= text.size(); ++at) {
+            u32view window = u32view(text).substr(at, k.form.size());
+            if (!lexicon::value_slip(window, k.form)) continue;
+            bool is_value = std::any_of(every.begin(), every.end(), [&](const Known& o) { return o.form == window; });
+            if (is_value) continue;
+            windows.emplace_back(at, at + k.form.size());
+            fits.push_back(&k);
+        }
+    std::vector<Match> out;
+    for (size_t i = 0; i < fits.size(); ++i) {
+        bool inner = false, rival = false;
+        for (size_t j = 0; j < fits.size(); ++j) {
+            if (i == j || (rt::py_equal(fits[i]->value, fits[j]->value) && fits[i]->field == fits[j]->field)) continue;
+            auto [a, b] = windows[i];
+            auto [c, d] = windows[j];
+            if (b <= c || d <= a) continue;
+            if (c <= a && b <= d && d - c > b - a) inner = true;
+            else if (!(a <= c && d <= b && b - a > d - c)) rival = true;
+        }
+        if (rival) return {};
+        if (inner) continue;
+        auto [a, b] = windows[i];
+        u32 said = shown.size() == text.size() ? shown.substr(a, b - a) : text.substr(a, b - a);
+        if (std::any_of(out.begin(), out.end(), [&](const Match& m) { return m.said == said; })) continue;
+        Match m{fits[i]->field, fits[i]->value, said};
+        m.slipped = true;
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 // The values a candidate holds: the stretch read from its start, at each
@@ -178,6 +220,8 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
     bool latin = std::any_of(text.begin(), text.end(), rt::is_ascii_letter);
     auto han = [](const u32& w) { return std::all_of(w.begin(), w.end(), [](char32_t ch) { return ch >= 0x3400 && ch <= 0x9FFF; }); };
     std::vector<Known> known;
+    // Every Chinese value, for the slips of one (二郜 for 二部) when none is written whole.
+    std::vector<Known> every;
     for (const ValueField& f : catalogue.fields) {
         if (!c.field.empty() && f.name != c.field) continue;
         if (std::find(catalogue.currency_fields.begin(), catalogue.currency_fields.end(), f.name) !=
@@ -190,6 +234,8 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             for (py::handle v : enumerated(access, alias, f.name)) {
                 if (!rt::is_str(v)) continue;
                 u32 form = normalize_component_u32(rt::to_u32(v));
+                if (form.size() >= 2 && form.size() <= text.size() && han(form))
+                    every.push_back({form, f.name, py::reinterpret_borrow<py::object>(v)});
                 if (latin && form.size() >= 2 && han(form))
                     for (const u32& s : lexicon::spellings(form))
                         if (s.size() >= 4 && text.find(s) != u32::npos)
@@ -239,6 +285,7 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
                        shown.size() == text.size() ? shown.substr(at, best->form.size()) : best->form, best->spelt});
         at += best->form.size();
     }
+    if (out.empty() && !every.empty()) return slipped_values(text, shown, every);
     return out;
 }
 
@@ -511,6 +558,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
         std::vector<py::object> include, exclude;
         std::vector<u32> said_include, said_exclude;  // as the question writes them
         std::vector<std::pair<u32, py::object>> spelt;  // values typed in pinyin: (as typed, the value)
+        std::vector<std::pair<u32, py::object>> slipped;  // values typed with a slip: (as typed, the value)
     };
     std::vector<Placed> placed;
     QuestionText question = question_text(query);
@@ -531,7 +579,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
             if (polarity != "include" && polarity != "exclude") continue;  // cancelled or both at once: asked
             auto p = std::find_if(placed.begin(), placed.end(), [&](const Placed& x) { return x.field == m.field; });
             if (p == placed.end()) {
-                placed.push_back({m.field, {}, {}, {}, {}, {}, {}});
+                placed.push_back({m.field, {}, {}, {}, {}, {}, {}, {}});
                 p = placed.end() - 1;
             }
             if (std::find(p->which.begin(), p->which.end(), i) == p->which.end()) p->which.push_back(i);
@@ -541,6 +589,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
                 list.push_back(m.value);
                 said.push_back(m.said);
                 if (m.spelt) p->spelt.emplace_back(m.said, m.value);
+                if (m.slipped) p->slipped.emplace_back(m.said, m.value);
             }
         }
     }
@@ -585,6 +634,11 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
                 py::reinterpret_borrow<py::list>(notes).append(rt::from_utf8(
                     "问题里的「" + rt::u32to8(typed) + "」按" + std::string(py::str(label)) + "「" +
                     std::string(py::str(value)) + "」查询（看作拼音输入）；结论须说明按哪个值理解。"));
+        if (rt::is_list(notes))
+            for (const auto& [typed, value] : p.slipped)
+                py::reinterpret_borrow<py::list>(notes).append(rt::from_utf8(
+                    "问题里的「" + rt::u32to8(typed) + "」按" + std::string(py::str(label)) + "「" +
+                    std::string(py::str(value)) + "」查询（看作错字：音近或形近）；结论须说明按哪个值理解。"));
         if (p.include.size() == 1 && p.exclude.empty() && !grouped_by_label(access.field_rows, own_alias, p.field, q))
             drop_grouping(contract, execution, tmpl, p.field);
     }

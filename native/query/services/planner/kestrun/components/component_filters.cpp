@@ -14,6 +14,7 @@
 #include "text/grammar.hpp"
 #include "components/enum_access.hpp"
 #include "components/enum_filter.hpp"
+#include "components/platform_scope.hpp"
 #include "components/text_ownership.hpp"
 #include "components/text_spans.hpp"
 #include "components/value_extraction.hpp"
@@ -487,7 +488,10 @@ bool is_planned(py::handle contract) {
 
 py::object resolve_component_filters(py::object contract, py::handle query, py::handle enum_fn, bool auto_enum,
                                      py::handle adapter) {
-    if (!is_planned(contract)) return contract;
+    if (!is_planned(contract)) {
+        explain_platform_not_held(contract, adapter);
+        return contract;
+    }
     py::object execution = sub_dict(contract, "execution_ref");
     std::optional<std::vector<u32>> selected_labels;
     py::str cq = component_query_text(contract, execution, query, adapter, selected_labels);

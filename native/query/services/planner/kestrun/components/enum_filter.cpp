@@ -37,6 +37,37 @@ std::string quoted_joined(const std::vector<u32>& items) {
     return out;
 }
 
+bool han(char32_t c) { return c >= 0x3400 && c <= 0x9FFF; }
+
+bool numeral(char32_t c) { return rt::is_decimal(c) || u32view(U"零〇一二三四五六七八九十百千万两").find(c) != u32view::npos; }
+
+// The value a Chinese stretch ends with, read without the words before it
+// (难道测试部: 测试部): the longest value of two characters or more it ends
+// with, after a Chinese character that is no numeral, when what is left is
+// not the head other values are named with (项目 of 项目九部); empty when none.
+u32 value_ending(const u32& target, py::handle values, const Normalizer& normalize) {
+    std::vector<std::pair<u32, u32>> forms;  // (comparison form, as written)
+    for (py::handle v : values)
+        if (rt::is_str(v)) forms.emplace_back(normalize(v), rt::to_u32(rt::text_of(v)));
+    u32 best;
+    size_t longest = 0;
+    for (const auto& [n, written] : forms) {
+        if (n.size() < 2 || n.size() <= longest || n.size() >= target.size() || !rt::ends_with(target, n)) continue;
+        char32_t before = target[target.size() - n.size() - 1];
+        if (!han(n.front()) || !han(before) || numeral(before)) continue;
+        u32view rest = u32view(target).substr(0, target.size() - n.size());
+        bool head = std::any_of(forms.begin(), forms.end(), [&](const auto& f) {
+            size_t k = 0;
+            while (k < f.first.size() && han(f.first[k]) && !numeral(f.first[k])) ++k;
+            return k >= 2 && k < f.first.size() && rt::ends_with(rest, u32view(f.first).substr(0, k));
+        });
+        if (head) continue;
+        best = written;
+        longest = n.size();
+    }
+    return best;
+}
+
 py::list str_list(const std::vector<u32>& items) {
     py::list out;
     for (const u32& s : items) out.append(rt::from_u32(s));
@@ -575,6 +606,27 @@ py::object Resolution::bare_lookup() {
                     longest = n.size();
                 }
                 if (!matched.empty()) requested = matched.front();
+            }
+            if (matched.empty()) {
+                // A Chinese name read together with the words before it
+                // (难道测试部, 就是二部): the value begins where the longest
+                // catalogue value it ends with begins, when no number runs on
+                // before it (三十二部 is no 二部) and what is left is not the
+                // head other values are named with (项目 of 项目九部).
+                // A value the dataset leaves out by default is read so too.
+                py::list known(values);
+                for (py::handle d : sub_list(execution, "default_filters"))
+                    if (rt::is_dict(d) && rt::py_equal(rt::get(d, "field_name"), field_name))
+                        for (py::handle v : get_or_list(d, "values")) known.append(v);
+                u32 value = value_ending(target, known, normalize);
+                if (!value.empty()) {
+                    bool authorised = false;
+                    for (py::handle v : values)
+                        if (normalize.ref(v) == normalize(value)) authorised = true;
+                    if (authorised) matched.assign(1, value);
+                    requested = value;
+                    target = normalize(value);
+                }
             }
             if (matched.empty()) {
                 u32 excluded = excluded_by_default(target);

@@ -51,6 +51,19 @@ const PolarityWindows& windows_of(u32view query) {
     return *last;
 }
 
+// A value said as the one a ranking is expected to put first, in a question
+// that asks for each of a field (各销售的业绩，孙丽最高吗; 难道不是星遥卖得最多？):
+// the guess the ranking answers, no filter.
+bool guessed_first(u32view text, size_t end) {
+    static const std::vector<u32> marks = {U"各", U"每", U"按"};
+    if (std::none_of(marks.begin(), marks.end(), [&](const u32& m) { return text.find(m) != u32view::npos; }))
+        return false;
+    static const Regex& first = rt::make_kept<Regex>(
+        R"re(^(?:的|是|都|还是|\s)*(?:卖得|卖的)?(?:最高|最多|最好|最大|最强|最猛|第一|第1|排第一|排名第一|拿第一))re"
+        R"re((?:了|的)?\s*(?:[吗吧么呢嘛啊呀]|[？?。，,！!]|$))re");
+    return first.match(text.substr(end)).has_value();
+}
+
 }  // namespace
 
 const char* component_filter_polarity(u32view query, const std::vector<u32>& values) {
@@ -67,7 +80,7 @@ const char* component_filter_polarity(u32view query, const std::vector<u32>& val
             auto in = [&](const std::vector<Span>& spans) {
                 return std::any_of(spans.begin(), spans.end(), [&](const Span& o) { return inside(s, o); });
             };
-            if (in(neutral)) continue;
+            if (in(neutral) || guessed_first(text, s.second)) continue;
             if (in(excluded))
                 exclude = true;
             else

@@ -1,5 +1,6 @@
 #include "components/platform_scope.hpp"
 
+#include "metadata_snapshot.hpp"
 #include "plan_records.hpp"
 #include "readiness.hpp"
 #include "text/grammar.hpp"
@@ -691,6 +692,46 @@ void bind_platform_scope(py::module_& m) {
     m.def("_platform_scope_disclosures", [](py::object platform, py::object blocked) {
         return platform_scope_disclosures(platform, blocked);
     }, py::arg("platform"), py::kw_only(), py::arg("blocked") = false);
+}
+
+void explain_platform_not_held(py::handle contract, py::handle adapter) {
+    if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "blocked") || adapter.is_none()) return;
+    py::object view = rt::get(contract, "model_view"), execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(view) || !rt::is_dict(execution) ||
+        !equals(rt::get(view, "next_action"), "block_platform_filter_missing_component"))
+        return;
+    py::object alias = rt::get(execution, "dataset_alias");
+    std::vector<py::object> holders;  // the aliases of datasets with a platform field
+    bool own = false;
+    for (py::handle row : adapter_table(adapter, AdapterTable::fields)) {
+        if (!rt::is_dict(row) || !equals(rt::get(row, "field_name"), "platform_name")) continue;
+        py::object holder = rt::get(row, "dataset_alias");
+        if (rt::py_equal(holder, alias)) own = true;
+        else holders.push_back(py::reinterpret_borrow<py::object>(holder));
+    }
+    if (own) return;
+    std::string others;
+    for (py::handle row : adapter_table(adapter, AdapterTable::datasets)) {
+        if (!rt::is_dict(row) || equals(rt::get(row, "dataset_category"), "query_component")) continue;
+        py::object a = rt::get(row, "dataset_alias"), shown = rt::get(row, "display_name_zh");
+        if (!rt::is_str(shown) || std::none_of(holders.begin(), holders.end(), [&](const py::object& h) { return rt::py_equal(h, a); }))
+            continue;
+        others += (others.empty() ? "" : "、") + std::string("「") + rt::to_utf8(shown) + "」";
+    }
+    std::string name = rt::is_str(rt::get(view, "dataset_name_zh")) ? rt::to_utf8(rt::get(view, "dataset_name_zh")) : "该数据集";
+    std::string platforms;
+    py::object members = rt::get(view, "platform_semantic_members");
+    if (rt::is_list(members))
+        for (py::handle m : members)
+            if (rt::is_str(m)) platforms += (platforms.empty() ? "" : "、") + rt::to_utf8(m);
+    std::string text = "「" + name + "」没有平台字段，只含该数据集本身覆盖的数据，不区分平台，无法按" +
+                       (platforms.empty() ? std::string("问题里的平台") : "「" + platforms + "」") + "筛选，本次未执行查询";
+    text += others.empty() ? "。" : "；区分平台的数据集有" + others + "，请确认是否改查其一。";
+    py::object asks = rt::get(view, "clarification_messages_zh");
+    if (rt::is_list(asks)) py::reinterpret_borrow<py::list>(asks).insert(0, rt::from_utf8(text));
+    py::object answer = rt::get(contract, "answer_contract");
+    py::object notes = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+    if (rt::is_list(notes)) py::reinterpret_borrow<py::list>(notes).append(rt::from_utf8(text));
 }
 
 }  // namespace harbex::kestrun

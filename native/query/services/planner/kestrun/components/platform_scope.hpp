@@ -22,4 +22,10 @@ py::list auto_enum_platform_values(py::handle enum_fn, py::handle table_id);
 // (the platform scope and the value reader read the same values).
 py::object platform_values_once(py::dict enumerations, py::handle table_id, const std::function<py::object()>& enumerate);
 
+// A contract blocked because its dataset has no platform component, when
+// the dataset holds no platform field at all (an ads dataset of one
+// marketplace asked about TikTok): the ask says so plainly, names the
+// datasets that do tell platforms apart, and stays an ask.
+void explain_platform_not_held(py::handle contract, py::handle adapter);
+
 }  // namespace harbex::kestrun

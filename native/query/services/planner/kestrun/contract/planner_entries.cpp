@@ -16,12 +16,14 @@
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "text/query_syntax.hpp"
+#include "text/time_slips.hpp"
 #include "text/writing.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -194,6 +196,24 @@ struct Selector {
 Selector& selector() {
     static Selector s;
     return s;
+}
+
+// The module's own projection, as the module found it at load.
+PyObject*& own_projection() {
+    static PyObject* project = nullptr;
+    return project;
+}
+
+// The table whose platform permissions a plan waits for: the module's own
+// projection copies it from the plan's component lookup into the execution
+// reference, so while that projection is the one called, a plan that is
+// only planned again once they are enumerated is not projected for it.
+py::object platform_table_id(py::handle project, py::handle plan_record,
+                             const std::function<py::object(py::handle)>& projected) {
+    if (project.ptr() == own_projection())
+        return rt::get(sub_dict(sub_dict(plan_record, "requested_platform_scope"), "component_lookup"),
+                       "component_table_id");
+    return rt::get(required(projected(plan_record), "execution_ref"), "platform_component_table_id");
 }
 
 // A model-contract call's first plan may be followed by one re-plan with
@@ -802,6 +822,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
     QuestionDoor door;  // the question's forms, made once for every reader of this call
+    // Time words with a character slipped (作天, 上同) read first, before a reader takes the slip for a word.
+    TimeSlipReading slips = read_time_slips(question_text(query).points());
+    if (slips.changed) query = rt::from_u32(slips.question);
     // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
     WritingReading writing = read_writing(question_text(query).points());
     if (writing.changed) query = rt::from_u32(writing.question);
@@ -864,7 +887,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                        py::arg("dataset_names_zh") = records.names, py::arg("dataset_summaries_zh") = records.summaries);
     };
     auto projection = [&](py::handle plan_record) { return projection_with(plan_record, labels); };
-    py::object contract = projection(internal);
+    py::object contract;  // the first plan's projection, made once it is known to stand
 
     // Each table's platform permissions are enumerated once per call; the
     // value reader reads the same enumeration.
@@ -877,7 +900,10 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (auto_enum && !rt::truthy(rt::get(internal, "upgrade_performed_this_call")) &&
         !rt::truthy(authorized_platform_values) &&
         equals(rt::get(internal, "next_action"), "query_platform_permission_enum")) {
-        py::object table_id = rt::get(required(contract, "execution_ref"), "platform_component_table_id");
+        py::object table_id = platform_table_id(project, internal, [&](py::handle record) {
+            contract = projection(record);
+            return contract;
+        });
         py::object values = platform_values(table_id);
         if (rt::truthy(values)) {
             internal = plan(values);
@@ -886,6 +912,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                                  rt::interned<"auto_enum_service">());
         }
     }
+    if (!contract) contract = projection(internal);
 
     CoverageCatalogue catalogue{labels.field_rows, labels.display_names, rt::get(internal, "metadata_fingerprint")};
     // Values the coverage check finds unread are looked up among the values
@@ -943,8 +970,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         // Its platform permissions, enumerated as for the first plan.
         if (auto_enum && !rt::truthy(authorized_platform_values) &&
             equals(rt::get(other, "next_action"), "query_platform_permission_enum")) {
-            py::object first = projection_with(other, label_records(ready_adapter, other));
-            py::object table_id = rt::get(required(first, "execution_ref"), "platform_component_table_id");
+            py::object table_id = platform_table_id(project, other, [&](py::handle record) {
+                return projection_with(record, label_records(ready_adapter, record));
+            });
             py::object values = platform_values(table_id);
             if (rt::truthy(values)) {
                 on.authorized_platform_values = values;
@@ -1001,6 +1029,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);
     disclose_writing(contract, writing);
+    disclose_time_slips(contract, slips);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
@@ -1033,6 +1062,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                                       : "问题里的「" + rt::u32to8(said) + "」按「" + rt::u32to8(label) + "」查询；结论须说明按" + rt::u32to8(label) + "理解。"));
                 disclose_query_syntax(again, clauses);
                 disclose_writing(again, writing);
+                disclose_time_slips(again, slips);
                 enforce_output_cap(again);
                 return again;
             }
@@ -1051,6 +1081,7 @@ void adopt_planner_entries(py::module_& m) {
     readers.platform_scope = py::object(m.attr("_platform_scope")).release().ptr();  // held
     selector().plan_query = py::object(m.attr("planner").attr("plan_query")).release().ptr();  // held
     selector().both = py::object(m.attr("planner").attr("_plan_query_both")).release().ptr();  // held
+    own_projection() = py::object(m.attr("build_model_contract")).release().ptr();  // held
     texts_keep().deduplicate = m.attr("_deduplicate").ptr();
     texts_keep().compact_field = py::object(m.attr("fenwise").attr("_compact_field")).release().ptr();  // held
     record_own_functions(m, {"_selected_fields", "_ambiguous_natural_field_labels", "_requested_fields",

@@ -503,10 +503,15 @@ std::vector<std::pair<size_t, size_t>> language_by_head(const OwnerTable& t, siz
 // character (哭唧唧) or an address ending in 们 (打工人们). A bare noun nobody
 // reads (「上周销售额，云岚」) shows none of these, nor does a remark word
 // beside one (速报云岚): it may be a value or a name, and is asked about.
+// A remark may also run on from what a reader owns, or into the language
+// after it, at a clause's edge (毛利有点东西啊, 销量整活, 破防数据来了没),
+// when every code point of it is a remark word's or the language's and a
+// remark word of two characters or more starts it; after a metric it may
+// end on a yes-no tail (销售额 有点东西没), which the figure answers.
 // What stays asked by this rule though it may be a remark: a clause with
-// a negation or a row's state (别断货了), a time word (周末战绩有点东西), a
-// clause that asks (有点东西没), and one run on into content with no mark
-// between (毛利有点东西啊).
+// a negation or a row's state the language does not own (别发货了), a time
+// word (周末战绩有点东西), a lone verb after a metric (销售额冲), and a
+// remark right before a metric (破防销量).
 // A head remark (commander verbs and the asking party: 速报, 甲方) may also
 // start a clause right before what a reader owns, or end one right after
 // it, when nothing else unowned stands there.
@@ -757,7 +762,47 @@ std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& t, size_
             // at the run's own edge.
             if (!whole && ok && !(start_ok ? j == run_end : a == run_start)) ok = false;
             if (!whole && ok && !start_ok && a > 0 && !read_by_reader(t, a - 1)) ok = false;
-                    if (ok) out.emplace_back(a, j);
+            // A remark run on from what is owned before it or into the
+            // language after it, at a clause's edge (毛利有点东西啊, 销量整活,
+            // 别断货了家人们, 破防数据来了没): every code point a remark word's
+            // or the language's, a remark word first, and only the language
+            // after it up to the clause's end.
+            if (!ok && end_ok) {
+                size_t b0 = a;
+                while (b0 < j && t.at(b0) != Owner::none) ++b0;
+                size_t e0 = j;
+                while (e0 > b0 && t.at(e0 - 1) != Owner::none) --e0;
+                bool after = true;
+                for (size_t k = e0; k < run_end && after; ++k)
+                    after = rt::is_space(q[k]) || !is_content(q[k]) || t.at(k) == Owner::language;
+                bool before = b0 == a ? (start_ok || (b0 > 0 && t.at(b0 - 1) != Owner::none))
+                                      : t.at(b0 - 1) != Owner::none;
+                // Two characters at least: a lone verb run on after a metric
+                // (销售额冲) may say what was done to it.
+                // A yes-no tail after a remark said of the metric right before
+                // it (销售额 有点东西没): the figure answers it.
+                size_t e1 = e0, m = b0;
+                while (m > 0 && rt::is_space(q[m - 1])) --m;
+                if (m > 0 && t.at(m - 1) == Owner::metric)
+                    for (u32view w : {u32view(U"没有"), u32view(U"没"), u32view(U"吗"), u32view(U"么")})
+                        if (e1 - b0 > w.size() + 1 && q.substr(e1 - w.size(), w.size()) == w) {
+                            e1 -= w.size();
+                            break;
+                        }
+                if (b0 < e0 && after && before) {
+                    Held r = held_in(t, b0, j, kRemarks.remarks);
+                    bool all = r.remark_word && r.by_remark[0] && j - b0 >= 2 && r.by_remark[1];
+                    for (size_t k = b0; k < j && all; ++k)
+                        all = !in_han(q[k]) || r.by_remark[k - b0] || (k >= e1 && k < e0) ||
+                              (r.by_language[k - b0] && kTotalling.find(q[k]) == u32view::npos);
+                    ok = all && holds_no_content(t, b0, e1, r);
+                    if (ok) {
+                        out.emplace_back(b0, e0);
+                        ok = false;
+                    }
+                }
+            }
+            if (ok) out.emplace_back(a, j);
         }
         i = j;
     }

@@ -10,6 +10,8 @@
 // it never takes a value, metric or time, which another reader owns first.
 #include "coverage/language_words.hpp"
 
+#include "text/guesses.hpp"
+
 #include "scope/order_limit.hpp"
 #include "text/grammar.hpp"
 
@@ -256,7 +258,7 @@ const Slot kSlots[] = {
     // what a review is about: 做活动复盘, 写大促总结 (never alone: 活动 may be a campaign)
     {"topic", "活动|大促|促销|推广|营销|投放|上新|新品|节日|节庆|备货|补货|清仓|直播|冲量|冲单|业绩|项目"},
     // what a shop does to its sales for a while: 有活动, 在做大促, 冲量
-    {"event", "活动|大促|促销|秒杀|折扣|打折|满减|团购|直播|闪购|清仓|优惠|会员日|品牌日|上新|冲量|冲单|冲销量|冲业绩|冲排名|冲榜"},
+    {"event", "整活|搞事|活动|大促|促销|秒杀|折扣|打折|满减|团购|直播|闪购|清仓|优惠|会员日|品牌日|上新|冲量|冲单|冲销量|冲业绩|冲排名|冲榜"},
     // what a seller fears for the stock: 断货, 压货
     {"risk", "断货|缺货|断仓|断码|卖断|卖空|卖断货|爆仓|压货|压库存?|积压|滞销|超卖|库存积压|货不够|货不足|不够卖|来不及补"},
     // what a seller decides from the figures: 补货, 加预算
@@ -291,7 +293,12 @@ const Slot kSlots[] = {
     {"learning", "业务|系统|数据|产品线|流程|后台|情况|工作|这块|这边|这里|公司|环境"},
     // a word for the figures of a plan that binds a metric: 及其数量, 相关数据
     {"figure", "数值|数据|数字|数|值|信息|情况|指标"},
-    // who an agent asks for
+    // who else a request may come from: the audience, and the people around the asker
+    {"party", "老板|领导|上级|上司|老大|老总|总监|经理|主管|组长|财务|会计|同事|团队|客户|甲方|乙方|总部|运营|采购|计划员"
+              "|隔壁|邻居|别人|人家|朋友|家里人|家人|亲戚|同行|对面|楼上|楼下|合作方|厂家|供应商|老师|同学"},
+    // what a body or a device cannot do well: 眼神不太好, 手机打字慢, 年纪大了看不清
+    {"body", "眼神|眼睛|视力|眼|老花眼|耳朵|手指|手|腰|颈椎|脑子|记性|年纪|岁数|字|手机|电脑|网速|网络|网|信号|键盘|输入法|打字|屏幕"},
+    {"ailment", "不太好使|不好使|不太好|不大好|不好|不太行|不行|不灵光|不灵|不方便|看不清楚|看不清|看不太清|花了|大了|差|慢|卡|小|坏了|没电了"},
     {"requester", "用户|使用者|提问者|提问人|业务方|需求方"},
     // the verbs of a relayed request
     {"requesting", "请求|询问|提问|问题|问|希望|需要|想要|想|要求|需求|咨询|要"},
@@ -341,9 +348,9 @@ const ClassPattern kClasses[] = {
      R"re((?:了)?(?:个|一个|一场|场|一波|波|一次)?(?:{event})(?:活动)?(?:了)?(?![的得]))re",
      A, "那当这期刚正恰在有做搞办参上报跑开打"},
     // the phase of a sale after the dates that bound it: 11月1号到15号大促预热期
-    {R"re(的?(?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window, "的活大促秒折打满团直闪清优会品上冲预蓄爆正返高"},
+    {R"re(的?(?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window, "的整搞活大促秒折打满团直闪清优会品上冲预蓄爆正返高"},
     // the effect of a push, asked as its figure: 冲量的效果：销量多少
-    {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A, "活大促秒折打满团直闪清优会品上冲"},
+    {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A, "整搞活大促秒折打满团直闪清优会品上冲"},
     // urgency: 急, 急急急, 赶紧, 尽快
     {R"re((?:{urgency})+(?:着要|着用|要|用)?)re", A},
     // a deadline: 下班前要, 晚上要用, 开会前发我 (an hour alone may be a period: 昨天下午)
@@ -438,6 +445,32 @@ const ClassPattern kClasses[] = {
     // where the figures come from: 根据即时综合数据集, 基于现有数据
     {R"re((?:依据|根据|基于|按照|参照|使用|利用))re", When::before_source},
     {R"re((?:依据|根据|基于|按照|参照)(?:现有|已有|当前|系统)?的?(?:数据集|数据|报表))re", A},
+    // a request relayed from someone else: 隔壁的人问, 财务那边要, 帮同事问一下, 客户那边让我查
+    {R"re((?:帮|替|代)?(?:{party})(?:那边|这边|那头|那儿)?的?(?:人|同事|朋友|小伙伴|伙伴)?们?(?:在|刚|刚才|又|也)?)re"
+     R"re((?:问我|问|想问|想知道|想了解|要看|想看|要|让我查|叫我查|让我看|托我问|托我查|催我|催)(?:一下|下)?)re", A},
+    {R"re((?:帮|替|代)(?:{party})(?:那边|这边)?(?:查|看|问|拉|统计|算)(?:一下|下)?)re", A, "帮替代"},
+    // the asker's eyes, hands or device: 眼神不太好, 手机打字慢, 年纪大了看不清, 网有点卡
+    {R"re((?:我|我的|本人|人)?(?:{body}){1,2}(?:有点|有些|不太|比较|太|很|也|越来越|老)?(?:{ailment}){1,2}(?:了|啊|呀)?)re", A},
+    // the basis the books use, which the figure already is: 入账口径, 按财务口径, 以系统口径为准
+    {R"re((?:按|以|用|走)?(?:入账|记账|对账|账面|财务|结算|核算|系统|报表)(?:的)?口径(?:来|去)?(?:算|计|看|统计|为准)?)re", A},
+    // a wish against the risk the figures show: 别断货了, 千万不要压货啊, 可别卖断了
+    {R"re((?:千万|可|可千万|但愿|希望)?(?:别|不要|莫|别再|不要再)(?:又|再)?(?:{risk})(?:了|啊|呀|哦|啦)*)re", A, "千可但希别不莫"},
+    // whether the figures are in yet, which the figures answer: 数据来了没, 出来了吗, 更新了没有
+    // (never the complement of a verb of how the figure came about: 起来了没)
+    {R"re((?:数据|数字|数|结果|战绩|成绩)?(?<![起回上进下过冲跑爬涨掉])(?:出来|来|到|更新|出)了(?:没有|没|吗|么|不))re", When::with_figures, "数结战成出来到更"},
+    // reporting upwards: 汇总上报, 上报一下, 报送, 及时呈报
+    // (never before a list of names: 汇总上报十二部、二部 may total them, and is asked)
+    {R"re((?:汇总|统一|整理|及时|按时|尽快|马上|需要|要)?(?:上报|报送|呈报|报上去|报上来)(?:一下|下|给我)?(?![^，,。；;]{0,12}、))re", A},
+    // a guess tagged on a comparison the plan carries, beside the figure asked in a clause of its
+    // own: 销量是多少，不会比前天少吧; 应该比上周多吧，销售额多少 (alone it asks yes or no: asked)
+    {R"re((?:(?<=多少[，,\s])|(?<=几[，,\s])|(?<=多少吧[，,\s])|(?<=多少呢[，,\s])))re"
+     R"re((?:应该|估计|大概|可能|肯定)?(?:不会|不至于|该不会|总不会|是不是|是否|难道|应该|估计|大概|可能|肯定)(?:又|还|也|都)?(?=比))re"
+     R"re(|(?:应该|估计|大概|可能|肯定)?(?:不会|不至于|该不会|总不会|是不是|是否|难道|应该|估计|大概|可能|肯定)(?:又|还|也|都)?)re"
+     R"re((?=比[^，,。!！?？]{1,15}[，,。!！?？\s]+[^，,。!！?？]{0,20}(?:多少|几)))re",
+     When::compared_periods, "应估大可肯不该总是难"},
+    // the real figure asked for after a guess or a doubt: 具体多少, 实际是多少, 先给我实际数, 准确数字
+    {R"re((?:先|再)?(?:给我|告诉我|说下)?(?:具体|实际|准确|确切|真实)(?:的)?(?:是|上|有)?(?:多少|几|(?:数字|数据|数值|数|值)(?:是多少|多少)?))re",
+     When::with_figures, "先再给告说具实准确真"},
     // the figures themselves: 相关数据, 具体数值, 及其数量
     {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
     {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},
@@ -585,9 +618,9 @@ const ClassPattern kClasses[] = {
      R"re(|(?:(?:时间|日期|数据集|数据源)(?:先|再)?)?(?:选定|选择|选好|选中|选|锁定|限定|筛选|定位到|切到|切换到)(?:一下|下)?)re"
      R"re((?=[^\s，,。；;：:、!！?？]))re",
      A, "首其然接随之再最第下时日数选锁限筛定切"},
-    // a hypothetical that restricts or groups: 如果只看, 假如只算, 要是按周, 假设仅统计 (the 只 or 按
-    // that follows is read by its own reader and must be applied)
-    {R"re((?:如果|假如|要是|假设|假使|倘若|若是|若)(?:说)?(?=只|仅|光|按|依照|按照))re", A, "如假要倘若"},
+    // a hypothetical that restricts, groups or bounds a span: 如果只看, 假如只算, 要是按周, 假设仅统计,
+    // 假如从感恩节算到昨天 (the 只, 按 or 从 that follows is read by its own reader and must be applied)
+    {R"re((?:如果|假如|要是|假设|假使|倘若|若是|若)(?:说)?(?=只|仅|光|按|依照|按照|从|自))re", A, "如假要倘若"},
     // only, right before the window the plan reads: 只看上个月, 仅统计近7天, 只算双十一当天
     {R"re((?:只|仅|光)(?:看|算|统计|要|查|取|计算|包括|包含|含|限于|限)?)re", When::before_window, "只仅光"},
     // a rhetorical frame around a question the readers own: 难道…吗, 莫非…不成
@@ -1036,7 +1069,35 @@ struct Judge {
 }  // namespace
 
 void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& scope_of) {
-    Judge{table, scope_of, table.folded(), std::nullopt}.own();
+    // A guess about the figure the plan shows, said beside asking for it
+    // (text/guesses.hpp): the figure answers it.
+    Judge judge{table, scope_of, table.folded(), std::nullopt};
+    auto guesses = guessed_figures(table.folded());
+    if (!guesses.empty() && !judge.scope().metric_fields.empty())
+        for (auto [a, b] : guesses) {
+            // A value in the guess's clause while another clause asks a
+            // question of its own (看下各国家的销量，美国应该破千了吧): the plan
+            // would filter on what was only guessed about. Asked.
+            u32view q = table.folded();
+            const u32view marks = U"，,。.!！?？；;~～…:：";
+            size_t cs = a, ce = b;
+            while (cs > 0 && marks.find(q[cs - 1]) == u32view::npos) --cs;
+            while (ce < q.size() && marks.find(q[ce]) == u32view::npos) ++ce;
+            bool value_here = false, content_elsewhere = false;
+            for (size_t i = 0; i < q.size(); ++i) {
+                Owner o = table.at(i);
+                if (i >= cs && i < ce) value_here = value_here || o == Owner::value;
+                else content_elsewhere = content_elsewhere || o == Owner::value || o == Owner::metric || o == Owner::grouping;
+            }
+            if (!(value_here && content_elsewhere)) table.record(a, b, Owner::language);
+        }
+    judge.own();
+    // A guess of the ranking read as a filter and a top row: asked about.
+    for (auto [a, b] : guessed_rankings(table.folded())) {
+        bool read = false;
+        for (size_t i = a; i < b; ++i) read = read || table.at(i) == Owner::value || table.at(i) == Owner::order_limit;
+        if (read) table.disown(a, b);
+    }
 }
 
 bool made_of_language_words(u32view folded) {

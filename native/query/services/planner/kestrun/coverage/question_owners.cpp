@@ -42,6 +42,11 @@ void OwnerTable::record(size_t start, size_t end, Owner owner) {
         if (owners_[i] == Owner::none) owners_[i] = owner;
 }
 
+void OwnerTable::disown(size_t start, size_t end) {
+    end = std::min(end, owners_.size());
+    for (size_t i = start; i < end; ++i) owners_[i] = Owner::none;
+}
+
 void OwnerTable::record_each(u32view literal, Owner owner) {
     if (literal.empty()) return;
     for (size_t at = folded_.find(literal); at != u32::npos; at = folded_.find(literal, at + literal.size()))

@@ -59,6 +59,9 @@ public:
     // Half-open code points of the question as written (its folded and
     // lowered forms have the same offsets).
     void record(size_t start, size_t end, Owner owner);
+    // Takes back what the readers recorded over [start, end): a stretch
+    // they read though it says something the plan cannot apply.
+    void disown(size_t start, size_t end);
     // Half-open code points of the planner's normalised question (NFKC,
     // case folded, stripped), mapped back to the question as written.
     void record_normalised(size_t start, size_t end, Owner owner);

@@ -294,7 +294,7 @@ bool asker_own_field(u32view q, u32view label) {
 }
 
 bool whole_of_field(u32view q, u32view label, bool one_total) {
-    static const rt::Regex* written_onto = compile(R"re((?<![完安齐健周保万])全\s*$)re");
+    static const rt::Regex* written_onto = compile(R"re((?:(?<![完安齐健周保万])|(?<=[上本这下每]周))全\s*$)re");
     const bool whole = only_after(q, label, *written_onto) || asker_own_field(q, label) ||
                        (one_total && only_after(q, label, *field_grammar().all_of_before));
     if (!whole || field_grammar().each_word->found_in(q)) return false;

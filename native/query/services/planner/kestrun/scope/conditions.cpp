@@ -4,6 +4,7 @@
 // condition on a metric's value, so a question holding one is asked back,
 // quoting the condition as the user wrote it.
 #include "plan_records.hpp"
+#include "text/guesses.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
 #include "scope/scope_checks.hpp"
@@ -52,7 +53,10 @@ bool numeric_condition_in(rt::u32view query) { return condition_re().found_in(qu
 
 std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32view>& metric_labels) {
     std::vector<Passage> found;
+    // A condition guessed beside asking the figure is answered by the figure.
+    const auto guesses = guessed_figures(query);
     condition_re().for_each(query, [&](const rt::Match& m) {
+        if (inside_guess(guesses, m.start(), m.end())) return true;
         size_t start = m.start();
         size_t before = start;
         while (before > 0 && blank(query[before - 1])) --before;

@@ -10,6 +10,7 @@
 #include "text/grammar.hpp"
 #include "text/question.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -227,8 +228,19 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     candidates.insert(candidates.end(), dims.begin(), dims.end());
 
     py::object bound = py::none();
-    if (auto m = g.order_field->search(text))
+    if (auto m = g.order_field->search(text)) {
         bound = match_ordered_field(rt::from_u32(m->group(std::string_view("label"))), candidates);
+        // Rows of a field ranked by size are ranked by the figure; days and
+        // months keep their own order (按日期从小到大).
+        if (!bound.is_none() && m->matched(std::string_view("size")) &&
+            std::any_of(dims.begin(), dims.end(), [&](const py::object& d) { return d.is(bound); })) {
+            u32 name = rt::to_u32(py::str(item(bound, rt::interned<"field_name">())));
+            bool calendar = false;
+            for (const char32_t* w : {U"date", U"day", U"week", U"month", U"quarter", U"year"})
+                calendar = calendar || rt::contains(name, u32view(w));
+            if (!calendar) bound = py::none();
+        }
+    }
     bool unclear = false;
     if (bound.is_none()) {
         g.order_suffix->for_each(text, [&](const rt::Match& m) {

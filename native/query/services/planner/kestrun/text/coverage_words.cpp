@@ -37,7 +37,7 @@ const char* const kValueStopRe =
     R"re(|曝光)re";
 // Value shapes that name a field without a label: codes such as ED-2002
 // or HX-US-01-1001, ASINs, and an English name before its field word.
-const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
+const char* const kCodeRe = R"re((?<![a-z0-9\-])(?!top-|non-)[a-z]{2,4}(?:-[a-z0-9]{1,6}){1,4}(?![a-z0-9\-]))re";
 const char* const kAsinRe = R"re((?<![a-z0-9])b0[a-z0-9]{8}(?![a-z0-9]))re";
 const char* const kNamedBeforeFieldRe =
     R"re((?<![a-z0-9\-])(?!(?:by|per|group|and|or|other|remaining|top\d*|bottom\d*|best|worst|highest|lowest|biggest|largest)re"

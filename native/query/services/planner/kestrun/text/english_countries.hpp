@@ -1,7 +1,9 @@
 // The countries sellers name in English: each with its name as the
 // catalogue writes it, its English names (folded) and its codes (in
-// capitals, as typed: US, not the pronoun us). One table for every reader
-// of English country names.
+// capitals, as typed: US, not the pronoun us). A code that is no word of
+// English nor a pinyin syllable (uk, jp, gb, mx) is also a name, as the
+// night shift types it in lower case; us, de, it, es, ca and fr stay codes
+// only. One table for every reader of English country names.
 #pragma once
 #include <initializer_list>
 #include <string_view>
@@ -16,14 +18,14 @@ struct EnglishCountry {
 
 inline const EnglishCountry kEnglishCountries[] = {
     {U"美国", {U"united states", U"usa", U"america"}, {U"US", U"USA"}},
-    {U"英国", {U"united kingdom", U"britain", U"england"}, {U"UK", U"GB"}},
+    {U"英国", {U"united kingdom", U"britain", U"england", U"uk", U"gb"}, {U"UK", U"GB"}},
     {U"德国", {U"germany"}, {U"DE"}},
-    {U"日本", {U"japan"}, {U"JP"}},
+    {U"日本", {U"japan", U"jp"}, {U"JP"}},
     {U"加拿大", {U"canada"}, {U"CA"}},
     {U"法国", {U"france"}, {U"FR"}},
     {U"意大利", {U"italy"}, {U"IT"}},
     {U"西班牙", {U"spain"}, {U"ES"}},
-    {U"墨西哥", {U"mexico"}, {U"MX"}},
+    {U"墨西哥", {U"mexico", U"mx"}, {U"MX"}},
     {U"澳大利亚", {U"australia"}, {U"AU"}},
 };
 

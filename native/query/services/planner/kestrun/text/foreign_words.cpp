@@ -25,6 +25,15 @@ enum class Kind {
     degree,   // a degree word: only before an adjective, not before 多少 (超多少)
     answer,   // an answer word standing alone between clause marks (中, 管)
     opening,  // a word opening a clause (若): nothing of a word before it
+    remark,   // a remark on an amount (卖了交关多, 老多的): read as nothing where it ends its clause
+              // (a closing particle aside) and a word of another clause asks the figure
+    before_figure,  // read only before a figure of the catalogue (有没有 + 销量, 广告之 + ACOS)
+    remark_verb,  // a verb of selling or spending a remark on the amount follows (卖了 + 交关多, 卖得 + 挺火)
+    emphasis, // 到底, 究竟 before a question word: read as nothing where the question asks
+    emoticon, // an emoticon of letters and marks (QAQ, T_T, orz, ^_^): a pause, never inside a Latin word
+    count,    // a count before a field word (四品牌, 三平台): each of its values, where no value stands before
+    compare,  // 有没有比 … 多: the comparison asked as a yes/no question (比 … 多吗)
+    exceeds,  // 有没有超过 + a period (有没有超过去年同期): the comparison with it (比去年同期多吗)
 };
 
 struct Row {
@@ -199,6 +208,40 @@ const u32 kClauseMarks = U"，,。.！!？?、；;：:～~ \t　";
 const u32 kClosingAfterAnswer = U"伐啦吧哈呀嘛噻的了啊";
 const u32 kDemonstratives[] = {U"迭个", U"该个", U"介个", U"搿个", U"呢个", U"今个"};
 
+// The catalogue's figures as sellers name them (classical 之 before one, 有没有 before one).
+const u32 kClassicalFigures[] = {
+    U"销售额", U"销量", U"订单量", U"订单数", U"毛利率", U"毛利", U"广告费", U"广告花费", U"花费", U"库存",
+    U"可售库存", U"在途库存", U"ACOS", U"CPC", U"点击", U"曝光", U"收入", U"营收", U"业绩",
+    U"广告花费", U"广告销售额", U"广告订单量", U"曝光量", U"点击量", U"库存周转天数", U"周转天数", U"成交额",
+    U"营业额", U"毛利额", U"GMV",
+};
+
+// Words of degree before 多 (交关多, 老多, 贼多, 蛮多) and words of a large amount (不少, 一大堆).
+const u32 kDegrees[] = {U"交关", U"老", U"忒", U"贼", U"贼拉", U"巨", U"超", U"超级", U"蛮", U"很", U"好", U"挺",
+                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太"};
+const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"老鼻子", U"海了去了", U"大把"};
+// Verbs of selling, spending and earning a remark on the amount follows (卖了交关多, 花得老多).
+const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
+                            U"赚得", U"烧了", U"烧掉", U"用了", U"用掉", U"出了", U"进了", U"砸了", U"投了"};
+// How it sold, after a verb and a degree (卖得挺火, 卖得贼好).
+const u32 kSoldWell[] = {U"火爆", U"不错", U"厉害", U"多", U"火", U"旺", U"猛", U"爆", U"好", U"狠", U"凶"};
+
+// The end of a degree and an amount or a word of selling well at `at` (交关多, 挺火), or of a large amount (不少).
+size_t remark_after_verb(u32view q, size_t at) {
+    auto starts = [&](size_t from, const u32& w) { return from + w.size() <= q.size() && q.compare(from, w.size(), w) == 0; };
+    for (const u32& amount : kLargeAmounts)
+        if (starts(at, amount)) return at + amount.size();
+    size_t best = 0;
+    for (const u32& degree : kDegrees)
+        if (starts(at, degree))
+            for (const u32& well : kSoldWell)
+                if (starts(at + degree.size(), well)) best = std::max(best, at + degree.size() + well.size());
+    return best;
+}
+// Field words a count stands before (四品牌, 三平台, 两渠道): never a value's own characters (三部 is a department).
+const u32 kCountedFields[] = {U"品牌", U"平台", U"渠道", U"国家", U"站点", U"仓库", U"店铺", U"销售小组", U"小组",
+                              U"广告活动", U"币种", U"事业部"};
+
 std::vector<Row> dialect_table() {
     std::vector<Row> rows = {
         // How many, what, how, when.
@@ -288,6 +331,67 @@ std::vector<Row> dialect_table() {
     for (const Verb& v : kVerbs)
         for (const u32 ask : {U"有没有", U"有冇", U"有"})
             rows.push_back({ask + v.verb, v.twin, Kind::word, ask == U"有" ? U"没" : U"", v.not_before});
+    // 有没有 before a figure, stock or money asks a yes/no question the figure answers
+    // (有没有订单, 有没有货, 有没有卖到钱); before a place sold to, the place is the filter
+    // (有没有卖到加拿大); 有没有比 … 多 asks the comparison.
+    for (const u32 ask : {U"有没有", U"有冇", U"有没", U"有无"}) {
+        rows.push_back({ask, U"", Kind::before_figure});
+        rows.push_back({ask + U"订单", U"订单量", Kind::word, U"", U"量数号"});
+        rows.push_back({ask + U"单子", U"订单量"});
+        rows.push_back({ask + U"货", U"可售库存", Kind::word, U"", U"号款品架源物主位"});
+        rows.push_back({ask + U"现货", U"可售库存"});
+        for (const u32 order : {U"出过单", U"开过单", U"开单", U"成单", U"成过单"}) rows.push_back({ask + order, U"订单量"});
+        for (const u32 sold : {U"卖出去", U"卖出", U"卖掉", U"卖动", U"动销"}) rows.push_back({ask + sold, U"销量"});
+        for (const u32 spent : {U"花钱", U"花过钱", U"花了钱"}) rows.push_back({ask + spent, U"花费"});
+        for (const u32 verb : {U"卖到钱", U"卖出钱", U"卖着钱", U"进账", U"回款"}) rows.push_back({ask + verb, U"销售额"});
+        for (const u32 verb : {U"赚到钱", U"赚着钱", U"赚钱", U"盈利", U"利润", U"赚头"}) rows.push_back({ask + verb, U"毛利"});
+        for (const u32 verb : {U"卖到", U"卖去", U"卖往", U"发到", U"卖进"})
+            rows.push_back({ask + verb, U"", Kind::word, U"", U"钱，,。.？?！!、；;：: 了过"});
+        rows.push_back({ask + U"比", U"比", Kind::compare});
+        rows.push_back({ask + U"超过", U"比", Kind::exceeds});
+        rows.push_back({ask + U"超出", U"比", Kind::exceeds});
+    }
+    rows.push_back({U"是否比", U"比", Kind::compare});
+    // A remark on the amount (卖了交关多, 花得老多, 货老多的, 卖了不少) where another clause asks the figure.
+    for (const u32& verb : kRemarkVerbs) rows.push_back({verb, U"", Kind::remark_verb});
+    for (const u32& degree : kDegrees) rows.push_back({degree + U"多", U"", Kind::remark});
+    for (const u32& amount : kLargeAmounts)
+        if (amount.size() > 2) rows.push_back({amount, U"", Kind::remark});
+    // Spent: the spending figure (广告费用掉多少, 砸进去多少, 烧掉多少).
+    rows.push_back({U"用掉", U"花了", Kind::word, U"", U"", U"", U"费用告钱算金"});
+    // 广告费用 is a name of its own: 用掉 after it is read with it (广告费用掉 → 广告费花了).
+    for (const u32 fee : {U"广告", U"推广", U"营销", U"投放"}) rows.push_back({fee + u32(U"费用掉"), fee + u32(U"费花了")});
+    for (const u32 spent : {U"花掉", U"烧掉", U"砸进去", U"砸了", U"砸掉", U"投进去", U"烧进去", U"扔进去", U"砸进"})
+        rows.push_back({spent, U"花了"});
+    // 到底, 究竟 before a question word say how much the asker wants to know, nothing more.
+    // (拉到底, 一查到底 and 到底了 are no emphasis.)
+    for (const u32 emphasis : {U"到底", U"究竟", U"到底是", U"究竟是"})
+        rows.push_back({emphasis, U"", Kind::emphasis, U"拉查看翻划滑走坚说讲", U"了部层线"});
+    rows.push_back({U"倒是", U"", Kind::emphasis, U"", U"", U"多几哪谁什啥怎有卖花赚能要咋"});
+    // Whether the stock lasts, where another clause asks the figure that says it (周转天数多少).
+    for (const u32 lasts : {U"还够不够卖", U"够不够卖", U"还够卖吗", U"够卖吗", U"还够不够用", U"够不够用", U"还够不够",
+                            U"会不会断货", U"会断货吗", U"要断货了", U"快断货了", U"别断货了"})
+        rows.push_back({lasts, U"", Kind::remark});
+    for (const u32 boom : {U"卖爆了", U"卖疯了", U"爆单了", U"卖得飞起", U"卖飞了"}) rows.push_back({boom, U"", Kind::remark});
+    // A polite 是否可以 closing a learner's request (请查询一下是否可以) asks nothing more.
+    rows.push_back({U"是否可以", U"可以吗", Kind::closing});
+    rows.push_back({U"是否可能", U"可以吗", Kind::closing});
+    // Emoticons of letters and marks are pauses (QAQ, T_T, orz, ^_^).
+    for (const u32 face : {U"qaq", U"qwq", U"tat", U"t_t", U"t^t", U"tvt", U"orz", U"otz", U"xd", U"^_^", U"^^",
+                           U"^o^", U"=_=", U"-_-", U"-.-", U">_<", U">.<", U"o_o", U"o.o", U":)", U":(", U":d",
+                           U":p", U";)", U":-)", U":-(", U":-d", U"o(╥﹏╥)o", U"orzorz", U"awsl"})
+        rows.push_back({face, U"，", Kind::emoticon});
+    // WeChat's stickers as typed in text ([捂脸], [强], [OK]).
+    for (const u32 sticker :
+         {U"微笑", U"撇嘴", U"色", U"发呆", U"得意", U"流泪", U"害羞", U"闭嘴", U"睡", U"大哭", U"尴尬", U"发怒", U"调皮",
+          U"呲牙", U"惊讶", U"难过", U"囧", U"抓狂", U"吐", U"偷笑", U"愉快", U"白眼", U"傲慢", U"困", U"惊恐", U"憨笑",
+          U"悠闲", U"咒骂", U"疑问", U"嘘", U"晕", U"衰", U"骷髅", U"敲打", U"再见", U"擦汗", U"抠鼻", U"鼓掌", U"坏笑",
+          U"鄙视", U"委屈", U"快哭了", U"阴险", U"亲亲", U"可怜", U"笑脸", U"生病", U"脸红", U"破涕为笑", U"恐惧", U"失望",
+          U"无语", U"嘿哈", U"捂脸", U"奸笑", U"机智", U"皱眉", U"耶", U"吃瓜", U"加油", U"汗", U"天啊", U"社会社会",
+          U"旺柴", U"好的", U"打脸", U"哇", U"翻白眼", U"666", U"让我看看", U"叹气", U"苦涩", U"裂开", U"爱心", U"心碎",
+          U"拥抱", U"强", U"弱", U"握手", U"胜利", U"抱拳", U"拳头", U"ok", U"合十", U"玫瑰", U"庆祝", U"礼物", U"红包",
+          U"发", U"福", U"烟花", U"爆竹", U"跳跳", U"发抖", U"转圈", U"奋斗", U"憨笑", U"呆"})
+        rows.push_back({U"[" + u32(sticker) + U"]", U"，", Kind::emoticon});
     return rows;
 }
 
@@ -297,10 +401,12 @@ std::vector<Row> dialect_table() {
 // change content: 诸 only before a field word, 之 only between a word and a
 // figure the catalogue names, 若 only opening a clause, 若干 only where no
 // other word asks; never inside quotes or inside a name of the seller lexicon.
-const u32 kClassicalFigures[] = {
-    U"销售额", U"销量", U"订单量", U"订单数", U"毛利率", U"毛利", U"广告费", U"广告花费", U"花费", U"库存",
-    U"可售库存", U"在途库存", U"ACOS", U"CPC", U"点击", U"曝光", U"收入", U"营收", U"业绩",
+// The two ends of a figure (多/少, 高/低, 寡 the classical 少).
+const std::pair<u32view, u32view> kOpposites[] = {
+    {U"多", U"少"}, {U"多", U"寡"}, {U"高", U"低"}, {U"大", U"小"}, {U"优", U"劣"},
+    {U"好", U"坏"}, {U"好", U"差"}, {U"强", U"弱"}, {U"快", U"慢"},
 };
+
 const u32 kClassicalFields[][2] = {
     {U"国家", U"国家"}, {U"国", U"国家"}, {U"部门", U"部门"}, {U"部", U"部门"}, {U"渠道", U"渠道"},
     {U"平台", U"平台"}, {U"品牌", U"品牌"}, {U"店铺", U"店铺"}, {U"店", U"店铺"}, {U"仓库", U"仓库"},
@@ -314,10 +420,10 @@ std::vector<Row> classical_table() {
         {U"若干", U"多少", Kind::amount}, {U"何如", U"怎么样"}, {U"若何", U"怎么样"},
         {U"何者", U"哪个"}, {U"乃何者", U"是哪个"}, {U"孰", U"谁", Kind::word, U"", U"", U"多高低大少优劣"},
         {U"何日", U"哪天"}, {U"何时", U"什么时候"}, {U"甚么", U"什么"},
-        // 孰多孰寡, 孰高孰低: which is the most.
-        {U"孰多孰寡", U"哪个最多"}, {U"孰多孰少", U"哪个最多"}, {U"孰高孰低", U"哪个最高"},
-        {U"孰优孰劣", U"哪个最高"}, {U"孰大孰小", U"哪个最大"}, {U"孰少孰多", U"哪个最少"},
-        {U"孰低孰高", U"哪个最低"},
+        // 孰为最, 孰最: the top one (a pair of opposites after 孰 is below).
+        {U"孰为", U"哪个", Kind::word, U"", U"", U"最"}, {U"孰者", U"哪个", Kind::word, U"", U"", U"最"},
+        {U"孰", U"哪个", Kind::word, U"", U"", U"最"}, {U"孰为", U"谁"},
+        {U"凡几", U"多少"}, {U"之最者", U"最高的", Kind::linking}, {U"之最", U"最高", Kind::linking, U"", U"高低多少大小"},
         // The most and the least (最丰, 最薄者): a figure's ends.
         {U"最丰", U"最高"}, {U"最厚", U"最高"}, {U"最薄", U"最低"}, {U"最寡", U"最少"}, {U"最佳", U"最高"},
         {U"最高者", U"最高的"}, {U"最低者", U"最低的"}, {U"最多者", U"最多的"}, {U"最少者", U"最少的"},
@@ -339,15 +445,48 @@ std::vector<Row> classical_table() {
         // If, not counting, very.
         {U"倘若", U"如果"}, {U"倘", U"如果", Kind::word, U"", U"佯"}, {U"如若", U"如果"}, {U"假若", U"如果"},
         {U"毋计", U"不计"}, {U"毋算", U"不算"}, {U"弗计", U"不计"}, {U"不予计", U"不计"}, {U"不予计入", U"不计"},
-        {U"甚", U"很", Kind::degree, U"", U"么至"},
+        {U"甚", U"很", Kind::degree, U"", U"么至"}, {U"甚为", U"很", Kind::degree}, {U"颇为", U"很", Kind::degree},
+        {U"颇", U"很", Kind::degree}, {U"尤为", U"很", Kind::degree}, {U"尤", U"很", Kind::degree, U"", U"其"},
+        // All, each, only, or, and, over and under (a condition: it stays asked as one).
+        {U"皆", U"都"}, {U"悉数", U"全部"}, {U"抑或", U"还是"}, {U"惟", U"只", Kind::word, U"", U"一独有"},
+        {U"唯", U"只", Kind::word, U"", U"一独有美品"}, {U"兼", U"和", Kind::linking, U"", U"职任容顾具备并程"},
+        {U"超逾", U"超过"}, {U"逾", U"超过", Kind::word, U"", U"期越矩"}, {U"未及", U"低于", Kind::word, U"", U"格时"},
+        {U"不及", U"低于", Kind::word, U"来赶顾措", U"格时"}, {U"除却", U"除了"},
         // A closing particle says nothing of the question.
         {U"乎", U"", Kind::closing, U"几似在"}, {U"哉", U"", Kind::closing}, {U"矣", U"", Kind::closing},
         {U"也", U"", Kind::closing, U"不"}, {U"耶", U"", Kind::closing}, {U"欤", U"", Kind::closing},
+        {U"焉", U"", Kind::closing},
+        // A polite opening (敢问), a total (计几何 after a figure), an exclamation on the amount (何其多).
+        {U"敢问", U"请问"}, {U"斗胆一问", U"请问"}, {U"冒昧一问", U"请问"},
+        {U"计", U"共计", Kind::word, U"合总共统估预核设累会审小伙算生家诡", U"", U"几多"},
+        {U"又几何", U"多少"}, {U"又几许", U"多少"}, {U"又多少", U"多少"}, {U"又是多少", U"是多少"}, {U"又何如", U"怎么样"},
+        {U"又如何", U"怎么样"}, {U"又怎样", U"怎么样"},
+        // 不计美国在内: 在内 closing the clause restates the exclusion (or the inclusion) before it.
+        {U"在内", U"", Kind::closing},
+        {U"何其多", U"", Kind::remark}, {U"何其少", U"", Kind::remark}, {U"甚多", U"", Kind::remark},
+        // The next day after a named day (双十一次日, 圣诞节翌日) is the day after it; alone it names none.
+        // (每次日均, 每隔天: 次 and 隔 count times.)
+        {U"翌日", U"后一天", Kind::linking, U"", U"达送到发"},
+        {U"次日", U"后一天", Kind::linking, U"每这那上下多几再首该本当", U"达送到发"},
+        {U"隔天", U"后一天", Kind::linking, U"每", U"达送到发"},
     };
     // 若 opening a clause is 如果 (若只算美国); 若干 is its own row.
     rows.push_back({U"若", U"如果", Kind::opening, U"", U"干何非即无"});
     // 之 between a word and a figure is 的 (上月之销售额, 广告之ACOS).
+    // A question word over both ends of a pair of opposites (孰多孰寡, 谁高谁低,
+    // 哪个多哪个少) weighs every value against the others: a row each, not
+    // the top or the bottom one.
+    for (u32view who : {U"孰", U"谁", U"哪个", U"哪家", U"哪边", U"哪一个"})
+        for (const auto& [a, b] : kOpposites) {
+            rows.push_back({u32(who) + u32(a) + u32(who) + u32(b), U"分别多少"});
+            rows.push_back({u32(who) + u32(b) + u32(who) + u32(a), U"分别多少"});
+        }
     for (const u32& figure : kClassicalFigures) rows.push_back({U"之" + figure, U"的" + figure, Kind::linking});
+    // After 广告 a figure names the advertising figure itself (广告之ACOS is the ads' ACOS).
+    rows.push_back({U"广告之", U"广告", Kind::before_figure});
+    // A count before a field word is a count of its values (四品牌 as 四个品牌: all of them, or the ones named before).
+    for (const u32 count : {U"两", U"二", U"三", U"四", U"五", U"六", U"七", U"八", U"九", U"十"})
+        for (const u32& field : kCountedFields) rows.push_back({count + field, count + u32(U"个") + field, Kind::count});
     // 诸 before a field word is 各 (诸国, 诸渠道); 诸葛 and the like read as typed.
     for (const auto& field : kClassicalFields) rows.push_back({U"诸" + u32(field[0]), U"各" + u32(field[1])});
     // 何部, 何国: which of the field's values.
@@ -366,6 +505,29 @@ std::vector<Row> classical_table() {
     return rows;
 }
 
+// Chinese written the Korean way: Sino-Korean words in their Chinese characters (前月 for
+// 上个月, 卖出额 for 销售额, 贩卖量 for 销量), and 各 before a field with 别 (各国家别, 국가별
+// after 각), which is the field's values once.
+std::vector<Row> korean_table() {
+    const u32 kNotAfter = U"目当提之以日号";
+    std::vector<Row> rows = {
+        {U"前月", U"上个月", Kind::word, kNotAfter}, {U"前周", U"上周", Kind::word, kNotAfter},
+        {U"前年度", U"去年"}, {U"卖出额", U"销售额"}, {U"卖出金额", U"销售额"}, {U"卖出量", U"销量"},
+        {U"贩卖额", U"销售额"}, {U"贩卖金额", U"销售额"}, {U"贩卖量", U"销量"}, {U"贩卖数量", U"销量"},
+        {U"贩卖数", U"销量"}, {U"注文量", U"订单量"}, {U"注文件", U"订单量"},
+    };
+    for (const Row& row : kJapanese)
+        if (row.from.size() > 1 && row.from.back() == U'别' && row.to.front() == U'各') {
+            for (const u32 each : {U"各", U"每个", U"各个"}) rows.push_back({each + row.from, row.to, Kind::word, U"", row.not_before});
+        }
+    return rows;
+}
+
+const std::vector<Row>& korean_rows() {
+    static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(korean_table());
+    return rows;
+}
+
 const std::vector<Row>& classical_rows() {
     static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(classical_table());
     return rows;
@@ -377,7 +539,7 @@ const std::vector<Row>& dialect_rows() {
 }
 
 bool dialect_row(const Row* row) {
-    for (const auto* rows : {&dialect_rows(), &classical_rows()})
+    for (const auto* rows : {&dialect_rows(), &classical_rows(), &korean_rows()})
         if (row >= rows->data() && row < rows->data() + rows->size()) return true;
     return false;
 }
@@ -385,7 +547,7 @@ bool dialect_row(const Row* row) {
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows(), &classical_rows()})
+        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows(), &classical_rows(), &korean_rows()})
             for (const Row& row : *table) out[row.from[0]].push_back(&row);
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
@@ -433,6 +595,31 @@ struct Context {
 };
 
 bool clause_mark(char32_t c) { return kClauseMarks.find(c) != u32::npos; }
+// An emoji or a pictograph (✨😟🙏👍): a pause between clauses as a mark is.
+bool pictograph(char32_t c) { return (c >= 0x2190 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0xFE0F; }
+bool pause_point(char32_t c) { return clause_mark(c) || pictograph(c); }
+
+bool asks(u32view q);
+
+// Whether a word of the question outside the clause [from, to) lies in asks an amount or which one.
+bool asks_beyond(u32view q, size_t from, size_t to) {
+    while (from && !pause_point(q[from - 1])) --from;
+    while (to < q.size() && !pause_point(q[to])) ++to;
+    u32 rest(q.substr(0, from));
+    rest += U'，';
+    rest += q.substr(to);
+    return asks(rest);
+}
+
+// Particles that may close a remark (卖了老多的, 货老多了啊).
+const u32 kRemarkParticles = U"的了啊呀哦啦嘛哈呢噢喔吧";
+// Comparatives 有没有比 … asks about.
+const u32 kComparatives = U"多少高低大小好差快慢贵强弱";
+const u32 kEndParticles = U"吗嘛呢啊呀吧啦哦";
+// Periods a figure is measured against (有没有超过去年同期); a number after 超过 is a condition and stays one.
+const u32 kPeriods[] = {U"去年", U"上月", U"上个月", U"上周", U"上季度", U"上个季度", U"上年", U"前年", U"昨天",
+                        U"前天", U"同期", U"上上", U"前一", U"往年", U"历史"};
+const u32 kYesNo[] = {U"有没有", U"有冇", U"有无", U"是不是", U"是否"};
 
 std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context context) {
     if (latin_row(row)) {
@@ -440,7 +627,15 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();
-    if (end > q.size() || q.compare(at, row.from.size(), row.from) != 0) return std::nullopt;
+    if (end > q.size()) return std::nullopt;
+    if (row.kind == Kind::emoticon) {
+        for (size_t k = 0; k < row.from.size(); ++k)
+            if (lower(q[at + k]) != row.from[k]) return std::nullopt;
+        if ((at && (latin(q[at - 1]) || digit(q[at - 1]))) || (end < q.size() && (latin(q[end]) || digit(q[end]))))
+            return std::nullopt;
+        return ForeignWord{row.from.size(), row.to};
+    }
+    if (q.compare(at, row.from.size(), row.from) != 0) return std::nullopt;
     char32_t before = at ? q[at - 1] : 0, after = end < q.size() ? q[end] : 0;
     if (before && row.not_after.find(before) != u32::npos) return std::nullopt;
     if (after && row.not_before.find(after) != u32::npos) return std::nullopt;
@@ -463,6 +658,59 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         case Kind::opening:
             if (before && !clause_mark(before)) return std::nullopt;
             break;
+        case Kind::remark_verb:
+        case Kind::remark: {
+            if (row.kind == Kind::remark_verb && !(end = remark_after_verb(q, end))) return std::nullopt;
+            size_t past = end;
+            while (past < q.size() && kRemarkParticles.find(q[past]) != u32::npos) ++past;
+            if ((past < q.size() && !pause_point(q[past])) || !asks_beyond(q, at, past)) return std::nullopt;
+            return ForeignWord{past - at, row.to};
+        }
+        case Kind::before_figure:
+            if (!std::any_of(std::begin(kClassicalFigures), std::end(kClassicalFigures), [&](const u32& figure) {
+                    return end + figure.size() <= q.size() && q.compare(end, figure.size(), figure) == 0;
+                }))
+                return std::nullopt;
+            break;
+        case Kind::emphasis:
+            // Before a yes/no question (到底有没有, 究竟是不是) as well.
+            if (!asks(q) && !std::any_of(std::begin(kYesNo), std::end(kYesNo), [&](const u32& w) {
+                    return end + w.size() <= q.size() && q.compare(end, w.size(), w) == 0;
+                }))
+                return std::nullopt;
+            break;
+        case Kind::count:
+            // A word of which or order before the count (前三平台, 这两渠道, 第三平台) makes it theirs;
+            // after 周, 礼拜, 星期 it may be a weekday (上周三平台).
+            if (before && (digit(before) || u32view(U"前后近第这那哪每各头末上下几十百千万零一二三四五六七八九两周拜期").find(before) != u32::npos))
+                return std::nullopt;
+            break;
+        case Kind::exceeds: {
+            size_t stop = end;
+            while (stop < q.size() && !pause_point(q[stop])) ++stop;
+            size_t last = stop;
+            while (last > end && kEndParticles.find(q[last - 1]) != u32::npos) --last;
+            if (!std::any_of(std::begin(kPeriods), std::end(kPeriods), [&](const u32& p) {
+                    return end + p.size() <= last && q.compare(end, p.size(), p) == 0;
+                }))
+                return std::nullopt;
+            u32 twin = row.to;
+            twin += q.substr(end, last - end);
+            twin += U"多吗";
+            return ForeignWord{stop - at, std::move(twin)};
+        }
+        case Kind::compare: {
+            // 有没有比去年同期多: the comparison, asked as 比去年同期多吗.
+            size_t stop = end;
+            while (stop < q.size() && !pause_point(q[stop])) ++stop;
+            size_t last = stop;
+            while (last > end && kEndParticles.find(q[last - 1]) != u32::npos) --last;
+            if (last <= end + 1 || kComparatives.find(q[last - 1]) == u32::npos) return std::nullopt;
+            u32 twin = row.to;
+            twin += q.substr(end, last - end);
+            twin += U'吗';
+            return ForeignWord{stop - at, std::move(twin)};
+        }
         case Kind::closing:
             if (!before || (after && word_point(after))) return std::nullopt;
             break;
@@ -576,7 +824,27 @@ bool ForeignWords::in_name(u32view text, size_t at, size_t length) const {
     });
 }
 
+// A face drawn in brackets ((╥﹏╥), （；´д｀）ゞ, (๑•̀ㅂ•́)و✧): a bracketed stretch of marks
+// with no letter, digit or ideograph in it, and the marks run onto it.
+static std::optional<size_t> kaomoji_end(u32view q, size_t at) {
+    if (q[at] != U'(' && q[at] != U'（') return std::nullopt;
+    size_t close = at + 1;
+    while (close < q.size() && close < at + 14 && q[close] != U')' && q[close] != U'）') {
+        char32_t c = q[close];
+        if (ideograph(c) || digit(c) || (c < 0x80 && latin(c)) || c == U'(' || c == U'（') return std::nullopt;
+        ++close;
+    }
+    if (close >= q.size() || close == at + 1 || (q[close] != U')' && q[close] != U'）')) return std::nullopt;
+    size_t end = close + 1;
+    while (end < q.size() && !ideograph(q[end]) && !(q[end] < 0x80 && (latin(q[end]) || digit(q[end]))) &&
+           !clause_mark(q[end]) && !blank(q[end]))
+        ++end;
+    return end;
+}
+
 std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
+    if (std::optional<size_t> face = kaomoji_end(text, at); face && !inside(quoted_, at + 1))
+        return ForeignWord{*face - at, U"，"};
     size_t word = at;
     if (blank(text[at])) {
         if (!german_ || !at || kJoinsAfter.find(text[at - 1]) == u32::npos) return std::nullopt;

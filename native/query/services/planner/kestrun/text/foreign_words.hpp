@@ -19,6 +19,16 @@
 //   say it is the dialect word (有 only before a selling verb, 中 only as an
 //   answer standing alone, a degree word only before an adjective), and
 //   never inside quotes or inside a name of the seller lexicon.
+// - Classical and literary turns (几何, 凡几, 孰多孰寡 as a row each, 孰为最, 之 before a
+//   figure, 诸, 皆, 惟, 抑或, 兼, 逾 and 不及 as the conditions they are, 次日 after a named
+//   day) and a count before a field word (四品牌 as 四个品牌).
+// - Colloquial leftovers: a remark on the amount (卖了交关多, 货老多的, 卖得挺火) read as
+//   nothing where it ends its clause and another clause asks the figure; 到底/究竟 before a
+//   question; spending verbs (用掉, 烧掉, 砸进去); 有没有 before a figure, stock, money or
+//   orders (the figure answers it), before a place sold to (the place is the filter) and
+//   before 比 … 多 (the comparison).
+// - Emoticons of letters and marks, faces drawn in brackets and WeChat's stickers typed as
+//   text ([捂脸]): pauses.
 // Each language is one table of words and their twins; a new word is one row.
 // A German function word (nach, pro, ohne, der…) is read only in a question
 // that holds a German content word, so English and catalogue values keep

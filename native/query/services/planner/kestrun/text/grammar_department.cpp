@@ -30,8 +30,9 @@ const char* const kFilterNegationRe =
 
 // The range runs from U+4E00 to U+9FFF, written with the two characters.
 // 部分 after another word (那部分, 这部分, 大部分) is a part, never a
-// department; 部分别 and 部分析 are 部 and 分别, 分析.
-const char* const kWideSuffixRe = "[\u4e00-\u9fffA-Za-z0-9]{1,6}部(?!门|分(?!别|析))";
+// department; 部分别 and 部分析 are 部 and 分别, 分析. Nor is the 部 of the
+// other words it begins (部署, 部件, 部位, 部落, 部队).
+const char* const kWideSuffixRe = "[\u4e00-\u9fffA-Za-z0-9]{1,6}部(?!门|署|件|位|落|队|分(?!别|析))";
 
 const char* const kNoisePrefixRe =
     R"re(^(?:(?:近|最近|过去)?\d+(?:天|日|周|个月|月|季度|年)|(?:近|最近|过去)?[一二三四五六七八九十两]+(?:天|日|周|个月|月|季度|年))re"

@@ -19,10 +19,13 @@ const char* const kSynonymVerbs =
 
 const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过滤掉|不包含|不包括|不含|不要|不用|不选|不看|不查|";
 
-// The English words of an exclusion before its values.
+// The English words of an exclusion before its values (one alternative each:
+// the ownership check splits them at each bar).
 const char* const kEnglishVerbs =
     "excluding|exclude|except\\s+for|except|without|other\\s+than|apart\\s+from|aside\\s+from|besides"
-    "|not\\s+counting|not\\s+including|but\\s+not";
+    "|not\\s+counting|not\\s+including|but\\s+not|leaving\\s+out|leave\\s+out|w/o|excl\\.|excl(?![a-z])|minus|everything\\s+but|anything\\s+but|all\\s+but"
+    // non-Amazon: every value but the one joined to it
+    "|(?<![a-z])non[-\\s](?=[a-z])";
 
 // The words that close an exclusion's list: a time word, a total word or a
 // grouping word begins the rest of the question.

@@ -41,7 +41,7 @@ const char* const kTotalWordRe =
 // total is asked; 全 written onto the field (全渠道, 全部门, 全平台) is the
 // whole of it as well, one row unless 各 / 每 asks for a row each; 多渠道
 // beside another grouping is the scope over every channel.
-const char* const kAllOfBeforeRe = R"re((?:所有|全部|(?<![完安齐健周保万])全|(?<![最很许好太更较得不越么])多)的?\s*$)re";
+const char* const kAllOfBeforeRe = R"re((?:所有|全部|(?:(?<![完安齐健周保万])|(?<=[上本这下每]周))全|(?<![最很许好太更较得不越么])多)的?\s*$)re";
 const char* const kGroupTermStopRe =
     R"re(的|每|按|和|与|及|、|，|,|。|（|\(|近|本|上|昨|今|前|去年|最近|下|库存|销售|销量|订单|广告|流量|转化|退款|退货)re"
     R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re";

@@ -45,13 +45,15 @@ const char* const kDescRe =
     "降序|倒序|(?:从|由|自)?(?:高|大|多)\\s*(?:到|往|至)\\s*(?:低|小|少)" HX_PAI_TAIL "|" HX_PAIR_PAI
     "|最" HX_TOP_ADJ "|排行|排名|top|头部|领跑"
     "|" HX_TOP_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
-    "|(?<![a-z])(?:highest|largest|biggest|most|best|descending|desc)(?![a-z])"
+    "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|descending|desc|leaders?|winners?)(?![a-z])"
+    "|(?<![a-z])top\\s+(?:performers?|sellers?)(?![a-z])|(?<![a-z])winning(?![a-z])"
+    "|(?<![a-z0-9])(?:no\\.?\\s*1|#\\s*1|number\\s+one)(?![0-9a-z])"
     "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
 const char* const kAscRe =
     "升序|正序|(?:从|由|自)?(?:低|小|少)\\s*(?:到|往|至)\\s*(?:高|大|多)" HX_PAI_TAIL
     "|最" HX_BOTTOM_ADJ "|倒数|尾部|垫底|拖后腿|吊车尾|" HX_LAST_PLACE
     "|" HX_BOTTOM_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
-    "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|ascending|asc|bottom)(?![a-z])"
+    "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|weakest|shortest|newest|ascending|asc|bottom|laggards?|losers?|underperform(?:ers?|ing))(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
     "|(?:(?<![之以然前最])后|最后|最末|末尾?)" HX_ROW_COUNT_AHEAD;
 
@@ -64,7 +66,9 @@ const char* const kTailLimitRe =
 const char* const kSuperlativeRe =
     "最" HX_TOP_ADJ "|最" HX_BOTTOM_ADJ "|最棒|最快|最慢|第一名|倒数第一|冠军|" HX_LAST_PLACE
     "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
-    "|(?<![a-z])(?:highest|largest|biggest|most|best|lowest|smallest|least|fewest|worst)(?![a-z])(?!\\s*first)";
+    "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|lowest|smallest|least|fewest|worst|weakest"
+    "|shortest|newest|winner|loser|winning)(?![a-z])(?!\\s*first)"
+    "|(?<![a-z0-9])(?:no\\.?\\s*1|#\\s*1|number\\s+one)(?![0-9a-z])";
 
 // An order named without its direction: the 排 head with an optional
 // measure (个, 下, 一下) and aspect (名, 名次, 序, 队), doubled (排一排), the
@@ -72,7 +76,7 @@ const char* const kSuperlativeRe =
 const char* const kOrderAloneRe =
     "排\\s*(?:一下|一个|个|下|好|了|一)?\\s*(?:名次|名|序|队|位次|座次)|排一排|排排|排一下|排好|排起来"
     "|排下(?=\\s*(?:$|[，,。.！!？?~～；;]))|排(?:在|到)?\\s*第几(?:名|位)?|第几名"
-    "|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by)(?![a-z])";
+    "|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by|ordered(?=\\s*(?:by|按))|in\\s+order\\s+of)(?![a-z])";
 
 // A span of places from the first (第一到第五, 第1名至第10名): its last place
 // is the count; a span that starts lower is no count the template can take.
@@ -81,9 +85,12 @@ const char* const kOrdinalSpanRe =
     "(?![0-9天日周月年季时分秒期星礼小])";
 
 // The first range runs from U+4E00 to U+9FFF, written with the two characters.
+// A word of size (从高到低, 排名: size) after a field of text ranks the
+// field's rows by the figure, not the names (按平台从低到高, by platform
+// lowest first).
 const char* const kOrderFieldRe =
     "(?:按|以|根据|依据|用)\\s*(?P<label>[\u4e00-\u9fffA-Za-z0-9_()（）%\\.\\-]{1,40}?)\\s*"
-    "(?:从高到低|从低到高|从大到小|从小到大|从多到少|从少到多|降序|升序|倒序|正序|排序|排列|排名)";
+    "(?:(?P<size>从高到低|从低到高|从大到小|从小到大|从多到少|从少到多|排名)|降序|升序|倒序|正序|排序|排列)";
 
 // The window before a superlative, or before a bare adjective that ends its
 // clause (哪个店毛利高): the order reader takes the intensifier off its end.

@@ -104,6 +104,11 @@ const RawName kNames[] = {
     {"aov", "", X},
     {"average order value", "", X},
     {"net sales", "", X},
+    {"cogs", "", X},                  // the cost of goods is no field of the catalogue
+    {"cost of goods", "", X},
+    {"cost of goods sold", "", X},
+    {"oos", "", X},                   // out of stock: a state, not a figure
+    {"out of stock", "", X},
     {"订单金额", "", X},            // an order's value is no field of the catalogue
     {"订单额", "", X},
     {"退款金额", "", X},
@@ -176,6 +181,7 @@ const RawName kNames[] = {
     {"order count", "订单量", M},
     {"number of orders", "订单量", M},
     {"# of orders", "订单量", M},
+    {"ords", "订单量", M},             // the night shift's short forms
     {"order volume", "订单量", M},
     {"订单笔数", "订单量", M},
     {"笔数", "订单量", M},
@@ -185,6 +191,7 @@ const RawName kNames[] = {
     {"单子", "订单量", M},
     {"单子数", "订单量", M},
     {"dd", "订单量", M},              // pinyin initials
+    {"in order of", "", X},           // the order of the rows, not the orders
     {"order number(s)", "", X},       // an order's id, not a count
     {"order no", "", X},
     {"order id(s)", "", X},
@@ -234,6 +241,7 @@ const RawName kNames[] = {
     {"毛利占比率", "毛利率", M},
     {"gm%", "毛利率", M},
     {"gp%", "毛利率", M},
+    {"gm", "毛利率", M},              // gross margin, as gm%
     {"profit margin", "", X},
     {"margin rate", "毛利率", M},
     // ---- advertising: 广告费 where the sales datasets carry it, 广告花费 on the ads dataset
@@ -284,6 +292,7 @@ const RawName kNames[] = {
     {"ppc spend", "广告花费|广告费", M},
     {"ppc cost(s)", "广告花费|广告费", M},
     {"ad spent", "广告花费|广告费", M},
+    {"spd", "广告花费|广告费", M},
     {"roas", "", X},                  // a ratio of sales to spend: no field
     {"投产比", "", X},
     {"投入产出比", "", X},
@@ -532,6 +541,8 @@ const RawName kNames[] = {
     {"国", "国家", F, FW},             // 各国, 按国: after a word that introduces a field only
     {"country", "国家", F},
     {"countries", "国家", F},
+    {"ctry", "国家", F},
+    {"cty", "国家", F},
     {"marketplace(s)", "国家", F},
     {"site(s)", "国家", F},
     {"市场", "国家", F, FP},
@@ -572,6 +583,7 @@ const RawName kNames[] = {
     {"sales person(s)", "销售", F},
     {"sales people", "销售", F},
     {"sales rep(s)", "销售", F},
+    {"sales guy(s)", "销售", F},
     {"rep(s)", "销售", F},
     {"seller(s)", "销售", F},
     {"开发", "开发", F},
@@ -596,6 +608,8 @@ const RawName kNames[] = {
     {"货仓", "仓库", F},
     {"仓库名", "仓库", F},
     {"wh", "仓库", F},
+    {"whse", "仓库", F},
+    {"whs", "仓库", F},
     {"fc(s)", "仓库", F},             // a fulfilment centre
     {"warehouse(s)", "仓库", F},
     {"广告活动", "广告活动", F},

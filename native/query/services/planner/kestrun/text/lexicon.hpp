@@ -84,4 +84,10 @@ std::vector<rt::u32> spellings(rt::u32view han);
 // alike): 订/定, 利/立, 率/律, 周/邹.
 bool sound_alike(char32_t a, char32_t b);
 
+// Whether a stretch typed is a one-character slip of a value's name (二郜
+// for 二部, 张玮 for 张伟): the same length, one Chinese character that
+// sounds the same or looks alike in its place, no numeral told apart, and
+// the stretch no common word of its own.
+bool value_slip(rt::u32view typed, rt::u32view value);
+
 }  // namespace harbex::kestrun::lexicon

@@ -79,6 +79,15 @@ const char32_t* const kEnglishBeforeField[] = {
     U"this", U"that", U"these", U"those", U"their", U"your", U"its", U"at", U"on", U"about", U"any",
     U"other", U"remaining",
     U"selling", U"sold", U"best", U"worst", U"most", U"least", U"highest", U"lowest", U"biggest", U"smallest",
+    // the verbs that ask for the rows and put them in order (rank brands by
+    // revenue, pull stores by orders), and the words that pick some of them
+    U"rank", U"sort", U"compare", U"get", U"give", U"pull", U"need", U"want", U"see", U"check", U"share", U"please",
+    U"pls", U"kindly", U"performing", U"underperforming", U"send", U"fetch", U"grab", U"provide", U"revert", U"only", U"just", U"excluding", U"except", U"without", U"vs", U"versus", U"between", U"among",
+    // the end of a time word before the field (last 7 days campaign wise)
+    U"day", U"days", U"week", U"weeks", U"wk", U"month", U"months", U"quarter", U"year", U"yesterday", U"today",
+    U"now", U"mtd", U"ytd", U"qtd",
+    // a count of the rows (top five stores)
+    U"one", U"two", U"three", U"four", U"five", U"six", U"seven", U"eight", U"nine", U"ten", U"twenty",
 };
 
 bool english_field_stands(u32view q, size_t start) {
@@ -142,6 +151,25 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
 }  // namespace
 
 bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
+
+bool value_slip(u32view typed, u32view value) {
+    if (typed.size() != value.size() || typed.size() < 2 || typed == value) return false;
+    static const std::u32string_view numerals = U"零〇一二三四五六七八九十百千万两";
+    auto han = [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; };
+    size_t at = u32::npos;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == value[i]) continue;
+        if (at != u32::npos) return false;
+        at = i;
+    }
+    char32_t a = typed[at], b = value[at];
+    // A number told apart is another value (三部, 四部), never a slip of one.
+    if (!han(a) || !han(b) || numerals.find(a) != u32::npos || numerals.find(b) != u32::npos) return false;
+    if (!alike_sound(a, b, typed.size() >= 3) && !alike_shape(a, b)) return false;
+    const Table& t = table();
+    u32 word(typed);
+    return !t.own_words.count(word) && !t.cross_words.count(word);
+}
 
 namespace {
 

@@ -56,6 +56,8 @@ struct RawRow {
     bool names_metric = false;
     // Literals one of which the question must hold besides (| separated).
     const char* also = nullptr;
+    // field: the wording names each of the field's values (销售们, 各位运营).
+    bool each = false;
 };
 
 // An English word stands alone among ASCII letters; the question is read
@@ -119,8 +121,41 @@ const std::vector<RawRow> kRows = {
     {"渠道sku\\s*的?\\s*(?:每一个|每个|每一|各个|各|每)\\s*款式?", Kind::fixed, {"各渠道SKU"}, false, "款"},
     // 家, the measure word of a store (每家店, 哪家店铺, 各家店): each store, which
     // store; 这家店 after a value names the value's field and stays as typed.
+    // The seller's own shop (我们店, 咱店, 本店, 我家店铺, 店里): the whole
+    // business, every channel in one total. 这家店 and 店里 only where no
+    // value stands before them (HX-US-01这家店 is that channel).
+    {"(?:我们|咱们|我们家|咱们家|咱家|我家|自家|俺们|俺家|咱|我|本)的?(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+     "|(?<![0-9a-z\\-])" B "(?:这家|这个)(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+     "|(?<![0-9a-z\\-])" B "店(?:铺)?(?:里面|里头|里边|里)(?!哪|各|每)",
+     Kind::fixed, {"全渠道"}, false, "店"},
     {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
+    // The sales people in the plural or one by one (销售们, 各位业务员, 每位
+    // 运营, 每一个销售员): a row per sales person. 运营 names one only so.
+    {"(?:各位|每位|每一位)\\s*(?:销售(?:员|人员)?|业务员)们?"
+     "|(?:各位|每位|每一位|每一个|每个|各个|各)\\s*运营(?:同学|人员)?们?"
+     "|(?:销售(?:员|人员)?|业务员|运营)们",
+     Kind::field, {"销售"}, false, "们|位|运营", false, nullptr, true},
     {"哪(?:一)?家(?=店)", Kind::fixed, {"哪个"}, false, "家店"},
+    // Stock in the words of the warehouse floor, at its day (today unless
+    // the question names one): on its way (在路上的, 正在路上、还没到仓库的货,
+    // 运输途中的库存), what can be sold or shipped (能卖的, 可以发的货) and what
+    // sits in the warehouse (压在仓里的货, 仓库里放着的货: the stock, whichever
+    // dataset holds it where it is asked). 最能卖的 sells best.
+    {"(?:(?:正在|还在|仍在|都在|在)(?:运输)?(?:路上|途中|海上|船上|运输中)|(?:运输)?(?:路上|途中|运输中)(?=的|货))"
+     "(?:\\s*[、，,]?\\s*(?:还|仍|都)?(?:没|未)(?:有)?(?:到|入|进)(?:仓库|仓|库))?"
+     "(?:的)?(?:货物|货|库存|东西|商品|产品)?"
+     "|(?:还|仍|都)?(?:没|未)(?:有)?(?:到|入|进)(?:仓库|仓|库)的(?:货物|货|库存|东西|商品|产品)?",
+     Kind::metric, {"在途库存"}, false, "路上|途中|运输中|到仓|入仓|进仓|到库|入库"},
+    // Whether stock ran out (断货了没, 有没有缺货): the sellable stock, at its day.
+    {"(?:有没有|是不是|是否)(?:已经)?(?:断货|缺货|断仓)了?"
+     "|(?:断货|缺货|断仓)(?:了没有|了没|了吗|了么|没有|没|吗)(?=\\s*(?:[呢啊呀吧]|[？?。！!，,~～]|$))",
+     Kind::metric, {"可售库存"}, false, "断货|缺货|断仓"},
+    {"(?<![最很挺较更太超蛮])(?:能|可以|可)(?:卖|发|发货|出售|售卖)的(?:货物|货|库存|东西|商品|产品|数量|量)?",
+     Kind::metric, {"可售库存"}, false, "卖的|发的|发货的|出售的|售卖的"},
+    {"(?:压|放|囤|堆|存|躺|搁)(?:在|着)?(?:仓库|仓)(?:里面|里头|里边|里)?的(?:货物|货|库存|东西|商品|产品)?",
+     Kind::fixed, {"库存"}, false, "仓"},
+    {"(?:(?<=仓)|(?<=仓库))(?:里面|里头|里边|里)(?:压|放|囤|堆|躺|搁)着的(?:货物|货|库存|东西|商品|产品)?",
+     Kind::fixed, {"的库存"}, false, "仓"},
     // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
     {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
      Kind::metric, {"可售库存"}, false, "卖"},
@@ -184,17 +219,22 @@ const std::vector<RawRow> kRows = {
      Kind::low, {"销售额"}, false, "最"},
     {"(?:卖|销)[得的出]?最多|最畅销|最能走量", Kind::high, {"销量"}, false, "最"},
     {"(?:卖|销)[得的出]?最少", Kind::low, {"销量"}, false, "最"},
-    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best)(?![a-z])", Kind::high, {"销售额"}, false, "sell|sold"},
-    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold"},
+    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best|(?:best|top)[\\s-]performing)(?![a-z])", Kind::high, {"销售额"}, false, "sell|sold|perform"},
+    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst|(?:worst|poorest)[\\s-]performing)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold|perform"},
     {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}, false, "sold"},
     {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}, false, "sold"},
+    // How much we sold is the money taken, how many the pieces, as 卖了多少钱 and 卖了多少件.
+    {"(?<![a-z])how\\s+much\\s+(?:did|do|have|has)\\s+(?:we|you|they|i)\\s+(?:sell|sold)(?![a-z])", Kind::metric, {"销售额"}, false, "how"},
+    {"(?<![a-z])how\\s+many\\s+(?:did|do|have|has)\\s+(?:we|you|they|i)\\s+(?:sell|sold)(?![a-z])", Kind::metric, {"销量"}, false, "how"},
     // (across) all (the) platforms: every value of the field, as 所有平台.
     {"(?<![a-z])(?:(?:across|for|over|on|in|from)\\s+)?all\\s+(?:(?:of\\s+)?(?:the|our|my)\\s+)?(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
      Kind::all_of, {}, false, "all"},
     // English groupings, counts and comparisons.
     {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
-          "|by\\s+each|by|per|each|every|across)\\s+(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
-     Kind::grouping, {}, false, "by|per|each|every|across"},
+          "|by\\s+each|by|per|each|every|across|among(?:st)?(?:\\s+(?:the|our|all(?:\\s+the)?))?)\\s+(?P<d>[a-z]+(?:\\s+(?!(?:by|per|each|every|and|across)(?![a-z]))[a-z]+)?)",
+     Kind::grouping, {}, false, "by|per|each|every|across|among"},
+    // A field before wise (country wise, brand-wise), as agencies write a grouping.
+    {"(?<![a-z])(?P<d>[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
     {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
      Kind::fixed, {"按天"}, false, "dai|day"},
@@ -205,8 +245,12 @@ const std::vector<RawRow> kRows = {
     // A ranking of a field named just before it (sales rep ranking, brand
     // leaderboard): the field's rows ranked.
     {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
-    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"前"}, false, "top"},
-    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3})(?![a-z])", Kind::top, {"倒数"}, false, "bottom"},
+    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?![a-z])", Kind::top, {"前"}, false, "top"},
+    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?![a-z])", Kind::top, {"倒数"}, false, "bottom"},
+    // A count before a superlative (the 3 best-selling brands, 5 lowest
+    // countries): the front rows of that order.
+    {"(?<![a-z0-9.])(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?=\\s+(?:best|worst|highest|lowest|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)(?![a-z]))",
+     Kind::top, {"前"}, false, "best|worst|highest|lowest|biggest|largest|smallest|greatest|most|least|fewest|top|bottom"},
     {"(?<![a-z])(?:vs\\.?|versus|against|compared\\s+(?:to|with|against)|as\\s+compared\\s+(?:to|with))(?![a-z])",
      Kind::fixed, {"对比"}, false, "vs|versus|against|compared"},
     // The order of the rows in English: high to low, highest first, in
@@ -234,9 +278,9 @@ const std::vector<RawRow> kRows = {
     // The asker's request around the question (could you pull, let me know,
     // I'd like to see): how it is asked, not what.
     {"(?<![a-z])(?:(?:could|would|can|will)\\s+you\\s+(?:please\\s+)?)?(?:pull(?:\\s+up|\\s+out)?|fetch|grab|bring\\s+up"
-     "|look\\s+up|dig\\s+up|send(?:\\s+over)?)(?:\\s+(?:me|us))?(?![a-z])"
+     "|look\\s+up|dig\\s+up|send(?:\\s+over)?|(?:(?<=kindly\\s)|(?<=please\\s)|(?<=pls\\s)|^)share(?!\\s+of)|provide|revert(?:\\s+back)?(?:\\s+with)?)(?:\\s+(?:me|us))?(?![a-z])"
      "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
-     Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like"},
+     Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like|share|provide|revert"},
     // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 整个数, 拉下数据): how it
     // is asked, not what. 大盘 (the whole business) and 头部 or 爆款 where the
     // question gives the order itself (销售额前10, 从高到低) add nothing to it.
@@ -567,6 +611,7 @@ struct Row {
     int needs;  // the gate lists (-1: none)
     bool names_metric;
     int also;
+    bool each;
 
     bool may_read(Gates& g) const { return g.open(needs) && g.open(also); }
 };
@@ -580,7 +625,7 @@ const std::vector<Row>& rows() {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
             out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value,
-                           gate_of(r.needs), r.names_metric, gate_of(r.also)});
+                           gate_of(r.needs), r.names_metric, gate_of(r.also), r.each});
         }
         return out;
     }());
@@ -737,6 +782,16 @@ u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held) {
     return u32();
 }
 
+// A count of rows as digits: an English number word (top five) made 5.
+u32 count_digits(u32view n) {
+    static const std::pair<const char32_t*, const char32_t*> kWords[] = {
+        {U"one", U"1"}, {U"two", U"2"}, {U"three", U"3"}, {U"four", U"4"}, {U"five", U"5"}, {U"six", U"6"},
+        {U"seven", U"7"}, {U"eight", U"8"}, {U"nine", U"9"}, {U"ten", U"10"}, {U"twenty", U"20"}};
+    for (const auto& [w, d] : kWords)
+        if (n == u32view(w)) return u32(d);
+    return u32(n);
+}
+
 // The label an English grouping term names: the longest dimension word
 // it begins with (「sales team」 before 「sales」).
 template <class Fits>
@@ -817,6 +872,35 @@ using Spans = std::vector<std::pair<size_t, size_t>>;
 // The question with each English country before warehouse(s) read as the
 // Chinese name of that country's warehouse: the UK warehouse → 英国仓,
 // the US FBA warehouse → 美国FBA仓 (an article before it goes with it).
+// A question written with a blank between every word (我 想 看 上个月 每个
+// ASIN 的 广告 销售额) is read as written without them: the blanks beside a
+// Chinese character go, those between two Latin words stay. A blank or two
+// set between words (美国 日本) is left as typed.
+u32 spaced_words(u32view question, u32view) {
+    auto han = [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; };
+    size_t beside = 0;
+    for (size_t i = 1; i + 1 < question.size(); ++i)
+        if (rt::is_space(question[i]) && !rt::is_space(question[i - 1])) {
+            size_t e = i;
+            while (e < question.size() && rt::is_space(question[e])) ++e;
+            if (e < question.size() && (han(question[i - 1]) || han(question[e]))) ++beside;
+        }
+    if (beside < 4) return u32(question);
+    u32 out;
+    for (size_t i = 0; i < question.size(); ++i) {
+        if (!rt::is_space(question[i])) {
+            out.push_back(question[i]);
+            continue;
+        }
+        size_t e = i;
+        while (e < question.size() && rt::is_space(question[e])) ++e;
+        bool keep = !out.empty() && e < question.size() && !han(out.back()) && !han(question[e]);
+        if (keep) out.push_back(U' ');
+        i = e - 1;
+    }
+    return out;
+}
+
 u32 english_warehouses(u32view question, u32view q) {
     if (q.find(U"warehouse") == u32::npos) return u32(question);
     static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
@@ -936,10 +1020,11 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     // warehouses) is that country's warehouse as sellers write it in
     // Chinese (英国仓), which the value readers look up.
     // A superlative joined to the figure by a hyphen (highest-revenue
-    // country) reads as the two words.
+    // country) reads as the two words, as does a value joined to only (TikTok-only).
     if (q.find(U'-') != u32::npos) {
         static const rt::Regex& joined = rt::make_kept<rt::Regex>(
-            "(?<![a-z])(?:highest|lowest|best|worst|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)-(?=[a-z0-9])");
+            "(?<![a-z])(?:highest|lowest|best|worst|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)-(?=[a-z0-9])"
+            "|(?<=[a-z0-9])-(?=only(?![a-z]))");
         u32 spaced;
         size_t from = 0;
         joined.for_each(q, [&](const rt::Match& m) {
@@ -958,7 +1043,7 @@ SellerReading read_seller_words(u32view question, py::handle adapter) {
     }
     // English verbs and warehouses written as their Chinese twins: the
     // question is read again as rewritten.
-    for (u32 (*rewrite)(u32view, u32view) : {english_verbs, english_warehouses}) {
+    for (u32 (*rewrite)(u32view, u32view) : {spaced_words, english_verbs, english_warehouses}) {
         u32 rewritten = rewrite(question, q);
         if (rewritten == question) continue;
         SellerReading again = read_seller_words(rewritten, adapter);
@@ -1208,10 +1293,11 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 case Kind::field:
                     cand.text = cand.label = first_held(row.labels, c.dimension_labels);
                     if (cand.label.empty()) return true;
+                    if (row.each) cand.text = U"各" + cand.label;
                     break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
-                case Kind::top: cand.text = row.labels[0] + u32(m.group("n")); break;
+                case Kind::top: cand.text = row.labels[0] + count_digits(m.group("n")); break;
                 case Kind::high:
                 case Kind::low:
                 case Kind::lead:
@@ -1232,7 +1318,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                         cand.kind = Kind::fixed;
                         break;
                     }
-                    cand.end = m.start("d") + used;
+                    // The field read whole before the rest of its grouping (country wise) takes it too.
+                    cand.end = m.start("d") + used == m.end("d") ? m.end() : m.start("d") + used;
                     break;
                 }
                 case Kind::all_of: {

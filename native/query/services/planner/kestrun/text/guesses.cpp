@@ -1,0 +1,109 @@
+// A guess about the figure, said beside asking for it.
+#include "text/guesses.hpp"
+
+#include <string_view>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32view;
+
+// The heads of a guess: a rhetorical question (难道不是), a check asked of
+// it (是否属实, 是不是), a belief (应该, 估计, 我猜, 肯定) or hearsay (听说).
+// Each starts with one of these code points: the literal pre-check.
+const u32view kHeadLeads = U"难莫是不该应估大可听据我猜感好貌怕八多肯恐总";
+const char* const kHeads =
+    "难道不是|难道|莫非|是不是|是否属实|是否|不会是|不会|该不会|总不会|应该不会|应该是|应该|估计是|估计|"
+    "大概是|大概|可能是|可能|听说|据说|我猜|猜|我觉得|感觉|好像|貌似|怕是|八成|多半|肯定是|肯定|恐怕";
+// An amount: digits or numerals, a magnitude, a share (三成, 30%, 五个点), a unit.
+const char* const kAmount =
+    "(?:[0-9]+(?:\\.[0-9]+)?|[零一二两三四五六七八九十百千万亿几半]+)\\s*(?:[万千百亿kw])?\\s*"
+    "(?:[%％]|成|个点|个百分点)?(?:单|件|块钱?|元|美元|美金|刀|欧元?|日元|英镑|个|笔|次|天)?(?:左右|上下|出头|开外|多)?";
+// What is guessed: the figure past, under or at an amount (超过一百万, 破百万,
+// 有两千单), or the way it moved (没跌, 涨了).
+const char* const kGuessed =
+    "(?:超过了?|超出|高于|低于|少于|多于|大于|小于|不到|不足|不止|突破了?|破了?|过了?|上了?|达到了?|到了?|跌破了?|有|是|在)\\s*"
+    "(?:AMOUNT)"
+    "|(?:没|没有|不会)(?:跌|降|涨|掉|少|亏|下滑|下降|增长|回落)(?:过)?"
+    "|(?:跌|降|涨|掉|亏|赚|下滑|下降|增长|回落)了";
+
+const rt::Regex& guess_re() {
+    static const rt::Regex& re = [] () -> const rt::Regex& {
+        std::string guessed = kGuessed;
+        for (size_t at = guessed.find("AMOUNT"); at != std::string::npos; at = guessed.find("AMOUNT"))
+            guessed.replace(at, 6, kAmount);
+        std::string source = std::string("(?:") + kHeads + ")(?:已经|都|还|也|就|早就)?(?:" + guessed +
+                             ")(?:了)?(?:吧|吗|么|嘛|呢|啊|呀)*(?=\\s*(?:[，,。.!！?？；;~～…]|$))";
+        return rt::make_kept<rt::Regex>(source);
+    }();
+    return re;
+}
+
+const u32view kClauseMarks = U"，,。.!！?？；;~～…:：";
+
+// What asks for the figure itself, in a clause of its own: an amount (多少,
+// 几), the real figure (实际, 具体), or a verb of showing (看下, 给我, 查一下).
+const u32view kAsks[] = {U"多少", U"几", U"实际", U"具体", U"准确", U"确切", U"给我", U"看下", U"看一下",
+                         U"看看", U"查下", U"查一下", U"查查", U"列", U"拉", U"报", U"排", U"是啥", U"什么"};
+
+// The top or the bottom place.
+const char* const kRanks =
+    "(?:最高|最多|最大|最好|最强|最低|最少|最差|最弱|第一|第一名|倒数第一|垫底|领先|排第一|排最前|排前面)";
+const char* const kClauseEnd = "(?=\\s*(?:[，,。.!！?？；;~～…]|$))";
+
+const rt::Regex& ranking_re() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("(?:") + kHeads + ")[^，,。.!！?？；;~～…:：\\s]{1,12}?" + kRanks +
+        "(?:了)?(?:吧|吗|么|嘛|呢|啊|呀)*" + kClauseEnd +
+        // A yes-no question over one name at the top (是星遥最多吗, 是美国第一吗).
+        "|(?<![不否])是[^，,。.!！?？；;~～…:：\\s]{1,12}?" + kRanks + "(?:的)?(?:了)?(?:吗|么|吧|不)" + kClauseEnd);
+    return re;
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, size_t>> guessed_rankings(u32view q) {
+    std::vector<std::pair<size_t, size_t>> out;
+    bool lead = false;
+    for (char32_t c : q) lead = lead || kHeadLeads.find(c) != u32view::npos;
+    if (!lead) return out;
+    ranking_re().for_each(q, [&](const rt::Match& m) {
+        out.emplace_back(m.start(), m.end());
+        return true;
+    });
+    return out;
+}
+
+std::vector<std::pair<size_t, size_t>> guessed_figures(u32view q) {
+    std::vector<std::pair<size_t, size_t>> out;
+    bool lead = false;
+    for (char32_t c : q) lead = lead || kHeadLeads.find(c) != u32view::npos;
+    if (!lead) return out;
+    std::vector<std::pair<size_t, size_t>> found;
+    guess_re().for_each(q, [&](const rt::Match& m) {
+        found.emplace_back(m.start(), m.end());
+        return true;
+    });
+    for (auto [a, b] : found) {
+        // The guess's own clause.
+        size_t cs = a, ce = b;
+        while (cs > 0 && kClauseMarks.find(q[cs - 1]) == u32view::npos) --cs;
+        while (ce < q.size() && kClauseMarks.find(q[ce]) == u32view::npos) ++ce;
+        bool asked = false;
+        for (u32view w : kAsks)
+            for (size_t at = q.find(w); at != u32view::npos && !asked; at = q.find(w, at + 1))
+                asked = (at + w.size() <= cs || at >= ce) &&
+                        !std::any_of(found.begin(), found.end(), [&](auto g) { return at >= g.first && at < g.second; });
+        if (asked) out.emplace_back(a, b);
+    }
+    return out;
+}
+
+bool inside_guess(const std::vector<std::pair<size_t, size_t>>& guesses, size_t start, size_t end) {
+    for (auto [a, b] : guesses)
+        if (start >= a && end <= b) return true;
+    return false;
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes the time reading's table of slipped time words
+(native/query/services/planner/corlith/time_slips.inc).
+
+A seller writing by hand or typing pinyin slips one character of a time word
+for one of similar shape or of the same sound: 作天, 那夭, 上同, 近30夭, 昨添,
+夲周, 上个悦, 周未, 一季渡. The time reading reads such a slip as the word,
+and the planner says so. Which characters are alike is not decided here: the
+sounds and shapes are those of the planner's table of sound groups and
+look-alike pairs (kestrun/text/sound_groups.inc, written by
+gen_sound_groups.py), so that a pair is reviewed once for every reader.
+
+For each time word below and each character of it that may slip, every
+alike character gives one slipped form. A form that is a word of jieba's
+dictionary (本州, 近年) or a time word itself is no slip, and a form that
+stands for two time words (上用: 上周 or 上月) is listed with no reading,
+so that it stays asked. Beside the forms, the common words of two characters
+that a slipped character makes with the character beside it (同比, 用户,
+夭折, 工作 before 作天): a slip whose edge forms one is read as typed.
+
+Run it again after the sound groups change:
+    python3 scripts/gen_time_slips.py          # writes the file
+    python3 scripts/gen_time_slips.py --check  # fails when the file is stale
+"""
+import pathlib
+import re
+import subprocess
+
+from gen_sound_groups import common_words, is_han
+from generated_file import write_or_check
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SOUNDS = ROOT / "native/query/services/planner/kestrun/text/sound_groups.inc"
+OUT = ROOT / "native/query/services/planner/corlith/time_slips.inc"
+
+# A word of two characters this common or more is one a slip must not cut through.
+MIN_FREQ = 20
+
+# The time words a slip is read as. A character in SOUND slips to those of
+# its sound and to its look-alikes; any other character of a word only to
+# its look-alikes (the sounds of 今, 上 or 季 are too many common characters:
+# 金, 商, 几).
+WORDS = """
+昨天 今天 前天 明天 那天 当天 这天 昨日 今日
+上周 本周 这周 下周 上上周 周末
+上月 本月 这月 上个月 这个月 下个月 上上个月 月底 月初 月末
+今年 去年 前年 明年 年初 年底 年末
+季度 本季度 上季度 这季度 上半年 下半年
+上旬 中旬 下旬
+"""
+# Units after a count (近30天, 过去两周, 近3个月): the unit alone slips.
+UNITS = "天周月年"
+SOUND = set("天周月年度旬昨")
+
+# Characters that are time words' characters of their own: never a slip.
+TIME_CHARS = set("天周月年日号季度旬半末初底昨今明前后上下本这那去近每个中时期")
+
+
+def gb2312_level1():
+    out = set()
+    for row in range(0xB0, 0xD8):
+        for col in range(0xA1, 0xFF):
+            try:
+                out.add(bytes([row, col]).decode("gb2312"))
+            except UnicodeDecodeError:
+                pass
+    return out
+
+
+def sound_table():
+    text = SOUNDS.read_text(encoding="utf-8")
+    groups = text[text.index("kSoundGroups[]"):]
+    groups = groups[:groups.index("};")]
+    by_char = {}
+    for syllable, chars in re.findall(r'\{"([a-z]+)", "([^"]+)"\}', groups):
+        for c in chars:
+            by_char.setdefault(c, set()).add(syllable)
+    pairs = text[text.index("kShapePairs[]"):]
+    pairs = pairs[:pairs.index("};")]
+    shapes = {}
+    for a, b in re.findall(r'"(.)(.)"', pairs):
+        shapes.setdefault(a, set()).add(b)
+        shapes.setdefault(b, set()).add(a)
+    return by_char, shapes
+
+
+def simplified(chars):
+    """Each character as ICU's Traditional-Simplified transliteration writes it."""
+    chars = sorted(chars)
+    result = subprocess.run(["uconv", "-x", "Traditional-Simplified"], input="\n".join(chars) + "\n",
+                            capture_output=True, text=True, check=True)
+    return dict(zip(chars, result.stdout.split("\n")))
+
+
+def alikes(ch, by_char, shapes, common):
+    out = set(shapes.get(ch, ()))
+    if ch in SOUND:
+        syllables = by_char.get(ch, set())
+        out |= {c for c, s in by_char.items() if s & syllables and c in common}
+    return {c for c in out if c != ch and is_han(c) and c not in TIME_CHARS}
+
+
+def without_variants(chars, of):
+    """The characters that are no traditional form of `of` (週 for 周 is the word as written)."""
+    simple = simplified(chars | {of})
+    return {c for c in chars if simple[c] != simple[of]}
+
+
+def build():
+    by_char, shapes = sound_table()
+    common = gb2312_level1()
+    words = common_words(1)
+    time_words = WORDS.split()
+    forms = {}  # typed -> (set of readings, slipped position, after a count)
+    for w in time_words:
+        for k, ch in enumerate(w):
+            for c in without_variants(alikes(ch, by_char, shapes, common), ch):
+                typed = w[:k] + c + w[k + 1:]
+                if typed in words or typed in time_words:
+                    continue
+                reads, _, _ = forms.setdefault(typed, (set(), k, False))
+                reads.add(w)
+    for u in UNITS:
+        for c in without_variants(alikes(u, by_char, shapes, common), u):
+            reads, _, _ = forms.setdefault(c, (set(), 0, True))
+            reads.add(u)
+    slipped = {typed[k] for typed, (_, k, _) in forms.items()}
+    guards = sorted(w for w in common_words(MIN_FREQ) if len(w) == 2 and (w[0] in slipped or w[1] in slipped))
+    lines = [
+        "// Generated by scripts/gen_time_slips.py from the planner's sound groups and",
+        "// look-alike pairs and from jieba's dictionary; do not edit by hand (run the",
+        "// script again instead).",
+        "",
+        "// Slipped time words: as typed, the word read (empty when it may be two),",
+        "// the slipped character's place, and whether it is a unit read only after",
+        "// a count (近30夭).",
+        "const TimeSlip kTimeSlips[] = {",
+    ]
+    for typed in sorted(forms):
+        reads, k, unit = forms[typed]
+        read = next(iter(reads)) if len(reads) == 1 else ""
+        lines.append(f'    {{U"{typed}", U"{read}", {k}, {"true" if unit else "false"}}},')
+    lines += [
+        "};",
+        "",
+        "// Common words of two characters a slipped character makes with the",
+        "// character beside it (同比, 用户, 工作): a slip whose edge forms one is",
+        "// read as typed.",
+        "const char32_t* const kSlipEdgeWords[] = {",
+    ]
+    for i in range(0, len(guards), 16):
+        lines.append("    " + " ".join(f'U"{w}",' for w in guards[i:i + 16]))
+    lines += ["};", ""]
+    return "\n".join(lines)
+
+
+def main():
+    write_or_check(OUT, build(), __file__, __doc__.splitlines()[0])
+
+
+if __name__ == "__main__":
+    main()
