@@ -625,6 +625,9 @@ const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
             put(Slot::dimension, {"维度", "分组", "分组维度", "分组字段", "分析维度", "维度字段", "拆分", "拆解", "下钻",
                                   "钻取", "细分", "透视", "按", "group by", "group_by", "groupby",
                                   "dimension", "dimensions", "dim", "dims", "breakdown", "split by", "維度"});
+            // A pivot table's areas: its rows and columns group, its values are the figures.
+            put(Slot::dimension, {"行", "列", "行字段", "列字段", "行标签", "列标签", "行区域", "列区域", "行维度", "列维度"});
+            put(Slot::metric, {"值", "值字段", "数值字段", "值区域", "求和项", "求和字段", "汇总项"});
             put(Slot::time, {"时间", "时间范围", "日期范围", "统计时间", "时间段", "周期", "统计周期", "期间", "time",
                              "period", "date range", "date_range", "time range", "time_range", "timeframe",
                              "range", "window", "時間", "区间", "时间区间", "统计区间", "日期区间", "时间窗口",
@@ -657,7 +660,32 @@ bool slot_pad(char32_t c) { return rt::is_space(c) || is_quote(c) || c == U'{' |
 struct SlotAt {
     Slot slot;
     size_t start, value;  // where the label starts, where its value starts
+    // A pivot area (行放国家, 值=销量) or a filter run into its condition
+    // (筛选国家=美国): its value is one word, ending at a blank or a pause;
+    // what follows up to the next slot stays as typed.
+    bool word = false;
+    // A pivot area's label run into its separator (行:, 值=, 行放), which opens a slot
+    // after any word (上季度行:月份值:毛利, as the door reads 上季度 行:月份 值:毛利).
+    bool tight = false;
 };
+
+// The labels of a pivot table's areas, which may open after a blank or a
+// colon and take 放 or 是 (行放国家, 行是渠道) as well as a separator.
+bool pivot_label(u32view label) {
+    static const std::vector<u32>& labels = rt::make_kept<std::vector<u32>>(coverage_words::u32s(
+        {"行", "列", "行字段", "列字段", "行标签", "列标签", "行区域", "列区域", "行维度", "列维度", "值", "值字段",
+         "数值字段", "值区域", "求和项", "求和字段", "汇总项"}));
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+// 筛选 run into a condition (筛选国家=美国, 过滤平台≠Walmart): the condition
+// ends at a blank or a pause and holds an operator.
+bool filter_run_in(u32view label, u32view f, size_t j) {
+    if (label != U"筛选" && label != U"过滤") return false;
+    for (size_t k = j; k < f.size() && !rt::is_space(f[k]) && !slot_break(f[k]); ++k)
+        if (f[k] == U'=' || f[k] == U'≠' || (f[k] == U'!' && k + 1 < f.size() && f[k + 1] == U'=')) return k > j;
+    return false;
+}
 
 // A label and its separator (：, :, =, 为) at i (quotes and spaces around
 // them allowed); a Chinese label of a slot form a blank alone may part from
@@ -688,9 +716,22 @@ std::optional<SlotAt> slot_at(u32view f, size_t i) {
         if (f.substr(i, label.size()) != label) continue;
         size_t j = i + label.size();
         if (j < f.size() && rt::is_ascii_alnum(f[j]) && rt::is_ascii_letter(label.back())) continue;
+        if (filter_run_in(label, f, j)) return SlotAt{Slot::filter, start, j, true};
         size_t blanks = j;
         while (j < f.size() && (rt::is_space(f[j]) || is_quote(f[j]))) ++j;
         bool chinese = label[0] >= 0x80;
+        bool pivot = pivot_label(label);
+        if (pivot) {
+            // 行放国家, 行放在国家, 行是渠道 (值是 is no value's slot); never 为 (行为, 值为).
+            size_t put = f.substr(j, 2) == U"放在" ? 2 : (f[j] == U'放' || (f[j] == U'是' && label[0] != U'值')) ? 1 : 0;
+            if (j < f.size() && (slot_sep(f[j]) || put)) j += put ? put : 1;
+            else continue;
+            size_t after = i + label.size();
+            bool tight = slot_sep(f[after]) || f[after] == U'放';
+            while (j < f.size() && slot_pad(f[j])) ++j;
+            if (j >= f.size() || slot_break(f[j])) continue;
+            return SlotAt{slot, start, j, true, tight};
+        }
         if (j < f.size() && (slot_sep(f[j]) || (chinese && f[j] == U'为'))) ++j;
         else if (!(j > blanks && j < f.size() && blank_parts(label) && !slot_break(f[j]))) continue;
         while (j < f.size() && slot_pad(f[j])) ++j;
@@ -738,7 +779,18 @@ class SlotReader {
     // stays a clause of its own.
     u32 metrics(u32view v) {
         u32 out, rest;
-        for (const u32& item : slot_items(v)) {
+        for (u32 item : slot_items(v)) {
+            // 销售额求和, 毛利 求和: the sum is the figure; 销售额（美元）: the figure, its currency after it.
+            u32 tail;
+            for (const char32_t* w : {U"求和", U"汇总", U"合计", U"加总", U"总和", U"之和"}) {
+                size_t n = std::char_traits<char32_t>::length(w);
+                if (item.size() > n && u32view(item).substr(item.size() - n) == w && names_.name_of(trimmed(u32view(item).substr(0, item.size() - n))))
+                    item = trimmed(u32view(item).substr(0, item.size() - n));
+            }
+            if (size_t p = item.find_first_of(U"（("); p != u32::npos && p > 0 && names_.name_of(item.substr(0, p))) {
+                tail = item.substr(p);
+                item = item.substr(0, p);
+            }
             N kind;
             u32 m = name(item, &kind);
             if (m == item && !names_.name_of(item)) {
@@ -746,7 +798,7 @@ class SlotReader {
                 continue;
             }
             if (first_metric_.empty()) first_metric_ = m;
-            out += (out.empty() ? U"" : U"和") + m;
+            out += (out.empty() ? U"" : U"和") + m + tail;
         }
         return out + rest;
     }
@@ -890,27 +942,60 @@ class SlotReader {
 // it does not.
 std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& names) {
     // The first slot opens the question or a clause of it: what stands before it is left as typed.
+    // A pivot area or a filter run into its condition may also open after a blank or a colon
+    // (上周 求和项:毛利, 透视一下：行放国家).
+    auto opens_after = [&](size_t i, bool word) {
+        return slot_break(f[i]) || (word && (rt::is_space(f[i]) || f[i] == U'：' || f[i] == U':'));
+    };
     std::optional<SlotAt> first;
-    for (size_t i = 0; i < f.size() && !first; ++i)
-        if (!i || slot_break(f[i - 1])) {
-            first = slot_at(f, i);
-            if (first && i) first->start = i - 1;
-        }
+    for (size_t i = 0; i < f.size() && !first; ++i) {
+        first = slot_at(f, i);
+        if (!first || !i) continue;
+        if (opens_after(i - 1, first->word)) first->start = i - 1;
+        else if (!first->tight) first.reset();
+    }
     if (!first) return std::nullopt;
     std::vector<SlotAt> slots{*first};
-    for (size_t i = first->value; i < f.size(); ++i) {
-        if (!slot_break(f[i])) continue;
-        if (auto s = slot_at(f, i + 1)) {
-            s->start = i;
-            slots.push_back(*s);
-            i = s->value - 1;
+    for (size_t i = first->value; i + 1 < f.size(); ++i) {
+        auto s = slot_at(f, i + 1);
+        if (!s) continue;
+        if (opens_after(i, s->word)) s->start = i;
+        else if (s->tight && slots.back().word) s->start = i + 1;
+        else continue;
+        slots.push_back(*s);
+        i = s->value - 1;
+    }
+    // A one-word value ends at a blank or a pause; a 求和 or 汇总 standing after it is the value's own.
+    std::vector<size_t> ends(slots.size());
+    for (size_t k = 0; k < slots.size(); ++k) {
+        ends[k] = k + 1 < slots.size() ? slots[k + 1].start : f.size();
+        if (!slots[k].word) continue;
+        size_t e = slots[k].value;
+        while (e < ends[k] && !rt::is_space(f[e]) && !(slot_break(f[e]) && f[e] != U'、' && f[e] != U'/')) ++e;
+        // A pivot area's value run into the words after it (行:月份值:毛利求和上季度) ends where
+        // the longest name it opens with ends.
+        if (slots[k].slot != Slot::filter && e - slots[k].value > 1 && !names.name_of(raw.substr(slots[k].value, e - slots[k].value))) {
+            for (size_t n = e - slots[k].value - 1; n >= 1; --n)
+                if (names.name_of(raw.substr(slots[k].value, n))) {
+                    e = slots[k].value + n;
+                    break;
+                }
         }
+        size_t b = e;
+        while (b < ends[k] && rt::is_space(f[b])) ++b;
+        for (const char32_t* w : {U"求和", U"汇总", U"合计", U"加总"}) {
+            size_t n = std::char_traits<char32_t>::length(w);
+            if (slots[k].slot == Slot::metric && f.substr(b, n) == w &&
+                (b + n == ends[k] || rt::is_space(f[b + n]) || slot_break(f[b + n])))
+                e = b + n;
+        }
+        ends[k] = e;
     }
     // A sort naming no figure takes the figures' slot, wherever it stands.
     SlotReader r(names);
     std::vector<u32> values(slots.size());
     for (size_t k = 0; k < slots.size(); ++k) {
-        size_t end = k + 1 < slots.size() ? slots[k + 1].start : f.size();
+        size_t end = ends[k];
         values[k] = trimmed(raw.substr(slots[k].value, end - slots[k].value));
         // A figures' slot holding a condition (口径：国家=美国) is a condition.
         if (slots[k].slot == Slot::metric && (has(values[k], U"=") || has(values[k], U"≠"))) slots[k].slot = Slot::filter;
@@ -918,7 +1003,7 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& name
     }
     std::vector<Edit> edits;
     for (size_t k = 0; k < slots.size(); ++k) {
-        size_t end = k + 1 < slots.size() ? slots[k + 1].start : f.size();
+        size_t end = ends[k];
         const u32& v = values[k];
         u32 text;
         switch (slots[k].slot) {
@@ -936,9 +1021,53 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& name
         bool bare = slots[k].slot == Slot::sort || slots[k].slot == Slot::limit || slots[k].slot == Slot::currency ||
                     slots[k].slot == Slot::exclude;
         if (bare && text.empty()) continue;
-        if (k + 1 < slots.size()) text += U"，";
+        if (k + 1 < slots.size() && end == slots[k + 1].start) text += U"，";
         if (k == 0 && slots[0].start) text = U"，" + text;  // the pause before a slot inside the question
         edits.push_back({slots[k].start, end, std::move(text)});
+    }
+    return edits;
+}
+
+// A field or a figure dragged to a pivot table's area (把日期拖到行上, 把销量放到值区域,
+// 将品牌拉到列里, 国家放行, 毛利放在值里): 按X for the rows and columns, X for the
+// values; a name no lexicon gives, or a figure dragged to the rows, stays as typed.
+std::vector<Edit> read_drags(u32view raw, u32view f, Reader& names) {
+    std::vector<Edit> edits;
+    static const std::vector<u32>& verbs = rt::make_kept<std::vector<u32>>(coverage_words::u32s(
+        {"拖到", "拖进", "拖入", "拖至", "放到", "放进", "放入", "放在", "拉到", "拉进", "挪到", "移到", "放"}));
+    static const std::vector<u32>& places = rt::make_kept<std::vector<u32>>(coverage_words::u32s(
+        {"区域", "区", "字段", "标签", "上面", "上", "里面", "里", "中", "栏", "那里", "那"}));
+    size_t clause = 0;  // where the clause at i opens
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (slot_break(f[i]) || rt::is_space(f[i])) {
+            clause = i + 1;
+            continue;
+        }
+        size_t n = 0;
+        for (const u32& w : verbs)
+            if (f.substr(i, w.size()) == w) {
+                n = w.size();
+                break;
+            }
+        if (!n || i == clause) continue;
+        size_t a = i + n;
+        if (a >= f.size() || (f[a] != U'行' && f[a] != U'列' && f[a] != U'值')) continue;
+        bool rows = f[a] != U'值';
+        size_t e = a + 1;
+        for (const u32& w : places)
+            if (f.substr(e, w.size()) == w) {
+                e += w.size();
+                break;
+            }
+        if (e < f.size() && !rt::is_space(f[e]) && !slot_break(f[e])) continue;
+        size_t from = clause;
+        if (f[from] == U'把' || f[from] == U'将') ++from;
+        if (from >= i) continue;
+        u32 item = trimmed(raw.substr(from, i - from));
+        auto name = names.name_of(item);
+        if (!name || (rows && name->kind == N::metric) || (!rows && name->kind != N::metric)) continue;
+        edits.push_back({clause, e, rows ? U"按" + item : item});
+        i = e - 1;
     }
     return edits;
 }
@@ -987,6 +1116,7 @@ struct JargonWords {
     std::vector<u32> exclude;      // before the values excluded
     std::vector<u32> exclude_end;  // 把V … : after them
     std::vector<u32> view, view_place, view_scope, snapshot, snapshot_tail;
+    std::vector<u32> latest;  // 取最新一天: the latest day a snapshot holds
     std::vector<u32> pull;     // 拉, 调取 at a clause's start
     std::vector<u32> columns;  // 各一列 after values listed
     u32 firsts;  // the first points of every word: the literal pre-check
@@ -1016,10 +1146,12 @@ const JargonWords& jargon_words() {
         j.view_place = longest_first({"上面", "里面", "上的", "里", "中", "内"});
         j.view_scope = longest_first({"口径下", "口径里", "口径中", "口径上", "口径"});
         j.snapshot = longest_first({"快照"});
+        j.latest = longest_first({"取最新一天", "最新一天", "最新那天", "最新那一天", "最新的一天", "取最新日期", "最新日期",
+                                  "取最新一期", "最新一期"});
         j.pull = longest_first({"拉取", "调取", "提取", "导出", "拉"});
         j.columns = longest_first({"各一列", "各列一列", "各占一列", "各出一列", "分两列", "分三列", "分列显示", "分列展示"});
         j.snapshot_tail = longest_first({"数据", "口径", "里", "中"});
-        for (const auto* list : {&j.strong_cut, &j.drill, &j.filter, &j.exclude, &j.exclude_end, &j.view, &j.snapshot,
+        for (const auto* list : {&j.strong_cut, &j.drill, &j.filter, &j.exclude, &j.exclude_end, &j.view, &j.snapshot, &j.latest,
                                  &j.dimension, &j.pull, &j.columns})
             for (const u32& x : *list)
                 if (j.firsts.find(x[0]) == u32::npos) j.firsts += x[0];
@@ -1237,6 +1369,10 @@ class JargonReader {
                 return i + n;
             }
         }
+        if ((n = at(i, w_.latest))) {
+            put(i, i + n, U"最新");
+            return i + n;
+        }
         if ((n = at(i, w_.snapshot))) {
             size_t end = i + n;
             end += at(end, w_.snapshot_tail);
@@ -1288,7 +1424,8 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     // A literal pre-check: half-SQL writes ASCII words or operators, slots a separator, jargon its words.
     bool marked = std::any_of(question.begin(), question.end(), [](char32_t c) {
         return rt::is_ascii_letter(c) || c == U'=' || c == U'>' || c == U'_' || c == U'：' || c == U':' ||
-               c == U'为' || rt::is_space(c);
+               c == U'为' || rt::is_space(c) || c == U'行' || c == U'列' || c == U'值' || c == U'放' || c == U'拖' || c == U'拉' ||
+               c == U'筛' || c == U'过' || c == U'求';
     });
     bool jargon = may_hold_jargon(question);
     if (!marked && !jargon) return QueryReading();
@@ -1303,6 +1440,17 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     // Labelled slots first; the text they are read as may still hold jargon or a clause (国家 in (德国, 英国)).
     if (marked) {
         u32 folded = coverage_words::fold(text);
+        if (text.find(U'放') != u32::npos || text.find(U'拖') != u32::npos || text.find(U'拉') != u32::npos ||
+            text.find(U'挪') != u32::npos || text.find(U'移') != u32::npos) {
+            Reader drag_names(text, {}, adapter);
+            std::vector<Edit> drags = read_drags(text, folded, drag_names);
+            if (!drags.empty()) {
+                QueryReading read;
+                apply(text, drags, read);
+                then(std::move(read));
+                folded = coverage_words::fold(text);
+            }
+        }
         Reader names(text, {}, adapter);
         if (auto slots = read_slots(text, folded, names); slots && !slots->empty()) {
             QueryReading first;
