@@ -1028,6 +1028,60 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& name
     return edits;
 }
 
+// A switch to another sheet (切到广告那张表, 切换到库存的数据集, 换到订单那个表):
+// the one dataset whose name holds the word, by its name; a word no name or
+// several names hold stays as typed, so that it is asked.
+std::vector<u32> by_length(std::initializer_list<const char*> words) {
+    std::vector<u32> out = coverage_words::u32s(words);
+    std::stable_sort(out.begin(), out.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
+    return out;
+}
+
+std::vector<Edit> read_table_switch(u32view raw, u32view f, py::handle adapter) {
+    std::vector<Edit> edits;
+    if (adapter.is_none()) return edits;
+    static const std::vector<u32>& verbs =
+        rt::make_kept<std::vector<u32>>(by_length({"切换到", "切到", "切回", "切去", "换到", "转到", "跳到", "切换至"}));
+    static const std::vector<u32>& sheets = rt::make_kept<std::vector<u32>>(by_length(
+        {"那张表", "这张表", "那个表", "这个表", "的表", "表", "那张报表", "的报表", "报表", "数据集", "的数据集",
+         "那个数据集", "数据表", "的数据表", "那张数据表", "sheet", "那个sheet"}));
+    for (size_t i = 0; i < f.size(); ++i) {
+        size_t n = 0;
+        for (const u32& w : verbs)
+            if (f.substr(i, w.size()) == w) {
+                n = w.size();
+                break;
+            }
+        if (!n) continue;
+        size_t from = i + n;
+        for (size_t e = from + 1; e < f.size() && e - from <= 12 && !slot_break(f[e]); ++e) {
+            size_t m = 0;
+            for (const u32& w : sheets)
+                if (f.substr(e, w.size()) == w) {
+                    m = w.size();
+                    break;
+                }
+            if (!m) continue;
+            u32 word = coverage_words::fold(trimmed(f.substr(from, e - from)));
+            if (word.size() < 2) break;
+            std::vector<u32> named;
+            for (py::handle row : adapter_table(adapter, AdapterTable::datasets)) {
+                if (equals(rt::get(row, "dataset_category"), "query_component")) continue;
+                py::object shown = rt::get(row, "display_name_zh");
+                if (!rt::is_str(shown) || !rt::truthy(shown)) continue;
+                u32 name = rt::u8to32(rt::to_utf8(shown));
+                if (coverage_words::fold(name).find(word) != u32::npos) named.push_back(name);
+            }
+            if (named.size() == 1) {
+                edits.push_back({i, e + m, named[0]});
+                i = e + m - 1;
+            }
+            break;
+        }
+    }
+    return edits;
+}
+
 // A field or a figure dragged to a pivot table's area (把日期拖到行上, 把销量放到值区域,
 // 将品牌拉到列里, 国家放行, 毛利放在值里): 按X for the rows and columns, X for the
 // values; a name no lexicon gives, or a figure dragged to the rows, stays as typed.
@@ -1424,7 +1478,7 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     // A literal pre-check: half-SQL writes ASCII words or operators, slots a separator, jargon its words.
     bool marked = std::any_of(question.begin(), question.end(), [](char32_t c) {
         return rt::is_ascii_letter(c) || c == U'=' || c == U'>' || c == U'_' || c == U'：' || c == U':' ||
-               c == U'为' || rt::is_space(c) || c == U'行' || c == U'列' || c == U'值' || c == U'放' || c == U'拖' || c == U'拉' ||
+               c == U'为' || rt::is_space(c) || c == U'行' || c == U'列' || c == U'值' || c == U'放' || c == U'拖' || c == U'拉' || c == U'切' ||
                c == U'筛' || c == U'过' || c == U'求';
     });
     bool jargon = may_hold_jargon(question);
@@ -1447,6 +1501,15 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
             if (!drags.empty()) {
                 QueryReading read;
                 apply(text, drags, read);
+                then(std::move(read));
+                folded = coverage_words::fold(text);
+            }
+        }
+        if (text.find(U'到') != u32::npos || text.find(U'切') != u32::npos) {
+            std::vector<Edit> switches = read_table_switch(text, folded, adapter);
+            if (!switches.empty()) {
+                QueryReading read;
+                apply(text, switches, read);
                 then(std::move(read));
                 folded = coverage_words::fold(text);
             }
