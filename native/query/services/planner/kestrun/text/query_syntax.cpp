@@ -681,7 +681,8 @@ bool pivot_label(u32view label) {
 // 筛选 run into a condition (筛选国家=美国, 过滤平台≠Walmart): the condition
 // ends at a blank or a pause and holds an operator.
 bool filter_run_in(u32view label, u32view f, size_t j) {
-    if (label != U"筛选" && label != U"过滤") return false;
+    if ((label != U"筛选" && label != U"过滤") || j >= f.size() || slot_sep(f[j]) || slot_pad(f[j]) || f[j] == U'为')
+        return false;
     for (size_t k = j; k < f.size() && !rt::is_space(f[k]) && !slot_break(f[k]); ++k)
         if (f[k] == U'=' || f[k] == U'≠' || (f[k] == U'!' && k + 1 < f.size() && f[k + 1] == U'=')) return k > j;
     return false;
