@@ -209,6 +209,14 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
         return d, d
     if key.endswith("..昨天") and _special(key[:-4], t):  # "感恩节..昨天": from a named day up to yesterday
         return _special(key[:-4], t)[0], t - day
+    if key.endswith("..今天") and _special(key[:-4], t):  # "黑五..今天": from a named day up to today
+        return _special(key[:-4], t)[0], t
+    if key.startswith("上周") and key.endswith("..昨天") and key[2:-4] in WEEKDAYS and key[2:-4]:  # "上周五..昨天"
+        return t - t.weekday() * day - 7 * day + WEEKDAYS.index(key[2:-4]) * day, t - day
+    if key == "本周一":  # this week's Monday
+        return t - t.weekday() * day, t - t.weekday() * day
+    if key == "本月上半月":  # the 1st to the 15th of this month
+        return t.replace(day=1), t.replace(day=15)
     return None
 
 

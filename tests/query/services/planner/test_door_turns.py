@@ -16,6 +16,11 @@ CLASSICAL = [
     ("上月各部门毛利孰最丰", "上月各部门毛利哪个最高"),
     ("星遥与北岸本月销量孰多", "星遥与北岸本月销量谁多"),
     ("TikTok与Temu上月销售额孰多孰寡", "TikTok与Temu上月销售额分别多少"),
+    # The same pair of opposites after a plain question word: a row each, never the bottom one.
+    ("上周各品牌的销量谁多谁少", "上周各品牌的销量分别多少"),
+    ("星遥和北岸上月销售额谁高谁低", "星遥和北岸上月销售额分别多少"),
+    ("近7天各平台订单量哪个少哪个多", "近7天各平台订单量分别多少"),
+    ("上季度各渠道毛利谁好谁差", "上季度各渠道毛利分别多少"),
     # A count before a field word: all of its values, or the values named before it.
     ("上月三平台销量", "上月各平台销量"),
     ("五渠道近30天毛利", "各渠道近30天毛利"),

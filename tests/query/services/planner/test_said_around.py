@@ -51,6 +51,10 @@ COMPARED = [
     "是不是孙丽最高？上个月各销售的业绩按业绩排一下",
     "我猜美国第一，上周各国家销量排个序",
     "应该是德国站最多吧，上个月各国家销售额排一下",
+    # a yes-no question over one name at the top
+    "上周各品牌的销量，是星遥最多吗",
+    "上个月各国家销售额，是美国第一吗？",
+    "近7天各平台订单量是TikTok最高么",
 ])
 def test_content_around_a_guess_is_still_asked(shape, question):
     assert shape(question)[0] != "planned", question

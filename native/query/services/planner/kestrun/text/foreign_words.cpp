@@ -401,6 +401,12 @@ std::vector<Row> dialect_table() {
 // change content: 诸 only before a field word, 之 only between a word and a
 // figure the catalogue names, 若 only opening a clause, 若干 only where no
 // other word asks; never inside quotes or inside a name of the seller lexicon.
+// The two ends of a figure (多/少, 高/低, 寡 the classical 少).
+const std::pair<u32view, u32view> kOpposites[] = {
+    {U"多", U"少"}, {U"多", U"寡"}, {U"高", U"低"}, {U"大", U"小"}, {U"优", U"劣"},
+    {U"好", U"坏"}, {U"好", U"差"}, {U"强", U"弱"}, {U"快", U"慢"},
+};
+
 const u32 kClassicalFields[][2] = {
     {U"国家", U"国家"}, {U"国", U"国家"}, {U"部门", U"部门"}, {U"部", U"部门"}, {U"渠道", U"渠道"},
     {U"平台", U"平台"}, {U"品牌", U"品牌"}, {U"店铺", U"店铺"}, {U"店", U"店铺"}, {U"仓库", U"仓库"},
@@ -414,10 +420,7 @@ std::vector<Row> classical_table() {
         {U"若干", U"多少", Kind::amount}, {U"何如", U"怎么样"}, {U"若何", U"怎么样"},
         {U"何者", U"哪个"}, {U"乃何者", U"是哪个"}, {U"孰", U"谁", Kind::word, U"", U"", U"多高低大少优劣"},
         {U"何日", U"哪天"}, {U"何时", U"什么时候"}, {U"甚么", U"什么"},
-        // 孰多孰寡, 孰高孰低 weigh every value against the others: a row each; 孰为最, 孰最: the top one.
-        {U"孰多孰寡", U"分别多少"}, {U"孰多孰少", U"分别多少"}, {U"孰高孰低", U"分别多少"}, {U"孰优孰劣", U"分别多少"},
-        {U"孰大孰小", U"分别多少"}, {U"孰少孰多", U"分别多少"}, {U"孰低孰高", U"分别多少"}, {U"孰寡孰多", U"分别多少"},
-        {U"孰强孰弱", U"分别多少"}, {U"孰好孰坏", U"分别多少"}, {U"孰快孰慢", U"分别多少"},
+        // 孰为最, 孰最: the top one (a pair of opposites after 孰 is below).
         {U"孰为", U"哪个", Kind::word, U"", U"", U"最"}, {U"孰者", U"哪个", Kind::word, U"", U"", U"最"},
         {U"孰", U"哪个", Kind::word, U"", U"", U"最"}, {U"孰为", U"谁"},
         {U"凡几", U"多少"}, {U"之最者", U"最高的", Kind::linking}, {U"之最", U"最高", Kind::linking, U"", U"高低多少大小"},
@@ -470,6 +473,14 @@ std::vector<Row> classical_table() {
     // 若 opening a clause is 如果 (若只算美国); 若干 is its own row.
     rows.push_back({U"若", U"如果", Kind::opening, U"", U"干何非即无"});
     // 之 between a word and a figure is 的 (上月之销售额, 广告之ACOS).
+    // A question word over both ends of a pair of opposites (孰多孰寡, 谁高谁低,
+    // 哪个多哪个少) weighs every value against the others: a row each, not
+    // the top or the bottom one.
+    for (u32view who : {U"孰", U"谁", U"哪个", U"哪家", U"哪边", U"哪一个"})
+        for (const auto& [a, b] : kOpposites) {
+            rows.push_back({u32(who) + u32(a) + u32(who) + u32(b), U"分别多少"});
+            rows.push_back({u32(who) + u32(b) + u32(who) + u32(a), U"分别多少"});
+        }
     for (const u32& figure : kClassicalFigures) rows.push_back({U"之" + figure, U"的" + figure, Kind::linking});
     // After 广告 a figure names the advertising figure itself (广告之ACOS is the ads' ACOS).
     rows.push_back({U"广告之", U"广告", Kind::before_figure});

@@ -47,11 +47,17 @@ const u32view kClauseMarks = U"，,。.!！?？；;~～…:：";
 const u32view kAsks[] = {U"多少", U"几", U"实际", U"具体", U"准确", U"确切", U"给我", U"看下", U"看一下",
                          U"看看", U"查下", U"查一下", U"查查", U"列", U"拉", U"报", U"排", U"是啥", U"什么"};
 
+// The top or the bottom place.
+const char* const kRanks =
+    "(?:最高|最多|最大|最好|最强|最低|最少|最差|最弱|第一|第一名|倒数第一|垫底|领先|排第一|排最前|排前面)";
+const char* const kClauseEnd = "(?=\\s*(?:[，,。.!！?？；;~～…]|$))";
+
 const rt::Regex& ranking_re() {
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
-        std::string("(?:") + kHeads + ")[^，,。.!！?？；;~～…:：\\s]{1,12}?"
-        "(?:最高|最多|最大|最好|最强|最低|最少|最差|最弱|第一|第一名|倒数第一|垫底|领先|排第一|排最前|排前面)"
-        "(?:了)?(?:吧|吗|么|嘛|呢|啊|呀)*(?=\\s*(?:[，,。.!！?？；;~～…]|$))");
+        std::string("(?:") + kHeads + ")[^，,。.!！?？；;~～…:：\\s]{1,12}?" + kRanks +
+        "(?:了)?(?:吧|吗|么|嘛|呢|啊|呀)*" + kClauseEnd +
+        // A yes-no question over one name at the top (是星遥最多吗, 是美国第一吗).
+        "|(?<![不否])是[^，,。.!！?？；;~～…:：\\s]{1,12}?" + kRanks + "(?:的)?(?:了)?(?:吗|么|吧|不)" + kClauseEnd);
     return re;
 }
 
