@@ -382,11 +382,61 @@ CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = frozenset(c.question for c in HALF_B_CASES)
 
 # Clear questions (with SQL) the planner still asks back, each with what it
-# stumbles on: pinned by the lead once the raw figure is taken.
+# stumbles on.
 NEEDLESS_ASKS = {
+    '美国站上个月销量top5的listing（渠道SKU）': '「listing」 is not read',
+    '上周三各活动的点击': '「各活动」 is not read',
+    '上月按部门出一下收入和毛利': '「出」 is not read',
+    'sales for 一部 and 二部 separately, last month': '「separately」 is not read',
+    'Please do the needful and revert with brand wise gross profit for last week': '「needful」 is not read',
+    'PFB request: channel wise units sold MTD': '「PFB」 is not read',
+    'Kindly share the ACOS campaign wise for last 7 days': '「share」 is not read',
+    'Please share top 5 channel SKUs as per units sold for last week': '「share top 5 channel SKUs as per units sold」没有落到本次查询的任何部分（不是已读出的时间、指标、分组、筛选值、排序或',
+    'kindly share department wise ad spend for last month, do the needful': '「needful」 is not read',
+    "Please share yesterday's orders platform wise": '「share」 is not read',
+    '麻烦share一下上个月country wise的毛利，thanks': '「share」 is not read',
+    'PFB the ask: 上周 Walmart sales in USD, kindly revert': '「PFB the ask」 is not read',
+    'do the needful: stock warehouse wise as on date': '确认是否采用默认近30天时间范围',
+    '透视一下上个月的数据：行放国家，值放销售额求和': '「行放」 is not read',
+    '行=品牌，列=平台，值=销量，上周': '「行」 is not read',
+    '上周 求和项:毛利 按部门': '「求和项」 is not read',
+    '筛选国家=美国，行=渠道，值=订单量，近30天': '「行」 is not read',
+    '值字段放销售额，降序，行是销售小组，上个月': '「值字段放」 is not read',
+    '把日期拖到行上，值放销量，本月': '「拖到行上，值放」 is not read',
+    '筛选平台≠Walmart，求和项:销售额，上周': '「求和项」 is not read',
+    '切到广告那张表，行放广告活动，值放花费，上周': '「按广告那张表」 is not read',
+    '行=仓库，值=可售库存，取最新一天': '「行」 is not read',
+    '上季度 行:月份 值:毛利 求和': '「行:月份 值」 is not read',
+    '行放公司SKU，值放销量，上个月': '「行放公司SKU，值放」 is not read',
+    '筛选品牌=北岸、星遥，值=销售额求和，上个月': '「值」 is not read',
+    '行放国家 值放销售额 降序 只留前三 上周': '「行放」 is not read',
+    '值=销售额（美元），行=国家，上个月': '「值」 is not read',
+    '20261101-20261107 订单量': '确认是否采用默认近30天时间范围',
+    '20261111 单日 各国家销售额': '确认是否采用默认近30天时间范围',
+    '202610期 各部门销售额': '确认是否采用默认近30天时间范围',
+    '2026-W46 各平台销量': '「2026」 is not read',
+    'FY2026 P11（财年同自然年）广告费': '「fy2026」 is not read',
+    '2026-10-01 00:00:00 ~ 2026-10-15 23:59:59 按品牌汇总毛利': '「2026」 is not read',
+    '本期（2026-11）与上期对比 销售额': '「本期」 is not read',
+    '2026年第45周-第46周 订单量': '「第46周」 is not read',
+    '单据日期 2026-11-20 库存快照 可售数量 按仓库': '「单据日期」 is not read',
+    '桑个月美国站的销售额': '确认是否采用默认近30天时间范围',
+    '上邹的订单量是多少': '确认是否采用默认近30天时间范围',
+    '今连到现在的销量': '「到现在」 is not read',
+    '上个月各平牌的销售额': '当前数据集没有请求的分组维度（平牌），请更换数据集或改用该数据集已有的维度',
+    '上个月销售额繁比': '「繁比」 is not read',
+    '飞五那天美国的销量': '确认是否采用默认近30天时间范围',
+    '各参库现在的可售库存': '当前数据集没有请求的分组维度（参库现在），请更换数据集或改用该数据集已有的维度',
+    '上周牛洋卖了多少钱': '「牛洋」 is not read',
+    '上周昏平台的销售额': '「昏」 is not read',
+    '英国和德国上个月的销量昏别是多少': '「昏别」 is not read',
+    '上个月广告发费多少': '「广告发费」 is not read',
+    '净七天的ACOS': '确认是否采用默认近30天时间范围',
+    '上个月人名币和美元的销售额各是多少': '「月人名币」 is not read',
+    '这个月新遥的毛利': '「新遥」 is not read',
 }
 
-# The wrong answers this set found, not mended yet: pinned by the lead.
+# The wrong answers this set found, not mended yet.
 WRONG_ANSWERS = {
 }
 

@@ -116,8 +116,16 @@ LEARNER = [
     ("上周[OK]毛利多少", "上周毛利多少"),
 ]
 
+# Full-width letters, digits and percent signs an IME leaves in.
+WIDTH = [
+    ("上月各品牌销量前３名", "上月各品牌销量前3名"),
+    ("上月销售额ＵＳＤ", "上月销售额USD"),
+    ("ｔｉｋｔｏｋ近７天订单量", "tiktok近7天订单量"),
+    ("近３０天ＨＸ－ＵＳ－０１的销量", "近30天HX－US－01的销量"),
+]
 
-@pytest.mark.parametrize("question,twin", CLASSICAL + COLLOQUIAL + LEARNER)
+
+@pytest.mark.parametrize("question,twin", CLASSICAL + COLLOQUIAL + LEARNER + WIDTH)
 def test_a_turn_plans_as_its_plain_twin(plan, question, twin):
     assert shape(plan(question)) == shape(plan(twin))
 

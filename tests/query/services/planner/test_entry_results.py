@@ -59,6 +59,8 @@ def rows_of(*values, field="v"):
 @pytest.mark.parametrize("values,desc,monotonic", [
     ((30, 20, 20, 10), True, True), ((10,), False, True), ((10, 30, 20), False, False),
     ((30, None, 10), True, False), (("999", "1,200", "abc"), False, True),
+    # a row without a value comes last in either direction
+    ((30, 10, None, None), True, True), ((10, 30, None), False, True), ((None, 30, 10), True, False),
 ])
 def test_monotonic(values, desc, monotonic):
     assert entry._is_monotonic(rows_of(*values), "v", desc) is monotonic
@@ -83,7 +85,8 @@ ORDER = [{"field": "v", "desc": True}]
 @pytest.mark.parametrize("values,limit,expected,strategy", [
     ((30, 20, 20, 10), None, (30, 20, 20, 10), None),
     ((10, 30, 20), 0, (30, 20, 10), "local_resort"),
-    ((30, None, 10), None, (None, 30, 10), "local_resort"),
+    ((30, None, 10), None, (30, 10, None), "local_resort"),
+    ((None, 10, 30), None, (30, 10, None), "local_resort"),
 ])
 def test_fallback_without_limit(values, limit, expected, strategy):
     qm = Requery([])

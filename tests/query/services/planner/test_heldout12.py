@@ -1,25 +1,18 @@
-"""The twelfth held-out set (heldout12_cases), written after the work on the
-planner by someone who read neither its code nor the other sets, at a
-Sunday, the real day, the day after Thanksgiving, the day after New Year's
-Day and a leap day: no crash, no case whose own SQL finds no data, and its
-questions are its own with windows that resolve on every day. Its wrong
-answers and needless asks are not asserted yet: they are pinned once its raw
-figure is taken. `python3 heldout12_cases.py -v` reports the counts per
-half, every needless ask and every wrong answer."""
-import pytest
-
+"""The twelfth held-out set (heldout12_cases), written after the work on
+the planner by someone who read neither its code nor the other sets and kept
+from everyone who worked on the planner until its raw figure was taken, at
+a Sunday, the real day, the day after Thanksgiving, the day after New
+Year's Day and a leap day: the checks of heldout_checks, with its needless
+asks pinned in NEEDLESS_ASKS and the wrong answers not mended yet in
+WRONG_ANSWERS. Half A holds the everyday voices, half B new ones;
+`python3 heldout12_cases.py -v` reports the counts per half, every needless
+ask and every wrong answer."""
 import heldout12_cases as cases
 import heldout_checks
-import journey_cases as jc
 
-_checks = heldout_checks.checks("heldout12_cases", "DAYS12")
-verdicts_by_day = _checks["verdicts_by_day"]
-test_the_set_is_its_own = _checks["test_the_set_is_its_own"]
+globals().update(heldout_checks.checks("heldout12_cases", "DAYS12"))
 
 
-@pytest.mark.parametrize("day", cases.DAYS12, ids=str)
-def test_no_crash_and_no_case_without_data(verdicts_by_day, day):
-    verdicts = verdicts_by_day[day]
-    assert [f"{v} {jc.question_of(c)}: {d}" for c, v, d in verdicts if v in (jc.CRASH, jc.EMPTY)] == []
-    assert len(verdicts) == len(cases.CASES)
-
+def test_the_halves_split_the_set():
+    questions = {c.question for c in cases.CASES}
+    assert cases.HALF_B < questions and len(cases.HALF_B) == len(cases.HALF_B_CASES)

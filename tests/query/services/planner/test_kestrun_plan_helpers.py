@@ -515,6 +515,10 @@ TWO = "用户要求了排序或行数限制，但未能唯一确定排序指标�
     ("销售额前十五名，返回10条", [f("销售额")], (None, None, "")),
     ("前10名", SALES2, (None, None, TWO)),
     ("前10名", [f("销售额")], ([{"field": "销售额", "desc": True}], 10, "")),
+    # 前 of a word before a numeral is no count of rows
+    ("目前二部的销售额", [f("销售额")], (None, None, "")),
+    ("当前三部销售额", [f("销售额")], (None, None, "")),
+    ("之前五天的销售额", [f("销售额")], (None, None, "")),
     ("前10名", [], (None, None, TWO.replace("排序指标", "排序字段").replace("共 2", "共 0"))),
     ("按销售额降序", SALES2, ([{"field": "销售额", "desc": True}], None, "")),
     ("按销售额降序，倒数3名", SALES2, ([{"field": "销售额", "desc": False}], 3, "")),

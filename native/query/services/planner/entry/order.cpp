@@ -21,15 +21,25 @@ py::object row_value(py::handle row, py::handle field) {
     return rt::get(row, field);
 }
 
+bool is_null_key(py::handle key) { return py::reinterpret_borrow<py::tuple>(key)[0].cast<int>() == 2; }
+
 // The rows in the order of their sort keys, stably; descending reverses the
 // key order and keeps equal keys in their order, as sorted(reverse=True).
+// A row without a value comes last either way: a null is never the top of
+// a descending order (an ACOS with no ad sales is not the highest ACOS).
 py::list sorted_rows(py::handle rows, py::handle field, bool desc) {
     py::list keys;
-    for (py::handle row : rows) keys.append(sort_value(row_value(row, field)));
-    py::object order = builtin("sorted")(builtin("range")(py::len(keys)), py::arg("key") = keys.attr("__getitem__"),
-                                         py::arg("reverse") = desc);
+    py::list valued, nulls;
+    Py_ssize_t i = 0;
+    for (py::handle row : rows) {
+        py::tuple key = sort_value(row_value(row, field));
+        keys.append(key);
+        (is_null_key(key) ? nulls : valued).append(py::int_(i++));
+    }
+    py::object order = builtin("sorted")(valued, py::arg("key") = keys.attr("__getitem__"), py::arg("reverse") = desc);
     py::list out;
-    for (py::handle i : order) out.append(py::reinterpret_borrow<py::object>(rows)[i]);
+    for (py::handle at : order) out.append(py::reinterpret_borrow<py::object>(rows)[at]);
+    for (py::handle at : nulls) out.append(py::reinterpret_borrow<py::object>(rows)[at]);
     return out;
 }
 
@@ -60,7 +70,10 @@ bool is_monotonic(py::handle rows, py::handle field, bool desc) {
     py::list keys;
     for (py::handle row : rows)
         if (rt::is_dict(row) && rt::contains(row, field)) keys.append(sort_value(rt::get(row, field)));
+    // Nulls come last in either direction, as the local sort puts them.
     for (size_t i = 1; i < py::len(keys); ++i) {
+        if (is_null_key(keys[i])) continue;
+        if (is_null_key(keys[i - 1])) return false;
         bool in_order = desc ? less_or_equal(keys[i], keys[i - 1]) : less_or_equal(keys[i - 1], keys[i]);
         if (!in_order) return false;
     }

@@ -110,9 +110,11 @@ const std::vector<std::pair<const char*, int>> kLimitDigits = {
 // order reader's parse_rank_count reads them.
 const char* const kEnglishCount = "one|two|three|four|five|six|seven|eight|nine|ten|twenty";
 
+// 前 of a word (目前, 之前, 以前, 当前) is no count of the first rows:
+// 「目前二部的销量」 is one department's total.
 std::string limit_source() {
     std::string unit = kRowUnit;
-    return std::string(kOrdinalSpanRe) + R"re(|(?:前|头(?:部\s*的?)?)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re" + unit + ")(?!" +
+    return std::string(kOrdinalSpanRe) + R"re(|(?:(?<![目之以提当眼此先空事从面跟向往生])前|头(?:部\s*的?)?)\s*(?P<head>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:(?:)re" + unit + ")(?!" +
            kTimeUnitAfterCount +
            R"re()|(?![天日周月年季时分秒个]))|(?<![a-z])(?:top|bottom)\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +

@@ -26,6 +26,12 @@ char32_t simplified(char32_t c) {
 
 bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
 
+// A full-width letter, digit or percent sign, as an IME leaves them (ＴｉｋＴｏｋ, 前３名, ＵＳＤ,
+// ３０％); full-width marks (，：（）) stay as typed, the readers know them.
+bool full_width_alnum(char32_t c) {
+    return (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) || c == 0xFF05;
+}
+
 // A letter of a word (an ideograph, a Latin letter or a digit), not a mark or a blank.
 bool word_point(char32_t c) {
     return ideograph(c) || (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xFF10 && c <= 0xFF19) ||
@@ -353,12 +359,17 @@ WritingReading read_writing(u32view question) {
     WritingReading out;
     out.typed = u32(question);
     // Only ideographs, kana and German words are read here: a question without one is as typed.
-    if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question)) {
+    if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question) &&
+        std::none_of(question.begin(), question.end(), full_width_alnum)) {
         out.question = out.typed;
         return out;
     }
     u32 folded(question);
     for (char32_t& c : folded) {
+        if (full_width_alnum(c)) {
+            c -= 0xFEE0;
+            continue;
+        }
         char32_t s = simplified(c);
         out.traditional |= s != c;
         c = s;
