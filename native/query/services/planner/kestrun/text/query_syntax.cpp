@@ -1032,18 +1032,14 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, Reader& name
 // A switch to another sheet (切到广告那张表, 切换到库存的数据集, 换到订单那个表):
 // the one dataset whose name holds the word, by its name; a word no name or
 // several names hold stays as typed, so that it is asked.
-std::vector<u32> by_length(std::initializer_list<const char*> words) {
-    std::vector<u32> out = coverage_words::u32s(words);
-    std::stable_sort(out.begin(), out.end(), [](const u32& a, const u32& b) { return a.size() > b.size(); });
-    return out;
-}
+std::vector<u32> longest_first(std::initializer_list<const char*> words);  // below, with the jargon words
 
 std::vector<Edit> read_table_switch(u32view raw, u32view f, py::handle adapter) {
     std::vector<Edit> edits;
     if (adapter.is_none()) return edits;
     static const std::vector<u32>& verbs =
-        rt::make_kept<std::vector<u32>>(by_length({"切换到", "切到", "切回", "切去", "换到", "转到", "跳到", "切换至"}));
-    static const std::vector<u32>& sheets = rt::make_kept<std::vector<u32>>(by_length(
+        rt::make_kept<std::vector<u32>>(longest_first({"切换到", "切到", "切回", "切去", "换到", "转到", "跳到", "切换至"}));
+    static const std::vector<u32>& sheets = rt::make_kept<std::vector<u32>>(longest_first(
         {"那张表", "这张表", "那个表", "这个表", "的表", "表", "那张报表", "的报表", "报表", "数据集", "的数据集",
          "那个数据集", "数据表", "的数据表", "那张数据表", "sheet", "那个sheet"}));
     for (size_t i = 0; i < f.size(); ++i) {
