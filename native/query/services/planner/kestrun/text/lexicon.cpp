@@ -743,6 +743,11 @@ const Table& table() {
                 if (starts(strong, initial)) strong.erase(1, 1);
             std::string weak = strong;
             if (starts(weak, "n") && !starts(weak, "ng")) weak[0] = 'l';
+            if (starts(weak, "h")) {  // f/h: hu- said fu- (环 fan, 昏 fen), 黑 fei
+                std::string rest = weak.substr(1);
+                if (rest.size() > 1 && rest[0] == 'u') rest = rest == "ui" ? "ei" : rest == "un" ? "en" : rest.substr(1);
+                weak = "f" + rest;
+            }
             for (const char* final : {"ang", "eng", "ing"})
                 if (ends(weak, final)) weak.pop_back();
             Table::Reading r{id("=" + syllable), id("s" + strong), id("w" + weak)};
