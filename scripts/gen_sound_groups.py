@@ -238,6 +238,18 @@ def build():
                 if form and form not in own and form not in words:
                     firsts.add(form[0])
                     lasts.add(form[1])
+    # And a slip at an edge of a longer name (投放回 in 投放回报, where 回
+    # sounds like 费 to an accent): the slipped character with the one beside it.
+    by_weak = {}
+    for c, keys in weak.items():
+        for k in keys:
+            by_weak.setdefault(k, set()).add(c)
+    def edge_alikes(e):
+        return {c for k in weak.get(e, ()) for c in by_weak[k]} | shapes.get(e, set())
+    for name, _ in names:
+        if len(name) >= 3:
+            firsts |= edge_alikes(name[0]) - {name[0]}
+            lasts |= edge_alikes(name[-1]) - {name[-1]}
     cross = sorted(w for w in common_words(CROSS_FREQ)
                    if len(w) == 2 and (w[1] in firsts or w[0] in lasts))
 

@@ -483,8 +483,11 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                 Stands place = Stands::no;
                 auto stands = [&] {
                     if (n->place == Place::field) return (place = place_stands(q, i, e, 2)) != Stands::no;
-                    return w.size() > 2 ||
-                           short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first)) ||
+                    // a longer label's slip at its edge makes no common word with the character beside it
+                    if (w.size() > 2)
+                        return !(at == i && i > 0 && t.cross_words.count(u32{q[i - 1], q[i]})) &&
+                               !(at + 1 == e && e < q.size() && t.cross_words.count(u32{q[at], q[e]}));
+                    return short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first)) ||
                            cuts_no_word(q, i, e);
                 };
                 if (alike && diff == 1 && stands() &&

@@ -10,7 +10,7 @@ namespace harbex::kestrun {
 
 namespace {
 
-#include "time_slips.inc"
+#include "text/time_slips.inc"
 
 struct WordSlipTable {
     std::unordered_map<char32_t, std::vector<std::pair<rt::u32view, rt::u32view>>> by_first;  // longest first
