@@ -3,21 +3,9 @@ ch/c, an/ang, en/eng, in/ing. A label, a value, a time word or a word of
 grammar typed with one such slip plans as the word written right and says
 how it was read; a slip that is a word of its own, or that reaches into a
 count or a verb, stays as typed."""
-import tempfile
-
 import pytest
 
-from test_kestrun_lexicon import shape
-
-
-@pytest.fixture(scope="module")
-def plan():
-    from harbex.query.services.manager import QueryManager
-    from harbex.query.services.planner import entry
-
-    with tempfile.TemporaryDirectory() as folder:
-        qm = QueryManager(base_dir=folder)
-        yield lambda q: entry.run_plan(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
+from test_kestrun_lexicon import plan, shape  # noqa: F401  (plan: the planner's fixture)
 
 
 def disclosures(contract):

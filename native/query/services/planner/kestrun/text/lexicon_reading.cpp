@@ -483,10 +483,12 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                 Stands place = Stands::no;
                 auto stands = [&] {
                     if (n->place == Place::field) return (place = place_stands(q, i, e, 2)) != Stands::no;
-                    // a longer label's slip at its edge makes no common word with the character beside it
+                    // a longer label's accent slip (one of the weaker step alone) at its edge
+                    // makes no common word with the character beside it
                     if (w.size() > 2)
-                        return !(at == i && i > 0 && t.cross_words.count(u32{q[i - 1], q[i]})) &&
-                               !(at + 1 == e && e < q.size() && t.cross_words.count(u32{q[at], q[e]}));
+                        return alike_sound(q[at], w[at - i], false) || alike_shape(q[at], w[at - i]) ||
+                               (!(at == i && i > 0 && t.cross_words.count(u32{q[i - 1], q[i]})) &&
+                                !(at + 1 == e && e < q.size() && t.cross_words.count(u32{q[at], q[e]})));
                     return short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first)) ||
                            cuts_no_word(q, i, e);
                 };
