@@ -198,7 +198,13 @@ def word_slips():
                 typed = w[:k] + c + w[k + 1:]
                 if typed not in words:
                     forms.setdefault(typed, set()).add(w)
-    firsts = {t[0] for t in forms}
+    # 近 before a count (净七天, 经30天 for 近七天, 近30天), in/ing: the
+    # merges alone, as for ACCENT_ONLY.
+    near = by_char["近"]
+    openers = sorted(c for c, m in merged.items()
+                     if c not in NUMERALS and c not in TIME_CHARS and not by_char[c] & near
+                     and m & {weak_key(x) for x in near})
+    firsts = {t[0] for t in forms} | set(openers)
     lasts = {t[-1] for t in forms}
     edges = sorted(w for w in common_words(WORD_EDGE_FREQ)
                    if len(w) == 2 and (w[1] in firsts or w[0] in lasts))
@@ -215,6 +221,10 @@ def word_slips():
             lines.append(f'    {{U"{typed}", U"{next(iter(forms[typed]))}"}},')
     lines += [
         "};",
+        "",
+        "// Characters an accent says for 近, read as it only before a count of days,",
+        "// weeks, months or years (净七天).",
+        f'const char32_t kNearSlips[] = U"{"".join(openers)}";',
         "",
         "// Common words of two characters a slipped word's edge makes with the",
         "// character beside it: such a stretch is read as typed.",

@@ -421,7 +421,6 @@ NEEDLESS_ASKS = {
     '2026年第45周-第46周 订单量': '「第46周」 is not read',
     '单据日期 2026-11-20 库存快照 可售数量 按仓库': '「单据日期」 is not read',
     '上周昏平台的销售额': '「昏」 is not read',
-    '净七天的ACOS': '确认是否采用默认近30天时间范围',
 }
 
 # The wrong answers this set found, not mended yet.

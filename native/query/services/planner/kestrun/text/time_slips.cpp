@@ -29,6 +29,18 @@ const WordSlipTable& word_slip_table() {
     return t;
 }
 
+// An accent's 近 before a count and its unit (净七天, 经30个月).
+bool near_slip_at(rt::u32view q, size_t i) {
+    static constexpr rt::u32view kNear = kNearSlips;
+    static constexpr rt::u32view kNumerals = U"一二两三四五六七八九十百几";
+    if (kNear.find(q[i]) == rt::u32view::npos) return false;
+    size_t k = i + 1;
+    while (k < q.size() && (rt::is_ascii_digit(q[k]) || kNumerals.find(q[k]) != rt::u32view::npos)) ++k;
+    if (k == i + 1) return false;
+    if (k < q.size() && q[k] == U'个') ++k;
+    return k < q.size() && rt::u32view(U"天周月年日").find(q[k]) != rt::u32view::npos;
+}
+
 // Each word slip of the question read as its word; a slip whose edge makes a
 // common word with the character beside it (很别扭, 包含比) is read as typed.
 void read_word_slips(TimeSlipReading& out, rt::u32view q) {
@@ -36,6 +48,13 @@ void read_word_slips(TimeSlipReading& out, rt::u32view q) {
     rt::u32 text;
     size_t from = 0;
     for (size_t i = 0; i < q.size(); ++i) {
+        if (near_slip_at(q, i) && !(i > 0 && t.edges.count(rt::u32{q[i - 1], q[i]}))) {
+            text.append(q.substr(from, i - from));
+            text.append(U"近");
+            out.words.emplace_back(rt::u32(1, q[i]), U"近");
+            from = i + 1;
+            continue;
+        }
         auto list = t.by_first.find(q[i]);
         if (list == t.by_first.end()) continue;
         for (const auto& [typed, read] : list->second) {
