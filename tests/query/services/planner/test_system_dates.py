@@ -40,6 +40,9 @@ READ = [
     # Clock times on dated days; an end at midnight closes the day before.
     C("2026-09-05 00:00:00 至 2026-09-20 23:59:59 订单量", "w", IO, S_ORDERS, "2026-09-05..2026-09-20"),
     C("各平台销量 2026/10/01 00:00 ~ 2026/10/08 00:00", "w", IO, by("platform_name", "order_qty"), "2026-10-01..2026-10-07"),
+    # The current period with its dates in brackets, beside the period before it.
+    C("当期(2026-10)和上期比 各品牌毛利", "c", IO, by("brand_name", "gross_profit"), "2026-10"),
+    C("订单量 本期（2026-09）对比上期", "c", IO, S_ORDERS, "2026-09"),
     # A system's date label before the date.
     C("业务日期：2026-10-12 各国家销售额", "w", IO, by("country_name"), "2026-10-12..2026-10-12"),
     C("各品牌销量，记账日期=2026-09-10", "w", IO, by("brand_name", "order_qty"), "2026-09-10..2026-09-10"),

@@ -670,9 +670,18 @@ size_t date_label_before(u32view text, size_t at) {
         U"统计日期", U"报表日期", U"数据日期", U"快照日期", U"库存日期", U"盘点日期", U"结算日期", U"账单日期", U"交易日期",
         U"付款日期", U"支付日期", U"统计期间", U"会计期间", U"查询期间", U"日期范围", U"时间范围", U"统计区间", U"日期区间",
     };
+    // The current period with its dates in brackets: 本期（2026-11）, 当期(2026-10-01~2026-10-31).
+    static const u32view kPeriods[] = {U"本期", U"当期", U"本账期", U"本会计期"};
     // Only with its mark: a label and a blank alone are read as a grouping by the date.
     size_t end = at;
     while (end > 0 && rt::is_space(text[end - 1])) --end;
+    if (end > 0 && (text[end - 1] == U'（' || text[end - 1] == U'(')) {
+        size_t e = end - 1;
+        while (e > 0 && rt::is_space(text[e - 1])) --e;
+        for (const u32view label : kPeriods)
+            if (e >= label.size() && text.substr(e - label.size(), label.size()) == label) return e - label.size();
+        return u32view::npos;
+    }
     if (end == 0 || (text[end - 1] != U':' && text[end - 1] != U'：' && text[end - 1] != U'=')) return u32view::npos;
     --end;
     while (end > 0 && rt::is_space(text[end - 1])) --end;
