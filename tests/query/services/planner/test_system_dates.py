@@ -31,6 +31,8 @@ READ = [
     C("2026-08期 销售额", "w", IO, S_PRICE, "2026-08"),
     # ISO weeks, with and without a year, one or a run of them.
     C("2026-W40 毛利", "w", IO, S_PROFIT, iso_week(2026, 40)),
+    C("wk44-wk45 销售额", "w", IO, S_PRICE, iso_week(2026, 44, 45)),
+    C("第42周-第43周 各品牌订单量", "w", IO, by("brand_name", "orders"), iso_week(2026, 42, 43)),
     C("2026W38-W39 各国家订单量", "w", IO, by("country_name", "orders"), iso_week(2026, 38, 39)),
     C("销售额 2026年第41周", "w", IO, S_PRICE, iso_week(2026, 41)),
     C("2026年第36周至第37周 销量", "w", IO, S_QTY, iso_week(2026, 36, 37)),
@@ -56,6 +58,7 @@ ASKED = [
     C("FY2026-P3 各平台销售额", "a"),
     # Digits that are no day, a week that is no ISO week, a period not begun.
     C("20261341 订单量", "a"),
+    C("第3周 销量", "a"),
     C("2026-W54 销量", "a"),
     C("203001期 销售额", "a"),
     # A date read does not swallow a ratio the catalogue has no field for.

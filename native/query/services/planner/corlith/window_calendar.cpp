@@ -524,7 +524,7 @@ std::optional<Date> iso_monday(int64_t year, int64_t week) {
 }
 
 std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
-    if (!cues.has(cue::kTwo) || text.size() < 6) return std::nullopt;
+    if (!cues.has(cue::kDigit)) return std::nullopt;
     static const rt::Regex& compact = rt::make_kept<rt::Regex>(
         R"re((?<![0-9A-Za-z_\-/.])(?P<y1>20\d{2})(?P<m1>0[1-9]|1[0-2])(?P<d1>0[1-9]|[12]\d|3[01]))re"
         R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:(?P<y2>20\d{2})(?P<m2>0[1-9]|1[0-2])|(?P<m3>0[1-9]|1[0-2]))?(?P<d2>0[1-9]|[12]\d|3[01]))?)re"
@@ -534,7 +534,7 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
     static const rt::Regex& iso_week = rt::make_kept<rt::Regex>(
         R"re((?<![0-9A-Za-z_])(?:(?P<y>20\d{2})\s*(?:[-/_年]\s*)?(?:第\s*)?)?(?:W|WK|week\s*)(?P<w1>5[0-3]|[1-4]\d|0?[1-9]))re"
         R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:20\d{2}\s*[-/_]?\s*)?(?:W|WK|week\s*)?(?P<w2>5[0-3]|[1-4]\d|0?[1-9]))?(?![0-9A-Za-z_]))re"
-        R"re(|(?:(?P<yc>20\d{2})\s*年|(?P<yw>今年|本年|去年|上年|前年))\s*(?:的\s*)?第\s*(?P<c1>5[0-3]|[1-4]\d|0?[1-9])\s*周)re"
+        R"re(|(?:(?:(?P<yc>20\d{2})\s*年|(?P<yw>今年|本年|去年|上年|前年))\s*(?:的\s*)?|(?<![0-9月上下本这前后近每个]))第\s*(?P<c1>5[0-3]|[1-4]\d|0?[1-9])\s*周)re"
         R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:第\s*)?(?P<c2>5[0-3]|[1-4]\d|0?[1-9])\s*周)?)re",
         rt::RE_IGNORECASE);
     static const rt::Regex& fiscal = rt::make_kept<rt::Regex>(
@@ -547,8 +547,9 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
         R"re((?<![0-9])(?P<y1>20\d{2})[-/.](?P<m1>1[0-2]|0?[1-9])[-/.](?P<d1>3[01]|[12]\d|0?[1-9]))re"
         R"re((?:(?:T|\s+)(?P<h1>[01]?\d|2[0-3]):(?P<n1>[0-5]\d)(?::[0-5]\d)?)?)re"
         R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?P<y2>20\d{2})[-/.](?P<m2>1[0-2]|0?[1-9])[-/.](?P<d2>3[01]|[12]\d|0?[1-9]))re"
-        R"re((?:(?:T|\s+)(?P<h2>[01]?\d|2[0-3]):(?P<n2>[0-5]\d)(?::[0-5]\d)?)?)?(?![0-9:]))re");
-    if (auto m = compact.search(text, 0, cues.checked())) {
+        R"re((?:(?:T|\s+)(?P<h2>[01]?\d|2[0-3]):(?P<n2>[0-5]\d)(?::[0-5]\d)?)?)?(?![0-9:]))re", rt::RE_IGNORECASE);
+    const bool year = cues.has(cue::kTwo);
+    if (auto m = year ? compact.search(text, 0, cues.checked()) : std::nullopt) {
         auto a = parsed_date(m->group("y1"), m->group("m1"), m->group("d1"));
         std::optional<Date> b = a;
         if (m->matched("d2"))
@@ -556,7 +557,7 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
                             m->matched("m2") ? m->group("m2") : m->matched("m3") ? m->group("m3") : m->group("m1"), m->group("d2"));
         if (a && b) return bounded(*a, *b, today, L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b), *m);
     }
-    if (cues.has(cue::of(U'期')))
+    if (year && cues.has(cue::of(U'期')))
         if (auto m = period.search(text, 0, cues.checked())) {
             const auto y = year_of_text(m->group("y"));
             const int mo = static_cast<int>(*digits_value(m->group("m")));
@@ -573,6 +574,8 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
             if (m->matched("y")) year = year_of_text(m->group("y"));
             else if (m->matched("yc")) year = year_of_text(m->group("yc"));
             else if (m->matched("yw")) year = year_of_word(m->group("yw"), today);
+            // 第3周 alone may be a week of a month: a week of the year only past the fifth.
+            else if (chinese && w1 <= 5) return std::nullopt;
             // W46 alone: the latest such week begun.
             int64_t y = year.value_or(today.year + 1);
             auto a = iso_monday(y, w1);
@@ -585,7 +588,7 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
                 return bounded(*a, b, today, std::move(label), *m);
             }
         }
-    if (cues.has(cue::kLatin))
+    if (year && cues.has(cue::kLatin))
         if (auto m = fiscal.search(text, 0, cues.checked())) {
             // Only a fiscal year said to be the calendar year has its periods as months.
             auto note = calendar_fiscal.search(text, 0, cues.checked());
@@ -597,7 +600,7 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
             if (w) w->words.add(*note);
             return w;
         }
-    if (text.find(U':') != u32view::npos)
+    if (year && text.find(U':') != u32view::npos)
         if (auto m = timed.search(text, 0, cues.checked()); m && (m->matched("h1") || m->matched("h2"))) {
             auto a = parsed_date(m->group("y1"), m->group("m1"), m->group("d1"));
             std::optional<Date> b = a;
