@@ -549,7 +549,13 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
         R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?P<y2>20\d{2})[-/.](?P<m2>1[0-2]|0?[1-9])[-/.](?P<d2>3[01]|[12]\d|0?[1-9]))re"
         R"re((?:(?:T|\s+)(?P<h2>[01]?\d|2[0-3]):(?P<n2>[0-5]\d)(?::[0-5]\d)?)?)?(?![0-9:]))re", rt::RE_IGNORECASE);
     const bool year = cues.has(cue::kTwo);
-    if (auto m = year ? compact.search(text, 0, cues.checked()) : std::nullopt) {
+    // The compact form needs a run of eight digits: looked for before its pattern.
+    bool eight = false;
+    for (size_t i = 0, run = 0; year && !eight && i < text.size(); ++i) {
+        run = text[i] >= U'0' && text[i] <= U'9' ? run + 1 : 0;
+        eight = run >= 8;
+    }
+    if (auto m = eight ? compact.search(text, 0, cues.checked()) : std::nullopt) {
         auto a = parsed_date(m->group("y1"), m->group("m1"), m->group("d1"));
         std::optional<Date> b = a;
         if (m->matched("d2"))
@@ -564,7 +570,7 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
             const auto [a, b] = month_window(y, mo);
             return bounded(a, b, today, dec(y) + "年" + dec(mo) + "月（" + span_label(a, b) + "）", *m);
         }
-    if (cues.has(cue::kW | cue::of(U'周')))
+    if (cues.has(cue::kW) || (cues.has(cue::of(U'第')) && cues.has(cue::of(U'周'))))
         if (auto m = iso_week.search(text, 0, cues.checked())) {
             const bool chinese = m->matched("c1");
             const int64_t w1 = *digits_value(m->group(chinese ? "c1" : "w1"));
