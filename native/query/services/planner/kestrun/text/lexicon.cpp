@@ -615,6 +615,7 @@ const RawName kNames[] = {
     {"广告活动", "广告活动", F},
     {"广告计划", "广告活动", F},
     {"campaign(s)", "广告活动", F},
+    {"活动", "广告活动", F, FW},       // 各活动, 按活动: the campaign, after a word that introduces a field only
     {"广告系列", "广告活动", F},
     {"ad campaign(s)", "广告活动", F},
     {"广告组", "广告组", F},
@@ -626,6 +627,8 @@ const RawName kNames[] = {
     {"seller sku(s)", "渠道SKU", F},
     {"平台sku", "渠道SKU", F},
     {"listing sku(s)", "渠道SKU", F},
+    {"listing(s)", "渠道SKU", F},         // a product's page on a marketplace: its channel SKU
+    {"channel sku(s)", "渠道SKU", F},
     {"sku(s)", "渠道SKU|公司SKU", F},     // a seller's SKU is the channel's, where the figures' dataset has it
     {"公司sku", "公司SKU", F},
     {"品项", "渠道SKU|公司SKU", F},   // the Taiwan word for an item sold (品項)
