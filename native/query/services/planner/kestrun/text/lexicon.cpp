@@ -615,7 +615,6 @@ const RawName kNames[] = {
     {"广告活动", "广告活动", F},
     {"广告计划", "广告活动", F},
     {"campaign(s)", "广告活动", F},
-    {"活动", "广告活动", F, FW},       // 各活动, 按活动: the campaign, after a word that introduces a field only
     {"广告系列", "广告活动", F},
     {"ad campaign(s)", "广告活动", F},
     {"广告组", "广告组", F},
