@@ -203,5 +203,9 @@ class DateWindow(TypedDict):
        "reads, as (start, end, word read) tuples in text order; offsets count code points of query as given. "
        "Raises TypeError when query is not text.",
        py::arg("query"), rt::types("query: str -> list[tuple[int, int, str]]"));
+    rt::def(m, "_time_slip_characters", [] { return rt::from_u32(cl::slipped_characters()); },
+            "The characters one of which every slip _time_slips reads holds, once each, as one str: a text "
+            "holding none of them has no slip.",
+            rt::types("-> str"));
     rt::call_interface(m);
 }

@@ -405,7 +405,9 @@ TimeReading read_written(u32view query, Date today, Cues cues) {
 
 }  // namespace
 
-TimeReading read_time(u32view query, Date today, Cues cues) {
+namespace {
+
+TimeReading read_time_anew(u32view query, Date today, Cues cues) {
     // 十月一号, 十二月二十五日, 上个月一号到十号: a month or a day written in
     // Chinese numerals is read as its digits, the words mapped back.
     const DigitText digits = numerals_as_digits(query);
@@ -420,6 +422,31 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     if (r.comparison)
         for (auto& [a, b] : r.comparison->words) a = digits.start_of(a), b = digits.end_of(b);
     for (auto& [a, b] : r.clause_words) a = digits.start_of(a), b = digits.end_of(b);
+    return r;
+}
+
+}  // namespace
+
+TimeReading read_time(u32view query, Date today, Cues cues) {
+    // The planner asks for a question's window (parse) and for the stretches
+    // its reading owns (_time_spans) one after the other: the last reading
+    // on this thread serves the second. The reading depends on nothing but
+    // these arguments, so the text, the day and the cues are the whole key.
+    struct Last {
+        rt::u32 text;
+        Date today{};
+        Cues cues;
+        std::optional<TimeReading> reading;
+    };
+    static thread_local Last last;
+    if (last.reading && last.today == today && last.cues.bits == cues.bits && last.cues.scalars == cues.scalars &&
+        u32view(last.text) == query)
+        return *last.reading;
+    TimeReading r = read_time_anew(query, today, cues);
+    last.text.assign(query.begin(), query.end());
+    last.today = today;
+    last.cues = cues;
+    last.reading = r;
     return r;
 }
 

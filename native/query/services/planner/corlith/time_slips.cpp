@@ -1,5 +1,6 @@
 #include "time_slips.hpp"
 
+#include <algorithm>
 #include <bitset>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,6 +65,13 @@ bool verb_after(u32view t, size_t k) {
 }
 
 }  // namespace
+
+rt::u32 slipped_characters() {
+    rt::u32 out;
+    for (const auto& [c, list] : table().by_char) out.push_back(c);
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 std::vector<TimeSlipFound> time_slips_in(u32view t) {
     std::vector<TimeSlipFound> out;

@@ -21,4 +21,7 @@ struct TimeSlipFound {
 // 上周未发货).
 std::vector<TimeSlipFound> time_slips_in(u32view text);
 
+// The characters a slip turns on (one of them is in every slip), once each.
+rt::u32 slipped_characters();
+
 }  // namespace harbex::corlith

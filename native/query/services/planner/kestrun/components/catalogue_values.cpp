@@ -108,10 +108,14 @@ py::list enumerated(const CatalogueAccess& access, const u32& alias, const u32& 
                                                  [&] { return py::object(auto_enum_platform_values(access.enum_fn, table)); });
         return rt::is_list(values) ? py::reinterpret_borrow<py::list>(values) : py::list(values);
     }
-    py::tuple key = py::make_tuple(py::str("catalogue_values"), table, rt::from_u32(field));
+    // The component filters' entries: their key, and their errors beside.
+    py::str name = rt::from_u32(field);
+    py::tuple key = enum_cache_key(table, name);
     if (access.cache.contains(key)) return access.cache[key];
-    py::list values = auto_enum_component_values(access.enum_fn, table, rt::from_u32(field), py::none(), py::int_(500));
+    py::list errors;
+    py::list values = auto_enum_component_values(access.enum_fn, table, name, errors, py::int_(500));
     access.cache[key] = values;
+    access.cache[enum_error_key(table, name)] = errors;
     return values;
 }
 

@@ -501,7 +501,7 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
         return resolve_asin_filter(contract, cq, adapter);
     }, contract, cq, adapter);
 
-    py::dict enum_cache;
+    py::dict enum_cache = call_enumerations_for(enum_fn);
     py::set consumed;
     auto add_all = [&](py::handle values) {
         // A set of exact strs is read in place: adding one runs no code.

@@ -289,6 +289,17 @@ py::tuple enum_error_key(py::handle table_id, py::handle field_name) {
     return py::make_tuple(rt::interned<"error">(), rt::text_of(table_id), field_name);
 }
 
+CallEnumerations& call_enumerations() {
+    static thread_local CallEnumerations current;
+    return current;
+}
+
+py::dict call_enumerations_for(py::handle enum_fn) {
+    const CallEnumerations& current = call_enumerations();
+    if (current.cache && current.enum_fn == enum_fn.ptr()) return py::reinterpret_borrow<py::dict>(current.cache);
+    return py::dict();
+}
+
 // ---- reverse lookup -------------------------------------------------------
 
 std::shared_ptr<const std::unordered_set<u32>> generic_words_kept(GenericWords* kept) {

@@ -120,6 +120,32 @@ py::object component_specs();
 py::tuple enum_cache_key(py::handle table_id, py::handle field_name);
 py::tuple enum_error_key(py::handle table_id, py::handle field_name);
 
+// The enumerations of the planning call under way on this thread (none
+// outside one), with the callback they were made with: the component
+// filters and the coverage value placer read and fill the same ones, so a
+// field is enumerated once per call. Calls on other threads, interleaved
+// where the host lets go of the interpreter, keep their own.
+struct CallEnumerations {
+    PyObject* cache = nullptr;    // a dict, borrowed from the call
+    PyObject* enum_fn = nullptr;  // borrowed
+};
+CallEnumerations& call_enumerations();
+class CallEnumerationsScope {
+public:
+    CallEnumerationsScope(const py::dict& cache, py::handle enum_fn) : outer_(call_enumerations()) {
+        call_enumerations() = {cache.ptr(), enum_fn.ptr()};
+    }
+    ~CallEnumerationsScope() { call_enumerations() = outer_; }
+    CallEnumerationsScope(const CallEnumerationsScope&) = delete;
+    CallEnumerationsScope& operator=(const CallEnumerationsScope&) = delete;
+
+private:
+    CallEnumerations outer_;
+};
+// The call's enumerations when they were made with enum_fn; a fresh dict
+// otherwise.
+py::dict call_enumerations_for(py::handle enum_fn);
+
 // The two keys of fields under their component table ids as one run makes
 // them, kept by the identity of the field and table id objects it holds.
 class EnumKeys {

@@ -18,6 +18,7 @@
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
 #include "text/writing.hpp"
+#include "components/enum_access.hpp"
 #include "components/platform_scope.hpp"
 #include "scope/currency.hpp"
 
@@ -892,6 +893,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // Each table's platform permissions are enumerated once per call; the
     // value reader reads the same enumeration.
     py::dict enumerations;
+    CallEnumerationsScope shared_enumerations(enumerations, enum_fn);
     auto platform_values = [&](py::handle table_id) {
         return platform_values_once(enumerations, table_id,
                                     [&] { return call("_auto_enum_platform_values", enum_fn, table_id); });

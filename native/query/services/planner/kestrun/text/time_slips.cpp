@@ -2,11 +2,47 @@
 
 #include "plan_records.hpp"
 
+#include <bitset>
+
 namespace harbex::kestrun {
+
+namespace {
+
+// The characters the time reader's slips turn on, read once with the reader
+// they belong to: a question holding none of them has no slip for it, and
+// the reader is not called. A reader put in its place is always called.
+struct SlipCharacters {
+    PyObject* reader = nullptr;  // kept alive by the table below
+    std::bitset<0x10000> chars;
+    bool wide = false;  // a character outside the BMP: no pre-check
+};
+
+const SlipCharacters& slip_characters() {
+    static const SlipCharacters& kept = *new SlipCharacters([] {
+        SlipCharacters out;
+        py::object reader = bound_attr_k<"corlith", "_time_slips">();
+        for (char32_t c : rt::to_u32(vcall(bound_attr_k<"corlith", "_time_slip_characters">()))) {
+            if (c > 0xFFFF) out.wide = true;
+            else out.chars.set(c);
+        }
+        out.reader = reader.release().ptr();
+        return out;
+    }());
+    return kept;
+}
+
+}  // namespace
 
 TimeSlipReading read_time_slips(rt::u32view question) {
     TimeSlipReading out;
-    py::object found = vcall(bound_attr_k<"corlith", "_time_slips">(), rt::from_u32(question));
+    py::object reader = bound_attr_k<"corlith", "_time_slips">();
+    const SlipCharacters& slips = slip_characters();
+    if (reader.ptr() == slips.reader && !slips.wide) {
+        bool any = false;
+        for (char32_t c : question) any = any || (c <= 0xFFFF && slips.chars.test(c));
+        if (!any) return out;
+    }
+    py::object found = vcall(reader, rt::from_u32(question));
     size_t from = 0;
     for (py::handle t : found) {
         const size_t start = py::cast<size_t>(py::reinterpret_borrow<py::tuple>(t)[0]);
