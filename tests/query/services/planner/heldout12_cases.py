@@ -384,19 +384,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '美国站上个月销量top5的listing（渠道SKU）': '「listing」 is not read',
-    '上周三各活动的点击': '「各活动」 is not read',
-    '上月按部门出一下收入和毛利': '「出」 is not read',
-    'sales for 一部 and 二部 separately, last month': '「separately」 is not read',
-    'Please do the needful and revert with brand wise gross profit for last week': '「needful」 is not read',
-    'PFB request: channel wise units sold MTD': '「PFB」 is not read',
-    'Kindly share the ACOS campaign wise for last 7 days': '「share」 is not read',
-    'Please share top 5 channel SKUs as per units sold for last week': '「share top 5 channel SKUs as per units sold」没有落到本次查询的任何部分（不是已读出的时间、指标、分组、筛选值、排序或',
-    'kindly share department wise ad spend for last month, do the needful': '「needful」 is not read',
-    "Please share yesterday's orders platform wise": '「share」 is not read',
-    '麻烦share一下上个月country wise的毛利，thanks': '「share」 is not read',
-    'PFB the ask: 上周 Walmart sales in USD, kindly revert': '「PFB the ask」 is not read',
-    'do the needful: stock warehouse wise as on date': '确认是否采用默认近30天时间范围',
     '透视一下上个月的数据：行放国家，值放销售额求和': '「行放」 is not read',
     '行=品牌，列=平台，值=销量，上周': '「行」 is not read',
     '上周 求和项:毛利 按部门': '「求和项」 is not read',

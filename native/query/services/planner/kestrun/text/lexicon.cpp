@@ -626,6 +626,8 @@ const RawName kNames[] = {
     {"seller sku(s)", "渠道SKU", F},
     {"平台sku", "渠道SKU", F},
     {"listing sku(s)", "渠道SKU", F},
+    {"listing(s)", "渠道SKU", F},         // a product's page on a marketplace: its channel SKU
+    {"channel sku(s)", "渠道SKU", F},
     {"sku(s)", "渠道SKU|公司SKU", F},     // a seller's SKU is the channel's, where the figures' dataset has it
     {"公司sku", "公司SKU", F},
     {"品项", "渠道SKU|公司SKU", F},   // the Taiwan word for an item sold (品項)
