@@ -161,10 +161,17 @@ def strong_key(syllable):
 
 
 def weak_key(syllable):
-    # A second, weaker step: n/l, and the finals an/ang, en/eng, in/ing.
+    # A second, weaker step, the merges of southern-accented speech that
+    # voice input writes down: n/l, f/h (hu- said fu-: 环 fan, 黑 fei, 昏
+    # fen), and the finals an/ang, en/eng, in/ing.
     s = strong_key(syllable)
     if s.startswith("n") and not s.startswith("ng"):
         s = "l" + s[1:]
+    if s.startswith("h"):
+        rest = s[1:]
+        if rest.startswith("u") and len(rest) > 1:
+            rest = {"i": "ei", "n": "en"}.get(rest[1:], rest[1:])
+        s = "f" + rest
     for a, b in (("ang", "an"), ("eng", "en"), ("ing", "in")):
         if s.endswith(a):
             s = s[:-len(a)] + b
@@ -210,7 +217,7 @@ def build():
     for w in words:
         for k in range(len(w)):
             for name, at in by_pattern.get(w[:k] + "*" + w[k + 1:], ()):
-                keys = weak if len(name) >= 3 else strong
+                keys = weak
                 if alike(w[at], name[at], keys) and w not in {n for n, _ in names}:
                     own.add(w)
     # A common word that begins or ends with a character of the same sound as
@@ -227,10 +234,22 @@ def build():
     for name in two_character_targets():
         a, b = name
         for c in set(strong) | set(shapes):
-            for form in ((c + b) if alike(c, a, strong) else None, (a + c) if alike(c, b, strong) else None):
+            for form in ((c + b) if alike(c, a, weak) else None, (a + c) if alike(c, b, weak) else None):
                 if form and form not in own and form not in words:
                     firsts.add(form[0])
                     lasts.add(form[1])
+    # And a slip at an edge of a longer name (投放回 in 投放回报, where 回
+    # sounds like 费 to an accent): the slipped character with the one beside it.
+    by_weak = {}
+    for c, keys in weak.items():
+        for k in keys:
+            by_weak.setdefault(k, set()).add(c)
+    def edge_alikes(e):
+        return {c for k in weak.get(e, ()) for c in by_weak[k]} | shapes.get(e, set())
+    for name, _ in names:
+        if len(name) >= 3:
+            firsts |= edge_alikes(name[0]) - {name[0]}
+            lasts |= edge_alikes(name[-1]) - {name[-1]}
     cross = sorted(w for w in common_words(CROSS_FREQ)
                    if len(w) == 2 and (w[1] in firsts or w[0] in lasts))
 

@@ -504,12 +504,130 @@ std::optional<Window> first_months(u32view text, Date today, Cues cues) {
     return fixed(a, b, what).with(*m);
 }
 
+// Dates as business systems export them: 20261101-20261107 and 20261111,
+// 202610期, ISO weeks (2026-W46, W45-W46, 2026年第45周-第46周), FY2026 P11
+// where the question says the fiscal year is the calendar year, and dated
+// days with their clock times (2026-10-01 00:00:00 ~ 2026-10-15 23:59:59).
+// A window begun is cut at today; one not begun is left whole, to be asked.
+std::optional<Window> bounded(Date a, Date b, Date today, std::string label, const rt::Match& m) {
+    if (a > b) return std::nullopt;
+    if (a <= today && b > today) return fixed(a, today, label + L::kCutAtToday).with(m);
+    return fixed(a, b, std::move(label)).with(m);
+}
+
+std::optional<Date> iso_monday(int64_t year, int64_t week) {
+    if (week < 1 || week > 53 || year < 1000 || year > 9998) return std::nullopt;
+    const Date jan4 = checked_date(year, 1, 4);
+    const Date monday = add_days(add_days(jan4, -weekday(jan4)), 7 * (week - 1));
+    if (add_days(monday, 3).year != year) return std::nullopt;
+    return monday;
+}
+
+std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
+    if (!cues.has(cue::kDigit)) return std::nullopt;
+    static const rt::Regex& compact = rt::make_kept<rt::Regex>(
+        R"re((?<![0-9A-Za-z_\-/.])(?P<y1>20\d{2})(?P<m1>0[1-9]|1[0-2])(?P<d1>0[1-9]|[12]\d|3[01]))re"
+        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:(?P<y2>20\d{2})(?P<m2>0[1-9]|1[0-2])|(?P<m3>0[1-9]|1[0-2]))?(?P<d2>0[1-9]|[12]\d|3[01]))?)re"
+        R"re((?![0-9A-Za-z_])(?:\s*(?:单日|当日|当天|全天|一天|这一?天|那一?天))?)re");
+    static const rt::Regex& period = rt::make_kept<rt::Regex>(
+        R"re((?<![0-9A-Za-z_\-/.])(?P<y>20\d{2})[-/.]?(?P<m>0[1-9]|1[0-2])\s*(?:会计|账|帐)?期(?![初末中限货])(?:间)?)re");
+    static const rt::Regex& iso_week = rt::make_kept<rt::Regex>(
+        R"re((?<![0-9A-Za-z_])(?:(?P<y>20\d{2})\s*(?:[-/_年]\s*)?(?:第\s*)?)?(?:W|WK|week\s*)(?P<w1>5[0-3]|[1-4]\d|0?[1-9]))re"
+        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:20\d{2}\s*[-/_]?\s*)?(?:W|WK|week\s*)?(?P<w2>5[0-3]|[1-4]\d|0?[1-9]))?(?![0-9A-Za-z_]))re"
+        R"re(|(?:(?:(?P<yc>20\d{2})\s*年|(?P<yw>今年|本年|去年|上年|前年))\s*(?:的\s*)?|(?<![0-9月上下本这前后近每个]))第\s*(?P<c1>5[0-3]|[1-4]\d|0?[1-9])\s*周)re"
+        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:第\s*)?(?P<c2>5[0-3]|[1-4]\d|0?[1-9])\s*周)?)re",
+        rt::RE_IGNORECASE);
+    static const rt::Regex& fiscal = rt::make_kept<rt::Regex>(
+        R"re((?<![A-Za-z])FY\s*(?P<y>20\d{2})\s*[-_/]?\s*(?:P|M|期)\s*(?P<p>1[0-2]|0?[1-9])(?![0-9]))re", rt::RE_IGNORECASE);
+    static const rt::Regex& calendar_fiscal = rt::make_kept<rt::Regex>(
+        R"re([（(]?\s*(?:财年|财务年度?|会计年度?|fiscal\s+year|FY)\s*(?:同|即|等于|=|就是|按|与|和|跟|is(?:\s+the)?|same\s+as)\s*)re"
+        R"re((?:自然年|日历年|公历年|calendar\s+year)(?:\s*(?:一致|相同|同步|对齐|度))?\s*[）)]?)re",
+        rt::RE_IGNORECASE);
+    static const rt::Regex& timed = rt::make_kept<rt::Regex>(
+        R"re((?<![0-9])(?P<y1>20\d{2})[-/.](?P<m1>1[0-2]|0?[1-9])[-/.](?P<d1>3[01]|[12]\d|0?[1-9]))re"
+        R"re((?:(?:T|\s+)(?P<h1>[01]?\d|2[0-3]):(?P<n1>[0-5]\d)(?::[0-5]\d)?)?)re"
+        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?P<y2>20\d{2})[-/.](?P<m2>1[0-2]|0?[1-9])[-/.](?P<d2>3[01]|[12]\d|0?[1-9]))re"
+        R"re((?:(?:T|\s+)(?P<h2>[01]?\d|2[0-3]):(?P<n2>[0-5]\d)(?::[0-5]\d)?)?)?(?![0-9:]))re", rt::RE_IGNORECASE);
+    const bool year = cues.has(cue::kTwo);
+    // The compact form needs a run of eight digits: looked for before its pattern.
+    bool eight = false;
+    for (size_t i = 0, run = 0; year && !eight && i < text.size(); ++i) {
+        run = text[i] >= U'0' && text[i] <= U'9' ? run + 1 : 0;
+        eight = run >= 8;
+    }
+    if (auto m = eight ? compact.search(text, 0, cues.checked()) : std::nullopt) {
+        auto a = parsed_date(m->group("y1"), m->group("m1"), m->group("d1"));
+        std::optional<Date> b = a;
+        if (m->matched("d2"))
+            b = parsed_date(m->matched("y2") ? m->group("y2") : m->group("y1"),
+                            m->matched("m2") ? m->group("m2") : m->matched("m3") ? m->group("m3") : m->group("m1"), m->group("d2"));
+        if (a && b) return bounded(*a, *b, today, L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b), *m);
+    }
+    if (year && cues.has(cue::of(U'期')))
+        if (auto m = period.search(text, 0, cues.checked())) {
+            const auto y = year_of_text(m->group("y"));
+            const int mo = static_cast<int>(*digits_value(m->group("m")));
+            const auto [a, b] = month_window(y, mo);
+            return bounded(a, b, today, dec(y) + "年" + dec(mo) + "月（" + span_label(a, b) + "）", *m);
+        }
+    if (cues.has(cue::kW) || (cues.has(cue::of(U'第')) && cues.has(cue::of(U'周'))))
+        if (auto m = iso_week.search(text, 0, cues.checked())) {
+            const bool chinese = m->matched("c1");
+            const int64_t w1 = *digits_value(m->group(chinese ? "c1" : "w1"));
+            const char* const last = chinese ? "c2" : "w2";
+            const int64_t w2 = m->matched(last) ? *digits_value(m->group(last)) : w1;
+            std::optional<int64_t> year;
+            if (m->matched("y")) year = year_of_text(m->group("y"));
+            else if (m->matched("yc")) year = year_of_text(m->group("yc"));
+            else if (m->matched("yw")) year = year_of_word(m->group("yw"), today);
+            // 第3周 alone may be a week of a month: a week of the year only past the fifth.
+            else if (chinese && w1 <= 5) return std::nullopt;
+            // W46 alone: the latest such week begun.
+            int64_t y = year.value_or(today.year + 1);
+            auto a = iso_monday(y, w1);
+            while (!year && y > today.year - 2 && (!a || *a > today)) a = iso_monday(--y, w1);
+            auto last_monday = iso_monday(y, w2);
+            if (a && last_monday && w1 <= w2) {
+                const Date b = add_days(*last_monday, 6);
+                std::string label = dec(y) + "年第" + dec(w1) + "周" + (w2 != w1 ? "至第" + dec(w2) + "周" : std::string()) + "（" +
+                                    span_label(*a, b) + "）";
+                return bounded(*a, b, today, std::move(label), *m);
+            }
+        }
+    if (year && cues.has(cue::kLatin))
+        if (auto m = fiscal.search(text, 0, cues.checked())) {
+            // Only a fiscal year said to be the calendar year has its periods as months.
+            auto note = calendar_fiscal.search(text, 0, cues.checked());
+            if (!note) return std::nullopt;
+            const auto y = year_of_text(m->group("y"));
+            const int p = static_cast<int>(*digits_value(m->group("p")));
+            const auto [a, b] = month_window(y, p);
+            std::optional<Window> w = bounded(a, b, today, "财年" + dec(y) + "第" + dec(p) + "期，即" + dec(y) + "年" + dec(p) + "月（" + span_label(a, b) + "）", *m);
+            if (w) w->words.add(*note);
+            return w;
+        }
+    if (year && text.find(U':') != u32view::npos)
+        if (auto m = timed.search(text, 0, cues.checked()); m && (m->matched("h1") || m->matched("h2"))) {
+            auto a = parsed_date(m->group("y1"), m->group("m1"), m->group("d1"));
+            std::optional<Date> b = a;
+            if (m->matched("y2")) {
+                b = parsed_date(m->group("y2"), m->group("m2"), m->group("d2"));
+                // An end at midnight closes the day before it.
+                if (b && a && *b > *a && m->matched("h2") && *digits_value(m->group("h2")) == 0 && *digits_value(m->group("n2")) == 0)
+                    b = add_days(*b, -1);
+            }
+            if (a && b) return bounded(*a, *b, today, L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b), *m);
+        }
+    return std::nullopt;
+}
+
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = counted_from_day(text, today)) return w;
     if (auto w = holiday_rule(text, today, cues)) return w;
     if (auto w = first_months(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;
+    if (auto w = system_dates(text, today, cues)) return w;
     if (auto w = absolute_range(text, cues)) return w;
     if (auto w = yearless_range(text, today, cues)) return w;
     if (auto w = month_range(text, today, cues)) return w;
@@ -551,6 +669,38 @@ std::optional<Window> days_without_month(u32view text, Date today, Cues cues) {
     return fixed(a, b, std::move(label)).with(*m);
 }
 
+namespace {
+
+// Where a system's date field label begins that ends before `at` with a
+// colon (blanks around it), or npos: 单据日期, 业务日期, 下单日期, 记账日期, 统计期间….
+size_t date_label_before(u32view text, size_t at) {
+    static const u32view kLabels[] = {
+        U"单据日期", U"业务日期", U"下单日期", U"订单日期", U"记账日期", U"过账日期", U"入账日期", U"制单日期", U"创建日期",
+        U"统计日期", U"报表日期", U"数据日期", U"快照日期", U"库存日期", U"盘点日期", U"结算日期", U"账单日期", U"交易日期",
+        U"付款日期", U"支付日期", U"统计期间", U"会计期间", U"查询期间", U"日期范围", U"时间范围", U"统计区间", U"日期区间",
+    };
+    // The current period with its dates in brackets: 本期（2026-11）, 当期(2026-10-01~2026-10-31).
+    static const u32view kPeriods[] = {U"本期", U"当期", U"本账期", U"本会计期"};
+    // Only with its mark: a label and a blank alone are read as a grouping by the date.
+    size_t end = at;
+    while (end > 0 && rt::is_space(text[end - 1])) --end;
+    if (end > 0 && (text[end - 1] == U'（' || text[end - 1] == U'(')) {
+        size_t e = end - 1;
+        while (e > 0 && rt::is_space(text[e - 1])) --e;
+        for (const u32view label : kPeriods)
+            if (e >= label.size() && text.substr(e - label.size(), label.size()) == label) return e - label.size();
+        return u32view::npos;
+    }
+    if (end == 0 || (text[end - 1] != U':' && text[end - 1] != U'：' && text[end - 1] != U'=')) return u32view::npos;
+    --end;
+    while (end > 0 && rt::is_space(text[end - 1])) --end;
+    for (const u32view label : kLabels)
+        if (end >= label.size() && text.substr(end - label.size(), label.size()) == label) return end - label.size();
+    return u32view::npos;
+}
+
+}  // namespace
+
 Window main_window(u32view query, Date today) { return main_window(query, today, cues_of(query)); }
 
 Window main_window(u32view query, Date today, Cues cues) {
@@ -581,6 +731,10 @@ Window main_window(u32view query, Date today, Cues cues) {
     if (cues.has(cue::kLatin)) w = english_part(prepared, today, *std::move(w));
     Window out = without_today(query, today,
                                to_now_after(prepared, today, day_words(prepared, today, run_to_today(prepared, today, *std::move(w)))));
+    // A system's date label right before the dates read (单据日期 2026-11-20, 下单日期：…): one of their words.
+    if (!out.is_default && out.start && out.words.count > 0 && cues.has(cue::of(U'日') | cue::of(U'期')))
+        if (const size_t label = date_label_before(prepared, out.words.extent(prepared.size()).first); label != u32view::npos)
+            out.words.add(label, out.words.extent(prepared.size()).first);
     // 从 or 自 right before a span read (假如从感恩节算到昨天) opens it: one of its words.
     if (!out.is_default && out.start && out.end && out.words.count > 0) {
         size_t first = out.words.extent(prepared.size()).first;

@@ -626,6 +626,8 @@ const RawName kNames[] = {
     {"seller sku(s)", "渠道SKU", F},
     {"平台sku", "渠道SKU", F},
     {"listing sku(s)", "渠道SKU", F},
+    {"listing(s)", "渠道SKU", F},         // a product's page on a marketplace: its channel SKU
+    {"channel sku(s)", "渠道SKU", F},
     {"sku(s)", "渠道SKU|公司SKU", F},     // a seller's SKU is the channel's, where the figures' dataset has it
     {"公司sku", "公司SKU", F},
     {"品项", "渠道SKU|公司SKU", F},   // the Taiwan word for an item sold (品項)
@@ -743,6 +745,11 @@ const Table& table() {
                 if (starts(strong, initial)) strong.erase(1, 1);
             std::string weak = strong;
             if (starts(weak, "n") && !starts(weak, "ng")) weak[0] = 'l';
+            if (starts(weak, "h")) {  // f/h: hu- said fu- (环 fan, 昏 fen), 黑 fei
+                std::string rest = weak.substr(1);
+                if (rest.size() > 1 && rest[0] == 'u') rest = rest == "ui" ? "ei" : rest == "un" ? "en" : rest.substr(1);
+                weak = "f" + rest;
+            }
             for (const char* final : {"ang", "eng", "ing"})
                 if (ends(weak, final)) weak.pop_back();
             Table::Reading r{id("=" + syllable), id("s" + strong), id("w" + weak)};

@@ -165,7 +165,7 @@ bool value_slip(u32view typed, u32view value) {
     char32_t a = typed[at], b = value[at];
     // A number told apart is another value (三部, 四部), never a slip of one.
     if (!han(a) || !han(b) || numerals.find(a) != u32::npos || numerals.find(b) != u32::npos) return false;
-    if (!alike_sound(a, b, typed.size() >= 3) && !alike_shape(a, b)) return false;
+    if (!alike_sound(a, b, true) && !alike_shape(a, b)) return false;
     const Table& t = table();
     u32 word(typed);
     return !t.own_words.count(word) && !t.cross_words.count(word);
@@ -453,8 +453,8 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                     if (q[i + k] != w[k]) {
                         ++diff;
                         at = i + k;
-                        // a label of three characters or more takes the weaker step too
-                        alike = diff == 1 && (alike_sound(q[i + k], w[k], w.size() >= 3) || alike_shape(q[i + k], w[k]));
+                        // the weaker step too: an accent's merges (平牌, 繁比, 参库)
+                        alike = diff == 1 && (alike_sound(q[i + k], w[k], true) || alike_shape(q[i + k], w[k]));
                     }
                 // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
                 // it holds the replaced character or reaches outside.
@@ -483,8 +483,13 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                 Stands place = Stands::no;
                 auto stands = [&] {
                     if (n->place == Place::field) return (place = place_stands(q, i, e, 2)) != Stands::no;
-                    return w.size() > 2 ||
-                           short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first)) ||
+                    // a longer label's accent slip (one of the weaker step alone) at its edge
+                    // makes no common word with the character beside it
+                    if (w.size() > 2)
+                        return alike_sound(q[at], w[at - i], false) || alike_shape(q[at], w[at - i]) ||
+                               (!(at == i && i > 0 && t.cross_words.count(u32{q[i - 1], q[i]})) &&
+                                !(at + 1 == e && e < q.size() && t.cross_words.count(u32{q[at], q[e]})));
+                    return short_slip_stands(q, i, e, std::any_of(blocked.begin(), blocked.end(), shares_first)) ||
                            cuts_no_word(q, i, e);
                 };
                 if (alike && diff == 1 && stands() &&

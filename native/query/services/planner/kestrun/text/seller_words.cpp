@@ -234,7 +234,8 @@ const std::vector<RawRow> kRows = {
           "|by\\s+each|by|per|each|every|across|among(?:st)?(?:\\s+(?:the|our|all(?:\\s+the)?))?)\\s+(?P<d>[a-z]+(?:\\s+(?!(?:by|per|each|every|and|across)(?![a-z]))[a-z]+)?)",
      Kind::grouping, {}, false, "by|per|each|every|across|among"},
     // A field before wise (country wise, brand-wise), as agencies write a grouping.
-    {"(?<![a-z])(?P<d>[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
+    // A field of two words (ad group wise, sales team wise) is read whole.
+    {"(?<![a-z])(?P<d>(?:(?:ad|sales|seller|channel|company|listing)\\s+)?[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
     {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
      Kind::fixed, {"按天"}, false, "dai|day"},
@@ -278,17 +279,33 @@ const std::vector<RawRow> kRows = {
     // The asker's request around the question (could you pull, let me know,
     // I'd like to see): how it is asked, not what.
     {"(?<![a-z])(?:(?:could|would|can|will)\\s+you\\s+(?:please\\s+)?)?(?:pull(?:\\s+up|\\s+out)?|fetch|grab|bring\\s+up"
-     "|look\\s+up|dig\\s+up|send(?:\\s+over)?|(?:(?<=kindly\\s)|(?<=please\\s)|(?<=pls\\s)|^)share(?!\\s+of)|provide|revert(?:\\s+back)?(?:\\s+with)?)(?:\\s+(?:me|us))?(?![a-z])"
+     "|look\\s+up|dig\\s+up|send(?:\\s+over)?|(?:(?<=kindly\\s)|(?<=please\\s)|(?<=pls\\s)|(?<=plz\\s)|(?<=you\\s)|(?<=and\\s)|(?<=also\\s)|(?<=just\\s)|(?<![a-z0-9])(?<![a-z0-9]\\s))share(?:\\s*(?:一下|下))?(?!\\s+of)|provide|revert(?:\\s+back)?(?:\\s+with)?)(?:\\s+(?:me|us))?(?![a-z])"
      "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
      Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like|share|provide|revert"},
+    // The office English around an agency's request (do the needful, PFB,
+    // please find below, the ask, FYI, at the earliest, in the same format):
+    // how it is asked, not what.
+    {"(?<![a-z])(?:(?:please|pls|plz|kindly)\\s+)?do\\s+the\\s+needful(?:\\s+(?:asap|at\\s+the\\s+earliest))?(?![a-z])"
+     "|(?<![a-z])(?:pfb|pfa|(?:please|pls|kindly)\\s+find(?:\\s+(?:below|attached|herewith|enclosed))?)(?:\\s+(?:the|my|our))?(?:\\s+(?:request|requirement|ask|details|query))?(?:\\s*[:：])?(?![a-z])"
+     "|(?<![a-z])(?:the|my|our)\\s+(?:ask|requirement)(?:\\s+is)?(?:\\s*[:：]|(?=\\s))"
+     "|(?<![a-z])fyi(?![a-z])(?:\\s*[:：])?"
+     "|(?<![a-z])(?:at\\s+the\\s+earliest|at\\s+your\\s+earliest(?:\\s+convenience)?|earliest\\s+possible|asap|urgently|on\\s+priority)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+the\\s+(?:same|usual|standard)|in\\s+(?:our|the)\\s+usual)\\s+(?:format|template|layout)(?:\\s+as\\s+(?:before|usual|always|earlier|last\\s+time))?(?![a-z])",
+     Kind::fixed, {""}, false, "needful|pfb|pfa|find|ask|requirement|fyi|earliest|asap|urgent|priority|format|template|layout"},
+    // as per (a figure): the order by it; as on date, as of date: now.
+    {"(?<![a-z])as\\s+per(?=\\s+(?:the\\s+)?[a-z])", Kind::fixed, {"按"}, false, "per"},
+    {"(?<![a-z])as\\s+(?:on|of)\\s+(?:date|today|now)(?![a-z])", Kind::fixed, {"现在"}, false, "date|today|now"},
+    // Each value its own row (sales for A and B separately).
+    {"(?<![a-z])(?:separately|respectively|individually|each\\s+separately)(?![a-z])", Kind::fixed, {"分别"}, false, "separately|respectively|individually"},
     // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 整个数, 拉下数据): how it
     // is asked, not what. 大盘 (the whole business) and 头部 or 爆款 where the
     // question gives the order itself (销售额前10, 从高到低) add nothing to it.
     {"(?:盘一下|盘一盘|盘盘|(?<!大)盘下|盘点一下)"
      "|(?:拉|出|跑|捞|整|给)(?:一?个|一下|下)(?:数据?|数字)(?![量额值据字集库表])"
+     "|(?<!各)(?:出|拉|做|导|跑|整)(?:一下(?:报表|表格|表)?|一版|个表格?|张表|一张表|个报表)(?![量额值单数据字集库率价])"
      "|大盘(?:的)?(?![鸡股指])"
      "|(?:头部|爆款|爆品)(?:的)?(?:是哪(?:几|些)个?|有哪些)?(?=.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))",
-     Kind::fixed, {""}, false, "盘|数|头部|爆"},
+     Kind::fixed, {""}, false, "盘|数|头部|爆|一下|一版|个表|张表|个报表"},
     // Best sellers with no order given: the top one by pieces sold.
     {"(?:爆款|爆品)(?!.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))|卖爆了?的|大卖的|(?:跑|走)量最(?:大|多|好|高)|动销最(?:好|快|强|高)", Kind::high, {"销量"}, false, "爆|大卖|量最|动销"},
     {"动销最(?:差|慢|弱|低)|(?:跑|走)量最(?:小|少|差|低)", Kind::low, {"销量"}, false, "动销|量最"},
@@ -504,6 +521,10 @@ std::vector<RawRow> rows() {
     // asks for one of them (哪个广告花钱最多, 每个活动花的钱): the campaign.
     add("(?<=哪个|哪一个|每个|每一个|各个|各)\\s*(?:广告(?![\\x{4e00}-\\x{9fff}]*?(?:活动|组|费|花费|销售|订单|曝光|点击|计划|系列))|活动)",
         Kind::field, {"广告活动"}, "广告|活动", false, "花|投|烧|砸|消耗|spen");
+    // 活动 after a word that introduces a field (各活动, 按活动, 每个活动的点击):
+    // the campaign, the field whose label it shortens.
+    add("(?:(?<=哪个)|(?<=每个)|(?<=各个)|(?<=各)|(?<=按)|(?<=分))\\s*活动(?![期价日费中前后时力量动])",
+        Kind::field, {"广告活动"}, "活动");
     // Two values set side by side with 比 and asked which is ahead, the figure
     // unnamed (美国跟日本比哪个多, A和B比一下谁更多): as 卖得多.
     add("(?<=比哪个|比谁|比一下哪个|比一下谁|比起来哪个|比起来谁)\\s*更?\\s*多(?![少不点些])", Kind::more, {"销量"}, "比");
@@ -997,6 +1018,14 @@ void superlative_heads(u32view q, std::vector<lexicon::Hit>& hits) {
             continue;
         size_t from = metric.start > 24 ? metric.start - 24 : 0;
         if (english_superlative().search(q.substr(0, metric.start), from)) h.head_of_value = false;
+    }
+    // A field's English name before wise (orders platform wise) is the
+    // grouping, whatever word stands before it.
+    for (lexicon::Hit& h : hits) {
+        if (!h.head_of_value) continue;
+        size_t at = h.end;
+        while (at < q.size() && (rt::is_space(q[at]) || q[at] == U'-')) ++at;
+        if (q.substr(at, 4) == U"wise" && (at + 4 == q.size() || !rt::is_ascii_letter(q[at + 4]))) h.head_of_value = false;
     }
 }
 
