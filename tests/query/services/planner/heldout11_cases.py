@@ -30,11 +30,8 @@ beside the whole set's.
     python3 heldout11_cases.py            # the table at its reference days
     python3 heldout11_cases.py -v         # and every needless ask and wrong answer
 """
-import datetime
-import sys
-import tempfile
 
-from heldout_cases import (ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, among, print_report, ratio, run_set,
+from heldout_cases import (ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, among, main, ratio, run_set,
                            snap, top, total)
 from journey_cases import C, EUR, GBP, JPY, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
@@ -441,19 +438,6 @@ def run(days, folder: str) -> dict:
     return run_set("heldout11_cases", days, folder)
 
 
-def halves(runs: dict) -> dict:
-    """The set's verdicts at each day, and each half's beside them."""
-    out = {}
-    for (source, day), verdicts in runs.items():
-        out[(source, day)] = verdicts
-    for (source, day), verdicts in runs.items():
-        out[("half A", day)] = [r for r in verdicts if r[0].question not in HALF_B]
-        out[("half B", day)] = [r for r in verdicts if r[0].question in HALF_B]
-    return out
-
 
 if __name__ == "__main__":
-    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS11
-    with tempfile.TemporaryDirectory() as tmp:
-        runs = {("heldout11_cases", day): verdicts for day, verdicts in run(picked, tmp).items()}
-    print_report(halves(runs), "heldout11_cases", "-v" in sys.argv)
+    main("heldout11_cases", DAYS11, HALF_B)

@@ -34,11 +34,9 @@ each half's figure beside the whole set's.
     python3 heldout12_cases.py -v         # and every needless ask and wrong answer
 """
 import datetime
-import sys
-import tempfile
 
 from heldout11_cases import ASC, DE, DESC, IO, IOA, JP, NOW, RATED, TT, US, WMT, ad, b, cur, multi, snaps
-from heldout_cases import (ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, among, print_report, ratio, run_set,
+from heldout_cases import (ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, among, main, ratio, run_set,
                            snap, top, total)
 from journey_cases import C, EUR, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD
 
@@ -399,18 +397,6 @@ def run(days, folder: str) -> dict:
     return run_set("heldout12_cases", days, folder)
 
 
-def halves(runs: dict) -> dict:
-    """The verdicts of each (half, day), for the report: A, B and the whole set."""
-    out = {}
-    for (source, day), verdicts in runs.items():
-        out[("half A", day)] = [r for r in verdicts if r[0].question not in HALF_B]
-        out[("half B", day)] = [r for r in verdicts if r[0].question in HALF_B]
-        out[(source, day)] = verdicts
-    return out
-
 
 if __name__ == "__main__":
-    picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or DAYS12
-    with tempfile.TemporaryDirectory() as tmp:
-        runs = {("heldout12_cases", day): verdicts for day, verdicts in run(picked, tmp).items()}
-    print_report(halves(runs), "heldout12_cases", "-v" in sys.argv)
+    main("heldout12_cases", DAYS12, HALF_B)

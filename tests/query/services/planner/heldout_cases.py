@@ -444,12 +444,17 @@ def run_set(source: str, days, folder: str) -> dict:
     return jc.run_at([d or today for d in days], folder, source=source)
 
 
-def main(source: str, days) -> None:
+def main(source: str, days, half_b=frozenset()) -> None:
     """The report of one held-out set at the days the command line gives
-    (its own days without any), `-v` listing every needless ask and wrong answer."""
+    (its own days without any), `-v` listing every needless ask and wrong answer;
+    with the questions of a half B, each half's counts beside the set's."""
     picked = [datetime.date.fromisoformat(a) for a in sys.argv[1:] if a[:1].isdigit()] or days
     with tempfile.TemporaryDirectory() as tmp:
         runs = {(source, day): verdicts for day, verdicts in run_set(source, picked, tmp).items()}
+    if half_b:
+        for (_, day), verdicts in list(runs.items()):
+            runs[("half A", day)] = [r for r in verdicts if r[0].question not in half_b]
+            runs[("half B", day)] = [r for r in verdicts if r[0].question in half_b]
     print_report(runs, source, "-v" in sys.argv)
 
 
