@@ -80,6 +80,13 @@ SHAPES = """
 """
 
 
+def string_rows(words, per_line, prefix=""):
+    """The lines of a C array of string literals, per_line words to a line
+    (prefix "U" for char32_t literals)."""
+    return ["    " + " ".join(f'{prefix}"{w}",' for w in words[k:k + per_line])
+            for k in range(0, len(words), per_line)]
+
+
 def shape_pairs():
     """The pairs of look-alike characters of SHAPES, each once."""
     out = set()
@@ -275,8 +282,7 @@ def build():
         "const char* const kOwnWords[] = {",
     ]
     ordered = sorted(own)
-    for k in range(0, len(ordered), 12):
-        lines.append("    " + " ".join(f'"{w}",' for w in ordered[k:k + 12]))
+    lines += string_rows(ordered, 12)
     lines += [
         "};",
         "",
@@ -285,8 +291,7 @@ def build():
         "// character beside it is read as typed.",
         "const char* const kCrossWords[] = {",
     ]
-    for k in range(0, len(cross), 16):
-        lines.append("    " + " ".join(f'"{w}",' for w in cross[k:k + 16]))
+    lines += string_rows(cross, 16)
     lines += [
         "};",
         "",

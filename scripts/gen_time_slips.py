@@ -26,7 +26,7 @@ import pathlib
 import re
 import subprocess
 
-from gen_sound_groups import common_words, is_han, weak_key
+from gen_sound_groups import common_words, is_han, string_rows, weak_key
 from generated_file import write_or_check
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -163,8 +163,7 @@ def build():
         "// read as typed.",
         "const char32_t* const kSlipEdgeWords[] = {",
     ]
-    for i in range(0, len(guards), 16):
-        lines.append("    " + " ".join(f'U"{w}",' for w in guards[i:i + 16]))
+    lines += string_rows(guards, 16, "U")
     lines += ["};", ""]
     return "\n".join(lines)
 
@@ -230,8 +229,7 @@ def word_slips():
         "// character beside it: such a stretch is read as typed.",
         "const char32_t* const kWordSlipEdges[] = {",
     ]
-    for i in range(0, len(edges), 16):
-        lines.append("    " + " ".join(f'U"{w}",' for w in edges[i:i + 16]))
+    lines += string_rows(edges, 16, "U")
     lines += ["};", ""]
     return "\n".join(lines)
 
