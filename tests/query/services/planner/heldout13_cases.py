@@ -141,7 +141,7 @@ HALF_A_CASES = [
     C("上周美国站SC和VC的销售额分别是多少", "amz", IO, among("platform_name", ["Amazon-SC", "Amazon-VC"], "price", US),
       "上周"),
     C("这个月到现在美国站毛利做了多少", "amz", IO, t("gross_profit", US), "本月"),
-    C("感恩节当天美国站一共卖了多少件", "amz", IO, t("order_qty", US), "感恩节"),
+    C("节后复盘 感恩节当天美国站一共卖了多少件", "amz", IO, t("order_qty", US), "感恩节"),
     C("黑五到网一这几天US的销售额按天拆一下", "amz", IO, b("date_id", "price", US), "黑五..网一"),
     C("近7天美国站渠道SKU销量top10", "amz", IO, b("sell_sku", "order_qty", US, order=DESC, limit=10), "近7天"),
     C("上个月HX-US-01和HX-US-02的销售额对一下", "amz", IO, among("channel_name", ["HX-US-01", "HX-US-02"]), "上月"),
@@ -173,7 +173,7 @@ HALF_A_CASES = [
     C("TikTok近30天每天的成交额", "tt", IO, b("date_id", "price", TT), "近30天"),
     C("tk店铺上个月毛利多少 广告费多少", "tt", IO, many(["gross_profit", "advertising_fee"], None, TT), "上月"),
     C("TK小店近14天哪个品牌卖最好", "tt", IO, b("brand_name", "price", TT, order=DESC, limit=1), "近14天"),
-    C("TikTok黑五那周销量多少", "tt", IO, t("order_qty", TT), "黑五那周"),
+    C("黑五过完了 TikTok黑五那周销量多少", "tt", IO, t("order_qty", TT), "黑五那周"),
     C("tk上个月卖了多少美金", "tt", IO, cur("price", USD, None, TT), "上月"),
     C("TikTok上周各品牌销量排一下", "tt", IO, b("brand_name", "order_qty", TT, order=DESC), "上周"),
     C("TK店双十一那周卖了多少钱", "tt", IO, t("price", TT), "11-11那周"),
@@ -194,7 +194,7 @@ HALF_A_CASES = [
 
     # --- an ads specialist
     C("昨天各广告活动花费 高的排前面", "ads", "A", b("campaign_name", "ad_spend", order=DESC), "昨天"),
-    C("上周ACOS最高的5个广告活动", "ads", "A", rk(ACOS, "campaign_name", order=DESC, limit=5), "上周"),
+    C("周会要用，上周ACOS最高的5个广告活动", "ads", "A", rk(ACOS, "campaign_name", order=DESC, limit=5), "上周"),
     C("SP-蓝牙耳机-自动 近30天曝光和点击", "ads", "A",
       many(["impressions", "clicks"], None, eq("campaign_name", "SP-蓝牙耳机-自动")), "近30天"),
     C("德国站上个月CPC", "ads", "A", rk(CPC, None, DE), "上月"),
@@ -225,7 +225,7 @@ HALF_A_CASES = [
     C("SP-咖啡机-自动上周花费", "ads"),
 
     # --- a warehouse planner
-    C("各仓可售库存现在多少", "wh", "V", s("available_qty", "warehouse_name"), NOW),
+    C("备货会前看下 各仓可售库存现在多少", "wh", "V", s("available_qty", "warehouse_name"), NOW),
     C("ED-3002各仓在途多少", "wh", "V", s("inbound_qty", "warehouse_name", eq("ed_sku", "ED-3002")), NOW),
     C("周转天数最高的5个SKU", "wh", "V", rk(TURNOVER, "ed_sku", order=DESC, limit=5, snapshot=True), NOW),
     C("日本仓周转天数多少", "wh", "V", rk(TURNOVER, None, JP_WH, snapshot=True), NOW),
@@ -253,7 +253,7 @@ HALF_A_CASES = [
     C("各部门可售库存", "wh", "V", s("available_qty", "dept_name"), NOW),
 
     # --- a finance person
-    C("上个月各部门销售额和毛利", "fin", IO, many(["price", "gross_profit"], "dept_name"), "上月"),
+    C("月底对账用，上个月各部门销售额和毛利", "fin", IO, many(["price", "gross_profit"], "dept_name"), "上月"),
     C("11月毛利率", "fin", "O", rk(MARGIN), "11月"),
     C("本季度截至目前各部门毛利率", "fin", "O", rk(MARGIN, "dept_name"), "本季度"),
     C("上个月德国站原币销售额", "fin", "O", original(DE), "上月"),
@@ -294,7 +294,7 @@ HALF_A_CASES = [
       b("team_name", "price", order=ASC, limit=1), "上月"),
     C("Show me ad spend by department, last week", "en", IOA, win="上周", **ad(dim="dept_name")),
     C("units sold on Thanksgiving, US only", "en", IO, t("order_qty", US), "感恩节"),
-    C("Compare Germany vs UK sales last month", "en", IO, among("country_name", ["德国", "英国"]), "上月"),
+    C("Before the QBR: compare Germany vs UK sales last month", "en", IO, among("country_name", ["德国", "英国"]), "上月"),
     C("YTD gross profit excluding Temu", "en", IO, t("gross_profit", ne("platform_name", "Temu")), "今年"),
     C("Can you pull our ROAS for this month?", "en"),
     C("conversion rate by ASIN last week", "en"),
