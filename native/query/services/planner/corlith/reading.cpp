@@ -651,7 +651,21 @@ constexpr Foreign kLatinWords[] = {
     {U"this weekend", U"本周末"},       {U"past fortnight", U"近两周"},   {U"last fortnight", U"近两周"},
     {U"weekdays only", U"只看工作日"},  {U"only weekdays", U"只看工作日"}, {U"business days only", U"只看工作日"},
     {U"only business days", U"只看工作日"}, {U"weekends only", U"只看周末"}, {U"only weekends", U"只看周末"},
+    // The start of this period (since the start of the month, since the beginning of the year).
+    {U"the start of the month", U"本月初"}, {U"the start of this month", U"本月初"}, {U"the beginning of the month", U"本月初"},
+    {U"the beginning of this month", U"本月初"}, {U"start of the month", U"本月初"}, {U"start of month", U"本月初"},
+    {U"beginning of the month", U"本月初"}, {U"the start of the year", U"今年初"}, {U"the start of this year", U"今年初"},
+    {U"the beginning of the year", U"今年初"}, {U"the beginning of this year", U"今年初"}, {U"start of the year", U"今年初"},
+    {U"start of year", U"今年初"}, {U"beginning of the year", U"今年初"}, {U"the start of the week", U"本周一"},
+    {U"the start of this week", U"本周一"}, {U"the beginning of the week", U"本周一"}, {U"start of the week", U"本周一"},
+    {U"start of week", U"本周一"},
+    // A weekday by its English name: this week's, or the latest one (on Monday, since Tuesday).
+    {U"this monday", U"本周一"}, {U"this tuesday", U"本周二"}, {U"this wednesday", U"本周三"}, {U"this thursday", U"本周四"},
+    {U"this friday", U"本周五"}, {U"this saturday", U"本周六"}, {U"this sunday", U"本周日"},
 };
+// The English weekdays read alone as 周一 to 周日, never after a word that
+// names another week (last Monday, next Friday, every Sunday).
+constexpr u32view kEnglishWeekdays[] = {U"monday", U"tuesday", U"wednesday", U"thursday", U"friday", U"saturday", U"sunday"};
 constexpr Foreign kKanaWords[] = {
     {U"先々月", U"上上个月"}, {U"先先月", U"上上个月"}, {U"先々週", U"上上周"}, {U"先々周", U"上上周"},
     {U"先月", U"上个月"},     {U"今月", U"本月"},       {U"先週", U"上周"},     {U"先周", U"上周"},
@@ -817,6 +831,27 @@ std::vector<Swap> foreign_words(u32view t) {
                 found = true;
                 break;
             }
+        if (found) continue;
+        for (size_t d = 0; d < std::size(kEnglishWeekdays); ++d) {
+            if (!same(kEnglishWeekdays[d])) continue;
+            size_t p = i;
+            while (p > 0 && rt::is_space(t[p - 1])) --p;
+            size_t q = p;
+            while (q > 0 && letter(q - 1)) --q;
+            u32 before;
+            for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
+            static constexpr u32view kOther[] = {U"last", U"next", U"previous", U"past", U"coming", U"every", U"each", U"this", U"black", U"cyber"};
+            bool other = false;
+            for (u32view o : kOther) other = other || before == o;
+            if (!other) {
+                u32 with = U"周";
+                with.push_back(U"一二三四五六日"[d]);
+                out.push_back({i, i + kEnglishWeekdays[d].size(), with});
+                i += kEnglishWeekdays[d].size() - 1;
+                found = true;
+            }
+            break;
+        }
         if (found) continue;
         // black friday to date, Q4 to date: from that period to today (year, month,
         // quarter and week to date are the rules' own).

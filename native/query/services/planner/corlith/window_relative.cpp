@@ -756,14 +756,42 @@ Window run_to_today(u32view text, Date today, Window w) {
                 break;
             }
         const bool ends_later = after < text.size() && (text[after] == U'到' || text[after] == U'至' || text[after] == U'止');
-        if (said && f > 0 && (text[f - 1] == U'自' || text[f - 1] == U'从') && !ends_later) {
+        // since Monday, ever since Black Friday, sales since 12/1: the English
+        // opener alone runs to today; since X until Y is left to the ranges.
+        size_t since = 0;
+        if (!said && w.words.count == 1 && f >= 5 && letter(text[f - 5]) == U's' && letter(text[f - 4]) == U'i' && letter(text[f - 3]) == U'n' &&
+            letter(text[f - 2]) == U'c' && letter(text[f - 1]) == U'e' && (f == 5 || !rt::is_ascii_alnum(text[f - 6])) && f < first) {
+            size_t u = k;
+            while (u < text.size() && !(letter(text[u]) >= U'a' && letter(text[u]) <= U'z') && u < k + 3) ++u;
+            bool until = false;
+            for (u32view word : {u32view(U"until"), u32view(U"till"), u32view(U"to"), u32view(U"through")}) {
+                bool same = u + word.size() <= text.size() && (u + word.size() == text.size() || !(letter(text[u + word.size()]) >= U'a' && letter(text[u + word.size()]) <= U'z'));
+                for (size_t i = 0; same && i < word.size(); ++i) same = letter(text[u + i]) == word[i];
+                until = until || same;
+            }
+            if (!until && !ends_later) since = 5;
+        }
+        // 自打上周一起: 自打 and 打从 open as 自 and 从 do.
+        size_t opener = f > 0 && (text[f - 1] == U'自' || text[f - 1] == U'从') ? 1 : 0;
+        if (!opener && f >= 2 && text.compare(f - 2, 2, U"自打") == 0) opener = 2;
+        if (since && *w.start <= today) {
             if (*w.end != today) {
                 const size_t noted = w.label.find(L::kNoteOpen);
                 w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）" +
                           (noted == std::string::npos ? std::string() : w.label.substr(noted));
                 w.end = today;
             }
-            w.words.add(f - 1, first);
+            w.words.add(f - since, first);
+            return w;
+        }
+        if (said && opener && !ends_later) {
+            if (*w.end != today) {
+                const size_t noted = w.label.find(L::kNoteOpen);
+                w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）" +
+                          (noted == std::string::npos ? std::string() : w.label.substr(noted));
+                w.end = today;
+            }
+            w.words.add(f - opener, first);
             return std::move(w).with(last, k + said);
         }
     }
@@ -1086,7 +1114,8 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
     };
     static constexpr Way kWays[] = {{U"往前推", true, true},  {U"往后推", false, true}, {U"之前", true, false},
                                     {U"以前", true, false},   {U"往前", true, true},    {U"之后", false, false},
-                                    {U"以后", false, false},  {U"往后", false, true}};
+                                    {U"以后", false, false},  {U"往后", false, true},  {U"前", true, false},
+                                    {U"后", false, false}};
     if (text.find_first_of(U"前后") == u32view::npos) return std::nullopt;
     for (size_t at = 1; at < text.size(); ++at) {
         const Way* way = nullptr;
@@ -1096,6 +1125,16 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
                 break;
             }
         if (!way) continue;
+        // 月底前三天, 月初后两天: the last days of the month or the days
+        // before its last day; not sure, so left unread (asked).
+        if (way->word.size() == 1) {
+            static constexpr u32view kEdges[] = {U"月底", U"月末", U"月尾", U"月初", U"月头", U"年底", U"年末", U"年初", U"年头", U"年尾"};
+            size_t k = at;
+            if (k > 0 && text[k - 1] == U'的') --k;
+            bool edge = false;
+            for (u32view e : kEdges) edge = edge || (k >= e.size() && text.compare(k - e.size(), e.size(), e) == 0);
+            if (edge) continue;
+        }
         size_t j = skip_blanks(text, at + way->word.size());
         if (j < text.size() && text[j] == U'的') j = skip_blanks(text, j + 1);
         if (j < text.size() && (text[j] == U'那' || text[j] == U'这')) j = skip_blanks(text, j + 1);
