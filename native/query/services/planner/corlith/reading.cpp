@@ -463,6 +463,9 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             read.push_back({m.start(), m.end(), SpanKind::comparison});
             return true;
         }, cues.checked());
+    // The time words taken back for the ones after them are read (as taken back).
+    if (bounded_reading(r.main))
+        for (const auto& [s, e] : withdrawn_spans(query)) read.push_back({s, e, SpanKind::window});
 
     // What looks like time outside the negated passages, and no rule read.
     // Both tests look stretches up in sorted lists, so that a question of

@@ -140,6 +140,8 @@ std::optional<OnlyPart> only_part_clause(u32view prepared, size_t first, size_t 
 // An English part of the window read elsewhere (first 10 days, the last 5
 // days of November): its first or last days or weeks.
 Window english_part(u32view prepared, Date today, Window w);
+// The kind of the window said again before a word of bookkeeping (Q3…季度对账).
+Window kind_said_again(u32view prepared, Window w);
 // Words after a period or around it that name days from it: 前后 (three
 // days either side), 那周 after a day (its week), and 那天 alone pointing
 // back at the one day read (从那天到现在: from it to today).

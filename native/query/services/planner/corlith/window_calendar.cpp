@@ -616,7 +616,15 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
                 if (b && a && *b > *a && m->matched("h2") && *digits_value(m->group("h2")) == 0 && *digits_value(m->group("n2")) == 0)
                     b = add_days(*b, -1);
             }
-            if (a && b) return bounded(*a, *b, today, L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b), *m);
+            // The plan filters by day: a clock time that cuts a day (not the
+            // midnight that opens or closes it, nor 23:59) is said to be left out.
+            auto cuts = [&](const char* h, const char* n) {
+                if (!m->matched(h)) return false;
+                const int64_t hour = *digits_value(m->group(h)), minute = *digits_value(m->group(n));
+                return !(hour == 0 && minute == 0) && !(hour == 23 && minute == 59);
+            };
+            const std::string note = cuts("h1", "n1") || cuts("h2", "n2") ? "（按整天计，所写时刻不参与筛选）" : "";
+            if (a && b) return bounded(*a, *b, today, L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b) + note, *m);
         }
     return std::nullopt;
 }
@@ -745,6 +753,7 @@ Window main_window(u32view query, Date today, Cues cues) {
         if (first > 0 && (prepared[first - 1] == U'从' || prepared[first - 1] == U'自') && opens)
             out.words.add(first - 1, first);
     }
+    if (cues.has(cue::any(U"季年月周"))) out = kind_said_again(prepared, std::move(out));
     return out;
 }
 

@@ -243,4 +243,38 @@ Window english_part(u32view text, Date today, Window w) {
     return w;
 }
 
+// Q3销售额合计，季度对账; 上个月的毛利，月度复盘用: the kind of the window read
+// said again before a word of bookkeeping (对账, 复盘, 汇总, 环比 …) is one of
+// its words. A kind the window is not (上个月的毛利，季度对账) is left unread,
+// and asked: which quarter?
+Window kind_said_again(u32view text, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0 || text.find(U'度') == u32view::npos) return w;
+    static constexpr std::pair<u32view, Kind> kKinds[] = {
+        {U"季度", Kind::quarter}, {U"月度", Kind::month}, {U"年度", Kind::year}, {U"周度", Kind::week}};
+    static constexpr u32view kBooks[] = {U"对账", U"复盘", U"汇总", U"总结", U"报表", U"盘点", U"结算", U"核对", U"报告",
+                                         U"小结", U"回顾", U"考核", U"结账", U"关账", U"汇报", U"分析", U"环比", U"同比",
+                                         U"数据", U"业绩", U"经营", U"会议", U"例会", U"review"};
+    std::optional<std::pair<DatePair, Kind>> whole;
+    for (size_t k = text.find(U'度'); k != u32view::npos; k = text.find(U'度', k + 1)) {
+        if (k == 0) continue;
+        const size_t at = k - 1;
+        const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& p) { return text.compare(at, 2, p.first) == 0; });
+        if (kind == std::end(kKinds) || inside(w.words, at, k + 1)) continue;
+        // 按季度, 每季度, 上季度: a grouping, a frequency or a period of its own.
+        if (at > 0 && u32view(U"按每分各逐上本这下今去明前近个一两三四第").find(text[at - 1]) != u32view::npos) continue;
+        size_t j = skip_blanks(text, k + 1);
+        if (j < text.size() && text[j] == U'的') j = skip_blanks(text, j + 1);
+        bool book = false;
+        for (u32view b : kBooks) {
+            bool same = j + b.size() <= text.size();
+            for (size_t q = 0; same && q < b.size(); ++q) same = letter(text[j + q]) == b[q];
+            book = book || same;
+        }
+        if (!book) continue;
+        if (!whole) whole = whole_period(text, w);
+        if (whole && whole->second == kind->second) w.words.add(at, k + 1);
+    }
+    return w;
+}
+
 }  // namespace harbex::corlith

@@ -149,6 +149,167 @@ void classical_words(u32view t, std::vector<Swap>& out) {
     }
 }
 
+// A month's, a quarter's or a year's edge said before the part of it that
+// names the same days (上个月月底最后5天, 11月底最后3天, 上季度末最后10天,
+// 上月末三天, 月初3天): the part alone, of the period named before the edge;
+// a bare edge (月底最后一周) is this period's. 月底前三天 is not sure (the
+// last three days, or the three before the last) and is left as written.
+void edge_before_part(u32view t, std::vector<Swap>& out) {
+    if (t.find_first_of(U"底末尾初头") == u32view::npos) return;
+    static constexpr u32view kCountChars = U"0123456789一两二三四五六七八九十";
+    for (size_t i = 1; i < t.size(); ++i) {
+        const char32_t edge = t[i], unit = t[i - 1];
+        const bool last = edge == U'底' || edge == U'末' || edge == U'尾';
+        if ((!last && edge != U'初' && edge != U'头') || (unit != U'月' && unit != U'年' && unit != U'度')) continue;
+        if (unit == U'度' && (i < 2 || t[i - 2] != U'季')) continue;
+        if (written_over(out, i)) continue;
+        size_t k = i + 1;
+        size_t said = 0;  // the part's own word (最后) when written
+        if (last && (t.compare(k, 2, U"最后") == 0 || t.compare(k, 2, U"最末") == 0 || t.compare(k, 2, U"倒数") == 0)) said = 2;
+        size_t c = k + said;
+        while (c < t.size() && rt::is_space(t[c])) ++c;
+        size_t d = c;
+        while (d < t.size() && d < c + 3 && kCountChars.find(t[d]) != u32view::npos) ++d;
+        if (d == c) continue;
+        size_t u = d;
+        while (u < t.size() && rt::is_space(t[u])) ++u;
+        if (u < t.size() && t[u] == U'个') ++u;
+        const bool days = u < t.size() && (t[u] == U'天' || t[u] == U'日' || t[u] == U'周' || t.compare(u, 2, U"星期") == 0 ||
+                                           t.compare(u, 2, U"礼拜") == 0 || (unit != U'月' && t[u] == U'月'));
+        if (!days || (t[u] == U'周' && u + 1 < t.size() && t[u + 1] == U'期')) continue;
+        // 初三 and 初十 are days of a lunar month, not the first days: only digits after 初.
+        if (!last && !rt::is_ascii_digit(t[c])) continue;
+        const u32view part = last ? U"最后" : U"前";
+        // Which period: the one named right before the edge (上个月月底, 11月底, 上季度末), else this one.
+        const size_t at = i - (unit == U'度' ? 2 : 1);
+        const char32_t before = at > 0 ? t[at - 1] : U'\0';
+        const bool named_again = before == unit || (unit == U'度' && at >= 2 && t.compare(at - 2, 2, U"季度") == 0);
+        const bool named = before == U'个' || before == U'上' || before == U'本' || before == U'这' || before == U'今' ||
+                           before == U'去' || before == U'前' || before == U'明' || before == U'份' || before == U'一' ||
+                           rt::is_ascii_digit(before) || u32view(U"二三四五六七八九十").find(before) != u32view::npos;
+        if (named_again) out.push_back({at, k + said, u32(part)});
+        else if (named) out.push_back({i, k + said, u32(part)});
+        else {
+            u32 with(unit == U'月' ? U"本月" : unit == U'年' ? U"今年" : U"本季度");
+            with.append(part);
+            out.push_back({at, k + said, with});
+        }
+        i = k + said;
+    }
+}
+
+// Counts as sellers say them, as the words the rules read: 俩 and 仨 (近俩月,
+// 这仨礼拜), the financial numerals (叁个月, 贰周, 拾天) and 半拉月 as 两, 三, 一 to
+// 十 and 半个月, before a unit; N个礼拜 and N星期 as N周 (近两个礼拜, 过去三个星期),
+// never a weekday (两个星期一).
+void spoken_counts(u32view t, std::vector<Swap>& out) {
+    static constexpr u32view kFinancial = U"壹贰叁肆伍陆柒捌玖拾";
+    static constexpr u32view kPlain = U"一二三四五六七八九十";
+    static constexpr u32view kCounts = U"0123456789一两二三四五六七八九十几俩仨壹贰叁肆伍陆柒捌玖拾";
+    if (t.find_first_of(U"俩仨壹贰叁肆伍陆柒捌玖拾拉礼星") == u32view::npos) return;
+    auto unit_at = [&](size_t k) {
+        if (k < t.size() && t[k] == U'个') ++k;
+        if (k >= t.size()) return false;
+        if (u32view(U"天日周月年号").find(t[k]) != u32view::npos) return true;
+        return t.compare(k, 2, U"礼拜") == 0 || t.compare(k, 2, U"星期") == 0 || t.compare(k, 2, U"季度") == 0;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        if (c == U'俩' || c == U'仨') {
+            if (unit_at(i + 1)) out.push_back({i, i + 1, u32(c == U'俩' ? U"两" : U"三")});
+            continue;
+        }
+        if (const size_t f = kFinancial.find(c); f != u32view::npos) {
+            size_t j = i;
+            while (j < t.size() && kFinancial.find(t[j]) != u32view::npos) ++j;
+            if (j - i <= 3 && unit_at(j)) {
+                u32 with;
+                for (size_t k = i; k < j; ++k) with.push_back(kPlain[kFinancial.find(t[k])]);
+                out.push_back({i, j, with});
+            }
+            i = j - 1;
+            continue;
+        }
+        if (c == U'半' && t.compare(i, 3, U"半拉月") == 0) {
+            // Alone it is the last half month, as 半个月 alone is.
+            const bool said = i > 0 && u32view(U"近这那上下前后去最个").find(t[i - 1]) != u32view::npos;
+            out.push_back({i, i + 3, u32(said ? U"半个月" : U"近半个月")});
+            i += 2;
+            continue;
+        }
+        if ((c == U'礼' && t.compare(i, 2, U"礼拜") == 0) || (c == U'星' && t.compare(i, 2, U"星期") == 0)) {
+            size_t b = i;
+            if (b > 0 && t[b - 1] == U'个') --b;
+            if (b == 0 || kCounts.find(t[b - 1]) == u32view::npos) continue;
+            if (i + 2 < t.size() && u32view(U"一二三四五六日天1234567").find(t[i + 2]) != u32view::npos) continue;
+            out.push_back({b, i + 2, u32(U"周")});
+            i += 1;
+        }
+    }
+}
+
+// Chat abbreviations of periods, as the words the rules read: yday, lw, tw,
+// lm, ly, L7D, L4W, L3M, T30, TTM, WoW, MoM, QoQ; ytd is yesterday beside a
+// day word (ytd vs today), else the year to date the rules read. Never inside
+// a code (LW01, SKU-L7D) or another word.
+void chat_periods(u32view t, std::vector<Swap>& out) {
+    static constexpr Foreign kChat[] = {
+        {U"yday", U"昨天"},   {U"ystd", U"昨天"},     {U"yest", U"昨天"},     {U"tdy", U"今天"},     {U"lw", U"上周"},
+        {U"last wk", U"上周"}, {U"prev wk", U"上周"}, {U"this wk", U"本周"}, {U"tw", U"本周"},     {U"lm", U"上个月"},
+        {U"last mo", U"上个月"}, {U"prev mo", U"上个月"}, {U"this mo", U"本月"}, {U"ly", U"去年"}, {U"ttm", U"近12个月"},
+        {U"wow", U"周环比"},  {U"mom", U"月环比"},    {U"qoq", U"季度环比"}, {U"ytd", U"昨天"},
+    };
+    auto alnum = [&](size_t k) { return k < t.size() && (rt::is_ascii_alnum(t[k]) || u32view(U"-_/.").find(t[k]) != u32view::npos); };
+    auto day_word_near = [&] {
+        for (u32view w : {u32view(U"今天"), u32view(U"今日"), u32view(U"前天"), u32view(U"today"), u32view(U"tdy"), u32view(U"day before")}) {
+            for (size_t k = 0; k + w.size() <= t.size(); ++k) {
+                bool same = true;
+                for (size_t q = 0; same && q < w.size(); ++q) same = lower(t[k + q]) == w[q];
+                if (same) return true;
+            }
+        }
+        return false;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!(lower(t[i]) >= U'a' && lower(t[i]) <= U'z') || (i > 0 && alnum(i - 1)) || written_over(out, i)) continue;
+        bool found = false;
+        for (const Foreign& f : kChat) {
+            const size_t e = i + f.word.size();
+            if (e > t.size() || alnum(e)) continue;
+            bool same = true;
+            for (size_t q = 0; same && q < f.word.size(); ++q)
+                same = lower(t[i + q]) == f.word[q] || (f.word[q] == U' ' && rt::is_space(t[i + q]));
+            if (!same) continue;
+            // WoW, MoM, QoQ only with their capitals (wow and mom are words);
+            // tw only in lower case and never a site (TW站).
+            if ((f.word == U"wow" || f.word == U"mom" || f.word == U"qoq") && !(t[i] < U'a' && t[e - 1] < U'a')) break;
+            if (f.word == U"tw" && (t[i] != U't' || t[i + 1] != U'w' || (e < t.size() && t[e] == U'站'))) break;
+            if (f.word == U"ytd" && !day_word_near()) break;
+            out.push_back({i, e, u32(f.with)});
+            i = e - 1;
+            found = true;
+            break;
+        }
+        if (found) continue;
+        // L7D, L4W, L3M (the last N days, weeks, months), T30, T7D, T12M (trailing).
+        const char32_t head = lower(t[i]);
+        if (head != U'l' && head != U't') continue;
+        size_t d = i + 1;
+        while (d < t.size() && d < i + 4 && rt::is_ascii_digit(t[d])) ++d;
+        if (d == i + 1 || d == i + 4) continue;
+        const char32_t unit = d < t.size() ? lower(t[d]) : U'\0';
+        const bool has_unit = unit == U'd' || unit == U'w' || unit == U'm';
+        const size_t e = has_unit ? d + 1 : d;
+        if (alnum(e) || (!has_unit && head == U'l')) continue;
+        u32 with = U"近";
+        with.append(t.substr(i + 1, d - i - 1));
+        with.append(unit == U'w' ? U"周" : unit == U'm' ? U"个月" : U"天");
+        out.push_back({i, e, with});
+        i = e - 1;
+    }
+}
+
+
 // The words that bound a span counted from a day (从感恩节算到昨天, 自双十一数至今,
 // 从月初算起, 从上周一起算), as the words the rules read: 算到 and 数到 are 到, 算至
 // and 数至 至, 算起 and 起算 起; only after 从 or 自 in the same clause. 月初,
@@ -190,7 +351,12 @@ void bound_words(u32view t, std::vector<Swap>& out) {
 std::vector<Swap> foreign_words(u32view t) {
     std::vector<Swap> out;
     // A time word with one character slipped (作天, 那夭, 近30夭) is read as the word.
-    for (const TimeSlipFound& s : time_slips_in(t)) out.push_back({s.start, s.end, u32(s.read)});
+    spoken_counts(t, out);
+    for (const TimeSlipFound& s : time_slips_in(t)) {
+        bool over = false;
+        for (size_t k = s.start; k < s.end && !over; ++k) over = written_over(out, k);
+        if (!over) out.push_back({s.start, s.end, u32(s.read)});
+    }
     if (t.find_first_of(U"先今一前昨") != u32view::npos)
         for (size_t i = 0; i < t.size(); ++i) {
             if (written_over(out, i)) continue;
@@ -218,7 +384,7 @@ std::vector<Swap> foreign_words(u32view t) {
                 if (f.word[0] == U'大' && i > 0 && u32view(U"老拿最很加扩放变增太较偏重超巨特大伟强庞宽").find(t[i - 1]) != u32view::npos) break;
                 // 本月头10天, 今年头三个月: the first days or months of the period.
                 if ((f.word.back() == U'头' || f.word.back() == U'尾') &&
-                    ((e < t.size() && u32view(U"0123456789一两二三四五六七八九十几").find(t[e]) != u32view::npos) ||
+                    ((e < t.size() && u32view(U"0123456789一两二三四五六七八九十几俩仨").find(t[e]) != u32view::npos) ||
                      (f.word[0] == U'年' && i > 0 && u32view(U"今去前明本上").find(t[i - 1]) != u32view::npos)))
                     break;
                 out.push_back({i, e, u32(f.with)});
@@ -228,12 +394,24 @@ std::vector<Swap> foreign_words(u32view t) {
         }
     bound_words(t, out);
     classical_words(t, out);
+    edge_before_part(t, out);
     bool latin = false;
     for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
     if (!latin) return out;
+    chat_periods(t, out);
     auto letter = [&](size_t k) { return k < t.size() && lower(t[k]) >= U'a' && lower(t[k]) <= U'z'; };
+    // The word of letters before i, in lower case, and where the blanks before i start.
+    auto word_before = [&](size_t i) {
+        size_t p = i;
+        while (p > 0 && rt::is_space(t[p - 1])) --p;
+        size_t q = p;
+        while (q > 0 && letter(q - 1)) --q;
+        u32 before;
+        for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
+        return std::pair{p, before};
+    };
     for (size_t i = 0; i < t.size(); ++i) {
-        if (!letter(i) || (i > 0 && letter(i - 1))) continue;
+        if (!letter(i) || (i > 0 && letter(i - 1)) || written_over(out, i)) continue;
         auto same = [&](u32view word) {
             if (i + word.size() > t.size() || letter(i + word.size())) return false;
             for (size_t k = 0; k < word.size(); ++k)
@@ -251,16 +429,16 @@ std::vector<Swap> foreign_words(u32view t) {
         if (found) continue;
         for (size_t d = 0; d < std::size(kEnglishWeekdays); ++d) {
             if (!same(kEnglishWeekdays[d])) continue;
-            size_t p = i;
-            while (p > 0 && rt::is_space(t[p - 1])) --p;
-            size_t q = p;
-            while (q > 0 && letter(q - 1)) --q;
-            u32 before;
-            for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
-            static constexpr u32view kOther[] = {U"last", U"next", U"previous", U"past", U"coming", U"every", U"each", U"this", U"black", U"cyber"};
-            bool other = false;
-            for (u32view o : kOther) other = other || before == o;
-            if (!other) {
+            const auto [p, before] = word_before(i);
+            // Only after no word or a word that opens a time (on Monday, since
+            // Tuesday, Monday to Friday): Easter Monday, Cyber Monday and last
+            // Monday are other readers' words.
+            static constexpr u32view kOpeners[] = {U"on", U"since", U"from", U"to", U"until", U"till", U"through", U"thru",
+                                                   U"and", U"vs", U"versus", U"or", U"for", U"by", U"of", U"after", U"before"};
+            // black-friday, cyber_monday: a weekday joined to the word before it is part of a name.
+            bool opens = before.empty() && !(p > 0 && u32view(U"-_'\u2019").find(t[p - 1]) != u32view::npos);
+            for (u32view o : kOpeners) opens = opens || before == o;
+            if (opens) {
                 u32 with = U"周";
                 with.push_back(U"一二三四五六日"[d]);
                 out.push_back({i, i + kEnglishWeekdays[d].size(), with});
@@ -273,12 +451,7 @@ std::vector<Swap> foreign_words(u32view t) {
         // black friday to date, Q4 to date: from that period to today (year, month,
         // quarter and week to date are the rules' own).
         if (same(U"to date")) {
-            size_t p = i;
-            while (p > 0 && rt::is_space(t[p - 1])) --p;
-            size_t q = p;
-            while (q > 0 && letter(q - 1)) --q;
-            u32 before;
-            for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
+            const auto [p, before] = word_before(i);
             if (before != U"year" && before != U"month" && before != U"quarter" && before != U"week" && p > 0) {
                 out.push_back({i, i + 7, u32(U"至今")});
                 i += 6;
