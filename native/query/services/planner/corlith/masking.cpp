@@ -173,7 +173,7 @@ u32 mask_comparison_clause(u32view text, Cues cues) {
 // its joiners, up to the time word after it.
 std::vector<Span> withdrawn_spans(u32view text) {
     std::vector<Span> out;
-    if (text.find_first_of(U"不错更纠我应哦噢呃啊sSiInN") == u32view::npos) return out;
+    if (text.find_first_of(U"，,、。;；") == u32view::npos || text.find_first_of(U"不错更纠我应哦噢呃啊sSiInN") == u32view::npos) return out;
     struct Cue {
         u32view word;
         bool needs_break;  // 不是 takes back only before a comma (不是本月的 excludes)
@@ -186,7 +186,10 @@ std::vector<Span> withdrawn_spans(u32view text) {
     };
     auto is_break = [](char32_t c) { return u32view(U"，,、。;；").find(c) != u32view::npos; };
     const Grammar& g = grammar();
-    for (size_t i = 1; i < text.size(); ++i) {
+    for (size_t bp = text.find_first_of(U"，,、。;；"); bp != u32view::npos && bp + 1 < text.size();
+         bp = text.find_first_of(U"，,、。;；", bp + 1)) {
+        size_t i = bp + 1;
+        while (i < text.size() && rt::is_space(text[i])) ++i;
         const Cue* cue = nullptr;
         for (const Cue& c : kCues) {
             bool same = i + c.word.size() <= text.size();
@@ -197,11 +200,9 @@ std::vector<Span> withdrawn_spans(u32view text) {
             }
         }
         if (!cue) continue;
-        // A break right before the cue, and the clause before it.
-        size_t b = i;
-        while (b > 0 && rt::is_space(text[b - 1])) --b;
-        if (b == 0 || !is_break(text[b - 1])) continue;
-        size_t from = b - 1;
+        // The clause before the break.
+        const size_t b = bp + 1;
+        size_t from = bp;
         while (from > 0 && !is_break(text[from - 1])) --from;
         // After the cue: a break (required after 不是), then 是, 应该是, 要, 改成 or 改为.
         size_t k = i + cue->word.size();
@@ -226,8 +227,8 @@ std::vector<Span> withdrawn_spans(u32view text) {
         });
         if (before.empty()) continue;
         out.insert(out.end(), before.begin(), before.end());
-        out.emplace_back(b - 1, k);
-        i = k;
+        out.emplace_back(bp, k);
+        bp = k > 0 ? k - 1 : 0;
     }
     return out;
 }

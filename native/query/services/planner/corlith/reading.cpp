@@ -450,6 +450,42 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     return r;
 }
 
+namespace {
+
+// What cuts a day or counts roughly, and so is asked where no rule reads it:
+// a count said roughly (十来天, 二十多天, 个把月), a fiscal month, and clock
+// times and parts of a day after the day they cut (今天上午, 12月1日10点后,
+// 上周五14:00, 12/1 9am; alone, 晚上要用 and 下午开会 say when the figures are
+// wanted).
+const rt::Regex& cut_like() {
+    static const rt::Regex& pattern = rt::make_kept<rt::Regex>(
+           R"re([0-9一两二三四五六七八九十几]+\s*(?:来|多|余)\s*(?:个)?(?:天|日|周|星期|礼拜|月)|个把(?:月|星期|礼拜|周))re"
+           R"re(|财务月|财月|会计月|会计期间)re"
+           R"re(|(?:今天|昨天|前天|今日|昨日|昨儿|今儿|昨晚|当天|(?<![0-9])[0-9]{1,2}\s*[日号]|(?<![0-9])[0-9]{1,2}[./\-][0-9]{1,2}(?![0-9])|(?:周|星期|礼拜)[一二三四五六日天])\s*的?\s*)re"
+           R"re((?:(?:上午|下午|中午|晚上|凌晨|早上|傍晚|夜间|白天|早晨|半夜|深夜|夜里)\s*(?:(?:[01]?[0-9]|2[0-4])\s*(?:点|时)|[一二三四五六七八九十]{1,3}点)?)re"
+           R"re(|(?:[01]?[0-9]|2[0-4])\s*(?:点|时)(?![0-9])|(?:[01]?[0-9]|2[0-3]):[0-5][0-9]|[一二三四五六七八九十]{1,3}点(?:半|钟|[一二三四五六七八九十]{1,3}分)|[0-9]{1,2}\s*(?i:am|pm)(?![A-Za-z])))re", rt::RE_IGNORECASE);
+    return pattern;
+}
+
+// A literal check before the pattern: a character every match holds.
+bool may_cut_a_day(u32view query) {
+    static const rt::CharSet marks(U"点时:午晚凌早傍夜白晨把财会");
+    for (size_t k = 0; k < query.size(); ++k) {
+        const char32_t c = query[k];
+        if (marks.may_hold(c) && u32view(U"点时:午晚凌早傍夜白晨把财会").find(c) != u32view::npos) return true;
+        // 十来天, 二十多天: 来, 多 or 余 after a count; 9am after a digit.
+        if ((c == U'来' || c == U'多' || c == U'余') && k > 0 &&
+            (rt::is_ascii_digit(query[k - 1]) || u32view(U"一两二三四五六七八九十几").find(query[k - 1]) != u32view::npos))
+            return true;
+        if ((c | 0x20) == U'm' && k > 1 && ((query[k - 1] | 0x20) == U'a' || (query[k - 1] | 0x20) == U'p') &&
+            (rt::is_ascii_digit(query[k - 2]) || (k > 2 && query[k - 2] == U' ' && rt::is_ascii_digit(query[k - 3]))))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     Cues cues = cues_of(query);
     cues.scalars = scalars;
@@ -499,7 +535,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             }
             return *day_read;
         };
-        grammar().time_like.for_each(query, [&](const rt::Match& m) {
+        auto take = [&](const rt::Match& m) {
             const size_t s = m.start(), e = m.end();
             if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
             if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
@@ -526,7 +562,9 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             }
             unread.push_back({s, e, SpanKind::unread});
             return true;
-        }, cues.checked());
+        };
+        grammar().time_like.for_each(query, take, cues.checked());
+        if (may_cut_a_day(query)) cut_like().for_each(query, take);
         // A named day no rule read (2040年春节, 双11期间).
         for_each_day_name(query, [&](size_t s, size_t e) {
             if (!negated_inside(s, e) && !covered(s, e)) unread.push_back({s, e, SpanKind::unread});
