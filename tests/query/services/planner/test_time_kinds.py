@@ -259,7 +259,8 @@ def test_other_words_with_a_point_are_no_clock_time(question):
 
 # --- the period's kind said again before a word of bookkeeping ---------------------
 
-KIND = [("Q3销售额合计，季度对账", "Q3销售额合计"), ("上个月毛利多少，月度复盘用", "上个月毛利多少"),
+KIND = [("上周末卖了多少 周末战绩咋样", "上周末卖了多少"), ("上周末两天的订单量，周末效果", "上周末两天的订单量"),
+        ("Q3销售额合计，季度对账", "Q3销售额合计"), ("上个月毛利多少，月度复盘用", "上个月毛利多少"),
         ("去年的销量，年度汇总", "去年的销量"), ("上季度各渠道销售额，季度复盘", "上季度各渠道销售额"),
         ("本月的广告费 月度报表", "本月的广告费"), ("Q3 sales QoQ", "Q3 sales 季度环比"), ("今年订单量，年度的总结", "今年订单量")]
 
@@ -271,7 +272,7 @@ def test_the_kind_said_again_is_the_window(question, plain, today):
     assert unread(question, today) == [], question
 
 
-@pytest.mark.parametrize("question", ["上个月的毛利，季度对账", "季度对账，销售额多少", "去年的销量，月度汇总"])
+@pytest.mark.parametrize("question", ["上个月的毛利，季度对账", "季度对账，销售额多少", "去年的销量，月度汇总", "上周的销量 周末呢"])
 def test_a_kind_the_window_is_not_is_asked(plan, question):
     assert plan(question)[0] == "clarify_required", question
 
@@ -293,15 +294,18 @@ def test_a_spoken_count_reads_as_the_plain_one(spoken, plain, today):
     assert unread(spoken, today) == [], spoken
 
 
-# A rough count, or a fiscal month the catalogue cannot place, is asked;
-# 咱俩 and 两个星期一 are no counts of weeks.
+# A rough count, a fiscal month the catalogue cannot place, a lunar day
+# without its month, a unit alone (wk) or a count of days before a day in
+# English (one day, or the days up to it?) is asked.
 @pytest.mark.parametrize("question", ["近十来天的销量", "近二十多天的订单量", "近个把月的毛利", "上个财务月的销售额",
-                                      "十月份财务月的销量"])
+                                      "十月份财务月的销量", "财务10月的销量", "农历初一的销量", "初八各渠道的订单量",
+                                      "wk sales by channel", "sales 2 days before Christmas", "orders three weeks after Prime Day"])
 def test_a_rough_count_or_a_fiscal_month_is_asked(plan, question):
     assert plan(question)[0] == "clarify_required", question
 
 
-def test_a_pair_of_people_or_a_weekday_is_no_count():
+# 咱俩 and 叁号仓 are no counts.
+def test_a_pair_of_people_or_a_place_is_no_count():
     today = TODAYS[0]
     assert window("咱俩上个月的销量", today) == window("上个月的销量", today)
     assert window("上周叁号仓的销量", today) == window("上周的销量", today)
@@ -335,3 +339,12 @@ def test_a_corrected_question_plans_the_later_window(plan, question):
 def test_a_negation_that_is_no_correction_keeps_the_window(question, plain):
     today = TODAYS[0]
     assert window(question, today) == window(plain, today) or unread(question, today), question
+
+
+# 号 and 日 after a day without its month read alike; 15日均 and 15日内 count days.
+@pytest.mark.parametrize("today", TODAYS, ids=str)
+def test_a_day_written_with_ri_reads_as_with_hao(today):
+    for day in ["1", "15", "28"]:
+        assert window(f"{day}日的销量", today) == window(f"{day}号的销量", today), day
+    for counted in ["15日均销量", "15日内的订单"]:
+        assert window(counted, today) == window("的销量", today) or unread(counted, today), counted

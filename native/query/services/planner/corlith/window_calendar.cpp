@@ -657,7 +657,7 @@ std::optional<Window> days_without_month(u32view text, Date today, Cues cues) {
     if (!cues.has(cue::kDigit) || text.find_first_of(U"号日") == u32view::npos) return std::nullopt;
     static const rt::Regex& days = rt::make_kept<rt::Regex>(
         R"re((?<![0-9A-Za-z月./\-:第几每前近个这那上本下半后头])(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*)re"
-        R"re((?:(?P<mark>号(?![仓库店线楼区层组部队柜位机门口院链])|日)?\s*(?:到|至|~|～|—|–|-)\s*(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*(?:号|日)|号(?![仓库店线楼区层组部队柜位机门口院链]))(?![0-9]))re");
+        R"re((?:(?P<mark>号(?![仓库店线楼区层组部队柜位机门口院链])|日)?\s*(?:到|至|~|～|—|–|-)\s*(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*(?:号|日)|号(?![仓库店线楼区层组部队柜位机门口院链])|日(?![内均以左来前后]))(?![0-9]))re");
     auto m = days.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     const int d1 = static_cast<int>(*digits_value(m->group("d1")));

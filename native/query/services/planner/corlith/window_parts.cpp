@@ -248,7 +248,14 @@ Window english_part(u32view text, Date today, Window w) {
 // its words. A kind the window is not (上个月的毛利，季度对账) is left unread,
 // and asked: which quarter?
 Window kind_said_again(u32view text, Window w) {
-    if (w.is_default || !w.start || !w.end || w.words.count == 0 || text.find(U'度') == u32view::npos) return w;
+    if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
+    // 上周末两天卖了多少 周末战绩有点东西: 周末 alone after a weekend read says it again.
+    if (weekday(*w.start) == 5 && days_between(*w.start, *w.end) <= 1)
+        for (size_t k = text.find(U"周末"); k != u32view::npos; k = text.find(U"周末", k + 2))
+            if (!inside(w.words, k, k + 2) && (k == 0 || u32view(U"上本这下每个按那当一两大").find(text[k - 1]) == u32view::npos) &&
+                w.words.extent(text.size()).second <= k)
+                w.words.add(k, k + 2);
+    if (text.find(U'度') == u32view::npos) return w;
     static constexpr std::pair<u32view, Kind> kKinds[] = {
         {U"季度", Kind::quarter}, {U"月度", Kind::month}, {U"年度", Kind::year}, {U"周度", Kind::week}};
     static constexpr u32view kBooks[] = {U"对账", U"复盘", U"汇总", U"总结", U"报表", U"盘点", U"结算", U"核对", U"报告",
