@@ -31,7 +31,8 @@ def dated(today, month, day):
 
 # (words after the anchor, days, back)
 OFFSETS = [("后一天", 1, False), ("的后一天", 1, False), ("之后两天", 2, False), ("后一周", 7, False),
-           ("前三天", 3, True), ("的前一周", 7, True), ("前两个星期", 14, True), ("的前1天", 1, True)]
+           ("前三天", 3, True), ("的前一周", 7, True), ("前两个星期", 14, True), ("的前1天", 1, True),
+           ("的第二天", 1, False), ("隔天", 1, False)]
 
 
 def anchors(today):
@@ -61,11 +62,32 @@ def test_an_offset_after_a_day_plans_the_moved_window(plan, question):
     assert (start, end) != base[1:], question
 
 
+# The English offsets before a day: the day after, the day before, the week before or after.
+@pytest.mark.parametrize("today", TODAYS, ids=str)
+@pytest.mark.parametrize("form,days,back", [("sales the day after {}", 1, False), ("the day before {} orders", 1, True),
+                                            ("GMV the week before {}", 7, True), ("a week after {}, units sold", 7, False),
+                                            ("one week before {} by channel", 7, True)])
+def test_an_english_offset_before_a_day_moves_the_window(today, form, days, back):
+    for anchor, day in [("Black Friday", latest("黑五", today)[0]), ("12/1", dated(today, 12, 1)),
+                        ("Thanksgiving", latest("感恩节", today)[0]), ("Cyber Monday", latest("网一", today)[0])]:
+        a, b = (day - days * DAY, day - DAY) if back else (day + DAY, day + days * DAY)
+        question = form.format(anchor)
+        if a > today:
+            continue
+        assert window(question, today) == iso((a, min(b, today))), question
+        assert unread(question, today) == [], question
+
+
+def test_the_day_before_yesterday_is_still_its_own_day():
+    today = TODAYS[0]
+    assert window("sales the day before yesterday", today) == iso((today - 2 * DAY, today - 2 * DAY))
+
+
 # A span before the offset, or a month's edge: 月底前三天 may be the month's
 # last three days or the three before its last day; not sure, so asked.
 @pytest.mark.parametrize("question", [
     "月底前三天的销量", "本月月底前两天的订单量", "上月底前三天的销售额", "月初后两天的销量", "上周后两天的销量",
-    "上个月后三天的毛利",
+    "上个月后三天的毛利", "12月1日后第二天的销量", "第二天的销量",
 ])
 def test_an_offset_that_is_not_sure_is_asked(plan, question):
     assert plan(question)[0] == "clarify_required", question
@@ -283,7 +305,8 @@ SPOKEN = [("近俩月的销量", "近两月的销量"), ("这仨礼拜的订单�
           ("过去三个星期各渠道销售额", "过去三周各渠道销售额"), ("最近俩星期的毛利", "最近两周的毛利"),
           ("近叁个月的销量", "近三个月的销量"), ("近贰周的广告费", "近两周的广告费"), ("近拾天卖了多少", "近十天卖了多少"),
           ("叁月份的销量", "3月份的销量"), ("半拉月的销量", "近半个月的销量"), ("上个月头俩礼拜", "上个月前两周"),
-          ("这俩礼拜的销量", "这两周的销量")]
+          ("这俩礼拜的销量", "这两周的销量"), ("过去的两周各渠道的销量", "过去两周各渠道的销量"),
+          ("最近这三天的订单量", "这三天的订单量"), ("最近这俩礼拜的毛利", "这两周的毛利")]
 
 
 @pytest.mark.parametrize("today", TODAYS, ids=str)

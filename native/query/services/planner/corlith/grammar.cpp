@@ -115,7 +115,9 @@ void build_grammar() {
            R"re(|(?:上上|上一|上|本|这|下)个?(?:月|季度|季)|(?:近|最近|过去|前)\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周|月|季度|年))re"
            R"re(|(?<![然随最落先以之过往])后\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周(?!期)|礼拜|星期))re"
            // 初一, 初八 alone: a lunar day of which month?
-           R"re(|(?<![月年周季])初[一二三四五六七八九十])re", I),
+           R"re(|(?<![月年周季])初[一二三四五六七八九十])re"
+           // 后第二天, 第三天 after a day: the second day after it, or the third? asked where no rule reads it.
+           R"re(|第\s*[0-9一二三四五六七八九十两]+\s*(?:天|日)|隔天|隔日)re", I),
         re(R"re((?:去年|上一?年|前一年)度?\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期)re"
            R"re(|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期)re"
            R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期|(?i:the\s+(?:(?:previous|prior|preceding)\s+(?:day|week|month|quarter|year|period)|(?:day|week|month|quarter|year|period)\s+before(?!\s+(?:yesterday|last)))(?![A-Za-z])))|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"

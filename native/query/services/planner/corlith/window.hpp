@@ -156,6 +156,8 @@ Window to_now_after(u32view prepared, Date today, Window w);
 // Days counted from one day read right before the words: 今天之前那三天,
 // 上周五之后三天, 昨天往前一周.
 std::optional<Window> counted_from_day(u32view prepared, Date today);
+// the day after Black Friday, the week before Thanksgiving: an English offset before one day.
+std::optional<Window> english_offset(u32view prepared, Date today);
 // A window up to today with today left out in words (今天不算, 不含今天)
 // ends yesterday; the last N days keep their N days.
 Window without_today(u32view query, Date today, Window w);

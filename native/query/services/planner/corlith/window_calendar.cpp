@@ -632,6 +632,8 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = counted_from_day(text, today)) return w;
+    if (cues.has(cue::kLatin))
+        if (auto w = english_offset(text, today)) return w;
     if (auto w = holiday_rule(text, today, cues)) return w;
     if (auto w = first_months(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;

@@ -160,7 +160,10 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
                                     {U"以前", true, false},   {U"往前", true, true},    {U"之后", false, false},
                                     {U"以后", false, false},  {U"往后", false, true},  {U"前", true, false},
                                     {U"后", false, false}};
-    if (text.find_first_of(U"前后") == u32view::npos) return std::nullopt;
+    // 12月1日的第二天, 12月1日隔天: the day after it, as 后一天.
+    static constexpr Way kNext{U"后", false, false};
+    static constexpr u32view kNextDay[] = {U"的第二天", U"的第二日", U"第二天", U"第二日", U"的隔天", U"隔天", U"隔日"};
+    if (text.find_first_of(U"前后第隔") == u32view::npos) return std::nullopt;
     for (size_t at = 1; at < text.size(); ++at) {
         const Way* way = nullptr;
         for (const Way& w : kWays)
@@ -168,6 +171,8 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
                 way = &w;
                 break;
             }
+        const size_t next_day = way ? 0 : word_at(text, at, kNextDay);
+        if (next_day) way = &kNext;
         if (!way) continue;
         // 月底前三天, 月初后两天: the last days of the month or the days
         // before its last day; not sure, so left unread (asked).
@@ -182,7 +187,7 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
         size_t j = skip_blanks(text, at + way->word.size());
         if (j < text.size() && text[j] == U'的') j = skip_blanks(text, j + 1);
         if (j < text.size() && (text[j] == U'那' || text[j] == U'这')) j = skip_blanks(text, j + 1);
-        const auto c = day_count_at(text, j, false);
+        const auto c = next_day ? std::optional<DayCount>(DayCount{1, 1, at + next_day}) : day_count_at(text, j, false);
         if (!c || c->count <= 0 || c->count > 366) continue;
         const size_t e = c->end;
         size_t anchor_end = at;
@@ -208,6 +213,68 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
     return std::nullopt;
 }
 
+
+// the day after Black Friday, the day before 12/1, the week before
+// Thanksgiving, a week after Prime Day: the day or the seven days beside one
+// day read right after the words, the day left out (the day before
+// yesterday is a day word of its own).
+std::optional<Window> english_offset(u32view text, Date today) {
+    struct Phrase {
+        u32view words;
+        int64_t days;
+        bool back;
+    };
+    static constexpr Phrase kPhrases[] = {{U"the day after", 1, false}, {U"the day before", 1, true},
+                                          {U"the week after", 7, false}, {U"the week before", 7, true},
+                                          {U"a week after", 7, false},   {U"a week before", 7, true},
+                                          {U"one week after", 7, false}, {U"one week before", 7, true}};
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && letter(text[at - 1]) >= U'a' && letter(text[at - 1]) <= U'z') continue;
+        const Phrase* phrase = nullptr;
+        size_t end = 0;
+        for (const Phrase& p : kPhrases) {
+            size_t i = 0, k = at;
+            for (; i < p.words.size() && k < text.size(); ++i, ++k) {
+                if (p.words[i] == U' ') {
+                    if (!rt::is_space(text[k])) break;
+                    while (k + 1 < text.size() && rt::is_space(text[k + 1])) ++k;
+                } else if (letter(text[k]) != p.words[i]) {
+                    break;
+                }
+            }
+            if (i == p.words.size() && (k >= text.size() || !(letter(text[k]) >= U'a' && letter(text[k]) <= U'z'))) {
+                phrase = &p;
+                end = k;
+                break;
+            }
+        }
+        if (!phrase) continue;
+        const size_t from = skip_blanks(text, end);
+        constexpr size_t kAnchorChars = 40;
+        const u32view rest = text.substr(from, std::min(kAnchorChars, text.size() - from));
+        // yesterday, tomorrow and last are the words of other phrases (the day before yesterday, the week before last).
+        bool other = false;
+        for (u32view w : {u32view(U"yesterday"), u32view(U"tomorrow"), u32view(U"last")}) {
+            bool same = rest.size() >= w.size();
+            for (size_t q = 0; same && q < w.size(); ++q) same = letter(rest[q]) == w[q];
+            other = other || same;
+        }
+        if (other) continue;
+        Window day = main_window(rest, today);
+        if (day.is_default || !day.start || !day.end || *day.start != *day.end || day.words.count == 0) continue;
+        const auto [first, last] = day.words.extent(rest.size());
+        if (first != 0) continue;
+        const Date a = phrase->back ? add_days(*day.start, -phrase->days) : add_days(*day.start, 1);
+        const Date b = add_days(a, phrase->days - 1);
+        std::string label = (a == b ? fmt(a) + L::kSingleDay : L::kRangeOpen + fmt(a) + L::kRangeJoin + fmt(b)) + "（" +
+                            name_of(day.label) + (phrase->back ? "之前" : "之后") + dec(phrase->days) + "天）" + note_of(day.label);
+        Window out = a <= today && b > today ? fixed(a, today, label + L::kCutAtToday) : fixed(a, b, std::move(label));
+        out.words.add(at, from);
+        for (uint8_t i = 0; i < day.words.count; ++i) out.words.add(from + day.words.at[i].first, from + day.words.at[i].second);
+        return out;
+    }
+    return std::nullopt;
+}
 
 // 这个月销售额到现在多少, 今年毛利至今: words of the present after the figure
 // asked, where the window runs through today, say again that it runs up to

@@ -201,12 +201,12 @@ void edge_before_part(u32view t, std::vector<Swap>& out) {
 // Counts as sellers say them, as the words the rules read: 俩 and 仨 (近俩月,
 // 这仨礼拜), the financial numerals (叁个月, 贰周, 拾天) and 半拉月 as 两, 三, 一 to
 // 十 and 半个月, before a unit; N个礼拜 and N星期 as N周 (近两个礼拜, 过去三个星期),
-// never a weekday (两个星期一).
+// never a weekday (两个星期一); 过去的 and 最近这 before a count as 过去 and 这.
 void spoken_counts(u32view t, std::vector<Swap>& out) {
     static constexpr u32view kFinancial = U"壹贰叁肆伍陆柒捌玖拾";
     static constexpr u32view kPlain = U"一二三四五六七八九十";
     static constexpr u32view kCounts = U"0123456789一两二三四五六七八九十几俩仨壹贰叁肆伍陆柒捌玖拾";
-    if (t.find_first_of(U"俩仨壹贰叁肆伍陆柒捌玖拾拉礼星") == u32view::npos) return;
+    if (t.find_first_of(U"俩仨壹贰叁肆伍陆柒捌玖拾拉礼星过最") == u32view::npos) return;
     auto unit_at = [&](size_t k) {
         if (k < t.size() && t[k] == U'个') ++k;
         if (k >= t.size()) return false;
@@ -215,6 +215,14 @@ void spoken_counts(u32view t, std::vector<Swap>& out) {
     };
     for (size_t i = 0; i < t.size(); ++i) {
         const char32_t c = t[i];
+        // 过去的两周 and 最近这三天 before a count: 过去两周 and 这三天.
+        if ((c == U'过' && t.compare(i, 3, U"过去的") == 0) || (c == U'最' && t.compare(i, 3, U"最近这") == 0)) {
+            if (i + 3 < t.size() && kCounts.find(t[i + 3]) != u32view::npos && t[i + 3] != U'几') {
+                out.push_back({i, i + 3, u32(c == U'过' ? U"过去" : U"这")});
+                i += 2;
+            }
+            continue;
+        }
         if (c == U'俩' || c == U'仨') {
             if (unit_at(i + 1)) out.push_back({i, i + 1, u32(c == U'俩' ? U"两" : U"三")});
             continue;
