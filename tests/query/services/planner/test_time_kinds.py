@@ -318,11 +318,13 @@ def test_a_spoken_count_reads_as_the_plain_one(spoken, plain, today):
 
 
 # A rough count, a fiscal month the catalogue cannot place, a lunar day
-# without its month, a unit alone (wk) or a count of days before a day in
-# English (one day, or the days up to it?) is asked.
+# without its month, a unit alone (wk), a count of days before a day in
+# English (one day, or the days up to it?), 前个月 (last month, or the one
+# before?) and 年前/年后 (the Spring Festival's, or the year's?) are asked.
 @pytest.mark.parametrize("question", ["近十来天的销量", "近二十多天的订单量", "近个把月的毛利", "上个财务月的销售额",
                                       "十月份财务月的销量", "财务10月的销量", "农历初一的销量", "初八各渠道的订单量",
-                                      "wk sales by channel", "sales 2 days before Christmas", "orders three weeks after Prime Day"])
+                                      "wk sales by channel", "sales 2 days before Christmas", "orders three weeks after Prime Day",
+                                      "前个月的销量", "年前的销量", "年后各渠道的订单量", "农历十五的销量"])
 def test_a_rough_count_or_a_fiscal_month_is_asked(plan, question):
     assert plan(question)[0] == "clarify_required", question
 

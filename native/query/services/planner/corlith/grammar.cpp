@@ -117,7 +117,10 @@ void build_grammar() {
            // 初一, 初八 alone: a lunar day of which month?
            R"re(|(?<![月年周季])初[一二三四五六七八九十])re"
            // 后第二天, 第三天 after a day: the second day after it, or the third? asked where no rule reads it.
-           R"re(|第\s*[0-9一二三四五六七八九十两]+\s*(?:天|日)|隔天|隔日)re", I),
+           R"re(|第\s*[0-9一两二三四五六七八九十]+\s*(?:天|日)|隔天|隔日)re"
+           // 前个月 (the last month, or the one before?), 年前 and 年后 (the Spring Festival's, or the year's?),
+           // a lunar day without its month (农历十五): asked where no rule reads them.
+           R"re(|前个(?:月|礼拜|星期)|(?<![0-9今去明前本上下一两二三四五六七八九十半每])年(?:前|后)(?![0-9一两二三四五六七八九十几个半])|农历|阴历|農曆)re", I),
         re(R"re((?:去年|上一?年|前一年)度?\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期)re"
            R"re(|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期)re"
            R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期|(?i:the\s+(?:(?:previous|prior|preceding)\s+(?:day|week|month|quarter|year|period)|(?:day|week|month|quarter|year|period)\s+before(?!\s+(?:yesterday|last)))(?![A-Za-z])))|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"
