@@ -165,6 +165,8 @@ std::optional<Window> counted_from_day(u32view text, Date today) {
     static constexpr u32view kNextDay[] = {U"的第二天", U"的第二日", U"第二天", U"第二日", U"的隔天", U"隔天", U"隔日"};
     if (text.find_first_of(U"前后第隔") == u32view::npos) return std::nullopt;
     for (size_t at = 1; at < text.size(); ++at) {
+        // Every way and next-day word starts with one of these.
+        if (u32view(U"往之以前后的第隔").find(text[at]) == u32view::npos) continue;
         const Way* way = nullptr;
         for (const Way& w : kWays)
             if (text.compare(at, w.word.size(), w.word) == 0) {
@@ -229,7 +231,9 @@ std::optional<Window> english_offset(u32view text, Date today) {
                                           {U"a week after", 7, false},   {U"a week before", 7, true},
                                           {U"one week after", 7, false}, {U"one week before", 7, true}};
     for (size_t at = 0; at < text.size(); ++at) {
-        if (at > 0 && letter(text[at - 1]) >= U'a' && letter(text[at - 1]) <= U'z') continue;
+        const char32_t head = letter(text[at]);
+        if ((head != U't' && head != U'a' && head != U'o') || (at > 0 && letter(text[at - 1]) >= U'a' && letter(text[at - 1]) <= U'z'))
+            continue;
         const Phrase* phrase = nullptr;
         size_t end = 0;
         for (const Phrase& p : kPhrases) {

@@ -279,7 +279,8 @@ void chat_periods(u32view t, std::vector<Swap>& out) {
         return false;
     };
     for (size_t i = 0; i < t.size(); ++i) {
-        if (!(lower(t[i]) >= U'a' && lower(t[i]) <= U'z') || (i > 0 && alnum(i - 1)) || written_over(out, i)) continue;
+        // Every abbreviation starts with one of these letters.
+        if (u32view(U"ytlpwmq").find(lower(t[i])) == u32view::npos || (i > 0 && alnum(i - 1)) || written_over(out, i)) continue;
         bool found = false;
         for (const Foreign& f : kChat) {
             const size_t e = i + f.word.size();
@@ -435,7 +436,7 @@ std::vector<Swap> foreign_words(u32view t) {
                 break;
             }
         if (found) continue;
-        for (size_t d = 0; d < std::size(kEnglishWeekdays); ++d) {
+        for (size_t d = 0; u32view(U"mtwfs").find(lower(t[i])) != u32view::npos && d < std::size(kEnglishWeekdays); ++d) {
             if (!same(kEnglishWeekdays[d])) continue;
             const auto [p, before] = word_before(i);
             // Only after no word or a word that opens a time (on Monday, since
