@@ -1,0 +1,57 @@
+"""What the component filters index of a catalogue's field rows, kept from
+one call to the next, answers for the catalogue of the call: never for the
+rows of another adapter under the same fingerprint, never for rows edited
+since under a new one."""
+from fixtures.kestrun_sample import SampleEnum
+from harbex.query.services.manager import load_sample_catalogue
+from harbex.query.services.planner import kestrun
+from harbex.query.services.planner.metadata_adapter import MetadataAdapter
+
+QUESTION = "近7天ASIN B0ABCDEFGH 的广告花费"
+
+
+class Versioned(MetadataAdapter):
+    """A host that hands out its own field row list each time and names
+    its catalogue by a version it sets."""
+
+    def __init__(self, payload, version="v1"):
+        super().__init__(payload)
+        self.version = version
+        self._rows = super().fields_rows()
+
+    def fields_rows(self):
+        return self._rows
+
+    def fingerprint(self):
+        return self.version
+
+
+def rename_field(adapter, old, new, version):
+    for row in adapter._rows:
+        if row["field_name"] == old:
+            row["field_name"] = new
+    adapter.version = version
+
+
+def locked(adapter):
+    contract = kestrun.build_model_kestrun(adapter, QUESTION, enum_fn=SampleEnum(), refresh_fn=lambda: None)
+    filters = ((contract.get("execution_ref") or {}).get("query_template") or {}).get("filters") or []
+    return any(f.get("field") == "asin" and f.get("value") == "B0ABCDEFGH" for f in filters)
+
+
+def test_product_id_lock_follows_the_catalogue_of_each_call():
+    held = Versioned(load_sample_catalogue())
+    other = Versioned(load_sample_catalogue())
+    rename_field(other, "asin", "asin_code", "v1")  # the same fingerprint text, no asin field
+    # (adapter, edit before the call, locked): twice each, so the second call reads kept rows.
+    steps = [
+        (held, None, True),
+        (other, None, False),
+        (held, None, True),
+        (held, ("asin", "asin_code", "v2"), False),
+        (held, ("asin_code", "asin", "v3"), True),
+    ]
+    for i, (adapter, edit, expected) in enumerate(steps):
+        if edit:
+            rename_field(adapter, *edit)
+        assert [locked(adapter), locked(adapter)] == [expected, expected], i
