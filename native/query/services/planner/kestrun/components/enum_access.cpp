@@ -1,6 +1,7 @@
 #include "components/enum_access.hpp"
 
 #include "bindings.hpp"
+#include "kept_values.hpp"
 #include "readiness.hpp"
 #include "text/field_recognition.hpp"
 #include "components/department_values.hpp"
@@ -309,13 +310,57 @@ std::shared_ptr<const std::unordered_set<u32>> generic_words_kept(GenericWords* 
     return kept->words;
 }
 
+namespace {
+
+std::pair<py::list, std::string> reverse_lookup_of(py::handle query, py::handle items, const Normalizer& normalize,
+                                                   const std::unordered_set<u32>& generic);
+
+// The reverse lookups of questions met before, by the question, the
+// normaliser and the values enumerated (a str each), while the generic
+// words and the deduplication are the module's own and the same words.
+struct KeptLookups {
+    std::shared_ptr<const std::unordered_set<u32>> words;  // held: what the kept lookups read
+    KeptValues table{1024};
+};
+
+KeptLookups& kept_lookups() {
+    static KeptLookups& k = rt::keep(KeptLookups());
+    return k;
+}
+
+}  // namespace
+
 std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
                                                                   const Normalizer& normalize, GenericWords* kept) {
     rt::require_str(query, "query");
     py::list items = rt::require_list(values, "values");
-    u32 nq = normalize(query);
     std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_words_kept(kept);
-    const std::unordered_set<u32>& generic = *generic_words;
+    bool keepable = normalize.is_native() && planner_fn_is_own("_generic_slot_terms", planner_fn("_generic_slot_terms")) &&
+                    planner_fn_is_own("_deduplicate", planner_fn("_deduplicate"));
+    KeptLookups& k = kept_lookups();
+    if (!keepable || !k.table.seen_before(query)) return reverse_lookup_of(query, items, normalize, *generic_words);
+    if (k.words != generic_words) {
+        k.words = generic_words;
+        k.table.clear();
+    }
+    ValueKey made;
+    made.text(query);
+    made.object(normalize.callable() ? py::handle(normalize.callable()) : py::handle(Py_None));  // which native form
+    made.count(static_cast<size_t>(PyList_GET_SIZE(items.ptr())));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(items.ptr()); ++i) made.text(PyList_GET_ITEM(items.ptr(), i));
+    py::object key = made.done();
+    if (PyObject* found = k.table.find(key))
+        return {rt::list_copy(PyTuple_GET_ITEM(found, 0)), rt::to_utf8(PyTuple_GET_ITEM(found, 1))};
+    auto out = reverse_lookup_of(query, items, normalize, *generic_words);
+    k.table.keep(key, py::make_tuple(py::tuple(out.first), py::str(out.second)));
+    return out;
+}
+
+namespace {
+
+std::pair<py::list, std::string> reverse_lookup_of(py::handle query, py::handle items, const Normalizer& normalize,
+                                                   const std::unordered_set<u32>& generic) {
+    u32 nq = normalize(query);
 
     struct Hit {
         py::object value;
@@ -369,6 +414,8 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
     if (!base.empty()) return {dedupe_values(base), "base"};
     return {py::list(), ""};
 }
+
+}  // namespace
 
 // ---- cross-field candidates, known values, shared prefix -------------------
 

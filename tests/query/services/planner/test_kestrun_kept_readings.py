@@ -1,7 +1,8 @@
-"""What the component filters index of a catalogue's field rows, kept from
-one call to the next, answers for the catalogue of the call: never for the
-rows of another adapter under the same fingerprint, never for rows edited
-since under a new one."""
+"""What the component filters keep from one call to the next answers for
+the call: the index of a catalogue's field rows never for the rows of
+another adapter under the same fingerprint, nor for rows edited since under
+a new one; a reverse lookup met before only for the same values read the
+same way."""
 from fixtures.kestrun_sample import SampleEnum
 from harbex.query.services.manager import load_sample_catalogue
 from harbex.query.services.planner import kestrun
@@ -55,3 +56,18 @@ def test_product_id_lock_follows_the_catalogue_of_each_call():
         if edit:
             rename_field(adapter, *edit)
         assert [locked(adapter), locked(adapter)] == [expected, expected], i
+
+
+def test_reverse_lookup_met_again_answers_for_its_own_values():
+    norm, department = kestrun._normalize_component_value, kestrun._normalize_department_value
+    question = "华东一区和九部上周的单量"
+    cases = [
+        (["华东", "华东一区"], norm, (["华东一区"], "exact")),
+        (["华南"], norm, ([], "")),
+        (["华东-一店", "华东-二店"], norm, (["华东-一店", "华东-二店"], "base")),
+        (["9部", "项目9部"], department, (["9部"], "exact")),
+        (["9部", "项目9部"], norm, ([], "")),
+    ]
+    for _ in range(3):
+        for values, normalize, expected in cases:
+            assert kestrun._reverse_lookup_component_matches(question, values, normalize) == expected, values
