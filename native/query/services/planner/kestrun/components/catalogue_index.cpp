@@ -3,7 +3,6 @@
 #include "components/enum_access.hpp"
 #include "metadata_snapshot.hpp"
 
-#include <optional>
 
 namespace harbex::kestrun {
 
@@ -12,7 +11,7 @@ namespace {
 struct IndexKeep {
     uint64_t generation = 0;  // 0: nothing kept
     py::object fields;
-    std::optional<CatalogueIndex> index;  // none: the rows are not plain
+    std::shared_ptr<const CatalogueIndex> index;  // null: the rows are not plain
 };
 
 IndexKeep& index_keep() {
@@ -31,17 +30,18 @@ bool plain_text(PyObject* row, py::handle key, bool none_ok, PyObject*& out) {
     return PyUnicode_CheckExact(out) || (none_ok && out == Py_None);
 }
 
-std::optional<CatalogueIndex> index_of(py::handle rows) {
-    if (!PyList_CheckExact(rows.ptr())) return std::nullopt;
-    CatalogueIndex out;
+std::shared_ptr<const CatalogueIndex> index_of(py::handle rows) {
+    if (!PyList_CheckExact(rows.ptr())) return nullptr;
+    auto made = std::make_shared<CatalogueIndex>();
+    CatalogueIndex& out = *made;
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i) {
         PyObject* row = PyList_GET_ITEM(rows.ptr(), i);
-        if (!PyDict_CheckExact(row)) return std::nullopt;
+        if (!PyDict_CheckExact(row)) return nullptr;
         PyObject *alias, *name, *label;
         if (!plain_text(row, rt::interned<"dataset_alias">(), false, alias) ||
             !plain_text(row, rt::interned<"field_name">(), false, name) ||
             !plain_text(row, rt::interned<"verbose_name">(), true, label))
-            return std::nullopt;
+            return nullptr;
         DatasetFieldIndex& fields = out.datasets[alias ? rt::to_u32(py::handle(alias)) : rt::u32()];
         fields.field_names.insert(name ? rt::to_u32(py::handle(name)) : rt::u32());
         if (label && label != Py_None && PyUnicode_GET_LENGTH(label) > 0) {
@@ -49,7 +49,7 @@ std::optional<CatalogueIndex> index_of(py::handle rows) {
             if (n.size() >= 2) fields.labels.push_back(std::move(n));
         }
     }
-    return out;
+    return made;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ const DatasetFieldIndex* CatalogueIndex::of(const rt::u32& alias) const {
     return found == datasets.end() ? nullptr : &found->second;
 }
 
-const CatalogueIndex* catalogue_index(py::handle adapter, py::handle fields) {
+std::shared_ptr<const CatalogueIndex> catalogue_index(py::handle adapter, py::handle fields) {
     uint64_t generation = kept_table_generation(adapter, fields);
     if (!generation) return nullptr;
     IndexKeep& k = index_keep();
@@ -69,7 +69,7 @@ const CatalogueIndex* catalogue_index(py::handle adapter, py::handle fields) {
         k.fields = py::reinterpret_borrow<py::object>(fields);
         k.generation = generation;
     }
-    return k.index ? &*k.index : nullptr;
+    return k.index;
 }
 
 }  // namespace harbex::kestrun

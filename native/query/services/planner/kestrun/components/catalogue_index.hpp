@@ -6,6 +6,7 @@
 
 #include "rt/all.hpp"
 
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -28,7 +29,7 @@ struct CatalogueIndex {
 // The index of `fields`, the adapter's field rows as the caller read them, or
 // null: when the adapter is no snapshot that kept them from an earlier call,
 // or when a row is not a plain dict of exact strs (the caller then reads the
-// rows as they are).
-const CatalogueIndex* catalogue_index(py::handle adapter, py::handle fields);
+// rows as they are). Held, it stays valid whatever the next call keeps.
+std::shared_ptr<const CatalogueIndex> catalogue_index(py::handle adapter, py::handle fields);
 
 }  // namespace harbex::kestrun

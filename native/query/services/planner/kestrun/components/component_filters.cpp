@@ -110,7 +110,7 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     if (!rt::truthy(alias) || adapter.is_none()) return false;
     py::object held = adapter_table(adapter, AdapterTable::fields);
     if (PyUnicode_CheckExact(alias.ptr()) && PyUnicode_CheckExact(field_name.ptr()))
-        if (const CatalogueIndex* index = catalogue_index(adapter, held)) {
+        if (std::shared_ptr<const CatalogueIndex> index = catalogue_index(adapter, held)) {
             const DatasetFieldIndex* fields = index->of(rt::to_u32(alias));
             return fields && fields->field_names.count(rt::to_u32(field_name));
         }

@@ -174,7 +174,10 @@ public:
         if (!label.empty()) chars_.push_back(&label);
     }
     // The labels of the dataset's rows, as the catalogue's index holds them.
-    void add_indexed(const std::vector<u32>& labels) { indexed_ = &labels; }
+    void add_indexed(std::shared_ptr<const CatalogueIndex> index, const std::vector<u32>& labels) {
+        index_ = std::move(index);
+        indexed_ = &labels;
+    }
     const std::vector<u32>& normalized() {
         if (!normalized_) {
             normalized_.emplace();
@@ -207,6 +210,7 @@ private:
     std::vector<PyObject*> held_;
     std::vector<py::str> texts_;
     std::vector<const u32*> chars_;
+    std::shared_ptr<const CatalogueIndex> index_;  // holds indexed_
     const std::vector<u32>* indexed_ = nullptr;
     std::optional<std::vector<u32>> normalized_;
 };
@@ -268,9 +272,10 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
         // The catalogue's index holds the labels of the kept rows; other
         // rows are read here.
         rows = adapter_table(adapter, AdapterTable::fields);
-        const CatalogueIndex* index = PyUnicode_CheckExact(alias.ptr()) ? catalogue_index(adapter, rows) : nullptr;
+        std::shared_ptr<const CatalogueIndex> index =
+            PyUnicode_CheckExact(alias.ptr()) ? catalogue_index(adapter, rows) : nullptr;
         if (index) {
-            if (const DatasetFieldIndex* fields = index->of(rt::to_u32(alias))) labels.add_indexed(fields->labels);
+            if (const DatasetFieldIndex* fields = index->of(rt::to_u32(alias))) labels.add_indexed(index, fields->labels);
         } else {
             labels.use_keys(row_slot(rows, rt::interned<"dataset_alias">()),
                             row_slot(rows, rt::interned<"verbose_name">()));
