@@ -1,8 +1,8 @@
 """What the component filters keep from one call to the next answers for
 the call: the index of a catalogue's field rows never for the rows of
 another adapter under the same fingerprint, nor for rows edited since under
-a new one; a reverse lookup met before only for the same values read the
-same way."""
+a new one; a reading of a question met before (its reverse lookup, the known values
+it names) only for the same values read the same way."""
 from fixtures.kestrun_sample import SampleEnum
 from harbex.query.services.manager import load_sample_catalogue
 from harbex.query.services.planner import kestrun
@@ -71,3 +71,19 @@ def test_reverse_lookup_met_again_answers_for_its_own_values():
     for _ in range(3):
         for values, normalize, expected in cases:
             assert kestrun._reverse_lookup_component_matches(question, values, normalize) == expected, values
+
+
+def test_known_value_of_a_question_met_again_answers_for_its_own_spec_and_values():
+    question = "华东一区和九部上周的单量"
+    both = {"known_values": ("华东一区", "九部")}
+    cases = [  # (spec, authorised values, consumed, expected)
+        (both, [], set(), "华东一区"),
+        (both, ["华东一区"], set(), "九部"),
+        (both, ["华东一区"], {"九部"}, ""),
+        ({"known_values": ("华南",)}, [], set(), ""),
+        ({"known_values": ["九部"]}, [], set(), "九部"),
+    ]
+    for _ in range(3):
+        for spec, values, consumed, expected in cases:
+            got = kestrun._mentioned_known_value(spec, question, values, kestrun._normalize_component_value, consumed)
+            assert got == expected, (spec, values, consumed)

@@ -316,7 +316,8 @@ std::pair<py::list, std::string> reverse_lookup_of(py::handle query, py::handle 
                                                    const std::unordered_set<u32>& generic);
 
 // The reverse lookups of questions met before, by the question, the
-// normaliser and the values enumerated (a str each), while the generic
+// normaliser and the values enumerated (a str each; they end the key, so
+// the key's length counts them), while the generic
 // words and the deduplication are the module's own and the same words.
 struct KeptLookups {
     std::shared_ptr<const std::unordered_set<u32>> words;  // held: what the kept lookups read
@@ -346,7 +347,6 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
     ValueKey made;
     made.text(query);
     made.object(normalize.callable() ? py::handle(normalize.callable()) : py::handle(Py_None));  // which native form
-    made.count(static_cast<size_t>(PyList_GET_SIZE(items.ptr())));
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(items.ptr()); ++i) made.text(PyList_GET_ITEM(items.ptr(), i));
     py::object key = made.done();
     if (PyObject* found = k.table.find(key))
@@ -499,14 +499,56 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
         read_authorised();
     }
     py::object already = planner_fn("_value_already_consumed");
-    for (py::handle k : known) {
-        const u32& form = normalize.ref(k);
-        if (form.empty() || nq.find(form) == u32::npos) continue;
-        u32 c = form;  // the authorised forms below are read through the same tables
+    // The first known value the question holds that is neither authorised
+    // nor consumed.
+    auto unclaimed = [&](py::handle k, const u32& form) {
         if (!authorised) read_authorised();
-        if (authorised->count(c)) continue;
-        if (value_consumed(already, rt::from_u32(c), consumed)) continue;
-        return rt::text_of(k);
+        if (authorised->count(form)) return false;
+        return !value_consumed(already, rt::from_u32(form), consumed);
+    };
+    bool keepable = normalize.is_native() && PyTuple_CheckExact(known.ptr()) && PyUnicode_CheckExact(query.ptr());
+    for (Py_ssize_t i = 0; keepable && i < PyTuple_GET_SIZE(known.ptr()); ++i)
+        keepable = PyUnicode_CheckExact(PyTuple_GET_ITEM(known.ptr(), i));
+    if (!keepable) {
+        for (py::handle k : known) {
+            const u32& form = normalize.ref(k);
+            if (form.empty() || nq.find(form) == u32::npos) continue;
+            u32 c = form;  // the authorised forms below are read through the same tables
+            if (unclaimed(k, c)) return rt::text_of(k);
+        }
+        return py::str("");
+    }
+    // Which of a tuple of strs (which nobody can change) the question
+    // holds, in their order, is kept for a question met before.
+    static KeptValues kept(512);
+    py::object key;
+    PyObject* found = nullptr;
+    if (kept.seen_before(query)) {
+        ValueKey made;
+        made.text(query);
+        made.object(known);
+        made.object(normalize.callable() ? py::handle(normalize.callable()) : py::handle(Py_None));
+        key = made.done();
+        found = kept.find(key);
+    }
+    std::vector<Py_ssize_t> held;
+    if (found) {
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(found); ++i) held.push_back(PyLong_AsSsize_t(PyTuple_GET_ITEM(found, i)));
+    } else {
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(known.ptr()); ++i) {
+            const u32& form = normalize.ref(PyTuple_GET_ITEM(known.ptr(), i));
+            if (!form.empty() && nq.find(form) != u32::npos) held.push_back(i);
+        }
+        if (key) {
+            py::tuple indices(held.size());
+            for (size_t j = 0; j < held.size(); ++j) indices[j] = py::int_(held[j]);
+            kept.keep(key, indices);
+        }
+    }
+    for (Py_ssize_t i : held) {
+        py::handle k = PyTuple_GET_ITEM(known.ptr(), i);
+        u32 c = normalize.ref(k);
+        if (unclaimed(k, c)) return rt::text_of(k);
     }
     return py::str("");
 }
