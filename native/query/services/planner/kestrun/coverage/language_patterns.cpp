@@ -49,7 +49,8 @@ const Slot kSlots[] = {
     // when, in a day, they are needed
     {"hour", "今晚|明晚|今早|明早|一早|晚上|下午|上午|早上|中午|待会儿|待会|一会儿|一会|等会儿|等会|等下"},
     // a deadline that is no period of the data: 下班前, 开会前
-    {"deadline", "下班前|下班之前|下班|收工前|收工|散会前|开会前|会前|午饭前|饭前|睡前|截止前|今晚前|明早前"},
+    {"deadline", "下班前|下班之前|下班|收工前|收工|散会前|开会前|开会之前|会前|午饭前|饭前|睡前|截止前|今晚前|明早前"
+                 "|汇报前|汇报之前|交差前|交报告前|例会前|周会前|晨会前|早会前|述职前|复盘前"},
     // the forms figures are put in
     {"form", "表格|报表|表|清单|列表|图表|excel|csv"},
     // interjections: a run of sighs and calls
@@ -71,6 +72,10 @@ const Slot kSlots[] = {
     {"requester", "用户|使用者|提问者|提问人|业务方|需求方"},
     // the verbs of a relayed request
     {"requesting", "请求|询问|提问|问题|问|希望|需要|想要|想|要求|需求|咨询|要"},
+    // what a row does for the whole, in a seller's words: carries it (拉动增长, 扛大旗) or drags it (拉后腿, 掉链子)
+    {"carrying", "拉动增长|带动增长|拉增长|带增长|撑起增长|贡献增长|撑起来|扛起来|拉后腿|扯后腿|扛大旗|挑大梁|唱主角|撑场面|撑场子"
+                 "|扛把子|掉队|掉链子|冒尖|冒头|出彩|发力|拖累大盘|拖累|扛业绩|撑业绩|挑大头|占大头|扛大头|出力|贡献大|贡献多|扛住|顶住"
+                 "|拉胯|拉垮|带飞|躺赢|划水|摸鱼|扛事|顶事|撑住"},
 };
 
 
@@ -118,7 +123,7 @@ const ClassPattern kClasses[] = {
     // urgency: 急, 急急急, 赶紧, 尽快
     {R"re((?:{urgency})+(?:着要|着用|要|用)?)re", A},
     // a deadline: 下班前要, 晚上要用, 开会前发我 (an hour alone may be a period: 昨天下午)
-    {R"re((?:{deadline})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下|发)?)re", A, "下收散开会午饭睡截今明"},
+    {R"re((?:{deadline})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下|发)?)re", A, "下收散开会午饭睡截今明汇交例周晨早述复"},
     {R"re((?:{hour})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下))re", A, "今明一晚下上早中待等"},
     // interjections
     {R"re((?:{interjection})+)re", A},
@@ -190,8 +195,15 @@ const ClassPattern kClasses[] = {
     {R"re((?<![a-z])(?:i\s*['’]?\s*m|i\s+am)\s+(?:new|a\s+new\s+(?:hire|joiner|member)|a\s+newbie|new\s+to\s+(?:this|the\s+team|the\s+company))(?:\s+here)?(?![a-z]))re", A},
     // thanks: 谢谢您的帮助, 提前感谢, 麻烦了, 辛苦啦, thanks a lot
     {R"re((?:非常|十分|万分|太|提前|先|真是|真的)?(?:谢谢|多谢|感谢|感恩|谢)(?:您|你们|你|大家|老师|大佬|亲|啦|了|哈|呀|啊)*)re"
-     R"re((?:的(?:帮助|帮忙|支持|耐心|解答))?(?:了|啦|哈|呀)?)re",
+     R"re((?:的(?:帮助|帮忙|支持|耐心|解答|时间|回复|关注|配合|付出|宝贵时间))?(?:了|啦|哈|呀)?)re",
      A},
+    // the wishes and the waiting that close a letter: 祝您工作顺利, 顺祝商祺, 静候佳音, 期待您的回复, 盼复
+    {R"re((?:顺祝|敬祝|预祝|祝|愿)(?:您|你们|你|大家|各位)?(?:工作顺利|生活愉快|一切顺利|身体健康|万事如意|天天开心)re"
+     R"re(|心情愉快|工作愉快|商祺|时祺|安好|好运|顺利|愉快|开心|健康|好)+(?:哈|呀|啊|哦|！|!)*)re",
+     A, "顺敬预祝愿"},
+    {R"re((?:静候|恭候|静待|期待|期盼|盼|等候|等待|等)(?:您的|你的|您|你)?(?:佳音|回复|回音|答复|消息|复)(?:哈|呀|啊|哦)?)re", A,
+     "静恭期盼等"},
+    {R"re((?:百忙之中|百忙中|在百忙之中)(?:抽空|抽出时间)?)re", A, "百在"},
     {R"re((?:麻烦|辛苦|劳烦)(?:您|你们|你|大家)?(?:了|啦|哈|呀)+)re", A},
     {R"re((?<![a-z])(?:much\s+appreciated|appreciated|(?:i\s+)?appreciate\s+(?:it|your\s+help))(?![a-z]))re", A},
     {R"re((?<![a-z])(?:thanks|thank\s+you|thx|cheers|many\s+thanks)(?:\s+(?:a\s+lot|so\s+much|very\s+much|in\s+advance|again))?(?![a-z]))re", A},
@@ -347,6 +359,34 @@ const ClassPattern kClasses[] = {
      A, "我也其有还不"},
     // afraid of reading it wrong: 我怕看错了, 担心算错, 生怕自己理解错
     {R"re((?:我|因为|有点)*(?:怕|担心|害怕|生怕|就怕)(?:自己|我)?(?:会)?(?:看|算|弄|搞|记|理解|查|拉|统计|填|写|抄|读)错(?:了)?)re", A},
+    // a question passed on from someone, before what was asked: 老板在群里问：, 财务刚才说：「…」, 客户发来：
+    {R"re((?:{party}|{audience})(?:刚才|刚刚|刚|今天|早上)?(?:在)?(?:{place})?(?:里|上)?(?:问|说|提|发来|发|要)(?:了|道|的是)?)re"
+     R"re((?=\s*[：:「“"『]))re",
+     A, ""},
+    // a letter's English greeting and closing around a Chinese question: Dear team, Hi all, Best regards
+    {R"re((?<![a-z])(?:dear|hi|hello|hey|morning|good\s+(?:morning|afternoon|evening))\s*(?:team|all|everyone|guys|folks)re"
+     R"re(|boss|sir|madam|colleagues|there)?(?![a-z]))re",
+     A, "dhmg"},
+    {R"re((?<![a-z])(?:(?:best|kind|warm|many)\s+(?:regards|thanks|wishes)|thanks\s+(?:and|&)\s+regards|sincerely)re"
+     R"re(|yours\s+(?:sincerely|truly))(?![a-z]))re",
+     A, "bkwmtsy"},
+    // the meeting with a party the figures are for: 下午要跟供应商对账, 明早和财务开会
+    {R"re((?:{hour})?(?:要|得|需要|准备)?(?:跟|和|与|同)(?:{party})(?:那边|这边)?(?:一起)?(?:{purpose}))re", A, ""},
+    // a caution the asker adds, as a clause of its own: 别搞错了, 千万不要算错, 可别弄混了, 不能出岔子
+    // (what is left out is never one: 别漏了美国 names the rows kept)
+    {R"re((?:千万|一定|务必|可千万|可|记得|注意)?(?:要)?(?:别|不要|莫|勿|切勿|不能|不可以|不可)(?:给我|给)?)re"
+     R"re((?:看|算|弄|搞|记|理解|查|拉|统计|填|写|抄|读|报|整|数|对|出)?(?:错|混|岔子|差错|反)(?:了)?)re"
+     R"re((?:啊|呀|哦|哈|喔|噢|啦|哟)?(?=[\s，,。.!！?？~～]|$))re",
+     A, "千一务可记注要别不莫勿切"},
+    // the figures wanted exact: 数据要准, 一定要准确哈, 准确点
+    {R"re((?:数据|数字|数)?(?:一定|务必|尽量|千万|必须)?(?:要|得)?(?:准确|精准|准)(?:一点|一些|点|些)?)re"
+     R"re((?:啊|呀|哦|哈|喔|噢|啦|哟)?(?=[\s，,。.!！?？~～]|$))re",
+     A, "数一务尽千必要得准精"},
+    // who carries or drags the figures, over the rows of a grouping: 看看谁在拉动增长, 瞧瞧哪个在扛大旗,
+    // 哪家在拖累 (the rows answer it; a superlative or an order word is read by the order reader)
+    {R"re((?:看看|看一下|看下|看一看|瞧瞧|瞧一瞧|瞅瞅|看)?(?:是)?(?:谁|哪个|哪家|哪些|哪几个|哪一个|哪几家|哪块)(?:在|是|最能|能)?)re"
+     R"re((?:{carrying})(?:了)?(?:呢|吧|啊|呀)?(?=[\s，,。.!！?？~～]|$))re",
+     When::grouped, "看瞧瞅是谁哪"},
     // checking the figure: 想确认一下, 我想核对下数字对不对, 确认一下数据准不准
     {R"re((?:想|我想|要|再|帮我|我要)?(?:确认|核实|核对|验证|复核|核一下)(?:一下|下)?(?:我的|手上的|手头的)?(?:数字|数据|数|结果)?)re"
      R"re((?:对不对|准不准|有没有错|是否正确|是不是对的)?)re", A},

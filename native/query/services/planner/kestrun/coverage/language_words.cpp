@@ -94,7 +94,7 @@ const Entry kLanguageWords[] = {
     // the total the query returns anyway, and the words for its rows
     {"一共是", A}, {"一共有", A}, {"一共", A}, {"总共", A}, {"合计", A}, {"总计", A}, {"累计", A},
     {"加起来", A}, {"总和", A}, {"总体", A}, {"整体", A}, {"整个", A}, {"全部的", When::all_of_field}, {"全部", When::all_of_field},
-    {"所有的", When::all_of_field}, {"所有", When::all_of_field}, {"总的", A}, {"总", A}, {"共", A}, {"情况", When::with_figures}, {"数据集", A},
+    {"所有的", When::all_of_field}, {"所有", When::all_of_field}, {"总的", A}, {"总", A}, {"共", A}, {"情况", When::with_figures}, {"信息", When::with_figures}, {"数据集", A},
     {"数据表", A}, {"数据", A}, {"数字", A}, {"数值", A}, {"结果", A}, {"表现", When::with_figures}, {"报表", A},
     {"列表", A}, {"清单", A}, {"分别是", A}, {"分别", A}, {"各自", A}, {"分组", A},
     // currency wording the currency reader reads with its currency
@@ -515,8 +515,9 @@ struct Judge {
         if (q[at] == U'几') lead = at;
         else if (q[at] == U'少' && at > 0 && q[at - 1] == U'多' && is(at - 1, {Owner::language})) lead = at - 1;
         else return 0;
+        // Over the language and the window said between them (周转天数现在是多少天).
         at = before(lead);
-        while (at != u32::npos && is(at, {Owner::language})) at = before(at);
+        while (at != u32::npos && is(at, {Owner::language, Owner::window})) at = before(at);
         if (!is(at, {Owner::metric})) return 0;
         for (const auto& [w, fields] : index().measures) {
             size_t e = i + w.size();
