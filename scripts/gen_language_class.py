@@ -70,8 +70,13 @@ REVIEWED = """
 客户 同事 领导 老板 上司 经理 主管 团队 实习生 新人 新手 同学 朋友 大佬 老师 大家
 问题 疑问 事情 情况 内容 东西 思路 方向 细节 详情 想法 意见 建议 帮助 麻烦 工作
 谢谢 多谢 感谢 非常感谢 辛苦 辛苦了 不好意思 打扰 打扰了 不知道 不清楚 不太懂 主要 一般 基本 有点 有些 好的 好吧 一下 一点
-关于 对于 由于 鉴于 至于
 """.split()
+
+# Words the dictionary's classes leave out for a morpheme of the domain they
+# hold only in another sense (于 of 关于 is no condition), and the words of
+# doing as before, reviewed once.
+PREPOSITIONS = "关于 对于 由于 鉴于 至于".split()
+AS_BEFORE = "照旧 照常 老规矩 老样子 惯例 照惯例 照老规矩 照老样子".split()
 
 # The words of a formal written request, reviewed once: the dictionary files
 # most under rare frequencies or as time words (如下), or not at all (为盼).
@@ -143,6 +148,9 @@ emo 上头 太上头 离谱 离大谱 牛 牛啊 牛逼 牛批 给力 稳了 稳
     "asking for help": """
 跪求 跪谢 求助 小白求助 萌新求助 新人求助 新手求助 求大佬 求大神 求指点 求解答 大神 大佬求助 救急 江湖救急 在线求助
 """,
+    "tags of shared knowing": """
+你懂的 懂的都懂 你知道的 懂我意思吧 懂我的意思 你明白的 大家都懂 懂得都懂 你懂我意思
+""",
     "emotions and hedges": """
 好慌 慌了 心累 好累 头大 头疼 头痛 愁死了 急死了 着急 好急 急急急 有点慌 心里没底 没底 好奇 纳闷 郁闷 开心 高兴 难过
 求求了 拜托了 救命 救救 在线等 挺急的 很急 急 不急 不着急 慢慢来 辛苦辛苦 感恩 谢谢家人们 麻烦了 有劳 歹势 歹势喔 失礼
@@ -174,6 +182,10 @@ regards thanx thankyou
 asap fyi btw imo imho fwiw tbh afaik iirc lmk np nvm jic urgent urgently
 """,
 }
+# The prefixes of a forwarded or answered mail, read where a colon follows.
+LATIN_PREFIXES = """
+re fw fwd aw
+""".split()
 LATIN_PARTICLES = """
 ah lah leh lor meh hor liao mah la loh wor ya yah yeah hey
 """.split()
@@ -310,6 +322,8 @@ def remark_lines(taken, remarks):
          "kLatinParticles", sorted(set(LATIN_PARTICLES)), 64),
         ("// The hesitations, read where a clause starts or ends beside them.",
          "kLatinFillers", sorted(set(LATIN_FILLERS)), 64),
+        ("// The prefixes of a forwarded or answered mail, read where a colon follows.",
+         "kLatinPrefixes", sorted(set(LATIN_PREFIXES)), 64),
         ("// The Chinese words of the catalogue's labels and the lexicon's names:\n"
          "// a remark names none of them.", "kContentNames", content_names, 12),
     ]
@@ -347,6 +361,12 @@ def build():
         if word not in seen and not named(word, taken) and not dead(word, sources):
             seen.add(word)
             by_class.setdefault("reviewed: documents, audiences, asking, politeness", []).append(word)
+    for cls, words in (("prepositions of a topic or a cause, reviewed", PREPOSITIONS),
+                       ("as before, reviewed", AS_BEFORE)):
+        for word in words:
+            if word not in seen and not named(word, taken) and not dead(word, sources):
+                seen.add(word)
+                by_class.setdefault(cls, []).append(word)
     for word in JARGON:
         if word not in seen and not named(word, taken) and not dead(word, sources):
             seen.add(word)

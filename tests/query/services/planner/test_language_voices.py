@@ -96,6 +96,19 @@ AROUND = [
     ("关于上周的销量", "上周的销量"),
     ("对于上个月各品牌的毛利，请提供一下", "上个月各品牌的毛利"),
     ("例会前发我上个月的毛利", "上个月的毛利"),
+    # as before, a check the asker runs, a tag of shared knowing, a mail's prefix
+    ("上周各国家的销售额，按老规矩", "上周各国家的销售额"),
+    ("照惯例，上个月各品牌的毛利", "上个月各品牌的毛利"),
+    ("按照老样子出一下昨天的订单量", "昨天的订单量"),
+    ("上周各国家的销售额，我这边做个sanity check", "上周各国家的销售额"),
+    ("上个月的毛利，double check一下", "上个月的毛利"),
+    ("就那个上周的销量呗你懂的", "上周的销量"),
+    ("上个月的毛利，懂我意思吧", "上个月的毛利"),
+    ("Re: 上周各国家的销售额", "上周各国家的销售额"),
+    ("Fwd：上个月的毛利多少", "上个月的毛利多少"),
+    # a manager's granularity names the grouping
+    ("上个月的毛利，颗粒度到品牌", "上个月各品牌的毛利"),
+    ("上周的销量 粒度细到国家", "上周各国家的销量"),
     # Latin particles, hesitations and chat abbreviations
     ("last week sales by platform la", "last week sales by platform"),
     ("上周各平台销量 hmm", "上周各平台销量"),

@@ -21,19 +21,23 @@ struct Lookup {
     size_t longest = 0;
     std::vector<u32> phrases;  // the domain's morphemes of two characters or more
     std::vector<u32> latin_store;
-    // Latin words of the language; the closing particles; the hesitations
-    std::unordered_set<u32view> latin, particles, fillers;
+    // Latin words of the language; the closing particles; the hesitations; a mail's prefixes
+    std::unordered_set<u32view> latin, particles, fillers, prefixes;
 };
 
 Lookup build() {
     Lookup l;
-    l.latin_store.reserve(std::size(kLatinLanguageWords) + std::size(kLatinParticles) + std::size(kLatinFillers));
+    l.latin_store.reserve(std::size(kLatinLanguageWords) + std::size(kLatinParticles) + std::size(kLatinFillers) +
+                          std::size(kLatinPrefixes));
     for (const char* w : kLatinLanguageWords) l.latin_store.push_back(rt::u8to32(w));
     for (const char* w : kLatinParticles) l.latin_store.push_back(rt::u8to32(w));
     for (const char* w : kLatinFillers) l.latin_store.push_back(rt::u8to32(w));
-    size_t words = std::size(kLatinLanguageWords), closing = words + std::size(kLatinParticles);
+    for (const char* w : kLatinPrefixes) l.latin_store.push_back(rt::u8to32(w));
+    size_t words = std::size(kLatinLanguageWords), closing = words + std::size(kLatinParticles),
+           hesitating = closing + std::size(kLatinFillers);
     for (size_t k = 0; k < l.latin_store.size(); ++k)
-        (k < words ? l.latin : k < closing ? l.particles : l.fillers).insert(l.latin_store[k]);
+        (k < words ? l.latin : k < closing ? l.particles : k < hesitating ? l.fillers : l.prefixes)
+            .insert(l.latin_store[k]);
     l.words.reserve(std::size(kLanguageClassWords));
     for (const char* w : kLanguageClassWords) l.words.push_back(rt::u8to32(w));
     for (const char* p : kDomainPhrases) l.phrases.push_back(rt::u8to32(p));
@@ -62,7 +66,8 @@ bool latin_joined(char32_t c) { return (c < 0x80 && rt::is_ascii_alnum(c)) || c 
 // The end of a Latin word of the language that starts at i and ends by end,
 // standing apart from letters, digits and the joiners of a code (thx, tia,
 // fyi; a particle, lah or la, only where a clause ends after it; a
-// hesitation, um or hmm, where one starts before it or ends after it), or 0.
+// hesitation, um or hmm, where one starts before it or ends after it; a
+// mail's prefix, re or fwd, before a colon), or 0.
 size_t latin_language_end(u32view q, size_t i, size_t end) {
     if (i >= end || !(q[i] < 0x80 && rt::is_ascii_letter(q[i])) || (i > 0 && latin_joined(q[i - 1]))) return 0;
     size_t e = i;
@@ -71,9 +76,11 @@ size_t latin_language_end(u32view q, size_t i, size_t end) {
     u32view w = q.substr(i, e - i);
     if (kLookup.latin.count(w)) return e;
     bool closing = kLookup.particles.count(w) > 0, filler = kLookup.fillers.count(w) > 0;
-    if (!closing && !filler) return 0;
+    bool prefix = kLookup.prefixes.count(w) > 0;
+    if (!closing && !filler && !prefix) return 0;
     size_t j = e, b = i;
     while (j < q.size() && rt::is_space(q[j])) ++j;
+    if (prefix) return j < q.size() && (q[j] == U':' || q[j] == U'：') ? e : 0;
     while (b > 0 && rt::is_space(q[b - 1])) --b;
     if (j == q.size() || !is_content(q[j])) return e;
     return filler && (b == 0 || !is_content(q[b - 1])) ? e : 0;
@@ -854,6 +861,14 @@ std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& t, size_
             if (!ok && end_ok) {
                 size_t b0 = a;
                 while (b0 < j && t.at(b0) != Owner::none) ++b0;
+                // A remark word that starts over the language's words before it (你懂的: 你 and 的 are
+                // the language's) starts the remark.
+                for (size_t k = b0; k > a && b0 - (k - 1) < kRemarks.longest && t.at(k - 1) == Owner::language; --k)
+                    for (size_t n = b0 - (k - 1) + 1; n <= kRemarks.longest && k - 1 + n <= j; ++n)
+                        if (kRemarks.remarks.count(q.substr(k - 1, n))) {
+                            b0 = k - 1;
+                            break;
+                        }
                 size_t e0 = j;
                 while (e0 > b0 && t.at(e0 - 1) != Owner::none) --e0;
                 bool after = true;

@@ -140,6 +140,8 @@ const std::vector<Row> kMixedVerbs = {
     {U"spend", U"花", Kind::mixed}, {U"spent", U"花", Kind::mixed},
     {U"spending", U"花", Kind::mixed}, {U"earn", U"赚", Kind::mixed}, {U"earned", U"赚", Kind::mixed},
     {U"check", U"查", Kind::mixed}, {U"pull", U"拉", Kind::mixed}, {U"look", U"看", Kind::mixed},
+    {U"double check", U"核对", Kind::mixed}, {U"double-check", U"核对", Kind::mixed},
+    {U"sanity check", U"核对", Kind::mixed}, {U"cross check", U"核对", Kind::mixed}, {U"spot check", U"核对", Kind::mixed},
 };
 // What follows such a verb in the Chinese clause: its aspect or complement (before 多少 alone
 // the seller words read the English: spent 多少).

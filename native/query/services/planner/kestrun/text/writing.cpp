@@ -432,6 +432,15 @@ size_t greeting_at(u32view text, size_t i) {
     return hello && ends_clause(text, j + hello) ? j + hello - i : 0;
 }
 
+// As before, after 按 or 照 (按老规矩, 按照惯例, 照老样子): 照旧, so that no reader takes it
+// for a grouping.
+size_t as_before_at(u32view text, size_t i) {
+    size_t by = word_of(text, i, {U"按照", U"按", U"照"});
+    if (!by) return 0;
+    size_t what = word_of(text, i + by, {U"老规矩", U"惯例", U"老样子", U"老习惯", U"以前的格式", U"之前的格式", U"老格式"});
+    return what ? by + what : 0;
+}
+
 // A letter's salutation at a clause's start: whom it is addressed to, a colon and a greeting
 // (尊敬的数据团队：您好, 王经理: 你好): 您好, so that no reader takes the addressee and the
 // greeting for a field and its value.
@@ -548,6 +557,8 @@ WritingReading read_writing(u32view question) {
             if (Audience a = audience_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && greeted)
             if (size_t n = greeting_at(text, i)) word = ForeignWord{n, U"大家好"};
+        if (!word && (text[i] == U'按' || text[i] == U'照'))
+            if (size_t n = as_before_at(text, i)) word = ForeignWord{n, U"照旧"};
         if (!word && saluted)
             if (size_t n = salutation_at(text, i)) word = ForeignWord{n, U"您好"};
         auto found = word ? index.end() : index.find(text[i]);
