@@ -76,7 +76,7 @@ REVIEWED = """
 # hold only in another sense (于 of 关于 is no condition), and the words of
 # doing as before, reviewed once.
 PREPOSITIONS = "关于 对于 由于 鉴于 至于".split()
-AS_BEFORE = "照旧 照常 老规矩 老样子 惯例 照惯例 照老规矩 照老样子".split()
+AS_BEFORE = "照旧 照常 老规矩 老样子 惯例 照惯例 照老规矩 照老样子 应要求".split()
 
 # The words of a formal written request, reviewed once: the dictionary files
 # most under rare frequencies or as time words (如下), or not at all (为盼).
@@ -152,7 +152,7 @@ emo 上头 太上头 离谱 离大谱 牛 牛啊 牛逼 牛批 给力 稳了 稳
 你懂的 懂的都懂 你知道的 懂我意思吧 懂我的意思 你明白的 大家都懂 懂得都懂 你懂我意思
 """,
     "emotions and hedges": """
-好慌 慌了 心累 好累 头大 头疼 头痛 愁死了 急死了 着急 好急 急急急 有点慌 心里没底 没底 好奇 纳闷 郁闷 开心 高兴 难过
+比心 笔芯 么么哒 爱你 抱拳 好慌 慌了 心累 好累 头大 头疼 头痛 愁死了 急死了 着急 好急 急急急 有点慌 心里没底 没底 好奇 纳闷 郁闷 开心 高兴 难过
 求求了 拜托了 救命 救救 在线等 挺急的 很急 急 不急 不着急 慢慢来 辛苦辛苦 感恩 谢谢家人们 麻烦了 有劳 歹势 歹势喔 失礼
 """,
 }

@@ -21,7 +21,8 @@ const Slot kSlots[] = {
     {"purpose", "复盘|周报|日报|月报|季报|年报|周会|例会|月会|晨会|早会|开会|会议|汇报|述职|总结|对账|参考|过目|存档|备档"
                 "|备用|报告|简报|ppt|备货|补货|订货|进货|采购|备料|排产|盘点|核对|做账|结账|报税|定价|选品|决策|评估|考核"
                 "|review|report|meeting|presentation|planning|forecasting|budgeting|restocking|replenishment|reordering"
-                "|recap|deck|slides|reconciliation|analysis|records?"},
+                "|recap|deck|slides|reconciliation|analysis|records?"
+                "|qbr|mbr|wbr|standup|stand-up|all-hands|sync|catch-up|offsite|town\\s*hall|kickoff|kick-off"},
     // what a plan is made of: 做计划, 定预算 (a verb before it: 计划 alone may be a campaign)
     {"plan", "计划|规划|预算|预测|排期|方案|策略|打算|安排|目标|备货计划|采购计划|补货计划"},
     // what a review is about: 做活动复盘, 写大促总结 (never alone: 活动 may be a campaign)
@@ -370,6 +371,11 @@ const ClassPattern kClasses[] = {
     {R"re((?<![a-z])(?:(?:best|kind|warm|many)\s+(?:regards|thanks|wishes)|thanks\s+(?:and|&)\s+regards|sincerely)re"
      R"re(|yours\s+(?:sincerely|truly))(?![a-z]))re",
      A, "bkwmtsy"},
+    // the list that follows: 以下是需求：, 如下：, 需求如下
+    {R"re((?:以下|如下)(?:是|为)?(?:我的|我们的)?(?:需求|问题|内容|要求)?(?=\s*[：:]))re", A, "以如"},
+    // a treat promised for the figures: 回头请你喝奶茶, 改天请大家吃饭
+    {R"re((?:回头|改天|下次|到时)?(?:请你|请您|请大家|请你们)(?:喝|吃)(?:奶茶|咖啡|饭|下午茶|烧烤|火锅|饮料|东西|宵夜)?)re", A,
+     "回改下到请"},
     // the meeting with a party the figures are for: 下午要跟供应商对账, 明早和财务开会
     {R"re((?:{hour})?(?:要|得|需要|准备)?(?:跟|和|与|同)(?:{party})(?:那边|这边)?(?:一起)?(?:{purpose}))re", A, ""},
     // a caution the asker adds, as a clause of its own: 别搞错了, 千万不要算错, 可别弄混了, 不能出岔子

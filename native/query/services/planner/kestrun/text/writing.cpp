@@ -441,6 +441,21 @@ size_t as_before_at(u32view text, size_t i) {
     return what ? by + what : 0;
 }
 
+// At a party's request, after 按, 照 or 应 (按领导要求, 应老板的要求, 按照客户的意思): 应要求,
+// so that no reader takes the party for a grouping.
+size_t as_asked_at(u32view text, size_t i) {
+    size_t by = word_of(text, i, {U"按照", U"按", U"照", U"应", U"根据"});
+    if (!by) return 0;
+    size_t j = i + by;
+    size_t who = word_of(text, j, {U"老板", U"领导", U"客户", U"总部", U"上级", U"上面", U"经理", U"主管", U"老大", U"甲方",
+                                   U"公司", U"财务", U"老师", U"你们", U"您"});
+    if (!who) return 0;
+    j += who;
+    if (starts_at(text, j, U"的")) ++j;
+    size_t what = word_of(text, j, {U"要求", U"意思", U"吩咐", U"指示", U"安排", U"需求"});
+    return what ? j + what - i : 0;
+}
+
 // A letter's salutation at a clause's start: whom it is addressed to, a colon and a greeting
 // (尊敬的数据团队：您好, 王经理: 你好): 您好, so that no reader takes the addressee and the
 // greeting for a field and its value.
@@ -557,8 +572,10 @@ WritingReading read_writing(u32view question) {
             if (Audience a = audience_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && greeted)
             if (size_t n = greeting_at(text, i)) word = ForeignWord{n, U"大家好"};
-        if (!word && (text[i] == U'按' || text[i] == U'照'))
+        if (!word && (text[i] == U'按' || text[i] == U'照' || text[i] == U'应' || text[i] == U'根')) {
             if (size_t n = as_before_at(text, i)) word = ForeignWord{n, U"照旧"};
+            else if (size_t m = as_asked_at(text, i)) word = ForeignWord{m, U"应要求"};
+        }
         if (!word && saluted)
             if (size_t n = salutation_at(text, i)) word = ForeignWord{n, U"您好"};
         auto found = word ? index.end() : index.find(text[i]);
