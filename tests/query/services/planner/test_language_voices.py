@@ -166,6 +166,7 @@ def template(plan):
     "上周各渠道的订单量，这周成绩不错",    # a remark naming another period
     "上个月毛利多少，别把退货算进去",      # a caution that excludes
     "上周LA仓的销量",                      # a particle's letters in a name
+    "上周美国的销售额LA",                  # the same, touching the word before it
     "上周小王的销量",                      # a name with no @ before it
     "上周各平台销量 thxabc",               # letters run on from a chat word
     "上周给销售的提成",                    # a figure after a handing verb and its audience

@@ -81,6 +81,8 @@ size_t latin_language_end(u32view q, size_t i, size_t end) {
     size_t j = e, b = i;
     while (j < q.size() && rt::is_space(q[j])) ++j;
     if (prefix) return j < q.size() && (q[j] == U':' || q[j] == U'：') ? e : 0;
+    // Touching a word before it, a particle's letters may be a name's (美国LA): apart only.
+    if (i > 0 && is_content(q[i - 1])) return 0;
     while (b > 0 && rt::is_space(q[b - 1])) --b;
     if (j == q.size() || !is_content(q[j])) return e;
     return filler && (b == 0 || !is_content(q[b - 1])) ? e : 0;
