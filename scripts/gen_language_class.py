@@ -77,6 +77,8 @@ REVIEWED = """
 # doing as before, reviewed once.
 PREPOSITIONS = "关于 对于 由于 鉴于 至于".split()
 AS_BEFORE = "照旧 照常 老规矩 老样子 惯例 照惯例 照老规矩 照老样子 应要求".split()
+# The day of a meeting the figures are wanted for, as the door reads it (明天开会 → 届时开会).
+WHEN_WANTED = "届时".split()
 
 # The words of a formal written request, reviewed once: the dictionary files
 # most under rare frequencies or as time words (如下), or not at all (为盼).
@@ -363,7 +365,7 @@ def build():
             seen.add(word)
             by_class.setdefault("reviewed: documents, audiences, asking, politeness", []).append(word)
     for cls, words in (("prepositions of a topic or a cause, reviewed", PREPOSITIONS),
-                       ("as before, reviewed", AS_BEFORE)):
+                       ("as before, reviewed", AS_BEFORE), ("when the figures are wanted, reviewed", WHEN_WANTED)):
         for word in words:
             if word not in seen and not named(word, taken) and not dead(word, sources):
                 seen.add(word)

@@ -116,6 +116,12 @@ AROUND = [
     ("上周各国家的销售额，回头请你喝奶茶", "上周各国家的销售额"),
     ("上周各国家的销售额 谢啦 比心", "上周各国家的销售额"),
     ("上周各国家的销售额，for the QBR", "上周各国家的销售额"),
+    # the reason first, with the day of the meeting the figures are for
+    ("老板明天开会要看，所以上周各国家的销售额发我一下", "上周各国家的销售额"),
+    ("上周各国家的销售额，周一例会要用", "上周各国家的销售额"),
+    ("明天开会要用，上周各国家的销售额", "上周各国家的销售额"),
+    ("明早汇报，上个月各品牌的毛利", "上个月各品牌的毛利"),
+    ("下周一要看，昨天的订单量", "昨天的订单量"),
     # pressure from the party waiting, and the end of the request
     ("客户那边催得紧，昨天美国的销量", "昨天美国的销量"),
     ("老板一直在催，上个月的毛利", "上个月的毛利"),
@@ -174,6 +180,13 @@ def template(plan):
 ])
 def test_content_beside_the_classes_is_still_asked(shape, question):
     assert shape(question)[0] != "planned", question
+
+
+def test_a_day_that_is_the_window_stays_the_window(shape):
+    # a future day asked about is still asked about; today before what is looked at is today's figures
+    assert shape("明天的销量")[0] != "planned"
+    assert shape("今天要看的销量") == shape("今天的销量")
+    assert shape("上周一开会要看，上周的销量")[0] != "planned"
 
 
 def test_a_count_of_days_or_a_word_holding_qian_is_no_ranking(shape):

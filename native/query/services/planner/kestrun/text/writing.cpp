@@ -456,6 +456,26 @@ size_t as_asked_at(u32view text, size_t i) {
     return what ? j + what - i : 0;
 }
 
+// When a meeting or a deadline the figures are wanted for falls (老板明天开会要看, 周一例会要用,
+// 明早汇报): no period of the data. The day is read as 届时 and the rest kept, so that the window
+// reader does not take it; today only before a meeting (今天要看 may ask for today's figures).
+size_t meeting_day_at(u32view text, size_t i) {
+    size_t day = word_of(text, i, {U"明天", U"后天", U"明早", U"明晚", U"今晚", U"今天", U"下周一", U"下周二", U"下周三",
+                                   U"下周四", U"下周五", U"周一", U"周二", U"周三", U"周四", U"周五", U"下周"});
+    if (!day) return 0;
+    size_t j = i + day;
+    j += word_of(text, j, {U"上午", U"下午", U"晚上", U"早上", U"中午", U"一早"});
+    size_t k = j + word_of(text, j, {U"要", U"得", U"就要", U"就得", U"还要"});
+    size_t meeting = word_of(text, k, {U"开会", U"例会", U"周会", U"月会", U"晨会", U"早会", U"汇报", U"述职", U"复盘会",
+                                       U"见客户", U"开评审会"});
+    size_t deadline = word_of(text, k, {U"要用", U"要看", U"要交", U"交差", U"交", U"用", U"看"});
+    bool today = text.compare(i, 2, U"今天") == 0 || text.compare(i, 2, U"今晚") == 0;
+    if (meeting) return j - i;
+    if (deadline && !today && k > j) return j - i;  // 明天要用: the verb after 要
+    if (deadline && !today && (text.compare(k, 2, U"要用") == 0 || text.compare(k, 2, U"要看") == 0)) return j - i;
+    return 0;
+}
+
 // A letter's salutation at a clause's start: whom it is addressed to, a colon and a greeting
 // (尊敬的数据团队：您好, 王经理: 你好): 您好, so that no reader takes the addressee and the
 // greeting for a field and its value.
@@ -576,6 +596,9 @@ WritingReading read_writing(u32view question) {
             if (size_t n = as_before_at(text, i)) word = ForeignWord{n, U"照旧"};
             else if (size_t m = as_asked_at(text, i)) word = ForeignWord{m, U"应要求"};
         }
+        if (!word && (text[i] == U'明' || text[i] == U'后' || text[i] == U'今' || text[i] == U'下' || text[i] == U'周') &&
+            (i == 0 || !ideograph(text[i - 1]) || u32view(U"上下本这").find(text[i - 1]) == u32view::npos))
+            if (size_t n = meeting_day_at(text, i)) word = ForeignWord{n, U"届时"};
         if (!word && saluted)
             if (size_t n = salutation_at(text, i)) word = ForeignWord{n, U"您好"};
         auto found = word ? index.end() : index.find(text[i]);
