@@ -378,11 +378,11 @@ std::pair<py::list, std::string> reverse_lookup_of(py::handle query, py::handle 
         u32view m = main_segment(n);
         if (m.size() < 2 || generic.count(u32(m))) continue;
         // The head of a code is said only where it stands alone, not as the
-        // head of a longer code (hx in hx-de-01-4002).
+        // head of a longer code (hx in hx-de-01-4002) nor the tail of a word (hx in thx).
         bool said = false;
         if (code_literal(n)) {
             for (size_t i = nq.find(m); i != u32::npos && !said; i = nq.find(m, i + 1))
-                said = !runs_on(nq, i, i + m.size());
+                said = !runs_on(nq, i, i + m.size()) && !(i > 0 && rt::is_ascii_letter(nq[i - 1]));
         } else {
             said = occurs(m, nq);
         }

@@ -36,7 +36,7 @@ using rt::u32view;
 // read as the figure the question names, else as the pieces.
 // field: a field's everyday word, read as its label where the catalogue holds it.
 // lead and trail: a place at the head or the tail of a ranking (领跑, 垫底).
-enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field };
+enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field, front };
 
 struct RawRow {
     const char* pattern;
@@ -207,6 +207,12 @@ const std::vector<RawRow> kRows = {
     // no figure, disclosed. 是 before the noun goes with it (哪个组是扛把子).
     {"(?:是|算|当)?\\s*(?:扛把子|顶梁柱)|领跑", Kind::lead, {"销售额"}, false, "扛把子|顶梁柱|领跑"},
     {"(?:是|算|在)?\\s*(?:拖后腿|吊车尾|垫底)", Kind::trail, {"销售额"}, false, "拖后腿|吊车尾|垫底"},
+    // The front of a ranking with its count, before what it ranks (上个月前三的品牌, 前5个国家, 前十名的SKU;
+    // not 前三天, 目前三个): the rows highest first by the figure the question names, else by the sales,
+    // disclosed; the order reader reads the count.
+    {"(?<![目之以提当眼此先空事从面跟向往生])前(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|家|款)?\\s*的?\\s*[\\x{4e00}-\\x{9fff}A-Za-z])"
+     "(?!\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*个?\\s*[天日周月年季时分秒期星礼小半])",
+     Kind::front, {"销售额"}, false, "前"},
     // The front of a ranking with no count (前几名, 前排, TOP几, 前几的): the
     // rows highest first; what it ranks by is the figure the question names.
     {"(?:排在?|排名)?\\s*前\\s*几\\s*(?:名|位)|(?:排在?|排名)?\\s*前\\s*几(?=\\s*的)|前排(?![队])|(?<![a-z])top\\s*几\\s*(?:名|位|个)?",
@@ -1331,6 +1337,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 case Kind::low:
                 case Kind::lead:
                 case Kind::trail:
+                case Kind::front:
                 case Kind::more:
                 case Kind::less: cand.label = first_held(row.labels, c.metric_labels); break;
                 case Kind::grouping: {
@@ -1363,7 +1370,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 default: break;
             }
             if ((row.kind == Kind::metric || row.kind == Kind::high || row.kind == Kind::low || row.kind == Kind::lead ||
-                 row.kind == Kind::trail || row.kind == Kind::more || row.kind == Kind::less) &&
+                 row.kind == Kind::trail || row.kind == Kind::front || row.kind == Kind::more || row.kind == Kind::less) &&
                 cand.label.empty())
                 return true;
             // A verb right before the label it stands for (投了多少广告费) is only the verb.
@@ -1576,6 +1583,10 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             } else {
                 t.text = lead ? U"领跑" : U"垫底";
             }
+        } else if (t.kind == Kind::front) {
+            // The count orders by the figure named; with none, by its own.
+            t.text = named.empty() ? t.label + typed : typed;
+            if (named.empty()) out.chosen_order.push_back({typed, t.label});
         } else if (t.kind == Kind::more || t.kind == Kind::less) {
             // The figure the question names, else the pieces; after 谁 (谁卖得多)
             // or after two values joined (A卖得多还是B卖得多 → A和B谁的销量多) whose.
