@@ -36,7 +36,8 @@ using rt::u32view;
 // read as the figure the question names, else as the pieces.
 // field: a field's everyday word, read as its label where the catalogue holds it.
 // lead and trail: a place at the head or the tail of a ranking (领跑, 垫底).
-enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field };
+// wise: wise after a Chinese field word (品牌wise, 国家-wise), the grouping by it.
+enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field, wise };
 
 struct RawRow {
     const char* pattern;
@@ -131,10 +132,13 @@ const std::vector<RawRow> kRows = {
     {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
     // The sales people in the plural or one by one (销售们, 各位业务员, 每位
     // 运营, 每一个销售员): a row per sales person. 运营 names one only so.
-    {"(?:各位|每位|每一位)\\s*(?:销售(?:员|人员)?|业务员)们?"
-     "|(?:各位|每位|每一位|每一个|每个|各个|各)\\s*运营(?:同学|人员)?们?"
-     "|(?:销售(?:员|人员)?|业务员|运营)们",
-     Kind::field, {"销售"}, false, "们|位|运营", false, nullptr, true},
+    {"(?:各位|每位|每一位)\\s*(?:销售(?:员|人员)?|业务员)(?:同学|同事)?们?"
+     "|(?:各位|每位|每一位|每一个|每个|各个|各)\\s*(?:运营|业务员?)(?:同学|同事|人员)?们?(?![线部板块模类量额单组务])"
+     "|(?:销售(?:员|人员)?|业务员|运营)(?:同学|同事)?们",
+     Kind::field, {"销售"}, false, "们|位|运营|业务", false, nullptr, true},
+    // The developers so (各位开发, 每个开发同学, 开发们): a row per developer.
+    {"(?:各位|每位|每一位|每一个|每个|各个|各)\\s*开发(?:员|人员|同学|同事)?们?(?![票区部商])|开发(?:员|人员)?(?:同学|同事)?们",
+     Kind::field, {"开发"}, false, "开发", false, nullptr, true},
     {"哪(?:一)?家(?=店)", Kind::fixed, {"哪个"}, false, "家店"},
     // Stock in the words of the warehouse floor, at its day (today unless
     // the question names one): on its way (在路上的, 正在路上、还没到仓库的货,
@@ -236,6 +240,7 @@ const std::vector<RawRow> kRows = {
     // A field before wise (country wise, brand-wise), as agencies write a grouping.
     // A field of two words (ad group wise, sales team wise) is read whole.
     {"(?<![a-z])(?P<d>(?:(?:ad|sales|seller|channel|company|listing)\\s+)?[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
+    {"(?<=[\\x{4e00}-\\x{9fff}])[\\s-]*wise(?![a-z])", Kind::wise, {}, false, "wise"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
     {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
      Kind::fixed, {"按天"}, false, "dai|day"},
@@ -295,6 +300,17 @@ const std::vector<RawRow> kRows = {
     // as per (a figure): the order by it; as on date, as of date: now.
     {"(?<![a-z])as\\s+per(?=\\s+(?:the\\s+)?[a-z])", Kind::fixed, {"按"}, false, "per"},
     {"(?<![a-z])as\\s+(?:on|of)\\s+(?:date|today|now)(?![a-z])", Kind::fixed, {"现在"}, false, "date|today|now"},
+    // A party named by a field word and 方 (品牌方, 平台方, 店方, 销售方): the side
+    // that asks, with what says so around it (我们品牌方, 作为平台方, 店方这边), not
+    // a field nor a value; after a value (柯洛森品牌方) the value stays. After a
+    // word that introduces a field (各品牌方, 每个平台方) the field's rows: 方 alone goes.
+    {"(?<![各每按分])(?<!哪个)(?<!每个)(?<!各个)(?<!所有)(?<!哪些)(?<!各位)(?<!哪家)"
+     "(?:(?:作为|身为|我们是|我们|咱们|我是|我|咱|是)\\s*)?(?:品牌|平台|店铺|店|渠道|仓库|销售|运营|开发|部门|事业部|小组|团队)方"
+     "(?![面式法案向便针])(?:\\s*(?:这边|那边|这里|那里))?",
+     Kind::fixed, {""}, false, "方"},
+    {"(?:(?<=[各每按分])|(?<=哪个)|(?<=每个)|(?<=各个)|(?<=所有)|(?<=哪些)|(?<=各位)|(?<=哪家))"
+     "(?:品牌|平台|店铺|店|渠道|仓库|销售|运营|开发|部门|事业部|小组|团队)\\K方(?![面式法案向便针])",
+     Kind::fixed, {""}, false, "方"},
     // Each value its own row (sales for A and B separately).
     {"(?<![a-z])(?:separately|respectively|individually|each\\s+separately)(?![a-z])", Kind::fixed, {"分别"}, false, "separately|respectively|individually"},
     // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 整个数, 拉下数据): how it
@@ -1308,6 +1324,12 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         }
         return false;
     };
+    auto introduced_field_at = [&](size_t at) {
+        static const rt::Regex& grouping = rt::make_kept<rt::Regex>("(?:各个|各位|各|每一个|每个|每位|每|按照|按|哪一个|哪个|哪位)\\s*$");
+        return std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+            return h.start == at && h.name->kind == lexicon::Kind::field;
+        }) && grouping.search(q.substr(0, at), at > 6 ? at - 6 : 0);
+    };
     Gates gates{q, {}};
     for (const Row& row : rows()) {
         if (!row.may_read(gates) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
@@ -1320,6 +1342,13 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     break;
                 case Kind::fixed: cand.text = row.labels[0]; break;
                 case Kind::field:
+                    // A longer field name of the lexicon that starts inside the
+                    // wording (各业务员名字, 各开发负责的品) is read whole instead.
+                    if (std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                            return h.name->kind == lexicon::Kind::field && cand.start <= h.start && h.start < cand.end &&
+                                   h.end > cand.end;
+                        }))
+                        return true;
                     cand.text = cand.label = first_held(row.labels, c.dimension_labels);
                     if (cand.label.empty()) return true;
                     if (row.each) cand.text = U"各" + cand.label;
@@ -1333,9 +1362,31 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 case Kind::trail:
                 case Kind::more:
                 case Kind::less: cand.label = first_held(row.labels, c.metric_labels); break;
+                case Kind::wise: {
+                    // The field word it follows is the grouping; after anything else it stays as typed.
+                    auto h = std::find_if(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                        return h.end == m.start() && h.name->kind == lexicon::Kind::field;
+                    });
+                    if (h == hits.end()) return true;
+                    cand.label = first_held(h->name->labels, c.dimension_labels);
+                    if (cand.label.empty()) return true;
+                    cand.start = h->start;
+                    cand.text = U"按" + cand.label;
+                    break;
+                }
                 case Kind::grouping: {
                     size_t used = 0;
-                    if (!english_grouping(m.group("d"), c, together, cand.text, cand.label, used)) {
+                    u32view term = m.group("d");
+                    // A figure's word before the field of wise (sales country-wise): the field alone.
+                    if (size_t blank = term.find(U' '); blank != u32view::npos && q.substr(m.end() - 4, 4) == U"wise" &&
+                                                        !english_grouping(term, c, together, cand.text, cand.label, used) &&
+                                                        english_grouping(term.substr(blank + 1), c, together, cand.text, cand.label, used))
+                        cand.start = m.start("d") + blank + 1;
+                    if (cand.start != m.start()) {
+                        cand.end = m.end();
+                        break;
+                    }
+                    if (!english_grouping(term, c, together, cand.text, cand.label, used)) {
                         // by and a figure (top 3 ad groups by ad sales): the order, read as 按.
                         size_t d = m.start("d");
                         bool figure = std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
@@ -1349,6 +1400,16 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     }
                     // The field read whole before the rest of its grouping (country wise) takes it too.
                     cand.end = m.start("d") + used == m.end("d") ? m.end() : m.start("d") + used;
+                    // A longer field name of the lexicon at the same place (各ad group name,
+                    // 各pmc编码) is read whole, as that name.
+                    for (const lexicon::Hit& h : hits)
+                        if (h.start == m.start("d") && h.end > cand.end && h.name->kind == lexicon::Kind::field) {
+                            u32 held = first_held(h.name->labels, c.dimension_labels);
+                            if (held.empty()) continue;
+                            cand.label = held;
+                            cand.text = U"按" + held;
+                            cand.end = h.end;
+                        }
                     break;
                 }
                 case Kind::all_of: {
@@ -1366,6 +1427,9 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                  row.kind == Kind::trail || row.kind == Kind::more || row.kind == Kind::less) &&
                 cand.label.empty())
                 return true;
+            // A field's name that a word of grouping introduces (各销售的订单) is that
+            // field, not the verb of a figure.
+            if (row.kind != Kind::fixed && row.kind != Kind::field && introduced_field_at(cand.start)) return true;
             // A verb right before the label it stands for (投了多少广告费) is only the verb.
             if (row.kind == Kind::metric) {
                 size_t next = cand.end;
