@@ -346,7 +346,6 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '下钻到渠道SKU：上月HX-JP-01的销量': '「按渠道SKU」 is not read',
     '汇总上报十二部、二部上月毛利': '「上报」 is not read',
 }
 

@@ -111,3 +111,16 @@ def test_wise_after_a_field_word_groups_by_it(plan, question, like):
 
 def test_wise_after_no_field_word_stays_asked(plan):
     assert plan("上个月火星wise销售额")["status"] != "planned"
+
+
+@pytest.mark.parametrize("question,like", [
+    # a colon after a grouping heads what follows: the grouping, and the rest as written
+    ("按国家：上月柯洛森的销量", "按国家看上月柯洛森的销量"),
+    ("按品牌: 上周美国的订单量", "按品牌看上周美国的订单量"),
+    ("各渠道：上个月的毛利", "上个月各渠道的毛利"),
+    ("每个仓库：昨天的可售库存", "昨天每个仓库的可售库存"),
+    ("按照平台：近7天的销售额", "近7天按平台看销售额"),
+    ("按国家：美国和日本，上月销量", "上月美国和日本按国家看销量"),   # values after it stay values
+])
+def test_a_colon_after_a_grouping_heads_the_question(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like)), question

@@ -286,6 +286,9 @@ const std::vector<RawRow> kRows = {
     {"(?:(?<=[各每按分])|(?<=哪个)|(?<=每个)|(?<=各个)|(?<=所有)|(?<=哪些)|(?<=各位)|(?<=哪家))"
      "(?:品牌|平台|店铺|店|渠道|仓库|销售|运营|开发|部门|事业部|小组|团队)\\K方(?![面式法案向便针])",
      Kind::fixed, {""}, false, "方"},
+    // A colon after a grouping (按国家：上月的销量, 下钻到渠道SKU：…) heads what follows:
+    // a pause, not the operator of a field and its value.
+    {"(?:(?<=按)|(?<=各)|(?<=每个)|(?<=按照))[^\\s：:，,。；;、]{1,12}?\\K\\s*[：:]", Kind::fixed, {"，"}, false, "：|:"},
     // Each value its own row (sales for A and B separately).
     {"(?<![a-z])(?:separately|respectively|individually|each\\s+separately)(?![a-z])", Kind::fixed, {"分别"}, false, "separately|respectively|individually"},
     // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 整个数, 拉下数据): how it
