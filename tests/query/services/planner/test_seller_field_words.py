@@ -124,3 +124,20 @@ def test_wise_after_no_field_word_stays_asked(plan):
 ])
 def test_a_colon_after_a_grouping_heads_the_question(plan, question, like):
     assert shape(plan(question)) == shape(plan(like)), question
+
+
+@pytest.mark.parametrize("question,like", [
+    # a listing by the seller's word for it and its measure word, an item, a team's members
+    ("上个月每条链接的销量", "上个月各渠道SKU的销量"),
+    ("上个月哪条链接卖得最好", "上个月哪个渠道SKU卖得最好"),
+    ("上周每一条listing的订单量", "上周各渠道SKU的订单量"),
+    ("上个月各链接的订单量", "上个月各渠道SKU的订单量"),
+    ("上个月每个单品的销量", "上个月各SKU的销量"),
+    ("上个月各组员的销售额", "上个月各销售的销售额"),
+])
+def test_the_sellers_words_of_a_listing_and_a_member(plan, question, like):
+    assert shape(plan(question)) == shape(plan(like)), question
+
+
+def test_a_link_that_is_no_listing_stays_asked(plan):
+    assert plan("发一下链接给我看上个月的销量")["status"] != "planned"

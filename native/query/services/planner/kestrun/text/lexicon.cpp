@@ -702,6 +702,7 @@ const RawName kNames[] = {
     {"销售", "销售", F},
     {"销售人员", "销售", F},
     {"销售员", "销售", F},
+    {"组员", "销售", F, FP},             // 各组员: the team's members, each a sales person
     {"销售负责人", "销售", F},
     {"业务员", "销售", F},
     {"销售名字", "销售", F, PH},
@@ -800,6 +801,8 @@ const RawName kNames[] = {
     {"款式", "渠道SKU|公司SKU", F, FP},
     {"款号", "渠道SKU|公司SKU", F},
     {"单款", "渠道SKU|公司SKU", F, FP},
+    {"单品", "渠道SKU|公司SKU", F, FP},   // 每个单品, 哪个单品: the item the seller sells
+    {"链接", "渠道SKU", F, FP},           // 每条链接, 哪条链接: a listing, the channel's SKU
     {"内部sku", "公司SKU", F},
     {"本地sku", "公司SKU", F},
     {"系统sku", "公司SKU", F},

@@ -105,6 +105,10 @@ const std::vector<RawRow> kRows = {
      "|(?<![0-9a-z\\-])" B "店(?:铺)?(?:里面|里头|里边|里)(?!哪|各|每)",
      Kind::fixed, {"全渠道"}, false, "店"},
     {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
+    // 条, the measure word of a listing (每条链接, 哪一条listing): each listing, which listing.
+    {"(?:每|各)一?条(?=\\s*(?:链接|listing|sku))", Kind::fixed, {"每个"}, false, "条"},
+    {"哪一?条(?=\\s*(?:链接|listing|sku))", Kind::fixed, {"哪个"}, false, "条"},
+    {"(?:(?<=每条)|(?<=各条)|(?<=哪条)|(?<=每一条)|(?<=各一条)|(?<=哪一条))\\s*链接", Kind::field, {"渠道SKU"}, false, "链接"},
     // The sales people in the plural or one by one (销售们, 各位业务员, 每位
     // 运营, 每一个销售员): a row per sales person. 运营 names one only so.
     {"(?:各位|每位|每一位)\\s*(?:销售(?:员|人员)?|业务员)(?:同学|同事)?们?"
