@@ -32,7 +32,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 KESTRUN = ROOT / "native/query/services/planner/kestrun"
 OUT = KESTRUN / "coverage/language_class.inc"
 LEXICON = KESTRUN / "text/lexicon.cpp"
-SELLER_WORDS = KESTRUN / "text/seller_words.cpp"
+SELLER_WORDS = [KESTRUN / f"text/seller_words{part}.cpp" for part in ("_rows", "_catalogue", "_english", "")]
 WRITING = KESTRUN / "text/writing.cpp"
 CATALOGUE = ROOT / "host/harbex/query/services/sample_catalogue.json"
 JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
@@ -247,7 +247,7 @@ def names():
     for m in re.finditer(r'\{"([^"]+)",\s*"([^"]*)"', table):
         out.update(han_runs(m.group(1)))
         out.update(han_runs(m.group(2)))
-    seller = SELLER_WORDS.read_text(encoding="utf-8")
+    seller = "".join(f.read_text(encoding="utf-8") for f in SELLER_WORDS)
     rows = seller[seller.index("const std::vector<RawRow> kRows"):]
     for m in re.finditer(r'"((?:[^"\\]|\\.)*)"', rows):
         # A pattern's literal runs: alternatives split at the regex's marks.
