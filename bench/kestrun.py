@@ -7,6 +7,7 @@ a set of varied questions, on one build or on two side by side.
     python3 bench/kestrun.py OLD_BUILD NEW_BUILD   two, side by side
     python3 bench/kestrun.py --check-split [BUILD] checks the instruction split
     python3 bench/kestrun.py --stages [BUILD]      own instructions stage by stage
+    python3 bench/kestrun.py --first [OLD] [NEW]   each question's first call
 
 A build folder holds python/ as `make` writes it (this checkout's is
 $HARBEX_BUILD, build/ by default); the fixtures come from this checkout's
@@ -70,6 +71,13 @@ calls, host work; the stage's own count is what the own count loses. The
 rest is what no listed stage holds (the door, the readers of the entry, the
 coverage check).
 
+--first gives each question's first call instead: the planner keeps pure
+readings of a question met before (kept readings), so a repeated question,
+which the series above time, costs less than one the planner has not met.
+Each round starts a fresh child per build and series, which warms the
+planner up on WARM_QUESTIONS (none of them is timed) and then times one call
+of each question; per question the lowest of the rounds counts.
+
 KESTRUN_BENCH_ROUNDS (6), KESTRUN_BENCH_RUNS (timed calls per question and
 turn, 20), KESTRUN_BENCH_CALLS (counted calls per question, 2; 0 counts
 no instructions) and KESTRUN_BENCH_LEAVE_OUT (indices into the question
@@ -116,6 +124,19 @@ ALL_QUESTIONS = [
     "按销售额从高到低看上周各国家的前10个渠道",
 ]
 QUESTIONS = [q for i, q in enumerate(ALL_QUESTIONS) if i not in LEFT_OUT]
+# What --first warms a child up on: questions of the same kinds, none timed.
+WARM_QUESTIONS = [
+    "上周各国家的销量",
+    "本月亚马逊的毛利",
+    "近14天各品牌的广告花费",
+    "昨天的订单量",
+    "上个月各仓库的在途库存",
+    "今年各平台的销售额",
+    "近3天德国的销售额",
+    "上季度各部门毛利",
+    "近30天各SKU销量前5",
+    "去年12月的销售额",
+]
 # The host stand-in's planner modules (plain Python).
 HOST_MODULES = [
     "harbex.query.services.planner.metadata_adapter",
@@ -255,6 +276,51 @@ def serve(build, series):
             reply = {"host": statistics.median(hosts) / 1e6,
                      "own": statistics.median(w - h for w, h in zip(wholes, hosts)) / 1e6}
         print(json.dumps(reply), flush=True)
+
+
+def first_calls(build, series):
+    """A --first child: warmed up on WARM_QUESTIONS, it times one call of
+    each question and prints their whole (plain) or own (wrapped) times."""
+    os.sched_setaffinity(0, {CPU})
+    kestrun, adapter, enum_fn = load(build, timed if series == "wrapped" else None)
+    for question in WARM_QUESTIONS:
+        kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+    times = []
+    timing[0] = series == "wrapped"
+    for question in QUESTIONS:
+        spent[0] = 0
+        t0 = time.perf_counter_ns()
+        kestrun.build_model_kestrun(adapter, question, enum_fn=enum_fn)
+        times.append((time.perf_counter_ns() - t0 - spent[0]) / 1e6)
+    timing[0] = False
+    print(json.dumps(times), flush=True)
+
+
+def first(builds):
+    """Each question's first call, whole and own, side by side."""
+    sides = range(len(builds))
+    best = {(k, series): [float("inf")] * len(QUESTIONS) for k in sides for series in ("plain", "wrapped")}
+    for r in range(ROUNDS):
+        for k in (sides if r % 2 == 0 else reversed(sides)):
+            for series in ("plain", "wrapped"):
+                out = subprocess.run([sys.executable, __file__, "--child", builds[k], "first-" + series],
+                                     capture_output=True, text=True, check=True).stdout
+                best[k, series] = [min(a, b) for a, b in zip(best[k, series], json.loads(out))]
+    names = labels(builds)
+    width = max(9, *(len(n) for n in names))
+    group = (width + 1) * len(builds) - 1
+    print(f"{cell('', 42)} {'first whole ms':^{group}} {'first own ms':^{group}}")
+    print(f"{cell('question', 42)} " + " ".join(" ".join(f"{n:>{width}}" for n in names) for _ in range(2)))
+
+    def row(label, pick):
+        print(f"{cell(label, 42)} " + " ".join(
+            " ".join(f"{pick(best[k, series]):>{width}.3f}" for k in sides) for series in ("plain", "wrapped")))
+    for i, question in enumerate(QUESTIONS):
+        row(question, lambda values: values[i])
+    row(f"median of {len(QUESTIONS)}", statistics.median)
+    row("worst", max)
+    print(f"{ROUNDS} rounds, a fresh child per build and series each, warmed up on {len(WARM_QUESTIONS)} "
+          "other questions; one call per question, the lowest of the rounds counts")
 
 
 class Child:
@@ -440,6 +506,8 @@ def main():
         build, mode = sys.argv[2], sys.argv[3]
         if mode == "count":
             counted_child(build, int(sys.argv[4]), sys.argv[5] if len(sys.argv) > 5 else "")
+        elif mode.startswith("first-"):
+            first_calls(build, mode[len("first-"):])
         else:
             serve(build, mode)
         return
@@ -455,6 +523,9 @@ def main():
             print("--stages needs valgrind and KESTRUN_BENCH_CALLS > 0")
             return
         stages(str(pathlib.Path(args[1] if args[1:] else BUILD).resolve()))
+        return
+    if args[:1] == ["--first"]:
+        first([str(pathlib.Path(b).resolve()) for b in args[1:] or [BUILD]])
         return
     if len(args) > 2:
         print("python3 bench/kestrun.py [OLD_BUILD] [NEW_BUILD]")

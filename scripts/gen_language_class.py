@@ -32,7 +32,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 KESTRUN = ROOT / "native/query/services/planner/kestrun"
 OUT = KESTRUN / "coverage/language_class.inc"
 LEXICON = KESTRUN / "text/lexicon.cpp"
-SELLER_WORDS = KESTRUN / "text/seller_words.cpp"
+SELLER_WORDS = [KESTRUN / f"text/seller_words{part}.cpp" for part in ("_rows", "_catalogue", "_english", "")]
 WRITING = KESTRUN / "text/writing.cpp"
 CATALOGUE = ROOT / "host/harbex/query/services/sample_catalogue.json"
 JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
@@ -72,10 +72,27 @@ REVIEWED = """
 谢谢 多谢 感谢 非常感谢 辛苦 辛苦了 不好意思 打扰 打扰了 不知道 不清楚 不太懂 主要 一般 基本 有点 有些 好的 好吧 一下 一点
 """.split()
 
+# Words the dictionary's classes leave out for a morpheme of the domain they
+# hold only in another sense (于 of 关于 is no condition), and the words of
+# doing as before, reviewed once.
+PREPOSITIONS = "关于 对于 由于 鉴于 至于".split()
+AS_BEFORE = "照旧 照常 老规矩 老样子 惯例 照惯例 照老规矩 照老样子 应要求".split()
+# The day of a meeting the figures are wanted for, as the door reads it (明天开会 → 届时开会).
+WHEN_WANTED = "届时".split()
+
 # The words of a formal written request, reviewed once: the dictionary files
 # most under rare frequencies or as time words (如下), or not at all (为盼).
 FORMAL = """
 烦请 恳请 敬请 谨请 务请 望 为盼 为荷 是荷 是盼 为感 如下 见复 此致 敬礼 特此 予以 即可 是为
+""".split()
+
+# The working words of a manager's jargon (拉齐, 对齐, 赋能, 抓手, 盘一盘), reviewed
+# once: verbs of gathering, aligning and going over figures, and the nouns of
+# what the work is for. None names a figure, a field, a period or a grain
+# (颗粒度 is left out: 颗粒度到品牌 names the grouping).
+JARGON = """
+拉齐 对齐 拉通 打通 赋能 闭环 形成闭环 抓手 梳理 梳理一下 捋 捋一捋 捋捋 捋一下 同步 同步一下 沉淀 落地 对焦
+聚焦 抓 抓一下 盘盘 盘一盘 盘一下 串 串一下 串一串 扒 扒一下 扒一扒 拎 拎一下 拎一拎 迭代 打法 链路 心智 痛点
 """.split()
 
 # Verbs of one character that say how a figure came about (冲到, 跑了, 压着,
@@ -125,20 +142,60 @@ REMARKS = {
 emo 上头 太上头 离谱 离大谱 牛 牛啊 牛逼 牛批 给力 稳了 稳住 真香 爆了 炸了 飞起 起飞 上天 yyds了 绝了 无语
 是不是 心态崩了 心态炸了 崩了 裂开 裂开了 栓q 摆烂 吃瓜 笑死 哭了 蚌埠住 蚌埠住了 顶不住 扛不住 受不了 吃不消 不得了 了不起
 """,
+    "judging the figures": """
+战绩 成绩 成果 答卷 成绩单 数据表现 还行 还可以 凑合 一般般 不赖 不错 挺好 挺不错 还不错 亮眼 抢眼 喜人 感人 扎心 炸裂 炸裂了
+惨淡 有点惨 好看 难看 漂亮 可以啊 还凑合 马马虎虎
+心里有数 心里有个数 心中有数 心里有底 有个数 有个底 摸个底 摸底
+""",
+    "asking for help": """
+跪求 跪谢 求助 小白求助 萌新求助 新人求助 新手求助 求大佬 求大神 求指点 求解答 大神 大佬求助 救急 江湖救急 在线求助
+""",
+    "tags of shared knowing": """
+你懂的 懂的都懂 你知道的 懂我意思吧 懂我的意思 你明白的 大家都懂 懂得都懂 你懂我意思
+""",
     "emotions and hedges": """
-好慌 慌了 心累 好累 头大 头疼 头痛 愁死了 急死了 着急 好急 急急急 有点慌 心里没底 没底 好奇 纳闷 郁闷 开心 高兴 难过
+比心 笔芯 么么哒 爱你 抱拳 催得紧 催得急 催得很紧 催得很急 在催 催着要 一直在催 暂时就这么多 暂时就这些 暂时这些 先这么多
+就这么多 好慌 慌了 心累 好累 头大 头疼 头痛 愁死了 急死了 着急 好急 急急急 有点慌 心里没底 没底 好奇 纳闷 郁闷 开心 高兴 难过
 求求了 拜托了 救命 救救 在线等 挺急的 很急 急 不急 不着急 慢慢来 辛苦辛苦 感恩 谢谢家人们 麻烦了 有劳 歹势 歹势喔 失礼
 """,
 }
 
 # The classes whose words may head or end a clause beside what a reader owns.
-HEAD_CLASSES = ("commander and delivery verbs", "parties and address", "asking verbs of a party")
+HEAD_CLASSES = ("commander and delivery verbs", "parties and address", "asking verbs of a party", "asking for help")
 
 # Chat abbreviations in Latin letters a remark may hold (a letter or digit
 # anywhere else may be a code or a name: content).
 CHAT_ABBREVIATIONS = """
 ok okay k kk pls plz thx thanks thank asap yyds pk hhh hhhh hh nb emo lol omg orz awsl xswl zqsg dbq bdjw
 u1s1 yysy xs gg cpdd nsdd plmm q
+""".split()
+
+# Latin words of the language, by class: the chat abbreviations of thanks,
+# asking and urgency typed around a question, and the particles that close
+# a clause in Singapore, Malaysian and Hong Kong English and in typed speech.
+# None is a code, a country, a currency, a unit or a figure. A question reads
+# them as language wherever they stand apart from letters and digits, the
+# particles only where a clause ends after them (coverage/language_class.cpp).
+LATIN_WORDS = {
+    "thanks and politeness": """
+thx thnx thnks thks tks tku tq ty tyvm tysm tia ta cheers pls plz plzz plss pleeease pleeeease plox kindly rgds
+regards thanx thankyou
+""",
+    "asking and urgency": """
+asap fyi btw imo imho fwiw tbh afaik iirc lmk np nvm jic urgent urgently
+""",
+}
+# The prefixes of a forwarded or answered mail, read where a colon follows.
+LATIN_PREFIXES = """
+re fw fwd aw
+""".split()
+LATIN_PARTICLES = """
+ah lah leh lor meh hor liao mah la loh wor ya yah yeah hey
+""".split()
+# The hesitations of typed speech and voice transcripts, read where a clause
+# starts or ends beside them (um 上周的销量, 上周的销量 hmm).
+LATIN_FILLERS = """
+hmm hmmm hm um umm uh uhh erm er eh ohh oh uhm mmm
 """.split()
 
 # The domain's morphemes a remark may hold: they say how big, how fast or
@@ -190,7 +247,7 @@ def names():
     for m in re.finditer(r'\{"([^"]+)",\s*"([^"]*)"', table):
         out.update(han_runs(m.group(1)))
         out.update(han_runs(m.group(2)))
-    seller = SELLER_WORDS.read_text(encoding="utf-8")
+    seller = "".join(f.read_text(encoding="utf-8") for f in SELLER_WORDS)
     rows = seller[seller.index("const std::vector<RawRow> kRows"):]
     for m in re.finditer(r'"((?:[^"\\]|\\.)*)"', rows):
         # A pattern's literal runs: alternatives split at the regex's marks.
@@ -261,6 +318,15 @@ def remark_lines(taken, remarks):
         ("// The remarks that may head a clause right before what the readers own\n"
          "// (速报昨日销售额, 甲方想看…) or end one right after it (…，立即上报).", "kHeadRemarkWords", heads, 12),
         ("// Chat abbreviations in Latin letters.", "kChatAbbreviations", sorted(set(CHAT_ABBREVIATIONS)), 64),
+        ("// Latin words of the language, read wherever they stand apart from letters and\n"
+         "// digits: " + ", ".join(f"{c} ({len(LATIN_WORDS[c].split())})" for c in sorted(LATIN_WORDS)) + ".",
+         "kLatinLanguageWords", sorted(set().union(*(w.split() for w in LATIN_WORDS.values()))), 64),
+        ("// The particles that close a clause, read only where one ends after them.",
+         "kLatinParticles", sorted(set(LATIN_PARTICLES)), 64),
+        ("// The hesitations, read where a clause starts or ends beside them.",
+         "kLatinFillers", sorted(set(LATIN_FILLERS)), 64),
+        ("// The prefixes of a forwarded or answered mail, read where a colon follows.",
+         "kLatinPrefixes", sorted(set(LATIN_PREFIXES)), 64),
         ("// The Chinese words of the catalogue's labels and the lexicon's names:\n"
          "// a remark names none of them.", "kContentNames", content_names, 12),
     ]
@@ -298,6 +364,16 @@ def build():
         if word not in seen and not named(word, taken) and not dead(word, sources):
             seen.add(word)
             by_class.setdefault("reviewed: documents, audiences, asking, politeness", []).append(word)
+    for cls, words in (("prepositions of a topic or a cause, reviewed", PREPOSITIONS),
+                       ("as before, reviewed", AS_BEFORE), ("when the figures are wanted, reviewed", WHEN_WANTED)):
+        for word in words:
+            if word not in seen and not named(word, taken) and not dead(word, sources):
+                seen.add(word)
+                by_class.setdefault(cls, []).append(word)
+    for word in JARGON:
+        if word not in seen and not named(word, taken) and not dead(word, sources):
+            seen.add(word)
+            by_class.setdefault("a manager's working words, reviewed", []).append(word)
     for word in FORMAL:
         if word not in seen and not named(word, taken) and not dead(word, sources):
             seen.add(word)

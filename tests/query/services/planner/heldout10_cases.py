@@ -346,11 +346,7 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '下钻到渠道SKU：上月HX-JP-01的销量': '「按渠道SKU」 is not read',
     '汇总上报十二部、二部上月毛利': '「上报」 is not read',
-    '我们品牌方想看柯洛森上月每个渠道的销量': '「方」 is not read',
-    '我们品牌方想了解星遥和北岸今年各自的销售额': '「方」 is not read',
-    '我们品牌方想了解贵司今年以来各品牌的广告费': '「方想了解贵司」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

@@ -335,12 +335,8 @@ CASES = [
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '上周末两天卖了多少钱 周末战绩有点东西': '「周末战绩有点东西」 is not read',
-    '库存周转天数现在是好多天': '「好多天」 is not read',
     '各个仓库在途的货有好多': '「有」 is not read',
     '您好，想问问正在路上、还没到仓库的货有多少。': '确认是否采用默认近30天时间范围',
-    'Q3销售额合计，季度对账': '「季度」 is not read',
-    '上个月前三的品牌是哪几个呀✨✨': '「前三」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

@@ -112,7 +112,15 @@ void build_grammar() {
            R"re(|(?<![0-9A-Za-z.\-])[0-9]{1,2}\s*[./-]\s*[0-9]{1,2}(?![0-9.])|(?<![0-9])[0-9]{1,2}\s*(?:月(?:初|中|末|底)?|日|号(?![仓店线楼库位机门馆厂柜台码]))|[一二三四五六七八九十]+月(?!份?\s*[^\s]{0,1}部))re"
            R"re(|昨天|昨日|昨儿|昨晚|昨夜|今天|今日|今儿|大前天|大后天|前天|前日|前儿(?!童)|以来|至今|迄今|到现在|截至|截止|同期|(?<![0-9A-Za-z])Q\s*[1-4](?![0-9]))re"
            R"re(|第\s*[一二三四五六1-6]\s*(?:个)?(?:周|礼拜|星期)|最后\s*(?:[一两二三四五六七八九十0-9]+\s*)?(?:个)?(?:周|天|日|礼拜|星期|月))re"
-           R"re(|(?:上上|上一|上|本|这|下)个?(?:月|季度|季)|(?:近|最近|过去|前)\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周|月|季度|年))re", I),
+           R"re(|(?:上上|上一|上|本|这|下)个?(?:月|季度|季)|(?:近|最近|过去|前)\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周|月|季度|年))re"
+           R"re(|(?<![然随最落先以之过往])后\s*[0-9一两二三四五六七八九十]+\s*(?:个)?(?:天|日|周(?!期)|礼拜|星期))re"
+           // 初一, 初八 alone: a lunar day of which month?
+           R"re(|(?<![月年周季])初[一二三四五六七八九十])re"
+           // 后第二天, 第三天 after a day: the second day after it, or the third? asked where no rule reads it.
+           R"re(|第\s*[0-9一两二三四五六七八九十]+\s*(?:天|日)|隔天|隔日)re"
+           // 前个月 (the last month, or the one before?), 年前 and 年后 (the Spring Festival's, or the year's?),
+           // a lunar day without its month (农历十五): asked where no rule reads them.
+           R"re(|前个(?:月|礼拜|星期)|(?<![0-9今去明前本上下一两二三四五六七八九十半每])年(?:前|后)(?![0-9一两二三四五六七八九十几个半])|农历|阴历|農曆)re", I),
         re(R"re((?:去年|上一?年|前一年)度?\s*(?P<yoy>同期|同月|同季度?|同周|同日|同一天|同时期)|(?P<mo>上个?月|上一个?月)\s*同期)re"
            R"re(|(?P<wk>上周|上个?礼拜|上个?星期)\s*同期|(?P<qt>上个?季度|上一个?季度)\s*同期)re"
            R"re(|(?P<cycle>上一?个?周期|前一?个?周期|上期|(?i:the\s+(?:(?:previous|prior|preceding)\s+(?:day|week|month|quarter|year|period)|(?:day|week|month|quarter|year|period)\s+before(?!\s+(?:yesterday|last)))(?![A-Za-z])))|(?P<eyoy>(?i:(?:the\s+)?same\s+period\s+(?:of\s+)?last\s+year)))re"
@@ -135,6 +143,8 @@ void build_grammar() {
            R"re(|(?:last|this|next)\s+(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
            R"re(|(?:the\s+)?(?:day|week|month|quarter|year)\s+(?:before|after|prior)|previous\s+period)re"
            R"re(|(?:[0-9]+|an?|one|two|three|four|five|six|seven|eight|nine|ten)\s+(?:days?|weeks?|months?|years?)\s+ago|fortnights?|(?:last|this|next|previous|past)(?=\s*(?:周|星期|礼拜|个?月|年|季度|天))|same\s+period|so\s+far|since|until|recently|lately|(?:run|lead|leading|build)[\s-]+up)re"
+           // N days before Christmas: one day or the N days up to it, not sure; wk, mth, qtr alone: which one?
+           R"re(|(?:[0-9]+|two|three|four|five|six|seven|eight|nine|ten)\s+(?:days?|weeks?)\s+(?:before|after|prior\s+to|following)|wks?|mths?|qtrs?|yrs?)re"
            R"re(|fiscal\s+(?:years?|quarters?)|fy\s*(?:20)?[0-9]{2}|fytd|st\.?\s*patrick['\x{2019}]?s(?:\s+day)?)(?![A-Za-z0-9_]))re", I),
         re(english_month_source(false), I),
         re(R"re((?:(?P<y1>20\d{2})\s*年\s*|(?P<w1>今年|本年|去年|上年|前年)\s*)?(?<![0-9])(?P<m1>1[0-2]|[1-9])\s*(?:月份?\s*)?)re"

@@ -167,6 +167,72 @@ u32 mask_comparison_clause(u32view text, Cues cues) {
     return grammar().comparison_clause.sub(text, [](const rt::Match& m) { return u32(m.end() - m.start(), U' '); });
 }
 
+// 上个月，不对，上上个月; 上周的，哦不，上上周; 本月销量，不是，是上个月: a
+// time word the writer takes back before the one that holds. The words
+// taken back (the time words of the clause before the cue) and the cue with
+// its joiners, up to the time word after it.
+std::vector<Span> withdrawn_spans(u32view text) {
+    std::vector<Span> out;
+    if (text.find_first_of(U"，,、。;；") == u32view::npos || text.find_first_of(U"不错更纠我应哦噢呃啊sSiInN") == u32view::npos) return out;
+    struct Cue {
+        u32view word;
+        bool needs_break;  // 不是 takes back only before a comma (不是本月的 excludes)
+    };
+    static constexpr Cue kCues[] = {
+        {U"不对", false},   {U"说错了", false}, {U"打错了", false}, {U"写错了", false}, {U"错了", false},
+        {U"哦不", false},   {U"噢不", false},   {U"呃不", false},   {U"啊不", false},   {U"更正一下", false},
+        {U"更正", false},   {U"纠正一下", false}, {U"我是说", false}, {U"应该是", false}, {U"不是", true},
+        {U"sorry", false},  {U"i mean", false}, {U"no wait", false},
+    };
+    auto is_break = [](char32_t c) { return u32view(U"，,、。;；").find(c) != u32view::npos; };
+    const Grammar& g = grammar();
+    for (size_t bp = text.find_first_of(U"，,、。;；"); bp != u32view::npos && bp + 1 < text.size();
+         bp = text.find_first_of(U"，,、。;；", bp + 1)) {
+        size_t i = bp + 1;
+        while (i < text.size() && rt::is_space(text[i])) ++i;
+        const Cue* cue = nullptr;
+        for (const Cue& c : kCues) {
+            bool same = i + c.word.size() <= text.size();
+            for (size_t q = 0; same && q < c.word.size(); ++q) same = rt::ascii_lower(text[i + q]) == c.word[q];
+            if (same) {
+                cue = &c;
+                break;
+            }
+        }
+        if (!cue) continue;
+        // The clause before the break.
+        const size_t b = bp + 1;
+        size_t from = bp;
+        while (from > 0 && !is_break(text[from - 1])) --from;
+        // After the cue: a break (required after 不是), then 是, 应该是, 要, 改成 or 改为.
+        size_t k = i + cue->word.size();
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        const bool broke = k < text.size() && is_break(text[k]);
+        if (cue->needs_break && !broke) continue;
+        if (broke) ++k;
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        for (u32view joiner : {u32view(U"应该是"), u32view(U"改成"), u32view(U"改为"), u32view(U"是"), u32view(U"要")})
+            if (text.compare(k, joiner.size(), joiner) == 0) {
+                k += joiner.size();
+                break;
+            }
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        // A time word on both sides: the one after starts right there.
+        auto after = g.time_like.search(text.substr(k));
+        if (!after || after->start() != 0) continue;
+        std::vector<Span> before;
+        g.time_like.for_each(text.substr(from, b - 1 - from), [&](const rt::Match& m) {
+            before.emplace_back(from + m.start(), from + m.end());
+            return true;
+        });
+        if (before.empty()) continue;
+        out.insert(out.end(), before.begin(), before.end());
+        out.emplace_back(bp, k);
+        bp = k > 0 ? k - 1 : 0;
+    }
+    return out;
+}
+
 u32view prepared_text(u32view query, Cues cues, u32& buffer) {
     const Grammar& g = grammar();
     u32view text = query;
@@ -186,6 +252,13 @@ u32view prepared_text(u32view query, Cues cues, u32& buffer) {
             buffer.append(query.substr(last));
             text = buffer;
         }
+    }
+    if (const auto withdrawn = withdrawn_spans(text); !withdrawn.empty()) {
+        if (text.data() != buffer.data()) {
+            buffer.assign(text);
+            text = buffer;
+        }
+        for (const auto& [start, end] : withdrawn) std::fill(buffer.begin() + start, buffer.begin() + end, U' ');
     }
     if (gate::comparison_clause.open(cues)) {
         // Found first, blanked after: the matches are read from the text as

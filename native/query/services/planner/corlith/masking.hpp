@@ -16,6 +16,9 @@ std::vector<Span> negated_spans(u32view text);
 // The same passages as the window reads them: one that negates something
 // else first ends where the time words after it begin.
 std::vector<Span> window_negated_spans(u32view text);
+// Time words the writer takes back (上个月，不对，上上个月), and the words that
+// take them back, left to right.
+std::vector<Span> withdrawn_spans(u32view text);
 // Every negated passage becomes one blank, whatever its length.
 u32 mask_negated_spans(u32view query);
 // Every comparison clause becomes blanks of its own length, so offsets hold.

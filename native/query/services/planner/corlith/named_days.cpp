@@ -357,6 +357,11 @@ std::string name_source(const std::string& name) {
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) out = "(?<![0-9])" + out;
     // 五一 is no day inside 周五一共 or 五一个.
     if (name == "五一") out = "(?<![周期拜第初])五一(?![共下起个点次号日月楼楼区层])";
+    // 年三十 only as that name: not the 年 of 今年, 去年 or 今岁 (rewritten
+    // 今年) before a number that counts (今年三十个订单, 他今岁三十).
+    if (name == "年三十" || name == "大年三十")
+        out = std::string(name == "年三十" ? "(?<![今去前明本上下后每当同全半周新旧往历数几两0-9一二三四五六七八九十百千岁])" : "") + out +
+              "(?![0-9一二三四五六七八九十百千万多余来个人岁元块件单笔次家位名号%])";
     // 小年轻 is no day.
     if (name == "小年") out = "小年(?!轻)";
     // 618 is a day only where it is no part of a number or a code.

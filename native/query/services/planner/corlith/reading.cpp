@@ -450,6 +450,42 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     return r;
 }
 
+namespace {
+
+// What cuts a day or counts roughly, and so is asked where no rule reads it:
+// a count said roughly (十来天, 二十多天, 个把月), a fiscal month, and clock
+// times and parts of a day after the day they cut (今天上午, 12月1日10点后,
+// 上周五14:00, 12/1 9am; alone, 晚上要用 and 下午开会 say when the figures are
+// wanted).
+const rt::Regex& cut_like() {
+    static const rt::Regex& pattern = rt::make_kept<rt::Regex>(
+           R"re([0-9一两二三四五六七八九十几]+\s*(?:来|多|余)\s*(?:个)?(?:天|日|周|星期|礼拜|月)|个把(?:月|星期|礼拜|周))re"
+           R"re(|财务月|财月|会计月|会计期间|财务\s*[0-9一二三四五六七八九十]{1,3}(?=\s*月))re"
+           R"re(|(?:今天|昨天|前天|今日|昨日|昨儿|今儿|昨晚|当天|(?<![0-9])[0-9]{1,2}\s*[日号]|(?<![0-9])[0-9]{1,2}[./\-][0-9]{1,2}(?![0-9])|(?:周|星期|礼拜)[一二三四五六日天])\s*的?\s*)re"
+           R"re((?:(?:上午|下午|中午|晚上|凌晨|早上|傍晚|夜间|白天|早晨|半夜|深夜|夜里)\s*(?:(?:[01]?[0-9]|2[0-4])\s*(?:点|时)|[一二三四五六七八九十]{1,3}点)?)re"
+           R"re(|(?:[01]?[0-9]|2[0-4])\s*(?:点|时)(?![0-9])|(?:[01]?[0-9]|2[0-3]):[0-5][0-9]|[一二三四五六七八九十]{1,3}点(?:半|钟|[一二三四五六七八九十]{1,3}分)|[0-9]{1,2}\s*(?i:am|pm)(?![A-Za-z])))re", rt::RE_IGNORECASE);
+    return pattern;
+}
+
+// A literal check before the pattern: a character every match holds.
+bool may_cut_a_day(u32view query) {
+    static const rt::CharSet marks(U"点时:午晚凌早傍夜白晨把财会");
+    for (size_t k = 0; k < query.size(); ++k) {
+        const char32_t c = query[k];
+        if (marks.may_hold(c) && u32view(U"点时:午晚凌早傍夜白晨把财会").find(c) != u32view::npos) return true;
+        // 十来天, 二十多天: 来, 多 or 余 after a count; 9am after a digit.
+        if ((c == U'来' || c == U'多' || c == U'余') && k > 0 &&
+            (rt::is_ascii_digit(query[k - 1]) || u32view(U"一两二三四五六七八九十几").find(query[k - 1]) != u32view::npos))
+            return true;
+        if ((c | 0x20) == U'm' && k > 1 && ((query[k - 1] | 0x20) == U'a' || (query[k - 1] | 0x20) == U'p') &&
+            (rt::is_ascii_digit(query[k - 2]) || (k > 2 && query[k - 2] == U' ' && rt::is_ascii_digit(query[k - 3]))))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     Cues cues = cues_of(query);
     cues.scalars = scalars;
@@ -463,6 +499,9 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             read.push_back({m.start(), m.end(), SpanKind::comparison});
             return true;
         }, cues.checked());
+    // The time words taken back for the ones after them are read (as taken back).
+    if (bounded_reading(r.main))
+        for (const auto& [s, e] : withdrawn_spans(query)) read.push_back({s, e, SpanKind::window});
 
     // What looks like time outside the negated passages, and no rule read.
     // Both tests look stretches up in sorted lists, so that a question of
@@ -496,7 +535,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             }
             return *day_read;
         };
-        grammar().time_like.for_each(query, [&](const rt::Match& m) {
+        auto take = [&](const rt::Match& m) {
             const size_t s = m.start(), e = m.end();
             if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
             if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
@@ -523,7 +562,9 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             }
             unread.push_back({s, e, SpanKind::unread});
             return true;
-        }, cues.checked());
+        };
+        grammar().time_like.for_each(query, take, cues.checked());
+        if (may_cut_a_day(query)) cut_like().for_each(query, take);
         // A named day no rule read (2040年春节, 双11期间).
         for_each_day_name(query, [&](size_t s, size_t e) {
             if (!negated_inside(s, e) && !covered(s, e)) unread.push_back({s, e, SpanKind::unread});
@@ -588,418 +629,6 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         merged.push_back(t);
     }
     return merged;
-}
-
-}  // namespace harbex::corlith
-
-namespace harbex::corlith {
-
-namespace {
-
-constexpr u32view kCnDigits = U"一二三四五六七八九十";
-
-bool cn_digit(char32_t c) { return kCnDigits.find(c) != u32view::npos; }
-
-// 一 to 九, 十, 十五, 二十, 二十五, 三十一: the value of a number of at most
-// three numerals; none for any other run.
-std::optional<int> cn_value(u32view run) {
-    auto unit = [](char32_t c) { return static_cast<int>(kCnDigits.find(c)) + 1; };  // 十 is 10
-    if (run.size() == 1) return unit(run[0]);
-    if (run.size() == 2 && run[0] == U'十' && run[1] != U'十') return 10 + unit(run[1]);
-    if (run.size() == 2 && run[1] == U'十' && run[0] != U'十') return unit(run[0]) * 10;
-    if (run.size() == 3 && run[1] == U'十' && run[0] != U'十' && run[2] != U'十') return unit(run[0]) * 10 + unit(run[2]);
-    return std::nullopt;
-}
-
-struct Swap {
-    size_t from, to;
-    u32 with;
-};
-
-u32 digits_of(int v) {
-    u32 out;
-    for (char c : std::to_string(v)) out.push_back(static_cast<char32_t>(c));
-    return out;
-}
-
-bool written_over(const std::vector<Swap>& swaps, size_t k) {
-    for (const Swap& s : swaps)
-        if (k >= s.from && k < s.to) return true;
-    return false;
-}
-
-// The time words of German and Japanese sellers, as the Chinese words the
-// rules read: periods (letzte Woche, 先月, 今四半期), days (vorgestern, 一昨日)
-// and the named days in German (Weihnachten); the calendar holds the
-// Japanese names of its days (敬老の日).
-struct Foreign {
-    u32view word, with;
-};
-constexpr Foreign kLatinWords[] = {
-    {U"letzte woche", U"上周"},         {U"letzten woche", U"上周"},      {U"vorige woche", U"上周"},
-    {U"vergangene woche", U"上周"},     {U"vorwoche", U"上周"},           {U"diese woche", U"本周"},
-    {U"dieser woche", U"本周"},         {U"letzten monat", U"上个月"},    {U"letzter monat", U"上个月"},
-    {U"vorigen monat", U"上个月"},      {U"vergangenen monat", U"上个月"}, {U"vormonat", U"上个月"},
-    {U"diesen monat", U"本月"},         {U"dieser monat", U"本月"},       {U"diesem monat", U"本月"},
-    {U"letztes jahr", U"去年"},         {U"letzten jahr", U"去年"},       {U"vorjahr", U"去年"},
-    {U"dieses jahr", U"今年"},          {U"diesem jahr", U"今年"},        {U"vorgestern", U"前天"},
-    {U"gestern", U"昨天"},              {U"ohne heute", U"不含今天"},     {U"heute", U"今天"},
-    {U"heiligabend", U"平安夜"},        {U"weihnachten", U"圣诞节"},      {U"silvester", U"跨年夜"},
-    {U"neujahr", U"元旦"},              {U"muttertag", U"母亲节"},        {U"vatertag", U"父亲节"},
-    // English phrasing the rules read in Chinese: the weekend and the weekdays
-    // of a window (this weekend, weekdays only) and the fortnight.
-    {U"this weekend", U"本周末"},       {U"past fortnight", U"近两周"},   {U"last fortnight", U"近两周"},
-    {U"weekdays only", U"只看工作日"},  {U"only weekdays", U"只看工作日"}, {U"business days only", U"只看工作日"},
-    {U"only business days", U"只看工作日"}, {U"weekends only", U"只看周末"}, {U"only weekends", U"只看周末"},
-};
-constexpr Foreign kKanaWords[] = {
-    {U"先々月", U"上上个月"}, {U"先先月", U"上上个月"}, {U"先々週", U"上上周"}, {U"先々周", U"上上周"},
-    {U"先月", U"上个月"},     {U"今月", U"本月"},       {U"先週", U"上周"},     {U"先周", U"上周"},
-    {U"今週", U"本周"},       {U"一昨日", U"前天"},     {U"今四半期", U"本季度"}, {U"前四半期", U"上季度"},
-    {U"昨年", U"去年"},
-};
-
-// The spoken forms of period words, as the words the rules read: 大上周 is
-// 上上周, 月头 and 月尾 are 月初 and 月底, 年头 and 年尾 年初 and 年底, 开年以来
-// 今年以来; 半个月 alone the last half month.
-constexpr Foreign kSpokenWords[] = {
-    {U"大上周", U"上上周"},     {U"大上个月", U"上上个月"}, {U"大上月", U"上上月"},     {U"大上个礼拜", U"上上个礼拜"},
-    {U"大上个星期", U"上上个星期"}, {U"月头", U"月初"},     {U"月尾", U"月底"},         {U"年头", U"年初"},
-    {U"年尾", U"年底"},         {U"开年以来", U"今年以来"}, {U"开年至今", U"今年至今"}, {U"开年到现在", U"今年到现在"},
-    {U"开年到今天", U"今年到今天"}, {U"半个月", U"近半个月"}, {U"半月", U"近半个月"},
-    // The dialects' words for a month, a week, a day and a year (上个号头 is
-    // 上个月; 琴日 and 昨昏 昨天; 旧年 去年; 顶个月 上个月).
-    {U"号头", U"月"},           {U"今朝", U"今天"},         {U"琴日", U"昨天"},         {U"寻日", U"昨天"},
-    {U"尋日", U"昨天"},         {U"昨昏", U"昨天"},         {U"今仔日", U"今天"},       {U"旧年", U"去年"},
-    {U"舊年", U"去年"},         {U"今个月", U"本月"},       {U"今个礼拜", U"本周"},     {U"今个星期", U"本周"},
-    {U"顶个月", U"上个月"},     {U"顶礼拜", U"上礼拜"},     {U"顶个礼拜", U"上个礼拜"},
-};
-
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-
-// The literary words of years, days and spans, as the words the rules read:
-// 去岁, 今岁 and 前岁 are 去年, 今年 and 前年 (至今岁二月 is no 至今); 之 between a
-// month and its part (十一月之上旬) is left out; 是日 is 那天, the day read;
-// 翌日 and 次日 after a day are the day after it (感恩节翌日); 旬日 after 近, 这
-// or 过去 is ten days, and 旬日以来 the last ten days.
-void classical_words(u32view t, std::vector<Swap>& out) {
-    if (t.find_first_of(U"岁之是翌次旬") == u32view::npos) return;
-    static constexpr Foreign kYears[] = {{U"去岁", U"去年"}, {U"今岁", U"今年"}, {U"前岁", U"前年"}};
-    static constexpr u32view kParts[] = {U"上旬", U"中旬", U"下旬", U"月初", U"月底", U"月末", U"月中"};
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (written_over(out, i)) continue;
-        const u32view rest = t.substr(i);
-        const char32_t before = i > 0 ? t[i - 1] : U'\0';
-        const bool day_before = i > 0 && (rt::is_ascii_digit(before) || (before >= 0x4E00 && before <= 0x9FFF));
-        auto put = [&](size_t n, u32view with) {
-            out.push_back({i, i + n, u32(with)});
-            i += n - 1;
-        };
-        bool found = false;
-        for (const Foreign& f : kYears)
-            if (rest.starts_with(f.word)) {
-                put(f.word.size(), f.with);
-                found = true;
-                break;
-            }
-        if (found) continue;
-        if (rest.starts_with(U"之") && before == U'月')
-            for (u32view part : kParts)
-                if (rest.substr(1).starts_with(part)) {
-                    put(1 + part.size(), part);
-                    break;
-                }
-        if (rest.starts_with(U"是日")) put(2, U"那天");
-        else if ((rest.starts_with(U"翌日") || rest.starts_with(U"次日")) && day_before) put(2, U"之后一天");
-        else if (rest.starts_with(U"旬日以来") || rest.starts_with(U"旬日来"))
-            put(rest.starts_with(U"旬日以来") ? 4 : 3, U"近10天");
-        else if (rest.starts_with(U"旬日") && i > 0 && u32view(U"近这去").find(before) != u32view::npos)
-            put(2, U"10天");
-    }
-}
-
-// The words that bound a span counted from a day (从感恩节算到昨天, 自双十一数至今,
-// 从月初算起, 从上周一起算), as the words the rules read: 算到 and 数到 are 到, 算至
-// and 数至 至, 算起 and 起算 起; only after 从 or 自 in the same clause. 月初,
-// 年初 and 周初 right after 从 or 自, with no month, year or week named before,
-// are this month's, year's and week's (从月初起算: 本月初).
-void bound_words(u32view t, std::vector<Swap>& out) {
-    if (t.find_first_of(U"算数初") == u32view::npos) return;
-    static constexpr Foreign kBounds[] = {
-        {U"算到", U"到"}, {U"数到", U"到"}, {U"算至", U"至"}, {U"数至", U"至"}, {U"算起", U"起"}, {U"起算", U"起"},
-    };
-    size_t opened = u32view::npos;  // where the clause's 从 or 自 stands
-    bool named[3] = {false, false, false};  // a month, a year, a week named so far
-    for (size_t i = 0; i < t.size(); ++i) {
-        const char32_t c = t[i];
-        if (c == U'月' || c == U'年' || c == U'周') named[c == U'月' ? 0 : c == U'年' ? 1 : 2] = true;
-        if (u32view(U"，,。;；！？!?").find(c) != u32view::npos) opened = u32view::npos;
-        if (c == U'从' || c == U'自') {
-            opened = i;
-            // 从月初, 自年初: this period's first days, where no other is named before.
-            for (const auto& [part, with, unit] : {std::tuple{u32view(U"月初"), u32view(U"本月初"), 0},
-                                                   std::tuple{u32view(U"年初"), u32view(U"今年初"), 1},
-                                                   std::tuple{u32view(U"周初"), u32view(U"本周初"), 2}})
-                if (t.compare(i + 1, part.size(), part) == 0 && !named[unit] && !written_over(out, i + 1)) {
-                    out.push_back({i + 1, i + 1 + part.size(), u32(with)});
-                    break;
-                }
-            continue;
-        }
-        if (opened == u32view::npos || written_over(out, i)) continue;
-        for (const Foreign& f : kBounds)
-            if (t.compare(i, f.word.size(), f.word) == 0) {
-                out.push_back({i, i + f.word.size(), u32(f.with)});
-                ++i;
-                break;
-            }
-    }
-}
-
-std::vector<Swap> foreign_words(u32view t) {
-    std::vector<Swap> out;
-    // A time word with one character slipped (作天, 那夭, 近30夭) is read as the word.
-    for (const TimeSlipFound& s : time_slips_in(t)) out.push_back({s.start, s.end, u32(s.read)});
-    if (t.find_first_of(U"先今一前昨") != u32view::npos)
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (written_over(out, i)) continue;
-            for (const Foreign& f : kKanaWords)
-                if (t.compare(i, f.word.size(), f.word) == 0) {
-                    out.push_back({i, i + f.word.size(), u32(f.with)});
-                    i += f.word.size() - 1;
-                    break;
-                }
-        }
-    if (t.find_first_of(U"大月年开半号今琴寻尋昨旧舊顶") != u32view::npos)
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (written_over(out, i)) continue;
-            for (const Foreign& f : kSpokenWords) {
-                if (t.compare(i, f.word.size(), f.word) != 0) continue;
-                const size_t e = i + f.word.size();
-                // 半个月 alone: not counted or named (近半个月, 上半个月, 一个半月,
-                // 半个月前), and 年头 no part of a longer word (去年头).
-                if (f.word[0] == U'半' && ((i > 0 && u32view(U"近这那上下前后大小多个一两几每过最头尾").find(t[i - 1]) != u32view::npos) ||
-                                           (e < t.size() && u32view(U"前后以之内度").find(t[e]) != u32view::npos && t[e] != U'内')))
-                    break;
-                // 号头 only after a word that names which month (上个号头, 这个号头).
-                if (f.word == U"号头" && (i == 0 || u32view(U"个上下本这").find(t[i - 1]) == u32view::npos)) break;
-                // 大 of another word (老大, 加拿大, 很大) is no 大上周.
-                if (f.word[0] == U'大' && i > 0 && u32view(U"老拿最很加扩放变增太较偏重超巨特大伟强庞宽").find(t[i - 1]) != u32view::npos) break;
-                // 本月头10天, 今年头三个月: the first days or months of the period.
-                if ((f.word.back() == U'头' || f.word.back() == U'尾') &&
-                    ((e < t.size() && u32view(U"0123456789一两二三四五六七八九十几").find(t[e]) != u32view::npos) ||
-                     (f.word[0] == U'年' && i > 0 && u32view(U"今去前明本上").find(t[i - 1]) != u32view::npos)))
-                    break;
-                out.push_back({i, e, u32(f.with)});
-                i = e - 1;
-                break;
-            }
-        }
-    bound_words(t, out);
-    classical_words(t, out);
-    bool latin = false;
-    for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
-    if (!latin) return out;
-    auto letter = [&](size_t k) { return k < t.size() && lower(t[k]) >= U'a' && lower(t[k]) <= U'z'; };
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!letter(i) || (i > 0 && letter(i - 1))) continue;
-        auto same = [&](u32view word) {
-            if (i + word.size() > t.size() || letter(i + word.size())) return false;
-            for (size_t k = 0; k < word.size(); ++k)
-                if (lower(t[i + k]) != word[k] && !(word[k] == U' ' && rt::is_space(t[i + k]))) return false;
-            return true;
-        };
-        bool found = false;
-        for (const Foreign& f : kLatinWords)
-            if (same(f.word)) {
-                out.push_back({i, i + f.word.size(), u32(f.with)});
-                i += f.word.size() - 1;
-                found = true;
-                break;
-            }
-        if (found) continue;
-        // black friday to date, Q4 to date: from that period to today (year, month,
-        // quarter and week to date are the rules' own).
-        if (same(U"to date")) {
-            size_t p = i;
-            while (p > 0 && rt::is_space(t[p - 1])) --p;
-            size_t q = p;
-            while (q > 0 && letter(q - 1)) --q;
-            u32 before;
-            for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
-            if (before != U"year" && before != U"month" && before != U"quarter" && before != U"week" && p > 0) {
-                out.push_back({i, i + 7, u32(U"至今")});
-                i += 6;
-                continue;
-            }
-        }
-        // between X and Y: from X to Y, the and in the same clause.
-        if (same(U"between")) {
-            size_t k = i + 7;
-            while (k + 5 <= t.size() && u32view(U",，.。;；?？!！").find(t[k]) == u32view::npos && k < i + 60) {
-                if (rt::is_space(t[k]) && lower(t[k + 1]) == U'a' && lower(t[k + 2]) == U'n' && lower(t[k + 3]) == U'd' &&
-                    !letter(k + 4)) {
-                    out.push_back({i, i + 7, u32(U"from")});
-                    out.push_back({k + 1, k + 4, u32(U"to")});
-                    break;
-                }
-                ++k;
-            }
-            i += 6;
-            continue;
-        }
-        // last two weeks, the past three days, previous six months: the last N
-        // days, weeks or months with the count in words.
-        {
-            static constexpr u32view kOpen[] = {U"last", U"past", U"previous"};
-            static constexpr u32view kCounts[] = {U"two", U"three", U"four", U"five", U"six", U"seven",
-                                                  U"eight", U"nine", U"ten", U"twelve", U"fifteen", U"twenty"};
-            static constexpr u32view kDigits[] = {U"2", U"3", U"4", U"5", U"6", U"7", U"8", U"9", U"10", U"12", U"15", U"20"};
-            auto word_end = [&](size_t k) {
-                while (letter(k)) ++k;
-                return k;
-            };
-            auto is = [&](size_t k, size_t e, u32view w) {
-                if (e - k != w.size()) return false;
-                for (size_t q = 0; q < w.size(); ++q)
-                    if (lower(t[k + q]) != w[q]) return false;
-                return true;
-            };
-            const size_t oe = word_end(i);
-            bool open = false;
-            for (u32view o : kOpen) open = open || is(i, oe, o);
-            size_t c = oe;
-            while (open && c < t.size() && rt::is_space(t[c])) ++c;
-            const size_t ce = word_end(c);
-            size_t which = std::size(kCounts);
-            for (size_t q = 0; open && q < std::size(kCounts); ++q)
-                if (is(c, ce, kCounts[q])) which = q;
-            if (which < std::size(kCounts)) {
-                size_t u = ce;
-                while (u < t.size() && rt::is_space(t[u])) ++u;
-                const size_t ue = word_end(u);
-                const u32view cn = is(u, ue, U"days") ? U"天" : is(u, ue, U"weeks") ? U"周" : is(u, ue, U"months") ? U"个月" : U"";
-                if (!cn.empty()) {
-                    u32 with = U"近";
-                    with.append(kDigits[which]);
-                    with.append(cn);
-                    out.push_back({i, ue, with});
-                    i = ue - 1;
-                    continue;
-                }
-            }
-        }
-        // letzte 30 Tage, letzten 2 Wochen: the last N days or weeks.
-        for (u32view open : {u32view(U"letzten"), u32view(U"letzte")}) {
-            size_t k = i + open.size();
-            bool head = i + open.size() <= t.size() && !letter(k);
-            for (size_t q = 0; head && q < open.size(); ++q) head = lower(t[i + q]) == open[q];
-            if (!head) continue;
-            while (k < t.size() && rt::is_space(t[k])) ++k;
-            size_t d = k;
-            while (d < t.size() && rt::is_ascii_digit(t[d])) ++d;
-            if (d == k || d > k + 3) break;
-            size_t u = d;
-            while (u < t.size() && rt::is_space(t[u])) ++u;
-            size_t e = u;
-            while (letter(e)) ++e;
-            u32 unit;
-            for (size_t q = u; q < e; ++q) unit.push_back(lower(t[q]));
-            const u32view cn = unit == U"tage" || unit == U"tagen" ? U"天"
-                               : unit == U"wochen" ? U"周"
-                               : unit == U"monate" || unit == U"monaten" ? U"个月"
-                                                                          : U"";
-            if (cn.empty()) break;
-            u32 with = U"近";
-            with.append(t.substr(k, d - k));
-            with.append(cn);
-            out.push_back({i, e, with});
-            i = e - 1;
-            break;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-DigitText numerals_as_digits(u32view t) {
-    DigitText out;
-    const bool numerals = t.find_first_of(kCnDigits) != u32view::npos &&
-                          // Lunar dates (农历八月十五) keep their numerals: they are no Gregorian days.
-                          t.find(U"农历") == u32view::npos && t.find(U"阴历") == u32view::npos;
-    // A number counted or ordered (第十日, 近十天, 这一月, 两个月) is no date.
-    static constexpr u32view kCounted = U"第几每前近个这那上本下半两后头";
-    static constexpr u32view kPlace = U"仓库店线楼区层组部队柜位机门口院链";
-    static constexpr u32view kJoin = U"到至-~～—–";
-    std::vector<Swap> swaps = foreign_words(t);
-    bool after_month = false;  // the last number read was a month: a day may follow it
-    for (size_t i = 0; numerals && i < t.size(); ++i) {
-        if (!cn_digit(t[i]) || (i > 0 && cn_digit(t[i - 1]))) continue;
-        if (written_over(swaps, i)) continue;
-        size_t j = i;
-        while (j < t.size() && cn_digit(t[j])) ++j;
-        const auto v = j - i <= 3 ? cn_value(t.substr(i, j - i)) : std::nullopt;
-        if (!v) continue;
-        const bool counted = i > 0 && (kCounted.find(t[i - 1]) != u32view::npos || rt::is_ascii_digit(t[i - 1]));
-        size_t p = i;
-        while (p > 0 && rt::is_space(t[p - 1])) --p;
-        const char32_t before = p > 0 ? t[p - 1] : U'\0';
-        if (j < t.size() && t[j] == U'月' && *v <= 12 && !counted) {
-            // Only a month a day follows (十月一号, 十二月 25日): the numerals of a
-            // month alone, or of a named day (五月初, 二月二), are read as written.
-            size_t k = j + 1;
-            if (k < t.size() && t[k] == U'份') ++k;
-            while (k < t.size() && rt::is_space(t[k])) ++k;
-            size_t d = k;
-            while (d < t.size() && d < k + 3 && (rt::is_ascii_digit(t[d]) || cn_digit(t[d]))) ++d;
-            while (d < t.size() && rt::is_space(t[d])) ++d;
-            // A range of months (去年十一月至今年二月, 十月到十二月) is read as digits too.
-            size_t y = i;
-            if (y >= 2 && (t[y - 1] == U'年' || t[y - 1] == U'岁') && u32view(U"今去明前本").find(t[y - 2]) != u32view::npos) y -= 2;
-            while (y > 0 && (t[y - 1] == U'年' || rt::is_ascii_digit(t[y - 1]))) --y;
-            const bool ranged = (k < t.size() && kJoin.find(t[k]) != u32view::npos) ||
-                                (y > 0 && kJoin.find(t[y - 1]) != u32view::npos);
-            if (!ranged && (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号'))) continue;
-            swaps.push_back({i, j, digits_of(*v)});
-            after_month = true;
-            continue;
-        }
-        size_t k = j;
-        while (k < t.size() && rt::is_space(t[k])) ++k;
-        if (k >= t.size() || (t[k] != U'日' && t[k] != U'号') || *v > 31) continue;
-        if (t[k] == U'号' && k + 1 < t.size() && kPlace.find(t[k + 1]) != u32view::npos) continue;
-        // Right after a month, after a joiner that follows a day (一号到十号), or
-        // any 号 not counted (一号的销量).
-        size_t q = p > 0 ? p - 1 : 0;
-        while (q > 0 && rt::is_space(t[q - 1])) --q;
-        const bool joined = p > 0 && kJoin.find(before) != u32view::npos && q > 0 &&
-                            (t[q - 1] == U'号' || t[q - 1] == U'日' || rt::is_ascii_digit(t[q - 1]));
-        if ((before == U'月' && (after_month || (p >= 2 && !cn_digit(t[p - 2])))) || joined || (t[k] == U'号' && !counted))
-            swaps.push_back({i, j, digits_of(*v)});
-        after_month = false;
-    }
-    if (swaps.empty()) return out;
-    std::sort(swaps.begin(), swaps.end(), [](const Swap& a, const Swap& b) { return a.from < b.from; });
-    size_t at = 0;
-    auto keep = [&](size_t upto) {
-        for (; at < upto; ++at) {
-            out.text.push_back(t[at]);
-            out.from.push_back(static_cast<uint32_t>(at));
-            out.to.push_back(static_cast<uint32_t>(at + 1));
-        }
-    };
-    for (const Swap& s : swaps) {
-        keep(s.from);
-        for (char32_t c : s.with) {
-            out.text.push_back(c);
-            out.from.push_back(static_cast<uint32_t>(s.from));
-            out.to.push_back(static_cast<uint32_t>(s.to));
-        }
-        at = s.to;
-    }
-    keep(t.size());
-    return out;
 }
 
 }  // namespace harbex::corlith

@@ -140,6 +140,8 @@ std::optional<OnlyPart> only_part_clause(u32view prepared, size_t first, size_t 
 // An English part of the window read elsewhere (first 10 days, the last 5
 // days of November): its first or last days or weeks.
 Window english_part(u32view prepared, Date today, Window w);
+// The kind of the window said again before a word of bookkeeping (Q3…季度对账).
+Window kind_said_again(u32view prepared, Window w);
 // Words after a period or around it that name days from it: 前后 (three
 // days either side), 那周 after a day (its week), and 那天 alone pointing
 // back at the one day read (从那天到现在: from it to today).
@@ -154,6 +156,8 @@ Window to_now_after(u32view prepared, Date today, Window w);
 // Days counted from one day read right before the words: 今天之前那三天,
 // 上周五之后三天, 昨天往前一周.
 std::optional<Window> counted_from_day(u32view prepared, Date today);
+// the day after Black Friday, the week before Thanksgiving: an English offset before one day.
+std::optional<Window> english_offset(u32view prepared, Date today);
 // A window up to today with today left out in words (今天不算, 不含今天)
 // ends yesterday; the last N days keep their N days.
 Window without_today(u32view query, Date today, Window w);

@@ -616,7 +616,15 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
                 if (b && a && *b > *a && m->matched("h2") && *digits_value(m->group("h2")) == 0 && *digits_value(m->group("n2")) == 0)
                     b = add_days(*b, -1);
             }
-            if (a && b) return bounded(*a, *b, today, L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b), *m);
+            // The plan filters by day: a clock time that cuts a day (not the
+            // midnight that opens or closes it, nor 23:59) is said to be left out.
+            auto cuts = [&](const char* h, const char* n) {
+                if (!m->matched(h)) return false;
+                const int64_t hour = *digits_value(m->group(h)), minute = *digits_value(m->group(n));
+                return !(hour == 0 && minute == 0) && !(hour == 23 && minute == 59);
+            };
+            const std::string note = cuts("h1", "n1") || cuts("h2", "n2") ? "（按整天计，所写时刻不参与筛选）" : "";
+            if (a && b) return bounded(*a, *b, today, L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b) + note, *m);
         }
     return std::nullopt;
 }
@@ -624,6 +632,8 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
 std::optional<Window> calendar_rules(u32view text, Date today, Cues cues) {
     const Grammar& g = grammar();
     if (auto w = counted_from_day(text, today)) return w;
+    if (cues.has(cue::kLatin))
+        if (auto w = english_offset(text, today)) return w;
     if (auto w = holiday_rule(text, today, cues)) return w;
     if (auto w = first_months(text, today, cues)) return w;
     if (auto w = period_part_rules(text, today, cues)) return w;
@@ -649,7 +659,7 @@ std::optional<Window> days_without_month(u32view text, Date today, Cues cues) {
     if (!cues.has(cue::kDigit) || text.find_first_of(U"号日") == u32view::npos) return std::nullopt;
     static const rt::Regex& days = rt::make_kept<rt::Regex>(
         R"re((?<![0-9A-Za-z月./\-:第几每前近个这那上本下半后头])(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*)re"
-        R"re((?:(?P<mark>号(?![仓库店线楼区层组部队柜位机门口院链])|日)?\s*(?:到|至|~|～|—|–|-)\s*(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*(?:号|日)|号(?![仓库店线楼区层组部队柜位机门口院链]))(?![0-9]))re");
+        R"re((?:(?P<mark>号(?![仓库店线楼区层组部队柜位机门口院链])|日)?\s*(?:到|至|~|～|—|–|-)\s*(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*(?:号|日)|号(?![仓库店线楼区层组部队柜位机门口院链])|日(?![内均以左来前后]))(?![0-9]))re");
     auto m = days.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     const int d1 = static_cast<int>(*digits_value(m->group("d1")));
@@ -745,6 +755,7 @@ Window main_window(u32view query, Date today, Cues cues) {
         if (first > 0 && (prepared[first - 1] == U'从' || prepared[first - 1] == U'自') && opens)
             out.words.add(first - 1, first);
     }
+    if (cues.has(cue::any(U"季年月周"))) out = kind_said_again(prepared, std::move(out));
     return out;
 }
 

@@ -50,6 +50,11 @@ bool KeptValues::seen_before(py::handle question) {
     return false;
 }
 
+void KeptValues::clear() {
+    Py_CLEAR(table_);
+    Py_CLEAR(seen_);
+}
+
 PyObject* KeptValues::find(py::handle key) {
     if (!table_ || !key) return nullptr;
     PyObject* v = PyDict_GetItemWithError(table_, key.ptr());

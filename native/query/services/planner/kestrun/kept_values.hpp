@@ -42,6 +42,8 @@ public:
     // The kept result for the key, borrowed, or null.
     PyObject* find(py::handle key);
     void keep(py::handle key, py::handle result);
+    // Forgets every result and question.
+    void clear();
 
 private:
     size_t limit_;

@@ -6,6 +6,7 @@
 // resolution of one field, which withdraws the template whenever a value
 // cannot be locked exactly.
 #include "components/component_filters.hpp"
+#include "components/catalogue_index.hpp"
 #include "metadata_snapshot.hpp"
 
 #include "text/coverage_words.hpp"
@@ -108,6 +109,11 @@ bool dataset_has_field(py::handle execution, py::handle field_name, py::handle a
     py::str alias = rt::truthy(alias_value) ? text(alias_value) : py::str("");
     if (!rt::truthy(alias) || adapter.is_none()) return false;
     py::object held = adapter_table(adapter, AdapterTable::fields);
+    if (PyUnicode_CheckExact(alias.ptr()) && PyUnicode_CheckExact(field_name.ptr()))
+        if (std::shared_ptr<const CatalogueIndex> index = catalogue_index(adapter, held)) {
+            const DatasetFieldIndex* fields = index->of(rt::to_u32(alias));
+            return fields && fields->field_names.count(rt::to_u32(field_name));
+        }
     PyObject* rows = held.ptr();
     RowKey alias_key = row_slot(held, rt::interned<"dataset_alias">());
     RowKey field_key = row_slot(held, rt::interned<"field_name">());

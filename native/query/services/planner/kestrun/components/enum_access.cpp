@@ -1,6 +1,7 @@
 #include "components/enum_access.hpp"
 
 #include "bindings.hpp"
+#include "kept_values.hpp"
 #include "readiness.hpp"
 #include "text/field_recognition.hpp"
 #include "components/department_values.hpp"
@@ -309,13 +310,57 @@ std::shared_ptr<const std::unordered_set<u32>> generic_words_kept(GenericWords* 
     return kept->words;
 }
 
+namespace {
+
+std::pair<py::list, std::string> reverse_lookup_of(py::handle query, py::handle items, const Normalizer& normalize,
+                                                   const std::unordered_set<u32>& generic);
+
+// The reverse lookups of questions met before, by the question, the
+// normaliser and the values enumerated (a str each; they end the key, so
+// the key's length counts them), while the generic
+// words and the deduplication are the module's own and the same words.
+struct KeptLookups {
+    std::shared_ptr<const std::unordered_set<u32>> words;  // held: what the kept lookups read
+    KeptValues table{1024};
+};
+
+KeptLookups& kept_lookups() {
+    static KeptLookups& k = rt::keep(KeptLookups());
+    return k;
+}
+
+}  // namespace
+
 std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle query, py::handle values,
                                                                   const Normalizer& normalize, GenericWords* kept) {
     rt::require_str(query, "query");
     py::list items = rt::require_list(values, "values");
-    u32 nq = normalize(query);
     std::shared_ptr<const std::unordered_set<u32>> generic_words = generic_words_kept(kept);
-    const std::unordered_set<u32>& generic = *generic_words;
+    bool keepable = normalize.is_native() && planner_fn_is_own("_generic_slot_terms", planner_fn("_generic_slot_terms")) &&
+                    planner_fn_is_own("_deduplicate", planner_fn("_deduplicate"));
+    KeptLookups& k = kept_lookups();
+    if (!keepable || !k.table.seen_before(query)) return reverse_lookup_of(query, items, normalize, *generic_words);
+    if (k.words != generic_words) {
+        k.words = generic_words;
+        k.table.clear();
+    }
+    ValueKey made;
+    made.text(query);
+    made.object(normalize.callable() ? py::handle(normalize.callable()) : py::handle(Py_None));  // which native form
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(items.ptr()); ++i) made.text(PyList_GET_ITEM(items.ptr(), i));
+    py::object key = made.done();
+    if (PyObject* found = k.table.find(key))
+        return {rt::list_copy(PyTuple_GET_ITEM(found, 0)), rt::to_utf8(PyTuple_GET_ITEM(found, 1))};
+    auto out = reverse_lookup_of(query, items, normalize, *generic_words);
+    k.table.keep(key, py::make_tuple(py::tuple(out.first), py::str(out.second)));
+    return out;
+}
+
+namespace {
+
+std::pair<py::list, std::string> reverse_lookup_of(py::handle query, py::handle items, const Normalizer& normalize,
+                                                   const std::unordered_set<u32>& generic) {
+    u32 nq = normalize(query);
 
     struct Hit {
         py::object value;
@@ -333,11 +378,11 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
         u32view m = main_segment(n);
         if (m.size() < 2 || generic.count(u32(m))) continue;
         // The head of a code is said only where it stands alone, not as the
-        // head of a longer code (hx in hx-de-01-4002).
+        // head of a longer code (hx in hx-de-01-4002) nor the tail of a word (hx in thx).
         bool said = false;
         if (code_literal(n)) {
             for (size_t i = nq.find(m); i != u32::npos && !said; i = nq.find(m, i + 1))
-                said = !runs_on(nq, i, i + m.size());
+                said = !runs_on(nq, i, i + m.size()) && !(i > 0 && rt::is_ascii_letter(nq[i - 1]));
         } else {
             said = occurs(m, nq);
         }
@@ -369,6 +414,8 @@ std::pair<py::list, std::string> reverse_lookup_component_matches(py::handle que
     if (!base.empty()) return {dedupe_values(base), "base"};
     return {py::list(), ""};
 }
+
+}  // namespace
 
 // ---- cross-field candidates, known values, shared prefix -------------------
 
@@ -452,14 +499,56 @@ py::str mentioned_known_value(py::handle spec, py::handle query, py::handle valu
         read_authorised();
     }
     py::object already = planner_fn("_value_already_consumed");
-    for (py::handle k : known) {
-        const u32& form = normalize.ref(k);
-        if (form.empty() || nq.find(form) == u32::npos) continue;
-        u32 c = form;  // the authorised forms below are read through the same tables
+    // The first known value the question holds that is neither authorised
+    // nor consumed.
+    auto unclaimed = [&](py::handle k, const u32& form) {
         if (!authorised) read_authorised();
-        if (authorised->count(c)) continue;
-        if (value_consumed(already, rt::from_u32(c), consumed)) continue;
-        return rt::text_of(k);
+        if (authorised->count(form)) return false;
+        return !value_consumed(already, rt::from_u32(form), consumed);
+    };
+    bool keepable = normalize.is_native() && PyTuple_CheckExact(known.ptr()) && PyUnicode_CheckExact(query.ptr());
+    for (Py_ssize_t i = 0; keepable && i < PyTuple_GET_SIZE(known.ptr()); ++i)
+        keepable = PyUnicode_CheckExact(PyTuple_GET_ITEM(known.ptr(), i));
+    if (!keepable) {
+        for (py::handle k : known) {
+            const u32& form = normalize.ref(k);
+            if (form.empty() || nq.find(form) == u32::npos) continue;
+            u32 c = form;  // the authorised forms below are read through the same tables
+            if (unclaimed(k, c)) return rt::text_of(k);
+        }
+        return py::str("");
+    }
+    // Which of a tuple of strs (which nobody can change) the question
+    // holds, in their order, is kept for a question met before.
+    static KeptValues kept(512);
+    py::object key;
+    PyObject* found = nullptr;
+    if (kept.seen_before(query)) {
+        ValueKey made;
+        made.text(query);
+        made.object(known);
+        made.object(normalize.callable() ? py::handle(normalize.callable()) : py::handle(Py_None));
+        key = made.done();
+        found = kept.find(key);
+    }
+    std::vector<Py_ssize_t> held;
+    if (found) {
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(found); ++i) held.push_back(PyLong_AsSsize_t(PyTuple_GET_ITEM(found, i)));
+    } else {
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(known.ptr()); ++i) {
+            const u32& form = normalize.ref(PyTuple_GET_ITEM(known.ptr(), i));
+            if (!form.empty() && nq.find(form) != u32::npos) held.push_back(i);
+        }
+        if (key) {
+            py::tuple indices(held.size());
+            for (size_t j = 0; j < held.size(); ++j) indices[j] = py::int_(held[j]);
+            kept.keep(key, indices);
+        }
+    }
+    for (Py_ssize_t i : held) {
+        py::handle k = PyTuple_GET_ITEM(known.ptr(), i);
+        u32 c = normalize.ref(k);
+        if (unclaimed(k, c)) return rt::text_of(k);
     }
     return py::str("");
 }

@@ -1,4 +1,5 @@
 #include "components/text_spans.hpp"
+#include "components/catalogue_index.hpp"
 #include "metadata_snapshot.hpp"
 
 #include "bindings.hpp"
@@ -172,9 +173,15 @@ public:
     void add(const u32& label) {
         if (!label.empty()) chars_.push_back(&label);
     }
+    // The labels of the dataset's rows, as the catalogue's index holds them.
+    void add_indexed(std::shared_ptr<const CatalogueIndex> index, const std::vector<u32>& labels) {
+        index_ = std::move(index);
+        indexed_ = &labels;
+    }
     const std::vector<u32>& normalized() {
         if (!normalized_) {
             normalized_.emplace();
+            if (indexed_) *normalized_ = *indexed_;
             for (PyObject* t : held_) {
                 u32 n = norm(py::handle(t));
                 if (n.size() >= 2) normalized_->push_back(std::move(n));
@@ -203,6 +210,8 @@ private:
     std::vector<PyObject*> held_;
     std::vector<py::str> texts_;
     std::vector<const u32*> chars_;
+    std::shared_ptr<const CatalogueIndex> index_;  // holds indexed_
+    const std::vector<u32>* indexed_ = nullptr;
     std::optional<std::vector<u32>> normalized_;
 };
 
@@ -260,13 +269,22 @@ py::list unclaimed_exclusion_targets(py::handle query, py::handle consumed, py::
     if (!adapter.is_none()) {
         py::object alias_value = rt::get(execution, rt::interned<"dataset_alias">());
         py::str alias = rt::truthy(alias_value) ? rt::text_of(alias_value) : py::str("");
+        // The catalogue's index holds the labels of the kept rows; other
+        // rows are read here.
         rows = adapter_table(adapter, AdapterTable::fields);
-        labels.use_keys(row_slot(rows, rt::interned<"dataset_alias">()), row_slot(rows, rt::interned<"verbose_name">()));
-        if (PyList_CheckExact(rows.ptr())) {
-            for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)
-                labels.add_row(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i)), alias);
+        std::shared_ptr<const CatalogueIndex> index =
+            PyUnicode_CheckExact(alias.ptr()) ? catalogue_index(adapter, rows) : nullptr;
+        if (index) {
+            if (const DatasetFieldIndex* fields = index->of(rt::to_u32(alias))) labels.add_indexed(index, fields->labels);
         } else {
-            for (py::handle row : rows) labels.add_row(row, alias);
+            labels.use_keys(row_slot(rows, rt::interned<"dataset_alias">()),
+                            row_slot(rows, rt::interned<"verbose_name">()));
+            if (PyList_CheckExact(rows.ptr())) {
+                for (Py_ssize_t i = 0; i < PyList_GET_SIZE(rows.ptr()); ++i)
+                    labels.add_row(py::reinterpret_borrow<py::object>(PyList_GET_ITEM(rows.ptr(), i)), alias);
+            } else {
+                for (py::handle row : rows) labels.add_row(row, alias);
+            }
         }
     }
     py::object label_texts = planner_fn("_selected_field_label_texts");

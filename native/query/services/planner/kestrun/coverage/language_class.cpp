@@ -20,10 +20,24 @@ struct Lookup {
     std::unordered_set<u32view> set;
     size_t longest = 0;
     std::vector<u32> phrases;  // the domain's morphemes of two characters or more
+    std::vector<u32> latin_store;
+    // Latin words of the language; the closing particles; the hesitations; a mail's prefixes
+    std::unordered_set<u32view> latin, particles, fillers, prefixes;
 };
 
 Lookup build() {
     Lookup l;
+    l.latin_store.reserve(std::size(kLatinLanguageWords) + std::size(kLatinParticles) + std::size(kLatinFillers) +
+                          std::size(kLatinPrefixes));
+    for (const char* w : kLatinLanguageWords) l.latin_store.push_back(rt::u8to32(w));
+    for (const char* w : kLatinParticles) l.latin_store.push_back(rt::u8to32(w));
+    for (const char* w : kLatinFillers) l.latin_store.push_back(rt::u8to32(w));
+    for (const char* w : kLatinPrefixes) l.latin_store.push_back(rt::u8to32(w));
+    size_t words = std::size(kLatinLanguageWords), closing = words + std::size(kLatinParticles),
+           hesitating = closing + std::size(kLatinFillers);
+    for (size_t k = 0; k < l.latin_store.size(); ++k)
+        (k < words ? l.latin : k < closing ? l.particles : k < hesitating ? l.fillers : l.prefixes)
+            .insert(l.latin_store[k]);
     l.words.reserve(std::size(kLanguageClassWords));
     for (const char* w : kLanguageClassWords) l.words.push_back(rt::u8to32(w));
     for (const char* p : kDomainPhrases) l.phrases.push_back(rt::u8to32(p));
@@ -46,6 +60,33 @@ const u32view kFilterWords[] = {
 };
 
 bool in_han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+bool latin_joined(char32_t c) { return (c < 0x80 && rt::is_ascii_alnum(c)) || c == U'-' || c == U'_' || c == U'.'; }
+
+// The end of a Latin word of the language that starts at i and ends by end,
+// standing apart from letters, digits and the joiners of a code (thx, tia,
+// fyi; a particle, lah or la, only where a clause ends after it; a
+// hesitation, um or hmm, where one starts before it or ends after it; a
+// mail's prefix, re or fwd, before a colon), or 0.
+size_t latin_language_end(u32view q, size_t i, size_t end) {
+    if (i >= end || !(q[i] < 0x80 && rt::is_ascii_letter(q[i])) || (i > 0 && latin_joined(q[i - 1]))) return 0;
+    size_t e = i;
+    while (e < end && q[e] < 0x80 && rt::is_ascii_letter(q[e])) ++e;
+    if (e < q.size() && latin_joined(q[e])) return 0;
+    u32view w = q.substr(i, e - i);
+    if (kLookup.latin.count(w)) return e;
+    bool closing = kLookup.particles.count(w) > 0, filler = kLookup.fillers.count(w) > 0;
+    bool prefix = kLookup.prefixes.count(w) > 0;
+    if (!closing && !filler && !prefix) return 0;
+    size_t j = e, b = i;
+    while (j < q.size() && rt::is_space(q[j])) ++j;
+    if (prefix) return j < q.size() && (q[j] == U':' || q[j] == U'：') ? e : 0;
+    // Touching a word before it, a particle's letters may be a name's (美国LA): apart only.
+    if (i > 0 && is_content(q[i - 1])) return 0;
+    while (b > 0 && rt::is_space(q[b - 1])) --b;
+    if (j == q.size() || !is_content(q[j])) return e;
+    return filler && (b == 0 || !is_content(q[b - 1])) ? e : 0;
+}
 
 // A measure word between two words of the language counts nothing: the
 // one of 做个小结, 写一份总结, 看一下.
@@ -75,6 +116,10 @@ bool segments(const OwnerTable& t, size_t start, size_t end) {
         if (inside[k]) reach[k] = by_word[k] = false;
         if (!reach[k]) continue;
         if (t.at(i) != Owner::none || !is_content(q[i])) reach[k + 1] = true;
+        if (size_t e = latin_language_end(q, i, end)) reach[e - start] = by_word[e - start] = true;
+        // A verb of the table said over, with 一 or 了 between (问一问, 看了看, 查一查): the verb.
+        if (i + 2 < end && (q[i + 1] == U'一' || q[i + 1] == U'了') && q[i + 2] == q[i] && word(i, 1))
+            reach[k + 3] = by_word[k + 3] = true;
         // A不 before the word the language table holds: 方不方便.
         if (i + 2 < end && q[i + 1] == U'不' && q[i + 2] == q[i] && t.at(i + 2) == Owner::language) reach[k + 2] = true;
         for (size_t n = 1; n <= kLookup.longest && i + n <= end; ++n) {
@@ -322,7 +367,7 @@ struct Head {
 };
 const Head kHeads[] = {
     {U"为了", false},   {U"为的是", false}, {U"用于", false},   {U"用来", false},   {U"以便", false},
-    {U"便于", false},   {U"好让", false},   {U"仅供", false},   {U"只供", false},   {U"只是想", false},
+    {U"便于", false},   {U"好让", false},   {U"好", false},   {U"仅供", false},   {U"只供", false},   {U"只是想", false},
     {U"只是好奇", false}, {U"就是想", false}, {U"单纯想", false}, {U"纯粹想", false}, {U"分享给", false},
     {U"发给", false},   {U"转给", false},   {U"转发给", false}, {U"交给", false},   {U"拿给", false},
     {U"汇报给", false}, {U"提供给", false}, {U"给", true},      {U"要", true},      {U"对", true},
@@ -437,14 +482,32 @@ bool clause_by_head(const OwnerTable& t, size_t start, size_t end) {
 
 }  // namespace
 
+// Whom a chat message is addressed to: the name right after @ (@小王, @Tom,
+// 回复@张三：), up to a blank, a pause or what a reader owns.
+bool addressee(u32view q, size_t start, size_t end) {
+    if (start == 0 || (q[start - 1] != U'@' && q[start - 1] != U'＠') || end - start > 12) return false;
+    for (size_t i = start; i < end; ++i)
+        if (!is_content(q[i])) return false;
+    return true;
+}
+
 bool language_by_class(const OwnerTable& t, size_t run_start, size_t run_end, size_t start, size_t end) {
     u32view q = t.folded();
     if (start >= end || end > q.size() || run_start > start || run_end < end) return false;
+    if (addressee(q, start, end)) return true;
     // A Latin letter, a digit or a letter of another script may be a code
     // or a name: content.
-    for (size_t i = start; i < end; ++i)
+    bool latin_only = true;  // nothing but the language's Latin words (thx, lah): they say nothing of what they follow
+    for (size_t i = start; i < end; ++i) {
+        if (size_t e = latin_language_end(q, i, end)) {
+            i = e - 1;
+            continue;
+        }
         if (t.at(i) == Owner::none && !in_han(q[i]) && is_content(q[i])) return false;
+        latin_only = latin_only && (t.at(i) != Owner::none || !is_content(q[i]));
+    }
     if (follows_filter(t, start)) return false;
+    if (latin_only) return true;
     if (cheer(t, start, end)) return true;
     if (amount_verb_beside_metric(t, start, end) || topic_clause(t, run_start, run_end, start, end)) return true;
     return segments(t, run_start, run_end) && !modifies_what_follows(t, end) && !verb_before_metric(t, end) &&
@@ -545,6 +608,7 @@ RemarkTables build_remarks() {
     }
     for (size_t e = k + std::size(kHeadRemarkWords); k < e; ++k) r.heads.insert(r.store[k]);
     for (; k < r.store.size(); ++k) r.chat.insert(r.store[k]);
+    for (u32view w : kLookup.latin) r.chat.insert(w);  // the language's own Latin words
     for (const char* w : kContentNames) r.names.push_back(rt::u8to32(w));
     for (const char* m : kDomainMorphemes) {
         u32 w = rt::u8to32(m);
@@ -583,6 +647,34 @@ void mark_words(u32view q, size_t a, size_t b, const std::unordered_set<u32view>
             }
 }
 
+// Marks the stretches of [a, b) that say again the window the plan reads
+// elsewhere in the question (周末 after 上周末两天, 本月 after 本月): the
+// window's words whole, or two points or more of them without the leading
+// 上, 本, 这, 今, 去 (上上周 says no 上周 again). A remark that names
+// another period (这周 after 上周) holds a time of its own, and is asked.
+void mark_window_said_again(const OwnerTable& t, size_t a, size_t b, std::vector<char>& held) {
+    u32view q = t.folded();
+    for (size_t i = 0; i < q.size();) {
+        if (t.at(i) != Owner::window || (i >= a && i < b)) {
+            ++i;
+            continue;
+        }
+        size_t e = i;
+        while (e < q.size() && t.at(e) == Owner::window) ++e;
+        u32view whole = q.substr(i, e - i), bare = whole;
+        while (!bare.empty() && u32view(U"上本这今去").find(bare[0]) != u32view::npos) bare.remove_prefix(1);
+        for (size_t s = a; s < b; ++s)
+            for (size_t n = std::min(b - s, whole.size()); n >= 2; --n) {
+                u32view said = q.substr(s, n);
+                if (said == whole || bare.find(said) != u32view::npos) {
+                    for (size_t k = s; k < s + n; ++k) held[k - a] = 1;
+                    break;
+                }
+            }
+        i = e;
+    }
+}
+
 struct Held {
     std::vector<char> by_remark, by_language, by_table;  // by_language: a table word's or owned
     bool remark_word = false;
@@ -596,6 +688,7 @@ Held held_in(const OwnerTable& t, size_t a, size_t b, const std::unordered_set<u
     h.by_language = h.by_table;
     for (size_t i = a; i < b; ++i)
         if (t.at(i) != Owner::none) h.by_language[i - a] = 1;
+    mark_window_said_again(t, a, b, h.by_remark);
     return h;
 }
 
@@ -770,6 +863,14 @@ std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& t, size_
             if (!ok && end_ok) {
                 size_t b0 = a;
                 while (b0 < j && t.at(b0) != Owner::none) ++b0;
+                // A remark word that starts over the language's words before it (你懂的: 你 and 的 are
+                // the language's) starts the remark.
+                for (size_t k = b0; k > a && b0 - (k - 1) < kRemarks.longest && t.at(k - 1) == Owner::language; --k)
+                    for (size_t n = b0 - (k - 1) + 1; n <= kRemarks.longest && k - 1 + n <= j; ++n)
+                        if (kRemarks.remarks.count(q.substr(k - 1, n))) {
+                            b0 = k - 1;
+                            break;
+                        }
                 size_t e0 = j;
                 while (e0 > b0 && t.at(e0 - 1) != Owner::none) --e0;
                 bool after = true;

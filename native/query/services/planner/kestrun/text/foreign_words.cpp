@@ -34,6 +34,8 @@ enum class Kind {
     count,    // a count before a field word (四品牌, 三平台): each of its values, where no value stands before
     compare,  // 有没有比 … 多: the comparison asked as a yes/no question (比 … 多吗)
     exceeds,  // 有没有超过 + a period (有没有超过去年同期): the comparison with it (比去年同期多吗)
+    mixed,    // an English verb in a Chinese clause (sell 了多少, check 一下): a whole Latin word, any case,
+              // read only before a Chinese aspect, complement or amount; the blanks after it go with it
 };
 
 struct Row {
@@ -130,6 +132,21 @@ const std::vector<Row> kJapanese = {
 };
 
 // German, lower case. Inflected forms are rows of their own.
+// English verbs typed into a Chinese clause (code-switching: 上周 TikTok spend 了多少广告费, 帮我
+// check 一下), read as their Chinese twins, never inside a name of the lexicon (ad spend):
+// of spending and earning, which the seller words read as figures, and of looking and pulling,
+// which are the language's. sell is left as typed: 卖了多少 alone may be the pieces or the amount.
+const std::vector<Row> kMixedVerbs = {
+    {U"spend", U"花", Kind::mixed}, {U"spent", U"花", Kind::mixed},
+    {U"spending", U"花", Kind::mixed}, {U"earn", U"赚", Kind::mixed}, {U"earned", U"赚", Kind::mixed},
+    {U"check", U"查", Kind::mixed}, {U"pull", U"拉", Kind::mixed}, {U"look", U"看", Kind::mixed},
+    {U"double check", U"核对", Kind::mixed}, {U"double-check", U"核对", Kind::mixed},
+    {U"sanity check", U"核对", Kind::mixed}, {U"cross check", U"核对", Kind::mixed}, {U"spot check", U"核对", Kind::mixed},
+};
+// What follows such a verb in the Chinese clause: its aspect or complement (before 多少 alone
+// the seller words read the English: spent 多少).
+const u32 kMixedAfter[] = {U"了", U"过", U"得", U"一下", U"下", U"出"};
+
 const std::vector<Row> kGerman = {
     // Periods and days.
     {U"letzte woche", U"上周", Kind::german}, {U"letzten woche", U"上周", Kind::german},
@@ -547,7 +564,7 @@ bool dialect_row(const Row* row) {
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &kGerman, &dialect_rows(), &classical_rows(), &korean_rows()})
+        for (const auto* table : {&kJapanese, &kGerman, &kMixedVerbs, &dialect_rows(), &classical_rows(), &korean_rows()})
             for (const Row& row : *table) out[row.from[0]].push_back(&row);
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
@@ -622,6 +639,17 @@ const u32 kPeriods[] = {U"去年", U"上月", U"上个月", U"上周", U"上季�
 const u32 kYesNo[] = {U"有没有", U"有冇", U"有无", U"是不是", U"是否"};
 
 std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context context) {
+    if (row.kind == Kind::mixed) {
+        std::optional<ForeignWord> hit = fit_latin(row, q, at);
+        if (!hit) return std::nullopt;
+        size_t j = at + hit->length;
+        while (j < q.size() && blank(q[j])) ++j;
+        if (!std::any_of(std::begin(kMixedAfter), std::end(kMixedAfter),
+                         [&](const u32& w) { return q.compare(j, w.size(), w) == 0; }))
+            return std::nullopt;
+        hit->length = j - at;
+        return hit;
+    }
     if (latin_row(row)) {
         if (row.kind == Kind::glue && !context.german) return std::nullopt;
         return fit_latin(row, q, at);
@@ -856,7 +884,8 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     for (const Row* row : *rows) {
         std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, asks_});
         if (!hit) continue;
-        if (dialect_row(row) && (inside(quoted_, at) || in_name(text, at, hit->length))) continue;
+        if ((dialect_row(row) || row->kind == Kind::mixed) && (inside(quoted_, at) || in_name(text, at, hit->length)))
+            continue;
         if (!latin_row(*row)) return hit;
         if (word != at && hit->twin.empty()) return std::nullopt;
         size_t end = word + hit->length, next = blanks_from(text, end);

@@ -35,6 +35,9 @@ const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|�
 // The last place, with no count after it: the one bottom row.
 #define HX_LAST_PLACE "(?:排(?:在|到)?\\s*(?:最后|最末|末尾)(?:面|一名|一位|一个)?|最后一名|最后一位)(?!\\s*" HX_SMALL_COUNT ")"
 
+// A letter's closing is no superlative: best regards, best wishes, all the best.
+#define HX_NO_CLOSING "(?<!all the best)(?!\\s+(?:regards|wishes|rgds))"
+
 // The adjectives of a high and of a low, everyday and slang (最猛, 最拉胯,
 // 绝绝子的排前面): after 最 a superlative, before 的排前面 the rows first.
 #define HX_TOP_ADJ "(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|绝绝子)"
@@ -45,7 +48,7 @@ const char* const kDescRe =
     "降序|倒序|(?:从|由|自)?(?:高|大|多)\\s*(?:到|往|至)\\s*(?:低|小|少)" HX_PAI_TAIL "|" HX_PAIR_PAI
     "|最" HX_TOP_ADJ "|排行|排名|top|头部|领跑"
     "|" HX_TOP_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
-    "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|descending|desc|leaders?|winners?)(?![a-z])"
+    "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|descending|desc|leaders?|winners?)(?![a-z])" HX_NO_CLOSING
     "|(?<![a-z])top\\s+(?:performers?|sellers?)(?![a-z])|(?<![a-z])winning(?![a-z])"
     "|(?<![a-z0-9])(?:no\\.?\\s*1|#\\s*1|number\\s+one)(?![0-9a-z])"
     "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
@@ -67,7 +70,7 @@ const char* const kSuperlativeRe =
     "最" HX_TOP_ADJ "|最" HX_BOTTOM_ADJ "|最棒|最快|最慢|第一名|倒数第一|冠军|" HX_LAST_PLACE
     "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
     "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|lowest|smallest|least|fewest|worst|weakest"
-    "|shortest|newest|winner|loser|winning)(?![a-z])(?!\\s*first)"
+    "|shortest|newest|winner|loser|winning)(?![a-z])(?!\\s*first)" HX_NO_CLOSING
     "|(?<![a-z0-9])(?:no\\.?\\s*1|#\\s*1|number\\s+one)(?![0-9a-z])";
 
 // An order named without its direction: the 排 head with an optional
@@ -119,7 +122,7 @@ std::string limit_source() {
            R"re()|(?![天日周月年季时分秒个]))|(?<![a-z])(?:top|bottom)\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit +
-           R"re()|(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)|垫底|拖后腿|吊车尾|领跑)\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
+           R"re()|(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)|垫底|拖后腿|吊车尾|领跑|(?:从|由)?(?:高|大|多)(?:到|往|至)(?:低|小|少)|(?:从|由)?(?:低|小|少)(?:到|往|至)(?:高|大|多))\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
            unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+(?![0-9])|(?:)re" +
            kEnglishCount + R"re()(?![a-z]))(?!\s*(?:days?|weeks?|months?|quarters?|years?)(?![a-z])))re";
@@ -133,6 +136,7 @@ std::string limit_source() {
 #undef HX_LAST_PLACE
 #undef HX_TOP_ADJ
 #undef HX_BOTTOM_ADJ
+#undef HX_NO_CLOSING
 
 OrderGrammar build() {
     OrderGrammar g;

@@ -355,6 +355,146 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
 
 }  // namespace
 
+namespace {
+
+bool starts_at(u32view text, size_t i, u32view w) { return text.compare(i, w.size(), w) == 0; }
+
+// The longest word of the list at text[i], or 0.
+size_t word_of(u32view text, size_t i, std::initializer_list<u32view> words) {
+    size_t best = 0;
+    for (u32view w : words)
+        if (w.size() > best && starts_at(text, i, w)) best = w.size();
+    return best;
+}
+
+bool ends_clause(u32view text, size_t i) {
+    while (i < text.size() && blank(text[i])) ++i;
+    return i == text.size() || u32view(U"，,。.！!？?；;~～…\n").find(text[i]) != u32view::npos;
+}
+
+// Those a request hands the figures to, some of whom a field's word names
+// (团队, 销售, 运营, 部门: 发给团队看看 groups by no team), as a clause that
+// ends there: the handing verb, the audience, how they take it. Read with
+// 大家 for the audience, so that no reader takes it for a field; 给 alone
+// needs its closing verb (给团队看, not 给团队的).
+struct Audience {
+    size_t length = 0;
+    u32 twin;
+};
+
+const std::initializer_list<u32view> kAudienceNouns = {U"团队", U"销售", U"运营", U"部门", U"采购", U"财务",
+                                                       U"组里", U"组员", U"开发"};
+const std::initializer_list<u32view> kAudienceTails = {U"的人", U"的同事", U"同事", U"的同学", U"们", U"那边", U"这边",
+                                                       U"的小伙伴", U"小伙伴"};
+
+Audience audience_clause(u32view text, size_t i) {
+    // The audience waiting, as a clause of its own: 团队要看, 销售那边等着要.
+    if (i == 0 || ends_clause(text, i - 1) || blank(text[i - 1])) {
+        size_t who = word_of(text, i, kAudienceNouns);
+        if (who) {
+            size_t k = i + who;
+            k += word_of(text, k, kAudienceTails);
+            size_t wants = word_of(text, k, {U"要看", U"想看", U"等着看", U"急着要", U"急着看", U"要用", U"等着要",
+                                             U"在等", U"要参考", U"要过目"});
+            if (wants && ends_clause(text, k + wants)) {
+                u32 twin = U"大家";
+                twin += text.substr(i + who, k + wants - i - who);
+                return {k + wants - i, std::move(twin)};
+            }
+        }
+    }
+    size_t verb = word_of(text, i, {U"发给", U"拿给", U"交给", U"转给", U"报给", U"汇报给", U"提供给", U"同步给",
+                                    U"分享给", U"抄送给", U"转发给", U"给"});
+    if (!verb) return {};
+    size_t j = i + verb;
+    j += word_of(text, j, {U"我们", U"我们的", U"咱们", U"咱们的", U"我的"});
+    size_t who = word_of(text, j, kAudienceNouns);
+    if (!who) return {};
+    size_t k = j + who;
+    k += word_of(text, k, kAudienceTails);
+    size_t closing = word_of(text, k, {U"看看", U"看一下", U"看下", U"看", U"过目", U"参考一下", U"参考", U"用", U"汇报"});
+    if ((verb == 1 && !closing) || !ends_clause(text, k + closing)) return {};
+    u32 twin(text.substr(i, j - i));
+    twin += U"大家";
+    twin += text.substr(k, closing);
+    return {k + closing - i, std::move(twin)};
+}
+
+// A greeting of those the request is sent to that 各 heads (各位领导好, 各位老师早上好): 大家好,
+// so that no reader takes 各 for each of a field's values.
+size_t greeting_at(u32view text, size_t i) {
+    if (!starts_at(text, i, U"各位")) return 0;
+    size_t j = i + 2;
+    j += word_of(text, j, {U"领导", U"老板", U"同事", U"老师", U"大佬", U"大神", U"前辈", U"朋友", U"伙伴", U"小伙伴",
+                           U"同学", U"亲", U"家人"});
+    if (starts_at(text, j, U"们")) ++j;
+    size_t hello = word_of(text, j, {U"好", U"早", U"早上好", U"上午好", U"中午好", U"下午好", U"晚上好", U"晚安"});
+    return hello && ends_clause(text, j + hello) ? j + hello - i : 0;
+}
+
+// As before, after 按 or 照 (按老规矩, 按照惯例, 照老样子): 照旧, so that no reader takes it
+// for a grouping.
+size_t as_before_at(u32view text, size_t i) {
+    size_t by = word_of(text, i, {U"按照", U"按", U"照"});
+    if (!by) return 0;
+    size_t what = word_of(text, i + by, {U"老规矩", U"惯例", U"老样子", U"老习惯", U"以前的格式", U"之前的格式", U"老格式"});
+    return what ? by + what : 0;
+}
+
+// At a party's request, after 按, 照 or 应 (按领导要求, 应老板的要求, 按照客户的意思): 应要求,
+// so that no reader takes the party for a grouping.
+size_t as_asked_at(u32view text, size_t i) {
+    size_t by = word_of(text, i, {U"按照", U"按", U"照", U"应", U"根据"});
+    if (!by) return 0;
+    size_t j = i + by;
+    size_t who = word_of(text, j, {U"老板", U"领导", U"客户", U"总部", U"上级", U"上面", U"经理", U"主管", U"老大", U"甲方",
+                                   U"公司", U"财务", U"老师", U"你们", U"您"});
+    if (!who) return 0;
+    j += who;
+    if (starts_at(text, j, U"的")) ++j;
+    size_t what = word_of(text, j, {U"要求", U"意思", U"吩咐", U"指示", U"安排", U"需求"});
+    return what ? j + what - i : 0;
+}
+
+// When a meeting or a deadline the figures are wanted for falls (老板明天开会要看, 周一例会要用,
+// 明早汇报): no period of the data. The day is read as 届时 and the rest kept, so that the window
+// reader does not take it; today only before a meeting (今天要看 may ask for today's figures).
+size_t meeting_day_at(u32view text, size_t i) {
+    size_t day = word_of(text, i, {U"明天", U"后天", U"明早", U"明晚", U"今晚", U"今天", U"下周一", U"下周二", U"下周三",
+                                   U"下周四", U"下周五", U"周一", U"周二", U"周三", U"周四", U"周五", U"下周"});
+    if (!day) return 0;
+    size_t j = i + day;
+    j += word_of(text, j, {U"上午", U"下午", U"晚上", U"早上", U"中午", U"一早"});
+    size_t k = j + word_of(text, j, {U"要", U"得", U"就要", U"就得", U"还要"});
+    size_t meeting = word_of(text, k, {U"开会", U"例会", U"周会", U"月会", U"晨会", U"早会", U"汇报", U"述职", U"复盘会",
+                                       U"见客户", U"开评审会"});
+    size_t deadline = word_of(text, k, {U"要用", U"要看", U"要交", U"交差", U"交", U"用", U"看"});
+    bool today = text.compare(i, 2, U"今天") == 0 || text.compare(i, 2, U"今晚") == 0;
+    if (meeting) return j - i;
+    if (deadline && !today && k > j) return j - i;  // 明天要用: the verb after 要
+    if (deadline && !today && (text.compare(k, 2, U"要用") == 0 || text.compare(k, 2, U"要看") == 0)) return j - i;
+    return 0;
+}
+
+// A letter's salutation at a clause's start: whom it is addressed to, a colon and a greeting
+// (尊敬的数据团队：您好, 王经理: 你好): 您好, so that no reader takes the addressee and the
+// greeting for a field and its value.
+size_t salutation_at(u32view text, size_t i) {
+    if (i > 0 && !ends_clause(text, i - 1)) return 0;
+    for (size_t j = i + 1; j < text.size() && j <= i + 12; ++j) {
+        if (text[j] == U'：' || text[j] == U':') {
+            size_t k = j + 1;
+            while (k < text.size() && blank(text[k])) ++k;
+            size_t hello = word_of(text, k, {U"您好", U"你好", U"大家好", U"早上好", U"下午好", U"晚上好"});
+            return hello ? k + hello - i : 0;
+        }
+        if (!ideograph(text[j]) && !blank(text[j])) return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 WritingReading read_writing(u32view question) {
     WritingReading out;
     out.typed = u32(question);
@@ -443,8 +583,24 @@ WritingReading read_writing(u32view question) {
     out.question.reserve(text.size());
     out.typed_at.reserve(text.size() + 1);
     ForeignWords foreign(text);  // Japanese, German and Sichuan words, before the rows below
+    bool handed = text.find(U'给') != u32::npos || text.find(U'要') != u32::npos || text.find(U'等') != u32::npos;
+    bool greeted = text.find(U"各位") != u32::npos;
+    bool saluted = text.find(U"好") != u32::npos && (text.find(U'：') != u32::npos || text.find(U':') != u32::npos);
     for (size_t i = 0; i < text.size();) {
         std::optional<ForeignWord> word = foreign.at(text, i);
+        if (!word && handed)
+            if (Audience a = audience_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
+        if (!word && greeted)
+            if (size_t n = greeting_at(text, i)) word = ForeignWord{n, U"大家好"};
+        if (!word && (text[i] == U'按' || text[i] == U'照' || text[i] == U'应' || text[i] == U'根')) {
+            if (size_t n = as_before_at(text, i)) word = ForeignWord{n, U"照旧"};
+            else if (size_t m = as_asked_at(text, i)) word = ForeignWord{m, U"应要求"};
+        }
+        if (!word && (text[i] == U'明' || text[i] == U'后' || text[i] == U'今' || text[i] == U'下' || text[i] == U'周') &&
+            (i == 0 || !ideograph(text[i - 1]) || u32view(U"上下本这").find(text[i - 1]) == u32view::npos))
+            if (size_t n = meeting_day_at(text, i)) word = ForeignWord{n, U"届时"};
+        if (!word && saluted)
+            if (size_t n = salutation_at(text, i)) word = ForeignWord{n, U"您好"};
         auto found = word ? index.end() : index.find(text[i]);
         const Row* row = nullptr;
         if (found != index.end())

@@ -1,0 +1,475 @@
+// The words after a window that run it to today or up to a day: 至今, 以来,
+// 截至, 为止, 自X起, since X, 今天不算; the words that point back at a span or
+// a day read right before them; days counted back from today (三天前).
+#include "gates.hpp"
+#include "labels.hpp"
+#include "months.hpp"
+#include "window.hpp"
+#include "window_text.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+namespace harbex::corlith {
+
+namespace L = labels;
+
+namespace {
+
+// 今年截至5月底, 2025年截止到6月: the window runs to the end of the period
+// named right after the words, which takes the window's year when it names
+// none. 截至今天 and its kin run to today.
+Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
+    // 今年以来的毛利，截至昨天: the words may close the clause after the one
+    // that holds the period; the words between are no part of the window.
+    if (k < text.size() && text[k] != U'截') {
+        size_t comma = k;
+        while (comma < text.size() && text[comma] != U'，' && text[comma] != U',' && text[comma] != U'截') ++comma;
+        if (comma >= text.size() || text[comma] == U'截') return w;
+        k = comma + 1;
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        last = k;
+    }
+    if (k >= text.size() || text[k] != U'截' || !up_to_words(text, k)) return w;
+    size_t j = k + up_to_words(text, k);
+    while (j < text.size() && (rt::is_space(text[j]) || text[j] == U'的')) ++j;
+    static constexpr u32view now[] = {U"今天", U"今日", U"现在", U"目前", U"当前"};
+    for (u32view word : now)
+        if (text.compare(j, word.size(), word) == 0) {
+            if (*w.start > today) return w;
+            w.end = today;
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）";
+            return std::move(w).with(last, j + word.size());
+        }
+    // The period named right after: a few characters (2025年12月31日), so
+    // that reading it costs the same whatever follows.
+    constexpr size_t kPeriodChars = 24;
+    const u32view rest = text.substr(j, kPeriodChars);
+    Window until = main_window(rest, today);
+    if (until.label.find(L::kYearlessOpen) != std::string::npos) until = main_window(rest, Date{w.start->year, 12, 31});
+    if (until.is_default || !until.start || !until.end || until.words.count == 0 || until.words.at[0].first != 0)
+        return w;
+    // 1月1日截至昨天, 上周一截止到今天: a day before the words is where the
+    // window starts.
+    if (*until.end < *w.start || (*until.end > *w.end && *w.start != *w.end)) return w;
+    size_t to = 0;
+    for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
+    w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*until.end) + "（截至" + fmt(*until.end) + "）";
+    w.end = until.end;
+    return std::move(w).with(last, j + to + until_close(text, j + to));
+}
+
+}  // namespace
+
+size_t up_to_words(u32view text, size_t k) {
+    if (text.compare(k, 2, U"截至") != 0 && text.compare(k, 2, U"截止") != 0) return 0;
+    return text.compare(k + 2, 1, U"到") == 0 || text.compare(k + 2, 1, U"至") == 0 ? 3 : 2;
+}
+
+size_t until_close(u32view text, size_t k) { return text.compare(k, 2, U"为止") == 0 ? 2 : 0; }
+
+size_t up_to_at(u32view text) {
+    for (size_t k = text.find(U'截'); k != u32view::npos; k = text.find(U'截', k + 1))
+        if (up_to_words(text, k)) return k;
+    return u32view::npos;
+}
+
+Window without_today(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || *w.end < today || *w.start >= today) return w;
+    if (text.find(U"今") == u32view::npos && text.find(U"当天") == u32view::npos && text.find(U"oday") == u32view::npos)
+        return w;
+    static constexpr u32view phrases[] = {
+        U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
+        U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
+        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today", U"not including today",
+        U"except today", U"without today",
+    };
+    for (u32view phrase : phrases) {
+        const size_t at = text.find(phrase);
+        if (at == u32view::npos) continue;
+        // The last N days without today are the N days up to yesterday.
+        const bool counted = w.label.rfind(L::kRecent, 0) == 0 && *w.end == today;
+        if (counted) w.start = add_days(*w.start, -1);
+        w.end = add_days(today, -1);
+        std::string what = w.label.substr(0, w.label.find(L::kNoteOpen));
+        if (const size_t k = what.find("（含今天"); k != std::string::npos) what = what.substr(0, k);
+        w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*w.end) + "（" + what + "，不含今天）";
+        return std::move(w).with(at, at + phrase.size());
+    }
+    return w;
+}
+
+std::optional<DayCount> day_count_at(u32view text, size_t j, bool few) {
+    const u32view numerals = few ? u32view(U"一两二三四五六七八九十几") : u32view(U"一两二三四五六七八九十");
+    size_t d = j;
+    while (d < text.size() && d < j + 3 && (rt::is_ascii_digit(text[d]) || numerals.find(text[d]) != u32view::npos)) ++d;
+    if (d == j) return std::nullopt;
+    const u32view written = text.substr(j, d - j);
+    const auto count = written == U"几" ? std::optional<int64_t>(0) : num(written);
+    if (!count) return std::nullopt;
+    while (d < text.size() && rt::is_space(text[d])) ++d;
+    if (d < text.size() && text[d] == U'个') ++d;
+    if (d < text.size() && (text[d] == U'天' || text[d] == U'日')) return DayCount{*count, 1, d + 1};
+    if (d < text.size() && text[d] == U'周' && !(d + 1 < text.size() && text[d + 1] == U'期')) return DayCount{*count, 7, d + 1};
+    if (text.compare(d, 2, U"星期") == 0 || text.compare(d, 2, U"礼拜") == 0) return DayCount{*count, 7, d + 2};
+    return std::nullopt;
+}
+
+
+size_t span_back_words(u32view text, size_t k, int64_t days) {
+    static constexpr u32view words[] = {U"这一段时间", U"那一段时间", U"这段时间", U"那段时间", U"这段期间", U"那段期间",
+                                        U"这段日子", U"那段日子", U"这一段", U"那一段", U"这段", U"那段", U"这阵子",
+                                        U"那阵子", U"这几天", U"那几天", U"这些天", U"那些天", U"这些日子", U"那些日子",
+                                        U"这期间", U"那期间", U"期间", U"之间"};
+    for (u32view word : words)
+        if (text.compare(k, word.size(), word) == 0) return word.size();
+    // the Halloween to Thanksgiving stretch: an English word for a span, after it.
+    for (u32view word : {u32view(U"stretch"), u32view(U"span"), u32view(U"period"), u32view(U"window")}) {
+        const size_t e = k + word.size();
+        bool same = e <= text.size() && (e == text.size() || !((text[e] | 0x20) >= U'a' && (text[e] | 0x20) <= U'z'));
+        for (size_t q = 0; same && q < word.size(); ++q) same = (text[k + q] | 0x20) == word[q];
+        if (same) return word.size();
+    }
+    // 这三天, 那两周, 这几周, 这一周, 这14天: a count of days or weeks that
+    // fits the span read (its length in those units; 几 any few of them).
+    if (days <= 1 || k >= text.size() || (text[k] != U'这' && text[k] != U'那')) return 0;
+    const auto c = day_count_at(text, k + 1, true);
+    if (!c) return 0;
+    const size_t n = c->end - k;
+    if (c->count == 0) return days > c->per && days <= c->per * 10 ? n : 0;
+    // 这一周: a span of a week or less.
+    if (c->per == 7 && c->count == 1) return days <= 7 ? n : 0;
+    return c->count * c->per == days ? n : 0;
+}
+
+
+// 三天前, 一周前, 两个星期以前: the one day that many days or weeks before
+// today; 上周同一天, 上周的今天, 去年今天, 上个月的今天: today's day in the
+// week, month or year before. A count before it (近三天前) or a part after
+// it (三天前后) is no such day.
+std::optional<Window> days_ago(u32view text, Date today) {
+    // A literal check first: a unit before 前, or 上/去 with a day after them.
+    bool may = false;
+    for (size_t k = text.find(U'前'); !may && k != u32view::npos; k = text.find(U'前', k + 1))
+        may = k > 0 && u32view(U"天日周期拜以之").find(text[k - 1]) != u32view::npos;
+    if (!may && text.find_first_of(U"上去") != u32view::npos)
+        for (u32view day : {u32view(U"今天"), u32view(U"今日"), u32view(U"同一"), u32view(U"这天"), u32view(U"这一天")})
+            may = may || text.find(day) != u32view::npos;
+    if (!may) return std::nullopt;
+    static const rt::Regex& ago = rt::make_kept<rt::Regex>(
+        R"re((?<![近最过这那上前第每0-9一两二三四五六七八九十几多])(?P<n>[0-9]{1,3}|[一两二三四五六七八九十]{1,3})\s*)re"
+        R"re((?P<u>天|日|周|个星期|星期|个礼拜|礼拜)\s*(?:之|以)?前(?![后天年日0-9一两二三四五六七八九十几])|)re"
+        R"re((?P<p>上上周|上周|上个?礼拜|上个?星期|上一?个?月|去年|上一?年)\s*(?:的\s*)?(?:今天|今日|同一天|同一日|这一天|这天)(?![起以]))re");
+    auto m = ago.search(text);
+    if (!m) return std::nullopt;
+    if (m->matched("n")) {
+        const int64_t count = part_count(m->group("n"));
+        if (count <= 0 || count > 400) return std::nullopt;
+        const bool weeks = m->group("u") != U"天" && m->group("u") != U"日";
+        const Date day = add_days(today, -(weeks ? 7 : 1) * count);
+        return single_day(day, rt::to_utf8(rt::from_u32(m->group())) + "（" + fmt(day) + "，单日）").with(*m);
+    }
+    const u32view p = m->group("p");
+    Date day = today;
+    if (p.find(U'周') != u32view::npos || p.find(U'礼') != u32view::npos || p.find(U'星') != u32view::npos)
+        day = add_days(today, p.substr(0, 2) == U"上上" ? -14 : -7);
+    else if (p.find(U'月') != u32view::npos) day = shift_months(today, -1);
+    else day = clamp_last_year(today);
+    return single_day(day, rt::to_utf8(rt::from_u32(m->group())) + "（" + fmt(day) + "，单日）").with(*m);
+}
+
+namespace {
+
+// The words at k that name the weekdays (工作日, 周一到周五) or the weekend
+// days (周末, 双休日) of a week, with which of the two; 0 without any.
+std::pair<size_t, bool> weekday_set_words(u32view text, size_t k) {
+    static constexpr std::pair<u32view, bool> kWords[] = {
+        {U"工作日", false}, {U"周一到周五", false}, {U"周一至周五", false}, {U"平日", false}, {U"周中", false},
+        {U"双休日", true},  {U"双休", true},        {U"周六日", true},      {U"周末", true},
+    };
+    if (k >= text.size() || u32view(U"工周平双").find(text[k]) == u32view::npos) return {0, false};
+    for (const auto& [word, weekend] : kWords)
+        if (text.compare(k, word.size(), word) == 0) return {word.size(), weekend};
+    return {0, false};
+}
+
+// 只看工作日, 仅统计周末, 只算工作日的话: a clause of its own outside the
+// window's words [first, last) that keeps only the weekdays or the weekend
+// days; it stands at the start, after a framing word (假如, 要是) or after
+// punctuation, and ends the clause.
+}  // namespace
+
+std::optional<OnlyPart> only_part_clause(u32view text, size_t first, size_t last) {
+    if (text.find_first_of(U"只仅") == u32view::npos) return std::nullopt;
+    static constexpr u32view kVerbs[] = {U"统计", U"考虑", U"看", U"算", U"计", U"查", U"要", U"取", U"包括", U"含"};
+    static constexpr u32view kClauseEnd = U"，,。;；！？!? ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] != U'只' && text[i] != U'仅') || (i >= first && i < last)) continue;
+        if (i > 0 && kClauseEnd.find(text[i - 1]) == u32view::npos &&
+            u32view(U"如果是设倘若").find(text[i - 1]) == u32view::npos)
+            continue;
+        size_t k = i + 1;
+        for (u32view v : kVerbs)
+            if (text.compare(k, v.size(), v) == 0) {
+                k += v.size();
+                break;
+            }
+        const auto [n, weekend] = weekday_set_words(text, k);
+        if (n == 0) continue;
+        size_t e = k + n;
+        if (text.compare(e, 2, U"的话") == 0) e += 2;
+        if ((e > first && i < last) || (e < text.size() && kClauseEnd.find(text[e]) == u32view::npos)) continue;
+        return OnlyPart{i, e, weekend};
+    }
+    return std::nullopt;
+}
+
+Window run_to_today(u32view text, Date today, Window w) {
+    if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
+    size_t last = 0;
+    for (uint8_t i = 0; i < w.words.count; ++i) last = std::max<size_t>(last, w.words.at[i].second);
+    size_t k = last;
+    while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
+    static constexpr u32view tails[] = {U"到目前为止", U"至今天", U"至今日", U"到今天", U"到今日", U"至今", U"迄今",
+                                        U"到现在", U"至现在", U"到目前", U"至目前", U"以来"};
+    // 黑五到网一这几天, 11月20日到25日这段时间: words that point back at a span.
+    // A span cut at today (黑五到网一 asked on 黑五) is a span all the same.
+    if (*w.end > *w.start || w.label.find(L::kCutAtToday) != std::string::npos)
+        if (const size_t n = span_back_words(text, k, days_between(*w.start, *w.end) + 1)) {
+            // Right after the span, one stretch with it (15日期间), so that no
+            // word is read across the two (日期).
+            for (uint8_t i = 0; i < w.words.count && k == last; ++i)
+                if (w.words.at[i].second == last) {
+                    w.words.at[i].second = static_cast<uint32_t>(k + n);
+                    return w;
+                }
+            return std::move(w).with(last, k + n);
+        }
+    // 上周工作日, 本周的周末, 黑五那周的工作日: the weekdays or the weekend
+    // days of the window, read only where they are one run of days in it
+    // (上个月的工作日 is not: asked). 只看工作日 in a clause of its own before
+    // or after the window (要是只看工作日，上周的订单量; 上周销量，只算周末) is so too.
+    auto weekday_part = [&](bool weekend, size_t from, size_t to) -> std::optional<Window> {
+        if (days_between(*w.start, *w.end) >= 366) return std::nullopt;
+        std::optional<Date> a, b;
+        int64_t held = 0;
+        for (Date d = *w.start; d <= *w.end; d = add_days(d, 1))
+            if ((weekday(d) >= 5) == weekend) {
+                if (!a) a = d;
+                b = d;
+                ++held;
+            }
+        if (!a || held != days_between(*a, *b) + 1) return std::nullopt;
+        Window part = w;
+        const size_t note = part.label.find(L::kNoteOpen);
+        part.label = L::kRangeOpen + fmt(*a) + L::kRangeJoin + fmt(*b) + "（" + part.label.substr(0, note) +
+                     (weekend ? "中的周末" : "中的工作日") + "）" + (note == std::string::npos ? std::string() : part.label.substr(note));
+        part.start = a;
+        part.end = b;
+        return std::move(part).with(from, to);
+    };
+    if (const auto [n, weekend] = weekday_set_words(text, k); n > 0)
+        if (auto part = weekday_part(weekend, last, k + n)) return *std::move(part);
+    if (const auto only = only_part_clause(text, w.words.extent(text.size()).first, last))
+        if (auto part = weekday_part(only->weekend, only->start, only->end)) return *std::move(part);
+    // 上个月各国家的在途，月底那天: a day of the month read before, named in
+    // the clause after it (its last or first day); 月底 alone so for a state.
+    if (is_whole_month(*w.start, *w.end)) {
+        size_t j = k;
+        while (j < text.size() && j < k + 24 && text[j] != U'，' && text[j] != U',') ++j;
+        if (j < text.size() && j < k + 24) {
+            ++j;
+            while (j < text.size() && rt::is_space(text[j])) ++j;
+            struct DayWord {
+                u32view word;
+                bool last, needs_day;
+            };
+            static constexpr DayWord words[] = {{U"月底", true, false}, {U"月末", true, false}, {U"最后一天", true, false},
+                                                {U"月初", false, true}, {U"第一天", false, false}};
+            for (const DayWord& d : words) {
+                if (text.compare(j, d.word.size(), d.word) != 0) continue;
+                size_t e = j + d.word.size();
+                size_t said = 0;
+                for (u32view day : {u32view(U"那一天"), u32view(U"那天"), u32view(U"当天"), u32view(U"这天")})
+                    if (text.compare(e, day.size(), day) == 0) {
+                        said = day.size();
+                        break;
+                    }
+                if (!said && (d.needs_day || (d.last && d.word != U"最后一天" && !asks_a_state(text)))) break;
+                const Date day = d.last ? *w.end : *w.start;
+                if (day > today) break;
+                w.label = w.label.substr(0, w.label.find(L::kNoteOpen)) + (d.last ? "的最后一天（" : "的第一天（") + fmt(day) + "）" +
+                          (w.label.find(L::kNoteOpen) == std::string::npos ? std::string() : w.label.substr(w.label.find(L::kNoteOpen)));
+                w.start = w.end = day;
+                return std::move(w).with(j, e + said);
+            }
+        }
+    }
+    // 11.15那天, 上周五当天, 双11，当天: words that point back at a day read
+    // right before them, a comma between allowed.
+    if (*w.start == *w.end) {
+        size_t j = k;
+        if (j < text.size() && (text[j] == U'，' || text[j] == U',')) ++j;
+        while (j < text.size() && rt::is_space(text[j])) ++j;
+        for (u32view word : {u32view(U"那一天"), u32view(U"这一天"), u32view(U"那天"), u32view(U"这天"), u32view(U"当天"),
+                             u32view(U"当日"), u32view(U"那日")})
+            if (text.compare(j, word.size(), word) == 0) return std::move(w).with(last, j + word.size());
+    }
+    // 万圣节前一周（10月24到30号）: a period named and its dates in brackets
+    // after it. The dates written are the window; the label says when they
+    // are not the days the name reads as.
+    if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
+        const size_t close_at = text.find_first_of(U"）)", k + 1);
+        if (close_at != u32view::npos && close_at - k <= 32 && close_at > k + 1) {
+            const u32view inside = text.substr(k + 1, close_at - k - 1);
+            Window dates = main_window(inside, today);
+            if (!dates.is_default && dates.start && dates.end && dates.label.find(L::kYearlessOpen) != std::string::npos &&
+                dates.start->year != w.start->year)
+                dates = main_window(inside, Date{w.start->year, 12, 31});
+            size_t first = inside.size(), to = 0;
+            for (uint8_t i = 0; i < dates.words.count; ++i) {
+                first = std::min<size_t>(first, dates.words.at[i].first);
+                to = std::max<size_t>(to, dates.words.at[i].second);
+            }
+            while (to < inside.size() && rt::is_space(inside[to])) ++to;
+            size_t opens = 0;
+            while (opens < inside.size() && rt::is_space(inside[opens])) ++opens;
+            if (!dates.is_default && dates.start && dates.end && dates.words.count > 0 && opens == first &&
+                to == inside.size()) {
+                if (*dates.start != *w.start || *dates.end != *w.end) {
+                    const std::string named = w.label.substr(0, w.label.find(L::kNoteOpen));
+                    w.label = L::kRangeOpen + fmt(*dates.start) + L::kRangeJoin + fmt(*dates.end) + "（按括号内写明的日期；" + named + "）";
+                    w.start = dates.start;
+                    w.end = dates.end;
+                }
+                return std::move(w).with(last, close_at + 1);
+            }
+        }
+    }
+    // 上月（自然月）, 本周(自然周): the kind of the period said again in brackets.
+    if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
+        size_t j = k + 1;
+        if (text.compare(j, 2, U"自然") == 0) j += 2;
+        for (u32view unit : {u32view(U"季度"), u32view(U"周"), u32view(U"月"), u32view(U"年")})
+            if (j > k + 1 && text.compare(j, unit.size(), unit) == 0) {
+                j += unit.size();
+                if (j < text.size() && (text[j] == U'）' || text[j] == U')')) return std::move(w).with(last, j + 1);
+                break;
+            }
+    }
+    // 上个月整月: words that say the month is whole.
+    if (is_whole_month(*w.start, *w.end))
+        for (u32view whole : {u32view(U"一整个月"), u32view(U"整个月"), u32view(U"一整月"), u32view(U"整月"), u32view(U"全月")})
+            if (text.compare(k, whole.size(), whole) == 0) return std::move(w).with(last, k + whole.size());
+    // Q4 so far, from Dec 1 to today.
+    static constexpr u32view english_tails[] = {U"so far", U"to date", U"to today", U"till today", U"until today",
+                                                U"through today", U"to now", U"until now", U"till now"};
+    for (u32view tail : english_tails) {
+        if (k + tail.size() > text.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < tail.size() && same; ++i) same = letter(text[k + i]) == tail[i];
+        if (!same || (k + tail.size() < text.size() && rt::is_ascii_alnum(text[k + tail.size()]))) continue;
+        // Q4 so far when Q4 is over: the whole of it; from Dec 1 to today: up to today.
+        const bool so_far = tail == U"so far" || tail == U"to date";
+        if (so_far ? *w.end > today : *w.end != today) {
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）";
+            w.end = today;
+        }
+        // from Dec 1 to today: the word that opens the range.
+        size_t first = w.words.at[0].first, f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        if (f >= 4 && f < first && letter(text[f - 4]) == U'f' && letter(text[f - 3]) == U'r' && letter(text[f - 2]) == U'o' &&
+            letter(text[f - 1]) == U'm' && (f == 4 || !rt::is_ascii_alnum(text[f - 5])))
+            w.words.add(f - 4, first);
+        return std::move(w).with(last, k + tail.size());
+    }
+    // 本月到昨天为止: 为止 closes a window that runs up to a day.
+    if (const size_t n = until_close(text, k)) {
+        size_t first = w.words.at[0].first;
+        for (uint8_t i = 0; i < w.words.count; ++i) first = std::min<size_t>(first, w.words.at[i].first);
+        size_t f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        const bool opened = f > 0 && (text[f - 1] == U'到' || text[f - 1] == U'至');
+        // 到昨天为止 alone: 截至昨天.
+        if (opened && *w.start == *w.end && asks_a_state(text)) return std::move(w).with(f - 1, k + n);
+        bool joined = false;
+        for (size_t i = first; i < last && !joined; ++i) joined = text[i] == U'到' || text[i] == U'至';
+        if (joined) return std::move(w).with(last, k + n);
+    }
+    // 自12月14日起, 从国庆开始, 打从上周一起: a start with no end runs to today.
+    // 自X起至Y has its end after it, and is left to the range rules.
+    {
+        size_t first = w.words.at[0].first;
+        for (uint8_t i = 0; i < w.words.count; ++i) first = std::min<size_t>(first, w.words.at[i].first);
+        size_t f = first;
+        while (f > 0 && rt::is_space(text[f - 1])) --f;
+        size_t said = 0;
+        if (text.compare(k, 2, U"开始") == 0) said = 2;
+        else if (k < text.size() && text[k] == U'起' && text.compare(k, 2, U"起来") != 0) said = 1;
+        if (said && text.compare(k + said, 2, U"以来") == 0) said += 2;
+        size_t after = k + said;
+        while (after < text.size() && rt::is_space(text[after])) ++after;
+        // 从12月1号开始到现在: the end said after the start is today.
+        for (u32view tail : tails)
+            if (said && text.compare(after, tail.size(), tail) == 0) {
+                said = after + tail.size() - k;
+                after = k + said;
+                break;
+            }
+        const bool ends_later = after < text.size() && (text[after] == U'到' || text[after] == U'至' || text[after] == U'止');
+        // since Monday, ever since Black Friday, sales since 12/1: the English
+        // opener alone runs to today; since X until Y is left to the ranges.
+        size_t since = 0;
+        if (!said && w.words.count == 1 && f >= 5 && letter(text[f - 5]) == U's' && letter(text[f - 4]) == U'i' && letter(text[f - 3]) == U'n' &&
+            letter(text[f - 2]) == U'c' && letter(text[f - 1]) == U'e' && (f == 5 || !rt::is_ascii_alnum(text[f - 6])) && f < first) {
+            size_t u = k;
+            while (u < text.size() && !(letter(text[u]) >= U'a' && letter(text[u]) <= U'z') && u < k + 3) ++u;
+            bool until = false;
+            for (u32view word : {u32view(U"until"), u32view(U"till"), u32view(U"to"), u32view(U"through")}) {
+                bool same = u + word.size() <= text.size() && (u + word.size() == text.size() || !(letter(text[u + word.size()]) >= U'a' && letter(text[u + word.size()]) <= U'z'));
+                for (size_t i = 0; same && i < word.size(); ++i) same = letter(text[u + i]) == word[i];
+                until = until || same;
+            }
+            if (!until && !ends_later) since = 5;
+        }
+        // 自打上周一起: 自打 and 打从 open as 自 and 从 do.
+        size_t opener = f > 0 && (text[f - 1] == U'自' || text[f - 1] == U'从') ? 1 : 0;
+        if (!opener && f >= 2 && text.compare(f - 2, 2, U"自打") == 0) opener = 2;
+        if (since && *w.start <= today) {
+            if (*w.end != today) {
+                const size_t noted = w.label.find(L::kNoteOpen);
+                w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）" +
+                          (noted == std::string::npos ? std::string() : w.label.substr(noted));
+                w.end = today;
+            }
+            w.words.add(f - since, first);
+            return w;
+        }
+        if (said && opener && !ends_later) {
+            if (*w.end != today) {
+                const size_t noted = w.label.find(L::kNoteOpen);
+                w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）" +
+                          (noted == std::string::npos ? std::string() : w.label.substr(noted));
+                w.end = today;
+            }
+            w.words.add(f - opener, first);
+            return std::move(w).with(last, k + said);
+        }
+    }
+    for (u32view tail : tails) {
+        if (text.compare(k, tail.size(), tail) != 0) continue;
+        // 至今年2月: 至 and a period of this year, not 至今.
+        if (tail == U"至今" && k + 2 < text.size() && text[k + 2] == U'年') continue;
+        if (*w.end != today) {
+            const std::string& label = w.label;
+            const size_t noted = label.find(L::kNoteOpen);
+            w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(today) + "（至今天）" +
+                      (noted == std::string::npos ? std::string() : label.substr(noted));
+            w.end = today;
+        }
+        return std::move(w).with(last, k + tail.size());
+    }
+    return run_up_to(text, today, std::move(w), last, k);
+}
+
+}  // namespace harbex::corlith

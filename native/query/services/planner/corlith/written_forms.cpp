@@ -1,0 +1,639 @@
+// The written forms the time rules read as other words: the German and
+// Japanese time words, spoken and dialect forms, literary words, the words
+// that bound a span, English phrasing, and months and days in Chinese
+// numerals as digits (numerals_as_digits), with the map back to the text.
+#include "reading.hpp"
+
+#include "time_slips.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+namespace harbex::corlith {
+
+namespace {
+
+constexpr u32view kCnDigits = U"一二三四五六七八九十";
+
+bool cn_digit(char32_t c) { return kCnDigits.find(c) != u32view::npos; }
+
+// 一 to 九, 十, 十五, 二十, 二十五, 三十一: the value of a number of at most
+// three numerals; none for any other run.
+std::optional<int> cn_value(u32view run) {
+    auto unit = [](char32_t c) { return static_cast<int>(kCnDigits.find(c)) + 1; };  // 十 is 10
+    if (run.size() == 1) return unit(run[0]);
+    if (run.size() == 2 && run[0] == U'十' && run[1] != U'十') return 10 + unit(run[1]);
+    if (run.size() == 2 && run[1] == U'十' && run[0] != U'十') return unit(run[0]) * 10;
+    if (run.size() == 3 && run[1] == U'十' && run[0] != U'十' && run[2] != U'十') return unit(run[0]) * 10 + unit(run[2]);
+    return std::nullopt;
+}
+
+struct Swap {
+    size_t from, to;
+    u32 with;
+};
+
+u32 digits_of(int v) {
+    u32 out;
+    for (char c : std::to_string(v)) out.push_back(static_cast<char32_t>(c));
+    return out;
+}
+
+bool written_over(const std::vector<Swap>& swaps, size_t k) {
+    for (const Swap& s : swaps)
+        if (k >= s.from && k < s.to) return true;
+    return false;
+}
+
+// The time words of German and Japanese sellers, as the Chinese words the
+// rules read: periods (letzte Woche, 先月, 今四半期), days (vorgestern, 一昨日)
+// and the named days in German (Weihnachten); the calendar holds the
+// Japanese names of its days (敬老の日).
+struct Foreign {
+    u32view word, with;
+};
+constexpr Foreign kLatinWords[] = {
+    {U"letzte woche", U"上周"},         {U"letzten woche", U"上周"},      {U"vorige woche", U"上周"},
+    {U"vergangene woche", U"上周"},     {U"vorwoche", U"上周"},           {U"diese woche", U"本周"},
+    {U"dieser woche", U"本周"},         {U"letzten monat", U"上个月"},    {U"letzter monat", U"上个月"},
+    {U"vorigen monat", U"上个月"},      {U"vergangenen monat", U"上个月"}, {U"vormonat", U"上个月"},
+    {U"diesen monat", U"本月"},         {U"dieser monat", U"本月"},       {U"diesem monat", U"本月"},
+    {U"letztes jahr", U"去年"},         {U"letzten jahr", U"去年"},       {U"vorjahr", U"去年"},
+    {U"dieses jahr", U"今年"},          {U"diesem jahr", U"今年"},        {U"vorgestern", U"前天"},
+    {U"gestern", U"昨天"},              {U"ohne heute", U"不含今天"},     {U"heute", U"今天"},
+    {U"heiligabend", U"平安夜"},        {U"weihnachten", U"圣诞节"},      {U"silvester", U"跨年夜"},
+    {U"neujahr", U"元旦"},              {U"muttertag", U"母亲节"},        {U"vatertag", U"父亲节"},
+    // English phrasing the rules read in Chinese: the weekend and the weekdays
+    // of a window (this weekend, weekdays only) and the fortnight.
+    {U"this weekend", U"本周末"},       {U"past fortnight", U"近两周"},   {U"last fortnight", U"近两周"},
+    {U"weekdays only", U"只看工作日"},  {U"only weekdays", U"只看工作日"}, {U"business days only", U"只看工作日"},
+    {U"only business days", U"只看工作日"}, {U"weekends only", U"只看周末"}, {U"only weekends", U"只看周末"},
+    // The start of this period (since the start of the month, since the beginning of the year).
+    {U"the start of the month", U"本月初"}, {U"the start of this month", U"本月初"}, {U"the beginning of the month", U"本月初"},
+    {U"the beginning of this month", U"本月初"}, {U"start of the month", U"本月初"}, {U"start of month", U"本月初"},
+    {U"beginning of the month", U"本月初"}, {U"the start of the year", U"今年初"}, {U"the start of this year", U"今年初"},
+    {U"the beginning of the year", U"今年初"}, {U"the beginning of this year", U"今年初"}, {U"start of the year", U"今年初"},
+    {U"start of year", U"今年初"}, {U"beginning of the year", U"今年初"}, {U"the start of the week", U"本周一"},
+    {U"the start of this week", U"本周一"}, {U"the beginning of the week", U"本周一"}, {U"start of the week", U"本周一"},
+    {U"start of week", U"本周一"},
+    // A weekday by its English name: this week's, or the latest one (on Monday, since Tuesday).
+    {U"this monday", U"本周一"}, {U"this tuesday", U"本周二"}, {U"this wednesday", U"本周三"}, {U"this thursday", U"本周四"},
+    {U"this friday", U"本周五"}, {U"this saturday", U"本周六"}, {U"this sunday", U"本周日"},
+};
+// The English weekdays read alone as 周一 to 周日, never after a word that
+// names another week (last Monday, next Friday, every Sunday).
+constexpr u32view kEnglishWeekdays[] = {U"monday", U"tuesday", U"wednesday", U"thursday", U"friday", U"saturday", U"sunday"};
+constexpr Foreign kKanaWords[] = {
+    {U"先々月", U"上上个月"}, {U"先先月", U"上上个月"}, {U"先々週", U"上上周"}, {U"先々周", U"上上周"},
+    {U"先月", U"上个月"},     {U"今月", U"本月"},       {U"先週", U"上周"},     {U"先周", U"上周"},
+    {U"今週", U"本周"},       {U"一昨日", U"前天"},     {U"今四半期", U"本季度"}, {U"前四半期", U"上季度"},
+    {U"昨年", U"去年"},
+};
+
+// The spoken forms of period words, as the words the rules read: 大上周 is
+// 上上周, 月头 and 月尾 are 月初 and 月底, 年头 and 年尾 年初 and 年底, 开年以来
+// 今年以来; 半个月 alone the last half month.
+constexpr Foreign kSpokenWords[] = {
+    {U"大上周", U"上上周"},     {U"大上个月", U"上上个月"}, {U"大上月", U"上上月"},     {U"大上个礼拜", U"上上个礼拜"},
+    {U"大上个星期", U"上上个星期"}, {U"月头", U"月初"},     {U"月尾", U"月底"},         {U"年头", U"年初"},
+    {U"年尾", U"年底"},         {U"开年以来", U"今年以来"}, {U"开年至今", U"今年至今"}, {U"开年到现在", U"今年到现在"},
+    {U"开年到今天", U"今年到今天"}, {U"半个月", U"近半个月"}, {U"半月", U"近半个月"},
+    // The dialects' words for a month, a week, a day and a year (上个号头 is
+    // 上个月; 琴日 and 昨昏 昨天; 旧年 去年; 顶个月 上个月).
+    {U"号头", U"月"},           {U"今朝", U"今天"},         {U"琴日", U"昨天"},         {U"寻日", U"昨天"},
+    {U"尋日", U"昨天"},         {U"昨昏", U"昨天"},         {U"今仔日", U"今天"},       {U"旧年", U"去年"},
+    {U"舊年", U"去年"},         {U"今个月", U"本月"},       {U"今个礼拜", U"本周"},     {U"今个星期", U"本周"},
+    {U"顶个月", U"上个月"},     {U"顶礼拜", U"上礼拜"},     {U"顶个礼拜", U"上个礼拜"},
+};
+
+char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
+
+// The literary words of years, days and spans, as the words the rules read:
+// 去岁, 今岁 and 前岁 are 去年, 今年 and 前年 (至今岁二月 is no 至今); 之 between a
+// month and its part (十一月之上旬) is left out; 是日 is 那天, the day read;
+// 翌日 and 次日 after a day are the day after it (感恩节翌日); 旬日 after 近, 这
+// or 过去 is ten days, and 旬日以来 the last ten days.
+void classical_words(u32view t, std::vector<Swap>& out) {
+    if (t.find_first_of(U"岁之是翌次旬") == u32view::npos) return;
+    static constexpr Foreign kYears[] = {{U"去岁", U"去年"}, {U"今岁", U"今年"}, {U"前岁", U"前年"}};
+    static constexpr u32view kParts[] = {U"上旬", U"中旬", U"下旬", U"月初", U"月底", U"月末", U"月中"};
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (written_over(out, i)) continue;
+        const u32view rest = t.substr(i);
+        const char32_t before = i > 0 ? t[i - 1] : U'\0';
+        const bool day_before = i > 0 && (rt::is_ascii_digit(before) || (before >= 0x4E00 && before <= 0x9FFF));
+        auto put = [&](size_t n, u32view with) {
+            out.push_back({i, i + n, u32(with)});
+            i += n - 1;
+        };
+        bool found = false;
+        for (const Foreign& f : kYears)
+            if (rest.starts_with(f.word)) {
+                put(f.word.size(), f.with);
+                found = true;
+                break;
+            }
+        if (found) continue;
+        if (rest.starts_with(U"之") && before == U'月')
+            for (u32view part : kParts)
+                if (rest.substr(1).starts_with(part)) {
+                    put(1 + part.size(), part);
+                    break;
+                }
+        if (rest.starts_with(U"是日")) put(2, U"那天");
+        else if ((rest.starts_with(U"翌日") || rest.starts_with(U"次日")) && day_before) put(2, U"之后一天");
+        else if (rest.starts_with(U"旬日以来") || rest.starts_with(U"旬日来"))
+            put(rest.starts_with(U"旬日以来") ? 4 : 3, U"近10天");
+        else if (rest.starts_with(U"旬日") && i > 0 && u32view(U"近这去").find(before) != u32view::npos)
+            put(2, U"10天");
+    }
+}
+
+// A month's, a quarter's or a year's edge said before the part of it that
+// names the same days (上个月月底最后5天, 11月底最后3天, 上季度末最后10天,
+// 上月末三天, 月初3天): the part alone, of the period named before the edge;
+// a bare edge (月底最后一周) is this period's. 月底前三天 is not sure (the
+// last three days, or the three before the last) and is left as written.
+void edge_before_part(u32view t, std::vector<Swap>& out) {
+    if (t.find_first_of(U"底末尾初头") == u32view::npos) return;
+    static constexpr u32view kCountChars = U"0123456789一两二三四五六七八九十";
+    for (size_t i = 1; i < t.size(); ++i) {
+        const char32_t edge = t[i], unit = t[i - 1];
+        const bool last = edge == U'底' || edge == U'末' || edge == U'尾';
+        if ((!last && edge != U'初' && edge != U'头') || (unit != U'月' && unit != U'年' && unit != U'度')) continue;
+        if (unit == U'度' && (i < 2 || t[i - 2] != U'季')) continue;
+        if (written_over(out, i)) continue;
+        size_t k = i + 1;
+        size_t said = 0;  // the part's own word (最后) when written
+        if (last && (t.compare(k, 2, U"最后") == 0 || t.compare(k, 2, U"最末") == 0 || t.compare(k, 2, U"倒数") == 0)) said = 2;
+        size_t c = k + said;
+        while (c < t.size() && rt::is_space(t[c])) ++c;
+        size_t d = c;
+        while (d < t.size() && d < c + 3 && kCountChars.find(t[d]) != u32view::npos) ++d;
+        if (d == c) continue;
+        size_t u = d;
+        while (u < t.size() && rt::is_space(t[u])) ++u;
+        if (u < t.size() && t[u] == U'个') ++u;
+        const bool days = u < t.size() && (t[u] == U'天' || t[u] == U'日' || t[u] == U'周' || t.compare(u, 2, U"星期") == 0 ||
+                                           t.compare(u, 2, U"礼拜") == 0 || (unit != U'月' && t[u] == U'月'));
+        if (!days || (t[u] == U'周' && u + 1 < t.size() && t[u + 1] == U'期')) continue;
+        // 初三 and 初十 are days of a lunar month, not the first days: only digits after 初.
+        if (!last && !rt::is_ascii_digit(t[c])) continue;
+        const u32view part = last ? U"最后" : U"前";
+        // Which period: the one named right before the edge (上个月月底, 11月底, 上季度末), else this one.
+        const size_t at = i - (unit == U'度' ? 2 : 1);
+        const char32_t before = at > 0 ? t[at - 1] : U'\0';
+        const bool named_again = before == unit || (unit == U'度' && at >= 2 && t.compare(at - 2, 2, U"季度") == 0);
+        const bool named = before == U'个' || before == U'上' || before == U'本' || before == U'这' || before == U'今' ||
+                           before == U'去' || before == U'前' || before == U'明' || before == U'份' || before == U'一' ||
+                           rt::is_ascii_digit(before) || u32view(U"二三四五六七八九十").find(before) != u32view::npos;
+        if (named_again) out.push_back({at, k + said, u32(part)});
+        else if (named) out.push_back({i, k + said, u32(part)});
+        else {
+            u32 with(unit == U'月' ? U"本月" : unit == U'年' ? U"今年" : U"本季度");
+            with.append(part);
+            out.push_back({at, k + said, with});
+        }
+        i = k + said;
+    }
+}
+
+// Counts as sellers say them, as the words the rules read: 俩 and 仨 (近俩月,
+// 这仨礼拜), the financial numerals (叁个月, 贰周, 拾天) and 半拉月 as 两, 三, 一 to
+// 十 and 半个月, before a unit; N个礼拜 and N星期 as N周 (近两个礼拜, 过去三个星期),
+// never a weekday (两个星期一); 过去的 and 最近这 before a count as 过去 and 这.
+void spoken_counts(u32view t, std::vector<Swap>& out) {
+    static constexpr u32view kFinancial = U"壹贰叁肆伍陆柒捌玖拾";
+    static constexpr u32view kPlain = U"一二三四五六七八九十";
+    static constexpr u32view kCounts = U"0123456789一两二三四五六七八九十几俩仨壹贰叁肆伍陆柒捌玖拾";
+    if (t.find_first_of(U"俩仨壹贰叁肆伍陆柒捌玖拾拉礼星过最") == u32view::npos) return;
+    auto unit_at = [&](size_t k) {
+        if (k < t.size() && t[k] == U'个') ++k;
+        if (k >= t.size()) return false;
+        if (u32view(U"天日周月年号").find(t[k]) != u32view::npos) return true;
+        return t.compare(k, 2, U"礼拜") == 0 || t.compare(k, 2, U"星期") == 0 || t.compare(k, 2, U"季度") == 0;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        // 过去的两周 and 最近这三天 before a count: 过去两周 and 这三天.
+        if ((c == U'过' && t.compare(i, 3, U"过去的") == 0) || (c == U'最' && t.compare(i, 3, U"最近这") == 0)) {
+            if (i + 3 < t.size() && kCounts.find(t[i + 3]) != u32view::npos && t[i + 3] != U'几') {
+                out.push_back({i, i + 3, u32(c == U'过' ? U"过去" : U"这")});
+                i += 2;
+            }
+            continue;
+        }
+        if (c == U'俩' || c == U'仨') {
+            if (unit_at(i + 1)) out.push_back({i, i + 1, u32(c == U'俩' ? U"两" : U"三")});
+            continue;
+        }
+        if (const size_t f = kFinancial.find(c); f != u32view::npos) {
+            size_t j = i;
+            while (j < t.size() && kFinancial.find(t[j]) != u32view::npos) ++j;
+            if (j - i <= 3 && unit_at(j)) {
+                u32 with;
+                for (size_t k = i; k < j; ++k) with.push_back(kPlain[kFinancial.find(t[k])]);
+                out.push_back({i, j, with});
+            }
+            i = j - 1;
+            continue;
+        }
+        if (c == U'半' && t.compare(i, 3, U"半拉月") == 0) {
+            // Alone it is the last half month, as 半个月 alone is.
+            const bool said = i > 0 && u32view(U"近这那上下前后去最个").find(t[i - 1]) != u32view::npos;
+            out.push_back({i, i + 3, u32(said ? U"半个月" : U"近半个月")});
+            i += 2;
+            continue;
+        }
+        if ((c == U'礼' && t.compare(i, 2, U"礼拜") == 0) || (c == U'星' && t.compare(i, 2, U"星期") == 0)) {
+            size_t b = i;
+            if (b > 0 && t[b - 1] == U'个') --b;
+            if (b == 0 || kCounts.find(t[b - 1]) == u32view::npos) continue;
+            if (i + 2 < t.size() && u32view(U"一二三四五六日天1234567").find(t[i + 2]) != u32view::npos) continue;
+            out.push_back({b, i + 2, u32(U"周")});
+            i += 1;
+        }
+    }
+}
+
+// Chat abbreviations of periods, as the words the rules read: yday, lw, tw,
+// lm, ly, L7D, L4W, L3M, T30, TTM, WoW, MoM, QoQ; ytd is yesterday beside a
+// day word (ytd vs today), else the year to date the rules read. Never inside
+// a code (LW01, SKU-L7D) or another word.
+void chat_periods(u32view t, std::vector<Swap>& out) {
+    static constexpr Foreign kChat[] = {
+        {U"yday", U"昨天"},   {U"ystd", U"昨天"},     {U"yest", U"昨天"},     {U"tdy", U"今天"},     {U"lw", U"上周"},
+        {U"last wk", U"上周"}, {U"prev wk", U"上周"}, {U"this wk", U"本周"}, {U"tw", U"本周"},     {U"lm", U"上个月"},
+        {U"last mo", U"上个月"}, {U"prev mo", U"上个月"}, {U"this mo", U"本月"}, {U"ly", U"去年"}, {U"ttm", U"近12个月"},
+        {U"wow", U"周环比"},  {U"mom", U"月环比"},    {U"qoq", U"季度环比"}, {U"ytd", U"昨天"},
+    };
+    auto alnum = [&](size_t k) { return k < t.size() && (rt::is_ascii_alnum(t[k]) || u32view(U"-_/.").find(t[k]) != u32view::npos); };
+    auto day_word_near = [&] {
+        for (u32view w : {u32view(U"今天"), u32view(U"今日"), u32view(U"前天"), u32view(U"today"), u32view(U"tdy"), u32view(U"day before")}) {
+            for (size_t k = 0; k + w.size() <= t.size(); ++k) {
+                bool same = true;
+                for (size_t q = 0; same && q < w.size(); ++q) same = lower(t[k + q]) == w[q];
+                if (same) return true;
+            }
+        }
+        return false;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        // Every abbreviation starts with one of these letters.
+        if (u32view(U"ytlpwmq").find(lower(t[i])) == u32view::npos || (i > 0 && alnum(i - 1)) || written_over(out, i)) continue;
+        bool found = false;
+        for (const Foreign& f : kChat) {
+            const size_t e = i + f.word.size();
+            if (e > t.size() || alnum(e)) continue;
+            bool same = true;
+            for (size_t q = 0; same && q < f.word.size(); ++q)
+                same = lower(t[i + q]) == f.word[q] || (f.word[q] == U' ' && rt::is_space(t[i + q]));
+            if (!same) continue;
+            // WoW, MoM, QoQ only with their capitals (wow and mom are words);
+            // tw only in lower case and never a site (TW站).
+            if ((f.word == U"wow" || f.word == U"mom" || f.word == U"qoq") && !(t[i] < U'a' && t[e - 1] < U'a')) break;
+            if (f.word == U"tw" && (t[i] != U't' || t[i + 1] != U'w' || (e < t.size() && t[e] == U'站'))) break;
+            if (f.word == U"ytd" && !day_word_near()) break;
+            out.push_back({i, e, u32(f.with)});
+            i = e - 1;
+            found = true;
+            break;
+        }
+        if (found) continue;
+        // L7D, L4W, L3M (the last N days, weeks, months), T30, T7D, T12M (trailing).
+        const char32_t head = lower(t[i]);
+        if (head != U'l' && head != U't') continue;
+        size_t d = i + 1;
+        while (d < t.size() && d < i + 4 && rt::is_ascii_digit(t[d])) ++d;
+        if (d == i + 1 || d == i + 4) continue;
+        const char32_t unit = d < t.size() ? lower(t[d]) : U'\0';
+        const bool has_unit = unit == U'd' || unit == U'w' || unit == U'm';
+        const size_t e = has_unit ? d + 1 : d;
+        if (alnum(e) || (!has_unit && head == U'l')) continue;
+        u32 with = U"近";
+        with.append(t.substr(i + 1, d - i - 1));
+        with.append(unit == U'w' ? U"周" : unit == U'm' ? U"个月" : U"天");
+        out.push_back({i, e, with});
+        i = e - 1;
+    }
+}
+
+
+// The words that bound a span counted from a day (从感恩节算到昨天, 自双十一数至今,
+// 从月初算起, 从上周一起算), as the words the rules read: 算到 and 数到 are 到, 算至
+// and 数至 至, 算起 and 起算 起; only after 从 or 自 in the same clause. 月初,
+// 年初 and 周初 right after 从 or 自, with no month, year or week named before,
+// are this month's, year's and week's (从月初起算: 本月初).
+void bound_words(u32view t, std::vector<Swap>& out) {
+    if (t.find_first_of(U"算数初") == u32view::npos) return;
+    static constexpr Foreign kBounds[] = {
+        {U"算到", U"到"}, {U"数到", U"到"}, {U"算至", U"至"}, {U"数至", U"至"}, {U"算起", U"起"}, {U"起算", U"起"},
+    };
+    size_t opened = u32view::npos;  // where the clause's 从 or 自 stands
+    bool named[3] = {false, false, false};  // a month, a year, a week named so far
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        if (c == U'月' || c == U'年' || c == U'周') named[c == U'月' ? 0 : c == U'年' ? 1 : 2] = true;
+        if (u32view(U"，,。;；！？!?").find(c) != u32view::npos) opened = u32view::npos;
+        if (c == U'从' || c == U'自') {
+            opened = i;
+            // 从月初, 自年初: this period's first days, where no other is named before.
+            for (const auto& [part, with, unit] : {std::tuple{u32view(U"月初"), u32view(U"本月初"), 0},
+                                                   std::tuple{u32view(U"年初"), u32view(U"今年初"), 1},
+                                                   std::tuple{u32view(U"周初"), u32view(U"本周初"), 2}})
+                if (t.compare(i + 1, part.size(), part) == 0 && !named[unit] && !written_over(out, i + 1)) {
+                    out.push_back({i + 1, i + 1 + part.size(), u32(with)});
+                    break;
+                }
+            continue;
+        }
+        if (opened == u32view::npos || written_over(out, i)) continue;
+        for (const Foreign& f : kBounds)
+            if (t.compare(i, f.word.size(), f.word) == 0) {
+                out.push_back({i, i + f.word.size(), u32(f.with)});
+                ++i;
+                break;
+            }
+    }
+}
+
+std::vector<Swap> foreign_words(u32view t) {
+    std::vector<Swap> out;
+    // A time word with one character slipped (作天, 那夭, 近30夭) is read as the word.
+    spoken_counts(t, out);
+    for (const TimeSlipFound& s : time_slips_in(t)) {
+        bool over = false;
+        for (size_t k = s.start; k < s.end && !over; ++k) over = written_over(out, k);
+        if (!over) out.push_back({s.start, s.end, u32(s.read)});
+    }
+    if (t.find_first_of(U"先今一前昨") != u32view::npos)
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (written_over(out, i)) continue;
+            for (const Foreign& f : kKanaWords)
+                if (t.compare(i, f.word.size(), f.word) == 0) {
+                    out.push_back({i, i + f.word.size(), u32(f.with)});
+                    i += f.word.size() - 1;
+                    break;
+                }
+        }
+    if (t.find_first_of(U"大月年开半号今琴寻尋昨旧舊顶") != u32view::npos)
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (written_over(out, i)) continue;
+            for (const Foreign& f : kSpokenWords) {
+                if (t.compare(i, f.word.size(), f.word) != 0) continue;
+                const size_t e = i + f.word.size();
+                // 半个月 alone: not counted or named (近半个月, 上半个月, 一个半月,
+                // 半个月前), and 年头 no part of a longer word (去年头).
+                if (f.word[0] == U'半' && ((i > 0 && u32view(U"近这那上下前后大小多个一两几每过最头尾").find(t[i - 1]) != u32view::npos) ||
+                                           (e < t.size() && u32view(U"前后以之内度").find(t[e]) != u32view::npos && t[e] != U'内')))
+                    break;
+                // 号头 only after a word that names which month (上个号头, 这个号头).
+                if (f.word == U"号头" && (i == 0 || u32view(U"个上下本这").find(t[i - 1]) == u32view::npos)) break;
+                // 大 of another word (老大, 加拿大, 很大) is no 大上周.
+                if (f.word[0] == U'大' && i > 0 && u32view(U"老拿最很加扩放变增太较偏重超巨特大伟强庞宽").find(t[i - 1]) != u32view::npos) break;
+                // 本月头10天, 今年头三个月: the first days or months of the period.
+                if ((f.word.back() == U'头' || f.word.back() == U'尾') &&
+                    ((e < t.size() && u32view(U"0123456789一两二三四五六七八九十几俩仨").find(t[e]) != u32view::npos) ||
+                     (f.word[0] == U'年' && i > 0 && u32view(U"今去前明本上").find(t[i - 1]) != u32view::npos)))
+                    break;
+                out.push_back({i, e, u32(f.with)});
+                i = e - 1;
+                break;
+            }
+        }
+    bound_words(t, out);
+    classical_words(t, out);
+    edge_before_part(t, out);
+    bool latin = false;
+    for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
+    if (!latin) return out;
+    chat_periods(t, out);
+    auto letter = [&](size_t k) { return k < t.size() && lower(t[k]) >= U'a' && lower(t[k]) <= U'z'; };
+    // The word of letters before i, in lower case, and where the blanks before i start.
+    auto word_before = [&](size_t i) {
+        size_t p = i;
+        while (p > 0 && rt::is_space(t[p - 1])) --p;
+        size_t q = p;
+        while (q > 0 && letter(q - 1)) --q;
+        u32 before;
+        for (size_t k = q; k < p; ++k) before.push_back(lower(t[k]));
+        return std::pair{p, before};
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!letter(i) || (i > 0 && letter(i - 1)) || written_over(out, i)) continue;
+        auto same = [&](u32view word) {
+            if (i + word.size() > t.size() || letter(i + word.size())) return false;
+            for (size_t k = 0; k < word.size(); ++k)
+                if (lower(t[i + k]) != word[k] && !(word[k] == U' ' && rt::is_space(t[i + k]))) return false;
+            return true;
+        };
+        bool found = false;
+        for (const Foreign& f : kLatinWords)
+            if (same(f.word)) {
+                out.push_back({i, i + f.word.size(), u32(f.with)});
+                i += f.word.size() - 1;
+                found = true;
+                break;
+            }
+        if (found) continue;
+        for (size_t d = 0; u32view(U"mtwfs").find(lower(t[i])) != u32view::npos && d < std::size(kEnglishWeekdays); ++d) {
+            if (!same(kEnglishWeekdays[d])) continue;
+            const auto [p, before] = word_before(i);
+            // Only after no word or a word that opens a time (on Monday, since
+            // Tuesday, Monday to Friday): Easter Monday, Cyber Monday and last
+            // Monday are other readers' words.
+            static constexpr u32view kOpeners[] = {U"on", U"since", U"from", U"to", U"until", U"till", U"through", U"thru",
+                                                   U"and", U"vs", U"versus", U"or", U"for", U"by", U"of", U"after", U"before"};
+            // black-friday, cyber_monday: a weekday joined to the word before it is part of a name.
+            bool opens = before.empty() && !(p > 0 && u32view(U"-_'\u2019").find(t[p - 1]) != u32view::npos);
+            for (u32view o : kOpeners) opens = opens || before == o;
+            if (opens) {
+                u32 with = U"周";
+                with.push_back(U"一二三四五六日"[d]);
+                out.push_back({i, i + kEnglishWeekdays[d].size(), with});
+                i += kEnglishWeekdays[d].size() - 1;
+                found = true;
+            }
+            break;
+        }
+        if (found) continue;
+        // black friday to date, Q4 to date: from that period to today (year, month,
+        // quarter and week to date are the rules' own).
+        if (same(U"to date")) {
+            const auto [p, before] = word_before(i);
+            if (before != U"year" && before != U"month" && before != U"quarter" && before != U"week" && p > 0) {
+                out.push_back({i, i + 7, u32(U"至今")});
+                i += 6;
+                continue;
+            }
+        }
+        // between X and Y: from X to Y, the and in the same clause.
+        if (same(U"between")) {
+            size_t k = i + 7;
+            while (k + 5 <= t.size() && u32view(U",，.。;；?？!！").find(t[k]) == u32view::npos && k < i + 60) {
+                if (rt::is_space(t[k]) && lower(t[k + 1]) == U'a' && lower(t[k + 2]) == U'n' && lower(t[k + 3]) == U'd' &&
+                    !letter(k + 4)) {
+                    out.push_back({i, i + 7, u32(U"from")});
+                    out.push_back({k + 1, k + 4, u32(U"to")});
+                    break;
+                }
+                ++k;
+            }
+            i += 6;
+            continue;
+        }
+        // last two weeks, the past three days, previous six months: the last N
+        // days, weeks or months with the count in words.
+        {
+            static constexpr u32view kOpen[] = {U"last", U"past", U"previous"};
+            static constexpr u32view kCounts[] = {U"two", U"three", U"four", U"five", U"six", U"seven",
+                                                  U"eight", U"nine", U"ten", U"twelve", U"fifteen", U"twenty"};
+            static constexpr u32view kDigits[] = {U"2", U"3", U"4", U"5", U"6", U"7", U"8", U"9", U"10", U"12", U"15", U"20"};
+            auto word_end = [&](size_t k) {
+                while (letter(k)) ++k;
+                return k;
+            };
+            auto is = [&](size_t k, size_t e, u32view w) {
+                if (e - k != w.size()) return false;
+                for (size_t q = 0; q < w.size(); ++q)
+                    if (lower(t[k + q]) != w[q]) return false;
+                return true;
+            };
+            const size_t oe = word_end(i);
+            bool open = false;
+            for (u32view o : kOpen) open = open || is(i, oe, o);
+            size_t c = oe;
+            while (open && c < t.size() && rt::is_space(t[c])) ++c;
+            const size_t ce = word_end(c);
+            size_t which = std::size(kCounts);
+            for (size_t q = 0; open && q < std::size(kCounts); ++q)
+                if (is(c, ce, kCounts[q])) which = q;
+            if (which < std::size(kCounts)) {
+                size_t u = ce;
+                while (u < t.size() && rt::is_space(t[u])) ++u;
+                const size_t ue = word_end(u);
+                const u32view cn = is(u, ue, U"days") ? U"天" : is(u, ue, U"weeks") ? U"周" : is(u, ue, U"months") ? U"个月" : U"";
+                if (!cn.empty()) {
+                    u32 with = U"近";
+                    with.append(kDigits[which]);
+                    with.append(cn);
+                    out.push_back({i, ue, with});
+                    i = ue - 1;
+                    continue;
+                }
+            }
+        }
+        // letzte 30 Tage, letzten 2 Wochen: the last N days or weeks.
+        for (u32view open : {u32view(U"letzten"), u32view(U"letzte")}) {
+            size_t k = i + open.size();
+            bool head = i + open.size() <= t.size() && !letter(k);
+            for (size_t q = 0; head && q < open.size(); ++q) head = lower(t[i + q]) == open[q];
+            if (!head) continue;
+            while (k < t.size() && rt::is_space(t[k])) ++k;
+            size_t d = k;
+            while (d < t.size() && rt::is_ascii_digit(t[d])) ++d;
+            if (d == k || d > k + 3) break;
+            size_t u = d;
+            while (u < t.size() && rt::is_space(t[u])) ++u;
+            size_t e = u;
+            while (letter(e)) ++e;
+            u32 unit;
+            for (size_t q = u; q < e; ++q) unit.push_back(lower(t[q]));
+            const u32view cn = unit == U"tage" || unit == U"tagen" ? U"天"
+                               : unit == U"wochen" ? U"周"
+                               : unit == U"monate" || unit == U"monaten" ? U"个月"
+                                                                          : U"";
+            if (cn.empty()) break;
+            u32 with = U"近";
+            with.append(t.substr(k, d - k));
+            with.append(cn);
+            out.push_back({i, e, with});
+            i = e - 1;
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+DigitText numerals_as_digits(u32view t) {
+    DigitText out;
+    const bool numerals = t.find_first_of(kCnDigits) != u32view::npos &&
+                          // Lunar dates (农历八月十五) keep their numerals: they are no Gregorian days.
+                          t.find(U"农历") == u32view::npos && t.find(U"阴历") == u32view::npos;
+    // A number counted or ordered (第十日, 近十天, 这一月, 两个月) is no date.
+    static constexpr u32view kCounted = U"第几每前近个这那上本下半两后头";
+    static constexpr u32view kPlace = U"仓库店线楼区层组部队柜位机门口院链";
+    static constexpr u32view kJoin = U"到至-~～—–";
+    std::vector<Swap> swaps = foreign_words(t);
+    bool after_month = false;  // the last number read was a month: a day may follow it
+    for (size_t i = 0; numerals && i < t.size(); ++i) {
+        if (!cn_digit(t[i]) || (i > 0 && cn_digit(t[i - 1]))) continue;
+        if (written_over(swaps, i)) continue;
+        size_t j = i;
+        while (j < t.size() && cn_digit(t[j])) ++j;
+        const auto v = j - i <= 3 ? cn_value(t.substr(i, j - i)) : std::nullopt;
+        if (!v) continue;
+        const bool counted = i > 0 && (kCounted.find(t[i - 1]) != u32view::npos || rt::is_ascii_digit(t[i - 1]));
+        size_t p = i;
+        while (p > 0 && rt::is_space(t[p - 1])) --p;
+        const char32_t before = p > 0 ? t[p - 1] : U'\0';
+        if (j < t.size() && t[j] == U'月' && *v <= 12 && !counted) {
+            // Only a month a day follows (十月一号, 十二月 25日): the numerals of a
+            // month alone, or of a named day (五月初, 二月二), are read as written.
+            size_t k = j + 1;
+            if (k < t.size() && t[k] == U'份') ++k;
+            while (k < t.size() && rt::is_space(t[k])) ++k;
+            size_t d = k;
+            while (d < t.size() && d < k + 3 && (rt::is_ascii_digit(t[d]) || cn_digit(t[d]))) ++d;
+            while (d < t.size() && rt::is_space(t[d])) ++d;
+            // A range of months (去年十一月至今年二月, 十月到十二月) is read as digits too.
+            size_t y = i;
+            if (y >= 2 && (t[y - 1] == U'年' || t[y - 1] == U'岁') && u32view(U"今去明前本").find(t[y - 2]) != u32view::npos) y -= 2;
+            while (y > 0 && (t[y - 1] == U'年' || rt::is_ascii_digit(t[y - 1]))) --y;
+            const bool ranged = (k < t.size() && kJoin.find(t[k]) != u32view::npos) ||
+                                (y > 0 && kJoin.find(t[y - 1]) != u32view::npos);
+            if (!ranged && (d == k || d >= t.size() || (t[d] != U'日' && t[d] != U'号'))) continue;
+            swaps.push_back({i, j, digits_of(*v)});
+            after_month = true;
+            continue;
+        }
+        size_t k = j;
+        while (k < t.size() && rt::is_space(t[k])) ++k;
+        if (k >= t.size() || (t[k] != U'日' && t[k] != U'号') || *v > 31) continue;
+        if (t[k] == U'号' && k + 1 < t.size() && kPlace.find(t[k + 1]) != u32view::npos) continue;
+        // Right after a month, after a joiner that follows a day (一号到十号), or
+        // any 号 not counted (一号的销量).
+        size_t q = p > 0 ? p - 1 : 0;
+        while (q > 0 && rt::is_space(t[q - 1])) --q;
+        const bool joined = p > 0 && kJoin.find(before) != u32view::npos && q > 0 &&
+                            (t[q - 1] == U'号' || t[q - 1] == U'日' || rt::is_ascii_digit(t[q - 1]));
+        if ((before == U'月' && (after_month || (p >= 2 && !cn_digit(t[p - 2])))) || joined || (t[k] == U'号' && !counted))
+            swaps.push_back({i, j, digits_of(*v)});
+        after_month = false;
+    }
+    if (swaps.empty()) return out;
+    std::sort(swaps.begin(), swaps.end(), [](const Swap& a, const Swap& b) { return a.from < b.from; });
+    size_t at = 0;
+    auto keep = [&](size_t upto) {
+        for (; at < upto; ++at) {
+            out.text.push_back(t[at]);
+            out.from.push_back(static_cast<uint32_t>(at));
+            out.to.push_back(static_cast<uint32_t>(at + 1));
+        }
+    };
+    for (const Swap& s : swaps) {
+        keep(s.from);
+        for (char32_t c : s.with) {
+            out.text.push_back(c);
+            out.from.push_back(static_cast<uint32_t>(s.from));
+            out.to.push_back(static_cast<uint32_t>(s.to));
+        }
+        at = s.to;
+    }
+    keep(t.size());
+    return out;
+}
+
+}  // namespace harbex::corlith

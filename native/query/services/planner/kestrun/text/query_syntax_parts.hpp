@@ -1,0 +1,70 @@
+// The parts of the half-SQL reader (query_syntax.cpp) that other files of
+// it share: an edit of the question, a name a stretch gives, and the
+// readers of slots, sheet switches, drags (query_slots.cpp) and analysts'
+// jargon (query_jargon.cpp).
+#pragma once
+
+#include "rt/all.hpp"
+
+#include <initializer_list>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace harbex::kestrun::query_syntax_parts {
+
+using rt::u32;
+using rt::u32view;
+
+struct Edit {
+    size_t start, end;
+    u32 text;
+};
+
+enum class N { metric, field, grain };
+
+struct Name {
+    N kind;
+    u32 out;    // as the wording writes it
+    u32 label;  // the catalogue's label where one name gives it (channel: 渠道); else out
+};
+
+// The name a whole stretch gives (one token: 销售额, ad_spend, 日期), read
+// as a clause's column is.
+struct ColumnNames {
+    virtual ~ColumnNames() = default;
+    virtual std::optional<Name> name_of(u32view text) = 0;
+};
+
+inline bool is_quote(char32_t c) {
+    return c == U'\'' || c == U'"' || c == U'\u2018' || c == U'\u2019' || c == U'\u201c' || c == U'\u201d';
+}
+
+// A country named in English (Germany, US) as the catalogue writes it; any
+// other word as it is.
+u32 english_country(const u32& v);
+
+// The grains a grouping may name, each with the word 按 takes.
+const std::unordered_map<u32, u32>& grains();
+
+// The words, longest first.
+std::vector<u32> longest_first(std::initializer_list<const char*> words);
+
+// A stretch without the blanks, quotes and breaks around it.
+u32 trimmed(u32view v);
+
+// The labelled slots of a question that opens with one, read; nullopt when
+// it does not.
+std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, ColumnNames& names);
+
+// A switch to another sheet, by the one dataset whose name holds its word.
+std::vector<Edit> read_table_switch(u32view raw, u32view f, py::handle adapter);
+
+// Fields and figures dragged to a pivot table's areas.
+std::vector<Edit> read_drags(u32view raw, u32view f, ColumnNames& names);
+
+// Analysts' and dashboard users' words; may_hold_jargon is the literal pre-check.
+bool may_hold_jargon(u32view q);
+std::vector<Edit> read_jargon(u32view raw);
+
+}  // namespace harbex::kestrun::query_syntax_parts

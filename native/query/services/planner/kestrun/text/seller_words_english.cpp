@@ -1,0 +1,155 @@
+// English questions and English words inside Chinese ones, read as their
+// Chinese twins before the seller words read them: a question with a blank
+// between every word, a warehouse named by its country, a verb of selling,
+// earning or spending in a Chinese frame, and superlatives before a field.
+#include "text/seller_words_parts.hpp"
+#include "text/english_countries.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace harbex::kestrun::seller_words_detail {
+
+// The question with each English country before warehouse(s) read as the
+// Chinese name of that country's warehouse: the UK warehouse → 英国仓,
+// the US FBA warehouse → 美国FBA仓 (an article before it goes with it).
+// A question written with a blank between every word (我 想 看 上个月 每个
+// ASIN 的 广告 销售额) is read as written without them: the blanks beside a
+// Chinese character go, those between two Latin words stay. A blank or two
+// set between words (美国 日本) is left as typed.
+u32 spaced_words(u32view question, u32view) {
+    auto han = [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; };
+    size_t beside = 0;
+    for (size_t i = 1; i + 1 < question.size(); ++i)
+        if (rt::is_space(question[i]) && !rt::is_space(question[i - 1])) {
+            size_t e = i;
+            while (e < question.size() && rt::is_space(question[e])) ++e;
+            if (e < question.size() && (han(question[i - 1]) || han(question[e]))) ++beside;
+        }
+    if (beside < 4) return u32(question);
+    u32 out;
+    for (size_t i = 0; i < question.size(); ++i) {
+        if (!rt::is_space(question[i])) {
+            out.push_back(question[i]);
+            continue;
+        }
+        size_t e = i;
+        while (e < question.size() && rt::is_space(question[e])) ++e;
+        bool keep = !out.empty() && e < question.size() && !han(out.back()) && !han(question[e]);
+        if (keep) out.push_back(U' ');
+        i = e - 1;
+    }
+    return out;
+}
+
+u32 english_warehouses(u32view question, u32view q) {
+    if (q.find(U"warehouse") == u32::npos) return u32(question);
+    static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
+        std::string names;
+        for (const EnglishCountry& e : kEnglishCountries) {
+            for (auto words : {e.names, e.codes})
+                for (const char32_t* w : words) {
+                    if (!names.empty()) names += '|';
+                    for (char ch : rt::u32to8(w)) names += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                }
+        }
+        std::string spaced;
+        for (char ch : names) spaced += ch == ' ' ? std::string("\\s+") : std::string(1, ch);
+        return "(?<![a-z])(?:the\\s+)?(?P<c>" + spaced + ")\\s+(?P<f>fba\\s+)?warehouses?(?![a-z])";
+    }());
+    u32 out;
+    size_t from = 0;
+    re.for_each(q, [&](const rt::Match& m) {
+        u32 name;
+        for (char32_t ch : m.group("c")) name.push_back(rt::is_space(ch) ? U' ' : ch);
+        u32view typed = question.substr(m.start("c"), m.end("c") - m.start("c"));
+        // A code only as typed in capitals (US, not the pronoun us).
+        if (const char32_t* value = english_country_value(name, typed)) {
+            out.append(question.substr(from, m.start() - from));
+            out += value;
+            if (m.matched("f")) out += U"FBA";
+            out += U"仓";
+            from = m.end();
+        }
+        return true;
+    });
+    if (from == 0) return u32(question);
+    out.append(question.substr(from));
+    return out;
+}
+
+// An English verb of selling, earning or spending in a Chinese frame (sold
+// 了多少件, sell 几多单, earn 了多少, 广告 spend 了多少钱) is the Chinese verb
+// (卖, 赚, 花): the question is read with it, so that the frame names the
+// figure as it does after the Chinese verb. A selling verb is rewritten only
+// where the amount names what it counts in Chinese or a currency (件, 单,
+// 钱, 美金, usd; English units are read with the English verb above): a
+// bare 多少 after it stays as typed, and asked about. A spending verb in the
+// present only after the word of ads (a bare spend is the ad spend's own
+// name); spent with an amount is the spend (投); ordered with one the orders (下单).
+u32 english_verbs(u32view question, u32view q) {
+    if (q.find(U"多少") == u32::npos && q.find(U'几') == u32::npos) return u32(question);
+    if (q.find(U"sell") == u32::npos && q.find(U"sold") == u32::npos && q.find(U"earn") == u32::npos &&
+        q.find(U"spen") == u32::npos && q.find(U"burn") == u32::npos && q.find(U"ordered") == u32::npos)
+        return u32(question);
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "(?<![a-z])(?:(?P<s>sell|sells|sold|selling)(?=\\s*(?:了|咗|出|到|掉|去){0,2}\\s*(?:多少|几多|几)\\s*(?:[十百千万亿kw]\\s*)*"
+        "(?:[个件台只套双盒箱支张单笔钱块元镑]|订单|金额|美金|美刀|欧|日元|卢比|比索"
+        "|(?:usd|eur|gbp|jpy|cad|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))"
+        "|(?P<e>earn|earns|earned|earning)(?=\\s*(?:了|咗|到)?\\s*(?:多少|几多|几))"
+        "|(?<=广告|投放|推广)\\s*(?P<p>spend|spends|spent|spending|burn|burns|burned|burnt)"
+        "(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几))"
+        "|(?P<b>spent|burned|burnt)(?=\\s*(?:了|咗|掉)?\\s*(?:多少|几多|几))"
+        "|(?P<o>ordered)(?=\\s*(?:了|咗)?\\s*(?:多少|几多|几)\\s*(?:个|单|笔|人)?))(?![a-z])");
+    u32 out;
+    size_t from = 0;
+    re.for_each(q, [&](const rt::Match& m) {
+        const char* group = m.matched("s") ? "s" : m.matched("e") ? "e" : m.matched("p") ? "p" : m.matched("b") ? "b" : "o";
+        out.append(question.substr(from, m.start(group) - from));
+        // A spending verb alone is the ad spend, as spend is its own name: the trade's 投.
+        out += group[0] == 's' ? U"卖" : group[0] == 'e' ? U"赚" : group[0] == 'p' ? U"花" : group[0] == 'b' ? U"投了" : U"下单";
+        // The blank between the verb and its frame goes with the verb (卖了多少件).
+        from = m.end(group);
+        while (from < q.size() && rt::is_space(q[from])) ++from;
+        return true;
+    });
+    if (from == 0) return u32(question);
+    out.append(question.substr(from));
+    return out;
+}
+
+// An English superlative that ends where the text ends (the lowest …).
+const rt::Regex& english_superlative() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "(?<![a-z])(?:(?P<h>highest|best|biggest|largest|greatest|top|most|strongest)"
+        "|(?P<l>lowest|worst|smallest|bottom|least|fewest|weakest))[\\s-]*$");
+    return re;
+}
+
+// A field's English name after a figure's after a superlative (the lowest
+// margin brand) is the field ranked by it, not the head of a value's name.
+void superlative_heads(u32view q, std::vector<lexicon::Hit>& hits) {
+    for (size_t k = 1; k < hits.size(); ++k) {
+        lexicon::Hit& h = hits[k];
+        const lexicon::Hit& metric = hits[k - 1];
+        if (!h.head_of_value || metric.name->kind != lexicon::Kind::metric || metric.start < 2) continue;
+        if (!std::all_of(q.begin() + metric.end, q.begin() + h.start,
+                         [](char32_t ch) { return rt::is_space(ch) || ch == U'-'; }))
+            continue;
+        size_t from = metric.start > 24 ? metric.start - 24 : 0;
+        if (english_superlative().search(q.substr(0, metric.start), from)) h.head_of_value = false;
+    }
+    // A field's English name before wise (orders platform wise) is the
+    // grouping, whatever word stands before it.
+    for (lexicon::Hit& h : hits) {
+        if (!h.head_of_value) continue;
+        size_t at = h.end;
+        while (at < q.size() && (rt::is_space(q[at]) || q[at] == U'-')) ++at;
+        if (q.substr(at, 4) == U"wise" && (at + 4 == q.size() || !rt::is_ascii_letter(q[at + 4]))) h.head_of_value = false;
+    }
+}
+}  // namespace harbex::kestrun::seller_words_detail

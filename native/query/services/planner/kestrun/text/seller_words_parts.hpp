@@ -1,0 +1,116 @@
+// What the files of the seller words share: the kinds of wording, the
+// table of wordings (seller_words_rows.cpp), the catalogue the reading
+// needs (seller_words_catalogue.cpp) and the English questions read as
+// their Chinese twins (seller_words_english.cpp), for the reading itself
+// (seller_words.cpp).
+#pragma once
+
+#include "text/lexicon.hpp"
+
+#include "rt/all.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace harbex::kestrun::seller_words_detail {
+
+using rt::u32;
+using rt::u32view;
+
+// named: a lexicon name read as its label; slip: a slip of one; plain: a
+// lexicon concept read as typed.
+// more and less: how much a thing sells against another (卖得多, 谁卖得少),
+// read as the figure the question names, else as the pieces.
+// field: a field's everyday word, read as its label where the catalogue holds it.
+// lead and trail: a place at the head or the tail of a ranking (领跑, 垫底).
+// wise: wise after a Chinese field word (品牌wise, 国家-wise), the grouping by it.
+enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field, wise, front };
+
+// The literal lists the rows are gated by, each held once.
+std::vector<std::vector<u32>>& gate_lists();
+
+// Whether the folded question holds a word of each list, each list looked up once.
+struct Gates {
+    u32view q;
+    std::vector<signed char> seen;  // per list: -1 not looked up yet, else whether it holds one
+
+    bool open(int list) {
+        if (list < 0) return true;
+        if (seen.empty()) seen.assign(gate_lists().size(), -1);
+        signed char& s = seen[list];
+        if (s < 0) {
+            const std::vector<u32>& words = gate_lists()[list];
+            s = std::any_of(words.begin(), words.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
+        }
+        return s;
+    }
+};
+
+struct Row {
+    const rt::Regex* re;
+    Kind kind;
+    std::vector<u32> labels;
+    bool with_ad_value;
+    int needs;  // the gate lists (-1: none)
+    bool names_metric;
+    int also;
+    bool each;
+
+    bool may_read(Gates& g) const { return g.open(needs) && g.open(also); }
+};
+
+// Every row of wording, built once.
+const std::vector<Row>& rows();
+
+namespace units {
+
+// The stretch after a figure's name that names its unit (订单 多少 个).
+const rt::Regex& unit_after_label();
+// A verb of reaching a figure after its name or before it (冲到多少).
+const rt::Regex& reach_after_label();
+const rt::Regex& reach_before_label();
+bool unit_fits(rt::u32view label, rt::u32view unit);
+
+}  // namespace units
+
+// The catalogue as the reading needs it: the labels of the business
+// datasets' fields (folded), by dataset, and the datasets' names.
+struct Catalogue {
+    std::set<u32> metric_labels, dimension_labels;
+    std::vector<std::pair<std::string, std::vector<u32>>> dataset_labels;  // alias, its labels
+    std::vector<std::vector<u32>> dataset_verbose;  // the same datasets' own labels, without the other names
+    std::vector<u32> dataset_names;
+    std::map<std::string, std::string> display_names;  // alias -> the dataset's Chinese name
+};
+
+Catalogue catalogue_of(py::handle field_rows, py::handle dataset_rows);
+// The adapter's catalogue; scratch holds one made for this call alone.
+const Catalogue& catalogue_for(py::handle adapter, Catalogue& scratch);
+
+struct Span {
+    size_t start, end;
+};
+
+bool inside(const Span& s, const std::vector<Span>& spans);
+// Where the catalogue's labels and the datasets' names occur in the folded question.
+std::vector<Span> label_spans(u32view q, const Catalogue& c, bool metrics_only = false);
+// The spans no longer one holds.
+std::vector<Span> outermost(const std::vector<Span>& spans);
+// The first of the labels the catalogue holds, or empty.
+u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held);
+// The one business dataset that holds every field label the question names.
+std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking);
+
+// The question rewritten (or as typed): blanks between every word, English verbs, English warehouses.
+u32 spaced_words(u32view question, u32view);
+u32 english_warehouses(u32view question, u32view q);
+u32 english_verbs(u32view question, u32view q);
+// An English superlative that ends where the text ends (the lowest …).
+const rt::Regex& english_superlative();
+// A field's English name after a figure's after a superlative, or before wise: no value's head.
+void superlative_heads(u32view q, std::vector<lexicon::Hit>& hits);
+
+}  // namespace harbex::kestrun::seller_words_detail

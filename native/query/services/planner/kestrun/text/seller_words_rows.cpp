@@ -1,0 +1,622 @@
+// The table of the wordings the seller words read: the phrases around the
+// names (how many orders, pieces or how much money a selling verb asks
+// for, what was spent on ads, superlatives, English groupings, grains and
+// comparisons), and the figure named by its unit or its verb, each form made
+// from the two tables of units and verbs once.
+#include "text/seller_words_parts.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace harbex::kestrun::seller_words_detail {
+
+struct RawRow {
+    const char* pattern;
+    Kind kind;
+    // metric and grouping: the labels it may stand for, the first the
+    // catalogue holds wins; fixed: the text it is read as; high and low:
+    // the metric chosen when the question names none.
+    std::vector<const char*> labels;
+    // Read only where the question names what only the datasets of the spend
+    // hold (an ASIN, 广告活动): a bare spending verb is then the ad spend.
+    bool with_ad_value = false;
+    // Literals one of which the folded question must hold for the pattern to
+    // be tried at all (| separated; none: always tried).
+    const char* needs = nullptr;
+    // high and low: the wording names its figure itself (最赚钱, 花钱最多), so
+    // that it orders by it whatever else the question names.
+    bool names_metric = false;
+    // Literals one of which the question must hold besides (| separated).
+    const char* also = nullptr;
+    // field: the wording names each of the field's values (销售们, 各位运营).
+    bool each = false;
+};
+
+// An English word stands alone among ASCII letters; the question is read
+// folded (ASCII lower case), one code point per code point.
+
+// The phrases around the names (the names themselves are the lexicon's):
+// how many orders, pieces or how much money a selling verb asks for, what
+// was spent on ads, superlatives, English groupings, grains and comparisons.
+#define B "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查月周天年号里在]))"
+#define B_DAY "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查里在]))"
+const std::vector<RawRow> kRows = {
+    // The order count.
+    // The order count, with the verb of orders coming in before it (来了多少单,
+    // 进了几单, 接到多少订单, 出了几个单子, 有几单) and 笔 after a verb of
+    // closing a sale (成交几笔, 下了多少笔). A total word before it (总共多少订单)
+    // stays for the readers of one total.
+    {"(?:(?:卖|出|接|收|进|入|来|下|成交|爆|跑|开)(?:了|到|咗|出|进)?)?有?(?:多少|几多|几)(?:个|笔)?"
+     "(?:订单(?![量数额金价号])|单子|单(?![位价号据元量数]))"
+     "|(?:成交|下|接|进|来)(?:了|咗|到)?(?:多少|几多|几)笔(?![钱款金额])",
+     Kind::metric, {"订单量"}, false, "单|笔"},
+    // The short names sellers give platforms and marketplaces: read as the
+    // value's own name, which the platform scope and the value readers then
+    // look up among the values the account sees (a value the catalogue does
+    // not hold stays asked). A name of two regions (北美站, 欧洲站) stays as
+    // typed. A one-character form (美区, 德站) stands after no character
+    // that may end another name (巴西站, 北美站, 生意区) beyond a platform's
+    // name, a joiner or a time word; 日 after a time word (昨日站点) is the day.
+    {"(?<![a-z0-9_-])(?:tt|tk)(?![a-z0-9_-])|抖音国际版|抖音海外版|海外抖音", Kind::value, {"TikTok"}, false, "tt|tk|抖音"},
+    {"(?<![a-z0-9_-])(?:amz|amzn)(?![a-z0-9_-])|(?<![a-z0-9_-])a站|亚马逊站", Kind::value, {"亚马逊"}, false, "amz|站"},
+    {"(?<![a-z0-9_-])wm(?![a-z0-9_-])|沃尔马|沃玛", Kind::value, {"沃尔玛"}, false, "wm|沃"},
+    {"美国区|" B "美(?:区|(?=站))", Kind::value, {"美国"}, false, "区|站"},
+    {"英国区|" B "英(?:区|(?=站))", Kind::value, {"英国"}, false, "区|站"},
+    {"德国区|" B "德(?:区|(?=站))", Kind::value, {"德国"}, false, "区|站"},
+    {"日本区|" B_DAY "日区", Kind::value, {"日本"}, false, "区"},
+    {"加拿大区|" B "加(?:区|(?=站))", Kind::value, {"加拿大"}, false, "区|站"},
+    {"法国区|" B "法(?:区|(?=站))", Kind::value, {"法国"}, false, "区|站"},
+    {"意大利区|" B "意(?:区|(?=站))", Kind::value, {"意大利"}, false, "区|站"},
+    {"西班牙区|" B "西(?:区|(?=站))", Kind::value, {"西班牙"}, false, "区|站"},
+    {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}, false, "区|站"},
+    {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}, false, "区|站"},
+    // The ad types by their long names: read as the short one, which names
+    // an ads dataset that holds that type alone (亚马逊SP广告).
+    {"(?<![a-z])sponsored\\s+products?(?![a-z])|商品推广", Kind::value, {"SP"}, false, "sponsored|推广"},
+    {"(?<![a-z])sponsored\\s+brands?(?![a-z])|品牌推广", Kind::value, {"SB"}, false, "sponsored|推广"},
+    {"(?<![a-z])sponsored\\s+display(?![a-z])|展示型推广", Kind::value, {"SD"}, false, "sponsored|推广"},
+    // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
+    // sales; the currency is left for the currency reader.
+    {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
+     "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
+     "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
+     Kind::metric, {"销售额"}, false, "卖|售|销"},
+    // A currency's one-character short form where it ends an amount (多少欧,
+    // 几万欧): the currency's name. 欧洲 and 欧美 stay as typed.
+    {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}, false, "欧"},
+    // How a thing sells, asked with the metric named elsewhere (卖得怎么样，看销售额):
+    // its showing in that metric; with none named it is asked which.
+    {"(?:卖|销)[得的]\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行吗?|行不行|啥样|怎么说)", Kind::fixed, {"表现怎么样"}, false, "卖|销"},
+    // A SKU field named, then each of its 款 (公司SKU每个款, 渠道SKU的各款式): that
+    // field, each; 款 alone is the lexicon's.
+    {"公司sku\\s*的?\\s*(?:每一个|每个|每一|各个|各|每)\\s*款式?", Kind::fixed, {"各公司SKU"}, false, "款"},
+    {"渠道sku\\s*的?\\s*(?:每一个|每个|每一|各个|各|每)\\s*款式?", Kind::fixed, {"各渠道SKU"}, false, "款"},
+    // 家, the measure word of a store (每家店, 哪家店铺, 各家店): each store, which
+    // store; 这家店 after a value names the value's field and stays as typed.
+    // The seller's own shop (我们店, 咱店, 本店, 我家店铺, 店里): the whole
+    // business, every channel in one total. 这家店 and 店里 only where no
+    // value stands before them (HX-US-01这家店 is that channel).
+    {"(?:我们|咱们|我们家|咱们家|咱家|我家|自家|俺们|俺家|咱|我|本)的?(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+     "|(?<![0-9a-z\\-])" B "(?:这家|这个)(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+     "|(?<![0-9a-z\\-])" B "店(?:铺)?(?:里面|里头|里边|里)(?!哪|各|每)",
+     Kind::fixed, {"全渠道"}, false, "店"},
+    {"(?:每|各)家(?=店)", Kind::fixed, {"每个"}, false, "家店"},
+    // 条, the measure word of a listing (每条链接, 哪一条listing): each listing, which listing.
+    {"(?:每|各)一?条(?=\\s*(?:链接|listing|sku))", Kind::fixed, {"每个"}, false, "条"},
+    {"哪一?条(?=\\s*(?:链接|listing|sku))", Kind::fixed, {"哪个"}, false, "条"},
+    {"(?:(?<=每条)|(?<=各条)|(?<=哪条)|(?<=每一条)|(?<=各一条)|(?<=哪一条))\\s*链接", Kind::field, {"渠道SKU"}, false, "链接"},
+    // The sales people in the plural or one by one (销售们, 各位业务员, 每位
+    // 运营, 每一个销售员): a row per sales person. 运营 names one only so.
+    {"(?:各位|每位|每一位)\\s*(?:销售(?:员|人员)?|业务员)(?:同学|同事)?们?"
+     "|(?:各位|每位|每一位|每一个|每个|各个|各)\\s*(?:运营|业务员?)(?:同学|同事|人员)?们?(?![线部板块模类量额单组务])"
+     "|(?:销售(?:员|人员)?|业务员|运营)(?:同学|同事)?们",
+     Kind::field, {"销售"}, false, "们|位|运营|业务", false, nullptr, true},
+    // The developers so (各位开发, 每个开发同学, 开发们): a row per developer.
+    {"(?:各位|每位|每一位|每一个|每个|各个|各)\\s*开发(?:员|人员|同学|同事)?们?(?![票区部商])|开发(?:员|人员)?(?:同学|同事)?们",
+     Kind::field, {"开发"}, false, "开发", false, nullptr, true},
+    {"哪(?:一)?家(?=店)", Kind::fixed, {"哪个"}, false, "家店"},
+    // Stock in the words of the warehouse floor, at its day (today unless
+    // the question names one): on its way (在路上的, 正在路上、还没到仓库的货,
+    // 运输途中的库存), what can be sold or shipped (能卖的, 可以发的货) and what
+    // sits in the warehouse (压在仓里的货, 仓库里放着的货: the stock, whichever
+    // dataset holds it where it is asked). 最能卖的 sells best.
+    {"(?:(?:正在|还在|仍在|都在|在)(?:运输)?(?:路上|途中|海上|船上|运输中)|(?:运输)?(?:路上|途中|运输中)(?=的|货))"
+     "(?:\\s*[、，,]?\\s*(?:还|仍|都)?(?:没|未)(?:有)?(?:到|入|进)(?:仓库|仓|库))?"
+     "(?:的)?(?:货物|货|库存|东西|商品|产品)?"
+     "|(?:还|仍|都)?(?:没|未)(?:有)?(?:到|入|进)(?:仓库|仓|库)的(?:货物|货|库存|东西|商品|产品)?",
+     Kind::metric, {"在途库存"}, false, "路上|途中|运输中|到仓|入仓|进仓|到库|入库"},
+    // Whether stock ran out (断货了没, 有没有缺货): the sellable stock, at its day.
+    {"(?:有没有|是不是|是否)(?:已经)?(?:断货|缺货|断仓)了?"
+     "|(?:断货|缺货|断仓)(?:了没有|了没|了吗|了么|没有|没|吗)(?=\\s*(?:[呢啊呀吧]|[？?。！!，,~～]|$))",
+     Kind::metric, {"可售库存"}, false, "断货|缺货|断仓"},
+    {"(?<![最很挺较更太超蛮])(?:能|可以|可)(?:卖|发|发货|出售|售卖)的(?:货物|货|库存|东西|商品|产品|数量|量)?",
+     Kind::metric, {"可售库存"}, false, "卖的|发的|发货的|出售的|售卖的"},
+    {"(?:压|放|囤|堆|存|躺|搁)(?:在|着)?(?:仓库|仓)(?:里面|里头|里边|里)?的(?:货物|货|库存|东西|商品|产品)?",
+     Kind::fixed, {"库存"}, false, "仓"},
+    {"(?:(?<=仓)|(?<=仓库))(?:里面|里头|里边|里)(?:压|放|囤|堆|躺|搁)着的(?:货物|货|库存|东西|商品|产品)?",
+     Kind::fixed, {"的库存"}, false, "仓"},
+    // Stock still to sell: 还有多少货能卖, 剩多少货可以卖, 能卖的货还有多少.
+    {"(?:还|还剩|剩下?)?(?:有)?多少(?:货|库存)(?:能|可以|可)卖|(?:能|可以|可)卖的货(?:还)?(?:有|剩)?多少",
+     Kind::metric, {"可售库存"}, false, "卖"},
+    // The sales in each row's own currency, however the 原币 is placed.
+    {"原币(?:的)?销售额|销售额[，,、\\s]*[（(]?原币[）)]?", Kind::metric, {"销售额（原币）"}, false, "原币"},
+    // Pieces sold.
+    {"(?:卖|售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个|件|台|只|套|双|盒|箱|支|张)"
+     "|卖(?:了|出|掉|去){1,3}(?:多少|几)(?!钱|块|元|金额|单|个?订单|笔)",
+     Kind::metric, {"销量"}, false, "卖|售|销"},
+    // 卖得 before an adjective of how fast or how well, with or without a word
+    // of degree (卖得快, 卖得挺好吗): the metric the adjective judges; the
+    // adjective is left for the order and language readers. 卖得多 alone may
+    // be the pieces or the amount, and stays as typed.
+    {"(?:卖|销)[得的](?=\\s*(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较)?(?:快|慢)"
+     "(?:一些|一点|些|点)?(?:的|了)?(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|\\s*$))",
+     Kind::metric, {"销量"}, false, "卖|销"},
+    {"(?:卖|销)[得的](?=\\s*(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较)?(?:好|差|火|烂)"
+     "(?:一些|一点|些|点)?(?:的|了)?(?:[呢吗啊呀吧啦哦哈]|[，,。.!！?？~～；;、]|\\s*$))",
+     Kind::metric, {"销售额"}, false, "卖|销"},
+    // A verb, 的 and the noun of what it counts, before the word that ranks by
+    // it (广告花的钱最多, 卖的件数最多, 出的单最少): that metric.
+    {"(?:在?(?:广告|投放|推广)上?\\s*)?(?:花|烧|投|砸|用)(?:掉)?的(?:钱|金额|费用)(?=\\s*(?:最|排|前|倒数|从))",
+     Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸|用"},
+    {"(?:卖|销|售)(?:出|掉)?的(?:件数|数量|个数|货|量)(?=\\s*(?:最|排|前|倒数|从))", Kind::metric, {"销量"}, false, "卖|销|售"},
+    {"(?:出|下|接|成交)的(?:单子|订单|单)(?:数|量)?(?=\\s*(?:最|排|前|倒数|从))", Kind::metric, {"订单量"}, false, "出|下|接|成交"},
+    // Sales.
+    {"(?:卖|销售)(?:了|咗)?(?:多少|几多)钱|卖了多少金额|卖(?:的|得|了)钱", Kind::metric, {"销售额"}, false, "卖|销"},
+    // Gross profit: what was earned (赚, 挣) and what lands in the pocket (落袋).
+    {"(?:赚|挣)(?:了|到)?(?:多少|几)钱?|(?:赚|挣)的钱|(?:赚|挣)了|落袋(?:了|的)?(?:多少|几)?(?:钱)?", Kind::metric, {"毛利"}, false, "赚|挣|落袋"},
+    // Spending on ads: the advertising dataset's spend.
+    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块|刀)?"
+     "|(?:投|烧|砸)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
+     "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
+     Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|砸|花|用"},
+    {"(?:花|烧|用|消耗)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|花费了?(?:多少|几)", Kind::metric, {"广告花费", "广告费"}, true, "花|烧|用|消耗"},
+    // Superlatives: the metric of the word, or the natural one.
+    {"最(?:赚|挣)钱|(?:赚|挣)钱最多|(?:赚|挣)得最多|(?:赚|挣)的最多", Kind::high, {"毛利"}, false, "赚|挣", true},
+    // The trade's words of the one that carries the business (带货最猛, 贡献最大,
+    // 头名, 最能打) and of the one that holds it back (最拉): the highest and the
+    // lowest by the figure the question names, else by the sales, disclosed.
+    // 拉胯 alone judges a figure (是不是拉胯了) and is left to the order reader's 最拉胯.
+    {"带货(?:最|能力最)\\s*(?:猛|多|强|好|厉害|能打)|贡献(?:度)?\\s*最\\s*(?:大|多|高)|拉动\\s*最\\s*(?:多|大)"
+     "|(?:是|算)?\\s*头名|最\\s*能打|最顶(?![级尖部端层楼])",
+     Kind::high, {"销售额"}, false, "带货|贡献|拉动|头名|能打|最顶"},
+    {"最拉(?![胯垮跨动升高新回满])", Kind::low, {"销售额"}, false, "最拉"},
+    // The places at the head and at the tail (扛把子, 顶梁柱, 领跑; 拖后腿, 吊车尾,
+    // 垫底): the rows in that order, as the order reader reads 领跑 and 垫底 (a
+    // count after them limits the rows); by the sales where the question names
+    // no figure, disclosed. 是 before the noun goes with it (哪个组是扛把子).
+    {"(?:是|算|当)?\\s*(?:扛把子|顶梁柱)|领跑", Kind::lead, {"销售额"}, false, "扛把子|顶梁柱|领跑"},
+    {"(?:是|算|在)?\\s*(?:拖后腿|吊车尾|垫底)", Kind::trail, {"销售额"}, false, "拖后腿|吊车尾|垫底"},
+    // The front of a ranking with its count, before what it ranks (上个月前三的品牌, 前5个国家, 前十名的SKU;
+    // not 前三天, 目前三个): the rows highest first by the figure the question names, else by the sales,
+    // disclosed; the order reader reads the count.
+    {"(?<![目之以提当眼此先空事从面跟向往生])前(?=\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个|家|款)?\\s*的?\\s*[\\x{4e00}-\\x{9fff}A-Za-z])"
+     "(?!\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*个?\\s*[天日周月年季时分秒期星礼小半])",
+     Kind::front, {"销售额"}, false, "前"},
+    // The front of a ranking with no count (前几名, 前排, TOP几, 前几的): the
+    // rows highest first; what it ranks by is the figure the question names.
+    {"(?:排在?|排名)?\\s*前\\s*几\\s*(?:名|位)|(?:排在?|排名)?\\s*前\\s*几(?=\\s*的)|前排(?![队])|(?<![a-z])top\\s*几\\s*(?:名|位|个)?",
+     Kind::fixed, {"从高到低"}, false, "前|top"},
+    // 卖 with its complement before or after the superlative (卖得最好, 卖最好,
+    // 最好卖, 最能卖), and the words of how well a thing sells (火, 畅销, 滞销).
+    {"(?:卖|销)[得的]?最(?:好|棒|火|猛|强|旺)|最(?:好|能|会)卖|最(?:热卖|热销|火爆|抢手)|(?:业绩|表现|销路)最(?:好|佳|强)",
+     Kind::high, {"销售额"}, false, "最"},
+    {"(?:卖|销)[得的]?最(?:差|烂|惨|弱|糟)|最(?:难|不好|不能)卖|最滞销|(?:业绩|表现|销路)最(?:差|弱|糟)",
+     Kind::low, {"销售额"}, false, "最"},
+    {"(?:卖|销)[得的出]?最多|最畅销|最能走量", Kind::high, {"销量"}, false, "最"},
+    {"(?:卖|销)[得的出]?最少", Kind::low, {"销量"}, false, "最"},
+    {"(?<![a-z])(?:best[\\s-]selling|top[\\s-]selling|sold\\s+(?:the\\s+)?best|(?:best|top)[\\s-]performing)(?![a-z])", Kind::high, {"销售额"}, false, "sell|sold|perform"},
+    {"(?<![a-z])(?:worst[\\s-]selling|sold\\s+(?:the\\s+)?worst|(?:worst|poorest)[\\s-]performing)(?![a-z])", Kind::low, {"销售额"}, false, "sell|sold|perform"},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?most(?![a-z])", Kind::high, {"销量"}, false, "sold"},
+    {"(?<![a-z])sold\\s+(?:the\\s+)?least(?![a-z])", Kind::low, {"销量"}, false, "sold"},
+    // How much we sold is the money taken, how many the pieces, as 卖了多少钱 and 卖了多少件.
+    {"(?<![a-z])how\\s+much\\s+(?:did|do|have|has)\\s+(?:we|you|they|i)\\s+(?:sell|sold)(?![a-z])", Kind::metric, {"销售额"}, false, "how"},
+    {"(?<![a-z])how\\s+many\\s+(?:did|do|have|has)\\s+(?:we|you|they|i)\\s+(?:sell|sold)(?![a-z])", Kind::metric, {"销量"}, false, "how"},
+    // (across) all (the) platforms: every value of the field, as 所有平台.
+    {"(?<![a-z])(?:(?:across|for|over|on|in|from)\\s+)?all\\s+(?:(?:of\\s+)?(?:the|our|my)\\s+)?(?P<d>[a-z]+(?:\\s+[a-z]+)?)",
+     Kind::all_of, {}, false, "all"},
+    // English groupings, counts and comparisons.
+    {"(?<![a-z])(?:grouped\\s+by|group\\s+by|broken\\s+down\\s+by|breakdown\\s+by|split\\s+by|for\\s+each|for\\s+every"
+          "|by\\s+each|by|per|each|every|across|among(?:st)?(?:\\s+(?:the|our|all(?:\\s+the)?))?)\\s+(?P<d>[a-z]+(?:\\s+(?!(?:by|per|each|every|and|across)(?![a-z]))[a-z]+)?)",
+     Kind::grouping, {}, false, "by|per|each|every|across|among"},
+    // A field before wise (country wise, brand-wise), as agencies write a grouping.
+    // A field of two words (ad group wise, sales team wise) is read whole.
+    {"(?<![a-z])(?P<d>(?:(?:ad|sales|seller|channel|company|listing)\\s+)?[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
+    {"(?<=[\\x{4e00}-\\x{9fff}])[\\s-]*wise(?![a-z])", Kind::wise, {}, false, "wise"},
+    // A grain word before the report or meeting it names (the weekly meeting) is no grain.
+    {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
+     Kind::fixed, {"按天"}, false, "dai|day"},
+    {"(?<![a-z])(?:weekly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|week\\s+by\\s+week)(?![a-z])",
+     Kind::fixed, {"按周"}, false, "week"},
+    {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|month\\s+by\\s+month)(?![a-z])",
+     Kind::fixed, {"按月"}, false, "month"},
+    // A ranking of a field named just before it (sales rep ranking, brand
+    // leaderboard): the field's rows ranked.
+    {"(?<![a-z])(?:rankings?|leaderboards?|league\\s+tables?|standings)(?![a-z])", Kind::rank, {"排名"}, false, "rank|leaderboard|league|standings"},
+    {"(?<![a-z])top\\s*(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?![a-z])", Kind::top, {"前"}, false, "top"},
+    {"(?<![a-z])bottom\\s*(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?![a-z])", Kind::top, {"倒数"}, false, "bottom"},
+    // A count before a superlative (the 3 best-selling brands, 5 lowest
+    // countries): the front rows of that order.
+    {"(?<![a-z0-9.])(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))(?=\\s+(?:best|worst|highest|lowest|biggest|largest|smallest|greatest|most|least|fewest|top|bottom)(?![a-z]))",
+     Kind::top, {"前"}, false, "best|worst|highest|lowest|biggest|largest|smallest|greatest|most|least|fewest|top|bottom"},
+    {"(?<![a-z])(?:vs\\.?|versus|against|compared\\s+(?:to|with|against)|as\\s+compared\\s+(?:to|with))(?![a-z])",
+     Kind::fixed, {"对比"}, false, "vs|versus|against|compared"},
+    // The order of the rows in English: high to low, highest first, in
+    // descending order (and their reverse). A superlative alone (the lowest,
+    // the smallest) picks one row; an order between two of them picks none.
+    {"(?<![a-z])(?:from\\s+)?(?:the\\s+)?(?:highest|largest|biggest|greatest|most|high|large|big|top|best)(?:\\s+one)?"
+     "\\s*(?:to|-|->|→)\\s*(?:the\\s+)?(?:lowest|smallest|least|fewest|low|small|bottom|worst)(?![a-z])"
+     "|(?<![a-z])(?:highest|largest|biggest|greatest|most|best|top(?:\\s+ones?)?)(?:\\s+(?:ones?|values?|numbers?))?\\s+(?:first|on\\s+top|at\\s+the\\s+top)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+)?(?:descending|decreasing|desc)(?:\\s+order)?(?![a-z])",
+     Kind::fixed, {"从高到低"}, false, "to|-|>|→|first|top|desc|decreasing"},
+    {"(?<![a-z])(?:from\\s+)?(?:the\\s+)?(?:lowest|smallest|least|fewest|low|small|bottom|worst)(?:\\s+one)?"
+     "\\s*(?:to|-|->|→)\\s*(?:the\\s+)?(?:highest|largest|biggest|greatest|most|high|large|big|top|best)(?![a-z])"
+     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|bottom(?:\\s+ones?)?)(?:\\s+(?:ones?|values?|numbers?))?\\s+(?:first|on\\s+top|at\\s+the\\s+top)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+)?(?:ascending|increasing|asc)(?:\\s+order)?(?![a-z])",
+     Kind::fixed, {"从低到高"}, false, "to|-|>|→|first|top|asc|increasing"},
+    // A preposition before a time word (over the last 30 days, during
+    // November, within the past week) is the window's own: the time readers
+    // read what follows. Before anything else (over 100) it stays as typed.
+    {"(?<![a-z])(?:over|during|within|throughout|through\\s+out|across)\\s+(?=(?:the\\s+|all\\s+of\\s+|the\\s+whole\\s+of\\s+)?"
+     "(?:last|past|previous|prior|preceding|this|current|first|final|whole|entire|full|same|next|recent"
+     "|yesterday|today|q[1-4]|h[12]|ytd|mtd|qtd|weekend|holidays?|black|cyber|prime|christmas|thanksgiving"
+     "|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*)(?![a-z]))"
+     "|(?<![a-z])(?:during|within|throughout)\\s+(?=(?:19|20)[0-9]{2}(?![0-9]))",
+     Kind::fixed, {""}, false, "over|during|within|throughout|across"},
+    // The asker's request around the question (could you pull, let me know,
+    // I'd like to see): how it is asked, not what.
+    {"(?<![a-z])(?:(?:could|would|can|will)\\s+you\\s+(?:please\\s+)?)?(?:pull(?:\\s+up|\\s+out)?|fetch|grab|bring\\s+up"
+     "|look\\s+up|dig\\s+up|send(?:\\s+over)?|(?:(?<=kindly\\s)|(?<=please\\s)|(?<=pls\\s)|(?<=plz\\s)|(?<=you\\s)|(?<=and\\s)|(?<=also\\s)|(?<=just\\s)|(?<![a-z0-9])(?<![a-z0-9]\\s))share(?:\\s*(?:一下|下))?(?!\\s+of)|provide|revert(?:\\s+back)?(?:\\s+with)?)(?:\\s+(?:me|us))?(?![a-z])"
+     "|(?<![a-z])(?:let\\s+me\\s+know|i(?:'d|\\s+would)\\s+like(?:\\s+to\\s+(?:see|know|get|have))?)(?![a-z])",
+     Kind::fixed, {""}, false, "pull|fetch|grab|bring|look|dig|send|let|like|share|provide|revert"},
+    // The office English around an agency's request (do the needful, PFB,
+    // please find below, the ask, FYI, at the earliest, in the same format):
+    // how it is asked, not what.
+    {"(?<![a-z])(?:(?:please|pls|plz|kindly)\\s+)?do\\s+the\\s+needful(?:\\s+(?:asap|at\\s+the\\s+earliest))?(?![a-z])"
+     "|(?<![a-z])(?:pfb|pfa|(?:please|pls|kindly)\\s+find(?:\\s+(?:below|attached|herewith|enclosed))?)(?:\\s+(?:the|my|our))?(?:\\s+(?:request|requirement|ask|details|query))?(?:\\s*[:：])?(?![a-z])"
+     "|(?<![a-z])(?:the|my|our)\\s+(?:ask|requirement)(?:\\s+is)?(?:\\s*[:：]|(?=\\s))"
+     "|(?<![a-z])fyi(?![a-z])(?:\\s*[:：])?"
+     "|(?<![a-z])(?:at\\s+the\\s+earliest|at\\s+your\\s+earliest(?:\\s+convenience)?|earliest\\s+possible|asap|urgently|on\\s+priority)(?![a-z])"
+     "|(?<![a-z])(?:in\\s+the\\s+(?:same|usual|standard)|in\\s+(?:our|the)\\s+usual)\\s+(?:format|template|layout)(?:\\s+as\\s+(?:before|usual|always|earlier|last\\s+time))?(?![a-z])",
+     Kind::fixed, {""}, false, "needful|pfb|pfa|find|ask|requirement|fyi|earliest|asap|urgent|priority|format|template|layout"},
+    // as per (a figure): the order by it; as on date, as of date: now.
+    {"(?<![a-z])as\\s+per(?=\\s+(?:the\\s+)?[a-z])", Kind::fixed, {"按"}, false, "per"},
+    {"(?<![a-z])as\\s+(?:on|of)\\s+(?:date|today|now)(?![a-z])", Kind::fixed, {"现在"}, false, "date|today|now"},
+    // A party named by a field word and 方 (品牌方, 平台方, 店方, 销售方): the side
+    // that asks, with what says so around it (我们品牌方, 作为平台方, 店方这边), not
+    // a field nor a value; after a value (柯洛森品牌方) the value stays. After a
+    // word that introduces a field (各品牌方, 每个平台方) the field's rows: 方 alone goes.
+    {"(?<![各每按分])(?<!哪个)(?<!每个)(?<!各个)(?<!所有)(?<!哪些)(?<!各位)(?<!哪家)"
+     "(?:(?:作为|身为|我们是|我们|咱们|我是|我|咱|是)\\s*)?(?:品牌|平台|店铺|店|渠道|仓库|销售|运营|开发|部门|事业部|小组|团队)方"
+     "(?![面式法案向便针])(?:\\s*(?:这边|那边|这里|那里))?",
+     Kind::fixed, {""}, false, "方"},
+    {"(?:(?<=[各每按分])|(?<=哪个)|(?<=每个)|(?<=各个)|(?<=所有)|(?<=哪些)|(?<=各位)|(?<=哪家))"
+     "(?:品牌|平台|店铺|店|渠道|仓库|销售|运营|开发|部门|事业部|小组|团队)\\K方(?![面式法案向便针])",
+     Kind::fixed, {""}, false, "方"},
+    // A colon after a grouping (按国家：上月的销量, 下钻到渠道SKU：…) heads what follows:
+    // a pause, not the operator of a field and its value.
+    {"(?:(?<=按)|(?<=各)|(?<=每个)|(?<=按照))[^\\s：:，,。；;、]{1,12}?\\K\\s*[：:]", Kind::fixed, {"，"}, false, "：|:"},
+    // Each value its own row (sales for A and B separately).
+    {"(?<![a-z])(?:separately|respectively|individually|each\\s+separately)(?![a-z])", Kind::fixed, {"分别"}, false, "separately|respectively|individually"},
+    // The trade's request verbs (盘一下, 盘盘, 拉个数, 出个数, 整个数, 拉下数据): how it
+    // is asked, not what. 大盘 (the whole business) and 头部 or 爆款 where the
+    // question gives the order itself (销售额前10, 从高到低) add nothing to it.
+    {"(?:盘一下|盘一盘|盘盘|(?<!大)盘下|盘点一下)"
+     "|(?:拉|出|跑|捞|整|给)(?:一?个|一下|下)(?:数据?|数字)(?![量额值据字集库表])"
+     "|(?<!各)(?:出|拉|做|导|跑|整)(?:一下(?:报表|表格|表)?|一版|个表格?|张表|一张表|个报表)(?![量额值单数据字集库率价])"
+     "|大盘(?:的)?(?![鸡股指])"
+     "|(?:头部|爆款|爆品)(?:的)?(?:是哪(?:几|些)个?|有哪些)?(?=.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))",
+     Kind::fixed, {""}, false, "盘|数|头部|爆|一下|一版|个表|张表|个报表"},
+    // Best sellers with no order given: the top one by pieces sold.
+    {"(?:爆款|爆品)(?!.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))|卖爆了?的|大卖的|(?:跑|走)量最(?:大|多|好|高)|动销最(?:好|快|强|高)", Kind::high, {"销量"}, false, "爆|大卖|量最|动销"},
+    {"动销最(?:差|慢|弱|低)|(?:跑|走)量最(?:小|少|差|低)", Kind::low, {"销量"}, false, "动销|量最"},
+    // Pieces moved (跑量, 走量) and orders coming out (出单): the units sold and the order count.
+    {"(?:跑|走)(?:了)?(?:多少|几多)?量(?![最])", Kind::metric, {"销量"}, false, "量"},
+    {"出单(?![量数率价])", Kind::metric, {"订单量"}, false, "出单"},
+    // How big the business is (盘子多大): the sales.
+    {"(?:盘子|体量|大盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)", Kind::metric, {"销售额"}, false, "盘子|体量|大盘"},
+    // The stock held back and at risk of running out: what is on hand
+    // (压货多少, 囤了多少货) and the fewest days it lasts (断货风险最大).
+    {"(?:压|囤)(?:了|着)?(?:多少|几)(?:件)?货|(?:压|囤)货(?:量)?\\s*(?:有|是)?\\s*(?:多少|几)", Kind::metric, {"库存", "可售库存"}, false, "压|囤"},
+    {"断货风险\\s*(?:最大|最高|最严重)", Kind::low, {"库存周转天数"}, false, "断货", true},
+    // Spending on ads by the trade's verbs (砸了多少, 开了多少广告, 广告开了多少).
+    {"(?:开|砸)了?(?:多少|几)[十百千万kw]*(?:钱|块)?的?广告(?![费花活组订销曝点单])"
+     "|(?<=广告|广告费|推广|投放)\\s*开(?:了|掉)?(?:多少|几)[十百千万kw]*(?:钱|块)?",
+     Kind::metric, {"广告花费", "广告费"}, false, "开|砸"},
+    // English words inside a Chinese question: each of an English field
+    // (每个 country, 各 platform), a selling verb with a Chinese amount
+    // (sell 了多少, sell 几多 unit), leaving out by count (不要 count X), this
+    // or last of an English period (这个 month), a compare verb (比较下).
+    {"(?:每一?个|各个?|每)\\s*(?=[a-z])(?P<d>[a-z]+(?:\\s+[a-z]+)?)", Kind::grouping, {}, false, "每|各"},
+    {"(?<![a-z])(?:sell|sells|sold|selling)\\s*(?:了|咗|出|到)?\\s*(?:多少|几多|几)\\s*(?:个|件|units?|pcs|pieces)(?![a-z])",
+     Kind::metric, {"销量"}, false, "sell|sold"},
+    {"(?:不要|别|唔好|不用|不|没|(?<![a-z])(?:don['’]?t|do\\s+not))\\s*(?:count|counting|include|including)(?![a-z])", Kind::fixed, {"not counting"}, false, "count|includ"},
+    {"这个\\s*month(?![a-z])", Kind::fixed, {"本月"}, false, "month"},
+    {"这个\\s*week(?![a-z])", Kind::fixed, {"本周"}, false, "week"},
+    {"这个\\s*quarter(?![a-z])", Kind::fixed, {"本季度"}, false, "quarter"},
+    {"这个?\\s*year(?![a-z])", Kind::fixed, {"今年"}, false, "year"},
+    {"上个\\s*month(?![a-z])", Kind::fixed, {"上个月"}, false, "month"},
+    {"上个?\\s*week(?![a-z])", Kind::fixed, {"上周"}, false, "week"},
+    {"(?:比较|对比)下(?![\\x{4e00}-\\x{9fff}])|(?<![a-z])compare(?:\\s*(?:下|一下))?(?![a-z])", Kind::fixed, {"对比"}, false, "比|compare"},
+    // both before a pair (both in CNY and USD, in both USD and EUR): the pair itself.
+    {"(?<![a-z])both\\s+(?=(?:in\\s+|for\\s+|on\\s+)?[^\\s,，]+(?:\\s+[^\\s,，]+)?\\s*(?:and|&|/|和|与)\\s*[^\\s])",
+     Kind::fixed, {""}, false, "both"},
+    // What was spent on ads, in words: the ad spend.
+    {"(?<![a-z])(?:spend|spent|spending|paid|pay|paying)\\s+(?:on|for|in)\\s+(?:the\\s+|our\\s+)?"
+     "(?:advertising|advertisements?|adverts?|ads?|ad\\s+campaigns?|marketing|ppc|promotions?|sponsored\\s+ads)(?![a-z])",
+     Kind::metric, {"广告花费", "广告费"}, false, "spen|pa"},
+    {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}, false, "mom|month"},
+    {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}, false, "wow|week"},
+    {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}, false, "yoy|year"},
+};
+
+#undef B
+#undef B_DAY
+
+// The figure a seller names by what it is counted in or by the verb of it
+// (卖了几件, 花 的 钱, 卖 最多 钱, 回来多少, 几个人下单): a verb stands for a
+// concept (selling, spending on ads, money coming in, ordering), a unit for
+// another (money, pieces, orders, people), and the pair for the label the
+// catalogue gives that figure. Every form below is made from the two tables
+// once, so that a new unit or verb is one row and reads in every form.
+// The literals of a | separated list.
+std::vector<u32> literals(const char* list) {
+    std::vector<u32> out;
+    if (list)
+        for (const char* at = list; *at;) {
+            const char* bar = std::strchr(at, '|');
+            std::string word = bar ? std::string(at, bar) : std::string(at);
+            out.push_back(rt::u8to32(word.c_str()));
+            at = bar ? bar + 1 : at + word.size();
+        }
+    return out;
+}
+
+namespace units {
+
+enum Unit { money, pieces, one, orders, people, bare, unit_count };
+
+struct UnitWords {
+    Unit unit;
+    const char* measure;  // after 多少/几 (几件, 多少块)
+    const char* noun;     // after 的 or before 最多 (花的钱, 卖的件数, 下的单)
+};
+
+const UnitWords kUnits[] = {
+    {money, "块钱|块|元钱|刀|钱", "钱数|钱|金额|费用"},
+    {pieces, "件|台|只|套|双|盒|箱|支|张|瓶|包|条|把|pcs", "件数|个数|数量|货"},
+    {one, "个", nullptr},
+    {orders, "单子|订单|单|笔", "单子|订单数|订单|单数|单"},
+    {people, "个人|人", "人数|人"},
+};
+
+// A currency after the amount is the money of the figure; it stays for the
+// currency reader, and is looked at, not taken.
+const char* const kCurrencyAhead =
+    "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
+    "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))";
+
+struct Verb {
+    const char* words;
+    const char* needs;
+    bool names_alone;  // ranked with no unit (花最多), the verb still names its figure
+    // The labels each unit names after this verb (none: the unit does not
+    // count what the verb does, and the wording stays as typed).
+    std::vector<const char*> labels[unit_count];
+    // Read only beside what only the datasets of the spend hold.
+    bool with_ad_value = false;
+    // An amount with no unit after it (回来多少) is the figure too.
+    bool amount_alone = false;
+};
+
+const Verb kVerbs[] = {
+    // Selling: the money taken, the pieces, the orders; 卖得多 alone is the pieces.
+    {"卖|售|销售|销|成交", "卖|售|销|成交", false,
+     {{"销售额"}, {"销量"}, {"销量"}, {"订单量"}, {}, {"销量"}}},
+    // Spending on ads: 投, 烧 and 砸 are the trade's own verbs of it; 花 and
+    // 消耗 only after the ad they count for (广告花的钱, 哪个活动花钱最多) or
+    // beside what only the datasets of the spend hold (a campaign, an ASIN).
+    {"投|烧|砸", "投|烧|砸", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
+    {"(?<=广告|投放|推广|活动|广告组)\\s*(?:花|消耗)", "花|消耗", true,
+     {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
+    {"花|消耗", "花|消耗", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}, true},
+    // Money coming in: the sales amount, however it is counted.
+    {"回来|回款|进账|到账|入账|回笼", "回|进账|到账|入账", true, {{"销售额"}, {}, {}, {}, {}, {"销售额"}}, false, true},
+    // Ordering: the orders, and the people who place them.
+    {"下单|下了单|下", "下", false, {{}, {}, {"订单量"}, {"订单量"}, {"订单量"}, {}}},
+};
+
+const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
+const char* const kHowMany = "(?:多少|几多|几)(?:\\s*[十百千万亿kw])*";
+// The superlatives of a ranked figure (卖钱最多, 烧钱最猛, 花钱最少).
+const char* const kMost = "最\\s*(?:多|猛|狠|凶|大|高)";
+const char* const kLeast = "最\\s*(?:少|低|小)";
+// What the pieces are of, after their measure word (多少件商品, 几件货).
+const char* const kGoods = "(?:货|商品|产品|东西|宝贝|货品)?";
+const char* const kDegree = "(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较|还)?";
+
+// The labels a unit after a figure's own name fits (订单 多少 个, 销量几件):
+// the unit is then that figure's, and goes with it.
+const std::vector<std::pair<const char*, std::vector<Unit>>> kLabelUnits = {
+    {"订单量", {orders, one}}, {"销量", {pieces, one}}, {"销售额", {money}}, {"毛利", {money}},
+    {"广告花费", {money}}, {"广告费", {money}}, {"广告销售额", {money}},
+};
+
+const char* const kAmount = "多少|几";
+
+const char* measure_of(Unit u) {
+    for (const UnitWords& w : kUnits)
+        if (w.unit == u) return w.measure;
+    return "";
+}
+
+const char* noun_of(Unit u) {
+    for (const UnitWords& w : kUnits)
+        if (w.unit == u) return w.noun;
+    return nullptr;
+}
+
+// The forms, for each verb and each unit it counts: with an amount (卖了几件,
+// 花了多少钱, 卖了多少欧元), its noun after 的 (花 的 钱, 下的单), ranked
+// (卖 最多 钱, 花钱最多, 卖的件数最少), and 卖得多 itself.
+std::vector<RawRow> rows() {
+    static std::vector<std::string>& patterns = rt::keep(std::vector<std::string>());
+    patterns.reserve(256);
+    std::vector<RawRow> out;
+    bool ad_value = false;
+    auto add = [&](std::string pattern, Kind kind, const std::vector<const char*>& labels, const char* needs,
+                   bool names = false, const char* also = nullptr) {
+        patterns.push_back(std::move(pattern));
+        out.push_back({patterns.back().c_str(), kind, labels, ad_value, needs, names, also});
+    };
+    for (const Verb& v : kVerbs) {
+        ad_value = v.with_ad_value;
+        std::string verb = std::string("(?:") + v.words + ")";
+        for (int u = 0; u < unit_count; ++u) {
+            const std::vector<const char*>& labels = v.labels[u];
+            if (labels.empty()) continue;
+            Unit unit = static_cast<Unit>(u);
+            if (unit == bare) {
+                // An amount with no unit (回来多少, 进账了多少).
+                if (v.amount_alone)
+                    add(verb + kAspect + "\\s*" + kHowMany + "(?!\\s*[个件台只套双盒箱支张瓶包条把单笔人])", Kind::metric,
+                        labels, v.needs, false, kAmount);
+                // Ranked with no unit (卖 最多, 花最多, 进账最少).
+                add(verb + "\\s*[得的]?\\s*最\\s*多", Kind::high, labels, v.needs, v.names_alone, "最");
+                add(verb + "\\s*[得的]?\\s*最\\s*少", Kind::low, labels, v.needs, v.names_alone, "最");
+                // Spent on ads, the ads named after the verb (花在广告上的钱, 投到推广上多少).
+                if (v.with_ad_value || v.names_alone)
+                    if (labels == v.labels[money] && std::string(labels[0]) == "广告花费") {
+                        ad_value = false;
+                        add(verb + "(?:了|掉)?\\s*(?:在|到)\\s*(?:广告|投放|推广)(?:上|里|方面)?\\s*(?:的\\s*(?:钱数|钱|金额|费用)"
+                            "|(?:了)?\\s*" + kHowMany + "\\s*(?:块钱|块|钱|刀)?)",
+                            Kind::metric, labels, v.needs, false, "广告|投放|推广");
+                        ad_value = v.with_ad_value;
+                    }
+                continue;
+            }
+            // Each form is tried only where the question holds its verb and its unit.
+            const char* m = measure_of(unit);
+            const char* n = noun_of(unit);
+            add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])" + (unit == pieces || unit == one ? kGoods : ""),
+                Kind::metric, labels, v.needs, false, m);
+            if (unit == money)
+                add(verb + kAspect + "\\s*" + kHowMany + kCurrencyAhead, Kind::metric, labels, v.needs, false, kAmount);
+            if (!n) continue;
+            add(verb + "\\s*的\\s*(?:" + n + ")(?![\\x{4e00}-\\x{9fff}]*?(?:率|价))", Kind::metric, labels, v.needs, false, n);
+            for (auto [kind, most] : {std::pair(Kind::high, kMost), std::pair(Kind::low, kLeast)})
+                add(verb + "\\s*[得的]?\\s*(?:" + n + ")\\s*" + most + "|" + verb + "\\s*[得的]?\\s*" + most + "\\s*(?:" + n + ")",
+                    kind, labels, v.needs, true, "最");
+        }
+    }
+    ad_value = false;
+    // How much a thing sells (哪个国家卖得贼多, 谁卖得少, A卖得多还是B卖得多):
+    // the figure the question names, else the pieces. Of two joined by 还是
+    // the first is the join itself (A和B谁…).
+    const std::string sells = std::string("(?:卖|销)[得的]\\s*") + kDegree + "\\s*";
+    add(sells + "多\\s*还是(?=.{1,16}?(?:卖|销)[得的]\\s*" + kDegree + "\\s*多)", Kind::fixed, {"和"}, "还是");
+    add(sells + "少\\s*还是(?=.{1,16}?(?:卖|销)[得的]\\s*" + kDegree + "\\s*少)", Kind::fixed, {"和"}, "还是");
+    add(sells + "多(?![少不点些])", Kind::more, {"销量"}, "卖|销", false, "多");
+    add(sells + "少(?![不点些])", Kind::less, {"销量"}, "卖|销", false, "少");
+    // The ad or the campaign a spending verb counts for, after a word that
+    // asks for one of them (哪个广告花钱最多, 每个活动花的钱): the campaign.
+    add("(?<=哪个|哪一个|每个|每一个|各个|各)\\s*(?:广告(?![\\x{4e00}-\\x{9fff}]*?(?:活动|组|费|花费|销售|订单|曝光|点击|计划|系列))|活动)",
+        Kind::field, {"广告活动"}, "广告|活动", false, "花|投|烧|砸|消耗|spen");
+    // 活动 after a word that introduces a field (各活动, 按活动, 每个活动的点击):
+    // the campaign, the field whose label it shortens.
+    add("(?:(?<=哪个)|(?<=每个)|(?<=各个)|(?<=各)|(?<=按)|(?<=分))\\s*活动(?![期价日费中前后时力量动])",
+        Kind::field, {"广告活动"}, "活动");
+    // Two values set side by side with 比 and asked which is ahead, the figure
+    // unnamed (美国跟日本比哪个多, A和B比一下谁更多): as 卖得多.
+    add("(?<=比哪个|比谁|比一下哪个|比一下谁|比起来哪个|比起来谁)\\s*更?\\s*多(?![少不点些])", Kind::more, {"销量"}, "比");
+    add("(?<=比哪个|比谁|比一下哪个|比一下谁|比起来哪个|比起来谁)\\s*更?\\s*少(?![不点些])", Kind::less, {"销量"}, "比");
+    // 笔 alone counts orders (昨天一共多少笔); 笔 of money (多少笔钱) stays.
+    add("(?:多少|几多|几)\\s*笔(?![钱款金额记])", Kind::metric, {"订单量"}, "笔");
+    // Money alone ranked (钱最多的品牌): the amount taken, where the question
+    // names no spending nor earning that it could be instead.
+    add("^(?!.*(?:广告|投放|推广|花|投|烧|砸|赚|spen)).*?\\K钱\\s*最\\s*多", Kind::high, {"销售额"}, "钱", true);
+    add("^(?!.*(?:广告|投放|推广|花|投|烧|砸|赚|spen)).*?\\K钱\\s*最\\s*少", Kind::low, {"销售额"}, "钱", true);
+    // Money alone where the question sells (美国卖得多还是日本卖得多，上个月的钱): the amount.
+    add("(?<=的|\\s)钱(?=\\s*(?:[呢吗啊呀吧]|[，,。.!！?？；;]|$))", Kind::metric, {"销售额"}, "钱", false, "卖|销");
+    return out;
+}
+
+// The stretch after a figure's name that names its unit (订单 多少 个, 订单有几个,
+// 销量几件, 销售额多少块): read as the amount alone, where the unit fits the figure.
+const rt::Regex& unit_after_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
+        std::string all;
+        for (const UnitWords& w : kUnits) all += (all.empty() ? "" : "|") + std::string(w.measure);
+        return "\\s*(?:有|是|一共|总共|共|大概|大约|大概有|一共有)?\\s*(?P<q>" + std::string(kHowMany) +
+               ")\\s*(?P<u>" + all + ")(?=\\s*(?:[呢吗啊呀吧啦哦嘛噻哈]|[^\\x{4e00}-\\x{9fff}]|$))";
+    }());
+    return re;
+}
+
+// A verb of reaching a figure around its name (冲到多少, 跑了多少销售额, GMV冲到多少了):
+// how the amount is asked, not what; the verb goes, the figure's name stays.
+const char* const kReach = "(?:冲|跑|做|整|干|搞)(?:了|到|出|出了)?";
+
+const rt::Regex& reach_after_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("\\s*(?:一共|总共|共)?\\s*(?P<v>") + kReach + ")(?=\\s*" + kHowMany + ")");
+    return re;
+}
+
+const rt::Regex& reach_before_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("(?P<v>") + kReach + ")\\s*" + kHowMany + "\\s*$");
+    return re;
+}
+
+bool unit_fits(rt::u32view label, rt::u32view unit) {
+    static const std::map<u32, std::set<u32>>& fits = rt::keep([] {
+        std::map<u32, std::set<u32>> out;
+        for (const auto& [l, units] : kLabelUnits)
+            for (Unit f : units)
+                for (const UnitWords& w : kUnits)
+                    if (w.unit == f)
+                        for (u32& word : literals(w.measure)) out[rt::u8to32(l)].insert(std::move(word));
+        return out;
+    }());
+    auto at = fits.find(u32(label));
+    return at != fits.end() && at->second.count(u32(unit));
+}
+
+}  // namespace units
+// The literal lists the rows are gated by, each held once: the rows made
+// from one verb or one unit share theirs, and a call looks each up once.
+std::vector<std::vector<u32>>& gate_lists() {
+    static std::vector<std::vector<u32>>& lists = rt::keep(std::vector<std::vector<u32>>());
+    return lists;
+}
+
+int gate_of(const char* list) {
+    if (!list || !*list) return -1;
+    std::vector<u32> words = literals(list);
+    std::vector<std::vector<u32>>& lists = gate_lists();
+    auto at = std::find(lists.begin(), lists.end(), words);
+    if (at != lists.end()) return static_cast<int>(at - lists.begin());
+    lists.push_back(std::move(words));
+    return static_cast<int>(lists.size() - 1);
+}
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row>& table = rt::keep([] {
+        std::vector<Row> out;
+        std::vector<RawRow> all = kRows;
+        for (RawRow& r : units::rows()) all.push_back(std::move(r));
+        for (const RawRow& r : all) {
+            std::vector<u32> labels;
+            for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
+            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value,
+                           gate_of(r.needs), r.names_metric, gate_of(r.also), r.each});
+        }
+        return out;
+    }());
+    return table;
+}
+}  // namespace harbex::kestrun::seller_words_detail
