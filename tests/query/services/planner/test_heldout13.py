@@ -1,25 +1,18 @@
-"""The thirteenth held-out set (heldout13_cases) at its reference days: no
-crash and no case whose own SQL finds no data on any day, and its questions
-are its own. Its wrong answers and needless asks are reported by
-`python3 heldout13_cases.py -v`, not asserted here yet."""
-import pytest
-
+"""The thirteenth held-out set (heldout13_cases), written after the work on
+the planner by someone who read neither its code nor the other sets and kept
+from everyone who worked on the planner until its raw figure was taken, at
+a Sunday, the real day, the day after Thanksgiving, the day after New
+Year's Day and a leap day: the checks of heldout_checks, with its needless
+asks pinned in NEEDLESS_ASKS and the wrong answers not mended yet in
+WRONG_ANSWERS. Half A holds the everyday voices, half B new ones;
+`python3 heldout13_cases.py -v` reports the counts per half, every needless
+ask and every wrong answer."""
 import heldout13_cases as cases
 import heldout_checks
-import journey_cases as jc
 
-_checks = heldout_checks.checks("heldout13_cases", "DAYS13")
-verdicts_by_day = _checks["verdicts_by_day"]
-test_the_set_is_its_own = _checks["test_the_set_is_its_own"]
+globals().update(heldout_checks.checks("heldout13_cases", "DAYS13"))
 
 
-@pytest.mark.parametrize("day", cases.DAYS13, ids=str)
-def test_no_crash_and_no_case_without_data(verdicts_by_day, day):
-    verdicts = verdicts_by_day[day]
-    assert [line for line in jc.wrong_answers(verdicts) if not line.startswith(jc.WRONG)] == []
-    assert len(verdicts) == len(cases.CASES)
-
-
-def test_half_b_is_part_of_the_set():
+def test_the_halves_split_the_set():
     questions = {c.question for c in cases.CASES}
-    assert cases.HALF_B and cases.HALF_B < questions
+    assert cases.HALF_B < questions and len(cases.HALF_B) == len(cases.HALF_B_CASES)
