@@ -66,5 +66,10 @@ def checks(source: str, days_name: str = "DAYS") -> dict:
                     empty = start > end and case.question in cases.NEEDLESS_ASKS
                     assert (start <= end or empty) and start <= (day or today), (case.question, day)
 
+    if hasattr(cases, "HALF_B_CASES"):  # a set in two halves
+        def test_the_halves_split_the_set():
+            questions = {c.question for c in cases.CASES}
+            assert cases.HALF_B < questions and len(cases.HALF_B) == len(cases.HALF_B_CASES)
+
     return {name: value for name, value in locals().items()
             if name == "verdicts_by_day" or name.startswith("test_")}

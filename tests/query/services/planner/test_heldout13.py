@@ -7,12 +7,7 @@ asks pinned in NEEDLESS_ASKS and the wrong answers not mended yet in
 WRONG_ANSWERS. Half A holds the everyday voices, half B new ones;
 `python3 heldout13_cases.py -v` reports the counts per half, every needless
 ask and every wrong answer."""
-import heldout13_cases as cases
 import heldout_checks
 
 globals().update(heldout_checks.checks("heldout13_cases", "DAYS13"))
 
-
-def test_the_halves_split_the_set():
-    questions = {c.question for c in cases.CASES}
-    assert cases.HALF_B < questions and len(cases.HALF_B) == len(cases.HALF_B_CASES)
