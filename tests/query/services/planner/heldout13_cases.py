@@ -484,7 +484,6 @@ NEEDLESS_ASKS = {
     'last 30 day every day sales give me look': '「look」 is not read',
     'last week ACOS which campaign most high': '「high」 is not read',
     'last month each department profit and sales put together see': '「put」 is not read',
-    '上月各店单量排': '「排」 is not read',
     '不是要总数，是分国家的，上个月销售额': '国家多值列表“不是要总数、是分”均不在当前账号授权范围内；已阻止扩大为全范围查询，请改用当前账号可见的国家取值。',
     '别给我排名，就要上周销量合计': '「别」 is not read',
     '不要按天，按周看近30天的销售额': '「不」 is not read',

@@ -104,7 +104,7 @@ const std::u32string& clip_starts() {
         for (const MetricClip& m : kMetricClips) out.push_back(m.clip[0]);
         for (const FieldClip& f : kFieldClips) out.push_back(f.clip);
         for (const ValueClip& v : kValueClips) out.push_back(v.clip);
-        out.push_back(U'销');
+        out += U"销排单";
         return out;
     }());
     return s;
@@ -186,6 +186,21 @@ u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& 
             if (person.search(q.substr(0, i), i > 6 ? i - 6 : 0)) {
                 out.push_back({i, i + 4, U"销售的业绩", U""});
                 i += 3;
+            }
+            continue;
+        }
+        // 排 of 排名 after a figure, ending the clause (各店单量排): the ranking by it.
+        // 单 of 订单量 after 的, ending it (各国家的单): the order count.
+        if (ch == U'排' || ch == U'单') {
+            bool ends = i + 1 >= q.size() || !han(q[i + 1]) || holds(U"吧呢啊呀嘛和与及、", q[i + 1]);
+            bool after = ch == U'排' ? std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                                           return h.end == i && h.name->kind == lexicon::Kind::metric;
+                                       }) || (!out.empty() && out.back().end == i && !out.back().shown.empty())
+                                     : i > 0 && q[i - 1] == U'的';
+            bool taken = std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) { return h.start <= i && i < h.end; });
+            if (ends && after && !taken) {
+                if (ch == U'排') out.push_back({i, i + 1, U"排名", U""});
+                else out.push_back({i, i + 1, U"订单量", U"订单量"});
             }
             continue;
         }
