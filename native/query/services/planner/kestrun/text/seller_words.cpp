@@ -148,7 +148,7 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
     {
         std::vector<std::pair<u32, u32>> clips;
         u32 written = clipped_words(question, q, hits, adapter, clips);
-        if (written != question) {
+        if (!written.empty()) {
             SellerReading again = read_seller_words(written, adapter);
             if (!again.changed) again.question = written;
             again.changed = true;

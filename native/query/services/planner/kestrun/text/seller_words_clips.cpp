@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace harbex::kestrun::seller_words_detail {
 
@@ -97,14 +99,14 @@ const ValueClip* value_clip(char32_t c) {
     return nullptr;
 }
 
-// Every character a clip may begin with, looked up once per call.
-const std::u32string& clip_starts() {
-    static const std::u32string& s = rt::keep([] {
-        std::u32string out;
-        for (const MetricClip& m : kMetricClips) out.push_back(m.clip[0]);
-        for (const FieldClip& f : kFieldClips) out.push_back(f.clip);
-        for (const ValueClip& v : kValueClips) out.push_back(v.clip);
-        out += U"销排单";
+// Every character a clip may begin with, by character of the basic plane.
+const std::vector<bool>& clip_starts() {
+    static const std::vector<bool>& s = rt::keep([] {
+        std::vector<bool> out(0x10000, false);
+        for (const MetricClip& m : kMetricClips) out[m.clip[0]] = true;
+        for (const FieldClip& f : kFieldClips) out[f.clip] = true;
+        for (const ValueClip& v : kValueClips) out[v.clip] = true;
+        for (char32_t c : std::u32string_view(U"销排单")) out[c] = true;
         return out;
     }());
     return s;
@@ -120,14 +122,14 @@ struct Written {
 u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, py::handle adapter,
                   std::vector<std::pair<u32, u32>>& read) {
     read.clear();
-    const std::u32string& starts = clip_starts();
-    if (std::none_of(q.begin(), q.end(), [&](char32_t ch) { return starts.find(ch) != std::u32string::npos; }))
-        return u32(question);
+    const std::vector<bool>& starts = clip_starts();
+    auto starts_clip = [&](char32_t ch) { return ch < starts.size() && starts[ch]; };
+    if (std::none_of(q.begin(), q.end(), starts_clip)) return u32();
     std::vector<Written> out;
-    Catalogue scratch;
+    std::optional<Catalogue> scratch;
     const Catalogue* c = nullptr;
     auto catalogue = [&]() -> const Catalogue& {
-        if (!c) c = &catalogue_for(adapter, scratch);
+        if (!c) c = &catalogue_for(adapter, scratch.emplace());
         return *c;
     };
     // The figure's clip at at: its end and the label held, or 0.
@@ -179,7 +181,7 @@ u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& 
     };
     for (size_t i = 0; i < q.size(); ++i) {
         char32_t ch = q[i];
-        if (starts.find(ch) == std::u32string::npos) continue;
+        if (!starts_clip(ch)) continue;
         // 销售业绩 after a word that asks for a sales person (哪个销售业绩最好): the person and the sales.
         if (ch == U'销' && q.substr(i, 4) == u32view(U"销售业绩")) {
             static const rt::Regex& person = rt::make_kept<rt::Regex>("(?:哪个|哪位|哪一个|哪一位|各个|各位|每个|每位|各|每)\\s*$");
@@ -268,7 +270,7 @@ u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& 
         out.push_back({i, end, text, shown});
         i = end - 1;
     }
-    if (out.empty()) return u32(question);
+    if (out.empty()) return u32();
     u32 written;
     size_t from = 0;
     for (const Written& w : out) {

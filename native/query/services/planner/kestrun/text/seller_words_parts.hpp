@@ -106,7 +106,7 @@ u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held);
 std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking);
 
 // The question with its clipped words written out (德销额, 广费, 各牌, 美西可售),
-// or as typed; read: (as typed, as written out) for each clip read.
+// or empty where it holds none; read: (as typed, as written out) for each clip read.
 u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, py::handle adapter,
                   std::vector<std::pair<u32, u32>>& read);
 
