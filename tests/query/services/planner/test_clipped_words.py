@@ -8,12 +8,8 @@ import tempfile
 import pytest
 
 import journey_cases as jc
-from journey_cases import C, by
-from test_kestrun_seller_phrasings import assert_planned_alike, plan_of
-
-
-def top(dim, metric, order, n=1, where=""):
-    return by(dim, metric, where=where, order=f" ORDER BY 2 {order}", limit=f" LIMIT {n}")
+from journey_cases import C
+from test_kestrun_seller_phrasings import assert_planned_alike, flow, top  # noqa: F401 (flow: the fixture)
 
 
 # (clipped, written out): planned alike.
@@ -102,16 +98,6 @@ def verdicts():
 def test_answer_is_the_question_asked(case, verdicts):
     verdict, detail = verdicts[case.question]
     assert verdict == (jc.RIGHT if case.sql else jc.ASKED), detail
-
-
-@pytest.fixture(scope="module")
-def flow():
-    from harbex.query.services.manager import QueryManager
-    from harbex.query.services.planner import entry
-
-    with tempfile.TemporaryDirectory() as folder:
-        qm = QueryManager(base_dir=folder)
-        yield lambda q: entry.run_flow(q, user_email="ops@example.com", base_dir=folder, query_manager=qm)
 
 
 @pytest.mark.parametrize("clipped,written", TWINS, ids=[t[0] for t in TWINS])
