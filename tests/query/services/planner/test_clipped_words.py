@@ -34,6 +34,7 @@ TWINS = [
     ("上周按台看毛利", "上周按平台看毛利"),
     ("哪个牌上月销量最高", "哪个品牌上月销量最高"),
     ("每个牌近30天订单量", "每个品牌近30天订单量"),
+    ("上月哪个牌卖得最好", "上月哪个品牌卖得最好"),
     # a value cut to its first character before a figure or 仓
     ("上周德销量", "上周德国销量"),
     ("昨天英单量", "昨天英国订单量"),
@@ -67,6 +68,7 @@ CASES = [
     C("上个月最菜的品牌", "s", "IO", top("brand_name", "price", "ASC"), "上月"),
     C("上个月哪个渠道订单量最拉胯", "s", "IO", top("channel_name", "orders", "ASC"), "上月"),
     C("本月最拉垮的两个平台", "s", "IO", top("platform_name", "price", "ASC", 2), "本月"),
+    C("上周哪个牌最拉胯", "s", "IO", top("brand_name", "price", "ASC"), "上周"),
     # still asked: a clip of a value or a figure the catalogue lacks, or of two things
     C("上月法销额", "s"),
     C("上月美西销额", "s"),

@@ -225,7 +225,7 @@ u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& 
             // What follows is no other word: the end, a separator, a figure, a time word or a word that follows a field.
             size_t next = i + 1;
             bool ends = next >= q.size() || !han(q[next]) || figure_at(next, nullptr) ||
-                        holds(U"的看维为是统汇排拆分列展显对比都别里和与及或、上本近昨今去这前", q[next]);
+                        holds(U"的看维为是统汇排拆分列展显对比都别里和与及或、上本近昨今去这前最谁卖销倒", q[next]);
             if (!ends) continue;
             out.push_back({i, i + 1, rt::u8to32(f.label), rt::u8to32(f.label)});
             field = true;
