@@ -49,6 +49,7 @@ SOLD_HOW_MANY = [
     ("last 7 days Walmart sell how many orders", "近7天沃尔玛卖了多少单"),
     ("Amazon yesterday selling how much money ah", "昨天亚马逊卖了多少钱"),
     ("last month each country sell how many", "上个月各国家卖了多少"),
+    ("Temu last week sell how many hor", "上周Temu卖了多少"),
 ]
 
 # A figure and its amount at the end of the clause.
@@ -57,6 +58,8 @@ FIGURE_HOW_MUCH = [
     ("today orders how many", "今天订单量多少"),
     ("last month each brand sales how much", "上个月各品牌销售额多少"),
     ("UK yesterday units how many", "昨天英国销量多少"),
+    ("last week UK have how many orders", "上周英国有多少订单"),
+    ("last month sales is how much", "上个月销售额是多少"),
     ("last week each country orders except US how many", "上周除美国以外各国家订单量"),
 ]
 
@@ -128,6 +131,7 @@ REQUESTS = [
     ("last month sales and profit each platform put together see", "上个月各平台销售额和毛利"),
     ("UK last week units help me look look", "上周英国销量"),
     ("show me look yesterday orders each country", "昨天各国家订单量"),
+    ("I want know yesterday orders by platform", "昨天各平台订单量"),
 ]
 
 # Verbs of booking and closing with their auxiliaries.

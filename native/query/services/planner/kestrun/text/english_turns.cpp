@@ -22,8 +22,8 @@ enum class Cond {
     after_name,  // only after a word that is no preposition (Thanksgiving that day, not on that day)
     of_name,     // only after a possessive or a name as typed (developer's products, Aurora items)
     no_subject,  // only where no pronoun is its subject (US warehouse can sell, not we can sell)
-    count,       // a count the lexicon holds for an id (order number): only where no article or asking word
-                 // makes it one order's (the order number, which order number)
+    count,       // a count the lexicon holds for an id (order number): only where no article, asking word
+                 // or possessive makes it one order's (the order number, which order number, 上个月的order number)
 };
 
 struct Turn {
@@ -199,7 +199,8 @@ std::vector<Turn> build_turns() {
                           "give me see see", "give i see", "give i look", "give me have a look", "let me see",
                           "let me look", "let me check", "let me see see", "let me look look", "show me look",
                           "show me see", "for me see", "for me look", "look look", "see see", "look see",
-                          "give me know", "let me know"})
+                          "give me know", "let me know", "i want know", "i want see", "i wanna know", "want know",
+                          "i need know", "need know", "i want look", "wanna see", "i want check"})
         add(w, U"给我看看");
     for (const char* w : {"help me check", "help me see", "help me look", "help me find", "help me pull", "help me count",
                           "help me calculate", "help me get", "help me check check", "help me look look",
@@ -264,7 +265,9 @@ const std::unordered_set<u32>& tail_words() {
                                        "each", "every", "per", "until", "till", "up", "total", "altogether", "overall",
                                        "respectively", "separately", "asap", "currently", "right", "then", "and", "or",
                                        "vs", "versus", "compared", "compare", "than", "together", "there", "give", "help", "let",
-                                       "show", "put", "look", "see", "check", "piece", "pieces", "pcs"});
+                                       "show", "put", "look", "see", "check", "piece", "pieces", "pcs",
+                                       // the closing particles of Singapore and Malaysian English
+                                       "lah", "leh", "lor", "hor", "meh", "mah", "sia", "liao", "ar", "wor", "bah"});
     return set;
 }
 
@@ -514,7 +517,9 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
             }
             case Cond::count: {
                 Before b = word_before(q, at);
-                if (determiners().count(b.word) || b.possessive) continue;
+                size_t j = at;
+                while (j && blank(q[j - 1])) --j;
+                if (determiners().count(b.word) || b.possessive || (j && q[j - 1] == U'的')) continue;
                 return ForeignWord{stop - at, t->to};
             }
             case Cond::no_subject: {
