@@ -132,6 +132,8 @@ REQUESTS = [
     ("UK last week units help me look look", "上周英国销量"),
     ("show me look yesterday orders each country", "昨天各国家订单量"),
     ("I want know yesterday orders by platform", "昨天各平台订单量"),
+    ("gimme sales by brand last week", "上周各品牌销售额"),
+    ("lemme see profit by country this month", "本月各国家毛利"),
 ]
 
 # Verbs of booking and closing with their auxiliaries.
@@ -161,6 +163,17 @@ OCCASIONS = [
     ("Before tomorrow's meeting: ad spend by campaign last 7 days", "近7天各广告活动广告花费"),
     ("For my boss - units by brand this month", "本月各品牌销量"),
     ("Prep for the Monday standup: sales by day last week", "上周每天销售额"),
+    ("For the monthly business review: sales by platform last month", "上个月各平台销售额"),
+    ("FYI for leadership - orders by country last week", "上周各国家订单量"),
+]
+
+# A greeting and whom it is sent to.
+GREETINGS = [
+    ("Hi team, sales by country last month", "上个月各国家销售额"),
+    ("Morning! orders by platform yesterday", "昨天各平台订单量"),
+    ("Hey all - units by brand last week", "上周各品牌销量"),
+    ("Good morning everyone, gross profit by department this month", "本月各部门毛利"),
+    ("hello there: ad spend by campaign yesterday", "昨天各广告活动广告花费"),
 ]
 
 # Hedges and courtesy.
@@ -170,10 +183,13 @@ HEDGES = [
     ("no rush, units by platform last week", "上周各平台销量"),
     ("ballpark profit last month by brand", "上个月各品牌毛利"),
     ("quick one: sales last week by country, thanks in advance", "上周各国家销售额"),
+    ("do you know last month Germany sales", "上个月德国销售额"),
+    ("any idea how many orders UK did yesterday", "昨天英国订单量多少"),
+    ("just checking, how many units did Temu sell last week", "上周Temu卖了多少件"),
 ]
 
 TABLES = (SOLD_HOW_MANY + FIGURE_HOW_MUCH + MOST_HIGH + WHO_MORE + SITE + CALQUED_FIGURES + HOW_MUCH_PERCENT
-          + EVERY_DAY + REQUESTS + BOOKING + GOODS_OF + OCCASIONS + HEDGES)
+          + EVERY_DAY + REQUESTS + BOOKING + GOODS_OF + OCCASIONS + GREETINGS + HEDGES)
 
 
 @pytest.mark.parametrize("english, chinese", TABLES)
@@ -192,6 +208,7 @@ def test_english_in_chinese_word_order_plans_as_its_chinese_twin(shape, english,
     "Shopee last month sell how many",
     "France site last week sales",
     "For France: sales last month",
+    "Hi Shopee team, sales last month",
     "last month sales how much percent",
     "we can sell how many now",
 ])
@@ -207,6 +224,7 @@ def test_what_the_catalogue_lacks_stays_asked(shape, question):
     "which developer sold the most units in November",
     "Before Christmas: sales by day",
     "on that day",
+    "morning sales, last week",
     "what is the order number of the Temu refund",
     'sales for "sell how many" last month',
 ])

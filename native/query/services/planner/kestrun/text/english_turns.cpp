@@ -200,7 +200,8 @@ std::vector<Turn> build_turns() {
                           "let me look", "let me check", "let me see see", "let me look look", "show me look",
                           "show me see", "for me see", "for me look", "look look", "see see", "look see",
                           "give me know", "let me know", "i want know", "i want see", "i wanna know", "want know",
-                          "i need know", "need know", "i want look", "wanna see", "i want check"})
+                          "i need know", "need know", "i want look", "wanna see", "i want check", "gimme", "lemme see",
+                          "lemme look", "lemme check", "lemme know", "gimme see", "gimme look"})
         add(w, U"给我看看");
     for (const char* w : {"help me check", "help me see", "help me look", "help me find", "help me pull", "help me count",
                           "help me calculate", "help me get", "help me check check", "help me look look",
@@ -230,7 +231,8 @@ std::vector<Turn> build_turns() {
                           "approx", "ballpark", "rough number", "just roughly", "real quick", "quickly",
                           "much appreciated", "appreciate it", "thanks in advance", "thank you in advance", "tia",
                           "cheers", "i wonder", "i was wondering", "wondering", "by any chance", "do me a favor",
-                          "do me a favour", "a quick one", "quick one"})
+                          "do me a favour", "a quick one", "quick one", "do you know", "any idea", "just checking",
+                          "just wondering", "just curious", "curious", "quick check", "sanity check on"})
         add(w, U"");
     // A thing's goods after its possessive or its name (developer's products, Aurora items): the thing.
     for (const char* w : {"products", "items", "goods", "merchandise", "stuff"})
@@ -303,7 +305,10 @@ const std::unordered_set<u32>& occasion_words() {
          "q", "fyi", "the", "a", "an", "our", "my", "this", "next", "upcoming", "tomorrow", "tomorrows", "todays",
          "today", "weekly", "monthly", "quarterly", "daily", "annual", "yearly", "morning", "afternoon", "team", "s",
          "monday", "tuesday", "wednesday", "thursday", "friday", "mondays", "fridays", "from", "need", "needed", "in",
-         "with", "boss", "bosss", "and", "context", "background", "urgent", "asap", "hi", "hey", "hello"});
+         "with", "boss", "bosss", "and", "context", "background", "urgent", "asap", "hi", "hey", "hello", "business",
+         "executive", "steering", "town", "all", "hands", "year", "end", "mid", "status", "war", "room", "catch", "up",
+         "performance", "numbers", "prep", "brief", "briefing", "email", "mail", "chat", "slack", "post", "doc",
+         "committee", "kickoff"});
     return set;
 }
 const std::unordered_set<u32>& occasion_nouns() {
@@ -313,7 +318,8 @@ const std::unordered_set<u32>& occasion_nouns() {
          "leadership", "exec", "execs", "offsite", "huddle", "retro", "slides", "slide", "memo", "update", "investors",
          "investor", "recap", "debrief", "planning", "budget", "forecast", "okr", "okrs", "kpi", "review", "catchup",
          "checkin", "1on1", "interview", "audit", "accounting", "accounts", "hq", "headquarters", "client", "clients",
-         "partner", "partners", "ops", "operations", "marketing", "pitch", "question", "postmortem", "wrap", "wrapup"});
+         "partner", "partners", "ops", "operations", "marketing", "pitch", "question", "postmortem", "wrap", "wrapup",
+         "committee", "kickoff", "townhall", "briefing", "brief", "email", "slack", "doc"});
     return set;
 }
 
@@ -434,6 +440,34 @@ std::optional<ForeignWord> occasion_at(u32view q, size_t at) {
     return std::nullopt;
 }
 
+// A greeting opening the question, to whom it is sent (Hi team, Hey all!, Good morning everyone,):
+// read as nothing, so that team is no field of the question. Only before a clause mark.
+std::optional<ForeignWord> greeting_at(u32view q, size_t at) {
+    static const std::unordered_set<u32>& greetings = word_set({"hi", "hey", "hello", "morning", "afternoon", "evening",
+                                                                "good", "dear", "yo", "hiya", "greetings"});
+    static const std::unordered_set<u32>& addressees = word_set(
+        {"team", "all", "guys", "everyone", "everybody", "folks", "there", "boss", "morning", "afternoon", "evening",
+         "ya", "y'all", "yall", "gang", "colleagues", "data", "analytics", "people", "again", "both"});
+    size_t end;
+    u32 w = word_at(q, at, end);
+    if (!greetings.count(w)) return std::nullopt;
+    size_t j = end;
+    for (int words = 0; words < 3; ++words) {
+        size_t k = j;
+        while (k < q.size() && blank(q[k])) ++k;
+        if (k == j || k >= q.size() || !letter(q[k])) break;
+        u32 next = word_at(q, k, end);
+        if (!addressees.count(next) && !(w == U"good" && greetings.count(next))) break;
+        j = end;
+    }
+    size_t k = j;
+    while (k < q.size() && blank(q[k])) ++k;
+    if (k >= q.size() || u32view(U",，!！.。:：;；").find(q[k]) == u32view::npos) return std::nullopt;
+    ++k;
+    while (k < q.size() && blank(q[k])) ++k;
+    return ForeignWord{k - at, U""};
+}
+
 bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《' || c == U'"'; }
 bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》' || c == U'"'; }
 
@@ -445,7 +479,8 @@ bool may_hold_english_turns(u32view q) {
         if (!letter(q[i]) || (i && alnum(q[i - 1]))) continue;
         size_t end;
         u32 w = word_at(q, i, end);
-        if (w == U"site" || w == U"sites" || w == U"station" || w == U"stations" || occasion_nouns().count(w))
+        if (w == U"site" || w == U"sites" || w == U"station" || w == U"stations" || occasion_nouns().count(w) ||
+            w == U"hi" || w == U"hey" || w == U"hello" || w == U"morning" || w == U"good" || w == U"dear")
             return true;
         if (auto found = index.find(w); found != index.end())
             for (const Turn* t : found->second)
@@ -481,10 +516,11 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
         return std::nullopt;
     if (std::any_of(quoted_.begin(), quoted_.end(), [&](const auto& s) { return s.first < at && at < s.second; }))
         return std::nullopt;
-    if (occasion_) {
-        size_t j = at;
-        while (j && blank(q[j - 1])) --j;
-        if (!j || clause_mark(q[j - 1]))
+    size_t j = at;
+    while (j && blank(q[j - 1])) --j;
+    if (!j || clause_mark(q[j - 1])) {
+        if (std::optional<ForeignWord> hit = greeting_at(q, at)) return hit;
+        if (occasion_)
             if (std::optional<ForeignWord> hit = occasion_at(q, at)) return hit;
     }
     if (site_)
