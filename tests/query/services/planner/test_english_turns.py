@@ -5,38 +5,26 @@ a clear question that carries nothing of it (did we book, a name's products,
 an occasion before a colon, a hedge) plans as its Chinese twin. What the
 catalogue lacks is still asked, and a negation, an order or a count is kept."""
 import json
-import tempfile
 
 import pytest
 
-from harbex.query.services.manager import QueryManager
-from harbex.query.services.planner import entry, kestrun
+from harbex.query.services.planner import kestrun
+from test_language_rows import shape  # noqa: F401  (a fixture)
 
 
-@pytest.fixture(scope="module")
-def shape():
-    base = tempfile.mkdtemp(prefix="english-turns-")
-    qm = QueryManager(base_dir=base)
-    seen = {}
+def normal(node):
+    # A set of values is the same set in any order (Germany and UK, 德国和英国).
+    if isinstance(node, dict):
+        return {k: normal(v) for k, v in node.items()}
+    if isinstance(node, list):
+        items = [normal(v) for v in node]
+        return sorted(items, key=repr) if all(isinstance(v, str) for v in items) else items
+    return node
 
-    def normal(node):
-        # A set of values is the same set in any order (Germany and UK, 德国和英国).
-        if isinstance(node, dict):
-            return {k: normal(v) for k, v in node.items()}
-        if isinstance(node, list):
-            items = [normal(v) for v in node]
-            return sorted(items, key=repr) if all(isinstance(v, str) for v in items) else items
-        return node
 
-    def plan(question):
-        if question not in seen:
-            contract = entry.run_plan(question, user_email="ops@example.com", base_dir=base, query_manager=qm)
-            ref = contract.get("execution_ref") or {}
-            seen[question] = (contract.get("status"), ref.get("dataset_alias"),
-                              json.dumps(normal(ref.get("query_template")), sort_keys=True, ensure_ascii=False),
-                              json.dumps(normal(ref.get("query_templates")), sort_keys=True, ensure_ascii=False))
-        return seen[question]
-    return plan
+def planned(shape, question):
+    status, dataset, template, templates = shape(question)
+    return status, dataset, normal(json.loads(template)), normal(json.loads(templates))
 
 
 # A bare verb of selling after the place or the value, the amount at the end: 卖了多少 is the pieces,
@@ -195,7 +183,7 @@ TABLES = (SOLD_HOW_MANY + FIGURE_HOW_MUCH + MOST_HIGH + WHO_MORE + SITE + CALQUE
 @pytest.mark.parametrize("english, chinese", TABLES)
 def test_english_in_chinese_word_order_plans_as_its_chinese_twin(shape, english, chinese):
     assert shape(chinese)[0] == "planned", chinese
-    assert shape(english) == shape(chinese), (english, kestrun._read_writing(english)[0])
+    assert planned(shape, english) == planned(shape, chinese), (english, kestrun._read_writing(english)[0])
 
 
 # What the catalogue lacks stays asked: a rate it has no field for, a value it does not hold, a share of
