@@ -199,6 +199,7 @@ def test_english_in_chinese_word_order_plans_as_its_chinese_twin(shape, english,
     "Hi Shopee team, sales last month",
     "last month sales how much percent",
     "we can sell how many now",
+    "what percent of total margin is Temu last month",
 ])
 def test_what_the_catalogue_lacks_stays_asked(shape, question):
     assert shape(question)[0] != "planned", question

@@ -18,7 +18,7 @@ using rt::u32view;
 enum class Cond {
     any,
     tail,        // only where the clause ends after it, or a time word, a courtesy or another turn follows
-    percent,     // only in a question that names a figure in percent
+    percent,     // only in a question that names a figure in percent, where the clause ends
     after_name,  // only after a word that is no preposition (Thanksgiving that day, not on that day)
     of_name,     // only after a possessive or a name as typed (developer's products, Aurora items)
     no_subject,  // only where no pronoun is its subject (US warehouse can sell, not we can sell)
@@ -286,9 +286,11 @@ const std::unordered_set<u32>& determiners() {
     return set;
 }
 
+// What makes a verb of selling no verb of the question: a modal (we can sell how many) or an
+// article or a preposition of the noun (on sale how many).
 const std::unordered_set<u32>& modals() {
     static const auto& set = word_set({"can", "could", "will", "would", "should", "may", "might", "must", "to",
-                                       "cannot", "cant", "shall", "gonna", "wanna"});
+                                       "cannot", "cant", "shall", "gonna", "wanna", "on", "for", "the", "a"});
     return set;
 }
 
@@ -538,8 +540,8 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
             case Cond::tail:
                 if (!tail_fits(q, stop)) continue;
                 break;
-            case Cond::percent:
-                if (!percent_) continue;
+            case Cond::percent:  // and where the clause ends: what percent of sales is a share
+                if (!percent_ || !tail_fits(q, stop)) continue;
                 break;
             case Cond::after_name: {
                 Before b = word_before(q, at);
