@@ -462,10 +462,7 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '节后复盘 感恩节当天美国站一共卖了多少件': '「节后」 is not read',
-    '黑五过完了 TikTok黑五那周销量多少': '「黑五」 is not read',
     '露营灯-竞品词上个月花了多少 出了几单': '「露营灯-竞品词」 is not read',
-    '月底对账用，上个月各部门销售额和毛利': '「月底」 is not read',
     '今年截至昨天的广告费合计（不含今天）': '「不含今天」 is not read',
     '国庆七天各部门销售额': '「七天」 is not read',
     'What did we book in total sales last month?': '「book」 is not read',

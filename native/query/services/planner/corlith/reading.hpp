@@ -16,6 +16,9 @@ struct TimeReading {
     std::optional<Comparison> comparison;
     // Comparison clauses blanked out of the main window's text.
     std::vector<std::pair<size_t, size_t>> clause_words;
+    // Clauses that say why or when the figures are wanted (月底对账用), left
+    // out of the reading because the question names its own time.
+    std::vector<std::pair<size_t, size_t>> occasion_words;
 };
 
 // query is the NFKC text. Two periods named on either side of a cue word
