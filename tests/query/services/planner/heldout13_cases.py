@@ -463,13 +463,10 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # stumbles on.
 NEEDLESS_ASKS = {
     '露营灯-竞品词上个月花了多少 出了几单': '「露营灯-竞品词」 is not read',
-    '今年截至昨天的广告费合计（不含今天）': '「不含今天」 is not read',
-    '国庆七天各部门销售额': '「七天」 is not read',
     'What did we book in total sales last month?': '「book」 is not read',
     'Before the QBR: compare Germany vs UK sales last month': '「Before」 is not read',
     "which developer's products sold the most units in November": '「products」 is not read',
     '上个月哪个销售业绩最好': '「最好」 is not read',
-    '十一那几天卖了多少钱': '确认是否采用默认近30天时间范围',
     '上月利润最高的品牌': '「利润」 is not read',
     'last month Germany sell how many': '「Germany sell」 is not read',
     'which brand sales most high last month': '「high」 is not read',
@@ -526,9 +523,6 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
-    # Two named months are read as a window and its comparison period: both
-    # totals come back through the comparison, not a row per month.
-    '10月和11月销售额分别多少': 'two periods read as a window and its comparison',
     # The same rows as the SQL's: the excluded country stays as a redundant
     # exclusion beside the country asked for.
     '不看英国，看德国，上个月毛利': 'the excluded country kept as a redundant exclusion',

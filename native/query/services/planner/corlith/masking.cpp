@@ -233,6 +233,20 @@ std::vector<Span> withdrawn_spans(u32view text) {
     return out;
 }
 
+std::optional<Span> today_left_out(u32view text) {
+    if (text.find(U"今") == u32view::npos && text.find(U"当天") == u32view::npos && text.find(U"oday") == u32view::npos)
+        return std::nullopt;
+    static constexpr u32view phrases[] = {
+        U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
+        U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
+        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today", U"not including today",
+        U"except today", U"without today",
+    };
+    for (u32view phrase : phrases)
+        if (const size_t at = text.find(phrase); at != u32view::npos) return Span{at, at + phrase.size()};
+    return std::nullopt;
+}
+
 u32view prepared_text(u32view query, Cues cues, u32& buffer) {
     const Grammar& g = grammar();
     u32view text = query;
@@ -252,6 +266,15 @@ u32view prepared_text(u32view query, Cues cues, u32& buffer) {
             buffer.append(query.substr(last));
             text = buffer;
         }
+    }
+    // The words that leave today out are read after the window, never as
+    // its day (本月销量，今天不算).
+    if (const auto said = today_left_out(text)) {
+        if (text.data() != buffer.data()) {
+            buffer.assign(text);
+            text = buffer;
+        }
+        std::fill(buffer.begin() + said->first, buffer.begin() + said->second, U' ');
     }
     if (const auto withdrawn = withdrawn_spans(text); !withdrawn.empty()) {
         if (text.data() != buffer.data()) {

@@ -125,10 +125,19 @@ std::vector<std::pair<size_t, size_t>> occasion_spans(u32view text, Cues cues) {
         return end;
     };
 
+    // A unit alone (季度对账, 年度总结) names the kind of a period, not a
+    // time: beside another window it is asked about.
+    auto a_unit_alone = [&](size_t s, size_t e) {
+        const u32view run = text.substr(s, blank_back(e) - s);
+        for (u32view unit : {u32view(U"季度"), u32view(U"年度"), u32view(U"半年"), u32view(U"全年"), u32view(U"季"),
+                             u32view(U"月度"), u32view(U"周度")})
+            if (run == unit) return true;
+        return false;
+    };
     for (const rt::Match& m : after) {
         if (!ends_clause(text, m.end())) continue;
         const size_t start = run_back(m.start());
-        if (start == m.start()) continue;
+        if (start == m.start() || a_unit_alone(start, m.start())) continue;
         size_t from = start;
         for (const rt::Match& b : before)
             if (b.end() == start || blank_back(start) == b.end()) from = std::min(from, b.start());

@@ -5,6 +5,7 @@
 #include "masking.hpp"
 #include "months.hpp"
 #include "named_days.hpp"
+#include "each_period.hpp"
 #include "occasions.hpp"
 #include "time_slips.hpp"
 
@@ -284,7 +285,7 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                                    .with(years->first_at, years->first_at + 4);
                 Comparison c{L::kTypeExplicit, checked_date(years->second, 1, 1), checked_date(years->second, 12, 31),
                              named_label(dec(years->second) + L::kWholeYear), {{cue_start, cue_end}, {cue_end, cue_end + years->second_end}}};
-                return TimeReading{std::move(first), std::move(c), {}, {}};
+                return TimeReading{std::move(first), std::move(c), {}, {}, nullptr, {}};
             }
             std::optional<Comparison> c = relative_comparison(after, cue_end, main, today);
             // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
@@ -359,7 +360,7 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                     c->words.emplace_back(last, last + closer.size());
                     break;
                 }
-            return TimeReading{std::move(main), std::move(c), {}, {}};
+            return TimeReading{std::move(main), std::move(c), {}, {}, nullptr, {}};
         }();
         return !found;
     }, cues.checked());
@@ -397,8 +398,15 @@ TimeReading same_week_part(u32view query, TimeReading r) {
 }
 
 TimeReading read_written(u32view query, Date today, Cues cues) {
-    if (auto two = two_periods(query, today, cues)) return same_week_part(query, *std::move(two));
-    TimeReading r{main_window(query, today, cues), std::nullopt, {}, {}};
+    if (auto two = two_periods(query, today, cues)) {
+        if (const auto each = each_period(query, today, *two)) {
+            two->each_grain = each->grain;
+            two->each_word = {each->start, each->end};
+            return *std::move(two);
+        }
+        return same_week_part(query, *std::move(two));
+    }
+    TimeReading r{main_window(query, today, cues), std::nullopt, {}, {}, nullptr, {}};
     if (!r.main.start || !r.main.end) return r;
     r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, r.main.words, cues);
     return same_week_part(query, std::move(r));
@@ -454,6 +462,7 @@ TimeReading read_digits(u32view query, Date today, Cues cues) {
     if (r.comparison)
         for (auto& [a, b] : r.comparison->words) a = digits.start_of(a), b = digits.end_of(b);
     for (auto& [a, b] : r.clause_words) a = digits.start_of(a), b = digits.end_of(b);
+    if (r.each_grain) r.each_word = {digits.start_of(r.each_word.first), digits.end_of(r.each_word.second)};
     return r;
 }
 

@@ -93,6 +93,20 @@ std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view n
             return false;  // each grain once
         });
     }
+    // 10月和11月分别, 上周和这周各多少: two touching periods of one grain, a
+    // row per period, which the time reading tells.
+    if (found.empty() && (nq.find(U"分别") != rt::u32view::npos || nq.find(U'各') != rt::u32view::npos) &&
+        nq.find_first_of(U"和与跟及") != rt::u32view::npos) {
+        py::object each = attr("corlith").attr("_each_period")(rt::from_u32(nq));
+        if (!each.is_none()) {
+            py::tuple t = py::reinterpret_borrow<py::tuple>(each);
+            const std::string grain = t[0].cast<std::string>();
+            const size_t a = t[1].cast<size_t>(), b = t[2].cast<size_t>();
+            for (const auto& g : kGrainWords)
+                if (grain == g.grain && b <= nq.size())
+                    found.push_back({g.grain, Passage{rt::u32(nq.substr(a, b - a)), a, b}});
+        }
+    }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.second.start < b.second.start; });
     if (own_reader) {
