@@ -288,14 +288,16 @@ const std::pair<int, bool>* lunar_ref(u32view name) {
 const char* const kTails =
     R"re((?P<before_n>(?:之?前)\s*(?P<bn>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<bu>天|日|周|个?星期|个?礼拜)))re"
     R"re(|(?P<after_n>(?:之?后|过后)\s*(?P<an>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<au>天|日|周|个?星期|个?礼拜)))re"
-    R"re(|(?P<day>当天|当日|那天|那一天|这天|这一天|那日|那一日|这一日|当晚))re"
-    R"re(|(?P<week>那周|那一周|那个星期|那个礼拜|那星期|那礼拜|当周|所在周|所在的周|所在那周|(?<=[A-Za-z0-9])\s+week(?![A-Za-z])))re"
+    // The English words a writer puts after the day in Chinese order
+    // (Thanksgiving that day, Black Friday that week, Christmas those days).
+    R"re(|(?P<day>当天|当日|那天|那一天|这天|这一天|那日|那一日|这一日|当晚|(?<=[A-Za-z0-9])\s+(?:that|this|the\s+same)\s+day(?![A-Za-z])))re"
+    R"re(|(?P<week>那周|那一周|那个星期|那个礼拜|那星期|那礼拜|当周|所在周|所在的周|所在那周|(?<=[A-Za-z0-9])\s+(?:(?:that|this|the\s+same)\s+)?week(?![A-Za-z])))re"
     R"re(|(?P<off>(?:放假|休假|假期|长假|小长假|黄金周)(?:的)?(?:那几天|这几天|期间|那段时间|这段时间|的时候|时候|那阵子)?))re"
-    R"re(|(?P<span>期间|那几天))re"
+    R"re(|(?P<span>期间|那几天|(?<=[A-Za-z0-9])\s+(?:those|these|that|the)\s+(?:few\s+)?days(?![A-Za-z])))re"
     // 国庆七天, 五一三天假: that many days from the first day off (这27天
     // after a range points back at the range).
     R"re(|(?P<count>(?P<cn>[0-9]+|[一两二三四五六七八九十]+)\s*天(?:的?(?:小长假|长假|假期|假))?(?![后前内里以之多来左])))re"
-    R"re(|(?P<weekend>(?:那个|那|这个)?周末|(?<=[A-Za-z0-9])\s+weekend(?![A-Za-z])))re"
+    R"re(|(?P<weekend>(?:那个|那|这个)?周末|(?<=[A-Za-z0-9])\s+(?:(?:that|this)\s+)?weekend(?![A-Za-z])))re"
     R"re(|(?P<after>之后|过后|以后|后(?![天面续期来台端]))|(?P<before>之前|以前|前(?![后天期台端])))re";
 
 // The words that name a site's country before a day's name (加拿大感恩节,
