@@ -462,13 +462,7 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '节后复盘 感恩节当天美国站一共卖了多少件': '「节后」 is not read',
-    '黑五过完了 TikTok黑五那周销量多少': '「黑五」 is not read',
     '露营灯-竞品词上个月花了多少 出了几单': '「露营灯-竞品词」 is not read',
-    '月底对账用，上个月各部门销售额和毛利': '「月底」 is not read',
-    '今年截至昨天的广告费合计（不含今天）': '「不含今天」 is not read',
-    '国庆七天各部门销售额': '「七天」 is not read',
-    '十一那几天卖了多少钱': '确认是否采用默认近30天时间范围',
     'US warehouse now can sell stock how many': '「仓」 is not read',
     '不是要总数，是分国家的，上个月销售额': '国家多值列表“不是要总数、是分”均不在当前账号授权范围内；已阻止扩大为全范围查询，请改用当前账号可见的国家取值。',
     '别给我排名，就要上周销量合计': '「别」 is not read',
@@ -479,7 +473,6 @@ NEEDLESS_ASKS = {
     '不要前十，要前三：上周销售额最高的渠道': '「不」 is not read',
     '不是广告花费，是广告销售额，上周各国家': '「不」 is not read',
     '不是可售，是在途，美西仓现在多少': '「不」 is not read',
-    '不是这个月，是上个月的各部门毛利率': '「上个月」 is not read',
     '不要最高的，要最低的：上月毛利最低的品牌': '「不」 is not read',
     '不是ACOS，是CPC，近7天德国站': '「不」 is not read',
     '不是总的，是每个销售各自的订单量，上个月': '当前数据集没有请求的分组维度（销售各自），请更换数据集或改用该数据集已有的维度',
@@ -498,9 +491,6 @@ NEEDLESS_ASKS = {
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
-    # Two named months are read as a window and its comparison period: both
-    # totals come back through the comparison, not a row per month.
-    '10月和11月销售额分别多少': 'two periods read as a window and its comparison',
     # The same rows as the SQL's: the excluded country stays as a redundant
     # exclusion beside the country asked for.
     '不看英国，看德国，上个月毛利': 'the excluded country kept as a redundant exclusion',
