@@ -645,7 +645,9 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
                c == U'筛' || c == U'过' || c == U'求';
     });
     bool jargon = may_hold_jargon(question);
-    if (!marked && !jargon) return QueryReading();
+    bool contrast = may_hold_contrast(question);
+    bool chart = may_hold_chart(question);
+    if (!marked && !jargon && !contrast && !chart) return QueryReading();
     QueryReading out;
     u32 text(question);
     auto then = [&](QueryReading r) {
@@ -654,6 +656,16 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
         text = std::move(r.question);
         out.changed = true;
     };
+    // A correction said as a contrast first: what the writer does not mean is no clause to read.
+    if (contrast) {
+        Reader names(text, {}, adapter);
+        std::vector<Edit> edits = read_contrast(text, names);
+        if (!edits.empty()) {
+            QueryReading read;
+            apply(text, edits, read);
+            then(std::move(read));
+        }
+    }
     // Labelled slots first; the text they are read as may still hold jargon or a clause (国家 in (德国, 英国)).
     if (marked) {
         u32 folded = coverage_words::fold(text);
@@ -686,6 +698,15 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     }
     if (jargon) {
         std::vector<Edit> edits = read_jargon(text);
+        if (!edits.empty()) {
+            QueryReading read;
+            apply(text, edits, read);
+            then(std::move(read));
+        }
+    }
+    // How the answer is to be shown (a chart, a sheet), after the jargon has read its boards.
+    if (chart && may_hold_chart(text)) {
+        std::vector<Edit> edits = read_chart_requests(text);
         if (!edits.empty()) {
             QueryReading read;
             apply(text, edits, read);

@@ -1,0 +1,289 @@
+// A correction said as a contrast: the writer names what they do not mean,
+// then what they mean (不是销量，是订单量; 不要按天，按周看; 别给我排名，就要
+// 合计), or the other way round (要订单量，不是销量; 看德国，不看英国). When
+// the two name things of one kind (two metrics, two values of one field,
+// two groupings, two windows, two currencies, two orders, two counts, or two
+// shapes of the answer: a total, a split, a ranking), the negated one is
+// dropped and the other holds: nothing of it becomes a filter or an
+// exclusion. When they are of two kinds (不要英国，上月销售额) the question
+// is left as typed, and the negation is read as it is elsewhere.
+#include "text/query_syntax_parts.hpp"
+
+#include "coverage/plan_owners.hpp"
+#include "scope/currency.hpp"
+#include "text/coverage_words.hpp"
+#include "text/english_countries.hpp"
+#include "text/grammar.hpp"
+#include "text/question.hpp"
+
+#include <algorithm>
+
+namespace harbex::kestrun::query_syntax_parts {
+
+namespace {
+
+enum class K { none, metric, field, currency, time, grain, order, count, shape, all_of, value };
+
+struct ContrastWords {
+    // The negation that opens the clause not meant; the word that opens the
+    // clause meant (是, 要, 看…); those of them that narrow (只看), kept.
+    const rt::Regex *negation, *affirmation, *narrowing;
+    const rt::Regex *grain, *order, *count, *shape, *all_of, *tail, *country_tail;
+};
+
+const ContrastWords& words() {
+    static const ContrastWords& w = rt::keep(ContrastWords{
+        compile("(?:我|其实|也|倒|并|可|但)?(?:不是要|不是看|不是说|不是|并非|不要看|不要|不想要|不想看|不需要|不用看|不用"
+                       "|别给我看|别给我|别给|别再|别看|别|不看|非)"),
+        compile("(?:我|而|但)?(?:是要看|是要|是看|是|要的是|要看的是|要看|想要|想看|要|就要|就看|只要|只看|仅看|就|看|换成|改成|改为|改看)"),
+        compile("只要|只看|仅看|就看|只|仅"),
+        compile("(?:按|每|分|以)?(?:天|日|周|星期|礼拜|月|季度|季|年|小时)(?:度)?(?:来|看|算|统计|汇总|显示|展示)?"),
+        compile("(?:最(?:高|低|多|少|大|小|好|差)|(?:从|由)?(?:高|大|多)(?:到|往|至)(?:低|小|少)|(?:从|由)?(?:低|小|少)(?:到|往|至)(?:高|大|多)"
+                       "|降序|升序|倒序|正序|倒着排|顺着排)",
+                       rt::RE_IGNORECASE),
+        compile("(?:前|后|头|倒数|top\\s*|bottom\\s*)(?:[0-9]+|[一两二三四五六七八九十]+)(?:名|个|位|条|家)?", rt::RE_IGNORECASE),
+        // The shape of the answer: a total, a split by a field, a ranking.
+        compile("总数|总量|总计|总和|合计|汇总|加总|总额|总的|总体|整体|一个数|一个总数|总共"
+                       "|(?:分|按|各|每个|每)[\\u4e00-\\u9fffA-Za-z]{1,6}|各自|分别|明细|排名|排行|排序|名次|榜单"),
+        compile("(?:全部|所有|全体|整个|全)(?:的)?[\\u4e00-\\u9fffA-Za-z]{1,6}"),
+        // What may close either stretch without saying more: 的, 了, a particle.
+        compile("(?:的|了|啊|呀|哈|哦|呢|吧|数据|数字|那个)+$"),
+        compile("(?:站点|站|区|市场|那边|的)+$"),
+    });
+    return w;
+}
+
+bool pause(char32_t c) { return u32view(U"，,；;：:。！!？?\n\r、 \t").find(c) != u32view::npos; }
+
+// A stretch without what closes it (的, 了, particles) and the blanks around.
+u32view bare(u32view s) {
+    while (!s.empty() && rt::is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && rt::is_space(s.back())) s.remove_suffix(1);
+    if (auto m = words().tail->search(s); m && m->start() > 0) s = s.substr(0, m->start());
+    return s;
+}
+
+const char32_t* country_of(u32view s) {
+    if (auto m = words().country_tail->search(s); m && m->start() > 0) s = s.substr(0, m->start());
+    u32 folded = coverage_words::fold(s);
+    for (const EnglishCountry& c : kEnglishCountries)
+        if (s == u32view(c.value)) return c.value;
+    return english_country_value(folded, s);
+}
+
+bool whole(const rt::Regex& re, u32view s) { return re.fullmatch(s).has_value(); }
+
+struct Reading {
+    ColumnNames& names;
+    py::object today;
+    py::object spans_fn;
+
+    bool window_over(u32view s, bool whole_stretch, size_t* end = nullptr) {
+        if (s.empty()) return false;
+        if (today.is_none()) {
+            today = py::module_::import("datetime").attr("date").attr("today")();
+            spans_fn = coverage_plan::time_spans_function();
+        }
+        py::object spans = time_spans_of(spans_fn, rt::from_u32(u32(s)), today);
+        for (py::handle span : spans) {
+            py::tuple t = py::reinterpret_borrow<py::tuple>(span);
+            size_t a = t[0].cast<size_t>(), b = t[1].cast<size_t>();
+            if (t[2].cast<std::string>() != "window" || a != 0) continue;
+            if (whole_stretch && b != s.size()) continue;
+            if (end) *end = b;
+            return true;
+        }
+        return false;
+    }
+
+    bool currency_over(u32view s, bool whole_stretch, size_t* end = nullptr) {
+        size_t at = 0;
+        for (const char* lead : {"按", "用", "以", "换成", "换算成", "折成", "折"})
+            if (starts(s, lead)) {
+                at = rt::u8to32(lead).size();
+                break;
+            }
+        u32 lowered = coverage_words::fold(s.substr(at));
+        for (const KeywordSpan& k : currency_keyword_spans(lowered, currency_vocabulary().both)) {
+            if (k.start != 0) continue;
+            if (whole_stretch && at + k.end != s.size() && !whole(*words().tail, s.substr(at + k.end)) &&
+                s.substr(at + k.end) != U"计" && s.substr(at + k.end) != U"算")
+                continue;
+            if (end) *end = at + k.end;
+            return true;
+        }
+        return false;
+    }
+
+    static bool starts(u32view s, const char* w) {
+        u32 p = rt::u8to32(w);
+        return s.substr(0, p.size()) == p;
+    }
+
+    // The kind of what the negated stretch names, whole.
+    K kind_of(u32view typed) {
+        u32view x = bare(typed);
+        if (x.size() < typed.size() && whole(*words().shape, typed)) return K::shape;  // 总的
+        if (x.empty() || x.size() > 16) return K::none;
+        if (whole(*words().grain, x)) return K::grain;
+        if (whole(*words().order, x)) return K::order;
+        if (whole(*words().count, x)) return K::count;
+        if (currency_over(x, true)) return K::currency;
+        if (whole(*words().all_of, x)) return K::all_of;
+        if (country_of(x)) return K::value;
+        if (auto n = names.name_of(x)) return n->kind == N::metric ? K::metric : n->kind == N::field ? K::field : K::grain;
+        if (whole(*words().shape, x)) return K::shape;
+        if (window_over(x, true)) return K::time;
+        return K::none;
+    }
+
+    // Whether the stretch meant opens with (or, for a shape, holds) a thing
+    // of the kind; end: where that thing ends, when it opens the stretch.
+    bool opens_with(K kind, u32view y, size_t& end) {
+        end = 0;
+        if (y.empty()) return false;
+        auto leading = [&](const rt::Regex& re) {
+            auto m = re.match(y);
+            if (!m) return false;
+            end = m->end();
+            return true;
+        };
+        switch (kind) {
+        case K::grain: return leading(*words().grain);
+        case K::order: return leading(*words().order);
+        case K::count: return leading(*words().count);
+        case K::currency: return currency_over(y, false, &end);
+        case K::time: return window_over(y, false, &end);
+        case K::shape: return words().shape->search(y).has_value();
+        case K::value:
+            for (size_t n = std::min<size_t>(y.size(), 12); n >= 2; --n)
+                if (country_of(y.substr(0, n))) {
+                    end = n;
+                    return true;
+                }
+            return false;
+        case K::metric:
+        case K::field:
+            for (size_t n = std::min<size_t>(y.size(), 12); n >= 1; --n)
+                if (auto name = names.name_of(y.substr(0, n)))
+                    if ((name->kind == N::metric) == (kind == K::metric) && name->kind != N::grain) {
+                        end = n;
+                        return true;
+                    }
+            return false;
+        default: return false;
+        }
+    }
+
+    // Whether the stretch meant ends with a thing of the kind (要订单量，不是销量).
+    bool closes_with(K kind, u32view y) {
+        y = bare(y);
+        if (kind == K::shape) return words().shape->search(y).has_value();
+        for (size_t n = std::min<size_t>(y.size(), 12); n >= 1; --n) {
+            size_t end = 0;
+            u32view tail = y.substr(y.size() - n);
+            if (kind_of(tail) == kind || (opens_with(kind, tail, end) && end == tail.size())) return true;
+        }
+        return false;
+    }
+};
+
+struct Clause {
+    size_t start, end;  // without the pause after it
+};
+
+std::vector<Clause> clauses(u32view q) {
+    std::vector<Clause> out;
+    size_t i = 0;
+    while (i < q.size()) {
+        while (i < q.size() && pause(q[i])) ++i;
+        size_t s = i;
+        while (i < q.size() && !pause(q[i])) ++i;
+        if (i > s) out.push_back({s, i});
+    }
+    return out;
+}
+
+// The length of the affirmation at the stretch's start (0 when none), and whether it narrows.
+size_t affirmation_at(u32view y, bool& narrowing) {
+    narrowing = false;
+    auto m = words().affirmation->match(y);
+    if (!m) return 0;
+    u32view head = y.substr(0, m->end());
+    narrowing = words().narrowing->search(head).has_value();
+    return m->end();
+}
+
+}  // namespace
+
+bool may_hold_contrast(u32view q) {
+    return q.find(U'不') != u32view::npos || q.find(U'别') != u32view::npos || q.find(U'非') != u32view::npos;
+}
+
+std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
+    std::vector<Edit> edits;
+    Reading r{names, py::none(), py::none()};
+    std::vector<Clause> cs = clauses(q);
+    const ContrastWords& w = words();
+    for (size_t k = 0; k < cs.size(); ++k) {
+        u32view a = q.substr(cs[k].start, cs[k].end - cs[k].start);
+        auto neg = w.negation->match(a);
+        if (!neg || neg->end() == a.size()) continue;
+        u32view after = a.substr(neg->end());
+        // 不是X，是Y: the clause meant is the next one; 不是X是Y: inside this one.
+        std::vector<std::pair<u32view, size_t>> splits;  // (X, where Y starts in q)
+        if (k + 1 < cs.size()) splits.emplace_back(after, cs[k + 1].start);
+        for (size_t p = 1; p < after.size(); ++p) {
+            bool narrowing = false;
+            if (affirmation_at(after.substr(p), narrowing) && (after[p] == U'是' || after[p] == U'而' || after[p] == U'就'))
+                splits.emplace_back(after.substr(0, p), cs[k].start + neg->end() + p);
+        }
+        bool done = false;
+        for (const auto& [x, y_at] : splits) {
+            K kind = r.kind_of(x);
+            if (kind == K::none) continue;
+            size_t y_end = y_at;
+            while (y_end < q.size() && !pause(q[y_end])) ++y_end;
+            u32view y = q.substr(y_at, y_end - y_at);
+            bool narrowing = false;
+            size_t aff = affirmation_at(y, narrowing);
+            // A value or all of a field: the value meant, after a narrowing word or alone.
+            bool keep_head = narrowing && (kind == K::all_of || kind == K::value);
+            size_t end = 0;
+            bool same = false;
+            if (kind == K::all_of) {
+                same = narrowing || r.opens_with(K::value, y.substr(aff), end);
+            } else {
+                same = r.opens_with(kind, y.substr(aff), end) ||
+                       (aff && r.opens_with(kind, y, end) && (aff = 0, true));  // 看 or 按 of the thing itself
+            }
+            if (!same) continue;
+            size_t cut = keep_head ? y_at : y_at + aff;
+            Edit e{cs[k].start, cut, u32()};
+            if (end && !keep_head && kind != K::shape) {
+                e.end = y_at + aff + end;
+                e.text = u32(q.substr(y_at + aff, end));
+            }
+            edits.push_back(std::move(e));
+            k = k + 1;  // the clause meant is read by the readers after
+            done = true;
+            break;
+        }
+        if (done || k == 0) continue;
+        // 要Y，不是X: the negated clause closes the contrast with the clause before.
+        u32view x = after;
+        K kind = r.kind_of(x);
+        if (kind == K::none || kind == K::all_of) continue;
+        u32view y = q.substr(cs[k - 1].start, cs[k - 1].end - cs[k - 1].start);
+        bool narrowing = false;
+        size_t aff = affirmation_at(y, narrowing);
+        size_t end = 0;
+        if (!(r.opens_with(kind, y.substr(aff), end) || r.closes_with(kind, y))) continue;
+        if (!edits.empty() && edits.back().end > cs[k - 1].start) continue;
+        // Drop the pause before the negated clause and the clause itself.
+        edits.push_back({cs[k - 1].end, cs[k].end, u32()});
+    }
+    return edits;
+}
+
+}  // namespace harbex::kestrun::query_syntax_parts
