@@ -17,18 +17,22 @@
 #include "text/question.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace harbex::kestrun::query_syntax_parts {
 
 namespace {
 
-enum class K { none, metric, field, currency, time, grain, order, count, shape, all_of, value };
+enum class K { none, metric, field, grouping, currency, time, grain, order, count, shape, all_of, value };
 
 struct ContrastWords {
     // The negation that opens the clause not meant; the word that opens the
     // clause meant (是, 要, 看…); those of them that narrow (只看), kept.
     const rt::Regex *negation, *affirmation, *narrowing;
     const rt::Regex *grain, *order, *count, *shape, *all_of, *tail, *country_tail;
+    // A correction in passing, a clause of its own (哦不对, 说错了, 口误).
+    const rt::Regex* slip;
+    const rt::Regex* grouping;  // the word before a field grouped by (各, 按, 每个)
 };
 
 const ContrastWords& words() {
@@ -49,6 +53,11 @@ const ContrastWords& words() {
         // What may close either stretch without saying more: 的, 了, a particle.
         compile("(?:的|了|啊|呀|哈|哦|呢|吧|数据|数字|那个)+$"),
         compile("(?:站点|站|区|市场|那边|的)+$"),
+        compile("(?:哦|噢|喔|啊|呃|额|嗯|诶|欸|哎)?\\s*(?:不对不对|不对|不是不是|不是|不不不|不不|说错了|说错|打错了|打错|写错了|写错|搞错了|弄错了|错了"
+                "|更正一下|更正|纠正一下|纠正|改一下|口误|sorry|sry)(?:了|啊|哈|呀|哦|，)*"
+                "(?:应该是|应该|我是说|我要的是|我说的是)?",
+                rt::RE_IGNORECASE),
+        compile("(?:按照|按|各个|各|每个|每一个|每|分)"),
     });
     return w;
 }
@@ -131,6 +140,8 @@ struct Reading {
         if (currency_over(x, true)) return K::currency;
         if (whole(*words().all_of, x)) return K::all_of;
         if (country_of(x)) return K::value;
+        if (auto g = words().grouping->match(x); g && g->end() < x.size())
+            if (auto n = names.name_of(x.substr(g->end())); n && n->kind == N::field) return K::grouping;
         if (auto n = names.name_of(x)) return n->kind == N::metric ? K::metric : n->kind == N::field ? K::field : K::grain;
         if (whole(*words().shape, x)) return K::shape;
         if (window_over(x, true)) return K::time;
@@ -162,6 +173,14 @@ struct Reading {
                     return true;
                 }
             return false;
+        case K::grouping: {
+            auto g = words().grouping->match(y);
+            if (!g || g->end() == y.size()) return false;
+            size_t rest = 0;
+            if (!opens_with(K::field, y.substr(g->end()), rest)) return false;
+            end = g->end() + rest;
+            return true;
+        }
         case K::metric:
         case K::field:
             for (size_t n = std::min<size_t>(y.size(), 12); n >= 1; --n)
@@ -214,10 +233,42 @@ size_t affirmation_at(u32view y, bool& narrowing) {
     return m->end();
 }
 
+// The edit of a correction in passing between clause a and clause b: the
+// last thing of a of the kind b opens with replaced by b's, through the
+// slip and b's opening; nullopt when no kind is shared.
+std::optional<Edit> corrected(Reading& r, u32view q, const Clause& a, const Clause& b) {
+    u32view y = q.substr(b.start, b.end - b.start);
+    bool narrowing = false;
+    size_t aff = affirmation_at(y, narrowing);
+    u32view said = q.substr(a.start, a.end - a.start);
+    u32view before = bare(said);
+    for (K kind : {K::time, K::currency, K::grain, K::order, K::count, K::value, K::grouping, K::metric, K::field}) {
+        size_t end = 0;
+        size_t head = aff;
+        if (!r.opens_with(kind, y.substr(head), end) || !end) {
+            head = 0;
+            if (!aff || !r.opens_with(kind, y, end) || !end) continue;
+        }
+        // The last such thing of a, the longest that ends there.
+        for (size_t stop = before.size(); stop >= 1; --stop)
+            for (size_t n = std::min<size_t>(stop, 12); n >= 1; --n) {
+                u32view x = before.substr(stop - n, n);
+                if (r.kind_of(x) != kind || bare(x).size() != x.size()) continue;
+                size_t x_start = a.start + (before.data() - said.data()) + stop - n;
+                u32 text = u32(y.substr(head, end)) + u32(q.substr(x_start + n, a.end - x_start - n));
+                return Edit{x_start, b.start + head + end, std::move(text)};
+            }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool may_hold_contrast(u32view q) {
-    return q.find(U'不') != u32view::npos || q.find(U'别') != u32view::npos || q.find(U'非') != u32view::npos;
+    for (char32_t c : q)
+        if (c == U'不' || c == U'别' || c == U'非' || c == U'错' || c == U'正' || c == U'误' || c == U's' || c == U'S')
+            return true;
+    return false;
 }
 
 std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
@@ -227,6 +278,15 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
     const ContrastWords& w = words();
     for (size_t k = 0; k < cs.size(); ++k) {
         u32view a = q.substr(cs[k].start, cs[k].end - cs[k].start);
+        // X，哦不对，是Y: the last thing of Y's kind before the slip is replaced by Y.
+        if (k > 0 && k + 1 < cs.size() && w.slip->fullmatch(a) &&
+            (edits.empty() || edits.back().end <= cs[k - 1].start)) {
+            if (auto e = corrected(r, q, cs[k - 1], cs[k + 1])) {
+                edits.push_back(std::move(*e));
+                k = k + 1;
+                continue;
+            }
+        }
         auto neg = w.negation->match(a);
         if (!neg || neg->end() == a.size()) continue;
         u32view after = a.substr(neg->end());
@@ -280,8 +340,8 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
         size_t end = 0;
         if (!(r.opens_with(kind, y.substr(aff), end) || r.closes_with(kind, y))) continue;
         if (!edits.empty() && edits.back().end > cs[k - 1].start) continue;
-        // Drop the pause before the negated clause and the clause itself.
-        edits.push_back({cs[k - 1].end, cs[k].end, u32()});
+        // The clause meant stands; the pause before the negated clause and the clause itself go.
+        edits.push_back({cs[k - 1].start, cs[k].end, u32(y)});
     }
     return edits;
 }

@@ -18,20 +18,21 @@ namespace {
 // A chart or a format, by its noun: the shapes of charts (柱状图, 折线图,
 // 饼图, 散点图…), the formats of a file or a sheet (Excel, CSV, 表格, 透视表,
 // 报表), a slide, a screenshot, a board. 图 and 表 alone count only after a
-// verb and a measure word (画个图, 出张表): alone they are in many words.
+// verb and a measure word (画个图, 列个表): alone they are in many words.
 #define HX_CHART_NOUN                                                                                          \
     "(?:(?:柱状|柱形|条形|条状|横条|折线|曲线|饼状|饼|环形|圆环|趋势|走势|堆叠|堆积|散点|气泡|面积|雷达|漏斗|热力|对比|分布|组合)图" \
     "|柱图|线图|直方图|图表|可视化图表|可视化|数据透视表|透视表|报表|表格|(?<![a-z0-9])(?:excel表格|excel表|excel|xlsx|xls|csv|ppt)(?![a-z0-9])|幻灯片|截图|看板|大屏" \
-    "|(?<=[个张份幅])(?:图|表))"
+    ")"
 #define HX_CHART_LEAD "(?:请|麻烦|帮我|帮忙|给我|替我|能不能|可以|再|顺便)*"
 #define HX_CHART_VERB                                                                                           \
-    "(?:画|绘制|绘|做成|做|出|来|导出成|导出为|导出|导成|弄成|弄|整成|整|搞成|搞|生成|输出成|输出|转成|换成|用|以|拉|给|配|附|发)"
+    "(?:画|绘制|绘|列成|列出|列|做成|做|出|来|导出成|导出为|导出|导成|弄成|弄|整成|整|搞成|搞|生成|输出成|输出|转成|换成|用|以|拉|给|配|附|发)"
 #define HX_CHART_MEASURE "(?:个|一个|一张|张|份|一份|一幅|幅|下|一下)?"
 #define HX_CHART_MANNER "(?:的形式|形式|格式|的格式|样式|的样式|的样子|样子的|样子|那种的|那种|那样的|那样|这种|的)?"
 #define HX_CHART_SHOW "(?:展示|显示|呈现|画出来|出来|看看|看下|看一下|看|来看)?"
 
 const char* const kChartRe =
-    HX_CHART_LEAD "(?:" HX_CHART_VERB HX_CHART_MEASURE ")?" HX_CHART_NOUN HX_CHART_MANNER HX_CHART_SHOW;
+    HX_CHART_LEAD "(?:" HX_CHART_VERB HX_CHART_MEASURE "(?:" HX_CHART_NOUN "|(?<=[个张份幅])(?:图|表))|" HX_CHART_NOUN ")"
+    HX_CHART_MANNER HX_CHART_SHOW;
 
 // A share beside a grouping: 占比, 看占比, 的占比, 各自占比.
 const char* const kShareRe = "(?:看|的|各自|分别)?(?:占比|比重|份额|占多少)";
