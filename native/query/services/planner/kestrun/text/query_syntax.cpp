@@ -731,7 +731,7 @@ void disclose_query_syntax(py::handle contract, const QueryReading& reading) {
     }
     if (words.empty()) return;
     py::reinterpret_borrow<py::list>(list).append(
-        rt::from_utf8("问题里的类 SQL、字段槽位、报表用语与更正的写法" + words + "理解查询；结论须说明按该理解查询。"));
+        rt::from_utf8("问题里的类 SQL、字段槽位与报表用语写法及更正的说法" + words + "理解查询；结论须说明按该理解查询。"));
 }
 
 }  // namespace harbex::kestrun

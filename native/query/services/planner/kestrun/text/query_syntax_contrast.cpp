@@ -9,8 +9,7 @@
 // is left as typed, and the negation is read as it is elsewhere.
 #include "text/query_syntax_parts.hpp"
 
-#include "coverage/plan_owners.hpp"
-#include "scope/currency.hpp"
+#include "plan_records.hpp"
 #include "text/coverage_words.hpp"
 #include "text/english_countries.hpp"
 #include "text/grammar.hpp"
@@ -29,7 +28,7 @@ struct ContrastWords {
     // The negation that opens the clause not meant; the word that opens the
     // clause meant (是, 要, 看…); those of them that narrow (只看), kept.
     const rt::Regex *negation, *affirmation, *narrowing;
-    const rt::Regex *grain, *order, *count, *shape, *all_of, *tail, *country_tail;
+    const rt::Regex *grain, *order, *count, *currency, *shape, *all_of, *tail, *country_tail;
     // A correction in passing, a clause of its own (哦不对, 说错了, 口误).
     const rt::Regex* slip;
     const rt::Regex* grouping;  // the word before a field grouped by (各, 按, 每个)
@@ -46,6 +45,11 @@ const ContrastWords& words() {
                        "|降序|升序|倒序|正序|倒着排|顺着排)",
                        rt::RE_IGNORECASE),
         compile("(?:前|后|头|倒数|top\\s*|bottom\\s*)(?:[0-9]+|[一两二三四五六七八九十]+)(?:名|个|位|条|家)?", rt::RE_IGNORECASE),
+        // A currency by its shape, as the sellers' words read one: a short
+        // name ending in 元, 币, 镑 or 圆, the everyday 美金 and 美刀, a code.
+        compile("(?:按|用|以|换成|换算成|折成|折)?(?:[\\x{4e00}-\\x{9fff}]{1,3}?(?:元|币|镑|圆)|美金|美刀|欧|卢布|比索|克朗|卢比|里拉|兰特"
+                "|(?<![a-z])(?:rmb|cny|usd|eur|jpy|gbp|cad|aud|hkd|mxn)(?![a-z]))(?:计|算|计价|结算)?",
+                rt::RE_IGNORECASE),
         // The shape of the answer: a total, a split by a field, a ranking.
         compile("总数|总量|总计|总和|合计|汇总|加总|总额|总的|总体|整体|一个数|一个总数|总共"
                        "|(?:分|按|各|每个|每)[\\u4e00-\\u9fffA-Za-z]{1,6}|各自|分别|明细|排名|排行|排序|名次|榜单"),
@@ -91,7 +95,7 @@ struct Reading {
         if (s.empty()) return false;
         if (today.is_none()) {
             today = py::module_::import("datetime").attr("date").attr("today")();
-            spans_fn = coverage_plan::time_spans_function();
+            spans_fn = bound_attr_k<"corlith", "_time_spans">();
         }
         py::object spans = time_spans_of(spans_fn, rt::from_u32(u32(s)), today);
         for (py::handle span : spans) {
@@ -105,30 +109,6 @@ struct Reading {
         return false;
     }
 
-    bool currency_over(u32view s, bool whole_stretch, size_t* end = nullptr) {
-        size_t at = 0;
-        for (const char* lead : {"按", "用", "以", "换成", "换算成", "折成", "折"})
-            if (starts(s, lead)) {
-                at = rt::u8to32(lead).size();
-                break;
-            }
-        u32 lowered = coverage_words::fold(s.substr(at));
-        for (const KeywordSpan& k : currency_keyword_spans(lowered, currency_vocabulary().both)) {
-            if (k.start != 0) continue;
-            if (whole_stretch && at + k.end != s.size() && !whole(*words().tail, s.substr(at + k.end)) &&
-                s.substr(at + k.end) != U"计" && s.substr(at + k.end) != U"算")
-                continue;
-            if (end) *end = at + k.end;
-            return true;
-        }
-        return false;
-    }
-
-    static bool starts(u32view s, const char* w) {
-        u32 p = rt::u8to32(w);
-        return s.substr(0, p.size()) == p;
-    }
-
     // The kind of what the negated stretch names, whole.
     K kind_of(u32view typed) {
         u32view x = bare(typed);
@@ -137,7 +117,7 @@ struct Reading {
         if (whole(*words().grain, x)) return K::grain;
         if (whole(*words().order, x)) return K::order;
         if (whole(*words().count, x)) return K::count;
-        if (currency_over(x, true)) return K::currency;
+        if (whole(*words().currency, x)) return K::currency;
         if (whole(*words().all_of, x)) return K::all_of;
         if (country_of(x)) return K::value;
         if (auto g = words().grouping->match(x); g && g->end() < x.size())
@@ -163,7 +143,7 @@ struct Reading {
         case K::grain: return leading(*words().grain);
         case K::order: return leading(*words().order);
         case K::count: return leading(*words().count);
-        case K::currency: return currency_over(y, false, &end);
+        case K::currency: return leading(*words().currency);
         case K::time: return window_over(y, false, &end);
         case K::shape: return words().shape->search(y).has_value();
         case K::value:
