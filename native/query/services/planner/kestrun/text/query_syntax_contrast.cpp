@@ -36,7 +36,7 @@ struct ContrastWords {
 
 const ContrastWords& words() {
     static const ContrastWords& w = rt::keep(ContrastWords{
-        compile("(?:我|其实|也|倒|并|可|但)?(?:不是要|不是看|不是说|不是|并非|不要看|不要|不想要|不想看|不需要|不用看|不用"
+        compile("(?<![是要用看])(?:我|其实|也|倒|并|可|但)?(?:不是要|不是看|不是说|不是|并非|不要看|不要|不想要|不想看|不需要|不用看|不用"
                        "|别给我看|别给我|别给|别再|别看|别|不看|非)"),
         compile("(?:我|而|但)?(?:是要看|是要|是看|是|要的是|要看的是|要看|想要|想看|要|就要|就看|只要|只看|仅看|就|看|换成|改成|改为|改看)"),
         compile("只要|只看|仅看|就看|只|仅"),
@@ -267,9 +267,11 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
                 continue;
             }
         }
-        auto neg = w.negation->match(a);
+        // The negation opens the clause, or follows what it is about (销售额别用人民币).
+        auto neg = w.negation->search(a);
         if (!neg || neg->end() == a.size()) continue;
         u32view after = a.substr(neg->end());
+        const size_t from = cs[k].start + neg->start();
         // 不是X，是Y: the clause meant is the next one; 不是X是Y: inside this one.
         std::vector<std::pair<u32view, size_t>> splits;  // (X, where Y starts in q)
         if (k + 1 < cs.size()) splits.emplace_back(after, cs[k + 1].start);
@@ -299,7 +301,7 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
             }
             if (!same) continue;
             size_t cut = keep_head ? y_at : y_at + aff;
-            Edit e{cs[k].start, cut, u32()};
+            Edit e{from, cut, u32()};
             if (end && !keep_head && kind != K::shape) {
                 e.end = y_at + aff + end;
                 e.text = u32(q.substr(y_at + aff, end));
@@ -309,7 +311,7 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
             done = true;
             break;
         }
-        if (done || k == 0) continue;
+        if (done || k == 0 || neg->start() > 0) continue;
         // 要Y，不是X: the negated clause closes the contrast with the clause before.
         u32view x = after;
         K kind = r.kind_of(x);
