@@ -58,7 +58,7 @@ const ContrastWords& words() {
         compile("(?:的|了|啊|呀|哈|哦|呢|吧|数据|数字|那个)+$"),
         compile("(?:站点|站|区|市场|那边|的)+$"),
         compile("(?:哦|噢|喔|啊|呃|额|嗯|诶|欸|哎)?\\s*(?:不对不对|不对|不是不是|不是|不不不|不不|说错了|说错|打错了|打错|写错了|写错|搞错了|弄错了|错了"
-                "|更正一下|更正|纠正一下|纠正|改一下|口误|sorry|sry)(?:了|啊|哈|呀|哦|，)*"
+                "|更正一下|更正|纠正一下|纠正|口误|sorry|sry)(?:了|啊|哈|呀|哦|，)*"
                 "(?:应该是|应该|我是说|我要的是|我说的是)?",
                 rt::RE_IGNORECASE),
         compile("(?:按照|按|各个|各|每个|每一个|每|分)"),
@@ -245,9 +245,23 @@ std::optional<Edit> corrected(Reading& r, u32view q, const Clause& a, const Clau
 }  // namespace
 
 bool may_hold_contrast(u32view q) {
-    for (char32_t c : q)
-        if (c == U'不' || c == U'别' || c == U'非' || c == U'错' || c == U'正' || c == U'误' || c == U's' || c == U'S')
+    // A negation of the contrast (不是, 不要, 不用, 不看, 不想, 不需, 别, 非) or a slip's word (错, 更正, 口误, sorry).
+    for (size_t i = 0; i < q.size(); ++i) {
+        char32_t c = q[i], next = i + 1 < q.size() ? q[i + 1] : U'\0';
+        if (c == U'别' || c == U'非' || c == U'错' || c == U'误' || (c == U'更' && next == U'正') ||
+            (c == U'纠' && next == U'正'))
             return true;
+        if (c == U'不' && u32view(U"是要用看想需对不").find(next) != u32view::npos) return true;
+        if (c == U's' || c == U'S') {
+            auto said = [&](u32view w) {
+                if (q.size() - i < w.size()) return false;
+                for (size_t k = 0; k < w.size(); ++k)
+                    if (rt::ascii_lower(q[i + k]) != w[k]) return false;
+                return true;
+            };
+            if (said(U"sorry") || said(U"sry")) return true;
+        }
+    }
     return false;
 }
 

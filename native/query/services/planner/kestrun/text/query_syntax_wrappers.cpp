@@ -63,8 +63,17 @@ bool grouped(u32view q) {
 }  // namespace
 
 bool may_hold_chart(u32view q) {
-    for (char32_t c : q)
-        if (c == U'图' || c == U'表' || c == U'板' || c == U'屏' || c == U'化' || rt::is_ascii_letter(c)) return true;
+    // A chart's or a format's character, or the first letters of a file's format (excel, xls, csv, ppt).
+    for (size_t i = 0; i < q.size(); ++i) {
+        char32_t c = q[i];
+        if (c == U'图' || c == U'表' || c == U'板' || c == U'屏' || c == U'化') return true;
+        if (c < 0x80 && i + 2 < q.size()) {
+            char32_t a = rt::ascii_lower(c), b = rt::ascii_lower(q[i + 1]), d = rt::ascii_lower(q[i + 2]);
+            if ((a == U'x' && b == U'l' && d == U's') || (a == U'c' && b == U's' && d == U'v') ||
+                (a == U'p' && b == U'p' && d == U't') || (a == U'e' && b == U'x' && d == U'c'))
+                return true;
+        }
+    }
     return false;
 }
 
