@@ -37,7 +37,7 @@ struct ContrastWords {
 const ContrastWords& words() {
     static const ContrastWords& w = rt::keep(ContrastWords{
         compile("(?<![是要用看])(?:我|其实|也|倒|并|可|但)?(?:不是要|不是看|不是说|不是|并非|不要看|不要|不想要|不想看|不需要|不用看|不用"
-                       "|别给我看|别给我|别给|别再|别看|别|不看|非)"),
+                       "|别给我看|别给我|别给|别再|别看|(?<![分区特个级类性识差判告鉴辨派])别|不看|非)"),
         compile("(?:我|而|但)?(?:是要看|是要|是看|是|要的是|要看的是|要看|想要|想看|要|就要|就看|只要|只看|仅看|就|看|换成|改成|改为|改看)"),
         compile("只要|只看|仅看|就看|只|仅"),
         compile("(?:按|每|分|以)?(?:天|日|周|星期|礼拜|月|季度|季|年|小时)(?:度)?(?:来|看|算|统计|汇总|显示|展示)?"),
@@ -248,7 +248,10 @@ bool may_hold_contrast(u32view q) {
     // A negation of the contrast (不是, 不要, 不用, 不看, 不想, 不需, 别, 非) or a slip's word (错, 更正, 口误, sorry).
     for (size_t i = 0; i < q.size(); ++i) {
         char32_t c = q[i], next = i + 1 < q.size() ? q[i + 1] : U'\0';
-        if (c == U'别' || c == U'非' || c == U'错' || c == U'误' || (c == U'更' && next == U'正') ||
+        // 别 of 分别, 区别, 类别, 级别 is no negation.
+        if (c == U'别' && (i == 0 || u32view(U"分区特个级类性识差判告鉴辨派").find(q[i - 1]) == u32view::npos))
+            return true;
+        if (c == U'非' || c == U'错' || c == U'误' || (c == U'更' && next == U'正') ||
             (c == U'纠' && next == U'正'))
             return true;
         if (c == U'不' && u32view(U"是要用看想需对不").find(next) != u32view::npos) return true;
