@@ -14,12 +14,14 @@ CORRECTED = [
     ("不是毛利，是销售额，上周各渠道", "上周各渠道销售额"),
     ("上个月的订单量，不是销量", "上个月的订单量"),
     ("不是销量而是订单量，昨天", "昨天的订单量"),
+    ("上周订单量不是销量", "上周订单量"),
     ("不是点击量，是曝光量：近7天各广告活动", "近7天各广告活动曝光量"),
     # currency, window, grain, count, order
     ("不要美金，要欧元：本月德国站销售额", "本月德国站销售额，按欧元"),
     ("不用看人民币，按美元算上周毛利", "按美元算上周毛利"),
     ("销售额别用人民币，用欧元，上月德国站", "上月德国站销售额，按欧元"),
     ("不是上周，是这周的各平台订单量", "这周的各平台订单量"),
+    ("不是上周，是上上周的销量", "上上周的销量"),
     ("别按月，按周统计今年以来的毛利", "按周统计今年以来的毛利"),
     ("不是前五，是前两名：上个月销量最高的品牌", "上个月销量最高的两个品牌"),
     ("不要从高到低，要从低到高，本月各国家广告费", "本月各国家广告费从低到高"),
@@ -73,10 +75,12 @@ def test_a_clause_around_a_clear_question_plans_as_the_question(plan, said, twin
 
 
 # Still asked: what is meant is no figure of the catalogue or no thing at
-# all, a share over one total, a chart with no question, an order over one row.
+# all, what is not meant is said again elsewhere, a share over one total, a
+# chart with no question, an order over one row.
 STILL_ASKED = [
     "不是销量，是客单价，上周",
     "不是销量，是那个，上周",
+    "上周各国家销量，要的是订单量不是销量",
     "上个月销售额占比，画个饼图",
     "画个柱状图",
     "上个月销售额排",

@@ -242,6 +242,17 @@ std::optional<Edit> corrected(Reading& r, u32view q, const Clause& a, const Clau
     return std::nullopt;
 }
 
+// Whether what is not meant is said again outside the edit (上周各国家销量，要的
+// 是订单量不是销量): then dropping it there would keep it elsewhere, and the
+// question stays as typed.
+bool said_elsewhere(u32view q, u32view x, const Edit& e) {
+    x = bare(x);
+    if (x.empty()) return false;
+    for (size_t at = q.find(x); at != u32view::npos; at = q.find(x, at + 1))
+        if (at < e.start || at + x.size() > e.end) return true;
+    return false;
+}
+
 }  // namespace
 
 bool may_hold_contrast(u32view q) {
@@ -323,24 +334,29 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
                 e.end = y_at + aff + end;
                 e.text = u32(q.substr(y_at + aff, end));
             }
+            if (said_elsewhere(q, x, e)) continue;
             edits.push_back(std::move(e));
             k = k + 1;  // the clause meant is read by the readers after
             done = true;
             break;
         }
-        if (done || k == 0 || neg->start() > 0) continue;
-        // 要Y，不是X: the negated clause closes the contrast with the clause before.
-        u32view x = after;
-        K kind = r.kind_of(x);
+        if (done) continue;
+        // 要Y，不是X and 要的是Y不是X: the negated stretch closes the contrast with
+        // what comes before it, in its clause or in the clause before.
+        bool inside = neg->start() > 0;
+        if (!inside && k == 0) continue;
+        K kind = r.kind_of(after);
         if (kind == K::none || kind == K::all_of) continue;
-        u32view y = q.substr(cs[k - 1].start, cs[k - 1].end - cs[k - 1].start);
+        const Clause& meant = inside ? cs[k] : cs[k - 1];
+        u32view y = inside ? a.substr(0, neg->start()) : q.substr(meant.start, meant.end - meant.start);
         bool narrowing = false;
         size_t aff = affirmation_at(y, narrowing);
         size_t end = 0;
         if (!(r.opens_with(kind, y.substr(aff), end) || r.closes_with(kind, y))) continue;
-        if (!edits.empty() && edits.back().end > cs[k - 1].start) continue;
-        // The clause meant stands; the pause before the negated clause and the clause itself go.
-        edits.push_back({cs[k - 1].start, cs[k].end, u32(y)});
+        if (!edits.empty() && edits.back().end > meant.start) continue;
+        // What is meant stands; the negated stretch (and the pause before it) goes.
+        Edit e{meant.start, cs[k].end, u32(y)};
+        if (!said_elsewhere(q, after, e)) edits.push_back(std::move(e));
     }
     return edits;
 }
