@@ -24,6 +24,9 @@ struct SellerReading {
     std::vector<std::pair<rt::u32, rt::u32>> initialled;
     // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
+    // A figure said to have fallen or risen hard (掉得厉害): (as typed, the direction).
+    std::vector<std::pair<rt::u32, rt::u32>> swung;
+    bool compared_as_asked = false;  // the question says what to compare with
     bool changed = false;  // some wording was read
     // The one business dataset that holds what the question names, when a
     // wording was read as a label only it carries; empty otherwise.
