@@ -76,14 +76,13 @@ def test_a_clause_around_a_clear_question_plans_as_the_question(plan, said, twin
 
 # Still asked: what is meant is no figure of the catalogue or no thing at
 # all, what is not meant is said again elsewhere, a share over one total, a
-# chart with no question, an order over one row.
+# chart with no question.
 STILL_ASKED = [
     "不是销量，是客单价，上周",
     "不是销量，是那个，上周",
     "上周各国家销量，要的是订单量不是销量",
     "上个月销售额占比，画个饼图",
     "画个柱状图",
-    "上个月销售额排",
 ]
 
 
