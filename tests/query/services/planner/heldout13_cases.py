@@ -468,22 +468,8 @@ NEEDLESS_ASKS = {
     '月底对账用，上个月各部门销售额和毛利': '「月底」 is not read',
     '今年截至昨天的广告费合计（不含今天）': '「不含今天」 is not read',
     '国庆七天各部门销售额': '「七天」 is not read',
-    'What did we book in total sales last month?': '「book」 is not read',
-    'Before the QBR: compare Germany vs UK sales last month': '「Before」 is not read',
-    "which developer's products sold the most units in November": '「products」 is not read',
     '十一那几天卖了多少钱': '确认是否采用默认近30天时间范围',
-    'last month Germany sell how many': '「Germany sell」 is not read',
-    'which brand sales most high last month': '「high」 is not read',
-    'last week which channel profit most high': '「high」 is not read',
-    'Japan site last month sell how much money': '「Japan site」 is not read',
-    'each platform last week order number give me': '「order number」 is not read',
-    'Walmart and Temu last month who sell more': '「who sell more」 is not read',
     'US warehouse now can sell stock how many': '「仓」 is not read',
-    'last month gross margin how much percent': '「percent」 is not read',
-    'Thanksgiving that day US sell how many piece': '「that day」 is not read',
-    'last 30 day every day sales give me look': '「look」 is not read',
-    'last week ACOS which campaign most high': '「high」 is not read',
-    'last month each department profit and sales put together see': '「put」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.
