@@ -223,11 +223,11 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
     return out;
 }
 
-std::string only_dataset_named(rt::u32view question, py::handle field_rows, py::handle dataset_rows,
-                               std::vector<std::string>& words) {
+std::string only_dataset_named(rt::u32view question, py::handle adapter, std::vector<std::string>& words) {
     using namespace seller_words_detail;
     words.clear();
-    return only_dataset(coverage_words::fold(question), question, catalogue_of(field_rows, dataset_rows), words);
+    Catalogue scratch;
+    return only_dataset(coverage_words::fold(question), question, catalogue_for(adapter, scratch), words);
 }
 
 namespace seller_words_detail {

@@ -42,10 +42,10 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter);
 // when another one does not (ASIN and 点击量: the advertising dataset);
 // empty otherwise, or when the question names a dataset. words: those
 // labels, as the question writes them, that some dataset lacks.
-// field_rows: every authorised field row (dataset_alias, verbose_name,
-// alt_verbose_names, field_type); dataset_rows: the datasets' rows.
-std::string only_dataset_named(rt::u32view question, py::handle field_rows, py::handle dataset_rows,
-                               std::vector<std::string>& words);
+// Read over the adapter's field rows (dataset_alias, verbose_name,
+// alt_verbose_names, field_type) and dataset rows, whose catalogue is made
+// once while the snapshot keeps them.
+std::string only_dataset_named(rt::u32view question, py::handle adapter, std::vector<std::string>& words);
 
 // Adds to a planned contract's required disclosures what the reading chose.
 void disclose_seller_reading(py::handle contract, const SellerReading& reading);
