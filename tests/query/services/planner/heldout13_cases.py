@@ -464,36 +464,10 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 NEEDLESS_ASKS = {
     '露营灯-竞品词上个月花了多少 出了几单': '「露营灯-竞品词」 is not read',
     'US warehouse now can sell stock how many': '「仓」 is not read',
-    '不是要总数，是分国家的，上个月销售额': '国家多值列表“不是要总数、是分”均不在当前账号授权范围内；已阻止扩大为全范围查询，请改用当前账号可见的国家取值。',
-    '别给我排名，就要上周销量合计': '「别」 is not read',
-    '不要按天，按周看近30天的销售额': '「不」 is not read',
-    '不是销量，是订单量，昨天美国站': '「不」 is not read',
-    '不要人民币，要美元，上月销售额': '「不」 is not read',
-    '不是全部平台，只看Walmart，本月订单量': '「不」 is not read',
-    '不要前十，要前三：上周销售额最高的渠道': '「不」 is not read',
-    '不是广告花费，是广告销售额，上周各国家': '「不」 is not read',
-    '不是可售，是在途，美西仓现在多少': '「不」 is not read',
-    '不要最高的，要最低的：上月毛利最低的品牌': '「不」 is not read',
-    '不是ACOS，是CPC，近7天德国站': '「不」 is not read',
-    '不是总的，是每个销售各自的订单量，上个月': '当前数据集没有请求的分组维度（销售各自），请更换数据集或改用该数据集已有的维度',
-    '画个柱状图，上个月各国家销售额': '「画个柱状图」 is not read',
-    '折线图看每天，近30天订单量': '「折线图」 is not read',
-    '饼图看占比：本月各平台销售额': '「饼图看占」 is not read',
-    '导出个Excel样子的，上个月各品牌各国家毛利': '「个Excel样子」 is not read',
-    '帮我画个趋势图，11月每周销售额': '「画个」 is not read',
-    '出个折线图：今年以来每月毛利': '「折线图」 is not read',
-    '柱状图对比一下德国英国日本上个月销售额': '「柱状图」 is not read',
-    '来个饼图，上周各广告活动花费占比': '「饼图」 is not read',
-    '做成Excel那种，上月各部门销售额、毛利、广告费': '「那种」 is not read',
-    '折线图，黑五那周每天的美国站销量': '「折线图」 is not read',
-    '表格形式：近7天各ASIN的点击和曝光': '「表格形式」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.
 WRONG_ANSWERS = {
-    # The same rows as the SQL's: the excluded country stays as a redundant
-    # exclusion beside the country asked for.
-    '不看英国，看德国，上个月毛利': 'the excluded country kept as a redundant exclusion',
 }
 
 DAYS13 = FRESH_DAYS
