@@ -57,9 +57,10 @@ NAMED = "黑五 黑色星期五"
 # accent merges are few and no words (桑个月 for 上个月, sh said s; 飞 for 黑,
 # h said f): they slip only to the syllables an accent makes of them.
 ACCENT_ONLY = set("上黑")
-# Numerals are counts of their own (三周 is no 上周), and 走 a verb of its
+# Numerals, the financial ones too, are counts of their own (三周 is no 上周,
+# 叁月 no 上月), and 走 a verb of its
 # own after 上 and 下 (往上走, 往下走).
-NUMERALS = set("零〇一二两三四五六七八九十百千万几走")
+NUMERALS = set("零〇一二两三四五六七八九十百千万几走壹贰叁肆伍陆柒捌玖拾佰仟俩仨")
 
 # Characters that are time words' characters of their own: never a slip.
 TIME_CHARS = set("天周月年日号季度旬半末初底昨今明前后上下本这那去近每个中时期")

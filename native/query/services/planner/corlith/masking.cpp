@@ -173,7 +173,7 @@ u32 mask_comparison_clause(u32view text, Cues cues) {
 // its joiners, up to the time word after it.
 std::vector<Span> withdrawn_spans(u32view text) {
     std::vector<Span> out;
-    if (text.find_first_of(U"，,、。;；") == u32view::npos || text.find_first_of(U"不错更纠我应哦噢呃啊sSiInN") == u32view::npos) return out;
+    if (text.find_first_of(U"，,、。;；") == u32view::npos || text.find_first_of(U"不错更纠我应哦噢呃啊并sSiInN") == u32view::npos) return out;
     struct Cue {
         u32view word;
         bool needs_break;  // 不是 takes back only before a comma (不是本月的 excludes)
@@ -230,7 +230,51 @@ std::vector<Span> withdrawn_spans(u32view text) {
         out.emplace_back(bp, k);
         bp = k > 0 ? k - 1 : 0;
     }
+    // 不是这个月，是上个月; 并非上周，而是上上周: a clause that opens by
+    // denying a time and the one after it that names the right one.
+    for (size_t p = 0; p < text.size(); p = text.find_first_of(U"，,、。;；", p) == u32view::npos ? text.size() : text.find_first_of(U"，,、。;；", p) + 1) {
+        size_t i = p;
+        while (i < text.size() && rt::is_space(text[i])) ++i;
+        size_t k = u32view::npos;
+        for (u32view denial : {u32view(U"不是"), u32view(U"并非"), u32view(U"而不是")})
+            if (text.compare(i, denial.size(), denial) == 0) k = i + denial.size();
+        if (k == u32view::npos) continue;
+        while (k < text.size() && rt::is_space(text[k])) ++k;
+        // The denied time fills the clause up to its break.
+        auto denied = g.time_like.search(text.substr(k));
+        if (!denied || denied->start() != 0) continue;
+        size_t e = k + denied->end();
+        while (e < text.size() && rt::is_space(text[e])) ++e;
+        if (e < text.size() && text[e] == U'的') ++e;
+        if (e >= text.size() || !is_break(text[e])) continue;
+        size_t j = e + 1;
+        while (j < text.size() && rt::is_space(text[j])) ++j;
+        for (u32view joiner : {u32view(U"而是"), u32view(U"就要"), u32view(U"是"), u32view(U"要"), u32view(U"看")})
+            if (text.compare(j, joiner.size(), joiner) == 0) {
+                j += joiner.size();
+                break;
+            }
+        while (j < text.size() && rt::is_space(text[j])) ++j;
+        auto right = g.time_like.search(text.substr(j));
+        if (!right || right->start() != 0) continue;
+        out.emplace_back(i, j);
+    }
+    std::sort(out.begin(), out.end());
     return out;
+}
+
+std::optional<Span> today_left_out(u32view text) {
+    if (text.find(U"今") == u32view::npos && text.find(U"当天") == u32view::npos && text.find(U"oday") == u32view::npos)
+        return std::nullopt;
+    static constexpr u32view phrases[] = {
+        U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
+        U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
+        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today", U"not including today",
+        U"except today", U"without today",
+    };
+    for (u32view phrase : phrases)
+        if (const size_t at = text.find(phrase); at != u32view::npos) return Span{at, at + phrase.size()};
+    return std::nullopt;
 }
 
 u32view prepared_text(u32view query, Cues cues, u32& buffer) {
@@ -252,6 +296,15 @@ u32view prepared_text(u32view query, Cues cues, u32& buffer) {
             buffer.append(query.substr(last));
             text = buffer;
         }
+    }
+    // The words that leave today out are read after the window, never as
+    // its day (本月销量，今天不算).
+    if (const auto said = today_left_out(text)) {
+        if (text.data() != buffer.data()) {
+            buffer.assign(text);
+            text = buffer;
+        }
+        std::fill(buffer.begin() + said->first, buffer.begin() + said->second, U' ');
     }
     if (const auto withdrawn = withdrawn_spans(text); !withdrawn.empty()) {
         if (text.data() != buffer.data()) {

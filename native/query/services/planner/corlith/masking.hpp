@@ -5,6 +5,7 @@
 #include "cues.hpp"
 #include "grammar.hpp"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,9 @@ std::vector<Span> window_negated_spans(u32view text);
 // Time words the writer takes back (上个月，不对，上上个月), and the words that
 // take them back, left to right.
 std::vector<Span> withdrawn_spans(u32view text);
+// Words that leave today out of the window (今天不算, 不含今天, excluding
+// today): the first of them, if any.
+std::optional<Span> today_left_out(u32view text);
 // Every negated passage becomes one blank, whatever its length.
 u32 mask_negated_spans(u32view query);
 // Every comparison clause becomes blanks of its own length, so offsets hold.

@@ -193,6 +193,21 @@ class DateWindow(TypedDict):
        "count code points of the NFKC text. Raises TypeError when query is not text or today is not a date.",
        py::arg("query"), py::kw_only(), py::arg("today") = py::none(),
        rt::types("query: str, today: datetime.date | None -> list[tuple[int, int, str]]"));
+    rt::def(m, "_each_period", [](py::object query, py::object today) -> py::object {
+        bool scalars = false;
+        const rt::u32 text = rt::nfkc_u32(rt::require_str(query, "query"), scalars);
+        const cl::Date day = today.is_none() ? cl::date_arg(rt::beijing_today(), "today") : cl::date_arg(today, "today");
+        cl::Cues cues = cl::cues_of(text);
+        cues.scalars = scalars;
+        const cl::TimeReading r = cl::read_time(text, day, cues);
+        if (!r.each_grain) return py::none();
+        return py::make_tuple(py::str(r.each_grain), r.each_word.first, r.each_word.second);
+    }, "When query names two touching periods of one grain with a word that asks for each of them "
+       "(10月和11月分别, 上周和这周各多少), read as one window a row per period: (grain, start, end), the grain "
+       "\"week\" or \"month\" and the offsets of that word in the NFKC text; else None. Raises "
+       "TypeError when query is not text or today is not a date.",
+       py::arg("query"), py::kw_only(), py::arg("today") = py::none(),
+       rt::types("query: str, today: datetime.date | None -> tuple[str, int, int] | None"));
     rt::def(m, "_time_slips", [](py::object query) {
         const rt::u32 text = rt::to_u32(rt::require_str(query, "query"));
         py::list out;

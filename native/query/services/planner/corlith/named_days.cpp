@@ -9,6 +9,7 @@
 
 #include "labels.hpp"
 #include "window.hpp"
+#include "window_text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -74,7 +75,7 @@ const DayRow kDays[] = {
     {"哥伦布日", "哥伦布日|哥伦布纪念日|columbus day", "US", Rule::nth_weekday, 10, 2, 0, 0, "10月第二个星期一，"},
     {"万圣节", "万圣节|万圣夜|halloween", "", Rule::fixed, 10, 31},
     {"国庆节", "国庆节|国庆|national day", "CN", Rule::fixed, 10, 1, 0, 0, "", 0, 6, "10月1日至7日，",
-     "国庆假期|国庆长假|国庆黄金周|十一黄金周|十一长假|十一假期|十一小长假|golden week"},
+     "国庆假期|国庆长假|国庆黄金周|十一黄金周|十一长假|十一假期|十一小长假|十一|golden week"},
     {"感恩节", "感恩节|thanksgiving day|thanksgiving", "US", Rule::thanksgiving, 0, 0, 0, 0, "11月第四个星期四，"},
     {"黑五", "黑五|黑色星期五|black friday", "", Rule::thanksgiving, 0, 0, 0, 1, "感恩节次日，", 0, 3, "黑五至网一，",
      "黑五网一|黑五到网一|黑五至网一|bfcm|cyber week"},
@@ -287,11 +288,16 @@ const std::pair<int, bool>* lunar_ref(u32view name) {
 const char* const kTails =
     R"re((?P<before_n>(?:之?前)\s*(?P<bn>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<bu>天|日|周|个?星期|个?礼拜)))re"
     R"re(|(?P<after_n>(?:之?后|过后)\s*(?P<an>[0-9]+|[一两二三四五六七八九十]+)\s*(?P<au>天|日|周|个?星期|个?礼拜)))re"
-    R"re(|(?P<day>当天|当日|那天|那一天|这天|这一天|那日|那一日|这一日|当晚))re"
-    R"re(|(?P<week>那周|那一周|那个星期|那个礼拜|那星期|那礼拜|当周|所在周|所在的周|所在那周|(?<=[A-Za-z0-9])\s+week(?![A-Za-z])))re"
+    // The English words a writer puts after the day in Chinese order
+    // (Thanksgiving that day, Black Friday that week, Christmas those days).
+    R"re(|(?P<day>当天|当日|那天|那一天|这天|这一天|那日|那一日|这一日|当晚|(?<=[A-Za-z0-9])\s+(?:that|this|the\s+same)\s+day(?![A-Za-z])))re"
+    R"re(|(?P<week>那周|那一周|那个星期|那个礼拜|那星期|那礼拜|当周|所在周|所在的周|所在那周|(?<=[A-Za-z0-9])\s+(?:(?:that|this|the\s+same)\s+)?week(?![A-Za-z])))re"
     R"re(|(?P<off>(?:放假|休假|假期|长假|小长假|黄金周)(?:的)?(?:那几天|这几天|期间|那段时间|这段时间|的时候|时候|那阵子)?))re"
-    R"re(|(?P<span>期间|那几天))re"
-    R"re(|(?P<weekend>(?:那个|那|这个)?周末|(?<=[A-Za-z0-9])\s+weekend(?![A-Za-z])))re"
+    R"re(|(?P<span>期间|那几天|(?<=[A-Za-z0-9])\s+(?:those|these|that|the)\s+(?:few\s+)?days(?![A-Za-z])))re"
+    // 国庆七天, 五一三天假: that many days from the first day off (这27天
+    // after a range points back at the range).
+    R"re(|(?P<count>(?P<cn>[0-9]+|[一两二三四五六七八九十]+)\s*天(?:的?(?:小长假|长假|假期|假))?(?![后前内里以之多来左])))re"
+    R"re(|(?P<weekend>(?:那个|那|这个)?周末|(?<=[A-Za-z0-9])\s+(?:(?:that|this)\s+)?weekend(?![A-Za-z])))re"
     R"re(|(?P<after>之后|过后|以后|后(?![天面续期来台端]))|(?P<before>之前|以前|前(?![后天期台端])))re";
 
 // The words that name a site's country before a day's name (加拿大感恩节,
@@ -362,6 +368,11 @@ std::string name_source(const std::string& name) {
     if (name == "年三十" || name == "大年三十")
         out = std::string(name == "年三十" ? "(?<![今去前明本上下后每当同全半周新旧往历数几两0-9一二三四五六七八九十百千岁])" : "") + out +
               "(?![0-9一二三四五六七八九十百千万多余来个人岁元块件单笔次家位名号%])";
+    // 十一 names the National Day holiday only before words of its days
+    // (十一那几天, 十一期间, 十一七天): alone it is a number or a month.
+    if (name == "十一")
+        out = "(?<![0-9一二三四五六七八九十百双第周月号初年是有共])十一"
+              "(?=\\s*(?:(?:那|这)\\s*)?(?:几天|期间|放假|休假|[0-9一两二三四五六七八九十]+\\s*天))";
     // 小年轻 is no day.
     if (name == "小年") out = "小年(?!轻)";
     // 618 is a day only where it is no part of a number or a code.
@@ -720,9 +731,16 @@ std::optional<Window> joined(u32view text, size_t at, Date today, Window w, bool
     const u32view rest = text.substr(j, kPeriodChars);
     // 圣诞节到元旦那几天: the words that point back at the range are no part
     // of the second period.
+    // So is a count of days there (平安夜到圣诞节两天): the range's length,
+    // not days counted from the second day.
+    auto counts_days = [&](size_t k2) {
+        if (u32view(U"0123456789一两二三四五六七八九十").find(rest[k2 - 1]) != u32view::npos) return false;
+        const auto n = day_count_at(rest, k2, false);
+        return n && n->per == 1 && rest[n->end - 1] == U'天';
+    };
     u32view period = rest;
     for (size_t k2 = 1; k2 < rest.size(); ++k2)
-        if (span_back_words(rest, k2)) {
+        if (span_back_words(rest, k2) || counts_days(k2)) {
             period = rest.substr(0, k2);
             break;
         }
@@ -867,6 +885,13 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
             const Date a = before ? add_days(first, -days) : add_days(last, 1);
             const Date b = before ? add_days(first, -1) : add_days(last, days);
             w = to_date(a, b, label_of(f, name, what + (before ? "之前" : "之后") + dec(days) + "天（" + days_text(a, b) + "）"), today);
+        } else if (m.matched("count")) {
+            const int64_t n = count_of(m.group("cn"));
+            if (n <= 0 || n > 31) return true;
+            Found off = has_span(row) && !f.span_name ? resolve(m, text, today, true) : f;
+            if (!off.days) return true;
+            const Date a = off.days->first, b = add_days(a, n - 1);
+            w = to_date(a, b, label_of(off, name, name + "起" + dec(n) + "天（" + days_text(a, b) + "）"), today);
         } else if (m.matched("after")) {
             // After the day, up to today; inside the year named, up to its end.
             const Date a = add_days(last, 1);

@@ -5,6 +5,8 @@
 #include "masking.hpp"
 #include "months.hpp"
 #include "named_days.hpp"
+#include "each_period.hpp"
+#include "occasions.hpp"
 #include "time_slips.hpp"
 
 #include <algorithm>
@@ -283,7 +285,7 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                                    .with(years->first_at, years->first_at + 4);
                 Comparison c{L::kTypeExplicit, checked_date(years->second, 1, 1), checked_date(years->second, 12, 31),
                              named_label(dec(years->second) + L::kWholeYear), {{cue_start, cue_end}, {cue_end, cue_end + years->second_end}}};
-                return TimeReading{std::move(first), std::move(c), {}};
+                return TimeReading{std::move(first), std::move(c), {}, {}, nullptr, {}};
             }
             std::optional<Comparison> c = relative_comparison(after, cue_end, main, today);
             // 环比上月, 同比去年: the rates' own cue, read by the comparison rules,
@@ -358,7 +360,7 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                     c->words.emplace_back(last, last + closer.size());
                     break;
                 }
-            return TimeReading{std::move(main), std::move(c), {}};
+            return TimeReading{std::move(main), std::move(c), {}, {}, nullptr, {}};
         }();
         return !found;
     }, cues.checked());
@@ -396,8 +398,15 @@ TimeReading same_week_part(u32view query, TimeReading r) {
 }
 
 TimeReading read_written(u32view query, Date today, Cues cues) {
-    if (auto two = two_periods(query, today, cues)) return same_week_part(query, *std::move(two));
-    TimeReading r{main_window(query, today, cues), std::nullopt, {}};
+    if (auto two = two_periods(query, today, cues)) {
+        if (const auto each = each_period(query, today, *two)) {
+            two->each_grain = each->grain;
+            two->each_word = {each->start, each->end};
+            return *std::move(two);
+        }
+        return same_week_part(query, *std::move(two));
+    }
+    TimeReading r{main_window(query, today, cues), std::nullopt, {}, {}, nullptr, {}};
     if (!r.main.start || !r.main.end) return r;
     r.comparison = comparison_for(query, today, *r.main.start, *r.main.end, r.main.words, cues);
     return same_week_part(query, std::move(r));
@@ -407,7 +416,38 @@ TimeReading read_written(u32view query, Date today, Cues cues) {
 
 namespace {
 
+TimeReading read_digits(u32view query, Date today, Cues cues);
+
+// A clause that says why or when the figures are wanted (节后复盘, 月底对账用,
+// 618刚过) beside the question's own time is left out of the reading; where
+// it holds the question's only time, the question is read as written.
 TimeReading read_time_anew(u32view query, Date today, Cues cues) {
+    const auto occasions = occasion_spans(query, cues);
+    if (!occasions.empty()) {
+        u32 blanked(query);
+        for (const auto& [s, e] : occasions) std::fill(blanked.begin() + s, blanked.begin() + e, U' ');
+        Cues rest = cues_of(blanked);
+        rest.scalars = cues.scalars;
+        TimeReading r = read_digits(blanked, today, rest);
+        if (bounded_reading(r.main) && r.main.words.count > 0) {
+            r.occasion_words = occasions;
+            return r;
+        }
+    }
+    TimeReading r = read_digits(query, today, cues);
+    // Alone, the clause's time word is the window (黑五过完了，各国家销量):
+    // its occasion words go with it.
+    if (bounded_reading(r.main))
+        for (const auto& [s, e] : occasions)
+            for (uint8_t i = 0; i < r.main.words.count; ++i)
+                if (s <= r.main.words.at[i].first && r.main.words.at[i].second <= e) {
+                    r.occasion_words.emplace_back(s, e);
+                    break;
+                }
+    return r;
+}
+
+TimeReading read_digits(u32view query, Date today, Cues cues) {
     // 十月一号, 十二月二十五日, 上个月一号到十号: a month or a day written in
     // Chinese numerals is read as its digits, the words mapped back.
     const DigitText digits = numerals_as_digits(query);
@@ -422,6 +462,7 @@ TimeReading read_time_anew(u32view query, Date today, Cues cues) {
     if (r.comparison)
         for (auto& [a, b] : r.comparison->words) a = digits.start_of(a), b = digits.end_of(b);
     for (auto& [a, b] : r.clause_words) a = digits.start_of(a), b = digits.end_of(b);
+    if (r.each_grain) r.each_word = {digits.start_of(r.each_word.first), digits.end_of(r.each_word.second)};
     return r;
 }
 
@@ -499,9 +540,11 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             read.push_back({m.start(), m.end(), SpanKind::comparison});
             return true;
         }, cues.checked());
-    // The time words taken back for the ones after them are read (as taken back).
+    // The time words taken back for the ones after them are read (as taken
+    // back), and so are the clauses of an occasion left out of the reading.
     if (bounded_reading(r.main))
         for (const auto& [s, e] : withdrawn_spans(query)) read.push_back({s, e, SpanKind::window});
+    for (const auto& [s, e] : r.occasion_words) read.push_back({s, e, SpanKind::window});
 
     // What looks like time outside the negated passages, and no rule read.
     // Both tests look stretches up in sorted lists, so that a question of

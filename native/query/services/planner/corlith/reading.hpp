@@ -16,6 +16,14 @@ struct TimeReading {
     std::optional<Comparison> comparison;
     // Comparison clauses blanked out of the main window's text.
     std::vector<std::pair<size_t, size_t>> clause_words;
+    // Clauses that say why or when the figures are wanted (月底对账用), left
+    // out of the reading because the question names its own time.
+    std::vector<std::pair<size_t, size_t>> occasion_words;
+    // Two touching periods of one grain read as one window, a row per
+    // period: the grain ("week", "month") and the word that asks
+    // for each (分别); none otherwise.
+    const char* each_grain = nullptr;
+    std::pair<size_t, size_t> each_word{0, 0};
 };
 
 // query is the NFKC text. Two periods named on either side of a cue word

@@ -3,6 +3,7 @@
 // a day read right before them; days counted back from today (三天前).
 #include "gates.hpp"
 #include "labels.hpp"
+#include "masking.hpp"
 #include "months.hpp"
 #include "window.hpp"
 #include "window_text.hpp"
@@ -75,18 +76,11 @@ size_t up_to_at(u32view text) {
 }
 
 Window without_today(u32view text, Date today, Window w) {
-    if (w.is_default || !w.start || !w.end || *w.end < today || *w.start >= today) return w;
-    if (text.find(U"今") == u32view::npos && text.find(U"当天") == u32view::npos && text.find(U"oday") == u32view::npos)
-        return w;
-    static constexpr u32view phrases[] = {
-        U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
-        U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
-        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today", U"not including today",
-        U"except today", U"without today",
-    };
-    for (u32view phrase : phrases) {
-        const size_t at = text.find(phrase);
-        if (at == u32view::npos) continue;
+    if (w.is_default || !w.start || !w.end || *w.start >= today) return w;
+    if (const auto said = today_left_out(text)) {
+        const auto [at, end] = *said;
+        // A window over before today (截至昨天, 上周) already leaves today out: the words agree.
+        if (*w.end < today) return std::move(w).with(at, end);
         // The last N days without today are the N days up to yesterday.
         const bool counted = w.label.rfind(L::kRecent, 0) == 0 && *w.end == today;
         if (counted) w.start = add_days(*w.start, -1);
@@ -94,7 +88,7 @@ Window without_today(u32view text, Date today, Window w) {
         std::string what = w.label.substr(0, w.label.find(L::kNoteOpen));
         if (const size_t k = what.find("（含今天"); k != std::string::npos) what = what.substr(0, k);
         w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*w.end) + "（" + what + "，不含今天）";
-        return std::move(w).with(at, at + phrase.size());
+        return std::move(w).with(at, end);
     }
     return w;
 }

@@ -1,13 +1,15 @@
 // harbex.query.services.planner.kestrun: the planner core. Its top level
 // runs once, in this order; each step may use the names of earlier ones.
 // Loading builds tables, patterns and functions only: it reads no file,
-// starts no thread and calls no planner function.
+// starts no thread and calls no planner function (but for the readers that
+// make their tables on first use, asked once about an empty text).
 #include "bindings.hpp"
 #include "metadata_snapshot.hpp"
 #include "readiness.hpp"
 #include "tables.hpp"
 #include "text/field_recognition.hpp"
 #include "text/grammar.hpp"
+#include "text/guesses.hpp"
 #include "text/writing.hpp"
 #include "fields/field_binding.hpp"
 #include "fields/field_gates.hpp"
@@ -27,6 +29,7 @@
 #include "components/text_spans.hpp"
 #include "components/value_extraction.hpp"
 #include "coverage/coverage.hpp"
+#include "coverage/language_words.hpp"
 #include "contract/answer_contract.hpp"
 #include "contract/chart_contract.hpp"
 #include "contract/fallback_guidance.hpp"
@@ -388,6 +391,12 @@ class ModelContract(TypedDict):
     ks::capture_entry_defaults(m);
     ks::bind_model_contract(m);
     ks::bind_planner_entries(m);
+
+    // The readers' pattern tables made on first use, made now, so that a
+    // fresh process's first question costs what a later one does.
+    ks::made_of_language_words(U"");
+    ks::guessed_figures(U"是");
+    ks::guessed_rankings(U"是");
 
     // Last: every function answers calls as a Python function would.
     harbex::rt::call_interface(m);

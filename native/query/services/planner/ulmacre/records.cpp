@@ -190,6 +190,15 @@ private:
 // The normal forms met during one call, keyed by the text's value (equal
 // texts share one normal form, as dict keys do), with the UTF-32 form of
 // each once asked for.
+// The UTF-32 form of a normal form kept across calls and the set of its
+// characters, made once (shared by the call's entries that use it, so that
+// emptying the kept table during a call leaves them their text).
+struct LastingText {
+    u32 text;
+    uint64_t chars = 0;
+    bool has_text = false, has_chars = false;
+};
+
 struct Form {
     PyObject* key = nullptr;   // an exact str or None, held
     Py_hash_t hash = 0;
@@ -197,6 +206,7 @@ struct Form {
     bool has_text = false;
     bool has_chars = false;  // normal.chars taken (only the containment tests need them)
     NormalText normal;
+    std::shared_ptr<LastingText> lasting;  // a normal form kept across calls: its text
 };
 
 // Keys are exact texts or None.
@@ -347,22 +357,31 @@ Form& form_of(Memo* memo, py::handle value, bool lasting_form = true) {
     FormTable* kept = lasting_form ? lasting().table() : nullptr;
     if (kept) {
         Form& known = kept->find(key, hash);
-        if (known.key) return memo->forms.fill(slot, key, hash, known.form);
+        if (known.key) {
+            std::shared_ptr<LastingText> text = known.lasting;
+            Form& filled = memo->forms.fill(slot, key, hash, known.form);
+            filled.lasting = std::move(text);
+            return filled;
+        }
     }
     PyObject* r = PyObject_CallOneArg(host().normalize.ptr(), key);
     if (!r) throw py::error_already_set();
     py::object result = py::reinterpret_steal<py::object>(r);
+    std::shared_ptr<LastingText> text;
     if (kept && lasting().fn.current(host().normalize)) {  // unchanged while it ran
         Form& empty = kept->find(key, hash);
         if (!empty.key) {
-            kept->fill(empty, key, hash, result.ptr());
+            text = std::make_shared<LastingText>();
+            kept->fill(empty, key, hash, result.ptr()).lasting = text;
             ++lasting().count;
         }
     }
     // The call ran Python code: find the slot again.
     Form& empty = memo->forms.find(key, hash);
     if (empty.key) return empty;
-    return memo->forms.fill(empty, key, hash, result.ptr());
+    Form& filled = memo->forms.fill(empty, key, hash, result.ptr());
+    filled.lasting = std::move(text);
+    return filled;
 }
 
 bool memoized(Memo* memo, py::handle value) {
@@ -497,10 +516,31 @@ namespace {
 u32view form_text(Memo* memo, Form& f) {
     if (!f.has_text) {
         if (!PyUnicode_Check(f.form)) rt::type_error("normalize() result", "str", f.form);
-        f.normal.text = memo->arena.add(f.form);
+        if (LastingText* kept = f.lasting.get()) {
+            if (!kept->has_text) {
+                u32view copied = memo->arena.add(f.form);  // the same widening, kept beyond the call
+                kept->text.assign(copied.begin(), copied.end());
+                kept->has_text = true;
+            }
+            f.normal.text = kept->text;
+        } else {
+            f.normal.text = memo->arena.add(f.form);
+        }
         f.has_text = true;
     }
     return f.normal.text;
+}
+
+// The set of the entry's characters, worked out once for a lasting form.
+uint64_t form_chars(const Form& f) {
+    LastingText* kept = f.lasting.get();
+    if (kept && kept->has_chars) return kept->chars;
+    uint64_t chars = chars_of(f.normal.text);
+    if (kept) {
+        kept->chars = chars;
+        kept->has_chars = true;
+    }
+    return chars;
 }
 
 }  // namespace
@@ -514,7 +554,7 @@ NormalText normal_text(py::handle value, bool lasting_form) {
     Form& f = form_of(memo, value, lasting_form);
     form_text(memo, f);
     if (!f.has_chars) {
-        f.normal.chars = chars_of(f.normal.text);
+        f.normal.chars = form_chars(f);
         f.has_chars = true;
     }
     return f.normal;

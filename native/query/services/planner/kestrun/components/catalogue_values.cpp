@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,47 @@ Catalogue value_fields(const CatalogueAccess& access) {
         if (std::find(it->holders.begin(), it->holders.end(), holder) == it->holders.end()) it->holders.push_back(holder);
     }
     return out;
+}
+
+// The value fields of a field table the snapshot kept from an earlier call,
+// worked out once while that very table stays kept and the business
+// datasets are the same ones (held by the caller: an enumeration callback
+// that plans again meanwhile cannot take them away).
+struct ValueFieldsKeep {
+    uint64_t generation = 0;  // 0: nothing kept
+    py::object rows;
+    std::vector<u32> business;  // the business datasets' aliases, in order
+    std::shared_ptr<const Catalogue> catalogue;
+};
+
+// The business datasets' aliases; false when one is not a text.
+bool business_aliases(py::handle datasets, std::vector<u32>& out) {
+    out.clear();
+    if (!PyDict_CheckExact(datasets.ptr())) return false;
+    PyObject *key, *value;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(datasets.ptr(), &pos, &key, &value)) {
+        if (!PyUnicode_CheckExact(key)) return false;
+        out.push_back(rt::to_u32(key));
+    }
+    return true;
+}
+
+std::shared_ptr<const Catalogue> kept_value_fields(const CatalogueAccess& access) {
+    static ValueFieldsKeep& k = rt::keep(ValueFieldsKeep{});
+    uint64_t generation = access.field_rows.is_none() ? 0 : kept_table_generation(access.adapter, access.field_rows);
+    std::vector<u32> business;
+    bool keepable = generation && business_aliases(access.business_datasets, business);
+    if (keepable && k.generation == generation && k.rows.is(access.field_rows) && k.business == business)
+        return k.catalogue;
+    auto made = std::make_shared<const Catalogue>(value_fields(access));
+    if (!keepable) return made;
+    k.generation = 0;
+    k.catalogue = made;
+    k.rows = py::reinterpret_borrow<py::object>(access.field_rows);
+    k.business = std::move(business);
+    k.generation = generation;
+    return made;
 }
 
 // The table whose enumeration gives a dataset's values of a field: the
@@ -553,7 +595,8 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
     py::object tmpl = rt::get(execution, "query_template");
     if (!rt::is_dict(tmpl)) return out;
     u32 own_alias = rt::to_u32(rt::text_of(rt::get(execution, "dataset_alias", py::str(""))));
-    Catalogue catalogue = value_fields(access);
+    std::shared_ptr<const Catalogue> held = kept_value_fields(access);
+    const Catalogue& catalogue = *held;
 
     // Per field of the own dataset: the values to keep and to leave out.
     struct Placed {

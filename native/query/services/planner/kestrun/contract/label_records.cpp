@@ -3,6 +3,7 @@
 #include "metadata_snapshot.hpp"
 #include "plan_records.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -177,18 +178,35 @@ CatalogueTexts kept_catalogue_texts(py::handle rows, py::handle dataset_rows,
     return {rt::dict_copy(k.texts.names), rt::dict_copy(k.texts.summaries), rt::dict_copy(k.texts.display_names)};
 }
 
-// The label records last made of tables the metadata snapshot kept across
-// calls, with what they were made of: served again, as copies, while the
-// snapshot hands out the same kept tables (the same adapter under the same
-// fingerprint), for the same selected dataset and through the same
-// functions. Only records made of plain rows into flat dicts are kept.
-struct LabelsKeep {
-    uint64_t generation = 0;  // the kept tables' (0: nothing kept)
-    py::object rows, datasets, selected;
-    PyObject* compact = nullptr;
-    PyObject* deduplicate = nullptr;
+// The label records made of tables the metadata snapshot kept across
+// calls, one entry per selected dataset, with what they were made of:
+// served again, as copies, while the snapshot hands out the same kept tables
+// (the same adapter under the same fingerprint), for the same selected
+// dataset and through the same functions. Only records made of plain rows
+// into flat dicts are kept.
+struct LabelsEntry {
+    py::object selected;
     std::vector<py::object> dims, mets;
     CatalogueTexts texts;
+};
+
+struct LabelsKeep {
+    uint64_t generation = 0;  // the kept tables' (0: nothing kept)
+    py::object rows, datasets;
+    PyObject* compact = nullptr;
+    PyObject* deduplicate = nullptr;
+    std::vector<LabelsEntry> entries;
+    static constexpr size_t kMax = 64;  // datasets selected over the same tables
+
+    bool holds(uint64_t g, py::handle r, py::handle d, py::handle c) const {
+        return generation == g && rows.ptr() == r.ptr() && datasets.ptr() == d.ptr() && compact == c.ptr() &&
+               deduplicate == texts_keep().deduplicate;
+    }
+    const LabelsEntry* find(py::handle selected) const {
+        for (const LabelsEntry& e : entries)
+            if (rt::same_str(e.selected.ptr(), selected.ptr())) return &e;
+        return nullptr;
+    }
 };
 
 LabelsKeep& labels_keep() {
@@ -241,13 +259,12 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
         keepable = kept_table_generation(adapter, dataset_rows) == generation &&
                    PyUnicode_CheckExact(selected_alias.ptr()) && compact.ptr() == texts_keep().compact_field &&
                    module_attr("_deduplicate").ptr() == texts_keep().deduplicate;
-        LabelsKeep& k = labels_keep();
-        if (keepable && k.generation == generation && k.rows.ptr() == rows.ptr() &&
-            k.datasets.ptr() == dataset_rows.ptr() && rt::same_str(k.selected.ptr(), selected_alias.ptr()) &&
-            k.compact == compact.ptr() && k.deduplicate == texts_keep().deduplicate) {
-            for (const py::object& r : k.dims) dims.append(rt::dict_copy(r));
-            for (const py::object& r : k.mets) mets.append(rt::dict_copy(r));
-            CatalogueTexts texts = texts_copy(k.texts);
+        const LabelsKeep& k = labels_keep();
+        const LabelsEntry* e = keepable && k.holds(generation, rows, dataset_rows, compact) ? k.find(selected_alias) : nullptr;
+        if (e) {
+            for (const py::object& r : e->dims) dims.append(rt::dict_copy(r));
+            for (const py::object& r : e->mets) mets.append(rt::dict_copy(r));
+            CatalogueTexts texts = texts_copy(e->texts);
             out.names = texts.names;
             out.summaries = texts.summaries;
             out.display_names = texts.display_names;
@@ -314,20 +331,24 @@ LabelRecords label_records(py::handle adapter, py::handle internal) {
     // Kept for the next call over the same kept tables.
     if (keepable && plain) {
         LabelsKeep& k = labels_keep();
-        k.generation = 0;
-        k.dims.clear();
-        k.mets.clear();
-        if (flat_copies(dims, k.dims) && flat_copies(mets, k.mets)) {
-            k.rows = rows;
-            k.datasets = dataset_rows;
-            k.selected = selected_alias;
-            k.compact = compact.ptr();
-            k.deduplicate = texts_keep().deduplicate;
-            k.texts = texts_copy(texts);
+        LabelsEntry e;
+        e.selected = selected_alias;
+        if (flat_copies(dims, e.dims) && flat_copies(mets, e.mets)) {
+            e.texts = texts_copy(texts);
+            if (!k.holds(generation, rows, dataset_rows, compact) || k.entries.size() >= LabelsKeep::kMax) {
+                k.generation = 0;
+                k.entries.clear();
+                k.rows = rows;
+                k.datasets = dataset_rows;
+                k.compact = compact.ptr();
+                k.deduplicate = texts_keep().deduplicate;
+            }
+            auto same = std::find_if(k.entries.begin(), k.entries.end(), [&](const LabelsEntry& o) {
+                return rt::same_str(o.selected.ptr(), selected_alias.ptr());
+            });
+            if (same != k.entries.end()) *same = std::move(e);
+            else k.entries.push_back(std::move(e));
             k.generation = generation;
-        } else {
-            k.dims.clear();
-            k.mets.clear();
         }
     }
     return out;

@@ -619,8 +619,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (!same_field && !elsewhere && equals(rt::get(contract, "status"), "clarify_required") &&
         !labels.field_rows.is_none()) {
         std::vector<std::string> words;
-        std::string holder = only_dataset_named(question_text(query).points(), labels.field_rows,
-                                                adapter_table(ready_adapter, AdapterTable::datasets), words);
+        // labels.field_rows is the adapter's field table itself.
+        std::string holder = only_dataset_named(question_text(query).points(), ready_adapter, words);
         if (!holder.empty() &&
             !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), holder.c_str())) {
             outcome.only_holder = holder;

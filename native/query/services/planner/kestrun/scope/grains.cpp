@@ -27,9 +27,12 @@ struct GrainWords {
 // plain trend words: a trend alone names no grain.
 const GrainWords kGrainWords[] = {
     {"hour", "每个?小时|按小时|逐小时|小时粒度|分小时|hourly"},
-    {"day", "按日(?!期|元|币|圆)|哪一?天|哪一?日(?!元|币|圆)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|按日期|分天|daily"},
-    {"week", "每个?周(?![一二三四五六日末天])|每个?星期(?![一二三四五六日天])|按周|逐周|分周|周粒度|周维度|以周为维度|各个?周|weekly"},
-    {"month", "每个?月(?!初|末|底)|按月(?!初|末|底)|逐月|分月|各个?月|月粒度|月份?维度|以月份?为维度|monthly"},
+    {"day", "按日(?!期|元|币|圆)|哪一?天|哪一?日(?!元|币|圆)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|按日期|分天|daily"
+            "|(?<![A-Za-z])(?:every\\s*|each\\s+|per\\s+|by\\s+)day(?![A-Za-z])"},
+    {"week", "每个?周(?![一二三四五六日末天])|每个?星期(?![一二三四五六日天])|按周|逐周|分周|周粒度|周维度|以周为维度|各个?周|weekly"
+             "|(?<![A-Za-z])(?:every|each|per|by)\\s+week(?![A-Za-z])"},
+    {"month", "每个?月(?!初|末|底)|按月(?!初|末|底)|逐月|分月|各个?月|月粒度|月份?维度|以月份?为维度|monthly"
+              "|(?<![A-Za-z])(?:every|each|per|by)\\s+month(?![A-Za-z])"},
     {"quarter", "每个?季度|按季度?(?!节)|逐季|分季度?(?!节)|各个?季度|季度粒度|季度维度|quarterly"},
     {"year", "每一?年|按年(?!龄)|逐年|分年(?!龄)|各个?年(?!龄)|年粒度|年维度|yearly"},
 };
@@ -92,6 +95,20 @@ std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view n
             found.push_back({g.grain, Passage{rt::u32(m.group()), m.start(), m.end()}});
             return false;  // each grain once
         });
+    }
+    // 10月和11月分别, 上周和这周各多少: two touching periods of one grain, a
+    // row per period, which the time reading tells.
+    if (found.empty() && (nq.find(U"分别") != rt::u32view::npos || nq.find(U'各') != rt::u32view::npos) &&
+        nq.find_first_of(U"和与跟及") != rt::u32view::npos) {
+        py::object each = attr("corlith").attr("_each_period")(rt::from_u32(nq));
+        if (!each.is_none()) {
+            py::tuple t = py::reinterpret_borrow<py::tuple>(each);
+            const std::string grain = t[0].cast<std::string>();
+            const size_t a = t[1].cast<size_t>(), b = t[2].cast<size_t>();
+            for (const auto& g : kGrainWords)
+                if (grain == g.grain && b <= nq.size())
+                    found.push_back({g.grain, Passage{rt::u32(nq.substr(a, b - a)), a, b}});
+        }
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.second.start < b.second.start; });

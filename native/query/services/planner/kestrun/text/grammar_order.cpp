@@ -45,7 +45,7 @@ const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|�
 
 // Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
-    "降序|倒序|(?:从|由|自)?(?:高|大|多)\\s*(?:到|往|至)\\s*(?:低|小|少)" HX_PAI_TAIL "|" HX_PAIR_PAI
+    "降序|倒序|倒(?:过来|着|转)\\s*排(?:一下|个序|下|列|好)?|(?:从|由|自)?(?:高|大|多)\\s*(?:到|往|至)\\s*(?:低|小|少)" HX_PAI_TAIL "|" HX_PAIR_PAI
     "|最" HX_TOP_ADJ "|排行|排名|top|头部|领跑"
     "|" HX_TOP_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|descending|desc|leaders?|winners?)(?![a-z])" HX_NO_CLOSING
@@ -78,7 +78,7 @@ const char* const kSuperlativeRe =
 // place asked (排第几, 第几名) and the English verbs. The high comes first.
 const char* const kOrderAloneRe =
     "排\\s*(?:一下|一个|个|下|好|了|一)?\\s*(?:名次|名|序|队|位次|座次)|排一排|排排|排一下|排好|排起来"
-    "|排下(?=\\s*(?:$|[，,。.！!？?~～；;]))|排(?:在|到)?\\s*第几(?:名|位)?|第几名"
+    "|排下(?=\\s*(?:$|[，,。.！!？?~～；;]))|(?<![安编并彩牛挤排])排(?=\\s*(?:吧|呗|啊|哈|呀|一下子)?\\s*(?:$|[，,。.！!？?~～；;]))|排(?:在|到)?\\s*第几(?:名|位)?|第几名"
     "|(?<![a-z])(?:sorted|sort|ranked|rank|ranking|order\\s+by|ordered(?=\\s*(?:by|按))|in\\s+order\\s+of)(?![a-z])";
 
 // A span of places from the first (第一到第五, 第1名至第10名): its last place

@@ -1,6 +1,7 @@
-// What the lexicon's files share: the table built once at import from the
-// names and the sound groups (lexicon.cpp), and the small readers of where a
-// name stands, for the readers of names and slips (lexicon_reading.cpp).
+// What the lexicon's files share: its rows (lexicon.cpp), the table built
+// once at import from them and the sound groups (lexicon_build.cpp), and
+// the small readers of where a name stands, for the readers of names and
+// slips (lexicon_reading.cpp).
 #pragma once
 
 #include "text/lexicon.hpp"
@@ -15,6 +16,17 @@ namespace harbex::kestrun::lexicon::detail {
 
 using rt::u32;
 using rt::u32view;
+
+// A row of the table as written (lexicon.cpp): the name, its labels (|
+// between them), its kind and where it may stand.
+struct RawName {
+    const char* name;
+    const char* labels;
+    Kind kind;
+    Place place = Place::any;
+};
+const RawName* raw_names_begin();
+const RawName* raw_names_end();
 
 // What may stand before a field-place name: the question's start, a
 // separator or ASCII, or a word that introduces a field.

@@ -622,17 +622,15 @@ void apply(u32view question, const std::vector<Edit>& edits, QueryReading& out) 
     out.changed = out.changed || !edits.empty();
 }
 
-QueryReading read_query_syntax_clauses(u32view question, py::handle adapter) {
-    QueryReading out;
+std::vector<Edit> read_query_syntax_clauses(u32view question, py::handle adapter) {
     if (std::none_of(question.begin(), question.end(),
                      [](char32_t c) { return rt::is_ascii_letter(c) || c == U'=' || c == U'>' || c == U'_'; }))
-        return out;
+        return {};
     u32 folded = coverage_words::fold(question);
     Reader r(question, tokens(question, folded), adapter);
-    if (!r.triggered()) return out;
+    if (!r.triggered()) return {};
     r.read();
-    apply(question, r.edits(), out);
-    return out;
+    return r.edits();
 }
 
 }  // namespace
@@ -645,53 +643,42 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
                c == U'筛' || c == U'过' || c == U'求';
     });
     bool jargon = may_hold_jargon(question);
-    if (!marked && !jargon) return QueryReading();
+    bool contrast = may_hold_contrast(question);
+    bool chart = may_hold_chart(question);
+    if (!marked && !jargon && !contrast && !chart) return QueryReading();
     QueryReading out;
     u32 text(question);
-    auto then = [&](QueryReading r) {
-        if (!r.changed) return;
+    // Each reader's edits applied to the text so far; whether there were any.
+    auto then = [&](const std::vector<Edit>& edits) {
+        if (edits.empty()) return false;
+        QueryReading r;
+        apply(text, edits, r);
         out.read.insert(out.read.end(), r.read.begin(), r.read.end());
         text = std::move(r.question);
         out.changed = true;
+        return true;
     };
+    // A correction said as a contrast first: what the writer does not mean is no clause to read.
+    if (contrast) {
+        Reader names(text, {}, adapter);
+        then(read_contrast(text, names));
+    }
     // Labelled slots first; the text they are read as may still hold jargon or a clause (国家 in (德国, 英国)).
     if (marked) {
         u32 folded = coverage_words::fold(text);
         if (text.find(U'放') != u32::npos || text.find(U'拖') != u32::npos || text.find(U'拉') != u32::npos ||
             text.find(U'挪') != u32::npos || text.find(U'移') != u32::npos) {
             Reader drag_names(text, {}, adapter);
-            std::vector<Edit> drags = read_drags(text, folded, drag_names);
-            if (!drags.empty()) {
-                QueryReading read;
-                apply(text, drags, read);
-                then(std::move(read));
-                folded = coverage_words::fold(text);
-            }
+            if (then(read_drags(text, folded, drag_names))) folded = coverage_words::fold(text);
         }
-        if (text.find(U'到') != u32::npos || text.find(U'切') != u32::npos) {
-            std::vector<Edit> switches = read_table_switch(text, folded, adapter);
-            if (!switches.empty()) {
-                QueryReading read;
-                apply(text, switches, read);
-                then(std::move(read));
-                folded = coverage_words::fold(text);
-            }
-        }
+        if (text.find(U'到') != u32::npos || text.find(U'切') != u32::npos)
+            if (then(read_table_switch(text, folded, adapter))) folded = coverage_words::fold(text);
         Reader names(text, {}, adapter);
-        if (auto slots = read_slots(text, folded, names); slots && !slots->empty()) {
-            QueryReading first;
-            apply(text, *slots, first);
-            then(std::move(first));
-        }
+        if (auto slots = read_slots(text, folded, names)) then(*slots);
     }
-    if (jargon) {
-        std::vector<Edit> edits = read_jargon(text);
-        if (!edits.empty()) {
-            QueryReading read;
-            apply(text, edits, read);
-            then(std::move(read));
-        }
-    }
+    if (jargon) then(read_jargon(text));
+    // How the answer is to be shown (a chart, a sheet), after the jargon has read its boards.
+    if (chart && may_hold_chart(text)) then(read_chart_requests(text));
     then(read_query_syntax_clauses(text, adapter));
     if (out.changed) out.question = text;
     return out;
@@ -710,7 +697,7 @@ void disclose_query_syntax(py::handle contract, const QueryReading& reading) {
     }
     if (words.empty()) return;
     py::reinterpret_borrow<py::list>(list).append(
-        rt::from_utf8("问题里的类 SQL、字段槽位与报表用语写法" + words + "理解查询；结论须说明按该理解查询。"));
+        rt::from_utf8("问题里的类 SQL、字段槽位与报表用语写法及更正的说法" + words + "理解查询；结论须说明按该理解查询。"));
 }
 
 }  // namespace harbex::kestrun

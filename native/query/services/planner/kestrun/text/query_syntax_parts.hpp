@@ -63,6 +63,18 @@ std::vector<Edit> read_table_switch(u32view raw, u32view f, py::handle adapter);
 // Fields and figures dragged to a pivot table's areas.
 std::vector<Edit> read_drags(u32view raw, u32view f, ColumnNames& names);
 
+// A correction said as a contrast (不是X，是Y; 要Y，不是X): the edits that
+// drop the stretch not meant when both name things of one kind;
+// may_hold_contrast is the literal pre-check.
+bool may_hold_contrast(u32view q);
+std::vector<Edit> read_contrast(u32view q, ColumnNames& names);
+
+// A request for a chart or a format (画个柱状图, 导出Excel, 表格形式): the
+// edits that drop it, with a share beside a grouping it draws;
+// may_hold_chart is the literal pre-check.
+bool may_hold_chart(u32view q);
+std::vector<Edit> read_chart_requests(u32view q);
+
 // Analysts' and dashboard users' words; may_hold_jargon is the literal pre-check.
 bool may_hold_jargon(u32view q);
 std::vector<Edit> read_jargon(u32view raw);

@@ -143,6 +143,19 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
             return again;
         }
     }
+    // Clipped words written out (上月德销额, 各牌毛率): the question is read
+    // again as written, and each clip's reading is disclosed.
+    {
+        std::vector<std::pair<u32, u32>> clips;
+        u32 written = clipped_words(question, q, hits, adapter, clips);
+        if (!written.empty()) {
+            SellerReading again = read_seller_words(written, adapter);
+            if (!again.changed) again.question = written;
+            again.changed = true;
+            again.renamed.insert(again.renamed.begin(), clips.begin(), clips.end());
+            return again;
+        }
+    }
     // English verbs and warehouses written as their Chinese twins: the
     // question is read again as rewritten.
     for (u32 (*rewrite)(u32view, u32view) : {spaced_words, english_verbs, english_warehouses}) {
@@ -210,11 +223,11 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
     return out;
 }
 
-std::string only_dataset_named(rt::u32view question, py::handle field_rows, py::handle dataset_rows,
-                               std::vector<std::string>& words) {
+std::string only_dataset_named(rt::u32view question, py::handle adapter, std::vector<std::string>& words) {
     using namespace seller_words_detail;
     words.clear();
-    return only_dataset(coverage_words::fold(question), question, catalogue_of(field_rows, dataset_rows), words);
+    Catalogue scratch;
+    return only_dataset(coverage_words::fold(question), question, catalogue_for(adapter, scratch), words);
 }
 
 namespace seller_words_detail {
@@ -413,6 +426,16 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     if (row.each) cand.text = U"各" + cand.label;
                     break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
+                case Kind::swing: {
+                    // With a comparison named (环比, 同比, 跟上周比) the change is that
+                    // one's; else the period before.
+                    static const std::vector<u32>& compare = rt::keep(std::vector<u32>{U"比", U"vs", U"相较", U"较上"});
+                    bool named = std::any_of(compare.begin(), compare.end(), [&](const u32& w) { return q.find(w) != u32::npos; });
+                    cand.text = named ? U"" : U"环比";
+                    cand.label = row.labels[0];
+                    out.compared_as_asked = named;
+                    break;
+                }
                 case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
                 case Kind::top: cand.text = row.labels[0] + count_digits(m.group("n")); break;
                 case Kind::high:
@@ -720,6 +743,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                 if (named.empty()) out.chosen_order.push_back({typed, label});
                 else out.renamed.push_back({typed, label});
             }
+        } else if (t.kind == Kind::swing) {
+            out.swung.push_back({typed, t.label});
         } else if (t.kind == Kind::slip) {
             out.slipped.push_back({typed, t.label});
         } else if (t.kind == Kind::initials) {
@@ -771,6 +796,11 @@ void disclose_seller_reading(py::handle contract, const SellerReading& reading) 
         py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
             labels + "只有数据集「" + reading.dataset_name + "」有，本次按该数据集查询；结论须说明数据来自该数据集。"));
     }
+    for (const auto& [typed, direction] : reading.swung)
+        py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
+            "问题里的「" + rt::u32to8(typed) + "」问的是变化（" + rt::u32to8(direction) + "），本次按" +
+            (reading.compared_as_asked ? "问题里的对比" : "与上一个同长周期的环比") +
+            "查询；结论须说明比较结果是升是降、变化多少。"));
     for (const auto& [typed, label] : reading.chosen_order)
         py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(
             "问题里的「" + rt::u32to8(typed) + "」没有点名指标，本次按「" + rt::u32to8(label) +

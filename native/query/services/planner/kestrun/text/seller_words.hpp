@@ -24,6 +24,9 @@ struct SellerReading {
     std::vector<std::pair<rt::u32, rt::u32>> initialled;
     // A superlative that named no metric (卖得最好): (as typed, the metric chosen).
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
+    // A figure said to have fallen or risen hard (掉得厉害): (as typed, the direction).
+    std::vector<std::pair<rt::u32, rt::u32>> swung;
+    bool compared_as_asked = false;  // the question says what to compare with
     bool changed = false;  // some wording was read
     // The one business dataset that holds what the question names, when a
     // wording was read as a label only it carries; empty otherwise.
@@ -39,10 +42,10 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter);
 // when another one does not (ASIN and 点击量: the advertising dataset);
 // empty otherwise, or when the question names a dataset. words: those
 // labels, as the question writes them, that some dataset lacks.
-// field_rows: every authorised field row (dataset_alias, verbose_name,
-// alt_verbose_names, field_type); dataset_rows: the datasets' rows.
-std::string only_dataset_named(rt::u32view question, py::handle field_rows, py::handle dataset_rows,
-                               std::vector<std::string>& words);
+// Read over the adapter's field rows (dataset_alias, verbose_name,
+// alt_verbose_names, field_type) and dataset rows, whose catalogue is made
+// once while the snapshot keeps them.
+std::string only_dataset_named(rt::u32view question, py::handle adapter, std::vector<std::string>& words);
 
 // Adds to a planned contract's required disclosures what the reading chose.
 void disclose_seller_reading(py::handle contract, const SellerReading& reading);

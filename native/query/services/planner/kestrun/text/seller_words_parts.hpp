@@ -27,7 +27,8 @@ using rt::u32view;
 // field: a field's everyday word, read as its label where the catalogue holds it.
 // lead and trail: a place at the head or the tail of a ranking (领跑, 垫底).
 // wise: wise after a Chinese field word (品牌wise, 国家-wise), the grouping by it.
-enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field, wise, front };
+// swing: a figure that fell or rose hard (掉得厉害, 涨疯了): a comparison, its direction disclosed.
+enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field, wise, front, swing };
 
 // The literal lists the rows are gated by, each held once.
 std::vector<std::vector<u32>>& gate_lists();
@@ -103,6 +104,11 @@ std::vector<Span> outermost(const std::vector<Span>& spans);
 u32 first_held(const std::vector<u32>& labels, const std::set<u32>& held);
 // The one business dataset that holds every field label the question names.
 std::string only_dataset(u32view q, u32view raw, const Catalogue& c, std::vector<std::string>& lacking);
+
+// The question with its clipped words written out (德销额, 广费, 各牌, 美西可售),
+// or empty where it holds none; read: (as typed, as written out) for each clip read.
+u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& hits, py::handle adapter,
+                  std::vector<std::pair<u32, u32>>& read);
 
 // The question rewritten (or as typed): blanks between every word, English verbs, English warehouses.
 u32 spaced_words(u32view question, u32view);

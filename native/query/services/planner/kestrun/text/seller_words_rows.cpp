@@ -183,7 +183,23 @@ const std::vector<RawRow> kRows = {
     {"带货(?:最|能力最)\\s*(?:猛|多|强|好|厉害|能打)|贡献(?:度)?\\s*最\\s*(?:大|多|高)|拉动\\s*最\\s*(?:多|大)"
      "|(?:是|算)?\\s*头名|最\\s*能打|最顶(?![级尖部端层楼])",
      Kind::high, {"销售额"}, false, "带货|贡献|拉动|头名|能打|最顶"},
-    {"最拉(?![胯垮跨动升高新回满])", Kind::low, {"销售额"}, false, "最拉"},
+    {"最\\s*(?:拉(?:胯|垮|跨)?(?![动升高新回满])|菜|差劲|烂)", Kind::low, {"销售额"}, false, "最拉|最菜|最差劲|最烂"},
+    {"最\\s*(?:猛|牛|强)", Kind::high, {"销售额"}, false, "最猛|最牛|最强"},
+    // Slang of a row that tops or sinks, asked which (哪个国家起飞了, 哪个渠道扑街了,
+    // 谁凉了): the highest or the lowest, as above. Without 哪 or 谁 it judges
+    // a figure (是不是拉胯了) and is language.
+    {"(?:是|在)?\\s*(?:起飞|飞起来|爆了)了?", Kind::high, {"销售额"}, false, "起飞|飞起|爆了", false, "哪|谁"},
+    {"(?:是|在)?\\s*(?:扑街|拉胯|拉垮|拉跨|凉了|凉凉|最菜)了?", Kind::low, {"销售额"}, false, "扑街|拉胯|拉垮|拉跨|凉", false, "哪|谁"},
+    // Orders booming (爆单, 爆单最多), asked which: the most orders.
+    {"爆单(?![量数率])(?:\\s*最\\s*(?:多|猛|狠|凶|高))?了?", Kind::high, {"订单量"}, false, "爆单", true, "哪|谁|最"},
+    // A figure that fell or rose hard (掉得厉害, 跌惨了, 暴跌; 涨疯了, 暴涨): a change,
+    // compared as the question says (环比, 跟上周比), else with the period before.
+    {"(?:掉|跌|降|下滑|下跌)(?:得|的)(?:很|太|好|挺|贼|比较)?(?:厉害|狠|惨|多|猛|凶)了?(?:吗|没|不)?"
+     "|(?:跌|掉)惨了?|(?<!心态)崩了|暴跌了?|腰斩了?|(?:掉|跌)了?(?:好多|很多)",
+     Kind::swing, {"下降"}, false, "掉|跌|降|下滑|崩|腰斩"},
+    {"(?:涨|升)(?:得|的)(?:很|太|好|挺|贼|比较)?(?:厉害|猛|多|凶|疯)了?(?:吗|没|不)?"
+     "|涨疯了?|暴涨了?|翻倍了?|涨了?(?:好多|很多)",
+     Kind::swing, {"上升"}, false, "涨|升|翻倍"},
     // The places at the head and at the tail (扛把子, 顶梁柱, 领跑; 拖后腿, 吊车尾,
     // 垫底): the rows in that order, as the order reader reads 领跑 and 垫底 (a
     // count after them limits the rows); by the sales where the question names

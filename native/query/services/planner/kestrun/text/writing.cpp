@@ -1,5 +1,6 @@
 #include "text/writing.hpp"
 
+#include "text/english_turns.hpp"
 #include "text/foreign_words.hpp"
 
 #include <algorithm>
@@ -500,7 +501,7 @@ WritingReading read_writing(u32view question) {
     out.typed = u32(question);
     // Only ideographs, kana and German words are read here: a question without one is as typed.
     if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question) &&
-        std::none_of(question.begin(), question.end(), full_width_alnum)) {
+        std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question)) {
         out.question = out.typed;
         return out;
     }
@@ -582,12 +583,14 @@ WritingReading read_writing(u32view question) {
     const auto& index = rows_by_first();
     out.question.reserve(text.size());
     out.typed_at.reserve(text.size() + 1);
+    EnglishTurns english(text);  // English in Chinese word order, before the rows below
     ForeignWords foreign(text);  // Japanese, German and Sichuan words, before the rows below
     bool handed = text.find(U'给') != u32::npos || text.find(U'要') != u32::npos || text.find(U'等') != u32::npos;
     bool greeted = text.find(U"各位") != u32::npos;
     bool saluted = text.find(U"好") != u32::npos && (text.find(U'：') != u32::npos || text.find(U':') != u32::npos);
     for (size_t i = 0; i < text.size();) {
-        std::optional<ForeignWord> word = foreign.at(text, i);
+        std::optional<ForeignWord> word = english.any() ? english.at(text, i) : std::nullopt;
+        if (!word) word = foreign.at(text, i);
         if (!word && handed)
             if (Audience a = audience_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && greeted)

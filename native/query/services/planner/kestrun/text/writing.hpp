@@ -8,7 +8,9 @@
 // Mandarin twin (嘅 → 的, 几多 → 多少, 琴日 → 昨天, 唔计 → 不计, 揾 → 查, 啥 → 什么,
 // 咋样 → 怎么样, 前儿个 → 前天, 仨 → 三个), Sichuan words (好多 → 多少, 莫得 →
 // 没有) and the words of a writer whose Chinese is shaped by Japanese (先月 →
-// 上个月, 売上 → 销售额, 在庫 → 库存, の → 的). A question already in
+// 上个月, 売上 → 销售额, 在庫 → 库存, の → 的), and English written in
+// Chinese word order by its Chinese turns (Germany sell how many → 卖了多少,
+// most high → highest, Japan site → 日本站; text/english_turns.hpp). A question already in
 // simplified Mandarin is left as it is. A question written as a note (待办：
 // 1. … 2. …, - 上月\n- 销售额, ① … ② …) is read as one question whose items
 // are its clauses: each bullet, number, to-do head and line break a pause (，). The plan says how the question was

@@ -1,0 +1,590 @@
+#include "text/english_turns.hpp"
+
+#include "text/english_countries.hpp"
+#include "text/lexicon.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+enum class Cond {
+    any,
+    tail,        // only where the clause ends after it, or a time word, a courtesy or another turn follows
+    percent,     // only in a question that names a figure in percent, where the clause ends
+    after_name,  // only after a word that is no preposition (Thanksgiving that day, not on that day)
+    of_name,     // only after a possessive or a name as typed (developer's products, Aurora items)
+    no_subject,  // only where no pronoun is its subject (US warehouse can sell, not we can sell)
+    count,       // a count the lexicon holds for an id (order number): only where no article, asking word
+                 // or possessive makes it one order's (the order number, which order number, 上个月的order number)
+};
+
+struct Turn {
+    std::vector<u32> words;  // lower case; any blanks or a hyphen between two
+    u32 to;
+    Cond cond = Cond::any;
+    bool verb = false;  // it opens with a verb of selling: never after a modal (we can sell how many)
+};
+
+bool letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool alnum(char32_t c) { return letter(c) || (c >= U'0' && c <= U'9'); }
+bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
+char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
+bool apostrophe(char32_t c) { return c == U'\'' || c == U'’'; }
+
+// The word at j (letters and digits, or a lone %), lower case; its end in `end`.
+u32 word_at(u32view q, size_t j, size_t& end) {
+    end = j;
+    if (j < q.size() && (q[j] == U'%' || q[j] == U'％')) {
+        end = j + 1;
+        return U"%";
+    }
+    u32 w;
+    while (end < q.size() && alnum(q[end])) w += lower(q[end++]);
+    return w;
+}
+
+u32 w32(const char* s) {
+    u32 out;
+    for (; *s; ++s) out += static_cast<char32_t>(*s);
+    return out;
+}
+
+std::vector<u32> split(const char* phrase) {
+    std::vector<u32> out;
+    u32 w;
+    for (const char* p = phrase;; ++p) {
+        if (*p == ' ' || !*p) {
+            if (!w.empty()) out.push_back(std::move(w));
+            w.clear();
+            if (!*p) break;
+        } else {
+            w += static_cast<char32_t>(*p);
+        }
+    }
+    return out;
+}
+
+// The verbs of selling a Chinese writer puts after the place or the value (Germany sell how many).
+const char* const kSellVerbs[] = {"sell", "sells", "sold", "selling", "sale"};
+// The units of pieces and of orders after how many.
+const char* const kPieces[] = {"piece", "pieces", "pcs", "pc", "unit", "units", "item", "items"};
+const char* const kOrders[] = {"order", "orders", "single", "singles"};
+
+std::vector<Turn> build_turns() {
+    std::vector<Turn> out;
+    auto add = [&](const char* from, const u32& to, Cond cond = Cond::any) {
+        std::vector<u32> words = split(from);
+        bool verb = words.front().rfind(U"sel", 0) == 0 || words.front() == U"sold" || words.front() == U"sale";
+        out.push_back({std::move(words), to, cond, verb});
+    };
+    auto add_s = [&](const std::string& from, const u32& to, Cond cond = Cond::any) { add(from.c_str(), to, cond); };
+
+    // An amount closing its clause (sales how many, ad fee how much), after a verb of selling or not:
+    // 卖了多少 is the pieces, 卖了多少钱 the amount.
+    struct Amount {
+        std::string from;
+        u32 to;
+        Cond cond;
+    };
+    std::vector<Amount> amounts = {
+        {"how many", U"多少", Cond::tail}, {"how much", U"多少", Cond::tail},
+        {"how much money", U"多少钱", Cond::any}, {"how many money", U"多少钱", Cond::any},
+        {"how much percent", U"多少", Cond::percent}, {"how many percent", U"多少", Cond::percent},
+        {"how much %", U"多少", Cond::percent}, {"how many %", U"多少", Cond::percent},
+        {"how much percentage", U"多少", Cond::percent}, {"what percent", U"多少", Cond::percent},
+        {"what percentage", U"多少", Cond::percent},
+    };
+    for (const char* p : kPieces) amounts.push_back({std::string("how many ") + p, U"多少件", Cond::tail});
+    for (const char* o : kOrders) amounts.push_back({std::string("how many ") + o, U"多少单", Cond::tail});
+    for (const Amount& a : amounts) {
+        add_s(a.from, a.to, a.cond);
+        if (a.cond == Cond::percent) continue;
+        for (const char* v : kSellVerbs) add_s(std::string(v) + " " + a.from, U"卖了" + a.to, a.cond);
+    }
+
+    // Superlatives and comparatives made with most / more (most high, more good).
+    struct Degree {
+        const char* word;
+        u32 most, more;
+    };
+    // Read as the English superlative, which the readers rank by the figure after any field word.
+    const Degree degrees[] = {
+        {"high", U"highest", U"higher"}, {"highest", U"highest", U"higher"}, {"big", U"highest", U"higher"},
+        {"low", U"lowest", U"lower"},    {"lowest", U"lowest", U"lower"},    {"small", U"lowest", U"lower"},
+        {"good", U"best", U"better"},    {"best", U"best", U"better"},       {"well", U"best", U"better"},
+        {"better", U"best", U"better"},  {"bad", U"worst", U"worse"},        {"worst", U"worst", U"worse"},
+        {"poor", U"worst", U"worse"},    {"many", U"most", U"more"},         {"much", U"most", U"more"},
+        {"few", U"least", U"less"},      {"little", U"least", U"less"},      {"less", U"least", U"less"},
+    };
+    for (const Degree& d : degrees) {
+        add_s(std::string("most ") + d.word, d.most);
+        add_s(std::string("more ") + d.word, d.more);
+    }
+
+    // Who or which with a comparative, the verb of selling between or not (Walmart and Temu who sell
+    // more → 谁卖得多): a comparison of the values named.
+    struct Compared {
+        const char* word;
+        u32 to;
+    };
+    const Compared compared[] = {
+        {"more", U"多"},      {"more many", U"多"}, {"most", U"最多"},     {"less", U"少"},
+        {"fewer", U"少"},     {"higher", U"高"},    {"more high", U"高"},  {"lower", U"低"},
+        {"more low", U"低"},  {"better", U"好"},    {"more good", U"好"},  {"worse", U"差"},
+        {"more bad", U"差"},  {"bigger", U"多"},
+    };
+    const std::pair<const char*, u32> subjects[] = {{"who", U"谁"},          {"who is", U"谁"},
+                                                    {"which", U"哪个"},      {"which is", U"哪个"},
+                                                    {"which one", U"哪个"},  {"which one is", U"哪个"}};
+    for (const auto& [subject, twin] : subjects)
+        for (const Compared& c : compared) {
+            add_s(std::string(subject) + " " + c.word, twin + c.to, Cond::tail);
+            for (const char* v : {"sell", "sells", "sold"})
+                add_s(std::string(subject) + " " + v + " " + c.word, twin + U"卖得" + c.to, Cond::tail);
+        }
+    // The bare verb and its degree after the value (which country sell most).
+    const Compared sold[] = {{"most", U"最多"},     {"the most", U"最多"}, {"best", U"最好"},  {"the best", U"最好"},
+                             {"more", U"多"},       {"less", U"少"},       {"least", U"最少"}, {"the least", U"最少"},
+                             {"worst", U"最差"},    {"the worst", U"最差"}, {"most good", U"最好"},
+                             {"most well", U"最好"}, {"well", U"好"},      {"good", U"好"},    {"bad", U"差"}};
+    for (const char* v : {"sell", "sells", "sold"})
+        for (const Compared& c : sold) add_s(std::string(v) + " " + c.word, U"卖得" + c.to, Cond::tail);
+
+    // Figures named in the Chinese way (订单量 as order number, 可售 as can sell).
+    for (const char* w : {"order num", "orders number", "orders num", "order amount number", "order many"})
+        add(w, U"订单量");
+    add("order number", U"订单量", Cond::count);
+    add("order numbers", U"订单量", Cond::count);
+    for (const char* w : {"sell number", "sell count", "sell qty", "sell quantity", "sold number", "sold count",
+                          "sale qty", "sale quantity", "sale number", "sale count", "sell volume", "selling number",
+                          "selling qty", "sell piece", "sell pieces"})
+        add(w, U"销量");
+    for (const char* w : {"sell money", "sell amount", "sale money", "sales money", "selling money", "sold money",
+                          "sale amount"})
+        add(w, U"销售额");
+    for (const char* w : {"ad fee", "ads fee", "ad fees", "ads fees", "advertise fee", "advertising fee", "ad money",
+                          "ads money", "promotion fee", "promote fee"})
+        add(w, U"广告费");
+    for (const char* w : {"profit rate", "gross rate", "gross profit percent", "gross percent", "margin percent"})
+        add(w, U"毛利率");
+    for (const char* w : {"can sell stock", "can sell inventory", "can sell qty", "can sell quantity", "can sell goods",
+                          "can sell number", "can sale stock", "available sell stock"})
+        add(w, U"可售库存", Cond::no_subject);
+    for (const char* w : {"can sell how many days", "can sell how many day", "can sell how long", "can sell how much days",
+                          "can sell how much day", "still can sell how many days", "stock can sell how many days"})
+        add(w, U"还能卖几天", Cond::no_subject);
+    add("can sell", U"可售", Cond::no_subject);
+    add("can sale", U"可售", Cond::no_subject);
+    for (const char* w : {"on the way stock", "on the way inventory", "on way stock", "on way inventory", "on road stock",
+                          "on the road stock", "on the way goods", "on the way qty", "in road stock"})
+        add(w, U"在途库存");
+    for (const char* w : {"on the way", "on way", "on the road", "on road"}) add(w, U"在途");
+
+    // The day or week of a named day, after it (Thanksgiving that day).
+    add("that day", U"当天", Cond::after_name);
+    add("that week", U"那周", Cond::after_name);
+    add("those days", U"那几天", Cond::after_name);
+    add("that few days", U"那几天", Cond::after_name);
+
+    // A request in Chinese word order: the language, not the question.
+    for (const char* w : {"give me look", "give me see", "give me check", "give me a look", "give me look look",
+                          "give me see see", "give i see", "give i look", "give me have a look", "let me see",
+                          "let me look", "let me check", "let me see see", "let me look look", "show me look",
+                          "show me see", "for me see", "for me look", "look look", "see see", "look see",
+                          "give me know", "let me know", "i want know", "i want see", "i wanna know", "want know",
+                          "i need know", "need know", "i want look", "wanna see", "i want check", "gimme", "lemme see",
+                          "lemme look", "lemme check", "lemme know", "gimme see", "gimme look"})
+        add(w, U"给我看看");
+    for (const char* w : {"help me check", "help me see", "help me look", "help me find", "help me pull", "help me count",
+                          "help me calculate", "help me get", "help me check check", "help me look look",
+                          "help me see see", "help me search", "help me query", "check check", "check one check",
+                          "check a check", "check one time"})
+        add(w, U"帮我查一下");
+    for (const char* w : {"put together see", "put together look", "put together", "put together show",
+                          "together see", "together look", "put one place see", "put in one see", "all together see",
+                          "put side by side", "side by side see", "put all together see"})
+        add(w, U"放一起看");
+
+    // Verbs of booking and closing, with their auxiliaries (what did we book in sales): nothing of the
+    // question; how much asks on as typed.
+    for (const char* w : {"did we book", "have we booked", "we booked", "we have booked", "we've booked", "did we do",
+                          "have we done", "did we get", "have we got", "we got", "we've got", "did we bring in",
+                          "have we brought in", "we brought in", "bring in", "brought in", "bringing in", "did we pull in",
+                          "we pulled in", "did we rack up", "we racked up", "did we clock", "we clocked",
+                          "did we generate", "we generated", "did we close at", "close at", "closed at", "closing at",
+                          "end at", "ended at", "end up at", "ended up at", "land at", "landed at", "come in at",
+                          "came in at", "come out at", "came out at", "did we book in", "did we ring up",
+                          "we rang up", "did we post", "we posted"})
+        add(w, U"");
+    // Hedges and courtesy around the question.
+    for (const char* w : {"if possible", "if you can", "if you could", "when you get a chance", "when you have a chance",
+                          "when you have time", "when you get time", "when you can", "when you are free",
+                          "when you're free", "at your convenience", "no rush", "no hurry", "roughly", "approximately",
+                          "approx", "ballpark", "rough number", "just roughly", "real quick", "quickly",
+                          "much appreciated", "appreciate it", "thanks in advance", "thank you in advance", "tia",
+                          "cheers", "i wonder", "i was wondering", "wondering", "by any chance", "do me a favor",
+                          "do me a favour", "a quick one", "quick one", "do you know", "any idea", "just checking",
+                          "just wondering", "just curious", "curious", "quick check", "sanity check on"})
+        add(w, U"");
+    // A thing's goods after its possessive or its name (developer's products, Aurora items): the thing.
+    for (const char* w : {"products", "items", "goods", "merchandise", "stuff"})
+        add(w, U"", Cond::of_name);
+    return out;
+}
+
+const std::unordered_map<u32, std::vector<const Turn*>>& turns_by_first() {
+    static const auto& index = rt::make_kept<std::unordered_map<u32, std::vector<const Turn*>>>([] {
+        static const std::vector<Turn>& turns = rt::make_kept<std::vector<Turn>>(build_turns());
+        std::unordered_map<u32, std::vector<const Turn*>> out;
+        for (const Turn& t : turns) out[t.words.front()].push_back(&t);
+        for (auto& [first, list] : out)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Turn* a, const Turn* b) { return a->words.size() > b->words.size(); });
+        return out;
+    }());
+    return index;
+}
+
+const std::unordered_set<u32>& word_set(std::initializer_list<const char*> words) {
+    auto* set = new std::unordered_set<u32>();
+    for (const char* w : words) set->insert(w32(w));
+    return *set;
+}
+
+// What may follow an amount closing its clause: a time word, a courtesy, a request, a joining word.
+const std::unordered_set<u32>& tail_words() {
+    static const auto& set = word_set({"last", "this", "past", "previous", "yesterday", "today", "now", "so", "in", "on",
+                                       "for", "at", "by", "from", "during", "ytd", "mtd", "qtd", "wtd", "please", "pls",
+                                       "plz", "thanks", "thx", "thank", "ok", "okay", "ah", "la", "lah", "ya", "yeah",
+                                       "each", "every", "per", "until", "till", "up", "total", "altogether", "overall",
+                                       "respectively", "separately", "asap", "currently", "right", "then", "and", "or",
+                                       "vs", "versus", "compared", "compare", "than", "together", "there", "give", "help", "let",
+                                       "show", "put", "look", "see", "check", "piece", "pieces", "pcs",
+                                       // the closing particles of Singapore and Malaysian English
+                                       "lah", "leh", "lor", "hor", "meh", "mah", "sia", "liao", "ar", "wor", "bah"});
+    return set;
+}
+
+const std::unordered_set<u32>& prepositions() {
+    static const auto& set = word_set({"on", "in", "for", "of", "from", "at", "by", "during", "to", "until", "since",
+                                       "before", "after", "about", "the", "a", "an"});
+    return set;
+}
+
+const std::unordered_set<u32>& determiners() {
+    static const auto& set = word_set({"the", "a", "an", "this", "that", "its", "which", "what", "whose", "my", "our",
+                                       "your", "their", "his", "her", "same", "each", "every", "any", "one", "with",
+                                       "by", "per", "of", "for"});
+    return set;
+}
+
+// What makes a verb of selling no verb of the question: a modal (we can sell how many) or an
+// article or a preposition of the noun (on sale how many).
+const std::unordered_set<u32>& modals() {
+    static const auto& set = word_set({"can", "could", "will", "would", "should", "may", "might", "must", "to",
+                                       "cannot", "cant", "shall", "gonna", "wanna", "on", "for", "the", "a"});
+    return set;
+}
+
+const std::unordered_set<u32>& pronouns() {
+    static const auto& set = word_set({"we", "you", "i", "they", "he", "she", "it", "who", "still", "u"});
+    return set;
+}
+
+// The words an occasion before a colon is written in (Before the QBR:, For the board deck:, Quick one
+// for finance:); one of the nouns must be there.
+const std::unordered_set<u32>& occasion_words() {
+    static const auto& set = word_set(
+        {"before", "for", "ahead", "of", "prior", "to", "re", "prep", "prepping", "preparing", "quick", "one", "question",
+         "q", "fyi", "the", "a", "an", "our", "my", "this", "next", "upcoming", "tomorrow", "tomorrows", "todays",
+         "today", "weekly", "monthly", "quarterly", "daily", "annual", "yearly", "morning", "afternoon", "team", "s",
+         "monday", "tuesday", "wednesday", "thursday", "friday", "mondays", "fridays", "from", "need", "needed", "in",
+         "with", "boss", "bosss", "and", "context", "background", "urgent", "asap", "hi", "hey", "hello", "business",
+         "executive", "steering", "town", "all", "hands", "year", "end", "mid", "status", "war", "room", "catch", "up",
+         "performance", "numbers", "prep", "brief", "briefing", "email", "mail", "chat", "slack", "post", "doc",
+         "committee", "kickoff"});
+    return set;
+}
+const std::unordered_set<u32>& occasion_nouns() {
+    static const auto& set = word_set(
+        {"qbr", "mbr", "wbr", "meeting", "meetings", "sync", "standup", "stand", "deck", "board", "review", "call",
+         "report", "reporting", "presentation", "boss", "bosss", "finance", "ceo", "cfo", "coo", "vp", "gm", "manager",
+         "leadership", "exec", "execs", "offsite", "huddle", "retro", "slides", "slide", "memo", "update", "investors",
+         "investor", "recap", "debrief", "planning", "budget", "forecast", "okr", "okrs", "kpi", "review", "catchup",
+         "checkin", "1on1", "interview", "audit", "accounting", "accounts", "hq", "headquarters", "client", "clients",
+         "partner", "partners", "ops", "operations", "marketing", "pitch", "question", "postmortem", "wrap", "wrapup",
+         "committee", "kickoff", "townhall", "briefing", "brief", "email", "slack", "doc"});
+    return set;
+}
+
+bool clause_mark(char32_t c) {
+    return u32view(U"，,。.！!？?；;：:\n\r、~～…").find(c) != u32view::npos;
+}
+
+// The previous word before `at` (lower case) and whether it was typed with a capital or ends in a possessive.
+struct Before {
+    u32 word;
+    bool capital = false, possessive = false;
+    bool han = false;  // a Chinese name stands before it (北岸 products)
+};
+Before word_before(u32view q, size_t at) {
+    Before b;
+    size_t j = at;
+    while (j && blank(q[j - 1])) --j;
+    if (j == at) return b;  // run onto the word before: no word of its own
+    size_t end = j;
+    if (j && apostrophe(q[j - 1])) {  // developers' products
+        b.possessive = true;
+        --j, --end;
+    } else if (j >= 2 && lower(q[j - 1]) == U's' && apostrophe(q[j - 2])) {  // developer's products
+        b.possessive = true;
+        j -= 2, end -= 2;
+    }
+    b.han = j && j == end && q[j - 1] >= 0x3400 && q[j - 1] <= 0x9FFF;
+    while (j && alnum(q[j - 1])) --j;
+    for (size_t k = j; k < end; ++k) b.word += lower(q[k]);
+    b.capital = j < end && q[j] >= U'A' && q[j] <= U'Z';
+    return b;
+}
+
+// The end of a turn's words at `at`, or 0.
+size_t fit_words(const Turn& t, u32view q, size_t at) {
+    size_t j = at;
+    for (size_t k = 0; k < t.words.size(); ++k) {
+        if (k) {
+            size_t from = j;
+            while (j < q.size() && (blank(q[j]) || q[j] == U'-')) ++j;
+            if (j == from && t.words[k] != U"%") return 0;
+        }
+        size_t end;
+        if (word_at(q, j, end) != t.words[k]) return 0;
+        j = end;
+    }
+    return j;
+}
+
+bool tail_fits(u32view q, size_t end) {
+    size_t j = end;
+    while (j < q.size() && blank(q[j])) ++j;
+    if (j == q.size() || !letter(q[j])) return true;
+    size_t e;
+    u32 next = word_at(q, j, e);
+    return tail_words().count(next) > 0;
+}
+
+// A country and its site (Japan site, the US station): the catalogue's name with 站.
+std::optional<ForeignWord> site_at(u32view q, size_t at) {
+    for (const EnglishCountry& c : kEnglishCountries) {
+        for (auto names : {c.names, c.codes}) {
+            bool code = names.begin() == c.codes.begin();
+            for (const char32_t* name : names) {
+                u32view n(name);
+                if (at + n.size() > q.size()) continue;
+                bool same = true;
+                for (size_t k = 0; k < n.size() && same; ++k)
+                    same = n[k] == U' ' ? blank(q[at + k]) : (code ? q[at + k] == n[k] : lower(q[at + k]) == n[k]);
+                if (!same || (at + n.size() < q.size() && alnum(q[at + n.size()]))) continue;
+                size_t j = at + n.size();
+                while (j < q.size() && (blank(q[j]) || q[j] == U'-')) ++j;
+                if (j == at + n.size()) continue;
+                size_t end;
+                u32 w = word_at(q, j, end);
+                if (w == U"site" || w == U"sites" || w == U"station" || w == U"stations")
+                    return ForeignWord{end - at, u32(c.value) + U"站"};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// An occasion opening the question before a colon or a dash (Before the QBR:, Ahead of the weekly
+// sync -): read as nothing, so that before, weekly or a board is no word of the question.
+std::optional<ForeignWord> occasion_at(u32view q, size_t at) {
+    size_t j = at, words = 0;
+    bool noun = false;
+    while (j < q.size() && words <= 8) {
+        size_t end;
+        u32 w = word_at(q, j, end);
+        if (w.empty()) return std::nullopt;
+        if (!occasion_words().count(w) && !occasion_nouns().count(w)) return std::nullopt;
+        noun |= occasion_nouns().count(w) > 0;
+        ++words;
+        j = end;
+        if (j < q.size() && apostrophe(q[j])) {  // tomorrow's, the boss's
+            ++j;
+            if (j < q.size() && lower(q[j]) == U's') ++j;
+        }
+        while (j < q.size() && (blank(q[j]) || q[j] == U'-' || q[j] == U'/')) {
+            // A dash between blanks ends it as a colon does.
+            if (q[j] == U'-' && j > at && blank(q[j - 1]) && j + 1 < q.size() && blank(q[j + 1])) {
+                if (!noun) return std::nullopt;
+                size_t past = j + 1;
+                while (past < q.size() && blank(q[past])) ++past;
+                return ForeignWord{past - at, U""};
+            }
+            ++j;
+        }
+        if (j < q.size() && (q[j] == U':' || q[j] == U'：' || q[j] == U'—')) {
+            if (!noun) return std::nullopt;
+            size_t past = j + 1;
+            while (past < q.size() && blank(q[past])) ++past;
+            return ForeignWord{past - at, U""};
+        }
+    }
+    return std::nullopt;
+}
+
+// A greeting opening the question, to whom it is sent (Hi team, Hey all!, Good morning everyone,):
+// read as nothing, so that team is no field of the question. Only before a clause mark.
+std::optional<ForeignWord> greeting_at(u32view q, size_t at) {
+    static const std::unordered_set<u32>& greetings = word_set({"hi", "hey", "hello", "morning", "afternoon", "evening",
+                                                                "good", "dear", "yo", "hiya", "greetings"});
+    static const std::unordered_set<u32>& addressees = word_set(
+        {"team", "all", "guys", "everyone", "everybody", "folks", "there", "boss", "morning", "afternoon", "evening",
+         "ya", "y'all", "yall", "gang", "colleagues", "data", "analytics", "people", "again", "both"});
+    size_t end;
+    u32 w = word_at(q, at, end);
+    if (!greetings.count(w)) return std::nullopt;
+    size_t j = end;
+    for (int words = 0; words < 3; ++words) {
+        size_t k = j;
+        while (k < q.size() && blank(q[k])) ++k;
+        if (k == j || k >= q.size() || !letter(q[k])) break;
+        u32 next = word_at(q, k, end);
+        if (!addressees.count(next) && !(w == U"good" && greetings.count(next))) break;
+        j = end;
+    }
+    size_t k = j;
+    while (k < q.size() && blank(q[k])) ++k;
+    if (k >= q.size() || u32view(U",，!！.。:：;；").find(q[k]) == u32view::npos) return std::nullopt;
+    ++k;
+    while (k < q.size() && blank(q[k])) ++k;
+    return ForeignWord{k - at, U""};
+}
+
+bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《' || c == U'"'; }
+bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》' || c == U'"'; }
+
+}  // namespace
+
+bool may_hold_english_turns(u32view q) {
+    const auto& index = turns_by_first();
+    for (size_t i = 0; i < q.size(); ++i) {
+        if (!letter(q[i]) || (i && alnum(q[i - 1]))) continue;
+        size_t end;
+        u32 w = word_at(q, i, end);
+        if (w == U"site" || w == U"sites" || w == U"station" || w == U"stations" || occasion_nouns().count(w) ||
+            w == U"hi" || w == U"hey" || w == U"hello" || w == U"morning" || w == U"good" || w == U"dear")
+            return true;
+        if (auto found = index.find(w); found != index.end())
+            for (const Turn* t : found->second)
+                if (fit_words(*t, q, i)) return true;
+        i = end;
+    }
+    return false;
+}
+
+EnglishTurns::EnglishTurns(u32view text) : any_(may_hold_english_turns(text)) {
+    if (!any_) return;
+    u32 folded;
+    folded.reserve(text.size());
+    for (char32_t c : text) folded += lower(c);
+    percent_ = folded.find(U"margin") != u32::npos || folded.find(U"acos") != u32::npos ||
+               folded.find(U"rate") != u32::npos || folded.find(U"ratio") != u32::npos ||
+               folded.find(U'率') != u32::npos || folded.find(U"roas") != u32::npos;
+    site_ = folded.find(U"site") != u32::npos || folded.find(U"station") != u32::npos;
+    occasion_ = folded.find_first_of(U":：—") != u32::npos || folded.find(U" - ") != u32::npos;
+    // Quoted stretches are read as typed; an apostrophe of a possessive opens none.
+    size_t open = u32::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c == U'’' && i && alnum(text[i - 1])) continue;
+        if (open == u32::npos && opens_quote(c) && c != U'’') open = i;
+        else if (open != u32::npos && closes_quote(c)) quoted_.emplace_back(open, i), open = u32::npos;
+    }
+    if (open != u32::npos) quoted_.emplace_back(open, text.size());
+}
+
+std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
+    if (!any_ || !letter(q[at]) || (at && (alnum(q[at - 1]) || apostrophe(q[at - 1]))))
+        return std::nullopt;
+    if (std::any_of(quoted_.begin(), quoted_.end(), [&](const auto& s) { return s.first < at && at < s.second; }))
+        return std::nullopt;
+    size_t j = at;
+    while (j && blank(q[j - 1])) --j;
+    if (!j || clause_mark(q[j - 1])) {
+        if (std::optional<ForeignWord> hit = greeting_at(q, at)) return hit;
+        if (occasion_)
+            if (std::optional<ForeignWord> hit = occasion_at(q, at)) return hit;
+    }
+    if (site_)
+        if (std::optional<ForeignWord> hit = site_at(q, at)) return hit;
+    size_t end;
+    u32 first = word_at(q, at, end);
+    const auto& index = turns_by_first();
+    auto found = index.find(first);
+    if (found == index.end()) return std::nullopt;
+    for (const Turn* t : found->second) {
+        size_t stop = fit_words(*t, q, at);
+        if (!stop || (t->verb && modals().count(word_before(q, at).word))) continue;
+        switch (t->cond) {
+            case Cond::any: break;
+            case Cond::tail:
+                if (!tail_fits(q, stop)) continue;
+                break;
+            case Cond::percent:  // and where the clause ends: what percent of sales is a share
+                if (!percent_ || !tail_fits(q, stop)) continue;
+                break;
+            case Cond::after_name: {
+                Before b = word_before(q, at);
+                if (b.word.empty() || prepositions().count(b.word)) continue;
+                break;
+            }
+            case Cond::of_name: {
+                Before b = word_before(q, at);
+                if (!b.han && (b.word.empty() || !(b.possessive || b.capital) || prepositions().count(b.word))) continue;
+                break;
+            }
+            case Cond::count: {
+                Before b = word_before(q, at);
+                size_t j = at;
+                while (j && blank(q[j - 1])) --j;
+                if (determiners().count(b.word) || b.possessive || (j && q[j - 1] == U'的')) continue;
+                return ForeignWord{stop - at, t->to};
+            }
+            case Cond::no_subject: {
+                Before b = word_before(q, at);
+                if (pronouns().count(b.word)) continue;
+                break;
+            }
+        }
+        if (in_name(q, at, stop)) return std::nullopt;  // a name of the seller lexicon reads it
+        return ForeignWord{stop - at, t->to};
+    }
+    return std::nullopt;
+}
+
+// Whether [at, end) lies inside a name of the seller lexicon that holds it or begins before it
+// (order qty, gross margin rate, available to sell): the lexicon reads the name as a whole. The
+// names are found once, at the first turn of the question.
+bool EnglishTurns::in_name(u32view q, size_t at, size_t end) const {
+    if (!names_) {
+        u32 folded(q);
+        for (char32_t& c : folded) c = lower(c);
+        names_.emplace();
+        for (const lexicon::Hit& hit : lexicon::names_in(folded)) names_->emplace_back(hit.start, hit.end);
+    }
+    return std::any_of(names_->begin(), names_->end(), [&](const auto& name) {
+        return (name.first < at && at < name.second) || (name.first <= at && end <= name.second);
+    });
+}
+
+}  // namespace harbex::kestrun

@@ -1,0 +1,364 @@
+// A correction said as a contrast: the writer names what they do not mean,
+// then what they mean (不是销量，是订单量; 不要按天，按周看; 别给我排名，就要
+// 合计), or the other way round (要订单量，不是销量; 看德国，不看英国). When
+// the two name things of one kind (two metrics, two values of one field,
+// two groupings, two windows, two currencies, two orders, two counts, or two
+// shapes of the answer: a total, a split, a ranking), the negated one is
+// dropped and the other holds: nothing of it becomes a filter or an
+// exclusion. When they are of two kinds (不要英国，上月销售额) the question
+// is left as typed, and the negation is read as it is elsewhere.
+#include "text/query_syntax_parts.hpp"
+
+#include "plan_records.hpp"
+#include "text/coverage_words.hpp"
+#include "text/english_countries.hpp"
+#include "text/grammar.hpp"
+#include "text/question.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace harbex::kestrun::query_syntax_parts {
+
+namespace {
+
+enum class K { none, metric, field, grouping, currency, time, grain, order, count, shape, all_of, value };
+
+struct ContrastWords {
+    // The negation that opens the clause not meant; the word that opens the
+    // clause meant (是, 要, 看…); those of them that narrow (只看), kept.
+    const rt::Regex *negation, *affirmation, *narrowing;
+    const rt::Regex *grain, *order, *count, *currency, *shape, *all_of, *tail, *country_tail;
+    // A correction in passing, a clause of its own (哦不对, 说错了, 口误).
+    const rt::Regex* slip;
+    const rt::Regex* grouping;  // the word before a field grouped by (各, 按, 每个)
+};
+
+const ContrastWords& words() {
+    static const ContrastWords& w = rt::keep(ContrastWords{
+        compile("(?<![是要用看])(?:我|其实|也|倒|并|可|但)?(?:不是要|不是看|不是说|不是|并非|不要看|不要|不想要|不想看|不需要|不用看|不用"
+                       "|别给我看|别给我|别给|别再|别看|(?<![分区特个级类性识差判告鉴辨派])别|不看|非)"),
+        compile("(?:我|而|但)?(?:是要看|是要|是看|是|要的是|要看的是|要看|想要|想看|要|就要|就看|只要|只看|仅看|就|看|换成|改成|改为|改看)"),
+        compile("只要|只看|仅看|就看|只|仅"),
+        compile("(?:按|每|分|以)?(?:天|日|周|星期|礼拜|月|季度|季|年|小时)(?:度)?(?:来|看|算|统计|汇总|显示|展示)?"),
+        compile("(?:最(?:高|低|多|少|大|小|好|差)|(?:从|由)?(?:高|大|多)(?:到|往|至)(?:低|小|少)|(?:从|由)?(?:低|小|少)(?:到|往|至)(?:高|大|多)"
+                       "|降序|升序|倒序|正序|倒着排|顺着排)",
+                       rt::RE_IGNORECASE),
+        compile("(?:前|后|头|倒数|top\\s*|bottom\\s*)(?:[0-9]+|[一两二三四五六七八九十]+)(?:名|个|位|条|家)?", rt::RE_IGNORECASE),
+        // A currency by its shape, as the sellers' words read one: a short
+        // name ending in 元, 币, 镑 or 圆, the everyday 美金 and 美刀, a code.
+        compile("(?:按|用|以|换成|换算成|折成|折)?(?:[\\x{4e00}-\\x{9fff}]{1,3}?(?:元|币|镑|圆)|美金|美刀|欧|卢布|比索|克朗|卢比|里拉|兰特"
+                "|(?<![a-z])(?:rmb|cny|usd|eur|jpy|gbp|cad|aud|hkd|mxn)(?![a-z]))(?:计|算|计价|结算)?",
+                rt::RE_IGNORECASE),
+        // The shape of the answer: a total, a split by a field, a ranking.
+        compile("总数|总量|总计|总和|合计|汇总|加总|总额|总的|总体|整体|一个数|一个总数|总共"
+                       "|(?:分|按|各|每个|每)[\\u4e00-\\u9fffA-Za-z]{1,6}|各自|分别|明细|排名|排行|排序|名次|榜单"),
+        compile("(?:全部|所有|全体|整个|全)(?:的)?[\\u4e00-\\u9fffA-Za-z]{1,6}"),
+        // What may close either stretch without saying more: 的, 了, a particle.
+        compile("(?:的|了|啊|呀|哈|哦|呢|吧|数据|数字|那个)+$"),
+        compile("(?:站点|站|区|市场|那边|的)+$"),
+        compile("(?:哦|噢|喔|啊|呃|额|嗯|诶|欸|哎)?\\s*(?:不对不对|不对|不是不是|不是|不不不|不不|说错了|说错|打错了|打错|写错了|写错|搞错了|弄错了|错了"
+                "|更正一下|更正|纠正一下|纠正|口误|sorry|sry)(?:了|啊|哈|呀|哦|，)*"
+                "(?:应该是|应该|我是说|我要的是|我说的是)?",
+                rt::RE_IGNORECASE),
+        compile("(?:按照|按|各个|各|每个|每一个|每|分)"),
+    });
+    return w;
+}
+
+bool pause(char32_t c) { return u32view(U"，,；;：:。！!？?\n\r、 \t").find(c) != u32view::npos; }
+
+// A stretch without what closes it (的, 了, particles) and the blanks around.
+u32view bare(u32view s) {
+    while (!s.empty() && rt::is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && rt::is_space(s.back())) s.remove_suffix(1);
+    if (auto m = words().tail->search(s); m && m->start() > 0) s = s.substr(0, m->start());
+    return s;
+}
+
+const char32_t* country_of(u32view s) {
+    if (auto m = words().country_tail->search(s); m && m->start() > 0) s = s.substr(0, m->start());
+    u32 folded = coverage_words::fold(s);
+    for (const EnglishCountry& c : kEnglishCountries)
+        if (s == u32view(c.value)) return c.value;
+    return english_country_value(folded, s);
+}
+
+bool whole(const rt::Regex& re, u32view s) { return re.fullmatch(s).has_value(); }
+
+struct Reading {
+    ColumnNames& names;
+    py::object today;
+    py::object spans_fn;
+
+    bool window_over(u32view s, bool whole_stretch, size_t* end = nullptr) {
+        if (s.empty()) return false;
+        if (today.is_none()) {
+            today = py::module_::import("datetime").attr("date").attr("today")();
+            spans_fn = bound_attr_k<"corlith", "_time_spans">();
+        }
+        py::object spans = time_spans_of(spans_fn, rt::from_u32(u32(s)), today);
+        for (py::handle span : spans) {
+            py::tuple t = py::reinterpret_borrow<py::tuple>(span);
+            size_t a = t[0].cast<size_t>(), b = t[1].cast<size_t>();
+            if (t[2].cast<std::string>() != "window" || a != 0) continue;
+            if (whole_stretch && b != s.size()) continue;
+            if (end) *end = b;
+            return true;
+        }
+        return false;
+    }
+
+    // The kind of what the negated stretch names, whole.
+    K kind_of(u32view typed) {
+        u32view x = bare(typed);
+        if (x.size() < typed.size() && whole(*words().shape, typed)) return K::shape;  // 总的
+        if (x.empty() || x.size() > 16) return K::none;
+        if (whole(*words().grain, x)) return K::grain;
+        if (whole(*words().order, x)) return K::order;
+        if (whole(*words().count, x)) return K::count;
+        if (whole(*words().currency, x)) return K::currency;
+        if (whole(*words().all_of, x)) return K::all_of;
+        if (country_of(x)) return K::value;
+        if (auto g = words().grouping->match(x); g && g->end() < x.size())
+            if (auto n = names.name_of(x.substr(g->end())); n && n->kind == N::field) return K::grouping;
+        if (auto n = names.name_of(x)) return n->kind == N::metric ? K::metric : n->kind == N::field ? K::field : K::grain;
+        if (whole(*words().shape, x)) return K::shape;
+        if (window_over(x, true)) return K::time;
+        return K::none;
+    }
+
+    // Whether the stretch meant opens with (or, for a shape, holds) a thing
+    // of the kind; end: where that thing ends, when it opens the stretch.
+    bool opens_with(K kind, u32view y, size_t& end) {
+        end = 0;
+        if (y.empty()) return false;
+        auto leading = [&](const rt::Regex& re) {
+            auto m = re.match(y);
+            if (!m) return false;
+            end = m->end();
+            return true;
+        };
+        switch (kind) {
+        case K::grain: return leading(*words().grain);
+        case K::order: return leading(*words().order);
+        case K::count: return leading(*words().count);
+        case K::currency: return leading(*words().currency);
+        case K::time: return window_over(y, false, &end);
+        case K::shape: return words().shape->search(y).has_value();
+        case K::value:
+            for (size_t n = std::min<size_t>(y.size(), 12); n >= 2; --n)
+                if (country_of(y.substr(0, n))) {
+                    end = n;
+                    return true;
+                }
+            return false;
+        case K::grouping: {
+            auto g = words().grouping->match(y);
+            if (!g || g->end() == y.size()) return false;
+            size_t rest = 0;
+            if (!opens_with(K::field, y.substr(g->end()), rest)) return false;
+            end = g->end() + rest;
+            return true;
+        }
+        case K::metric:
+        case K::field:
+            for (size_t n = std::min<size_t>(y.size(), 12); n >= 1; --n)
+                if (auto name = names.name_of(y.substr(0, n)))
+                    if ((name->kind == N::metric) == (kind == K::metric) && name->kind != N::grain) {
+                        end = n;
+                        return true;
+                    }
+            return false;
+        default: return false;
+        }
+    }
+
+    // Whether the stretch meant ends with a thing of the kind (要订单量，不是销量).
+    bool closes_with(K kind, u32view y) {
+        y = bare(y);
+        if (kind == K::shape) return words().shape->search(y).has_value();
+        for (size_t n = std::min<size_t>(y.size(), 12); n >= 1; --n) {
+            size_t end = 0;
+            u32view tail = y.substr(y.size() - n);
+            if (kind_of(tail) == kind || (opens_with(kind, tail, end) && end == tail.size())) return true;
+        }
+        return false;
+    }
+};
+
+struct Clause {
+    size_t start, end;  // without the pause after it
+};
+
+std::vector<Clause> clauses(u32view q) {
+    std::vector<Clause> out;
+    size_t i = 0;
+    while (i < q.size()) {
+        while (i < q.size() && pause(q[i])) ++i;
+        size_t s = i;
+        while (i < q.size() && !pause(q[i])) ++i;
+        if (i > s) out.push_back({s, i});
+    }
+    return out;
+}
+
+// The length of the affirmation at the stretch's start (0 when none), and whether it narrows.
+size_t affirmation_at(u32view y, bool& narrowing) {
+    narrowing = false;
+    auto m = words().affirmation->match(y);
+    if (!m) return 0;
+    u32view head = y.substr(0, m->end());
+    narrowing = words().narrowing->search(head).has_value();
+    return m->end();
+}
+
+// The edit of a correction in passing between clause a and clause b: the
+// last thing of a of the kind b opens with replaced by b's, through the
+// slip and b's opening; nullopt when no kind is shared.
+std::optional<Edit> corrected(Reading& r, u32view q, const Clause& a, const Clause& b) {
+    u32view y = q.substr(b.start, b.end - b.start);
+    bool narrowing = false;
+    size_t aff = affirmation_at(y, narrowing);
+    u32view said = q.substr(a.start, a.end - a.start);
+    u32view before = bare(said);
+    for (K kind : {K::time, K::currency, K::grain, K::order, K::count, K::value, K::grouping, K::metric, K::field}) {
+        size_t end = 0;
+        size_t head = aff;
+        if (!r.opens_with(kind, y.substr(head), end) || !end) {
+            head = 0;
+            if (!aff || !r.opens_with(kind, y, end) || !end) continue;
+        }
+        // The last such thing of a, the longest that ends there.
+        for (size_t stop = before.size(); stop >= 1; --stop)
+            for (size_t n = std::min<size_t>(stop, 12); n >= 1; --n) {
+                u32view x = before.substr(stop - n, n);
+                if (r.kind_of(x) != kind || bare(x).size() != x.size()) continue;
+                size_t x_start = a.start + (before.data() - said.data()) + stop - n;
+                u32 text = u32(y.substr(head, end)) + u32(q.substr(x_start + n, a.end - x_start - n));
+                return Edit{x_start, b.start + head + end, std::move(text)};
+            }
+    }
+    return std::nullopt;
+}
+
+// Whether what is not meant is said again outside the edit (上周各国家销量，要的
+// 是订单量不是销量): then dropping it there would keep it elsewhere, and the
+// question stays as typed.
+bool said_elsewhere(u32view q, u32view x, const Edit& e) {
+    x = bare(x);
+    if (x.empty()) return false;
+    for (size_t at = q.find(x); at != u32view::npos; at = q.find(x, at + 1))
+        if (at < e.start || at + x.size() > e.end) return true;
+    return false;
+}
+
+}  // namespace
+
+bool may_hold_contrast(u32view q) {
+    // A negation of the contrast (不是, 不要, 不用, 不看, 不想, 不需, 别, 非) or a slip's word (错, 更正, 口误, sorry).
+    for (size_t i = 0; i < q.size(); ++i) {
+        char32_t c = q[i], next = i + 1 < q.size() ? q[i + 1] : U'\0';
+        // 别 of 分别, 区别, 类别, 级别 is no negation.
+        if (c == U'别' && (i == 0 || u32view(U"分区特个级类性识差判告鉴辨派").find(q[i - 1]) == u32view::npos))
+            return true;
+        if (c == U'非' || c == U'错' || c == U'误' || (c == U'更' && next == U'正') ||
+            (c == U'纠' && next == U'正'))
+            return true;
+        if (c == U'不' && u32view(U"是要用看想需对不").find(next) != u32view::npos) return true;
+        if (c == U's' || c == U'S') {
+            auto said = [&](u32view w) {
+                if (q.size() - i < w.size()) return false;
+                for (size_t k = 0; k < w.size(); ++k)
+                    if (rt::ascii_lower(q[i + k]) != w[k]) return false;
+                return true;
+            };
+            if (said(U"sorry") || said(U"sry")) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
+    std::vector<Edit> edits;
+    Reading r{names, py::none(), py::none()};
+    std::vector<Clause> cs = clauses(q);
+    const ContrastWords& w = words();
+    for (size_t k = 0; k < cs.size(); ++k) {
+        u32view a = q.substr(cs[k].start, cs[k].end - cs[k].start);
+        // X，哦不对，是Y: the last thing of Y's kind before the slip is replaced by Y.
+        if (k > 0 && k + 1 < cs.size() && w.slip->fullmatch(a) &&
+            (edits.empty() || edits.back().end <= cs[k - 1].start)) {
+            if (auto e = corrected(r, q, cs[k - 1], cs[k + 1])) {
+                edits.push_back(std::move(*e));
+                k = k + 1;
+                continue;
+            }
+        }
+        // The negation opens the clause, or follows what it is about (销售额别用人民币).
+        auto neg = w.negation->search(a);
+        if (!neg || neg->end() == a.size()) continue;
+        u32view after = a.substr(neg->end());
+        const size_t from = cs[k].start + neg->start();
+        // 不是X，是Y: the clause meant is the next one; 不是X是Y: inside this one.
+        std::vector<std::pair<u32view, size_t>> splits;  // (X, where Y starts in q)
+        if (k + 1 < cs.size()) splits.emplace_back(after, cs[k + 1].start);
+        for (size_t p = 1; p < after.size(); ++p) {
+            bool narrowing = false;
+            if (affirmation_at(after.substr(p), narrowing) && (after[p] == U'是' || after[p] == U'而' || after[p] == U'就'))
+                splits.emplace_back(after.substr(0, p), cs[k].start + neg->end() + p);
+        }
+        bool done = false;
+        for (const auto& [x, y_at] : splits) {
+            K kind = r.kind_of(x);
+            if (kind == K::none) continue;
+            size_t y_end = y_at;
+            while (y_end < q.size() && !pause(q[y_end])) ++y_end;
+            u32view y = q.substr(y_at, y_end - y_at);
+            bool narrowing = false;
+            size_t aff = affirmation_at(y, narrowing);
+            // A value or all of a field: the value meant, after a narrowing word or alone.
+            bool keep_head = narrowing && (kind == K::all_of || kind == K::value);
+            size_t end = 0;
+            bool same = false;
+            if (kind == K::all_of) {
+                same = narrowing || r.opens_with(K::value, y.substr(aff), end);
+            } else {
+                same = r.opens_with(kind, y.substr(aff), end) ||
+                       (aff && r.opens_with(kind, y, end) && (aff = 0, true));  // 看 or 按 of the thing itself
+            }
+            if (!same) continue;
+            size_t cut = keep_head ? y_at : y_at + aff;
+            Edit e{from, cut, u32()};
+            if (end && !keep_head && kind != K::shape) {
+                e.end = y_at + aff + end;
+                e.text = u32(q.substr(y_at + aff, end));
+            }
+            if (said_elsewhere(q, x, e)) continue;
+            edits.push_back(std::move(e));
+            k = k + 1;  // the clause meant is read by the readers after
+            done = true;
+            break;
+        }
+        if (done) continue;
+        // 要Y，不是X and 要的是Y不是X: the negated stretch closes the contrast with
+        // what comes before it, in its clause or in the clause before.
+        bool inside = neg->start() > 0;
+        if (!inside && k == 0) continue;
+        K kind = r.kind_of(after);
+        if (kind == K::none || kind == K::all_of) continue;
+        const Clause& meant = inside ? cs[k] : cs[k - 1];
+        u32view y = inside ? a.substr(0, neg->start()) : q.substr(meant.start, meant.end - meant.start);
+        bool narrowing = false;
+        size_t aff = affirmation_at(y, narrowing);
+        size_t end = 0;
+        if (!(r.opens_with(kind, y.substr(aff), end) || r.closes_with(kind, y))) continue;
+        if (!edits.empty() && edits.back().end > meant.start) continue;
+        // What is meant stands; the negated stretch (and the pause before it) goes.
+        Edit e{meant.start, cs[k].end, u32(y)};
+        if (!said_elsewhere(q, after, e)) edits.push_back(std::move(e));
+    }
+    return edits;
+}
+
+}  // namespace harbex::kestrun::query_syntax_parts
