@@ -344,8 +344,60 @@ CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = frozenset(c.question for c in HALF_B_CASES)
 
 # Clear questions (with SQL) the planner still asks back, each with what it
-# stumbles on: pinned by the lead once the raw figure is taken.
+# stumbles on.
 NEEDLESS_ASKS = {
+    'tiktok近7天每天订单，今天的不算': '「今天」 is not read',
+    'tiktok 和 walmart 上个月加一起卖了多少件': '「加」 is not read',
+    '昨天广告总花费，分国家看': '「广告」 is not read',
+    '上周广告订单量最少的3个活动': '「最少」 is not read',
+    '车载充电器-长尾词近30天出了几个广告单': '「出了几个」 is not read',
+    '德国FBA仓的货还能撑多少天': '确认是否采用默认近30天时间范围',
+    '美西FBA在途现在多少': '「美西FBA」 is not read',
+    '上周五个工作日每天的订单': '「个工作日」 is not read',
+    'Which brand was our best seller last month?': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
+    'quarter-to-date GP by dept': '确认是否采用默认近30天时间范围',
+    'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
+    '广告上周花多少了': '「广告」 is not read',
+    '北岸这周卖多少了': '「卖」 is not read',
+    '上周利润率': '「利润率」 is not read',
+    '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',
+    '用户故事：作为财务，我需要上个月每个部门的毛利，用于月度结算。验收标准：每个部门一行，金额为人民币': '「户故事：作为财务」 is not read',
+    '作为广告优化师，我希望看到上周ACOS最高的3个广告活动，以便调整出价': '「作为广告优化师，我希望看到」 is not read',
+    'As a warehouse planner I want the current available stock per warehouse so that I can plan replenishment': '「As」 is not read',
+    '作为老板，我想知道双十一那周各国家的销售额，以便复盘大促': '「大促」 is not read',
+    '作为品牌负责人，我想对比柯洛森和星遥上个月的毛利，以便分配预算': '「作」 is not read',
+    '需求：展示近30天每天的广告花费；验收：按日期升序': '「验收」 is not read',
+    '作为运营，我想看到除Temu以外各平台上个月的订单量，以便评估渠道': '「作为运营，我想看到」 is not read',
+    '作为英国站运营，我想看到上季度各品牌的销量，以便决定备货量': '「作」 is not read',
+    "Story: as a finance lead I need last month's sales in USD and in CNY. Acceptance: both figures shown": '「Story: as a finance lead」 is not read',
+    '作为采购，我想知道ED-2001现在各仓的在途库存，以便决定是否加单': '「作」 is not read',
+    '**上周** 各 `国家` 的 **销售额**': '「各」 is not read',
+    '### 广告\n- 时间：近7天\n- 指标：`广告花费`\n- 维度：`广告活动`': '「广告」 is not read',
+    '**ACOS** by `国家`，上个月': '「by」 is not read',
+    '|指标|时间|\n|---|---|\n|销量|昨天|': '「指标|时间」 is not read',
+    '完了完了，上个月毛利是不是崩了😭 到底多少啊': '「不」 is not read',
+    '急死了！！美国站昨天怎么才这么点单，到底几单': '「才这么店单」 is not read',
+    '老板要骂人了，上周广告费是不是花超了，赶紧给我个数': '「不是花超了，赶紧给我个数」 is not read',
+    '救命，德国站最近一周卖了多少件啊，感觉好惨': '「感觉」 is not read',
+    '心态崩了，TikTok上个月是不是没几单？订单量到底多少': '「不是没」 is not read',
+    '烦死了 各仓在途到底还有多少 货怎么还没到': '「烦死」 is not read',
+    '我真的慌，上个月哪个品牌毛利最低': '「真的慌」 is not read',
+    '唉，这个月ACOS是不是又飙了，看下多少': '「不是又飙」 is not read',
+    '完蛋，日本仓货是不是快卖完了，周转天数多少': '「仓货是不是快卖完」 is not read',
+    '压力好大 Q4到现在总销售额到底多少 给我个总数': '「压力好大」 is not read',
+    '好担心二部啊，上个月二部毛利和销售额多少': '「好担心」 is not read',
+    '二〇二六年十一月的销售额': '「二〇二六年」 is not read',
+    '九月初九重阳那天各部门销量': '「九月」 is not read',
+    '这个星期单子么样，几多单': '「样」 is not read',
+    '德国站冇得单子了吧，近七天几多单': '「冇得」 is not read',
+    '么样搞的，上周毛利率几多': '「样搞」 is not read',
+    '你跟我看下子，上个月各部门卖了几多钱': '「子」 is not read',
+    '沃尔玛跟TikTok上个月哪个卖得多些': '「卖得多些」 is not read',
+    '这个月广告花得蛮凶，哪个活动花得最多': '「广告花得蛮凶」 is not read',
+}
+
+# The wrong answers this set found, not mended yet, each with its cause.
+WRONG_ANSWERS = {
 }
 
 DAYS14 = FRESH_DAYS

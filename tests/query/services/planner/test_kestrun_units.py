@@ -8,7 +8,7 @@ import pytest
 
 import journey_cases as jc
 from heldout_cases import among, top
-from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, by
+from journey_cases import C, S_ORDERS, S_PRICE, S_PROFIT, S_QTY, USD, by
 
 S_SPEND = "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}"
 
@@ -25,7 +25,8 @@ CASES = [
     C("近30天成交了多少笔", "u", "IO", S_ORDERS, "近30天"),
     C("上周卖了多少块钱", "u", "IO", S_PRICE, "上周"),
     C("上个月广告投了几千块", "u", "A", S_SPEND, "上月"),
-    C("近14天烧了多少刀", "u", "A", S_SPEND, "近14天"),
+    # 刀 is the sellers' dollar: the spend, in US dollars
+    C("近14天烧了多少刀", "u", "A", f"SELECT SUM(ad_spend / {USD}) AS ad_spend FROM {{t}} WHERE {{d}} AND {{w}}", "近14天"),
     C("这个月到账了多少钱", "u", "IO", S_PRICE, "本月"),
     C("上周进账多少", "u", "IO", S_PRICE, "上周"),
     C("上周有多少人下了单", "u", "IO", S_ORDERS, "上周"),

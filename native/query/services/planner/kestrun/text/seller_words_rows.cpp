@@ -82,12 +82,15 @@ const std::vector<RawRow> kRows = {
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
     {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
-     "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
+     "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|刀乐?(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
      Kind::metric, {"销售额"}, false, "卖|售|销"},
     // A currency's one-character short form where it ends an amount (多少欧,
     // 几万欧): the currency's name. 欧洲 and 欧美 stay as typed.
     {"(?<=多少|几|[十百千万亿0-9kw])\\s*欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"欧元"}, false, "欧"},
+    // 刀 (and 刀乐), sellers' word for the dollar, where it ends an amount
+    // (多少刀, 几万刀, 3k刀); a knife counted (多少把刀) or named (刀具) stays.
+    {"(?<=多少|几|[十百千万亿0-9kw])\\s*刀乐?(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"美元"}, false, "刀"},
     // How a thing sells, asked with the metric named elsewhere (卖得怎么样，看销售额):
     // its showing in that metric; with none named it is asked which.
     {"(?:卖|销)[得的]\\s*(?:怎么样|怎样|如何|咋样|好不好|好吗|还行吗?|行不行|啥样|怎么说)", Kind::fixed, {"表现怎么样"}, false, "卖|销"},
@@ -169,7 +172,7 @@ const std::vector<RawRow> kRows = {
     // Gross profit: what was earned (赚, 挣) and what lands in the pocket (落袋).
     {"(?:赚|挣)(?:了|到)?(?:多少|几)钱?|(?:赚|挣)的钱|(?:赚|挣)了|落袋(?:了|的)?(?:多少|几)?(?:钱)?", Kind::metric, {"毛利"}, false, "赚|挣|落袋"},
     // Spending on ads: the advertising dataset's spend.
-    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块|刀)?"
+    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块)?"
      "|(?:投|烧|砸)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|砸|花|用"},
@@ -402,7 +405,7 @@ struct UnitWords {
 };
 
 const UnitWords kUnits[] = {
-    {money, "块钱|块|元钱|刀|钱", "钱数|钱|金额|费用"},
+    {money, "块钱|块|元钱|钱", "钱数|钱|金额|费用"},
     {pieces, "件|台|只|套|双|盒|箱|支|张|瓶|包|条|把|pcs", "件数|个数|数量|货"},
     {one, "个", nullptr},
     {orders, "单子|订单|单|笔", "单子|订单数|订单|单数|单"},
@@ -412,7 +415,7 @@ const UnitWords kUnits[] = {
 // A currency after the amount is the money of the figure; it stays for the
 // currency reader, and is looked at, not taken.
 const char* const kCurrencyAhead =
-    "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
+    "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|刀乐?(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
     "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))";
 
 struct Verb {
@@ -508,7 +511,7 @@ std::vector<RawRow> rows() {
                     if (labels == v.labels[money] && std::string(labels[0]) == "广告花费") {
                         ad_value = false;
                         add(verb + "(?:了|掉)?\\s*(?:在|到)\\s*(?:广告|投放|推广)(?:上|里|方面)?\\s*(?:的\\s*(?:钱数|钱|金额|费用)"
-                            "|(?:了)?\\s*" + kHowMany + "\\s*(?:块钱|块|钱|刀)?)",
+                            "|(?:了)?\\s*" + kHowMany + "\\s*(?:块钱|块|钱)?)",
                             Kind::metric, labels, v.needs, false, "广告|投放|推广");
                         ad_value = v.with_ad_value;
                     }
