@@ -972,6 +972,29 @@ def run_all(base_dir: str, cases=None, judge_fn=None):
     return out
 
 
+
+def answer_checks(cases, test_name: str = "test_answer_is_the_question_asked") -> dict:
+    """A table's pytest checks, for a test module's globals: the fixture
+    `verdicts` ({question: (verdict, detail)} of every case on a fresh
+    stand-in) and the test that each case's answer is the question asked,
+    right where the case has SQL and asked where it has none."""
+    import tempfile
+
+    import pytest
+
+    @pytest.fixture(scope="module")
+    def verdicts():
+        with tempfile.TemporaryDirectory() as folder:
+            yield {case.question: (verdict, detail) for case, verdict, detail in run_all(folder, cases)}
+
+    @pytest.mark.parametrize("case", cases, ids=[c.question for c in cases])
+    def test(case, verdicts):
+        verdict, detail = verdicts[case.question]
+        assert verdict == (RIGHT if case.sql or case.per_table else ASKED), detail
+
+    test.__name__ = test_name
+    return {"verdicts": verdicts, test_name: test}
+
 def needless(case: Case, verdict: str) -> bool:
     """Asked, though the case has SQL: the catalogue answers it as asked."""
     return verdict == ASKED and (case.sql is not None or bool(case.per_table))

@@ -3,7 +3,6 @@ slang of figures that top, sink or swing (爆单, 扑街, 最拉胯, 跌惨了).
 planned as its written-out twin; a character that belongs to a longer word
 (美元, 日均, 昨日) is no value; a clip of a value or a figure the catalogue
 does not hold stays asked."""
-import tempfile
 
 import pytest
 
@@ -90,16 +89,7 @@ SWINGS = [
 ]
 
 
-@pytest.fixture(scope="module")
-def verdicts():
-    with tempfile.TemporaryDirectory() as folder:
-        yield {case.question: (verdict, detail) for case, verdict, detail in jc.run_all(folder, CASES)}
-
-
-@pytest.mark.parametrize("case", CASES, ids=[c.question for c in CASES])
-def test_answer_is_the_question_asked(case, verdicts):
-    verdict, detail = verdicts[case.question]
-    assert verdict == (jc.RIGHT if case.sql else jc.ASKED), detail
+globals().update(jc.answer_checks(CASES))
 
 
 @pytest.mark.parametrize("clipped,written", TWINS, ids=[t[0] for t in TWINS])

@@ -115,16 +115,7 @@ ASKED = [
 ]
 
 
-@pytest.fixture(scope="module")
-def verdicts():
-    with tempfile.TemporaryDirectory() as folder:
-        yield {case.question: (verdict, detail) for case, verdict, detail in jc.run_all(folder, CASES)}
-
-
-@pytest.mark.parametrize("case", CASES, ids=[c.question for c in CASES])
-def test_answer_is_the_question_asked(case, verdicts):
-    verdict, detail = verdicts[case.question]
-    assert verdict == (jc.RIGHT if case.sql else jc.ASKED), detail
+globals().update(jc.answer_checks(CASES))
 
 
 @pytest.fixture(scope="module")

@@ -150,17 +150,7 @@ DISCLOSED = [
 ]
 
 
-@pytest.fixture(scope="module")
-def verdicts():
-    with tempfile.TemporaryDirectory() as folder:
-        yield {case.question: (verdict, detail) for case, verdict, detail in jc.run_all(folder, CASES)}
-
-
-@pytest.mark.parametrize("case", CASES, ids=[c.question for c in CASES])
-def test_answer_is_the_question_asked(case, verdicts):
-    verdict, detail = verdicts[case.question]
-    expected = jc.RIGHT if case.sql or case.per_table else jc.ASKED
-    assert verdict == expected, detail
+globals().update(jc.answer_checks(CASES))
 
 
 @pytest.fixture(scope="module")

@@ -98,17 +98,7 @@ DISCLOSED = [
 ]
 
 
-@pytest.fixture(scope="module")
-def verdicts():
-    with tempfile.TemporaryDirectory() as folder:
-        yield {case.question: (verdict, detail) for case, verdict, detail in jc.run_all(folder, CASES)}
-
-
-@pytest.mark.parametrize("case", CASES, ids=[c.question for c in CASES])
-def test_a_figure_named_by_its_unit_or_verb(case, verdicts):
-    verdict, detail = verdicts[case.question]
-    expected = jc.RIGHT if case.sql else jc.ASKED
-    assert verdict == expected, detail
+globals().update(jc.answer_checks(CASES, "test_a_figure_named_by_its_unit_or_verb"))
 
 
 @pytest.mark.parametrize("question,text", DISCLOSED)
