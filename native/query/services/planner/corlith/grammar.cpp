@@ -134,6 +134,7 @@ void build_grammar() {
            R"re(|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year))re"
            R"re(|(?:(?:over|in|during|for|within)\s+)?(?:the\s+)?(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"
            R"re(|(?P<ytd>year[\s-]+to[\s-]+date|so\s+far\s+this\s+year)|(?P<mtd>month[\s-]+to[\s-]+date|so\s+far\s+this\s+month))re"
+           R"re(|(?P<qtd>quarter[\s-]+to[\s-]+date|so\s+far\s+this\s+quarter)|(?P<wtd>week[\s-]+to[\s-]+date|so\s+far\s+this\s+week))re"
            R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
            R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)(?:\.?\s+(?P<mday>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9]))?)re"
            R"re(|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),

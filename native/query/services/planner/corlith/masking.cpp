@@ -263,17 +263,60 @@ std::vector<Span> withdrawn_spans(u32view text) {
     return out;
 }
 
+// The words that leave today out: a verb of leaving out before the day
+// (不算今天, 除了今天以外, 刨掉今天的), or the day and its part before such a
+// verb (今天的不算, 今天的数据不要, 今天就不算了, 今日除外), and the English
+// phrasing (excluding today, leaving out today's numbers).
 std::optional<Span> today_left_out(u32view text) {
     if (text.find(U"今") == u32view::npos && text.find(U"当天") == u32view::npos && text.find(U"oday") == u32view::npos)
         return std::nullopt;
-    static constexpr u32view phrases[] = {
-        U"今天不算", U"今日不算", U"今天除外", U"今天不含", U"今天不计", U"不算今天", U"不含今天", U"不包含今天",
-        U"不包括今天", U"不计今天", U"除了今天", U"除去今天", U"扣除今天", U"去掉今天", U"剔除今天", U"排除今天",
-        U"不含今日", U"不含当天", U"excluding today", U"Excluding today", U"not counting today", U"not including today",
-        U"except today", U"without today",
+    static constexpr u32view kBefore[] = {
+        U"不算上", U"不算", U"不包含", U"不包括", U"不含", U"不计入", U"不计", U"不统计", U"不带", U"除了", U"除去", U"除开",
+        U"扣除", U"扣掉", U"去掉", U"去除", U"剔除", U"排除", U"刨去", U"刨掉", U"刨除", U"减去", U"减掉",
     };
-    for (u32view phrase : phrases)
-        if (const size_t at = text.find(phrase); at != u32view::npos) return Span{at, at + phrase.size()};
+    static constexpr u32view kAfter[] = {
+        U"不算", U"除外", U"不含", U"不计入", U"不计", U"不统计", U"不包括", U"不要", U"别算", U"不用算", U"排除", U"剔除",
+        U"去掉", U"刨掉", U"扣掉",
+    };
+    static constexpr u32view kPart[] = {U"的数据", U"的数", U"的部分", U"的那部分", U"那部分", U"的"};
+    static constexpr u32view kDays[] = {U"今天", U"今日"};
+    auto word_at = [&](size_t k, auto const& words) -> size_t {
+        for (u32view w : words)
+            if (text.compare(k, w.size(), w) == 0) return w.size();
+        return 0;
+    };
+    for (size_t k = text.find(U'今'); k != u32view::npos; k = text.find(U'今', k + 1)) {
+        const size_t day = word_at(k, kDays);
+        if (!day) continue;
+        // 不算今天, 除了今天以外, 不含今天的
+        for (u32view v : kBefore)
+            if (k >= v.size() && text.compare(k - v.size(), v.size(), v) == 0) {
+                size_t e = k + day;
+                if (text.compare(e, 2, U"以外") == 0 || text.compare(e, 2, U"之外") == 0) e += 2;
+                return Span{k - v.size(), e};
+            }
+        // 今天的不算, 今天的数据不要, 今天就不算了
+        size_t e = k + day;
+        e += word_at(e, kPart);
+        while (e < text.size() && rt::is_space(text[e])) ++e;
+        if (e < text.size() && (text[e] == U'就' || text[e] == U'先' || text[e] == U'都')) ++e;
+        if (const size_t v = word_at(e, kAfter)) {
+            e += v;
+            if (e < text.size() && text[e] == U'了') ++e;
+            return Span{k, e};
+        }
+    }
+    if (const size_t at = text.find(U"不含当天"); at != u32view::npos) return Span{at, at + 4};
+    static constexpr u32view kEnglish[] = {
+        U"excluding today", U"Excluding today", U"not counting today", U"not including today", U"except today",
+        U"without today", U"leaving out today", U"leave out today", U"minus today",
+    };
+    for (u32view phrase : kEnglish)
+        if (const size_t at = text.find(phrase); at != u32view::npos) {
+            size_t e = at + phrase.size();
+            if (text.compare(e, 2, U"'s") == 0 || text.compare(e, 2, U"\u2019s") == 0) e += 2;
+            return Span{at, e};
+        }
     return std::nullopt;
 }
 

@@ -206,10 +206,12 @@ std::optional<Date> lunar_date(int64_t year, int month, int day) {
 // 正月初十, 農曆8月15日): one row per lunar month and day, made once and read
 // by one pattern rather than as 360 names. A month without 农历 before it
 // only where its name is lunar (正月, 冬月, 腊月).
-const char* const kLunarName =
-    R"re((?:(?:农历|農曆|农曆|阴历|陰曆|阴曆|旧历|舊曆)(?:的)?\s*(?:正|冬|腊|臘|十[一二]|[一二三四五六七八九十]|1[0-2]|0?[1-9])|正|冬|腊|臘)\s*月\s*)re"
+const char* const kLunarDay =
     R"re((?:初\s*(?:十|[一二三四五六七八九])|廿\s*[一二三四五六七八九]|二十[一二三四五六七八九]?|三十|十[一二三四五六七八九]?)re"
     R"re(|(?:[12][0-9]|30|0?[1-9])(?![0-9]))(?:\s*[日号](?![仓库店]))?)re";
+const std::string kLunarName =
+    std::string(R"re((?:(?:农历|農曆|农曆|阴历|陰曆|阴曆|旧历|舊曆)(?:的)?\s*(?:正|冬|腊|臘|十[一二]|[一二三四五六七八九十]|1[0-2]|0?[1-9])|正|冬|腊|臘)\s*月\s*)re") +
+    kLunarDay;
 constexpr int kLunarRows = 12 * 30;
 
 struct LunarRows {
@@ -533,6 +535,21 @@ void build_calendar() {
     std::string alternation;
     for (const auto& n : names) alternation += (alternation.empty() ? "" : "|") + name_source(n);
     alternation += std::string("|") + kLunarName;
+    // A month and day in Chinese numerals without 农历, right before the name
+    // of a lunar day (九月初九重阳, 八月十五中秋那天, 五月初五端午节), are the
+    // lunar date that name restates: one day where they agree, two days (and
+    // asked) where they do not (八月十五重阳). In digits (8月15日) they stay
+    // a Gregorian date.
+    std::string lunar_days;
+    for (const auto& n : names) {
+        const auto row = b->rows.find(folded(rt::to_u32(py::str(n))));
+        if (row == b->rows.end() || static_cast<unsigned char>(n[0]) < 0x80) continue;
+        const Rule rule = row_at(row->second.front().first).rule;
+        if (rule != Rule::lunar && rule != Rule::spring) continue;
+        lunar_days += (lunar_days.empty() ? "" : "|") + name_source(n);
+    }
+    alternation += std::string(R"re(|(?<![0-9一二三四五六七八九十])(?:十[一二]|[一二三四五六七八九十])\s*月\s*)re") +
+                   kLunarDay + R"re((?=\s*(?:的\s*)?(?:)re" + lunar_days + "))";
     for (u32view start : {U"农历", U"農曆", U"农曆", U"阴历", U"陰曆", U"阴曆", U"旧历", U"舊曆", U"正月", U"冬月", U"腊月", U"臘月"})
         b->starts.set(pair_hash(start[0], start[1]));
     std::vector<std::string> words;

@@ -225,12 +225,12 @@ namespace {
 
 // Whether a word of the English pattern can start in the text: the first
 // two letters of one of its words (yesterday, today, this, last, past,
-// previous, year, month, in, a month's name) at a word's start.
+// previous, year, month, quarter, week, in, a month's name) at a word's start.
 bool english_word_can_start(u32view text) {
     static constexpr char32_t kStarts[][2] = {
         {U'y', U'e'}, {U't', U'o'}, {U't', U'h'}, {U'l', U'a'}, {U'p', U'r'}, {U'p', U'a'}, {U'm', U'o'},
         {U'i', U'n'}, {U'j', U'a'}, {U'f', U'e'}, {U'm', U'a'}, {U'a', U'p'}, {U'j', U'u'}, {U'a', U'u'},
-        {U's', U'e'}, {U'o', U'c'}, {U'n', U'o'}, {U'd', U'e'},
+        {U's', U'e'}, {U'o', U'c'}, {U'n', U'o'}, {U'd', U'e'}, {U'q', U'u'}, {U'w', U'e'},
     };
     for (size_t k = 0; k + 1 < text.size(); ++k) {
         const char32_t c = letter(text[k]);
@@ -279,6 +279,8 @@ std::optional<Window> english_rule(u32view text, Date today, Cues cues) {
     if (m->matched("today")) return named_window(Named::today, today).with(*m);
     if (m->matched("ytd")) return named_window(Named::year_to_date, today).with(*m);
     if (m->matched("mtd")) return named_window(Named::month_to_date, today).with(*m);
+    if (m->matched("qtd")) return named_window(Named::quarter_to_date, today).with(*m);
+    if (m->matched("wtd")) return named_window(Named::week_to_date, today).with(*m);
     if (m->matched("edge")) {
         // the first ten days of last month, the last week of this month.
         static constexpr std::string_view numbers[] = {"one", "two", "three", "four", "five", "six", "seven",

@@ -567,6 +567,22 @@ DigitText numerals_as_digits(u32view t) {
     static constexpr u32view kPlace = U"仓库店线楼区层组部队柜位机门口院链";
     static constexpr u32view kJoin = U"到至-~～—–";
     std::vector<Swap> swaps = foreign_words(t);
+    // A year written digit by digit (二〇二六年, 二零二五年的): its four digits.
+    static constexpr u32view kYearDigits = U"〇零一二三四五六七八九";
+    for (size_t y = t.find(U'年'); y != u32view::npos; y = t.find(U'年', y + 1)) {
+        size_t e = y;
+        while (e > 0 && rt::is_space(t[e - 1])) --e;
+        if (e < 4) continue;
+        const size_t s = e - 4;
+        bool digits = s == 0 || (kYearDigits.find(t[s - 1]) == u32view::npos && t[s - 1] != U'十' && !rt::is_ascii_digit(t[s - 1]));
+        u32 with;
+        for (size_t k = s; digits && k < e; ++k) {
+            const size_t d = kYearDigits.find(t[k]);
+            digits = d != u32view::npos;
+            with.push_back(static_cast<char32_t>(U'0' + (d <= 1 ? 0 : d - 1)));
+        }
+        if (digits && !written_over(swaps, s)) swaps.push_back({s, e, with});
+    }
     bool after_month = false;  // the last number read was a month: a day may follow it
     for (size_t i = 0; numerals && i < t.size(); ++i) {
         if (!cn_digit(t[i]) || (i > 0 && cn_digit(t[i - 1]))) continue;
