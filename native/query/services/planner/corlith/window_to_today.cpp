@@ -218,10 +218,43 @@ std::optional<OnlyPart> only_part_clause(u32view text, size_t first, size_t last
     return std::nullopt;
 }
 
+namespace {
+
+// 五个工作日, 5个工作日, 这五个工作日 at k: the count of a whole week's
+// weekdays before their word, which restates the week's span; the end of
+// the words, or 0.
+size_t five_weekdays_at(u32view text, size_t k) {
+    if (k < text.size() && (text[k] == U'这' || text[k] == U'那')) ++k;
+    if (k >= text.size() || (text[k] != U'五' && text[k] != U'5')) return 0;
+    ++k;
+    if (k < text.size() && text[k] == U'个') ++k;
+    const auto [n, weekend] = weekday_set_words(text, k);
+    return n > 0 && !weekend && text.compare(k, n, U"周中") != 0 ? k + n : 0;
+}
+
+}  // namespace
+
 Window run_to_today(u32view text, Date today, Window w) {
-    if (w.is_default || !w.start || !w.end || w.words.count == 0 || *w.start > today) return w;
+    if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
     size_t last = 0;
     for (uint8_t i = 0; i < w.words.count; ++i) last = std::max<size_t>(last, w.words.at[i].second);
+    // 上周五个工作日: the week and the count of its weekdays, not a Friday
+    // and 个工作日 (no reading of those is any window).
+    if (*w.start == *w.end && weekday(*w.start) == 4 && last >= 2 && (text[last - 1] == U'五' || text[last - 1] == U'5') &&
+        u32view(U"周期拜").find(text[last - 2]) != u32view::npos && text.compare(last, 1, U"个") == 0)
+        if (const auto [n, weekend] = weekday_set_words(text, last + 1); n > 0 && !weekend) {
+            const Date monday = add_days(*w.start, -4);
+            if (monday > today) return w;
+            size_t first = w.words.extent(text.size()).first;
+            std::string week = rt::to_utf8(rt::from_u32(u32(text.substr(first, last - 1 - first))));
+            w.start = monday;
+            w.end = std::min(add_days(monday, 4), today);
+            w.label = L::kRangeOpen + fmt(monday) + L::kRangeJoin + fmt(*w.end) + "（" + week + "的五个工作日）";
+            w.words = Words{};
+            w.words.add(first, last + 1 + n);
+            return w;
+        }
+    if (*w.start > today) return w;
     size_t k = last;
     while (k < text.size() && (rt::is_space(text[k]) || text[k] == U'的')) ++k;
     static constexpr u32view tails[] = {U"到目前为止", U"至今天", U"至今日", U"到今天", U"到今日", U"至今", U"迄今",
@@ -264,6 +297,10 @@ Window run_to_today(u32view text, Date today, Window w) {
     };
     if (const auto [n, weekend] = weekday_set_words(text, k); n > 0)
         if (auto part = weekday_part(weekend, last, k + n)) return *std::move(part);
+    // 上周的五个工作日, 本周5个工作日: a week's weekdays with their count.
+    if (const size_t e = five_weekdays_at(text, k); e > 0 && weekday(*w.start) == 0 &&
+        (days_between(*w.start, *w.end) == 6 || (*w.end == today && days_between(*w.start, *w.end) < 6)))
+        if (auto part = weekday_part(false, last, e)) return *std::move(part);
     if (const auto only = only_part_clause(text, w.words.extent(text.size()).first, last))
         if (auto part = weekday_part(only->weekend, only->start, only->end)) return *std::move(part);
     // 上个月各国家的在途，月底那天: a day of the month read before, named in
