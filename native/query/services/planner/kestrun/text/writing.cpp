@@ -494,6 +494,30 @@ size_t salutation_at(u32view text, size_t i) {
     return 0;
 }
 
+// The financial numerals (壹贰叁, 拾) as the plain ones, where they count:
+// a run next to a digit or a plain numeral, after 前, 第, 近 or top, or
+// before a measure word (前叁名, 伍个SKU, 第贰周, 近拾天). Elsewhere the
+// characters are words (陆运, 收拾, 队伍) and stay as typed.
+constexpr u32view kFinancialNumerals = U"壹贰叁肆伍陆柒捌玖拾";
+
+void plain_numerals(u32& text) {
+    static constexpr u32view kPlain = U"一二三四五六七八九十";
+    static constexpr u32view kNumeral = U"0123456789一两二三四五六七八九十百千万";
+    static constexpr u32view kBefore = U"前第近这过pP";  // p: top叁
+    static constexpr u32view kMeasure = U"个名位件条单次家天日周月年号季款只台套笔";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (kFinancialNumerals.find(text[i]) == u32view::npos) continue;
+        size_t j = i;
+        while (j < text.size() && kFinancialNumerals.find(text[j]) != u32view::npos) ++j;
+        const char32_t before = i > 0 ? text[i - 1] : U'\0', after = j < text.size() ? text[j] : U'\0';
+        const bool counts = (before && (kNumeral.find(before) != u32view::npos || kBefore.find(before) != u32view::npos)) ||
+                            (after && (kNumeral.find(after) != u32view::npos || kMeasure.find(after) != u32view::npos));
+        if (counts)
+            for (size_t k = i; k < j; ++k) text[k] = kPlain[kFinancialNumerals.find(text[k])];
+        i = j - 1;
+    }
+}
+
 }  // namespace
 
 WritingReading read_writing(u32view question) {
@@ -506,6 +530,7 @@ WritingReading read_writing(u32view question) {
         return out;
     }
     u32 folded(question);
+    bool financial = false;
     for (char32_t& c : folded) {
         if (full_width_alnum(c)) {
             c -= 0xFEE0;
@@ -514,7 +539,9 @@ WritingReading read_writing(u32view question) {
         char32_t s = simplified(c);
         out.traditional |= s != c;
         c = s;
+        financial |= kFinancialNumerals.find(c) != u32view::npos;
     }
+    if (financial) plain_numerals(folded);
     auto note = [&](u32 typed, u32 read) {
         std::pair<u32, u32> word{std::move(typed), std::move(read)};
         if (std::find(out.words.begin(), out.words.end(), word) == out.words.end()) out.words.push_back(word);
