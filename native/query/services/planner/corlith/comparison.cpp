@@ -31,6 +31,34 @@ Comparison period_over_period(Date start, Date end) {
                       L::kEqualLengthOpen + dec(length) + L::kEqualLengthClose, {}};
 }
 
+// 这周环比上周 on a Tuesday, 本月至今环比上月: a period still under way from
+// the start of its week, month or quarter, compared with the one before it
+// named after the cue, is compared with the same days of that one (Monday
+// and Tuesday of last week), not with the days right before it (the
+// weekend). `at` is where the cue ends; a cue that ends in 上 (较上, 和上)
+// has the unit right after it.
+std::optional<Comparison> same_days_of_unit_before(u32view query, size_t at, Date start, Date end) {
+    size_t k = at;
+    while (k < query.size() && rt::is_space(query[k])) ++k;
+    if (!(at > 0 && query[at - 1] == U'上')) {
+        if (k >= query.size() || query[k] != U'上') return std::nullopt;
+        ++k;
+    }
+    if (k < query.size() && query[k] == U'一') ++k;
+    if (k < query.size() && query[k] == U'个') ++k;
+    const u32view rest = query.substr(k);
+    auto starts = [&](u32view w) { return rest.compare(0, w.size(), w) == 0; };
+    if ((starts(U"周") || starts(U"星期") || starts(U"礼拜")) && !starts(U"周期") && weekday(start) == 0 &&
+        days_between(start, end) < 6)
+        return Comparison{L::kTypePeriodOverPeriod, add_days(start, -7), add_days(end, -7), L::kSamePeriodLastWeek, {}};
+    if (starts(U"月") && start.day == 1 && start.month == end.month && start.year == end.year && !is_whole_month(start, end))
+        return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -1), shift_months(end, -1), L::kSamePeriodLastMonth, {}};
+    if (starts(U"季") && start.day == 1 && (start.month - 1) % 3 == 0 && days_between(start, end) < 92 &&
+        end < shift_months(start, 3) && !is_whole_quarter(start, end))
+        return Comparison{L::kTypePeriodOverPeriod, shift_months(start, -3), shift_months(end, -3), L::kSamePeriodLastQuarter, {}};
+    return std::nullopt;
+}
+
 std::optional<Comparison> explicit_comparison(u32view query, Date today, const std::optional<DatePair>& primary) {
     return explicit_comparison(query, today, primary, cues_of(query));
 }
@@ -104,8 +132,9 @@ std::optional<Comparison> comparison_for(u32view query, Date today, Date start, 
             return false;
         }, cues.checked());
         if (cue) {
-            auto c = period_over_period(start, end);
-            c.words = {*cue};
+            auto c = same_days_of_unit_before(query, cue->second, start, end);
+            if (!c) c = period_over_period(start, end);
+            c->words = {*cue};
             return c;
         }
     }

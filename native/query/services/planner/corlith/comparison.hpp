@@ -34,6 +34,10 @@ std::optional<Comparison> comparison_for(u32view query, Date today, Date start, 
 // The period just before start..end of its own kind: the month, quarter or
 // year before a whole one, else the days of equal length just before.
 Comparison period_over_period(Date start, Date end);
+// The same days of the week, month or quarter named right after a cue that
+// ends at `at` (环比上周), for a period under way from that unit's start;
+// none otherwise.
+std::optional<Comparison> same_days_of_unit_before(u32view query, size_t at, Date start, Date end);
 
 // The four-key comparison record.
 py::dict comparison_record(const Comparison& c);

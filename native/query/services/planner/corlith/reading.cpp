@@ -300,16 +300,17 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
                     named.words.at[0].first != skip_filler(after, 0) ||
                     (*named.start == *main.start && *named.end == *main.end))
                     return std::nullopt;
+                const size_t named_at = named.words.at[0].first;
                 // 本月环比上月, 今年同比去年: the rate's own period is read as the
                 // rate, its words the comparison's.
                 Comparison own = query[cue_start - 1] == U'同'
                                      ? Comparison{L::kTypeYearOverYear, clamp_last_year(*main.start),
                                                   clamp_last_year(*main.end), L::kYearOverYear, {}}
-                                     : period_over_period(*main.start, *main.end);
+                                     : same_days_of_unit_before(query, cue_end + named_at, *main.start, *main.end)
+                                           .value_or(period_over_period(*main.start, *main.end));
                 // 第三季度同比去年, 3月环比上月: a word that names the period
                 // before by its kind (去年, 上月, 上周, 上季度) names the rate's
                 // own period before the window, not the one before today.
-                const size_t named_at = named.words.at[0].first;
                 const u32view named_text = after.substr(named_at, named.words.at[0].second - named_at);
                 static constexpr u32view kind_words[] = {U"去年", U"上年", U"上一年", U"上月", U"上个月", U"上一个月", U"上一月",
                                                          U"上周", U"上个周", U"上一周", U"上季度", U"上个季度", U"上一季度",
