@@ -346,16 +346,12 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    'tiktok近7天每天订单，今天的不算': '「今天」 is not read',
     'tiktok 和 walmart 上个月加一起卖了多少件': '「加」 is not read',
     '昨天广告总花费，分国家看': '「广告」 is not read',
     '上周广告订单量最少的3个活动': '「最少」 is not read',
     '车载充电器-长尾词近30天出了几个广告单': '「出了几个」 is not read',
-    '德国FBA仓的货还能撑多少天': '确认是否采用默认近30天时间范围',
     '美西FBA在途现在多少': '「美西FBA」 is not read',
-    '上周五个工作日每天的订单': '「个工作日」 is not read',
     'Which brand was our best seller last month?': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
-    'quarter-to-date GP by dept': '确认是否采用默认近30天时间范围',
     'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
     '广告上周花多少了': '「广告」 is not read',
     '北岸这周卖多少了': '「卖」 is not read',
@@ -386,8 +382,6 @@ NEEDLESS_ASKS = {
     '完蛋，日本仓货是不是快卖完了，周转天数多少': '「仓货是不是快卖完」 is not read',
     '压力好大 Q4到现在总销售额到底多少 给我个总数': '「压力好大」 is not read',
     '好担心二部啊，上个月二部毛利和销售额多少': '「好担心」 is not read',
-    '二〇二六年十一月的销售额': '「二〇二六年」 is not read',
-    '九月初九重阳那天各部门销量': '「九月」 is not read',
     '这个星期单子么样，几多单': '「样」 is not read',
     '德国站冇得单子了吧，近七天几多单': '「冇得」 is not read',
     '么样搞的，上周毛利率几多': '「样搞」 is not read',
