@@ -43,6 +43,10 @@ TWINS = [
     ("quarter-to-date GP by dept", "QTD GP by dept"),
     ("sales so far this quarter", "本季度至今的销售额"),
     ("week to date orders", "本周至今的订单量"),
+    ("今年Q1、Q2分别的销售额", "今年Q1和Q2分别的销售额"),
+    ("Q3 Q4分别的毛利", "Q3和Q4分别的毛利"),
+    ("第一季度、第二季度各自的订单量", "第一季度和第二季度各自的订单量"),
+    ("上半年、下半年分别的销量", "上半年和下半年分别的销量"),
 ]
 
 
@@ -109,6 +113,7 @@ def test_a_period_under_way_is_compared_with_the_same_days_before(question, toda
 @pytest.mark.parametrize("today", DAYS, ids=str)
 @pytest.mark.parametrize("question", [
     "八月十五重阳的销量",         # the date and the name are two days
+    "Q1、Q2、Q3分别的销量",       # three periods listed: no pair
     "本月销量，今天的退款不算",   # a part of today's figures left out: no window
 ])
 def test_what_no_reading_fits_stays_unread(question, today):
@@ -138,6 +143,19 @@ def test_planned_as_the_plain_twin(wording, plain, flow):
     "上个月的五个工作日的销量",   # which five of the month's weekdays?
     "上周四个工作日的订单",       # which four?
     "陆运的在途库存",             # 陆 of a word is no count
+    "10月 11月各自的销量",        # two months listed: each, or their span?
 ])
 def test_still_asked(question, flow):
     assert flow(question)["status"] == "clarify_required"
+
+
+@pytest.mark.parametrize("wording,plain", [
+    ("今年Q1、Q2分别的销售额", "今年Q1和Q2分别的销售额"),
+    ("H1 H2分别的毛利", "H1和H2分别的毛利"),
+])
+def test_two_periods_listed_are_compared_as_with_and(wording, plain, flow):
+    got, twin = flow(wording), flow(plain)
+    assert got["status"] == twin["status"] == "planned"
+    compared = twin["execution_ref"]["query_template"].get("dataComparison")
+    assert compared and got["execution_ref"]["query_template"].get("dataComparison") == compared
+    assert_planned_alike(flow, wording, plain)

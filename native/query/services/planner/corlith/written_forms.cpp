@@ -357,6 +357,43 @@ void bound_words(u32view t, std::vector<Swap>& out) {
     }
 }
 
+// The end of a quarter or half year named by its number at i (Q2, q3, H1,
+// 上半年, 第三季度), or 0. Two months listed are a span the grouping
+// reader splits by month from their 和 alone: not rewritten.
+size_t numbered_period_at(u32view t, size_t i) {
+    auto is = [&](size_t k, char32_t a) { return k < t.size() && (t[k] == a || (a < 0x80 && t[k] == rt::ascii_lower(a))); };
+    if ((is(i, U'Q') || is(i, U'H')) && i + 1 < t.size() && t[i + 1] >= U'1' && t[i + 1] <= (is(i, U'Q') ? U'4' : U'2') &&
+        !(i + 2 < t.size() && rt::is_ascii_alnum(t[i + 2])) && !(i > 0 && rt::is_ascii_alnum(t[i - 1])))
+        return i + 2;
+    if ((is(i, U'上') || is(i, U'下')) && t.compare(i + 1, 2, U"半年") == 0) return i + 3;
+    if (is(i, U'第') && i + 1 < t.size() && u32view(U"一二三四1234").find(t[i + 1]) != u32view::npos &&
+        t.compare(i + 2, 2, U"季度") == 0)
+        return i + 4;
+    return 0;
+}
+
+// Q1、Q2分别, H1 H2各自: two periods listed without 和 before 分别 or
+// 各自 are the two periods joined by 和, as the comparison rules read them.
+void listed_pair(u32view t, std::vector<Swap>& out) {
+    if (t.find(U"分别") == u32view::npos && t.find(U"各自") == u32view::npos) return;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const size_t a = numbered_period_at(t, i);
+        if (!a) continue;
+        size_t b = a;
+        while (b < t.size() && (rt::is_space(t[b]) || t[b] == U'、' || t[b] == U'/')) ++b;
+        const size_t e = b > a ? numbered_period_at(t, b) : 0;
+        if (!e) continue;
+        size_t k = e;
+        while (k < t.size() && (rt::is_space(t[k]) || t[k] == U'的')) ++k;
+        const bool each = t.compare(k, 2, U"分别") == 0 || t.compare(k, 2, U"各自") == 0;
+        // A third period before the pair (Q1、Q2、Q3分别) is more than two.
+        size_t p = i;
+        while (p > 0 && (rt::is_space(t[p - 1]) || t[p - 1] == U'、')) --p;
+        if (each && p == i && !written_over(out, a)) out.push_back({a, b, u32(U"和")});
+        i = a - 1;
+    }
+}
+
 std::vector<Swap> foreign_words(u32view t) {
     std::vector<Swap> out;
     // A time word with one character slipped (作天, 那夭, 近30夭) is read as the word.
@@ -402,6 +439,7 @@ std::vector<Swap> foreign_words(u32view t) {
             }
         }
     bound_words(t, out);
+    listed_pair(t, out);
     classical_words(t, out);
     edge_before_part(t, out);
     bool latin = false;
