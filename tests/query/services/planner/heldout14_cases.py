@@ -347,10 +347,8 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # stumbles on.
 NEEDLESS_ASKS = {
     'tiktok近7天每天订单，今天的不算': '「今天」 is not read',
-    'tiktok 和 walmart 上个月加一起卖了多少件': '「加」 is not read',
     '昨天广告总花费，分国家看': '「广告」 is not read',
     '上周广告订单量最少的3个活动': '「最少」 is not read',
-    '车载充电器-长尾词近30天出了几个广告单': '「出了几个」 is not read',
     '德国FBA仓的货还能撑多少天': '确认是否采用默认近30天时间范围',
     '美西FBA在途现在多少': '「美西FBA」 is not read',
     '上周五个工作日每天的订单': '「个工作日」 is not read',
@@ -358,7 +356,6 @@ NEEDLESS_ASKS = {
     'quarter-to-date GP by dept': '确认是否采用默认近30天时间范围',
     'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
     '广告上周花多少了': '「广告」 is not read',
-    '北岸这周卖多少了': '「卖」 is not read',
     '上周利润率': '「利润率」 is not read',
     '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',
     '用户故事：作为财务，我需要上个月每个部门的毛利，用于月度结算。验收标准：每个部门一行，金额为人民币': '「户故事：作为财务」 is not read',
@@ -388,12 +385,6 @@ NEEDLESS_ASKS = {
     '好担心二部啊，上个月二部毛利和销售额多少': '「好担心」 is not read',
     '二〇二六年十一月的销售额': '「二〇二六年」 is not read',
     '九月初九重阳那天各部门销量': '「九月」 is not read',
-    '这个星期单子么样，几多单': '「样」 is not read',
-    '德国站冇得单子了吧，近七天几多单': '「冇得」 is not read',
-    '么样搞的，上周毛利率几多': '「样搞」 is not read',
-    '你跟我看下子，上个月各部门卖了几多钱': '「子」 is not read',
-    '沃尔玛跟TikTok上个月哪个卖得多些': '「卖得多些」 is not read',
-    '这个月广告花得蛮凶，哪个活动花得最多': '「广告花得蛮凶」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.
