@@ -355,7 +355,6 @@ NEEDLESS_ASKS = {
     'Which brand was our best seller last month?': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
     'quarter-to-date GP by dept': '确认是否采用默认近30天时间范围',
     'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
-    '广告上周花多少了': '「广告」 is not read',
     '上周利润率': '「利润率」 is not read',
     '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',
     '用户故事：作为财务，我需要上个月每个部门的毛利，用于月度结算。验收标准：每个部门一行，金额为人民币': '「户故事：作为财务」 is not read',

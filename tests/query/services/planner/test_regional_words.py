@@ -14,7 +14,7 @@ import pytest
 
 import journey_cases as jc
 from harbex.query.services.planner import kestrun
-from heldout13_cases import CA, DE, DESC, IO, IOA, UK, US, ad, among, b, eq, isin, s, t
+from heldout13_cases import CA, DE, DESC, IO, IOA, JP, UK, US, ad, among, b, eq, isin, s, t
 from journey_cases import C
 
 CASES = [
@@ -22,6 +22,7 @@ CASES = [
     C("上个礼拜美国单子么样，几多单", "dialect", IO, t("orders", US), "上周"),
     C("英国站冒得单子了吧，上周几多单", "dialect", IO, t("orders", UK), "上周"),
     C("德国没得货了吧，上个月德国卖了几多件", "dialect", IO, t("order_qty", DE), "上月"),
+    C("日本站上周冒得几单吧，订单量几多", "dialect", IO, t("orders", JP), "上周"),
     C("么样回事，近7天广告费几多", "dialect", IOA, win="近7天", **ad()),
     C("你跟我查下子，上个月各品牌卖了几多钱", "dialect", IO, b("brand_name", "price"), "上月"),
     C("美国跟日本上个月哪个卖得多点", "dialect", IO, among("country_name", ["美国", "日本"], "order_qty"), "上月"),
@@ -42,6 +43,9 @@ CASES = [
     C("上周各广告活动出了多少个广告单", "orders", "A", b("campaign_name", "ad_orders"), "上周"),
     C("近7天来了几个广告订单", "orders", "A", t("ad_orders"), "近7天"),
     C("上周出了几个自然单", "orders"),                 # organic orders: no field holds them
+    # The ads named before the period, the bare spending verb after it.
+    C("推广这个月花了多少钱", "spend", IOA, win="本月", **ad()),
+    C("这个月广告花得蛮凶，到底花了多少", "spend"),    # no clause names what was spent
     # 卖多少 with no aspect.
     C("柯洛森上周卖几", "sell", IO, t("order_qty", eq("brand_name", "柯洛森")), "上周"),
     C("本月加拿大卖多少了", "sell", IO, t("order_qty", CA), "本月"),

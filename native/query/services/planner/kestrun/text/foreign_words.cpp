@@ -322,9 +322,10 @@ void add_regional_function_words(std::vector<Row>& rows) {
     // A guess that there is none (冇得单子了吧, 没有货了吧, 莫得单了吧) is the speaker's guess, not a filter.
     for (const u32 no : {U"冇得", U"冒得", U"莫得", U"没得", U"没有", U"木有", U"没"})
         for (const u32 what : {U"单子", U"订单", U"出单", U"单", U"货", U"库存", U"动静", U"生意", U"销量"})
-            rows.push_back({no + what, U"", Kind::guess});
-    // The spending a remark is on, before it (广告花得蛮凶, 推广费花了老多): the topic of the remark.
-    for (const u32 topic : {U"广告费", U"广告", U"推广费", U"推广", U"投放"})
+            for (const u32 few : {U"", U"几", U"几个", U"多少"}) rows.push_back({no + few + what, U"", Kind::guess});
+    // The ads a remark on the spending is about, before it (广告花得蛮凶, 推广花了老多): the topic of the
+    // remark, where another clause asks the figure. A figure's own name (广告费花得贼狠) stays for the readers.
+    for (const u32 topic : {U"广告", U"推广", U"投放"})
         for (const u32 verb : {U"花了", U"花得", U"花的", U"花掉", U"烧了", U"烧得", U"砸了", U"投了", U"用了"})
             rows.push_back({topic + verb, U"", Kind::remark_verb});
 }
