@@ -10,10 +10,13 @@ Mandarin words that hold the same characters read as typed, and what no reader
 applies (an unknown value, a figure the catalogue lacks, a guess with no figure
 asked, an order kind it has no field for) stays asked.
 """
+import tempfile
+
 import pytest
 
 import journey_cases as jc
-from harbex.query.services.planner import kestrun
+from harbex.query.services.manager import QueryManager
+from harbex.query.services.planner import entry, kestrun
 from heldout13_cases import CA, DE, DESC, IO, IOA, JP, UK, US, ad, among, b, eq, isin, s, t
 from journey_cases import C
 
@@ -23,6 +26,8 @@ CASES = [
     C("英国站冒得单子了吧，上周几多单", "dialect", IO, t("orders", UK), "上周"),
     C("德国没得货了吧，上个月德国卖了几多件", "dialect", IO, t("order_qty", DE), "上月"),
     C("日本站上周冒得几单吧，订单量几多", "dialect", IO, t("orders", JP), "上周"),
+    C("上周美国销售额冒得几多，到底几多", "dialect", IO, t("price", US), "上周"),
+    C("昨日子美国卖了几多单", "dialect", IO, t("orders", US), "昨天"),
     C("么样回事，近7天广告费几多", "dialect", IOA, win="近7天", **ad()),
     C("你跟我查下子，上个月各品牌卖了几多钱", "dialect", IO, b("brand_name", "price"), "上月"),
     C("美国跟日本上个月哪个卖得多点", "dialect", IO, among("country_name", ["美国", "日本"], "order_qty"), "上月"),
@@ -34,6 +39,7 @@ CASES = [
     C("冒得算火星，上个月销量", "dialect"),            # an unknown value after the negation
     C("搞么斯咯，上个月转化率几多", "dialect"),        # a ratio the catalogue has no field for
     C("德国站冇得单子了吧", "dialect"),                # a guess, and no figure asked
+    C("上周销售额冇几多", "dialect"),                  # a remark, and no figure asked
     # Joining values into one total.
     C("美国和英国上周加一块卖了多少钱", "joins", IO, t("price", isin("country_name", "美国", "英国")), "上周"),
     C("二部跟三部近7天订单量合在一起多少", "joins", IO, t("orders", isin("dept_name", "二部", "三部")), "近7天"),
@@ -65,3 +71,15 @@ globals().update(jc.answer_checks(CASES))
 ])
 def test_mandarin_lookalikes_read_as_typed(text):
     assert kestrun._read_writing(text)[0] == text
+
+
+@pytest.mark.parametrize("question,quoted", [
+    ("上周销售额冇几多", "「冇」"),          # 冇 read as 没有: the ask quotes what was typed
+    ("上周冇得几多单", "「冇得」"),
+])
+def test_an_ask_quotes_a_read_word_as_typed(question, quoted):
+    with tempfile.TemporaryDirectory() as folder:
+        out = entry.run_flow(question, user_email="ops@example.com", base_dir=folder,
+                             query_manager=QueryManager(base_dir=folder))
+    asks = out["model_view"]["pending_confirmations_zh"]
+    assert asks and asks[0].startswith(quoted)

@@ -323,6 +323,15 @@ void add_regional_function_words(std::vector<Row>& rows) {
     for (const u32 no : {U"冇得", U"冒得", U"莫得", U"没得", U"没有", U"木有", U"没"})
         for (const u32 what : {U"单子", U"订单", U"出单", U"单", U"货", U"库存", U"动静", U"生意", U"销量"})
             for (const u32 few : {U"", U"几", U"几个", U"多少"}) rows.push_back({no + few + what, U"", Kind::guess});
+    // Not much (冒得几多, 冇几多, 没多少了吧), where another clause asks the figure: a remark on the amount.
+    for (const u32 no : {U"冇得", U"冒得", U"莫得", U"没得", U"没有", U"木有", U"没", U"冇", U"冒"})
+        for (const u32 much : {U"几多", U"多少", U"好多"}) rows.push_back({no + much, U"", Kind::remark, U"感"});
+    // Days with 日子 (Hunan, Hubei: 昨日子, 今日子).
+    rows.push_back({U"昨日子", U"昨天"});
+    rows.push_back({U"今日子", U"今天"});
+    rows.push_back({U"明日子", U"明天"});
+    rows.push_back({U"么里", U"什么", Kind::word, kNotAfterMe});
+    rows.push_back({U"么哩", U"什么", Kind::word, kNotAfterMe});
     // The ads a remark on the spending is about, before it (广告花得蛮凶, 推广花了老多): the topic of the
     // remark, where another clause asks the figure. A figure's own name (广告费花得贼狠) stays for the readers.
     for (const u32 topic : {U"广告", U"推广", U"投放"})
