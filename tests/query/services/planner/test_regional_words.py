@@ -17,7 +17,7 @@ import pytest
 import journey_cases as jc
 from harbex.query.services.manager import QueryManager
 from harbex.query.services.planner import entry, kestrun
-from heldout13_cases import CA, DE, DESC, IO, IOA, JP, UK, US, ad, among, b, eq, isin, s, t
+from heldout13_cases import CA, DE, DESC, IO, IOA, JP, UK, US, ad, among, b, eq, isin, ne, s, t
 from journey_cases import C
 
 CASES = [
@@ -35,6 +35,9 @@ CASES = [
       b("campaign_name", "ad_spend", order=DESC, limit=1), "上周"),
     C("昨天卖哒几多钱啵", "dialect", IO, t("price"), "昨天"),
     C("上个月各平台订单量几多，晓得吧", "dialect", IO, b("platform_name", "orders"), "上月"),
+    C("嫑算美国，上个月各国家销量", "dialect", IO, b("country_name", "order_qty", ne("country_name", "美国")), "上月"),
+    C("上周德国卖了几件哩", "dialect", IO, t("order_qty", DE), "上周"),
+    C("上个月各平台销售额，能成不", "dialect", IO, b("platform_name", "price"), "上月"),
     C("那个渠道最近卖得么样", "dialect"),             # vague: which value, which figure
     C("冒得算火星，上个月销量", "dialect"),            # an unknown value after the negation
     C("搞么斯咯，上个月转化率几多", "dialect"),        # a ratio the catalogue has no field for

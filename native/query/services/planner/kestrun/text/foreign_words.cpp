@@ -300,7 +300,7 @@ void add_regional_function_words(std::vector<Row>& rows) {
     // Sentence particles closing a clause.
     for (const u32 particle : {U"唦", U"啵", U"喽", U"嘚", U"咯喂", U"哒"}) rows.push_back({particle, U"", Kind::closing});
     // "Have a look", "a bit": the verb endings (看下子, 查哈子, 算一下子, 看下下) are 一下.
-    for (const u32 ending : {U"一下子", U"下子", U"下下", U"一哈子", U"哈子", U"一哈哈"})
+    for (const u32 ending : {U"一下子", U"一下下", U"下子", U"下下", U"一哈子", U"哈子", U"一哈哈"})
         rows.push_back({ending, U"一下", Kind::word, U"", U"", U"", kLookVerbs});
     // 跟我 before a verb of looking is "for me" (你跟我看下子, 跟我查一下): 帮我.
     rows.push_back({U"跟我", U"帮我", Kind::word, U"", U"", kLookVerbs});
@@ -330,6 +330,10 @@ void add_regional_function_words(std::vector<Row>& rows) {
     rows.push_back({U"昨日子", U"昨天"});
     rows.push_back({U"今日子", U"今天"});
     rows.push_back({U"明日子", U"明天"});
+    // Shaanxi, Gansu and Henan beside them: 嫑 (不要), a closing 哩, 能成不 (行不行), 一下下.
+    rows.push_back({U"嫑", U"不要"});
+    rows.push_back({U"哩", U"", Kind::closing, U"公英海千"});
+    for (const u32 tag : {U"能成不", U"成不成", U"能不能成", U"成不"}) rows.push_back({tag, U"行不行", Kind::answer});
     rows.push_back({U"么里", U"什么", Kind::word, kNotAfterMe});
     rows.push_back({U"么哩", U"什么", Kind::word, kNotAfterMe});
     // The ads a remark on the spending is about, before it (广告花得蛮凶, 推广花了老多): the topic of the
