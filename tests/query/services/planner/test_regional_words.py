@@ -58,6 +58,8 @@ CASES = [
     # 卖多少 with no aspect.
     C("柯洛森上周卖几", "sell", IO, t("order_qty", eq("brand_name", "柯洛森")), "上周"),
     C("本月加拿大卖多少了", "sell", IO, t("order_qty", CA), "本月"),
+    C("上个月打算卖多少", "sell"),                     # a plan, not what was sold
+    C("上周一天卖多少", "sell"),                       # a day's average, not the week's total
     # A field cut to one character before the superlative, ranked by the figure.
     C("上个月哪个牌最猛", "rank", IO, b("brand_name", "price", order=DESC, limit=1), "上月"),
     C("上周哪个仓最多可售", "rank", "V", s("available_qty", "warehouse_name", order=DESC, limit=1), "上周"),

@@ -373,7 +373,7 @@ const std::vector<RawRow> kRows = {
     // Sellers' everyday selling verbs, by their shape.
     // 卖多少 with no aspect, closing its clause (北岸这周卖多少了, 上周卖几): the pieces, as 卖了多少 is;
     // 能卖多少 and 还能卖几天 ask what the stock lasts and stay as typed.
-    {"(?<![能可够还要想])卖\\s*(?:多少|几多|几)(?=\\s*了?\\s*(?:[呢吗啊呀吧啦哦哈咯]|[，,。.!！?？~～；;、]|$))",
+    {"(?<![能可够还要想算划将计标备])卖\\s*(?:多少|几多|几)(?=\\s*了?\\s*(?:[呢吗啊呀吧啦哦哈咯]|[，,。.!！?？~～；;、]|$))",
      Kind::metric, {"销量"}, false, "卖"},
     // Orders of the ads, with the verb of orders coming in before the count (出了几个广告单,
     // 来了多少广告订单, 出几单广告单 aside): the ad orders, as 广告订单 names them.
