@@ -346,15 +346,11 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    'tiktok 和 walmart 上个月加一起卖了多少件': '「加」 is not read',
     '昨天广告总花费，分国家看': '「广告」 is not read',
     '上周广告订单量最少的3个活动': '「最少」 is not read',
-    '车载充电器-长尾词近30天出了几个广告单': '「出了几个」 is not read',
     '美西FBA在途现在多少': '「美西FBA」 is not read',
     'Which brand was our best seller last month?': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
     'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
-    '广告上周花多少了': '「广告」 is not read',
-    '北岸这周卖多少了': '「卖」 is not read',
     '上周利润率': '「利润率」 is not read',
     '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',
     '用户故事：作为财务，我需要上个月每个部门的毛利，用于月度结算。验收标准：每个部门一行，金额为人民币': '「户故事：作为财务」 is not read',
@@ -382,12 +378,6 @@ NEEDLESS_ASKS = {
     '完蛋，日本仓货是不是快卖完了，周转天数多少': '「仓货是不是快卖完」 is not read',
     '压力好大 Q4到现在总销售额到底多少 给我个总数': '「压力好大」 is not read',
     '好担心二部啊，上个月二部毛利和销售额多少': '「好担心」 is not read',
-    '这个星期单子么样，几多单': '「样」 is not read',
-    '德国站冇得单子了吧，近七天几多单': '「冇得」 is not read',
-    '么样搞的，上周毛利率几多': '「样搞」 is not read',
-    '你跟我看下子，上个月各部门卖了几多钱': '「子」 is not read',
-    '沃尔玛跟TikTok上个月哪个卖得多些': '「卖得多些」 is not read',
-    '这个月广告花得蛮凶，哪个活动花得最多': '「广告花得蛮凶」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

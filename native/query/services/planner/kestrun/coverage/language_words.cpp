@@ -601,7 +601,7 @@ struct Judge {
                 taken = m->end() - i;
             }
             // The total the query returns anyway, in the field reader's words (合起来, 共计, in total).
-            if (u32view(U"一总合共加").find(q[i]) != u32view::npos || rt::is_ascii_alnum(q[i]))
+            if (u32view(U"一总合共加算并汇拢统").find(q[i]) != u32view::npos || rt::is_ascii_alnum(q[i]))
                 if (auto m = field_grammar().total_word->match(q, i); m && m->end() > i + taken && free(i, m->end()))
                     taken = m->end() - i;
             if (size_t e = restates_value(i); e > i + taken) taken = e - i;

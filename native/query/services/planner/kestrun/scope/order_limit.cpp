@@ -254,6 +254,15 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
             }
             return bound.is_none();
         });
+        // A field of text before the superlative (哪个仓库最多可售, 哪个国最猛) is what is picked, not
+        // what it is ranked by: the figure ranks it; days and months keep their own order.
+        if (!bound.is_none() && std::any_of(dims.begin(), dims.end(), [&](const py::object& d) { return d.is(bound); })) {
+            u32 name = rt::to_u32(py::str(item(bound, rt::interned<"field_name">())));
+            bool calendar = false;
+            for (const char32_t* w : {U"date", U"day", U"week", U"month", U"quarter", U"year"})
+                calendar = calendar || rt::contains(name, u32view(w));
+            if (!calendar) bound = py::none();
+        }
     }
     if (bound.is_none() && !unclear && mets.size() == 1) bound = mets[0];
 

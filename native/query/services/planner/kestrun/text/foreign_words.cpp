@@ -36,6 +36,8 @@ enum class Kind {
     exceeds,  // 有没有超过 + a period (有没有超过去年同期): the comparison with it (比去年同期多吗)
     mixed,    // an English verb in a Chinese clause (sell 了多少, check 一下): a whole Latin word, any case,
               // read only before a Chinese aspect, complement or amount; the blanks after it go with it
+    guess,    // a guess that there is none (冇得单子了吧, 没有货了吧): read as nothing where it is a clause of its
+              // own closing with 吧/吗 and another clause asks the figure
 };
 
 struct Row {
@@ -259,6 +261,88 @@ size_t remark_after_verb(u32view q, size_t at) {
 const u32 kCountedFields[] = {U"品牌", U"平台", U"渠道", U"国家", U"站点", U"仓库", U"店铺", U"销售小组", U"小组",
                               U"广告活动", U"币种", U"事业部"};
 
+// Regional function words by their class, beside the rows above: Hubei and Hunan (么样, 么斯,
+// 冒得, 看下子, 跟我 as 帮我, 哒), Jiangxi, Guizhou, Yunnan and Guangxi Mandarin, which share
+// most of them. A class is read wherever its guard says the word is the dialect's: a question
+// word never after the Mandarin word that holds it (怎么样, 什么事), a verb ending only after a
+// verb of looking or pulling, an aspect only after a verb of selling or spending, a particle only
+// where it closes a clause, a comparative's 些/点 only after 得 and closing its clause.
+const u32 kNotAfterMe = U"怎什这那多要为干";  // 怎么样, 什么事, 这么样, 多么, 要么, 为么
+// Verbs a "have a look" ending follows (看下子, 查哈子, 算一下子) and 跟我 "for me" goes before.
+const u32 kLookVerbs = U"看查算搞拉报瞄瞅瞧翻对统弄整找列核盘理";
+// Verbs of selling and spending an aspect 哒 follows (卖哒几多, 花哒好多).
+const u32 kDoneVerbs = U"卖花赚出用烧投进跑搞做亏下涨跌";
+
+void add_regional_function_words(std::vector<Row>& rows) {
+    struct Pair {
+        const char32_t* from;
+        const char32_t* to;
+    };
+    // Interrogatives: how, what, when, why, doing what.
+    for (const Pair p : {Pair{U"么样子", U"怎么样"}, Pair{U"么样", U"怎么样"}, Pair{U"么斯", U"什么"},
+                         Pair{U"么事", U"什么"}, Pair{U"么西", U"什么"}, Pair{U"么时候", U"什么时候"},
+                         Pair{U"么时间", U"什么时候"}})
+        rows.push_back({p.from, p.to, Kind::word, kNotAfterMe});
+    for (const u32 what : {U"么斯", U"么事", U"么子", U"么西", U"么个"}) {
+        rows.push_back({U"为" + what, U"为什么"});
+        for (const u32 verb : {U"搞", U"做", U"干", U"弄"}) rows.push_back({verb + what, U"干什么"});
+    }
+    // Negation and existence (冒得单子, 冇有货, 没得货, 木得), and before a verb of counting in, "not".
+    for (const u32 no : {U"冒得", U"冒有"}) {
+        rows.push_back({no, U"没有", Kind::word, U"感"});
+        for (const u32 verb : {U"算", U"计", U"包括", U"包含", U"含"}) rows.push_back({no + verb, U"不" + verb, Kind::word, U"感"});
+    }
+    rows.push_back({U"冇有", U"没有"});
+    rows.push_back({U"没得", U"没有", Kind::word, U"", U"说错用"});
+    rows.push_back({U"木得", U"没有"});
+    // Aspect: 哒 after a verb is 了 (卖哒几多, 花哒好多); closing a clause, a particle.
+    rows.push_back({U"哒", U"了", Kind::word, U"", U"", U"", kDoneVerbs});
+    // Sentence particles closing a clause.
+    for (const u32 particle : {U"唦", U"啵", U"喽", U"嘚", U"咯喂", U"哒"}) rows.push_back({particle, U"", Kind::closing});
+    // "Have a look", "a bit": the verb endings (看下子, 查哈子, 算一下子, 看下下) are 一下.
+    for (const u32 ending : {U"一下子", U"一下下", U"下子", U"下下", U"一哈子", U"哈子", U"一哈哈"})
+        rows.push_back({ending, U"一下", Kind::word, U"", U"", U"", kLookVerbs});
+    // 跟我 before a verb of looking is "for me" (你跟我看下子, 跟我查一下): 帮我.
+    rows.push_back({U"跟我", U"帮我", Kind::word, U"", U"", kLookVerbs});
+    // A comparative with a clipped 一些/一点 closing its clause after 得 (卖得多些, 花得少点, 涨得快些).
+    for (const u32 adjective : {U"多", U"少", U"高", U"低", U"好", U"差", U"快", U"慢", U"大", U"小"})
+        for (const u32 bit : {U"些", U"点"})
+            rows.push_back({adjective + bit, adjective + u32(bit == U"些" ? U"一些" : U"一点"), Kind::closing, U"", U"",
+                            U"", U"得的"});
+    // Tag questions closing a request (晓得吧, 晓得啵, 晓得冇, 要得吧): asking whether it is known or fine.
+    for (const u32 tag : {U"晓得吧", U"晓得啵", U"晓得冇", U"晓得么", U"晓得没", U"晓得伐"})
+        rows.push_back({tag, U"知道吗", Kind::closing});
+    for (const u32 tag : {U"要得吧", U"要得啵", U"要得冇", U"要得么", U"要不得"})
+        rows.push_back({tag, U"行不行", Kind::answer});
+    // Interjections standing as a clause of their own (么样搞的, 怎么搞的, 搞么斯咯, 咋回事) where
+    // another clause asks the figure: they colour the question and ask nothing of it.
+    for (const u32 how : {U"么样搞的", U"么样回事", U"怎么搞的", U"怎么回事", U"咋搞的", U"咋回事", U"啷个搞的",
+                          U"么回事", U"搞么斯", U"搞么事", U"搞什么", U"搞么子", U"搞啥子", U"搞啥"})
+        rows.push_back({how, U"", Kind::remark});
+    // A guess that there is none (冇得单子了吧, 没有货了吧, 莫得单了吧) is the speaker's guess, not a filter.
+    for (const u32 no : {U"冇得", U"冒得", U"莫得", U"没得", U"没有", U"木有", U"没"})
+        for (const u32 what : {U"单子", U"订单", U"出单", U"单", U"货", U"库存", U"动静", U"生意", U"销量"})
+            for (const u32 few : {U"", U"几", U"几个", U"多少"}) rows.push_back({no + few + what, U"", Kind::guess});
+    // Not much (冒得几多, 冇几多, 没多少了吧), where another clause asks the figure: a remark on the amount.
+    for (const u32 no : {U"冇得", U"冒得", U"莫得", U"没得", U"没有", U"木有", U"没", U"冇", U"冒"})
+        for (const u32 much : {U"几多", U"多少", U"好多"}) rows.push_back({no + much, U"", Kind::remark, U"感"});
+    // Days with 日子 (Hunan, Hubei: 昨日子, 今日子).
+    rows.push_back({U"昨日子", U"昨天"});
+    rows.push_back({U"今日子", U"今天"});
+    rows.push_back({U"明日子", U"明天"});
+    // Shaanxi, Gansu and Henan beside them: 嫑 (不要), a closing 哩, 能成不 (行不行), 一下下.
+    rows.push_back({U"嫑", U"不要"});
+    rows.push_back({U"哩", U"", Kind::closing, U"公英海千"});
+    for (const u32 tag : {U"能成不", U"成不成", U"能不能成", U"成不"}) rows.push_back({tag, U"行不行", Kind::answer});
+    rows.push_back({U"么里", U"什么", Kind::word, kNotAfterMe});
+    rows.push_back({U"么哩", U"什么", Kind::word, kNotAfterMe});
+    // The ads a remark on the spending is about, before it (广告花得蛮凶, 推广花了老多): the topic of the
+    // remark, where another clause asks the figure. A figure's own name (广告费花得贼狠) stays for the readers.
+    for (const u32 topic : {U"广告", U"推广", U"投放"})
+        for (const u32 verb : {U"花了", U"花得", U"花的", U"花掉", U"烧了", U"烧得", U"砸了", U"投了", U"用了"})
+            rows.push_back({topic + verb, U"", Kind::remark_verb});
+}
+
 std::vector<Row> dialect_table() {
     std::vector<Row> rows = {
         // How many, what, how, when.
@@ -409,6 +493,7 @@ std::vector<Row> dialect_table() {
           U"拥抱", U"强", U"弱", U"握手", U"胜利", U"抱拳", U"拳头", U"ok", U"合十", U"玫瑰", U"庆祝", U"礼物", U"红包",
           U"发", U"福", U"烟花", U"爆竹", U"跳跳", U"发抖", U"转圈", U"奋斗", U"憨笑", U"呆"})
         rows.push_back({U"[" + u32(sticker) + U"]", U"，", Kind::emoticon});
+    add_regional_function_words(rows);
     return rows;
 }
 
@@ -691,6 +776,16 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             if (row.kind == Kind::remark_verb && !(end = remark_after_verb(q, end))) return std::nullopt;
             size_t past = end;
             while (past < q.size() && kRemarkParticles.find(q[past]) != u32::npos) ++past;
+            if ((past < q.size() && !pause_point(q[past])) || !asks_beyond(q, at, past)) return std::nullopt;
+            return ForeignWord{past - at, row.to};
+        }
+        case Kind::guess: {
+            // 了 and the particle that makes it a guess (吧, 吗), then the clause's end.
+            size_t past = end;
+            if (past < q.size() && q[past] == U'了') ++past;
+            if (past >= q.size() || u32view(U"吧吗啵么嘛").find(q[past]) == u32view::npos) return std::nullopt;
+            while (past < q.size() && kRemarkParticles.find(q[past]) != u32::npos) ++past;
+            while (past < q.size() && u32view(U"吧吗啵么嘛").find(q[past]) != u32view::npos) ++past;
             if ((past < q.size() && !pause_point(q[past])) || !asks_beyond(q, at, past)) return std::nullopt;
             return ForeignWord{past - at, row.to};
         }

@@ -14,7 +14,11 @@
 //   Cantonese beyond the writing pass's rows (话我知, 冇得算), the North-East
 //   and Beijing (嘎嘎, 劳驾), Henan and Tianjin (中不中, 恁, 介个), Sichuan,
 //   Chongqing and Hunan (好多 as 多少 where nothing else asks, 莫得, 么子, a
-//   closing 噻/嘛/咯). Negations become Mandarin negations (覅, 勿, 冇得算),
+//   closing 噻/嘛/咯), and by class the function words Hubei, Hunan, Shaanxi and their
+//   neighbours share (么样, 么斯, 冒得, 看下子, 跟我 for 帮我, 哒, 多些, 晓得吧, 嫑);
+//   an interjection (么样搞的) or a guess that there is none (冇得单子了吧) standing
+//   as a clause of its own is read as nothing where another clause asks the figure.
+//   Negations become Mandarin negations (覅, 勿, 冇得算),
 //   so an exclusion stays one. Each row is read only where its neighbours
 //   say it is the dialect word (有 only before a selling verb, 中 only as an
 //   answer standing alone, a degree word only before an adjective), and

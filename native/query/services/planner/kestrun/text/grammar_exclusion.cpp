@@ -33,6 +33,7 @@ const char* const kListEndRe =
     R"re((?:近|最近|过去)\s*[0-9一二两三四五六七八九十半几]|上上?(?:个)?\s*(?:周|月|季度|季|星期|礼拜|年)|本(?:周|月|季度|季|年))re"
     R"re(|这(?:个)?(?:周|月|季度|星期|礼拜)|今(?:天|日|年)|昨(?:天|日)|前天|去年|前年|[0-9]{1,4}\s*(?:年|月)|[一二三四五六七八九十]{1,2}月)re"
     R"re(|一共|总共|合计|共计|总计|加起来|加在一起|加总|总和|按|各(?!自)|每|分别)re"
+    R"re(|(?:加|合|算|并|汇)(?:在|到)?一(?:起|块)|拢共|统共)re"
     R"re(|(?<![a-z])(?:last|this|past|previous|yesterday|today|ytd|mtd|qtd|in\s+total|total|overall|combined)re"
     R"re(|all\s+together|altogether|sum\s+of|by|per|for\s+each)(?![a-z]))re";
 

@@ -36,6 +36,8 @@ const char* const kEachWordRe = R"re(各自|分别|每一?[个位家款名]|各[
 const char* const kCountWordBeforeRe = R"re((?:这|那)?(?:[0-9]+|[一两二三四五六七八九十]+|几)\s*[个家位款]\s*$)re";
 const char* const kTotalWordRe =
     "一共|总共|合计|共计|总计|加起来|合起来|加在一起|加总|总和|总额"
+    // joining the values named into one: 加一起, 合到一块, 算在一起算, 并一起, 拢共, 统共
+    "|(?:加|合|算|并|汇)(?:在|到)?一(?:起|块儿?)(?:来)?(?:算|计)?(?!钱|元|美元|块)|拢共|统共"
     "|(?<![a-z])(?:in\\s+total|total|overall|combined|all\\s+together|altogether|sum\\s+of)(?![a-z])";
 // 所有平台 / 全部的国家: every value of the field, one row over them when a
 // total is asked; 全 written onto the field (全渠道, 全部门, 全平台) is the

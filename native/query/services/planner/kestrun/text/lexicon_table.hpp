@@ -34,7 +34,8 @@ inline const char32_t* const kFieldBefore = U"按各每分哪以个家些位照�
 // What may stand after a one-character field-place name (各店, 按仓): the
 // question's end, a separator or ASCII, a word that follows a field, the
 // start of a time word (每店上周) or of a figure's name.
-inline const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这双黑前";
+// The superlative a field is ranked by (哪个国最猛, 哪个仓最多) follows it too.
+inline const char32_t* const kFieldAfter = U"的看维为是统汇排拆分列展显对比都分别里和与及或、上本近昨今去这双黑前最";
 
 // What must stand right before a one-character field-place name: a word
 // that introduces a field (after a value, 仓 and 店 are part of its name:

@@ -370,6 +370,19 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?:mom|month[\\s-](?:over|on)[\\s-]month)(?![a-z])", Kind::fixed, {"环比"}, false, "mom|month"},
     {"(?<![a-z])(?:wow|week[\\s-](?:over|on)[\\s-]week)(?![a-z])", Kind::fixed, {"环比"}, false, "wow|week"},
     {"(?<![a-z])(?:yoy|year[\\s-](?:over|on)[\\s-]year)(?![a-z])", Kind::fixed, {"同比"}, false, "yoy|year"},
+    // Sellers' everyday selling verbs, by their shape.
+    // 卖多少 with no aspect, closing its clause (北岸这周卖多少了, 上周卖几): the pieces, as 卖了多少 is;
+    // 能卖多少 and 还能卖几天 ask what the stock lasts and stay as typed.
+    {"(?<![能可够还要想算划将计标备])卖\\s*(?:多少|几多|几)(?=\\s*了?\\s*(?:[呢吗啊呀吧啦哦哈咯]|[，,。.!！?？~～；;、]|$))",
+     Kind::metric, {"销量"}, false, "卖"},
+    // Orders of the ads, with the verb of orders coming in before the count (出了几个广告单,
+    // 来了多少广告订单, 出几单广告单 aside): the ad orders, as 广告订单 names them.
+    {"(?:(?:出|接|进|来|爆|跑|开)(?:了|到|咗|出)?)?有?(?:多少|几多|几)(?:个|笔)?广告(?:订单|单子|单)(?![量数额金价号])",
+     Kind::metric, {"广告订单量"}, false, "广告"},
+    // The ads named first and the bare spending verb after the period (广告上周花多少了, 推广这个月花了几万):
+    // the ad spend, as 广告花多少 is.
+    {"(?:广告|推广|投放)(?![费花活组订销曝点单计系位])(?=[^，,。；;!?！？]{1,10}?花(?:了|掉)?\\s*(?:多少|几))",
+     Kind::metric, {"广告花费", "广告费"}, false, "广告|推广|投放"},
 };
 
 #undef B

@@ -678,8 +678,13 @@ u32 quoted_as_typed(u32view text, const WritingReading& reading) {
         if (at == u32::npos)
             out += said;
         else {
-            u32view typed = u32view(reading.typed).substr(reading.typed_at[at],
-                                                          reading.typed_at[at + said.size()] - reading.typed_at[at]);
+            // A stretch that starts or ends inside a word read as its twin quotes the whole word as typed
+            // (没 of 冒得 → 没有 is 冒得, never nothing).
+            size_t first = at, last = at + said.size();
+            while (first && reading.typed_at[first] == reading.typed_at[first - 1]) --first;
+            while (last + 1 < reading.typed_at.size() && reading.typed_at[last] == reading.typed_at[last - 1]) ++last;
+            u32view typed = u32view(reading.typed).substr(reading.typed_at[first],
+                                                          reading.typed_at[last] - reading.typed_at[first]);
             // A blank read as none after the stretch is no part of it.
             while (!typed.empty() && blank(typed.back()) && !blank(said.back())) typed.remove_suffix(1);
             out += typed;
