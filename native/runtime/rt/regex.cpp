@@ -544,6 +544,10 @@ Match::Match(const Regex* re, u32view subject, int groups)
 int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, detail::MatchScratch& scratch) const {
     uint32_t opts = options | PCRE2_NO_UTF_CHECK;
     if (full) opts |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    // A match at pos begins with a character of the start set, as a search
+    // relies on below: a reader that tries a pattern at every position of a
+    // question is answered there without entering PCRE2.
+    if (start_ && (opts & PCRE2_ANCHORED) && (pos >= subject.size() || !start_->may_start(subject[pos]))) return 0;
     // The JIT code is called directly for the options it serves (anchoring
     // is not among them: pcre2_jit_match would ignore it), as pcre2_match
     // would call it after its checks, which valid text and these calls

@@ -67,6 +67,29 @@ py::list month_pairs(const std::vector<cl::MonthPair>& pairs) {
     return out;
 }
 
+// The readers build some of their patterns the first time a text reaches
+// them (a clause of purpose, a clock time, a system date, a part of a
+// period). Texts that reach each of them are read once at import, so that
+// a question's first call pays for its own reading and for no pattern.
+void compile_reader_patterns() {
+    static constexpr rt::u32view kTexts[] = {
+        U"给月底对账用，刚过完开学季的10月和11月各渠道销售额分别多少",
+        U"今天上午10点和昨天晚上的销量，十来天的财务月",
+        U"20260101-20260105和2026-01-01 10:00到2026-01-03 12:00，2026W12、FY2026P3、202601期，财年同自然年",
+        U"15号到20号的销量",
+        U"上个月前3天、3天前和上周的今天",
+    };
+    const cl::Date day{2026, 6, 10};
+    for (rt::u32view text : kTexts) {
+        try {
+            cl::time_spans(text, day, true);
+            cl::negated_spans(text);
+        } catch (const std::exception&) {
+            // A reading that fails here fails as it would for a question.
+        }
+    }
+}
+
 }  // namespace
 
 PYBIND11_MODULE(corlith, m) {
@@ -75,6 +98,7 @@ PYBIND11_MODULE(corlith, m) {
     cl::build_grammar();
     cl::build_calendar();
     cl::build_record_keys();
+    compile_reader_patterns();
     cl::export_grammar(m);
     rt::bind_clock_seam(m);
     rt::declare_types(m, R"(

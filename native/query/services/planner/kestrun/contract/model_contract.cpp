@@ -126,7 +126,7 @@ void Projection::inputs() {
     nfq = norm(field_query);
     nfq32 = question_text(nfq).points();
 
-    group_by_requested_grains(dimensions, grain_query, auth_dims);
+    group_by_requested_grains(dimensions, grain_query, auth_dims, scope);
     if (date_fields.size() > 0 && daily_grain_requested() &&
         !any_time_grain(dimensions)) {
         py::object primary = required(date_fields[0], rt::interned<"field_name">());
@@ -348,7 +348,7 @@ void Projection::gates() {
 
     // H: what no query applies on its own (a window beyond the calendar, a
     // numeric condition on a metric, a grain no dimension groups by) is asked.
-    for (const auto& [code, message] : unapplied_scope(query, grain_query, auth_mets, dimensions, window_out_of_range)) {
+    for (const auto& [code, message] : unapplied_scope(query, grain_query, auth_mets, dimensions, window_out_of_range, scope)) {
         if (!equals(status, rt::interned<"blocked">())) status = lit<"clarify_required">();
         add_reason(code);
         pending.append(message);

@@ -26,7 +26,10 @@ py::handle entries(py::handle execution, const char* key) {
 void own_grain_and_currency_words(const OwnerQuestion& oq, OwnerTable& t) {
     py::handle dims = entries(oq.execution, "dimensions");
     if (dims && rt::is_list(dims)) {
-        for (const auto& [grain, p] : requested_time_grains(t.normalised())) {
+        py::handle window = entries(oq.execution, "corlith");
+        py::handle day = window && rt::is_dict(window) ? py::handle(PyDict_GetItemString(window.ptr(), "reference_date"))
+                                                       : py::handle();
+        for (const auto& [grain, p] : requested_time_grains(t.normalised(), day)) {
             bool grouped = false;
             for (py::handle d : dims) {
                 const char* g = grain_field(d);  // a time field by name or a grain's own label

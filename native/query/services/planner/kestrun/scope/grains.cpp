@@ -77,16 +77,23 @@ const std::vector<DimensionGrain>& dimension_grains() {
 
 }  // namespace
 
-std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view nq) {
+std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view nq, py::handle reference_date) {
     // corlith's own reader is asked only once a grain word is found, and
-    // while it stands (it reads the text alone) a text's grains are kept.
+    // while it stands (it reads the text alone) a text's grains are kept,
+    // with the day its periods were read at.
     using Grains = std::vector<std::pair<const char*, Passage>>;
     static auto* kept = new std::unordered_map<rt::u32, Grains>();
+    const bool dated = reference_date && rt::is_str(reference_date) && rt::truthy(reference_date);
+    rt::u32 key(nq);
+    if (dated) {
+        key.push_back(U'\0');
+        key += rt::to_u32(reference_date);
+    }
     std::optional<std::vector<Span>> negated;
     bool own_reader = corlith_reader_is_own();
     if (!own_reader) negated = negated_spans(nq);
     if (own_reader)
-        if (auto it = kept->find(rt::u32(nq)); it != kept->end()) return it->second;
+        if (auto it = kept->find(key); it != kept->end()) return it->second;
     std::vector<std::pair<const char*, Passage>> found;
     for (const GrainPattern& g : grain_patterns()) {
         g.re->for_each(nq, [&](const rt::Match& m) {
@@ -97,10 +104,14 @@ std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view n
         });
     }
     // 10月和11月分别, 上周和这周各多少: two touching periods of one grain, a
-    // row per period, which the time reading tells.
+    // row per period, which the time reading tells. It reads at the day of
+    // the question's window, so that where the text is the window's own it
+    // is the window's reading, which corlith keeps, and not a second one.
     if (found.empty() && (nq.find(U"分别") != rt::u32view::npos || nq.find(U'各') != rt::u32view::npos) &&
         nq.find_first_of(U"和与跟及") != rt::u32view::npos) {
-        py::object each = attr("corlith").attr("_each_period")(rt::from_u32(nq));
+        py::object day = dated ? module_attr_k<"date_type">().attr(rt::interned<"fromisoformat">())(reference_date)
+                               : py::none();
+        py::object each = attr("corlith").attr("_each_period")(rt::from_u32(nq), py::arg("today") = day);
         if (!each.is_none()) {
             py::tuple t = py::reinterpret_borrow<py::tuple>(each);
             const std::string grain = t[0].cast<std::string>();
@@ -114,7 +125,7 @@ std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view n
                      [](const auto& a, const auto& b) { return a.second.start < b.second.start; });
     if (own_reader) {
         if (kept->size() >= 256) kept->clear();
-        kept->emplace(rt::u32(nq), found);
+        kept->emplace(std::move(key), found);
     }
     return found;
 }
@@ -162,10 +173,15 @@ const char* grain_field(py::handle dimension) {
 
 namespace {
 
+// The day a window record was read at (its reference_date), or none.
+py::handle window_reference_date(py::handle window) {
+    return rt::is_dict(window) ? py::handle(PyDict_GetItemString(window.ptr(), "reference_date")) : py::handle();
+}
+
 // The grains the question asks for, less a grain word inside the label of a
 // dimension the plan groups by that is no time field: 按周 of 按周转仓.
-std::vector<std::pair<const char*, Passage>> grains_asked(rt::u32view nq, py::handle dimensions) {
-    auto grains = requested_time_grains(nq);
+std::vector<std::pair<const char*, Passage>> grains_asked(rt::u32view nq, py::handle dimensions, py::handle window) {
+    auto grains = requested_time_grains(nq, window_reference_date(window));
     if (grains.empty()) return grains;
     std::vector<std::pair<size_t, size_t>> labels;
     for (py::handle d : dimensions) {
@@ -184,9 +200,10 @@ std::vector<std::pair<const char*, Passage>> grains_asked(rt::u32view nq, py::ha
 
 }  // namespace
 
-void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions) {
+void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions,
+                               py::handle window) {
     if (!rt::is_str(grain_query)) return;
-    const auto grains = grains_asked(rt::to_u32(grain_query), dimensions);
+    const auto grains = grains_asked(rt::to_u32(grain_query), dimensions, window);
     auto requested = [&](std::string_view grain) {
         return std::any_of(grains.begin(), grains.end(), [&](const auto& g) { return grain == g.first; });
     };
@@ -297,7 +314,7 @@ py::str without_dataset_names(py::handle query, py::handle names_zh) {
 
 std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, py::handle grain_query,
                                                              py::handle metric_records, py::handle dimensions,
-                                                             bool window_out_of_range) {
+                                                             bool window_out_of_range, py::handle window) {
     std::vector<std::pair<const char*, py::str>> asks;
     if (window_out_of_range)
         asks.push_back({"time_window_out_of_range", item(module_attr_k<"CLARIFICATION_MESSAGES">(), rt::interned<"time_window_out_of_range">())});
@@ -319,7 +336,7 @@ std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, p
                             py::str("」是对指标数值的筛选条件，本次查询不会应用该条件，结果会包含不满足条件的记录："
                                     "请确认是否不带该条件查询全部结果")});
 
-    for (const auto& [grain, p] : grains_asked(rt::to_u32(grain_query), dimensions)) {
+    for (const auto& [grain, p] : grains_asked(rt::to_u32(grain_query), dimensions, window)) {
         bool grouped = false;
         for (py::handle d : dimensions) {
             const char* g = grain_field(d);

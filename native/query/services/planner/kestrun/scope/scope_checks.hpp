@@ -29,8 +29,10 @@ bool numeric_condition_in(rt::u32view query);
 // The time grains a question names outside negated passages (每个月, 按周,
 // 按天), each once, as (grain, passage) in text order; grains are "hour",
 // "day", "week", "month", "quarter" and "year". Searched in the normalised
-// question.
-std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view normalized_query);
+// question; two periods asked for each (10月和11月分别) are read at
+// reference_date, the window record's text of its day (none: today).
+std::vector<std::pair<const char*, Passage>> requested_time_grains(rt::u32view normalized_query,
+                                                                   py::handle reference_date = py::handle());
 // The grain a time dimension of the plan groups by; none for other fields.
 const char* dimension_grain(py::handle dimension);
 // That grain, for a field that is a time field by its name (month_id, week)
@@ -43,8 +45,10 @@ const char* grain_field(py::handle dimension);
 // word leaves the dimensions, unless the caller named it; and each grain the
 // question asks for that no dimension groups by brings the first authorised
 // dimension of that grain (a copy marked "semantic_alias"). grain_query is
-// the normalised question without dataset names.
-void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions);
+// the normalised question without dataset names; window is the question's
+// window record (corlith.parse), or none.
+void group_by_requested_grains(py::list& dimensions, py::handle grain_query, py::handle authorized_dimensions,
+                               py::handle window);
 
 // The date-window record of corlith.parse; none when the wording leaves the
 // calendar (the parser's OverflowError), which the caller turns into a
@@ -62,7 +66,7 @@ py::str without_dataset_names(py::handle query, py::handle names_zh);
 // (the question without dataset names) that no dimension groups by.
 std::vector<std::pair<const char*, py::str>> unapplied_scope(py::handle query, py::handle grain_query,
                                                              py::handle metric_records, py::handle dimensions,
-                                                             bool window_out_of_range);
+                                                             bool window_out_of_range, py::handle window);
 
 void bind_scope_checks(py::module_& m);
 void bind_snapshot_scope(py::module_& m);
