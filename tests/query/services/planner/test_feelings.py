@@ -28,6 +28,7 @@ CASES = [
     C("救命德国站上周销量多少", "feel", IO, t("order_qty", DE), "上周"),
     C("急死了上周二部的销售额", "feel", IO, t("price", eq("dept_name", "二部")), "上周"),
     C("心疼北岸，上个月北岸毛利多少", "feel", IO, t("gross_profit", eq("brand_name", "北岸")), "上月"),
+    C("感觉不太妙，上周销售额多少", "feel", IO, t("price"), "上周"),
     # a guess beside the figure asked: the figure answers it
     C("天哪，上周英国站销售额是不是跌惨了，到底多少", "guess", IO, t("price", UK), "上周"),
     C("我去，本月广告费是不是烧超了！！给我个数", "guess", IOA, win="本月", **ad()),
@@ -35,6 +36,7 @@ CASES = [
     C("上周日本站是不是卖疯了？？销量几件", "guess", IO, t("order_qty", JP), "上周"),
     C("哎呀 上个月星遥是不是卖爆了 销量多少", "guess", IO, t("order_qty", eq("brand_name", "星遥")), "上月"),
     C("妈呀 这个月ACOS是不是太高了 多少", "guess", "A", rk(ACOS), "本月"),
+    C("上周订单量是不是又崩了吗，几单", "guess", IO, t("orders"), "上周"),
     # complaints beside the question
     C("卧槽，美国站昨天咋就这么点单，几单啊", "complaint", IO, t("orders", US), "昨天"),
     C("各仓可售库存多少 怎么这么慢", "complaint", "V", s("available_qty", "warehouse_name"), NOW),
