@@ -159,12 +159,11 @@ emo 上头 太上头 离谱 离大谱 牛 牛啊 牛逼 牛批 给力 稳了 稳
 求求了 拜托了 救命 救救 在线等 挺急的 很急 急 不急 不着急 慢慢来 辛苦辛苦 感恩 谢谢家人们 麻烦了 有劳 歹势 歹势喔 失礼
 """,
     # Feelings and exclamations, by their parts: a clause of them alone is a
-    # remark whatever their order (感觉好惨, 我真的慌, 压力好大, 好担心二部啊
-    # up to the value). The stems say how the asker feels, the degree words
+    # remark whatever their order (感觉好惨, 我真的慌, 心好累, 压力好大). The stems say how the asker feels, the degree words
     # how much, the endings close the cry (烦死了, 急坏了); none names a
     # figure, a field, a period or a row's state.
     "feelings and exclamations": """
-慌 烦 愁 惨 累 怕 困 苦 懵 晕 丧 怂 急 气 疯 崩溃 抓狂 发疯 要疯 疯了 窒息 绝望 无助 无奈 委屈 迷茫 心碎 伤心 难受 闹心 糟心 揪心
+慌 烦 愁 惨 累 怕 困 苦 懵 晕 丧 怂 急 气 疯 心 崩溃 抓狂 发疯 要疯 疯了 窒息 绝望 无助 无奈 委屈 迷茫 心碎 伤心 难受 闹心 糟心 揪心
 焦心 焦虑 焦躁 紧张 害怕 担心 担忧 忧心 发愁 发慌 心慌 心塞 心累 心疼 心态崩 头大 头疼 头痛 上火 着急 烦躁 烦人 烦心 郁闷 憋屈
 压力大 压力好大 压力太大 压力很大 压力巨大 压力山大 亚历山大 感觉 觉得 感觉到 完蛋 完了 完犊子 糟了 糟糕 坏了 惨了 凉了 要命 要死 骂人 挨骂 被骂 挨批 被批 背锅
 不妙 不太妙 大事不妙 不开心 不舒服 不淡定 淡定不了 不安 坐立不安 睡不着 吃不下 顶不住了
@@ -201,8 +200,9 @@ u1s1 yysy xs gg cpdd nsdd plmm q
 """.split()
 
 # Latin words of the language, by class: the chat abbreviations of thanks,
-# asking and urgency typed around a question, and the particles that close
-# a clause in Singapore, Malaysian and Hong Kong English and in typed speech.
+# asking and urgency typed around a question, the cries of a venting asker
+# (ugh, yikes), and the particles that close a clause in Singapore, Malaysian
+# and Hong Kong English and in typed speech.
 # None is a code, a country, a currency, a unit or a figure. A question reads
 # them as language wherever they stand apart from letters and digits, the
 # particles only where a clause ends after them (coverage/language_class.cpp).
@@ -213,6 +213,9 @@ regards thanx thankyou
 """,
     "asking and urgency": """
 asap fyi btw imo imho fwiw tbh afaik iirc lmk np nvm jic urgent urgently
+""",
+    "cries and sighs": """
+ugh ughh argh sigh yikes oops geez jeez gosh damn dang welp eek omfg
 """,
 }
 # The prefixes of a forwarded or answered mail, read where a colon follows.

@@ -29,6 +29,8 @@ CASES = [
     C("急死了上周二部的销售额", "feel", IO, t("price", eq("dept_name", "二部")), "上周"),
     C("心疼北岸，上个月北岸毛利多少", "feel", IO, t("gross_profit", eq("brand_name", "北岸")), "上月"),
     C("感觉不太妙，上周销售额多少", "feel", IO, t("price"), "上周"),
+    C("心好累……上周各品牌毛利", "feel", IO, b("brand_name", "gross_profit"), "上周"),
+    C("ugh, sales last week?", "feel", IO, t("price"), "上周"),
     # a guess beside the figure asked: the figure answers it
     C("天哪，上周英国站销售额是不是跌惨了，到底多少", "guess", IO, t("price", UK), "上周"),
     C("我去，本月广告费是不是烧超了！！给我个数", "guess", IOA, win="本月", **ad()),
@@ -54,12 +56,18 @@ CASES = [
 globals().update(jc.answer_checks(CASES))
 
 
-def test_a_guess_adds_no_comparison(plan):
-    # 崩了 alone is a hard fall, compared with the period before; as a guess
-    # beside the figure asked it is the figure alone.
-    template = plan("上个月毛利是不是崩了😭 到底多少啊")["execution_ref"]["query_template"]
-    assert not template.get("dataComparison") and not template.get("compare")
-    assert plan("上个月毛利崩了")["execution_ref"]["query_template"].get("dataComparison")
+# A guess beside the figure asked adds no comparison; alone, at a figure that
+# fell or rose hard, it asks for the change (as 上周毛利崩了 does).
+@pytest.mark.parametrize("question,compared", [
+    ("上个月毛利是不是崩了😭 到底多少啊", False),
+    ("上个月毛利该不会崩了吧，到底多少", False),
+    ("上周毛利是不是崩了", True),
+    ("上周销量会不会跌惨了", True),
+])
+def test_a_guess_is_a_change_only_when_nothing_else_asks(plan, question, compared):
+    contract = plan(question)
+    assert contract["status"] == "planned", question
+    assert bool(contract["execution_ref"]["query_template"].get("dataComparison")) == compared, question
 
 
 # (question, the rewrite a place word's slip would make): the ask quotes the
