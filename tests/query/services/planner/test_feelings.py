@@ -41,6 +41,7 @@ CASES = [
     C("上周订单量是不是又崩了吗，几单", "guess", IO, t("orders"), "上周"),
     # complaints beside the question
     C("卧槽，美国站昨天咋就这么点单，几单啊", "complaint", IO, t("orders", US), "昨天"),
+    C("昨天销售额怎么那么点，具体多少", "complaint", IO, t("price"), "昨天"),
     C("各仓可售库存多少 怎么这么慢", "complaint", "V", s("available_qty", "warehouse_name"), NOW),
     C("在途库存还有多少 货咋还没到", "complaint", "V", s("inbound_qty"), NOW),
     # still asked: a guess holding a bound, a comparison or a value, and what

@@ -129,8 +129,8 @@ bool within(const std::vector<std::pair<size_t, size_t>>& spans, size_t at) {
 // introduces a field (各点铺, 按苍: the field) or right after a value's name
 // (德国战, US栈: the value's place word), and before what may follow a
 // field. Its slipped characters form no common word with the characters
-// beside it (美国占比, 重点, 各族, 单点), and no function word stands
-// before it as the value (刚过, 这么点单).
+// beside it (美国占比, 重点, 各族, 单点), and no function or time word
+// stands before it as the value (刚过, 这么点单, 昨天点单).
 enum class Stands { no, field, after_value };
 
 Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
@@ -140,7 +140,7 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
     if (word(start - 1, start + 1) || word(end - 1, end + 1)) return Stands::no;
     char32_t before = q[start - 1];
     bool introduced = std::u32string_view(length == 1 ? kOneBefore : kFieldBefore).find(before) != u32::npos;
-    // A function word right before it (刚过, 这么点单) ends no value's name.
+    // A function or time word right before it (刚过, 这么点单, 昨天点单) ends no value's name.
     auto function_word_ends = [&] {
         for (size_t n = 1; n <= 2 && n <= start; ++n)
             if (t.function_words.count(u32(q.substr(start - n, n)))) return true;

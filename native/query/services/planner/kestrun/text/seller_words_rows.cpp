@@ -390,9 +390,9 @@ const std::vector<RawRow> kRows = {
     {"(?:是不是|会不会|该不会|怕不是)\\s*(?:[又还真的]\\s*){0,2}"
      "(?=(?<!心态)崩了|(?:跌|掉)惨|暴跌|腰斩|(?:掉|跌|降|下滑|下跌|涨|升)[得的]|涨疯|暴涨|翻倍)",
      Kind::fixed, {""}, false, "是不是|会不会|怕不是"},
-    // A complaint that the figure is small (怎么才这么点单, 咋就这么少, 才这么一点),
+    // A complaint that the figure is small (怎么才这么点单, 咋就这么少, 才这么一点, 怎么那么点),
     // where the question asks the figure after it: the figure answers it.
-    {"(?:[怎咋]么?|为[啥何])?\\s*[才就只仅][有剩]?\\s*[这那]么\\s*(?:一?\\s*点{1,2}儿?|[少低差惨])\\s*[单件钱]?"
+    {"(?:(?:[怎咋]么?|为[啥何])\\s*(?:[才就只仅][有剩]?)?|[才就只仅][有剩]?)\\s*[这那]么\\s*(?:一?\\s*点{1,2}儿?|[少低差惨])\\s*[单件钱]?"
      "[啊呀啦了呢]?(?![\\x{4e00}-\\x{9fff}A-Za-z0-9])(?=.*?(?:多少|几|个数|总数|啥数))",
      Kind::fixed, {""}, false, "么"},
     // A request for the figure with the asker in it (给我个数, 给我个总数, 报我个数).
