@@ -39,6 +39,7 @@ CASES = [
     C("哎呀 上个月星遥是不是卖爆了 销量多少", "guess", IO, t("order_qty", eq("brand_name", "星遥")), "上月"),
     C("妈呀 这个月ACOS是不是太高了 多少", "guess", "A", rk(ACOS), "本月"),
     C("上周订单量是不是又崩了吗，几单", "guess", IO, t("orders"), "上周"),
+    C("上周广告费多少，是不是花超了", "guess", IOA, win="上周", **ad()),
     # complaints beside the question
     C("卧槽，美国站昨天咋就这么点单，几单啊", "complaint", IO, t("orders", US), "昨天"),
     C("昨天销售额怎么那么点，具体多少", "complaint", IO, t("price"), "昨天"),
