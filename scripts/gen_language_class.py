@@ -158,10 +158,39 @@ emo 上头 太上头 离谱 离大谱 牛 牛啊 牛逼 牛批 给力 稳了 稳
 就这么多 好慌 慌了 心累 好累 头大 头疼 头痛 愁死了 急死了 着急 好急 急急急 有点慌 心里没底 没底 好奇 纳闷 郁闷 开心 高兴 难过
 求求了 拜托了 救命 救救 在线等 挺急的 很急 急 不急 不着急 慢慢来 辛苦辛苦 感恩 谢谢家人们 麻烦了 有劳 歹势 歹势喔 失礼
 """,
+    # Feelings and exclamations, by their parts: a clause of them alone is a
+    # remark whatever their order (感觉好惨, 我真的慌, 心好累, 压力好大). The stems say how the asker feels, the degree words
+    # how much, the endings close the cry (烦死了, 急坏了); none names a
+    # figure, a field, a period or a row's state.
+    "feelings and exclamations": """
+慌 烦 愁 惨 累 怕 困 苦 懵 晕 丧 怂 急 气 疯 心 崩溃 抓狂 发疯 要疯 疯了 窒息 绝望 无助 无奈 委屈 迷茫 心碎 伤心 难受 闹心 糟心 揪心
+焦心 焦虑 焦躁 紧张 害怕 担心 担忧 忧心 发愁 发慌 心慌 心塞 心累 心疼 心态崩 头大 头疼 头痛 上火 着急 烦躁 烦人 烦心 郁闷 憋屈
+压力大 压力好大 压力太大 压力很大 压力巨大 压力山大 亚历山大 感觉 觉得 感觉到 完蛋 完了 完犊子 糟了 糟糕 坏了 惨了 凉了 要命 要死 骂人 挨骂 被骂 挨批 被批 背锅
+不妙 不太妙 大事不妙 不开心 不舒服 不淡定 淡定不了 不安 坐立不安 睡不着 吃不下 顶不住了
+救命 天哪 天啊 我的天 我去 妈呀 我靠 卧槽 哎呀 哎哟 唉 哎 啊啊 呜呜 呜呜呜 嘤嘤 害 服了 醉了 吐了 麻了 裂了 崩了 哭死 哭了
+真的 真 好 太 很 超级 巨 贼 特别 非常 实在 简直 快要 有点 有些 死了 死 坏 透了 透
+""",
+    # A worry about what follows (好担心二部啊, 心疼库存): the asker's, said
+    # of what the readers own right after it.
+    "worries about what follows": """
+担心 担忧 好担心 很担心 真担心 太担心 超担心 有点担心 挺担心 忧心 心疼 好心疼
+""",
+    # Cries that open a question (烦死了各仓在途…, 救命德国站…): the asker's.
+    "cries": """
+救命 天哪 天啊 我的天 妈呀 哎呀 哎哟 完蛋 完了完了 糟了 糟糕 要命 烦死了 急死了 愁死了 累死了 气死了 慌死了 烦死 急死 愁死
+心态崩了 崩溃了 头大 头疼 好慌 慌了 好急 急急急
+""",
+    # Complaints that ask nothing the catalogue holds (货怎么还没到, 怎么这么慢,
+    # 咋回事): how the asker feels about the business, beside the question.
+    "complaints": """
+怎么还没到 咋还没到 怎么还不到 还没到 还不到 怎么还没来 还没来 怎么这么慢 咋这么慢 这么慢 太慢了 好慢 慢死了
+怎么回事 咋回事 搞什么 搞什么鬼 怎么搞的 咋搞的 什么情况 啥情况 怎么办 咋办 怎么整 咋整 急用 等着用
+""",
 }
 
 # The classes whose words may head or end a clause beside what a reader owns.
-HEAD_CLASSES = ("commander and delivery verbs", "parties and address", "asking verbs of a party", "asking for help")
+HEAD_CLASSES = ("commander and delivery verbs", "parties and address", "asking verbs of a party", "asking for help",
+                "worries about what follows", "cries")
 
 # Chat abbreviations in Latin letters a remark may hold (a letter or digit
 # anywhere else may be a code or a name: content).
@@ -171,8 +200,9 @@ u1s1 yysy xs gg cpdd nsdd plmm q
 """.split()
 
 # Latin words of the language, by class: the chat abbreviations of thanks,
-# asking and urgency typed around a question, and the particles that close
-# a clause in Singapore, Malaysian and Hong Kong English and in typed speech.
+# asking and urgency typed around a question, the cries of a venting asker
+# (ugh, yikes), and the particles that close a clause in Singapore, Malaysian
+# and Hong Kong English and in typed speech.
 # None is a code, a country, a currency, a unit or a figure. A question reads
 # them as language wherever they stand apart from letters and digits, the
 # particles only where a clause ends after them (coverage/language_class.cpp).
@@ -183,6 +213,9 @@ regards thanx thankyou
 """,
     "asking and urgency": """
 asap fyi btw imo imho fwiw tbh afaik iirc lmk np nvm jic urgent urgently
+""",
+    "cries and sighs": """
+ugh ughh argh sigh yikes oops geez jeez gosh damn dang welp eek omfg
 """,
 }
 # The prefixes of a forwarded or answered mail, read where a colon follows.

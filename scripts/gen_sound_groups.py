@@ -21,6 +21,15 @@ two-character name would cut through (美国 in 美国加拿大, where 国加 so
 like 国家): a slip whose edge forms such a word with the character beside
 it is no slip.
 
+A place word's slip right after a value (德国战) needs a value there: the
+function words of jieba's dictionary (adverbs, pronouns, particles,
+prepositions, conjunctions: 刚, 这么, 才) and its time words (昨天) end no
+value's name, so a sound-alike after one is the word typed (刚过, 这么点单,
+昨天点单). Its one-character
+words that end a common place name (本 of 日本) are left out. And a word of
+the dictionary at any frequency that the slipped character forms with the
+one beside it (单点) is a word of its own there.
+
 Beside the sounds, a reviewed table of characters of similar shape
 (SHAPES below: 锁 for 销, 和 for 利, 厂 for 广), the slips of handwriting
 input, written once by hand for every character of the lexicon's names and
@@ -50,6 +59,12 @@ JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
 MIN_FREQ = 20
 # A word of two characters this common or more is one a slip must not cut through.
 CROSS_FREQ = 100
+
+# The tags of function words and time words (jieba), and the least frequency of one.
+FUNCTION_TAGS = {"d", "r", "y", "u", "ug", "uj", "ul", "uv", "uz", "ud", "p", "c", "e", "t"}
+FUNCTION_FREQ = {1: 1000, 2: 500}
+# A place name this common ends with its last character.
+PLACE_NAME_FREQ = 100
 
 # Readings ICU's one-reading-per-character table lacks for characters of the
 # names, as sellers say them (曝光 is said bào guāng).
@@ -194,6 +209,23 @@ def common_words(min_freq=MIN_FREQ):
     return out
 
 
+def function_words():
+    """The dictionary's function and time words of one or two characters that
+    end no common place name (see above)."""
+    entries = []
+    for line in JIEBA_DICT.read_text(encoding="utf-8").splitlines():
+        parts = line.split()
+        if len(parts) == 3 and all(is_han(c) for c in parts[0]):
+            entries.append((parts[0], int(parts[1]), parts[2]))
+    place_ends = {w[-1] for w, f, tag in entries if tag == "ns" and f >= PLACE_NAME_FREQ and len(w) >= 2}
+    out = set()
+    for w, f, tag in entries:
+        if tag in FUNCTION_TAGS and len(w) in FUNCTION_FREQ and f >= FUNCTION_FREQ[len(w)]:
+            if len(w) > 1 or w not in place_ends:
+                out.add(w)
+    return sorted(out)
+
+
 def build():
     names = lexicon_names()
     chars = sorted(set(gbk_ideographs()) | {c for name, _ in names for c in name})
@@ -231,7 +263,7 @@ def build():
     # a one-character place word (占比 and 重点 beside 站 and 店).
     places = {name for name, place in names if len(name) == 1 and place == "FP"}
     place_alikes = {c for c in same for p in places if alike(c, p, same)}
-    for w in words:
+    for w in common_words(1):
         if len(w) == 2 and (w[0] in place_alikes or w[1] in place_alikes) and not (set(w) & places):
             own.add(w)
 
@@ -292,6 +324,14 @@ def build():
         "const char* const kCrossWords[] = {",
     ]
     lines += string_rows(cross, 16)
+    lines += [
+        "};",
+        "",
+        "// Function and time words (刚, 这么, 昨天): a place word's sound-alike after",
+        "// one is the word typed, not a value's place word (刚过, 这么点单).",
+        "const char* const kFunctionWords[] = {",
+    ]
+    lines += string_rows(function_words(), 16)
     lines += [
         "};",
         "",

@@ -367,17 +367,6 @@ NEEDLESS_ASKS = {
     '### 广告\n- 时间：近7天\n- 指标：`广告花费`\n- 维度：`广告活动`': '「广告」 is not read',
     '**ACOS** by `国家`，上个月': '「by」 is not read',
     '|指标|时间|\n|---|---|\n|销量|昨天|': '「指标|时间」 is not read',
-    '完了完了，上个月毛利是不是崩了😭 到底多少啊': '「不」 is not read',
-    '急死了！！美国站昨天怎么才这么点单，到底几单': '「才这么店单」 is not read',
-    '老板要骂人了，上周广告费是不是花超了，赶紧给我个数': '「不是花超了，赶紧给我个数」 is not read',
-    '救命，德国站最近一周卖了多少件啊，感觉好惨': '「感觉」 is not read',
-    '心态崩了，TikTok上个月是不是没几单？订单量到底多少': '「不是没」 is not read',
-    '烦死了 各仓在途到底还有多少 货怎么还没到': '「烦死」 is not read',
-    '我真的慌，上个月哪个品牌毛利最低': '「真的慌」 is not read',
-    '唉，这个月ACOS是不是又飙了，看下多少': '「不是又飙」 is not read',
-    '完蛋，日本仓货是不是快卖完了，周转天数多少': '「仓货是不是快卖完」 is not read',
-    '压力好大 Q4到现在总销售额到底多少 给我个总数': '「压力好大」 is not read',
-    '好担心二部啊，上个月二部毛利和销售额多少': '「好担心」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

@@ -749,10 +749,14 @@ bool holds_no_content(const OwnerTable& t, size_t a, size_t b, const Held& h) {
             for (size_t k = a + at + v.size(); k < b; ++k)
                 if (in_han(q[k]) && !held(k)) return false;
     if (follows_filter(t, a)) return false;
-    // Right before a metric, a field or a value over blanks alone.
-    size_t j = b;
+    // Right before a metric, a field or a value over blanks alone, unless an
+    // exclamation closes it (烦死了 各仓在途).
+    size_t j = b, last = b;
     while (j < q.size() && rt::is_space(q[j])) ++j;
-    if (j > b && j < q.size() && owned_content(t.at(j))) return false;
+    for (size_t k = a; k < b; ++k)
+        if (in_han(q[k])) last = k;
+    bool cried = last < b && kExclaims.find(q[last]) != u32view::npos;
+    if (j > b && j < q.size() && owned_content(t.at(j)) && !cried) return false;
     return true;
 }
 

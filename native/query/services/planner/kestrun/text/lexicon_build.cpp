@@ -124,6 +124,7 @@ const Table& table() {
         }
         for (const char* w : kOwnWords) out.own_words.insert(rt::u8to32(w));
         for (const char* w : kCrossWords) out.cross_words.insert(rt::u8to32(w));
+        for (const char* w : kFunctionWords) out.function_words.insert(rt::u8to32(w));
         // The syllables of the targets' characters, and each target spelt in pinyin.
         std::unordered_map<char32_t, std::vector<u32>> spelt;
         for (const Name* n : out.targets)

@@ -129,7 +129,8 @@ bool within(const std::vector<std::pair<size_t, size_t>>& spans, size_t at) {
 // introduces a field (各点铺, 按苍: the field) or right after a value's name
 // (德国战, US栈: the value's place word), and before what may follow a
 // field. Its slipped characters form no common word with the characters
-// beside it (美国占比, 重点, 各族).
+// beside it (美国占比, 重点, 各族, 单点), and no function or time word
+// stands before it as the value (刚过, 这么点单, 昨天点单).
 enum class Stands { no, field, after_value };
 
 Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
@@ -139,7 +140,13 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
     if (word(start - 1, start + 1) || word(end - 1, end + 1)) return Stands::no;
     char32_t before = q[start - 1];
     bool introduced = std::u32string_view(length == 1 ? kOneBefore : kFieldBefore).find(before) != u32::npos;
-    bool after_value = rt::is_ascii_alnum(before) || (before >= 0x3400 && before <= 0x9FFF);
+    // A function or time word right before it (刚过, 这么点单, 昨天点单) ends no value's name.
+    auto function_word_ends = [&] {
+        for (size_t n = 1; n <= 2 && n <= start; ++n)
+            if (t.function_words.count(u32(q.substr(start - n, n)))) return true;
+        return false;
+    };
+    bool after_value = rt::is_ascii_alnum(before) || (before >= 0x3400 && before <= 0x9FFF && !function_word_ends());
     size_t a = end;
     while (a < q.size() && rt::is_space(q[a])) ++a;
     bool after = a >= q.size() || separator(q[a]) || std::u32string_view(kFieldAfter).find(q[a]) != u32::npos ||

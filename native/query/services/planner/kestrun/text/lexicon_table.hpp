@@ -59,6 +59,7 @@ struct Table {
     static std::uint64_t shape_key(char32_t a, char32_t b) { return (std::uint64_t(a) << 32) | b; }
     std::unordered_set<u32> own_words;  // words of their own a slip must not swallow
     std::unordered_set<u32> cross_words;  // common words of two characters a slip must not cut through
+    std::unordered_set<u32> function_words;  // words that end no value's name (刚, 这么, 昨天)
     // Names typed in pinyin: a syllable of a name's character among the rest
     // of it (xiao售额, 销shou额), by the syllable, with the character's place;
     // and a whole name in pinyin (xiaoshoue, maoli), by its spelling.

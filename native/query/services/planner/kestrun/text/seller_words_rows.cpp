@@ -383,6 +383,41 @@ const std::vector<RawRow> kRows = {
     // the ad spend, as 广告花多少 is.
     {"(?:广告|推广|投放)(?![费花活组订销曝点单计系位])(?=[^，,。；;!?！？]{1,10}?花(?:了|掉)?\\s*(?:多少|几))",
      Kind::metric, {"广告花费", "广告费"}, false, "广告|推广|投放"},
+    // Feelings and guesses around a clear question.
+    // A yes-no guess at how a figure went (是不是崩了, 是不是又飙了, 是不是花超了,
+    // 是不是快卖完了, 是不是没几单), its clause ending there, where the question
+    // asks the figure after it (到底多少, 给我个数, 看下多少): the figure answers
+    // the guess, which adds nothing. The guess holds only a verb of how a figure
+    // went and the words of degree and aspect around it: one that names a bound
+    // or a period (是不是超过1000了, 是不是比上周高) is no guess, and stays for
+    // the readers.
+    {"(?:是不是|会不会|该不会|不会|怕不是|莫非|是否)\\s*(?:[又快还都已经真的要就全太]\\s*){0,3}"
+     "(?:崩盘?|飙[升高]?|爆[表仓]?|炸|凉|扑街|拉[胯垮]|翻车|垮|完蛋|没戏|拖后腿|掉链子"
+     "|[花烧投][超多爆猛]|超[支标]|卖[完光空断爆疯]|断货|缺货|爆单"
+     "|[跌掉降涨][惨疯猛狠]?|亏[惨麻]?|没[几啥什]么?\\s*[单件个钱]|[很好太][少低高多差惨])"
+     "[了啦呀啊吧吗么呢]{0,2}(?![\\x{4e00}-\\x{9fff}A-Za-z0-9])"
+     "(?=.*?(?:多少|几|个数|总数|啥数))",
+     Kind::fixed, {""}, false, "是不是|会不会|不会|怕不是|莫非|是否"},
+    // The same guess ending the question after the figure asked (上周广告费多少，是不是花超了).
+    {"(?:是不是|会不会|该不会|不会|怕不是|莫非|是否)\\s*(?:[又快还都已经真的要就全太]\\s*){0,3}"
+     "(?:崩盘?|飙[升高]?|爆[表仓]?|炸|凉|扑街|拉[胯垮]|翻车|垮|完蛋|没戏|拖后腿|掉链子"
+     "|[花烧投][超多爆猛]|超[支标]|卖[完光空断爆疯]|断货|缺货|爆单"
+     "|[跌掉降涨][惨疯猛狠]?|亏[惨麻]?|[很好太][少低高多差惨])"
+     "[了啦呀啊吧吗么呢]{0,2}(?=[^\\x{4e00}-\\x{9fff}A-Za-z0-9]*$)",
+     Kind::fixed, {""}, false, "是不是|会不会|不会|怕不是|莫非|是否", false, "多少|几|个数|总数|啥数"},
+    // The guess alone, at a figure that fell or rose hard (上周毛利是不是崩了,
+    // 销量会不会跌惨了): asked as the change itself, which the swing's row reads.
+    {"(?:是不是|会不会|该不会|怕不是)\\s*(?:[又还真的]\\s*){0,2}"
+     "(?=(?<!心态)崩了|(?:跌|掉)惨|暴跌|腰斩|(?:掉|跌|降|下滑|下跌|涨|升)[得的]|涨疯|暴涨|翻倍)",
+     Kind::fixed, {""}, false, "是不是|会不会|怕不是"},
+    // A complaint that the figure is small (怎么才这么点单, 咋就这么少, 才这么一点, 怎么那么点),
+    // where the question asks the figure after it: the figure answers it.
+    {"(?:(?:[怎咋]么?|为[啥何])\\s*(?:[才就只仅][有剩]?)?|[才就只仅][有剩]?)\\s*[这那]么\\s*(?:一?\\s*点{1,2}儿?|[少低差惨])\\s*[单件钱]?"
+     "[啊呀啦了呢]?(?![\\x{4e00}-\\x{9fff}A-Za-z0-9])(?=.*?(?:多少|几|个数|总数|啥数))",
+     Kind::fixed, {""}, false, "么"},
+    // A request for the figure with the asker in it (给我个数, 给我个总数, 报我个数).
+    {"[给报发]\\s*[我咱俺]们?\\s*一?个\\s*总?数[字儿]?(?![量额值据集库表率价单])",
+     Kind::fixed, {""}, false, "数"},
 };
 
 #undef B
