@@ -465,7 +465,50 @@ Traced unmark(u32view q, bool& marked) {
                 if (!first) out.add(U'，', at);
                 first = false;
             };
+            // Rows that differ in one column only are one question over that column's values, a
+            // row each (国家：美国、日本，…，分别); rows that differ in more keep a clause each.
+            size_t varying = 0, column = 0, width = 0;
             if (headed) {
+                for (size_t r = 2; r < rows.size(); ++r) width = std::max(width, rows[r].size());
+                for (size_t col = 0; col < width; ++col) {
+                    auto cell = [&](size_t r) {
+                        return col < rows[r].size() ? q.substr(rows[r][col].first, rows[r][col].second - rows[r][col].first)
+                                                    : u32view();
+                    };
+                    for (size_t r = 3; r < rows.size(); ++r)
+                        if (cell(r) != cell(2)) {
+                            ++varying, column = col;
+                            break;
+                        }
+                }
+            }
+            if (headed && varying <= 1 && rows.size() > 3) {
+                const auto& head = rows[0];
+                for (size_t col = 0; col < width; ++col) {
+                    size_t shown = 0;
+                    for (size_t r = 2; r < rows.size(); ++r) {
+                        if (col >= rows[r].size() || rows[r][col].first == rows[r][col].second) continue;
+                        if (shown && !(varying && col == column)) break;
+                        auto [cs, ce] = rows[r][col];
+                        if (!shown) {
+                            pause_at(row_at[r]);
+                            if (col < head.size() && head[col].first < head[col].second) {
+                                add_span(head[col].first, head[col].second);
+                                out.add(U'：', cs);
+                            }
+                        } else {
+                            out.add(U'、', cs);
+                        }
+                        add_span(cs, ce);
+                        ++shown;
+                    }
+                }
+                if (varying) {
+                    out.add(U'，', row_at.back());
+                    out.add(U'分', row_at.back());
+                    out.add(U'别', row_at.back());
+                }
+            } else if (headed) {
                 const auto& head = rows[0];
                 for (size_t r = 2; r < rows.size(); ++r)
                     for (size_t col = 0; col < rows[r].size(); ++col) {
