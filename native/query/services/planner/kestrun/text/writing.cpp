@@ -739,12 +739,13 @@ const std::initializer_list<u32view> kPurposeHeads = {U"以便于", U"以便", U
                                                       U"好让", U"从而", U"进而", U"以利于", U"以供"};
 const std::initializer_list<u32view> kPurposeWho = {U"我们", U"咱们", U"我", U"团队", U"大家", U"老板", U"公司"};
 const std::initializer_list<u32view> kPurposeCan = {U"能够", U"能", U"可以", U"更好地", U"更好", U"及时", U"提前"};
+// Decisions and actions, never a verb of looking or counting (核对, 算, 统计): what follows
+// those is a figure looked at (以便核对浏览量 asks about 浏览量).
 const std::initializer_list<u32view> kPurposeActs = {
     U"安排", U"调整", U"分配", U"决定", U"评估", U"复盘", U"结算", U"优化", U"规划", U"制定", U"准备", U"判断", U"考虑",
-    U"决策", U"对账", U"做账", U"汇报", U"排班", U"补货", U"备货", U"加单", U"调价", U"定价", U"选品", U"预测", U"盘点",
-    U"核对", U"跟进", U"监控", U"追踪", U"跟踪", U"改进", U"提升", U"控制", U"管控", U"申请", U"审批", U"沟通", U"核算",
-    U"报销", U"结账", U"报税", U"预估", U"测算", U"总结", U"排查", U"下单", U"调拨", U"发货", U"清仓", U"出价", U"竞价",
-    U"制作", U"撰写", U"整理", U"更新", U"设定", U"设置", U"确定", U"衡量", U"考核", U"申报", U"付款", U"采购", U"订货"};
+    U"决策", U"对账", U"做账", U"排班", U"补货", U"备货", U"加单", U"调价", U"定价", U"选品", U"跟进", U"改进", U"提升",
+    U"控制", U"管控", U"申请", U"审批", U"沟通", U"报销", U"结账", U"报税", U"下单", U"调拨", U"发货", U"清仓", U"出价",
+    U"竞价", U"整理", U"更新", U"设定", U"设置", U"确定", U"考核", U"付款", U"订货"};
 const std::initializer_list<u32view> kPurposeCycles = {U"月度", U"季度", U"年度", U"周度", U"每周", U"每月", U"日常", U"后续",
                                                        U"下一步", U"接下来"};
 // What makes a purpose's object content: restriction, exclusion, negation, comparison,
