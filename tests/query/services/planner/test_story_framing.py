@@ -45,6 +45,10 @@ CASES = [
       b("campaign_name", "ad_spend"), "上周"),
     C("As the UK marketplace lead I want units sold last month by brand", "en", IO, b("brand_name", "order_qty", UK),
       "上月"),
+    # what the role looks after is where the rows are
+    C("As the sales lead for Japan I need yesterday's orders", "en", IO, t("orders", eq("country_name", "日本")), "昨天"),
+    C("As a regional manager for Germany, I'd like to see last month's gross profit by platform", "en", IO,
+      b("platform_name", "gross_profit", eq("country_name", "德国")), "上月"),
     C("Story: as a buyer I need the in-transit stock per warehouse now. Acceptance: one row per warehouse", "en", "V",
       s("inbound_qty", "warehouse_name"), NOW),
     # ---- Markdown

@@ -808,6 +808,30 @@ Audience english_role(u32view text, size_t i) {
         if (std::find(kEnglishRoles.begin(), kEnglishRoles.end(), u32view(w)) != kEnglishRoles.end()) {
             if (e < text.size() && text[e] == U's') ++e;
             size_t after = e;
+            // What the role looks after (manager for Germany, lead of the UK market), up to the
+            // comma or the asker: kept for its reader as where the rows are (in Germany).
+            size_t scope = after;
+            while (scope < text.size() && blank(text[scope])) ++scope;
+            size_t scope_end;
+            u32 by = lower_word(text, scope, scope_end);
+            if (by == U"for" || by == U"in" || by == U"of" || by == U"at") {
+                size_t k2 = scope_end, last = scope_end;
+                bool asker = false;
+                for (size_t words2 = 0; words2 < 4; ++words2) {
+                    while (k2 < text.size() && blank(text[k2])) ++k2;
+                    size_t e2;
+                    u32 w2 = lower_word(text, k2, e2);
+                    asker = w2 == U"i" || w2 == U"we";
+                    if (w2.empty() || asker) break;
+                    k2 = last = e2;
+                }
+                if (last > scope_end && last < text.size() && (text[last] == U',' || asker)) {
+                    if (!kept.empty()) kept += U' ';
+                    kept += U"in";
+                    kept += text.substr(scope_end, last - scope_end);
+                    after = last;
+                }
+            }
             if (after < text.size() && text[after] == U',') ++after;
             u32 twin = kept.empty() ? u32(U"I") : kept;
             return {after - i, std::move(twin)};
