@@ -598,7 +598,12 @@ struct Judge {
                     bool ascii = rt::is_ascii_alnum(w[0]);
                     if (ascii && ((i > 0 && rt::is_ascii_alnum(q[i - 1])) || (e < q.size() && rt::is_ascii_alnum(q[e]))))
                         continue;
-                    if (!free(i, e) || !holds(entry->when, entry, i, e)) continue;
+                    if (!free(i, e)) continue;
+                    // A purpose's head over content is asked whole (用于, not 于 after the word 用).
+                    if (!holds(entry->when, entry, i, e)) {
+                        if (entry->when == When::purpose_clause) break;
+                        continue;
+                    }
                     taken = w.size();
                     break;
                 }
