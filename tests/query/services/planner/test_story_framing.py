@@ -34,8 +34,6 @@ CASES = [
     # the thing a purpose acts on is no grouping (以便评估渠道 once grouped by channel)
     C("作为运营，我想看到上个月各平台的销量，以便评估渠道", "purpose", IO, b("platform_name", "order_qty"), "上月"),
     C("我想看到上周各品牌的订单量，用于优化渠道结构", "purpose", IO, b("brand_name", "orders"), "上周"),
-    # a purpose that narrows is applied, never dropped
-    C("作为运营，我想看到上个月各部门的销量，以便只看二部", "purpose", IO, b("dept_name", "order_qty", DEPT2), "上月"),
     # ---- requirement and acceptance labels; a criterion a reader keeps is applied
     C("需求说明：上周各平台的销售额；验收条件：按销售额降序", "label", IO, b("platform_name", "price", order=DESC), "上周"),
     C("需求：上个月各品牌毛利。AC：每个品牌一行", "label", IO, b("brand_name", "gross_profit"), "上月"),
@@ -66,8 +64,10 @@ CASES = [
     # ---- still asked
     C("需求：上个月各渠道销售额；验收标准：每行带环比箭头", "ask"),   # a criterion no reader applies
     C("作为运营，我想看到上周各渠道的订单量，以便安排下周排班", "ask"),  # a time in the purpose
-    # a comparison in the purpose is content: asked, never dropped
+    # a purpose holding what a reader applies may narrow or move the answer: asked, never dropped
     C("我想看到上个月各品牌的销量，用于对比去年", "ask"),
+    C("作为运营，我想看到上个月各部门的销量，以便只看二部", "ask"),
+    C("作为运营，我想看上个月各国家的毛利，以便决定是否停投日本站", "ask"),
     C("作为法国站运营，我想看到上周的订单量", "ask"),                  # a value the catalogue lacks, in the role
     C("作为运营，我希望看到上个月的转化率，以便优化listing", "ask"),     # a metric with no field
     C("|国家|指标|\n|---|---|\n|美国|销量|\n|日本|毛利|", "ask"),       # rows differing in two columns, no time
