@@ -27,6 +27,8 @@ CASES = [
     C("作为一名跨境电商运营，我想了解近7天各国家的毛利，为了制定广告预算", "role", IO,
       b("country_name", "gross_profit"), "近7天"),
     C("作为财务经理，我需要上季度各部门的毛利，用于季度对账", "role", IO, b("dept_name", "gross_profit"), "上季度"),
+    C("作为运营同学，我想看看上周各平台销售额", "role", IO, b("platform_name", "price"), "上周"),
+    C("身为老板，想了解下本月毛利", "role", IO, t("gross_profit"), "本月"),
     # ---- the want and the purpose
     C("我们希望能看到上周各国家的订单量，好让我们决定补货", "want", IO, b("country_name", "orders"), "上周"),
     C("作为采购，我期望看到ED-2001现在各仓的可售库存，便于安排备货", "want", "V",
@@ -37,6 +39,7 @@ CASES = [
     # ---- requirement and acceptance labels; a criterion a reader keeps is applied
     C("需求说明：上周各平台的销售额；验收条件：按销售额降序", "label", IO, b("platform_name", "price", order=DESC), "上周"),
     C("需求：上个月各品牌毛利。AC：每个品牌一行", "label", IO, b("brand_name", "gross_profit"), "上月"),
+    C("需求背景：老板要看；需求：上周各国家销量", "label", IO, b("country_name", "order_qty"), "上周"),
     C("用户故事：作为会计，我需要上周各渠道的销售额。验收标准：金额为人民币", "label", IO, b("channel_name", "price"), "上周"),
     # ---- English stories
     C("As an ads manager, I need last week's ad spend by campaign so that we can adjust bids", "en", "A",
@@ -58,6 +61,9 @@ CASES = [
     C("### 上周销售额\n按国家", "md", IO, b("country_name", "price"), "上周"),
     C("| 时间 | 指标 | 维度 |\n| --- | --- | --- |\n| 近7天 | 广告花费 | 广告活动 |", "md", "A",
       b("campaign_name", "ad_spend"), "近7天"),
+    # a table of key and value, with a head that only says so or with none
+    C("|项目|内容|\n|---|---|\n|时间|上周|\n|指标|销量|", "md", IO, t("order_qty"), "上周"),
+    C("| 维度 | 国家 |\n| 指标 | 销量 |\n| 时间 | 上周 |", "md", IO, b("country_name", "order_qty"), "上周"),
     # two rows that differ in one column: a row for each of its values
     C("|国家|指标|时间|\n|---|---|---|\n|美国|销量|上周|\n|日本|销量|上周|", "md", IO,
       among("country_name", ["美国", "日本"], "order_qty"), "上周"),

@@ -468,7 +468,7 @@ const ClassPattern kClasses[] = {
 
     // A user story's frame around the question (the role is read at the door, text/writing.cpp).
     // The want: 我想看到, 我希望看到, 我们需要, 希望能看到; what follows is the question.
-    {R"re((?:我|我们|咱们)?(?:想要|想|希望|需要|期望|期待|打算)(?:能够|能|可以)?(?:看到|看看|看一下|看下|查看|看|知道|了解|拿到|得到|获得|获取|掌握)?)re",
+    {R"re((?:我|我们|咱们)?(?:想要|想|希望|需要|期望|期待|打算)(?:能够|能|可以)?(?:看到|看看|看一下|看下|查看|看|知道|了解|拿到|得到|获得|获取|掌握)?(?:一下|下)?)re",
      A, "我咱想希需期打"},
     {R"re((?<![a-z])(?:i|we)\s*(?:want|need|would\s+like|['’]d\s+like|wish|hope)(?:\s+to\s+(?:see|know|get|have|check|view|understand|pull|look\s+at))?(?![a-z]))re",
      A, "iw"},

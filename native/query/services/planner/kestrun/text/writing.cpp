@@ -285,7 +285,8 @@ const u32 kNoteHeads[] = {U"待办事项", U"待办清单", U"待办", U"待做"
                           U"事项",     U"to-do",   U"to do", U"todos",   U"todo", U"tasks", U"task",  U"notes",
                           U"note",     U"memo",    U"checklist",
                           // the labels of a user story or a requirement: what follows them is the question
-                          U"用户故事", U"故事", U"需求描述", U"需求说明", U"需求点", U"验收标准", U"验收条件", U"验收",
+                          U"用户故事", U"故事", U"需求描述", U"需求说明", U"需求点", U"需求背景", U"背景", U"使用场景", U"场景",
+                          U"验收标准", U"验收条件", U"验收",
                           U"user story", U"story", U"requirements", U"requirement", U"acceptance criteria",
                           U"acceptance", U"ac"};
 
@@ -398,6 +399,11 @@ bool rule_line(u32view q, const std::vector<std::pair<size_t, size_t>>& cells) {
     return true;
 }
 
+const u32view kKeyValueHeads[] = {U"项目", U"内容", U"字段", U"值", U"取值", U"参数", U"名称", U"说明", U"条件", U"要求",
+                                   U"项", U"key", U"value", U"Key", U"Value", U"field", U"Field"};
+const u32view kSlotKeys[] = {U"时间", U"日期", U"时间范围", U"周期", U"指标", U"维度", U"分组", U"筛选", U"条件", U"排序",
+                              U"币种", U"货币", U"数据集", U"数据源", U"范围", U"国家", U"站点", U"平台", U"渠道", U"品牌",
+                              U"部门", U"仓库", U"数量", U"条数", U"看"};
 const u32view kHeadingTopics[] = {U"广告", U"库存", U"销售", U"订单", U"财务", U"数据", U"问题", U"需求", U"查询",
                                   U"指标", U"报表", U"业绩", U"概览", U"汇总", U"背景", U"说明", U"请求", U"任务"};
 
@@ -460,6 +466,28 @@ Traced unmark(u32view q, bool& marked) {
                 while (j < n && line_break(q[j])) ++j;
             }
             bool headed = rows.size() >= 3 && rule_line(q, rows[1]);
+            // A table of two columns whose head only says key and value (|项目|内容|, |字段|值|),
+            // or one with no head at all, lists key：value a row.
+            auto generic = [&](size_t r) {
+                if (rows[r].size() != 2) return false;
+                for (auto [cs, ce] : rows[r]) {
+                    u32view cell = q.substr(cs, ce - cs);
+                    if (std::find(std::begin(kKeyValueHeads), std::end(kKeyValueHeads), cell) == std::end(kKeyValueHeads))
+                        return false;
+                }
+                return true;
+            };
+            size_t body = headed ? 2 : 0;
+            bool pairs = (headed && generic(0)) || (!headed && rows.size() >= 2);
+            for (size_t r = body; pairs && r < rows.size(); ++r) {
+                pairs = rows[r].size() == 2 && !rule_line(q, rows[r]);
+                // Without a head, only where each row opens with a slot of the question (| 时间 | 上周 |):
+                // rows of values (| 美国 | 销量 |) may each be a row of the answer.
+                if (pairs && !headed) {
+                    u32view key = q.substr(rows[r][0].first, rows[r][0].second - rows[r][0].first);
+                    pairs = std::find(std::begin(kSlotKeys), std::end(kSlotKeys), key) != std::end(kSlotKeys);
+                }
+            }
             bool first = true;
             auto pause_at = [&](size_t at) {
                 if (!first) out.add(U'，', at);
@@ -482,7 +510,19 @@ Traced unmark(u32view q, bool& marked) {
                         }
                 }
             }
-            if (headed && varying <= 1 && rows.size() > 3) {
+            if (pairs) {
+                for (size_t r = body; r < rows.size(); ++r) {
+                    auto [ks, ke] = rows[r][0];
+                    auto [vs, ve] = rows[r][1];
+                    if (vs == ve) continue;
+                    pause_at(row_at[r]);
+                    if (ks < ke) {
+                        add_span(ks, ke);
+                        out.add(U'：', vs);
+                    }
+                    add_span(vs, ve);
+                }
+            } else if (headed && varying <= 1 && rows.size() > 3) {
                 const auto& head = rows[0];
                 for (size_t col = 0; col < width; ++col) {
                     size_t shown = 0;
@@ -691,12 +731,13 @@ const std::initializer_list<u32view> kRoleNouns = {
     U"会计",     U"出纳",     U"老板娘",   U"老板",     U"老总",     U"总经理", U"采购员",   U"采购经理", U"采购",
     U"买手",     U"负责人",   U"经理",     U"主管",     U"总监",     U"组长",   U"专员",     U"助理",     U"优化师",
     U"投手",     U"分析师",   U"计划员",   U"仓管员",   U"仓管",     U"客服",   U"店长",     U"店主",     U"卖家",
-    U"产品经理", U"业务员",   U"合伙人",   U"实习生",   U"新人",     U"管理员", U"管理者",   U"操盘手",   U"主理人"};
+    U"产品经理", U"业务员",   U"合伙人",   U"实习生",   U"新人",     U"管理员", U"管理者",   U"操盘手",   U"主理人",
+    U"同学",     U"同事",     U"小伙伴"};
 // The trade's own field, part of the role rather than a value (广告优化师, 品牌负责人, 供应链计划员).
 const std::initializer_list<u32view> kRoleFields = {
     U"广告投放", U"广告", U"投放", U"品牌", U"产品", U"数据", U"库存", U"仓储", U"仓库", U"供应链", U"物流", U"站点",
     U"店铺",     U"渠道", U"平台", U"电商", U"跨境", U"市场", U"营销", U"商品", U"选品", U"计划", U"销售", U"财务",
-    U"区域",     U"海外", U"业务", U"部门", U"团队", U"公司"};
+    U"区域",     U"海外", U"业务", U"部门", U"团队", U"公司", U"运营", U"采购", U"客服", U"开发", U"设计"};
 
 bool framing_pause(char32_t c) { return u32view(U"，,。.；;：:、!！?？\n ").find(c) != u32view::npos; }
 
