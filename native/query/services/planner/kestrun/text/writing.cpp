@@ -764,6 +764,9 @@ Audience role_clause(u32view text, size_t i) {
                     break;
                 }
         }
+        // A newcomer (我是刚入职的新同事, 新来的运营) is read whole by the language's class of them.
+        for (size_t c = j; c < kept; ++c)
+            if (u32view(U"新刚入来").find(text[c]) != u32view::npos) return {};
         u32 twin = kept > j ? u32(text.substr(j, kept - j)) : u32(U"我");
         return {e - i, std::move(twin)};
     }
