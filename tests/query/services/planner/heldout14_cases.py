@@ -352,21 +352,6 @@ NEEDLESS_ASKS = {
     'Which brand was our best seller last month?': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
     'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
     '上周利润率': '「利润率」 is not read',
-    '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',
-    '用户故事：作为财务，我需要上个月每个部门的毛利，用于月度结算。验收标准：每个部门一行，金额为人民币': '「户故事：作为财务」 is not read',
-    '作为广告优化师，我希望看到上周ACOS最高的3个广告活动，以便调整出价': '「作为广告优化师，我希望看到」 is not read',
-    'As a warehouse planner I want the current available stock per warehouse so that I can plan replenishment': '「As」 is not read',
-    '作为老板，我想知道双十一那周各国家的销售额，以便复盘大促': '「大促」 is not read',
-    '作为品牌负责人，我想对比柯洛森和星遥上个月的毛利，以便分配预算': '「作」 is not read',
-    '需求：展示近30天每天的广告花费；验收：按日期升序': '「验收」 is not read',
-    '作为运营，我想看到除Temu以外各平台上个月的订单量，以便评估渠道': '「作为运营，我想看到」 is not read',
-    '作为英国站运营，我想看到上季度各品牌的销量，以便决定备货量': '「作」 is not read',
-    "Story: as a finance lead I need last month's sales in USD and in CNY. Acceptance: both figures shown": '「Story: as a finance lead」 is not read',
-    '作为采购，我想知道ED-2001现在各仓的在途库存，以便决定是否加单': '「作」 is not read',
-    '**上周** 各 `国家` 的 **销售额**': '「各」 is not read',
-    '### 广告\n- 时间：近7天\n- 指标：`广告花费`\n- 维度：`广告活动`': '「广告」 is not read',
-    '**ACOS** by `国家`，上个月': '「by」 is not read',
-    '|指标|时间|\n|---|---|\n|销量|昨天|': '「指标|时间」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

@@ -491,9 +491,25 @@ bool addressee(u32view q, size_t start, size_t end) {
     return true;
 }
 
+// The head of a user story's purpose (以便, 用于) over a clause that holds what a reader
+// applies (以便只看二部, 以便停投日本站, 用于对比去年): the purpose may narrow or move the
+// answer, so the head is no language there, whatever its class.
+bool purpose_over_content(const OwnerTable& t, size_t start, size_t end) {
+    u32view q = t.folded();
+    static const u32view kPurposeHeads[] = {U"以便", U"用于", U"便于", U"好让"};
+    for (size_t i = start; i + 1 < end + 1 && i < q.size(); ++i)
+        for (u32view h : kPurposeHeads) {
+            if (q.compare(i, h.size(), h) != 0 || i + h.size() > end) continue;
+            for (size_t k = i + h.size(); k < q.size() && kClauseEnds.find(q[k]) == u32view::npos; ++k)
+                if (t.at(k) != Owner::none && t.at(k) != Owner::language) return true;
+        }
+    return false;
+}
+
 bool language_by_class(const OwnerTable& t, size_t run_start, size_t run_end, size_t start, size_t end) {
     u32view q = t.folded();
     if (start >= end || end > q.size() || run_start > start || run_end < end) return false;
+    if (purpose_over_content(t, start, end)) return false;
     if (addressee(q, start, end)) return true;
     // A Latin letter, a digit or a letter of another script may be a code
     // or a name: content.

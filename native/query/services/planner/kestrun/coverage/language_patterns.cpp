@@ -74,6 +74,15 @@ const Slot kSlots[] = {
     // the verbs of a relayed request
     {"requesting", "请求|询问|提问|问题|问|希望|需要|想要|想|要求|需求|咨询|要"},
     // what a row does for the whole, in a seller's words: carries it (拉动增长, 扛大旗) or drags it (拉后腿, 掉链子)
+    // what a user story's purpose does with the figures: 以便安排客服排班, 用于月度结算, so that I can plan
+    // what a user story's purpose does with the figures: decisions and actions, never a verb
+    // of looking or counting (核对, 算, 统计: what follows them is a figure looked at)
+    {"act", "安排|调整|分配|决定|评估|复盘|结算|优化|规划|制定|准备|判断|考虑|决策|对账|做账|排班|补货|备货|加单"
+            "|调价|定价|选品|跟进|改进|提升|控制|管控|申请|审批|沟通|报销|结账|报税|下单|调拨|发货|清仓|促销|降价|涨价"
+            "|出价|竞价|开会|讨论|整理|更新|设定|设置|确定|考核|付款|订货"},
+    {"en_act", "plan|decide|adjust|allocate|assess|evaluate|optimi[sz]e|prepare|schedule|budget|forecast|reorder|restock"
+               "|replenish|price|bid|close\\s+the\\s+books|book|file|brief|present|set|staff|order|improve|manage|prioriti[sz]e"
+               "|cut|raise|lower|rebalance|tune"},
     {"carrying", "拉动增长|带动增长|拉增长|带增长|撑起增长|贡献增长|撑起来|扛起来|拉后腿|扯后腿|扛大旗|挑大梁|唱主角|撑场面|撑场子"
                  "|扛把子|掉队|掉链子|冒尖|冒头|出彩|发力|拖累大盘|拖累|扛业绩|撑业绩|挑大头|占大头|扛大头|出力|贡献大|贡献多|扛住|顶住"
                  "|拉胯|拉垮|带飞|躺赢|划水|摸鱼|扛事|顶事|撑住"},
@@ -456,6 +465,30 @@ const ClassPattern kClasses[] = {
      A, "系后报表"},
     // how the figures spread over the rows the plan groups into: 怎么分布, 分布情况
     {R"re((?:怎么|如何|怎样|是怎么|的)?分布(?:情况|得怎么样|如何|怎么样)?)re", When::grouped, "怎如是的分"},
+
+    // A user story's frame around the question (the role is read at the door, text/writing.cpp).
+    // The want: 我想看到, 我希望看到, 我们需要, 希望能看到; what follows is the question.
+    {R"re((?:我|我们|咱们)?(?:想要|想|希望|需要|期望|期待|打算)(?:能够|能|可以)?(?:看到|看看|看一下|看下|查看|看|知道|了解|拿到|得到|获得|获取|掌握)?(?:一下|下)?)re",
+     A, "我咱想希需期打"},
+    {R"re((?<![a-z])(?:i|we)\s*(?:want|need|would\s+like|['’]d\s+like|wish|hope)(?:\s+to\s+(?:see|know|get|have|check|view|understand|pull|look\s+at))?(?![a-z]))re",
+     A, "iw"},
+    // The purpose, to the clause's end: 以便安排客服排班, 用于月度结算, 好决定备货量, so that I can plan
+    // replenishment. Only a clause no other reader holds a point of: a value, a metric, a time or a
+    // restriction in it (以便只看二部, 以便复盘大促) is read by its reader or asked.
+    {R"re((?:以便于|以便|便于|用于|用来|为了|好让|方便|从而|进而|好)(?:我|我们|咱们|团队|大家|老板|公司)?(?:能够|能|可以|更好地|更好|及时|提前)?)re"
+     R"re((?:月度|季度|年度|周度|每周|每月|日常|后续|下一步|接下来)?的?(?:{act})[\u4e00-\u9fff]{0,10}(?=[\s，,。.!！?？；;]|$))re",
+     A, "以便用为好方从进"},
+    {R"re((?<![a-z])(?:so\s+that|so|in\s+order\s+to|to\s+help\s+(?:me|us))\s+(?:(?:i|we|they|you|the\s+team)\s+)?(?:can\s+|could\s+|may\s+|will\s+be\s+able\s+to\s+)?)re"
+     R"re((?:better\s+)?(?:{en_act})(?![a-z])(?:\s+[a-z'’-]+){0,4}?(?=\s*(?:[.,;!?]|$)))re",
+     A, "sit"},
+    // An acceptance criterion the plan already keeps: one row for each value it groups by
+    // (每个部门一行), its amounts in the currency it converts to (金额为人民币), both figures shown.
+    {R"re((?:各|分别)?(?:一行|一条|一列|单独一行|一行一个)(?:展示|显示|列出)?)re", When::grouped, "各分一单"},
+    {R"re((?<![a-z])(?:one|a|1|a\s+single)\s+(?:row|line)(?:\s+(?:each|apiece)(?![a-z])|(?=\s*(?:per(?![a-z])|for\s+each|for\s+every|每|各|按))))re",
+     When::grouped, "oa1"},
+    {R"re((?:金额|数额|货币|币种|单位)(?:都|均|统一|全部|一律)?(?:为|是|用|按|以|折合成?|换算成?|折成|算成)?)re", When::before_currency, "金数货币单"},
+    {R"re((?<![a-z])(?:show\s+)?both(?:\s+(?:figures|currencies|amounts|numbers|values|columns))?(?:\s+(?:are\s+)?(?:shown|displayed|visible|included|listed|present))?(?![a-z]))re",
+     When::in_currency, "bs"},
 };
 
 }  // namespace

@@ -48,6 +48,7 @@ enum class When : uint8_t {
     under_value,       // right after a value the plan keeps, or the field word of a field it filters on: Aurora品牌下
     between_groupings, // between two field words the plan groups by, when it groups by both: 品牌×平台
     people_of_group,   // right after a team or department value the plan keeps: its people (一部-A组那几个人)
+    purpose_clause,    // the head of a purpose whose clause no other reader holds a point of: 以便决定是否补货
 };
 
 constexpr When A = When::always;

@@ -55,6 +55,9 @@ const Entry kLanguageWords[] = {
     {"当中", A}, {"其中", A}, {"里面", A}, {"之中", A}, {"之内", A}, {"以内", A}, {"期间", A}, {"时候", A},
     {"但是", A}, {"但", A}, {"不过", A}, {"对了", A}, {"好的", A}, {"收到", A}, {"照旧", A}, {"尽量", A}, {"照常", A}, {"老样子", A}, {"中", When::after_dataset}, {"内", When::after_dataset},
     {"里", A}, {"现在", A}, {"目前", A}, {"当前", A},
+    // the head of a user story's purpose, whose clause holds nothing a reader applies
+    {"以便于", When::purpose_clause}, {"以便", When::purpose_clause}, {"用于", When::purpose_clause},
+    {"便于", When::purpose_clause}, {"好让", When::purpose_clause},
     // asking
     {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
     {"告诉我", A}, {"告诉", A}, {"说说", A}, {"说一下", A}, {"讲讲", A}, {"了解一下", A}, {"了解", A},
@@ -433,6 +436,12 @@ struct Judge {
             }
             case When::between_groupings:
                 return s.grouped_fields.size() >= 2 && is(prev, {Owner::grouping}) && is(next, {Owner::grouping});
+            case When::purpose_clause:
+                // A value, a time or a comparison in the purpose (以便只看二部, 以便停投日本站, 用于对比去年)
+                // may narrow or move the answer: the head stays asked with it.
+                for (size_t i = end; i < q.size() && u32view(U"，,。.!！?？；;\n").find(q[i]) == u32view::npos; ++i)
+                    if (t.at(i) != Owner::none && t.at(i) != Owner::language) return false;
+                return true;
         }
         return false;
     }
@@ -589,7 +598,12 @@ struct Judge {
                     bool ascii = rt::is_ascii_alnum(w[0]);
                     if (ascii && ((i > 0 && rt::is_ascii_alnum(q[i - 1])) || (e < q.size() && rt::is_ascii_alnum(q[e]))))
                         continue;
-                    if (!free(i, e) || !holds(entry->when, entry, i, e)) continue;
+                    if (!free(i, e)) continue;
+                    // A purpose's head over content is asked whole (用于, not 于 after the word 用).
+                    if (!holds(entry->when, entry, i, e)) {
+                        if (entry->when == When::purpose_clause) break;
+                        continue;
+                    }
                     taken = w.size();
                     break;
                 }

@@ -283,7 +283,12 @@ struct ListState {
 const u32 kNoteHeads[] = {U"待办事项", U"待办清单", U"待办", U"待做", U"要做的", U"要做", U"要查的", U"要查",
                           U"待查",     U"任务清单", U"任务", U"需求清单", U"需求", U"备注", U"备忘", U"清单",
                           U"事项",     U"to-do",   U"to do", U"todos",   U"todo", U"tasks", U"task",  U"notes",
-                          U"note",     U"memo",    U"checklist"};
+                          U"note",     U"memo",    U"checklist",
+                          // the labels of a user story or a requirement: what follows them is the question
+                          U"用户故事", U"故事", U"需求描述", U"需求说明", U"需求点", U"需求背景", U"背景", U"使用场景", U"场景",
+                          U"验收标准", U"验收条件", U"验收",
+                          U"user story", U"story", U"requirements", U"requirement", U"acceptance criteria",
+                          U"acceptance", U"ac"};
 
 // A marker of a list at i: the position past it and the blanks after it; 0 when none is there.
 size_t list_mark(u32view q, size_t i, ListState& list) {
@@ -300,7 +305,8 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
     static const u32 kBullets = U"-*•·・●○◦▪▫■□◆◇►▶→+>–—";
     if (kBullets.find(c) != u32::npos && line_start(q, i) && i + 1 < n && (blank(q[i + 1]) || ideograph(q[i + 1])))
         return past_blanks(i + 1);
-    if (item_start(q, i)) {
+    char32_t before = opening(q, i);
+    if (item_start(q, i) || (before == U'.' && i && blank(q[i - 1]))) {
         for (const u32& head : kNoteHeads) {
             if (i + head.size() > n) continue;
             bool same = true;
@@ -352,6 +358,225 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
     if (!((number == 1 && starts) || (number == list.next && number > 1 && (starts || goes_on)))) return 0;
     list.next = number + 1;
     return past_blanks(end);
+}
+
+// Markdown, as a chat writer formats a question: **bold**, __bold__, `code`
+// around a label or a value, ### headings, and a small table. The marks go;
+// the text they wrap is read as typed, a heading as a clause of its own, and
+// a table as its cells' key：value (|指标|时间|\n|---|---|\n|销量|昨天| → 指标：销量，时间：昨天),
+// one clause a row. Quotes are left as typed.
+bool may_hold_markdown(u32view q) {
+    return q.find(U'`') != u32view::npos || q.find(U"**") != u32view::npos || q.find(U"__") != u32view::npos ||
+           q.find(U'#') != u32view::npos || q.find(U'|') != u32view::npos;
+}
+
+// The cells of a table's line [from, to): (start, end) of each, blanks trimmed.
+std::vector<std::pair<size_t, size_t>> cells_of(u32view q, size_t from, size_t to) {
+    std::vector<std::pair<size_t, size_t>> cells;
+    size_t i = from;
+    while (i < to && blank(q[i])) ++i;
+    if (i < to && q[i] == U'|') ++i;
+    while (i < to) {
+        size_t end = i;
+        while (end < to && q[end] != U'|') ++end;
+        size_t s = i, e = end;
+        while (s < e && blank(q[s])) ++s;
+        while (e > s && blank(q[e - 1])) --e;
+        if (end < to || s < e) cells.emplace_back(s, e);
+        i = end < to ? end + 1 : end;
+    }
+    while (!cells.empty() && cells.back().first == cells.back().second) cells.pop_back();
+    return cells;
+}
+
+bool rule_line(u32view q, const std::vector<std::pair<size_t, size_t>>& cells) {
+    if (cells.empty()) return false;
+    for (auto [s, e] : cells) {
+        if (s == e) return false;
+        for (size_t k = s; k < e; ++k)
+            if (q[k] != U'-' && q[k] != U':' && q[k] != U'：' && !blank(q[k])) return false;
+    }
+    return true;
+}
+
+const u32view kKeyValueHeads[] = {U"项目", U"内容", U"字段", U"值", U"取值", U"参数", U"名称", U"说明", U"条件", U"要求",
+                                   U"项", U"key", U"value", U"Key", U"Value", U"field", U"Field"};
+const u32view kSlotKeys[] = {U"时间", U"日期", U"时间范围", U"周期", U"指标", U"维度", U"分组", U"筛选", U"条件", U"排序",
+                              U"币种", U"货币", U"数据集", U"数据源", U"范围", U"国家", U"站点", U"平台", U"渠道", U"品牌",
+                              U"部门", U"仓库", U"数量", U"条数", U"看"};
+const u32view kHeadingTopics[] = {U"广告", U"库存", U"销售", U"订单", U"财务", U"数据", U"问题", U"需求", U"查询",
+                                  U"指标", U"报表", U"业绩", U"概览", U"汇总", U"背景", U"说明", U"请求", U"任务"};
+
+Traced unmark(u32view q, bool& marked) {
+    Traced out;
+    out.text.reserve(q.size());
+    out.at.reserve(q.size() + 1);
+    size_t n = q.size();
+    int quoted = 0;
+    auto line_end = [&](size_t i) {
+        while (i < n && !line_break(q[i])) ++i;
+        return i;
+    };
+    auto add_span = [&](size_t s, size_t e) {
+        for (size_t k = s; k < e; ++k) out.add(q[k], k);
+    };
+    for (size_t i = 0; i < n;) {
+        char32_t c = q[i];
+        if (opens_quote(c)) ++quoted;
+        if (closes_quote(c) && quoted) --quoted;
+        if (quoted) {
+            out.add(c, i++);
+            continue;
+        }
+        if (c == U'`' || ((c == U'*' || c == U'_') && i + 1 < n && q[i + 1] == c)) {
+            while (i < n && q[i] == c) ++i;
+            marked = true;
+            continue;
+        }
+        if (c == U'#' && line_start(q, i)) {
+            size_t end = i;
+            while (end < n && q[end] == U'#') ++end;
+            if (end - i <= 6 && end < n && blank(q[end])) {
+                while (end < n && blank(q[end])) ++end;
+                // A heading that only names the topic of what follows (### 广告, ## 库存, # 问题)
+                // titles it: the lines under it say what is asked.
+                size_t stop = line_end(end), last = stop;
+                while (last > end && blank(q[last - 1])) --last;
+                u32view title = q.substr(end, last - end);
+                if (stop < n && std::find(std::begin(kHeadingTopics), std::end(kHeadingTopics), title) != std::end(kHeadingTopics))
+                    end = stop;
+                marked = true;
+                i = end;
+                continue;
+            }
+        }
+        if (c == U'|' && line_start(q, i)) {
+            // The table's lines: each that starts with a bar.
+            std::vector<std::vector<std::pair<size_t, size_t>>> rows;
+            std::vector<size_t> row_at;
+            size_t j = i;
+            while (j < n) {
+                size_t k = j;
+                while (k < n && blank(q[k])) ++k;
+                if (k >= n || q[k] != U'|') break;
+                size_t e = line_end(k);
+                rows.push_back(cells_of(q, k, e));
+                row_at.push_back(k);
+                j = e;
+                while (j < n && line_break(q[j])) ++j;
+            }
+            bool headed = rows.size() >= 3 && rule_line(q, rows[1]);
+            // A table of two columns whose head only says key and value (|项目|内容|, |字段|值|),
+            // or one with no head at all, lists key：value a row.
+            auto generic = [&](size_t r) {
+                if (rows[r].size() != 2) return false;
+                for (auto [cs, ce] : rows[r]) {
+                    u32view cell = q.substr(cs, ce - cs);
+                    if (std::find(std::begin(kKeyValueHeads), std::end(kKeyValueHeads), cell) == std::end(kKeyValueHeads))
+                        return false;
+                }
+                return true;
+            };
+            size_t body = headed ? 2 : 0;
+            bool pairs = (headed && generic(0)) || (!headed && rows.size() >= 2);
+            for (size_t r = body; pairs && r < rows.size(); ++r) {
+                pairs = rows[r].size() == 2 && !rule_line(q, rows[r]);
+                // Without a head, only where each row opens with a slot of the question (| 时间 | 上周 |):
+                // rows of values (| 美国 | 销量 |) may each be a row of the answer.
+                if (pairs && !headed) {
+                    u32view key = q.substr(rows[r][0].first, rows[r][0].second - rows[r][0].first);
+                    pairs = std::find(std::begin(kSlotKeys), std::end(kSlotKeys), key) != std::end(kSlotKeys);
+                }
+            }
+            bool first = true;
+            auto pause_at = [&](size_t at) {
+                if (!first) out.add(U'，', at);
+                first = false;
+            };
+            // Rows that differ in one column only are one question over that column's values, a
+            // row each (国家：美国、日本，…，分别); rows that differ in more keep a clause each.
+            size_t varying = 0, column = 0, width = 0;
+            if (headed) {
+                for (size_t r = 2; r < rows.size(); ++r) width = std::max(width, rows[r].size());
+                for (size_t col = 0; col < width; ++col) {
+                    auto cell = [&](size_t r) {
+                        return col < rows[r].size() ? q.substr(rows[r][col].first, rows[r][col].second - rows[r][col].first)
+                                                    : u32view();
+                    };
+                    for (size_t r = 3; r < rows.size(); ++r)
+                        if (cell(r) != cell(2)) {
+                            ++varying, column = col;
+                            break;
+                        }
+                }
+            }
+            if (pairs) {
+                for (size_t r = body; r < rows.size(); ++r) {
+                    auto [ks, ke] = rows[r][0];
+                    auto [vs, ve] = rows[r][1];
+                    if (vs == ve) continue;
+                    pause_at(row_at[r]);
+                    if (ks < ke) {
+                        add_span(ks, ke);
+                        out.add(U'：', vs);
+                    }
+                    add_span(vs, ve);
+                }
+            } else if (headed && varying <= 1 && rows.size() > 3) {
+                const auto& head = rows[0];
+                for (size_t col = 0; col < width; ++col) {
+                    size_t shown = 0;
+                    for (size_t r = 2; r < rows.size(); ++r) {
+                        if (col >= rows[r].size() || rows[r][col].first == rows[r][col].second) continue;
+                        if (shown && !(varying && col == column)) break;
+                        auto [cs, ce] = rows[r][col];
+                        if (!shown) {
+                            pause_at(row_at[r]);
+                            if (col < head.size() && head[col].first < head[col].second) {
+                                add_span(head[col].first, head[col].second);
+                                out.add(U'：', cs);
+                            }
+                        } else {
+                            out.add(U'、', cs);
+                        }
+                        add_span(cs, ce);
+                        ++shown;
+                    }
+                }
+                if (varying) {
+                    out.add(U'，', row_at.back());
+                    out.add(U'分', row_at.back());
+                    out.add(U'别', row_at.back());
+                }
+            } else if (headed) {
+                const auto& head = rows[0];
+                for (size_t r = 2; r < rows.size(); ++r)
+                    for (size_t col = 0; col < rows[r].size(); ++col) {
+                        auto [s, e] = rows[r][col];
+                        if (s == e) continue;
+                        pause_at(row_at[r]);
+                        if (col < head.size() && head[col].first < head[col].second) {
+                            add_span(head[col].first, head[col].second);
+                            out.add(U'：', s);
+                        }
+                        add_span(s, e);
+                    }
+            } else {
+                for (size_t r = 0; r < rows.size(); ++r)
+                    for (auto [s, e] : rows[r])
+                        if (s < e) pause_at(s), add_span(s, e);
+            }
+            marked = true;
+            // The line break after the table is read as typed.
+            size_t back = j;
+            while (back > i && line_break(q[back - 1])) --back;
+            i = back;
+            continue;
+        }
+        out.add(c, i++);
+    }
+    out.at.push_back(n);
+    return out;
 }
 
 }  // namespace
@@ -518,6 +743,188 @@ void plain_numerals(u32& text) {
     }
 }
 
+// The role a user story opens with (作为美国站运营，…, 身为品牌负责人，…, As a warehouse
+// planner I want …): who asks, not what. The head and the role go; a value
+// written into the role (美国站, 亚马逊) stays for its reader, as it narrows
+// the rows the asker looks after, and a role with nothing else reads as 我 / I.
+const std::initializer_list<u32view> kRoleHeads = {U"我作为", U"作为", U"身为", U"我是", U"本人是"};
+const std::initializer_list<u32view> kRoleCounts = {U"一名", U"一个", U"一位", U"名", U"个", U"位"};
+// The trades that name the asker, longest first where one ends another.
+const std::initializer_list<u32view> kRoleNouns = {
+    U"运营经理", U"运营总监", U"运营主管", U"运营专员", U"运营助理", U"运营", U"财务经理", U"财务主管", U"财务",
+    U"会计",     U"出纳",     U"老板娘",   U"老板",     U"老总",     U"总经理", U"采购员",   U"采购经理", U"采购",
+    U"买手",     U"负责人",   U"经理",     U"主管",     U"总监",     U"组长",   U"专员",     U"助理",     U"优化师",
+    U"投手",     U"分析师",   U"计划员",   U"仓管员",   U"仓管",     U"客服",   U"店长",     U"店主",     U"卖家",
+    U"产品经理", U"业务员",   U"合伙人",   U"实习生",   U"新人",     U"管理员", U"管理者",   U"操盘手",   U"主理人",
+    U"同学",     U"同事",     U"小伙伴"};
+// The trade's own field, part of the role rather than a value (广告优化师, 品牌负责人, 供应链计划员).
+const std::initializer_list<u32view> kRoleFields = {
+    U"广告投放", U"广告", U"投放", U"品牌", U"产品", U"数据", U"库存", U"仓储", U"仓库", U"供应链", U"物流", U"站点",
+    U"店铺",     U"渠道", U"平台", U"电商", U"跨境", U"市场", U"营销", U"商品", U"选品", U"计划", U"销售", U"财务",
+    U"区域",     U"海外", U"业务", U"部门", U"团队", U"公司", U"运营", U"采购", U"客服", U"开发", U"设计"};
+
+bool framing_pause(char32_t c) { return u32view(U"，,。.；;：:、!！?？\n ").find(c) != u32view::npos; }
+
+Audience role_clause(u32view text, size_t i) {
+    if (i > 0 && !framing_pause(text[i - 1])) return {};
+    size_t head = word_of(text, i, kRoleHeads);
+    if (!head) return {};
+    size_t j = i + head;
+    while (j < text.size() && blank(text[j])) ++j;
+    j += word_of(text, j, kRoleCounts);
+    // The role ends where a pause or the asker's 我 follows a trade.
+    for (size_t k = j; k < text.size() && k <= j + 10 && !framing_pause(text[k]); ++k) {
+        size_t noun = word_of(text, k, kRoleNouns);
+        if (!noun) continue;
+        size_t e = k + noun;
+        if (e < text.size() && !framing_pause(text[e]) && text[e] != U'我') continue;
+        size_t kept = k;
+        for (bool more = true; more && kept > j;) {
+            more = false;
+            for (u32view f : kRoleFields)
+                if (kept - j >= f.size() && text.compare(kept - f.size(), f.size(), f) == 0) {
+                    kept -= f.size();
+                    more = true;
+                    break;
+                }
+        }
+        // A newcomer (我是刚入职的新同事, 新来的运营) is read whole by the language's class of them.
+        for (size_t c = j; c < kept; ++c)
+            if (u32view(U"新刚入来").find(text[c]) != u32view::npos) return {};
+        u32 twin = kept > j ? u32(text.substr(j, kept - j)) : u32(U"我");
+        return {e - i, std::move(twin)};
+    }
+    return {};
+}
+
+// The purpose a user story closes with (以便安排客服排班, 用于月度结算, 好让我们决定备货量):
+// what the asker will do with the figures, to the clause's end. Read as 用于参考, so that
+// no reader takes the thing acted on for a grouping (以便评估渠道 groups by no channel) or a
+// time (以便复盘大促). A purpose that could narrow or move the answer is left to the
+// readers, which apply it or ask: a restriction, an exclusion, a comparison, a grouping
+// word, a time, a code or a number (以便只看二部, 以便对比去年, 用于安排下周排班).
+const std::initializer_list<u32view> kPurposeHeads = {U"以便于", U"以便", U"便于", U"用于", U"用来", U"为了",
+                                                      U"好让", U"从而", U"进而", U"以利于", U"以供"};
+const std::initializer_list<u32view> kPurposeWho = {U"我们", U"咱们", U"我", U"团队", U"大家", U"老板", U"公司"};
+const std::initializer_list<u32view> kPurposeCan = {U"能够", U"能", U"可以", U"更好地", U"更好", U"及时", U"提前"};
+// Decisions and actions, never a verb of looking or counting (核对, 算, 统计): what follows
+// those is a figure looked at (以便核对浏览量 asks about 浏览量).
+const std::initializer_list<u32view> kPurposeActs = {
+    U"安排", U"调整", U"分配", U"决定", U"评估", U"复盘", U"结算", U"优化", U"规划", U"制定", U"准备", U"判断", U"考虑",
+    U"决策", U"对账", U"做账", U"排班", U"补货", U"备货", U"加单", U"调价", U"定价", U"选品", U"跟进", U"改进", U"提升",
+    U"控制", U"管控", U"申请", U"审批", U"沟通", U"报销", U"结账", U"报税", U"下单", U"调拨", U"发货", U"清仓", U"出价",
+    U"竞价", U"整理", U"更新", U"设定", U"设置", U"确定", U"考核", U"付款", U"订货"};
+const std::initializer_list<u32view> kPurposeCycles = {U"月度", U"季度", U"年度", U"周度", U"每周", U"每月", U"日常", U"后续",
+                                                       U"下一步", U"接下来"};
+// What makes a purpose's object content: restriction, exclusion, negation, comparison,
+// grouping and each, time, and the places and units values are named by.
+const u32view kPurposeContent = U"只仅光单除不非没排剔去刨扣看查按分各每比较对同环天日周月年季号今昨明前后上下本近去旬点站国部组店仓区";
+
+Audience purpose_clause(u32view text, size_t i) {
+    size_t head = word_of(text, i, kPurposeHeads);
+    if (!head) return {};
+    size_t j = i + head;
+    j += word_of(text, j, kPurposeWho);
+    j += word_of(text, j, kPurposeCan);
+    j += word_of(text, j, kPurposeCycles);
+    if (j < text.size() && text[j] == U'的') ++j;
+    size_t act = word_of(text, j, kPurposeActs);
+    if (!act) return {};
+    size_t e = j + act;
+    for (; e < text.size() && !framing_pause(text[e]); ++e) {
+        char32_t c = text[e];
+        if (e - j - act >= 10 || !ideograph(c) || kPurposeContent.find(c) != u32view::npos) return {};
+    }
+    // 是否 before a decision (决定是否加单) is the decision's, not a condition.
+    return {e - i, U"用于参考"};
+}
+
+// The English role: As a warehouse planner, As the UK ads manager.
+bool latin(char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); }
+u32 lower_word(u32view text, size_t i, size_t& end) {
+    u32 w;
+    end = i;
+    while (end < text.size() && (latin(text[end]) || text[end] == U'-')) w += static_cast<char32_t>(std::tolower(static_cast<int>(text[end++])));
+    return w;
+}
+const std::initializer_list<u32view> kEnglishRoles = {
+    U"planner", U"manager", U"lead", U"analyst", U"operator", U"buyer", U"specialist", U"owner", U"director",
+    U"head", U"seller", U"marketer", U"accountant", U"controller", U"executive", U"exec", U"ceo", U"cfo", U"coo",
+    U"founder", U"boss", U"associate", U"coordinator", U"strategist", U"merchandiser", U"pm", U"officer",
+    U"supervisor", U"vp", U"admin", U"clerk", U"purchaser", U"rep", U"member"};
+const std::initializer_list<u32view> kEnglishRoleFields = {
+    U"warehouse", U"inventory", U"supply", U"chain", U"finance", U"financial", U"ads", U"ad", U"advertising",
+    U"marketing", U"brand", U"product", U"category", U"account", U"regional", U"country", U"sales", U"ops",
+    U"operations", U"e-commerce", U"ecommerce", U"data", U"senior", U"junior", U"channel", U"store", U"shop",
+    U"site", U"marketplace", U"logistics", U"procurement", U"purchasing", U"team", U"business", U"growth",
+    U"performance", U"ppc", U"general", U"project", U"program", U"planning", U"demand", U"stock", U"of", U"the"};
+
+Audience english_role(u32view text, size_t i) {
+    if (!(i == 0 || framing_pause(text[i - 1]))) return {};
+    size_t end;
+    if (lower_word(text, i, end) != U"as" || end >= text.size() || !blank(text[end])) return {};
+    size_t j = end;
+    while (j < text.size() && blank(text[j])) ++j;
+    u32 article = lower_word(text, j, end);
+    if (article != U"a" && article != U"an" && article != U"the" && article != U"our" && article != U"my") return {};
+    u32 kept;
+    for (size_t words = 0, k = end; words < 5; ++words) {
+        while (k < text.size() && blank(text[k])) ++k;
+        size_t e;
+        u32 w = lower_word(text, k, e);
+        if (w.empty()) return {};
+        if (std::find(kEnglishRoles.begin(), kEnglishRoles.end(), u32view(w)) != kEnglishRoles.end()) {
+            if (e < text.size() && text[e] == U's') ++e;
+            size_t after = e;
+            // What the role looks after (manager for Germany, lead of the UK market), up to the
+            // comma or the asker: kept for its reader as where the rows are (in Germany).
+            size_t scope = after;
+            while (scope < text.size() && blank(text[scope])) ++scope;
+            size_t scope_end;
+            u32 by = lower_word(text, scope, scope_end);
+            if (by == U"for" || by == U"in" || by == U"of" || by == U"at") {
+                size_t k2 = scope_end, last = scope_end;
+                bool asker = false;
+                for (size_t words2 = 0; words2 < 4; ++words2) {
+                    while (k2 < text.size() && blank(text[k2])) ++k2;
+                    size_t e2;
+                    u32 w2 = lower_word(text, k2, e2);
+                    asker = w2 == U"i" || w2 == U"we";
+                    if (w2.empty() || asker) break;
+                    k2 = last = e2;
+                }
+                if (last > scope_end && last < text.size() && (text[last] == U',' || asker)) {
+                    if (!kept.empty()) kept += U' ';
+                    kept += U"in";
+                    kept += text.substr(scope_end, last - scope_end);
+                    after = last;
+                }
+            }
+            if (after < text.size() && text[after] == U',') ++after;
+            u32 twin = kept.empty() ? u32(U"I") : kept;
+            return {after - i, std::move(twin)};
+        }
+        if (std::find(kEnglishRoleFields.begin(), kEnglishRoleFields.end(), u32view(w)) == kEnglishRoleFields.end()) {
+            // A word of no trade (US, Amazon) is kept for its reader.
+            if (!kept.empty()) kept += U' ';
+            kept += text.substr(k, e - k);
+        }
+        k = e;
+    }
+    return {};
+}
+
+// A question that may open with an English user story (As a …, Story: …).
+bool may_hold_english_story(u32view q) {
+    for (size_t i = 0; i + 2 < q.size(); ++i) {
+        if ((q[i] == U'a' || q[i] == U'A') && (q[i + 1] == U's' || q[i + 1] == U'S') && blank(q[i + 2]) &&
+            (i == 0 || !latin(q[i - 1])))
+            return true;
+        if ((q[i] == U's' || q[i] == U'S') && q.compare(i + 1, 4, U"tory") == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 WritingReading read_writing(u32view question) {
@@ -525,7 +932,8 @@ WritingReading read_writing(u32view question) {
     out.typed = u32(question);
     // Only ideographs, kana and German words are read here: a question without one is as typed.
     if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question) &&
-        std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question)) {
+        std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question) &&
+        !may_hold_markdown(question) && !may_hold_english_story(question)) {
         out.question = out.typed;
         return out;
     }
@@ -546,6 +954,13 @@ WritingReading read_writing(u32view question) {
         std::pair<u32, u32> word{std::move(typed), std::move(read)};
         if (std::find(out.words.begin(), out.words.end(), word) == out.words.end()) out.words.push_back(word);
     };
+    // Markdown's marks first: the loop below reads the text they wrap.
+    bool marked = false;
+    Traced unmarked;
+    if (may_hold_markdown(folded)) unmarked = unmark(folded, marked);
+    if (marked) folded = unmarked.text;
+    auto pos = [&](size_t i) { return marked ? unmarked.at[i] : i; };
+    out.marked = marked;
     // Pinyin words among Chinese, and blanks between Chinese words; quotes as typed.
     Traced read;
     read.text.reserve(folded.size());
@@ -566,7 +981,7 @@ WritingReading read_writing(u32view question) {
                     read.text.pop_back();
                     read.at.pop_back();
                 }
-                if (!read.text.empty() && !pause(read.text.back())) read.add(U'，', i);
+                if (!read.text.empty() && !pause(read.text.back())) read.add(U'，', pos(i));
                 out.listed = true;
                 i = end;
                 continue;
@@ -584,8 +999,8 @@ WritingReading read_writing(u32view question) {
                 for (const Pinyin& p : kPinyin)
                     if (p.spelt == spelt) hit = &p;
             if (hit) {
-                for (char32_t w : hit->word) read.add(w, i);
-                note(u32(question.substr(i, end - i)), hit->word);
+                for (char32_t w : hit->word) read.add(w, pos(i));
+                note(u32(question.substr(pos(i), pos(end) - pos(i))), hit->word);
                 i = end;
                 continue;
             }
@@ -603,9 +1018,10 @@ WritingReading read_writing(u32view question) {
                 continue;
             }
         }
-        read.add(c, i++);
+        read.add(c, pos(i));
+        ++i;
     }
-    read.at.push_back(folded.size());
+    read.at.push_back(question.size());
     const u32& text = read.text;
     const auto& index = rows_by_first();
     out.question.reserve(text.size());
@@ -622,6 +1038,13 @@ WritingReading read_writing(u32view question) {
             if (Audience a = audience_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && greeted)
             if (size_t n = greeting_at(text, i)) word = ForeignWord{n, U"大家好"};
+        if (!word && (text[i] == U'作' || text[i] == U'身' || text[i] == U'我' || text[i] == U'本'))
+            if (Audience a = role_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
+        if (!word && (text[i] == U'以' || text[i] == U'便' || text[i] == U'用' || text[i] == U'为' || text[i] == U'好' ||
+                      text[i] == U'从' || text[i] == U'进'))
+            if (Audience a = purpose_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
+        if (!word && (text[i] == U'a' || text[i] == U'A'))
+            if (Audience a = english_role(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && (text[i] == U'按' || text[i] == U'照' || text[i] == U'应' || text[i] == U'根')) {
             if (size_t n = as_before_at(text, i)) word = ForeignWord{n, U"照旧"};
             else if (size_t m = as_asked_at(text, i)) word = ForeignWord{m, U"应要求"};
@@ -652,7 +1075,7 @@ WritingReading read_writing(u32view question) {
         note(u32(question.substr(from, to - from)), twin);
         i += length;
     }
-    out.typed_at.push_back(folded.size());
+    out.typed_at.push_back(question.size());
     out.changed = out.question != out.typed;
     return out;
 }
@@ -738,10 +1161,13 @@ void disclose_writing(py::handle contract, const WritingReading& reading) {
     if (reading.spaced) said += std::string(reading.traditional ? "，" : "") + "中文词间的空格不作分隔";
     if (reading.listed)
         said += std::string(reading.traditional || reading.spaced ? "，" : "") + "列表的序号、项目符号、待办标题和换行按分句读";
+    if (reading.marked)
+        said += std::string(reading.traditional || reading.spaced || reading.listed ? "，" : "") +
+                "Markdown 的加粗、代码、标题标记不作内容，表格按「列名：单元格」读";
     std::string words;
     for (const auto& [typed, read] : reading.words)
         words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」→「" + rt::u32to8(read) + "」";
-    if (!words.empty()) said += (reading.traditional || reading.spaced || reading.listed ? "，" : "") + words;
+    if (!words.empty()) said += (reading.traditional || reading.spaced || reading.listed || reading.marked ? "，" : "") + words;
     said += "；结论引用问题时照用户原文。";
     py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(said));
     // A mark made before this disclosure is made again.

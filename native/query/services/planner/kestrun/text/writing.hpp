@@ -13,7 +13,11 @@
 // most high → highest, Japan site → 日本站; text/english_turns.hpp). A question already in
 // simplified Mandarin is left as it is. A question written as a note (待办：
 // 1. … 2. …, - 上月\n- 销售额, ① … ② …) is read as one question whose items
-// are its clauses: each bullet, number, to-do head and line break a pause (，). The plan says how the question was
+// are its clauses: each bullet, number, to-do head and line break a pause (，). Markdown's marks
+// (**bold**, `code`, ### headings) carry nothing and a small table reads as its cells' key：value;
+// a user story's labels (用户故事：, 验收：, Story:), its role (作为财务，As a planner) and a purpose
+// that acts on the figures (以便安排排班) are its frame, while a value written into the role
+// (作为美国站运营) stays for its reader. The plan says how the question was
 // read, and the asks quote the question as it was typed.
 #pragma once
 
@@ -35,6 +39,7 @@ struct WritingReading {
     bool traditional = false;  // some character was read as its simplified form
     bool spaced = false;       // a blank between Chinese words was read as none (上 周 → 上周)
     bool listed = false;       // a note's bullets, numbers, to-do head or line breaks were read as pauses
+    bool marked = false;       // Markdown's marks were read as none, a table as its cells' key：value
     bool changed = false;      // question differs from typed
 };
 
