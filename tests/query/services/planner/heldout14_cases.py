@@ -359,7 +359,6 @@ NEEDLESS_ASKS = {
     'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
     '广告上周花多少了': '「广告」 is not read',
     '北岸这周卖多少了': '「卖」 is not read',
-    '上周利润率': '「利润率」 is not read',
     '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',
     '用户故事：作为财务，我需要上个月每个部门的毛利，用于月度结算。验收标准：每个部门一行，金额为人民币': '「户故事：作为财务」 is not read',
     '作为广告优化师，我希望看到上周ACOS最高的3个广告活动，以便调整出价': '「作为广告优化师，我希望看到」 is not read',
