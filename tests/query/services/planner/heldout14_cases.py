@@ -352,7 +352,6 @@ NEEDLESS_ASKS = {
     '上周广告订单量最少的3个活动': '「最少」 is not read',
     '车载充电器-长尾词近30天出了几个广告单': '「出了几个」 is not read',
     '德国FBA仓的货还能撑多少天': '确认是否采用默认近30天时间范围',
-    '美西FBA在途现在多少': '「美西FBA」 is not read',
     '上周五个工作日每天的订单': '「个工作日」 is not read',
     'Which brand was our best seller last month?': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
     'quarter-to-date GP by dept': '确认是否采用默认近30天时间范围',
