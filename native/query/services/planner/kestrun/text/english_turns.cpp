@@ -234,6 +234,21 @@ std::vector<Turn> build_turns() {
                           "do me a favour", "a quick one", "quick one", "do you know", "any idea", "just checking",
                           "just wondering", "just curious", "curious", "quick check", "sanity check on"})
         add(w, U"");
+    // ---- superlatives of selling and layouts of values
+    // The one that sells best or worst, named as a seller (our best seller, the top-selling brand,
+    // the worst seller): the top or the bottom by the sales, as 卖得最好 and 卖得最差. The plural
+    // (our best sellers) names no count and stays as typed.
+    for (const char* lead : {"best", "top", "biggest", "number one", "no 1", "#1"})
+        for (const char* noun : {"seller", "selling"}) add_s(std::string(lead) + " " + noun, U"卖得最好的");
+    for (const char* lead : {"worst", "weakest", "slowest", "bottom"})
+        for (const char* noun : {"seller", "selling"}) add_s(std::string(lead) + " " + noun, U"卖得最差的");
+    // Values laid out one row each (side by side, next to each other, one row each, each on its own
+    // line): 分别, which gives each named value its row; alone it shows nothing more.
+    for (const char* w : {"side by side", "next to each other", "beside each other", "alongside each other",
+                          "one row each", "a row each", "one line each", "a line each", "row by row",
+                          "each on its own row", "each on its own line", "each in its own row", "in separate rows",
+                          "in separate lines", "on separate rows", "on separate lines"})
+        add(w, U"分别");
     // A thing's goods after its possessive or its name (developer's products, Aurora items): the thing.
     for (const char* w : {"products", "items", "goods", "merchandise", "stuff"})
         add(w, U"", Cond::of_name);
