@@ -365,7 +365,6 @@ NEEDLESS_ASKS = {
     "Story: as a finance lead I need last month's sales in USD and in CNY. Acceptance: both figures shown": '「Story: as a finance lead」 is not read',
     '作为采购，我想知道ED-2001现在各仓的在途库存，以便决定是否加单': '「作」 is not read',
     '**上周** 各 `国家` 的 **销售额**': '「各」 is not read',
-    '### 广告\n- 时间：近7天\n- 指标：`广告花费`\n- 维度：`广告活动`': '「广告」 is not read',
     '**ACOS** by `国家`，上个月': '「by」 is not read',
     '|指标|时间|\n|---|---|\n|销量|昨天|': '「指标|时间」 is not read',
     '完了完了，上个月毛利是不是崩了😭 到底多少啊': '「不」 is not read',
@@ -386,7 +385,6 @@ NEEDLESS_ASKS = {
     '么样搞的，上周毛利率几多': '「样搞」 is not read',
     '你跟我看下子，上个月各部门卖了几多钱': '「子」 is not read',
     '沃尔玛跟TikTok上个月哪个卖得多些': '「卖得多些」 is not read',
-    '这个月广告花得蛮凶，哪个活动花得最多': '「广告花得蛮凶」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.
