@@ -379,6 +379,14 @@ const std::vector<RawRow> kRows = {
     {"(?:花|烧|投|砸)(?:了|掉)?\\s*(?:多少|几)[十百千万亿kw]*\\s*(?:块钱|钱|块)?\\s*的?\\s*(?:在\\s*)?(?:广告|推广|投放)上?"
      "(?![费花活组订销曝点单计系期])",
      Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
+    // ---- selling asked without its aspect: 卖多少 closing its clause (北岸这周卖多少了, 德国卖多少呢)
+    // is 卖了多少, the pieces; what may still be sold (能卖多少, 预计卖多少) stays.
+    {"(?<![能会要想得可计测估还])(?:卖|销)(?:多少|几多)(?=\\s*(?:了|啦|呢|啊|呀|吧|哈)?\\s*(?:[，,。.!！?？；;~～]|$))",
+     Kind::metric, {"销量"}, false, "卖|销"},
+    // A verb of orders coming in and its amount before the ads' orders (出了几个广告单,
+    // 来了多少广告订单): how the count is asked; the figure's name stays.
+    {"(?:出|来|进|接|下|成交|爆)(?:了|到|出)?\\s*(?:多少|几多|几)\\s*(?:个|笔)?(?=\\s*广告(?:订单|单子|单|出单))",
+     Kind::fixed, {""}, false, "广告"},
     // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
     {"(?<=[0-9一二两三四五六七八九十]个)\\s*活动(?![期价日费中前后时力量动])", Kind::field, {"广告活动"}, false, "活动"},
 };
