@@ -24,6 +24,7 @@ enum class Cond {
     no_subject,  // only where no pronoun is its subject (US warehouse can sell, not we can sell)
     count,       // a count the lexicon holds for an id (order number): only where no article, asking word
                  // or possessive makes it one order's (the order number, which order number, 上个月的order number)
+    uncounted,   // only where no count stands before it (the 3 best-selling brands ranks three, not one)
 };
 
 struct Turn {
@@ -239,9 +240,10 @@ std::vector<Turn> build_turns() {
     // the worst seller): the top or the bottom by the sales, as 卖得最好 and 卖得最差. The plural
     // (our best sellers) names no count and stays as typed.
     for (const char* lead : {"best", "top", "biggest", "number one", "no 1", "#1"})
-        for (const char* noun : {"seller", "selling"}) add_s(std::string(lead) + " " + noun, U"卖得最好的");
+        for (const char* noun : {"seller", "selling"})
+            add_s(std::string(lead) + " " + noun, U"卖得最好的", Cond::uncounted);
     for (const char* lead : {"worst", "weakest", "slowest", "bottom"})
-        for (const char* noun : {"seller", "selling"}) add_s(std::string(lead) + " " + noun, U"卖得最差的");
+        for (const char* noun : {"seller", "selling"}) add_s(std::string(lead) + " " + noun, U"卖得最差的", Cond::uncounted);
     // Values laid out one row each (side by side, next to each other, one row each, each on its own
     // line): 分别, which gives each named value its row; alone it shows nothing more.
     for (const char* w : {"side by side", "next to each other", "beside each other", "alongside each other",
@@ -306,6 +308,13 @@ const std::unordered_set<u32>& determiners() {
 const std::unordered_set<u32>& modals() {
     static const auto& set = word_set({"can", "could", "will", "would", "should", "may", "might", "must", "to",
                                        "cannot", "cant", "shall", "gonna", "wanna", "on", "for", "the", "a"});
+    return set;
+}
+
+// The counts a ranking may give in words (top five, the three best-selling).
+const std::unordered_set<u32>& counts() {
+    static const auto& set = word_set({"top", "bottom", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                       "ten", "few", "several", "some", "many"});
     return set;
 }
 
@@ -578,6 +587,13 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
             case Cond::no_subject: {
                 Before b = word_before(q, at);
                 if (pronouns().count(b.word)) continue;
+                break;
+            }
+            case Cond::uncounted: {
+                Before b = word_before(q, at);
+                bool digits = !b.word.empty() && std::all_of(b.word.begin(), b.word.end(),
+                                                             [](char32_t c) { return c >= U'0' && c <= U'9'; });
+                if (digits || counts().count(b.word)) continue;
                 break;
             }
         }
