@@ -26,6 +26,7 @@ CASES = [
     C("本月广告的总花费，按国家拆开", "ad", IOA, win="本月", **ad(dim="country_name")),
     C("广告上个月ACOS多少", "ad", "A", rk(ACOS), "上月"),
     C("近7天花费最少的两个活动", "ad", "A", b("campaign_name", "ad_spend", order=ASC, limit=2), "近7天"),
+    C("上周接了多少个广告订单", "ad", "A", t("ad_orders"), "上周"),
     # the ads named beside what the plan does not count for them, or inside a longer word: asked
     C("广告上个月卖了多少件", "ad"),
     C("上周销量，广告", "ad"),
@@ -47,10 +48,14 @@ CASES = [
     # English superlatives of selling: one row, the top or the bottom by the sales
     C("what was the top-selling channel last week", "en", IO, b("channel_name", order=DESC, limit=1), "上周"),
     C("last month best-selling brand?", "en", IO, b("brand_name", order=DESC, limit=1), "上月"),
+    C("the two best-selling platforms last week", "en", IO, b("platform_name", order=DESC, limit=2), "上周"),
     C("which country was the worst seller last month", "en", IO, b("country_name", order=ASC, limit=1), "上月"),
     # the plural names no count; a superlative with no field to rank
     C("our best sellers by brand last month", "en"),
     C("top seller last week", "en"),
+    # selling asked without its aspect, closing the clause: the pieces; what may still sell stays asked
+    C("星遥昨天卖多少呢", "sold", IO, t("order_qty", "brand_name = '星遥'"), "昨天"),
+    C("这周预计卖多少", "sold"),
     # values laid out a row each, and one figure asked clause by clause for each value
     C("sales of Walmart and TikTok last month next to each other", "rows", IO,
       among("platform_name", ["Walmart", "TikTok"]), "上月"),
