@@ -9,8 +9,8 @@ net profit, the plural best sellers with no count, another figure asked in
 the second clause."""
 
 import journey_cases as jc
-from heldout13_cases import CA_WH, IO, IOA, NOW, US_WH, ad, among, b, isin, many, rk, s, t
-from heldout_cases import ACOS, MARGIN
+from heldout13_cases import CA_WH, IO, IOA, NOW, UK_WH, US_WH, ad, among, b, isin, many, rk, s, t
+from heldout_cases import ACOS, MARGIN, TURNOVER
 from journey_cases import C
 from test_kestrun_seller_phrasings import flow  # noqa: F401 (flow: the fixture)
 
@@ -43,6 +43,9 @@ CASES = [
     C("美西FBA可售现在多少", "place", "V", s("available_qty", None, US_WH), NOW),
     C("加拿大FBA的在途库存", "place", "V", s("inbound_qty", None, CA_WH), NOW),
     C("美国仓现在的在途", "place", "V", s("inbound_qty", None, US_WH), NOW),
+    # how long the stock lasts, asked with 多少天 or 够用
+    C("英国FBA仓的库存够用几天", "place", "V", rk(TURNOVER, None, UK_WH, snapshot=True), NOW),
+    C("美西仓还能撑多少天", "place", "V", rk(TURNOVER, None, US_WH, snapshot=True), NOW),
     # FBA beside a sales figure may be the fulfilment channel: asked
     C("德国FBA上周销量", "place"),
     # English superlatives of selling: one row, the top or the bottom by the sales

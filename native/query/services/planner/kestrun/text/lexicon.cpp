@@ -820,6 +820,18 @@ const RawName kNames[] = {
     {"plattformen", "平台", F},
     {"abteilung", "部门", F},
     {"abteilungen", "部门", F},
+    // ---- how long the stock lasts, by the verbs of lasting with 多少天 as well as 几天 and 多久
+    {"能撑多少天", "库存周转天数", M, PH},
+    {"还能撑几天", "库存周转天数", M, PH},
+    {"还能撑多少天", "库存周转天数", M, PH},
+    {"能卖多少天", "库存周转天数", M, PH},
+    {"还能卖多少天", "库存周转天数", M, PH},
+    {"够卖多少天", "库存周转天数", M, PH},
+    {"够用几天", "库存周转天数", M, PH},
+    {"够用多久", "库存周转天数", M, PH},
+    {"够用多少天", "库存周转天数", M, PH},
+    {"能顶几天", "库存周转天数", M, PH},
+    {"能顶多久", "库存周转天数", M, PH},
 };
 // clang-format on
 
