@@ -20,6 +20,7 @@ CASES = [
     # the ads as the topic, its spending verb or spend noun apart from it, in any order
     C("广告的话，前天花了多少", "ad", IOA, win="前天", **ad()),
     C("推广这个月花了几万块", "ad", IOA, win="本月", **ad()),
+    C("广告方面上个月总共花费多少", "ad", IOA, win="上月", **ad()),
     C("上个月烧了多少钱推广", "ad", IOA, win="上月", **ad()),
     C("近7天花了多少广告", "ad", IOA, win="近7天", **ad()),
     C("上周广告这块花了多少", "ad", IOA, win="上周", **ad()),

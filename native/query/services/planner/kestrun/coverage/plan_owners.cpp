@@ -409,20 +409,24 @@ struct PlanOwners {
 
     // 广告, 推广 or 投放 alone in the unowned run [i, e): at its end, before
     // blanks or punctuation, or before a word that makes it the topic
-    // (这块, 方面, 的话); inside a longer word (广告活动, 推广期) it stays.
+    // (这块, 方面, 的话: owned with it); inside a longer word (广告活动,
+    // 推广期) it stays.
     void own_ad_topic(OwnerTable& t, size_t i, size_t e) const {
         static const u32view kTopics[] = {U"广告", U"推广", U"投放"};
-        static const u32view kAfter[] = {U"这块", U"这边", U"那块", U"那边", U"方面", U"的话", U"部分", U"上", U"这", U"的",
-                                         U"一共", U"总共", U"总", U"整体", U"，", U",", U"、"};
+        static const u32view kTopicMarks[] = {U"这块", U"这边", U"那块", U"那边", U"方面", U"的话", U"部分"};
+        static const u32view kAfter[] = {U"上", U"这", U"的", U"一共", U"总共", U"总", U"整体", U"，", U",", U"、"};
+        auto han = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+        auto starts = [&](size_t at, u32view a) { return at + a.size() <= e && q.substr(at, a.size()) == a; };
         for (u32view w : kTopics)
             for (size_t at = q.find(w, i); at != u32::npos && at + w.size() <= e; at = q.find(w, at + 1)) {
+                if (at != i && han(q[at - 1])) continue;
                 size_t end = at + w.size();
-                auto han = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
-                bool alone = end == e || !han(q[end]) ||
-                             std::any_of(std::begin(kAfter), std::end(kAfter),
-                                         [&](u32view a) { return q.substr(end, a.size()) == a; });
-                if (alone && (at == i || !han(q[at - 1])))
-                    t.record(at, end, Owner::dataset);
+                size_t mark = 0;
+                for (u32view m : kTopicMarks)
+                    if (starts(end, m)) mark = m.size();
+                bool alone = mark || end == e || !han(q[end]) ||
+                             std::any_of(std::begin(kAfter), std::end(kAfter), [&](u32view a) { return starts(end, a); });
+                if (alone) t.record(at, end + mark, Owner::dataset);
             }
     }
 
