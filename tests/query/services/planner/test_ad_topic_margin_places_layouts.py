@@ -9,7 +9,7 @@ net profit, the plural best sellers with no count, another figure asked in
 the second clause."""
 
 import journey_cases as jc
-from heldout13_cases import CA_WH, IO, IOA, NOW, UK_WH, US_WH, ad, among, b, isin, many, rk, s, t
+from heldout13_cases import CA_WH, IO, IOA, NOW, UK, UK_WH, US_WH, ad, among, b, isin, many, rk, s, t
 from heldout_cases import ACOS, MARGIN, TURNOVER
 from journey_cases import C
 from test_kestrun_seller_phrasings import flow  # noqa: F401 (flow: the fixture)
@@ -54,6 +54,9 @@ CASES = [
     C("last month best-selling brand?", "en", IO, b("brand_name", order=DESC, limit=1), "上月"),
     C("the two best-selling platforms last week", "en", IO, b("platform_name", order=DESC, limit=2), "上周"),
     C("which country was the worst seller last month", "en", IO, b("country_name", order=ASC, limit=1), "上月"),
+    # the English ad spend placed as its Chinese label (上个月英国广告花费), the ads' own fields on their dataset
+    C("UK ad spend for last month", "en", IO, t("advertising_fee", UK), "上月"),
+    C("ad spend per campaign last week", "en", "A", b("campaign_name", "ad_spend"), "上周"),
     # the plural names no count; a superlative with no field to rank
     C("our best sellers by brand last month", "en"),
     C("top seller last week", "en"),
