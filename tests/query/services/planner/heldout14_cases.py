@@ -347,7 +347,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # stumbles on.
 NEEDLESS_ASKS = {
     'tiktok近7天每天订单，今天的不算': '「今天」 is not read',
-    'tiktok 和 walmart 上个月加一起卖了多少件': '「加」 is not read',
     '上周五个工作日每天的订单': '「个工作日」 is not read',
     'quarter-to-date GP by dept': '确认是否采用默认近30天时间范围',
     '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',

@@ -72,6 +72,9 @@ CASES = [
     C("本月三部毛利多少，项目九部毛利多少", "rows", IO, among("dept_name", ["三部", "项目九部"], "gross_profit"), "本月"),
     C("last week Walmart sell how many orders, Temu sell how many orders", "rows", IO,
       among("platform_name", ["Walmart", "Temu"], "orders"), "上周"),
+    # the values put together (合在一块, 加到一起): one total over them
+    C("德国和英国上周合在一块卖了多少钱", "rows", IO, t("price", isin("country_name", "德国", "英国")), "上周"),
+    C("沃尔玛和Temu本月加到一起多少订单", "rows", IO, t("orders", isin("platform_name", "Walmart", "Temu")), "本月"),
     # a second clause of another figure is no row per value
     C("上个月德国和英国销量多少，毛利多少", "rows", IO,
       many(["order_qty", "gross_profit"], None, isin("country_name", "德国", "英国")), "上月"),

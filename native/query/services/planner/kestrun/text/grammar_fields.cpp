@@ -35,7 +35,7 @@ const char* const kEachWordRe = R"re(各自|分别|每一?[个位家款名]|各[
 // word asks for one row over them.
 const char* const kCountWordBeforeRe = R"re((?:这|那)?(?:[0-9]+|[一两二三四五六七八九十]+|几)\s*[个家位款]\s*$)re";
 const char* const kTotalWordRe =
-    "一共|总共|合计|共计|总计|加起来|合起来|加在一起|加总|总和|总额"
+    "一共|总共|合计|共计|总计|加起来|合起来|加在一起|加总|总和|总额|[加合](?:到|在)?一(?:起|块)"
     "|(?<![a-z])(?:in\\s+total|total|overall|combined|all\\s+together|altogether|sum\\s+of)(?![a-z])";
 // 所有平台 / 全部的国家: every value of the field, one row over them when a
 // total is asked; 全 written onto the field (全渠道, 全部门, 全平台) is the
