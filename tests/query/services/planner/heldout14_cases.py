@@ -348,7 +348,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 NEEDLESS_ASKS = {
     'tiktok近7天每天订单，今天的不算': '「今天」 is not read',
     '上周五个工作日每天的订单': '「个工作日」 is not read',
-    'quarter-to-date GP by dept': '确认是否采用默认近30天时间范围',
     '作为美国站运营，我想看到上周各渠道的订单量，以便安排客服排班': '「作」 is not read',
     '用户故事：作为财务，我需要上个月每个部门的毛利，用于月度结算。验收标准：每个部门一行，金额为人民币': '「户故事：作为财务」 is not read',
     '作为广告优化师，我希望看到上周ACOS最高的3个广告活动，以便调整出价': '「作为广告优化师，我希望看到」 is not read',

@@ -57,6 +57,9 @@ CASES = [
     # the English ad spend placed as its Chinese label (上个月英国广告花费), the ads' own fields on their dataset
     C("UK ad spend for last month", "en", IO, t("advertising_fee", UK), "上月"),
     C("ad spend per campaign last week", "en", "A", b("campaign_name", "ad_spend"), "上周"),
+    # the periods to date, written out
+    C("week-to-date orders by platform", "en", IO, b("platform_name", "orders"), "本周"),
+    C("UK sales quarter to date", "en", IO, t("price", UK), "本季度"),
     # the plural names no count; a superlative with no field to rank
     C("our best sellers by brand last month", "en"),
     C("top seller last week", "en"),

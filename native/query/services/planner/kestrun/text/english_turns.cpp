@@ -251,6 +251,9 @@ std::vector<Turn> build_turns() {
                           "each on its own row", "each on its own line", "each in its own row", "in separate rows",
                           "in separate lines", "on separate rows", "on separate lines"})
         add(w, U"分别");
+    // The periods to date that the time reader reads in Chinese (quarter-to-date as 季初至今).
+    add("quarter to date", U"季初至今");
+    add("week to date", U"本周至今");
     // A thing's goods after its possessive or its name (developer's products, Aurora items): the thing.
     for (const char* w : {"products", "items", "goods", "merchandise", "stuff"})
         add(w, U"", Cond::of_name);
