@@ -463,7 +463,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # stumbles on.
 NEEDLESS_ASKS = {
     '露营灯-竞品词上个月花了多少 出了几单': '「露营灯-竞品词」 is not read',
-    'US warehouse now can sell stock how many': '「仓」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

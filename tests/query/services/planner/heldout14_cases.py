@@ -346,12 +346,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '昨天广告总花费，分国家看': '「广告」 is not read',
-    '上周广告订单量最少的3个活动': '「最少」 is not read',
-    '美西FBA在途现在多少': '「美西FBA」 is not read',
-    'Which brand was our best seller last month?': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
-    'units sold in Germany and the UK last month, side by side': '「by side」 is not read',
-    '上周利润率': '「利润率」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

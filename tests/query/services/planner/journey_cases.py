@@ -542,7 +542,9 @@ CASES = [
     C("上个月的点击量和转化率", "5"),
     C("上周的花费和曝光量", "5", "A",
       "SELECT SUM(ad_spend) AS ad_spend, SUM(impressions) AS impressions FROM {t} WHERE {d} AND {w}", "上周"),
-    C("上个月的销售额和利润率", "5"),
+    C("上个月的销售额和利润率", "5", "IO",
+      "SELECT SUM(price) AS price, ROUND(1.0 * SUM(gross_profit) / NULLIF(1.0 * SUM(price), 0), 4) AS gross_margin"
+      " FROM {t} WHERE {d} AND {w}", "上月"),
     C("上周的订单量和客单价", "5"),
     C("上个月各国家的销量和退货率", "5"),
     C("上周的ACOS和CPC", "5", "A",

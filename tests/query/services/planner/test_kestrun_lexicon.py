@@ -116,9 +116,9 @@ def test_each_name_plans_as_its_label_and_an_inserted_unknown_asks(plan, labels_
 
 def test_another_concept_is_not_read_as_a_shorter_name_inside_it(plan):
     # 净利润 is no 毛利, 点击率 no 点击量, 订单金额 no 订单量: each stays as typed and is asked about.
-    # 利润 alone is the gross profit where the catalogue counts no other (the clipped words).
+    # 利润 alone, its rate and its amount are the gross ones where the catalogue counts no other (the clipped words).
     for name, labels, kind, _ in LEXICON:
-        if kind != "other" or name in ("自营店铺", "托管店铺", "利润"):
+        if kind != "other" or name in ("自营店铺", "托管店铺", "利润", "利润率", "利润额"):
             continue
         contract = plan(f"上个月的{name}")
         assert contract["status"] != "planned", name

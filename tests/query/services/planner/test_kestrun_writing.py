@@ -115,7 +115,7 @@ def test_a_cantonese_question_plans_as_its_mandarin_twin(plan, question, twin):
     "火星同美国上个月嘅销售额",     # a value that does not exist, joined by 同
     "上個月的點擊率",               # a ratio the catalogue has no field for
     "上个月毛利大过1000嘅品牌",     # a condition on an aggregated figure
-    "琴日嘅銷售額同利潤率",         # an unknown figure after 同
+    "琴日嘅銷售額同退貨率",         # an unknown figure after 同
     "边个好啲",                     # no figure, no field
 ])
 def test_what_the_twin_asks_about_stays_asked(plan, question):

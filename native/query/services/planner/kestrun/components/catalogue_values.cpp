@@ -21,6 +21,7 @@
 #include "text/question.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -387,6 +388,25 @@ void drop_grouping(py::handle contract, py::handle execution, py::handle tmpl, c
 // that place (several: left to the coverage check, which asks). The place
 // inside such a value (德国 in 德国FBA仓) is then no filter of its own on
 // another field. Returns whether any warehouse was read.
+// ---- a place's warehouses: the regions a country's name covers
+// A country and the regions of it that name warehouses (美西 is in 美国): a
+// warehouse named by its region is also one of the country (美国仓).
+static const std::pair<const char32_t*, std::u32string_view> kRegionsOf[] = {
+    {U"美国", U"美西|美东|美中|美南|美北"},
+    {U"加拿大", U"加西|加东"},
+};
+
+// The country whose region `place` is, or empty.
+static u32 country_of_region(u32view place) {
+    for (const auto& [country, regions] : kRegionsOf)
+        for (size_t at = 0; at <= regions.size();) {
+            size_t end = std::min(regions.find(U'|', at), regions.size());
+            if (regions.substr(at, end - at) == place) return u32(country);
+            at = end + 1;
+        }
+    return u32();
+}
+
 bool place_named_warehouses(py::handle contract, py::handle execution, py::handle tmpl, const Catalogue& catalogue,
                             const CatalogueAccess& access, const u32& own_alias, const u32& q,
                             const std::vector<ValueCandidate>& candidates, std::vector<PlacedCandidate>& out) {
@@ -411,11 +431,15 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
             u32 place = form.substr(0, form.size() - kStore.size());
             if (ends_with(place, kFba)) place.resize(place.size() - kFba.size());
             if (place.size() < 2) continue;
-            auto same = std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.place == place; });
-            if (same == named.end())
-                named.push_back({place, f.name, py::reinterpret_borrow<py::object>(v), false, own});
-            else if (!rt::py_equal(same->value, v))
-                same->shared = true;
+            u32 country = country_of_region(place);
+            for (const u32& p : {place, country}) {
+                if (p.empty()) continue;
+                auto same = std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.place == p; });
+                if (same == named.end())
+                    named.push_back({p, f.name, py::reinterpret_borrow<py::object>(v), false, own});
+                else if (!rt::py_equal(same->value, v))
+                    same->shared = true;
+            }
         }
     }
     if (named.empty()) return false;
@@ -423,11 +447,16 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
     const u32 shown = rt::nfkc_u32(rt::strip(u32view(q)));
     auto said_of = [&](size_t at, size_t n) { return shown.size() == qn.size() ? shown.substr(at, n) : qn.substr(at, n); };
     // The length of the 仓 word after a place at `at`: (的)(FBA)仓; 0 when none.
-    auto store_after = [&](size_t at) -> size_t {
+    // FBA alone (美西FBA在途) is the warehouse where the question is already
+    // the warehouses' dataset's; elsewhere it may be the fulfilment channel.
+    auto store_after = [&](size_t at, bool fba_alone) -> size_t {
         size_t p = at;
         if (p < qn.size() && qn[p] == U'的') ++p;
-        if (qn.compare(p, kFba.size(), kFba) == 0) p += kFba.size();
-        return qn.compare(p, kStore.size(), kStore) == 0 ? p + kStore.size() - at : 0;
+        bool fba = qn.compare(p, kFba.size(), kFba) == 0;
+        if (fba) p += kFba.size();
+        if (qn.compare(p, kStore.size(), kStore) == 0) return p + kStore.size() - at;
+        bool letter_after = p < qn.size() && qn[p] < 0x80 && std::isalnum(static_cast<unsigned char>(qn[p]));
+        return fba && fba_alone && !letter_after ? p - at : 0;
     };
     auto place_at = [&](size_t at) -> const Named* {
         const Named* best = nullptr;
@@ -447,7 +476,7 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         while (const Named* n = place_at(p)) {
             run.push_back(n);
             p += n->place.size();
-            if (size_t s = store_after(p)) {
+            if (size_t s = store_after(p, n->own)) {
                 end = p + s;
                 break;
             }

@@ -269,6 +269,45 @@ const rt::Regex& restating_count() {
     return re;
 }
 
+// The same ask repeated clause by clause, each clause for its own value
+// (德国卖了多少，英国卖了多少, read by now as 德国销量，英国销量; 美国销量几件、
+// 日本销量几件): a figure each, one row per value, as 分别 asks.
+const rt::Regex& asked_each() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        R"re((?P<ask>(?:(?!多少|几)[^\s，,。；;、]){2,6}?)(?:多少|几多|几)?[^，,。；;、]{0,4}[，,；;、]\s*)re"
+        R"re((?P<second>[^，,。；;、]{1,16}?)(?P=ask)(?:多少|几多|几)?[^，,。；;、]{0,16}(?:[，,。；;！!？?]|$))re");
+    return re;
+}
+
+// Whether the question asks one figure clause by clause, the later clause
+// naming one of the values filtered on (not 环比上个月销量, another period):
+// as written (Germany) or as the catalogue holds it (TikTok).
+bool asks_each_value(const u32& normalized, py::handle execution) {
+    auto m = asked_each().search(normalized);
+    if (!m) return false;
+    u32view second = u32view(normalized).substr(m->start("second"), m->end() - m->start("second"));
+    auto names = [&](py::handle v) { return rt::is_str(v) && second.find(rt::normalize_u32(v)) != u32view::npos; };
+    auto any_of_list = [&](py::handle values) {
+        if (!rt::is_list(values)) return false;
+        for (py::handle v : values)
+            if (names(v)) return true;
+        return false;
+    };
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    if (rt::is_list(resolved))
+        for (py::handle f : resolved) {
+            if (!rt::is_dict(f)) continue;
+            py::object requested = rt::get(f, "requested_value");
+            if (rt::is_str(requested) && any_of_list(requested.attr("split")("、"))) return true;
+        }
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
+    if (rt::is_list(filters))
+        for (py::handle f : filters)
+            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && any_of_list(rt::get(f, "value"))) return true;
+    return false;
+}
+
 }  // namespace
 
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
@@ -288,7 +327,8 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     }
     QuestionText question = question_text(query);
     const u32& normalized = question.normalized();
-    bool separately = value_grammar().separately->found_in(normalized);
+    bool separately = value_grammar().separately->found_in(normalized) ||
+                      asks_each_value(normalized, rt::get(contract, "execution_ref"));
     bool restated = restating_count().found_in(question.folded()) && !field_grammar().total_word->found_in(question.folded());
     if (!separately && !restated && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");

@@ -196,6 +196,9 @@ const Entry kLanguageWords[] = {
     // currency wording the currency reader leaves
     {"计", When::in_currency}, {"折合成", When::in_currency}, {"折合", When::in_currency},
     {"折成", When::in_currency}, {"为单位", When::in_currency}, {"单位", When::in_currency},
+    // ---- the total over the values named, by 加/合 and a word of putting together (加一起, 合在一块)
+    {"加一起", A}, {"合一起", A}, {"合在一起", A}, {"加到一起", A}, {"合到一起", A},
+    {"加一块", A}, {"合一块", A}, {"加在一块", A}, {"合在一块", A}, {"合起来", A},
 };
 
 

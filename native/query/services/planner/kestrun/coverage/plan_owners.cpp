@@ -399,6 +399,37 @@ struct PlanOwners {
         }
     }
 
+    // The plan counts the advertising: its dataset is named for it, or a
+    // figure it shows is one of the ads' (广告费 on the combined dataset).
+    bool on_ads() const {
+        if (dataset_piece(U"广告")) return true;
+        return std::any_of(p.metric_words.begin(), p.metric_words.end(),
+                           [](const u32& w) { return w.size() > 2 && u32view(w).substr(0, 2) == U"广告"; });
+    }
+
+    // 广告, 推广 or 投放 alone in the unowned run [i, e): at its end, before
+    // blanks or punctuation, or before a word that makes it the topic
+    // (这块, 方面, 的话: owned with it); inside a longer word (广告活动,
+    // 推广期) it stays.
+    void own_ad_topic(OwnerTable& t, size_t i, size_t e) const {
+        static const u32view kTopics[] = {U"广告", U"推广", U"投放"};
+        static const u32view kTopicMarks[] = {U"这块", U"这边", U"那块", U"那边", U"方面", U"的话", U"部分"};
+        static const u32view kAfter[] = {U"上", U"这", U"的", U"一共", U"总共", U"总", U"整体", U"，", U",", U"、"};
+        auto han = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+        auto starts = [&](size_t at, u32view a) { return at + a.size() <= e && q.substr(at, a.size()) == a; };
+        for (u32view w : kTopics)
+            for (size_t at = q.find(w, i); at != u32::npos && at + w.size() <= e; at = q.find(w, at + 1)) {
+                if (at != i && han(q[at - 1])) continue;
+                size_t end = at + w.size();
+                size_t mark = 0;
+                for (u32view m : kTopicMarks)
+                    if (starts(end, m)) mark = m.size();
+                bool alone = mark || end == e || !han(q[end]) ||
+                             std::any_of(std::begin(kAfter), std::end(kAfter), [&](u32view a) { return starts(end, a); });
+                if (alone) t.record(at, end + mark, Owner::dataset);
+            }
+    }
+
     bool dataset_piece(u32view piece) const {
         for (const auto& [alias, n] : v.folded_names)
             if (alias == p.alias) return n.find(piece) != u32::npos;
@@ -566,6 +597,9 @@ struct PlanOwners {
             // of it: 「广告」 of 「广告点击量」 on the advertising dataset.
             if (e < q.size() && is(e, {Owner::metric}) && e - i >= 2 && dataset_piece(u32view(q).substr(e - 2, 2)))
                 t.record(e - 2, e, Owner::dataset);
+            // The advertising named as the topic of a plan on the ads' figures
+            // (广告上周花了多少, 昨天广告总花费, 广告这块): the dataset it names.
+            if (on_ads()) own_ad_topic(t, i, e);
             // After an owned grouping.
             if (i > 0 && is(i - 1, {Owner::grouping}))
                 if (auto m = g.marker_after->search(run)) t.record(i + m->start(), i + m->end(), Owner::grouping);

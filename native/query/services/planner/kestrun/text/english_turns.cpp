@@ -24,6 +24,7 @@ enum class Cond {
     no_subject,  // only where no pronoun is its subject (US warehouse can sell, not we can sell)
     count,       // a count the lexicon holds for an id (order number): only where no article, asking word
                  // or possessive makes it one order's (the order number, which order number, 上个月的order number)
+    uncounted,   // only where no count stands before it (the 3 best-selling brands ranks three, not one)
 };
 
 struct Turn {
@@ -234,6 +235,25 @@ std::vector<Turn> build_turns() {
                           "do me a favour", "a quick one", "quick one", "do you know", "any idea", "just checking",
                           "just wondering", "just curious", "curious", "quick check", "sanity check on"})
         add(w, U"");
+    // ---- superlatives of selling and layouts of values
+    // The one that sells best or worst, named as a seller (our best seller, the top-selling brand,
+    // the worst seller): the top or the bottom by the sales, as 卖得最好 and 卖得最差. The plural
+    // (our best sellers) names no count and stays as typed.
+    for (const char* lead : {"best", "top", "biggest", "number one", "no 1", "#1"})
+        for (const char* noun : {"seller", "selling"})
+            add_s(std::string(lead) + " " + noun, U"卖得最好的", Cond::uncounted);
+    for (const char* lead : {"worst", "weakest", "slowest", "bottom"})
+        for (const char* noun : {"seller", "selling"}) add_s(std::string(lead) + " " + noun, U"卖得最差的", Cond::uncounted);
+    // Values laid out one row each (side by side, next to each other, one row each, each on its own
+    // line): 分别, which gives each named value its row; alone it shows nothing more.
+    for (const char* w : {"side by side", "next to each other", "beside each other", "alongside each other",
+                          "one row each", "a row each", "one line each", "a line each", "row by row",
+                          "each on its own row", "each on its own line", "each in its own row", "in separate rows",
+                          "in separate lines", "on separate rows", "on separate lines"})
+        add(w, U"分别");
+    // The periods to date that the time reader reads in Chinese (quarter-to-date as 季初至今).
+    add("quarter to date", U"季初至今");
+    add("week to date", U"本周至今");
     // A thing's goods after its possessive or its name (developer's products, Aurora items): the thing.
     for (const char* w : {"products", "items", "goods", "merchandise", "stuff"})
         add(w, U"", Cond::of_name);
@@ -291,6 +311,13 @@ const std::unordered_set<u32>& determiners() {
 const std::unordered_set<u32>& modals() {
     static const auto& set = word_set({"can", "could", "will", "would", "should", "may", "might", "must", "to",
                                        "cannot", "cant", "shall", "gonna", "wanna", "on", "for", "the", "a"});
+    return set;
+}
+
+// The counts a ranking may give in words (top five, the three best-selling).
+const std::unordered_set<u32>& counts() {
+    static const auto& set = word_set({"top", "bottom", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                       "ten", "few", "several", "some", "many"});
     return set;
 }
 
@@ -563,6 +590,13 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
             case Cond::no_subject: {
                 Before b = word_before(q, at);
                 if (pronouns().count(b.word)) continue;
+                break;
+            }
+            case Cond::uncounted: {
+                Before b = word_before(q, at);
+                bool digits = !b.word.empty() && std::all_of(b.word.begin(), b.word.end(),
+                                                             [](char32_t c) { return c >= U'0' && c <= U'9'; });
+                if (digits || counts().count(b.word)) continue;
                 break;
             }
         }

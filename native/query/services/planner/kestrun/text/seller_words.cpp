@@ -197,9 +197,26 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
     // 广告花费) names that dataset: the question is planned there at once.
     auto carried_once = [&](const auto& r) {
         u32 label = coverage_words::fold(r.second);
-        return std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
-                   return std::find(d.second.begin(), d.second.end(), label) != d.second.end();
-               }) == 1;
+        auto holders = [&](const u32& l) {
+            return std::count_if(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
+                return std::find(d.second.begin(), d.second.end(), l) != d.second.end();
+            });
+        };
+        if (holders(label) != 1) return false;
+        // An English name of the lexicon that stands for another label held
+        // elsewhere as well (ad spend: 广告花费 or 广告费) names no one dataset;
+        // it is placed as its Chinese label written out would be (上周广告花费).
+        // The trade's Chinese words (打广告, 投流) keep the ads' own dataset.
+        u32 typed = coverage_words::fold(r.first);
+        if (!std::all_of(typed.begin(), typed.end(), [](char32_t ch) { return ch < 0x80; })) return true;
+        for (const lexicon::Hit& h : hits)
+            if (h.name->labels.size() > 1 && q.substr(h.start, h.end - h.start) == typed &&
+                std::any_of(h.name->labels.begin(), h.name->labels.end(), [&](const u32& l) {
+                    u32 other = coverage_words::fold(l);
+                    return other != label && holders(other) > 0;
+                }))
+                return false;
+        return true;
     };
     for (const auto* list : {&out.renamed, &out.slipped, &out.initialled})
         for (const auto& r : *list)

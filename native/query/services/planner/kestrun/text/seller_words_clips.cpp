@@ -49,8 +49,11 @@ const MetricClip kMetricClips[] = {
     {U"广单量", {"广告订单量"}, U"推", U""},
     {U"毛率", {"毛利率"}, U"", U""},
     // Profit where the catalogue counts only the gross one (毛利) and no
-    // profit of its own: the gross profit. 净利润, 毛利润 and 利润率 are other words.
+    // profit of its own: the gross profit. 净利润 and 毛利润 are other words.
     {U"利润", {"毛利"}, U"净纯毛税前后营", U"率额空"},
+    // ---- profit's rate and amount, as profit itself: the gross margin and the gross profit
+    {U"利润率", {"毛利率"}, U"净纯毛税前后营", U""},
+    {U"利润额", {"毛利"}, U"净纯毛税前后营", U""},
 };
 
 // A field's clip after a word that introduces a field; 台 not after 每 (每台, a piece).
@@ -152,6 +155,7 @@ u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& 
             if (held.empty()) continue;
             // 利润 is the gross profit only where no label of the catalogue is profit itself.
             if (clip == u32view(U"利润") && cat.metric_labels.count(U"利润")) continue;
+            if (cat.metric_labels.count(u32(clip))) continue;  // a label of its own (利润率) is read as written
             if (label) *label = held;
             return end;
         }

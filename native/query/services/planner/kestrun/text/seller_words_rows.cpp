@@ -418,6 +418,17 @@ const std::vector<RawRow> kRows = {
     // A request for the figure with the asker in it (给我个数, 给我个总数, 报我个数).
     {"[给报发]\\s*[我咱俺]们?\\s*一?个\\s*总?数[字儿]?(?![量额值据集库表率价单])",
      Kind::fixed, {""}, false, "数"},
+    // ---- ads as the topic: the spend asked with the ad named away from its verb
+    // A spending verb with an amount where the question names the ads
+    // elsewhere (广告上周花多少了, 推广这块这周花了几千块): the ad spend.
+    {"(?:花|消耗)(?:了|掉)?\\s*(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块)?",
+     Kind::metric, {"广告花费", "广告费"}, false, "花|消耗", false, "广告|投放|推广"},
+    // The amount before the ads it went on (花了多少广告, 上周烧了几万块推广).
+    {"(?:花|烧|投|砸)(?:了|掉)?\\s*(?:多少|几)[十百千万亿kw]*\\s*(?:块钱|钱|块)?\\s*的?\\s*(?:在\\s*)?(?:广告|推广|投放)上?"
+     "(?![费花活组订销曝点单计系期])",
+     Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
+    // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
+    {"(?<=[0-9一二两三四五六七八九十]个)\\s*活动(?![期价日费中前后时力量动])", Kind::field, {"广告活动"}, false, "活动"},
 };
 
 #undef B
