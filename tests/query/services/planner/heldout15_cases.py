@@ -38,11 +38,14 @@ report gives each half's figure beside the whole set's.
 """
 from heldout13_cases import (ASC, CA, CA_WH, DE, DE_WH, DESC, IO, JP, NOW, RATED, SC, TT, UK, US, US_WH, VC, WMT,
                              ad, among, b, cur, eq, isin, many, ne, original, rk, s, snaps, t)
-from heldout14_cases import ch, snap_among
+from heldout14_cases import ch
 from heldout_cases import ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, main, run_set
 from journey_cases import C, EUR, GBP, JPY, USD
 
 CAD = 5.3  # CNY per Canadian dollar, the stand-in service's rate
+# The lowest of a ratio among the rows that have one: a row whose ratio is
+# undefined (no ad sales, so no ACOS) is not among the lowest.
+ASC_KNOWN = " ORDER BY 2 ASC NULLS LAST"
 
 
 def camp(name):
@@ -120,7 +123,7 @@ HALF_A_CASES = [
     C("上周广告的转化率是多少", ADS),
     C("上周ACOS高于30%的活动有哪些", ADS),
     C("美国站本月到现在广告花费", ADS, "IOA", win="本月", **ad(US)),
-    C("上周ACOS最低的三个广告组", ADS, "A", rk(ACOS, "ad_group_name", order=ASC, limit=3), "上周"),
+    C("上周ACOS最低的三个广告组", ADS, "A", rk(ACOS, "ad_group_name", order=ASC_KNOWN, limit=3), "上周"),
     C("B0HNQEJR75 上上周的点击和曝光", ADS, "A", many(["clicks", "impressions"], None, eq("asin", "B0HNQEJR75")),
       "上上周"),
     C("上周TikTok广告的ACOS", ADS),
@@ -147,7 +150,7 @@ HALF_A_CASES = [
     C("上个月底各仓库存周转天数，盘点要用", WH, "V", rk(TURNOVER, "warehouse_name", snapshot=True), "上月"),
     C("下个月每个SKU要补多少货", WH),
     C("各店铺现在的库存", WH, "O", s("inventory_qty", "channel_name"), NOW),
-    C("ED-1001 和 ED-1002 现在的可售", WH, "V", snap_among("available_qty", "ed_sku", ["ED-1001", "ED-1002"]), NOW),
+    C("ED-1001 和 ED-1002 现在的可售", WH, "V", s("available_qty", None, isin("ed_sku", "ED-1001", "ED-1002")), NOW),
     C("仓库那边有没有啥问题", WH),
     C("物控编码分组看下上周五的在途", WH, "V", s("inbound_qty", "pmc_code"), "上周五"),
 
@@ -164,7 +167,7 @@ HALF_A_CASES = [
     C("上个月的物流成本", FIN),
     C("上月日本站销售额，日元口径", FIN, IO, cur("price", JPY, None, JP), "上月"),
     C("本季度至今各部门广告费", FIN, "IOA", win="本季度", **ad(dim="dept_name")),
-    C("上月一部和二部的毛利率", FIN, "O", rk(MARGIN, "dept_name", isin("dept_name", "一部", "二部")), "上月"),
+    C("上月一部和二部的毛利率", FIN, "O", rk(MARGIN, None, isin("dept_name", "一部", "二部")), "上月"),
     C("10月到12月每个月的销售额", FIN, IO, b("month_id", "price"), "10月..12月"),
     C("上个月销售额分别按美元和欧元算是多少", FIN, IO, cur("price", RATED), "上月"),
     C("毛利率超过20%的店铺", FIN),
@@ -184,7 +187,7 @@ HALF_A_CASES = [
     C("available stock by SKU in 美西FBA仓 right now", EN, "V", s("available_qty", "ed_sku", US_WH), NOW),
     C("Black Friday week revenue by platform", EN, IO, b("platform_name", "price"), "黑五那周"),
     C("sales in EUR for Germany this month", EN, IO, cur("price", EUR, None, DE), "本月"),
-    C("Q4 so far, what's the gross margin?", EN, "O", rk(MARGIN), "Q4..今天"),
+    C("Q4 so far, what's the gross margin?", EN, "O", rk(MARGIN), "Q4至今"),
     C("What's our customer retention rate this quarter?", EN),
     C("sales for France last month", EN),
     C("which brand had the highest revenue last quarter", EN, IO, b("brand_name", "price", order=DESC, limit=1),
@@ -349,9 +352,8 @@ WRONG_ANSWERS = {}
 DAYS15 = FRESH_DAYS
 
 
-def run(days=DAYS15, folder=None):
-    import tempfile
-    return run_set("heldout15_cases", days, folder or tempfile.mkdtemp())
+def run(days, folder: str) -> dict:
+    return run_set("heldout15_cases", days, folder)
 
 
 if __name__ == "__main__":

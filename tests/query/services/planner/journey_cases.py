@@ -116,6 +116,9 @@ def _special(key: str, t: datetime.date) -> Optional[Tuple[datetime.date, dateti
     day = datetime.timedelta(days=1)
     if key == "Q4..今天":  # since the latest fourth quarter began, up to today
         return datetime.date(latest(10, 1, t).year, 10, 1), t
+    if key == "Q4至今":  # the latest fourth quarter begun, so far: up to today while it lasts
+        year = latest(10, 1, t).year
+        return datetime.date(year, 10, 1), min(t, datetime.date(year, 12, 31))
     if key == "本月..昨天":  # this month up to yesterday (today left out)
         return t.replace(day=1), t - day
     if key == "去年":
