@@ -45,18 +45,30 @@ const char* const kEnglishListGoesOn = R"re((?=\s*[^\s,，。；！？;!?]+(?:\s
 const char* const kListJoiner =
     R"re(\s*(?:和|跟|与|及|以及|还有|或|、|/|&|(?<![a-z])(?:and|or)(?![a-z]))\s*)re";
 
-const char* const kAroundRe =
-    R"re(除(?:了)?\s*[^，。；！？,;!?且但]{1,64}?(?:之外|以外)|[^，。；！？,;!?且但]{1,64}?(?:除外))re"
+// A postfix frame with no opener (Aurora除外, Aurora以外) leaves out the
+// list just before it, not the scope it is said in: its window reaches back
+// over no 的 and no scope said with 上/里/站 (TikTok的Aurora以外,
+// TikTok上Aurora除外, 美国站Aurora除外), unless that word closes the
+// window (美国的除外, 美国站除外).
+const char* const kScopeBoundary =
+    R"re((?!(?:的|[^\s，。；！？,;!?](?:上|里|站))(?!\s*(?:除外|之外|以外))))re";
+
+// 除 opens a frame of its own: what comes before 除(了) is the scope and
+// stays outside the window (TikTok除了Aurora以外).
+const std::string kAroundRe =
+    std::string(R"re(除(?:了)?\s*[^，。；！？,;!?且但]{1,64}?(?:之外|以外)|(?:)re") + kScopeBoundary +
+    R"re([^，。；！？,;!?且但除]){1,64}?(?:除外))re"
     R"re(|除(?:了)?\s*[^，。；！？,;!?且但还也]{1,64}?外(?=[的之各所全其都，,。；;！？!?\s]|$))re"
     R"re(|除了\s*[^，。；！？,;!?且但还也]{1,64}?(?=\s*(?:[，,。；;！？!?]|$|都|全|其他|其余|别的)))re"
-    R"re(|[^，。；！？,;!?且但还也除在]{1,64}?(?:之外|以外)(?!\s*[，,]?\s*(?:还|也|另外|再|以及|同时)))re";
+    R"re(|(?:)re" + kScopeBoundary + R"re([^，。；！？,;!?且但还也除在]){1,64}?(?:之外|以外)(?!\s*[，,]?\s*(?:还|也|另外|再|以及|同时)))re";
 
 const char* const kInclusiveRe = R"re((?<![不未没])(?:包括|包含|连同)\s*[^，。；！？,;!?]{1,64}?在内)re";
 
 const char* const kCancelRe =
     R"re((?:不|无需|无须|不要|不用)\s*(?:再)?\s*(?:排除|剔除|去除|去掉|移除|忽略|过滤掉|扣除|扣掉|刨除|排掉|拿掉|除去|除掉|抛开|撇开|剔掉|屏蔽)\s*[^，。；！？,;!?]{0,64})re";
 
-const char* const kPostfixRe = R"re((?P<window>[^，,。；;！？!?、]{1,20})(?:除外|之外|以外))re";
+const std::string kPostfixRe = std::string(R"re((?:除(?:了)?\s*)?(?P<window>(?:)re") + kScopeBoundary +
+                               R"re([^，,。；;！？!?、除]){1,20})(?:除外|之外|以外))re";
 
 ExclusionGrammar build() {
     ExclusionGrammar g;
