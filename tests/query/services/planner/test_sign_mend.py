@@ -28,6 +28,10 @@ CASES = [
     C("近14天HX-JP-01的订单量，谢谢，只看三部", "sign", "IO", ORDERS + JP + " AND dept_name = '三部'", "近14天"),
     C("近14天的销量，谢谢，按国家分", "sign", "IO", by("country_name", "order_qty"), "近14天"),
     C("近7天的订单量，谢谢，另外看下退款", "sign"),
+    # a place or a platform after the sign-off is where the rows are, not who wrote it
+    C("上周的订单量，谢谢，美国", "sign", "IO", ORDERS + " AND country_name = '美国'", "上周"),
+    C("Orders last week. Thanks, Amazon", "sign", "IO",
+      ORDERS + " AND platform_name IN ('Amazon-SC', 'Amazon-VC')", "上周"),
 ]
 
 globals().update(jc.answer_checks(CASES))

@@ -946,9 +946,11 @@ const std::initializer_list<u32view> kEnglishSignOffs = {
 // grouping and order.
 constexpr u32view kSignatureContent =
     U"只仅光除不非没剔刨扣看查要想请帮给统计算列出再还另加减去拉导发吗呢么和跟与及按各每排最比拆序"
-    U"天日周月年季号今昨明前后上下本近旬时量额率单价费钱退占几哪啥什多少";
+    U"天日周月年季号今昨明前后上下本近旬时量额率单价费钱退占几哪啥什多少"
+    U"国站仓洲";  // where the rows are (谢谢，美国站) is no writer
 const std::initializer_list<u32view> kSignatureMetrics = {U"利润", U"毛利", U"收入", U"营收", U"成本", U"花费", U"库存",
-                                                          U"点击", U"曝光", U"转化", U"销售额"};
+                                                          U"点击", U"曝光", U"转化", U"销售额", U"亚马逊", U"沃尔玛",
+                                                          U"速卖通", U"虾皮", U"乐天", U"拼多多", U"淘宝", U"京东", U"抖音"};
 const std::initializer_list<u32view> kSignatureEnglishContent = {
     U"only", U"just", U"by", U"per", U"last", U"this", U"next", U"top", U"bottom", U"vs", U"versus", U"except",
     U"excluding", U"exclude", U"without", U"not", U"no", U"sales", U"orders", U"order", U"revenue", U"units",
@@ -956,7 +958,9 @@ const std::initializer_list<u32view> kSignatureEnglishContent = {
     U"years", U"quarter", U"today", U"yesterday", U"please", U"pls", U"show", U"list", U"give", U"send", U"also",
     U"and", U"or", U"compare", U"sort", U"sorted", U"group", U"grouped", U"each", U"every", U"split", U"breakdown",
     U"with", U"for", U"from", U"to", U"in", U"on", U"since", U"until", U"how", U"what", U"which", U"can", U"need",
-    U"want", U"i", U"we"};
+    U"want", U"i", U"we", U"us", U"uk", U"de", U"jp", U"fr", U"it", U"es", U"ca", U"au", U"eu", U"usa", U"amazon",
+    U"ebay", U"walmart", U"shopify", U"temu", U"tiktok", U"shein", U"germany", U"japan", U"france", U"italy",
+    U"spain", U"canada", U"america", U"europe"};
 // A title or team written in lower case (chen jing, ops lead).
 const std::initializer_list<u32view> kSignatureEnglishTitles = {
     U"team", U"ops", U"dept", U"department", U"manager", U"lead", U"analyst", U"marketing", U"finance", U"data",
