@@ -925,6 +925,133 @@ bool may_hold_english_story(u32view q) {
     return false;
 }
 
+// A closing signature: after a sign-off that ends the request (谢谢。三部 陈静, 此致 敬礼 王磊,
+// Thanks, Chen Jing), a short segment to the message's end is who wrote it (a name, a
+// department, a team, a title), not a filter. It is read as the sign-off alone. A segment
+// that could be content stays for the readers, which apply it or ask: a verb of asking or
+// restricting, a time, a metric, a grouping, an order, a number (谢谢，只看三部 / 谢谢，按国家分).
+struct Signature {
+    size_t at = 0, length = 0;
+    u32 twin;
+};
+
+const std::initializer_list<u32view> kSignOffs = {
+    U"谢谢您", U"谢谢你", U"谢谢大家", U"谢谢啦", U"谢谢了", U"谢谢", U"多谢啦", U"多谢了", U"多谢", U"感谢您",
+    U"感谢", U"谢啦", U"谢了", U"辛苦了", U"辛苦啦", U"辛苦", U"麻烦了", U"麻烦啦", U"拜托了", U"拜托啦",
+    U"祝好", U"此致敬礼", U"此致", U"顺祝商祺", U"祝工作顺利", U"感恩"};
+const std::initializer_list<u32view> kEnglishSignOffs = {
+    U"thanks a lot", U"thanks so much", U"thank you", U"thanks", U"thx", U"many thanks", U"cheers",
+    U"best regards", U"kind regards", U"warm regards", U"regards", U"best wishes", U"best", U"br", U"sincerely"};
+// What makes a signature's character content: asking, restricting, adding, time, metric,
+// grouping and order.
+constexpr u32view kSignatureContent =
+    U"只仅光除不非没剔刨扣看查要想请帮给统计算列出再还另加减去拉导发吗呢么和跟与及按各每排最比拆序"
+    U"天日周月年季号今昨明前后上下本近旬时量额率单价费钱退占几哪啥什多少"
+    U"国站仓洲";  // where the rows are (谢谢，美国站) is no writer
+const std::initializer_list<u32view> kSignatureMetrics = {U"利润", U"毛利", U"收入", U"营收", U"成本", U"花费", U"库存",
+                                                          U"点击", U"曝光", U"转化", U"销售额", U"亚马逊", U"沃尔玛",
+                                                          U"速卖通", U"虾皮", U"乐天", U"拼多多", U"淘宝", U"京东", U"抖音"};
+const std::initializer_list<u32view> kSignatureEnglishContent = {
+    U"only", U"just", U"by", U"per", U"last", U"this", U"next", U"top", U"bottom", U"vs", U"versus", U"except",
+    U"excluding", U"exclude", U"without", U"not", U"no", U"sales", U"orders", U"order", U"revenue", U"units",
+    U"gmv", U"profit", U"margin", U"refunds", U"days", U"day", U"week", U"weeks", U"month", U"months", U"year",
+    U"years", U"quarter", U"today", U"yesterday", U"please", U"pls", U"show", U"list", U"give", U"send", U"also",
+    U"and", U"or", U"compare", U"sort", U"sorted", U"group", U"grouped", U"each", U"every", U"split", U"breakdown",
+    U"with", U"for", U"from", U"to", U"in", U"on", U"since", U"until", U"how", U"what", U"which", U"can", U"need",
+    U"want", U"i", U"we", U"us", U"uk", U"de", U"jp", U"fr", U"it", U"es", U"ca", U"au", U"eu", U"usa", U"amazon",
+    U"ebay", U"walmart", U"shopify", U"temu", U"tiktok", U"shein", U"germany", U"japan", U"france", U"italy",
+    U"spain", U"canada", U"america", U"europe"};
+// A title or team written in lower case (chen jing, ops lead).
+const std::initializer_list<u32view> kSignatureEnglishTitles = {
+    U"team", U"ops", U"dept", U"department", U"manager", U"lead", U"analyst", U"marketing", U"finance", U"data",
+    U"operations", U"head", U"director", U"intern", U"buyer", U"planner", U"of"};
+
+bool signature_gap(char32_t c) {
+    return blank(c) || u32view(U"，,。.！!；;~～…\n—-–:：").find(c) != u32view::npos;
+}
+
+// The signature as content-free words to the end of text[s, e).
+bool signature_words(u32view text, size_t s, size_t e) {
+    if (s >= e || e - s > 24) return false;
+    size_t words = 0;
+    bool in_word = false;
+    for (size_t k = s; k < e;) {
+        char32_t c = text[k];
+        bool sep = blank(c) || u32view(U"，,。！!、/|·•\n（）()").find(c) != u32view::npos;
+        if (sep) {
+            in_word = false;
+            ++k;
+            continue;
+        }
+        if (!in_word) ++words, in_word = true;
+        if (ideograph(c)) {
+            if (kSignatureContent.find(c) != u32view::npos || word_of(text, k, kSignatureMetrics)) return false;
+            // 分 only of a branch (华东分部, 深圳分公司), never of a split.
+            if (c == U'分' && !starts_at(text, k + 1, U"部") && !starts_at(text, k + 1, U"公司")) return false;
+            ++k;
+        } else if (latin(c)) {
+            size_t end;
+            u32 w = lower_word(text, k, end);
+            if (std::find(kSignatureEnglishContent.begin(), kSignatureEnglishContent.end(), u32view(w)) !=
+                kSignatureEnglishContent.end())
+                return false;
+            if (std::islower(static_cast<int>(c)) &&
+                std::find(kSignatureEnglishTitles.begin(), kSignatureEnglishTitles.end(), u32view(w)) ==
+                    kSignatureEnglishTitles.end())
+                return false;
+            k = end;
+        } else if (c == U'.' || c == U'-' || c == U'—') {
+            ++k;  // initials and hyphenated names (J. Chen, Mary-Jane)
+        } else {
+            return false;  // a digit, a quote, a mark: maybe content
+        }
+    }
+    return words > 0 && words <= 4;
+}
+
+// The sign-off and signature ending the text, if any; only its last few dozen characters are looked at.
+Signature closing_signature(u32view text) {
+    size_t e = text.size();
+    while (e > 0 && signature_gap(text[e - 1])) --e;
+    if (e < 2) return {};
+    for (size_t i = e > 48 ? e - 48 : 1; i < e; ++i) {
+        size_t word = 0;
+        bool english = latin(text[i]);
+        if (english) {
+            if (latin(text[i - 1])) continue;
+            u32 lowered;
+            for (size_t k = i; k < text.size() && k < i + 16; ++k)
+                lowered += text[k] < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(text[k]))) : text[k];
+            word = word_of(lowered, 0, kEnglishSignOffs);
+            if (word && i + word < text.size() && latin(text[i + word])) word = 0;
+        } else if (ideograph(text[i])) {
+            word = word_of(text, i, kSignOffs);
+            if (word && starts_at(text, i, U"此致")) {
+                size_t k = i + word;
+                while (k < text.size() && signature_gap(text[k])) ++k;
+                if (starts_at(text, k, U"敬礼")) word = k + 2 - i;
+            }
+        }
+        if (!word) continue;
+        // The sign-off ends the request's last clause: what comes before it is the request.
+        size_t before = i;
+        while (before > 0 && blank(text[before - 1])) --before;
+        if (before == 0 || (english && !framing_pause(text[before - 1]) && before == i)) continue;
+        size_t s = i + word;
+        bool gap = false;
+        while (s < e && signature_gap(text[s])) {
+            // English needs a mark or a line between (Thanks, Chen / Thanks\nChen): Thanks Chen thanks him.
+            gap |= !english || !blank(text[s]);
+            ++s;
+        }
+        if (!gap || !signature_words(text, s, e)) continue;
+        size_t kept = s;
+        while (kept > i + word && signature_gap(text[kept - 1])) --kept;
+        return {i, text.size() - i, u32(text.substr(i, kept - i))};
+    }
+    return {};
+}
+
 }  // namespace
 
 WritingReading read_writing(u32view question) {
@@ -933,7 +1060,7 @@ WritingReading read_writing(u32view question) {
     // Only ideographs, kana and German words are read here: a question without one is as typed.
     if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question) &&
         std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question) &&
-        !may_hold_markdown(question) && !may_hold_english_story(question)) {
+        !may_hold_markdown(question) && !may_hold_english_story(question) && !closing_signature(question).length) {
         out.question = out.typed;
         return out;
     }
@@ -1031,8 +1158,11 @@ WritingReading read_writing(u32view question) {
     bool handed = text.find(U'给') != u32::npos || text.find(U'要') != u32::npos || text.find(U'等') != u32::npos;
     bool greeted = text.find(U"各位") != u32::npos;
     bool saluted = text.find(U"好") != u32::npos && (text.find(U'：') != u32::npos || text.find(U':') != u32::npos);
+    const Signature signature = closing_signature(text);
     for (size_t i = 0; i < text.size();) {
-        std::optional<ForeignWord> word = english.any() ? english.at(text, i) : std::nullopt;
+        std::optional<ForeignWord> word;
+        if (signature.length && i == signature.at) word = ForeignWord{signature.length, signature.twin};
+        if (!word && english.any()) word = english.at(text, i);
         if (!word) word = foreign.at(text, i);
         if (!word && handed)
             if (Audience a = audience_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
