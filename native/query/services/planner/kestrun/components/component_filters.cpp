@@ -308,6 +308,64 @@ bool asks_each_value(const u32& normalized, py::handle execution) {
     return false;
 }
 
+// A follow-up clause that is only a value and 呢 (，德国呢 / 那德国呢 /
+// 德国的呢 / 二部嘞, by now 二部了 / ", and Germany?" / ", what about
+// Germany"): the question before it asked again for that value.
+const rt::Regex& value_follow_up() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        R"re((?:(?:^|[，,。；;、\s])\s*(?:(?:那么|那)\s*(?P<value>[^\s，,。；;、？?！!]{1,16}?)|)re"
+        R"re((?P<bare>[^\s，,。；;、？?！!]{1,16}?))\s*(?:的)?\s*(?:呢|嘞|咧|哩|了)|)re"
+        R"re([，,；;]\s*(?i:and|what\s+about|how\s+about)\s+(?P<english>[^，,。；;、？?！!]{1,24}?))\s*)re"
+        R"re((?=[，,。；;？?！!]|$))re");
+    return re;
+}
+
+// Whether each value but the first of a field filtered on is asked again
+// by a follow-up of its own (上周美国销量，德国呢; 一部上周销售额 二部呢,
+// 三部呢): the same figure for each, one row per value. A follow-up of
+// something else (这周呢, 毛利呢) or a first clause naming several values
+// (美国和英国销量，德国呢: their sum, then Germany's) is no such question.
+bool follows_up_each_value(const u32& normalized, py::handle execution) {
+    std::vector<u32> followed;
+    value_follow_up().for_each(normalized, [&](const rt::Match& m) {
+        for (const char* name : {"value", "bare", "english"})
+            if (m.matched(name)) followed.emplace_back(m.group(name));
+        return true;
+    });
+    if (followed.empty()) return false;
+    auto count_named = [&](py::handle values) {
+        size_t named = 0;
+        for (py::handle v : values)
+            if (rt::is_str(v)) {
+                u32 written = rt::normalize_u32(v);
+                for (const u32& f : followed)
+                    if (f == written) {
+                        ++named;
+                        break;
+                    }
+            }
+        return named;
+    };
+    auto each_but_one = [&](py::handle values) {
+        if (!rt::is_list(values)) return false;
+        size_t n = py::len(values);
+        return n > 1 && followed.size() == n - 1 && count_named(values) == n - 1;
+    };
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    if (rt::is_list(resolved))
+        for (py::handle f : resolved) {
+            if (!rt::is_dict(f)) continue;
+            py::object requested = rt::get(f, "requested_value");
+            if (rt::is_str(requested) && each_but_one(requested.attr("split")("、"))) return true;
+        }
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
+    if (rt::is_list(filters))
+        for (py::handle f : filters)
+            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && each_but_one(rt::get(f, "value"))) return true;
+    return false;
+}
+
 }  // namespace
 
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
@@ -328,7 +386,8 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     QuestionText question = question_text(query);
     const u32& normalized = question.normalized();
     bool separately = value_grammar().separately->found_in(normalized) ||
-                      asks_each_value(normalized, rt::get(contract, "execution_ref"));
+                      asks_each_value(normalized, rt::get(contract, "execution_ref")) ||
+                      follows_up_each_value(normalized, rt::get(contract, "execution_ref"));
     bool restated = restating_count().found_in(question.folded()) && !field_grammar().total_word->found_in(question.folded());
     if (!separately && !restated && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");
