@@ -15,6 +15,7 @@
 #include "text/grammar.hpp"
 #include "components/enum_access.hpp"
 #include "components/enum_filter.hpp"
+#include "components/filter_outcomes.hpp"
 #include "components/platform_scope.hpp"
 #include "components/text_ownership.hpp"
 #include "components/text_spans.hpp"
@@ -308,6 +309,70 @@ bool asks_each_value(const u32& normalized, py::handle execution) {
     return false;
 }
 
+// A follow-up clause that is only a value and 呢 (，德国呢 / 那德国呢 /
+// 德国的呢 / 二部嘞, by now 二部了 / ", and Germany?" / ", what about
+// Germany"): the question before it asked again for that value.
+const rt::Regex& value_follow_up() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        R"re((?:(?:^|[，,。；;、\s])\s*(?:(?:那么|那)\s*(?P<value>[^\s，,。；;、？?！!]{1,16}?)|)re"
+        R"re((?P<bare>[^\s，,。；;、？?！!]{1,16}?))\s*(?:的)?\s*(?:呢|嘞|咧|哩|了)|)re"
+        R"re([，,；;]\s*(?i:and|what\s+about|how\s+about)\s+(?P<english>[^，,。；;、？?！!]{1,24}?))\s*)re"
+        R"re((?=[，,。；;？?！!]|$))re");
+    return re;
+}
+
+// Whether each value but the first of a field filtered on is asked again
+// by a follow-up of its own (上周美国销量，德国呢; 一部上周销售额 二部呢,
+// 三部呢): the same figure for each, one row per value (each). A follow-up
+// of something else (这周呢, 毛利呢) names no value (none). A follow-up of a
+// value in any other shape (美国和英国销量，德国呢: their sum, then
+// Germany's) is neither one total nor a row each (unclear): asked.
+enum class FollowUp { none, each, unclear };
+
+FollowUp follows_up_each_value(const u32& normalized, py::handle execution) {
+    std::vector<u32> followed;
+    value_follow_up().for_each(normalized, [&](const rt::Match& m) {
+        for (const char* name : {"value", "bare", "english"})
+            if (m.matched(name)) followed.emplace_back(m.group(name));
+        return true;
+    });
+    if (followed.empty()) return FollowUp::none;
+    auto count_named = [&](py::handle values) {
+        size_t named = 0;
+        for (py::handle v : values)
+            if (rt::is_str(v)) {
+                u32 written = rt::normalize_u32(v);
+                for (const u32& f : followed)
+                    if (f == written) {
+                        ++named;
+                        break;
+                    }
+            }
+        return named;
+    };
+    bool named = false;
+    auto each_but_one = [&](py::handle values) {
+        if (!rt::is_list(values)) return false;
+        size_t n = py::len(values), count = count_named(values);
+        named = named || (n > 1 && count > 0);
+        return n > 1 && followed.size() == n - 1 && count == n - 1;
+    };
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    if (rt::is_list(resolved))
+        for (py::handle f : resolved) {
+            if (!rt::is_dict(f)) continue;
+            py::object requested = rt::get(f, "requested_value");
+            if (rt::is_str(requested) && each_but_one(requested.attr("split")("、"))) return FollowUp::each;
+        }
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
+    if (rt::is_list(filters))
+        for (py::handle f : filters)
+            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && each_but_one(rt::get(f, "value")))
+                return FollowUp::each;
+    return named ? FollowUp::unclear : FollowUp::none;
+}
+
 }  // namespace
 
 py::object group_by_separately_requested_filters(py::object contract, py::handle query, py::handle adapter) {
@@ -327,8 +392,17 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     }
     QuestionText question = question_text(query);
     const u32& normalized = question.normalized();
+    FollowUp follow_up = follows_up_each_value(normalized, rt::get(contract, "execution_ref"));
+    if (follow_up == FollowUp::unclear) {
+        static const Block unclear_follow_up{"clarify_required", "clarify_required", "ask_user_for_component_filter",
+                                             nullptr};
+        return block_component_filter(
+            contract, rt::get(contract, "execution_ref"), unclear_follow_up,
+            py::str("追问里的取值与前一句的取值合在一起时，看不出是要各自一行，还是前一句的几个取值合计、追问的取值单独一行：请写明要分别查看哪些取值，或哪些取值合计。"),
+            py::list(), py::str(""));
+    }
     bool separately = value_grammar().separately->found_in(normalized) ||
-                      asks_each_value(normalized, rt::get(contract, "execution_ref"));
+                      asks_each_value(normalized, rt::get(contract, "execution_ref")) || follow_up == FollowUp::each;
     bool restated = restating_count().found_in(question.folded()) && !field_grammar().total_word->found_in(question.folded());
     if (!separately && !restated && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");

@@ -251,6 +251,9 @@ std::vector<Turn> build_turns() {
                           "each on its own row", "each on its own line", "each in its own row", "in separate rows",
                           "in separate lines", "on separate rows", "on separate lines"})
         add(w, U"分别");
+    // A follow-up of another value (US sales last week, what about Germany): and, as a 呢 after it
+    // asks the same figure for that value.
+    for (const char* w : {"what about", "how about"}) add(w, U"and");
     // The periods to date that the time reader reads in Chinese (quarter-to-date as 季初至今).
     add("quarter to date", U"季初至今");
     add("week to date", U"本周至今");

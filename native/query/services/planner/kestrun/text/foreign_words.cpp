@@ -330,9 +330,9 @@ void add_regional_function_words(std::vector<Row>& rows) {
     rows.push_back({U"昨日子", U"昨天"});
     rows.push_back({U"今日子", U"今天"});
     rows.push_back({U"明日子", U"明天"});
-    // Shaanxi, Gansu and Henan beside them: 嫑 (不要), a closing 哩, 能成不 (行不行), 一下下.
+    // Shaanxi, Gansu and Henan beside them: 嫑 (不要), a closing 哩 (呢), 能成不 (行不行), 一下下.
     rows.push_back({U"嫑", U"不要"});
-    rows.push_back({U"哩", U"", Kind::closing, U"公英海千"});
+    rows.push_back({U"哩", U"呢", Kind::closing, U"公英海千"});
     for (const u32 tag : {U"能成不", U"成不成", U"能不能成", U"成不"}) rows.push_back({tag, U"行不行", Kind::answer});
     rows.push_back({U"么里", U"什么", Kind::word, kNotAfterMe});
     rows.push_back({U"么哩", U"什么", Kind::word, kNotAfterMe});
@@ -401,7 +401,7 @@ std::vector<Row> dialect_table() {
         // A particle closing a clause says nothing of the question.
         {U"伐", U"", Kind::closing, U"步采征讨砍杀北攻"}, {U"噻", U"", Kind::closing}, {U"撒", U"", Kind::closing},
         {U"嘛", U"", Kind::closing, U"干"}, {U"哈", U"", Kind::closing}, {U"嗦", U"", Kind::closing},
-        {U"咯", U"", Kind::closing}, {U"咧", U"", Kind::closing}, {U"喔", U"", Kind::closing},
+        {U"咯", U"", Kind::closing}, {U"咧", U"呢", Kind::closing}, {U"喔", U"", Kind::closing},
         {U"欸", U"", Kind::closing}, {U"齁", U"", Kind::closing}, {U"捏", U"", Kind::closing},
         {U"啰", U"", Kind::closing}, {U"唷", U"", Kind::closing}, {U"哇", U"", Kind::closing},
     };
