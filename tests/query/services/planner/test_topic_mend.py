@@ -19,6 +19,9 @@ CASES = [
       f"SELECT brand_name, {MARGIN} FROM {{t}} WHERE {{d}} AND {{w}} GROUP BY brand_name", "上月"),
     # the advertising as the topic: its spend
     C("广告那边的花费上周多少", "c", "A", "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}", "上周"),
+    # the plan's one figure said as the topic: the figure asked
+    C("销售额这块，上周各国", "c", "IO", jc.by("country_name"), "上周"),
+    C("广告这块上周花了多少", "c", "A", "SELECT SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w}", "上周"),
     # the figure asked right after the word of topic: planned
     C("上周订单量那边多少", "c", "IO", jc.S_ORDERS, "上周"),
     C("上周订单那边多少", "c", "IO", jc.S_ORDERS, "上周"),

@@ -160,18 +160,21 @@ struct PlanOwners {
         execution_of = oq.execution;
         own_time(t);
         for (const auto& o : p.owned) t.record(o.first, o.second, Owner::currency);
-        // Metric words of the plan's metrics, longest first; one said as the
-        // topic (毛利这块的销售额) names where to look, no figure the plan shows.
+        // Metric words of the plan's metrics, longest first. One said as the
+        // topic (毛利这块的销售额) names where to look, no figure to show beside
+        // another; the plan's one figure it is the figure asked (销售额这块，各国).
+        const bool beside_another = p.metric_fields.size() > 1;
+        auto topic = [&](size_t end) { return beside_another && said_as_topic(q, end); };
         for (const u32& w : v.metric_words) {
             if (w.size() < 2 || !held.may_hold(w) || !p.metric_bound(w)) continue;
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                if (stands_alone(q, at, at + w.size()) && !said_as_topic(q, at + w.size()))
+                if (stands_alone(q, at, at + w.size()) && !topic(at + w.size()))
                     t.record(at, at + w.size(), Owner::metric);
         }
         for (const u32& w : p.metric_words)
             if (!w.empty() && held.may_hold(w))
                 for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                    if (stands_alone(q, at, at + w.size()) && !said_as_topic(q, at + w.size()))
+                    if (stands_alone(q, at, at + w.size()) && !topic(at + w.size()))
                         t.record(at, at + w.size(), Owner::metric);
         for (const auto& [w, fields] : english_metric_words()) {
             if (!held.may_hold(w)) continue;
