@@ -160,16 +160,22 @@ struct PlanOwners {
         execution_of = oq.execution;
         own_time(t);
         for (const auto& o : p.owned) t.record(o.first, o.second, Owner::currency);
-        // Metric words of the plan's metrics, longest first.
+        // Metric words of the plan's metrics, longest first. One said as the
+        // topic (毛利这块的销售额) names where to look, no figure to show beside
+        // another; the plan's one figure it is the figure asked (销售额这块，各国).
+        const bool beside_another = p.metric_fields.size() > 1;
+        auto topic = [&](size_t end) { return beside_another && said_as_topic(q, end); };
         for (const u32& w : v.metric_words) {
             if (w.size() < 2 || !held.may_hold(w) || !p.metric_bound(w)) continue;
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
+                if (stands_alone(q, at, at + w.size()) && !topic(at + w.size()))
+                    t.record(at, at + w.size(), Owner::metric);
         }
         for (const u32& w : p.metric_words)
             if (!w.empty() && held.may_hold(w))
                 for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
-                    if (stands_alone(q, at, at + w.size())) t.record(at, at + w.size(), Owner::metric);
+                    if (stands_alone(q, at, at + w.size()) && !topic(at + w.size()))
+                        t.record(at, at + w.size(), Owner::metric);
         for (const auto& [w, fields] : english_metric_words()) {
             if (!held.may_hold(w)) continue;
             bool bound = std::any_of(fields.begin(), fields.end(), [&](const u32& f) {
@@ -381,6 +387,12 @@ struct PlanOwners {
                         t.record(at, at + word.size(), Owner::dataset);
             }
             i = e > i ? e : i + 1;
+        }
+        // A piece of the name said as the topic (订单那边的, 库存这块), which
+        // the field reading took for the dataset, not for a figure.
+        for (size_t at = 2; at < q.size(); ++at) {
+            size_t end = 0;
+            if (size_t len = dataset_topic_piece(q, at, name, &end)) t.record(at - len, end, Owner::dataset);
         }
         if (name.size() < 3) return;
         for (size_t i = 0; i + 3 <= q.size();) {

@@ -78,6 +78,19 @@ py::list spans_list(const std::vector<Span>& spans);
 // The end of the word of place, or 0.
 size_t field_word_as_place(rt::u32view q, size_t at, size_t end);
 
+// A word that makes what stands before it the topic or the side a figure
+// comes from (那边, 这块, 方面, 侧, each with 的 after it) at `at`: its end, or 0.
+size_t topic_mark_at(rt::u32view text, size_t at);
+
+// A figure's name ending at `end` said as the topic or the side the figures
+// come from (订单那边的毛利率, 毛利这块的销售额), not asked itself (订单那边多少).
+bool said_as_topic(rt::u32view q, size_t end);
+
+// A piece of the dataset's name said as the topic before a word of topic at
+// `at` (订单 of 订单那边的 on 订单销售趋势): the piece's length, with the end
+// of the word of topic (and its 的) in *end; 0 when none stands there.
+size_t dataset_topic_piece(rt::u32view text, size_t at, rt::u32view name, size_t* end);
+
 // The body of _query_without_dataset_identity, which the projection runs
 // directly while the module attribute is the module's own.
 py::str query_without_dataset_identity_body(py::object query, py::object dataset);

@@ -5,6 +5,7 @@
 #include "text/lexicon_table.hpp"
 
 #include "text/coverage_words.hpp"
+#include "text/field_recognition.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,18 @@ using namespace detail;
 // Words of a total or a snapshot after a figure's name (毛利总额, 可售库存
 // 总数, 可售库存快照): the figure itself, summed or at its day anyway.
 const char32_t* const kTotals[] = {U"总额", U"总数", U"总量", U"总和", U"总值", U"快照"};
+
+// The name read as typed where it is the topic: a name of no kind, which
+// keeps its slips and shorter names from reading there as well.
+const Name& topic_twin(const Name& n) {
+    static const std::unordered_map<const Name*, Name>& twins = [] {
+        auto* m = new std::unordered_map<const Name*, Name>;
+        for (const Name& each : names())
+            if (each.kind == Kind::metric) m->emplace(&each, Name{each.name, {}, Kind::other, each.place});
+        return std::ref(*m);
+    }();
+    return twins.at(&n);
+}
 
 bool field_stands(u32view q, size_t start, size_t end, size_t length) {
     if (length == 1) {
@@ -247,6 +260,13 @@ std::vector<Hit> names_in(u32view q) {
             continue;
         }
         bool own = is_own_label(*best);
+        // A label itself stays the label (the dataset's identity masks it
+        // where the dataset's name holds it); another name stays as typed.
+        if (best->kind == Kind::metric && !own && kestrun::said_as_topic(q, best_end)) {
+            out.push_back({i, best_end, &topic_twin(*best), false, false});
+            i = best_end;
+            continue;
+        }
         if (best->kind == Kind::metric)
             for (const char32_t* total : kTotals) {
                 u32view t(total);
