@@ -24,6 +24,9 @@ CASES = [
     C("上周各品牌的销售额，多谢 —— 数据组 小李", "sign", "IO", by("brand_name", "price"), "上周"),
     C("Orders for HX-JP-01 in the last 14 days. Thanks,\nChen Jing, 三部", "sign", "IO", ORDERS + JP, "近14天"),
     C("Orders for HX-JP-01 in the last 7 days.\nBest regards,\n陈静 / 三部", "sign", "IO", ORDERS + JP, "近7天"),
+    # an English sign-off is politeness, never "best" the superlative, with or without a name after it
+    C("Hi team,\n上周各平台的毛利，烦请帮忙拉一下。\nBest,\n李四", "sign", "IO", by("platform_name", "gross_profit"), "上周"),
+    C("上周各平台的毛利。Best regards", "sign", "IO", by("platform_name", "gross_profit"), "上周"),
     # content after the sign-off is still the request's
     C("近14天HX-JP-01的订单量，谢谢，只看三部", "sign", "IO", ORDERS + JP + " AND dept_name = '三部'", "近14天"),
     C("近14天的销量，谢谢，按国家分", "sign", "IO", by("country_name", "order_qty"), "近14天"),

@@ -1044,10 +1044,16 @@ Signature closing_signature(u32view text) {
             gap |= !english || !blank(text[s]);
             ++s;
         }
-        if (!gap || !signature_words(text, s, e)) continue;
+        // An English sign-off is politeness (Best, / Best regards,): read as 谢谢, never as best
+        // the superlative; one that ends the text with no signature after it counts when a line
+        // or a sentence's mark stands before it (…毛利。Best regards / …\nBest).
+        const bool bare = english && s >= e && before > 0 &&
+                          (u32view(U"，,。.；;!！\n").find(text[before - 1]) != u32view::npos ||
+                           u32view(text.substr(before, i - before)).find(U'\n') != u32view::npos);
+        if (!bare && (!gap || !signature_words(text, s, e))) continue;
         size_t kept = s;
         while (kept > i + word && signature_gap(text[kept - 1])) --kept;
-        return {i, text.size() - i, u32(text.substr(i, kept - i))};
+        return {i, text.size() - i, english ? u32(U"谢谢") : u32(text.substr(i, kept - i))};
     }
     return {};
 }
