@@ -126,6 +126,8 @@ std::optional<Window> english_rule(u32view prepared, Date today, Cues cues);
 // one followed by 截至 and a later period (今年截至5月底) runs to that
 // period's end.
 Window run_to_today(u32view prepared, Date today, Window w);
+// The words in a bracket after w say only its span again (周一到周日, 21号到月底, 不含今天).
+bool restates_window(u32view inside, Date today, const Window& w);
 // A part of the period read right before it (这周前三天, 上季度最后一个月,
 // 去年第二季度, 本月头10天): its first, last or N-th days, weeks, months or
 // quarters.

@@ -472,6 +472,22 @@ Window named_before_dates(u32view text, Date today, Window w) {
         w.words.add(named_first, close + 1);
         return w;
     }
+    // 上周（周一至周日）, 10月上旬（1号到10号）: weekdays or days of no month written say the
+    // named period's span again, not this week's or this month's; ones that disagree with it
+    // are left unread, to be asked.
+    const u32view inside = text.substr(open, close - open);
+    if (inside.find(U'月') == u32view::npos && inside.find(U'年') == u32view::npos && inside.find(U'-') == u32view::npos &&
+        inside.find(U'/') == u32view::npos) {
+        named.words = Words{};
+        if (restates_window(inside, today, named)) named.words.add(named_first, close + 1);
+        else named.words.add(named_first, named_last);
+        return named;
+    }
+    if (restates_window(inside, today, named)) {
+        named.words = Words{};
+        named.words.add(named_first, close + 1);
+        return named;
+    }
     Window out = fixed(*w.start, *w.end,
                        *w.start == *named.start && *w.end == *named.end
                            ? w.label

@@ -234,6 +234,128 @@ size_t five_weekdays_at(u32view text, size_t k) {
 
 }  // namespace
 
+// The words of a bracket after a window that only say its span again: 上周（周一到周日那个上周）,
+// 10月下旬（21号到月底）, 本月到昨天（不含今天，今天还没跑完）. Each clause of the bracket is
+// made of filler words and restatements that agree with the window: the weekdays of a whole
+// week, the days of the month it runs over, today left out of a window that ends before it, or
+// the window's own words once more. Anything else (周一到周五, 20号到月底, a value) leaves the
+// bracket unread, to be asked.
+bool restates_window(u32view inside, Date today, const Window& w) {
+    static constexpr u32view fillers[] = {U"也就是说", U"也就是", U"就是说", U"就是", U"指的是", U"说的是", U"那个", U"那种",
+                                          U"这个", U"即", U"指", U"是", U"的", U"从", U"按"};
+    static constexpr u32view joins[] = {U"到", U"至", U"-", U"~", U"～", U"—"};
+    auto at = [&](size_t j, u32view word) { return inside.compare(j, word.size(), word) == 0; };
+    auto join_at = [&](size_t j) -> size_t {
+        for (u32view word : joins)
+            if (at(j, word)) return j + word.size();
+        return 0;
+    };
+    auto number_at = [&](size_t j, int& v) -> size_t {
+        size_t e = j;
+        v = 0;
+        while (e < inside.size() && e < j + 2 && inside[e] >= U'0' && inside[e] <= U'9') v = v * 10 + int(inside[e++] - U'0');
+        if (e == j || (e < inside.size() && inside[e] >= U'0' && inside[e] <= U'9')) return 0;
+        if (e < inside.size() && (inside[e] == U'号' || inside[e] == U'日')) ++e;
+        return e;
+    };
+    const bool whole_week = weekday(*w.start) == 0 && days_between(*w.start, *w.end) == 6;
+    const bool one_month = w.start->year == w.end->year && w.start->month == w.end->month;
+    // 周一到周日, 星期一至星期天: the whole week's days.
+    auto week_span = [&](size_t j) -> size_t {
+        auto day_word = [&](size_t i, bool first) -> size_t {
+            for (u32view head : {u32view(U"星期"), u32view(U"礼拜"), u32view(U"周")})
+                if (at(i, head)) {
+                    i += head.size();
+                    if (first) return at(i, U"一") ? i + 1 : 0;
+                    return at(i, U"日") || at(i, U"天") ? i + 1 : 0;
+                }
+            return 0;
+        };
+        size_t e = day_word(j, true);
+        if (!e || !(e = join_at(e))) return 0;
+        e = day_word(e, false);
+        return whole_week ? e : 0;
+    };
+    // 21号到月底, 1日至15日: the days of the month the window runs over.
+    auto day_span = [&](size_t j) -> size_t {
+        int a = 0, b = 0;
+        size_t e = j;
+        if (int m = 0; (e = number_at(j, m)) && at(e, U"月")) {
+            if (m != w.start->month) return 0;
+            j = e + 1;
+        }
+        e = number_at(j, a);
+        if (!e || !(e = join_at(e)) || !one_month) return 0;
+        if (int m = 0; size_t past = number_at(e, m))
+            if (at(past, U"月")) {
+                if (m != w.end->month) return 0;
+                e = past + 1;
+            }
+        const int last_day = month_length(w.end->year, w.end->month);
+        if (at(e, U"月底") || at(e, U"月末")) b = last_day, e += 2;
+        else if (!(e = number_at(e, b))) return 0;
+        return a == w.start->day && b == w.end->day ? e : 0;
+    };
+    // 不含今天, 今天不算, 今天还没跑完: today is not in a window that ends before it.
+    auto without_today = [&](size_t j) -> size_t {
+        if (*w.end >= today) return 0;
+        for (u32view word : {u32view(U"不含今天"), u32view(U"不包含今天"), u32view(U"不包括今天"), u32view(U"不算今天"),
+                             u32view(U"不计今天"), u32view(U"除了今天"), u32view(U"除去今天"), u32view(U"去掉今天")})
+            if (at(j, word)) return j + word.size();
+        if (!at(j, U"今天") && !at(j, U"今日") && !at(j, U"当天")) return 0;
+        size_t e = j + 2;
+        if (at(e, U"的")) ++e;
+        if (at(e, U"数据")) e += 2;
+        for (u32view word : {u32view(U"不算"), u32view(U"不含"), u32view(U"不要"), u32view(U"不全"), u32view(U"还不全")})
+            if (at(e, word)) return e + word.size();
+        if (at(e, U"还")) ++e;
+        if (at(e, U"没有")) e += 2;
+        else if (at(e, U"没")) ++e;
+        else return 0;
+        for (u32view word : {u32view(U"跑完"), u32view(U"结束"), u32view(U"过完"), u32view(U"出来"), u32view(U"算完"),
+                             u32view(U"统计完"), u32view(U"出完"), u32view(U"完")})
+            if (at(e, word)) return e + word.size();
+        return 0;
+    };
+    size_t j = 0, n = inside.size();
+    bool said = false;
+    while (j < n) {
+        if (rt::is_space(inside[j]) || u32view(U"，,、；;").find(inside[j]) != u32view::npos) {
+            ++j;
+            continue;
+        }
+        size_t e = 0;
+        for (u32view word : fillers)
+            if (at(j, word)) {
+                e = j + word.size();
+                break;
+            }
+        if (e) {
+            j = e;
+            continue;
+        }
+        if ((e = week_span(j)) || (e = day_span(j)) || (e = without_today(j))) {
+            j = e;
+            said = true;
+            continue;
+        }
+        // The window's own words again, up to the clause's end.
+        size_t stop = j;
+        while (stop < n && u32view(U"，,、；;").find(inside[stop]) == u32view::npos) ++stop;
+        const u32view rest = inside.substr(j, stop - j);
+        const Window again = main_window(rest, today);
+        if (again.is_default || !again.start || !again.end || *again.start != *w.start ||
+            *again.end != *w.end)
+            return false;
+        const auto [first, to] = again.words.extent(rest.size());
+        if (first != 0) return false;
+        // Fillers may follow the words (上周那个).
+        j += to;
+        said = true;
+    }
+    return said;
+}
+
 Window run_to_today(u32view text, Date today, Window w) {
     if (w.is_default || !w.start || !w.end || w.words.count == 0) return w;
     size_t last = 0;
@@ -365,8 +487,13 @@ Window run_to_today(u32view text, Date today, Window w) {
             while (to < inside.size() && rt::is_space(inside[to])) ++to;
             size_t opens = 0;
             while (opens < inside.size() && rt::is_space(inside[opens])) ++opens;
+            // Weekdays or days of no month written (周一至周五, 1号到10号) are read against
+            // this week or month, not the window named: unless they say its span again
+            // (below), they are left unread, to be asked.
+            const bool anchored = inside.find(U'月') != u32view::npos || inside.find(U'年') != u32view::npos ||
+                                  inside.find(U'-') != u32view::npos || inside.find(U'/') != u32view::npos;
             if (!dates.is_default && dates.start && dates.end && dates.words.count > 0 && opens == first &&
-                to == inside.size()) {
+                to == inside.size() && (anchored || (*dates.start == *w.start && *dates.end == *w.end))) {
                 if (*dates.start != *w.start || *dates.end != *w.end) {
                     const std::string named = w.label.substr(0, w.label.find(L::kNoteOpen));
                     w.label = L::kRangeOpen + fmt(*dates.start) + L::kRangeJoin + fmt(*dates.end) + "（按括号内写明的日期；" + named + "）";
@@ -377,6 +504,28 @@ Window run_to_today(u32view text, Date today, Window w) {
             }
         }
     }
+    // 上周（周一到周日那个上周）, 10月下旬（21号到月底）: the window's span said again in brackets.
+    if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
+        const size_t close_at = text.find_first_of(U"）)", k + 1);
+        if (close_at != u32view::npos && close_at - k <= 40 && close_at > k + 1 &&
+            restates_window(text.substr(k + 1, close_at - k - 1), today, w))
+            return std::move(w).with(last, close_at + 1);
+    }
+    // 本月到昨天的销售额（不含今天）: a bracket later in the clause that only leaves today out.
+    if (*w.end < today)
+        if (const size_t open = text.find_first_of(U"（(", k); open != u32view::npos) {
+            const size_t close_at = text.find_first_of(U"）)", open + 1);
+            if (close_at != u32view::npos && close_at - open <= 40 && close_at > open + 1) {
+                const u32view inside = text.substr(open + 1, close_at - open - 1);
+                if (inside.find(U"今") != u32view::npos && inside.find(U"天") != u32view::npos &&
+                    restates_window(inside, today, w)) {
+                    // Only the words that leave today out: no restated span far from the window.
+                    Window only = w;
+                    only.start = Date{1, 1, 1};
+                    if (restates_window(inside, today, only)) return std::move(w).with(open, close_at + 1);
+                }
+            }
+        }
     // 上月（自然月）, 本周(自然周): the kind of the period said again in brackets.
     if (k < text.size() && (text[k] == U'（' || text[k] == U'(')) {
         size_t j = k + 1;

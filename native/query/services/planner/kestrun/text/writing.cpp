@@ -289,6 +289,9 @@ const u32 kNoteHeads[] = {U"待办事项", U"待办清单", U"待办", U"待做"
                           U"验收标准", U"验收条件", U"验收",
                           U"user story", U"story", U"requirements", U"requirement", U"acceptance criteria",
                           U"acceptance", U"ac"};
+// The heads of an aside's note (PS：只要SP广告的, 备注：按广告活动看, （备注：所有平台都要）): a note
+// head also after a blank or inside an opening bracket, before a colon; what follows is a clause of the question.
+const u32 kAsideHeads[] = {U"备注", U"注", U"补充", U"另外", U"ps", U"p.s.", U"p.s", U"pps", U"nb", U"n.b."};
 
 // A marker of a list at i: the position past it and the blanks after it; 0 when none is there.
 size_t list_mark(u32view q, size_t i, ListState& list) {
@@ -319,6 +322,21 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
             while (j < n && blank(q[j])) ++j;
             if (j < n && (q[j] == U'：' || q[j] == U':')) return past_blanks(j + 1);
             if (j < n && line_break(q[j])) return j;
+        }
+    }
+    if (item_start(q, i) || blank(q[i - 1]) || q[i - 1] == U'（' || q[i - 1] == U'(') {
+        for (const u32& head : kAsideHeads) {
+            if (i + head.size() > n) continue;
+            bool same = true;
+            for (size_t k = 0; k < head.size() && same; ++k)
+                same = (q[i + k] < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(q[i + k]))) : q[i + k]) ==
+                       head[k];
+            if (!same) continue;
+            size_t j = i + head.size();
+            if (head[0] < 0x80 && j < n && ascii_word(q[j])) continue;
+            if (head[0] < 0x80 && i && ascii_word(q[i - 1])) continue;
+            while (j < n && blank(q[j])) ++j;
+            if (j < n && (q[j] == U'：' || q[j] == U':')) return past_blanks(j + 1);
         }
     }
     // A numbered item: 1. 1) 1、 (1) （1） ① ⑴ 一、 （一） 第一，
