@@ -22,6 +22,7 @@ CASES = [
     C("上个月神马国家滴订单量最多捏", K, IO, b("country_name", "orders", order=DESC, limit=1), "上月"),
     C("酱紫，偶要近7天各平台滴销售额", K, IO, b("platform_name", "price"), "近7天"),
     C("上周各国家滴毛利排排队", K, IO, b("country_name", "gross_profit", order=DESC), "上周"),
+    C("近7天滴订单量，按品牌排排队", K, IO, b("brand_name", "orders", order=DESC), "近7天"),
     # thanks and bye as a whole sign-off
     C("上周滴销售额，3Q", K, IO, t("price"), "上周"),
     C("帮偶查下本月滴毛利～88", K, IO, t("gross_profit"), "本月"),

@@ -295,8 +295,8 @@ void add_internet_and_central_plain_words(std::vector<Row>& rows) {
     // How, what, very, this way.
     for (const auto& [from, to] : std::initializer_list<std::pair<u32, u32>>{
              {U"肿么样", U"怎么样"}, {U"肿么", U"怎么"}, {U"肿莫", U"怎么"}, {U"神马", U"什么"}, {U"虾米", U"什么"},
-             {U"灰常", U"非常"}, {U"酱紫", U"这样"}, {U"介样", U"这样"}, {U"排排队", U"排序"}, {U"排个队", U"排序"},
-             {U"排下队", U"排序"}, {U"排排序", U"排序"}})
+             {U"灰常", U"非常"}, {U"酱紫", U"这样"}, {U"介样", U"这样"}, {U"排排队", U"排名"}, {U"排个队", U"排名"},
+             {U"排下队", U"排名"}, {U"排排序", U"排个序"}})
         rows.push_back({from, to});
     // A degree before the speaker's wish, curiosity or thanks (灰常想知道, 粉好奇, 非常感谢, 粉急) says how much,
     // nothing of the question: the wish itself is read.
