@@ -36,6 +36,8 @@ enum class Kind {
     exceeds,  // 有没有超过 + a period (有没有超过去年同期): the comparison with it (比去年同期多吗)
     mixed,    // an English verb in a Chinese clause (sell 了多少, check 一下): a whole Latin word, any case,
               // read only before a Chinese aspect, complement or amount; the blanks after it go with it
+    signoff,  // a sign-off of letters or digits (3q, 88): a whole token closing the question or a clause,
+              // after a clause mark (not a blank alone) or opening the question
     guess,    // a guess that there is none (冇得单子了吧, 没有货了吧): read as nothing where it is a clause of its
               // own closing with 吧/吗 and another clause asks the figure
 };
@@ -273,6 +275,59 @@ const u32 kLookVerbs = U"看查算搞拉报瞄瞅瞧翻对统弄整找列核盘�
 // Verbs of selling and spending an aspect 哒 follows (卖哒几多, 花哒好多).
 const u32 kDoneVerbs = U"卖花赚出用烧投进跑搞做亏下涨跌";
 
+// Old-internet spellings of function words (滴 for 的, 偶 for 我, 肿么, 神马, 灰常, 粉 for 很, 表 for 不要,
+// 酱紫, 3q, 88) and Henan and Shandong ones (可 for 很 before an adjective, 咋弄, 得劲不, 中不中 closing a
+// request), each guarded against the ordinary word it is part of: 一滴 and 滴水, 偶尔 and 偶数, 粉色 and
+// 奶粉, 报表 and 表格, 可售 and 可以, 其中 and 中国; 3q and 88 only as a whole sign-off.
+// Verbs and adjectives 粉 "very" goes before (粉好奇, 粉想看, 粉急); never 粉色, 粉丝, 粉红.
+const u32 kVeryBefore = U"想好高低急贵快慢大小差棒惨忙强弱稳准久感喜爱难需期在";
+// What 粉 "very" follows inside a clause: a speaker or a verb's 得 (偶粉想, 卖得粉好).
+const u32 kVeryAfter = U"我偶你他她俺恁咱家们得也都就真还又";
+// Verbs 表 "don't" goes before at the opening of a clause (表告诉偶, 表笑, 表算美国).
+const u32 kDontAfterBiao = U"告笑算计含包管问急催骂说嫌烦看忘删";
+void add_internet_and_central_plain_words(std::vector<Row>& rows) {
+    // 的 after a word (上周滴销售额, 卖滴钱, 最高滴那个); a drop (一滴, 滴水, 滴滴) reads as typed.
+    rows.push_back({U"滴", U"的", Kind::linking, U"一几两半点水油血雨泪露墨汗滴嘀", U"滴水管灌答剂液眼定溜"});
+    // I, we: 偶 (never 偶尔, 偶然, 偶数, 偶像, 配偶, 木偶, 奇偶), 伦家 and 人家 as the speaker.
+    rows.push_back({U"偶", U"我", Kind::word, U"配木玩对奇佳无人土", U"尔然数像发遇合联性极句"});
+    rows.push_back({U"伦家", U"我"});
+    rows.push_back({U"偶们", U"我们"});
+    // How, what, very, this way.
+    for (const auto& [from, to] : std::initializer_list<std::pair<u32, u32>>{
+             {U"肿么样", U"怎么样"}, {U"肿么", U"怎么"}, {U"肿莫", U"怎么"}, {U"神马", U"什么"}, {U"虾米", U"什么"},
+             {U"灰常", U"非常"}, {U"酱紫", U"这样"}, {U"介样", U"这样"}, {U"排排队", U"排名"}, {U"排个队", U"排名"},
+             {U"排下队", U"排名"}, {U"排排序", U"排个序"}})
+        rows.push_back({from, to});
+    // A degree before the speaker's wish, curiosity or thanks (灰常想知道, 粉好奇, 非常感谢, 粉急) says how much,
+    // nothing of the question: the wish itself is read.
+    for (const u32 very : {U"灰常", U"粉", U"非常", U"很", U"特别", U"超级", U"十分", U"好"}) {
+        rows.push_back({very + u32(U"想"), U"想", Kind::word, U"", U"象法"});
+        rows.push_back({very + u32(U"好奇"), U"想知道"});
+        rows.push_back({very + u32(U"感谢"), U"感谢"});
+        rows.push_back({very + u32(U"急"), U"急", Kind::closing});
+    }
+    // How one gets to see it (咋弄能看到, 肿么才能查到) opening a request: the request.
+    for (const u32 how : {U"咋弄", U"肿么", U"肿么样", U"咋样", U"咋", U"怎么", U"怎么样", U"怎样"})
+        for (const u32 can : {U"能", U"才能", U"可以", U"才可以"})
+            for (const u32 see : {U"看到", U"查到", U"看", U"查"})
+                rows.push_back({how + can + see, U"我想看", Kind::opening});
+    // 粉 "very": opening a clause or after a speaker, before a verb of wanting or an adjective.
+    rows.push_back({U"粉", U"很", Kind::opening, U"", U"", kVeryBefore});
+    rows.push_back({U"粉", U"很", Kind::word, U"", U"", kVeryBefore, kVeryAfter});
+    // 表 "don't" opening a clause before a verb (表告诉偶…, 表算美国); 报表, 表格, 表示 read as typed.
+    rows.push_back({U"表", U"不要", Kind::opening, U"", U"", kDontAfterBiao});
+    // Thanks and bye as a whole sign-off (，3q / ，88): never inside a number, a code or a name.
+    for (const u32 bye : {U"3q", U"3x", U"88", U"886", U"3qs", U"thx"}) rows.push_back({bye, U"", Kind::signoff});
+    // Henan and Shandong: 可 "very" before an adjective (可多了吧, 可高了), never 可售, 可以, 可能.
+    rows.push_back({U"可", U"很", Kind::degree, U"不尽宁许认", U"售以能用见是否惜怜爱口乐信靠行选"});
+    // 咋弄 "how" (咋弄能看到, 咋弄才能查): how to; alone, 怎么弄.
+    rows.push_back({U"咋弄", U"怎么", Kind::word, U"", U"", U"能才可"});
+    rows.push_back({U"咋弄", U"怎么弄"});
+    // Tag questions closing a request (得劲不, 中不中 after 查查…毛利): asking whether it suits.
+    for (const u32 tag : {U"得劲不得劲", U"得劲不", U"得劲吧", U"得劲吗"}) rows.push_back({tag, U"行不行", Kind::answer});
+    rows.push_back({U"中不中", U"，行不行", Kind::closing, U"其集命空当"});
+}
+
 void add_regional_function_words(std::vector<Row>& rows) {
     struct Pair {
         const char32_t* from;
@@ -341,6 +396,7 @@ void add_regional_function_words(std::vector<Row>& rows) {
     for (const u32 topic : {U"广告", U"推广", U"投放"})
         for (const u32 verb : {U"花了", U"花得", U"花的", U"花掉", U"烧了", U"烧得", U"砸了", U"投了", U"用了"})
             rows.push_back({topic + verb, U"", Kind::remark_verb});
+    add_internet_and_central_plain_words(rows);
 }
 
 std::vector<Row> dialect_table() {
@@ -741,6 +797,18 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
     }
     size_t end = at + row.from.size();
     if (end > q.size()) return std::nullopt;
+    if (row.kind == Kind::signoff) {
+        for (size_t k = 0; k < row.from.size(); ++k)
+            if (lower(q[at + k]) != row.from[k]) return std::nullopt;
+        size_t back = at;
+        while (back && blank(q[back - 1])) --back;
+        size_t past = end;
+        while (past < q.size() && blank(q[past])) ++past;
+        bool closes = past == q.size() || (clause_mark(q[past]) && !blank(q[past])) || pictograph(q[past]);
+        bool opens = back ? (clause_mark(q[back - 1]) && !blank(q[back - 1])) || pictograph(q[back - 1]) : past < q.size();
+        if (!closes || !opens) return std::nullopt;
+        return ForeignWord{past - at, row.to};
+    }
     if (row.kind == Kind::emoticon) {
         for (size_t k = 0; k < row.from.size(); ++k)
             if (lower(q[at + k]) != row.from[k]) return std::nullopt;
