@@ -257,6 +257,11 @@ const ClassPattern kClasses[] = {
     // the real figure asked for after a guess or a doubt: 具体多少, 实际是多少, 先给我实际数, 准确数字
     {R"re((?:先|再)?(?:给我|告诉我|说下)?(?:具体|实际|准确|确切|真实)(?:的)?(?:是|上|有)?(?:多少|几|(?:数字|数据|数值|数|值)(?:是多少|多少)?))re",
      When::with_figures, "先再给告说具实准确真"},
+    // the check asked of a quoted figure: 查下实际的, 拉一下真实的, 真的假的, 是真是假, 再算一遍, 重新核一遍
+    {R"re((?:具体|实际|准确|确切|真实|真正)(?:的)?(?:数字|数据|数值|数|值|情况)?(?=\s*(?:[，,。.!！?？~～；;]|$)))re",
+     When::with_figures, "具实准确真"},
+    {R"re(真的假的|是真是假|真的吗|真的么|是真的吗|靠谱吗|准吗)re", When::with_figures, "真是靠准"},
+    {R"re((?:再|重新|帮我)?(?:算|核|核对|查|过|跑)(?:一遍|一下|一次|遍)(?:看看|看)?)re", When::with_figures, "再重帮算核查过跑"},
     // the figures themselves: 相关数据, 具体数值, 及其数量
     {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
     {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},

@@ -657,6 +657,17 @@ void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& 
             }
             if (!(value_here && content_elsewhere)) table.record(a, b, Owner::language);
         }
+    // A figure quoted to have it checked (财务说上月毛利8千，对吗): its source and the
+    // figure are language, the metric and the window between them the question's own
+    // (a question naming no metric but the quoted figure's is asked by the metric's check).
+    for (auto [a, b] : quoted_figures(table.folded()))
+            for (size_t i = a; i < b; ++i)
+                if (table.at(i) == Owner::none) {
+                    size_t e = i;
+                    while (e < b && table.at(e) == Owner::none) ++e;
+                    table.record(i, e, Owner::language);
+                    i = e;
+                }
     judge.own();
     // A guess of the ranking read as a filter and a top row: asked about.
     for (auto [a, b] : guessed_rankings(table.folded())) {

@@ -55,8 +55,10 @@ std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vec
     std::vector<Passage> found;
     // A condition guessed beside asking the figure is answered by the figure.
     const auto guesses = guessed_figures(query);
+    // So is a figure quoted to have it checked (表格里写的是120单).
+    const auto quoted = quoted_figures(query);
     condition_re().for_each(query, [&](const rt::Match& m) {
-        if (inside_guess(guesses, m.start(), m.end())) return true;
+        if (inside_guess(guesses, m.start(), m.end()) || inside_guess(quoted, m.start(), m.end())) return true;
         size_t start = m.start();
         size_t before = start;
         while (before > 0 && blank(query[before - 1])) --before;

@@ -61,7 +61,54 @@ const rt::Regex& ranking_re() {
     return re;
 }
 
+// Who quotes a figure, or where it is written, and the verb of saying,
+// writing or counting it (the source words of the asker's own sheets too).
+const u32view kQuoteLeads = U"我咱财会老领主经组总运同客采小阿上开表报ppt文周月日群系后e里中写说算记讲";
+const char* const kQuoteWho =
+    "(?:我|我们|咱们|财务|会计|老板|领导|主管|经理|组长|总监|运营|同事|客户|采购|(?:小|老|阿)\\p{Han}"
+    "|上次(?:开)?会上|会上|开会(?:时|的时候))(?:这边|那边|这里|那里|部)?";
+const char* const kQuoteWhere =
+    "(?:我的?|我们的?)?(?:表格|报表|表|ppt|excel|文档|周报|月报|日报|群|系统|后台)(?:里面|里|上面|上|中)";
+const char* const kQuoteVerb =
+    "(?:跟我|和我|给我|对我)?(?:说的是|说是|说过|说|讲的是|讲|告诉我|报的是|报的|报了|报|算的是|算的|算了|算出来的?|算下来"
+    "|写的是|写的|写着|写了|记得|记的是|记的|统计的是|统计的|显示的?是?|给的是|给的|提的|估的|估计)(?:是)?";
+// The figure at the end of its clause, with the verb that puts it (是, 有, 花了, 还有, 买了, 加起来是).
+const char* const kQuoteFigure =
+    "(?:加起来|合起来|一共|总共|总计|共)?(?:是|有|为|花了|用了|卖了|买了|出了|还有|还剩|剩|才|就|约|大约|大概|差不多|将近|快)*\\s*"
+    "(?:[0-9]+(?:\\.[0-9]+)?|[一二两三四五六七八九十百千万亿几半]+)\\s*(?:[万千百亿kw])?\\s*(?:万)?"
+    "(?:[%％]|成|个点|个百分点)?(?:单|件|块钱?|元|美元|美金|刀|欧元?|日元|英镑|人民币|个|笔|次)?(?:左右|上下|出头|开外|多|来|不到)?";
+
+// The head: a sheet, with or without who keeps it and a verb (我Excel里, 报表上写的); who
+// said it, with the verb (财务说, 小王跟我说, 我记得); or the asker's side right before
+// 是 (我这边是80万); or the verb alone opening the clause, where the sheet's name was
+// read as the dataset's (表格里写的是120单, 报表上写的; 我Excel里 as 我里): 我 alone is the
+// asker, no source.
+const rt::Regex& quote_re() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        std::string("(?<h>(?:") + kQuoteWho + ")?(?:" + kQuoteWhere + ")(?:" + kQuoteVerb + ")?|(?:" + kQuoteWho + ")(?:" +
+        kQuoteVerb + ")|(?:我|我们|咱们)(?:这边|那边|这里)(?=是)"
+        "|(?:我|我们)的?(?:里面|里)"
+        "|(?:^|(?<=[，,。.!！?？；;~～…\\s]))(?:里面|里|上面|上|中)?(?:写的是|写的|写着|说的是|说是|算的是|算的|记的是|报的是|报的))" + "(?<m>[^，,。.!！?？；;~～…:：]{0,30}?)(?<f>" +
+        kQuoteFigure + ")(?=\\s*(?:[，,。.!！?？；;~～…]|$))");
+    return re;
+}
+
 }  // namespace
+
+std::vector<std::pair<size_t, size_t>> quoted_figures(u32view q) {
+    std::vector<std::pair<size_t, size_t>> out;
+    bool lead = false;
+    for (char32_t c : q) lead = lead || kQuoteLeads.find(c) != u32view::npos;
+    if (!lead) return out;
+    quote_re().for_each(q, [&](const rt::Match& m) {
+        size_t hs = m.start("h"), he = m.end("h"), fs = m.start("f"), fe = m.end("f");
+        if (he <= hs || fe <= fs) return true;
+        out.emplace_back(hs, he);
+        out.emplace_back(fs, fe);
+        return true;
+    });
+    return out;
+}
 
 std::vector<std::pair<size_t, size_t>> guessed_rankings(u32view q) {
     std::vector<std::pair<size_t, size_t>> out;

@@ -26,6 +26,17 @@ std::vector<std::pair<size_t, size_t>> guessed_figures(rt::u32view q);
 // ranking, so such a clause is asked about, never planned as a filter.
 std::vector<std::pair<size_t, size_t>> guessed_rankings(rt::u32view q);
 
+// The figures the question quotes to have them checked: 财务说上月毛利8千，对吗;
+// 表格里写的是120单，看看昨天到底多少单; 上季度销售额我这边是80万，按品牌拆一下.
+// A source (who said it or where it is written: 财务, 小王跟我, 报表上, 我Excel里,
+// 上次会上) with a verb of saying, writing or counting (说, 写的是, 算的, 报的,
+// 记得), then, in the same clause, the figure at its end (8千, 是3万多, 花了两万,
+// 还有8000件, 是25%左右). The metric and the window said between them are the
+// question's own and are left to their readers; the head and the figure are
+// returned, each as [start, end), and are language: the figure is the one the
+// plan answers, never a condition on it. Cheap when no source word is there.
+std::vector<std::pair<size_t, size_t>> quoted_figures(rt::u32view q);
+
 // Whether [start, end) lies inside one of the guesses.
 bool inside_guess(const std::vector<std::pair<size_t, size_t>>& guesses, size_t start, size_t end);
 
