@@ -494,6 +494,13 @@ std::optional<ForeignWord> greeting_at(u32view q, size_t at) {
     }
     size_t k = j;
     while (k < q.size() && blank(q[k])) ++k;
+    // A team or a person addressed in Chinese (Hi 数据组，, Hello 王经理：): a few ideographs whose last
+    // names who is addressed.
+    size_t h = k;
+    while (h < q.size() && h < k + 6 && q[h] >= 0x4E00 && q[h] <= 0x9FFF) ++h;
+    if (h > k && h < q.size() && u32view(U"组队部们事家位总哥姐师理管").find(q[h - 1]) != u32view::npos &&
+        u32view(U",，!！:：").find(q[h]) != u32view::npos)
+        k = h;
     if (k >= q.size() || u32view(U",，!！.。:：;；").find(q[k]) == u32view::npos) return std::nullopt;
     ++k;
     while (k < q.size() && blank(q[k])) ++k;

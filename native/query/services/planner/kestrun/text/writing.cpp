@@ -143,6 +143,8 @@ const std::vector<Row>& rows() {
         {U"整一整", U"查一查", kWholeAfter}, {U"整下", U"查下", kWholeAfter, kPeriod}, {U"整了", U"做了", kWholeAfter},
         {U"瞅", U"看"}, {U"甭", U"不用"}, {U"唠唠", U"说说"}, {U"唠一下", U"说一下"}, {U"唠下", U"说下"},
         {U"多钱", U"多少钱", kMoreAfter},
+        // A business letter's wording: 列示 is how a figure is set out (分别用欧元和美元列示).
+        {U"列示", U"列出"},
     });
     return table;
 }
@@ -673,7 +675,10 @@ size_t greeting_at(u32view text, size_t i) {
                            U"同学", U"亲", U"家人"});
     if (starts_at(text, j, U"们")) ++j;
     size_t hello = word_of(text, j, {U"好", U"早", U"早上好", U"上午好", U"中午好", U"下午好", U"晚上好", U"晚安"});
-    return hello && ends_clause(text, j + hello) ? j + hello - i : 0;
+    if (hello) return ends_clause(text, j + hello) ? j + hello - i : 0;
+    // A letter's addressee with no greeting, opening the text before its mark (各位同事：, 各位，).
+    bool opens = i == 0 || ends_clause(text, i - 1);
+    return opens && j < text.size() && u32view(U"：:，,").find(text[j]) != u32view::npos ? j - i : 0;
 }
 
 // As before, after 按 or 照 (按老规矩, 按照惯例, 照老样子): 照旧, so that no reader takes it
@@ -726,6 +731,10 @@ size_t meeting_day_at(u32view text, size_t i) {
 size_t salutation_at(u32view text, size_t i) {
     if (i > 0 && !ends_clause(text, i - 1)) return 0;
     for (size_t j = i + 1; j < text.size() && j <= i + 12; ++j) {
+        // A person's title greeted with no colon between (王经理您好：, 李总你好，).
+        if (j <= i + 6 && (starts_at(text, j, U"您好") || starts_at(text, j, U"你好")) &&
+            (ends_clause(text, j + 2) || (j + 2 < text.size() && (text[j + 2] == U'：' || text[j + 2] == U':'))))
+            return j + 2 - i;
         if (text[j] == U'：' || text[j] == U':') {
             size_t k = j + 1;
             while (k < text.size() && blank(text[k])) ++k;
@@ -822,7 +831,7 @@ Audience role_clause(u32view text, size_t i) {
 // readers, which apply it or ask: a restriction, an exclusion, a comparison, a grouping
 // word, a time, a code or a number (以便只看二部, 以便对比去年, 用于安排下周排班).
 const std::initializer_list<u32view> kPurposeHeads = {U"以便于", U"以便", U"便于", U"用于", U"用来", U"为了",
-                                                      U"好让", U"从而", U"进而", U"以利于", U"以供"};
+                                                      U"好让", U"从而", U"进而", U"以利于", U"以供", U"为"};
 const std::initializer_list<u32view> kPurposeWho = {U"我们", U"咱们", U"我", U"团队", U"大家", U"老板", U"公司"};
 const std::initializer_list<u32view> kPurposeCan = {U"能够", U"能", U"可以", U"更好地", U"更好", U"及时", U"提前"};
 // Decisions and actions, never a verb of looking or counting (核对, 算, 统计): what follows
@@ -837,6 +846,26 @@ const std::initializer_list<u32view> kPurposeCycles = {U"月度", U"季度", U"�
 // What makes a purpose's object content: restriction, exclusion, negation, comparison,
 // grouping and each, time, and the places and units values are named by.
 const u32view kPurposeContent = U"只仅光单除不非没排剔去刨扣看查按分各每比较对同环天日周月年季号今昨明前后上下本近去旬点站国部组店仓区";
+// The time among them, and the festivals written with a place's character (国庆).
+const u32view kPurposeTime = U"天日周月年季号今昨明前后上下本近去旬";
+const std::initializer_list<u32view> kPurposeFestivals = {U"国庆", U"国庆节"};
+
+// Whether the request around a context clause names its own period (烦请统计上季度…, 国庆七天各品牌…):
+// a time in the context is then the occasion, not the window.
+bool own_window(u32view text, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+        if (word_of(text, k, {U"上月", U"上个月", U"本月", U"这个月", U"上周", U"本周", U"这周", U"上季度", U"本季度",
+                              U"今年", U"去年", U"昨天", U"今天", U"前天", U"至今", U"国庆", U"春节", U"黑五", U"双十一",
+                              U"上半年", U"下半年", U"上旬", U"中旬", U"下旬"}))
+            return true;
+        if (k + 1 >= to) break;
+        const bool numeral = u32view(U"0123456789一二两三四五六七八九十").find(text[k]) != u32view::npos;
+        if ((text[k] == U'近' || text[k] == U'过') && u32view(U"0123456789一二两三四五六七八九十").find(text[k + 1]) != u32view::npos)
+            return true;
+        if (numeral && u32view(U"月日号天周").find(text[k + 1]) != u32view::npos) return true;
+    }
+    return false;
+}
 
 Audience purpose_clause(u32view text, size_t i) {
     size_t head = word_of(text, i, kPurposeHeads);
@@ -849,11 +878,71 @@ Audience purpose_clause(u32view text, size_t i) {
     size_t act = word_of(text, j, kPurposeActs);
     if (!act) return {};
     size_t e = j + act;
+    bool timed = false;
     for (; e < text.size() && !framing_pause(text[e]); ++e) {
         char32_t c = text[e];
-        if (e - j - act >= 10 || !ideograph(c) || kPurposeContent.find(c) != u32view::npos) return {};
+        if (e - j - act >= 10 || !ideograph(c)) return {};
+        if (size_t f = word_of(text, e, kPurposeFestivals)) {
+            timed = true;
+            e += f - 1;
+            continue;
+        }
+        if (kPurposeTime.find(c) != u32view::npos) timed = true;
+        else if (kPurposeContent.find(c) != u32view::npos) return {};
     }
+    // A bare 为 heads a purpose only at a clause's start (为准备季度复盘，…).
+    if (head == 1 && i > 0 && !framing_pause(text[i - 1])) return {};
+    if (timed && !own_window(text, 0, i) && !own_window(text, e, text.size())) return {};
     // 是否 before a decision (决定是否加单) is the decision's, not a condition.
+    return {e - i, U"用于参考"};
+}
+
+// A letter's context before its request: who needs the figures for what (月底要出报表，烦请…,
+// 仓储这边需要核对库存：请…, 财务月结需要…): read as 用于参考 when a request of its own follows,
+// so that no reader takes the occasion for a window or the team for a field. What could narrow
+// the answer is left to the readers, and a time only goes when the request names its own period.
+const std::initializer_list<u32view> kContextWhen = {U"月底", U"月初", U"月末", U"年底", U"年初", U"年末", U"季末",
+                                                     U"周末", U"下周", U"明天", U"马上", U"最近"};
+const std::initializer_list<u32view> kContextWho = {U"仓储", U"仓库", U"物控", U"物流", U"财务", U"运营", U"采购",
+                                                    U"市场", U"销售", U"团队", U"公司", U"老板", U"领导", U"我们",
+                                                    U"我", U"我们部门", U"部门"};
+const std::initializer_list<u32view> kContextNeeds = {U"需要", U"要", U"得", U"准备"};
+const std::initializer_list<u32view> kContextActs = {U"出报表", U"做报表", U"交报表", U"出报告", U"做报告", U"写报告",
+                                                     U"核对", U"盘点", U"月结", U"结账", U"对账", U"做账", U"复盘",
+                                                     U"汇报", U"开会", U"做预算", U"报税", U"做计划"};
+const std::initializer_list<u32view> kRequestHeads = {U"烦请", U"请", U"麻烦", U"劳烦", U"辛苦", U"帮忙", U"能否",
+                                                      U"可否"};
+
+Audience context_clause(u32view text, size_t i) {
+    if (i > 0 && !framing_pause(text[i - 1])) return {};
+    size_t j = i;
+    size_t when = word_of(text, j, kContextWhen);
+    j += when;
+    size_t who = word_of(text, j, kContextWho);
+    j += who;
+    if (who) j += word_of(text, j, {U"这边", U"那边", U"部"});
+    size_t need = word_of(text, j, kContextNeeds);
+    j += need;
+    size_t act = word_of(text, j, kContextActs);
+    if (!act || (!need && !who)) return {};
+    size_t e = j + act;
+    if (!need) {
+        // 财务月结需要…: the need after the act, the request's figure after it.
+        size_t after = word_of(text, e, {U"需要", U"要", U"需"});
+        if (!after || !who) return {};
+        return {e + after - i, U"需要"};
+    }
+    bool timed = when > 0;
+    for (; e < text.size() && !framing_pause(text[e]); ++e) {
+        char32_t c = text[e];
+        if (e - j - act >= 6 || !ideograph(c)) return {};
+        if (kPurposeTime.find(c) != u32view::npos) timed = true;
+        else if (kPurposeContent.find(c) != u32view::npos) return {};
+    }
+    size_t k = e;
+    while (k < text.size() && framing_pause(text[k])) ++k;
+    if (k == e || !word_of(text, k, kRequestHeads)) return {};
+    if (timed && !own_window(text, 0, i) && !own_window(text, k, text.size())) return {};
     return {e - i, U"用于参考"};
 }
 
@@ -956,7 +1045,9 @@ struct Signature {
 const std::initializer_list<u32view> kSignOffs = {
     U"谢谢您", U"谢谢你", U"谢谢大家", U"谢谢啦", U"谢谢了", U"谢谢", U"多谢啦", U"多谢了", U"多谢", U"感谢您",
     U"感谢", U"谢啦", U"谢了", U"辛苦了", U"辛苦啦", U"辛苦", U"麻烦了", U"麻烦啦", U"拜托了", U"拜托啦",
-    U"祝好", U"此致敬礼", U"此致", U"顺祝商祺", U"祝工作顺利", U"感恩"};
+    U"祝好", U"此致敬礼", U"此致", U"顺祝商祺", U"祝工作顺利", U"感恩",
+    // Thanks for the help given (谢谢配合, 感谢支持).
+    U"谢谢配合", U"感谢配合", U"谢谢支持", U"感谢支持", U"谢谢协助", U"感谢协助", U"谢谢帮忙", U"感谢帮忙"};
 const std::initializer_list<u32view> kEnglishSignOffs = {
     U"thanks a lot", U"thanks so much", U"thank you", U"thanks", U"thx", U"many thanks", U"cheers",
     U"best regards", U"kind regards", U"warm regards", U"regards", U"best wishes", U"best", U"br", U"sincerely"};
@@ -1003,6 +1094,26 @@ bool signature_words(u32view text, size_t s, size_t e) {
         }
         if (!in_word) ++words, in_word = true;
         if (ideograph(c)) {
+            // A name whose surname is also a content character (周婷, 小周, 老周, 时磊): the word is the
+            // name when its other characters are no content and no numeral (周一 is a day).
+            if (!in_word || k == s || !ideograph(text[k - 1])) {
+                size_t n = k;
+                while (n < e && ideograph(text[n])) ++n;
+                size_t first = (c == U'小' || c == U'老') ? k + 1 : k;
+                auto plain = [&](size_t a) {
+                    return kSignatureContent.find(text[a]) == u32view::npos &&
+                           u32view(U"一二两三四五六七八九十末底初").find(text[a]) == u32view::npos;
+                };
+                if (n - k >= 2 && n - k <= 3 && first < n && u32view(U"周时单季年明").find(text[first]) != u32view::npos) {
+                    bool name = true;
+                    for (size_t a = k; a < n; ++a)
+                        if (a != first && !plain(a)) name = false;
+                    if (name) {
+                        k = n;
+                        continue;
+                    }
+                }
+            }
             if (kSignatureContent.find(c) != u32view::npos || word_of(text, k, kSignatureMetrics)) return false;
             // 分 only of a branch (华东分部, 深圳分公司), never of a split.
             if (c == U'分' && !starts_at(text, k + 1, U"部") && !starts_at(text, k + 1, U"公司")) return false;
@@ -1181,7 +1292,7 @@ WritingReading read_writing(u32view question) {
     ForeignWords foreign(text);  // Japanese, German and Sichuan words, before the rows below
     bool handed = text.find(U'给') != u32::npos || text.find(U'要') != u32::npos || text.find(U'等') != u32::npos;
     bool greeted = text.find(U"各位") != u32::npos;
-    bool saluted = text.find(U"好") != u32::npos && (text.find(U'：') != u32::npos || text.find(U':') != u32::npos);
+    bool saluted = text.find(U"好") != u32::npos;
     const Signature signature = closing_signature(text);
     for (size_t i = 0; i < text.size();) {
         std::optional<ForeignWord> word;
@@ -1199,6 +1310,8 @@ WritingReading read_writing(u32view question) {
             if (Audience a = purpose_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && (text[i] == U'a' || text[i] == U'A'))
             if (Audience a = english_role(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
+        if (!word && ideograph(text[i]) && (i == 0 || framing_pause(text[i - 1])))
+            if (Audience a = context_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && (text[i] == U'按' || text[i] == U'照' || text[i] == U'应' || text[i] == U'根')) {
             if (size_t n = as_before_at(text, i)) word = ForeignWord{n, U"照旧"};
             else if (size_t m = as_asked_at(text, i)) word = ForeignWord{m, U"应要求"};
