@@ -295,6 +295,21 @@ const u32 kNoteHeads[] = {U"待办事项", U"待办清单", U"待办", U"待做"
 // head also after a blank or inside an opening bracket, before a colon; what follows is a clause of the question.
 const u32 kAsideHeads[] = {U"备注", U"注", U"补充", U"另外", U"ps", U"p.s.", U"p.s", U"pps", U"nb", U"n.b."};
 
+// Where head, written at q[i], ends, past the blanks after it (0: it is not written there). An
+// ASCII head is read in any case and only as a whole word: not run onto a letter after it nor,
+// with word_before, onto one before it.
+size_t head_end(u32view q, size_t i, u32view head, bool word_before) {
+    const size_t n = q.size();
+    if (i + head.size() > n) return 0;
+    for (size_t k = 0; k < head.size(); ++k)
+        if ((q[i + k] < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(q[i + k]))) : q[i + k]) != head[k])
+            return 0;
+    size_t j = i + head.size();
+    if (head[0] < 0x80 && ((j < n && ascii_word(q[j])) || (word_before && i && ascii_word(q[i - 1])))) return 0;
+    while (j < n && blank(q[j])) ++j;
+    return j;
+}
+
 // A marker of a list at i: the position past it and the blanks after it; 0 when none is there.
 size_t list_mark(u32view q, size_t i, ListState& list) {
     char32_t c = q[i];
@@ -313,32 +328,16 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
     char32_t before = opening(q, i);
     if (item_start(q, i) || (before == U'.' && i && blank(q[i - 1]))) {
         for (const u32& head : kNoteHeads) {
-            if (i + head.size() > n) continue;
-            bool same = true;
-            for (size_t k = 0; k < head.size() && same; ++k)
-                same = (q[i + k] < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(q[i + k]))) : q[i + k]) ==
-                       head[k];
-            if (!same) continue;
-            size_t j = i + head.size();
-            if (head[0] < 0x80 && j < n && ascii_word(q[j])) continue;
-            while (j < n && blank(q[j])) ++j;
+            size_t j = head_end(q, i, head, false);
+            if (!j) continue;
             if (j < n && (q[j] == U'：' || q[j] == U':')) return past_blanks(j + 1);
             if (j < n && line_break(q[j])) return j;
         }
     }
     if (item_start(q, i) || blank(q[i - 1]) || q[i - 1] == U'（' || q[i - 1] == U'(') {
         for (const u32& head : kAsideHeads) {
-            if (i + head.size() > n) continue;
-            bool same = true;
-            for (size_t k = 0; k < head.size() && same; ++k)
-                same = (q[i + k] < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(q[i + k]))) : q[i + k]) ==
-                       head[k];
-            if (!same) continue;
-            size_t j = i + head.size();
-            if (head[0] < 0x80 && j < n && ascii_word(q[j])) continue;
-            if (head[0] < 0x80 && i && ascii_word(q[i - 1])) continue;
-            while (j < n && blank(q[j])) ++j;
-            if (j < n && (q[j] == U'：' || q[j] == U':')) return past_blanks(j + 1);
+            size_t j = head_end(q, i, head, true);
+            if (j && j < n && (q[j] == U'：' || q[j] == U':')) return past_blanks(j + 1);
         }
     }
     // A numbered item: 1. 1) 1、 (1) （1） ① ⑴ 一、 （一） 第一，
