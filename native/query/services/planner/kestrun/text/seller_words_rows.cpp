@@ -379,10 +379,6 @@ const std::vector<RawRow> kRows = {
     // 来了多少广告订单, 出几单广告单 aside): the ad orders, as 广告订单 names them.
     {"(?:(?:出|接|进|来|爆|跑|开)(?:了|到|咗|出)?)?有?(?:多少|几多|几)(?:个|笔)?广告(?:订单|单子|单)(?![量数额金价号])",
      Kind::metric, {"广告订单量"}, false, "广告"},
-    // The ads named first and the bare spending verb after the period (广告上周花多少了, 推广这个月花了几万):
-    // the ad spend, as 广告花多少 is.
-    {"(?:广告|推广|投放)(?![费花活组订销曝点单计系位])(?=[^，,。；;!?！？]{1,10}?花(?:了|掉)?\\s*(?:多少|几))",
-     Kind::metric, {"广告花费", "广告费"}, false, "广告|推广|投放"},
     // Feelings and guesses around a clear question.
     // A yes-no guess at how a figure went (是不是崩了, 是不是又飙了, 是不是花超了,
     // 是不是快卖完了, 是不是没几单), its clause ending there, where the question
