@@ -39,9 +39,40 @@ bool is_formula(py::handle field) {
     return expression_present<"summary_expression">(field) || expression_present<"detail_expression">(field);
 }
 
+namespace {
+
+// A label that names a trailing window of its own (近30天销量, 最近7日销量,
+// 过去4周销量): each day's row already holds that window, so the figure is
+// read on one day, as a snapshot is; added over days it would count each
+// sale up to thirty times.
+bool names_trailing_window(py::handle label) {
+    if (!PyUnicode_CheckExact(label.ptr())) return false;
+    PyObject* s = label.ptr();
+    const Py_ssize_t n = PyUnicode_GET_LENGTH(s);
+    const int kind = PyUnicode_KIND(s);
+    const void* data = PyUnicode_DATA(s);
+    for (Py_ssize_t i = 0; i + 2 < n; ++i) {
+        char32_t c = PyUnicode_READ(kind, data, i);
+        Py_ssize_t j = i + 1;
+        if (c == U'过' && PyUnicode_READ(kind, data, j) == U'去') ++j;
+        else if (c == U'最' && PyUnicode_READ(kind, data, j) == U'近') ++j;
+        else if (c != U'近') continue;
+        Py_ssize_t digits = j;
+        while (j < n && PyUnicode_READ(kind, data, j) >= U'0' && PyUnicode_READ(kind, data, j) <= U'9') ++j;
+        if (j == digits || j >= n) continue;
+        char32_t unit = PyUnicode_READ(kind, data, j);
+        if (unit == U'天' || unit == U'日' || unit == U'周') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool is_snapshot(py::handle field) {
     require_record(field);
-    return text_is<"1">(optional<"snapshot_metric">(field, py::none()));
+    if (text_is<"1">(optional<"snapshot_metric">(field, py::none()))) return true;
+    return text_is<"metric">(optional<"field_type">(field, py::none())) &&
+           names_trailing_window(optional<"verbose_name">(field, py::none()));
 }
 
 namespace {

@@ -250,6 +250,16 @@ std::string only_dataset_named(rt::u32view question, py::handle adapter, std::ve
 namespace seller_words_detail {
 namespace {
 
+// A figure that closes its clause as a follow-up to what was asked before it:
+// 呢, or 也 with a verb of asking (也要, 也看看, 也查下), right after it.
+bool asked_as_follow_up(u32view q, size_t end) {
+    while (end < q.size() && rt::is_space(q[end])) ++end;
+    if (end < q.size() && q[end] == U'的') ++end;
+    if (end >= q.size()) return false;
+    if (q[end] == U'呢') return true;
+    return q[end] == U'也' && end + 1 < q.size() && u32view(U"要看查拉列算报给出来加带").find(q[end + 1]) != u32view::npos;
+}
+
 // A field's everyday name right after a code, over 的 or a demonstrative
 // (ED-3001这个SKU, TT-US-01-4001的sku, ED-1001和ED-2001这两个SKU): the
 // codes said again, not a field to read (nor to group by; the values' own
@@ -542,10 +552,13 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     }
                 // And right before or after another figure the question names (卖了多少销售额,
                 // 毛利回来多少): the verb is that figure's.
+                // A figure after it that is asked as a follow-up (卖了多少 毛利呢, 卖了多少 广告费也要)
+                // is a figure of its own beside the verb's.
                 size_t prev = cand.start;
                 while (prev > 0 && rt::is_space(q[prev - 1])) --prev;
                 if (std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
-                        return (h.end == prev || h.start == next) && h.name->kind == lexicon::Kind::metric;
+                        return (h.end == prev || (h.start == next && !(next > cand.end && asked_as_follow_up(q, h.end)))) &&
+                               h.name->kind == lexicon::Kind::metric;
                     })) {
                     cand.text.clear();
                     cand.label.clear();
