@@ -16,6 +16,7 @@
 #include "components/filter_polarity.hpp"
 #include "components/platform_scope.hpp"
 #include "components/text_ownership.hpp"
+#include "scope/currency.hpp"
 #include "text/english_countries.hpp"
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
@@ -54,6 +55,7 @@ struct ValueField {
 struct Catalogue {
     std::vector<ValueField> fields;
     std::vector<u32> currency_fields;  // the fields that give an amount's currency
+    std::vector<u32> original_amounts;  // the amounts in their row's own currency
 };
 
 Catalogue value_fields(const CatalogueAccess& access) {
@@ -62,7 +64,10 @@ Catalogue value_fields(const CatalogueAccess& access) {
     for (py::handle row : access.field_rows) {
         if (!rt::is_dict(row)) continue;
         py::object currency = rt::get(row, "currency_field");
-        if (rt::is_str(currency)) out.currency_fields.push_back(rt::to_u32(currency));
+        if (rt::is_str(currency)) {
+            out.currency_fields.push_back(rt::to_u32(currency));
+            if (rt::is_str(rt::get(row, "field_name"))) out.original_amounts.push_back(rt::to_u32(rt::get(row, "field_name")));
+        }
         py::object alias = rt::get(row, "dataset_alias"), name = rt::get(row, "field_name");
         if (!rt::is_str(alias) || !rt::is_str(name) || !equals(rt::get(row, "field_type"), "dimension")) continue;
         if (!rt::is_dict(access.business_datasets) || !rt::contains(access.business_datasets, alias)) continue;
@@ -250,8 +255,15 @@ std::vector<Match> slipped_values(const u32& text, const u32& shown, const std::
 // points, and not inside a longer run of letters or digits); a value two
 // fields share is no one's. What lies between is left to the coverage
 // check, which still asks about it.
+// A currency the question names as the currency field's value (USD币种的,
+// 币种为美元的, 美元结算的): its code, and the word it was written as.
+struct NamedCurrency {
+    u32 code;
+    u32 said;
+};
+
 std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& access, const ValueCandidate& c,
-                           const u32& own_alias) {
+                           const u32& own_alias, const std::vector<NamedCurrency>& currencies) {
     u32 text = normalize_component_u32(c.text);
     std::vector<Match> out;
     if (text.size() < 2) return out;
@@ -271,9 +283,26 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
     std::vector<Known> every;
     for (const ValueField& f : catalogue.fields) {
         if (!c.field.empty() && f.name != c.field) continue;
-        if (std::find(catalogue.currency_fields.begin(), catalogue.currency_fields.end(), f.name) !=
-            catalogue.currency_fields.end())
+        // A currency field's values are read only where the question names one
+        // as such; a currency elsewhere is one to convert to.
+        const bool currency_field = std::find(catalogue.currency_fields.begin(), catalogue.currency_fields.end(),
+                                              f.name) != catalogue.currency_fields.end();
+        if (currency_field && currencies.empty()) continue;
+        if (currency_field) {
+            for (const u32& alias : f.holders)
+                for (py::handle v : enumerated(access, alias, f.name)) {
+                    if (!rt::is_str(v)) continue;
+                    u32 code = rt::to_u32(v);
+                    for (const NamedCurrency& n : currencies) {
+                        u32 form = normalize_component_u32(n.said);
+                        if (rt::casefold_u32(code) != rt::casefold_u32(n.code) || text.find(form) == u32::npos) continue;
+                        bool seen = std::any_of(known.begin(), known.end(),
+                                                [&](const Known& k) { return k.form == form && k.field == f.name; });
+                        if (!seen) known.push_back({form, f.name, py::reinterpret_borrow<py::object>(v)});
+                    }
+                }
             continue;
+        }
         // The contract's own dataset first: its values are the ones filtered.
         std::vector<u32> order = f.holders;
         std::stable_partition(order.begin(), order.end(), [&](const u32& a) { return a == own_alias; });
@@ -640,9 +669,15 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
     QuestionText question = question_text(query);
     const u32& q = question.points();
     place_named_warehouses(contract, execution, tmpl, catalogue, access, own_alias, q, candidates, out);
+    std::vector<NamedCurrency> currencies;
+    if (!catalogue.currency_fields.empty()) {
+        u32 lowered = question.lowered();
+        for (const KeywordSpan& k : currency_value_spans(lowered))
+            currencies.push_back({rt::to_u32(rt::text_of(k.code)), lowered.substr(k.start, k.end - k.start)});
+    }
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (out[i].applied) continue;
-        std::vector<Match> found = look_up(catalogue, access, candidates[i], own_alias);
+        std::vector<Match> found = look_up(catalogue, access, candidates[i], own_alias, currencies);
         if (found.empty()) continue;
         bool one_field = std::all_of(found.begin(), found.end(), [&](const Match& m) { return m.field == found[0].field; });
         if (one_field) out[i].field = found[0].field;
@@ -715,7 +750,19 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
                 py::reinterpret_borrow<py::list>(notes).append(rt::from_utf8(
                     "问题里的「" + rt::u32to8(typed) + "」按" + std::string(py::str(label)) + "「" +
                     std::string(py::str(value)) + "」查询（看作错字：音近或形近）；结论须说明按哪个值理解。"));
-        if (p.include.size() == 1 && p.exclude.empty() && !grouped_by_label(access.field_rows, own_alias, p.field, q))
+        // The currency field's grouping stays beside an original-currency amount,
+        // which is summed only within it.
+        bool currency_field = std::find(catalogue.currency_fields.begin(), catalogue.currency_fields.end(), p.field) !=
+                              catalogue.currency_fields.end();
+        bool original = false;
+        if (currency_field)
+            for (py::handle m : get_or_list(tmpl, "metrics"))
+                original = original || (rt::is_dict(m) && std::find(catalogue.original_amounts.begin(),
+                                                                    catalogue.original_amounts.end(),
+                                                                    rt::to_u32(rt::text_of(rt::get(m, "field")))) !=
+                                                              catalogue.original_amounts.end());
+        if (p.include.size() == 1 && p.exclude.empty() && !original &&
+            !grouped_by_label(access.field_rows, own_alias, p.field, q))
             drop_grouping(contract, execution, tmpl, p.field);
     }
     group_by_separately_requested_filters(py::reinterpret_borrow<py::object>(contract), query, access.adapter);

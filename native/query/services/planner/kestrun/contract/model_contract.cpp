@@ -224,7 +224,7 @@ void Projection::gates() {
     }
 
     // 原币: each amount in its row's own currency, grouped by currency.
-    read_original_currency(metrics, dimensions, nfq32, auth_mets, auth_dims);
+    read_original_currency(metrics, dimensions, nfq32, lowered_question(query), auth_mets, auth_dims);
 
     // Named metrics in the order the question names them.
     if (canonical.size() > 0) {

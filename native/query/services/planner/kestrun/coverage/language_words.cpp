@@ -199,6 +199,8 @@ const Entry kLanguageWords[] = {
     // ---- the total over the values named, by 加/合 and a word of putting together (加一起, 合在一块)
     {"加一起", A}, {"合一起", A}, {"合在一起", A}, {"加到一起", A}, {"合到一起", A},
     {"加一块", A}, {"合一块", A}, {"加在一块", A}, {"合在一块", A}, {"合起来", A},
+    // ---- settling after the currency the rows are filtered on (美元结算的订单, 以欧元计价的)
+    {"结算", When::after_value}, {"计价", When::after_value},
 };
 
 

@@ -109,7 +109,9 @@ py::list detect_global_currencies(py::handle query) {
     for (size_t p = 0; p < table.size(); ++p)
         for (const auto& kw : table[p].keywords)
             each_substring(lowered, kw.chars, [&](size_t s, size_t e) { cands.push_back({s, e, p, &table[p], &kw}); });
+    const std::vector<KeywordSpan> values = currency_value_spans(lowered);
     for (const Candidate* c : keep_non_overlapping(cands)) {
+        if (inside_currency_value(values, c->start, c->end)) continue;  // a filter on the currency field
         bool seen = false;
         for (py::handle have : codes) seen = seen || rt::py_equal(have, c->code_row->code);
         if (!seen) codes.append(c->code_row->code);
@@ -348,6 +350,68 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
 
 namespace {
 
+bool holds_at(u32view text, size_t at, u32view word) { return text.compare(at, word.size(), word) == 0; }
+
+bool one_of_words(u32view text, size_t at, std::initializer_list<u32view> words) {
+    return std::any_of(words.begin(), words.end(), [&](u32view w) { return holds_at(text, at, w); });
+}
+
+bool ends_one_of(u32view text, size_t end, std::initializer_list<u32view> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](u32view w) { return w.size() <= end && text.compare(end - w.size(), w.size(), w) == 0; });
+}
+
+// A currency named as the value of the currency field, not as one to
+// convert to: before the field's word (USD币种的, 美元币种), after it with a
+// copula in a clause that describes what follows (币种为美元的订单, 币种=USD),
+// or as what the orders were settled in (美元结算的订单, 以欧元计价的).
+bool names_currency_value(u32view q, size_t start, size_t end) {
+    size_t after = end;
+    while (after < q.size() && rt::is_space(q[after])) ++after;
+    size_t before = start;
+    while (before > 0 && rt::is_space(q[before - 1])) --before;
+    // A verb of converting right before it converts (折成美元币种).
+    if (ends_one_of(q, before, {U"折", U"成", U"换", U"转", U"按", U"算"})) return false;
+    if (one_of_words(q, after, {U"币种", U"货币", U"币别"})) return true;
+    if (one_of_words(q, after, {U"结算", U"计价", U"支付", U"付款", U"收款"})) {
+        size_t next = after + 2;
+        while (next < q.size() && rt::is_space(q[next])) ++next;
+        return next < q.size() && (q[next] == U'的' || holds_at(q, next, U"订单"));
+    }
+    size_t field = before;
+    bool equals_sign = false;
+    if (ends_one_of(q, field, {U"=", U"＝"})) {
+        equals_sign = true;
+        --field;
+    } else if (ends_one_of(q, field, {U"等于"})) {
+        field -= 2;
+    } else if (ends_one_of(q, field, {U"为", U"是", U":", U"："})) {
+        --field;
+    }
+    while (field > 0 && rt::is_space(q[field - 1])) --field;
+    if (!ends_one_of(q, field, {U"币种", U"货币", U"币别"})) return false;
+    return equals_sign || (after < q.size() && q[after] == U'的');
+}
+
+}  // namespace
+
+std::vector<KeywordSpan> currency_value_spans(u32view lowered) {
+    std::vector<KeywordSpan> out;
+    if (lowered.find(U"币") == u32view::npos && lowered.find(U"结算") == u32view::npos &&
+        lowered.find(U"计价") == u32view::npos && lowered.find(U"付款") == u32view::npos &&
+        lowered.find(U"支付") == u32view::npos && lowered.find(U"收款") == u32view::npos)
+        return out;
+    for (KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().intent))
+        if (names_currency_value(lowered, s.start, s.end)) out.push_back(std::move(s));
+    return out;
+}
+
+bool inside_currency_value(const std::vector<KeywordSpan>& values, size_t start, size_t end) {
+    return std::any_of(values.begin(), values.end(), [&](const KeywordSpan& v) { return start < v.end && end > v.start; });
+}
+
+namespace {
+
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
 const rt::Regex& original_currency_words() {
@@ -387,13 +451,18 @@ py::dict marked_copy(py::handle record) {
 
 }  // namespace
 
-Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nfq, py::handle authorized_metrics,
-                             py::handle authorized_dimensions) {
+Spans read_original_currency(py::list& metrics, py::list& dimensions, u32view nfq, u32view lowered,
+                             py::handle authorized_metrics, py::handle authorized_dimensions) {
     Spans words = matches_of(original_currency_words(), nfq);
     if (words.empty()) return {};
     // 原币和折人民币: a currency named besides keeps the converted amount as
     // a column of its own.
-    bool converted_too = !currency_keyword_spans(nfq, currency_vocabulary().intent).empty();
+    // A currency that is the value of the currency field (USD币种的原币销售额)
+    // filters the rows and converts nothing.
+    const std::vector<KeywordSpan> values = currency_value_spans(lowered);
+    bool converted_too = false;
+    for (const KeywordSpan& k : currency_keyword_spans(lowered, currency_vocabulary().intent))
+        converted_too = converted_too || !inside_currency_value(values, k.start, k.end);
     LabelScope scope;
     bool original = false;
     py::list read;
@@ -495,7 +564,11 @@ Spans currency_reader_spans(py::handle query, py::handle contract) {
     rt::require_str(query, "query");
     u32 lowered = lowered_question(query);
     Spans out;
-    for (const KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().both)) out.emplace_back(s.start, s.end);
+    // A currency named as the currency field's value is the value readers' to
+    // place as a filter; unplaced, it stays asked.
+    const std::vector<KeywordSpan> values = currency_value_spans(lowered);
+    for (const KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().both))
+        if (!inside_currency_value(values, s.start, s.end)) out.emplace_back(s.start, s.end);
     bool applied = false;
     if (rt::is_dict(contract)) {
         py::object view = rt::get(contract, "model_view");

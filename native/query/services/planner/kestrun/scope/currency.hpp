@@ -51,6 +51,12 @@ CurrencyTable read_currency_table(py::handle patterns);
 // whole words, others as substrings), over the already lower-cased question.
 std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyTable& table);
 
+// The supported currencies a question names as the value of the currency
+// field (USD币种的, 币种为美元的订单, 美元结算的订单): a filter on that field,
+// no currency to convert to. Offsets into the lower-cased question.
+std::vector<KeywordSpan> currency_value_spans(u32view lowered);
+bool inside_currency_value(const std::vector<KeywordSpan>& values, size_t start, size_t end);
+
 // The question lower-cased with Python's full mapping, as UTF-32.
 u32 lowered_question(py::handle query);
 
@@ -65,8 +71,9 @@ u32 lowered_question(py::handle query);
 // original-currency metric grouped by currency; nfq is the normalised
 // question. Returns the spans (offsets into nfq) of the words it applied,
 // none when it applied nothing.
+// lowered: the question lower-cased, where the currencies named are read.
 std::vector<std::pair<size_t, size_t>> read_original_currency(py::list& metrics, py::list& dimensions, u32view nfq,
-                                                                py::handle authorized_metrics,
+                                                                u32view lowered, py::handle authorized_metrics,
                                                                 py::handle authorized_dimensions);
 // Per-currency cues (各出一份, 各一份, 各给一版) of a question that asks for
 // two or more supported currencies: one answer per currency, which the
