@@ -302,7 +302,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # The needless asks still open (a case with SQL that comes back asked), with why.
 NEEDLESS_ASKS = {
     'HX-US-01近7天出单了没': '「没」 is not read',
-    '加拿大现在的可售和近30天销量': '请求同时包含快照指标（可售库存）与流量指标：快照指标只能取某一天的切面，请按日期维度分组查看，或拆成两次查询; 库存等快照指标只反映某一天的切面，不能与按时间窗累加的流量指标在同一查询里共用多日窗口：请按日期维度分组查看，或把快照指标与流量',
     '上月16号到月底的订单量合计': '时间表述「月底」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
     'What did we sell in total last week, revenue-wise?': '「sell」 is not read',
     'sales vs last week, Japan': '「对比」 is not read',
@@ -337,9 +336,6 @@ NEEDLESS_ASKS = {
 
 # The wrong answers not mended yet, with why.
 WRONG_ANSWERS = {
-    '日本FBA仓近30天销量': '近30天 is read as the window, not as the stock dataset\'s own label 近30天销量 at the latest snapshot',
-    '上月USD币种的原币销售额': 'USD is read as a currency to convert to as well: the converted amount is planned beside the original one',
-    '二部这月卖了多少 毛利呢': 'the follow-up 毛利呢 takes the place of the figure asked first instead of joining it',
     '按品牌，哦按平台分，上月毛利': 'a question that corrects itself (哦按…) applies both groupings',
     '二部上周的广告费，哦是三部的': 'a question that corrects itself (哦是…) filters both departments',
 }
