@@ -174,7 +174,10 @@ def test_inventory_snapshots_and_formula(adapter):
     turnover = guidance["metrics"][3]
     assert (turnover["is_formula"], turnover["is_snapshot"], turnover["aggregation_policy"]) == (
         True, True, fenwise.FORMULA_RULE)
-    assert (guidance["formula_field_count"], guidance["snapshot_field_count"], guidance["truncated"]) == (1, 4, False)
+    # 近30天销量 names its own trailing window: a figure of one day, as a snapshot is.
+    assert (guidance["metrics"][4]["is_snapshot"], guidance["metrics"][4]["aggregation_policy"]) == (
+        True, fenwise.SNAPSHOT_RULE)
+    assert (guidance["formula_field_count"], guidance["snapshot_field_count"], guidance["truncated"]) == (1, 5, False)
     assert names(guidance["dimensions"])[0] == ("warehouse_name", "query")
     assert record["permission_scope"]["filter_fields"] == []
     assert record["permission_scope"]["filter_field_count"] == 3

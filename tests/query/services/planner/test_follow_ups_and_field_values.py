@@ -1,7 +1,8 @@
 """Three readings where a word could be taken twice over.
 
-A figure asked as a follow-up after a selling verb (卖了多少 毛利呢, 广告费也要)
-joins the verb's figure in the same scope and window. A currency named as the
+A figure asked as a follow-up (卖了多少 毛利呢, 广告费也要, 那广告费呢) joins
+the figure asked before it in the same scope and window; a value asked so
+(那美国呢) may be the question again for it, and stays asked. A currency named as the
 value of the currency field (USD币种的, 币种为欧元的, 英镑结算的) filters that
 field; only 折/换算 after it converts, and with 原币 the original amount stays
 grouped by its currency. A metric whose label holds a trailing window of its
@@ -30,10 +31,14 @@ CASES = [
     C("TK上周卖了几单 广告费也看看", "follow", IO, many(("orders", "advertising_fee"), None, TT), "上周"),
     C("美国站昨天卖了多少 毛利也查下", "follow", IO, many(("order_qty", "gross_profit"), None, US), "昨天"),
     C("二部近7天卖了多少钱 毛利呢", "follow", IO, many(("price", "gross_profit"), None, dept("二部")), "近7天"),
+    C("二部这月卖了多少 那毛利呢", "follow", IO, many(("order_qty", "gross_profit"), None, dept("二部")), "本月"),
+    C("上周订单量多少 那广告费呢", "follow", IO, many(("orders", "advertising_fee")), "上周"),
     # the figure right after the verb is the verb's own, no second one
     C("三部上周卖了多少销售额", "follow", IO, t("price", dept("三部")), "上周"),
     # a follow-up the catalogue has no field for stays asked
     C("二部这月卖了多少 退货率呢", "follow"),
+    # 那 and a value after a question: the whole question again for it, or a filter of it
+    C("上周销量 那美国呢", "follow"),
 
     # a currency as the currency field's value: a filter, nothing converted
     C("上个月币种为欧元的原币销售额", "value", "O", original(currency("EUR")), "上月"),

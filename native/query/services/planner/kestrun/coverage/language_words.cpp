@@ -201,6 +201,8 @@ const Entry kLanguageWords[] = {
     {"加一块", A}, {"合一块", A}, {"加在一块", A}, {"合在一块", A}, {"合起来", A},
     // ---- settling after the currency the rows are filtered on (美元结算的订单, 以欧元计价的)
     {"结算", When::after_value}, {"计价", When::after_value},
+    // ---- the lead of a follow-up figure (卖了多少 那毛利呢, 订单量呢 那广告费呢)
+    {"那", When::before_follow_up}, {"那么", When::before_follow_up},
 };
 
 
@@ -441,6 +443,13 @@ struct Judge {
             }
             case When::between_groupings:
                 return s.grouped_fields.size() >= 2 && is(prev, {Owner::grouping}) && is(next, {Owner::grouping});
+            case When::before_follow_up: {
+                if (!is(next, {Owner::metric})) return false;
+                size_t end_of = next;
+                while (end_of < t.size() && t.at(end_of) == Owner::metric) ++end_of;
+                size_t closing = after(end_of);
+                return closing != u32::npos && q[closing] == U'呢';
+            }
             case When::purpose_clause:
                 // A value, a time or a comparison in the purpose (以便只看二部, 以便停投日本站, 用于对比去年)
                 // may narrow or move the answer: the head stays asked with it.
