@@ -10,7 +10,7 @@ own (the stock's 近30天销量) is read on one snapshot day; 近30天的销量 
 orders keeps its window."""
 
 import journey_cases as jc
-from heldout13_cases import DE_WH, IO, NOW, TT, US, US_WH, cur, eq, many, original, s, snaps, t
+from heldout13_cases import DE_WH, IO, NOW, TT, US, US_WH, cur, eq, many, ne, original, s, snaps, t
 from journey_cases import C, USD
 
 
@@ -45,11 +45,14 @@ CASES = [
     C("近7天GBP币种的原币销售额", "value", "O", original(currency("GBP")), "近7天"),
     C("上周英镑结算的原币销售额", "value", "O", original(currency("GBP")), "上周"),
     C("上月USD币种的销售额", "value", "O", t("price", currency("USD")), "上月"),
+    C("上月非美元币种的原币销售额", "value", "O", original(ne("currency", "USD")), "上月"),
     # the filter and a conversion named after it
     C("币种是欧元的上月销售额折人民币", "value", "O", t("price", currency("EUR")), "上月"),
     C("上月币种为美元的销售额折美元", "value", "O", cur("price", USD, None, currency("USD")), "上月"),
     # a currency after the amount, with no clause it describes, converts
     C("上月销售额，币种为美元", "value", "IO", cur("price", USD), "上月"),
+    # a currency field value the rows never hold stays asked
+    C("上月人民币币种的销售额", "value"),
     # a currency the service does not convert to stays asked, as a value too
     C("上月港币币种的原币销售额", "value"),
 

@@ -363,8 +363,8 @@ bool ends_one_of(u32view text, size_t end, std::initializer_list<u32view> words)
 
 // A currency named as the value of the currency field, not as one to
 // convert to: before the field's word (USD币种的, 美元币种), after it with a
-// copula in a clause that describes what follows (币种为美元的订单, 币种=USD),
-// or as what the orders were settled in (美元结算的订单, 以欧元计价的).
+// copula in a clause that describes what follows (币种为美元的订单), or as
+// what the orders were settled in (美元结算的订单, 以欧元计价的).
 bool names_currency_value(u32view q, size_t start, size_t end) {
     size_t after = end;
     while (after < q.size() && rt::is_space(q[after])) ++after;
@@ -378,19 +378,13 @@ bool names_currency_value(u32view q, size_t start, size_t end) {
         while (next < q.size() && rt::is_space(q[next])) ++next;
         return next < q.size() && (q[next] == U'的' || holds_at(q, next, U"订单"));
     }
+    // 币种为美元 alone may say what to show the amounts in: only a clause
+    // that describes what follows it (币种为美元的订单) filters.
+    if (after >= q.size() || q[after] != U'的') return false;
     size_t field = before;
-    bool equals_sign = false;
-    if (ends_one_of(q, field, {U"=", U"＝"})) {
-        equals_sign = true;
-        --field;
-    } else if (ends_one_of(q, field, {U"等于"})) {
-        field -= 2;
-    } else if (ends_one_of(q, field, {U"为", U"是", U":", U"："})) {
-        --field;
-    }
+    if (ends_one_of(q, field, {U"为", U"是"})) --field;
     while (field > 0 && rt::is_space(q[field - 1])) --field;
-    if (!ends_one_of(q, field, {U"币种", U"货币", U"币别"})) return false;
-    return equals_sign || (after < q.size() && q[after] == U'的');
+    return ends_one_of(q, field, {U"币种", U"货币", U"币别"});
 }
 
 }  // namespace
