@@ -399,6 +399,82 @@ void add_regional_function_words(std::vector<Row>& rows) {
     add_internet_and_central_plain_words(rows);
 }
 
+// Regional function words by their class, across the areas sellers type from (the North-West of
+// Shaanxi and Gansu, the North-East, Beijing and Tianjin, Henan and Shandong, Sichuan and Chongqing,
+// Hubei and Hunan, Wu, Cantonese, Minnan and Taiwan), beside the rows above that hold each area's
+// older words. Each class is read as plain Mandarin wherever its guard says the word is the class's,
+// so that a word of it reads the same beside any figure, field or period; a character that is
+// content elsewhere (额 of 金额 and 销售额, 天 as a count of days, 么 of 什么) keeps that meaning.
+// Adjectives a verdict 得很 follows (高得很 → 很高, 卖得嫽得很 → 卖得很好).
+const u32 kVerdictAdjectives = U"多少好快慢贵高低大小差猛火旺惨烂忙强弱稳准久";
+// Characters 额 closes as part of a figure or an amount (销售额, 金额, 毛利额, 份额): never a pronoun after them.
+const u32 kAmountBeforeE = U"售利交业金总差余数份名限定超告单价费收营入款税值均";
+// What 么 follows as part of a Mandarin word (什么, 怎么, 这么, 多么, 要么, 干么, 咋么).
+const u32 kNotBeforeMe = U"什怎这那多要为干咋啥甚";
+void add_regional_classes(std::vector<Row>& rows) {
+    // First person: North-Western 额 "I", 额们 "we" (Shaanxi, Gansu, Shanxi), Wu 伲 "we", 吾 "I".
+    // 额 is the speaker opening a clause (额想看…, 额跟你说) or after a verb of giving, helping or
+    // telling (给额, 帮额, 跟额, 让额); never in a figure's or an amount's name (销售额, 额度).
+    rows.push_back({U"额们", U"我们", Kind::word, kAmountBeforeE});
+    rows.push_back({U"额家", U"我们", Kind::opening});
+    rows.push_back({U"额", U"我", Kind::opening, U"", U"度外头定满"});
+    rows.push_back({U"额", U"我", Kind::word, U"", U"度外头定满", U"", U"给跟帮让叫替问同和"});
+    rows.push_back({U"伲", U"我们"});
+    rows.push_back({U"吾们", U"我们"});
+    rows.push_back({U"吾", U"我", Kind::word, U"", U"尔"});
+    // Second person: Wu 侬 and Henan 恁 are above; 恁们 "you all".
+    rows.push_back({U"恁们", U"你们"});
+    // Sentence particles closing a clause (卖了多少呗, 咋样嗷, 有货么, 看看嘎): a question's 么 is 吗.
+    for (const u32 particle : {U"呗", U"嗷", U"昂", U"嘎", U"噶", U"唻", U"喏", U"呐", U"呦"})
+        rows.push_back({particle, U"", Kind::closing});
+    rows.push_back({U"么", U"吗", Kind::closing, kNotBeforeMe});
+    // A verb of looking, telling or ranking with a clipped 一下 after it (看哈, 排哈, 说哈销量).
+    rows.push_back({U"哈", U"下", Kind::word, U"", U"", U"", U"看查算排列说讲报瞅瞧瞄拉弄整理对"});
+    // Verbs of talking and looking: 谝 (North-West), 唠 (North-East), 瞧, 䁖, 眊 (Shanxi): 说 and 看.
+    // (瞅, 睇 and 唠唠 the writing pass reads.)
+    rows.push_back({U"谝谝", U"说说"});
+    rows.push_back({U"谝", U"说"});
+    rows.push_back({U"唠", U"说", Kind::word, U"", U"叨"});
+    rows.push_back({U"瞧", U"看", Kind::word, U"", U"不"});
+    rows.push_back({U"䁖", U"看"});
+    rows.push_back({U"眊", U"看"});
+    // Good: North-Western 嫽 and 攒劲, Shandong 杠赛, after a verb's 得 or a degree (卖得嫽, 嫽得很, 真攒劲).
+    for (const u32 good : {U"嫽扎咧", U"嫽咋咧", U"嫽", U"攒劲", U"杠赛"}) {
+        rows.push_back({good + u32(U"得很"), U"很好"});
+        rows.push_back({good, U"好", Kind::word, U"", U"", U"", U"得的很真太挺老贼蛮"});
+    }
+    // A verdict 得很 after an adjective (高得很, 多得很, 差得很): 很 before it.
+    for (const char32_t adjective : kVerdictAdjectives) {
+        u32 from(1, adjective);
+        rows.push_back({from + U"得很", U"很" + from});
+    }
+    // Very: Henan, Shandong and North-Eastern 怪 before an adjective (怪高, 怪多的); never 奇怪, 难怪, 怪不得.
+    rows.push_back({U"怪", U"很", Kind::degree, U"奇难责见古作鬼搞错"});
+    // Whether: North-Western 得是 "is it" (单量得是少了, 得是高得很) asks 是不是; 卖得是 of a verb reads as typed.
+    rows.push_back({U"得是", U"是不是", Kind::word, U"卖花赚做干弄搞跑用烧投懂觉记晓显变长算说讲看写"});
+    // Where: North-Western 哪搭 (哪达, 哪哒, 哪塔), North-Eastern 哪疙瘩
+    // (哪嘎达, 哪旮旯, 哪旮沓): 哪里.
+    for (const u32 where : {U"哪搭", U"哪达", U"哪哒", U"哪塔", U"哪疙瘩", U"哪嘎达", U"哪嘎哒", U"哪旮旯", U"哪旮沓"})
+        rows.push_back({where, U"哪里"});
+    // What: Wu 啥个, Tianjin 嘛 before 事 or 玩意 (嘛事, 嘛玩意儿).
+    rows.push_back({U"啥个", U"什么"});
+    rows.push_back({U"嘛玩意儿", U"什么"});
+    rows.push_back({U"嘛玩意", U"什么"});
+    rows.push_back({U"嘛事", U"什么事"});
+    // Right, will do (得嘞, 妥了) standing as a clause of its own.
+    rows.push_back({U"得嘞", U"好", Kind::answer});
+    // Each period, said twice (天天的销售额, 一天一天列出来, 日日, 月月): each day, each month.
+    // A count before it makes the first 天 a count's (近7天天天的 → 近7天 + 每天); 月月底 and 上月月初 read as typed.
+    const u32 kCountBefore = U"0123456789一二三四五六七八九十百几两半每今昨明前后当上下本这那同近整多个";
+    for (const auto& [twice, each] : std::initializer_list<std::pair<u32, u32>>{
+             {U"天天", U"每天"}, {U"日日", U"每天"}, {U"周周", U"每周"}, {U"月月", U"每月"}})
+        rows.push_back({twice, each, Kind::word, kCountBefore, U"初底中末度份"});
+    for (const auto& [once, each] : std::initializer_list<std::pair<u32, u32>>{
+             {U"一天一天", U"每天"}, {U"一日一日", U"每天"}, {U"一周一周", U"每周"}, {U"一个月一个月", U"每月"},
+             {U"一月一月", U"每月"}})
+        rows.push_back({once, each, Kind::word, U"第前后近这那上下"});
+}
+
 std::vector<Row> dialect_table() {
     std::vector<Row> rows = {
         // How many, what, how, when.
@@ -550,6 +626,7 @@ std::vector<Row> dialect_table() {
           U"发", U"福", U"烟花", U"爆竹", U"跳跳", U"发抖", U"转圈", U"奋斗", U"憨笑", U"呆"})
         rows.push_back({U"[" + u32(sticker) + U"]", U"，", Kind::emoticon});
     add_regional_function_words(rows);
+    add_regional_classes(rows);
     return rows;
 }
 
