@@ -239,7 +239,7 @@ const u32 kClassicalFigures[] = {
 
 // Words of degree before 多 (交关多, 老多, 贼多, 蛮多) and words of a large amount (不少, 一大堆).
 const u32 kDegrees[] = {U"交关", U"老", U"忒", U"贼", U"贼拉", U"巨", U"超", U"超级", U"蛮", U"很", U"好", U"挺",
-                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太"};
+                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太", U"怪"};
 const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"老鼻子", U"海了去了", U"大把"};
 // Verbs of selling, spending and earning a remark on the amount follows (卖了交关多, 花得老多).
 const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
