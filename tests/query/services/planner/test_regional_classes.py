@@ -38,6 +38,8 @@ CASES = [
     # verdicts and degrees around a figure asked (得是, 得很, 怪多的, 嫽)
     C("额们上月毛利率得是低得很", "r", IO, rk(MARGIN), "上月"),
     C("恁们上月订单量怪多的，具体多少", "r", IO, t("orders"), "上月"),
+    C("上月订单特多，具体多少", "r", IO, t("orders"), "上月"),
+    C("看一下儿上周销量", "r", IO, t("order_qty"), "上周"),
     # where: 哪搭 and 哪疙瘩 beside a grouping asked ranked are that ranking
     C("上周哪疙瘩卖得贼好，按国家排一下", "r", IO, b("country_name", order=DESC), "上周"),
     C("本月哪搭卖得嫽，按品牌给额排一哈", "r", IO, b("brand_name", order=DESC), "本月"),
@@ -49,6 +51,7 @@ CASES = [
     C("上月销售额的额度", "r"),
     C("额外的广告费上月多少", "r"),
     C("老品上月销量", "r"),
+    C("上周特价的销量", "r"),
     C("给额度高的渠道看一下上月销售额", "r"),
     C("上月哪搭的毛利高", "r"),
 ]

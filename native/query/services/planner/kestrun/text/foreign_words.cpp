@@ -239,7 +239,7 @@ const u32 kClassicalFigures[] = {
 
 // Words of degree before 多 (交关多, 老多, 贼多, 蛮多) and words of a large amount (不少, 一大堆).
 const u32 kDegrees[] = {U"交关", U"老", U"忒", U"贼", U"贼拉", U"巨", U"超", U"超级", U"蛮", U"很", U"好", U"挺",
-                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太", U"怪"};
+                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太", U"怪", U"特"};
 const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"老鼻子", U"海了去了", U"大把"};
 // Verbs of selling, spending and earning a remark on the amount follows (卖了交关多, 花得老多).
 const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
@@ -425,11 +425,15 @@ void add_regional_classes(std::vector<Row>& rows) {
     // Second person: Wu 侬 and Henan 恁 are above; 恁们 "you all".
     rows.push_back({U"恁们", U"你们"});
     // Sentence particles closing a clause (卖了多少呗, 咋样嗷, 有货么, 看看嘎): a question's 么 is 吗.
-    for (const u32 particle : {U"呗", U"嗷", U"昂", U"嘎", U"噶", U"唻", U"喏", U"呐", U"呦"})
+    for (const u32 particle : {U"呗", U"嗷", U"嘎", U"噶", U"唻", U"喏", U"呐", U"呦"})
         rows.push_back({particle, U"", Kind::closing});
+    rows.push_back({U"昂", U"", Kind::closing, U"激高轩"});
     rows.push_back({U"么", U"吗", Kind::closing, kNotBeforeMe});
     // A verb of looking, telling or ranking with a clipped 一下 after it (看哈, 排哈, 说哈销量).
     rows.push_back({U"哈", U"下", Kind::word, U"", U"", U"", U"看查算排列说讲报瞅瞧瞄拉弄整理对"});
+    // And with a Beijing 儿 (看一下儿, 瞅下儿).
+    rows.push_back({U"一下儿", U"一下"});
+    rows.push_back({U"下儿", U"一下", Kind::word, U"", U"", U"", U"看查算排列说讲报瞅瞧瞄拉弄整理对"});
     // Verbs of talking and looking: 谝 (North-West), 唠 (North-East), 瞧, 䁖, 眊 (Shanxi): 说 and 看.
     // (瞅, 睇 and 唠唠 the writing pass reads.)
     rows.push_back({U"谝谝", U"说说"});
@@ -443,15 +447,18 @@ void add_regional_classes(std::vector<Row>& rows) {
         rows.push_back({good + u32(U"得很"), U"很好"});
         rows.push_back({good, U"好", Kind::word, U"", U"", U"", U"得的很真太挺老贼蛮"});
     }
-    // A verdict 得很 after an adjective (高得很, 多得很, 差得很): 很 before it.
-    for (const char32_t adjective : kVerdictAdjectives) {
-        u32 from(1, adjective);
-        rows.push_back({from + U"得很", U"很" + from});
-    }
+    // A verdict 得很 after an adjective (高得很, 多得很, 差得很; typed 的很, 滴很): 很 before it.
+    for (const char32_t adjective : kVerdictAdjectives)
+        for (const u32 very : {U"得很", U"的很", U"滴很"}) {
+            u32 from(1, adjective);
+            rows.push_back({from + very, U"很" + from});
+        }
     // Very: Henan, Shandong and North-Eastern 怪 before an adjective (怪高, 怪多的); never 奇怪, 难怪, 怪不得.
     rows.push_back({U"怪", U"很", Kind::degree, U"奇难责见古作鬼搞错"});
+    // Beijing and North-Eastern 特 before an adjective (特多, 特贵); 独特, 奇特 and 特价 read as typed.
+    rows.push_back({U"特", U"很", Kind::degree, U"独奇模"});
     // Whether: North-Western 得是 "is it" (单量得是少了, 得是高得很) asks 是不是; 卖得是 of a verb reads as typed.
-    rows.push_back({U"得是", U"是不是", Kind::word, U"卖花赚做干弄搞跑用烧投懂觉记晓显变长算说讲看写"});
+    rows.push_back({U"得是", U"是不是", Kind::word, U"卖花赚做干弄搞跑用烧投懂觉记晓显变长算说讲看写值使获取免"});
     // Where: North-Western 哪搭 (哪达, 哪哒, 哪塔), North-Eastern 哪疙瘩
     // (哪嘎达, 哪旮旯, 哪旮沓): 哪里.
     for (const u32 where : {U"哪搭", U"哪达", U"哪哒", U"哪塔", U"哪疙瘩", U"哪嘎达", U"哪嘎哒", U"哪旮旯", U"哪旮沓"})
@@ -465,10 +472,15 @@ void add_regional_classes(std::vector<Row>& rows) {
     rows.push_back({U"得嘞", U"好", Kind::answer});
     // Each period, said twice (天天的销售额, 一天一天列出来, 日日, 月月): each day, each month.
     // A count before it makes the first 天 a count's (近7天天天的 → 近7天 + 每天); 月月底 and 上月月初 read as typed.
+    // A day's name before it makes the first character that name's (敬老日日本站, 周日日均, 昨天天猫, 本周周报):
+    // a count, a word of which or of time before, or a word after that the second character opens.
     const u32 kCountBefore = U"0123456789一二三四五六七八九十百几两半每今昨明前后当上下本这那同近整多个";
-    for (const auto& [twice, each] : std::initializer_list<std::pair<u32, u32>>{
-             {U"天天", U"每天"}, {U"日日", U"每天"}, {U"周周", U"每周"}, {U"月月", U"每月"}})
-        rows.push_back({twice, each, Kind::word, kCountBefore, U"初底中末度份"});
+    struct Twice {
+        u32 twice, each, not_before;
+    };
+    for (const Twice& t : {Twice{U"天天", U"每天", U"猫均"}, Twice{U"日日", U"每天", U"本元均期报"},
+                           Twice{U"周周", U"每周", U"一二三四五六日天末报会均"}, Twice{U"月月", U"每月", U"初底中末度份均报"}})
+        rows.push_back({t.twice, t.each, Kind::word, kCountBefore, t.not_before});
     for (const auto& [once, each] : std::initializer_list<std::pair<u32, u32>>{
              {U"一天一天", U"每天"}, {U"一日一日", U"每天"}, {U"一周一周", U"每周"}, {U"一个月一个月", U"每月"},
              {U"一月一月", U"每月"}})
