@@ -28,6 +28,12 @@ CASES = [
     C("侬帮我看看昨日各国订单量伐", "r", IO, b("country_name", "orders"), "昨天"),
     C("拍谢，帮我看一下上周日本站的销售额齁", "r", IO, t("price", JP), "上周"),
     C("上周英国站还有订单么", "r", IO, t("orders", UK), "上周"),
+    C("上週ㄉ銷售額是多少ㄇ", "r", IO, t("price"), "上周"),
+    # Cantonese 喺, Wu 伊拉, Beijing 受累, North-Eastern 麻溜儿 around the question
+    C("喺美国站上个礼拜卖咗几多件", "r", IO, t("order_qty", US), "上周"),
+    C("伊拉二部上个月毛利几钿", "r", IO, t("gross_profit", ER), "上月"),
+    C("受累给查查上周英国站的订单量", "r", IO, t("orders", UK), "上周"),
+    C("麻溜儿的，昨天各平台销售额", "r", IO, b("platform_name"), "昨天"),
     # verbs of talking and looking with their clipped 一下 (谝一哈, 瞧瞧, 摆一哈, 看下子, 排哈, 同我睇下)
     C("额跟你谝一哈，上周美国站广告费花了多少", "r", IO, t("advertising_fee", US), "上周"),
     C("您给瞧瞧上月各品牌的毛利", "r", IO, b("brand_name", "gross_profit"), "上月"),
@@ -39,6 +45,8 @@ CASES = [
     C("额们上月毛利率得是低得很", "r", IO, rk(MARGIN), "上月"),
     C("恁们上月订单量怪多的，具体多少", "r", IO, t("orders"), "上月"),
     C("上月订单特多，具体多少", "r", IO, t("orders"), "上月"),
+    C("昨天卖得可好了，销售额多少", "r", IO, t("price"), "昨天"),
+    C("上周推广烧钱贼狠，广告费多少", "r", IO, t("advertising_fee"), "上周"),
     C("看一下儿上周销量", "r", IO, t("order_qty"), "上周"),
     # where: 哪搭 and 哪疙瘩 beside a grouping asked ranked are that ranking
     C("上周哪疙瘩卖得贼好，按国家排一下", "r", IO, b("country_name", order=DESC), "上周"),
@@ -52,6 +60,7 @@ CASES = [
     C("额外的广告费上月多少", "r"),
     C("老品上月销量", "r"),
     C("上周特价的销量", "r"),
+    C("上周伊拉克站的销量", "r"),
     C("给额度高的渠道看一下上月销售额", "r"),
     C("上月哪搭的毛利高", "r"),
 ]

@@ -239,7 +239,7 @@ const u32 kClassicalFigures[] = {
 
 // Words of degree before 多 (交关多, 老多, 贼多, 蛮多) and words of a large amount (不少, 一大堆).
 const u32 kDegrees[] = {U"交关", U"老", U"忒", U"贼", U"贼拉", U"巨", U"超", U"超级", U"蛮", U"很", U"好", U"挺",
-                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太", U"怪", U"特"};
+                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太", U"怪", U"特", U"可"};
 const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"老鼻子", U"海了去了", U"大把"};
 // Verbs of selling, spending and earning a remark on the amount follows (卖了交关多, 花得老多).
 const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
@@ -457,6 +457,10 @@ void add_regional_classes(std::vector<Row>& rows) {
     rows.push_back({U"怪", U"很", Kind::degree, U"奇难责见古作鬼搞错"});
     // Beijing and North-Eastern 特 before an adjective (特多, 特贵); 独特, 奇特 and 特价 read as typed.
     rows.push_back({U"特", U"很", Kind::degree, U"独奇模"});
+    // The money the ads took, with a remark on it (广告花钱可多了吧, 推广烧钱贼狠): a remark, where another
+    // clause asks the figure.
+    for (const u32 topic : {U"广告", U"推广", U"投放"})
+        for (const u32 verb : {U"花钱", U"烧钱", U"花的钱", U"花得钱"}) rows.push_back({topic + verb, U"", Kind::remark_verb});
     // Whether: North-Western 得是 "is it" (单量得是少了, 得是高得很) asks 是不是; 卖得是 of a verb reads as typed.
     rows.push_back({U"得是", U"是不是", Kind::word, U"卖花赚做干弄搞跑用烧投懂觉记晓显变长算说讲看写值使获取免"});
     // Where: North-Western 哪搭 (哪达, 哪哒, 哪塔), North-Eastern 哪疙瘩
@@ -468,6 +472,21 @@ void add_regional_classes(std::vector<Row>& rows) {
     rows.push_back({U"嘛玩意儿", U"什么"});
     rows.push_back({U"嘛玩意", U"什么"});
     rows.push_back({U"嘛事", U"什么事"});
+    // Cantonese 喺 "at, in" (喺美国站卖咗几多) and 噉 "so"; Wu 伊拉 "they" (never 伊拉克) and 一眼眼 "a little".
+    rows.push_back({U"喺", U"在"});
+    rows.push_back({U"噉样", U"这样"});
+    rows.push_back({U"噉", U"这样"});
+    rows.push_back({U"伊拉", U"他们", Kind::word, U"", U"克"});
+    rows.push_back({U"一眼眼", U"一点"});
+    // Politeness and urgency: Beijing 受累 "please", North-Eastern 麻溜 and Sichuan 搞快 "hurry".
+    rows.push_back({U"受累", U"麻烦"});
+    for (const u32 quick : {U"麻溜儿", U"麻溜", U"麻利儿", U"搞快点", U"搞快些", U"搞快"}) rows.push_back({quick, U"赶紧"});
+    rows.push_back({U"唠嗑", U"说"});
+    // Taiwan's phonetic letters typed for a particle (上周ㄉ销售额, 有货ㄇ, 好ㄌ): the particle.
+    rows.push_back({U"ㄉ", U"的", Kind::linking});
+    for (const auto& [letter, particle] : std::initializer_list<std::pair<u32, u32>>{
+             {U"ㄇ", U"吗"}, {U"ㄌ", U"了"}, {U"ㄅ", U"吧"}, {U"ㄋ", U"呢"}})
+        rows.push_back({letter, particle, Kind::closing});
     // Right, will do (得嘞, 妥了) standing as a clause of its own.
     rows.push_back({U"得嘞", U"好", Kind::answer});
     // Each period, said twice (天天的销售额, 一天一天列出来, 日日, 月月): each day, each month.
