@@ -5,9 +5,12 @@ Wu (阿拉, 侬, 伲, 伐), Cantonese and Minnan (同我睇下, 阮, 捏, 齁): 
 function word is read by its class wherever it stands, while the content
 words beside it keep their meaning (额 of 额度 and 额外, 老 of 老品)."""
 
+import pytest
+
+import journey_cases as jc
+from harbex.query.services.planner import kestrun
 from heldout13_cases import DESC, IO, JP, UK, US, WMT, b, eq, rk, t
 from heldout_cases import ACOS, MARGIN
-import journey_cases as jc
 from journey_cases import C
 
 ER = eq("dept_name", "二部")
@@ -66,3 +69,26 @@ CASES = [
 ]
 
 globals().update(jc.answer_checks(CASES))
+
+
+# (typed, read): a character the classes hold keeps its meaning where it is part of a word or a name beside it.
+READINGS = [
+    ("销售额给额看一哈", "销售额给我看一下"),
+    ("上月额度", "上月额度"),
+    ("额外的费用", "额外的费用"),
+    ("敬老日日本站", "敬老日日本站"),
+    ("上周日日均", "上周日日均"),
+    ("昨天天猫", "昨天天猫"),
+    ("近7天天天的", "近7天每天的"),
+    ("上月月初", "上月月初"),
+    ("本周周报", "本周周报"),
+    ("伊拉克站", "伊拉克站"),
+    ("有货么", "有货吗"),
+    ("什么怎么这么", "什么怎么这么"),
+    ("奇怪多", "奇怪多"),
+]
+
+
+@pytest.mark.parametrize("typed,read", READINGS, ids=[r[0] for r in READINGS])
+def test_a_class_word_is_read_only_where_it_is_one(typed, read):
+    assert kestrun._read_writing(typed)[0] == read

@@ -487,7 +487,7 @@ void add_regional_classes(std::vector<Row>& rows) {
     for (const auto& [letter, particle] : std::initializer_list<std::pair<u32, u32>>{
              {U"ㄇ", U"吗"}, {U"ㄌ", U"了"}, {U"ㄅ", U"吧"}, {U"ㄋ", U"呢"}})
         rows.push_back({letter, particle, Kind::closing});
-    // Right, will do (得嘞, 妥了) standing as a clause of its own.
+    // Right, will do (得嘞) standing as a clause of its own.
     rows.push_back({U"得嘞", U"好", Kind::answer});
     // Each period, said twice (天天的销售额, 一天一天列出来, 日日, 月月): each day, each month.
     // A count before it makes the first 天 a count's (近7天天天的 → 近7天 + 每天); 月月底 and 上月月初 read as typed.
