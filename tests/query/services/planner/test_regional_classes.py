@@ -51,6 +51,9 @@ CASES = [
     C("昨天卖得可好了，销售额多少", "r", IO, t("price"), "昨天"),
     C("上周推广烧钱贼狠，广告费多少", "r", IO, t("advertising_fee"), "上周"),
     C("看一下儿上周销量", "r", IO, t("order_qty"), "上周"),
+    # the one a superlative picks, pointed at (最高滴那个, 最多的那家)
+    C("俺想看上周ACOS最高滴那个广告活动", "r", "A", rk(ACOS, "campaign_name", order=DESC, limit=1), "上周"),
+    C("上个月销量最多的那家渠道是啥", "r", IO, b("channel_name", "order_qty", order=DESC, limit=1), "上月"),
     # where: 哪搭 and 哪疙瘩 beside a grouping asked ranked are that ranking
     C("上周哪疙瘩卖得贼好，按国家排一下", "r", IO, b("country_name", order=DESC), "上周"),
     C("本月哪搭卖得嫽，按品牌给额排一哈", "r", IO, b("brand_name", order=DESC), "本月"),

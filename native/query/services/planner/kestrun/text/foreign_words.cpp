@@ -487,6 +487,10 @@ void add_regional_classes(std::vector<Row>& rows) {
     for (const auto& [letter, particle] : std::initializer_list<std::pair<u32, u32>>{
              {U"ㄇ", U"吗"}, {U"ㄌ", U"了"}, {U"ㄅ", U"吧"}, {U"ㄋ", U"呢"}})
         rows.push_back({letter, particle, Kind::closing});
+    // The one a superlative picks, pointed at (最高滴那个广告活动, 卖得最好的那个品牌): the superlative's row.
+    for (const u32 end : {U"高", U"低", U"多", U"少", U"好", U"差", U"大", U"小"})
+        for (const u32 of : {U"的", U"滴"})
+            for (const u32 that : {U"那个", U"那一个", U"那家", U"那款"}) rows.push_back({U"最" + end + of + that, U"最" + end + U"的"});
     // Right, will do (得嘞) standing as a clause of its own.
     rows.push_back({U"得嘞", U"好", Kind::answer});
     // Each period, said twice (天天的销售额, 一天一天列出来, 日日, 月月): each day, each month.
