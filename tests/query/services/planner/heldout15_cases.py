@@ -356,7 +356,6 @@ NEEDLESS_ASKS = {
     '近7天各平台广告费（备注：所有平台都要，不光亚马逊）': '「备注」 is not read',
     'ED-4001（公司SKU，不是渠道SKU）上周卖了多少件': '「ED-4001」像是某个字段的取值，本次查询没有按它筛选：请指明它是哪个字段的取值（如「公司SKU是…」），或确认去掉该条件; 请求点名的筛选值没有应用到本次查询中，请确认筛选字段与取值，或更换数据集后重新提问。',
     '近7天广告花钱可多了吧，恁给俺算算广告费': '「钱可」 is not read',
-    '俺想知道上周ACOS最高滴那个广告活动是啥': '「滴那个」 is not read',
 }
 
 # The wrong answers this set found, not mended yet, each with its cause.

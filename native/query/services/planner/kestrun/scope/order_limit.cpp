@@ -216,10 +216,12 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     bool intent = directed || slow || (!dims.empty() && order_heads().order_alone->found_in(text));
     // 「哪个品牌销售额最高」 is one row of a ranking, not the ranking; so is
     // 「哪个品牌卖得多」, unless the question names the ones it weighs
-    // (「美国和日本哪个多」: a row each).
+    // (「美国和日本哪个多」: a row each), or asks for them ranked beside it
+    // (「哪里卖得好，按国家排一下」: the ranking).
     if (limit.is_none() && !dims.empty()) {
         if (g.superlative->found_in(text)) limit = py::int_(1);
-        else if (auto m = w.which_one->search(text); m && !side_by_side_before(m->start()))
+        else if (auto m = w.which_one->search(text);
+                 m && !side_by_side_before(m->start()) && !order_heads().order_alone->found_in(text))
             limit = py::int_(1);
     }
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");

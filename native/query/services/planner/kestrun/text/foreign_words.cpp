@@ -239,7 +239,7 @@ const u32 kClassicalFigures[] = {
 
 // Words of degree before 多 (交关多, 老多, 贼多, 蛮多) and words of a large amount (不少, 一大堆).
 const u32 kDegrees[] = {U"交关", U"老", U"忒", U"贼", U"贼拉", U"巨", U"超", U"超级", U"蛮", U"很", U"好", U"挺",
-                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太"};
+                        U"真", U"特别", U"非常", U"邪气", U"嘎嘎", U"相当", U"太", U"怪", U"特", U"可"};
 const u32 kLargeAmounts[] = {U"不少", U"好些", U"一大堆", U"一堆", U"老鼻子", U"海了去了", U"大把"};
 // Verbs of selling, spending and earning a remark on the amount follows (卖了交关多, 花得老多).
 const u32 kRemarkVerbs[] = {U"卖了", U"卖得", U"卖的", U"卖出", U"卖脱", U"花了", U"花得", U"花掉", U"花脱", U"赚了",
@@ -399,6 +399,117 @@ void add_regional_function_words(std::vector<Row>& rows) {
     add_internet_and_central_plain_words(rows);
 }
 
+// Regional function words by their class, across the areas sellers type from (the North-West of
+// Shaanxi and Gansu, the North-East, Beijing and Tianjin, Henan and Shandong, Sichuan and Chongqing,
+// Hubei and Hunan, Wu, Cantonese, Minnan and Taiwan), beside the rows above that hold each area's
+// older words. Each class is read as plain Mandarin wherever its guard says the word is the class's,
+// so that a word of it reads the same beside any figure, field or period; a character that is
+// content elsewhere (额 of 金额 and 销售额, 天 as a count of days, 么 of 什么) keeps that meaning.
+// Adjectives a verdict 得很 follows (高得很 → 很高, 卖得嫽得很 → 卖得很好).
+const u32 kVerdictAdjectives = U"多少好快慢贵高低大小差猛火旺惨烂忙强弱稳准久";
+// Characters 额 closes as part of a figure or an amount (销售额, 金额, 毛利额, 份额): never a pronoun after them.
+const u32 kAmountBeforeE = U"售利交业金总差余数份名限定超告单价费收营入款税值均";
+// What 么 follows as part of a Mandarin word (什么, 怎么, 这么, 多么, 要么, 干么, 咋么).
+const u32 kNotBeforeMe = U"什怎这那多要为干咋啥甚";
+void add_regional_classes(std::vector<Row>& rows) {
+    // First person: North-Western 额 "I", 额们 "we" (Shaanxi, Gansu, Shanxi), Wu 伲 "we", 吾 "I".
+    // 额 is the speaker opening a clause (额想看…, 额跟你说) or after a verb of giving, helping or
+    // telling (给额, 帮额, 跟额, 让额); never in a figure's or an amount's name (销售额, 额度).
+    rows.push_back({U"额们", U"我们", Kind::word, kAmountBeforeE});
+    rows.push_back({U"额家", U"我们", Kind::opening});
+    rows.push_back({U"额", U"我", Kind::opening, U"", U"度外头定满"});
+    rows.push_back({U"额", U"我", Kind::word, U"", U"度外头定满", U"", U"给跟帮让叫替问同和"});
+    rows.push_back({U"伲", U"我们"});
+    rows.push_back({U"吾们", U"我们"});
+    rows.push_back({U"吾", U"我", Kind::word, U"", U"尔"});
+    // Second person: Wu 侬 and Henan 恁 are above; 恁们 "you all".
+    rows.push_back({U"恁们", U"你们"});
+    // Sentence particles closing a clause (卖了多少呗, 咋样嗷, 有货么, 看看嘎): a question's 么 is 吗.
+    for (const u32 particle : {U"呗", U"嗷", U"嘎", U"噶", U"唻", U"喏", U"呐", U"呦"})
+        rows.push_back({particle, U"", Kind::closing});
+    rows.push_back({U"昂", U"", Kind::closing, U"激高轩"});
+    rows.push_back({U"么", U"吗", Kind::closing, kNotBeforeMe});
+    // A verb of looking, telling or ranking with a clipped 一下 after it (看哈, 排哈, 说哈销量).
+    rows.push_back({U"哈", U"下", Kind::word, U"", U"", U"", U"看查算排列说讲报瞅瞧瞄拉弄整理对"});
+    // And with a Beijing 儿 (看一下儿, 瞅下儿).
+    rows.push_back({U"一下儿", U"一下"});
+    rows.push_back({U"下儿", U"一下", Kind::word, U"", U"", U"", U"看查算排列说讲报瞅瞧瞄拉弄整理对"});
+    // Verbs of talking and looking: 谝 (North-West), 唠 (North-East), 瞧, 䁖, 眊 (Shanxi): 说 and 看.
+    // (瞅, 睇 and 唠唠 the writing pass reads.)
+    rows.push_back({U"谝谝", U"说说"});
+    rows.push_back({U"谝", U"说"});
+    rows.push_back({U"唠", U"说", Kind::word, U"", U"叨"});
+    rows.push_back({U"瞧", U"看", Kind::word, U"", U"不"});
+    rows.push_back({U"䁖", U"看"});
+    rows.push_back({U"眊", U"看"});
+    // Good: North-Western 嫽 and 攒劲, Shandong 杠赛, after a verb's 得 or a degree (卖得嫽, 嫽得很, 真攒劲).
+    for (const u32 good : {U"嫽扎咧", U"嫽咋咧", U"嫽", U"攒劲", U"杠赛"}) {
+        rows.push_back({good + u32(U"得很"), U"很好"});
+        rows.push_back({good, U"好", Kind::word, U"", U"", U"", U"得的很真太挺老贼蛮"});
+    }
+    // A verdict 得很 after an adjective (高得很, 多得很, 差得很; typed 的很, 滴很): 很 before it.
+    for (const char32_t adjective : kVerdictAdjectives)
+        for (const u32 very : {U"得很", U"的很", U"滴很"}) {
+            u32 from(1, adjective);
+            rows.push_back({from + very, U"很" + from});
+        }
+    // Very: Henan, Shandong and North-Eastern 怪 before an adjective (怪高, 怪多的); never 奇怪, 难怪, 怪不得.
+    rows.push_back({U"怪", U"很", Kind::degree, U"奇难责见古作鬼搞错"});
+    // Beijing and North-Eastern 特 before an adjective (特多, 特贵); 独特, 奇特 and 特价 read as typed.
+    rows.push_back({U"特", U"很", Kind::degree, U"独奇模"});
+    // The money the ads took, with a remark on it (广告花钱可多了吧, 推广烧钱贼狠): a remark, where another
+    // clause asks the figure.
+    for (const u32 topic : {U"广告", U"推广", U"投放"})
+        for (const u32 verb : {U"花钱", U"烧钱", U"花的钱", U"花得钱"}) rows.push_back({topic + verb, U"", Kind::remark_verb});
+    // Whether: North-Western 得是 "is it" (单量得是少了, 得是高得很) asks 是不是; 卖得是 of a verb reads as typed.
+    rows.push_back({U"得是", U"是不是", Kind::word, U"卖花赚做干弄搞跑用烧投懂觉记晓显变长算说讲看写值使获取免"});
+    // Where: North-Western 哪搭 (哪达, 哪哒, 哪塔), North-Eastern 哪疙瘩
+    // (哪嘎达, 哪旮旯, 哪旮沓): 哪里.
+    for (const u32 where : {U"哪搭", U"哪达", U"哪哒", U"哪塔", U"哪疙瘩", U"哪嘎达", U"哪嘎哒", U"哪旮旯", U"哪旮沓"})
+        rows.push_back({where, U"哪里"});
+    // What: Wu 啥个, Tianjin 嘛 before 事 or 玩意 (嘛事, 嘛玩意儿).
+    rows.push_back({U"啥个", U"什么"});
+    rows.push_back({U"嘛玩意儿", U"什么"});
+    rows.push_back({U"嘛玩意", U"什么"});
+    rows.push_back({U"嘛事", U"什么事"});
+    // Cantonese 喺 "at, in" (喺美国站卖咗几多) and 噉 "so"; Wu 伊拉 "they" (never 伊拉克) and 一眼眼 "a little".
+    rows.push_back({U"喺", U"在"});
+    rows.push_back({U"噉样", U"这样"});
+    rows.push_back({U"噉", U"这样"});
+    rows.push_back({U"伊拉", U"他们", Kind::word, U"", U"克"});
+    rows.push_back({U"一眼眼", U"一点"});
+    // Politeness and urgency: Beijing 受累 "please", North-Eastern 麻溜 and Sichuan 搞快 "hurry".
+    rows.push_back({U"受累", U"麻烦"});
+    for (const u32 quick : {U"麻溜儿", U"麻溜", U"麻利儿", U"搞快点", U"搞快些", U"搞快"}) rows.push_back({quick, U"赶紧"});
+    rows.push_back({U"唠嗑", U"说"});
+    // Taiwan's phonetic letters typed for a particle (上周ㄉ销售额, 有货ㄇ, 好ㄌ): the particle.
+    rows.push_back({U"ㄉ", U"的", Kind::linking});
+    for (const auto& [letter, particle] : std::initializer_list<std::pair<u32, u32>>{
+             {U"ㄇ", U"吗"}, {U"ㄌ", U"了"}, {U"ㄅ", U"吧"}, {U"ㄋ", U"呢"}})
+        rows.push_back({letter, particle, Kind::closing});
+    // The one a superlative picks, pointed at (最高滴那个广告活动, 卖得最好的那个品牌): the superlative's row.
+    for (const u32 end : {U"高", U"低", U"多", U"少", U"好", U"差", U"大", U"小"})
+        for (const u32 of : {U"的", U"滴"})
+            for (const u32 that : {U"那个", U"那一个", U"那家", U"那款"}) rows.push_back({U"最" + end + of + that, U"最" + end + U"的"});
+    // Right, will do (得嘞) standing as a clause of its own.
+    rows.push_back({U"得嘞", U"好", Kind::answer});
+    // Each period, said twice (天天的销售额, 一天一天列出来, 日日, 月月): each day, each month.
+    // A count before it makes the first 天 a count's (近7天天天的 → 近7天 + 每天); 月月底 and 上月月初 read as typed.
+    // A day's name before it makes the first character that name's (敬老日日本站, 周日日均, 昨天天猫, 本周周报):
+    // a count, a word of which or of time before, or a word after that the second character opens.
+    const u32 kCountBefore = U"0123456789一二三四五六七八九十百几两半每今昨明前后当上下本这那同近整多个";
+    struct Twice {
+        u32 twice, each, not_before;
+    };
+    for (const Twice& t : {Twice{U"天天", U"每天", U"猫均"}, Twice{U"日日", U"每天", U"本元均期报"},
+                           Twice{U"周周", U"每周", U"一二三四五六日天末报会均"}, Twice{U"月月", U"每月", U"初底中末度份均报"}})
+        rows.push_back({t.twice, t.each, Kind::word, kCountBefore, t.not_before});
+    for (const auto& [once, each] : std::initializer_list<std::pair<u32, u32>>{
+             {U"一天一天", U"每天"}, {U"一日一日", U"每天"}, {U"一周一周", U"每周"}, {U"一个月一个月", U"每月"},
+             {U"一月一月", U"每月"}})
+        rows.push_back({once, each, Kind::word, U"第前后近这那上下"});
+}
+
 std::vector<Row> dialect_table() {
     std::vector<Row> rows = {
         // How many, what, how, when.
@@ -550,6 +661,7 @@ std::vector<Row> dialect_table() {
           U"发", U"福", U"烟花", U"爆竹", U"跳跳", U"发抖", U"转圈", U"奋斗", U"憨笑", U"呆"})
         rows.push_back({U"[" + u32(sticker) + U"]", U"，", Kind::emoticon});
     add_regional_function_words(rows);
+    add_regional_classes(rows);
     return rows;
 }
 
