@@ -91,10 +91,10 @@ const RepairWords& repair_words() {
                 "|更正一下|更正|纠正一下|纠正|口误|我是说|我的意思是|我意思是|(?:sorry|sry|my bad|no wait|wait no|i meant|i mean)(?![a-z]))",
                 rt::RE_IGNORECASE),
         compile("算了|应该是|应该|改成|换成|改为|改看|换|(?:actually|rather|make (?:it|that))(?![a-z])", rt::RE_IGNORECASE),
-        compile("(?:我要的是|要的是|我说的是|说的是|是要|是|要看|就要|要|就看|看)"),
+        compile("(?:我要的是|要的是|我说的是|说的是|是要|是|要看|就要|要|就看|看|[Tt]he\\s+)"),
         compile("(?:就行了|就行|就好了|就好|就可以了|就可以|就够了|即可|好了|吧|的|了|啊|呀|哈|哦|呢|\\s)+"),
         compile("(?:不是|不要|不用)(?<x>[^，,；;。是要]{1,12}?)[\\s，,]*(?:而是|是|要|换成|改成)"),
-        compile("(?:不用|不要|不需要|别|不)(?<x>[^，,；;。]{1,12}?)(?:了|啦|吧|\\s)*$"),
+        compile("(?:不用|不要|不需要|别|不)(?<x>[^，,；;。]{1,12}?)(?:分|拆|看)?(?:了|啦|吧|\\s)*$"),
         compile("排序|排名|排行|排列|排|sort(?:ed|ing)?", rt::RE_IGNORECASE),
     });
     return w;
@@ -327,6 +327,7 @@ std::vector<Span> things(Reading& r, K kind, u32view before) {
             size_t at = stop - n;
             u32view x = before.substr(at, n);
             if (bare(x).size() != x.size() || rt::is_space(x.front())) continue;
+            if (kind == K::grain && n < 2) continue;  // 月 of 本月, 天 of 昨天: a time's, not a grain
             if (kind == K::code && ((at > 0 && ascii_alnum(before[at - 1])) || (stop < before.size() && ascii_alnum(before[stop]))))
                 continue;
             if (r.kind_of(x, true) == kind) found = n;
