@@ -415,10 +415,17 @@ std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
     if (wrong || bringing)
         if (auto m = w.dropped->match(said)) {
             u32view x = bare(said.substr(m->start("x"), m->end("x") - m->start("x")));
-            K kind = whole(*w.order_word, x) ? K::order : r.kind_of(x);
+            bool any_order = whole(*w.order_word, x);
+            K kind = any_order ? K::order : r.kind_of(x);
             if (kind == K::none) return unclear;
             std::vector<Span> ts = things(r, kind, before);
-            if (ts.size() != 1) return unclear;
+            // What is dropped is the reading said (不用按国家分 after 各国家), or any order (不用排了).
+            auto named = [&](u32view v) {
+                if (auto g = words().grouping->match(v); g && g->end() < v.size()) v.remove_prefix(g->end());
+                return v;
+            };
+            if (ts.size() != 1 || (!any_order && named(before.substr(ts[0].first, ts[0].second - ts[0].first)) != named(x)))
+                return unclear;
             return replaced(ts[0], u32view(), clause_end);
         }
     // The reading meant, after what opens it (是, 要) or with it (按 of a grouping).
