@@ -8,7 +8,7 @@ readings could be the one corrected, the question is asked. Plain negations
 and exclusions (不要美国, 不看Walmart, 不含今天) are no corrections."""
 
 import journey_cases as jc
-from heldout13_cases import CA, DESC, IO, IOA, JP, SC, TT, UK, ad, b, cur, eq, ne, t
+from heldout13_cases import ASC, CA, DESC, IO, IOA, JP, SC, TT, UK, ad, b, cur, eq, ne, t
 from journey_cases import C, JPY
 from test_kestrun_seller_phrasings import flow  # noqa: F401 (the fixture)
 
@@ -26,15 +26,17 @@ CASES = [
     C("近30天，不对，近60天的毛利", "window", IO, t("gross_profit"), win="近60天"),
     C("上周的订单量，我是说上上周", "window", IO, t("orders"), win="上上周"),
     C("上周的毛利……不是上周，是上上周", "window", IO, t("gross_profit"), win="上上周"),
+    C("上月销售额，算了，还是看本月吧", "window", IO, t("price"), win="本月"),
     # a grouping, said with 各 or 按
     C("上周各渠道的销售额，说错了，是各品牌", "grouping", IO, b("brand_name", "price"), win="上周"),
     C("上月各国家订单量，不对，按品牌", "grouping", IO, b("brand_name", "orders"), win="上月"),
     C("本月各平台毛利，打错了，各渠道", "grouping", IO, b("channel_name", "gross_profit"), win="本月"),
     C("上月各国家的销售额，哦按品牌", "grouping", IO, b("brand_name", "price"), win="上月"),
-    # a count, a currency, a metric
+    # a count, a currency, a metric, an order
     C("销量前10的品牌，不不，前5，上月", "count", IO, b("brand_name", "order_qty", order=DESC, limit=5), win="上月"),
     C("上月日本站销售额折人民币，不对，折日元", "currency", IO, cur("price", JPY, None, JP), win="上月"),
     C("本月订单量，哦不，是销量", "metric", IO, t("order_qty"), win="本月"),
+    C("上月各品牌销量从高到低，不对，从低到高", "order", IO, b("brand_name", "order_qty", order=ASC), win="上月"),
     # a reading no longer wanted: an order, a grouping
     C("上月各国家销售额从高到低，算了不用排了", "drop", IO, b("country_name", "price"), win="上月"),
     C("上月各品牌销量从高到低，不对，不要排序了", "drop", IO, b("brand_name", "order_qty"), win="上月"),

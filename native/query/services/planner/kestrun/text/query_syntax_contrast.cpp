@@ -7,6 +7,13 @@
 // dropped and the other holds: nothing of it becomes a filter or an
 // exclusion. When they are of two kinds (不要英国，上月销售额) the question
 // is left as typed, and the negation is read as it is elsewhere.
+//
+// A correction in passing (按品牌，哦按平台分; 近7天，改成近14天吧; 德国——啊
+// 不，日本站; sorry, I mean the UK) is read first, by the same kinds: the
+// reading after the correction's words takes the place of the one reading
+// of its kind said before, and 算了不用排序 drops the reading named. When
+// the words say a reading was wrong but none before is of the kind, or two
+// are, which one is meant is asked, never guessed.
 #include "text/query_syntax_parts.hpp"
 
 #include "plan_records.hpp"
@@ -91,7 +98,7 @@ const RepairWords& repair_words() {
                 "|更正一下|更正|纠正一下|纠正|口误|我是说|我的意思是|我意思是|(?:sorry|sry|my bad|no wait|wait no|i meant|i mean)(?![a-z]))",
                 rt::RE_IGNORECASE),
         compile("算了|应该是|应该|改成|换成|改为|改看|换|(?:actually|rather|make (?:it|that))(?![a-z])", rt::RE_IGNORECASE),
-        compile("(?:我要的是|要的是|我说的是|说的是|是要|是|要看|就要|要|就看|看|[Tt]he\\s+)"),
+        compile("(?:还是看|还是要|还是|我要的是|要的是|我说的是|说的是|是要|是|要看|就要|要|就看|看|[Tt]he\\s+)"),
         compile("(?:就行了|就行|就好了|就好|就可以了|就可以|就够了|即可|好了|吧|的|了|啊|呀|哈|哦|呢|\\s)+"),
         compile("(?:不是|不要|不用)(?<x>[^，,；;。是要]{1,12}?)[\\s，,]*(?:而是|是|要|换成|改成)"),
         compile("(?:不用|不要|不需要|别|不)(?<x>[^，,；;。]{1,12}?)(?:分|拆|看)?(?:了|啦|吧|\\s)*$"),
