@@ -37,6 +37,12 @@ CASES = [
     C("上月日本站销售额折人民币，不对，折日元", "currency", IO, cur("price", JPY, None, JP), win="上月"),
     C("本月订单量，哦不，是销量", "metric", IO, t("order_qty"), win="本月"),
     C("上月各品牌销量从高到低，不对，从低到高", "order", IO, b("brand_name", "order_qty", order=ASC), win="上月"),
+    C("上月日本站销售额，不要日元要美元", "currency", IO, cur("price", jc.USD, None, JP), win="上月"),
+    # the correction said again with the readings kept, or with two of a kind
+    C("上月英国站销售额，说错了，是英国站的毛利", "several", IO, t("gross_profit", UK), win="上月"),
+    C("上周德国的销量，不对，是上上周英国的订单量", "several", IO, t("orders", UK), win="上上周"),
+    C("上月销售额，不对，是毛利和销量", "several", IO,
+      "SELECT SUM(gross_profit) AS gross_profit, SUM(order_qty) AS order_qty FROM {t} WHERE {d} AND {w}", win="上月"),
     # a reading no longer wanted: an order, a grouping
     C("上月各国家销售额从高到低，算了不用排了", "drop", IO, b("country_name", "price"), win="上月"),
     C("上月各品牌销量从高到低，不对，不要排序了", "drop", IO, b("brand_name", "order_qty"), win="上月"),

@@ -443,11 +443,47 @@ std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
         kinds = openings(r, said);
         head = 0;
     }
-    for (const auto& [kind, end] : kinds) {
-        std::vector<Span> ts = things(r, kind, before);
-        if (ts.empty()) continue;
-        if (ts.size() > 1) return unclear;  // which of them is corrected is not said
-        return replaced(ts[0], said.substr(head, end), closed(p + head + end, clause_end));
+    // Each reading said again in the clause (是英国站的毛利) takes the place of the one of its kind.
+    std::vector<std::pair<Span, u32view>> meant;
+    size_t pos = p + head;
+    for (;;) {
+        bool placed = false;
+        for (const auto& [kind, end] : kinds) {
+            std::vector<Span> ts = things(r, kind, before);
+            if (ts.empty()) continue;
+            if (ts.size() > 1) return unclear;  // which of them is corrected is not said
+            // Two of a kind for one said before (是毛利和销量): both take its place.
+            auto same = std::find_if(meant.begin(), meant.end(), [&](const auto& m) { return m.first == ts[0]; });
+            if (same != meant.end() && same != meant.end() - 1) return unclear;
+            if (same != meant.end()) {
+                size_t from = same->second.data() - q.data();
+                same->second = q.substr(from, pos + end - from);
+            } else {
+                meant.emplace_back(ts[0], q.substr(pos, end));
+            }
+            pos += end;
+            placed = true;
+            break;
+        }
+        if (!placed) break;
+        size_t next = pos;
+        while (next < clause_end && (rt::is_space(q[next]) || u32view(U"的和、跟与及").find(q[next]) != u32view::npos)) ++next;
+        if (next >= clause_end || w.closing->fullmatch(q.substr(pos, clause_end - pos))) break;
+        kinds = openings(r, q.substr(next, clause_end - next));
+        if (kinds.empty()) break;
+        pos = next;
+    }
+    if (!meant.empty()) {
+        std::sort(meant.begin(), meant.end(), [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
+        u32 text;
+        size_t from = meant.front().first.first;
+        for (const auto& [x, y] : meant) {
+            text += q.substr(from, x.first - from);
+            text += y;
+            from = x.second;
+        }
+        text += q.substr(from, said_end - from);
+        return RepairAt{Edit{meant.front().first.first, closed(pos, clause_end), std::move(text)}, false, clause_end};
     }
     // Nothing before is of the kind: a reading added (哦是三部的 after no
     // department), unless the words said the reading before was wrong.
@@ -524,7 +560,8 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
         if (k + 1 < cs.size()) splits.emplace_back(after, cs[k + 1].start);
         for (size_t p = 1; p < after.size(); ++p) {
             bool narrowing = false;
-            if (affirmation_at(after.substr(p), narrowing) && (after[p] == U'是' || after[p] == U'而' || after[p] == U'就'))
+            if (affirmation_at(after.substr(p), narrowing) &&
+                (after[p] == U'是' || after[p] == U'而' || after[p] == U'就' || (after[p] == U'要' && neg->end() - neg->start() >= 2 && a[neg->end() - 1] == U'要')))
                 splits.emplace_back(after.substr(0, p), cs[k].start + neg->end() + p);
         }
         bool done = false;
