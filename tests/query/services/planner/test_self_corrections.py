@@ -62,6 +62,7 @@ CASES = [
     C("上月销售额和订单量，不对，是销量", "asked"),
     C("上月销售额，不对，是德国", "asked"),
     C("上月销售额，不对", "asked"),
+    C("sales at Walmart last month, sorry I mean the UK", "asked"),
     C("上月各国家销售额，说错了，不要按品牌了", "asked"),
 ]
 

@@ -101,7 +101,7 @@ const RepairWords& repair_words() {
         compile("(?:还是看|还是要|还是|我要的是|要的是|我说的是|说的是|是要|是|要看|就要|要|就看|看|[Tt]he\\s+)"),
         compile("(?:就行了|就行|就好了|就好|就可以了|就可以|就够了|即可|好了|吧|的|了|啊|呀|哈|哦|呢|\\s)+"),
         compile("(?:不是|不要|不用)(?<x>[^，,；;。是要]{1,12}?)[\\s，,]*(?:而是|是|要|换成|改成)"),
-        compile("(?:不用|不要|不需要|别|不)(?<x>[^，,；;。]{1,12}?)(?:分|拆|看)?(?:了|啦|吧|\\s)*$"),
+        compile("(?:不用|不要|不需要|别|不再)(?<x>[^，,；;。]{1,12}?)(?:分|拆|看)?(?:了|啦|吧|\\s)*$"),
         compile("排序|排名|排行|排列|排|sort(?:ed|ing)?", rt::RE_IGNORECASE),
     });
     return w;
@@ -350,10 +350,13 @@ std::vector<Span> things(Reading& r, K kind, u32view before) {
 }
 
 // The kinds the stretch meant opens with, the longest reading first.
-std::vector<std::pair<K, size_t>> openings(Reading& r, u32view y) {
+// A code (SC, TK, Walmart) is told from the words around it in a Chinese
+// question only: in English every word is Latin.
+std::vector<std::pair<K, size_t>> openings(Reading& r, u32view y, bool codes) {
     std::vector<std::pair<K, size_t>> out;
     for (K kind : {K::time, K::currency, K::grain, K::order, K::count, K::value, K::department, K::grouping, K::metric,
                    K::field, K::code}) {
+        if (kind == K::code && !codes) continue;
         size_t end = 0;
         if (r.opens_with(kind, y, end) && end) out.emplace_back(kind, end);
     }
@@ -388,6 +391,7 @@ std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
     }
     size_t said_end = at;
     while (said_end > 0 && gap(q[said_end - 1])) --said_end;
+    const bool codes = std::any_of(q.begin(), q.end(), [](char32_t c) { return c >= 0x4e00 && c <= 0x9fff; });
     u32view before = q.substr(0, said_end);
     size_t clause_end = p;
     while (clause_end < q.size() && !hard_pause(q[clause_end])) ++clause_end;
@@ -424,7 +428,7 @@ std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
             u32view x = bare(said.substr(m->start("x"), m->end("x") - m->start("x")));
             bool any_order = whole(*w.order_word, x);
             K kind = any_order ? K::order : r.kind_of(x);
-            if (kind == K::none) return unclear;
+            if (kind == K::none) return wrong ? std::optional(unclear) : std::nullopt;
             std::vector<Span> ts = things(r, kind, before);
             // What is dropped is the reading said (不用按国家分 after 各国家), or any order (不用排了).
             auto named = [&](u32view v) {
@@ -438,9 +442,9 @@ std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
     // The reading meant, after what opens it (是, 要) or with it (按 of a grouping).
     size_t head = 0;
     if (auto m = w.opening->match(said); m && m->end() < said.size()) head = m->end();
-    std::vector<std::pair<K, size_t>> kinds = openings(r, said.substr(head));
+    std::vector<std::pair<K, size_t>> kinds = openings(r, said.substr(head), codes);
     if (kinds.empty() && head) {
-        kinds = openings(r, said);
+        kinds = openings(r, said, codes);
         head = 0;
     }
     // Each reading said again in the clause (是英国站的毛利) takes the place of the one of its kind.
@@ -469,7 +473,7 @@ std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
         size_t next = pos;
         while (next < clause_end && (rt::is_space(q[next]) || u32view(U"的和、跟与及").find(q[next]) != u32view::npos)) ++next;
         if (next >= clause_end || w.closing->fullmatch(q.substr(pos, clause_end - pos))) break;
-        kinds = openings(r, q.substr(next, clause_end - next));
+        kinds = openings(r, q.substr(next, clause_end - next), codes);
         if (kinds.empty()) break;
         pos = next;
     }
