@@ -306,14 +306,6 @@ NEEDLESS_ASKS = {
     'What did we sell in total last week, revenue-wise?': '「sell」 is not read',
     'sales vs last week, Japan': '「对比」 is not read',
     '上月广告费花了多': '「多」 is not read',
-    '德国——啊不，日本站上月的销售额': '「不」 is not read',
-    '近7天，改成近14天吧，每天的订单量': '时间表述「近14天」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提',
-    '前5的渠道，不对前3就行，本月销售额': '「不对前3」 is not read',
-    'SC上周的销售额……不是SC，是VC': '「不」 is not read',
-    '英国站上月销售额折美元，噢不要美元要英镑': '「不」 is not read',
-    '昨天的单量，不，前天的': '时间表述「昨天」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
-    'TK本月GMV，哦不，算了换Walmart': '「不，算了换」 is not read',
-    '各仓可售库存从多到少，算了不用排序': '「不」 is not read',
     'TK上礼拜卖了个啥，销量给额': '「卖了个」 is not read',
     '26年W47销售额': '「26年」 is not read',
     '12/21-12/27 美国站销量': '「12/27」 is not read',
@@ -328,8 +320,6 @@ NEEDLESS_ASKS = {
 
 # The wrong answers not mended yet, with why.
 WRONG_ANSWERS = {
-    '按品牌，哦按平台分，上月毛利': 'a question that corrects itself (哦按…) applies both groupings',
-    '二部上周的广告费，哦是三部的': 'a question that corrects itself (哦是…) filters both departments',
 }
 
 DAYS16 = FRESH_DAYS

@@ -701,6 +701,11 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     }
     contract = ask_for_figures(contract);
     if (listed) ask_to_narrow_values(contract, listed);
+    if (!clauses.unclear_correction.empty())
+        ask_about_scope(contract, "correction_unclear",
+                        rt::from_utf8("问题里的更正「" + rt::u32to8(clauses.unclear_correction) +
+                                      "」没说清改的是前面哪一处（前面没有同类的说法，或不止一处）：请把要查的内容完整地再说一遍"),
+                        true);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);

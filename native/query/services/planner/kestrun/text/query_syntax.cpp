@@ -645,7 +645,8 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     bool jargon = may_hold_jargon(question);
     bool contrast = may_hold_contrast(question);
     bool chart = may_hold_chart(question);
-    if (!marked && !jargon && !contrast && !chart) return QueryReading();
+    bool repair = std::any_of(question.begin(), question.end(), [](char32_t c) { return c == U'，' || c == U',' || c == U' ' || c == U'—' || c == U'…' || c == U'；' || c == U'。'; });
+    if (!marked && !jargon && !contrast && !chart && !repair) return QueryReading();
     QueryReading out;
     u32 text(question);
     // Each reader's edits applied to the text so far; whether there were any.
@@ -658,7 +659,21 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
         out.changed = true;
         return true;
     };
-    // A correction said as a contrast first: what the writer does not mean is no clause to read.
+    // A correction in passing first: the reading meant stands where the reading of its kind was said.
+    if (repair) {
+        for (int round = 0; round < 3; ++round) {
+            Reader names(text, {}, adapter);
+            Repair repair = read_repair(text, names);
+            if (!repair.unclear.empty()) {
+                out.unclear_correction = repair.unclear;
+                break;
+            }
+            if (!then(repair.edits)) break;
+        }
+        contrast = may_hold_contrast(text);
+        if (!marked && !jargon && !contrast && !chart && !out.changed) return out;
+    }
+    // A correction said as a contrast: what the writer does not mean is no clause to read.
     if (contrast) {
         Reader names(text, {}, adapter);
         then(read_contrast(text, names));

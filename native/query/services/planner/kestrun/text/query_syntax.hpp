@@ -21,6 +21,8 @@ struct QueryReading {
     // (as typed, the wording it was read as), in the order of the question.
     std::vector<std::pair<rt::u32, rt::u32>> read;
     bool changed = false;
+    // A correction in passing whose reading corrected is not one of its kind, as typed: asked.
+    rt::u32 unclear_correction;
 };
 
 // The question with its SQL-like clauses read; the adapter's field rows

@@ -7,6 +7,13 @@
 // dropped and the other holds: nothing of it becomes a filter or an
 // exclusion. When they are of two kinds (不要英国，上月销售额) the question
 // is left as typed, and the negation is read as it is elsewhere.
+//
+// A correction in passing (按品牌，哦按平台分; 近7天，改成近14天吧; 德国——啊
+// 不，日本站; sorry, I mean the UK) is read first, by the same kinds: the
+// reading after the correction's words takes the place of the one reading
+// of its kind said before, and 算了不用排序 drops the reading named. When
+// the words say a reading was wrong but none before is of the kind, or two
+// are, which one is meant is asked, never guessed.
 #include "text/query_syntax_parts.hpp"
 
 #include "plan_records.hpp"
@@ -22,7 +29,7 @@ namespace harbex::kestrun::query_syntax_parts {
 
 namespace {
 
-enum class K { none, metric, field, grouping, currency, time, grain, order, count, shape, all_of, value };
+enum class K { none, metric, field, grouping, currency, time, grain, order, count, shape, all_of, value, department, code };
 
 struct ContrastWords {
     // The negation that opens the clause not meant; the word that opens the
@@ -32,6 +39,22 @@ struct ContrastWords {
     // A correction in passing, a clause of its own (哦不对, 说错了, 口误).
     const rt::Regex* slip;
     const rt::Regex* grouping;  // the word before a field grouped by (各, 按, 每个)
+    // A numbered department (二部, 项目九部); a code of Latin letters and digits (SC, TK, B0ABC123).
+    const rt::Regex *department, *code;
+};
+
+// The words of a correction in passing, read at a clause's start, one after
+// another: an interjection (哦, 啊), a word that says the last reading was
+// wrong (不对, 说错了, 不，, sorry, I mean), a word that brings the reading
+// meant (算了, 改成, 换成, 应该是, actually), and the word that opens it (是, 要).
+struct RepairWords {
+    const rt::Regex *interjection, *wrong, *bringing, *opening;
+    // What may close the reading meant, with nothing more said (吧, 就行, 的).
+    const rt::Regex* closing;
+    // 不是X是Y, 不要X要Y: the reading not meant named again, then the one meant.
+    const rt::Regex* named_again;
+    // 不用X, 不要X了: the reading dropped; and the words that name an order.
+    const rt::Regex *dropped, *order_word;
 };
 
 const ContrastWords& words() {
@@ -62,9 +85,29 @@ const ContrastWords& words() {
                 "(?:应该是|应该|我是说|我要的是|我说的是)?",
                 rt::RE_IGNORECASE),
         compile("(?:按照|按|各个|各|每个|每一个|每|分)"),
+        compile("(?:项目)?(?:[0-9]+|[一二三四五六七八九十]+)部"),
+        compile("[A-Za-z][A-Za-z0-9]{0,11}|[0-9]+[A-Za-z][A-Za-z0-9]*"),
     });
     return w;
 }
+
+const RepairWords& repair_words() {
+    static const RepairWords& w = rt::keep(RepairWords{
+        compile("哦|噢|喔|啊|呃|额|嗯|诶|欸|哎|唉|(?:oh|oops|uh|um)(?![a-z])", rt::RE_IGNORECASE),
+        compile("(?:不对不对|不对|不是不是|不不不|不不|不(?=\\s*(?:[，,。！!…—]|$))|说错了|说错|打错了|打错|写错了|写错|搞错了|弄错了|错了"
+                "|更正一下|更正|纠正一下|纠正|口误|我是说|我的意思是|我意思是|(?:sorry|sry|my bad|no wait|wait no|i meant|i mean)(?![a-z]))",
+                rt::RE_IGNORECASE),
+        compile("算了|应该是|应该|改成|换成|改为|改看|换|(?:actually|rather|make (?:it|that))(?![a-z])", rt::RE_IGNORECASE),
+        compile("(?:还是看|还是要|还是|我要的是|要的是|我说的是|说的是|是要|是|要看|就要|要|就看|看|[Tt]he\\s+)"),
+        compile("(?:就行了|就行|就好了|就好|就可以了|就可以|就够了|即可|好了|吧|的|了|啊|呀|哈|哦|呢|\\s)+"),
+        compile("(?:不是|不要|不用)(?<x>[^，,；;。是要]{1,12}?)[\\s，,]*(?:而是|是|要|换成|改成)"),
+        compile("(?:不用|不要|不需要|别|不再)(?<x>[^，,；;。]{1,12}?)(?:分|拆|看)?(?:了|啦|吧|\\s)*$"),
+        compile("排序|排名|排行|排列|排|sort(?:ed|ing)?", rt::RE_IGNORECASE),
+    });
+    return w;
+}
+
+bool ascii_alnum(char32_t c) { return rt::is_ascii_letter(c) || rt::is_ascii_digit(c); }
 
 bool pause(char32_t c) { return u32view(U"，,；;：:。！!？?\n\r、 \t").find(c) != u32view::npos; }
 
@@ -91,12 +134,15 @@ struct Reading {
     py::object today;
     py::object spans_fn;
 
+    void ready() {
+        if (!today.is_none()) return;
+        today = py::module_::import("datetime").attr("date").attr("today")();
+        spans_fn = bound_attr_k<"corlith", "_time_spans">();
+    }
+
     bool window_over(u32view s, bool whole_stretch, size_t* end = nullptr) {
         if (s.empty()) return false;
-        if (today.is_none()) {
-            today = py::module_::import("datetime").attr("date").attr("today")();
-            spans_fn = bound_attr_k<"corlith", "_time_spans">();
-        }
+        ready();
         py::object spans = time_spans_of(spans_fn, rt::from_u32(u32(s)), today);
         for (py::handle span : spans) {
             py::tuple t = py::reinterpret_borrow<py::tuple>(span);
@@ -110,7 +156,7 @@ struct Reading {
     }
 
     // The kind of what the negated stretch names, whole.
-    K kind_of(u32view typed) {
+    K kind_of(u32view typed, bool timeless = false) {
         u32view x = bare(typed);
         if (x.size() < typed.size() && whole(*words().shape, typed)) return K::shape;  // 总的
         if (x.empty() || x.size() > 16) return K::none;
@@ -120,11 +166,13 @@ struct Reading {
         if (whole(*words().currency, x)) return K::currency;
         if (whole(*words().all_of, x)) return K::all_of;
         if (country_of(x)) return K::value;
+        if (whole(*words().department, x)) return K::department;
         if (auto g = words().grouping->match(x); g && g->end() < x.size())
             if (auto n = names.name_of(x.substr(g->end())); n && n->kind == N::field) return K::grouping;
         if (auto n = names.name_of(x)) return n->kind == N::metric ? K::metric : n->kind == N::field ? K::field : K::grain;
         if (whole(*words().shape, x)) return K::shape;
-        if (window_over(x, true)) return K::time;
+        if (whole(*words().code, x)) return K::code;
+        if (!timeless && window_over(x, true)) return K::time;
         return K::none;
     }
 
@@ -146,6 +194,11 @@ struct Reading {
         case K::currency: return leading(*words().currency);
         case K::time: return window_over(y, false, &end);
         case K::shape: return words().shape->search(y).has_value();
+        case K::department: return leading(*words().department);
+        case K::code: {
+            if (!leading(*words().code) || (end < y.size() && ascii_alnum(y[end]))) return false;
+            return !names.name_of(y.substr(0, end)).has_value();
+        }
         case K::value:
             for (size_t n = std::min<size_t>(y.size(), 12); n >= 2; --n)
                 if (country_of(y.substr(0, n))) {
@@ -253,7 +306,213 @@ bool said_elsewhere(u32view q, u32view x, const Edit& e) {
     return false;
 }
 
+// A correction in passing: the reading said first and the reading meant,
+// both read by the kind of thing they are.
+
+bool gap(char32_t c) { return pause(c) || c == U'—' || c == U'…' || c == U'-' || c == U'~' || c == U'～'; }
+bool hard_pause(char32_t c) { return u32view(U"，,；;。！!？?\n\r").find(c) != u32view::npos; }
+
+using Span = std::pair<size_t, size_t>;
+
+// The things of a kind the stretch names, the last first, none inside another.
+std::vector<Span> things(Reading& r, K kind, u32view before) {
+    std::vector<Span> out;
+    if (before.empty()) return out;
+    if (kind == K::time) {
+        r.ready();
+        py::object spans = time_spans_of(r.spans_fn, rt::from_u32(u32(before)), r.today);
+        for (py::handle span : spans) {
+            py::tuple t = py::reinterpret_borrow<py::tuple>(span);
+            if (t[2].cast<std::string>() == "window") out.emplace_back(t[0].cast<size_t>(), t[1].cast<size_t>());
+        }
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+    for (size_t stop = before.size(); stop >= 1;) {
+        size_t found = 0;
+        for (size_t n = std::min<size_t>(stop, 12); n >= 1 && !found; --n) {
+            size_t at = stop - n;
+            u32view x = before.substr(at, n);
+            if (bare(x).size() != x.size() || rt::is_space(x.front())) continue;
+            if (kind == K::grain && n < 2) continue;  // 月 of 本月, 天 of 昨天: a time's, not a grain
+            if (kind == K::code && ((at > 0 && ascii_alnum(before[at - 1])) || (stop < before.size() && ascii_alnum(before[stop]))))
+                continue;
+            if (r.kind_of(x, true) == kind) found = n;
+        }
+        if (found) {
+            out.emplace_back(stop - found, stop);
+            stop -= found;
+        } else {
+            --stop;
+        }
+    }
+    return out;
+}
+
+// The kinds the stretch meant opens with, the longest reading first.
+// A code (SC, TK, Walmart) is told from the words around it in a Chinese
+// question only: in English every word is Latin.
+std::vector<std::pair<K, size_t>> openings(Reading& r, u32view y, bool codes) {
+    std::vector<std::pair<K, size_t>> out;
+    for (K kind : {K::time, K::currency, K::grain, K::order, K::count, K::value, K::department, K::grouping, K::metric,
+                   K::field, K::code}) {
+        if (kind == K::code && !codes) continue;
+        size_t end = 0;
+        if (r.opens_with(kind, y, end) && end) out.emplace_back(kind, end);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return out;
+}
+
+struct RepairAt {
+    std::optional<Edit> edit;
+    bool unclear = false;
+    size_t end = 0;  // where the correction's clause ends
+};
+
+// The correction whose words open the clause at `at`, if they do.
+std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
+    const RepairWords& w = repair_words();
+    size_t p = at;
+    bool interjection = false, wrong = false, bringing = false;
+    for (;;) {
+        u32view rest = q.substr(p);
+        std::optional<rt::Match> m;
+        if ((m = w.interjection->match(rest))) interjection = true;
+        else if ((m = w.wrong->match(rest))) wrong = true;
+        else if ((m = w.bringing->match(rest))) bringing = true;
+        else break;
+        p += m->end();
+        while (p < q.size() && (gap(q[p]) || u32view(U"了啊哈呀哦吧").find(q[p]) != u32view::npos)) ++p;
+    }
+    if (p >= q.size()) {
+        if (wrong) return RepairAt{std::nullopt, true, q.size()};  // 上月销量，不对
+        return std::nullopt;
+    }
+    size_t said_end = at;
+    while (said_end > 0 && gap(q[said_end - 1])) --said_end;
+    const bool codes = std::any_of(q.begin(), q.end(), [](char32_t c) { return c >= 0x4e00 && c <= 0x9fff; });
+    u32view before = q.substr(0, said_end);
+    size_t clause_end = p;
+    while (clause_end < q.size() && !hard_pause(q[clause_end])) ++clause_end;
+    RepairAt unclear{std::nullopt, true, clause_end};
+    // The end of the reading meant, with what closes it when nothing more is said there.
+    auto closed = [&](size_t end, size_t stop) {
+        if (end < stop && w.closing->fullmatch(q.substr(end, stop - end))) return stop;
+        return end;
+    };
+    auto replaced = [&](Span x, u32view meant, size_t end) {
+        return RepairAt{Edit{x.first, end, u32(meant) + u32(q.substr(x.second, said_end - x.second))}, false, clause_end};
+    };
+
+    // 不是X，是Y; 不要X要Y: X said before is replaced by Y.
+    if (auto m = w.named_again->match(q.substr(p))) {
+        u32view x = bare(q.substr(p + m->start("x"), m->end("x") - m->start("x")));
+        size_t x_at = x.empty() ? u32view::npos : before.rfind(x);
+        if (x_at == u32view::npos) return wrong ? std::optional(unclear) : std::nullopt;
+        K kind = r.kind_of(x);
+        size_t y_at = p + m->end();
+        size_t y_stop = y_at;
+        while (y_stop < q.size() && !hard_pause(q[y_stop])) ++y_stop;
+        clause_end = unclear.end = y_stop;
+        size_t end = 0;
+        if (kind == K::none || !r.opens_with(kind, q.substr(y_at, y_stop - y_at), end) || !end) return unclear;
+        return replaced({x_at, x_at + x.size()}, q.substr(y_at, end), closed(y_at + end, y_stop));
+    }
+    // An interjection alone brings a reading only with what opens it (哦是三部的, 哦按平台分).
+    if (!wrong && !bringing && (!interjection || u32view(U"是按要").find(q[p]) == u32view::npos)) return std::nullopt;
+    u32view said = q.substr(p, clause_end - p);
+    // 算了不用排序, 不对，不要按国家了: the reading not wanted any more is dropped.
+    if (wrong || bringing)
+        if (auto m = w.dropped->match(said)) {
+            u32view x = bare(said.substr(m->start("x"), m->end("x") - m->start("x")));
+            bool any_order = whole(*w.order_word, x);
+            K kind = any_order ? K::order : r.kind_of(x);
+            if (kind == K::none) return wrong ? std::optional(unclear) : std::nullopt;
+            std::vector<Span> ts = things(r, kind, before);
+            // What is dropped is the reading said (不用按国家分 after 各国家), or any order (不用排了).
+            auto named = [&](u32view v) {
+                if (auto g = words().grouping->match(v); g && g->end() < v.size()) v.remove_prefix(g->end());
+                return v;
+            };
+            if (ts.size() != 1 || (!any_order && named(before.substr(ts[0].first, ts[0].second - ts[0].first)) != named(x)))
+                return unclear;
+            return replaced(ts[0], u32view(), clause_end);
+        }
+    // The reading meant, after what opens it (是, 要) or with it (按 of a grouping).
+    size_t head = 0;
+    if (auto m = w.opening->match(said); m && m->end() < said.size()) head = m->end();
+    std::vector<std::pair<K, size_t>> kinds = openings(r, said.substr(head), codes);
+    if (kinds.empty() && head) {
+        kinds = openings(r, said, codes);
+        head = 0;
+    }
+    // Each reading said again in the clause (是英国站的毛利) takes the place of the one of its kind.
+    std::vector<std::pair<Span, u32view>> meant;
+    size_t pos = p + head;
+    for (;;) {
+        bool placed = false;
+        for (const auto& [kind, end] : kinds) {
+            std::vector<Span> ts = things(r, kind, before);
+            if (ts.empty()) continue;
+            if (ts.size() > 1) return unclear;  // which of them is corrected is not said
+            // Two of a kind for one said before (是毛利和销量): both take its place.
+            auto same = std::find_if(meant.begin(), meant.end(), [&](const auto& m) { return m.first == ts[0]; });
+            if (same != meant.end() && same != meant.end() - 1) return unclear;
+            if (same != meant.end()) {
+                size_t from = same->second.data() - q.data();
+                same->second = q.substr(from, pos + end - from);
+            } else {
+                meant.emplace_back(ts[0], q.substr(pos, end));
+            }
+            pos += end;
+            placed = true;
+            break;
+        }
+        if (!placed) break;
+        size_t next = pos;
+        while (next < clause_end && (rt::is_space(q[next]) || u32view(U"的和、跟与及").find(q[next]) != u32view::npos)) ++next;
+        if (next >= clause_end || w.closing->fullmatch(q.substr(pos, clause_end - pos))) break;
+        kinds = openings(r, q.substr(next, clause_end - next), codes);
+        if (kinds.empty()) break;
+        pos = next;
+    }
+    if (!meant.empty()) {
+        std::sort(meant.begin(), meant.end(), [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
+        u32 text;
+        size_t from = meant.front().first.first;
+        for (const auto& [x, y] : meant) {
+            text += q.substr(from, x.first - from);
+            text += y;
+            from = x.second;
+        }
+        text += q.substr(from, said_end - from);
+        return RepairAt{Edit{meant.front().first.first, closed(pos, clause_end), std::move(text)}, false, clause_end};
+    }
+    // Nothing before is of the kind: a reading added (哦是三部的 after no
+    // department), unless the words said the reading before was wrong.
+    if (wrong) return unclear;
+    return std::nullopt;
+}
+
 }  // namespace
+
+Repair read_repair(u32view q, ColumnNames& names) {
+    Repair out;
+    Reading r{names, py::none(), py::none()};
+    for (size_t i = 1; i < q.size(); ++i) {
+        if (!gap(q[i - 1]) || gap(q[i])) continue;
+        std::optional<RepairAt> at = repair_at(r, q, i);
+        if (!at) continue;
+        if (at->unclear) {
+            out.unclear = trimmed(q.substr(i, at->end - i));
+            return out;
+        }
+        out.edits.push_back(std::move(*at->edit));
+        return out;
+    }
+    return out;
+}
 
 bool may_hold_contrast(u32view q) {
     // A negation of the contrast (不是, 不要, 不用, 不看, 不想, 不需, 别, 非) or a slip's word (错, 更正, 口误, sorry).
@@ -305,7 +564,8 @@ std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
         if (k + 1 < cs.size()) splits.emplace_back(after, cs[k + 1].start);
         for (size_t p = 1; p < after.size(); ++p) {
             bool narrowing = false;
-            if (affirmation_at(after.substr(p), narrowing) && (after[p] == U'是' || after[p] == U'而' || after[p] == U'就'))
+            if (affirmation_at(after.substr(p), narrowing) &&
+                (after[p] == U'是' || after[p] == U'而' || after[p] == U'就' || (after[p] == U'要' && neg->end() - neg->start() >= 2 && a[neg->end() - 1] == U'要')))
                 splits.emplace_back(after.substr(0, p), cs[k].start + neg->end() + p);
         }
         bool done = false;

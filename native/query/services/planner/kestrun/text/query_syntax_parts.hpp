@@ -69,6 +69,16 @@ std::vector<Edit> read_drags(u32view raw, u32view f, ColumnNames& names);
 bool may_hold_contrast(u32view q);
 std::vector<Edit> read_contrast(u32view q, ColumnNames& names);
 
+// A correction in passing (按品牌，哦按平台分; 近7天，改成近14天吧; 不对，是VC;
+// 算了不用排序): the edit that puts the reading meant where the reading of
+// its kind was said, or drops the reading no longer wanted; unclear: the
+// correction as typed when what it corrects is not one reading of its kind.
+struct Repair {
+    std::vector<Edit> edits;
+    u32 unclear;
+};
+Repair read_repair(u32view q, ColumnNames& names);
+
 // A request for a chart or a format (画个柱状图, 导出Excel, 表格形式): the
 // edits that drop it, with a share beside a grouping it draws;
 // may_hold_chart is the literal pre-check.
