@@ -404,7 +404,13 @@ Window joined_periods(u32view text, Date today, Window w) {
     }
     // 本月16号到月底: an end later in this month runs the window to today, as
     // a month under way does; an end in a month to come is not read.
-    const bool ends_later_this_month = *tail->start > today && first_of_month(*tail->start) == first_of_month(today);
+    auto month_end_words = [&] {
+        size_t e = 0;
+        for (uint8_t i = 0; i < tail->words.count; ++i) e = std::max<size_t>(e, tail_from + tail->words.at[i].second);
+        return e >= 2 && e <= text.size() && text[e - 2] == U'月' && (text[e - 1] == U'底' || text[e - 1] == U'末');
+    };
+    const bool ends_later_this_month = *tail->start > today && first_of_month(*tail->start) == first_of_month(today) &&
+                                       first_of_month(*head->start) == first_of_month(today) && month_end_words();
     if (*tail->start < *head->start || *head->start > today || (*tail->start > today && !ends_later_this_month)) return w;
     // A second period whose week or year was chosen for the user (周五到周一)
     // is left as read: which one it is depends on the first.

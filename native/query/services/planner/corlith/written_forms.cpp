@@ -401,8 +401,8 @@ void listed_pair(u32view t, std::vector<Swap>& out) {
 // Two month-and-day runs of four digits joined by a dash, a tilde, 至 or 到
 // (1201~1215, 1116-1122) are the month/day span they spell; never amounts,
 // counts or codes (1010-1020元, ED-1201-1215, 前1201, 1200-1500).
-// 月底, 月末 after a joiner are the end of the month named before it in the
-// clause (上月16号到月底, 11月中旬至月末); 月初, 月中 opening a clause that
+// 月底, 月末, 月尾 after a joiner are the end of the month named before it in
+// the clause (上月16号到月底, 11月中旬至月末); 月初, 月中 opening a clause that
 // runs to now are this month's (月初到现在, 月中至今).
 void typed_dates(u32view t, std::vector<Swap>& out) {
     auto digit = [&](size_t k) { return k < t.size() && t[k] >= U'0' && t[k] <= U'9'; };
@@ -474,8 +474,12 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
     };
     for (size_t i = 0; digits && i + 9 <= t.size(); ++i) {
         if (!month_day(i) || (i > 0 && (digit(i - 1) || latin(i - 1) ||
-                                        u32view(U"_.-/:#$¥￥>＜<=≥≤前第价额费率约").find(t[i - 1]) != u32view::npos)))
+                                        u32view(U"_.-/:#$¥￥>＜<=≥≤前第价额费率约号码型款编批").find(t[i - 1]) != u32view::npos)))
             continue;
+        // SKU 1201-1215, ASIN 1201: a code's number after its name.
+        size_t b = i;
+        while (b > 0 && blank(b - 1)) --b;
+        if (b < i && b > 0 && (latin(b - 1) || t[b - 1] == U'#' || t[b - 1] == U'号' || t[b - 1] == U'码')) continue;
         size_t j = i + 4;
         while (blank(j)) ++j;
         if (j >= t.size() || kJoin.find(t[j]) == u32view::npos) continue;
@@ -484,7 +488,7 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
         if (!month_day(j) || digit(j + 4) || (j + 4 < t.size() && u32view(U"._-/:%‰").find(t[j + 4]) != u32view::npos)) continue;
         size_t a = j + 4;
         while (blank(a)) ++a;
-        if (a < t.size() && (u32view(U"元块刀件个单台箱次万千百亿倍折$号日").find(t[a]) != u32view::npos ||
+        if (a < t.size() && (u32view(U"元块刀件个单台箱次万千百亿倍折$号日名位条行页批").find(t[a]) != u32view::npos ||
                              (((t[a] | 0x20) == U'k' || (t[a] | 0x20) == U'w') && !latin(a + 1)) ||
                              (t.compare(a, 2, U"美元") == 0 || t.compare(a, 2, U"美金") == 0 || t.compare(a, 2, U"欧元") == 0 ||
                               t.compare(a, 2, U"英镑") == 0 || t.compare(a, 2, U"日元") == 0 || t.compare(a, 2, U"以上") == 0 ||
@@ -496,15 +500,15 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
         i = j + 3;
     }
     if (t.find(U'月') == u32view::npos) return;
-    static constexpr u32view kBreak = U"，,。;；！？!?";
+    // A bracket opens the days of the period before it (10月下旬（21号到月底）): read there.
+    static constexpr u32view kBreak = U"，,。;；！？!?（(";
     size_t clause = 0;
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (kBreak.find(t[i]) != u32view::npos) clause = i + 1;
-        if (t[i] != U'月' || (t[i + 1] != U'底' && t[i + 1] != U'末' && t[i + 1] != U'初' && t[i + 1] != U'中') || written_over(out, i))
-            continue;
+        if (t[i] != U'月' || u32view(U"底末尾初中").find(t[i + 1]) == u32view::npos || written_over(out, i)) continue;
         size_t p = i;
         while (p > clause && blank(p - 1)) --p;
-        const bool end = t[i + 1] == U'底' || t[i + 1] == U'末';
+        const bool end = t[i + 1] == U'底' || t[i + 1] == U'末' || t[i + 1] == U'尾';
         if (end && p > clause && kJoin.find(t[p - 1]) != u32view::npos) {
             // The month named last before the joiner, in this clause.
             for (size_t m = p - 1; m > clause; --m) {
@@ -513,6 +517,8 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
                 if (s > 0 && digit(s - 1)) {
                     while (s > clause && digit(s - 1)) --s;
                     if (s >= clause + 5 && t[s - 1] == U'年' && digit(s - 2) && digit(s - 5)) s -= 5;
+                    // 去年12月15号到月底: the year word goes with the month.
+                    else if (s >= clause + 2 && t[s - 1] == U'年' && u32view(U"去今前本上明").find(t[s - 2]) != u32view::npos) s -= 2;
                 } else {
                     size_t r = s;
                     while (r > clause && u32view(U"上本这当个一").find(t[r - 1]) != u32view::npos) --r;
@@ -520,7 +526,7 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
                     s = r;
                 }
                 u32 with(t.substr(s, m - s));
-                with.push_back(t[i + 1] == U'底' ? U'底' : U'末');
+                with.push_back(t[i + 1] == U'末' ? U'末' : U'底');
                 out.push_back({i, i + 2, with});
                 break;
             }
