@@ -397,7 +397,8 @@ void listed_pair(u32view t, std::vector<Swap>& out) {
 // Dates as sellers type them, as the forms the rules read.
 // A year in two digits is the century of the system's dates: 26年, 26年Q4,
 // 25年双11, 26Q4, 26W47, 26-W47, '26 are 2026. Never a count of years (近10年,
-// 做了12年, 25年前, 26年来, 十年老店) nor a digit run of a code (HX26年).
+// 做了12年, 经营10年, 25年前, 26年来, 10年老店) nor a digit run of a code (HX26年)
+// nor a week's own number (wk 47-wk 49).
 // Two month-and-day runs of four digits joined by a dash, a tilde, 至 or 到
 // (1201~1215, 1116-1122) are the month/day span they spell; never amounts,
 // counts or codes (1010-1020元, ED-1201-1215, 前1201, 1200-1500).
@@ -410,7 +411,7 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
     auto blank = [&](size_t k) { return k < t.size() && rt::is_space(t[k]); };
     bool digits = false;
     for (char32_t c : t) digits = digits || (c >= U'0' && c <= U'9');
-    static constexpr u32view kCountBefore = U"近最过这那前后第了有满共约每多个上下本今去明几超逾达用干做开将整快足余";
+    static constexpr u32view kCountBefore = U"近最过这那前后第了有满共约每多个上下本今去明几超逾达用干做开将整快足余营立活待住";
     static constexpr u32view kCountAfter = U"前后以内来多左里间级龄限之半老";
     static constexpr u32view kJoin = U"-~～—–至到";
     // Q3 2026, Q4 '26: the quarter with its year after it, as 2026Q3.
@@ -449,7 +450,10 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
         if (!year && q < t.size() && (t[q] == U'Q' || t[q] == U'q') && q + 1 < t.size() && t[q + 1] >= U'1' && t[q + 1] <= U'4' &&
             !digit(q + 2) && !latin(q + 2))
             year = q == i + 2;
-        if (!year && q < t.size() && (t[q] | 0x20) == U'w') {
+        // wk 47-wk 49: a week's own number, not a year.
+        size_t lb = i;
+        while (lb > 0 && blank(lb - 1)) --lb;
+        if (!year && q < t.size() && (t[q] | 0x20) == U'w' && !(lb > 0 && latin(lb - 1))) {
             size_t w = q + 1;
             if (w < t.size() && (t[w] | 0x20) == U'k') ++w;
             while (blank(w)) ++w;
