@@ -563,8 +563,10 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
     static const rt::Regex& iso_week = rt::make_kept<rt::Regex>(
         R"re((?<![0-9A-Za-z_])(?:(?P<y>20\d{2})\s*(?:[-/_年]\s*)?(?:第\s*)?)?(?:W|WK\s*|week\s*)(?P<w1>5[0-3]|[1-4]\d|0?[1-9]))re"
         R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:20\d{2}\s*[-/_]?\s*)?(?:W|WK\s*|week\s*)?(?P<w2>5[0-3]|[1-4]\d|0?[1-9]))?(?![0-9A-Za-z_]))re"
-        R"re(|(?:(?:(?P<yc>20\d{2})\s*年|(?P<yw>今年|本年|去年|上年|前年))\s*(?:的\s*)?|(?<![0-9月上下本这前后近每个]))第\s*(?P<c1>5[0-3]|[1-4]\d|0?[1-9])\s*周)re"
-        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:第\s*)?(?P<c2>5[0-3]|[1-4]\d|0?[1-9])\s*周)?)re",
+        R"re(|(?:(?:(?P<yc>20\d{2})\s*年|(?P<yw>今年|本年|去年|上年|前年))\s*(?:的\s*)?|(?<![0-9月上下本这前后近每个]))第\s*(?P<c1>5[0-3]|[1-4]\d|0?[1-9])\s*)re"
+        // 第47周-第48周, and 第47-48周 with the unit written once.
+        R"re((?:周(?:\s*(?:-|~|～|—|–|至|到)\s*(?:第\s*)?(?P<c2>5[0-3]|[1-4]\d|0?[1-9])\s*周)?)re"
+        R"re(|(?:-|~|～|—|–|至|到)\s*(?P<c3>5[0-3]|[1-4]\d|0?[1-9])\s*周))re",
         rt::RE_IGNORECASE);
     static const rt::Regex& fiscal = rt::make_kept<rt::Regex>(
         R"re((?<![A-Za-z])FY\s*(?P<y>20\d{2})\s*[-_/]?\s*(?:P|M|期)\s*(?P<p>1[0-2]|0?[1-9])(?![0-9]))re", rt::RE_IGNORECASE);
@@ -603,7 +605,7 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
         if (auto m = iso_week.search(text, 0, cues.checked())) {
             const bool chinese = m->matched("c1");
             const int64_t w1 = *digits_value(m->group(chinese ? "c1" : "w1"));
-            const char* const last = chinese ? "c2" : "w2";
+            const char* const last = !chinese ? "w2" : m->matched("c3") ? "c3" : "c2";
             const int64_t w2 = m->matched(last) ? *digits_value(m->group(last)) : w1;
             std::optional<int64_t> year;
             if (m->matched("y")) year = year_of_text(m->group("y"));
