@@ -404,7 +404,8 @@ void listed_pair(u32view t, std::vector<Swap>& out) {
 // counts or codes (1010-1020元, ED-1201-1215, 前1201, 1200-1500).
 // 月底, 月末, 月尾 after a joiner are the end of the month named before it in
 // the clause (上月16号到月底, 11月中旬至月末); 月初, 月中 opening a clause that
-// runs to now are this month's (月初到现在, 月中至今).
+// runs to now are this month's (月初到现在, 月中至今); 初 opening a span to a
+// day is the month's first day (上月初到20号, 月初至15日).
 void typed_dates(u32view t, std::vector<Swap>& out) {
     auto digit = [&](size_t k) { return k < t.size() && t[k] >= U'0' && t[k] <= U'9'; };
     auto latin = [&](size_t k) { return k < t.size() && ((t[k] | 0x20) >= U'a' && (t[k] | 0x20) <= U'z'); };
@@ -535,6 +536,25 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
                 break;
             }
             continue;
+        }
+        const bool opens = p == clause || (p == clause + 1 && (t[clause] == U'从' || t[clause] == U'自'));
+        // 上月初到20号, 月初至15日: 初 opening a span to a day of the month is its first day.
+        if (t[i + 1] == U'初') {
+            size_t j = i + 2;
+            while (blank(j)) ++j;
+            if (j < t.size() && (t[j] == U'到' || t[j] == U'至' || t[j] == U'-' || t[j] == U'~' || t[j] == U'～')) {
+                size_t d = j + 1;
+                while (blank(d)) ++d;
+                size_t e = d;
+                while (digit(e) && e < d + 2) ++e;
+                while (blank(e)) ++e;
+                if (e > d && !digit(e) && e < t.size() && (t[e] == U'号' || t[e] == U'日')) {
+                    const bool named = i > 0 && (digit(i - 1) || u32view(U"上本这当个").find(t[i - 1]) != u32view::npos);
+                    if (named) out.push_back({i + 1, i + 2, u32(U"1号")});
+                    else if (opens) out.push_back({i, i + 2, u32(U"本月1号")});
+                    continue;
+                }
+            }
         }
         if (end || p != clause) {
             // 从月初到现在: 从 or 自 alone before it.
