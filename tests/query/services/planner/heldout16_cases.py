@@ -302,17 +302,10 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # The needless asks still open (a case with SQL that comes back asked), with why.
 NEEDLESS_ASKS = {
     'HX-US-01近7天出单了没': '「没」 is not read',
-    '上月16号到月底的订单量合计': '时间表述「月底」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
     'What did we sell in total last week, revenue-wise?': '「sell」 is not read',
     'sales vs last week, Japan': '「对比」 is not read',
     '上月广告费花了多': '「多」 is not read',
     'TK上礼拜卖了个啥，销量给额': '「卖了个」 is not read',
-    '26年W47销售额': '「26年」 is not read',
-    '12/21-12/27 美国站销量': '「12/27」 is not read',
-    '1201~1215 各国家销售额': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    '26年Q4的订单量': '「26年」 is not read',
-    '1116-1122 CPC按国家': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    '26W47 美西FBA仓的可售': '「26W47」 is not read',
     '上周广告花了小一万吧？具体多少': '「小一万」 is not read',
     '近7天毛利最低的俩销售': '「最低」 is not read',
     '昨天出了两百来单？到底多少单': '「出了两百来单」 is not read',

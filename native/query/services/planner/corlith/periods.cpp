@@ -201,8 +201,12 @@ bool amount_around(u32view text, size_t start, size_t end) {
         switch (text[k]) {
             case U'w': case U'W': case U'万': case U'k': case U'K': case U'千': case U'百': case U'亿': case U'%':
             case U'‰': case U'元': case U'块': case U'倍': case U'件': case U'个': case U'单': case U'刀': case U'$':
-            case U'美': case U'欧': case U'英': case U'次': case U'折':
+            case U'次': case U'折':
                 return true;
+            // 美元, 欧元, 英镑; 美国, 美西 and 英国 name places.
+            case U'美': case U'欧': case U'英':
+                if (k + 1 < text.size() && u32view(U"元金刀镑").find(text[k + 1]) != u32view::npos) return true;
+                break;
             default:
                 break;
         }

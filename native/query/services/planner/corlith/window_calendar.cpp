@@ -402,7 +402,16 @@ Window joined_periods(u32view text, Date today, Window w) {
     } else {
         return w;
     }
-    if (*tail->start < *head->start || *head->start > today || *tail->start > today) return w;
+    // 本月16号到月底: an end later in this month runs the window to today, as
+    // a month under way does; an end in a month to come is not read.
+    auto month_end_words = [&] {
+        size_t e = 0;
+        for (uint8_t i = 0; i < tail->words.count; ++i) e = std::max<size_t>(e, tail_from + tail->words.at[i].second);
+        return e >= 2 && e <= text.size() && text[e - 2] == U'月' && (text[e - 1] == U'底' || text[e - 1] == U'末');
+    };
+    const bool ends_later_this_month = *tail->start > today && first_of_month(*tail->start) == first_of_month(today) &&
+                                       first_of_month(*head->start) == first_of_month(today) && month_end_words();
+    if (*tail->start < *head->start || *head->start > today || (*tail->start > today && !ends_later_this_month)) return w;
     // A second period whose week or year was chosen for the user (周五到周一)
     // is left as read: which one it is depends on the first.
     // A second month or day whose year was chosen is one on or after the first.
@@ -435,6 +444,10 @@ Window joined_periods(u32view text, Date today, Window w) {
     };
     out.label = std::string(L::kRangeOpen) + fmt(*out.start) + L::kRangeJoin + fmt(*out.end) + "（" +
                 rt::to_utf8(rt::from_u32(text.substr(a, b - a))) + "）" + note(head->label) + note(tail->label);
+    if (ends_later_this_month) {
+        out.end = today;
+        out.label += L::kCutAtToday;
+    }
     return out;
 }
 
@@ -548,10 +561,12 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
     static const rt::Regex& period = rt::make_kept<rt::Regex>(
         R"re((?<![0-9A-Za-z_\-/.])(?P<y>20\d{2})[-/.]?(?P<m>0[1-9]|1[0-2])\s*(?:会计|账|帐)?期(?![初末中限货])(?:间)?)re");
     static const rt::Regex& iso_week = rt::make_kept<rt::Regex>(
-        R"re((?<![0-9A-Za-z_])(?:(?P<y>20\d{2})\s*(?:[-/_年]\s*)?(?:第\s*)?)?(?:W|WK|week\s*)(?P<w1>5[0-3]|[1-4]\d|0?[1-9]))re"
-        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:20\d{2}\s*[-/_]?\s*)?(?:W|WK|week\s*)?(?P<w2>5[0-3]|[1-4]\d|0?[1-9]))?(?![0-9A-Za-z_]))re"
-        R"re(|(?:(?:(?P<yc>20\d{2})\s*年|(?P<yw>今年|本年|去年|上年|前年))\s*(?:的\s*)?|(?<![0-9月上下本这前后近每个]))第\s*(?P<c1>5[0-3]|[1-4]\d|0?[1-9])\s*周)re"
-        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:第\s*)?(?P<c2>5[0-3]|[1-4]\d|0?[1-9])\s*周)?)re",
+        R"re((?<![0-9A-Za-z_])(?:(?P<y>20\d{2})\s*(?:[-/_年]\s*)?(?:第\s*)?)?(?:W|WK\s*|week\s*)(?P<w1>5[0-3]|[1-4]\d|0?[1-9]))re"
+        R"re((?:\s*(?:-|~|～|—|–|至|到)\s*(?:20\d{2}\s*[-/_]?\s*)?(?:W|WK\s*|week\s*)?(?P<w2>5[0-3]|[1-4]\d|0?[1-9]))?(?![0-9A-Za-z_]))re"
+        R"re(|(?:(?:(?P<yc>20\d{2})\s*年|(?P<yw>今年|本年|去年|上年|前年))\s*(?:的\s*)?|(?<![0-9月上下本这前后近每个]))第\s*(?P<c1>5[0-3]|[1-4]\d|0?[1-9])\s*)re"
+        // 第47周-第48周, and 第47-48周 with the unit written once.
+        R"re((?:周(?:\s*(?:-|~|～|—|–|至|到)\s*(?:第\s*)?(?P<c2>5[0-3]|[1-4]\d|0?[1-9])\s*周)?)re"
+        R"re(|(?:-|~|～|—|–|至|到)\s*(?P<c3>5[0-3]|[1-4]\d|0?[1-9])\s*周))re",
         rt::RE_IGNORECASE);
     static const rt::Regex& fiscal = rt::make_kept<rt::Regex>(
         R"re((?<![A-Za-z])FY\s*(?P<y>20\d{2})\s*[-_/]?\s*(?:P|M|期)\s*(?P<p>1[0-2]|0?[1-9])(?![0-9]))re", rt::RE_IGNORECASE);
@@ -590,7 +605,7 @@ std::optional<Window> system_dates(u32view text, Date today, Cues cues) {
         if (auto m = iso_week.search(text, 0, cues.checked())) {
             const bool chinese = m->matched("c1");
             const int64_t w1 = *digits_value(m->group(chinese ? "c1" : "w1"));
-            const char* const last = chinese ? "c2" : "w2";
+            const char* const last = !chinese ? "w2" : m->matched("c3") ? "c3" : "c2";
             const int64_t w2 = m->matched(last) ? *digits_value(m->group(last)) : w1;
             std::optional<int64_t> year;
             if (m->matched("y")) year = year_of_text(m->group("y"));
@@ -675,19 +690,23 @@ std::optional<Window> days_without_month(u32view text, Date today, Cues cues) {
     if (!cues.has(cue::kDigit) || text.find_first_of(U"号日") == u32view::npos) return std::nullopt;
     static const rt::Regex& days = rt::make_kept<rt::Regex>(
         R"re((?<![0-9A-Za-z月./\-:第几每前近个这那上本下半后头])(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*)re"
-        R"re((?:(?P<mark>号(?![仓库店线楼区层组部队柜位机门口院链])|日)?\s*(?:到|至|~|～|—|–|-)\s*(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*(?:号|日)|号(?![仓库店线楼区层组部队柜位机门口院链])|日(?![内均以左来前后]))(?![0-9]))re");
+        R"re((?:(?P<mark>号(?![仓库店线楼区层组部队柜位机门口院链])|日)?\s*(?:到|至|~|～|—|–|-)\s*(?:(?P<d2>3[01]|[12][0-9]|0?[1-9])\s*(?:号|日)|(?P<end>月底|月末))|号(?![仓库店线楼区层组部队柜位机门口院链])|日(?![内均以左来前后]))(?![0-9]))re");
     auto m = days.search(text, 0, cues.checked());
     if (!m) return std::nullopt;
     const int d1 = static_cast<int>(*digits_value(m->group("d1")));
-    const int d2 = m->matched("d2") ? static_cast<int>(*digits_value(m->group("d2"))) : d1;
+    int d2 = m->matched("d2") ? static_cast<int>(*digits_value(m->group("d2"))) : d1;
     if (d2 < d1) return std::nullopt;
+    // 16号到月底: to the end of the month the first day is in.
+    const bool to_end = m->matched("end");
     int64_t year = today.year;
     int month = today.month;
     for (int back = 0; back < 12; ++back) {
-        if (d2 <= month_length(year, month) && checked_date(year, month, d1) <= today) break;
+        if (to_end) d2 = month_length(year, month);
+        if (d1 <= d2 && d2 <= month_length(year, month) && checked_date(year, month, d1) <= today) break;
         if (--month == 0) month = 12, --year;
     }
-    if (d2 > month_length(year, month) || checked_date(year, month, d1) > today) return std::nullopt;
+    if (to_end) d2 = month_length(year, month);
+    if (d1 > d2 || d2 > month_length(year, month) || checked_date(year, month, d1) > today) return std::nullopt;
     const Date a = checked_date(year, month, d1), b = checked_date(year, month, d2);
     std::string label = dec(year) + "年" + dec(month) + "月" + dec(d1) + "日" + (d2 != d1 ? "至" + dec(d2) + "日" : std::string()) +
                         "（" + span_label(a, b) + "）；未写月份，按最近一次的" + dec(d1) + "日（" + dec(year) + "年" + dec(month) + "月）计";

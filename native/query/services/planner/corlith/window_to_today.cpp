@@ -490,7 +490,11 @@ Window run_to_today(u32view text, Date today, Window w) {
             // Weekdays or days of no month written (周一至周五, 1号到10号) are read against
             // this week or month, not the window named: unless they say its span again
             // (below), they are left unread, to be asked.
-            const bool anchored = inside.find(U'月') != u32view::npos || inside.find(U'年') != u32view::npos ||
+            // 月底 and 月初 name no month (21号到月底 is a span of the month read, said again).
+            bool month = false;
+            for (size_t m = inside.find(U'月'); m != u32view::npos && !month; m = inside.find(U'月', m + 1))
+                month = !(m + 1 < inside.size() && u32view(U"底末初中尾").find(inside[m + 1]) != u32view::npos);
+            const bool anchored = month || inside.find(U'年') != u32view::npos ||
                                   inside.find(U'-') != u32view::npos || inside.find(U'/') != u32view::npos;
             if (!dates.is_default && dates.start && dates.end && dates.words.count > 0 && opens == first &&
                 to == inside.size() && (anchored || (*dates.start == *w.start && *dates.end == *w.end))) {

@@ -394,8 +394,189 @@ void listed_pair(u32view t, std::vector<Swap>& out) {
     }
 }
 
+// Dates as sellers type them, as the forms the rules read.
+// A year in two digits is the century of the system's dates: 26年, 26年Q4,
+// 25年双11, 26Q4, 26W47, 26-W47, '26 are 2026. Never a count of years (近10年,
+// 做了12年, 经营10年, 25年前, 26年来, 10年老店) nor a digit run of a code (HX26年)
+// nor a week's own number (wk 47-wk 49).
+// Two month-and-day runs of four digits joined by a dash, a tilde, 至 or 到
+// (1201~1215, 1116-1122) are the month/day span they spell; never amounts,
+// counts or codes (1010-1020元, ED-1201-1215, 前1201, 1200-1500).
+// 月底, 月末, 月尾 after a joiner are the end of the month named before it in
+// the clause (上月16号到月底, 11月中旬至月末); 月初, 月中 opening a clause that
+// runs to now are this month's (月初到现在, 月中至今); 初 opening a span to a
+// day is the month's first day (上月初到20号, 月初至15日).
+void typed_dates(u32view t, std::vector<Swap>& out) {
+    auto digit = [&](size_t k) { return k < t.size() && t[k] >= U'0' && t[k] <= U'9'; };
+    auto latin = [&](size_t k) { return k < t.size() && ((t[k] | 0x20) >= U'a' && (t[k] | 0x20) <= U'z'); };
+    auto blank = [&](size_t k) { return k < t.size() && rt::is_space(t[k]); };
+    bool digits = false;
+    for (char32_t c : t) digits = digits || (c >= U'0' && c <= U'9');
+    static constexpr u32view kCountBefore = U"近最过这那前后第了有满共约每多个上下本今去明几超逾达用干做开将整快足余营立活待住";
+    static constexpr u32view kCountAfter = U"前后以内来多左里间级龄限之半老";
+    static constexpr u32view kJoin = U"-~～—–至到";
+    // Q3 2026, Q4 '26: the quarter with its year after it, as 2026Q3.
+    for (size_t i = 0; digits && i + 5 < t.size(); ++i) {
+        if ((t[i] | 0x20) != U'q' || (i > 0 && latin(i - 1)) || t[i + 1] < U'1' || t[i + 1] > U'4' || !blank(i + 2)) continue;
+        size_t y = i + 2;
+        while (blank(y)) ++y;
+        const bool mark = y < t.size() && (t[y] == U'\'' || t[y] == U'\u2019');
+        const size_t d = mark ? y + 1 : y;
+        if (!digit(d) || !digit(d + 1) || (!mark && !(t[d] == U'2' && t[d + 1] == U'0' && digit(d + 2) && digit(d + 3))))
+            continue;
+        const size_t e = mark ? d + 2 : d + 4;
+        if (digit(e) || latin(e)) continue;
+        u32 with = mark ? u32(U"20") + u32(t.substr(d, 2)) : u32(t.substr(d, 4));
+        with.push_back(U'Q');
+        with.push_back(t[i + 1]);
+        out.push_back({i, e, with});
+        i = e - 1;
+    }
+    for (size_t i = 0; digits && i + 1 < t.size(); ++i) {
+        if (!digit(i) || !digit(i + 1) || digit(i + 2) || (i > 0 && (digit(i - 1) || latin(i - 1))) || written_over(out, i)) continue;
+        const char32_t before = i > 0 ? t[i - 1] : U'\0';
+        // '26: the apostrophe is the century left out.
+        if ((before == U'\'' || before == U'\u2019') && !latin(i + 2) && !(i > 1 && (latin(i - 2) || digit(i - 2)))) {
+            out.push_back({i - 1, i + 2, u32(U"20") + u32(t.substr(i, 2))});
+            continue;
+        }
+        if (u32view(U"_.-/'\u2019:#$¥￥").find(before) != u32view::npos || kCountBefore.find(before) != u32view::npos) continue;
+        size_t k = i + 2;
+        while (blank(k)) ++k;
+        bool year = false;
+        if (k < t.size() && t[k] == U'年') year = !(k + 1 < t.size() && kCountAfter.find(t[k + 1]) != u32view::npos);
+        // 26Q4, 26W47, 26-W47, 26 WK47: a quarter or week right after.
+        size_t q = i + 2;
+        if (q < t.size() && (t[q] == U'-' || t[q] == U'/' || t[q] == U'_' || t[q] == U' ')) ++q;
+        if (!year && q < t.size() && (t[q] == U'Q' || t[q] == U'q') && q + 1 < t.size() && t[q + 1] >= U'1' && t[q + 1] <= U'4' &&
+            !digit(q + 2) && !latin(q + 2))
+            year = q == i + 2;
+        // wk 47-wk 49: a week's own number, not a year.
+        size_t lb = i;
+        while (lb > 0 && blank(lb - 1)) --lb;
+        if (!year && q < t.size() && (t[q] | 0x20) == U'w' && !(lb > 0 && latin(lb - 1))) {
+            size_t w = q + 1;
+            if (w < t.size() && (t[w] | 0x20) == U'k') ++w;
+            while (blank(w)) ++w;
+            year = digit(w) && !(digit(w + 1) && digit(w + 2));
+        }
+        if (year && !written_over(out, i)) out.push_back({i, i + 2, u32(U"20") + u32(t.substr(i, 2))});
+    }
+    // 1201~1215: both runs a month and day, nothing of an amount around them.
+    auto month_day = [&](size_t k) {
+        if (k + 4 > t.size()) return false;
+        for (size_t d = k; d < k + 4; ++d)
+            if (!digit(d)) return false;
+        const int m = (t[k] - U'0') * 10 + (t[k + 1] - U'0'), d = (t[k + 2] - U'0') * 10 + (t[k + 3] - U'0');
+        static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        return m >= 1 && m <= 12 && d >= 1 && d <= kDays[m - 1];
+    };
+    auto slashed = [&](size_t k) {
+        u32 w(t.substr(k, 2));
+        w.push_back(U'/');
+        w.append(t.substr(k + 2, 2));
+        return w;
+    };
+    for (size_t i = 0; digits && i + 9 <= t.size(); ++i) {
+        if (!month_day(i) || (i > 0 && (digit(i - 1) || latin(i - 1) ||
+                                        u32view(U"_.-/:#$¥￥>＜<=≥≤前第价额费率约号码型款编批").find(t[i - 1]) != u32view::npos)))
+            continue;
+        // SKU 1201-1215, ASIN 1201: a code's number after its name.
+        size_t b = i;
+        while (b > 0 && blank(b - 1)) --b;
+        if (b < i && b > 0 && (latin(b - 1) || t[b - 1] == U'#' || t[b - 1] == U'号' || t[b - 1] == U'码')) continue;
+        size_t j = i + 4;
+        while (blank(j)) ++j;
+        if (j >= t.size() || kJoin.find(t[j]) == u32view::npos) continue;
+        ++j;
+        while (blank(j)) ++j;
+        if (!month_day(j) || digit(j + 4) || (j + 4 < t.size() && u32view(U"._-/:%‰").find(t[j + 4]) != u32view::npos)) continue;
+        size_t a = j + 4;
+        while (blank(a)) ++a;
+        if (a < t.size() && (u32view(U"元块刀件个单台箱次万千百亿倍折$号日名位条行页批").find(t[a]) != u32view::npos ||
+                             (((t[a] | 0x20) == U'k' || (t[a] | 0x20) == U'w') && !latin(a + 1)) ||
+                             (t.compare(a, 2, U"美元") == 0 || t.compare(a, 2, U"美金") == 0 || t.compare(a, 2, U"欧元") == 0 ||
+                              t.compare(a, 2, U"英镑") == 0 || t.compare(a, 2, U"日元") == 0 || t.compare(a, 2, U"以上") == 0 ||
+                              t.compare(a, 2, U"以下") == 0 || t.compare(a, 2, U"以内") == 0 || t.compare(a, 2, U"之间") == 0)))
+            continue;
+        if (written_over(out, i) || written_over(out, j)) continue;
+        out.push_back({i, i + 4, slashed(i)});
+        out.push_back({j, j + 4, slashed(j)});
+        i = j + 3;
+    }
+    if (t.find(U'月') == u32view::npos) return;
+    // A bracket opens the days of the period before it (10月下旬（21号到月底）): read there.
+    static constexpr u32view kBreak = U"，,。;；！？!?（(";
+    size_t clause = 0;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (kBreak.find(t[i]) != u32view::npos) clause = i + 1;
+        if (t[i] != U'月' || u32view(U"底末尾初中").find(t[i + 1]) == u32view::npos || written_over(out, i)) continue;
+        size_t p = i;
+        while (p > clause && blank(p - 1)) --p;
+        const bool end = t[i + 1] == U'底' || t[i + 1] == U'末' || t[i + 1] == U'尾';
+        if (end && p > clause && kJoin.find(t[p - 1]) != u32view::npos) {
+            // The month named last before the joiner, in this clause.
+            for (size_t m = p - 1; m > clause; --m) {
+                if (t[m - 1] != U'月' || m - 1 == i) continue;
+                size_t s = m - 1;
+                if (s > 0 && digit(s - 1)) {
+                    while (s > clause && digit(s - 1)) --s;
+                    if (s >= clause + 5 && t[s - 1] == U'年' && digit(s - 2) && digit(s - 5)) s -= 5;
+                    // 去年12月15号到月底: the year word goes with the month.
+                    else if (s >= clause + 2 && t[s - 1] == U'年' && u32view(U"去今前本上明").find(t[s - 2]) != u32view::npos) s -= 2;
+                } else {
+                    size_t r = s;
+                    while (r > clause && u32view(U"上本这当个一").find(t[r - 1]) != u32view::npos) --r;
+                    if (r == s || u32view(U"上本这当").find(t[r]) == u32view::npos) break;
+                    s = r;
+                }
+                u32 with(t.substr(s, m - s));
+                with.push_back(t[i + 1] == U'末' ? U'末' : U'底');
+                out.push_back({i, i + 2, with});
+                break;
+            }
+            continue;
+        }
+        const bool opens = p == clause || (p == clause + 1 && (t[clause] == U'从' || t[clause] == U'自'));
+        // 上月初到20号, 月初至15日: 初 opening a span to a day of the month is its first day.
+        if (t[i + 1] == U'初') {
+            size_t j = i + 2;
+            while (blank(j)) ++j;
+            if (j < t.size() && (t[j] == U'到' || t[j] == U'至' || t[j] == U'-' || t[j] == U'~' || t[j] == U'～')) {
+                size_t d = j + 1;
+                while (blank(d)) ++d;
+                size_t e = d;
+                while (digit(e) && e < d + 2) ++e;
+                while (blank(e)) ++e;
+                if (e > d && !digit(e) && e < t.size() && (t[e] == U'号' || t[e] == U'日')) {
+                    const bool named = i > 0 && (digit(i - 1) || u32view(U"上本这当个").find(t[i - 1]) != u32view::npos);
+                    if (named) out.push_back({i + 1, i + 2, u32(U"1号")});
+                    else if (opens) out.push_back({i, i + 2, u32(U"本月1号")});
+                    continue;
+                }
+            }
+        }
+        if (end || p != clause) {
+            // 从月初到现在: 从 or 自 alone before it.
+            if (end || !(p == clause + 1 && (t[clause] == U'从' || t[clause] == U'自'))) continue;
+        }
+        size_t j = i + 2;
+        while (blank(j)) ++j;
+        if (j >= t.size() || (t[j] != U'到' && t[j] != U'至')) continue;
+        size_t n = j + 1;
+        while (blank(n)) ++n;
+        bool now = false;
+        for (u32view w : {u32view(U"现在"), u32view(U"今天"), u32view(U"今日"), u32view(U"目前"), u32view(U"昨天"), u32view(U"昨日")})
+            now = now || t.compare(n, w.size(), w) == 0;
+        now = now || (t[j] == U'至' && n == j + 1 && t.compare(n, 1, U"今") == 0 && !(n + 1 < t.size() && t[n + 1] == U'年'));
+        if (!now) continue;
+        out.push_back({i, i + 2, t[i + 1] == U'初' ? u32(U"本月初") : u32(U"本月月中")});
+    }
+}
+
 std::vector<Swap> foreign_words(u32view t) {
     std::vector<Swap> out;
+    typed_dates(t, out);
     // A time word with one character slipped (作天, 那夭, 近30夭) is read as the word.
     spoken_counts(t, out);
     for (const TimeSlipFound& s : time_slips_in(t)) {
