@@ -170,6 +170,13 @@ const rt::Regex& approximate_re() {
 
 std::vector<ApproximateFigure> approximate_figures(u32view q) {
     std::vector<ApproximateFigure> out;
+    // Cheap before the pattern: an amount and a mark of a guess must both be there.
+    bool amount = false, mark = false;
+    for (char32_t c : q) {
+        amount = amount || (c >= U'0' && c <= U'9') || u32view(U"一二两三四五六七八九十").find(c) != u32view::npos;
+        mark = mark || u32view(U"吧吗么嘛?？小大约差将接快得少起来多左上出开").find(c) != u32view::npos;
+    }
+    if (!amount || !mark) return out;
     std::vector<std::pair<size_t, size_t>> found;
     approximate_re().for_each(q, [&](const rt::Match& m) {
         bool marked = m.matched("p") || m.matched("s1") || m.matched("s2") || !m.group("t").empty() || m.matched("q");
