@@ -2,11 +2,18 @@
 number word where a digit would stand (俩, 仨), a figure guessed or quoted
 beside the real question (小一万吧？具体多少), a yes-or-no over a flow (卖出去没,
 动销了吗, 花钱了没), a clipped or doubled 多少 (卖了多, 多少多少) and a verdict
-tail on the figure (得是少了, 低得可怜). The answer is the figure asked: a vague
-count (几个, 十来个, 两三个) has no N and a condition on an aggregated figure is
-no guess, so both stay asked."""
+tail on the figure (得是少了, 低得可怜), and in English a figure before wise
+(revenue-wise) and a period before compared with no period of its own (sales vs
+last week: this week against it, as 销售额对比上周). The answer is the figure
+asked: a vague count (几个, 十来个, 两三个) has no N and a condition on an
+aggregated figure is no guess, so both stay asked."""
+
+import datetime
+
+import pytest
 
 import journey_cases as jc
+from harbex.query.services.planner import corlith
 from heldout13_cases import ASC, DE, DESC, IO, IOA, JP, UK, US, ad, b, eq, rk, t
 from heldout14_cases import ch
 from heldout_cases import ACOS
@@ -37,6 +44,15 @@ CASES = [
     C("日本站本月的毛利咋这么低", "verdict", IO, t("gross_profit", JP), win="本月"),
     C("美国站上周的ACOS得是高得很", "verdict", "A", rk(ACOS, None, US), win="上周"),
     C("英国站上周销量得是少了", "verdict", IO, t("order_qty", UK), win="上周"),
+    # English: a figure before wise, what we sold beside the figure, a period before compared alone
+    C("What did we sell in total last month, revenue-wise?", "en", IO, t("price"), win="上月"),
+    C("last week profit-wise by brand", "en", IO, b("brand_name", "gross_profit"), win="上周"),
+    C("Germany orders-wise last month", "en", IO, t("orders", DE), win="上月"),
+    C("sales vs last week, UK", "en", IO, t("price", UK), win="本周"),
+    C("sales compared with last month, Germany", "en", IO, t("price", DE), win="本月"),
+    C("德国站毛利跟上个月比", "vs", IO, t("gross_profit", DE), win="本月"),
+    C("订单量较上季度", "vs", IO, t("orders"), win="本季度"),
+    C("What did we sell last week", "en"),  # names no figure
     # still asked: a vague count, a condition on an aggregated figure, a guess with no question
     C("上周订单量前两三个的国家", "count"),
     C("近7天销售额最高的十来个SKU", "count"),
@@ -49,3 +65,25 @@ CASES = [
 ]
 
 globals().update(jc.answer_checks(CASES))
+
+
+# (compared alone, with the current period named): read alike, window and comparison.
+IMPLIED = [
+    ("日本销售额对比上周", "本周日本销售额对比上周"),
+    ("毛利跟上个月比", "本月毛利跟上个月比"),
+    ("广告费相比去年", "今年广告费相比去年"),
+    ("订单量较上季度", "本季度订单量较上季度"),
+    ("sales vs last week", "this week sales vs last week"),
+]
+# Not the period before: a part of it, its same days, or 和 without a verb that compares.
+NOT_IMPLIED = ["销售额对比上周末", "美国的销量对比上月初", "销售额和上周"]
+
+
+@pytest.mark.parametrize("day", [datetime.date(2026, 12, 28), datetime.date(2027, 1, 2), datetime.date(2028, 2, 29)])
+def test_a_period_before_compared_alone_is_compared_with_the_current_one(day):
+    keys = ("start", "end", "comparison")
+    for alone, named in IMPLIED:
+        read, twin = corlith.parse(alone, today=day), corlith.parse(named, today=day)
+        assert twin["comparison"] and {k: read[k] for k in keys} == {k: twin[k] for k in keys}, alone
+    for question in NOT_IMPLIED:
+        assert corlith.parse(question, today=day)["is_default"], question
