@@ -30,6 +30,8 @@ CASES = [
     C("上周单量500单左右吧，具体是多少", "guess", IO, t("orders"), win="上周"),
     C("上个月广告花了大概3k？具体多少", "guess", IOA, win="上月", **ad()),
     C("本周出了一千来单吧？订单量到底多少", "guess", IO, t("orders"), win="本周"),
+    C("近7天广告花了将近两万吧，到底花了多少", "guess", IOA, win="近7天", **ad()),
+    C("上周订单量快一千了吧？具体多少", "guess", IO, t("orders"), win="上周"),
     # a yes-or-no over a flow: the figure of the flow
     C("HX-US-01上周有没有卖出去", "yes-no", IO, t("order_qty", ch("HX-US-01")), win="上周"),
     C("美国站昨天卖出去没", "yes-no", IO, t("order_qty", US), win="昨天"),
