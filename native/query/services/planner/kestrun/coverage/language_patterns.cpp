@@ -500,7 +500,7 @@ const ClassPattern kClasses[] = {
     {R"re((?<=单|货|订单量)了?(?:没有|没|吗|么|不)(?=\s*(?:[，,。.!！?？~～；;…]|$)))re", When::with_figures, "了没吗么不"},
     // A verdict on the figure, with a complement of degree: 高得很, 少得可怜, 低得离谱吧.
     {R"re((?:是不是|是否|会不会|算不算)?(?:{adjective})得(?:很|不行|要命|离谱|吓人|厉害|过分|出奇|可怜|夸张)(?:了|的)?(?:[吧吗啊呀呢哦哈啦么撒])*(?=\s*(?:[，,。.!！?？~～；;…]|$)))re",
-     When::with_figures},
+     When::with_figures, "是会算多高大好少低小差快慢贵便猛惨夸离厉不一正稳够强弱值对准行"},
 };
 
 }  // namespace

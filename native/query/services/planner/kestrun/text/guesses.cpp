@@ -169,13 +169,21 @@ const rt::Regex& approximate_re() {
 
 std::vector<ApproximateFigure> approximate_figures(u32view q) {
     std::vector<ApproximateFigure> out;
-    // Cheap before the pattern: an amount and a mark of a guess must both be there.
-    bool amount = false, mark = false;
-    for (char32_t c : q) {
-        amount = amount || (c >= U'0' && c <= U'9') || u32view(U"一二两三四五六七八九十").find(c) != u32view::npos;
-        mark = mark || u32view(U"吧吗么嘛?？小大约差将接快得少起来多左上出开").find(c) != u32view::npos;
+    // Cheap before the pattern: a tag somewhere, or an approximation right
+    // before or after an amount (小一万, 两百来单, 一万出头, 差不多1w).
+    auto amount = [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || u32view(U"一二两三四五六七八九十百千万").find(c) != u32view::npos;
+    };
+    bool marked = false;
+    for (size_t i = 0; i < q.size() && !marked; ++i) {
+        const char32_t c = q[i];
+        if (u32view(U"吧吗么嘛?？").find(c) != u32view::npos) marked = true;
+        else if (amount(c))
+            marked = (i > 0 && u32view(U"小概约莫多近快有说码").find(q[i - 1]) != u32view::npos) ||
+                     (i + 1 < q.size() && u32view(U"来多左上出开").find(q[i + 1]) != u32view::npos) ||
+                     (i + 2 < q.size() && u32view(U"来多左上出开").find(q[i + 2]) != u32view::npos);
     }
-    if (!amount || !mark) return out;
+    if (!marked) return out;
     std::vector<std::pair<size_t, size_t>> found;
     approximate_re().for_each(q, [&](const rt::Match& m) {
         bool marked = m.matched("p") || m.matched("s1") || m.matched("s2") || !m.group("t").empty() || m.matched("q");
