@@ -978,6 +978,41 @@ def _named_label(label):
     return f"显式对比周期（{label}）"
 
 
+_PERIODS_BEFORE = (
+    ("上一个季度", "本季度"), ("上个季度", "本季度"), ("上一季度", "本季度"), ("上季度", "本季度"),
+    ("上一个月", "本月"), ("上个月", "本月"), ("上一月", "本月"), ("上月", "本月"),
+    ("上一周", "本周"), ("上个周", "本周"), ("上周", "本周"), ("上个星期", "本周"), ("上星期", "本周"),
+    ("上一年", "今年"), ("去年", "今年"), ("上年", "今年"),
+    ("last week", "本周"), ("last month", "本月"), ("last quarter", "本季度"), ("last year", "今年"),
+    ("the previous week", "本周"), ("the previous month", "本月"), ("previous week", "本周"),
+    ("previous month", "本月"),
+)
+
+
+def _current_of_period_before(after, joining, today):
+    """销售额对比上周, sales vs last week: the current period's window when the period before opens `after`."""
+    at = 0
+    while at < len(after) and (after[at].isspace() or after[at] == "的"):
+        at += 1
+    for before, current in _PERIODS_BEFORE:
+        typed = after[at:at + len(before)]
+        if "".join(c.lower() if "A" <= c <= "Z" else c for c in typed) != before:
+            continue
+        end = at + len(before)
+        if end < len(after) and (after[end].isascii() and after[end].isalpha()
+                                 or after[end] in "末初中底同前至一二三四五六七八九十0123456789日号"):
+            return None
+        while end < len(after) and after[end].isspace():
+            end += 1
+        if joining and not after.startswith(("相比", "对比", "比较", "比"), end):
+            return None
+        window = _window(current, today)
+        if window[3] or window[0] is None or window[1] is None:
+            return None
+        return window
+    return None
+
+
 def _two_periods(text, today):
     """Two periods on either side of a cue: (main window, comparison), or None."""
     for cue in _TWO_PERIOD_CUE_RE.finditer(text):
@@ -985,6 +1020,8 @@ def _two_periods(text, today):
         if not before or not after:
             continue
         main = _window(before, today)
+        if main[3] or main[0] is None or main[1] is None:
+            main = _current_of_period_before(after, cue.group() in ("和", "与", "跟"), today) or main
         if main[3] or main[0] is None or main[1] is None:
             continue
         found = _relative_comparison(after, main, today)

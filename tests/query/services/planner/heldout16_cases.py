@@ -301,14 +301,7 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 
 # The needless asks still open (a case with SQL that comes back asked), with why.
 NEEDLESS_ASKS = {
-    'HX-US-01近7天出单了没': '「没」 is not read',
-    'What did we sell in total last week, revenue-wise?': '「sell」 is not read',
-    'sales vs last week, Japan': '「对比」 is not read',
-    '上月广告费花了多': '「多」 is not read',
     'TK上礼拜卖了个啥，销量给额': '「卖了个」 is not read',
-    '上周广告花了小一万吧？具体多少': '「小一万」 is not read',
-    '近7天毛利最低的俩销售': '「最低」 is not read',
-    '昨天出了两百来单？到底多少单': '「出了两百来单」 is not read',
 }
 
 # The wrong answers not mended yet, with why.

@@ -358,7 +358,6 @@ CASES = [
 # The clear questions still asked back, each with what it stumbles on.
 NEEDLESS_ASKS = {
     'ED-1002降噪耳机上周每天的销量': '「ED-1002」 is not read',
-    '近90天销售额最低的3个业务员': '「最低」 is not read',
     '您好！想请教一下库存相关的问题：美西FBA仓目前的在途库存有多少？非常感谢': '「相关的问题：美西FBA仓」 is not read',
 }
 

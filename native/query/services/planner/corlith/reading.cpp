@@ -212,6 +212,52 @@ std::optional<BareYears> bare_years(u32view before, u32view after, bool comparin
     return BareYears{first, second, e - 4, year_word ? j + 1 : end};
 }
 
+// 销售额对比上周, 跟上个月比, sales vs last week: the period before named
+// right after the cue with no period of its own before it compares the
+// current one with it (本周 against 上周). The current period's window, read
+// as its own word, with no words in the question; none otherwise. After 和,
+// 与 and 跟 the verb that compares must close it (跟上周比), for they also
+// join two periods asked side by side.
+std::optional<Window> current_of_period_before(u32view after, bool joining, Date today) {
+    struct Kind {
+        u32view before, current;
+    };
+    static constexpr Kind kinds[] = {
+        {U"上一个季度", U"本季度"}, {U"上个季度", U"本季度"}, {U"上一季度", U"本季度"}, {U"上季度", U"本季度"},
+        {U"上一个月", U"本月"},     {U"上个月", U"本月"},     {U"上一月", U"本月"},     {U"上月", U"本月"},
+        {U"上一周", U"本周"},       {U"上个周", U"本周"},     {U"上周", U"本周"},       {U"上个星期", U"本周"},
+        {U"上星期", U"本周"},       {U"上一年", U"今年"},     {U"去年", U"今年"},       {U"上年", U"今年"},
+        {U"last week", U"本周"},    {U"last month", U"本月"}, {U"last quarter", U"本季度"}, {U"last year", U"今年"},
+        {U"the previous week", U"本周"}, {U"the previous month", U"本月"}, {U"previous week", U"本周"},
+        {U"previous month", U"本月"},
+    };
+    const size_t at = skip_filler(after, 0);
+    for (const Kind& k : kinds) {
+        if (after.size() < at + k.before.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < k.before.size() && same; ++i)
+            same = rt::ascii_lower(after[at + i]) == k.before[i];
+        if (!same) continue;
+        size_t end = at + k.before.size();
+        // Not a longer word: 上周末, 上月初, 去年同期, last weekend, last year's same period.
+        if (end < after.size() && (rt::is_ascii_letter(after[end]) || u32view(U"末初中底同前至一二三四五六七八九十0123456789日号").find(after[end]) != u32view::npos))
+            return std::nullopt;
+        while (end < after.size() && rt::is_space(after[end])) ++end;
+        if (joining) {
+            static constexpr u32view closers[] = {U"相比", U"对比", U"比较", U"比"};
+            bool closed = false;
+            for (u32view c : closers) closed = closed || after.compare(end, c.size(), c) == 0;
+            if (!closed) return std::nullopt;
+        }
+        const u32 word(k.current);
+        Window w = main_window(word, today, cues_of(word));
+        if (!w.start || !w.end || w.is_default) return std::nullopt;
+        w.words = {};
+        return w;
+    }
+    return std::nullopt;
+}
+
 // The two periods on either side of a cue, or none.
 std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
     const Grammar& g = grammar();
@@ -259,7 +305,13 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
         const u32view after = query.substr(cue_end);
         if (before.empty() || after.empty()) return true;
         if (first_window == u32view::npos) first_window = first_window_char(query);
-        if (first_window >= cue_start) return true;
+        const u32view cue_word = query.substr(cue_start, cue_end - cue_start);
+        const bool joining = cue_word == U"和" || cue_word == U"与" || cue_word == U"跟";
+        std::optional<Window> current;
+        if (first_window >= cue_start) {
+            current = current_of_period_before(after, joining, today);
+            if (!current) return true;
+        }
         Cues after_cues;
         if (++cues_seen <= kCuesReadDirectly) {
             after_cues = cues_of(after);
@@ -275,7 +327,9 @@ std::optional<TimeReading> two_periods(u32view query, Date today, Cues cues) {
         found = [&]() -> std::optional<TimeReading> {
             Cues before_cues = cues_of(before);
             before_cues.scalars = cues.scalars;
-            Window main = main_window(before, today, before_cues);
+            Window main = current ? std::move(*current) : main_window(before, today, before_cues);
+            if (!bounded_reading(main))
+                if (auto implied = current_of_period_before(after, joining, today)) main = std::move(*implied);
             if (!bounded_reading(main)) {
                 const bool comparing = cue_text != U"和" && cue_text != U"与" && cue_text != U"跟";
                 auto years = bare_years(before, after, comparing);

@@ -72,9 +72,11 @@ std::string sales_person_context_source() {
 }
 
 // The persons of a ranking: the noun after a count or a superlative and
-// 的, ending the question or its clause (前3的销售, 业绩最好的销售是谁).
+// 的, ending the question or its clause (前3的销售, 业绩最好的销售是谁); a
+// count may follow the superlative (毛利最低的两个销售).
 std::string sales_person_ranked_source() {
-    return std::string("(?:前\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个)?|最(?:高|多|好|差|低|少|棒)|倒数\\S{0,3})"
+    return std::string("(?:前\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个)?|最(?:高|多|好|差|低|少|棒)"
+                       "(?:\\s*的?\\s*(?:[0-9]+|[一两二三四五六七八九十]+)\\s*(?:名|位|个))?|倒数\\S{0,3})"
                        "\\s*的?\\s*") +
            kSalesPersonNoun + "\\s*(?:$|[,.;!?，。；！？]|是谁|是哪|有哪些|都有谁|分别)";
 }

@@ -494,6 +494,13 @@ const ClassPattern kClasses[] = {
     {R"re((?:金额|数额|货币|币种|单位)(?:都|均|统一|全部|一律)?(?:为|是|用|按|以|折合成?|换算成?|折成|算成)?)re", When::before_currency, "金数货币单"},
     {R"re((?<![a-z])(?:show\s+)?both(?:\s+(?:figures|currencies|amounts|numbers|values|columns))?(?:\s+(?:are\s+)?(?:shown|displayed|visible|included|listed|present))?(?![a-z]))re",
      When::in_currency, "bs"},
+
+    // Asking for a figure by a yes-or-no or a verdict: the figure answers it.
+    // A yes-or-no after the flow the plan counts: 出单了没 (read as 订单量了没), 下单了吗, 出货了没有.
+    {R"re((?<=单|货|订单量)了?(?:没有|没|吗|么|不)(?=\s*(?:[，,。.!！?？~～；;…]|$)))re", When::with_figures, "了没吗么不"},
+    // A verdict on the figure, with a complement of degree: 高得很, 少得可怜, 低得离谱吧.
+    {R"re((?:是不是|是否|会不会|算不算)?(?:{adjective})得(?:很|不行|要命|离谱|吓人|厉害|过分|出奇|可怜|夸张)(?:了|的)?(?:[吧吗啊呀呢哦哈啦么撒])*(?=\s*(?:[，,。.!！?？~～；;…]|$)))re",
+     When::with_figures, "是会算多高大好少低小差快慢贵便猛惨夸离厉不一正稳够强弱值对准行"},
 };
 
 }  // namespace

@@ -668,6 +668,30 @@ void own_language_words(OwnerTable& table, const std::function<AppliedScope()>& 
             }
             if (!(value_here && content_elsewhere)) table.record(a, b, Owner::language);
         }
+    // A figure guessed by its approximation or its tag (花了小一万吧？具体多少):
+    // the points no reader holds (the verb may be the metric's) are language.
+    if (!judge.scope().metric_fields.empty())
+        for (const ApproximateFigure& g : approximate_figures(table.folded())) {
+            // A value in the guess's clause while another clause asks with content of its own: asked.
+            // The figure is asked by an amount or a showing verb, or by a metric named in another clause.
+            bool value_here = false, content_elsewhere = false, metric_elsewhere = false;
+            for (size_t i = 0; i < table.folded().size(); ++i) {
+                Owner o = table.at(i);
+                if (i >= g.clause_start && i < g.clause_end) value_here = value_here || o == Owner::value;
+                else {
+                    content_elsewhere = content_elsewhere || o == Owner::value || o == Owner::metric || o == Owner::grouping;
+                    metric_elsewhere = metric_elsewhere || o == Owner::metric;
+                }
+            }
+            if ((value_here && content_elsewhere) || !(g.asked || metric_elsewhere)) continue;
+            for (size_t i = g.start; i < g.end; ++i)
+                if (table.at(i) == Owner::none) {
+                    size_t e = i;
+                    while (e < g.end && table.at(e) == Owner::none) ++e;
+                    table.record(i, e, Owner::language);
+                    i = e;
+                }
+        }
     // A figure quoted to have it checked (财务说上月毛利8千，对吗): its source and the
     // figure are language, the metric and the window between them the question's own
     // (a question naming no metric but the quoted figure's is asked by the metric's check).

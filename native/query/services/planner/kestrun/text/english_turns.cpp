@@ -225,6 +225,20 @@ std::vector<Turn> build_turns() {
                           "came in at", "come out at", "came out at", "did we book in", "did we ring up",
                           "we rang up", "did we post", "we posted"})
         add(w, U"");
+    // What we sold, asked with the figure named beside it (what did we sell in total last week,
+    // revenue-wise): the figure is the question; alone it names none and stays asked.
+    for (const char* w : {"what did we sell", "what have we sold", "what we sold", "what did we sell in total",
+                          "what have we sold in total"})
+        add(w, U"");
+    // A figure before wise (revenue-wise, margin wise, orders wise): in terms of that figure, the
+    // figure alone; a field before it is a grouping (country wise), read with the seller words.
+    for (const lexicon::Name& n : lexicon::names()) {
+        if (n.kind != lexicon::Kind::metric || n.name.empty()) continue;
+        std::string ascii;
+        for (char32_t c : n.name) ascii += (c >= U'a' && c <= U'z') || c == U' ' ? static_cast<char>(c) : '\0';
+        if (ascii.find('\0') != std::string::npos) continue;
+        add_s(ascii + " wise", n.name);
+    }
     // Hedges and courtesy around the question.
     for (const char* w : {"if possible", "if you can", "if you could", "when you get a chance", "when you have a chance",
                           "when you have time", "when you get time", "when you can", "when you are free",

@@ -147,6 +147,64 @@ std::vector<std::pair<size_t, size_t>> guessed_figures(u32view q) {
     return out;
 }
 
+namespace {
+
+// A figure guessed with no head, by its approximation (小一万, 两百来单, 大概3k,
+// 差不多1w, 一万出头, 500单左右) or by the tag that asks it checked (花了一万吧？),
+// with the verb that puts it (花了, 出了, 卖了, 有). A figure with none of
+// these is no guess, and one before 的 or a condition word is a condition.
+const char* const kApproximateRe =
+    "(?P<v>(?:花了|卖了|出了|做了|跑了|投了|烧了|赚了|亏了|用了|干了|搞了|整了|到了|有|是)?)\\s*"
+    "(?:(?P<p>小|大概|大约|约莫|约|差不多|将近|接近|快|得有|少说|起码)\\s*|(?<![0-9.零一二两三四五六七八九十百千万亿近前后第超过于破到足止]))"
+    "(?:[0-9]+(?:\\.[0-9]+)?|[一二两三四五六七八九十][零一二两三四五六七八九十百千万亿]*)\\s*(?:[万千百亿kw](?![a-z]))?"
+    "(?P<s1>来|多)?\\s*(?:单子|单|件|块钱|块|元|美元|美金|刀|欧元|欧|日元|英镑|个|笔)?"
+    "(?P<s2>左右|上下|出头|开外|来|多)?(?:了)?(?P<t>[吧吗么嘛]*)(?=\\s*(?P<q>[？?])|\\s*(?:[，,。.!！；;~～…]|$))";
+
+const rt::Regex& approximate_re() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(kApproximateRe, rt::RE_IGNORECASE);
+    return re;
+}
+
+}  // namespace
+
+std::vector<ApproximateFigure> approximate_figures(u32view q) {
+    std::vector<ApproximateFigure> out;
+    // Cheap before the pattern: a tag somewhere, or an approximation right
+    // before or after an amount (小一万, 两百来单, 一万出头, 差不多1w).
+    auto amount = [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || u32view(U"一二两三四五六七八九十百千万").find(c) != u32view::npos;
+    };
+    bool marked = false;
+    for (size_t i = 0; i < q.size() && !marked; ++i) {
+        const char32_t c = q[i];
+        if (u32view(U"吧吗么嘛?？").find(c) != u32view::npos) marked = true;
+        else if (amount(c))
+            marked = (i > 0 && u32view(U"小概约莫多近快有说码").find(q[i - 1]) != u32view::npos) ||
+                     (i + 1 < q.size() && u32view(U"来多左上出开").find(q[i + 1]) != u32view::npos) ||
+                     (i + 2 < q.size() && u32view(U"来多左上出开").find(q[i + 2]) != u32view::npos);
+    }
+    if (!marked) return out;
+    std::vector<std::pair<size_t, size_t>> found;
+    approximate_re().for_each(q, [&](const rt::Match& m) {
+        bool marked = m.matched("p") || m.matched("s1") || m.matched("s2") || !m.group("t").empty() || m.matched("q");
+        // The amount alone, with no verb and no approximation, is a bare count (前5, 3个): no guess.
+        if (marked && (m.matched("p") || m.matched("s1") || m.matched("s2") || !m.group("v").empty()))
+            found.emplace_back(m.start(), m.end());
+        return true;
+    });
+    for (auto [a, b] : found) {
+        size_t cs = a, ce = b;
+        while (cs > 0 && kClauseMarks.find(q[cs - 1]) == u32view::npos) --cs;
+        while (ce < q.size() && kClauseMarks.find(q[ce]) == u32view::npos) ++ce;
+        bool asked = false;
+        for (u32view w : kAsks)
+            for (size_t at = q.find(w); at != u32view::npos && !asked; at = q.find(w, at + 1))
+                asked = at + w.size() <= cs || at >= ce;
+        out.push_back({a, b, cs, ce, asked});
+    }
+    return out;
+}
+
 bool inside_guess(const std::vector<std::pair<size_t, size_t>>& guesses, size_t start, size_t end) {
     for (auto [a, b] : guesses)
         if (start >= a && end <= b) return true;

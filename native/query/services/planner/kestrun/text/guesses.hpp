@@ -37,6 +37,18 @@ std::vector<std::pair<size_t, size_t>> guessed_rankings(rt::u32view q);
 // plan answers, never a condition on it. Cheap when no source word is there.
 std::vector<std::pair<size_t, size_t>> quoted_figures(rt::u32view q);
 
+// The figures guessed with no head (上周广告花了小一万吧？具体多少; 昨天出了两百来单？
+// 到底多少单; 差不多1w吧，实际多少): an amount marked as approximate (小, 大概,
+// 来, 出头, 左右) or tagged to be checked (吧, ？), with its verb, as a clause of
+// its own: [start, end), its clause, and whether another clause asks with
+// an amount or a verb of showing (a clause naming the metric asks too, which
+// the owner table knows).
+struct ApproximateFigure {
+    size_t start, end, clause_start, clause_end;
+    bool asked;
+};
+std::vector<ApproximateFigure> approximate_figures(rt::u32view q);
+
 // Whether [start, end) lies inside one of the guesses.
 bool inside_guess(const std::vector<std::pair<size_t, size_t>>& guesses, size_t start, size_t end);
 

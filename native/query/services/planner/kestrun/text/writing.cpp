@@ -75,8 +75,32 @@ const u32 kChildBefore = U"童子女科歌戏";
 // 多钱 is "how much money" alone, "more money" after these (更多钱, 很多钱).
 const u32 kMoreAfter = U"更很好太最许得挺";
 
+// Asking for a figure in the forms sellers type: a yes-or-no over a flow
+// (卖了没, 有没有卖出去, 动销了吗, 花钱了没) asks what the flow came to, the figure
+// the verb names (卖了多少件, 花了多少钱); a clipped or doubled 多少 (花了多,
+// 卖了多, 多少多少) is 多少. Each verb with each tail, at a clause's end.
+std::vector<Row> with_figure_questions(std::vector<Row> table) {
+    const std::pair<u32, u32> verbs[] = {
+        {U"卖出去", U"卖了多少件"}, {U"卖出", U"卖了多少件"}, {U"卖掉", U"卖了多少件"}, {U"卖", U"卖了多少件"},
+        {U"动销", U"卖了多少件"},   {U"花钱", U"花了多少钱"}, {U"花了钱", U"花了多少钱"},
+    };
+    const u32 tails[] = {U"了没有", U"了没", U"没有", U"没", U"了吗", U"了么", U"了不"};
+    for (const auto& [verb, figure] : verbs) {
+        for (const u32& tail : tails) table.push_back({verb + tail, figure, U"", U"", Where::end});
+        table.push_back({U"有没有" + verb, figure, U"", U"", Where::end});
+        table.push_back({verb[0] + (U"没" + verb), figure, U"", U"", Where::end});  // 卖没卖出去, 动没动销
+    }
+    // 卖了多 and 花了多 before a particle or at a clause's end; never 卖了多少 nor 多久.
+    for (const u32 verb : {U"卖", U"花", U"出", U"赚", U"亏", U"用", U"投", U"烧"}) {
+        table.push_back({verb + U"了多", verb + U"了多少", U"", U"", Where::end});
+        table.push_back({verb + U"了多", verb + U"了多少", U"", U"", Where::any, U"呀啊呢吧哈嘛咧撒"});
+    }
+    table.push_back({U"多少多少", U"多少"});
+    return table;
+}
+
 const std::vector<Row>& rows() {
-    static const std::vector<Row>& table = rt::make_kept<std::vector<Row>>(std::vector<Row>{
+    static const std::vector<Row>& table = rt::make_kept<std::vector<Row>>(with_figure_questions(std::vector<Row>{
         // Possession, aspect and particles.
         {U"嘅", U"的"}, {U"咗", U"了"}, {U"嚟", U"来"}, {U"喇", U"啦"}, {U"嘞", U"了"}, {U"喎", U"哦"},
         {U"㗎", U"的"}, {U"啩", U"吧"},
@@ -145,7 +169,9 @@ const std::vector<Row>& rows() {
         {U"多钱", U"多少钱", kMoreAfter},
         // A business letter's wording: 列示 is how a figure is set out (分别用欧元和美元列示).
         {U"列示", U"列出"},
-    });
+        // Northwestern 得是 asks yes or no (得是少了, 得是高得很): 是不是, never after 还/就 (还得是他).
+        {U"得是", U"是不是", U"还就也都总必非只", U"", Where::any, U"多少好快慢贵高低大小差猛惨亏很太挺有不又"},
+    }));
     return table;
 }
 
