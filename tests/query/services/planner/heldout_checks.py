@@ -29,17 +29,23 @@ def checks(source: str, days_name: str = "DAYS") -> dict:
 
     # The wrong answers a set is known to give and that are not mended yet,
     # each with its cause; any other wrong answer fails, and so does a pinned
-    # one that is right now on this day (take it out of WRONG_ANSWERS).
+    # one that is right now on every day (take it out of WRONG_ANSWERS). Some
+    # are wrong on one day only (a period that has just ended).
     known_wrong = getattr(cases, "WRONG_ANSWERS", {})
+
+    def pinned_wrong(verdicts):
+        return [(c, v, d) for c, v, d in verdicts if v == jc.WRONG and jc.question_of(c) in known_wrong]
 
     @pytest.mark.parametrize("day", days, ids=lambda d: str(d or "today"))
     def test_no_wrong_answer_no_crash_and_no_case_without_data(verdicts_by_day, day):
         verdicts = verdicts_by_day[day or today]
-        pinned = [(c, v, d) for c, v, d in verdicts if v == jc.WRONG and jc.question_of(c) in known_wrong]
+        pinned = pinned_wrong(verdicts)
         assert jc.wrong_answers([r for r in verdicts if r not in pinned]) == []
-        assert sorted(set(known_wrong) - {jc.question_of(c) for c, _, _ in pinned}) == [], \
-            "right now: take it out of WRONG_ANSWERS"
         assert len(verdicts) == len(cases.CASES)
+
+    def test_every_pinned_wrong_answer_is_still_wrong_on_some_day(verdicts_by_day):
+        still = {jc.question_of(c) for verdicts in verdicts_by_day.values() for c, _, _ in pinned_wrong(verdicts)}
+        assert sorted(set(known_wrong) - still) == [], "right now on every day: take it out of WRONG_ANSWERS"
 
     def test_only_the_pinned_clear_questions_are_asked_back(verdicts_by_day):
         new, answered = jc.pinned_asks(verdicts_by_day, cases.NEEDLESS_ASKS)
