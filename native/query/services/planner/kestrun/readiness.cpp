@@ -106,6 +106,12 @@ bool same_stamp(const struct stat& a, const struct stat& b) {
 
 bool stamp_of(const std::string& path, struct stat& out) { return ::stat(path.c_str(), &out) == 0 && S_ISREG(out.st_mode); }
 
+// While an entry call's RulesLook is open: whether one is, and the
+// generation of the kept parse that call has found to stand for the file
+// (0: not looked yet).
+thread_local bool look_open = false;
+thread_local uint64_t looked = 0;
+
 // Whether the loader's collaborators are still the ones bound at load.
 bool collaborators_unchanged(const RulesKeep& k) {
     py::module_ m = self();
@@ -131,8 +137,12 @@ std::pair<py::object, uint64_t> kept_or_read() {
     if (!collaborators_unchanged(k)) return {read_rules(rules_resource()), 0};
     if (k.generation && package_module().ptr() == k.package.ptr() &&
         reader_of(k.resource).ptr() == k.read_text.ptr()) {
+        if (look_open && looked == k.generation) return {k.rules, k.generation};
         struct stat now {};
-        if (stamp_of(k.path, now) && same_stamp(now, k.stamp)) return {k.rules, k.generation};
+        if (stamp_of(k.path, now) && same_stamp(now, k.stamp)) {
+            if (look_open) looked = k.generation;
+            return {k.rules, k.generation};
+        }
     }
     k.generation = 0;
     k.rules = py::object();
@@ -151,6 +161,7 @@ std::pair<py::object, uint64_t> kept_or_read() {
     k.stamp = after;
     k.rules = rules;
     k.generation = ++k.last;
+    if (look_open) looked = k.generation;
     return {rules, k.generation};
 }
 
@@ -240,6 +251,19 @@ ReadRules rules_for_reading() {
     if (loader.ptr() != k.loader) return {loader(), 0};
     auto [rules, generation] = kept_or_read();
     return {rules, generation};
+}
+
+RulesLook::RulesLook() : outermost_(!look_open) {
+    if (outermost_) {
+        look_open = true;
+        looked = 0;
+    }
+}
+
+RulesLook::~RulesLook() {
+    if (!outermost_) return;
+    look_open = false;
+    looked = 0;
 }
 
 void adopt_rules_loader(py::module_& m) {

@@ -22,6 +22,21 @@ struct ReadRules {
 };
 ReadRules rules_for_reading();
 
+// Open for the whole of an entry call: the rules file is looked at once per
+// call, so the readers of one call that ask for the rules after the first
+// get the parse that first look kept. Opened inside an open one, it leaves
+// the outer one in charge.
+class RulesLook {
+public:
+    RulesLook();
+    ~RulesLook();
+    RulesLook(const RulesLook&) = delete;
+    RulesLook& operator=(const RulesLook&) = delete;
+
+private:
+    bool outermost_;
+};
+
 void bind_readiness(py::module_& m);
 // Records the loader and its collaborators as bound at load; after
 // rt::call_interface.

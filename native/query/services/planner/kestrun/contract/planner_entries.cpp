@@ -357,6 +357,7 @@ py::object build_kestrun(py::object adapter, py::object query, py::object reques
                          py::object refresh_fn) {
     rt::require_str(query, "query");
     QuestionDoor door;
+    RulesLook rules_look;  // the rules file looked at once for the whole call
     check_rules(rules);
     PlanArgs a{metadata_snapshot(adapter), query, requested_fields, authorized_platform_values, rules,
                entry_top_n(top_n)};
@@ -497,6 +498,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
     QuestionDoor door;  // the question's forms, made once for every reader of this call
+    RulesLook rules_look;  // the rules file looked at once for the whole call
     // Time words with a character slipped (作天, 上同) read first, before a reader takes the slip for a word.
     TimeSlipReading slips = read_time_slips(question_text(query).points());
     if (slips.changed) query = rt::from_u32(slips.question);

@@ -33,20 +33,19 @@ enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, 
 // The literal lists the rows are gated by, each held once.
 std::vector<std::vector<u32>>& gate_lists();
 
-// Whether the folded question holds a word of each list, each list looked up once.
+// Which lists the words of a text open, found in one pass over the text.
+void open_gate_lists(u32view q, std::vector<signed char>& open);
+
+// Whether the folded question holds a word of each list: every list is
+// settled by one pass over the question, on the first look.
 struct Gates {
     u32view q;
-    std::vector<signed char> seen;  // per list: -1 not looked up yet, else whether it holds one
+    std::vector<signed char> seen;  // per list: whether the question holds one of its words
 
     bool open(int list) {
         if (list < 0) return true;
-        if (seen.empty()) seen.assign(gate_lists().size(), -1);
-        signed char& s = seen[list];
-        if (s < 0) {
-            const std::vector<u32>& words = gate_lists()[list];
-            s = std::any_of(words.begin(), words.end(), [&](const u32& w) { return q.find(w) != u32view::npos; });
-        }
-        return s;
+        if (seen.empty()) open_gate_lists(q, seen);
+        return seen[list];
     }
 };
 

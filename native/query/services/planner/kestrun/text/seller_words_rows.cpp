@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace harbex::kestrun::seller_words_detail {
 
@@ -693,4 +694,45 @@ const std::vector<Row>& rows() {
     }());
     return table;
 }
+
+namespace {
+
+// The gate lists' words by their first code point, each with its list; the
+// lists holding an empty word, which every text opens. Made once the rows
+// (which make the lists) are.
+struct GateIndex {
+    std::unordered_map<char32_t, std::vector<std::pair<u32view, int>>> by_first;
+    std::vector<int> always;
+};
+
+const GateIndex& gate_index() {
+    static const GateIndex& index = rt::keep([] {
+        rows();
+        GateIndex out;
+        const std::vector<std::vector<u32>>& lists = gate_lists();
+        for (size_t list = 0; list < lists.size(); ++list)
+            for (const u32& word : lists[list]) {
+                if (word.empty()) out.always.push_back(static_cast<int>(list));
+                else out.by_first[word[0]].push_back({u32view(word), static_cast<int>(list)});
+            }
+        return out;
+    }());
+    return index;
+}
+
+}  // namespace
+
+void open_gate_lists(u32view q, std::vector<signed char>& open) {
+    const GateIndex& index = gate_index();
+    open.assign(gate_lists().size(), 0);
+    for (int list : index.always) open[list] = 1;
+    for (size_t i = 0; i < q.size(); ++i) {
+        auto words = index.by_first.find(q[i]);
+        if (words == index.by_first.end()) continue;
+        u32view rest = q.substr(i);
+        for (const auto& [word, list] : words->second)
+            if (!open[list] && rest.substr(0, word.size()) == word) open[list] = 1;
+    }
+}
+
 }  // namespace harbex::kestrun::seller_words_detail
