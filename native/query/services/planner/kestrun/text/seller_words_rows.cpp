@@ -425,6 +425,11 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
     // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
     {"(?<=[0-9一二两三四五六七八九十]个)\\s*活动(?![期价日费中前后时力量动])", Kind::field, {"广告活动"}, false, "活动"},
+    // ---- the original currency named by its currency: 日元原币, 美元原币金额, 原币口径
+    // The sales in the rows' own currency, with the currency it is said in
+    // or the basis named after it (销售额，日元原币; 销售额（原币口径）).
+    {"销售额[，,、\\s]*[（(]?(?:日元|日币|美元|美金|欧元|英镑|加元|澳元|墨西哥比索)?的?原币(?:口径|金额|计价)?[）)]?",
+     Kind::metric, {"销售额（原币）"}, false, "原币"},
 };
 
 #undef B
