@@ -430,6 +430,10 @@ const std::vector<RawRow> kRows = {
     // or the basis named after it (销售额，日元原币; 销售额（原币口径）).
     {"销售额[，,、\\s]*[（(]?(?:日元|日币|美元|美金|欧元|英镑|加元|澳元|墨西哥比索)?的?原币(?:口径|金额|计价)?[）)]?",
      Kind::metric, {"销售额（原币）"}, false, "原币"},
+    // ---- the whole of the figure just named: 广告费的盘子有多大, 毛利体量, 销量大盘 (the plan
+    // sums it; alone, 盘子 and 体量 are the sales)
+    {"(?<=费|额|量|利|存|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
+     Kind::fixed, {""}, false, "盘|体量"},
 };
 
 #undef B
