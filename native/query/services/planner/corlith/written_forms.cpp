@@ -179,12 +179,14 @@ void edge_before_part(u32view t, std::vector<Swap>& out) {
         const bool days = u < t.size() && (t[u] == U'天' || t[u] == U'日' || t[u] == U'周' || t.compare(u, 2, U"星期") == 0 ||
                                            t.compare(u, 2, U"礼拜") == 0 || (unit != U'月' && t[u] == U'月'));
         if (!days || (t[u] == U'周' && u + 1 < t.size() && t[u + 1] == U'期')) continue;
-        // 初三 and 初十 are days of a lunar month, not the first days: only digits after 初,
-        // or numerals a count of days or weeks follows in a month of the solar calendar
-        // (十月月初三天, 元月头三天; never 正月初三, 腊月初十).
+        // 初三 and 初十 are days of a lunar month, not the first days: only digits after 初
+        // (本月初三天 may be the third), or numerals a count of days or weeks follows where
+        // the edge is a word of its own after the month (十月月初三天) or is 头 (元月头三天),
+        // in a month of the solar calendar (never 正月初三, 腊月初十).
         const bool counted_days = t[u] == U'天' || t[u] == U'周' || t.compare(u, 2, U"星期") == 0 || t.compare(u, 2, U"礼拜") == 0;
         const bool lunar = unit == U'月' && i >= 2 && u32view(U"正腊臘冬").find(t[i - 2]) != u32view::npos;
-        if (!last && !rt::is_ascii_digit(t[c]) && (!counted_days || lunar)) continue;
+        const bool edge_word = edge == U'头' || (i >= 2 && t[i - 2] == unit);
+        if (!last && !rt::is_ascii_digit(t[c]) && (!counted_days || lunar || !edge_word)) continue;
         const u32view part = last ? U"最后" : U"前";
         // Which period: the one named right before the edge (上个月月底, 11月底, 上季度末), else this one.
         const size_t at = i - (unit == U'度' ? 2 : 1);
