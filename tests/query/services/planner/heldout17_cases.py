@@ -340,10 +340,8 @@ NEEDLESS_ASKS = {
     '美国站上周哪个销售出单最多': '「销售」 is not read',
     '上周美国站HX-US-01和HX-US-02两个渠道的广告费对比下': '渠道多值列表“美国站hx-us-01、hx-us-02两个”均不在当前账号授权范围内；已阻止扩大为全范围查询，请改用当前账号可见的渠道取值。',
     '黑五到网一tk爆单没，gmv一共多少': '「爆单」 is not read',
-    '近7天ACOS排前5高的广告活动': '「高」 is not read',
     '蓝牙耳机的三个活动上周分别花了多少': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
     '降噪耳机-长尾词 这个组近两周的ACOS': '「销售小组」 is not read',
-    '日本站上个月销售额，日元原币': '「原币」 is not read',
     '昨天多少钱': '确认是否采用系统推荐的维度和指标; 用户未点名完整字段，需要确认是否采用系统推荐字段。',
     "The seller wants last week's ad spend by campaign.": '「销售 wants」 is not read',
     "Per the user's request: available stock in every warehouse as of the latest snapshot.": '「Per the user」 is not read',
@@ -359,23 +357,16 @@ NEEDLESS_ASKS = {
     'ACOS杠杠的那几个活动，近7天最低的前3个瞅瞅': '「杠杠的那几个活动」 is not read',
     '二部上个月毛利率整出来看看': '「整」 is not read',
     '啥玩意儿，沃尔玛上礼拜才这点单？订单量给我整出来': '「玩意儿」 is not read',
-    '库存这块闭环一下，最新快照下各仓周转天数': '「下」 is not read',
-    '同步一下近30天美国站广告费的盘子': '「盘子」 is not read',
-    '对齐颗粒度：按周看11月的毛利': '「对齐颗粒度」 is not read',
-    '盘一下各开发上季度的销售额，沉淀成表': '「沉淀成表」 is not read',
     '甭管别的，就看项目九部上个月的毛利': '「甭管别」 is not read',
     '介礼拜沃尔玛倍儿火，这周卖了多少钱': '「介礼拜」 is not read',
     '您给瞧瞧，上个月哪个品牌毛利率倍儿高，头一名就成': '「成」 is not read',
     '压根儿没看过广告数据，近7天整体ACOS是多少': '「压根儿没看过广告」 is not read',
     '多会儿开始掉的？先看看近14天每天的销售额': '「开始掉」 is not read',
     '甭算今儿，最近七天沃尔玛的订单量': '时间表述「今天」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
-    '十月月初三天每天的销量': '「三天」 is not read',
-    '元月头三天的销售额': '时间表述「月头」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
     '十一月最后一天各仓可售库存': '所问时间「2026年11月最后1天（2026-11-30）；未写年份，按最近一次的11月（2026年）计」在今天（2026-11-27）之后，尚未发生，没有数据：是否改查最近一次已经发生的同类时间？; 所问的时间还没有到来，没有数据：请确认',
 }
 # Wrong answers not mended yet, each with its cause (filled after the raw run).
 WRONG_ANSWERS = {
-    'Q4 to date sales vs last year': 'after the fourth quarter has ended, to date runs on to today instead of stopping at the quarter\'s end (as so far does)',
 }
 
 DAYS17 = FRESH_DAYS

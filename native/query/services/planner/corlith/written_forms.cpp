@@ -98,6 +98,8 @@ constexpr Foreign kSpokenWords[] = {
     {U"大上个星期", U"上上个星期"}, {U"月头", U"月初"},     {U"月尾", U"月底"},         {U"年头", U"年初"},
     {U"年尾", U"年底"},         {U"开年以来", U"今年以来"}, {U"开年至今", U"今年至今"}, {U"开年到现在", U"今年到现在"},
     {U"开年到今天", U"今年到今天"}, {U"半个月", U"近半个月"}, {U"半月", U"近半个月"},
+    // 元月 is January (元月头三天, 去年元月).
+    {U"元月", U"1月"},
     // The dialects' words for a month, a week, a day and a year (上个号头 is
     // 上个月; 琴日 and 昨昏 昨天; 旧年 去年; 顶个月 上个月).
     {U"号头", U"月"},           {U"今朝", U"今天"},         {U"琴日", U"昨天"},         {U"寻日", U"昨天"},
@@ -177,15 +179,21 @@ void edge_before_part(u32view t, std::vector<Swap>& out) {
         const bool days = u < t.size() && (t[u] == U'天' || t[u] == U'日' || t[u] == U'周' || t.compare(u, 2, U"星期") == 0 ||
                                            t.compare(u, 2, U"礼拜") == 0 || (unit != U'月' && t[u] == U'月'));
         if (!days || (t[u] == U'周' && u + 1 < t.size() && t[u + 1] == U'期')) continue;
-        // 初三 and 初十 are days of a lunar month, not the first days: only digits after 初.
-        if (!last && !rt::is_ascii_digit(t[c])) continue;
+        // 初三 and 初十 are days of a lunar month, not the first days: only digits after 初
+        // (本月初三天 may be the third), or numerals a count of days or weeks follows where
+        // the edge is a word of its own after the month (十月月初三天) or is 头 (元月头三天),
+        // in a month of the solar calendar (never 正月初三, 腊月初十).
+        const bool counted_days = t[u] == U'天' || t[u] == U'周' || t.compare(u, 2, U"星期") == 0 || t.compare(u, 2, U"礼拜") == 0;
+        const bool lunar = unit == U'月' && i >= 2 && u32view(U"正腊臘冬").find(t[i - 2]) != u32view::npos;
+        const bool edge_word = edge == U'头' || (i >= 2 && t[i - 2] == unit);
+        if (!last && !rt::is_ascii_digit(t[c]) && (!counted_days || lunar || !edge_word)) continue;
         const u32view part = last ? U"最后" : U"前";
         // Which period: the one named right before the edge (上个月月底, 11月底, 上季度末), else this one.
         const size_t at = i - (unit == U'度' ? 2 : 1);
         const char32_t before = at > 0 ? t[at - 1] : U'\0';
         const bool named_again = before == unit || (unit == U'度' && at >= 2 && t.compare(at - 2, 2, U"季度") == 0);
         const bool named = before == U'个' || before == U'上' || before == U'本' || before == U'这' || before == U'今' ||
-                           before == U'去' || before == U'前' || before == U'明' || before == U'份' || before == U'一' ||
+                           before == U'去' || before == U'前' || before == U'明' || before == U'份' || before == U'一' || before == U'元' ||
                            rt::is_ascii_digit(before) || u32view(U"二三四五六七八九十").find(before) != u32view::npos;
         if (named_again) out.push_back({at, k + said, u32(part)});
         else if (named) out.push_back({i, k + said, u32(part)});
@@ -594,7 +602,7 @@ std::vector<Swap> foreign_words(u32view t) {
                     break;
                 }
         }
-    if (t.find_first_of(U"大月年开半号今琴寻尋昨旧舊顶") != u32view::npos)
+    if (t.find_first_of(U"大月年开半号今琴寻尋昨旧舊顶元") != u32view::npos)
         for (size_t i = 0; i < t.size(); ++i) {
             if (written_over(out, i)) continue;
             for (const Foreign& f : kSpokenWords) {
@@ -607,6 +615,8 @@ std::vector<Swap> foreign_words(u32view t) {
                     break;
                 // 号头 only after a word that names which month (上个号头, 这个号头).
                 if (f.word == U"号头" && (i == 0 || u32view(U"个上下本这").find(t[i - 1]) == u32view::npos)) break;
+                // 元 of a price (10元月卡) is no January.
+                if (f.word == U"元月" && i > 0 && (rt::is_ascii_digit(t[i - 1]) || cn_digit(t[i - 1]) || t[i - 1] == U'单')) break;
                 // 大 of another word (老大, 加拿大, 很大) is no 大上周.
                 if (f.word[0] == U'大' && i > 0 && u32view(U"老拿最很加扩放变增太较偏重超巨特大伟强庞宽").find(t[i - 1]) != u32view::npos) break;
                 // 本月头10天, 今年头三个月: the first days or months of the period.
@@ -676,11 +686,22 @@ std::vector<Swap> foreign_words(u32view t) {
             break;
         }
         if (found) continue;
-        // black friday to date, Q4 to date: from that period to today (year, month,
-        // quarter and week to date are the rules' own).
+        // black friday to date: from that day to today (year, month, quarter and
+        // week to date are the rules' own). A named period before it (Q4 to date,
+        // November to date, H2 to date, 11月 to date) is that period so far, as
+        // "so far" reads it: once it is over, the whole of it.
         if (same(U"to date")) {
             const auto [p, before] = word_before(i);
-            if (before != U"year" && before != U"month" && before != U"quarter" && before != U"week" && p > 0) {
+            static constexpr u32view kMonthNames[] = {U"january", U"february", U"march", U"april", U"may", U"june", U"july",
+                                                      U"august", U"september", U"october", U"november", U"december",
+                                                      U"jan", U"feb", U"mar", U"apr", U"jun", U"jul", U"aug", U"sep",
+                                                      U"sept", U"oct", U"nov", U"dec"};
+            bool period = p > 0 && u32view(U"月季度").find(t[p - 1]) != u32view::npos;
+            if (p >= 2 && rt::is_ascii_digit(t[p - 1]) && u32view(U"qh").find(lower(t[p - 2])) != u32view::npos &&
+                (p == 2 || !letter(p - 3)))
+                period = true;
+            for (u32view m : kMonthNames) period = period || before == m;
+            if (!period && before != U"year" && before != U"month" && before != U"quarter" && before != U"week" && p > 0) {
                 out.push_back({i, i + 7, u32(U"至今")});
                 i += 6;
                 continue;

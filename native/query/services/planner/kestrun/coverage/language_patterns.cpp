@@ -83,6 +83,10 @@ const Slot kSlots[] = {
     {"en_act", "plan|decide|adjust|allocate|assess|evaluate|optimi[sz]e|prepare|schedule|budget|forecast|reorder|restock"
                "|replenish|price|bid|close\\s+the\\s+books|book|file|brief|present|set|staff|order|improve|manage|prioriti[sz]e"
                "|cut|raise|lower|rebalance|tune"},
+    // a manager's verbs of gathering and settling figures: 沉淀成表, 梳理成清单, 对齐一下
+    {"jargon", "沉淀|梳理|整理|汇总|拉通|拉齐|对齐|同步|盘点|盘|归档|固化|输出|闭环|收口|落|出|做|弄|整"},
+    // a manager's words for the whole of a figure: 广告费的盘子, 销售额体量
+    {"whole", "总盘子|盘子|总体量|体量|大盘|基本盘|底盘|总盘"},
     {"carrying", "拉动增长|带动增长|拉增长|带增长|撑起增长|贡献增长|撑起来|扛起来|拉后腿|扯后腿|扛大旗|挑大梁|唱主角|撑场面|撑场子"
                  "|扛把子|掉队|掉链子|冒尖|冒头|出彩|发力|拖累大盘|拖累|扛业绩|撑业绩|挑大头|占大头|扛大头|出力|贡献大|贡献多|扛住|顶住"
                  "|拉胯|拉垮|带飞|躺赢|划水|摸鱼|扛事|顶事|撑住"},
@@ -501,6 +505,19 @@ const ClassPattern kClasses[] = {
     // A verdict on the figure, with a complement of degree: 高得很, 少得可怜, 低得离谱吧.
     {R"re((?:是不是|是否|会不会|算不算)?(?:{adjective})得(?:很|不行|要命|离谱|吓人|厉害|过分|出奇|可怜|夸张)(?:了|的)?(?:[吧吗啊呀呢哦哈啦么撒])*(?=\s*(?:[，,。.!！?？~～；;…]|$)))re",
      When::with_figures, "是会算多高大好少低小差快慢贵便猛惨夸离厉不一正稳够强弱值对准行"},
+
+    // A manager's jargon around a request, by its class: the working verbs (对齐, 拉通, 闭环, 盘一下)
+    // are single rows; what they settle into (沉淀成表, 梳理成一张清单, 整理到表格里) restates the
+    // rows shown.
+    {R"re((?:{jargon})(?:一下|下|下来|好)?(?:成|为|到|进|在)(?:个|一个|张|一张|份|一份)?(?:{form}|{together})(?:里|中|上)?)re", A,
+     "沉梳整汇拉对同盘归固输闭收落出做弄"},
+    // the whole of the figure just named: 广告费的盘子, 毛利体量有多大 (the plan sums it)
+    {R"re(的?(?:{whole})(?:有|是)?(?:多大|多少)?)re", When::after_metric, "的总盘体大基底"},
+    // the grain agreed before the grouping that states it: 对齐颗粒度：按周, 粒度拉齐一下，按月
+    {R"re((?:(?:{jargon})(?:一下|下)?)?(?:颗粒度|粒度)(?:(?:{jargon})(?:一下|下)?)?)re", When::grouped, "沉梳整汇拉对同盘归固输闭收落出做弄颗粒"},
+    // the basis agreed right before the currency the plan converts to: 口径对齐到人民币, 统一口径按美元
+    {R"re((?:(?:统一|{jargon})(?:一下|下)?)?口径(?:统一|{jargon})?(?:一下|下)?(?:为|是|用|按|以|到|成)?)re", When::before_currency,
+     "统沉梳整汇拉对同盘归固输闭收落出做弄口"},
 };
 
 }  // namespace

@@ -43,6 +43,14 @@ const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|�
 #define HX_TOP_ADJ "(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|绝绝子)"
 #define HX_BOTTOM_ADJ "(?:低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)"
 
+// The adjective right after a count of the first rows names which end they are
+// from: 排前5高 (the five highest), 前三低的 (the three lowest); never a
+// comparison (前5高于).
+#define HX_AFTER_FIRST_COUNT \
+    "(?:(?<=前[0-9])|(?<=前[0-9][0-9])|(?<=前[一两二三四五六七八九十])|(?<=前十[一二三四五六七八九])" \
+    "|(?<=前[0-9][名个位])|(?<=前[一两二三四五六七八九十][名个位]))"
+#define HX_NOT_THAN "(?![于过出达])"
+
 // Where the top goes: the words of a high or a low first, the English ones.
 const char* const kDescRe =
     "降序|倒序|倒(?:过来|着|转)\\s*排(?:一下|个序|下|列|好)?|(?:从|由|自)?(?:高|大|多)\\s*(?:到|往|至)\\s*(?:低|小|少)" HX_PAI_TAIL "|" HX_PAIR_PAI
@@ -51,14 +59,16 @@ const char* const kDescRe =
     "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|descending|desc|leaders?|winners?)(?![a-z])" HX_NO_CLOSING
     "|(?<![a-z])top\\s+(?:performers?|sellers?)(?![a-z])|(?<![a-z])winning(?![a-z])"
     "|(?<![a-z0-9])(?:no\\.?\\s*1|#\\s*1|number\\s+one)(?![0-9a-z])"
-    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])";
+    "|(?<![a-z])(?:high|big|large|more)\\s+to\\s+(?:low|small|less)(?![a-z])"
+    "|" HX_AFTER_FIRST_COUNT HX_TOP_ADJ HX_NOT_THAN;
 const char* const kAscRe =
     "升序|正序|(?:从|由|自)?(?:低|小|少)\\s*(?:到|往|至)\\s*(?:高|大|多)" HX_PAI_TAIL
     "|最" HX_BOTTOM_ADJ "|倒数|尾部|垫底|拖后腿|吊车尾|" HX_LAST_PLACE
     "|" HX_BOTTOM_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|weakest|shortest|newest|ascending|asc|bottom|laggards?|losers?|underperform(?:ers?|ing))(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
-    "|(?:(?<![之以然前最])后|最后|最末|末尾?)" HX_ROW_COUNT_AHEAD;
+    "|(?:(?<![之以然前最])后|最后|最末|末尾?)" HX_ROW_COUNT_AHEAD
+    "|" HX_AFTER_FIRST_COUNT HX_BOTTOM_ADJ HX_NOT_THAN;
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
 const char* const kTailLimitRe =

@@ -94,7 +94,7 @@ const JargonWords& jargon_words() {
                                   "取最新一期", "最新一期"});
         j.pull = longest_first({"拉取", "调取", "提取", "导出", "拉"});
         j.columns = longest_first({"各一列", "各列一列", "各占一列", "各出一列", "分两列", "分三列", "分列显示", "分列展示"});
-        j.snapshot_tail = longest_first({"数据", "口径", "里", "中"});
+        j.snapshot_tail = longest_first({"数据", "口径", "里", "中", "下"});
         for (const auto* list : {&j.strong_cut, &j.drill, &j.filter, &j.exclude, &j.exclude_end, &j.view, &j.snapshot, &j.latest,
                                  &j.dimension, &j.pull, &j.columns})
             for (const u32& x : *list)

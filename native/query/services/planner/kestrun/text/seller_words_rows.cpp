@@ -426,6 +426,15 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
     // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
     {"(?<=[0-9一二两三四五六七八九十]个)\\s*活动(?![期价日费中前后时力量动])", Kind::field, {"广告活动"}, false, "活动"},
+    // ---- the original currency named by its currency: 日元原币, 美元原币金额, 原币口径
+    // The sales in the rows' own currency, with the currency it is said in
+    // or the basis named after it (销售额，日元原币; 销售额（原币口径）).
+    {"销售额[，,、\\s]*[（(]?(?:日元|日币|美元|美金|欧元|英镑|加元|澳元|墨西哥比索)?的?原币(?:口径|金额|计价)?[）)]?",
+     Kind::metric, {"销售额（原币）"}, false, "原币"},
+    // ---- the whole of the figure just named: 广告费的盘子有多大, 毛利体量, 销量大盘 (the plan
+    // sums it; alone, 盘子 and 体量 are the sales)
+    {"(?<=费|额|量|利|存|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
+     Kind::fixed, {""}, false, "盘|体量"},
 };
 
 #undef B
