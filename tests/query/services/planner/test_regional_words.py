@@ -54,7 +54,8 @@ CASES = [
     C("上周出了几个自然单", "orders"),                 # organic orders: no field holds them
     # The ads named before the period, the bare spending verb after it.
     C("推广这个月花了多少钱", "spend", IOA, win="本月", **ad()),
-    C("这个月广告花得蛮凶，到底花了多少", "spend"),    # no clause names what was spent
+    # The ads a remark on the spending names are what the next clause's bare verb spent.
+    C("这个月广告花得蛮凶，到底花了多少", "spend", IOA, win="本月", **ad()),
     # 卖多少 with no aspect.
     C("柯洛森上周卖几", "sell", IO, t("order_qty", eq("brand_name", "柯洛森")), "上周"),
     C("本月加拿大卖多少了", "sell", IO, t("order_qty", CA), "本月"),

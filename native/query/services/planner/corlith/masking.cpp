@@ -41,7 +41,15 @@ size_t negation_word_at(u32view text, size_t i) {
             return 0;
     }
     for (u32view w : kWords)
-        if (w.front() == c && at(text, i, w)) return w.size();
+        if (w.front() == c && at(text, i, w)) {
+            // 不用算今天, 不要算上今日: today left out of the window, read with the window.
+            size_t e = i + w.size();
+            if (at(text, e, U"算") || at(text, e, U"计")) {
+                e += at(text, e + 1, U"上") ? 2 : 1;
+                if (at(text, e, U"今天") || at(text, e, U"今日")) return 0;
+            }
+            return w.size();
+        }
     return 0;
 }
 
@@ -273,6 +281,8 @@ std::optional<Span> today_left_out(u32view text) {
     static constexpr u32view kBefore[] = {
         U"不算上", U"不算", U"不包含", U"不包括", U"不含", U"不计入", U"不计", U"不统计", U"不带", U"除了", U"除去", U"除开",
         U"扣除", U"扣掉", U"去掉", U"去除", U"剔除", U"排除", U"刨去", U"刨掉", U"刨除", U"减去", U"减掉",
+        // Don't count it in (不用算今天, 别算今天, 不要算上今天; 甭算 reads as 不用算).
+        U"不用算上", U"不要算上", U"别算上", U"不用算", U"不要算", U"别算", U"不用计", U"别计",
     };
     static constexpr u32view kAfter[] = {
         U"不算", U"除外", U"不含", U"不计入", U"不计", U"不统计", U"不包括", U"不要", U"别算", U"不用算", U"排除", U"剔除",

@@ -40,6 +40,10 @@ enum class Kind {
               // after a clause mark (not a blank alone) or opening the question
     guess,    // a guess that there is none (冇得单子了吧, 没有货了吧): read as nothing where it is a clause of its
               // own closing with 吧/吗 and another clause asks the figure
+    aside,    // the speaker's aside on themselves or the past (压根儿没看过…, 多会儿开始掉的？): the rest of its
+              // clause is read as nothing where another clause asks or names a figure of the catalogue
+    verdict,  // a verdict closing its clause (倍儿火, 才这点单): read as nothing where another clause asks or
+              // names a figure of the catalogue
 };
 
 struct Row {
@@ -395,7 +399,7 @@ void add_regional_function_words(std::vector<Row>& rows) {
     // remark, where another clause asks the figure. A figure's own name (广告费花得贼狠) stays for the readers.
     for (const u32 topic : {U"广告", U"推广", U"投放"})
         for (const u32 verb : {U"花了", U"花得", U"花的", U"花掉", U"烧了", U"烧得", U"砸了", U"投了", U"用了"})
-            rows.push_back({topic + verb, U"", Kind::remark_verb});
+            rows.push_back({topic + verb, topic, Kind::remark_verb});
     add_internet_and_central_plain_words(rows);
 }
 
@@ -460,7 +464,7 @@ void add_regional_classes(std::vector<Row>& rows) {
     // The money the ads took, with a remark on it (广告花钱可多了吧, 推广烧钱贼狠): a remark, where another
     // clause asks the figure.
     for (const u32 topic : {U"广告", U"推广", U"投放"})
-        for (const u32 verb : {U"花钱", U"烧钱", U"花的钱", U"花得钱"}) rows.push_back({topic + verb, U"", Kind::remark_verb});
+        for (const u32 verb : {U"花钱", U"烧钱", U"花的钱", U"花得钱"}) rows.push_back({topic + verb, topic, Kind::remark_verb});
     // Whether: North-Western 得是 "is it" (单量得是少了, 得是高得很) asks 是不是; 卖得是 of a verb reads as typed.
     rows.push_back({U"得是", U"是不是", Kind::word, U"卖花赚做干弄搞跑用烧投懂觉记晓显变长算说讲看写值使获取免"});
     // Where: North-Western 哪搭 (哪达, 哪哒, 哪塔), North-Eastern 哪疙瘩
@@ -508,6 +512,43 @@ void add_regional_classes(std::vector<Row>& rows) {
              {U"一天一天", U"每天"}, {U"一日一日", U"每天"}, {U"一周一周", U"每周"}, {U"一个月一个月", U"每月"},
              {U"一月一月", U"每月"}})
         rows.push_back({once, each, Kind::word, U"第前后近这那上下"});
+}
+
+// North-Eastern, Beijing and Tianjin speech by its class, read where its guard says the word is the
+// area's: an interjection standing alone (啥玩意儿), a word waving the rest aside (甭管别的), 介 "this"
+// before a period (介礼拜, 介月), 就成 closing a choice (头一名就成), a verdict closing its clause
+// (倍儿火, 才这点单？), the speaker's aside on themselves or the past (压根儿没看过…, 多会儿开始掉的？),
+// and a degree before the pick of 哪个 (毛利贼拉高的是哪个品牌: the highest). 倍 of 倍数, 火 before a
+// figure and a degree before a value keep their meaning.
+const u32 kNorthernDegrees[] = {U"贼拉", U"贼", U"倍儿", U"忒", U"巨", U"嘎嘎", U"老", U"特", U"超", U"挺", U"很",
+                                U"真", U"太", U"蛮", U"可", U"好", U"特别", U"非常", U"相当"};
+void add_northern_classes(std::vector<Row>& rows) {
+    for (const u32 what : {U"啥玩意儿", U"啥玩意", U"什么玩意儿", U"什么玩意", U"嘛玩意儿", U"嘛玩意", U"咋回事儿",
+                           U"嘛情况", U"啥情况", U"什么情况"})
+        rows.push_back({what, U"", Kind::answer});
+    for (const u32 wave : {U"甭管", U"别管", U"不管", U"不用管", U"先不管", U"先甭管", U"先别管"})
+        for (const u32 rest : {U"别的", U"其他的", U"其它的", U"那么多", U"别的了", U"那些"})
+            rows.push_back({wave + rest, U"", Kind::answer});
+    rows.push_back({U"介会儿", U"现在"});
+    rows.push_back({U"介", U"这", Kind::word, U"中简媒评引推", U"", U"礼拜星周月季年会阵几两俩"});
+    rows.push_back({U"就成", U"就行", Kind::word, U"", U"交本品功绩为立绩长型果"});
+    for (const u32& degree : kNorthernDegrees)
+        for (const u32 hot : {U"火爆", U"红火", U"火", U"旺", U"爆"}) rows.push_back({degree + hot, U"", Kind::verdict});
+    for (const u32 only : {U"才这点", U"才这么点", U"就这点", U"就这么点", U"才这么少", U"就这么少", U"才这几", U"才这么几"})
+        for (const u32 what : {U"", U"单", U"单子", U"订单", U"货", U"钱", U"量", U"销量", U"儿"})
+            rows.push_back({only + what, U"", Kind::verdict});
+    for (const u32 never : {U"压根儿就没", U"压根就没", U"压根儿没", U"压根没", U"根本就没", U"根本没", U"从来没", U"从没"})
+        for (const u32 have : {U"", U"有"})
+            for (const u32 look : {U"看过", U"瞅过", U"瞧过", U"见过", U"关注过", U"留意过", U"管过", U"查过", U"碰过"})
+                rows.push_back({never + have + look, U"", Kind::aside});
+    for (const u32 when : {U"多会儿", U"打多会儿", U"啥时候", U"什么时候", U"嘛时候", U"几时", U"从什么时候", U"从啥时候"})
+        for (const u32 turn : {U"开始掉", U"开始跌", U"开始降", U"开始下滑", U"开始下降", U"开始少", U"开始涨", U"开始变少",
+                               U"开始变多", U"开始不行", U"掉下来", U"跌下来"})
+            rows.push_back({when + turn, U"", Kind::aside});
+    // A degree before the pick of 哪个 (毛利贼拉高的是哪个, 倍儿低的是哪一个): the highest, the lowest.
+    for (const u32& degree : kNorthernDegrees)
+        for (const u32 end : {U"高", U"低", U"多", U"少"})
+            rows.push_back({degree + end + U"的是哪", U"最" + end + U"的是哪", Kind::word, U"", U"", U"个一家款位"});
 }
 
 std::vector<Row> dialect_table() {
@@ -660,6 +701,7 @@ std::vector<Row> dialect_table() {
           U"拥抱", U"强", U"弱", U"握手", U"胜利", U"抱拳", U"拳头", U"ok", U"合十", U"玫瑰", U"庆祝", U"礼物", U"红包",
           U"发", U"福", U"烟花", U"爆竹", U"跳跳", U"发抖", U"转圈", U"奋斗", U"憨笑", U"呆"})
         rows.push_back({U"[" + u32(sticker) + U"]", U"，", Kind::emoticon});
+    add_northern_classes(rows);
     add_regional_function_words(rows);
     add_regional_classes(rows);
     return rows;
@@ -881,6 +923,17 @@ bool asks_beyond(u32view q, size_t from, size_t to) {
     return asks(rest);
 }
 
+// Whether a clause outside the one [from, to) lies in names a figure of the catalogue (订单量给我整出来).
+bool names_figure(u32view part) {
+    return std::any_of(std::begin(kClassicalFigures), std::end(kClassicalFigures),
+                       [&](const u32& figure) { return part.find(figure) != u32view::npos; });
+}
+bool figure_beyond(u32view q, size_t from, size_t to) {
+    while (from && !pause_point(q[from - 1])) --from;
+    while (to < q.size() && !pause_point(q[to])) ++to;
+    return names_figure(q.substr(0, from)) || names_figure(q.substr(to));
+}
+
 // Particles that may close a remark (卖了老多的, 货老多了啊).
 const u32 kRemarkParticles = U"的了啊呀哦啦嘛哈呢噢喔吧";
 // Comparatives 有没有比 … asks about.
@@ -957,6 +1010,19 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             size_t past = end;
             while (past < q.size() && kRemarkParticles.find(q[past]) != u32::npos) ++past;
             if ((past < q.size() && !pause_point(q[past])) || !asks_beyond(q, at, past)) return std::nullopt;
+            return ForeignWord{past - at, row.to};
+        }
+        case Kind::aside:
+        case Kind::verdict: {
+            size_t past = end;
+            if (row.kind == Kind::aside)
+                while (past < q.size() && !pause_point(q[past])) ++past;
+            while (past < q.size() && kRemarkParticles.find(q[past]) != u32::npos) ++past;
+            // A verdict may follow the figure it judges in its own clause (广告费才这么点？); an aside is a clause
+            // of its own.
+            const bool figure = row.kind == Kind::verdict ? names_figure(q.substr(0, at)) || names_figure(q.substr(past))
+                                                          : figure_beyond(q, at, past);
+            if ((past < q.size() && !pause_point(q[past])) || !(asks_beyond(q, at, past) || figure)) return std::nullopt;
             return ForeignWord{past - at, row.to};
         }
         case Kind::guess: {
