@@ -227,6 +227,8 @@ const ValueNoun kValueNouns[] = {
     {"品牌|牌子|brand", {"brand_name"}},
     {"部门|事业部", {"dept_name"}},
     {"小组|组|团队|team", {"team_name", "large_team_name"}},
+    // a country's site said again (英国这个站, 日本那个站点)
+    {"站点|站|国家|市场", {"country_name"}},
 };
 
 // A measure word after 多少 or 几 that follows a metric: the unit the
