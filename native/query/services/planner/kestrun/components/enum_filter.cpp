@@ -459,7 +459,7 @@ std::optional<py::object> Resolution::explicit_list() {
         }
     }
     // A count said with the list (A和B两个渠道) must be the number named.
-    if (int said = count_after_values(q, listed.back()); said > 0 && said != static_cast<int>(listed.size())) {
+    if (int said = count_after_values(q, listed); said > 0 && said != static_cast<int>(listed.size())) {
         for (const u32& l : listed) consume(l);
         return block(kValueUnmatched,
                      label8 + "列出了" + std::to_string(listed.size()) + "个取值“" + joined(listed) + "”，但说的是" +

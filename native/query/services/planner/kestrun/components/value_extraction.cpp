@@ -583,16 +583,21 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
     return best ? best->second : u32();
 }
 
-int count_after_values(u32view query, u32view last_value) {
+int count_after_values(u32view query, const std::vector<u32>& values) {
     static const Regex& said = *compile(
         R"re(^\s*(?:(?:这|那)\s*(?P<d>两|俩|几|些|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*(?:个|家|条|款|种|位|只)?)re"
         R"re(|(?P<n>两|俩|几|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*(?:个|家|条|款|种|位|只)))re");
-    if (last_value.empty()) return -1;
     u32 folded = rt::casefold_u32(question_nfkc(query));
-    u32 value = rt::casefold_u32(rt::nfkc_u32(last_value));
-    size_t at = folded.rfind(value);
-    if (at == u32::npos) return -1;
-    auto m = said.match(u32view(folded).substr(at + value.size()));
+    // after the value written last, whatever order the list was read in
+    size_t end = u32::npos;
+    for (const u32& v : values) {
+        if (v.empty()) continue;
+        u32 value = rt::casefold_u32(rt::nfkc_u32(v));
+        size_t at = folded.rfind(value);
+        if (at != u32::npos && (end == u32::npos || at + value.size() > end)) end = at + value.size();
+    }
+    if (end == u32::npos) return -1;
+    auto m = said.match(u32view(folded).substr(end));
     if (!m) return -1;
     return count_number(m->group("d").empty() ? m->group("n") : m->group("d"));
 }
