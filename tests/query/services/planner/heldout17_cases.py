@@ -338,10 +338,8 @@ HALF_B = {c.question for c in HALF_B_CASES}
 # Clear questions still asked back, each with why (filled after the raw run).
 NEEDLESS_ASKS = {
     '美国站上周哪个销售出单最多': '「销售」 is not read',
-    '上周美国站HX-US-01和HX-US-02两个渠道的广告费对比下': '渠道多值列表“美国站hx-us-01、hx-us-02两个”均不在当前账号授权范围内；已阻止扩大为全范围查询，请改用当前账号可见的渠道取值。',
     '黑五到网一tk爆单没，gmv一共多少': '「爆单」 is not read',
     '蓝牙耳机的三个活动上周分别花了多少': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
-    '降噪耳机-长尾词 这个组近两周的ACOS': '「销售小组」 is not read',
     '昨天多少钱': '确认是否采用系统推荐的维度和指标; 用户未点名完整字段，需要确认是否采用系统推荐字段。',
     "The seller wants last week's ad spend by campaign.": '「销售 wants」 is not read',
     "Per the user's request: available stock in every warehouse as of the latest snapshot.": '「Per the user」 is not read',

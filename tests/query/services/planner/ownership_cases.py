@@ -160,8 +160,7 @@ CASES = [
       " GROUP BY country_name", "上月"),
     # counts that restate what the plan holds, and counts that do not
     K("上个月美国和日本两个国家的销量一共多少", "IO",
-      S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '日本')"), "上月",
-      needs="the value reader to end a joined value before its count (「日本两个」)"),
+      S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '日本')"), "上月"),
     K("上周的销售额、销量和毛利这三个数", "IO",
       "SELECT SUM(price) AS price, SUM(order_qty) AS order_qty, SUM(gross_profit) AS gross_profit"
       " FROM {t} WHERE {d} AND {w}", "上周"),

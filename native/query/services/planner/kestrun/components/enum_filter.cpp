@@ -444,6 +444,28 @@ std::optional<py::object> Resolution::explicit_list() {
 
     std::unordered_map<u32, u32> by_norm;
     for (py::handle v : values) by_norm[normalize(v)] = rt::to_u32(rt::text_of(v));
+    // The list starts where the catalogue's value starts: another value's
+    // word run on before the first one (美国站HX-US-01和HX-US-02) is left to
+    // its own reader.
+    if (!listed.empty() && !by_norm.count(normalize(listed.front()))) {
+        const u32 first = normalize(listed.front());
+        size_t best = 0;
+        for (const auto& [norm, _] : by_norm)
+            if (norm.size() >= 2 && norm.size() < first.size() && norm.size() > best && rt::ends_with(first, norm))
+                best = norm.size();
+        if (best && listed.front().size() == first.size()) {
+            listed.front() = listed.front().substr(listed.front().size() - best);
+            listed_values = listed;
+        }
+    }
+    // A count said with the list (A和B两个渠道) must be the number named.
+    if (int said = count_after_values(q, listed); said > 0 && said != static_cast<int>(listed.size())) {
+        for (const u32& l : listed) consume(l);
+        return block(kValueUnmatched,
+                     label8 + "列出了" + std::to_string(listed.size()) + "个取值“" + joined(listed) + "”，但说的是" +
+                         std::to_string(said) + "个；请确认要查的是哪几个" + label8 + "。",
+                     values);
+    }
     py::list hits;
     std::vector<u32> unmatched;
     for (const u32& l : listed) {

@@ -476,6 +476,42 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
 
 // ---- postfixed lists, exclusion values, list items -------------------------
 
+namespace {
+
+// A count said between a list of values and their field (A和B两个渠道,
+// A、B、C这三个品牌, A和B这些店): it restates how many values were named.
+const Regex& listed_count() {
+    static const Regex& re = *compile(
+        R"re((?:(?:这|那)\s*(?P<d>两|俩|几|些|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*(?:个|家|条|款|种|位|只)?)re"
+        R"re(|(?P<n>两|俩|几|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*(?:个|家|条|款|种|位|只))\s*$)re");
+    return re;
+}
+
+// The number a count word says; 0 when it names none (几, 些).
+int count_number(u32view word) {
+    if (word == U"两" || word == U"俩") return 2;
+    if (!word.empty() && word[0] >= U'0' && word[0] <= U'9') {
+        int n = 0;
+        for (char32_t c : word) n = n * 10 + static_cast<int>(c - U'0');
+        return n;
+    }
+    static const u32 digits = U"零一二三四五六七八九";
+    int total = 0, unit = 0;
+    for (char32_t c : word) {
+        if (c == U'十') {
+            total += (unit == 0 ? 1 : unit) * 10;
+            unit = 0;
+        } else {
+            size_t d = digits.find(c);
+            if (d == u32::npos) return 0;
+            unit = static_cast<int>(d);
+        }
+    }
+    return total + unit;
+}
+
+}  // namespace
+
 std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels) {
     u32 normalized = question_nfkc(query);
     const ValueGrammar& g = value_grammar();
@@ -514,6 +550,10 @@ std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<
                 item.resize(item.size() - term.size());
         items.erase(std::remove_if(items.begin(), items.end(), [](const u32& s) { return s.empty(); }), items.end());
         if (items.size() < 2) continue;
+        // A count between the list and its field ends the list; whether it
+        // matches the values named is the resolution's to check.
+        if (auto c = listed_count().search(items.back()); c && c->start() > 0)
+            items.back() = rt::strip(items.back().substr(0, c->start()));
         std::pair<size_t, size_t> key{m->end(), term.size()};
         if (!best || key > best->first) best.emplace(key, std::move(items));
     }
@@ -541,6 +581,25 @@ u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& lab
         }
     }
     return best ? best->second : u32();
+}
+
+int count_after_values(u32view query, const std::vector<u32>& values) {
+    static const Regex& said = *compile(
+        R"re(^\s*(?:(?:这|那)\s*(?P<d>两|俩|几|些|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*(?:个|家|条|款|种|位|只)?)re"
+        R"re(|(?P<n>两|俩|几|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*(?:个|家|条|款|种|位|只)))re");
+    u32 folded = rt::casefold_u32(question_nfkc(query));
+    // after the value written last, whatever order the list was read in
+    size_t end = u32::npos;
+    for (const u32& v : values) {
+        if (v.empty()) continue;
+        u32 value = rt::casefold_u32(rt::nfkc_u32(v));
+        size_t at = folded.rfind(value);
+        if (at != u32::npos && (end == u32::npos || at + value.size() > end)) end = at + value.size();
+    }
+    if (end == u32::npos) return -1;
+    auto m = said.match(u32view(folded).substr(end));
+    if (!m) return -1;
+    return count_number(m->group("d").empty() ? m->group("n") : m->group("d"));
 }
 
 std::vector<u32> labeled_list_values(u32view query, u32view first_value) {

@@ -47,6 +47,9 @@ std::pair<u32, bool> labeled_value_match(u32view query, const std::vector<u32>& 
 std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels);
 u32 postfixed_labeled_exclusion_value(u32view query, const std::vector<u32>& labels);
 std::vector<u32> labeled_list_values(u32view query, u32view first_value);
+// The count said right after the list's value written last (A和B两个渠道):
+// -1 when none is, 0 when it names no number (这几个).
+int count_after_values(u32view query, const std::vector<u32>& values);
 std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels);
 
 // The labelled value match a record extraction made, with the labels it

@@ -227,6 +227,8 @@ const ValueNoun kValueNouns[] = {
     {"品牌|牌子|brand", {"brand_name"}},
     {"部门|事业部", {"dept_name"}},
     {"小组|组|团队|team", {"team_name", "large_team_name"}},
+    // a country's site said again (英国这个站, 日本那个站点)
+    {"站点|站|国家|市场", {"country_name"}},
 };
 
 // A measure word after 多少 or 几 that follows a metric: the unit the
@@ -293,7 +295,10 @@ const Index& index() {
             ix.classes.push_back({&rt::make_kept<rt::Regex>(pattern), c.when, rt::u8to32(c.lead)});
         }
         for (const ValueNoun& v : kValueNouns) {
-            std::string pattern = std::string(R"re(\s*(?P<d>的?(?:)re") + kDemonstratives + R"re()?)\s*(?P<n>(?:)re" +
+            // a count may stand in the demonstrative (这两个店, 那三款, 这些店)
+            std::string pattern = std::string(R"re(\s*(?P<d>的?(?:(?:这|那)\s*(?:[0-9一二两三四五六七八九十几]{1,3}\s*)re"
+                                              R"re((?:个|家|款|条|只|位|种)?|些)|)re") +
+                                  kDemonstratives + R"re()?)\s*(?P<n>(?:)re" +
                                   v.nouns + R"re())(?![a-z]))re";
             std::vector<u32> fields;
             for (const char* f : v.fields) fields.push_back(rt::u8to32(f));
@@ -573,11 +578,30 @@ struct Judge {
             if (!among(v.fields, field)) continue;
             auto m = v.re->match(q, i);
             if (!m) continue;
+            if (!counts_values(u32view(q).substr(m->start("d"), m->end("d") - m->start("d")), field, i)) return 0;
             if (free(i, m->end())) return m->end();
             size_t d = m->end("d");
             if (d > i && free(i, d) && (is(m->start("n"), {Owner::field, Owner::grouping}))) return d;
         }
         return 0;
+    }
+
+    // Whether the number in a demonstrative (这两个, 那三家) is that of the
+    // values of the field said before i; one without a number (这个, 这些) counts any.
+    bool counts_values(u32view said, const u32& field, size_t i) const {
+        static const u32 digits = U"零一二三四五六七八九";
+        int n = -1;
+        for (char32_t c : said) {
+            if (c == U'两') n = 2;
+            else if (c >= U'0' && c <= U'9') n = (n < 0 ? 0 : n * 10) + static_cast<int>(c - U'0');
+            else if (c == U'十') n = (n <= 0 ? 1 : n) * 10;
+            else if (size_t d = digits.find(c); d != u32::npos) n = n >= 10 ? n + static_cast<int>(d) : static_cast<int>(d);
+        }
+        if (n < 0) return true;
+        int named = 0;
+        for (size_t j = 0; j < i; ++j)
+            if (t.at(j) == Owner::value && (j == 0 || t.at(j - 1) != Owner::value) && field_at(j) == field) ++named;
+        return named == n;
     }
 
     bool free(size_t s, size_t e) const {

@@ -41,6 +41,12 @@ const Name& topic_twin(const Name& n) {
 bool field_stands(u32view q, size_t start, size_t end, size_t length) {
     if (length == 1) {
         if (start == 0 || std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos) return false;
+        // 这个组, 那家店: one value said again by its everyday noun, which
+        // names the field of the value before it (降噪耳机-长尾词 这个组 is
+        // the ad group), not the field the word names alone.
+        if (start >= 2 && (q[start - 1] == U'个' || q[start - 1] == U'家') &&
+            (q[start - 2] == U'这' || q[start - 2] == U'那'))
+            return false;
     } else {
         // Run into a Latin name (TikTok店铺, Amazon店铺), the word is that
         // name's head: the platform's stores, not the field.
