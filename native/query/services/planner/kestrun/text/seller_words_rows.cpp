@@ -425,6 +425,12 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
     // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
     {"(?<=[0-9一二两三四五六七八九十]个)\\s*活动(?![期价日费中前后时力量动])", Kind::field, {"广告活动"}, false, "活动"},
+    // How much money a period came to, with no verb and no other figure named (昨天多少钱, 上周一共多少钱,
+    // 黑五那天总共多少钱): the money taken. Only right after the period, and at a clause's end: after a
+    // noun it is that thing's price or cost (库存多少钱, 运费多少钱, 这个SKU多少钱), which stays asked.
+    {"(?<=[天周月年度号日旬末初底期])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:卖了|有)?(?:多少|几多)钱"
+     "(?=\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
+     Kind::metric, {"销售额"}, false, "钱"},
 };
 
 #undef B
