@@ -8,7 +8,7 @@ Also a seller's remarks beside the figure: 爆单没 asked yes or no, and a
 period's 多少钱 as the money taken."""
 
 import journey_cases as jc
-from heldout13_cases import DE, DESC, IO, NOW, TT, US, b, rk, s, t
+from heldout13_cases import DE, DESC, IO, JP, NOW, TT, US, b, rk, s, t
 from heldout_cases import ACOS, AMAZON
 from journey_cases import C
 
@@ -21,6 +21,9 @@ CASES = [
     C("代商家提问：本周各品牌销售额", "relay", IO, b("brand_name", "price"), win="本周"),
     C("用户的原问题是「近30天TikTok卖了多少件」", "relay", IO, t("order_qty", TT), win="近30天"),
     C("店主想知道上周各渠道毛利，请给出对应数据", "relay", IO, b("channel_name", "gross_profit"), win="上周"),
+    C("客户问题：上周美国站销量多少", "relay", IO, t("order_qty", US), win="上周"),
+    C("客户说：上周美国站销量多少", "relay", IO, t("order_qty", US), win="上周"),
+    C('The user said: "last week\'s orders in Japan"', "relay", IO, t("orders", JP), win="上周"),
     # English frames
     C("The boss asked for last month's sales by platform.", "relay", IO, b("platform_name", "price"), win="上月"),
     C("Forwarding from the shop owner: units sold last week in the US", "relay", IO, t("order_qty", US),

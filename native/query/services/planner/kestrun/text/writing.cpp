@@ -1152,6 +1152,7 @@ Relay english_relay(u32view text, size_t i) {
         w.pop_back(), plural = true;
     if (std::find(kRelayParties.begin(), kRelayParties.end(), u32view(w)) == kRelayParties.end()) return {};
     size_t end = e;
+    bool claim = false;  // says, wrote: a claim the question checks, unless a colon or a quote follows
     // The party's request by its possessive: the seller's question, the user's request.
     if (apostrophe_at(text, e) && ((e + 1 < text.size() && (text[e + 1] == U's' || text[e + 1] == U'S')) || plural)) {
         size_t n = skip_blanks(text, e + (plural ? 1 : 2)), e2;
@@ -1165,6 +1166,9 @@ Relay english_relay(u32view text, size_t i) {
         else if (!lead && !(n2 < text.size() && (text[n2] == U':' || text[n2] == U'：'))) return {};
     } else if (size_t verb = longest_english_words(text, skip_blanks(text, e), kRelayVerbs)) {
         end = verb;
+        size_t e2;
+        u32 first = lower_word(text, skip_blanks(text, e), e2);
+        claim = first == U"says" || first == U"said" || first == U"writes" || first == U"wrote";
     } else if (!lead) {
         return {};
     } else {
@@ -1174,6 +1178,7 @@ Relay english_relay(u32view text, size_t i) {
     }
     Relay r;
     size_t past = past_frame_mark(text, end, r.close);
+    if (claim && past == end) return {};
     r.length = past - i;
     r.twin = U"the user wants";
     if (past < text.size() && !blank(text[past])) r.twin += U' ';
@@ -1194,7 +1199,7 @@ const std::initializer_list<u32view> kRelayWantsZh = {
     U"原话是", U"原话为", U"原话", U"原问题是", U"原问题", U"原文是", U"原文", U"的原话是", U"的原话", U"的原问题是",
     U"的原问题", U"的问题是", U"的问题", U"的提问是", U"的提问", U"的需求是", U"的需求", U"问的是", U"说的是",
     U"想看看", U"想看一下", U"想看下", U"想看", U"想知道", U"想了解", U"想查", U"想要", U"要看", U"希望看到", U"希望知道",
-    U"希望了解", U"需要看", U"需要", U"问", U"说", U"在问", U"问了", U"发来", U"留言"};
+    U"希望了解", U"需要看", U"需要", U"问题是", U"问题为", U"问题", U"问", U"说", U"在问", U"问了", U"发来", U"留言"};
 
 Relay chinese_relay(u32view text, size_t i) {
     if (i > 0 && !framing_pause(text[i - 1])) return {};
@@ -1223,10 +1228,13 @@ Relay chinese_relay(u32view text, size_t i) {
     Relay r;
     size_t past = past_frame_mark(text, k, r.close);
     // A frame that ends in a verb of asking or wanting runs into the question; one that names what
-    // was said (原话, 问题) needs its colon or its quote.
+    // was said (原话, 问题, 说) needs its colon or its quote.
     const u32view said = text.substr(i, k - i);
+    // 说 without them is a claim the question goes on to check (老板说近7天花了两万，查一下): the readers' own.
     const bool names_said = said.find(U"原") != u32view::npos || said.find(U"问题") != u32view::npos ||
-                            said.find(U"需求") != u32view::npos || said.find(U"提问") != u32view::npos;
+                            said.find(U"需求") != u32view::npos || said.find(U"提问") != u32view::npos ||
+                            said.find(U"说") != u32view::npos || said.find(U"发来") != u32view::npos ||
+                            said.find(U"留言") != u32view::npos;
     if (names_said && past == k && k < text.size()) return {};
     r.length = past - i;
     r.twin = U"用户想知道";
