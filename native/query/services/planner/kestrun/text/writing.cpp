@@ -1209,6 +1209,7 @@ Relay chinese_relay(u32view text, size_t i) {
     k += word_of(text, k, kRelayOwnersZh);
     size_t party = word_of(text, k, kRelayPartiesZh);
     if (!party) return {};
+    const u32view who = text.substr(k, party);
     k += party;
     size_t verb = 0;
     if (lead) {
@@ -1236,6 +1237,12 @@ Relay chinese_relay(u32view text, size_t i) {
                             said.find(U"说") != u32view::npos || said.find(U"发来") != u32view::npos ||
                             said.find(U"留言") != u32view::npos;
     if (names_said && past == k && k < text.size()) return {};
+    // With no lead, a want needs the question after it (老板要看 alone is the audience's), and the boss
+    // or the client who wants is the language's own class of them (老板要看, 客户想知道…效果).
+    if (!lead && !names_said) {
+        if (ends_clause(text, past)) return {};
+        if (who == U"老板" || who == U"客户" || who == U"老板娘") return {};
+    }
     r.length = past - i;
     r.twin = U"用户想知道";
     return r;
