@@ -338,17 +338,7 @@ HALF_B = {c.question for c in HALF_B_CASES}
 # Clear questions still asked back, each with why (filled after the raw run).
 NEEDLESS_ASKS = {
     '美国站上周哪个销售出单最多': '「销售」 is not read',
-    '黑五到网一tk爆单没，gmv一共多少': '「爆单」 is not read',
     '蓝牙耳机的三个活动上周分别花了多少': '未能识别出明确的业务范围与指标，请补充要查的数据主题（如销售、广告、库存、物流）以及具体指标名称。',
-    '昨天多少钱': '确认是否采用系统推荐的维度和指标; 用户未点名完整字段，需要确认是否采用系统推荐字段。',
-    "The seller wants last week's ad spend by campaign.": '「销售 wants」 is not read',
-    "Per the user's request: available stock in every warehouse as of the latest snapshot.": '「Per the user」 is not read',
-    '我是店铺运营助手，代用户提问：本月截至昨天的销售额是多少': '「运营助手」 is not read',
-    '用户原话是「看看上月德国卖了几件」，请给出对应数据': '「户原话」 is not read',
-    'My user is asking for the CPC of each ad group over the last 14 days.': '「My」 is not read',
-    "The seller would like yesterday's orders split by country.": '「销售 would like」 is not read',
-    '替用户问一句：上月销售额前三的渠道是哪些': '「替用户问一句」 is not read',
-    'Relaying for the seller: total ad sales in Japan last month.': '「销售: total」是对「销售」的筛选，本次查询没有应用它：当前数据集「亚马逊SP广告」没有「销售」字段，「订单销售趋势」有，请确认改用该数据集; 请求点名的筛选值没有应用到本次查询中，请确认筛选字段与取值，或更换数据集后重新提问。',
     'ACOS杠杠的那几个活动，近7天最低的前3个瞅瞅': '「杠杠的那几个活动」 is not read',
     '十一月最后一天各仓可售库存': '所问时间「2026年11月最后1天（2026-11-30）；未写年份，按最近一次的11月（2026年）计」在今天（2026-11-27）之后，尚未发生，没有数据：是否改查最近一次已经发生的同类时间？; 所问的时间还没有到来，没有数据：请确认',
 }

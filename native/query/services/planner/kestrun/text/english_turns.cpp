@@ -271,6 +271,11 @@ std::vector<Turn> build_turns() {
     // The periods to date that the time reader reads in Chinese (quarter-to-date as 季初至今).
     add("quarter to date", U"季初至今");
     add("week to date", U"本周至今");
+    // The snapshot a stock question is read on (as of the latest snapshot, in the current snapshot): 最新快照,
+    // the snapshot datasets' default day.
+    for (const char* lead : {"as of the", "as at the", "at the", "in the", "from the", "on the", "per the", "the", ""})
+        for (const char* which : {"latest", "most recent", "newest", "current", "last"})
+            add_s(std::string(lead) + (*lead ? " " : "") + which + " snapshot", U"最新快照");
     // A thing's goods after its possessive or its name (developer's products, Aurora items): the thing.
     for (const char* w : {"products", "items", "goods", "merchandise", "stuff"})
         add(w, U"", Cond::of_name);

@@ -682,6 +682,14 @@ std::vector<Row> dialect_table() {
                             U"会不会断货", U"会断货吗", U"要断货了", U"快断货了", U"别断货了"})
         rows.push_back({lasts, U"", Kind::remark});
     for (const u32 boom : {U"卖爆了", U"卖疯了", U"爆单了", U"卖得飞起", U"卖飞了"}) rows.push_back({boom, U"", Kind::remark});
+    // The same remark asked yes or no beside the figure (爆单没, 卖爆了没有, 有没有爆单, 爆没爆单): the figure answers it.
+    for (const u32 boom : {U"卖爆", U"卖疯", U"爆单", U"卖飞", U"爆了"}) {
+        for (const u32 tail : {U"没", U"没有", U"了没", U"了没有", U"了吗", U"了么", U"了不", U"没呀", U"没啊"})
+            rows.push_back({boom + tail, U"", Kind::remark});
+        rows.push_back({U"有没有" + boom, U"", Kind::remark});
+    }
+    rows.push_back({U"爆没爆单", U"", Kind::remark});
+    rows.push_back({U"爆没爆", U"", Kind::remark});
     // A polite 是否可以 closing a learner's request (请查询一下是否可以) asks nothing more.
     rows.push_back({U"是否可以", U"可以吗", Kind::closing});
     rows.push_back({U"是否可能", U"可以吗", Kind::closing});

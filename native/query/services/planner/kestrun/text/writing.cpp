@@ -812,7 +812,9 @@ const std::initializer_list<u32view> kRoleNouns = {
     U"买手",     U"负责人",   U"经理",     U"主管",     U"总监",     U"组长",   U"专员",     U"助理",     U"优化师",
     U"投手",     U"分析师",   U"计划员",   U"仓管员",   U"仓管",     U"客服",   U"店长",     U"店主",     U"卖家",
     U"产品经理", U"业务员",   U"合伙人",   U"实习生",   U"新人",     U"管理员", U"管理者",   U"操盘手",   U"主理人",
-    U"同学",     U"同事",     U"小伙伴"};
+    U"同学",     U"同事",     U"小伙伴",
+    // an agent that relays its seller's questions (我是店铺运营助手，代用户提问：…)
+    U"助手", U"小助手", U"智能助手", U"智能体", U"机器人", U"代理", U"助理机器人", U"客服机器人"};
 // The trade's own field, part of the role rather than a value (广告优化师, 品牌负责人, 供应链计划员).
 const std::initializer_list<u32view> kRoleFields = {
     U"广告投放", U"广告", U"投放", U"品牌", U"产品", U"数据", U"库存", U"仓储", U"仓库", U"供应链", U"物流", U"站点",
@@ -1050,6 +1052,213 @@ Audience english_role(u32view text, size_t i) {
     return {};
 }
 
+// A relayed question: an agent passing on what its seller asked, in a frame of its own (The seller
+// wants …, Relaying for the user: …, Per the client's request: …, 替老板问一句：…, 卖家想看…,
+// 用户原话是「…」). Who asks is no field (the seller is no sales person, the client no customer
+// of the data): the frame is read as 用户想知道 / the user wants, and what follows is the question.
+// A quoted original is the question itself, read as typed without its quotes. Only at a
+// clause's start, and only with a verb of asking or a lead of relaying: by seller still groups.
+struct Relay {
+    size_t length = 0;
+    u32 twin;
+    size_t close = 0;  // the quote that ends a quoted original, 0 when none
+};
+
+const std::initializer_list<u32view> kRelayDeterminers = {U"the", U"my", U"our", U"this", U"your", U"a"};
+const std::initializer_list<u32view> kRelayParties = {
+    U"user", U"seller", U"merchant", U"client", U"customer", U"boss", U"owner", U"principal", U"shopkeeper",
+    U"operator", U"requester", U"asker", U"brand-owner"};
+// The verbs of a relayed request, as the words that follow the party.
+const std::initializer_list<std::initializer_list<u32view>> kRelayVerbs = {
+    {U"wants", U"to", U"know"}, {U"wants", U"to", U"see"}, {U"wants", U"to", U"get"}, {U"wants", U"to", U"check"},
+    {U"wants"}, {U"wanted"}, {U"would", U"like", U"to", U"know"}, {U"would", U"like", U"to", U"see"},
+    {U"would", U"like"}, {U"needs", U"to", U"know"}, {U"needs", U"to", U"see"}, {U"needs"}, {U"needed"},
+    {U"is", U"asking", U"for"}, {U"is", U"asking", U"about"}, {U"is", U"asking"}, {U"was", U"asking", U"for"},
+    {U"was", U"asking", U"about"}, {U"was", U"asking"}, {U"asks", U"for"}, {U"asks", U"about"}, {U"asks"},
+    {U"asked", U"for"}, {U"asked", U"about"}, {U"asked"}, {U"requests"}, {U"requested"},
+    {U"is", U"requesting"}, {U"is", U"wondering"}, {U"wonders"}, {U"is", U"looking", U"for"},
+    {U"says"}, {U"said"}, {U"writes"}, {U"wrote"}, {U"wants", U"me", U"to", U"pull"}, {U"asked", U"me", U"for"},
+    {U"asked", U"me", U"to", U"pull"}, {U"asked", U"me", U"to", U"check"}, {U"has", U"asked", U"for"},
+    {U"has", U"a", U"question"}};
+// What the party's request is called after its possessive (the seller's question: …).
+const std::initializer_list<u32view> kRelayAsks = {U"question", U"request", U"ask", U"query", U"words", U"message"};
+// The leads of relaying, before the party (Relaying for the seller, On behalf of my user).
+const std::initializer_list<std::initializer_list<u32view>> kRelayLeads = {
+    {U"relaying", U"for"}, {U"relaying", U"from"}, {U"relayed", U"from"}, {U"relaying"},
+    {U"forwarding", U"for"}, {U"forwarding", U"from"}, {U"forwarded", U"from"}, {U"passing", U"on", U"for"},
+    {U"passing", U"this", U"on", U"for"}, {U"on", U"behalf", U"of"}, {U"asking", U"on", U"behalf", U"of"},
+    {U"asking", U"for"}, {U"as", U"requested", U"by"}, {U"at", U"the", U"request", U"of"}, {U"per"},
+    {U"question", U"from"}, {U"request", U"from"}, {U"a", U"question", U"from"}, {U"a", U"request", U"from"}};
+
+// The English words of a list at text[i] as whole words, blanks between; the end, 0 when they are not there.
+size_t english_words_at(u32view text, size_t i, std::initializer_list<u32view> words) {
+    size_t k = i;
+    bool first = true;
+    for (u32view w : words) {
+        if (!first) {
+            if (k >= text.size() || !blank(text[k])) return 0;
+            while (k < text.size() && blank(text[k])) ++k;
+        }
+        first = false;
+        size_t e;
+        if (lower_word(text, k, e) != w) return 0;
+        k = e;
+    }
+    return k;
+}
+size_t longest_english_words(u32view text, size_t i, std::initializer_list<std::initializer_list<u32view>> lists) {
+    size_t best = 0;
+    for (const auto& l : lists) best = std::max(best, english_words_at(text, i, l));
+    return best;
+}
+bool apostrophe_at(u32view text, size_t k) { return k < text.size() && (text[k] == U'\'' || text[k] == U'’'); }
+size_t skip_blanks(u32view text, size_t k) {
+    while (k < text.size() && blank(text[k])) ++k;
+    return k;
+}
+// Past a colon or a comma that closes the frame, and the blanks and an opening quote after it.
+size_t past_frame_mark(u32view text, size_t k, size_t& close) {
+    size_t m = skip_blanks(text, k);
+    if (m < text.size() && (text[m] == U':' || text[m] == U'：' || text[m] == U',' || text[m] == U'，')) k = m + 1;
+    m = skip_blanks(text, k);
+    if (m < text.size() && (opens_quote(text[m]) || text[m] == U'"')) {
+        char32_t open = text[m];
+        char32_t want = open == U'「' ? U'」' : open == U'『' ? U'』' : open == U'“' ? U'”' : open == U'‘' ? U'’'
+                      : open == U'《' ? U'》' : U'"';
+        size_t c = text.find(want, m + 1);
+        // The quoted original is the question: its quote closes a clause (…」，请给出对应数据 / …"?).
+        if (c != u32::npos && c > m + 1 && (c + 1 == text.size() || framing_pause(text[c + 1]) || blank(text[c + 1]))) {
+            close = c;
+            return m + 1;
+        }
+    }
+    return k;
+}
+
+Relay english_relay(u32view text, size_t i) {
+    if (!latin(text[i]) || (i > 0 && !framing_pause(text[i - 1]))) return {};
+    size_t k = i;
+    size_t lead = longest_english_words(text, i, kRelayLeads);
+    if (lead) k = skip_blanks(text, lead);
+    size_t e;
+    u32 w = lower_word(text, k, e);
+    if (std::find(kRelayDeterminers.begin(), kRelayDeterminers.end(), u32view(w)) != kRelayDeterminers.end()) {
+        k = skip_blanks(text, e);
+        w = lower_word(text, k, e);
+    }
+    if (w == U"shop" || w == U"store" || w == U"account" || w == U"brand") {  // shop owner, store owner
+        size_t n = skip_blanks(text, e), e2;
+        if (lower_word(text, n, e2) == U"owner") w = U"owner", e = e2;
+    }
+    bool plural = false;
+    if (!w.empty() && w.back() == U's' &&
+        std::find(kRelayParties.begin(), kRelayParties.end(), u32view(w).substr(0, w.size() - 1)) != kRelayParties.end())
+        w.pop_back(), plural = true;
+    if (std::find(kRelayParties.begin(), kRelayParties.end(), u32view(w)) == kRelayParties.end()) return {};
+    size_t end = e;
+    bool claim = false;  // says, wrote: a claim the question checks, unless a colon or a quote follows
+    // The party's request by its possessive: the seller's question, the user's request.
+    if (apostrophe_at(text, e) && ((e + 1 < text.size() && (text[e + 1] == U's' || text[e + 1] == U'S')) || plural)) {
+        size_t n = skip_blanks(text, e + (plural ? 1 : 2)), e2;
+        u32 ask = lower_word(text, n, e2);
+        if (std::find(kRelayAsks.begin(), kRelayAsks.end(), u32view(ask)) == kRelayAsks.end()) return {};
+        end = e2;
+        if (end < text.size() && (text[end] == U's' || text[end] == U'S')) ++end;
+        size_t n2 = skip_blanks(text, end), e3;
+        u32 is = lower_word(text, n2, e3);
+        if (is == U"is" || is == U"was" || is == U"reads") end = e3;
+        else if (!lead && !(n2 < text.size() && (text[n2] == U':' || text[n2] == U'：'))) return {};
+    } else if (size_t verb = longest_english_words(text, skip_blanks(text, e), kRelayVerbs)) {
+        end = verb;
+        size_t e2;
+        u32 first = lower_word(text, skip_blanks(text, e), e2);
+        claim = first == U"says" || first == U"said" || first == U"writes" || first == U"wrote";
+    } else if (!lead) {
+        return {};
+    } else {
+        // A lead and its party alone are the frame only when a mark closes it (Relaying for the seller: …).
+        size_t m = skip_blanks(text, e);
+        if (m >= text.size() || u32view(U":：,，").find(text[m]) == u32view::npos) return {};
+    }
+    Relay r;
+    size_t past = past_frame_mark(text, end, r.close);
+    if (claim && past == end) return {};
+    r.length = past - i;
+    r.twin = U"the user wants";
+    if (past < text.size() && !blank(text[past])) r.twin += U' ';
+    return r;
+}
+
+// The Chinese frame: 代用户提问, 替老板问一句, 卖家想看, 用户原话是「…」, 客户的问题是：.
+const std::initializer_list<u32view> kRelayLeadsZh = {U"代", U"替", U"帮", U"为"};
+const std::initializer_list<u32view> kRelayOwnersZh = {U"我的", U"这位", U"这个", U"该", U"我们的", U"咱们的"};
+const std::initializer_list<u32view> kRelayPartiesZh = {U"用户", U"客户", U"卖家", U"商家", U"店主", U"老板娘", U"老板",
+                                                        U"东家", U"掌柜", U"提问者", U"使用者"};
+// After a lead: asking and passing on (替用户问一句, 代老板提问, 帮卖家查一下).
+const std::initializer_list<u32view> kRelayAskingZh = {
+    U"提问", U"发问", U"问一句", U"问一下", U"问下", U"问个问题", U"问一个问题", U"问", U"转达", U"转述", U"咨询",
+    U"询问", U"查询", U"查一下", U"查下", U"查", U"看一下", U"看下", U"看看", U"来问", U"来查"};
+// After the party alone: what they want, what they said (卖家想看, 用户原话是, 老板问的是).
+const std::initializer_list<u32view> kRelayWantsZh = {
+    U"原话是", U"原话为", U"原话", U"原问题是", U"原问题", U"原文是", U"原文", U"的原话是", U"的原话", U"的原问题是",
+    U"的原问题", U"的问题是", U"的问题", U"的提问是", U"的提问", U"的需求是", U"的需求", U"问的是", U"说的是",
+    U"想看看", U"想看一下", U"想看下", U"想看", U"想知道", U"想了解", U"想查", U"想要", U"要看", U"希望看到", U"希望知道",
+    U"希望了解", U"需要看", U"需要", U"问题是", U"问题为", U"问题", U"问", U"说", U"在问", U"问了", U"发来", U"留言"};
+
+Relay chinese_relay(u32view text, size_t i) {
+    if (i > 0 && !framing_pause(text[i - 1])) return {};
+    size_t k = i;
+    size_t lead = word_of(text, k, kRelayLeadsZh);
+    k += lead;
+    k += word_of(text, k, kRelayOwnersZh);
+    size_t party = word_of(text, k, kRelayPartiesZh);
+    if (!party) return {};
+    const u32view who = text.substr(k, party);
+    k += party;
+    size_t verb = 0;
+    if (lead) {
+        k += word_of(text, k, {U"们"});
+        verb = word_of(text, k, kRelayAskingZh);
+        if (verb) {
+            k += verb;
+            k += word_of(text, k, {U"一下", U"一句", U"下"});
+        }
+    } else {
+        verb = word_of(text, k, kRelayWantsZh);
+        k += verb;
+        if (verb) k += word_of(text, k, {U"一下", U"下"});
+    }
+    if (!verb) return {};
+    k += word_of(text, k, {U"如下", U"是", U"为"});
+    Relay r;
+    size_t past = past_frame_mark(text, k, r.close);
+    // A frame that ends in a verb of asking or wanting runs into the question; one that names what
+    // was said (原话, 问题, 说) needs its colon or its quote.
+    const u32view said = text.substr(i, k - i);
+    // 说 without them is a claim the question goes on to check (老板说近7天花了两万，查一下): the readers' own.
+    const bool names_said = said.find(U"原") != u32view::npos || said.find(U"问题") != u32view::npos ||
+                            said.find(U"需求") != u32view::npos || said.find(U"提问") != u32view::npos ||
+                            said.find(U"说") != u32view::npos || said.find(U"发来") != u32view::npos ||
+                            said.find(U"留言") != u32view::npos;
+    if (names_said && past == k && k < text.size()) return {};
+    // With no lead, a want needs the question after it (老板要看 alone is the audience's), and the boss
+    // or the client who wants is the language's own class of them (老板要看, 客户想知道…效果).
+    if (!lead && !names_said) {
+        if (ends_clause(text, past)) return {};
+        if (who == U"老板" || who == U"客户" || who == U"老板娘") return {};
+    }
+    r.length = past - i;
+    r.twin = U"用户想知道";
+    return r;
+}
+
+// A question that may open with an English relay frame (The seller wants …, Relaying for the user: …).
+bool may_hold_english_relay(u32view q) {
+    for (size_t i = 0; i < q.size(); ++i)
+        if (latin(q[i]) && (i == 0 || framing_pause(q[i - 1])) && english_relay(q, i).length) return true;
+    return false;
+}
+
 // A question that may open with an English user story (As a …, Story: …).
 bool may_hold_english_story(u32view q) {
     for (size_t i = 0; i + 2 < q.size(); ++i) {
@@ -1224,7 +1433,8 @@ WritingReading read_writing(u32view question) {
     // Only ideographs, kana and German words are read here: a question without one is as typed.
     if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question) &&
         std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question) &&
-        !may_hold_markdown(question) && !may_hold_english_story(question) && !closing_signature(question).length) {
+        !may_hold_markdown(question) && !may_hold_english_story(question) && !closing_signature(question).length &&
+        !may_hold_english_relay(question)) {
         out.question = out.typed;
         return out;
     }
@@ -1323,9 +1533,19 @@ WritingReading read_writing(u32view question) {
     bool greeted = text.find(U"各位") != u32::npos;
     bool saluted = text.find(U"好") != u32::npos;
     const Signature signature = closing_signature(text);
+    size_t relay_close = 0;  // the quote that closes a relayed original
     for (size_t i = 0; i < text.size();) {
         std::optional<ForeignWord> word;
         if (signature.length && i == signature.at) word = ForeignWord{signature.length, signature.twin};
+        if (!word && relay_close && i == relay_close) {
+            word = ForeignWord{1, U"，"};
+            relay_close = 0;
+        }
+        if (!word && (i == 0 || framing_pause(text[i - 1])) && (latin(text[i]) || ideograph(text[i])))
+            if (Relay r = latin(text[i]) ? english_relay(text, i) : chinese_relay(text, i); r.length) {
+                word = ForeignWord{r.length, std::move(r.twin)};
+                relay_close = r.close;
+            }
         if (!word && english.any()) word = english.at(text, i);
         if (!word) word = foreign.at(text, i);
         if (!word && handed)
