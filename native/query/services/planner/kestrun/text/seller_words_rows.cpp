@@ -426,7 +426,6 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
     // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
     {"(?<=[0-9一二两三四五六七八九十]个)\\s*活动(?![期价日费中前后时力量动])", Kind::field, {"广告活动"}, false, "活动"},
-<<<<<<< HEAD
     // ---- the original currency named by its currency: 日元原币, 美元原币金额, 原币口径
     // The sales in the rows' own currency, with the currency it is said in
     // or the basis named after it (销售额，日元原币; 销售额（原币口径）).
@@ -436,14 +435,12 @@ const std::vector<RawRow> kRows = {
     // sums it; alone, 盘子 and 体量 are the sales)
     {"(?<=费|额|量|利|存|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
      Kind::fixed, {""}, false, "盘|体量"},
-=======
     // How much money a period came to, with no verb and no other figure named (昨天多少钱, 上周一共多少钱,
     // 黑五那天总共多少钱): the money taken. Only right after the period, and at a clause's end: after a
     // noun it is that thing's price or cost (库存多少钱, 运费多少钱, 这个SKU多少钱), which stays asked.
     {"(?<=[天周月年度号日旬末初底期])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:卖了|有)?(?:多少|几多)钱"
      "(?=\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
      Kind::metric, {"销售额"}, false, "钱"},
->>>>>>> r15-relay
 };
 
 #undef B
