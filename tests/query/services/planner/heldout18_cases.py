@@ -81,7 +81,7 @@ HALF_A_CASES = [
     C("一部美国站上周每天的销售额", AM, IO, b("date_id", "price", US, dept("一部")), "上周"),
     C("美国站上个月毛利率多少", AM, "O", rk(MARGIN, None, US), "上月"),
     C("HX-US-02近7天订单量环比涨了没", AM, IO, t("orders", ch("HX-US-02")), "近7天"),
-    C("美国站昨天卖了多少", AM, IO, t("price", US), "昨天"),
+    C("美国站昨天卖了多少", AM, IO, t("order_qty", US), "昨天"),  # 卖了多少 with no unit: the pieces sold
     C("美国站Aurora这个季度销量", AM, IO, t("order_qty", US, brand("Aurora")), "本季度"),
     C("美国站的退货率最近多少", AM),
     C("美国站BSR排名上周有变化吗", AM),
@@ -204,10 +204,10 @@ HALF_A_CASES = [
     # a boss on a phone
     C("昨天卖多少钱", BOSS, IO, t("price"), "昨天"),
     C("上礼拜毛利", BOSS, IO, t("gross_profit"), "上周"),
-    C("这月各部门卖了多少", BOSS, IO, b("dept_name", "price"), "本月"),
+    C("这月各部门卖了多少", BOSS, IO, b("dept_name", "order_qty"), "本月"),  # 卖了多少 with no unit: the pieces sold
     C("上月哪个平台最挣钱", BOSS, IO, b("platform_name", "gross_profit", order=DESC, limit=1), "上月"),
     C("近7天单量", BOSS, IO, t("orders"), "近7天"),
-    C("一部上周卖多少", BOSS, IO, t("price", dept("一部")), "上周"),
+    C("一部上周卖多少", BOSS, IO, t("order_qty", dept("一部")), "上周"),  # 卖了多少 with no unit: the pieces sold
     C("广告费这月花多少了", BOSS, IOA, win="本月", **ad()),
     C("今年到现在销售额", BOSS, IO, t("price"), "今年"),
     C("二部上月毛力", BOSS, IO, t("gross_profit", dept("二部")), "上月"),
@@ -221,7 +221,7 @@ HALF_A_CASES = [
     C("这季度毛利率", BOSS, "O", rk(MARGIN), "本季度"),
     C("卖得好的那几个", BOSS),
     C("王芳上月业绩", BOSS, "O", t("price", eq("team_username", "王芳")), "上月"),
-    C("双11那周卖了多少", BOSS, IO, t("price"), "11-11那周"),
+    C("双11那周卖了多少", BOSS, IO, t("order_qty"), "11-11那周"),  # 卖了多少 with no unit: the pieces sold
 ]
 
 HALF_B_CASES = [
@@ -270,7 +270,7 @@ HALF_B_CASES = [
     C("加拿大站上月多少加元", UNIT, IO, cur("price", "5.3", None, CA), "上月"),
 
     # compares named values
-    C("美国和英国上月哪个卖得多", VS, IO, among("country_name", ("美国", "英国")), "上月"),
+    C("美国和英国上月哪个卖得多", VS, IO, among("country_name", ("美国", "英国"), "order_qty"), "上月"),  # 卖了多少 with no unit: the pieces sold
     C("一部比二部上月毛利高多少", VS, IO, among("dept_name", ("一部", "二部"), "gross_profit"), "上月"),
     C("SC跟VC近30天谁的订单多", VS, IO, among("platform_name", ("Amazon-SC", "Amazon-VC"), "orders"), "近30天"),
     C("Aurora、北岸、星遥上周销量对比", VS, IO, among("brand_name", ("Aurora", "北岸", "星遥"), "order_qty"), "上周"),
@@ -314,10 +314,10 @@ HALF_B_CASES = [
     C("美站上周销量", NICK, IO, t("order_qty", US), "上周"),
     C("日站上月毛利", NICK, IO, t("gross_profit", JP), "上月"),
     C("德站近30天广告花费", NICK, IOA, win="近30天", **ad(DE)),
-    C("英站上周卖了多少", NICK, IO, t("price", UK), "上周"),
+    C("英站上周卖了多少", NICK, IO, t("order_qty", UK), "上周"),  # 卖了多少 with no unit: the pieces sold
     C("TT上月GMV", NICK, IO, t("price", TT), "上月"),
     C("沃玛近14天订单量", NICK, IO, t("orders", WMT), "近14天"),
-    C("抖音海外版上周卖了多少", NICK, IO, t("price", TT), "上周"),
+    C("抖音海外版上周卖了多少", NICK, IO, t("order_qty", TT), "上周"),  # 卖了多少 with no unit: the pieces sold
     C("加站上月销量", NICK, IO, t("order_qty", CA), "上月"),
     C("T站上月销售额", NICK),
     C("自家店上周卖了多少", NICK),
@@ -332,10 +332,54 @@ CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 
 # Clear questions still asked back, each with why; filled after the raw run.
-NEEDLESS_ASKS = {}
+NEEDLESS_ASKS = {
+    '一部美国站上周每天的销售额': '「站」 is not read',
+    'TK小店上周gmv出来没 多少': '「没」 is not read',
+    '小店上周销售额和单量': '「小店」 is not read',
+    'tk最近爆单了没 看下近3天单量': '时间表述「最近」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
+    '露营灯的几个活动上月一共花了多少': '「露营灯的几个活动」 is not read',
+    '你是数据分析师，请统计上周的总销售额，只输出数字': '「师」 is not read',
+    '请用表格给我上月各国家的销量，不要解释': '「不要解释」 is not read',
+    '简洁点：近7天订单量多少': '「简洁店」 is not read',
+    'Act as my analyst. Revenue by platform last month, answer in one line.': '「Act」 is not read',
+    '假设你是我们公司的运营总监，帮我看下本月各品牌的毛利，按从高到低': '「假设你是我们公司的运营」 is not read',
+    '请扮演库存专员，告诉我现在各仓的在途库存，用表格': '当前数据集没有请求的分组维度（仓库），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
+    '你只需要回答一个数：上月广告花费': '「只需要回答」 is not read',
+    '别写废话，近30天ACOS最低的3个广告活动': '「别写废话」 is not read',
+    '请以JSON输出上周美国站每天的订单量': '「JSON」 is not read',
+    '你是财务助手，请给出上季度的原币销售额，按币种列': '「财务助手」 is not read',
+    '只输出表格：近14天各销售小组销售额，降序': '「只」 is not read',
+    'You are a data assistant. Give me gross margin by country for last month, no explanation.': '「assistant」 is not read',
+    '英国站近30天卖了多少镑': '「镑」 is not read',
+    '这个月毛利有几个w了': '「有几个w」 is not read',
+    '一部上周出了几票': '「出了几票」 is not read',
+    '美西FBA仓现在还有多少个可以卖': '「美西FBA仓」 is not read',
+    '上月各平台卖了多少k的销售额': '「k」 is not read',
+    '近30天各品牌多少件': '「件」 is not read',
+    '加拿大站上月多少加元': '「加拿大站」 is not read',
+    '一部比二部上月毛利高多少': '「高」 is not read',
+    '柯洛森比北岸上周多卖了多少件': '「多」 is not read',
+    '近7天，也就是这一周的订单量': '「这一周」 is not read',
+    '美国站销售额，即美国那边卖了多少钱，上月的': '「即」 is not read',
+    '上季度，也就是上一个整季度，各部门销售额': '时间表述「季度」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
+    '毛利率，就是毛利除以销售额，上月按国家': '「除」 is not read',
+    '前5的品牌，我是说销量最高的五个品牌，上月': '问题里的更正「我是说销量最高的五个品牌」没说清改的是前面哪一处（前面没有同类的说法，或不止一处）：请把要查的内容完整地再说一遍; 「说」没有落到本次查询的任何部分（不是已读出的时间、指标、分组、筛选值、排序或币种）：当前数据集「即时综合数据',
+    'CPC也就是单次点击花费，上周各广告活动': '「单次」 is not read',
+    '黑五，就是感恩节后面那个周五，当天订单量': '时间表述「感恩节」「周五」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后',
+    '上月销售额，即原币金额，按币种': '请求的币种（「即原币」）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按默认币种查询; 请求的币种不在支持范围（仅支持 USD/GBP/CAD/EUR/JPY/CNY），请改用支持的币种，或确',
+    '亚麻上月销售额多少': '「亚麻」 is not read',
+    '大A近7天出了多少单': '「大」 is not read',
+    '日站上月毛利': '「日站」 is not read',
+    'A站除了美站以外上月销售额': '「除了美站以外」 is not read',
+    '拼多多海外上月卖了多少': '「拼多多海外」 is not read',
+    '大A日站近30天ACOS': '「大A日站」 is not read',
+}
 
 # Wrong answers not mended yet, each with its cause; filled after the raw run.
-WRONG_ANSWERS = {}
+WRONG_ANSWERS = {
+    '亚马逊VC号上周销量': '号 (an account) right after a platform value is read as the channel field, so the plan groups by channel instead of only filtering the platform',
+    '自家店上周卖了多少': '自家店 names no store of the catalogue, yet it is read as language and the total of every store is planned',
+}
 
 DAYS18 = FRESH_DAYS
 
