@@ -122,6 +122,28 @@ std::vector<std::pair<size_t, size_t>> guessed_rankings(u32view q) {
     return out;
 }
 
+namespace {
+
+// The clause a figure at [a, b) stands in, between clause marks.
+std::pair<size_t, size_t> clause_of(u32view q, size_t a, size_t b) {
+    while (a > 0 && kClauseMarks.find(q[a - 1]) == u32view::npos) --a;
+    while (b < q.size() && kClauseMarks.find(q[b]) == u32view::npos) ++b;
+    return {a, b};
+}
+
+// Whether an asking word stands outside the clause [cs, ce) and outside
+// every span of skip (the other guesses, whose 多少 asks nothing).
+bool asked_outside(u32view q, size_t cs, size_t ce, const std::vector<std::pair<size_t, size_t>>& skip) {
+    for (u32view w : kAsks)
+        for (size_t at = q.find(w); at != u32view::npos; at = q.find(w, at + 1))
+            if ((at + w.size() <= cs || at >= ce) &&
+                !std::any_of(skip.begin(), skip.end(), [&](auto g) { return at >= g.first && at < g.second; }))
+                return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::pair<size_t, size_t>> guessed_figures(u32view q) {
     std::vector<std::pair<size_t, size_t>> out;
     bool lead = false;
@@ -133,16 +155,8 @@ std::vector<std::pair<size_t, size_t>> guessed_figures(u32view q) {
         return true;
     });
     for (auto [a, b] : found) {
-        // The guess's own clause.
-        size_t cs = a, ce = b;
-        while (cs > 0 && kClauseMarks.find(q[cs - 1]) == u32view::npos) --cs;
-        while (ce < q.size() && kClauseMarks.find(q[ce]) == u32view::npos) ++ce;
-        bool asked = false;
-        for (u32view w : kAsks)
-            for (size_t at = q.find(w); at != u32view::npos && !asked; at = q.find(w, at + 1))
-                asked = (at + w.size() <= cs || at >= ce) &&
-                        !std::any_of(found.begin(), found.end(), [&](auto g) { return at >= g.first && at < g.second; });
-        if (asked) out.emplace_back(a, b);
+        auto [cs, ce] = clause_of(q, a, b);
+        if (asked_outside(q, cs, ce, found)) out.emplace_back(a, b);
     }
     return out;
 }
@@ -193,14 +207,8 @@ std::vector<ApproximateFigure> approximate_figures(u32view q) {
         return true;
     });
     for (auto [a, b] : found) {
-        size_t cs = a, ce = b;
-        while (cs > 0 && kClauseMarks.find(q[cs - 1]) == u32view::npos) --cs;
-        while (ce < q.size() && kClauseMarks.find(q[ce]) == u32view::npos) ++ce;
-        bool asked = false;
-        for (u32view w : kAsks)
-            for (size_t at = q.find(w); at != u32view::npos && !asked; at = q.find(w, at + 1))
-                asked = at + w.size() <= cs || at >= ce;
-        out.push_back({a, b, cs, ce, asked});
+        auto [cs, ce] = clause_of(q, a, b);
+        out.push_back({a, b, cs, ce, asked_outside(q, cs, ce, {})});
     }
     return out;
 }
