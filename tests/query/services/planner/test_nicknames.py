@@ -44,6 +44,8 @@ CASES = [
     C("亚麻布上月销量", NICK),
     C("5月1日站内销售额", NICK),
     C("我们小店上周销量", NICK),
+    C("亚马逊的小店上周销量", NICK),  # another platform's store, not TikTok's as well
+    C("大A类产品上周销量", NICK),
     C("英站和T站上月销量", NICK),
 ]
 

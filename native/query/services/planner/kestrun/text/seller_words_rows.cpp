@@ -77,16 +77,17 @@ const std::vector<RawRow> kRows = {
     {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}, false, "区|站"},
     {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}, false, "区|站"},
     // More of the names sellers give platforms and marketplaces. Amazon:
-    // 亚麻 (not the linen of 亚麻布), 大A standing alone (not 最大ACOS).
+    // 亚麻 (not the linen of 亚麻布), 大A standing alone (not 最大ACOS, 大A类).
     // Japan: 日站 where 日 ends no date or time word (5月1日站内, 昨日站点).
     // TikTok Shop: its store, 小店, standing alone or after a joiner or a
-    // time word (我们小店 is the asker's own, TK小店 the platform's store),
+    // time word (我们小店 is the asker's own, TK小店 and 亚马逊的小店 the
+    // platform's store),
     // and its Chinese names. Temu: Pinduoduo's overseas site. Walmart: W站.
     // T站 (Temu or TikTok) stays as typed and is asked.
-    {"亚麻(?![布料衬裙裤籽油织材面纤线制质绳席被巾])|亚马孙|(?<![a-z0-9_\\-最很较更太超放扩加增变偏老])大a(?![a-z0-9_-])",
+    {"亚麻(?![布料衬裙裤籽油织材面纤线制质绳席被巾])|亚马孙|(?<![a-z0-9_\\-最很较更太超放扩加增变偏老])大a(?![a-z0-9_-]|[类级股档货款区套组])",
      Kind::value, {"亚马逊"}, false, "亚麻|亚马孙|大a"},
     {"(?<![0-9零一二三四五六七八九十廿两])" B_DAY "日(?=站(?!点))", Kind::value, {"日本"}, false, "日站"},
-    {"(?:(?<![\\x{4e00}-\\x{9fff}a-z0-9_-])|(?<=[的和与及或看查月周天年里在]))小店(?![铺面])|抖店海外|海外抖店|抖音跨境",
+    {"(?:(?<![\\x{4e00}-\\x{9fff}a-z0-9_-])|(?<=[和与及或看查月周天年]))小店(?![铺面])|抖店海外|海外抖店|抖音跨境",
      Kind::value, {"TikTok"}, false, "小店|抖店|抖音跨境"},
     {"拼多多(?:海外|跨境|国际)版?|海外拼多多|(?<![a-z0-9_-])pdd\\s*(?:海外|跨境|国际)版?", Kind::value, {"Temu"}, false,
      "拼多多|pdd"},
