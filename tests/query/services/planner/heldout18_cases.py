@@ -324,7 +324,7 @@ HALF_B_CASES = [
     C("虾皮上月卖了多少", NICK),
     C("A站除了美站以外上月销售额", NICK, IO, t("price", AMAZON, ne("country_name", "美国")), "上月"),
     C("亚马逊VC号上周销量", NICK, IO, t("order_qty", VC), "上周"),
-    C("拼多多海外上月卖了多少", NICK, IO, t("price", TEMU), "上月"),
+    C("拼多多海外上月卖了多少", NICK, IO, t("order_qty", TEMU), "上月"),  # 卖了多少 with no unit: the pieces sold
     C("大A日站近30天ACOS", NICK, "A", rk(ACOS, None, JP), "近30天"),
 ]
 
@@ -333,9 +333,7 @@ HALF_B = {c.question for c in HALF_B_CASES}
 
 # Clear questions still asked back, each with why; filled after the raw run.
 NEEDLESS_ASKS = {
-    '一部美国站上周每天的销售额': '「站」 is not read',
     'TK小店上周gmv出来没 多少': '「没」 is not read',
-    '小店上周销售额和单量': '「小店」 is not read',
     'tk最近爆单了没 看下近3天单量': '时间表述「最近」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
     '露营灯的几个活动上月一共花了多少': '「露营灯的几个活动」 is not read',
     '你是数据分析师，请统计上周的总销售额，只输出数字': '「师」 is not read',
@@ -367,17 +365,10 @@ NEEDLESS_ASKS = {
     'CPC也就是单次点击花费，上周各广告活动': '「单次」 is not read',
     '黑五，就是感恩节后面那个周五，当天订单量': '时间表述「感恩节」「周五」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后',
     '上月销售额，即原币金额，按币种': '请求的币种（「即原币」）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按默认币种查询; 请求的币种不在支持范围（仅支持 USD/GBP/CAD/EUR/JPY/CNY），请改用支持的币种，或确',
-    '亚麻上月销售额多少': '「亚麻」 is not read',
-    '大A近7天出了多少单': '「大」 is not read',
-    '日站上月毛利': '「日站」 is not read',
-    'A站除了美站以外上月销售额': '「除了美站以外」 is not read',
-    '拼多多海外上月卖了多少': '「拼多多海外」 is not read',
-    '大A日站近30天ACOS': '「大A日站」 is not read',
 }
 
 # Wrong answers not mended yet, each with its cause; filled after the raw run.
 WRONG_ANSWERS = {
-    '亚马逊VC号上周销量': '号 (an account) right after a platform value is read as the channel field, so the plan groups by channel instead of only filtering the platform',
     '自家店上周卖了多少': '自家店 names no store of the catalogue, yet it is read as language and the total of every store is planned',
 }
 

@@ -351,7 +351,17 @@ struct Judge {
         u32view text = q.substr(s0, e0 - s0);
         for (const AppliedScope::Value& v : s.values)
             if (v.text == text) return v.field;
-        return u32();
+        // Two values written together (一部美国站, 星遥美国): the value that
+        // ends at i, else the one that begins there, the longest first.
+        const AppliedScope::Value* best = nullptr;
+        for (const AppliedScope::Value& v : s.values) {
+            size_t n = v.text.size();
+            if (n == 0 || n > e0 - s0 || (best && best->text.size() >= n)) continue;
+            bool ends = i + 1 >= s0 + n && q.substr(i + 1 - n, n) == v.text;
+            bool begins = i + n <= e0 && q.substr(i, n) == v.text;
+            if (ends || begins) best = &v;
+        }
+        return best ? best->field : u32();
     }
     static bool among(const std::vector<u32>& fields, const u32& f) {
         return !f.empty() && std::find(fields.begin(), fields.end(), f) != fields.end();

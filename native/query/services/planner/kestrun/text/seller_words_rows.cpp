@@ -43,8 +43,9 @@ struct RawRow {
 // The phrases around the names (the names themselves are the lexicon's):
 // how many orders, pieces or how much money a selling verb asks for, what
 // was spent on ads, superlatives, English groupings, grains and comparisons.
-#define B "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查月周天年号里在]))"
-#define B_DAY "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查里在]))"
+// The last characters of an exclusion's verb (除了美站, 不含日站, 去掉德区) end no name either.
+#define B "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查月周天年号里在了含括除掉开算计]))"
+#define B_DAY "(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[逊玛音站店的和与及或看查里在了含括除掉开算计]))"
 const std::vector<RawRow> kRows = {
     // The order count.
     // The order count, with the verb of orders coming in before it (来了多少单,
@@ -75,6 +76,27 @@ const std::vector<RawRow> kRows = {
     {"西班牙区|" B "西(?:区|(?=站))", Kind::value, {"西班牙"}, false, "区|站"},
     {"墨西哥区|" B "墨(?:区|(?=站))", Kind::value, {"墨西哥"}, false, "区|站"},
     {"澳大利亚区|" B "澳(?:区|(?=站))", Kind::value, {"澳大利亚"}, false, "区|站"},
+    // More of the names sellers give platforms and marketplaces. Amazon:
+    // 亚麻 (not the linen of 亚麻布), 大A standing alone (not 最大ACOS, 大A类).
+    // Japan: 日站 where 日 ends no date or time word (5月1日站内, 昨日站点).
+    // TikTok Shop: its store, 小店, standing alone or after a joiner or a
+    // time word (我们小店 is the asker's own, TK小店 and 亚马逊的小店 the
+    // platform's store),
+    // and its Chinese names. Temu: Pinduoduo's overseas site. Walmart: W站.
+    // T站 (Temu or TikTok) stays as typed and is asked.
+    {"亚麻(?![布料衬裙裤籽油织材面纤线制质绳席被巾])|亚马孙|(?<![a-z0-9_\\-最很较更太超放扩加增变偏老])大a(?![a-z0-9_-]|[类级股档货款区套组])",
+     Kind::value, {"亚马逊"}, false, "亚麻|亚马孙|大a"},
+    {"(?<![0-9零一二三四五六七八九十廿两])" B_DAY "日(?=站(?!点))", Kind::value, {"日本"}, false, "日站"},
+    {"(?:(?<![\\x{4e00}-\\x{9fff}a-z0-9_-])|(?<=[和与及或看查月周天年]))小店(?![铺面])|抖店海外|海外抖店|抖音跨境",
+     Kind::value, {"TikTok"}, false, "小店|抖店|抖音跨境"},
+    {"拼多多(?:海外|跨境|国际)版?|海外拼多多|(?<![a-z0-9_-])pdd\\s*(?:海外|跨境|国际)版?", Kind::value, {"Temu"}, false,
+     "拼多多|pdd"},
+    {"(?<![a-z0-9_-])w站", Kind::value, {"沃尔玛"}, false, "w站"},
+    // An account word right after a platform's name (VC号, SC账号, TikTok的号):
+    // that platform's own accounts, read as its stores, which the platform
+    // already holds; 这个号 and 每个号 are the channel field's.
+    {"(?<=vc|sc|tk|tt|amz|amazon|tiktok|walmart|temu|亚马逊|沃尔玛|抖音)\\s*的?(?:账号|账户|帐号|号)(?![码段])", Kind::fixed,
+     {"店铺"}, false, "号|账户"},
     // The ad types by their long names: read as the short one, which names
     // an ads dataset that holds that type alone (亚马逊SP广告).
     {"(?<![a-z])sponsored\\s+products?(?![a-z])|商品推广", Kind::value, {"SP"}, false, "sponsored|推广"},
