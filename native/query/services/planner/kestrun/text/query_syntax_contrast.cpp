@@ -518,14 +518,15 @@ bool names_another(Reading& r, K kind, u32view before, u32view said) {
     auto label = [&](u32view x) -> u32 {
         if (kind == K::value)
             if (const char32_t* c = country_of(x)) return u32(c);
-        if (auto n = r.names.name_of(x)) return n->label;
+        if (auto n = r.names.name_of(x)) return n->stands_for.empty() ? n->label : n->stands_for;
         return u32(x);
     };
     std::vector<u32> labels;
     for (const Span& s : was) labels.push_back(label(before.substr(s.first, s.second - s.first)));
-    for (const Span& s : things(r, kind, said))
-        if (std::find(labels.begin(), labels.end(), label(said.substr(s.first, s.second - s.first))) == labels.end())
-            return true;
+    for (const Span& s : things(r, kind, said)) {
+        u32view x = said.substr(s.first, s.second - s.first);
+        if (std::find(labels.begin(), labels.end(), label(x)) == labels.end()) return true;
+    }
     return false;
 }
 
