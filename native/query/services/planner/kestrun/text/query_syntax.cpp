@@ -289,8 +289,10 @@ class Reader : public ColumnNames {
             hits[0].name->kind != lexicon::Kind::other) {
             const lexicon::Name& name = *hits[0].name;
             u32 out = ascii ? spaced : k.text;
+            u32 stands_for;
+            for (const auto& l : name.labels) stands_for += u32(l) + U'|';
             return Name{name.kind == lexicon::Kind::metric ? N::metric : N::field, out,
-                        ascii && name.labels.size() == 1 ? name.labels[0] : out};
+                        ascii && name.labels.size() == 1 ? name.labels[0] : out, std::move(stands_for)};
         }
         if (adapter_.is_none()) return std::nullopt;
         auto c = columns().find(folded);

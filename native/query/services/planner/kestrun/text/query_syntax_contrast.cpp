@@ -495,6 +495,67 @@ std::optional<RepairAt> repair_at(Reading& r, u32view q, size_t at) {
     return std::nullopt;
 }
 
+// A word said again in other words (上周销量，就是上周卖了多少件; 美国站销售额，
+// 即美国那边卖了多少钱; CPC, i.e. cost per click): the words that open the
+// restatement are language, and what follows is read as the rest of the
+// question, where a reading equal to one said before adds nothing. A metric
+// or a value of a field that differs from the one said before (上月销售额，也就
+// 是订单量) is no restatement of it: which is meant is asked. 就是要看, 就是想
+// 看 is the verb, not a restatement.
+const rt::Regex& restating_words() {
+    static const rt::Regex& re = *compile(
+        "(?:那)?(?:也就是说|也就是|也即是|也即|就是说|换句话说(?:就是)?|换言之|说白了(?:就是)?|意思是|即是|即|就是(?![要想])"
+        "|(?:i\\.e\\.|ie|that is|in other words)(?![a-z]))[\\s，,:：]*",
+        rt::RE_IGNORECASE);
+    return re;
+}
+
+// Whether the restatement names a thing of the kind that differs from all
+// of that kind said before, when some were.
+bool names_another(Reading& r, K kind, u32view before, u32view said) {
+    std::vector<Span> was = things(r, kind, before);
+    if (was.empty()) return false;
+    auto label = [&](u32view x) -> u32 {
+        if (kind == K::value)
+            if (const char32_t* c = country_of(x)) return u32(c);
+        if (auto n = r.names.name_of(x)) return n->stands_for.empty() ? n->label : n->stands_for;
+        return u32(x);
+    };
+    std::vector<u32> labels;
+    for (const Span& s : was) labels.push_back(label(before.substr(s.first, s.second - s.first)));
+    for (const Span& s : things(r, kind, said)) {
+        u32view x = said.substr(s.first, s.second - s.first);
+        if (std::find(labels.begin(), labels.end(), label(x)) == labels.end()) return true;
+    }
+    return false;
+}
+
+std::optional<RepairAt> restatement_at(Reading& r, u32view q, size_t at) {
+    auto m = restating_words().match(q.substr(at));
+    if (!m || !m->end()) return std::nullopt;
+    size_t said_end = at;
+    while (said_end > 0 && gap(q[said_end - 1])) --said_end;
+    if (!said_end) return std::nullopt;
+    size_t from = at + m->end(), stop = from;
+    while (stop < q.size() && !hard_pause(q[stop]) && q[stop] != U'—') ++stop;
+    if (stop == from) return std::nullopt;
+    u32view before = q.substr(0, said_end), said = q.substr(from, stop - from);
+    for (K kind : {K::metric, K::value, K::field, K::department})
+        if (names_another(r, kind, before, said)) return RepairAt{std::nullopt, true, stop};
+    return RepairAt{Edit{at, from, u32()}, false, stop};
+}
+
+// 我是说, I mean: a correction's words that may only restate. When nothing
+// said before is of the kinds the words after them name, they add to it
+// (前5的品牌，我是说销量最高的五个品牌): the words are language.
+bool restating_only(u32view q, size_t at, size_t& end) {
+    static const rt::Regex& re = *compile("(?:我是说|我的意思是|我意思是|(?:i mean)(?![a-z]))[\\s，,:：]*", rt::RE_IGNORECASE);
+    auto m = re.match(q.substr(at));
+    if (!m) return false;
+    end = at + m->end();
+    return end < q.size();
+}
+
 }  // namespace
 
 Repair read_repair(u32view q, ColumnNames& names) {
@@ -502,8 +563,17 @@ Repair read_repair(u32view q, ColumnNames& names) {
     Reading r{names, py::none(), py::none()};
     for (size_t i = 1; i < q.size(); ++i) {
         if (!gap(q[i - 1]) || gap(q[i])) continue;
-        std::optional<RepairAt> at = repair_at(r, q, i);
+        std::optional<RepairAt> at = restatement_at(r, q, i);
+        if (!at) at = repair_at(r, q, i);
         if (!at) continue;
+        if (size_t end = 0; at->unclear && !at->edit && restating_only(q, i, end)) {
+            // Nothing before is of the kind the words name: they add, and restate.
+            bool added = true;
+            u32view before = q.substr(0, i), said = q.substr(end, at->end > end ? at->end - end : 0);
+            for (K kind : {K::metric, K::value, K::field, K::department, K::time, K::currency})
+                if (names_another(r, kind, before, said)) added = false;
+            if (added) at = RepairAt{Edit{i, end, u32()}, false, at->end};
+        }
         if (at->unclear) {
             out.unclear = trimmed(q.substr(i, at->end - i));
             return out;

@@ -27,6 +27,7 @@ struct Name {
     N kind;
     u32 out;    // as the wording writes it
     u32 label;  // the catalogue's label where one name gives it (channel: 渠道); else out
+    u32 stands_for = {};  // what it names: the lexicon's labels, or the column's label (empty: out)
 };
 
 // The name a whole stretch gives (one token: 销售额, ad_spend, 日期), read
