@@ -18,6 +18,9 @@ CASES = [
     C("美国站昨天有几万刀", UNIT, IO, cur("price", USD, None, US), "昨天"),
     C("英国站本月卖了几千镑", UNIT, IO, cur("price", GBP, None, UK), "本月"),
     C("上月多少刀的广告费", UNIT, IO, cur("advertising_fee", USD), "上月"),
+    # the currency after another figure of money is that figure's, not the sales
+    C("广告费上月多少刀", UNIT, IO, cur("advertising_fee", USD), "上月"),
+    C("上周一部多少刀", UNIT, IO, cur("price", USD, None, eq("dept_name", "一部")), "上周"),
     # thousands and ten thousands: the amount of the figure named
     C("上周销售额多少k", UNIT, IO, t("price"), "上周"),
     C("今年广告费花了几个w", UNIT, IO, t("advertising_fee"), "今年"),

@@ -450,7 +450,9 @@ const std::vector<RawRow> kRows = {
     // An amount in a currency after the time or the site it is of, no figure
     // named (加拿大站上月多少加元, 上周一共几万日元, 英国站近30天多少镑): the sales
     // in that currency, as 上月多少钱 is; the currency is the currency reader's.
-    {"(?<=[天周月年度号日旬末初底期站区])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:有|是)?\\s*"
+    // Beside any other figure of money (广告费上月多少刀) the currency is that figure's.
+    {"^(?!.*(?:费|额|毛利|利润|净利|利率|价|成本|广告|花|投|烧|砸|赚|挣|业绩|流水|收入|营收|回款|进账|gmv|acos|cpc|roas|revenue|sales|spend|profit|cost|fee|margin|price))"
+     ".*?\\K(?<=[天周月年度号日旬末初底期站区部牌店])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:有|是)?\\s*"
      "(?:多少|几多|几)(?:\\s*个(?=\\s*[十百千万亿kw]))?(?:\\s*[十百千万亿kw])*"
      "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{1,3}?(?:元|币|镑|圆)|镑|欧|刀乐?|美金|美刀"
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|dollars?|euros?|yen|pounds?)(?![a-z]))"
@@ -459,7 +461,7 @@ const std::vector<RawRow> kRows = {
     // Pieces counted with no figure named and nothing else they could count
     // (近30天各品牌多少件, 上周一共几千pcs): the pieces sold. Beside stock,
     // shipping or returns they stay as typed.
-    {"^(?!.*(?:量|库存|存|货|仓|退|发|补|采购|入|在途|可售|卖|销|售|stock|inventor|qty|unit|sold|sell))"
+    {"^(?!.*(?:量|单|库存|存|货|仓|退|发|补|采购|入|在途|可售|卖|销|售|stock|inventor|qty|unit|sold|sell))"
      ".*?\\K(?:一共|总共|共|总计|合计|大概|大约|都)?\\s*(?:有|是)?\\s*(?:多少|几多|几)(?:\\s*[十百千万kw])*\\s*(?:件|pcs)"
      "(?=\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
      Kind::metric, {"销量"}, false, "件|pcs"},
