@@ -177,6 +177,10 @@ const ClassPattern kClasses[] = {
     {R"re((?:其他|其它|其余|别的|剩下|剩余|另外)的?(?:fba)?(?:仓库|仓)?)re", When::after_exclusion},
     // the difference of a comparison: 差了多少, 相差几, 差距多大
     {R"re((?:相差|差了|差距|差值|差额|差(?![评]))(?:有)?(?:多少|几|多大|多)?)re", When::compared},
+    // ---- units: the gap asked by its direction, of values set side by side:
+    // 一部比二部毛利高多少, A比B多卖了多少件, 比去年少赚了几个w
+    {R"re((?:高|低|多|少|大|小)(?:了|出)?(?=\s*(?:多少|几)(?!\s*的)))re", When::compared, "高低多少大小"},
+    {R"re((?:多|少)(?=\s*(?:卖|赚|挣|花|烧|投|出|下|跑|进|接|销)(?:了|出|掉)?\s*(?:多少|几)|\s*(?:销量|销售额|订单量|毛利|广告花费|广告费)\s*(?:[呢吗啊呀吧]|[，,。.!！?？~～；;]|$)))re", When::compared, "多少"},
     // setting the values against each other: 比较下, 对一下, pk一下, 孰高, 比个高低
     {R"re((?:对比|比较|对照|对标|对|比)(?:一下|下(?![个单午月周年季旬半一])|一比|一对)|(?<![a-z])pk(?:一下|下)?(?![a-z]))re"
      R"re(|孰(?:更)?(?:多|高|大|好|少|低|强|差)|(?:比个|分个)?高低)re", When::compared},

@@ -182,7 +182,8 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
                std::any_of(rows().begin(), rows().end(), row_reads) || !lexicon::slips_in(q, hit_spans(hits)).empty() ||
                std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
                    return h.name->kind == lexicon::Kind::metric &&
-                          (units::unit_after_label().match(q, h.end) || units::reach_after_label().match(q, h.end) ||
+                          (units::unit_after_label().match(q, h.end) || units::magnitude_after_label().match(q, h.end) ||
+                           units::reach_after_label().match(q, h.end) ||
                            units::reach_before_label().search(q.substr(0, h.start), h.start > 8 ? h.start - 8 : 0));
                });
     if (!any) {
@@ -590,8 +591,12 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         }
         for (const auto& [end, label] : figures) {
             std::optional<rt::Match> m = units::unit_after_label().match(q, end);
-            if (!m || !units::unit_fits(label, m->group("u"))) continue;
-            found.push_back({m->start(), m->end("u"), U"多少", u32(), Kind::fixed});
+            if (m && units::unit_fits(label, m->group("u"))) {
+                found.push_back({m->start(), m->end("u"), U"多少", u32(), Kind::fixed});
+                continue;
+            }
+            m = units::magnitude_after_label().match(q, end);
+            if (m && units::unit_fits(label, U"块")) found.push_back({m->start(), m->end(), U"多少", u32(), Kind::fixed});
         }
     }
     // Earliest first, the longer of two at one place; no overlaps.

@@ -69,6 +69,7 @@ namespace units {
 
 // The stretch after a figure's name that names its unit (订单 多少 个).
 const rt::Regex& unit_after_label();
+const rt::Regex& magnitude_after_label();
 // A verb of reaching a figure after its name or before it (冲到多少).
 const rt::Regex& reach_after_label();
 const rt::Regex& reach_before_label();

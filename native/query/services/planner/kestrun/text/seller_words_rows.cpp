@@ -104,7 +104,7 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])sponsored\\s+display(?![a-z])|展示型推广", Kind::value, {"SD"}, false, "sponsored|推广"},
     // An amount sold in a currency (多少欧元, 几万日元, how many dollars): the
     // sales; the currency is left for the currency reader.
-    {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:十|百|千|万|亿|k|w)*"
+    {"(?:卖|售|销售|销)(?:了|出|掉|去){0,3}(?:多少|几)(?:个(?=[十百千万亿kw]))?(?:十|百|千|万|亿|k|w)*"
      "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{0,3}?(?:元|币|镑|圆)|欧(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|刀乐?(?=[的呢吗啊呀吧]|[^\\x{4e00}-\\x{9fff}]|$)|美金|美刀|卢布|比索|克朗|卢比|里拉|兰特"
      "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|yen|pounds?)(?![a-z])))",
      Kind::metric, {"销售额"}, false, "卖|售|销"},
@@ -195,7 +195,7 @@ const std::vector<RawRow> kRows = {
     // Gross profit: what was earned (赚, 挣) and what lands in the pocket (落袋).
     {"(?:赚|挣)(?:了|到)?(?:多少|几)钱?|(?:赚|挣)的钱|(?:赚|挣)了|落袋(?:了|的)?(?:多少|几)?(?:钱)?", Kind::metric, {"毛利"}, false, "赚|挣|落袋"},
     // Spending on ads: the advertising dataset's spend.
-    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块)?"
+    {"在?(?:广告|投放|推广)上?\\s*(?:一共|总共|大概)?\\s*(?:花|用|投|烧|砸)(?:了|掉)?(?:多少|几)(?:个(?=[十百千万亿kw]))?[十百千万亿kw]*(?:块钱|钱|金额|块)?"
      "|(?:投|烧|砸)(?:了|掉)(?:多少|几)(?:钱|金额|块)?|投(?:多少|几)钱"
      "|(?<=广告活动|广告组)(?:花|烧|用)(?:了|掉)?(?:多少|几)(?:钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}, false, "广告|投放|推广|投|烧|砸|花|用"},
@@ -365,8 +365,8 @@ const std::vector<RawRow> kRows = {
     {"(?:压|囤)(?:了|着)?(?:多少|几)(?:件)?货|(?:压|囤)货(?:量)?\\s*(?:有|是)?\\s*(?:多少|几)", Kind::metric, {"库存", "可售库存"}, false, "压|囤"},
     {"断货风险\\s*(?:最大|最高|最严重)", Kind::low, {"库存周转天数"}, false, "断货", true},
     // Spending on ads by the trade's verbs (砸了多少, 开了多少广告, 广告开了多少).
-    {"(?:开|砸)了?(?:多少|几)[十百千万kw]*(?:钱|块)?的?广告(?![费花活组订销曝点单])"
-     "|(?<=广告|广告费|推广|投放)\\s*开(?:了|掉)?(?:多少|几)[十百千万kw]*(?:钱|块)?",
+    {"(?:开|砸)了?(?:多少|几)(?:个(?=[十百千万kw]))?[十百千万kw]*(?:钱|块)?的?广告(?![费花活组订销曝点单])"
+     "|(?<=广告|广告费|推广|投放)\\s*开(?:了|掉)?(?:多少|几)(?:个(?=[十百千万kw]))?[十百千万kw]*(?:钱|块)?",
      Kind::metric, {"广告花费", "广告费"}, false, "开|砸"},
     // English words inside a Chinese question: each of an English field
     // (每个 country, 各 platform), a selling verb with a Chinese amount
@@ -440,10 +440,10 @@ const std::vector<RawRow> kRows = {
     // ---- ads as the topic: the spend asked with the ad named away from its verb
     // A spending verb with an amount where the question names the ads
     // elsewhere (广告上周花多少了, 推广这块这周花了几千块): the ad spend.
-    {"(?:花|消耗)(?:了|掉)?\\s*(?:多少|几)[十百千万亿kw]*(?:块钱|钱|金额|块)?",
+    {"(?:花|消耗)(?:了|掉)?\\s*(?:多少|几)(?:个(?=[十百千万亿kw]))?[十百千万亿kw]*(?:块钱|钱|金额|块)?",
      Kind::metric, {"广告花费", "广告费"}, false, "花|消耗", false, "广告|投放|推广"},
     // The amount before the ads it went on (花了多少广告, 上周烧了几万块推广).
-    {"(?:花|烧|投|砸)(?:了|掉)?\\s*(?:多少|几)[十百千万亿kw]*\\s*(?:块钱|钱|块)?\\s*的?\\s*(?:在\\s*)?(?:广告|推广|投放)上?"
+    {"(?:花|烧|投|砸)(?:了|掉)?\\s*(?:多少|几)(?:个(?=[十百千万亿kw]))?[十百千万亿kw]*\\s*(?:块钱|钱|块)?\\s*的?\\s*(?:在\\s*)?(?:广告|推广|投放)上?"
      "(?![费花活组订销曝点单计系期])",
      Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
     // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
@@ -463,6 +463,38 @@ const std::vector<RawRow> kRows = {
     {"(?<=[天周月年度号日旬末初底期])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:卖了|有)?(?:多少|几多)钱"
      "(?=\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
      Kind::metric, {"销售额"}, false, "钱"},
+    // ---- units, measure words and money slang: the unit tells the figure.
+    // 镑 where it ends an amount (多少镑, 几千镑): the pound, as 欧 is the euro.
+    {"(?<=多少|几|[十百千万亿0-9kw])\\s*镑(?=[的呢吗啊呀吧了]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"英镑"}, false, "镑"},
+    // 票, the trade's count of orders (出了几票, 走了多少票, 上周几票); 票据, 票务 and the like stay.
+    {"(?:(?:卖|出|接|收|进|来|下|成交|发|走|跑)(?:了|到|咗|出)?)?有?(?:多少|几多|几)\\s*票(?![据务房价数额根选])",
+     Kind::metric, {"订单量"}, false, "票"},
+    // An amount in a currency after the time or the site it is of, no figure
+    // named (加拿大站上月多少加元, 上周一共几万日元, 英国站近30天多少镑): the sales
+    // in that currency, as 上月多少钱 is; the currency is the currency reader's.
+    // Beside any other figure of money (广告费上月多少刀) the currency is that figure's.
+    {"^(?!.*(?:费|额|毛利|利润|净利|利率|价|成本|广告|花|投|烧|砸|赚|挣|业绩|流水|收入|营收|回款|进账|gmv|acos|cpc|roas|revenue|sales|spend|profit|cost|fee|margin|price))"
+     ".*?\\K(?<=[天周月年度号日旬末初底期站区部牌店])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:有|是)?\\s*"
+     "(?:多少|几多|几)(?:\\s*个(?=\\s*[十百千万亿kw]))?(?:\\s*[十百千万亿kw])*"
+     "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{1,3}?(?:元|币|镑|圆)|镑|欧|刀乐?|美金|美刀"
+     "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|dollars?|euros?|yen|pounds?)(?![a-z]))"
+     "\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
+     Kind::metric, {"销售额"}, false, "多少|几"},
+    // Pieces counted with no figure named and nothing else they could count
+    // (近30天各品牌多少件, 上周一共几千pcs): the pieces sold. Beside stock,
+    // shipping or returns they stay as typed.
+    {"^(?!.*(?:量|单|库存|存|货|仓|退|发|补|采购|入|在途|可售|卖|销|售|stock|inventor|qty|unit|sold|sell))"
+     ".*?\\K(?:一共|总共|共|总计|合计|大概|大约|都)?\\s*(?:有|是)?\\s*(?:多少|几多|几)(?:\\s*[十百千万kw])*\\s*(?:件|pcs)"
+     "(?=\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
+     Kind::metric, {"销量"}, false, "件|pcs"},
+    // Stock still to sell counted in pieces (还有多少个可以卖, 剩几件能卖): the units in stock.
+    {"(?:还|还剩|剩下?)(?:有)?\\s*(?:多少|几)\\s*(?:个|件|pcs)\\s*(?:货|库存)?\\s*(?:能|可以|可)\\s*(?:卖|售|发)",
+     Kind::metric, {"可售库存"}, false, "卖|售|发"},
+    // An amount in thousands or ten thousands before a figure of money
+    // (卖了多少k的销售额, 几个w的毛利): the figure's amount; the name reads it.
+    {"(?:(?:卖|售|销|成交|做|跑|冲|赚|挣|花|烧|投)(?:了|出|到|掉){0,2}\\s*)?(?:有)?(?:多少|几多|几)(?:\\s*个)?(?:\\s*[十百千万亿kw])+\\s*的?\\s*"
+     "(?=销售额|营业额|成交额|gmv|业绩|流水|毛利|利润|广告费|广告花费|广告销售额)",
+     Kind::fixed, {""}, false, "k|w|十|百|千|万|亿"},
 };
 
 #undef B
@@ -501,7 +533,7 @@ const UnitWords kUnits[] = {
     {money, "块钱|块|元钱|钱", "钱数|钱|金额|费用"},
     {pieces, "件|台|只|套|双|盒|箱|支|张|瓶|包|条|把|pcs", "件数|个数|数量|货"},
     {one, "个", nullptr},
-    {orders, "单子|订单|单|笔", "单子|订单数|订单|单数|单"},
+    {orders, "单子|订单|单|笔|票", "单子|订单数|订单|单数|单"},
     {people, "个人|人", "人数|人"},
 };
 
@@ -542,7 +574,8 @@ const Verb kVerbs[] = {
 };
 
 const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
-const char* const kHowMany = "(?:多少|几多|几)(?:\\s*[十百千万亿kw])*";
+// 几个w and 多少个k count ten thousands and thousands, not pieces.
+const char* const kHowMany = "(?:多少|几多|几)(?:\\s*个(?=\\s*[十百千万亿kw]))?(?:\\s*[十百千万亿kw])*";
 // The superlatives of a ranked figure (卖钱最多, 烧钱最猛, 花钱最少).
 const char* const kMost = "最\\s*(?:多|猛|狠|凶|大|高)";
 const char* const kLeast = "最\\s*(?:少|低|小)";
@@ -555,6 +588,7 @@ const char* const kDegree = "(?:贼|特别|非常|很|挺|超级|超|蛮|相当|
 const std::vector<std::pair<const char*, std::vector<Unit>>> kLabelUnits = {
     {"订单量", {orders, one}}, {"销量", {pieces, one}}, {"销售额", {money}}, {"毛利", {money}},
     {"广告花费", {money}}, {"广告费", {money}}, {"广告销售额", {money}},
+    {"库存", {pieces, one}}, {"可售库存", {pieces, one}}, {"在途库存", {pieces, one}},
 };
 
 const char* const kAmount = "多少|几";
@@ -681,6 +715,15 @@ const rt::Regex& reach_after_label() {
 const rt::Regex& reach_before_label() {
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
         std::string("(?P<v>") + kReach + ")\\s*" + kHowMany + "\\s*$");
+    return re;
+}
+
+// An amount in thousands or ten thousands alone after a figure's name
+// (毛利有几个w了, 销售额多少k): the amount, where the figure is money.
+const rt::Regex& magnitude_after_label() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        "\\s*(?:有|是|一共|总共|共|大概|大约|大概有|一共有)?\\s*(?:多少|几多|几)(?:\\s*个)?(?:\\s*[十百千万亿kw])+"
+        "(?=\\s*(?:[了呢吗啊呀吧啦哦嘛噻哈]|[^\\x{4e00}-\\x{9fff}]|$))");
     return re;
 }
 
