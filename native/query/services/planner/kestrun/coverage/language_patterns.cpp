@@ -536,7 +536,7 @@ const ClassPattern kClasses[] = {
      A, "你只仅就"},
     {R"re((?:请|你)?(?:不要|不用|不需要|无需|不必|别|勿|免|省去|省略|略去|略过|跳过|少|少点|少来|甭|莫)(?:再|给我)?)re"
      R"re((?:写|说|讲|扯|来|给|做|加|带|附|附上|输出|啥|什么|任何|多余的?|过多的?|太多|额外的?|其他的?|那些|一堆)*)re"
-     R"re((?:{needless})(?:了|哈|啊|呀|哦)?)re",
+     R"re((?:{needless})(?:了|哈|啊|呀|哦)?(?=\s*(?:[，,。.！!？?；;：:~～…]|$)))re",
      A, "请你不无别勿免省略跳少甭莫"},
     {R"re((?:请|你|回答|回复|答案|说得?)?(?:尽量|{degree})?(?:简洁|简短|简练|简要|精简|简明|简单|干脆|扼要)(?:明了|扼要)?)re"
      R"re((?:一点|一些|点儿?|些)?(?:地|的)?(?:回答|回复|作答|说|讲|给|输出)?)re",
@@ -551,7 +551,8 @@ const ClassPattern kClasses[] = {
      R"re((?:no|without(?:\s+any)?|skip\s+(?:the|any)|(?:don'?t|do\s+not)\s+(?:add|give|include|write)(?:\s+any)?|no\s+need\s+for|spare\s+me\s+the))re"
      R"re(\s+(?:extra\s+|further\s+|additional\s+|long\s+)?)re"
      R"re((?:explanations?|explaining|commentary|comments?|fluff|filler|extra\s+text|text|words|chit-?chat|preamble|reasoning)re"
-     R"re(|analysis|prose|narrative|details|caveats|context|intro|small\s+talk)(?:\s+(?:needed|required|please))?(?![a-z]))re",
+     R"re(|analysis|prose|narrative|details|caveats|context|intro|small\s+talk)(?:\s+(?:needed|required|please))?(?![a-z]))re"
+     R"re((?!\s+(?:on|of|about|for|in|by)(?![a-z])))re",
      A, "pganrowsdn"},
     {R"re((?<![a-z])(?:please\s+)?(?:(?:don'?t|do\s+not|no\s+need\s+to)\s+explain(?:\s+(?:it|anything))?|just\s+answer)(?![a-z]))re", A, "pdnj"},
     {R"re((?<![a-z])(?:please\s+)?(?:(?:answer|reply|respond|give\s+it|write\s+it|keep\s+it)\s+)?)re"
