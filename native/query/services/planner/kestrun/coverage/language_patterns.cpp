@@ -67,6 +67,10 @@ const Slot kSlots[] = {
     // who else a request may come from: the audience, and the people around the asker
     {"party", "老板|领导|上级|上司|老大|老总|总监|经理|主管|组长|财务|会计|同事|团队|客户|甲方|乙方|总部|运营|采购|计划员"
               "|隔壁|邻居|别人|人家|朋友|家里人|家人|亲戚|同行|对面|楼上|楼下|合作方|厂家|供应商|老师|同学"},
+    // instructions to the assistant on how to answer: the form, and what to leave out
+    {"answer_form", "数字|数值|数|结果|答案|结论|表格|表|一张表|列表|清单|json|markdown|md|csv|excel|纯文本|文本|一行|一句话|一段话"},
+    {"needless", "解释|解释说明|说明|分析过程|分析|废话|啰嗦|多说|过程|计算过程|推导|思路|原因|理由|赘述|铺垫|寒暄|客套话|客套|套话|啰嗦|啰唆|罗嗦|啰|唠叨|絮叨"
+                 "|评论|点评|建议|总结|文字|描述|备注|注释|额外内容|其他内容|别的内容|多余内容|开场白"},
     // what a body or a device cannot do well: 眼神不太好, 手机打字慢, 年纪大了看不清
     {"body", "眼神|眼睛|视力|眼|老花眼|耳朵|手指|手|腰|颈椎|脑子|记性|年纪|岁数|字|手机|电脑|网速|网络|网|信号|键盘|输入法|打字|屏幕"},
     {"ailment", "不太好使|不好使|不太好|不大好|不好|不太行|不行|不灵光|不灵|不方便|看不清楚|看不清|看不太清|花了|大了|差|慢|卡|小|坏了|没电了"},
@@ -522,6 +526,51 @@ const ClassPattern kClasses[] = {
     // the basis agreed right before the currency the plan converts to: 口径对齐到人民币, 统一口径按美元
     {R"re((?:(?:统一|{jargon})(?:一下|下)?)?口径(?:统一|{jargon})?(?:一下|下)?(?:为|是|用|按|以|到|成)?)re", When::before_currency,
      "统沉梳整汇拉对同盘归固输闭收落出做弄口"},
+
+    // Instructions to the assistant around the question, by their class: the output form (只输出数字,
+    // 请以JSON输出, 做成表格返回, answer in one line, as JSON), brevity (简洁点, 言简意赅, keep it short)
+    // and what to leave out (不要解释, 别写废话, 无需任何说明, no explanation). They shape the reply,
+    // never the rows: an order, a limit, a grouping or a value said beside them stays the readers'.
+    {R"re((?:请|你)?(?:只|仅|就|只需要|只需|仅需|只要|直接|最后)?(?:输出|回答|回复|返回|给出|给|写|列出|显示|打印|报)(?:我|出)?)re"
+     R"re((?:一个|个|一下|下)?(?:最终的?)?(?:{answer_form})(?:就行了?|就好|即可|就可以了?|就够了|就ok)?)re",
+     A, "请你只仅就直最输回返给写列显打报"},
+    // only, before an output form another class reads (只输出表格：…)
+    {R"re((?:你)?(?:只|仅|只需要|只需|仅需|就只)(?=(?:输出|回答|回复|返回|给出|给|写|列出|显示|打印|报)(?:我|出)?(?:一个|个)?)re"
+     R"re((?:最终的?)?(?:{answer_form})(?:就行了?|就好|即可|就可以了?|就够了)?(?:$|[，,。.：:；;！!？?\s])))re",
+     A, "你只仅就"},
+    {R"re((?:请|你)?(?:不要|不用|不需要|无需|不必|别|勿|免|省去|省略|略去|略过|跳过|少|少点|少来|甭|莫)(?:再|给我)?)re"
+     R"re((?:写|说|讲|扯|来|给|做|加|带|附|附上|输出|啥|什么|任何|多余的?|过多的?|太多|额外的?|其他的?|那些|一堆)*)re"
+     R"re((?:{needless})(?:了|哈|啊|呀|哦)?(?=\s*(?:[，,。.！!？?；;：:~～…]|$)))re",
+     A, "请你不无别勿免省略跳少甭莫"},
+    {R"re((?:请|你|回答|回复|答案|说得?)?(?:尽量|{degree})?(?:简洁|简短|简练|简要|精简|简明|简单|干脆|扼要)(?:明了|扼要)?)re"
+     R"re((?:一点|一些|点儿?|些)?(?:地|的)?(?:回答|回复|作答|说|讲|给|输出)?)re",
+     A, "请你回答说尽贼特非很挺超蛮相太好真巨比有偏过更这那简精干扼"},
+    {R"re(言简意赅|长话短说|开门见山|直奔主题|一针见血|(?:请|你)?(?:直接|只)?(?:说|讲|给|回答|挑)(?:重点|结论|要点)(?:就行|就好|即可)?)re"
+     R"re(|一句话(?:回答|说|说完|讲|讲完|告诉我|总结|概括)?)re",
+     A, "言长开直一请你只说讲给回挑"},
+    {R"re((?:请|你)?(?:用|以|按照|做成|出成|弄成|整理成|输出成|输出为|转成|生成|写成)(?:{answer_form})(?:的形式|形式|的格式|格式)?)re"
+     R"re((?:输出|返回|展示|呈现|给我|发我|列出来|列出|回答|回复|显示|给出|写)?)re",
+     A, "请你用以按做出弄整输转生写"},
+    {R"re((?<![a-z])(?:please\s+)?(?:(?:give|provide|answer|reply|respond|output|return)\s+(?:it\s+)?(?:with\s+)?)?)re"
+     R"re((?:no|without(?:\s+any)?|skip\s+(?:the|any)|(?:don'?t|do\s+not)\s+(?:add|give|include|write)(?:\s+any)?|no\s+need\s+for|spare\s+me\s+the))re"
+     R"re(\s+(?:extra\s+|further\s+|additional\s+|long\s+)?)re"
+     R"re((?:explanations?|explaining|commentary|comments?|fluff|filler|extra\s+text|text|words|chit-?chat|preamble|reasoning)re"
+     R"re(|analysis|prose|narrative|details|caveats|context|intro|small\s+talk)(?:\s+(?:needed|required|please))?(?![a-z]))re"
+     R"re((?!\s+(?:on|of|about|for|in|by)(?![a-z])))re",
+     A, "pganrowsdn"},
+    {R"re((?<![a-z])(?:please\s+)?(?:(?:don'?t|do\s+not|no\s+need\s+to)\s+explain(?:\s+(?:it|anything))?|just\s+answer)(?![a-z]))re", A, "pdnj"},
+    {R"re((?<![a-z])(?:please\s+)?(?:(?:answer|reply|respond|give\s+it|write\s+it|keep\s+it)\s+)?)re"
+     R"re((?:(?:in|on|with)\s+(?:one|a\s+single|a|1|one\s+single)\s+(?:line|sentence|word|number)|(?:one|a\s+single|single)\s+(?:line|sentence)))re"
+     R"re((?:\s+please)?(?![a-z]))re", A, "parwgkiosn"},
+    {R"re((?<![a-z])(?:one[\s-]liner|(?:numbers?|figures?)\s+only|(?:just|only)\s+(?:give\s+me\s+)?(?:the\s+)?(?:numbers?|figures?|results?|answer|table|json)))re"
+     R"re((?:\s+(?:please|only))?(?![a-z]))re", A, "onfj"},
+    {R"re((?<![a-z])(?:please\s+)?(?:(?:format|output|return|give|show|present|answer|reply|put)\s+(?:it\s+|them\s+|this\s+|the\s+answer\s+)?)?)re"
+     R"re((?:in|as)\s+(?:a\s+)?(?:table|json|markdown|csv|list|bullet\s+points?|bullets|plain\s+text|one\s+table)(?:\s+(?:format|form))?(?![a-z]))re",
+     A, "pfogsairt"},
+    {R"re((?<![a-z])(?:json|table|markdown|csv)\s+(?:format|form|output)(?:\s+please)?(?![a-z]))re", A, "jtmc"},
+    {R"re((?<![a-z])(?:please\s+)?(?:(?:be|keep\s+it|keep\s+(?:the\s+)?answer|make\s+it)\s+(?:very\s+|super\s+)?(?:brief|short|concise|terse|succinct|tight))re"
+     R"re(|briefly|concisely|short\s+answer(?:\s+please)?|tl;?dr|straight\s+to\s+the\s+point|to\s+the\s+point|bottom\s+line(?:\s+only)?)(?![a-z]))re",
+     A, "pbkmcstb"},
 };
 
 }  // namespace

@@ -804,7 +804,16 @@ void plain_numerals(u32& text) {
 // written into the role (美国站, 亚马逊) stays for its reader, as it narrows
 // the rows the asker looks after, and a role with nothing else reads as 我 / I.
 const std::initializer_list<u32view> kRoleHeads = {U"我作为", U"作为", U"身为", U"我是", U"本人是"};
-const std::initializer_list<u32view> kRoleCounts = {U"一名", U"一个", U"一位", U"名", U"个", U"位"};
+// The role a user gives the assistant it writes to (你是数据分析师，…, 假设你是我们公司的运营总监，…,
+// 请扮演库存专员，…): how to answer, not what. Read as a greeting; a value in it stays, as above.
+const std::initializer_list<u32view> kAssistantHeads = {
+    U"假设你是", U"假如你是", U"假定你是", U"设想你是", U"想象你是", U"现在你是", U"你现在是", U"你就是", U"你是",
+    U"请你扮演", U"请扮演", U"你扮演", U"扮演", U"请你充当", U"请充当", U"你充当", U"充当", U"请你作为", U"你作为",
+    U"请你当", U"你当", U"把你当成", U"把你当作", U"请你以", U"请以", U"你以", U"以"};
+const std::initializer_list<u32view> kRoleCounts = {U"一名", U"一个", U"一位", U"名", U"个", U"位",
+                                                    // whose assistant (我的数据分析师, 我们公司的运营总监)
+                                                    U"我们公司的", U"我司的", U"公司的", U"我们的", U"咱们的", U"我的",
+                                                    U"我们团队的", U"团队的", U"资深的", U"资深", U"专业的", U"专业"};
 // The trades that name the asker, longest first where one ends another.
 const std::initializer_list<u32view> kRoleNouns = {
     U"运营经理", U"运营总监", U"运营主管", U"运营专员", U"运营助理", U"运营", U"财务经理", U"财务主管", U"财务",
@@ -814,7 +823,10 @@ const std::initializer_list<u32view> kRoleNouns = {
     U"产品经理", U"业务员",   U"合伙人",   U"实习生",   U"新人",     U"管理员", U"管理者",   U"操盘手",   U"主理人",
     U"同学",     U"同事",     U"小伙伴",
     // an agent that relays its seller's questions (我是店铺运营助手，代用户提问：…)
-    U"助手", U"小助手", U"智能助手", U"智能体", U"机器人", U"代理", U"助理机器人", U"客服机器人"};
+    U"助手", U"小助手", U"智能助手", U"智能体", U"机器人", U"代理", U"助理机器人", U"客服机器人",
+    // the trades an assistant is asked to play (你是数据专家, 扮演财务顾问)
+    U"专家", U"顾问", U"分析员", U"统计员", U"秘书", U"小秘书", U"参谋", U"军师", U"管家", U"会计师", U"审计师",
+    U"精算师", U"AI", U"ai", U"模型", U"大模型", U"工程师"};
 // The trade's own field, part of the role rather than a value (广告优化师, 品牌负责人, 供应链计划员).
 const std::initializer_list<u32view> kRoleFields = {
     U"广告投放", U"广告", U"投放", U"品牌", U"产品", U"数据", U"库存", U"仓储", U"仓库", U"供应链", U"物流", U"站点",
@@ -826,6 +838,8 @@ bool framing_pause(char32_t c) { return u32view(U"，,。.；;：:、!！?？\n 
 Audience role_clause(u32view text, size_t i) {
     if (i > 0 && !framing_pause(text[i - 1])) return {};
     size_t head = word_of(text, i, kRoleHeads);
+    const bool assistant = !head;
+    if (!head) head = word_of(text, i, kAssistantHeads);
     if (!head) return {};
     size_t j = i + head;
     while (j < text.size() && blank(text[j])) ++j;
@@ -835,7 +849,17 @@ Audience role_clause(u32view text, size_t i) {
         size_t noun = word_of(text, k, kRoleNouns);
         if (!noun) continue;
         size_t e = k + noun;
-        if (e < text.size() && !framing_pause(text[e]) && text[e] != U'我') continue;
+        // 以 + a trade speaks as one (以财务的身份，…, 以分析师的角度) only with its tail.
+        size_t tail = 0;
+        if (assistant)
+            for (u32view t : {U"的身份", U"身份", U"的角度", U"角度", U"的视角", U"视角"})
+                if (starts_at(text, e, t)) {
+                    tail = t.size();
+                    break;
+                }
+        if (assistant && text[i + head - 1] == U'以' && !tail) return {};
+        e += tail;
+        if (e < text.size() && !framing_pause(text[e]) && (assistant || text[e] != U'我')) continue;
         size_t kept = k;
         for (bool more = true; more && kept > j;) {
             more = false;
@@ -848,8 +872,8 @@ Audience role_clause(u32view text, size_t i) {
         }
         // A newcomer (我是刚入职的新同事, 新来的运营) is read whole by the language's class of them.
         for (size_t c = j; c < kept; ++c)
-            if (u32view(U"新刚入来").find(text[c]) != u32view::npos) return {};
-        u32 twin = kept > j ? u32(text.substr(j, kept - j)) : u32(U"我");
+            if (!assistant && u32view(U"新刚入来").find(text[c]) != u32view::npos) return {};
+        u32 twin = kept > j ? u32(text.substr(j, kept - j)) : u32(assistant ? U"您好" : U"我");
         return {e - i, std::move(twin)};
     }
     return {};
@@ -989,7 +1013,10 @@ const std::initializer_list<u32view> kEnglishRoles = {
     U"planner", U"manager", U"lead", U"analyst", U"operator", U"buyer", U"specialist", U"owner", U"director",
     U"head", U"seller", U"marketer", U"accountant", U"controller", U"executive", U"exec", U"ceo", U"cfo", U"coo",
     U"founder", U"boss", U"associate", U"coordinator", U"strategist", U"merchandiser", U"pm", U"officer",
-    U"supervisor", U"vp", U"admin", U"clerk", U"purchaser", U"rep", U"member"};
+    U"supervisor", U"vp", U"admin", U"clerk", U"purchaser", U"rep", U"member",
+    // the trades an assistant is asked to play
+    U"assistant", U"expert", U"consultant", U"advisor", U"adviser", U"helper", U"bot", U"agent", U"secretary",
+    U"auditor", U"scientist", U"engineer", U"copilot"};
 const std::initializer_list<u32view> kEnglishRoleFields = {
     U"warehouse", U"inventory", U"supply", U"chain", U"finance", U"financial", U"ads", U"ad", U"advertising",
     U"marketing", U"brand", U"product", U"category", U"account", U"regional", U"country", U"sales", U"ops",
@@ -997,10 +1024,22 @@ const std::initializer_list<u32view> kEnglishRoleFields = {
     U"site", U"marketplace", U"logistics", U"procurement", U"purchasing", U"team", U"business", U"growth",
     U"performance", U"ppc", U"general", U"project", U"program", U"planning", U"demand", U"stock", U"of", U"the"};
 
+size_t longest_english_words(u32view text, size_t i, std::initializer_list<std::initializer_list<u32view>> lists);
+
+// The role a user gives the assistant (You are a data assistant., Act as my analyst., Pretend you are
+// our finance lead,): how to answer, not what. Read as a greeting.
+const std::initializer_list<std::initializer_list<u32view>> kAssistantHeadsEn = {
+    {U"you", U"are"}, {U"youre"}, {U"act", U"as"}, {U"acting", U"as"}, {U"please", U"act", U"as"},
+    {U"pretend", U"you", U"are"}, {U"pretend", U"to", U"be"}, {U"imagine", U"you", U"are"}, {U"assume", U"you", U"are"},
+    {U"you", U"are", U"now"},
+    {U"play", U"the", U"role", U"of"}, {U"take", U"the", U"role", U"of"}, {U"be"}, {U"as"}};
+
 Audience english_role(u32view text, size_t i) {
     if (!(i == 0 || framing_pause(text[i - 1]))) return {};
-    size_t end;
-    if (lower_word(text, i, end) != U"as" || end >= text.size() || !blank(text[end])) return {};
+    size_t end = longest_english_words(text, i, kAssistantHeadsEn);
+    if (!end || end >= text.size() || !blank(text[end])) return {};
+    size_t head_end;
+    const bool assistant = lower_word(text, i, head_end) != U"as";
     size_t j = end;
     while (j < text.size() && blank(text[j])) ++j;
     u32 article = lower_word(text, j, end);
@@ -1038,8 +1077,9 @@ Audience english_role(u32view text, size_t i) {
                     after = last;
                 }
             }
-            if (after < text.size() && text[after] == U',') ++after;
-            u32 twin = kept.empty() ? u32(U"I") : kept;
+            if (after < text.size() && (text[after] == U',' || (assistant && text[after] == U'.'))) ++after;
+            else if (assistant && after < text.size() && !framing_pause(text[after])) return {};
+            u32 twin = kept.empty() ? u32(assistant ? U"hi" : U"I") : kept;
             return {after - i, std::move(twin)};
         }
         if (std::find(kEnglishRoleFields.begin(), kEnglishRoleFields.end(), u32view(w)) == kEnglishRoleFields.end()) {
@@ -1266,6 +1306,10 @@ bool may_hold_english_story(u32view q) {
             (i == 0 || !latin(q[i - 1])))
             return true;
         if ((q[i] == U's' || q[i] == U'S') && q.compare(i + 1, 4, U"tory") == 0) return true;
+        // the role given to the assistant (You are a data assistant.)
+        if (u32view(U"yYpPiIbBtT").find(q[i]) != u32view::npos && (i == 0 || framing_pause(q[i - 1])) &&
+            english_role(q, i).length)
+            return true;
     }
     return false;
 }
@@ -1552,12 +1596,14 @@ WritingReading read_writing(u32view question) {
             if (Audience a = audience_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && greeted)
             if (size_t n = greeting_at(text, i)) word = ForeignWord{n, U"大家好"};
-        if (!word && (text[i] == U'作' || text[i] == U'身' || text[i] == U'我' || text[i] == U'本'))
+        if (!word && (text[i] == U'作' || text[i] == U'身' || text[i] == U'我' || text[i] == U'本' || text[i] == U'你' ||
+                      text[i] == U'假' || text[i] == U'请' || text[i] == U'扮' || text[i] == U'充' || text[i] == U'现' ||
+                      text[i] == U'设' || text[i] == U'想' || text[i] == U'把' || text[i] == U'以'))
             if (Audience a = role_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && (text[i] == U'以' || text[i] == U'便' || text[i] == U'用' || text[i] == U'为' || text[i] == U'好' ||
                       text[i] == U'从' || text[i] == U'进'))
             if (Audience a = purpose_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
-        if (!word && (text[i] == U'a' || text[i] == U'A'))
+        if (!word && u32view(U"aAyYpPiIbBtT").find(text[i]) != u32view::npos)
             if (Audience a = english_role(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && ideograph(text[i]) && (i == 0 || framing_pause(text[i - 1])))
             if (Audience a = context_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
