@@ -171,7 +171,7 @@ HALF_A_CASES = [
     C("What's our gross margin for Germany last month?", EN, "O", rk(MARGIN, None, DE), "上月"),
     C("Ad spend by country in the last 14 days", EN, IOA, win="近14天", **ad(dim="country_name")),
     C("Canada revenue last week vs the week before", EN, IO, t("price", CA), "上周"),
-    C("Which team sold the most in November?", EN, IO, b("team_name", "price", order=DESC, limit=1), "11月"),
+    C("Which team sold the most in November?", EN, IO, b("team_name", "order_qty", order=DESC, limit=1), "11月"),  # sold the most: the pieces, as 卖得最多
     C("What's the conversion rate on Amazon US?", EN),
     C("Give me the numbers for France last month", EN),
     C("帮我看下 sales by platform, last month", EN, IO, b("platform_name"), "上月"),
@@ -290,9 +290,47 @@ CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 
 # Clear questions the planner still asks back, with why (filled after the raw run).
-NEEDLESS_ASKS = {}
+NEEDLESS_ASKS = {
+    'TikTok上月投流花了多少广告费': '「亚马逊SP广告数据集」没有平台字段，只含该数据集本身覆盖的数据，不区分平台，无法按「TikTok」筛选，本次未执行查询；区分平台的数据集有「即时综合数据集」、「订单销售趋势」，请确认是否改查其一。; 该数据集没有可用的平台权限枚举组件，无',
+    '智能台灯相关的活动近30天ACOS分别多少': '「智能台灯相关的活动」 is not read',
+    '上个月全公司销售额折算美元给我': '「全公司」 is not read',
+    '上个月销售额用美元和欧元各给一个数': '「各」 is not read',
+    '上月各部门毛利，测试部不用看': '部门“测试部”没有唯一完整等值的授权成员，当前账号可见的近似成员：“测试部”；请指定当前账号可见的准确部门名称。',
+    'Inventory available by warehouse right now': '「available」 is not read',
+    '近7天单量多少 快': '「快」 is not read',
+    '日本上个月销售eh多少': '「日本」 is not read',
+    '亲~请您稍等的话也没关系，帮我查下德国仓现在的可售库存哦': '「稍等的话也没关系」 is not read',
+    '亲，麻烦您帮忙查询下上周各销售小组的毛利，辛苦您了哦': '「下」 is not read',
+    '《上周销售周报》：各国家销售额': '「销售」 is not read',
+    '标题：11月各平台毛利汇总': '「标题」 is not read',
+    '附件名：上月各部门销售额.xlsx 帮我出这个表的数据': '「附件名」 is not read',
+    '《库存周报》各仓在途库存': '当前数据集没有请求的分组维度（仓库），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
+    '标题：Q4至今销售额（折美元）': '「标题」 is not read',
+    '#广告日报# 昨天ACOS': '「广告」 is not read',
+    '#季度会# 上季度各销售的销售额': '时间表述「季度」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
+    '上周哪个宝贝卖的件数最多': '「宝贝」 is not read',
+    '上个月的坑产是多少': '「坑产」 is not read',
+    '昨天拍下了多少单': '「拍」 is not read',
+    '最近的爆款是哪几个，近30天销量前3': '时间表述「最近」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
+    '美国站近30天出单最多的宝贝前5': '「最多的宝贝」 is not read',
+    '上周每个品牌的拍下件数': '「拍下」 is not read',
+    '上月出单的链接按毛利排一下': '「排」 is not read',
+    '先筛美国站，然后按品牌分，最后按上月销售额从高到低排': '「按上月」要求按「上月」分组，本次查询没有落上这个分组：当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组; 请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。',
+    '先拉近14天的订单量，然后按天分': '「拉」 is not read',
+    '先筛出Amazon-SC，再按国家分，看近30天销售额，最后排个序': '「筛出」 is not read',
+    '先看上月的毛利，然后给我各平台的拆分': '「拆分」 is not read',
+    'de rev mtd in eur thx': '「de」 is not read',
+    'avail qty by wh pls': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
+    'uk amt lm in gbp thx': '「uk amt」 is not read',
+    'inbound qty us wh pls': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
+}
 # Wrong answers not mended yet, with their cause (filled after the raw run).
-WRONG_ANSWERS = {}
+WRONG_ANSWERS = {
+    '美国站ASIN B0XXXXXXX1 近7天花了多少广告费': 'an ASIN is known by its shape alone: one the catalogue does not hold is filtered on, not asked about',
+    'TK近30天到昨天为止卖了多少件': 'the last 30 days run up to yesterday are cut to 29 days instead of counted back from yesterday, as 今天不算 does',
+    '美国的仓现在周转多少天': 'the warehouses of a country are read as the one warehouse whose name is nearest, not as the country',
+    '各仓库存': 'bare 库存 in the stock dataset is read as 可售库存; the writer holds it two-way (可售 or 在途) and asks',
+}
 
 DAYS19 = FRESH_DAYS
 

@@ -20,6 +20,10 @@ CASES = [
     C("上月多少刀的广告费", UNIT, IO, cur("advertising_fee", USD), "上月"),
     # the currency after another figure of money is that figure's, not the sales
     C("广告费上月多少刀", UNIT, IO, cur("advertising_fee", USD), "上月"),
+    # money with no currency: the sales, unless another figure of money is named
+    C("前天一共多少钱", UNIT, IO, t("price"), "前天"),
+    C("毛利上周多少钱", UNIT, IO, t("gross_profit"), "上周"),
+    C("广告费昨天一共多少钱", UNIT, IO, t("advertising_fee"), "昨天"),
     C("上周一部多少刀", UNIT, IO, cur("price", USD, None, eq("dept_name", "一部")), "上周"),
     # thousands and ten thousands: the amount of the figure named
     C("上周销售额多少k", UNIT, IO, t("price"), "上周"),

@@ -457,27 +457,25 @@ const std::vector<RawRow> kRows = {
     // sums it; alone, 盘子 and 体量 are the sales)
     {"(?<=费|额|量|利|存|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
      Kind::fixed, {""}, false, "盘|体量"},
-    // How much money a period came to, with no verb and no other figure named (昨天多少钱, 上周一共多少钱,
-    // 黑五那天总共多少钱): the money taken. Only right after the period, and at a clause's end: after a
-    // noun it is that thing's price or cost (库存多少钱, 运费多少钱, 这个SKU多少钱), which stays asked.
-    {"(?<=[天周月年度号日旬末初底期])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:卖了|有)?(?:多少|几多)钱"
-     "(?=\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
-     Kind::metric, {"销售额"}, false, "钱"},
     // ---- units, measure words and money slang: the unit tells the figure.
     // 镑 where it ends an amount (多少镑, 几千镑): the pound, as 欧 is the euro.
     {"(?<=多少|几|[十百千万亿0-9kw])\\s*镑(?=[的呢吗啊呀吧了]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"英镑"}, false, "镑"},
     // 票, the trade's count of orders (出了几票, 走了多少票, 上周几票); 票据, 票务 and the like stay.
     {"(?:(?:卖|出|接|收|进|来|下|成交|发|走|跑)(?:了|到|咗|出)?)?有?(?:多少|几多|几)\\s*票(?![据务房价数额根选])",
      Kind::metric, {"订单量"}, false, "票"},
-    // An amount in a currency after the time or the site it is of, no figure
-    // named (加拿大站上月多少加元, 上周一共几万日元, 英国站近30天多少镑): the sales
-    // in that currency, as 上月多少钱 is; the currency is the currency reader's.
-    // Beside any other figure of money (广告费上月多少刀) the currency is that figure's.
+    // An amount of money after the time or the site it is of, no figure named
+    // (昨天多少钱, 黑五那天总共多少钱, 加拿大站上月多少加元, 上周一共几万日元, 英国站近30天多少镑):
+    // the sales, in the currency named if one is; the currency is the currency
+    // reader's. Beside any other figure of money (广告费上月多少钱, 广告费上月多少刀)
+    // the amount is that figure's, and after a thing's noun (库存多少钱, 运费多少钱) its
+    // price or cost, which stays asked.
     {"^(?!.*(?:费|额|毛利|利润|净利|利率|价|成本|广告|花|投|烧|砸|赚|挣|业绩|流水|收入|营收|回款|进账|gmv|acos|cpc|roas|revenue|sales|spend|profit|cost|fee|margin|price))"
      ".*?\\K(?<=[天周月年度号日旬末初底期站区部牌店])\\s*(?:一共|总共|共|总计|合计|加起来|到底|大概|大约|又|都)?\\s*(?:有|是)?\\s*"
      "(?:多少|几多|几)(?:\\s*个(?=\\s*[十百千万亿kw]))?(?:\\s*[十百千万亿kw])*"
+     "(?:\\s*钱|(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{1,3}?(?:元|币|镑|圆)|镑|欧|刀乐?|美金|美刀"
+     "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|dollars?|euros?|yen|pounds?)(?![a-z]))))"
      "(?=\\s*(?:[\\x{4e00}-\\x{9fff}]{1,3}?(?:元|币|镑|圆)|镑|欧|刀乐?|美金|美刀"
-     "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|dollars?|euros?|yen|pounds?)(?![a-z]))"
+     "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|dollars?|euros?|yen|pounds?)(?![a-z]))?"
      "\\s*(?:[啊呀呢哦啦嘛了]|[，,。.!！?？~～；;…]|$))",
      Kind::metric, {"销售额"}, false, "多少|几"},
     // Pieces counted with no figure named and nothing else they could count
