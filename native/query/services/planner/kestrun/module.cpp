@@ -72,7 +72,8 @@ ReasonCode = Literal[
     "time_comparison_unsupported", "metric_not_in_dataset", "dimension_not_in_dataset", "unsupported_currency",
     "component_filter_value_unmatched", "component_filter_unauthorized", "component_filter_field_ambiguous",
     "component_filter_polarity_conflict", "snapshot_metric_window_conflict", "grouping_not_applied",
-    "filter_value_not_applied", "metric_not_applied", "metric_not_named", "question_text_not_applied",
+    "filter_value_not_applied", "metric_not_applied", "metric_not_named", "question_text_not_applied", "correction_unclear",
+    "filter_value_list_too_long",
     "chart_uuid_identity"]
 
 FilterOperator = Literal[">=", "<=", "=", "!=", "in", "not_in"]
