@@ -78,6 +78,8 @@ HALF_A_CASES = [
     C("美国站退货率最近怎么样", "amz"),
     C("亚马逊墨西哥站上个月卖了多少", "amz"),
     C("美国站近14天各销售小组的销售额", "amz", IO, b("team_name", "price", US), "近14天"),
+    C("感恩节那天亚马逊美国订单量", "amz", IO, t("orders", US, AMAZON), "感恩节"),
+    C("美国站上周哪些渠道销量过了500件", "amz"),
     C("亚马逊美国站除了VC上月销售额", "amz", IO, t("price", US, AMAZON, ne("platform_name", "Amazon-VC")), "上月"),
 
     # A TikTok shop seller.
@@ -120,6 +122,7 @@ HALF_A_CASES = [
     C("近7天每个ASIN的广告订单量", "ads", "A", b("asin", "ad_orders"), "近7天"),
     C("日本站上季度广告花费折成日元", "ads", "A", cur("ad_spend", JPY, None, JP), "上季度"),
     C("上周二到周四的广告点击", "ads", "A", t("clicks"), "上周二..上周四"),
+    C("上月最后7天的广告花费", "ads", "A", t("ad_spend"), "上月末7天"),
     C("除了美国站，上月各国广告花费", "ads", "A", b("country_name", "ad_spend", ne("country_name", "美国")), "上月"),
 
     # A warehouse / inventory planner.
@@ -160,6 +163,7 @@ HALF_A_CASES = [
     C("上月美元计价的原币销售额", "fin", "O", original(eq("currency", "USD")), "上月"),
     C("上月客单价多少", "fin"),
     C("毛利超过5万的品牌有哪些", "fin"),
+    C("11月1号到11月15号的毛利", "fin", IO, t("gross_profit"), "11-01..11-15"),
     C("上月下半月毛利", "fin", IO, t("gross_profit"), "上月下半月"),
 
     # An English-speaking regional manager.
@@ -180,6 +184,7 @@ HALF_A_CASES = [
     C("gross margin by brand last quarter", "en", "O", rk(MARGIN, "brand_name"), "上季度"),
     C("Walmart vs Temu revenue last week", "en", IO, among("platform_name", ["Walmart", "Temu"]), "上周"),
     C("sales next month for the US", "en"),
+    C("Q3 revenue by country", "en", IO, b("country_name", "price"), "Q3"),
     C("inbound stock per warehouse", "en", "V", s("inbound_qty", "warehouse_name"), NOW),
 
     # A boss typing on a phone.
@@ -200,6 +205,7 @@ HALF_A_CASES = [
     C("walmart上月", "boss"),
     C("日本站近七天销额", "boss", IO, t("price", JP), "近7天"),
     C("张伟上个月卖了多少", "boss", "O", t("price", eq("team_username", "张伟")), "上月"),
+    C("上周工作日卖了多少", "boss", IO, t("price"), "上周工作日"),
     C("北岸品牌上周毛利多少", "boss", IO, t("gross_profit", brand("北岸")), "上周"),
 ]
 
@@ -221,6 +227,7 @@ HALF_B_CASES = [
     C("HX-DE-01 的 commandes 近14天, merci", "fr", IO, t("orders", ch("HX-DE-01")), "近14天"),
     C("西班牙站 les ventes hier", "fr"),
     C("bénéfice 上月 par équipe stp", "fr", IO, b("team_name", "gross_profit"), "上月"),
+    C("les ventes du Black Friday au Cyber Monday 美国站", "fr", IO, t("price", US), "黑五..网一"),
     C("ventes 意思一下 le truc", "fr"),
 
     # A writer using math and arrow notation.
@@ -239,6 +246,7 @@ HALF_B_CASES = [
     C("销量 × 单价 → ?", "sym"),
     C("SC vs VC ⇒ 上周订单量", "sym", IO, among("platform_name", ["Amazon-SC", "Amazon-VC"], "orders"), "上周"),
     C("点击 → 广告订单 @上月 by 广告活动", "sym", "A", many(["clicks", "ad_orders"], "campaign_name"), "上月"),
+    C("11/1 → 11/15 销量", "sym", IO, t("order_qty"), "11-01..11-15"),
     C("销售额 @2099年", "sym"),
 
     # An English writer whose spelling slips.
@@ -276,6 +284,8 @@ HALF_B_CASES = [
     C("revenue in the last three days", "words", IO, t("price"), "近3天"),
     C("clicks over the past seven days for the United Kingdom", "words", "A", t("clicks", UK), "近7天"),
     C("a couple of recent weeks of sales", "words"),
+    C("sales from Thanksgiving through Cyber Monday", "words", IO, t("price"), "感恩节..网一"),
+    C("the top channels a while back", "words"),
     C("units sold in the last ten days by country", "words", IO, b("country_name", "order_qty"), "近10天"),
 
     # A seller wrapping the question in chengyu and set phrases.
@@ -292,6 +302,7 @@ HALF_B_CASES = [
     C("来龙去脉说清楚，利润为什么下滑", "chengyu"),
     C("实事求是，法国站上月业绩", "chengyu"),
     C("未雨绸缪，下季度备货要多少", "chengyu"),
+    C("趁热打铁，黑五那周每天的销售额", "chengyu", IO, b("date_id", "price"), "黑五那周"),
     C("言简意赅：德国仓在途多少", "chengyu", "V", s("inbound_qty", None, DE_WH), NOW),
     C("锦上添花，看看销售额超过10万的国家", "chengyu"),
 ]
