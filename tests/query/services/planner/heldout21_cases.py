@@ -38,7 +38,7 @@ report gives each half's figure beside the whole set's.
     python3 heldout21_cases.py            # the table at its reference days
     python3 heldout21_cases.py -v         # and every needless ask and wrong answer
 """
-from heldout13_cases import (ASC, DE, DE_WH, DESC, IO, JP, JP_WH, NOW, RATED, SC, TT, UK, US, US_WH, WMT, ad,
+from heldout13_cases import (ASC, DE, DE_WH, DESC, IO, JP, JP_WH, NOW, RATED, SC, TT, UK, US, US_WH, ad,
                              among, b, cur, eq, isin, many, ne, original, rk, s, snaps, t)
 from heldout14_cases import ch, profit_and_margin
 from heldout_cases import ACOS, AMAZON, CPC, FRESH_DAYS, MARGIN, TURNOVER, cross, main, run_set
@@ -46,9 +46,6 @@ from journey_cases import C, EUR, GBP, JPY, USD
 
 CA = eq("country_name", "加拿大")
 VC = eq("platform_name", "Amazon-VC")
-TEMU = eq("platform_name", "Temu")
-UK_WH = eq("warehouse_name", "英国FBA仓")
-CA_WH = eq("warehouse_name", "加拿大FBA仓")
 
 
 def brand(name):
