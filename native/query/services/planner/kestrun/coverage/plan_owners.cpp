@@ -194,6 +194,18 @@ struct PlanOwners {
         own_dataset(t);
         // Field words of what the plan groups by or filters on.
         const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U'全') != u32::npos || q.find(U'多') != u32::npos;
+        // 美国仓库 with 美国 a filter and no grouping by warehouse: every
+        // warehouse of the country, which its filter keeps.
+        auto country_whole = [&](size_t at, const Word& w) {
+            if (std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end() || w.word.empty() || (w.word.back() != U'仓' && w.word.back() != U'库') ||
+                (at + w.word.size() < q.size() && q[at + w.word.size()] == U'存'))
+                return false;
+            const size_t c = field_word_after_country(q, at);
+            if (c == u32::npos) return false;
+            for (const u32& value : p.filter_values)
+                if (!value.empty() && q.compare(c, value.size(), value) == 0) return true;
+            return false;
+        };
         for (const Word& w : v.dimension_words) {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
@@ -208,7 +220,7 @@ struct PlanOwners {
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
                 // 仓库里: where the figures are, on a dataset that holds the field.
                 if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || own.found_in(q.substr(0, at)) ||
-                      field_word_as_place(q, at, at + w.word.size())))
+                      field_word_as_place(q, at, at + w.word.size()) || country_whole(at, w)))
                     continue;
                 Owner as = grouped ? Owner::grouping : Owner::field;
                 if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))

@@ -456,7 +456,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
             const u32 l = rt::to_u32(label_of(d));
             bool place = !is_explicit(d) && !l.empty() && q32.find(l) != u32::npos;
             for (size_t at = q32.find(l); place && at != u32::npos; at = q32.find(l, at + 1))
-                place = field_word_as_place(q32, at, at + l.size());
+                place = field_word_as_place(q32, at, at + l.size()) ||
+                        (l == U"仓库" && !(at + l.size() < q32.size() && q32[at + l.size()] == U'存') &&
+                         field_word_after_country(q32, at) != u32::npos);
             if (!place) own.append(d);
         }
         dims = own;
