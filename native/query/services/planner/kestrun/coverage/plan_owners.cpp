@@ -214,12 +214,18 @@ struct PlanOwners {
             // 所有平台 with no grouping by it: the whole of the field, which a
             // plan over every row answers (所有平台的总销售额).
             const rt::Regex& all_of = *field_grammar().all_of_before;
-            // The asker's own (我们店铺, 本店): the whole of it, as 全渠道.
+            // The asker's own stores (我们店铺, 本店): the whole of it, as 全渠道;
+            // their own unit (我们部门, 我们组) is one the plan does not name.
             static const rt::Regex& own = rt::make_kept<rt::Regex>(
-                R"re((?:我们|咱们|我家|咱家|自家|(?<![日基根资成样版])本)的?\s*$)re");
+                R"re((?:我们|咱们|我家|咱家|(?<![日基根资成样版])本)的?\s*$)re");
+            bool store_word = false;
+            for (u32view tail : {u32view(U"店"), u32view(U"店铺"), u32view(U"shop"), u32view(U"shops"), u32view(U"store"),
+                                 u32view(U"stores")})
+                store_word = store_word || (w.word.size() >= tail.size() &&
+                                            u32view(w.word).substr(w.word.size() - tail.size()) == tail);
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
                 // 仓库里: where the figures are, on a dataset that holds the field.
-                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || own.found_in(q.substr(0, at)) ||
+                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || (store_word && own.found_in(q.substr(0, at))) ||
                       field_word_as_place(q, at, at + w.word.size()) || country_whole(at, w)))
                     continue;
                 Owner as = grouped ? Owner::grouping : Owner::field;
