@@ -347,7 +347,6 @@ NEEDLESS_ASKS = {
 
 # Wrong answers not mended yet, each with its cause; filled after the raw run.
 WRONG_ANSWERS = {
-    '自家店上周卖了多少': '自家店 names no store of the catalogue, yet it is read as language and the total of every store is planned',
 }
 
 DAYS18 = FRESH_DAYS

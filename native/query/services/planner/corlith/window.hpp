@@ -163,6 +163,10 @@ std::optional<Window> english_offset(u32view prepared, Date today);
 // A window up to today with today left out in words (今天不算, 不含今天)
 // ends yesterday; the last N days keep their N days.
 Window without_today(u32view query, Date today, Window w);
+// The last N days read up to today, bound by a word to an earlier day inside
+// them (近30天到昨天, 近7天截至11月15日): the N days that end on that day.
+// Any other window (本月到昨天, 今年截至昨天) keeps its start: none.
+std::optional<Window> counted_up_to(const Window& counted, Date today, Date end);
 // The length of 截至, 截止 or either with 到 at k, or 0; where the first of
 // them stands, or npos.
 size_t up_to_words(u32view text, size_t k);

@@ -278,9 +278,12 @@ std::optional<Window> up_to_then_period(u32view text, size_t at, Date today) {
     Window period = main_window(text.substr(rest_at, kPeriodChars), today);
     if (period.is_default || !period.start || !period.end || period.words.count == 0) return as_of();
     if (*until.end < *period.start || *until.end > std::max(*period.end, today)) return std::nullopt;
-    Window out = fixed(*period.start, *until.end,
-                       std::string(L::kRangeOpen) + fmt(*period.start) + L::kRangeJoin + fmt(*until.end) + "（截至" +
-                           fmt(*until.end) + "）");
+    std::optional<Window> counted;
+    if (*until.start == *until.end) counted = counted_up_to(period, today, *until.end);
+    Window out = counted ? *std::move(counted)
+                         : fixed(*period.start, *until.end,
+                                 std::string(L::kRangeOpen) + fmt(*period.start) + L::kRangeJoin + fmt(*until.end) + "（截至" +
+                                     fmt(*until.end) + "）");
     // One stretch when the period follows at once (截至昨日本月), so that no
     // value is read across the two (日本).
     uint8_t i = 0;
@@ -326,7 +329,8 @@ Window joined_periods(u32view text, Date today, Window w) {
         if (c == U'到' || c == U'至' || c == U'~' || c == U'～' || c == U'—' || c == U'–') return 1;
         // September through November: an English word between blanks.
         if (c < 0x80 && rt::is_ascii_letter(c) && at > 0 && rt::is_space(text[at - 1])) {
-            for (u32view word : {u32view(U"through"), u32view(U"thru"), u32view(U"until"), u32view(U"till"), u32view(U"to")}) {
+            for (u32view word : {u32view(U"through"), u32view(U"thru"), u32view(U"until"), u32view(U"till"), u32view(U"up to"),
+                                 u32view(U"to")}) {
                 if (at + word.size() >= text.size() || !rt::is_space(text[at + word.size()])) continue;
                 bool same = true;
                 for (size_t i = 0; i < word.size() && same; ++i) same = rt::ascii_lower(text[at + i]) == word[i];
@@ -418,7 +422,11 @@ Window joined_periods(u32view text, Date today, Window w) {
     if (tail->label.find(L::kNoteOpen) != std::string::npos &&
         (tail->label.find(L::kYearlessOpen) == std::string::npos || *tail->start < *head->start))
         return w;
-    Window out = fixed(*head->start, *tail->end, std::string());
+    // 近30天到昨天: the last 30 days that end yesterday.
+    std::optional<Date> counted_start;
+    if (*tail->start == *tail->end)
+        if (const auto counted = counted_up_to(*head, today, *tail->end)) counted_start = counted->start;
+    Window out = fixed(counted_start.value_or(*head->start), *tail->end, std::string());
     auto add = [&](const Window& part, size_t offset) {
         for (uint8_t i = 0; i < part.words.count; ++i) out.words.add(offset + part.words.at[i].first, offset + part.words.at[i].second);
     };

@@ -55,9 +55,15 @@ Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
     if (*until.end < *w.start || (*until.end > *w.end && *w.start != *w.end)) return w;
     size_t to = 0;
     for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
+    const size_t end_at = j + to + until_close(text, j + to);
+    if (*until.start == *until.end)
+        if (auto counted = counted_up_to(w, today, *until.end)) {
+            counted->words = w.words;
+            return std::move(*counted).with(last, end_at);
+        }
     w.label = L::kRangeOpen + fmt(*w.start) + L::kRangeJoin + fmt(*until.end) + "（截至" + fmt(*until.end) + "）";
     w.end = until.end;
-    return std::move(w).with(last, j + to + until_close(text, j + to));
+    return std::move(w).with(last, end_at);
 }
 
 }  // namespace
@@ -91,6 +97,18 @@ Window without_today(u32view text, Date today, Window w) {
         return std::move(w).with(at, end);
     }
     return w;
+}
+
+std::optional<Window> counted_up_to(const Window& counted, Date today, Date end) {
+    if (!counted.start || !counted.end || *counted.end != today || end >= today || end < *counted.start ||
+        counted.label.rfind(L::kRecent, 0) != 0)
+        return std::nullopt;
+    const Date start = add_days(end, -days_between(*counted.start, today));
+    // 近3个月（按90天计，含今天）: the count said, without today.
+    std::string what = counted.label.substr(0, counted.label.find(L::kNoteOpen));
+    if (const size_t k = what.find("（含今天）"); k != std::string::npos) what.erase(k);
+    else if (const size_t c = what.find("，含今天）"); c != std::string::npos) what.replace(c, std::string("，含今天）").size(), "）");
+    return fixed(start, end, L::kRangeOpen + fmt(start) + L::kRangeJoin + fmt(end) + "（" + what + "，截至" + fmt(end) + "）");
 }
 
 std::optional<DayCount> day_count_at(u32view text, size_t j, bool few) {

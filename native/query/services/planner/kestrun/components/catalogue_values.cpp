@@ -445,6 +445,7 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         py::object value;
         bool shared = false;
         bool own = true;  // a value of the contract's own dataset
+        bool region = false;  // a country that names the warehouse only through its region (美国: 美西FBA仓)
     };
     // The own dataset's warehouses, and those of a field only one other
     // dataset holds: a warehouse named there makes the question that
@@ -461,11 +462,12 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
             if (ends_with(place, kFba)) place.resize(place.size() - kFba.size());
             if (place.size() < 2) continue;
             u32 country = country_of_region(place);
-            for (const u32& p : {place, country}) {
+            for (int k = 0; k < 2; ++k) {
+                const u32& p = k == 0 ? place : country;
                 if (p.empty()) continue;
                 auto same = std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.place == p; });
                 if (same == named.end())
-                    named.push_back({p, f.name, py::reinterpret_borrow<py::object>(v), false, own});
+                    named.push_back({p, f.name, py::reinterpret_borrow<py::object>(v), false, own, k == 1});
                 else if (!rt::py_equal(same->value, v))
                     same->shared = true;
             }
@@ -478,12 +480,42 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
     // The length of the 仓 word after a place at `at`: (的)(FBA)仓; 0 when none.
     // FBA alone (美西FBA在途) is the warehouse where the question is already
     // the warehouses' dataset's; elsewhere it may be the fulfilment channel.
-    auto store_after = [&](size_t at, bool fba_alone) -> size_t {
+    // `general` says whether the words speak of the place's warehouses as a
+    // whole (美国那边的仓, 日本仓库, 英国所有的仓; 美国的仓 for a country no
+    // warehouse is named after) rather than name one (英国仓, 美西FBA仓).
+    auto store_after = [&](size_t at, bool fba_alone, bool region, bool& general) -> size_t {
         size_t p = at;
-        if (p < qn.size() && qn[p] == U'的') ++p;
+        general = false;
+        for (u32view side : {u32view(U"那边"), u32view(U"这边"), u32view(U"那里"), u32view(U"这里"), u32view(U"那儿"),
+                             u32view(U"这儿")})
+            if (qn.compare(p, side.size(), side) == 0) {
+                p += side.size();
+                general = true;
+                break;
+            }
+        if (p < qn.size() && qn[p] == U'的') {
+            ++p;
+            general = general || region;
+        }
+        for (u32view all : {u32view(U"所有"), u32view(U"全部")})
+            if (qn.compare(p, all.size(), all) == 0) {
+                p += all.size();
+                if (p < qn.size() && qn[p] == U'的') ++p;
+                general = true;
+                break;
+            }
         bool fba = qn.compare(p, kFba.size(), kFba) == 0;
         if (fba) p += kFba.size();
-        if (qn.compare(p, kStore.size(), kStore) == 0) return p + kStore.size() - at;
+        if (qn.compare(p, kStore.size(), kStore) == 0) {
+            size_t e = p + kStore.size();
+            // 仓库 as the noun (美国仓库), not 仓 before 库存 (美国仓库存).
+            if (e < qn.size() && qn[e] == U'库' && !(e + 1 < qn.size() && qn[e + 1] == U'存')) {
+                ++e;
+                general = true;
+            }
+            return e - at;
+        }
+        general = false;
         bool letter_after = p < qn.size() && qn[p] < 0x80 && std::isalnum(static_cast<unsigned char>(qn[p]));
         return fba && fba_alone && !letter_after ? p - at : 0;
     };
@@ -496,16 +528,18 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
     struct Read {
         const Named* named;
         size_t at, end;  // the place, and the end of the whole run
+        bool general;    // the place's warehouses as a whole
     };
     std::vector<Read> reads;
     for (size_t at = 0; at < qn.size();) {
         // A run of places joined by 和/与/及/、 and closed by one 仓 word.
         std::vector<const Named*> run;
         size_t p = at, end = 0;
+        bool general = false;
         while (const Named* n = place_at(p)) {
             run.push_back(n);
             p += n->place.size();
-            if (size_t s = store_after(p, n->own)) {
+            if (size_t s = store_after(p, n->own, n->region, general)) {
                 end = p + s;
                 break;
             }
@@ -519,7 +553,7 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
             ++at;
             continue;
         }
-        for (const Named* n : run) reads.push_back({n, at, end});
+        for (const Named* n : run) reads.push_back({n, at, end, general});
         at = end;
     }
     if (reads.empty()) return false;
@@ -538,6 +572,53 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
         return false;
     }
     reads.erase(std::remove_if(reads.begin(), reads.end(), [](const Read& r) { return !r.named->own; }), reads.end());
+    const u32 field = reads.front().named->field;
+    // A place's warehouses as a whole, where the place is already a filter of
+    // its own (美国 as a country): every warehouse of it, which that filter
+    // keeps; its words are the filter's, and no warehouse is chosen for them.
+    // Without such a filter (美西那边的仓) the run names the warehouse.
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    bool widened = false, general_read = false;
+    if (rt::is_list(resolved))
+        for (Read& r : reads) {
+            if (!r.general) continue;
+            for (py::handle f : resolved) {
+                if (!rt::is_dict(f) || rt::to_u32(rt::text_of(rt::get(f, "field_name"))) == field ||
+                    !equals(rt::get(f, "polarity"), "include"))
+                    continue;
+                py::object v = rt::get(f, "resolved_value");
+                if (!rt::is_str(v) || normalize_component_u32(rt::to_u32(v)) != r.named->place) continue;
+                py::str said = rt::from_u32(said_of(r.at, r.end - r.at));
+                if (!equals(rt::get(f, "requested_value"), said)) {
+                    rt::set_item<"requested_value">(f, said);
+                    widened = true;
+                }
+                general_read = true;
+                r.named = nullptr;
+                break;
+            }
+        }
+    if (general_read) {
+        bool grouped = false;
+        for (py::handle d : get_or_list(tmpl, "dimensions"))
+            grouped = grouped || (rt::is_dict(d) && rt::to_u32(rt::text_of(rt::get(d, "field"))) == field);
+        if (grouped && !grouped_by_label(access.field_rows, own_alias, field, q)) {
+            drop_grouping(contract, execution, tmpl, field);
+            widened = true;
+        }
+        std::vector<std::pair<size_t, size_t>> runs;
+        for (const Read& r : reads)
+            if (!r.named) runs.push_back({r.at, r.end});
+        reads.erase(std::remove_if(reads.begin(), reads.end(), [](const Read& r) { return !r.named; }), reads.end());
+        if (widened)
+            for (size_t i = 0; i < candidates.size(); ++i) {
+                u32 c = normalize_component_u32(candidates[i].text);
+                if (c.empty()) continue;
+                for (const auto& [a, e] : runs)
+                    if (qn.substr(a, e - a).find(c) != u32::npos) out[i].applied = true;
+            }
+        if (reads.empty()) return widened;
+    }
     bool any = false;
     std::vector<u32> places;
     for (const Read& r : reads) {
@@ -558,9 +639,7 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
                 return false;
         return true;
     };
-    const u32 field = reads.front().named->field;
     std::vector<u32> dropped;
-    py::object resolved = rt::get(execution, "resolved_component_filters");
     if (rt::is_list(resolved)) {
         py::list l = py::reinterpret_borrow<py::list>(resolved);
         for (size_t i = l.size(); i-- > 0;) {

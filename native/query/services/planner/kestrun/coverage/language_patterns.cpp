@@ -567,6 +567,9 @@ const ClassPattern kClasses[] = {
     {R"re((?<![a-z])(?:please\s+)?(?:(?:be|keep\s+it|keep\s+(?:the\s+)?answer|make\s+it)\s+(?:very\s+|super\s+)?(?:brief|short|concise|terse|succinct|tight))re"
      R"re(|briefly|concisely|short\s+answer(?:\s+please)?|tl;?dr|straight\s+to\s+the\s+point|to\s+the\s+point|bottom\s+line(?:\s+only)?)(?![a-z]))re",
      A, "pbkmcstb"},
+    // The whole company, every row the plan sums: 全公司, 整个公司, 公司整体, 全集团.
+    // The asker's own unit (我们部门, 我们组) is no such word: which one is asked.
+    {R"re((?<![按依各每分])(?:(?:全|整个|整)(?:公司|集团)|全司|(?:公司|集团)(?:整体|总体|全部|全体|上下)))re", A, "全整公集"},
 };
 
 }  // namespace

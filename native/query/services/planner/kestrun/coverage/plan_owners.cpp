@@ -194,6 +194,18 @@ struct PlanOwners {
         own_dataset(t);
         // Field words of what the plan groups by or filters on.
         const bool all_of_said = q.find(U"所有") != u32::npos || q.find(U'全') != u32::npos || q.find(U'多') != u32::npos;
+        // 美国仓库 with 美国 a filter and no grouping by warehouse: every
+        // warehouse of the country, which its filter keeps.
+        auto country_whole = [&](size_t at, const Word& w) {
+            if (std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end() || w.word.empty() || (w.word.back() != U'仓' && w.word.back() != U'库') ||
+                (at + w.word.size() < q.size() && q[at + w.word.size()] == U'存'))
+                return false;
+            const size_t c = field_word_after_country(q, at);
+            if (c == u32::npos) return false;
+            for (const u32& value : p.filter_values)
+                if (!value.empty() && q.compare(c, value.size(), value) == 0) return true;
+            return false;
+        };
         for (const Word& w : v.dimension_words) {
             if (w.field.empty() || !held.may_hold(w.word)) continue;
             bool grouped = std::find(p.dimensions.begin(), p.dimensions.end(), w.field) != p.dimensions.end();
@@ -202,13 +214,19 @@ struct PlanOwners {
             // 所有平台 with no grouping by it: the whole of the field, which a
             // plan over every row answers (所有平台的总销售额).
             const rt::Regex& all_of = *field_grammar().all_of_before;
-            // The asker's own (我们店铺, 本店): the whole of it, as 全渠道.
+            // The asker's own stores (我们店铺, 本店): the whole of it, as 全渠道;
+            // their own unit (我们部门, 我们组) is one the plan does not name.
             static const rt::Regex& own = rt::make_kept<rt::Regex>(
-                R"re((?:我们|咱们|我家|咱家|自家|(?<![日基根资成样版])本)的?\s*$)re");
+                R"re((?:我们|咱们|我家|咱家|(?<![日基根资成样版])本)的?\s*$)re");
+            bool store_word = false;
+            for (u32view tail : {u32view(U"店"), u32view(U"店铺"), u32view(U"shop"), u32view(U"shops"), u32view(U"store"),
+                                 u32view(U"stores")})
+                store_word = store_word || (w.word.size() >= tail.size() &&
+                                            u32view(w.word).substr(w.word.size() - tail.size()) == tail);
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
                 // 仓库里: where the figures are, on a dataset that holds the field.
-                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || own.found_in(q.substr(0, at)) ||
-                      field_word_as_place(q, at, at + w.word.size())))
+                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || (store_word && own.found_in(q.substr(0, at))) ||
+                      field_word_as_place(q, at, at + w.word.size()) || country_whole(at, w)))
                     continue;
                 Owner as = grouped ? Owner::grouping : Owner::field;
                 if (stands_alone(q, at, at + w.word.size()) && !t.owned(at, at + w.word.size()))

@@ -575,6 +575,11 @@ void Reader::unowned_findings(const OwnerTable& t) {
             // over a sales amount, a quantity and an order count.
             message += "它要求按某个指标排序，本次查询没能确定按哪个指标排：请说明按哪个指标排序（如「销售额最高」），"
                        "或确认不排序";
+        } else if (size_t own = word && !word->field.empty() ? asker_own_before(s) : s; own < s) {
+            // 我们团队, 我们部门: the asker's own one, which the question does not name.
+            message = quote(raw.substr(own, e - own)) + "没有说明是哪一个：请给出具体的取值（当前账号看不出提问人属于哪一个）";
+            pending_field = word->field;
+            pending_word = rt::u32to8(said);
         } else if (word && !word->field.empty()) {
             std::string others = holders_text(v.dimension_holders, word->field);
             if (!selected_holds(v.dimension_holders, word->field) && !others.empty())
@@ -595,6 +600,15 @@ void Reader::unowned_findings(const OwnerTable& t) {
     }
 }
 
+
+// Where the asker's possessive right before `at` starts (我们团队, 咱们的部门,
+// 自家店), or `at` when none stands there.
+size_t Reader::asker_own_before(size_t at) const {
+    static const rt::Regex& own = rt::make_kept<rt::Regex>(
+        R"re((?:我们|咱们|我家|咱家|俺们|自家|(?<![日基根资成样版])本)的?\s*$)re");
+    auto m = own.search(u32view(q).substr(0, at));
+    return m ? m->start() : at;
+}
 
 // What the selected dataset offers, for an ask about a word it lacks.
 std::string Reader::offered() const {

@@ -205,6 +205,7 @@ struct Reader {
     }
 
     void groupings();
+    size_t asker_own_before(size_t at) const;
 
     // A value named for a field: field word, copula, value; a code or ASIN;
     // an English name before its field word; a group's name (…大组).

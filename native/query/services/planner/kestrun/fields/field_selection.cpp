@@ -272,21 +272,33 @@ const rt::Regex& english_rest_before() {
 // 所有国家中排名前三的). 全 written onto the field (全渠道, 全部门) is the
 // whole of it with or without a total word.
 // The asker's own (我们店铺, 咱家的店, 本店) is the business they speak
-// for: every value of the field, one row over them all. The field is found
-// under its label or a name the lexicon gives it in a field's place.
+// for: every value of the field, one row over them all; their own unit
+// (我们部门, 我们团队) is no row per value either: it is one the catalogue
+// cannot name, which the coverage check asks about. The field is found under
+// its label or a name the lexicon gives it. 自家 (自家店: one's own site or
+// store, against the marketplaces) is no such word.
 bool asker_own_field(u32view q, u32view label) {
     if (q.find(U"我们") == u32::npos && q.find(U"咱") == u32::npos && q.find(U"我家") == u32::npos &&
-        q.find(U"自家") == u32::npos && q.find(U'本') == u32::npos)
+        q.find(U'本') == u32::npos)
         return false;
-    static const rt::Regex* own = compile(R"re((?:我们|咱们|我家|咱家|自家|(?<![日基根资成样版])本)的?\s*$)re");
+    static const rt::Regex* own = compile(R"re((?:我们|咱们|我家|咱家|(?<![日基根资成样版])本)的?\s*$)re");
     std::vector<u32view> words{label};
     for (const lexicon::Name& n : lexicon::names())
-        if (n.kind == lexicon::Kind::field && n.place == lexicon::Place::field && !n.labels.empty() &&
+        if (n.kind == lexicon::Kind::field && n.place != lexicon::Place::phrase && !n.labels.empty() &&
             n.labels.front() == label)
             words.push_back(n.name);
+    // A name inside a longer one found (组 of 销售小组) is that one's.
+    auto inside_longer = [&](size_t at, size_t n) {
+        for (u32view o : words)
+            if (o.size() > n)
+                for (size_t b = q.find(o); b != u32::npos && b <= at; b = q.find(o, b + 1))
+                    if (at + n <= b + o.size()) return true;
+        return false;
+    };
     bool any = false;
     for (u32view w : words)
         for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1)) {
+            if (inside_longer(at, w.size())) continue;
             if (!own->found_in(q.substr(0, at))) return false;
             any = true;
         }
@@ -456,7 +468,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
             const u32 l = rt::to_u32(label_of(d));
             bool place = !is_explicit(d) && !l.empty() && q32.find(l) != u32::npos;
             for (size_t at = q32.find(l); place && at != u32::npos; at = q32.find(l, at + 1))
-                place = field_word_as_place(q32, at, at + l.size());
+                place = field_word_as_place(q32, at, at + l.size()) ||
+                        (l == U"仓库" && !(at + l.size() < q32.size() && q32[at + l.size()] == U'存') &&
+                         field_word_after_country(q32, at) != u32::npos);
             if (!place) own.append(d);
         }
         dims = own;

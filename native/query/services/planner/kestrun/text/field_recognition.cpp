@@ -7,6 +7,7 @@
 
 #include "bindings.hpp"
 #include "text/lexicon.hpp"
+#include "text/english_countries.hpp"
 
 #include <deque>
 #include <unordered_map>
@@ -216,6 +217,19 @@ size_t field_word_as_place(rt::u32view q, size_t at, size_t end) {
     if (end > q.size() || at > end || marker.found_in(q.substr(0, at)) || choice.found_in(q)) return 0;
     auto m = inside.search(q.substr(end));
     return m ? end + m->end() : 0;
+}
+
+size_t field_word_after_country(rt::u32view q, size_t at) {
+    // 美国仓库, 德国这边的仓库, 日本所有的仓库: a country's warehouses as a whole.
+    static const rt::Regex& before = rt::make_kept<rt::Regex>([] {
+        std::string names;
+        for (const EnglishCountry& c : kEnglishCountries) names += (names.empty() ? "" : "|") + rt::u32to8(c.value);
+        return "(?<![各每按分])(?P<c>" + names + ")(?:那边|这边|那里|这里|那儿|这儿)?的?(?:(?:所有|全部)的?)?\\s*$";
+    }());
+    static const rt::Regex& choice = rt::make_kept<rt::Regex>(R"re(哪|谁|排|最|前[0-9一二两三四五六七八九十]|(?<![a-z])(?:top|bottom)(?![a-z]))re", rt::RE_IGNORECASE);
+    if (at > q.size() || choice.found_in(q)) return rt::u32view::npos;
+    auto m = before.search(q.substr(0, at));
+    return m ? m->start("c") : rt::u32view::npos;
 }
 
 }  // namespace harbex::kestrun

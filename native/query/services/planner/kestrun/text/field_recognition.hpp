@@ -77,6 +77,11 @@ py::list spans_list(const std::vector<Span>& spans);
 // 哪个仓里): where the figures are, the whole of the field, no row per value.
 // The end of the word of place, or 0.
 size_t field_word_as_place(rt::u32view q, size_t at, size_t end);
+// A field word at `at` right after a country's name, with no word of grouping
+// or choice (美国仓库, 德国这边的仓库; not 美国各仓库, 美国仓库里哪个): the
+// country's whole, which the country's filter keeps. Where the country's
+// name starts, or npos.
+size_t field_word_after_country(rt::u32view q, size_t at);
 
 // A word that makes what stands before it the topic or the side a figure
 // comes from (那边, 这块, 方面, 侧, each with 的 after it) at `at`: its end, or 0.

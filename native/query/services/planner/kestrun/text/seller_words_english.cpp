@@ -16,7 +16,8 @@ namespace harbex::kestrun::seller_words_detail {
 
 // The question with each English country before warehouse(s) read as the
 // Chinese name of that country's warehouse: the UK warehouse → 英国仓,
-// the US FBA warehouse → 美国FBA仓 (an article before it goes with it).
+// the US FBA warehouse → 美国FBA仓 (an article before it goes with it);
+// the plural is all of them: UK warehouses → 英国所有仓.
 // A question written with a blank between every word (我 想 看 上个月 每个
 // ASIN 的 广告 销售额) is read as written without them: the blanks beside a
 // Chinese character go, those between two Latin words stay. A blank or two
@@ -71,6 +72,8 @@ u32 english_warehouses(u32view question, u32view q) {
         if (const char32_t* value = english_country_value(name, typed)) {
             out.append(question.substr(from, m.start() - from));
             out += value;
+            // US warehouses: all of that country's (美国所有仓), not one of them.
+            if (q[m.end() - 1] == U's') out += U"所有";
             if (m.matched("f")) out += U"FBA";
             out += U"仓";
             from = m.end();

@@ -126,7 +126,7 @@ const std::vector<RawRow> kRows = {
     // The seller's own shop (我们店, 咱店, 本店, 我家店铺, 店里): the whole
     // business, every channel in one total. 这家店 and 店里 only where no
     // value stands before them (HX-US-01这家店 is that channel).
-    {"(?:我们|咱们|我们家|咱们家|咱家|我家|自家|俺们|俺家|咱|我|本)的?(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
+    {"(?:我们|咱们|我们家|咱们家|咱家|我家|俺们|俺家|咱|我|本)的?(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
      "|(?<![0-9a-z\\-])" B "(?:这家|这个)(?:网)?店(?:铺)?(?:里面|里头|里边|里|内)?"
      "|(?<![0-9a-z\\-])" B "店(?:铺)?(?:里面|里头|里边|里)(?!哪|各|每)",
      Kind::fixed, {"全渠道"}, false, "店"},
