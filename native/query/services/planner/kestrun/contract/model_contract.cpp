@@ -375,6 +375,7 @@ py::dict project_model_contract(py::handle internal, py::handle query, py::handl
 
 void adopt_model_contract(py::module_& m) {
     record_corlith_reader(m);
+    record_time_spans_reader(m);
     record_selection_readers(m);
     record_own<"_is_broad_sales_dimension_false_positive", "_label_is_negated", "_effective_negated_spans",
                "_guidance_field_labels", "_is_time_grain_dimension", "_daily_grain_requested", "_selected_fields",

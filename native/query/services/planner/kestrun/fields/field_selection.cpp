@@ -686,8 +686,11 @@ struct KeptMask {
     MaskLabels labels;
 };
 constexpr size_t kMaxKeptMasks = 256;
+// A text is masked with the labels of each dataset a call plans it over:
+// a few of them are kept side by side rather than pushing each other out.
+constexpr size_t kMasksPerText = 4;
 PyObject* g_mask_index = nullptr;  // question text -> position in g_masks
-std::vector<KeptMask>* g_masks = nullptr;
+std::vector<std::vector<KeptMask>>* g_masks = nullptr;
 
 bool same_labels(const MaskLabels& a, const MaskLabels& b) {
     if (a.dimensions != b.dimensions || a.values.size() != b.values.size()) return false;
@@ -710,19 +713,18 @@ py::str query_without_component_filter_labels(py::handle query, py::handle label
     if (!g_mask_index) {
         g_mask_index = PyDict_New();
         if (!g_mask_index) throw py::error_already_set();
-        g_masks = new std::vector<KeptMask>();
+        g_masks = new std::vector<std::vector<KeptMask>>();
     }
     PyObject* at = PyDict_GetItemWithError(g_mask_index, query.ptr());
     if (!at && PyErr_Occurred()) throw py::error_already_set();
-    if (at) {
-        KeptMask& k = (*g_masks)[PyLong_AsSize_t(at)];
-        if (same_labels(k.labels, read)) return py::reinterpret_borrow<py::str>(k.masked);
-    }
+    if (at)
+        for (const KeptMask& k : (*g_masks)[PyLong_AsSize_t(at)])
+            if (same_labels(k.labels, read)) return py::reinterpret_borrow<py::str>(k.masked);
     py::str masked = rt::from_u32(masked_query(query, read));
     if (at) {
-        KeptMask& k = (*g_masks)[PyLong_AsSize_t(at)];
-        k.masked = masked;
-        k.labels = std::move(read);
+        std::vector<KeptMask>& kept = (*g_masks)[PyLong_AsSize_t(at)];
+        if (kept.size() >= kMasksPerText) kept.erase(kept.begin());
+        kept.push_back({py::reinterpret_borrow<py::object>(query), masked, std::move(read)});
         return masked;
     }
     if (g_masks->size() >= kMaxKeptMasks) {
@@ -730,7 +732,7 @@ py::str query_without_component_filter_labels(py::handle query, py::handle label
         g_masks->clear();
     }
     py::int_ position(g_masks->size());
-    g_masks->push_back({py::reinterpret_borrow<py::object>(query), masked, std::move(read)});
+    g_masks->emplace_back().push_back({py::reinterpret_borrow<py::object>(query), masked, std::move(read)});
     if (PyDict_SetItem(g_mask_index, query.ptr(), position.ptr()) < 0) throw py::error_already_set();
     return masked;
 }

@@ -155,10 +155,14 @@ struct Kept {
     std::vector<py::object> ambiguous;
 };
 
-// Question text -> its kept answer, or None while it was met only once.
+// Question text -> its kept answers, or None while it was met only once.
+// One text can be selected over several datasets' guidance in one call (a
+// question two datasets could answer): each reading keeps an answer of its
+// own, so that they do not push each other out call after call.
 constexpr size_t kMaxKept = 256;
+constexpr size_t kKeptPerText = 4;
 PyObject* g_index = nullptr;
-std::vector<std::unique_ptr<Kept>>* g_kept = nullptr;
+std::vector<std::vector<std::unique_ptr<Kept>>>* g_kept = nullptr;
 
 bool same_value(PyObject* kept, PyObject* now) {
     if (kept == now) return true;
@@ -285,7 +289,7 @@ FieldSelection select_fields(py::handle guidance, py::handle query, py::handle l
     if (!g_index) {
         g_index = PyDict_New();
         if (!g_index) throw py::error_already_set();
-        g_kept = new std::vector<std::unique_ptr<Kept>>();
+        g_kept = new std::vector<std::vector<std::unique_ptr<Kept>>>();
     }
     PyObject* slot = lookup(g_index, query);
     if (!slot) {
@@ -302,10 +306,9 @@ FieldSelection select_fields(py::handle guidance, py::handle query, py::handle l
     if (names_english_grouping(query) || !readers_are_own() || !read_inputs(guidance, labels, reading))
         return worked_out(guidance, query, labels);
     py::object max_recommended = module_attr_k<"MAX_RECOMMENDED_FIELDS">();
-    if (slot != Py_None) {
-        const Kept& k = *(*g_kept)[PyLong_AsSize_t(slot)];
-        if (matches(k, reading, max_recommended.ptr())) return replay(k, reading);
-    }
+    if (slot != Py_None)
+        for (const std::unique_ptr<Kept>& k : (*g_kept)[PyLong_AsSize_t(slot)])
+            if (matches(*k, reading, max_recommended.ptr())) return replay(*k, reading);
     std::vector<Mark> marks;
     FieldSelection s;
     {
@@ -316,10 +319,12 @@ FieldSelection select_fields(py::handle guidance, py::handle query, py::handle l
     if (!kept) return s;
     py::object index = py::reinterpret_borrow<py::object>(slot);  // the dict may drop it below
     if (slot != Py_None) {
-        (*g_kept)[PyLong_AsSize_t(slot)] = std::move(kept);
+        std::vector<std::unique_ptr<Kept>>& answers = (*g_kept)[PyLong_AsSize_t(slot)];
+        if (answers.size() >= kKeptPerText) answers.erase(answers.begin());
+        answers.push_back(std::move(kept));
     } else {
         py::int_ at(g_kept->size());
-        g_kept->push_back(std::move(kept));
+        g_kept->emplace_back().push_back(std::move(kept));
         if (PyDict_SetItem(g_index, query.ptr(), at.ptr()) < 0) throw py::error_already_set();
     }
     return s;

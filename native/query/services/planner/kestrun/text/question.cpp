@@ -1,5 +1,6 @@
 #include "text/question.hpp"
 
+#include "kept_values.hpp"
 #include "text/coverage_words.hpp"
 
 namespace harbex::kestrun {
@@ -136,16 +137,62 @@ py::object list_copy(py::handle list) {
 
 }  // namespace
 
+namespace {
+
+PyObject* g_time_spans_reader = nullptr;  // corlith._time_spans as loaded
+
+// The key of corlith's own reading of a text on a day: the text and the
+// day's ordinal; null when the day is not exactly a date (None reads the
+// clock, a subclass may compare otherwise).
+py::object own_reading_key(py::handle text, py::handle today) {
+    static PyObject* date_type = nullptr;
+    rt::gil_once(date_type, [] { return py::module_::import("datetime").attr("date"); });
+    if (Py_TYPE(today.ptr()) != reinterpret_cast<PyTypeObject*>(date_type)) return py::object();
+    py::object ordinal = today.attr(rt::interned<"toordinal">())();
+    ValueKey key;
+    key.text(text);
+    key.count(ordinal.cast<size_t>());
+    return key.done();
+}
+
+// An exact list of tuples, which nobody can change once copied out.
+bool list_of_tuples(py::handle spans) {
+    if (!PyList_CheckExact(spans.ptr())) return false;
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(spans.ptr()); ++i)
+        if (!PyTuple_CheckExact(PyList_GET_ITEM(spans.ptr(), i))) return false;
+    return true;
+}
+
+// corlith's own reading, kept across calls for texts met before.
+py::object read_or_kept(py::handle reader, py::handle text, py::handle today) {
+    static KeptValues kept(256);
+    if (!g_time_spans_reader || reader.ptr() != g_time_spans_reader || !PyUnicode_CheckExact(text.ptr()) ||
+        !kept.seen_before(text))
+        return read_spans(reader, text, today);
+    py::object key = own_reading_key(text, today);
+    if (PyObject* found = kept.find(key)) return list_copy(found);
+    py::object spans = read_spans(reader, text, today);
+    if (key && list_of_tuples(spans)) kept.keep(key, list_copy(spans));
+    return spans;
+}
+
+}  // namespace
+
+void record_time_spans_reader(py::module_& m) {
+    g_time_spans_reader =
+        py::object(m.attr(rt::interned<"corlith">()).attr(rt::interned<"_time_spans">())).release().ptr();
+}
+
 py::object time_spans_of(py::handle reader, py::handle text, py::handle today) {
     Door* door = open_door;
     // Only an exact str is compared by content, and only an answer that is
     // an exact list of tuples (which nobody can change) is kept.
-    if (!door || !PyUnicode_CheckExact(text.ptr())) return read_spans(reader, text, today);
+    if (!door || !PyUnicode_CheckExact(text.ptr())) return read_or_kept(reader, text, today);
     for (const TimeSpans& t : door->spans)
         if (t.reader.ptr() == reader.ptr() && rt::same_str(t.text.ptr(), text.ptr()) &&
             same_day(t.today.ptr(), today.ptr()))
             return list_copy(t.spans);
-    py::object spans = read_spans(reader, text, today);
+    py::object spans = read_or_kept(reader, text, today);
     if (open_door != door || door->spans.size() >= kDoorSpans || !PyList_CheckExact(spans.ptr())) return spans;
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(spans.ptr()); ++i)
         if (!PyTuple_CheckExact(PyList_GET_ITEM(spans.ptr(), i))) return spans;

@@ -46,7 +46,12 @@ QuestionText question_text(rt::u32view points);
 // it gave before, as a list of the caller's own; the question is read for
 // its time words by several stages. reader is the function the caller
 // looked up (a test may replace it): another one is asked afresh.
+// corlith's own reader (the one the planner loaded with: native, a function
+// of the text and the day alone) is also kept across calls, for a day given
+// as a date.
 py::object time_spans_of(py::handle reader, py::handle text, py::handle today);
+// Notes corlith's _time_spans as the module m loaded with it.
+void record_time_spans_reader(py::module_& m);
 
 // Open for the whole of an entry call; a door opened inside an open one
 // (an entry called by another) leaves the outer one in charge.
