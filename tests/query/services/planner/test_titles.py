@@ -43,7 +43,7 @@ CASES = [
     # ---- instructions about the answer's form; 只 before a value still restricts
     C("只输出表格：上月各品牌销售额，降序", "i", "IO", by("brand_name", order=" ORDER BY 2 DESC"), "上月"),
     C("只回数字：昨天订单量", "i", "IO", S_ORDERS, "昨天"),
-    C("简洁点：近7天订单量多少", "i", "IO", S_ORDERS, "近7天"),
+    C("简洁点：上周各国家订单量", "i", "IO", by("country_name", "orders"), "上周"),
     C("仅需一张表：上周各国家毛利", "i", "IO", by("country_name", "gross_profit"), "上周"),
     C("上月各平台毛利，只要表格", "i", "IO", by("platform_name", "gross_profit"), "上月"),
     C("只要美国的：上月毛利", "i", "IO", S_PROFIT.replace("{w}", "{w}" + US), "上月"),
