@@ -1483,13 +1483,14 @@ Signature closing_signature(u32view text) {
 }
 
 // A heading over the request: the title of a report, a meeting or a file, in its brackets
-// (《上周销售周报》, 【毛利周报】, #广告日报#) or after its head (标题：, 主题：, 附件名：…,
-// Subject:), as a mail, a task or a chat message carries it. The frame is language: the head,
-// the brackets, a file's extension. The title's words are the request's and are read with it,
-// so that its window, values and figures stay content (a title's window that the question's
-// contradicts is asked). The report's kind (周报, 日报, 汇总, 复盘) is language by its own
-// rows; the domain it is of (销售周报, 库存周报, 广告日报) is read as the report's name only
-// when the question outside the title names a figure of that domain, otherwise as typed.
+// (《上周销售周报》, 【毛利周报】, #广告日报#; [捂脸] in ASCII brackets is a chat's emoji) or
+// after its head (标题：, 主题：, 附件名：…, Subject:), as a mail, a task or a chat message
+// carries it. The frame is language: the head, the brackets, a file's extension. The title's
+// words are the request's and are read with it, so that its window, values and figures stay
+// content (a title's window that the question's contradicts is asked). The report's kind
+// (周报, 日报, 汇总, 复盘) is language by its own rows; the domain it is of (销售周报, 库存周报,
+// 广告日报, a tag #销售#) is read as the report's name only when the question outside the title
+// names a figure of that domain, otherwise as typed.
 struct Heading {
     size_t open = 0;                   // the frame's opening: a head with its colon, or a bracket
     size_t domain_at = u32::npos;      // the report's domain, read with its kind as the kind alone
@@ -1517,6 +1518,10 @@ const std::initializer_list<u32view> kAdFigures = {U"广告", U"acos", U"花费"
 const std::initializer_list<u32view> kStockFigures = {U"库存", U"在途", U"可售", U"周转", U"库龄", U"仓", U"stock",
                                                       U"inventory", U"inbound"};
 const std::initializer_list<u32view> kProfitFigures = {U"毛利", U"利润", U"profit", U"margin"};
+// An operations report covers the shop's every figure.
+const std::initializer_list<u32view> kShopFigures = {U"销售", U"销量", U"卖", U"订单", U"单量", U"出单", U"毛利", U"gmv",
+                                                     U"营业额", U"成交", U"利润", U"广告", U"acos", U"花费", U"曝光",
+                                                     U"点击", U"库存", U"在途", U"可售", U"周转"};
 struct ReportDomain {
     u32view word;
     const std::initializer_list<u32view>* figures;
@@ -1525,14 +1530,13 @@ const ReportDomain kReportDomains[] = {
     {U"销售", &kSalesFigures}, {U"业绩", &kSalesFigures}, {U"营收", &kSalesFigures}, {U"订单", &kSalesFigures},
     {U"经营", &kSalesFigures}, {U"广告", &kAdFigures},    {U"推广", &kAdFigures},    {U"投放", &kAdFigures},
     {U"库存", &kStockFigures}, {U"仓储", &kStockFigures}, {U"备货", &kStockFigures}, {U"补货", &kStockFigures},
-    {U"财务", &kProfitFigures}, {U"利润", &kProfitFigures}, {U"毛利", &kProfitFigures}};
+    {U"财务", &kProfitFigures}, {U"利润", &kProfitFigures}, {U"毛利", &kProfitFigures}, {U"运营", &kShopFigures}};
 
 char32_t closing_bracket(char32_t c) {
     switch (c) {
         case U'《': return U'》';
         case U'【': return U'】';
         case U'〖': return U'〗';
-        case U'[': return U']';
         case U'#': return U'#';
         case U'＃': return U'＃';
         default: return 0;
@@ -1570,19 +1574,23 @@ void read_title(u32view text, size_t s, size_t e, size_t outside_from, size_t ou
             h.close_twin = U"";
             break;
         }
-    for (u32view kind : kReportKinds) {
-        if (e - s < kind.size() || text.compare(e - kind.size(), kind.size(), kind) != 0) continue;
-        size_t k = e - kind.size();
-        for (const ReportDomain& d : kReportDomains)
-            if (k - s >= d.word.size() && text.compare(k - d.word.size(), d.word.size(), d.word) == 0 &&
-                names_figure_outside(text, outside_from, outside_to, *d.figures)) {
-                h.domain_at = k - d.word.size();
-                h.domain_length = d.word.size() + kind.size();
-                h.kind = u32(kind);
-                break;
-            }
-        break;
-    }
+    u32view kind;
+    for (u32view k : kReportKinds)
+        if (e - s >= k.size() && text.compare(e - k.size(), k.size(), k) == 0) {
+            kind = k;
+            break;
+        }
+    // A tag that is the domain alone (#销售#, 【广告】) is the domain's too.
+    if (kind.empty() && !h.open) return;
+    size_t k = e - kind.size();
+    for (const ReportDomain& d : kReportDomains)
+        if (k - s >= d.word.size() && text.compare(k - d.word.size(), d.word.size(), d.word) == 0 &&
+            (!kind.empty() || k - s == d.word.size()) && names_figure_outside(text, outside_from, outside_to, *d.figures)) {
+            h.domain_at = k - d.word.size();
+            h.domain_length = d.word.size() + kind.size();
+            h.kind = u32(kind);
+            break;
+        }
 }
 
 Heading heading_at(u32view text, size_t i) {
@@ -1594,7 +1602,7 @@ Heading heading_at(u32view text, size_t i) {
         if (e >= text.size() || text[e] != close || e == i + 1) return h;
         bool han = false;
         for (size_t k = i + 1; k < e; ++k) han = han || ideograph(text[k]);
-        if (!han) return h;  // [US], #3: a code, not a title
+        if (!han) return h;  // #3, #US: a code, not a title
         h.open = 1;
         h.close_at = e;
         h.close_length = 1;
@@ -1624,8 +1632,8 @@ Heading heading_at(u32view text, size_t i) {
            u32view(U"，,。；;！!？?").find(text[e]) == u32view::npos)
         ++e;
     if (e == k) return h;
-    h.open = k - i;
     read_title(text, k, e, k, e, h);
+    h.open = k - i;
     return h;
 }
 
@@ -1749,7 +1757,10 @@ WritingReading read_writing(u32view question) {
     for (size_t i = 0; i < text.size();) {
         std::optional<ForeignWord> word;
         bool frame = false;  // a heading's frame: language, said once in the disclosure
-        if (i == heading.domain_at) word = ForeignWord{heading.domain_length, heading.kind};
+        if (i == heading.domain_at) {
+            word = ForeignWord{heading.domain_length, heading.kind};
+            frame = heading.kind.empty();  // a tag of the domain alone
+        }
         if (!word && i == heading.close_at) {
             word = ForeignWord{heading.close_length, heading.close_twin};
             frame = true;
