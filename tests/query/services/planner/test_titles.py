@@ -24,12 +24,16 @@ CASES = [
     C("Subject: last week sales by country", "h", "IO", by("country_name"), "上周"),
     C("#月度会# 上个月各销售小组的销售额", "h", "IO", by("team_name"), "上月"),
     C("年度总结会要用：上季度各品牌销售额", "h", "IO", by("brand_name"), "上季度"),
+    C("《上周运营周报》各国家销售额", "h", "IO", by("country_name"), "上周"),
+    C("#周报# #销售# 上周各平台订单量", "h", "IO", by("platform_name", "orders"), "上周"),
+    C("【毛利预警】上月各品牌毛利", "h", "IO", by("brand_name", "gross_profit"), "上月"),
     # asked: the title's window against the question's, a domain the question names no figure
     # of, a value the catalogue lacks, a window wholly after today
     C("《上周销售周报》：昨天各国家销售额", "h"),
     C("《广告周报》上周各国家销售额", "h"),
     C("《火星站销售周报》上周各国家销售额", "h"),
     C("《下个月销售月报》：各国家销售额", "h"),
+    C("【广告】上周各国家销售额", "h"),
     # ---- the customer-service register
     C("亲亲，帮忙查询下昨天的订单量哈", "s", "IO", S_ORDERS, "昨天"),
     C("亲~这边帮您核实下上周各国家的销量哦", "s", "IO", by("country_name", "order_qty"), "上周"),
@@ -37,6 +41,7 @@ CASES = [
     C("您好，感谢您的耐心等待，麻烦筛选下上周美国的销售额呢", "s", "IO", S_PRICE.replace("{w}", "{w}" + US), "上周"),
     C("亲，上周各平台的销售额，慢慢来不着急，辛苦您啦~", "s", "IO", by("platform_name"), "上周"),
     C("等一下也没事哦，帮我调取下近7天各国家的订单量", "s", "IO", by("country_name", "orders"), "近7天"),
+    C("嗯嗯好的，稍后为您查询，上周各品牌订单量", "s", "IO", by("brand_name", "orders"), "上周"),
     # asked: a value the catalogue lacks, and 下 that opens a window after today
     C("亲，帮我查询下上周火星站的销量哦", "s"),
     C("亲，帮忙查询下下周的订单量哈", "s"),

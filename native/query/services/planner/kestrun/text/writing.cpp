@@ -1509,7 +1509,8 @@ const std::initializer_list<u32view> kFileExtensions = {U".xlsx", U".xls", U".cs
 // The kinds of a report or a meeting a title ends with, longest first where one ends another.
 const std::initializer_list<u32view> kReportKinds = {
     U"汇总表", U"统计表", U"数据表", U"明细表", U"周报", U"日报", U"月报", U"季报", U"年报", U"周会", U"例会",
-    U"月会", U"晨会", U"早会", U"会议", U"汇总", U"复盘", U"总结", U"报表", U"报告", U"简报", U"看板", U"会"};
+    U"月会", U"晨会", U"早会", U"会议", U"汇总", U"复盘", U"总结", U"报表", U"报告", U"简报", U"看板", U"快报", U"战报",
+    U"播报", U"预警", U"监控", U"追踪", U"跟踪", U"会"};
 // A report's domain and the words of a figure of it, one of which the question must name.
 const std::initializer_list<u32view> kSalesFigures = {U"销售", U"销量", U"卖", U"订单", U"单量", U"出单", U"毛利",
                                                       U"gmv", U"营业额", U"成交", U"利润"};
