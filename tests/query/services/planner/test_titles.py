@@ -51,6 +51,7 @@ CASES = [
     C("简洁点：上周各国家订单量", "i", "IO", by("country_name", "orders"), "上周"),
     C("仅需一张表：上周各国家毛利", "i", "IO", by("country_name", "gross_profit"), "上周"),
     C("上月各平台毛利，只要表格", "i", "IO", by("platform_name", "gross_profit"), "上月"),
+    C("输出格式：表格；上周各渠道销售额", "i", "IO", by("channel_name"), "上周"),
     C("只要美国的：上月毛利", "i", "IO", S_PROFIT.replace("{w}", "{w}" + US), "上月"),
 ]
 
