@@ -27,6 +27,11 @@ CASES = [
     C("《上周运营周报》各国家销售额", "h", "IO", by("country_name"), "上周"),
     C("#周报# #销售# 上周各平台订单量", "h", "IO", by("platform_name", "orders"), "上周"),
     C("【毛利预警】上月各品牌毛利", "h", "IO", by("brand_name", "gross_profit"), "上月"),
+    # the title's value and figure are content, read with the question's
+    C("【美国站】上周各品牌销售额", "h", "IO", by("brand_name", where=US), "上周"),
+    C("《毛利周报》上周各国家销售额", "h", "IO",
+      "SELECT country_name, SUM(gross_profit) AS gross_profit, SUM(price) AS price FROM {t} WHERE {d} AND {w}"
+      " GROUP BY country_name", "上周"),
     # asked: the title's window against the question's, a domain the question names no figure
     # of, a value the catalogue lacks, a window wholly after today
     C("《上周销售周报》：昨天各国家销售额", "h"),
