@@ -1607,7 +1607,8 @@ Heading heading_at(u32view text, size_t i) {
         h.open = 1;
         h.close_at = e;
         h.close_length = 1;
-        h.close_twin = e + 1 < text.size() && !framing_pause(text[e + 1]) ? U"，" : U"";
+        // A pause after the title, unless the words after it go on from it (《三体》的销量: a name).
+        h.close_twin = e + 1 < text.size() && !framing_pause(text[e + 1]) && text[e + 1] != U'的' ? U"，" : U"";
         size_t at = h.close_at;
         read_title(text, i + 1, e, i, e + 1, h);
         if (h.close_at != at) {  // an extension inside the brackets: the bracket goes with it
