@@ -47,6 +47,8 @@ CASES = [
     C("亲，上周各平台的销售额，慢慢来不着急，辛苦您啦~", "s", "IO", by("platform_name"), "上周"),
     C("等一下也没事哦，帮我调取下近7天各国家的订单量", "s", "IO", by("country_name", "orders"), "近7天"),
     C("嗯嗯好的，稍后为您查询，上周各品牌订单量", "s", "IO", by("brand_name", "orders"), "上周"),
+    C("宝，请耐心等候，上周各渠道销量", "s", "IO", by("channel_name", "order_qty"), "上周"),
+    C("亲，感谢您的理解与支持，上月各国家毛利", "s", "IO", by("country_name", "gross_profit"), "上月"),
     # asked: a value the catalogue lacks, and 下 that opens a window after today
     C("亲，帮我查询下上周火星站的销量哦", "s"),
     C("亲，帮忙查询下下周的订单量哈", "s"),
