@@ -22,6 +22,8 @@ CASES = [
     C("文件名：近30天各品牌销量.csv", "h", "IO", by("brand_name", "order_qty"), "近30天"),
     C("附件：上周各销售小组毛利.xlsx 帮我出这个表的数据", "h", "IO", by("team_name", "gross_profit"), "上周"),
     C("Subject: last week sales by country", "h", "IO", by("country_name"), "上周"),
+    C("Title: Q4 sales summary", "h", "IO", S_PRICE, "Q4"),
+    C("monthly overview: gross profit by brand last month", "h", "IO", by("brand_name", "gross_profit"), "上月"),
     C("#月度会# 上个月各销售小组的销售额", "h", "IO", by("team_name"), "上月"),
     C("年度总结会要用：上季度各品牌销售额", "h", "IO", by("brand_name"), "上季度"),
     C("《上周运营周报》各国家销售额", "h", "IO", by("country_name"), "上周"),

@@ -591,7 +591,7 @@ const ClassPattern kClasses[] = {
      R"re((?:查询|查看|查|看|核实|确认|统计|调取)?(?:一下|下)?)re",
      A, "这我稍马立随正帮为替给"},
     // Its call to the customer: 亲, 亲亲~, 亲帮我查下
-    {R"re((?:亲亲|亲爱的|亲们|亲)(?=[,，、!！~～\s。.]|$|帮|麻|请|您|在|能|可以)|(?:宝宝|宝)(?=[,，、!！~～\s]))re", A, "亲宝"},
+    {R"re((?:亲亲|亲爱的|亲们|亲)(?=[,，、!！~～\s。.]|$|帮|麻|请|您|在|能|可以)|(?<!\p{Han})(?:宝宝|宝)(?=[,，、!！~～\s]))re", A, "亲宝"},
     // 只 before an instruction about the answer's form (只输出表格：, 只回数字, 仅需一张表): the reply's
     // form, not a restriction of the rows; 只要美国站的 and 只看表格里的美国 stay the readers'.
     // The form itself after it, as a clause of its own; or held by the chart reader (表格, csv).
@@ -605,6 +605,9 @@ const ClassPattern kClasses[] = {
     {R"re((?:输出|回复|回答|返回|答案|结果)?格式(?:要求)?\s*[:：]?\s*(?:为|是|用)?)re"
      R"re((?:{answer_form})(?=\s*(?:[，,。.!！?？；;：:~～…]|$)))re",
      A, "输回返答结格"},
+    // An English title's kind of report (Q4 sales summary, Weekly overview), beside the figures it holds
+    {R"re((?<![a-z])(?:(?:daily|weekly|monthly|quarterly|annual|yearly)\s+)?(?:summary|summaries|overviews?|recaps?|dashboards?|roll-?ups?)(?![a-z]))re",
+     When::with_figures, "dwmqayso"},
     // A heading's request for the file it names: 帮我出这个表的数据, 导出这份报表
     {R"re((?:帮我|给我|请)?(?:出|拉|导出|导|做|填|整理|跑|弄|整)(?:一下|下)?(?:这个|这张|这份|该|此|上面的?|上述))re"
      R"re((?:表格|报表|表|文件|附件|excel)(?:的|里的|里面的|里)?(?:数据|数|内容)?)re",
