@@ -298,15 +298,6 @@ NEEDLESS_ASKS = {
     'Inventory available by warehouse right now': '「available」 is not read',
     '近7天单量多少 快': '「快」 is not read',
     '日本上个月销售eh多少': '「日本」 is not read',
-    '亲~请您稍等的话也没关系，帮我查下德国仓现在的可售库存哦': '「稍等的话也没关系」 is not read',
-    '亲，麻烦您帮忙查询下上周各销售小组的毛利，辛苦您了哦': '「下」 is not read',
-    '《上周销售周报》：各国家销售额': '「销售」 is not read',
-    '标题：11月各平台毛利汇总': '「标题」 is not read',
-    '附件名：上月各部门销售额.xlsx 帮我出这个表的数据': '「附件名」 is not read',
-    '《库存周报》各仓在途库存': '当前数据集没有请求的分组维度（仓库），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
-    '标题：Q4至今销售额（折美元）': '「标题」 is not read',
-    '#广告日报# 昨天ACOS': '「广告」 is not read',
-    '#季度会# 上季度各销售的销售额': '时间表述「季度」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
     '上周哪个宝贝卖的件数最多': '「宝贝」 is not read',
     '上个月的坑产是多少': '「坑产」 is not read',
     '昨天拍下了多少单': '「拍」 is not read',
@@ -327,6 +318,7 @@ NEEDLESS_ASKS = {
 WRONG_ANSWERS = {
     '美国站ASIN B0XXXXXXX1 近7天花了多少广告费': 'an ASIN is known by its shape alone: one the catalogue does not hold is filtered on, not asked about',
     '各仓库存': 'bare 库存 in the stock dataset is read as 可售库存; the writer holds it two-way (可售 or 在途) and asks',
+    '标题：Q4至今销售额（折美元）': 'after the fourth quarter has ended, Q4至今 is read from its first day to today (as heldout5 writes 德国站 Q4至今); this writer holds it to the quarter\'s last day, as Q4 so far is read',
 }
 
 DAYS19 = FRESH_DAYS

@@ -570,6 +570,51 @@ const ClassPattern kClasses[] = {
     // The whole company, every row the plan sums: 全公司, 整个公司, 公司整体, 全集团.
     // The asker's own unit (我们部门, 我们组) is no such word: which one is asked.
     {R"re((?<![按依各每分])(?:(?:全|整个|整)(?:公司|集团)|全司|(?:公司|集团)(?:整体|总体|全部|全体|上下)))re", A, "全整公集"},
+
+    // ---- The voice around a request: a marketplace's customer-service register and a heading's frame.
+    // The short 一下 after a verb of looking or fetching (查询下, 核实下, 筛选下, 调取下); 下 that opens a
+    // word of its own (下单, 下午, 下个月) is another reader's, and then no point of the match is free.
+    {R"re((?:查询|查看|查找|查|看|统计|汇总|了解|分析|整理|计算|算|列|拉|说|展示|显示|导出|导|核对|核实|确认|筛选|筛)re"
+     R"re(|搜索|搜|检索|调取|调|提取|梳理|盘点|盘|捞|翻|找|瞅|瞄|问|对比|比较|比对)下(?![单午旬半个一]))re",
+     A, "查看统汇了分整计算列拉说展显导核确筛搜检调提梳盘捞翻找瞅瞄问对比"},
+    {R"re(一下下)re", A, "一"},
+    // Telling the other side to take its time: 请您稍等, 稍等的话也没关系, 慢慢来, 等一下也没事哦
+    {R"re((?:请您|请|您|麻烦您|麻烦|那您|那)?(?:稍等|稍候|稍微等等?|稍微等一下|耐心等待|耐心等候|耐心等|慢慢来|慢慢查|慢慢弄|慢慢看))re"
+     R"re((?:一下下|一下|片刻|一会儿|一会|下)?(?:[哈哦呢啊呀哟~～])*(?:的话)?(?:也|都)?(?:没关系|没事|不要紧|无妨|没问题|可以的?|行的?)?)re"
+     R"re((?:的)?(?:[哈哦呢啊呀哟~～])*)re",
+     A, "请您麻那稍耐慢"},
+    {R"re((?:等|等等|等一下|等一会儿?|等下|晚点|晚一点|慢点|慢一点)(?:的话)?(?:也|都)?(?:没关系|没事|不要紧|无妨|没问题)(?:的)?(?:[哈哦呢啊呀哟~～])*)re",
+     A, "等晚慢"},
+    // The service's own thanks and help: 辛苦您了哦, 感谢您的耐心等待, 有劳亲, 这边帮您查, 为您查询下
+    {R"re((?:辛苦|劳烦|麻烦|有劳|感谢|谢谢|多谢)(?:您|你|亲亲|亲)(?:了|啦|咯)?(?:的)?(?:耐心等待|耐心等候|耐心|等待|配合|支持|理解|帮忙|帮助)?)re"
+     R"re((?:(?:与|和|及|跟)(?:配合|支持|理解|帮助|耐心))?)re"
+     R"re((?:[哈哦呢啊呀哟~～])*)re",
+     A, "辛劳麻有感谢多"},
+    {R"re((?:这边|我这边|我们这边)?(?:稍后|马上|这就|立刻|立即|随后|正在)?(?:帮|为|替|给)(?:您|亲亲|亲))re"
+     R"re((?:查询|查看|查|看|核实|确认|统计|调取)?(?:一下|下)?)re",
+     A, "这我稍马立随正帮为替给"},
+    // Its call to the customer: 亲, 亲亲~, 亲帮我查下
+    {R"re((?:亲亲|亲爱的|亲们|亲)(?=[,，、!！~～\s。.]|$|帮|麻|请|您|在|能|可以)|(?<!\p{Han})(?:宝宝|宝)(?=[,，、!！~～\s]))re", A, "亲宝"},
+    // 只 before an instruction about the answer's form (只输出表格：, 只回数字, 仅需一张表): the reply's
+    // form, not a restriction of the rows; 只要美国站的 and 只看表格里的美国 stay the readers'.
+    // The form itself after it, as a clause of its own; or held by the chart reader (表格, csv).
+    {R"re((?:只|仅)(?:需要|需|要)?(?:输出|回答|回复|返回|给出|给|写|列出|显示|打印|报|回|发|出|用)?(?:我)?)re"
+     R"re((?:一张|一个|一份|张|个|份)?(?:{answer_form})(?:就行了?|就好|即可|就可以了?)?(?=\s*(?:[，,。.!！?？；;：:~～…]|$)))re",
+     A, "只仅"},
+    {R"re((?:只|仅)(?:需要|需|要)?(?:输出|回答|回复|返回|给出|给|写|列出|显示|打印|报|回|发|出|用)?(?:我)?)re"
+     R"re((?=(?:一张|一个|一份|张|个|份)?(?:{answer_form})(?:就行了?|就好|即可|就可以了?)?\s*(?:[，,。.!！?？；;：:~～…]|$)))re",
+     A, "只仅"},
+    // The head of an instruction about the form, before the form (格式：表格, 输出格式为JSON, 回复格式：纯文本)
+    {R"re((?:输出|回复|回答|返回|答案|结果)?格式(?:要求)?\s*[:：]?\s*(?:为|是|用)?)re"
+     R"re((?:{answer_form})(?=\s*(?:[，,。.!！?？；;：:~～…]|$)))re",
+     A, "输回返答结格"},
+    // An English title's kind of report (Q4 sales summary, Weekly overview), beside the figures it holds
+    {R"re((?<![a-z])(?:(?:daily|weekly|monthly|quarterly|annual|yearly)\s+)?(?:summary|summaries|overviews?|recaps?|dashboards?|roll-?ups?)(?![a-z]))re",
+     When::with_figures, "dwmqayso"},
+    // A heading's request for the file it names: 帮我出这个表的数据, 导出这份报表
+    {R"re((?:帮我|给我|请)?(?:出|拉|导出|导|做|填|整理|跑|弄|整)(?:一下|下)?(?:这个|这张|这份|该|此|上面的?|上述))re"
+     R"re((?:表格|报表|表|文件|附件|excel)(?:的|里的|里面的|里)?(?:数据|数|内容)?)re",
+     When::with_figures, "帮给请出拉导做填整跑弄"},
 };
 
 }  // namespace

@@ -38,7 +38,8 @@ const GrainWords kGrainWords[] = {
 };
 
 // A grain word before the report or meeting it names (the weekly meeting) is no grain.
-const char* const kNotBeforeReport = R"re((?!\s+(?:reports?|meetings?|reviews?|updates?|syncs?|standups?)))re";
+const char* const kNotBeforeReport =
+    R"re((?!\s+(?:reports?|meetings?|reviews?|updates?|syncs?|standups?|summar(?:y|ies)|overviews?|recaps?|dashboards?)))re";
 
 struct GrainPattern {
     const char* grain;

@@ -158,6 +158,10 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
     auto word = [&](size_t s, size_t e) { return e <= q.size() && t.own_words.count(u32(q.substr(s, e - s))) > 0; };
     if (word(start - 1, start + 1) || word(end - 1, end + 1)) return Stands::no;
     char32_t before = q[start - 1];
+    // After an adjective of manner a character is its degree, 一点 clipped (简洁点, 详细点, 清楚点,
+    // 直接点): no value's name ends on those.
+    static constexpr std::u32string_view kMannerEnds = U"洁细楚确接要短练晰白慢";
+    if (length == 1 && kMannerEnds.find(before) != u32::npos) return Stands::no;
     bool introduced = std::u32string_view(length == 1 ? kOneBefore : kFieldBefore).find(before) != u32::npos;
     // A function or time word right before it (刚过, 这么点单, 昨天点单) ends no value's name.
     auto function_word_ends = [&] {

@@ -30,9 +30,16 @@ namespace {
 #define HX_CHART_MANNER "(?:的形式|形式|格式|的格式|样式|的样式|的样子|样子的|样子|那种的|那种|那样的|那样|这种|的)?"
 #define HX_CHART_SHOW "(?:展示|显示|呈现|画出来|出来|看看|看下|看一下|看|来看)?"
 
-const char* const kChartRe =
-    HX_CHART_LEAD "(?:" HX_CHART_VERB HX_CHART_MEASURE "(?:" HX_CHART_NOUN "|(?<=[个张份幅])(?:图|表))|" HX_CHART_NOUN ")"
-    HX_CHART_MANNER HX_CHART_SHOW;
+#define HX_CHART_BODY \
+    HX_CHART_LEAD "(?:" HX_CHART_VERB HX_CHART_MEASURE "(?:" HX_CHART_NOUN "|(?<=[个张份幅])(?:图|表))|" HX_CHART_NOUN ")" \
+    HX_CHART_MANNER HX_CHART_SHOW
+// 只 before the form asks for that form alone (只输出表格, 只要表格, 仅需一张透视表): the reply's form,
+// no restriction of the rows; before a place in the form (只要表格里美国的) it is the readers'.
+#define HX_CHART_ONLY "(?:只|仅)(?:需要|需|要)?(?=" HX_CHART_BODY "(?![里中内上]))"
+// The head of an instruction about the form before it (格式：表格, 输出格式为Excel).
+#define HX_CHART_HEAD "(?:输出|回复|回答|返回|答案|结果)?格式(?:要求)?\\s*[:：]?\\s*(?:为|是|用)?"
+
+const char* const kChartRe = "(?:" HX_CHART_ONLY "|" HX_CHART_HEAD ")?" HX_CHART_BODY;
 
 // A share beside a grouping: 占比, 看占比, 的占比, 各自占比.
 const char* const kShareRe = "(?:看|的|各自|分别)?(?:占比|比重|份额|占多少)";
@@ -43,6 +50,9 @@ const char* const kShareRe = "(?:看|的|各自|分别)?(?:占比|比重|份额|
 #undef HX_CHART_MEASURE
 #undef HX_CHART_MANNER
 #undef HX_CHART_SHOW
+#undef HX_CHART_BODY
+#undef HX_CHART_ONLY
+#undef HX_CHART_HEAD
 
 struct ChartWords {
     const rt::Regex *chart, *share;

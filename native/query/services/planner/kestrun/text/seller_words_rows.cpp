@@ -269,11 +269,11 @@ const std::vector<RawRow> kRows = {
     {"(?<![a-z])(?P<d>(?:(?:ad|sales|seller|channel|company|listing)\\s+)?[a-z]+)[\\s-]*wise(?![a-z])", Kind::grouping, {}, false, "wise"},
     {"(?<=[\\x{4e00}-\\x{9fff}])[\\s-]*wise(?![a-z])", Kind::wise, {}, false, "wise"},
     // A grain word before the report or meeting it names (the weekly meeting) is no grain.
-    {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?))|day\\s+by\\s+day)(?![a-z])",
+    {"(?<![a-z])(?:daily(?!\\s+(?:reports?|meetings?|standups?|reviews?|updates?|syncs?|summar(?:y|ies)|overviews?|recaps?|dashboards?))|day\\s+by\\s+day)(?![a-z])",
      Kind::fixed, {"按天"}, false, "dai|day"},
-    {"(?<![a-z])(?:weekly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|week\\s+by\\s+week)(?![a-z])",
+    {"(?<![a-z])(?:weekly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?|summar(?:y|ies)|overviews?|recaps?|dashboards?))|week\\s+by\\s+week)(?![a-z])",
      Kind::fixed, {"按周"}, false, "week"},
-    {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?))|month\\s+by\\s+month)(?![a-z])",
+    {"(?<![a-z])(?:monthly(?!\\s+(?:reports?|meetings?|reviews?|updates?|syncs?|summar(?:y|ies)|overviews?|recaps?|dashboards?))|month\\s+by\\s+month)(?![a-z])",
      Kind::fixed, {"按月"}, false, "month"},
     // A ranking of a field named just before it (sales rep ranking, brand
     // leaderboard): the field's rows ranked.

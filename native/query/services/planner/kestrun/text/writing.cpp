@@ -99,8 +99,21 @@ std::vector<Row> with_figure_questions(std::vector<Row> table) {
     return table;
 }
 
+// A meeting named by how often it meets (#季度会#, 月度例会要用, 年度总结会): its name, not a period
+// of the data, read as 例会. Only where the word starts (上季度会, 第三季度会, 这季度会 are a
+// period and a verb), and never 会员, 会计, 会不会.
+const u32 kPeriodicAfter = U"上下本这那该个第前近每去今明整全半一二三四五六七八九十0123456789qQ";
+std::vector<Row> with_meeting_names(std::vector<Row> table) {
+    for (const u32 often : {U"半年度", U"季度", U"月度", U"年度", U"周度"}) {
+        for (const u32 meeting : {U"总结会", U"复盘会", U"会议", U"例会", U"大会"})
+            table.push_back({often + meeting, U"例会", kPeriodicAfter});
+        table.push_back({often + U"会", U"例会", kPeriodicAfter, U"员计不有儿"});
+    }
+    return table;
+}
+
 const std::vector<Row>& rows() {
-    static const std::vector<Row>& table = rt::make_kept<std::vector<Row>>(with_figure_questions(std::vector<Row>{
+    static const std::vector<Row>& table = rt::make_kept<std::vector<Row>>(with_figure_questions(with_meeting_names(std::vector<Row>{
         // Possession, aspect and particles.
         {U"嘅", U"的"}, {U"咗", U"了"}, {U"嚟", U"来"}, {U"喇", U"啦"}, {U"嘞", U"了"}, {U"喎", U"哦"},
         {U"㗎", U"的"}, {U"啩", U"吧"},
@@ -175,7 +188,7 @@ const std::vector<Row>& rows() {
         {U"列示", U"列出"},
         // Northwestern 得是 asks yes or no (得是少了, 得是高得很): 是不是, never after 还/就 (还得是他).
         {U"得是", U"是不是", U"还就也都总必非只", U"", Where::any, U"多少好快慢贵高低大小差猛惨亏很太挺有不又"},
-    }));
+    })));
     return table;
 }
 
@@ -1469,6 +1482,170 @@ Signature closing_signature(u32view text) {
     return {};
 }
 
+// A heading over the request: the title of a report, a meeting or a file, in its brackets
+// (《上周销售周报》, 【毛利周报】, #广告日报#; [捂脸] in ASCII brackets is a chat's emoji) or
+// after its head (标题：, 主题：, 附件名：…, Subject:), as a mail, a task or a chat message
+// carries it. The frame is language: the head, the brackets, a file's extension. The title's
+// words are the request's and are read with it, so that its window, values and figures stay
+// content (a title's window that the question's contradicts is asked). The report's kind
+// (周报, 日报, 汇总, 复盘) is language by its own rows; the domain it is of (销售周报, 库存周报,
+// 广告日报, a tag #销售#) is read as the report's name only when the question outside the title
+// names a figure of that domain, otherwise as typed.
+struct Heading {
+    size_t open = 0;                   // the frame's opening: a head with its colon, or a bracket
+    size_t domain_at = u32::npos;      // the report's domain, read with its kind as the kind alone
+    size_t domain_length = 0;          // the domain and the kind
+    u32 kind;
+    size_t close_at = u32::npos, close_length = 0;  // a closing bracket or a file's extension
+    u32 close_twin;
+};
+
+const std::initializer_list<u32view> kHeadingHeads = {
+    U"邮件标题", U"邮件主题", U"报表名称", U"报表名", U"报告名称", U"报告名", U"附件名称", U"附件名", U"文件名称",
+    U"文件名", U"任务名称", U"任务名", U"表名", U"标题", U"主题", U"题目", U"附件"};
+const std::initializer_list<u32view> kHeadingHeadsEn = {U"subject", U"title", U"re", U"fw", U"fwd", U"attachment", U"file"};
+const std::initializer_list<u32view> kFileExtensions = {U".xlsx", U".xls", U".csv", U".docx", U".doc", U".pdf",
+                                                        U".pptx", U".ppt", U".txt", U".numbers"};
+// The kinds of a report or a meeting a title ends with, longest first where one ends another.
+const std::initializer_list<u32view> kReportKinds = {
+    U"汇总表", U"统计表", U"数据表", U"明细表", U"周报", U"日报", U"月报", U"季报", U"年报", U"周会", U"例会",
+    U"月会", U"晨会", U"早会", U"会议", U"汇总", U"复盘", U"总结", U"报表", U"报告", U"简报", U"看板", U"快报", U"战报",
+    U"播报", U"预警", U"监控", U"追踪", U"跟踪", U"会"};
+// A report's domain and the words of a figure of it, one of which the question must name.
+const std::initializer_list<u32view> kSalesFigures = {U"销售", U"销量", U"卖", U"订单", U"单量", U"出单", U"毛利",
+                                                      U"gmv", U"营业额", U"成交", U"利润"};
+const std::initializer_list<u32view> kAdFigures = {U"广告", U"acos", U"花费", U"曝光", U"点击", U"投放", U"推广",
+                                                   U"spend", U"impression", U"click"};
+const std::initializer_list<u32view> kStockFigures = {U"库存", U"在途", U"可售", U"周转", U"库龄", U"仓", U"stock",
+                                                      U"inventory", U"inbound"};
+const std::initializer_list<u32view> kProfitFigures = {U"毛利", U"利润", U"profit", U"margin"};
+// An operations report covers the shop's every figure.
+const std::initializer_list<u32view> kShopFigures = {U"销售", U"销量", U"卖", U"订单", U"单量", U"出单", U"毛利", U"gmv",
+                                                     U"营业额", U"成交", U"利润", U"广告", U"acos", U"花费", U"曝光",
+                                                     U"点击", U"库存", U"在途", U"可售", U"周转"};
+struct ReportDomain {
+    u32view word;
+    const std::initializer_list<u32view>* figures;
+};
+const ReportDomain kReportDomains[] = {
+    {U"销售", &kSalesFigures}, {U"业绩", &kSalesFigures}, {U"营收", &kSalesFigures}, {U"订单", &kSalesFigures},
+    {U"经营", &kSalesFigures}, {U"广告", &kAdFigures},    {U"推广", &kAdFigures},    {U"投放", &kAdFigures},
+    {U"库存", &kStockFigures}, {U"仓储", &kStockFigures}, {U"备货", &kStockFigures}, {U"补货", &kStockFigures},
+    {U"财务", &kProfitFigures}, {U"利润", &kProfitFigures}, {U"毛利", &kProfitFigures}, {U"运营", &kShopFigures}};
+
+char32_t closing_bracket(char32_t c) {
+    switch (c) {
+        case U'《': return U'》';
+        case U'【': return U'】';
+        case U'〖': return U'〗';
+        case U'#': return U'#';
+        case U'＃': return U'＃';
+        default: return 0;
+    }
+}
+
+bool lower_ascii_at(u32view text, size_t k, u32view w) {
+    if (k + w.size() > text.size()) return false;
+    for (size_t j = 0; j < w.size(); ++j) {
+        char32_t c = text[k + j];
+        if (c < 0x80) c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
+        if (c != w[j]) return false;
+    }
+    return true;
+}
+
+// Whether text outside [from, to) names one of the figures.
+bool names_figure_outside(u32view text, size_t from, size_t to, const std::initializer_list<u32view>& figures) {
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (k == from) k = to;
+        if (k >= text.size()) break;
+        for (u32view f : figures)
+            if (lower_ascii_at(text, k, f)) return true;
+    }
+    return false;
+}
+
+// The title [s, e) of a heading: its extension, and the domain before its report's kind.
+void read_title(u32view text, size_t s, size_t e, size_t outside_from, size_t outside_to, Heading& h) {
+    for (u32view x : kFileExtensions)
+        if (e - s > x.size() && lower_ascii_at(text, e - x.size(), x)) {
+            e -= x.size();
+            h.close_at = e;
+            h.close_length = x.size();
+            h.close_twin = U"";
+            break;
+        }
+    u32view kind;
+    for (u32view k : kReportKinds)
+        if (e - s >= k.size() && text.compare(e - k.size(), k.size(), k) == 0) {
+            kind = k;
+            break;
+        }
+    // A tag that is the domain alone (#销售#, 【广告】) is the domain's too.
+    if (kind.empty() && !h.open) return;
+    size_t k = e - kind.size();
+    for (const ReportDomain& d : kReportDomains)
+        if (k - s >= d.word.size() && text.compare(k - d.word.size(), d.word.size(), d.word) == 0 &&
+            (!kind.empty() || k - s == d.word.size()) && names_figure_outside(text, outside_from, outside_to, *d.figures)) {
+            h.domain_at = k - d.word.size();
+            h.domain_length = d.word.size() + kind.size();
+            h.kind = u32(kind);
+            break;
+        }
+}
+
+Heading heading_at(u32view text, size_t i) {
+    Heading h;
+    if (i > 0 && !framing_pause(text[i - 1]) && !line_break(text[i - 1])) return h;
+    if (char32_t close = closing_bracket(text[i])) {
+        size_t e = i + 1;
+        while (e < text.size() && e - i <= 40 && text[e] != close && !line_break(text[e])) ++e;
+        if (e >= text.size() || text[e] != close || e == i + 1) return h;
+        bool han = false;
+        for (size_t k = i + 1; k < e; ++k) han = han || ideograph(text[k]);
+        if (!han) return h;  // #3, #US: a code, not a title
+        h.open = 1;
+        h.close_at = e;
+        h.close_length = 1;
+        // A pause after the title, unless the words after it go on from it (《三体》的销量: a name).
+        h.close_twin = e + 1 < text.size() && !framing_pause(text[e + 1]) && text[e + 1] != U'的' ? U"，" : U"";
+        size_t at = h.close_at;
+        read_title(text, i + 1, e, i, e + 1, h);
+        if (h.close_at != at) {  // an extension inside the brackets: the bracket goes with it
+            h.close_length = e + 1 - h.close_at;
+            h.close_twin = U"，";
+        }
+        return h;
+    }
+    size_t k = i + word_of(text, i, kHeadingHeads);
+    if (k == i)
+        for (u32view w : kHeadingHeadsEn)
+            if (lower_ascii_at(text, i, w) && (i + w.size() >= text.size() || !latin(text[i + w.size()]))) {
+                k = i + w.size();
+                break;
+            }
+    if (k == i) return h;
+    while (k < text.size() && blank(text[k])) ++k;
+    if (k >= text.size() || (text[k] != U':' && text[k] != U'：')) return h;
+    ++k;
+    while (k < text.size() && blank(text[k])) ++k;
+    size_t e = k;
+    while (e < text.size() && !blank(text[e]) && !line_break(text[e]) &&
+           u32view(U"，,。；;！!？?").find(text[e]) == u32view::npos)
+        ++e;
+    if (e == k) return h;
+    read_title(text, k, e, k, e, h);
+    h.open = k - i;
+    return h;
+}
+
+// A question that may open with an English heading (Subject: …, Re: …).
+bool may_hold_english_heading(u32view q) {
+    for (u32view w : kHeadingHeadsEn)
+        if (lower_ascii_at(q, 0, w)) return true;
+    return false;
+}
+
 }  // namespace
 
 WritingReading read_writing(u32view question) {
@@ -1478,7 +1655,7 @@ WritingReading read_writing(u32view question) {
     if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question) &&
         std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question) &&
         !may_hold_markdown(question) && !may_hold_english_story(question) && !closing_signature(question).length &&
-        !may_hold_english_relay(question)) {
+        !may_hold_english_relay(question) && !may_hold_english_heading(question)) {
         out.question = out.typed;
         return out;
     }
@@ -1578,8 +1755,25 @@ WritingReading read_writing(u32view question) {
     bool saluted = text.find(U"好") != u32::npos;
     const Signature signature = closing_signature(text);
     size_t relay_close = 0;  // the quote that closes a relayed original
+    Heading heading;         // the heading being read
     for (size_t i = 0; i < text.size();) {
         std::optional<ForeignWord> word;
+        bool frame = false;  // a heading's frame: language, said once in the disclosure
+        if (i == heading.domain_at) {
+            word = ForeignWord{heading.domain_length, heading.kind};
+            frame = heading.kind.empty();  // a tag of the domain alone
+        }
+        if (!word && i == heading.close_at) {
+            word = ForeignWord{heading.close_length, heading.close_twin};
+            frame = true;
+        }
+        if (!word && (heading.close_at == u32::npos || i > heading.close_at))
+            if (Heading h = heading_at(text, i); h.open) {
+                word = ForeignWord{h.open, U""};
+                frame = true;
+                heading = std::move(h);
+                out.headed = true;
+            }
         if (signature.length && i == signature.at) word = ForeignWord{signature.length, signature.twin};
         if (!word && relay_close && i == relay_close) {
             word = ForeignWord{1, U"，"};
@@ -1634,7 +1828,7 @@ WritingReading read_writing(u32view question) {
         out.question += twin;
         out.typed_at.insert(out.typed_at.end(), twin.size(), read.at[i]);
         size_t from = read.at[i], to = read.at[i + length];
-        note(u32(question.substr(from, to - from)), twin);
+        if (!frame) note(u32(question.substr(from, to - from)), twin);
         i += length;
     }
     out.typed_at.push_back(question.size());
@@ -1726,10 +1920,15 @@ void disclose_writing(py::handle contract, const WritingReading& reading) {
     if (reading.marked)
         said += std::string(reading.traditional || reading.spaced || reading.listed ? "，" : "") +
                 "Markdown 的加粗、代码、标题标记不作内容，表格按「列名：单元格」读";
+    if (reading.headed)
+        said += std::string(reading.traditional || reading.spaced || reading.listed || reading.marked ? "，" : "") +
+                "标题、附件名的框（书名号、方括号、#、「标题：」、文件扩展名）不作内容，标题里的词与问题一起读";
     std::string words;
     for (const auto& [typed, read] : reading.words)
         words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」→「" + rt::u32to8(read) + "」";
-    if (!words.empty()) said += (reading.traditional || reading.spaced || reading.listed || reading.marked ? "，" : "") + words;
+    if (!words.empty())
+        said += (reading.traditional || reading.spaced || reading.listed || reading.marked || reading.headed ? "，" : "") +
+                words;
     said += "；结论引用问题时照用户原文。";
     py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(said));
     // A mark made before this disclosure is made again.

@@ -40,6 +40,7 @@ struct WritingReading {
     bool spaced = false;       // a blank between Chinese words was read as none (上 周 → 上周)
     bool listed = false;       // a note's bullets, numbers, to-do head or line breaks were read as pauses
     bool marked = false;       // Markdown's marks were read as none, a table as its cells' key：value
+    bool headed = false;       // a heading's frame (标题：, 《…》, #…#, a file's extension) was read as none
     bool changed = false;      // question differs from typed
 };
 
