@@ -5,6 +5,7 @@
 #include "components/text_ownership.hpp"
 #include "coverage/language_words.hpp"
 #include "text/lexicon.hpp"
+#include "text/seller_words_parts.hpp"
 
 #include <algorithm>
 #include <string>
@@ -523,6 +524,48 @@ void Reader::metrics() {
             add(at, e, kMetricCode, std::move(message));
         }
     }
+}
+
+
+// The catalogue has no money figure of stock or of pieces sold: 库存多少钱,
+// 在途货值, inventory value ask which figure is meant, with the figures of
+// that thing there are (库存: 可售库存, 在途库存), all counted in pieces.
+void Reader::money_of_counts() {
+    if (p.metric_fields.empty() || catalogue_rows.is_none()) return;
+    static const rt::Regex& money = rt::make_kept<rt::Regex>(
+        "多少钱|几多钱|几个钱|多少块钱?|值多少|值几|值钱|货值|价值|金额|成本"
+        "|(?<![a-z])(?:worth|value|how much money|dollar value)(?![a-z])");
+    std::optional<rt::Match> m = money.search(q);
+    if (!m) return;
+    auto label_of = [&](const u32& alias, const u32& field) {
+        for (py::handle row : catalogue_rows)
+            if (rt::is_dict(row) && fold_text(rt::get(row, "dataset_alias")) == alias &&
+                fold_text(rt::get(row, "field_name")) == field && rt::is_str(rt::get(row, "verbose_name")))
+                return rt::to_u32(rt::get(row, "verbose_name"));
+        return u32();
+    };
+    std::vector<u32> asked;
+    for (const u32& field : p.metric_fields) {
+        u32 label = label_of(p.alias, field);
+        if (!seller_words_detail::units::counts_things(label)) return;  // a money figure, or one of no known unit
+        asked.push_back(std::move(label));
+    }
+    // The catalogue's figures of the same thing (库存 of 可售库存), counted too.
+    std::vector<u32> kin;
+    for (py::handle row : catalogue_rows) {
+        if (!rt::is_dict(row) || equals(rt::get(row, "field_type"), "dimension") || !rt::is_str(rt::get(row, "verbose_name")))
+            continue;
+        u32 label = rt::to_u32(rt::get(row, "verbose_name"));
+        if (!seller_words_detail::units::counts_things(label)) continue;
+        for (const u32& a : asked)
+            if (rt::contains(label, a) || rt::contains(a, label)) add_unique(kin, label);
+    }
+    std::string figures, held;
+    for (const u32& a : asked) figures += quote(a);
+    for (const u32& k : kin) held += (held.empty() ? "" : "、") + quote(k);
+    add(m->start(), m->end(), kMetricCode,
+        quote(raw.substr(m->start(), m->end() - m->start())) + "问的是金额，但" + figures + "只有数量：数据目录里的" + held +
+            "都按件数计，没有金额（货值）：请确认是否改看件数，或说明要看的是哪个金额指标（如销售额）");
 }
 
 
