@@ -32,6 +32,7 @@ CASES = [
     C("inventory value by warehouse", "stock money"),
     C("what is our stock worth", "stock money"),
     C("近7天各仓库存值几个钱", "stock money"),
+    C("库存多少美元", "stock money"),
     # money of a money figure is still that figure
     C("上周卖了多少钱", "stock money", IO, S_PRICE, "上周"),
     C("上个月毛利多少钱", "stock money", IO, S_PROFIT, "上月"),
@@ -41,12 +42,15 @@ CASES = [
     C("上周日本站的HX-DE-01订单量", "crossed"),
     C("一部的英国站上月毛利", "crossed"),
     C("美西FBA仓英国站的可售库存", "crossed"),
+    C("TikTok英国站上周销售额", "crossed"),
     # values that meet stay filters
     C("英国站HX-UK-01上月销售额", "crossed", IO,
       where(S_PRICE, "channel_name = 'HX-UK-01' AND country_name = '英国'"), "上月"),
     C("美国站 HX-US-01和HX-US-02上周销量", "crossed", IO,
       where(S_QTY, "channel_name IN ('HX-US-01', 'HX-US-02') AND country_name = '美国'"), "上周"),
     C("二部德国站上个月订单量", "crossed", IO, where(S_ORDERS, "dept_name = '二部' AND country_name = '德国'"), "上月"),
+    C("Walmart加拿大站上月销售额", "crossed", IO,
+      where(S_PRICE, "platform_name = 'Walmart' AND country_name = '加拿大'"), "上月"),
     # ---- a size word after a figure, with or without 的
     C("上周毛利体量", "size", IO, S_PROFIT, "上周"),
     C("上周毛利的体量", "size", IO, S_PROFIT, "上周"),

@@ -45,6 +45,21 @@ std::vector<Named> named_filters(py::handle execution) {
                 if (rt::is_str(v)) n.values.append(v);
         if (py::len(n.values) > 0) out.push_back(std::move(n));
     }
+    // The platform, read apart from the other values, filters the template itself.
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object written = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::none();
+    if (rt::is_list(written))
+        for (py::handle f : written) {
+            if (!rt::is_dict(f) || !rt::py_equal(rt::get(f, "field"), py::str("platform_name"))) continue;
+            py::object op = rt::get(f, "operator"), value = rt::get(f, "value");
+            if (!rt::py_equal(op, py::str("=")) && !rt::py_equal(op, py::str("in"))) continue;
+            Named n{py::str("platform_name"), "平台", py::list()};
+            if (rt::is_str(value)) n.values.append(value);
+            else if (rt::is_list(value))
+                for (py::handle v : value)
+                    if (rt::is_str(v)) n.values.append(v);
+            if (py::len(n.values) > 0) out.push_back(std::move(n));
+        }
     return out;
 }
 
