@@ -41,6 +41,7 @@ CASES = [
     C("德国站HX-US-01上周卖了多少", "crossed"),
     C("上周日本站的HX-DE-01订单量", "crossed"),
     C("一部的英国站上月毛利", "crossed"),
+    C("一部和二部的美国站上月销售额", "crossed"),
     C("美西FBA仓英国站的可售库存", "crossed"),
     C("TikTok英国站上周销售额", "crossed"),
     # values that meet stay filters
@@ -58,6 +59,8 @@ CASES = [
       "SELECT SUM(advertising_fee) AS advertising_fee FROM {t} WHERE {d} AND {w}", "上月"),
     C("近7天订单量规模多大", "size", IO, S_ORDERS, "近7天"),
     C("上个月销量的盘子", "size", IO, S_QTY, "上月"),
+    C("上周订单体量", "size", IO, S_ORDERS, "上周"),
+    C("上月毛利润体量有多少", "size", IO, S_PROFIT, "上月"),
     # alone it is the sales
     C("上周体量多少", "size", IO, S_PRICE, "上周"),
     # ---- a site the catalogue has no country for

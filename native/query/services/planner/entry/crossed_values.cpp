@@ -19,6 +19,7 @@ struct Named {
     py::object field;
     std::string label;
     py::list values;
+    bool family = false;  // the values of one name (Amazon: SC and VC): they cross only all together
 };
 
 std::string quoted(const std::vector<std::string>& items) {
@@ -53,7 +54,9 @@ std::vector<Named> named_filters(py::handle execution) {
             if (!rt::is_dict(f) || !rt::py_equal(rt::get(f, "field"), py::str("platform_name"))) continue;
             py::object op = rt::get(f, "operator"), value = rt::get(f, "value");
             if (!rt::py_equal(op, py::str("=")) && !rt::py_equal(op, py::str("in"))) continue;
-            Named n{py::str("platform_name"), "平台", py::list()};
+            if (std::any_of(out.begin(), out.end(), [](const Named& o) { return rt::py_equal(o.field, py::str("platform_name")); }))
+                continue;
+            Named n{py::str("platform_name"), "平台", py::list(), true};
             if (rt::is_str(value)) n.values.append(value);
             else if (rt::is_list(value))
                 for (py::handle v : value)
@@ -150,9 +153,26 @@ void ask_about_crossed_values(py::handle qm, py::handle contract) {
                 if (!e.matches(PyExc_Exception)) throw;
                 return;  // the rows cannot tell: the filters stay as planned
             }
+            auto meets = [&](const std::vector<std::string>& others) {
+                return std::any_of(others.begin(), others.end(), [&](const std::string& o) { return holds(b.values, o); });
+            };
+            if (a.family) {
+                // A family crosses as one: under the other filter's values with any of its members, it meets.
+                std::vector<std::string> members, others;
+                bool any = false;
+                for (const auto& [value, its] : seen) {
+                    members.push_back(value);
+                    any = any || meets(its);
+                    for (const std::string& o : its)
+                        if (std::find(others.begin(), others.end(), o) == others.end()) others.push_back(o);
+                }
+                if (any || members.empty()) continue;
+                std::string name;
+                for (const std::string& m : members) name += (name.empty() ? "" : "」、「") + m;
+                seen.assign(1, {name, others});  // told as one value
+            }
             for (const auto& [value, others] : seen) {
-                bool meets = std::any_of(others.begin(), others.end(), [&](const std::string& o) { return holds(b.values, o); });
-                if (meets) continue;
+                if (meets(others)) continue;
                 std::vector<std::string> asked;
                 for (py::handle v : b.values) asked.push_back(rt::to_utf8(v));
                 told.emplace_back(i, j);

@@ -455,7 +455,7 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"销售额（原币）"}, false, "原币"},
     // ---- the whole of the figure just named: 广告费的盘子有多大, 毛利体量, 销量大盘, 毛利规模多大
     // (the plan sums it; alone, 盘子 and 体量 are the sales)
-    {"(?<=费|额|量|利|存|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘|总规模|规模)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
+    {"(?<=费|额|量|利|润|存|单|率|击|光|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘|总规模|规模)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
      Kind::fixed, {""}, false, "盘|体量|规模"},
     // ---- units, measure words and money slang: the unit tells the figure.
     // 镑 where it ends an amount (多少镑, 几千镑): the pound, as 欧 is the euro.
