@@ -66,9 +66,9 @@ std::vector<Named> named_filters(py::handle execution) {
     return out;
 }
 
-// For each value of a: the values of b its rows carry, over every row of the table.
-std::vector<std::pair<std::string, std::vector<std::string>>> pairs_of(py::handle qm, py::handle table, const Named& a,
-                                                                       const Named& b) {
+// The pairs of values of two fields the table's rows carry, each once, over every row.
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+Pairs pairs_of(py::handle qm, py::handle table, const Named& a, const Named& b) {
     py::list dimensions;
     for (const Named* n : {&a, &b}) {
         py::dict d;
@@ -76,24 +76,17 @@ std::vector<std::pair<std::string, std::vector<std::string>>> pairs_of(py::handl
         d["alias"] = n->field;
         dimensions.append(d);
     }
-    py::list filters;
-    py::dict only;
-    only["field"] = a.field;
-    only["operator"] = py::str("in");
-    only["value"] = a.values;
-    filters.append(only);
     py::object answer = qm.attr("build_simple_and_run")(py::arg("table_id") = table, py::arg("dimensions") = dimensions,
-                                                        py::arg("limit") = py::int_(kEnumExpandedLimit),
-                                                        py::arg("filters") = filters);
-    std::vector<std::pair<std::string, std::vector<std::string>>> out;
-    for (py::handle row : enum_rows(rt::get(answer, "result"))) {
+                                                        py::arg("limit") = py::int_(kEnumExpandedLimit));
+    Pairs out;
+    py::list rows = enum_rows(rt::get(answer, "result"));
+    if (py::len(rows) >= static_cast<size_t>(kEnumExpandedLimit)) return out;  // a full page cannot tell what is left out
+    for (py::handle row : rows) {
         if (!rt::is_dict(row)) continue;
         py::object x = rt::get(row, a.field), y = rt::get(row, b.field);
         if (!rt::is_str(x) || !rt::is_str(y)) continue;
-        std::string xs = rt::to_utf8(x), ys = rt::to_utf8(y);
-        auto at = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == xs; });
-        if (at == out.end()) out.push_back({xs, {ys}});
-        else if (std::find(at->second.begin(), at->second.end(), ys) == at->second.end()) at->second.push_back(ys);
+        std::pair<std::string, std::string> pair{rt::to_utf8(x), rt::to_utf8(y)};
+        if (std::find(out.begin(), out.end(), pair) == out.end()) out.push_back(std::move(pair));
     }
     return out;
 }
@@ -141,17 +134,33 @@ void ask_about_crossed_values(py::handle qm, py::handle contract) {
     std::string message;
     // Each pair of fields is told once, by the first of its two ways that crosses.
     std::vector<std::pair<size_t, size_t>> told;
+    std::vector<std::pair<std::pair<size_t, size_t>, Pairs>> queried;
     for (size_t i = 0; i < named.size(); ++i)
         for (size_t j = 0; j < named.size(); ++j) {
             if (i == j || rt::py_equal(named[i].field, named[j].field)) continue;
             if (std::find(told.begin(), told.end(), std::pair{j, i}) != told.end()) continue;
             const Named &a = named[i], &b = named[j];
+            // One query per pair of fields serves both ways.
+            size_t lo = std::min(i, j), hi = std::max(i, j);
+            auto kept = std::find_if(queried.begin(), queried.end(), [&](const auto& q) { return q.first == std::pair{lo, hi}; });
+            if (kept == queried.end()) {
+                try {
+                    queried.push_back({{lo, hi}, pairs_of(qm, table, named[lo], named[hi])});
+                } catch (py::error_already_set& e) {
+                    if (!e.matches(PyExc_Exception)) throw;
+                    return;  // the rows cannot tell: the filters stay as planned
+                }
+                kept = std::prev(queried.end());
+            }
+            // For each value of a the question names: the values of b its rows carry.
             std::vector<std::pair<std::string, std::vector<std::string>>> seen;
-            try {
-                seen = pairs_of(qm, table, a, b);
-            } catch (py::error_already_set& e) {
-                if (!e.matches(PyExc_Exception)) throw;
-                return;  // the rows cannot tell: the filters stay as planned
+            for (const auto& [x, y] : kept->second) {
+                const std::string& value = i == lo ? x : y;
+                const std::string& other = i == lo ? y : x;
+                if (!holds(a.values, value)) continue;
+                auto at = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == value; });
+                if (at == seen.end()) seen.push_back({value, {other}});
+                else if (std::find(at->second.begin(), at->second.end(), other) == at->second.end()) at->second.push_back(other);
             }
             auto meets = [&](const std::vector<std::string>& others) {
                 return std::any_of(others.begin(), others.end(), [&](const std::string& o) { return holds(b.values, o); });
