@@ -109,6 +109,9 @@ py::dict execute_planned_contract(py::handle contract, py::handle query_manager,
 py::list enum_rows(py::handle result);
 py::list extract_enum_values(py::handle result, py::handle field_name);
 py::tuple make_callbacks(py::handle qm, py::handle user_email, py::handle base_dir);
+// A planned contract whose named values the catalogue's rows never put
+// together (a channel of another country than the site named) asks which is meant.
+void ask_about_crossed_values(py::handle qm, py::handle contract);
 py::object run_plan(py::handle request, py::handle user_email, py::handle base_dir, py::handle requested_fields,
                     py::handle top_n, py::handle query_manager);
 

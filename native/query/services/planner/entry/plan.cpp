@@ -292,6 +292,7 @@ py::object run_plan(py::handle request, py::handle user_email, py::handle base_d
     if (!n.is_none()) kwargs["top_n"] = n;
     py::object planner = module_attr("kestrun").attr("build_model_kestrun");
     py::object contract = planner(adapter, request, **kwargs);
+    ask_about_crossed_values(qm, contract);
 
     py::list stale_hits = callbacks[2];
     py::object model_view = rt::get(contract, "model_view");

@@ -51,6 +51,17 @@ u32 value_ending(const u32& target, py::handle values, const Normalizer& normali
     return best;
 }
 
+// The values an ask offers instead (（可选：加拿大、德国、日本）), the first
+// dozen of a long list with their count.
+std::string offered_values(py::handle values) {
+    std::vector<u32> shown;
+    size_t n = 0;
+    for (py::handle v : values)
+        if (rt::is_str(v) && n++ < 12) shown.push_back(rt::to_u32(v));
+    if (shown.empty()) return "";
+    return "（可选：" + joined(shown) + (n > shown.size() ? "等" + std::to_string(n) + "个" : "") + "）";
+}
+
 }  // namespace
 
 py::object Resolution::bare_lookup() {
@@ -139,7 +150,7 @@ py::object Resolution::bare_lookup() {
                 if (requested.empty()) return unchanged();
                 return block(kUnauthorized,
                              "识别到" + label8 + "“" + u8(requested) + "”等表述，但均不在当前账号授权范围内，已阻止扩大为全范围查询；请改用当前账号可见的" +
-                                 label8 + "取值，或确认是否需要该筛选。",
+                                 label8 + "取值" + offered_values(values) + "，或确认是否需要该筛选。",
                              values);
             }
             if (kind == "base" && labeled_first.empty()) {

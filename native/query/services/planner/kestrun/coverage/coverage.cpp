@@ -249,6 +249,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.datasets();
         r.currencies();
         r.catalogue_rows = catalogue.field_rows;
+        r.money_of_counts();
         OwnerTable owners(raw);
         OwnerQuestion asked{raw, r.q, execution, tmpl, rt::get(execution, "query_templates")};
         own_plan_words(asked, owners, p, v, r.held, time_reader);

@@ -61,7 +61,7 @@ const Entry kLanguageWords[] = {
     // asking
     {"请问", A}, {"想问一下", A}, {"想问", A}, {"问一下", A}, {"问下", A}, {"想知道", A}, {"知道", A},
     {"告诉我", A}, {"告诉", A}, {"说说", A}, {"说一下", A}, {"讲讲", A}, {"了解一下", A}, {"了解", A},
-    {"是多少", A}, {"有多少", A}, {"为多少", A}, {"多少钱", A}, {"多少", A}, {"是什么", A}, {"是啥", A},
+    {"是多少", A}, {"有多少", A}, {"为多少", A}, {"多少", A}, {"是什么", A}, {"是啥", A},
     {"什么", A}, {"怎么样", When::with_figures}, {"怎样", When::with_figures}, {"如何", When::with_figures},
     {"怎么", A}, {"咋样", When::with_figures}, {"哪些", A}, {"有哪些", A}, {"有哪几个", A},
     {"哪一个", A}, {"哪个", A}, {"哪家", A}, {"哪", A}, {"谁", When::grouped}, {"好吗", A}, {"行吗", A}, {"可以吗", A},
@@ -137,6 +137,8 @@ const Entry kLanguageWords[] = {
     {"generated", When::with_metric, {"orders", "price", "ad_sales", "ad_orders", "gross_profit"}},
     {"made", When::with_metric, {"orders", "price", "ad_sales", "gross_profit"}},
     {"make", When::with_metric, {"orders", "price", "ad_sales", "gross_profit"}},
+    // how much money asks for a figure of money: beside a count (库存多少钱) it is content, and asked
+    {"多少钱", When::with_metric, {"price", "price_original", "gross_profit", "advertising_fee", "ad_spend", "ad_sales", "cpc"}},
     {"花了", When::with_metric, {"ad_spend", "advertising_fee"}}, {"花", When::with_metric, {"ad_spend", "advertising_fee"}},
     {"货", When::after_quantity, {"order_qty"}},
     // 美国的货还能撑多久, 货还剩多少: the stock of the metric the plan reads

@@ -28,6 +28,7 @@ struct Plan {
     std::vector<u32> filter_fields;      // fields a filter of the plan names
     bool negative = false;               // a filter excludes values
     bool date_dimension = false;         // a dimension is the dataset's date
+    bool in_currency = false;            // the plan converts its amounts to a currency
     u32 shape;                           // order, limit and currency templates, as one text
     std::vector<std::pair<size_t, size_t>> owned;  // stretches other parts own
 

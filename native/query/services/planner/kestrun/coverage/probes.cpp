@@ -5,6 +5,7 @@
 #include "components/text_ownership.hpp"
 #include "coverage/language_words.hpp"
 #include "text/lexicon.hpp"
+#include "text/seller_words_parts.hpp"
 
 #include <algorithm>
 #include <string>
@@ -65,6 +66,8 @@ Plan plan_of(py::handle execution, py::handle tmpl, const Vocabulary& v) {
         rt::truthy(get_or_list(execution, "excluded_platform_values")))
         add_unique(p.filter_fields, U"platform_name");
     add_values(p.filter_values, rt::get(tmpl, "globalCurrency"));
+    p.in_currency = rt::truthy(rt::get(tmpl, "globalCurrency")) ||
+                    (rt::is_list(rt::get(execution, "query_templates")) && py::len(rt::get(execution, "query_templates")) >= 2);
     for (py::handle d : get_or_list(execution, "date_fields"))
         if (std::find(p.dimensions.begin(), p.dimensions.end(), fold_text(rt::get(d, "field_name"))) != p.dimensions.end())
             p.date_dimension = true;
@@ -523,6 +526,53 @@ void Reader::metrics() {
             add(at, e, kMetricCode, std::move(message));
         }
     }
+}
+
+
+// The catalogue has no money figure of stock or of pieces sold: 库存多少钱,
+// 在途货值, inventory value ask which figure is meant, with the figures of
+// that thing there are (库存: 可售库存, 在途库存), all counted in pieces.
+void Reader::money_of_counts() {
+    if (p.metric_fields.empty() || catalogue_rows.is_none()) return;
+    static const rt::Regex& money = rt::make_kept<rt::Regex>(
+        "多少钱|几多钱|几个钱|多少块钱?|值多少|值几|值钱|货值|价值|金额|成本"
+        "|(?<![a-z])(?:worth|value|how much money|dollar value)(?![a-z])");
+    // An amount in a currency (库存多少美元, stock in usd) asks for money too.
+    std::optional<rt::Match> m = money.search(q);
+    static const rt::Regex& currency = rt::make_kept<rt::Regex>(
+        "美元|美金|美刀|欧元|英镑|日元|日币|加元|人民币|(?<=多少|几)(?:刀|欧|镑|块)"
+        "|(?<![a-z])(?:usd|eur|gbp|jpy|cad|cny|rmb|dollars?|euros?|pounds?|yen)(?![a-z])");
+    if (!m && p.in_currency) m = currency.search(q);
+    if (!m) return;
+    auto label_of = [&](const u32& alias, const u32& field) {
+        for (py::handle row : catalogue_rows)
+            if (rt::is_dict(row) && fold_text(rt::get(row, "dataset_alias")) == alias &&
+                fold_text(rt::get(row, "field_name")) == field && rt::is_str(rt::get(row, "verbose_name")))
+                return rt::to_u32(rt::get(row, "verbose_name"));
+        return u32();
+    };
+    std::vector<u32> asked;
+    for (const u32& field : p.metric_fields) {
+        u32 label = label_of(p.alias, field);
+        if (!seller_words_detail::units::counts_things(label)) return;  // a money figure, or one of no known unit
+        asked.push_back(std::move(label));
+    }
+    // The catalogue's figures of the same thing (库存 of 可售库存), counted too.
+    std::vector<u32> kin;
+    for (py::handle row : catalogue_rows) {
+        if (!rt::is_dict(row) || equals(rt::get(row, "field_type"), "dimension") || !rt::is_str(rt::get(row, "verbose_name")))
+            continue;
+        u32 label = rt::to_u32(rt::get(row, "verbose_name"));
+        if (!seller_words_detail::units::counts_things(label)) continue;
+        for (const u32& a : asked)
+            if (rt::contains(label, a) || rt::contains(a, label)) add_unique(kin, label);
+    }
+    std::string figures, held;
+    for (const u32& a : asked) figures += quote(a);
+    for (const u32& k : kin) held += (held.empty() ? "" : "、") + quote(k);
+    add(m->start(), m->end(), kMetricCode,
+        quote(raw.substr(m->start(), m->end() - m->start())) + "问的是金额，但" + figures + "只是数量：数据目录里的" + held +
+            "都是数量，没有金额（货值）：请确认是否改看数量，或说明要看的是哪个金额指标（如销售额）");
 }
 
 

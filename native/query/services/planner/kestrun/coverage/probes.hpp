@@ -223,6 +223,10 @@ struct Reader {
     // Every metric word the question names is bound to a metric of the plan.
     void metrics();
 
+    // A question of money (多少钱, 货值, worth) of a plan whose figures are
+    // all counted in things: asked, never answered with the count.
+    void money_of_counts();
+
     // ---------------------------------------------------------- ownership
 
     // The stretches nothing owns, each a finding; one that is a field word

@@ -599,10 +599,14 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
             if (m && units::unit_fits(label, U"块")) found.push_back({m->start(), m->end(), U"多少", u32(), Kind::fixed});
         }
     }
-    // Earliest first, the longer of two at one place; no overlaps.
+    // Earliest first, the longer of two at one place; no overlaps. Of two
+    // readings of one stretch, a row's (read with the words around it: 毛利体量
+    // is the profit's size) goes before the lexicon's bare name (体量, the sales).
     auto order = [](std::vector<Candidate>& list) {
         std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
-            return a.start != b.start ? a.start < b.start : a.end > b.end;
+            if (a.start != b.start) return a.start < b.start;
+            if (a.end != b.end) return a.end > b.end;
+            return a.kind != Kind::named && b.kind == Kind::named;
         });
         std::vector<Candidate> taken;
         for (Candidate& cand : list)

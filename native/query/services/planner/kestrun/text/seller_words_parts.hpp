@@ -74,6 +74,9 @@ const rt::Regex& magnitude_after_label();
 const rt::Regex& reach_after_label();
 const rt::Regex& reach_before_label();
 bool unit_fits(rt::u32view label, rt::u32view unit);
+// Whether a label is a figure counted in things, not in money (库存, 销量):
+// false for a money figure and for a label of no known unit.
+bool counts_things(rt::u32view label);
 
 }  // namespace units
 

@@ -453,10 +453,10 @@ const std::vector<RawRow> kRows = {
     // or the basis named after it (销售额，日元原币; 销售额（原币口径）).
     {"销售额[，,、\\s]*[（(]?(?:日元|日币|美元|美金|欧元|英镑|加元|澳元|墨西哥比索)?的?原币(?:口径|金额|计价)?[）)]?",
      Kind::metric, {"销售额（原币）"}, false, "原币"},
-    // ---- the whole of the figure just named: 广告费的盘子有多大, 毛利体量, 销量大盘 (the plan
-    // sums it; alone, 盘子 and 体量 are the sales)
-    {"(?<=费|额|量|利|存|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
-     Kind::fixed, {""}, false, "盘|体量"},
+    // ---- the whole of the figure just named: 广告费的盘子有多大, 毛利体量, 销量大盘, 毛利规模多大
+    // (the plan sums it; alone, 盘子 and 体量 are the sales)
+    {"(?<=费|额|量|利|润|存|单|率|击|光|gmv|acos|数)\\s*的?\\s*(?:总盘子|盘子|总体量|体量|大盘|总盘|总规模|规模)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)?",
+     Kind::fixed, {""}, false, "盘|体量|规模"},
     // ---- units, measure words and money slang: the unit tells the figure.
     // 镑 where it ends an amount (多少镑, 几千镑): the pound, as 欧 is the euro.
     {"(?<=多少|几|[十百千万亿0-9kw])\\s*镑(?=[的呢吗啊呀吧了]|[^\\x{4e00}-\\x{9fff}]|$)", Kind::fixed, {"英镑"}, false, "镑"},
@@ -737,6 +737,12 @@ bool unit_fits(rt::u32view label, rt::u32view unit) {
     }());
     auto at = fits.find(u32(label));
     return at != fits.end() && at->second.count(u32(unit));
+}
+
+bool counts_things(rt::u32view label) {
+    for (const auto& [l, units] : kLabelUnits)
+        if (rt::u8to32(l) == label) return std::find(units.begin(), units.end(), money) == units.end();
+    return false;
 }
 
 }  // namespace units
