@@ -1270,10 +1270,13 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             if (!std::any_of(std::begin(kRankings), std::end(kRankings),
                              [&](const u32& w) { return earlier.find(w) != u32view::npos; }))
                 return std::nullopt;
-            // The one checked: a short name, no number, no pause, then the top or the bottom.
-            for (size_t k = end; k < q.size() && k <= end + 8 && !pause_point(q[k]) && !digit(q[k]); ++k)
+            // The one checked: a short name, then the top or the bottom. A number, a time or a figure in it
+            // (是不是上周最高, 是不是日本ACOS最高) is more than the ranking shows: read as typed.
+            for (size_t k = end; k < q.size() && k <= end + 8 && !pause_point(q[k]) && !digit(q[k]) &&
+                                 u32view(U"周月年天季号今昨拜期").find(q[k]) == u32view::npos;
+                 ++k)
                 for (const u32& top : kCheckEnds) {
-                    if (k == end || q.compare(k, top.size(), top) != 0) continue;
+                    if (k == end || q.compare(k, top.size(), top) != 0 || names_figure(q.substr(end, k - end))) continue;
                     size_t past = k + top.size();
                     while (past < q.size() && u32view(U"啊呀吗嘛呢吧啦咩喇").find(q[past]) != u32view::npos) ++past;
                     if (past < q.size() && !pause_point(q[past])) continue;
