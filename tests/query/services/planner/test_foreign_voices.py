@@ -45,7 +45,11 @@ CASES = [
     C("先月末の在庫回転日数、国ごと", "ja", "V", rk(TURNOVER, "country_name", snapshot=True), "上月"),
     C("今月の売上、円建てで、国別", "ja", "IO", cur("price", JPY, "country_name"), "本月"),
     C("日本のACOS、先月はどうでしたか", "ja", "A", rk(ACOS, None, JP), "上月"),
+    C("先月の売上を教えてね", "ja", "IO", t("price"), "上月"),
+    C("先週の注文数を見たいです", "ja", "IO", t("orders"), "上周"),
+    C("先月の英国の粗利はいくらだった？", "ja", "IO", t("gross_profit", UK), "上月"),
     C("先月のコンバージョン率", "ja"),
+    C("先月の売上は売れないですか", "ja"),  # a negation among the endings is no ending
     C("先月の韓国の売上", "ja"),
 
     # Cantonese: 嘅, 咗, 幾多, 嗰個禮拜 (that week), a check of the top one after a ranking

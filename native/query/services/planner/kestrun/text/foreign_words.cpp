@@ -21,6 +21,7 @@ enum class Kind {
     spanish_glue,  // a Spanish function word: as spanish, in a question that holds a Spanish content word
     check,    // 看下是不是 X 最高 after a ranking: the check the ranking answers, read as nothing
     japanese_mark,  // a mark Japanese writes where Chinese writes another (、 the comma): in a question with kana
+    kana_ending,  // a run of hiragana closing a clause that is all endings of politeness and tone (ですね, かな)
     closing,  // a particle closing a clause (nothing of a word after it)
     linking,  // a particle after a word (先月の売上)
     holiday,  // の日 of a holiday's name (敬老の日): after a word, before no ideograph
@@ -162,6 +163,13 @@ const std::vector<Row> kJapanese = {
     // Requests: お願いします (愿 as the question reads 願), よろしく, 見せてもらえますか.
     {U"よろしくお愿いします", U""}, {U"お愿いいたします", U""}, {U"お愿いします", U""}, {U"お愿い", U""},
     {U"よろしく", U""}, {U"见せてもらえますか", U"看看"},
+    // A clause closing on endings of politeness, tense and tone alone (いくらかな, 教えてね, 多いですよね,
+    // いくらだった): the class below; what to see or know (見たい, 知りたい) is the request.
+    {U"见たい", U"看看"}, {U"知りたい", U"想知道"},
+    {U"だ", U"", Kind::kana_ending}, {U"で", U"", Kind::kana_ending}, {U"ま", U"", Kind::kana_ending},
+    {U"か", U"", Kind::kana_ending}, {U"ね", U"", Kind::kana_ending}, {U"よ", U"", Kind::kana_ending},
+    {U"な", U"", Kind::kana_ending}, {U"わ", U"", Kind::kana_ending}, {U"さ", U"", Kind::kana_ending},
+    {U"っ", U"", Kind::kana_ending}, {U"け", U"", Kind::kana_ending},
     // で marks the place or the means (日本站で, 国別で, 円で above): a particle after a word.
     {U"で", U"", Kind::linking, U"", U"きし"},
     {U"の", U"的", Kind::linking}, {U"を", U"", Kind::linking}, {U"は", U"", Kind::linking},
@@ -191,6 +199,11 @@ const std::vector<Row> kMixedVerbs = {
 };
 // What follows such a verb in the Chinese clause: its aspect or complement (before 多少 alone
 // the seller words read the English: spent 多少).
+// Endings of politeness, tense and tone a Japanese clause closes on, longest first.
+const u32 kKanaEndings[] = {U"でしょうか", U"でしょう", U"でしたか", U"でした", U"ですか", U"です", U"だったか", U"だった",
+                            U"だっけ", U"ますか", U"ました", U"ます", U"かな", U"かね", U"よね", U"っけ", U"けど", U"だ",
+                            U"か", U"ね", U"よ", U"な", U"わ", U"さ"};
+bool hiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
 const u32 kMixedAfter[] = {U"了", U"过", U"得", U"一下", U"下", U"出"};
 
 const std::vector<Row> kGerman = {
@@ -1260,6 +1273,18 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             twin += q.substr(end, last - end);
             twin += U'吗';
             return ForeignWord{stop - at, std::move(twin)};
+        }
+        case Kind::kana_ending: {
+            if (!before || !word_point(before)) return std::nullopt;
+            size_t j = at;
+            while (j < q.size() && hiragana(q[j])) {
+                const u32* ending = std::find_if(std::begin(kKanaEndings), std::end(kKanaEndings),
+                                                 [&](const u32& e) { return q.compare(j, e.size(), e) == 0; });
+                if (ending == std::end(kKanaEndings)) return std::nullopt;
+                j += ending->size();
+            }
+            if (j < q.size() && !pause_point(q[j])) return std::nullopt;
+            return ForeignWord{j - at, row.to};
         }
         case Kind::japanese_mark:
             if (!context.japanese) return std::nullopt;
