@@ -22,6 +22,7 @@ enum class Kind {
     check,    // 看下是不是 X 最高 after a ranking: the check the ranking answers, read as nothing
     japanese_mark,  // a mark Japanese writes where Chinese writes another (、 the comma): in a question with kana
     kana_ending,  // a run of hiragana closing a clause that is all endings of politeness and tone (ですね, かな)
+    kana_word,  // a Japanese word Chinese also writes otherwise (件数): as word, in a question with kana
     closing,  // a particle closing a clause (nothing of a word after it)
     linking,  // a particle after a word (先月の売上)
     holiday,  // の日 of a holiday's name (敬老の日): after a word, before no ideograph
@@ -152,7 +153,7 @@ const std::vector<Row> kJapanese = {
     {U"最も高い", U"最高"}, {U"最も多い", U"最多"}, {U"最も低い", U"最低"}, {U"最も少ない", U"最少"},
     {U"いちばん高い", U"最高"}, {U"いちばん多い", U"最多"}, {U"いちばん低い", U"最低"}, {U"いちばん少ない", U"最少"},
     // Counts of pieces sold and stock by its kind.
-    {U"贩売件数", U"销量"}, {U"件数", U"销量", Kind::word, U"注受"}, {U"贩売可能在库", U"可售库存"},
+    {U"贩売件数", U"销量"}, {U"件数", U"销量", Kind::kana_word, U"注受"}, {U"贩売可能在库", U"可售库存"},
     {U"输送中在库", U"在途库存"},
     // Asking words and particles.
     {U"いくら", U"多少"}, {U"どのくらい", U"多少"}, {U"どれくらい", U"多少"}, {U"どれ", U"哪个"}, {U"どの", U"哪个"},
@@ -326,9 +327,9 @@ const std::vector<Row> kSpanish = {
     {U"grupo de anuncios", U"广告组", Kind::spanish}, {U"departamento", U"部门", Kind::spanish},
     {U"departamentos", U"部门", Kind::spanish}, {U"tienda", U"店铺", Kind::spanish}, {U"tiendas", U"店铺", Kind::spanish},
     // Countries.
-    {U"alemania", U"德国", Kind::spanish}, {U"canadá", U"加拿大", Kind::spanish}, {U"japón", U"日本", Kind::spanish},
+    {U"alemania", U"德国", Kind::spanish}, {U"japón", U"日本", Kind::spanish},
     {U"reino unido", U"英国", Kind::spanish}, {U"estados unidos", U"美国", Kind::spanish}, {U"eeuu", U"美国", Kind::spanish},
-    {U"españa", U"西班牙", Kind::spanish}, {U"méxico", U"墨西哥", Kind::spanish}, {U"francia", U"法国", Kind::spanish},
+    {U"españa", U"西班牙", Kind::spanish}, {U"francia", U"法国", Kind::spanish},
     {U"italia", U"意大利", Kind::spanish},
     // Currencies.
     {U"en euros", U"按欧元", Kind::spanish}, {U"en dólares", U"按美元", Kind::spanish}, {U"en yenes", U"按日元", Kind::spanish},
@@ -351,7 +352,8 @@ const std::vector<Row> kSpanish = {
     {U"por mes", U"按月", Kind::spanish_glue}, {U"cada día", U"每天", Kind::spanish_glue},
     {U"por", U"按", Kind::spanish_glue}, {U"cada", U"各", Kind::spanish_glue}, {U"sin", U"不含", Kind::spanish_glue},
     {U"en total", U"合计", Kind::spanish_glue}, {U"total", U"合计", Kind::spanish_glue},
-    {U"canada", U"加拿大", Kind::spanish_glue}, {U"mexico", U"墨西哥", Kind::spanish_glue},
+    // Canadá and México are spelt as English spells them once the accent is left out.
+    {U"canadá", U"加拿大", Kind::spanish_glue}, {U"méxico", U"墨西哥", Kind::spanish_glue},
     {U"y", U"和", Kind::spanish_glue}, {U"o", U"或", Kind::spanish_glue},
     {U"de", U"", Kind::spanish_glue}, {U"del", U"", Kind::spanish_glue}, {U"el", U"", Kind::spanish_glue},
     {U"la", U"", Kind::spanish_glue}, {U"los", U"", Kind::spanish_glue}, {U"las", U"", Kind::spanish_glue},
@@ -1287,6 +1289,7 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             return ForeignWord{j - at, row.to};
         }
         case Kind::japanese_mark:
+        case Kind::kana_word:
             if (!context.japanese) return std::nullopt;
             break;
         case Kind::check: {
