@@ -17,6 +17,12 @@ enum class Kind {
     word,     // as written, anywhere (between the row's not_after / not_before)
     german,   // a German content word: a whole Latin word, any case; ' ' is any blanks, '#' a number
     glue,     // a German function word: as german, in a question that holds a German content word
+    spanish,  // a Spanish content word: as german, accents optional (pais, país)
+    spanish_glue,  // a Spanish function word: as spanish, in a question that holds a Spanish content word
+    check,    // 看下是不是 X 最高 after a ranking: the check the ranking answers, read as nothing
+    japanese_mark,  // a mark Japanese writes where Chinese writes another (、 the comma): in a question with kana
+    kana_ending,  // a run of hiragana closing a clause that is all endings of politeness and tone (ですね, かな)
+    kana_word,  // a Japanese word Chinese also writes otherwise (件数): as word, in a question with kana
     closing,  // a particle closing a clause (nothing of a word after it)
     linking,  // a particle after a word (先月の売上)
     holiday,  // の日 of a holiday's name (敬老の日): after a word, before no ideograph
@@ -59,15 +65,26 @@ bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900
 bool kana(char32_t c) { return c >= 0x3041 && c <= 0x30FF && c != 0x30FB; }
 bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 const u32 kUmlauts = U"äöüÄÖÜß";
+// Spanish letters with an accent or a tilde, lower case then upper case, and the letter each is typed as
+// when the accent is left out (pais, dias, campana).
+const u32 kAccented = U"áéíóúñÁÉÍÓÚÑ";
+const u32 kUnaccented = U"aeiounaeioun";
 bool latin(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || kUmlauts.find(c) != u32::npos;
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || kUmlauts.find(c) != u32::npos ||
+           kAccented.find(c) != u32::npos;
 }
 char32_t lower(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
     if (c == U'Ä') return U'ä';
     if (c == U'Ö') return U'ö';
     if (c == U'Ü') return U'ü';
+    if (size_t k = kAccented.find(c); k != u32::npos && k >= 6) return kAccented[k - 6];
     return c;
+}
+// A lower-case letter without its Spanish accent (í → i); umlauts keep theirs.
+char32_t plain(char32_t c) {
+    size_t k = kAccented.find(c);
+    return k == u32::npos ? c : kUnaccented[k];
 }
 bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 // A point of a word: an ideograph, kana, a Latin letter or a digit.
@@ -124,13 +141,43 @@ const std::vector<Row> kJapanese = {
     // Currencies.
     {U"円で", U"按日元"}, {U"ドルで", U"按美元"}, {U"ユーロで", U"按欧元"}, {U"人民元で", U"按人民币"},
     {U"円", U"日元"}, {U"ドル", U"美元"}, {U"ユーロ", U"欧元"}, {U"人民元", U"人民币"},
+    // An amount denominated in a currency (円建て, ドル建て) or converted to it (円换算) is that currency.
+    {U"円建て", U"按日元"}, {U"ドル建て", U"按美元"}, {U"ユーロ建て", U"按欧元"}, {U"人民元建て", U"按人民币"},
+    {U"円换算", U"按日元"}, {U"ドル换算", U"按美元"}, {U"ユーロ换算", U"按欧元"},
+    // The whole (全体で, 全体の売上): the total; 全体 of Chinese (全体员工) reads as typed.
+    {U"全体で", U"合计"}, {U"全体の", U"合计的"}, {U"全体は", U"合计"}, {U"全体を", U"合计"},
+    // Now (今の在庫, 現在の): 今 of Chinese words (至今, 如今) reads as typed.
+    {U"今の", U"现在的", Kind::word, U"至如当而迄古"},
+    // The most (一番高い, 最も多い): the top one.
+    {U"一番高い", U"最高"}, {U"一番多い", U"最多"}, {U"一番低い", U"最低"}, {U"一番少ない", U"最少"},
+    {U"最も高い", U"最高"}, {U"最も多い", U"最多"}, {U"最も低い", U"最低"}, {U"最も少ない", U"最少"},
+    {U"いちばん高い", U"最高"}, {U"いちばん多い", U"最多"}, {U"いちばん低い", U"最低"}, {U"いちばん少ない", U"最少"},
+    // Counts of pieces sold and stock by its kind.
+    {U"贩売件数", U"销量"}, {U"件数", U"销量", Kind::kana_word, U"注受"}, {U"贩売可能在库", U"可售库存"},
+    {U"输送中在库", U"在途库存"},
     // Asking words and particles.
     {U"いくら", U"多少"}, {U"どのくらい", U"多少"}, {U"どれくらい", U"多少"}, {U"どれ", U"哪个"}, {U"どの", U"哪个"},
     {U"教えてください", U"告诉我"}, {U"教えて", U"告诉我"}, {U"见せてください", U"看看"}, {U"见せて", U"看看"},
     {U"ください", U"请"}, {U"ですか", U"", Kind::closing}, {U"です", U"", Kind::closing},
+    {U"でしょうか", U"", Kind::closing}, {U"でしたか", U"", Kind::closing}, {U"ありますか", U"", Kind::closing},
+    {U"どうですか", U"怎么样"}, {U"どうでしたか", U"怎么样"}, {U"どうでしょうか", U"怎么样"}, {U"どう", U"怎么样"},
+    // Requests: お願いします (愿 as the question reads 願), よろしく, 見せてもらえますか.
+    {U"よろしくお愿いします", U""}, {U"お愿いいたします", U""}, {U"お愿いします", U""}, {U"お愿い", U""},
+    {U"よろしく", U""}, {U"见せてもらえますか", U"看看"},
+    // A clause closing on endings of politeness, tense and tone alone (いくらかな, 教えてね, 多いですよね,
+    // いくらだった): the class below; what to see or know (見たい, 知りたい) is the request.
+    {U"见たい", U"看看"}, {U"知りたい", U"想知道"},
+    {U"だ", U"", Kind::kana_ending}, {U"で", U"", Kind::kana_ending}, {U"ま", U"", Kind::kana_ending},
+    {U"か", U"", Kind::kana_ending}, {U"ね", U"", Kind::kana_ending}, {U"よ", U"", Kind::kana_ending},
+    {U"な", U"", Kind::kana_ending}, {U"わ", U"", Kind::kana_ending}, {U"さ", U"", Kind::kana_ending},
+    {U"っ", U"", Kind::kana_ending}, {U"け", U"", Kind::kana_ending},
+    // で marks the place or the means (日本站で, 国別で, 円で above): a particle after a word.
+    {U"で", U"", Kind::linking, U"", U"きし"},
     {U"の", U"的", Kind::linking}, {U"を", U"", Kind::linking}, {U"は", U"", Kind::linking},
     {U"が", U"", Kind::linking}, {U"と", U"和", Kind::linking}, {U"から", U"从", Kind::linking},
     {U"まで", U"到", Kind::linking},
+    // Japanese writes 、 where Chinese writes ， (在庫回転日数、倉庫ごと、先月末の), also between names it lists.
+    {U"、", U"，", Kind::japanese_mark},
     // Shinjitai characters the traditional table does not hold.
     {U"売", U"卖"}, {U"労", U"劳"}, {U"広", U"广"}, {U"価", U"价"}, {U"単", U"单"}, {U"様", U"样"}, {U"転", U"转"},
     {U"総", U"总"}, {U"発", U"发"}, {U"営", U"营"}, {U"実", U"实"}, {U"対", U"对"}, {U"変", U"变"}, {U"図", U"图"},
@@ -153,6 +200,11 @@ const std::vector<Row> kMixedVerbs = {
 };
 // What follows such a verb in the Chinese clause: its aspect or complement (before 多少 alone
 // the seller words read the English: spent 多少).
+// Endings of politeness, tense and tone a Japanese clause closes on, longest first.
+const u32 kKanaEndings[] = {U"でしょうか", U"でしょう", U"でしたか", U"でした", U"ですか", U"です", U"だったか", U"だった",
+                            U"だっけ", U"ますか", U"ました", U"ます", U"かな", U"かね", U"よね", U"っけ", U"けど", U"だ",
+                            U"か", U"ね", U"よ", U"な", U"わ", U"さ"};
+bool hiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
 const u32 kMixedAfter[] = {U"了", U"过", U"得", U"一下", U"下", U"出"};
 
 const std::vector<Row> kGerman = {
@@ -222,6 +274,95 @@ const std::vector<Row> kGerman = {
     {U"der", U"", Kind::glue}, {U"die", U"", Kind::glue}, {U"das", U"", Kind::glue}, {U"den", U"", Kind::glue},
     {U"dem", U"", Kind::glue}, {U"des", U"", Kind::glue}, {U"zum", U"", Kind::glue}, {U"zur", U"", Kind::glue},
 };
+
+// Spanish words sellers on the Spanish-speaking sites mix into Chinese or write alone (ventas por país,
+// pedidos de la semana pasada, mes pasado unidades por marca porfa), lower case, matched with or without
+// their accents. Multi-word names come before the words they hold; a word for a figure the catalogue
+// lacks (tasa de conversión) is read as its Chinese name and stays asked; a word no row holds
+// (devoluciones) stays as typed and is asked about.
+const std::vector<Row> kSpanish = {
+    // Periods and days.
+    {U"semana pasada", U"上周", Kind::spanish}, {U"semana anterior", U"上周", Kind::spanish},
+    {U"mes pasado", U"上个月", Kind::spanish}, {U"mes anterior", U"上个月", Kind::spanish},
+    {U"año pasado", U"去年", Kind::spanish}, {U"año anterior", U"去年", Kind::spanish},
+    {U"trimestre pasado", U"上季度", Kind::spanish}, {U"trimestre anterior", U"上季度", Kind::spanish},
+    {U"esta semana", U"本周", Kind::spanish}, {U"este mes", U"本月", Kind::spanish},
+    {U"este año", U"今年", Kind::spanish}, {U"este trimestre", U"本季度", Kind::spanish},
+    {U"últimos # días", U"近#天", Kind::spanish}, {U"últimas # semanas", U"近#周", Kind::spanish},
+    {U"últimos # meses", U"近#个月", Kind::spanish},
+    {U"hoy", U"今天", Kind::spanish}, {U"ayer", U"昨天", Kind::spanish}, {U"anteayer", U"前天", Kind::spanish},
+    {U"antier", U"前天", Kind::spanish}, {U"ahora", U"现在", Kind::spanish}, {U"ahorita", U"现在", Kind::spanish},
+    {U"actualmente", U"现在", Kind::spanish}, {U"hasta hoy", U"至今", Kind::spanish},
+    {U"hasta ayer", U"截至昨天", Kind::spanish}, {U"sin hoy", U"不含今天", Kind::spanish},
+    {U"navidad", U"圣诞节", Kind::spanish}, {U"año nuevo", U"元旦", Kind::spanish},
+    {U"día de la madre", U"母亲节", Kind::spanish}, {U"día de san valentín", U"情人节", Kind::spanish},
+    // The catalogue's figures.
+    {U"ventas", U"销售额", Kind::spanish}, {U"venta", U"销售额", Kind::spanish}, {U"importe", U"销售额", Kind::spanish},
+    {U"importe de ventas", U"销售额", Kind::spanish}, {U"facturación", U"销售额", Kind::spanish},
+    {U"ingresos", U"销售额", Kind::spanish},
+    {U"unidades vendidas", U"销量", Kind::spanish}, {U"unidades", U"销量", Kind::spanish},
+    {U"cantidad vendida", U"销量", Kind::spanish},
+    {U"pedidos", U"订单量", Kind::spanish}, {U"número de pedidos", U"订单量", Kind::spanish},
+    {U"órdenes", U"订单量", Kind::spanish},
+    {U"beneficio bruto", U"毛利", Kind::spanish}, {U"ganancia bruta", U"毛利", Kind::spanish},
+    {U"utilidad bruta", U"毛利", Kind::spanish}, {U"beneficio", U"毛利", Kind::spanish},
+    {U"ganancia", U"毛利", Kind::spanish}, {U"ganancias", U"毛利", Kind::spanish},
+    {U"margen bruto", U"毛利率", Kind::spanish}, {U"margen", U"毛利率", Kind::spanish},
+    {U"gasto de publicidad", U"广告花费", Kind::spanish}, {U"gasto en publicidad", U"广告花费", Kind::spanish},
+    {U"gasto publicitario", U"广告花费", Kind::spanish}, {U"gasto de anuncios", U"广告花费", Kind::spanish},
+    {U"gasto en anuncios", U"广告花费", Kind::spanish}, {U"gastos de publicidad", U"广告花费", Kind::spanish},
+    {U"gasto en ads", U"广告花费", Kind::spanish},
+    {U"stock disponible", U"可售库存", Kind::spanish}, {U"inventario disponible", U"可售库存", Kind::spanish},
+    {U"existencias disponibles", U"可售库存", Kind::spanish}, {U"en tránsito", U"在途库存", Kind::spanish},
+    {U"stock en tránsito", U"在途库存", Kind::spanish}, {U"inventario", U"库存", Kind::spanish},
+    {U"existencias", U"库存", Kind::spanish}, {U"días de rotación", U"库存周转天数", Kind::spanish},
+    {U"días de inventario", U"库存周转天数", Kind::spanish}, {U"tasa de conversión", U"转化率", Kind::spanish},
+    {U"clics", U"点击量", Kind::spanish}, {U"impresiones", U"曝光量", Kind::spanish},
+    // Fields.
+    {U"país", U"国家", Kind::spanish}, {U"países", U"国家", Kind::spanish}, {U"marca", U"品牌", Kind::spanish},
+    {U"marcas", U"品牌", Kind::spanish}, {U"plataforma", U"平台", Kind::spanish}, {U"plataformas", U"平台", Kind::spanish},
+    {U"canal", U"渠道", Kind::spanish}, {U"canales", U"渠道", Kind::spanish}, {U"almacén", U"仓库", Kind::spanish},
+    {U"almacenes", U"仓库", Kind::spanish}, {U"bodega", U"仓库", Kind::spanish}, {U"bodegas", U"仓库", Kind::spanish},
+    {U"campaña", U"广告活动", Kind::spanish}, {U"campañas", U"广告活动", Kind::spanish},
+    {U"grupo de anuncios", U"广告组", Kind::spanish}, {U"departamento", U"部门", Kind::spanish},
+    {U"departamentos", U"部门", Kind::spanish}, {U"tienda", U"店铺", Kind::spanish}, {U"tiendas", U"店铺", Kind::spanish},
+    // Countries.
+    {U"alemania", U"德国", Kind::spanish}, {U"japón", U"日本", Kind::spanish},
+    {U"reino unido", U"英国", Kind::spanish}, {U"estados unidos", U"美国", Kind::spanish}, {U"eeuu", U"美国", Kind::spanish},
+    {U"españa", U"西班牙", Kind::spanish}, {U"francia", U"法国", Kind::spanish},
+    {U"italia", U"意大利", Kind::spanish},
+    // Currencies.
+    {U"en euros", U"按欧元", Kind::spanish}, {U"en dólares", U"按美元", Kind::spanish}, {U"en yenes", U"按日元", Kind::spanish},
+    {U"en libras", U"按英镑", Kind::spanish}, {U"en yuanes", U"按人民币", Kind::spanish},
+    // Order, each, all.
+    {U"de mayor a menor", U"从高到低", Kind::spanish}, {U"de menor a mayor", U"从低到高", Kind::spanish},
+    {U"descendente", U"从高到低", Kind::spanish}, {U"ascendente", U"从低到高", Kind::spanish},
+    {U"el más alto", U"最高的", Kind::spanish}, {U"la más alta", U"最高的", Kind::spanish},
+    {U"el más bajo", U"最低的", Kind::spanish}, {U"la más baja", U"最低的", Kind::spanish},
+    {U"más alto", U"最高", Kind::spanish}, {U"más alta", U"最高", Kind::spanish}, {U"más bajo", U"最低", Kind::spanish},
+    {U"más baja", U"最低", Kind::spanish},
+    {U"cuánto", U"多少", Kind::spanish}, {U"cuántos", U"多少", Kind::spanish}, {U"cuántas", U"多少", Kind::spanish},
+    {U"cuál", U"哪个", Kind::spanish}, {U"cuáles", U"哪些", Kind::spanish},
+    {U"excepto", U"除了", Kind::spanish}, {U"excluyendo", U"不含", Kind::spanish}, {U"salvo", U"除了", Kind::spanish},
+    // Politeness.
+    {U"gracias", U"谢谢", Kind::spanish}, {U"muchas gracias", U"谢谢", Kind::spanish}, {U"porfa", U"", Kind::spanish},
+    {U"porfis", U"", Kind::spanish}, {U"por favor", U"请", Kind::spanish},
+    // Function words, and words English or German share: only among Spanish ones.
+    {U"por día", U"按天", Kind::spanish_glue}, {U"por semana", U"按周", Kind::spanish_glue},
+    {U"por mes", U"按月", Kind::spanish_glue}, {U"cada día", U"每天", Kind::spanish_glue},
+    {U"por", U"按", Kind::spanish_glue}, {U"cada", U"各", Kind::spanish_glue}, {U"sin", U"不含", Kind::spanish_glue},
+    {U"en total", U"合计", Kind::spanish_glue}, {U"total", U"合计", Kind::spanish_glue},
+    // Canadá and México are spelt as English spells them once the accent is left out.
+    {U"canadá", U"加拿大", Kind::spanish_glue}, {U"méxico", U"墨西哥", Kind::spanish_glue},
+    {U"y", U"和", Kind::spanish_glue}, {U"o", U"或", Kind::spanish_glue},
+    {U"de", U"", Kind::spanish_glue}, {U"del", U"", Kind::spanish_glue}, {U"el", U"", Kind::spanish_glue},
+    {U"la", U"", Kind::spanish_glue}, {U"los", U"", Kind::spanish_glue}, {U"las", U"", Kind::spanish_glue},
+    {U"en", U"", Kind::spanish_glue}, {U"al", U"", Kind::spanish_glue}, {U"con", U"", Kind::spanish_glue},
+    {U"para", U"", Kind::spanish_glue}, {U"son", U"", Kind::spanish_glue},
+};
+// What a Spanish word read ahead of the next word goes with (por → 按 + the field, sin → 不含 + the value,
+// an article read as nothing): the blanks after it go with it.
+const u32 kSpanishLeads = U"按各含和或了";
 
 // Regional Mandarin and dialect words sellers type (Wu, Minnan and Taiwan
 // Mandarin, Cantonese beyond what the writing pass reads, the North-East,
@@ -551,8 +692,24 @@ void add_northern_classes(std::vector<Row>& rows) {
             rows.push_back({degree + end + U"的是哪", U"最" + end + U"的是哪", Kind::word, U"", U"", U"个一家款位"});
 }
 
+// Whether X is the top one, asked after a ranking (由高到低排下，睇下係咪日本最高; 排个序，看看是不是美国第一):
+// the ranking answers it, so the check is read as nothing. The opening looks, the ask is yes or no.
+const u32 kCheckLooks[] = {U"", U"看下", U"看看", U"看一下", U"睇下", U"睇睇", U"睇吓", U"顺便看下", U"顺便看看", U"顺便睇下"};
+const u32 kCheckAsks[] = {U"是不是", U"是否", U"系咪", U"係咪", U"系唔系", U"係唔係"};
+const u32 kCheckEnds[] = {U"最高", U"最低", U"最多", U"最少", U"最好", U"最差", U"最大", U"最小", U"排第一", U"第一",
+                          U"垫底", U"倒数第一"};
+// Words of a ranking before the check.
+const u32 kRankings[] = {U"排", U"降序", U"升序", U"从高到低", U"由高到低", U"从低到高", U"由低到高", U"从大到小", U"从小到大"};
+void add_ranking_checks(std::vector<Row>& rows) {
+    for (const u32& look : kCheckLooks)
+        for (const u32& ask : kCheckAsks) rows.push_back({look + ask, U"", Kind::check});
+}
+
 std::vector<Row> dialect_table() {
     std::vector<Row> rows = {
+        // That week, that month (黑五嗰个礼拜, 嗰个月): the period that holds the day named before.
+        {U"嗰个礼拜", U"那周"}, {U"嗰个星期", U"那周"}, {U"嗰个周", U"那周"}, {U"嗰周", U"那周"}, {U"嗰个礼拜日", U"那个周日"},
+        {U"嗰个月", U"那个月"}, {U"嗰日", U"那天"}, {U"嗰天", U"那天"}, {U"嗰几日", U"那几天"}, {U"嗰几天", U"那几天"},
         // How many, what, how, when.
         // 好多 asks how many before or after a figure where nothing else in the question asks
         // (卖了好多钱, 好多天); beside another question word it is "a lot" (卖了好多，到底多少).
@@ -710,6 +867,7 @@ std::vector<Row> dialect_table() {
           U"发", U"福", U"烟花", U"爆竹", U"跳跳", U"发抖", U"转圈", U"奋斗", U"憨笑", U"呆"})
         rows.push_back({U"[" + u32(sticker) + U"]", U"，", Kind::emoticon});
     add_northern_classes(rows);
+    add_ranking_checks(rows);
     add_regional_function_words(rows);
     add_regional_classes(rows);
     return rows;
@@ -843,6 +1001,24 @@ std::vector<Row> korean_table() {
     return rows;
 }
 
+// A field with ごと or 毎 after it is each of its values (倉庫ごと, 国ごと, ブランド毎), as with 别.
+std::vector<Row> japanese_each_table() {
+    std::vector<Row> rows = {
+        {U"国ごと", U"各国家"}, {U"国毎", U"各国家"}, {U"日ごと", U"每天"}, {U"月ごと", U"每月"}, {U"周ごと", U"每周"},
+    };
+    for (const Row& row : kJapanese)
+        if (row.from.size() > 1 && row.from.back() == U'别' && (row.to.front() == U'各' || row.to.front() == U'每')) {
+            u32 field = row.from.substr(0, row.from.size() - 1);
+            for (const u32 each : {U"ごと", U"毎"}) rows.push_back({field + each, row.to});
+        }
+    return rows;
+}
+
+const std::vector<Row>& japanese_each_rows() {
+    static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(japanese_each_table());
+    return rows;
+}
+
 const std::vector<Row>& korean_rows() {
     static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(korean_table());
     return rows;
@@ -867,8 +1043,9 @@ bool dialect_row(const Row* row) {
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &kGerman, &kMixedVerbs, &dialect_rows(), &classical_rows(), &korean_rows()})
-            for (const Row& row : *table) out[row.from[0]].push_back(&row);
+        for (const auto* table : {&kJapanese, &japanese_each_rows(), &kGerman, &kSpanish, &kMixedVerbs, &dialect_rows(),
+                                  &classical_rows(), &korean_rows()})
+            for (const Row& row : *table) out[plain(row.from[0])].push_back(&row);
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
                              [](const Row* a, const Row* b) { return a->from.size() > b->from.size(); });
@@ -877,7 +1054,11 @@ const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     return index;
 }
 
-bool latin_row(const Row& row) { return row.kind == Kind::german || row.kind == Kind::glue; }
+bool latin_row(const Row& row) {
+    return row.kind == Kind::german || row.kind == Kind::glue || row.kind == Kind::spanish ||
+           row.kind == Kind::spanish_glue;
+}
+bool spanish_row(const Row& row) { return row.kind == Kind::spanish || row.kind == Kind::spanish_glue; }
 
 // A Latin row at `at`: its end and its twin (a number of the row written into it), or nothing.
 std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
@@ -893,13 +1074,17 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
             while (j < q.size() && digit(q[j])) ++j;
             if (j == from) return std::nullopt;
             number = u32(q.substr(from, j - from));
-        } else if (j >= q.size() || lower(q[j]) != p) {
+        } else if (j >= q.size() || (spanish_row(row) ? plain(lower(q[j])) != plain(p) : lower(q[j]) != p)) {
             return std::nullopt;
         } else {
             ++j;
         }
     }
     if (j < q.size() && (latin(q[j]) || digit(q[j]))) return std::nullopt;
+    // A Spanish function word in capitals is a code (DE, ES, EL), never the word.
+    if (row.kind == Kind::spanish_glue && j - at > 1 &&
+        std::all_of(q.begin() + at, q.begin() + j, [](char32_t c) { return blank(c) || lower(c) != c; }))
+        return std::nullopt;
     u32 twin;
     for (char32_t t : row.to) {
         if (t == U'#') twin += number;
@@ -911,6 +1096,8 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
 // What a row's fit depends on beyond the points beside it.
 struct Context {
     bool german;  // the question holds a German content word
+    bool spanish;  // the question holds a Spanish content word
+    bool japanese;  // the question holds kana
     bool asks;    // a word of the question asks, 好多 aside
 };
 
@@ -966,6 +1153,7 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
     }
     if (latin_row(row)) {
         if (row.kind == Kind::glue && !context.german) return std::nullopt;
+        if (row.kind == Kind::spanish_glue && !context.spanish) return std::nullopt;
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();
@@ -1088,6 +1276,42 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             twin += U'吗';
             return ForeignWord{stop - at, std::move(twin)};
         }
+        case Kind::kana_ending: {
+            if (!before || !word_point(before)) return std::nullopt;
+            size_t j = at;
+            while (j < q.size() && hiragana(q[j])) {
+                const u32* ending = std::find_if(std::begin(kKanaEndings), std::end(kKanaEndings),
+                                                 [&](const u32& e) { return q.compare(j, e.size(), e) == 0; });
+                if (ending == std::end(kKanaEndings)) return std::nullopt;
+                j += ending->size();
+            }
+            if (j < q.size() && !pause_point(q[j])) return std::nullopt;
+            return ForeignWord{j - at, row.to};
+        }
+        case Kind::japanese_mark:
+        case Kind::kana_word:
+            if (!context.japanese) return std::nullopt;
+            break;
+        case Kind::check: {
+            if (before && !pause_point(before)) return std::nullopt;
+            u32view earlier = q.substr(0, at);
+            if (!std::any_of(std::begin(kRankings), std::end(kRankings),
+                             [&](const u32& w) { return earlier.find(w) != u32view::npos; }))
+                return std::nullopt;
+            // The one checked: a short name, then the top or the bottom. A number, a time or a figure in it
+            // (是不是上周最高, 是不是日本ACOS最高) is more than the ranking shows: read as typed.
+            for (size_t k = end; k < q.size() && k <= end + 8 && !pause_point(q[k]) && !digit(q[k]) &&
+                                 u32view(U"周月年天季号今昨拜期").find(q[k]) == u32view::npos;
+                 ++k)
+                for (const u32& top : kCheckEnds) {
+                    if (k == end || q.compare(k, top.size(), top) != 0 || names_figure(q.substr(end, k - end))) continue;
+                    size_t past = k + top.size();
+                    while (past < q.size() && u32view(U"啊呀吗嘛呢吧啦咩喇").find(q[past]) != u32view::npos) ++past;
+                    if (past < q.size() && !pause_point(q[past])) continue;
+                    return ForeignWord{past - at, row.to};
+                }
+            return std::nullopt;
+        }
         case Kind::closing:
             if (!before || (after && word_point(after))) return std::nullopt;
             break;
@@ -1107,18 +1331,25 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
 
 const std::vector<const Row*>* rows_at(u32view q, size_t at) {
     const auto& index = rows_by_first();
-    auto found = index.find(lower(q[at]));
+    auto found = index.find(plain(lower(q[at])));
     return found == index.end() ? nullptr : &found->second;
 }
 
-bool holds_german_word(u32view q) {
-    for (size_t i = 0; i < q.size(); ++i) {
+// Which languages' content words the question holds (German, Spanish), in one pass over its Latin words.
+struct LatinWords {
+    bool german = false, spanish = false;
+};
+LatinWords latin_words(u32view q) {
+    LatinWords out;
+    for (size_t i = 0; i < q.size() && !(out.german && out.spanish); ++i) {
         if (!latin(q[i]) || (i && latin(q[i - 1]))) continue;
         if (const auto* rows = rows_at(q, i))
-            for (const Row* row : *rows)
-                if (row->kind == Kind::german && fit_latin(*row, q, i)) return true;
+            for (const Row* row : *rows) {
+                bool& held = row->kind == Kind::german ? out.german : out.spanish;
+                if ((row->kind == Kind::german || row->kind == Kind::spanish) && !held && fit_latin(*row, q, i)) held = true;
+            }
     }
-    return false;
+    return out;
 }
 
 // Whether another word of the question asks an amount or which one (多少, 几件,
@@ -1174,7 +1405,11 @@ size_t blanks_from(u32view q, size_t at) {
     return at;
 }
 
-ForeignWords::ForeignWords(u32view text) : german_(holds_german_word(text)) {
+ForeignWords::ForeignWords(u32view text) {
+    const LatinWords held = latin_words(text);
+    german_ = held.german;
+    spanish_ = held.spanish;
+    japanese_ = std::any_of(text.begin(), text.end(), kana);
     if (text.find(U"好多") != u32::npos || text.find(U"若干") != u32::npos) {
         u32 rest(text);
         for (const u32 word : {U"好多", U"若干"})
@@ -1231,7 +1466,7 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     const auto* rows = rows_at(text, word);
     if (!rows) return std::nullopt;
     for (const Row* row : *rows) {
-        std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, asks_});
+        std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, spanish_, japanese_, asks_});
         if (!hit) continue;
         if ((dialect_row(row) || row->kind == Kind::mixed) && (inside(quoted_, at) || in_name(text, at, hit->length)))
             continue;
@@ -1241,6 +1476,9 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
         if (next > end && next < text.size() && ideograph(text[next]) &&
             (next + 1 == text.size() || !ideograph(text[next + 1])))
             end = next;
+        else if (spanish_row(*row) && next > end && next < text.size() &&
+                 (hit->twin.empty() || kSpanishLeads.find(hit->twin.back()) != u32::npos))
+            end = next;
         hit->length = end - at;
         return hit;
     }
@@ -1248,7 +1486,9 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
 }
 
 bool may_hold_foreign_words(u32view question) {
-    return std::any_of(question.begin(), question.end(), kana) || holds_german_word(question);
+    if (std::any_of(question.begin(), question.end(), kana)) return true;
+    const LatinWords held = latin_words(question);
+    return held.german || held.spanish;
 }
 
 }  // namespace harbex::kestrun

@@ -9,6 +9,9 @@
 //   X之日, the name the calendar knows.
 // - German words among Chinese or English (letzte Woche, Umsatz, nach Marke,
 //   ohne heute, Weihnachten), with their articles and inflections.
+// - Spanish words among Chinese or alone (ventas por país, pedidos de la semana
+//   pasada, unidades vendidas en Canadá, en euros, sin Temu, porfa), with or
+//   without their accents; its function words only beside a Spanish content word.
 // - Regional Mandarin and dialect words: Wu (伐, 交关, 哪能, 迭个, 辰光, 今朝,
 //   上个号头, 除脱), Minnan and Taiwan Mandarin (有卖多少 as 卖多少, 歹势, 阮),
 //   Cantonese beyond the writing pass's rows (话我知, 冇得算), the North-East
@@ -64,6 +67,8 @@ private:
     bool in_name(rt::u32view text, size_t at, size_t length) const;
 
     bool german_ = false;  // the question holds a German content word
+    bool spanish_ = false;  // the question holds a Spanish content word
+    bool japanese_ = false;  // the question holds kana
     bool asks_ = false;    // a word of the question asks, 好多 aside
     std::vector<std::pair<size_t, size_t>> quoted_;  // stretches inside quotes
     mutable std::optional<std::vector<std::pair<size_t, size_t>>> names_;  // the seller lexicon's names, when needed
