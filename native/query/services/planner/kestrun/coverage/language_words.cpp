@@ -409,7 +409,7 @@ struct Judge {
                 // 美国和日本分开看: split by the field of the values named.
                 if (is(prev, {Owner::value, Owner::platform})) return among(s.grouped_fields, field_at(prev));
                 return !s.grouped_fields.empty();
-            case When::after_grouping: return is(prev, {Owner::grouping});
+            case When::after_grouping: return is(prev, {Owner::grouping, Owner::grain});  // 按品牌分, 按天分
             case When::each_before_metric: return is(next, {Owner::metric}) && !s.grouped_fields.empty();
             case When::after_filtered_field: {
                 size_t at = prev;

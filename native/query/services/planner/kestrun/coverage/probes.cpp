@@ -5,6 +5,7 @@
 #include "components/text_ownership.hpp"
 #include "coverage/language_words.hpp"
 #include "text/lexicon.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <string>
@@ -217,6 +218,34 @@ u32view Reader::cut_term(size_t start, size_t end) const {
 }
 
 
+// 按上月销售额从高到低排: after 按, a window and then a figure the plan
+// orders by is the order by that figure over that window, never a grouping
+// by the window. The term is a window when the time reader reads the whole
+// of it as one.
+bool Reader::window_of_ordered_metric(size_t term_start, u32view) const {
+    if (p.shape.empty()) return false;
+    // The first figure of the plan named within a few characters of 按.
+    u32view rest = u32view(q).substr(term_start, 16);
+    size_t at = u32view::npos;
+    for (const u32& w : p.metric_words)
+        if (w.size() >= 2)
+            if (size_t k = rest.find(w); k != u32view::npos && k > 0 && k < at) at = k;
+    if (at == u32view::npos) return false;
+    size_t end = at;
+    if (rest[end - 1] == U'的') --end;
+    if (end == 0) return false;
+    u32 window(rest.substr(0, end));
+    py::object spans = time_spans_of(time_spans_function(), rt::from_u32(window), py::none());
+    for (py::handle item : spans) {
+        py::tuple span = py::reinterpret_borrow<py::tuple>(item);
+        if (span.size() >= 3 && span[0].cast<size_t>() == 0 && span[1].cast<size_t>() == window.size() &&
+            fold_text(span[2]) == U"window")
+            return true;
+    }
+    return false;
+}
+
+
 // One grouping term: bound, not a field at all, or a finding.
 void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term, bool needs_field_word, size_t phrase_end) {
     const Grammar& g = grammar();
@@ -230,6 +259,7 @@ void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term,
     if (starts_with_any(term, g.grain_starts)) return;  // the grain part reads it
     if (starts_with_any(term, g.not_a_term)) return;
     if (starts_with_any(term, v.metric_words)) return;  // an order or a measure, not a grouping
+    if (window_of_ordered_metric(term_start, term)) return;
     if (dimension_bound(term)) return;
     const Word* word = dimension_word(term);
     if (!word) word = dimension_word_in(term);

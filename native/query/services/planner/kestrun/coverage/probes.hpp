@@ -64,6 +64,7 @@ struct Reader {
             if (w.word.size() >= 2 && starts(term, w.word)) return &w;
         return nullptr;
     }
+    bool window_of_ordered_metric(size_t term_start, u32view term) const;
     bool dimension_bound(u32view term) const {
         for (const Word& w : v.dimension_words) {
             if (w.field.empty()) continue;
