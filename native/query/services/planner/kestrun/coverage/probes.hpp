@@ -228,6 +228,7 @@ struct Reader {
     // The stretches nothing owns, each a finding; one that is a field word
     // names its field, so a dataset that holds it may answer instead.
     void unowned_findings(const OwnerTable& t);
+    void steps_asked_apart(const OwnerTable& t);
 
     py::handle catalogue_rows = py::none();  // every dataset's authorised field rows
 
