@@ -913,9 +913,10 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
             const Date a = off.days->first, b = add_days(a, n - 1);
             w = to_date(a, b, label_of(off, name, name + "起" + dec(n) + "天（" + days_text(a, b) + "）"), today);
         } else if (m.matched("after_wd") || m.matched("before_wd")) {
-            // A day with days off around it (国庆后的周一) may count from the day or from the
-            // end of the days off: asked.
-            if (has_span(row) && !f.span_name) return true;
+            // A day with days off around it (国庆后的周一, 春节前的周日) counts from its days off.
+            Found off = has_span(row) && !f.span_name ? resolve(m, text, today, true) : f;
+            if (!off.days) return true;
+            const auto [first, last] = *off.days;
             const bool before = m.matched("before_wd");
             const u32view wd = m.group(before ? "bw" : "aw");
             const int want = u32view(U"一二三四五六").find(wd[0]) != u32view::npos
