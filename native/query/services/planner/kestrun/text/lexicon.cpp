@@ -937,6 +937,9 @@ const RawName kNames[] = {
     {"in-transit units", "在途库存", M},
     {"in transit pcs", "在途库存", M},
     {"transit qty", "在途库存", M},
+    // a ratio by the words of its definition
+    {"单次点击花费", "CPC", M},
+    {"每次点击花费", "CPC", M},
 };
 // clang-format on
 
