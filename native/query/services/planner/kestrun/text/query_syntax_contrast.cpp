@@ -536,8 +536,21 @@ bool names_another(Reading& r, K kind, u32view before, u32view said) {
 // that open it. Two windows apart (近7天，也就是上个月) are no restatement of
 // one another: which is meant is asked.
 std::optional<RepairAt> restated_time(Reading& r, u32view q, size_t said_end, size_t at, size_t from, size_t stop) {
+    // The time the restatement opens with, its pieces joined (感恩节 and 后一天).
     size_t y_end = 0;
     if (!r.window_over(q.substr(from, stop - from), false, &y_end) || !y_end) return std::nullopt;
+    py::object pieces = time_spans_of(r.spans_fn, rt::from_u32(u32(q.substr(from, stop - from))), r.today);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (py::handle span : pieces) {
+            py::tuple t = py::reinterpret_borrow<py::tuple>(span);
+            size_t a = t[0].cast<size_t>(), b = t[1].cast<size_t>();
+            if (t[2].cast<std::string>() == "window" && a <= y_end && b > y_end) {
+                y_end = b;
+                grew = true;
+            }
+        }
+    }
     size_t said_start = said_end;
     while (said_start > 0 && !hard_pause(q[said_start - 1])) --said_start;
     py::object parse = bound_attr_k<"corlith", "parse">();
