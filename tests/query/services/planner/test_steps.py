@@ -26,6 +26,7 @@ CASES = [
     C("先选德国站，随后按渠道分，最后按上周销量从低到高排", "steps", IO,
       b("channel_name", "order_qty", DE, order=ASC), "上周"),
     C("先拉近30天的订单量，然后按天分", "steps", IO, b("date_id", "orders"), "近30天"),
+    C("先看近30天广告费，之后按国家拆开", "steps", IO, b("country_name", "advertising_fee"), "近30天"),
     # 按 before a window and a figure orders by the figure over the window
     C("各国家按近30天毛利排一下", "steps", IO, b("country_name", "gross_profit", order=DESC), "近30天"),
     C("按上周的销量从低到高排各品牌", "steps", IO, b("brand_name", "order_qty", order=ASC), "上周"),

@@ -571,7 +571,7 @@ const ClassPattern kClasses[] = {
     // A request in steps (先筛美国站，然后按品牌分，最后排个序): the words that
     // order the steps where a step starts, before what the step does; the
     // verbs of each step are the readers' (按, 各, 排) or the ones below.
-    {R"re((?:首先|第[一二三四五六七八九1-9]步|紧接着|接着|然后|随后|其次|最后|最终|先)(?:再)?(?:[，,]\s*)?)re"
+    {R"re((?:首先|第[一二三四五六七八九1-9]步|紧接着|接着|然后|随后|之后|其次|最后|最终|先)(?:再)?(?:[，,]\s*)?)re"
      R"re((?=按|依|把|给|看|瞧|查|筛|过滤|滤|选|挑|拉|排|分|拆|各|每|列|只|取|出|做|算|汇总|统计|再))re",
      A, "首第紧接然随其最先"},
     // a step that picks the rows: 筛出Amazon-SC, 过滤出美国站, 挑出TikTok (the value beside it the filter's)
