@@ -41,6 +41,7 @@ CASES = [
     # ---- English typed as a text message
     C("ca orders lw by brand", "abbr", IO, b("brand_name", "orders", CA), "上周"),
     C("jp rev lm in jpy thx", "abbr", IO, cur("price", JPY, None, JP), "上月"),
+    C("pls send de rev lm", "abbr", IO, t("price", DE), "上月"),
     C("uk amt l30d", "abbr", IO, t("price", UK), "近30天"),
     C("avail qty de whs", "abbr", "V", s("available_qty", None, DE_WH), NOW),
     C("on hand qty by whse pls", "abbr", "V", s("available_qty", "warehouse_name"), NOW),

@@ -126,9 +126,9 @@ u32 english_verbs(u32view question, u32view q) {
 // A country code that is also a word of English or a syllable (us, de, ca,
 // fr, it, es, au) is a code only in capitals; typed in lower case in a
 // texted question it is the site where it stands right before the name of a
-// figure or a field (de rev, us wh, ca orders by brand). After a verb or a
-// preposition that takes an object (show us rev, for us) it is the pronoun
-// or the word, and stays as typed.
+// figure or a field (de rev, us wh, ca orders by brand). The pronouns us and
+// it after a verb or a preposition that takes an object (show us rev, for
+// us) stay as typed.
 u32 english_country_codes(u32view question, u32view q, const std::vector<lexicon::Hit>& hits) {
     static const u32view kCodes[] = {U"us", U"de", U"ca", U"fr", U"it", U"es", U"au"};
     static const u32view kTakesObject[] = {
@@ -152,9 +152,12 @@ u32 english_country_codes(u32view question, u32view q, const std::vector<lexicon
             std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes) ||
             question.substr(at, code.size()) != code)
             continue;
+        // us and it are pronouns as well: not after a word that takes one.
         size_t prev_at = 0;
         u32view prev = word_before(at, prev_at);
-        if (std::find(std::begin(kTakesObject), std::end(kTakesObject), prev) != std::end(kTakesObject)) continue;
+        if ((code == U"us" || code == U"it") &&
+            std::find(std::begin(kTakesObject), std::end(kTakesObject), prev) != std::end(kTakesObject))
+            continue;
         out.append(question.substr(from, at - from));
         for (char32_t ch : code) out.push_back(ch - U'a' + U'A');
         from = at + code.size();
