@@ -566,7 +566,8 @@ void Reader::metrics() {
 // one answer: a second window (先看上月总销售额，再看今年的), a later step
 // naming only other values after a step that holds a figure for a value
 // (先看美国站上月销售额，再看德国站的), or a second grouping after a
-// grouped figure (先按品牌看上月销售额，再按国家看).
+// grouped figure that the plan would cross with the first (先按品牌看上月
+// 销售额，再按国家看).
 void Reader::steps_asked_apart(const OwnerTable& t) {
     u32view f = t.folded();
     size_t first = f.find(U'先');
@@ -614,7 +615,7 @@ void Reader::steps_asked_apart(const OwnerTable& t) {
             const Step& e = steps[j];
             apart = (!s.window.empty() && !e.window.empty() && s.window != e.window) ||
                     (s.value && !s.window.size() && !s.grouping && !s.metric && !s.other && e.value && e.metric) ||
-                    (s.grouping && e.grouping && e.metric);
+                    (s.grouping && e.grouping && e.metric && p.dimensions.size() >= 2);
         }
         if (!apart) continue;
         size_t end = s.end;
