@@ -48,7 +48,18 @@ u32 spaced_words(u32view question, u32view) {
 }
 
 u32 english_warehouses(u32view question, u32view q) {
-    if (q.find(U"warehouse") == u32::npos && q.find(U"wh") == u32::npos) return u32(question);
+    // The texted wh, whs and whse stand alone (what, which and who do not).
+    auto texted = [&] {
+        for (size_t at = q.find(U"wh"); at != u32::npos; at = q.find(U"wh", at + 2)) {
+            size_t e = at + 2;
+            while (e < q.size() && rt::is_ascii_letter(q[e])) ++e;
+            u32view w = q.substr(at, e - at);
+            if ((at == 0 || !rt::is_ascii_letter(q[at - 1])) && (w == U"wh" || w == U"whs" || w == U"whse" || w == U"whses"))
+                return true;
+        }
+        return false;
+    };
+    if (q.find(U"warehouse") == u32::npos && !texted()) return u32(question);
     static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
         std::string names;
         for (const EnglishCountry& e : kEnglishCountries) {
