@@ -12,7 +12,7 @@ import datetime as dt
 import pytest
 
 import journey_cases as jc
-from heldout13_cases import (ASC, CA, DE, DE_WH, DESC, IO, JP, NOW, TT, UK, US_WH, WMT, b, cur, rk, s, t)
+from heldout13_cases import (ASC, CA, DE, DE_WH, DESC, IO, JP, NOW, TT, UK, US_WH, WMT, b, cur, many, rk, s, t)
 from heldout_cases import ACOS, MARGIN
 from journey_cases import C, JPY
 from harbex.query.services.planner import corlith
@@ -42,6 +42,7 @@ CASES = [
     C("ca orders lw by brand", "abbr", IO, b("brand_name", "orders", CA), "上周"),
     C("jp rev lm in jpy thx", "abbr", IO, cur("price", JPY, None, JP), "上月"),
     C("pls send de rev lm", "abbr", IO, t("price", DE), "上月"),
+    C("rev lm by brand w/ gp", "abbr", IO, many(["price", "gross_profit"], "brand_name"), "上月"),
     C("uk amt l30d", "abbr", IO, t("price", UK), "近30天"),
     C("avail qty de whs", "abbr", "V", s("available_qty", None, DE_WH), NOW),
     C("on hand qty by whse pls", "abbr", "V", s("available_qty", "warehouse_name"), NOW),

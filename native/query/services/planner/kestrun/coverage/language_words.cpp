@@ -115,6 +115,8 @@ const Entry kLanguageWords[] = {
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
     {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A}, {"btw", A}, {"fyi", A}, {"plz", A}, {"ty", A}, {"ok", A}, {"okay", A},
+    // the texted with (rev w/ gp)
+    {"w/", A},
     // the particles of Singapore and Malaysia English wherever they stand: 上个月 leh 的 sales, ah 那个 revenue
     {"ah", A}, {"lah", A}, {"leh", A}, {"lor", A}, {"meh", A}, {"hor", A}, {"liao", A}, {"mah", A}, {"anot", A},
     // only: a filter word beside the value it keeps, as only
