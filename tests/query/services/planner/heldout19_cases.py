@@ -305,14 +305,6 @@ NEEDLESS_ASKS = {
     '美国站近30天出单最多的宝贝前5': '「最多的宝贝」 is not read',
     '上周每个品牌的拍下件数': '「拍下」 is not read',
     '上月出单的链接按毛利排一下': '「排」 is not read',
-    '先筛美国站，然后按品牌分，最后按上月销售额从高到低排': '「按上月」要求按「上月」分组，本次查询没有落上这个分组：当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组; 请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。',
-    '先拉近14天的订单量，然后按天分': '「拉」 is not read',
-    '先筛出Amazon-SC，再按国家分，看近30天销售额，最后排个序': '「筛出」 is not read',
-    '先看上月的毛利，然后给我各平台的拆分': '「拆分」 is not read',
-    'de rev mtd in eur thx': '「de」 is not read',
-    'avail qty by wh pls': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    'uk amt lm in gbp thx': '「uk amt」 is not read',
-    'inbound qty us wh pls': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
 }
 # Wrong answers not mended yet, with their cause (filled after the raw run).
 WRONG_ANSWERS = {

@@ -98,7 +98,7 @@ SEQUENCES = [
      "小计 合计 总计 汇总 明细 重复 空值 异常 无效 负数 零值 测试 排序 分组 拆分 图表 表头 小数 今天 昨天 前天 当天 本月 上月 本周 "
      "上周 周末"),
     ("_INTERROGATIVE_VALUES", frozenset, "哪些 哪个 哪几个 哪几 哪家 哪款 哪一个 哪一些 什么 啥 多少 多少个 几个 几家 谁 which what"),
-    ("_GENERIC_MEASURE_WORDS", frozenset, "数据 情况 信息 明细 详情 报表 内容 结果 指标 口径 表现 概况 统计 汇总"),
+    ("_GENERIC_MEASURE_WORDS", frozenset, "数据 情况 信息 明细 详情 报表 内容 结果 指标 口径 表现 概况 统计 汇总 拆分 拆解 细分 分布"),
     ("_TIME_GRAIN_GROUP_TERMS", frozenset, "日 月 周 年 天 季度 月份 星期 小时 日期"),
 ]
 

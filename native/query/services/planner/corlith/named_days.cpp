@@ -300,6 +300,9 @@ const char* const kTails =
     // after a range points back at the range).
     R"re(|(?P<count>(?P<cn>[0-9]+|[一两二三四五六七八九十]+)\s*天(?:的?(?:小长假|长假|假期|假))?(?![后前内里以之多来左])))re"
     R"re(|(?P<weekend>(?:那个|那|这个)?周末|(?<=[A-Za-z0-9])\s+(?:(?:that|this)\s+)?weekend(?![A-Za-z])))re"
+    // The first weekday after or before the day (感恩节后面那个周五, 春节前的周日, 黑五之后的周一).
+    R"re(|(?P<after_wd>(?:之后|过后|以后|后面|后边|后)\s*(?:的第一个|第一个|的那个|那个|的|那)?\s*(?:周|星期|礼拜)(?P<aw>[一二三四五六日天1-7])))re"
+    R"re(|(?P<before_wd>(?:之前|以前|前面|前边|前)\s*(?:的最后一个|最后一个|的那个|那个|的|那)?\s*(?:周|星期|礼拜)(?P<bw>[一二三四五六日天1-7])))re"
     R"re(|(?P<after>之后|过后|以后|后(?![天面续期来台端]))|(?P<before>之前|以前|前(?![后天期台端])))re";
 
 // The words that name a site's country before a day's name (加拿大感恩节,
@@ -909,6 +912,23 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
             if (!off.days) return true;
             const Date a = off.days->first, b = add_days(a, n - 1);
             w = to_date(a, b, label_of(off, name, name + "起" + dec(n) + "天（" + days_text(a, b) + "）"), today);
+        } else if (m.matched("after_wd") || m.matched("before_wd")) {
+            // A day with days off around it (国庆后的周一, 春节前的周日) counts from its days off.
+            Found off = has_span(row) && !f.span_name ? resolve(m, text, today, true) : f;
+            if (!off.days) return true;
+            const auto [first, last] = *off.days;
+            const bool before = m.matched("before_wd");
+            const u32view wd = m.group(before ? "bw" : "aw");
+            const int want = u32view(U"一二三四五六").find(wd[0]) != u32view::npos
+                                 ? static_cast<int>(u32view(U"一二三四五六").find(wd[0]))
+                             : (wd[0] >= U'1' && wd[0] <= U'7') ? static_cast<int>(wd[0] - U'1')
+                                                                  : 6;
+            const Date from = before ? add_days(first, -1) : add_days(last, 1);
+            const Date d = before ? add_days(from, -((weekday(from) - want + 7) % 7))
+                                  : add_days(from, (want - weekday(from) + 7) % 7);
+            static const char* const kNames[] = {"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+            w = to_date(d, d, label_of(f, name, what + (before ? "之前的" : "之后的") + kNames[want] + "（" + fmt(d) + "）"),
+                        today);
         } else if (m.matched("after")) {
             // After the day, up to today; inside the year named, up to its end.
             const Date a = add_days(last, 1);

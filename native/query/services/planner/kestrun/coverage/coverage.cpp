@@ -254,6 +254,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         OwnerQuestion asked{raw, r.q, execution, tmpl, rt::get(execution, "query_templates")};
         own_plan_words(asked, owners, p, v, r.held, time_reader);
         r.unowned_findings(owners);
+        r.steps_asked_apart(owners);
         if (generation)
             coverage_memos().keep(
                 {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words,

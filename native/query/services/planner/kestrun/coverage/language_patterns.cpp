@@ -615,6 +615,19 @@ const ClassPattern kClasses[] = {
     {R"re((?:帮我|给我|请)?(?:出|拉|导出|导|做|填|整理|跑|弄|整)(?:一下|下)?(?:这个|这张|这份|该|此|上面的?|上述))re"
      R"re((?:表格|报表|表|文件|附件|excel)(?:的|里的|里面的|里)?(?:数据|数|内容)?)re",
      When::with_figures, "帮给请出拉导做填整跑弄"},
+
+    // A request in steps (先筛美国站，然后按品牌分，最后排个序): the words that
+    // order the steps where a step starts, before what the step does; the
+    // verbs of each step are the readers' (按, 各, 排) or the ones below.
+    {R"re((?:首先|第[一二三四五六七八九1-9]步|紧接着|接着|然后|随后|之后|其次|最后|最终|先)(?:再)?(?:[，,]\s*)?)re"
+     R"re((?=按|依|把|给|看|瞧|查|筛|过滤|滤|选|挑|拉|排|分|拆|各|每|列|只|取|留|从|降序|升序|倒序|出|做|算|汇总|统计|再))re",
+     A, "首第紧接然随其最先"},
+    // a step that picks the rows: 筛出Amazon-SC, 过滤出美国站, 挑出TikTok (the value beside it the filter's)
+    {R"re((?:筛选|筛|过滤|滤|挑选|挑|选)(?:出来|出)(?:一下|下)?)re", When::beside_value, "筛过滤挑选"},
+    // 把德国站筛出来: after the value it keeps (出来 the language's)
+    {R"re((?:筛选|筛|过滤|滤|挑选|挑)(?:出来|出)?(?=出|$|[，,。；;\s]))re", When::after_content, "筛过滤挑"},
+    // a step that pulls a window's figures: 拉近14天的订单量, 拉一下上月的毛利
+    {R"re(拉(?:一下|下|个|出)?)re", When::before_window, "拉"},
 };
 
 }  // namespace

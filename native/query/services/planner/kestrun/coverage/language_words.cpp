@@ -115,6 +115,8 @@ const Entry kLanguageWords[] = {
     {"ranking", When::ordered}, {"rank", When::ordered}, {"from", A}, {"which", A}, {"had", A}, {"has", A}, {"have", A}, {"been", A}, {"numbers", A},
     {"figures", A}, {"only", When::beside_value}, {"just", When::beside_value},
     {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A}, {"btw", A}, {"fyi", A}, {"plz", A}, {"ty", A}, {"ok", A}, {"okay", A},
+    // the texted with (rev w/ gp)
+    {"w/", A},
     // the particles of Singapore and Malaysia English wherever they stand: 上个月 leh 的 sales, ah 那个 revenue
     {"ah", A}, {"lah", A}, {"leh", A}, {"lor", A}, {"meh", A}, {"hor", A}, {"liao", A}, {"mah", A}, {"anot", A},
     // only: a filter word beside the value it keeps, as only
@@ -411,7 +413,7 @@ struct Judge {
                 // 美国和日本分开看: split by the field of the values named.
                 if (is(prev, {Owner::value, Owner::platform})) return among(s.grouped_fields, field_at(prev));
                 return !s.grouped_fields.empty();
-            case When::after_grouping: return is(prev, {Owner::grouping});
+            case When::after_grouping: return is(prev, {Owner::grouping, Owner::grain});  // 按品牌分, 按天分
             case When::each_before_metric: return is(next, {Owner::metric}) && !s.grouped_fields.empty();
             case When::after_filtered_field: {
                 size_t at = prev;

@@ -6,6 +6,7 @@
 #include "coverage/language_words.hpp"
 #include "text/lexicon.hpp"
 #include "text/seller_words_parts.hpp"
+#include "text/question.hpp"
 
 #include <algorithm>
 #include <string>
@@ -220,6 +221,34 @@ u32view Reader::cut_term(size_t start, size_t end) const {
 }
 
 
+// 按上月销售额从高到低排: after 按, a window and then a figure the plan
+// orders by is the order by that figure over that window, never a grouping
+// by the window. The term is a window when the time reader reads the whole
+// of it as one.
+bool Reader::window_of_ordered_metric(size_t term_start, u32view) const {
+    if (p.shape.empty()) return false;
+    // The first figure of the plan named within a few characters of 按.
+    u32view rest = u32view(q).substr(term_start, 16);
+    size_t at = u32view::npos;
+    for (const u32& w : p.metric_words)
+        if (w.size() >= 2)
+            if (size_t k = rest.find(w); k != u32view::npos && k > 0 && k < at) at = k;
+    if (at == u32view::npos) return false;
+    size_t end = at;
+    if (rest[end - 1] == U'的') --end;
+    if (end == 0) return false;
+    u32 window(rest.substr(0, end));
+    py::object spans = time_spans_of(time_spans_function(), rt::from_u32(window), py::none());
+    for (py::handle item : spans) {
+        py::tuple span = py::reinterpret_borrow<py::tuple>(item);
+        if (span.size() >= 3 && span[0].cast<size_t>() == 0 && span[1].cast<size_t>() == window.size() &&
+            fold_text(span[2]) == U"window")
+            return true;
+    }
+    return false;
+}
+
+
 // One grouping term: bound, not a field at all, or a finding.
 void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term, bool needs_field_word, size_t phrase_end) {
     const Grammar& g = grammar();
@@ -233,6 +262,7 @@ void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term,
     if (starts_with_any(term, g.grain_starts)) return;  // the grain part reads it
     if (starts_with_any(term, g.not_a_term)) return;
     if (starts_with_any(term, v.metric_words)) return;  // an order or a measure, not a grouping
+    if (window_of_ordered_metric(term_start, term)) return;
     if (dimension_bound(term)) return;
     const Word* word = dimension_word(term);
     if (!word) word = dimension_word_in(term);
@@ -580,6 +610,73 @@ void Reader::money_of_counts() {
 
 // The stretches nothing owns, each a finding; one that is a field word
 // names its field, so a dataset that holds it may answer instead.
+// A request in steps (先筛美国站，然后按品牌分，最后排个序) is one question
+// when each step adds a part of it: a filter, a grouping, a figure, an
+// order. Steps that are two questions are asked about, never merged into
+// one answer: a second window (先看上月总销售额，再看今年的), a later step
+// naming only other values after a step that holds a figure for a value
+// (先看美国站上月销售额，再看德国站的), or a second grouping after a
+// grouped figure that the plan would cross with the first (先按品牌看上月
+// 销售额，再按国家看).
+void Reader::steps_asked_apart(const OwnerTable& t) {
+    u32view f = t.folded();
+    size_t first = f.find(U'先');
+    if (first == u32view::npos || t.at(first) != Owner::language) return;
+    static const u32view kLater[] = {U"紧接着", U"接着", U"然后", U"随后", U"其次", U"之后", U"最后", U"最终", U"再"};
+    auto pause = [](char32_t c) { return u32view(U"，,；;。.、").find(c) != u32view::npos; };
+    std::vector<size_t> cuts{0};
+    for (size_t i = first + 1; i < f.size(); ++i) {
+        size_t b = i;
+        while (b > 0 && rt::is_space(f[b - 1])) --b;
+        if (b == 0 || !pause(f[b - 1]) || t.at(i) != Owner::language) continue;
+        bool later = std::any_of(std::begin(kLater), std::end(kLater), [&](u32view w) { return f.substr(i, w.size()) == w; });
+        // 第二步, 第3步
+        later = later || (f[i] == U'第' && i + 2 < f.size() && f[i + 2] == U'步');
+        if (later) cuts.push_back(i);
+    }
+    if (cuts.size() < 2) return;
+    cuts.push_back(f.size());
+    struct Step {
+        size_t start, end;
+        u32 window;
+        bool value = false, grouping = false, metric = false, other = false;
+    };
+    std::vector<Step> steps;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        Step s{cuts[k], cuts[k + 1], u32()};
+        for (size_t i = s.start; i < s.end; ++i) switch (t.at(i)) {
+                case Owner::window: s.window.push_back(f[i]); break;
+                case Owner::value:
+                case Owner::platform: s.value = true; break;
+                case Owner::grouping:
+                case Owner::grain: s.grouping = true; break;
+                case Owner::metric: s.metric = true; break;
+                case Owner::none:
+                case Owner::language:
+                case Owner::field: break;
+                default: s.other = true;
+            }
+        steps.push_back(std::move(s));
+    }
+    for (size_t k = 1; k < steps.size(); ++k) {
+        const Step& s = steps[k];
+        bool apart = false;
+        for (size_t j = 0; j < k && !apart; ++j) {
+            const Step& e = steps[j];
+            apart = (!s.window.empty() && !e.window.empty() && s.window != e.window) ||
+                    (s.value && !s.window.size() && !s.grouping && !s.metric && !s.other && e.value && e.metric) ||
+                    (s.grouping && e.grouping && e.metric && p.dimensions.size() >= 2);
+        }
+        if (!apart) continue;
+        size_t end = s.end;
+        while (end > s.start && (pause(f[end - 1]) || rt::is_space(f[end - 1]))) --end;
+        add(s.start, end, kUnownedCode,
+            quote(raw.substr(s.start, end - s.start)) +
+                "是另一个问题（与前面的步骤各要一份结果），本次不把它们合成一个查询代答：请分开提问，或说明要在同一个结果里看到什么");
+        return;
+    }
+}
+
 void Reader::unowned_findings(const OwnerTable& t) {
     // A code-like stretch that the time reading read (Mid-Autumn Festival)
     // is time, not a value.

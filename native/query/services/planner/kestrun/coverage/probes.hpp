@@ -64,6 +64,7 @@ struct Reader {
             if (w.word.size() >= 2 && starts(term, w.word)) return &w;
         return nullptr;
     }
+    bool window_of_ordered_metric(size_t term_start, u32view term) const;
     bool dimension_bound(u32view term) const {
         for (const Word& w : v.dimension_words) {
             if (w.field.empty()) continue;
@@ -232,6 +233,7 @@ struct Reader {
     // The stretches nothing owns, each a finding; one that is a field word
     // names its field, so a dataset that holds it may answer instead.
     void unowned_findings(const OwnerTable& t);
+    void steps_asked_apart(const OwnerTable& t);
 
     py::handle catalogue_rows = py::none();  // every dataset's authorised field rows
 

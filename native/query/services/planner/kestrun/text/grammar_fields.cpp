@@ -53,6 +53,8 @@ const char* const kMeasureAfterGroupRe =
     R"re((?:各个|每一个|每个|各)[^的，,。；;、！？!?\s]{1,12}的\s*(?P<measure>[\u4e00-\u9fffA-Za-z0-9()（）%]{2,14}))re";
 const std::vector<const char*> kGenericMeasureWords = {
     "数据", "情况", "信息", "明细", "详情", "报表", "内容", "结果", "指标", "口径", "表现", "概况", "统计", "汇总",
+    // the split itself (各平台的拆分): the grouping by each, no figure
+    "拆分", "拆解", "细分", "分布",
 };
 const char* const kRowCountMeasureRe = R"re(^(?:前|头|top|第)?\s*[0-9一两二三四五六七八九十百]+\s*(?:个|条|名|位|行|款|家|项)?$)re";
 const char* const kMeasureStopRe = "和|与|及|、|，|,|。|；|;|是|为|分别|各|每|按|以及|还有";

@@ -910,6 +910,36 @@ const RawName kNames[] = {
     // 顶 as a verb of lasting (能顶几天)
     {"能顶几天", "库存周转天数", M, PH},
     {"能顶多久", "库存周转天数", M, PH},
+    // ---- texting abbreviations of the figures: a snapshot's word with the
+    // unit it is counted in is the one snapshot figure (avail qty, inbound
+    // units), never a snapshot beside the units sold
+    {"amt", "销售额", M},
+    {"sales amt", "销售额", M},
+    {"rev amt", "销售额", M},
+    {"avail", "可售库存", M},
+    {"avail qty", "可售库存", M},
+    {"avail units", "可售库存", M},
+    {"avail pcs", "可售库存", M},
+    {"avail stock", "可售库存", M},
+    {"avail inv", "可售库存", M},
+    {"available pcs", "可售库存", M},
+    {"on hand qty", "可售库存|库存", M},
+    {"on-hand", "可售库存|库存", M},
+    {"on-hand qty", "可售库存|库存", M},
+    {"on hand units", "可售库存|库存", M},
+    {"on-hand units", "可售库存|库存", M},
+    {"soh qty", "可售库存|库存", M},
+    {"inbound pcs", "在途库存", M},
+    {"inbound inv", "在途库存", M},
+    {"in transit qty", "在途库存", M},
+    {"in-transit qty", "在途库存", M},
+    {"in transit units", "在途库存", M},
+    {"in-transit units", "在途库存", M},
+    {"in transit pcs", "在途库存", M},
+    {"transit qty", "在途库存", M},
+    // a ratio by the words of its definition
+    {"单次点击花费", "CPC", M},
+    {"每次点击花费", "CPC", M},
 };
 // clang-format on
 

@@ -530,6 +530,94 @@ bool names_another(Reading& r, K kind, u32view before, u32view said) {
     return false;
 }
 
+// A time said again in other words (近7天，也就是这一周; 黑五，就是感恩节后面那个周五;
+// 上季度，也就是上一个整季度): the two agree when one window holds the other,
+// and the time said first is read, the restating one going with the words
+// that open it. Two windows apart (近7天，也就是上个月) are no restatement of
+// one another: which is meant is asked.
+std::optional<RepairAt> restated_time(Reading& r, u32view q, size_t said_end, size_t at, size_t from, size_t stop) {
+    // The time the restatement opens with, its pieces joined (感恩节 and 后一天).
+    size_t y_end = 0;
+    if (!r.window_over(q.substr(from, stop - from), false, &y_end) || !y_end) return std::nullopt;
+    py::object pieces = time_spans_of(r.spans_fn, rt::from_u32(u32(q.substr(from, stop - from))), r.today);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (py::handle span : pieces) {
+            py::tuple t = py::reinterpret_borrow<py::tuple>(span);
+            size_t a = t[0].cast<size_t>(), b = t[1].cast<size_t>();
+            if (t[2].cast<std::string>() == "window" && a <= y_end && b > y_end) {
+                y_end = b;
+                grew = true;
+            }
+        }
+    }
+    size_t said_start = said_end;
+    while (said_start > 0 && !hard_pause(q[said_start - 1])) --said_start;
+    py::object parse = bound_attr_k<"corlith", "parse">();
+    auto window_of = [&](u32view text) -> std::optional<std::pair<std::string, std::string>> {
+        py::object w = vcall(parse, rt::from_u32(u32(text)));
+        if (!rt::is_dict(w) || !rt::truthy(rt::get(w, "matched")) || rt::truthy(rt::get(w, "is_default")))
+            return std::nullopt;
+        py::object a = rt::get(w, "start"), b = rt::get(w, "end");
+        if (!rt::is_str(a) || !rt::is_str(b)) return std::nullopt;
+        return std::make_pair(a.cast<std::string>(), b.cast<std::string>());
+    };
+    auto x = window_of(q.substr(said_start, said_end - said_start));
+    if (!x) return std::nullopt;  // a figure or a value restated, with a time of its own
+    auto y = window_of(q.substr(from, y_end));
+    if (!y) return RepairAt{std::nullopt, true, stop};
+    bool holds = (x->first <= y->first && y->second <= x->second) || (y->first <= x->first && x->second <= y->second);
+    if (!holds) return RepairAt{std::nullopt, true, stop};
+    size_t cut = from + y_end;
+    while (cut < stop && rt::is_space(q[cut])) ++cut;
+    if (cut < stop && q[cut] == U'的') ++cut;
+    return RepairAt{Edit{at, cut, u32()}, false, stop};
+}
+
+// The ratios the catalogue holds, each with the figures it divides: a
+// definition said after a ratio's name (毛利率，就是毛利除以销售额; ACOS, 即广告
+// 花费除以广告销售额) restates it, and the ratio is read; one that divides
+// other figures is no restatement of it, and is asked. Each a row.
+struct RatioTerms {
+    u32view ratio;
+    std::initializer_list<u32view> over, under;
+};
+const RatioTerms kRatioTerms[] = {
+    {U"毛利率", {U"毛利"}, {U"销售额"}},
+    {U"CPC", {U"广告花费", U"广告费"}, {U"点击量"}},
+    {U"ACOS", {U"广告花费", U"广告费"}, {U"广告销售额"}},
+};
+
+// The first label a name of a figure stands for (毛利额 → 毛利).
+u32 figure_label(Reading& r, u32view x) {
+    u32 label(x);
+    if (auto n = r.names.name_of(x)) label = n->stands_for.empty() ? n->label : n->stands_for;
+    return label.substr(0, label.find(U'|'));
+}
+
+// Whether the restatement is a ratio's definition: two figures with a word
+// of dividing between them (毛利除以销售额, 毛利/销售额, 毛利占销售额的比例);
+// agrees: it divides the ratio's own figures.
+bool ratio_definition(Reading& r, u32view before, u32view said, bool& agrees) {
+    std::vector<Span> was = things(r, K::metric, before), parts = things(r, K::metric, said);
+    if (was.empty() || parts.size() != 2) return false;
+    std::reverse(parts.begin(), parts.end());
+    u32view between = said.substr(parts[0].second, parts[1].first - parts[0].second);
+    while (!between.empty() && rt::is_space(between.front())) between.remove_prefix(1);
+    while (!between.empty() && rt::is_space(between.back())) between.remove_suffix(1);
+    static const u32view kDividing[] = {U"除以", U"除", U"/", U"÷", U"比", U"比上", U"占", U"除以总"};
+    if (std::find(std::begin(kDividing), std::end(kDividing), between) == std::end(kDividing)) return false;
+    u32 ratio = figure_label(r, before.substr(was[0].first, was[0].second - was[0].first));
+    u32 over = figure_label(r, said.substr(parts[0].first, parts[0].second - parts[0].first));
+    u32 under = figure_label(r, said.substr(parts[1].first, parts[1].second - parts[1].first));
+    agrees = false;
+    for (const RatioTerms& t : kRatioTerms)
+        if (coverage_words::fold(ratio) == coverage_words::fold(t.ratio))
+            agrees = std::find(t.over.begin(), t.over.end(), u32view(over)) != t.over.end() &&
+                     std::find(t.under.begin(), t.under.end(), u32view(under)) != t.under.end();
+    return true;
+}
+
 std::optional<RepairAt> restatement_at(Reading& r, u32view q, size_t at) {
     auto m = restating_words().match(q.substr(at));
     if (!m || !m->end()) return std::nullopt;
@@ -540,8 +628,11 @@ std::optional<RepairAt> restatement_at(Reading& r, u32view q, size_t at) {
     while (stop < q.size() && !hard_pause(q[stop]) && q[stop] != U'—') ++stop;
     if (stop == from) return std::nullopt;
     u32view before = q.substr(0, said_end), said = q.substr(from, stop - from);
+    if (bool agrees = false; ratio_definition(r, before, said, agrees))
+        return agrees ? RepairAt{Edit{at, stop, u32()}, false, stop} : RepairAt{std::nullopt, true, stop};
     for (K kind : {K::metric, K::value, K::field, K::department})
         if (names_another(r, kind, before, said)) return RepairAt{std::nullopt, true, stop};
+    if (auto time = restated_time(r, q, said_end, at, from, stop)) return time;
     return RepairAt{Edit{at, from, u32()}, false, stop};
 }
 

@@ -158,6 +158,12 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
     }
     // English verbs and warehouses written as their Chinese twins: the
     // question is read again as rewritten.
+    if (u32 coded = english_country_codes(question, q, hits); coded != question) {
+        SellerReading again = read_seller_words(coded, adapter);
+        again.question = again.changed ? again.question : coded;
+        again.changed = true;
+        return again;
+    }
     for (u32 (*rewrite)(u32view, u32view) : {spaced_words, english_verbs, english_warehouses}) {
         u32 rewritten = rewrite(question, q);
         if (rewritten == question) continue;

@@ -17,7 +17,8 @@ namespace harbex::kestrun::seller_words_detail {
 // The question with each English country before warehouse(s) read as the
 // Chinese name of that country's warehouse: the UK warehouse → 英国仓,
 // the US FBA warehouse → 美国FBA仓 (an article before it goes with it);
-// the plural is all of them: UK warehouses → 英国所有仓.
+// the plural is all of them: UK warehouses → 英国所有仓; the texted wh,
+// whs and whse are the word.
 // A question written with a blank between every word (我 想 看 上个月 每个
 // ASIN 的 广告 销售额) is read as written without them: the blanks beside a
 // Chinese character go, those between two Latin words stay. A blank or two
@@ -48,7 +49,18 @@ u32 spaced_words(u32view question, u32view) {
 }
 
 u32 english_warehouses(u32view question, u32view q) {
-    if (q.find(U"warehouse") == u32::npos) return u32(question);
+    // The texted wh, whs and whse stand alone (what, which and who do not).
+    auto texted = [&] {
+        for (size_t at = q.find(U"wh"); at != u32::npos; at = q.find(U"wh", at + 2)) {
+            size_t e = at + 2;
+            while (e < q.size() && rt::is_ascii_letter(q[e])) ++e;
+            u32view w = q.substr(at, e - at);
+            if ((at == 0 || !rt::is_ascii_letter(q[at - 1])) && (w == U"wh" || w == U"whs" || w == U"whse" || w == U"whses"))
+                return true;
+        }
+        return false;
+    };
+    if (q.find(U"warehouse") == u32::npos && !texted()) return u32(question);
     static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
         std::string names;
         for (const EnglishCountry& e : kEnglishCountries) {
@@ -60,7 +72,7 @@ u32 english_warehouses(u32view question, u32view q) {
         }
         std::string spaced;
         for (char ch : names) spaced += ch == ' ' ? std::string("\\s+") : std::string(1, ch);
-        return "(?<![a-z])(?:the\\s+)?(?P<c>" + spaced + ")\\s+(?P<f>fba\\s+)?warehouses?(?![a-z])";
+        return "(?<![a-z])(?:the\\s+)?(?P<c>" + spaced + ")\\s+(?P<f>fba\\s+)?(?:warehouses?|wh|whs|whse|whses)(?![a-z])";
     }());
     u32 out;
     size_t from = 0;
@@ -120,6 +132,50 @@ u32 english_verbs(u32view question, u32view q) {
         while (from < q.size() && rt::is_space(q[from])) ++from;
         return true;
     });
+    if (from == 0) return u32(question);
+    out.append(question.substr(from));
+    return out;
+}
+
+// A country code that is also a word of English or a syllable (us, de, ca,
+// fr, it, es, au) is a code only in capitals; typed in lower case in a
+// texted question it is the site where it stands right before the name of a
+// figure or a field (de rev, us wh, ca orders by brand). The pronouns us and
+// it after a verb or a preposition that takes an object (show us rev, for
+// us) stay as typed.
+u32 english_country_codes(u32view question, u32view q, const std::vector<lexicon::Hit>& hits) {
+    static const u32view kCodes[] = {U"us", U"de", U"ca", U"fr", U"it", U"es", U"au"};
+    static const u32view kTakesObject[] = {
+        U"show", U"give", U"send", U"tell", U"get", U"let", U"help", U"for", U"to", U"email", U"mail", U"ping",
+        U"brief", U"update", U"remind", U"with", U"from", U"ask", U"asked", U"of", U"about", U"told", U"gave",
+        U"sent", U"showed", U"shown", U"got", U"helps", U"lets", U"like", U"among", U"between", U"than", U"by",
+    };
+    auto word_before = [&](size_t end, size_t& start) {
+        while (end > 0 && rt::is_space(q[end - 1])) --end;
+        start = end;
+        while (start > 0 && rt::is_ascii_letter(q[start - 1])) --start;
+        return q.substr(start, end - start);
+    };
+    u32 out;
+    size_t from = 0;
+    for (const lexicon::Hit& h : hits) {
+        if (h.name->kind == lexicon::Kind::other || h.start == 0 || !rt::is_space(q[h.start - 1])) continue;
+        size_t at = 0;
+        u32view code = word_before(h.start, at);
+        if (at < from || (at > 0 && !rt::is_space(q[at - 1]) && q[at - 1] < 0x80) ||
+            std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes) ||
+            question.substr(at, code.size()) != code)
+            continue;
+        // us and it are pronouns as well: not after a word that takes one.
+        size_t prev_at = 0;
+        u32view prev = word_before(at, prev_at);
+        if ((code == U"us" || code == U"it") &&
+            std::find(std::begin(kTakesObject), std::end(kTakesObject), prev) != std::end(kTakesObject))
+            continue;
+        out.append(question.substr(from, at - from));
+        for (char32_t ch : code) out.push_back(ch - U'a' + U'A');
+        from = at + code.size();
+    }
     if (from == 0) return u32(question);
     out.append(question.substr(from));
     return out;

@@ -117,6 +117,8 @@ u32 clipped_words(u32view question, u32view q, const std::vector<lexicon::Hit>& 
 u32 spaced_words(u32view question, u32view);
 u32 english_warehouses(u32view question, u32view q);
 u32 english_verbs(u32view question, u32view q);
+// A country code typed in lower case before a figure or a field (de rev, us wh) in capitals, as a site.
+u32 english_country_codes(u32view question, u32view q, const std::vector<lexicon::Hit>& hits);
 // An English superlative that ends where the text ends (the lowest …).
 const rt::Regex& english_superlative();
 // A field's English name after a figure's after a superlative, or before wise: no value's head.
