@@ -16,6 +16,7 @@
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
+#include "text/symbols.hpp"
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
 #include "text/writing.hpp"
@@ -493,12 +494,24 @@ StockLeft with_stock_left(rt::u32view q, bool any_stock = false) {
     return {};
 }
 
+// A symbol of meaning that no reading applies is asked about, quoted as typed.
+void ask_about_symbols(py::handle contract, const SymbolReading& reading) {
+    for (auto it = reading.unclear.rbegin(); it != reading.unclear.rend(); ++it)
+        ask_about_scope(contract, "symbol_unclear",
+                        rt::from_utf8("问题里的「" + rt::u32to8(it->first) + "」" + it->second +
+                                      "：请用文字说明它的意思（如「不要Temu」「按销售额从高到低」「前5名」），或去掉这个符号后再查"),
+                        true);
+}
+
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
     QuestionDoor door;  // the question's forms, made once for every reader of this call
     RulesLook rules_look;  // the rules file looked at once for the whole call
+    // Flags and symbols of meaning (🇺🇸, ❌Temu, ➕) read as their words before every other reader.
+    SymbolReading symbols = read_symbols(question_text(query).points());
+    if (symbols.changed) query = rt::from_u32(symbols.traced.question);
     // Time words with a character slipped (作天, 上同) read first, before a reader takes the slip for a word.
     TimeSlipReading slips = read_time_slips(question_text(query).points());
     if (slips.changed) query = rt::from_u32(slips.question);
@@ -713,6 +726,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     disclose_query_syntax(contract, clauses);
     disclose_writing(contract, writing);
     disclose_time_slips(contract, slips);
+    ask_about_symbols(contract, symbols);
+    disclose_symbols(contract, symbols);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
@@ -746,6 +761,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 disclose_query_syntax(again, clauses);
                 disclose_writing(again, writing);
                 disclose_time_slips(again, slips);
+                ask_about_symbols(again, symbols);
+                disclose_symbols(again, symbols);
                 enforce_output_cap(again);
                 return again;
             }
