@@ -17,6 +17,7 @@
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "text/symbols.hpp"
+#include "text/judgements.hpp"
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
 #include "text/writing.hpp"
@@ -518,6 +519,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
     WritingReading writing = read_writing(question_text(query).points());
     if (writing.changed) query = rt::from_u32(writing.question);
+    const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -715,6 +717,13 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         if (!equals(rt::get(contract, "status"), "planned")) query = asked;
     }
     contract = ask_for_figures(contract);
+    // A verdict on the stock with no figure and no bar: which figure, and what counts as enough, are asked.
+    if (!verdict.empty() && equals(rt::get(contract, "status"), "planned"))
+        ask_about_scope(contract, "metric_not_named",
+                        rt::from_utf8("问题里的「" + rt::u32to8(verdict) +
+                                      "」是一个判断，没有点名看哪个指标、多少算够：可以查「可售库存」「在途库存」「库存周转天数」，"
+                                      "请说明要看哪个指标（如「可售库存够卖30天吗」或「各仓库存周转天数」）"),
+                        true);
     if (listed) ask_to_narrow_values(contract, listed);
     if (!clauses.unclear_correction.empty())
         ask_about_scope(contract, "correction_unclear",
