@@ -21,6 +21,7 @@ CASES = [
     C("🇺🇸🇯🇵 上周销量分别多少", "flag", IO, among("country_name", ("美国", "日本"), "order_qty"), win="上周"),
     C("上个月🇬🇧卖了多少💰", "flag", IO, t("price", UK), win="上月"),
     C("🇨🇦站 近30天 毛利", "flag", IO, t("gross_profit", CA), win="近30天"),
+    C("日本站上周订单量多少🇯🇵", "flag", IO, t("orders", JP), win="上周"),  # the flag restates the country
     # exclusion before a value, a flag among them
     C("❌Walmart 上周各平台订单量", "exclude", IO, b("platform_name", "orders", ne("platform_name", "Walmart")),
       win="上周"),
@@ -32,6 +33,8 @@ CASES = [
     C("各仓可售库存 🔽 排序", "order", "V", s("available_qty", "warehouse_name", order=DESC), win=NOW),
     C("🔝5 品牌 上月毛利", "top", IO, b("brand_name", "gross_profit", order=DESC, limit=5), win="上月"),
     C("🙏🙏 上周✨各渠道✨订单量 😂", "decoration", IO, b("channel_name", "orders"), win="上周"),
+    C("🔥🔥 上周各国家销售额", "decoration", IO, b("country_name", "price"), win="上周"),
+    C("近7天各品牌订单量！📈", "decoration", IO, b("brand_name", "orders"), win="近7天"),
     # asked: a country the catalogue lacks, a value that does not exist, a symbol with no safe reading
     C("🇧🇷 上周销量", "flag"),
     C("🇮🇹站 上月销售额", "flag"),

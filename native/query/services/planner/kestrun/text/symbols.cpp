@@ -1,5 +1,7 @@
 #include "text/symbols.hpp"
 
+#include "text/english_countries.hpp"
+
 #include <algorithm>
 
 namespace harbex::kestrun {
@@ -181,7 +183,7 @@ SymbolReading read_symbols(u32view question) {
     SymbolReading out;
     WritingReading& r = out.traced;
     r.typed = u32(question);
-    if (!may_hold_symbols(question) && std::none_of(question.begin(), question.end(), regional)) {
+    if (!may_hold_symbols(question)) {
         r.question = r.typed;
         return out;
     }
@@ -230,6 +232,14 @@ SymbolReading read_symbols(u32view question) {
             char32_t code[2] = {U'A' + (c - 0x1F1E6), U'A' + (question[i + 1] - 0x1F1E6)};
             size_t end = i + 2;
             while (end < n && selector(question[end])) ++end;
+            // Beside the country written out (加拿大站…🇨🇦) the flag restates it.
+            char32_t folded[2] = {code[0] + 32, code[1] + 32};
+            const char32_t* name = english_country_value(u32view(folded, 2), u32view(code, 2));
+            if (name && question.find(name) != u32view::npos) {
+                emit(question.substr(i, end - i), i);
+                i = end;
+                continue;
+            }
             bool after_code = !q.empty() && (ascii_alnum(q.back()));
             if (after_code) emit(U" ", i);
             emit(u32view(code, 2), i);
@@ -283,7 +293,13 @@ SymbolReading read_symbols(u32view question) {
                 const Look& l = seen();
                 bool up = row->sense == Sense::up;
                 bool agrees = up ? l.ascending : l.descending, opposes = up ? l.descending : l.ascending;
-                if (opposes) {
+                // A chart set apart by punctuation (销售额！！📈, 📈 上月…) with no order word is decoration.
+                bool chart = c == 0x1F4C8 || c == 0x1F4C9;
+                bool apart = (i == 0 || (!word_char(question[i - 1]) && !blank(question[i - 1]))) &&
+                             (end == n || !word_char(question[end]));
+                if (chart && apart && !opposes && !agrees && !l.sorting) {
+                    emit(question.substr(i, end - i), i);
+                } else if (opposes) {
                     ask(i, end, kArrowConflict);
                     emit(question.substr(i, end - i), i);
                 } else if (agrees) {
@@ -303,9 +319,9 @@ SymbolReading read_symbols(u32view question) {
                 emit(U"！", i);
                 break;
             case Sense::hot: {
-                // Emphasis at the end of a clause; before a word with no top N, a reading of its own.
-                bool closing = !word_char(after(end));
-                if (seen().top || closing) emit(question.substr(i, end - i), i);
+                // Emphasis set apart; written onto a word with no top N (🔥款, 🔥渠道SKU), a reading of its own.
+                bool apart = end == n || !word_char(question[end]);
+                if (seen().top || apart) emit(question.substr(i, end - i), i);
                 else {
                     ask(i, end, kHotUnclear);
                     emit(question.substr(i, end - i), i);
