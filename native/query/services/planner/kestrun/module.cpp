@@ -11,6 +11,7 @@
 #include "text/grammar.hpp"
 #include "text/guesses.hpp"
 #include "text/writing.hpp"
+#include "text/symbols.hpp"
 #include "fields/field_binding.hpp"
 #include "fields/field_gates.hpp"
 #include "fields/field_selection.hpp"
@@ -73,6 +74,7 @@ ReasonCode = Literal[
     "component_filter_value_unmatched", "component_filter_unauthorized", "component_filter_field_ambiguous",
     "component_filter_polarity_conflict", "snapshot_metric_window_conflict", "grouping_not_applied",
     "filter_value_not_applied", "metric_not_applied", "metric_not_named", "question_text_not_applied", "correction_unclear",
+    "symbol_unclear",
     "filter_value_list_too_long",
     "chart_uuid_identity"]
 
@@ -348,6 +350,7 @@ class ModelContract(TypedDict):
     // The planner functions, each table group just before its first reader.
     ks::bind_field_recognition(m);
     ks::bind_writing(m);
+    ks::bind_symbols(m);
     ks::bind_negation(m);
     ks::bind_query_masking(m);
     ks::bind_field_selection(m);

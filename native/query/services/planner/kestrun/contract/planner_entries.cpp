@@ -16,6 +16,8 @@
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
+#include "text/symbols.hpp"
+#include "text/judgements.hpp"
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
 #include "text/writing.hpp"
@@ -493,18 +495,31 @@ StockLeft with_stock_left(rt::u32view q, bool any_stock = false) {
     return {};
 }
 
+// A symbol of meaning that no reading applies is asked about, quoted as typed.
+void ask_about_symbols(py::handle contract, const SymbolReading& reading) {
+    for (auto it = reading.unclear.rbegin(); it != reading.unclear.rend(); ++it)
+        ask_about_scope(contract, "symbol_unclear",
+                        rt::from_utf8("问题里的「" + rt::u32to8(it->first) + "」" + it->second +
+                                      "：请用文字说明它的意思（如「不要Temu」「按销售额从高到低」「前5名」），或去掉这个符号后再查"),
+                        true);
+}
+
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
     QuestionDoor door;  // the question's forms, made once for every reader of this call
     RulesLook rules_look;  // the rules file looked at once for the whole call
+    // Flags and symbols of meaning (🇺🇸, ❌Temu, ➕) read as their words before every other reader.
+    SymbolReading symbols = read_symbols(question_text(query).points());
+    if (symbols.changed) query = rt::from_u32(symbols.traced.question);
     // Time words with a character slipped (作天, 上同) read first, before a reader takes the slip for a word.
     TimeSlipReading slips = read_time_slips(question_text(query).points());
     if (slips.changed) query = rt::from_u32(slips.question);
     // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
     WritingReading writing = read_writing(question_text(query).points());
     if (writing.changed) query = rt::from_u32(writing.question);
+    const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -702,6 +717,13 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         if (!equals(rt::get(contract, "status"), "planned")) query = asked;
     }
     contract = ask_for_figures(contract);
+    // A verdict on the stock with no figure and no bar: which figure, and what counts as enough, are asked.
+    if (!verdict.empty() && equals(rt::get(contract, "status"), "planned"))
+        ask_about_scope(contract, "metric_not_named",
+                        rt::from_utf8("问题里的「" + rt::u32to8(verdict) +
+                                      "」是一个判断，没有点名看哪个指标、多少算够：可以查「可售库存」「在途库存」「库存周转天数」，"
+                                      "请说明要看哪个指标（如「可售库存够卖30天吗」或「各仓库存周转天数」）"),
+                        true);
     if (listed) ask_to_narrow_values(contract, listed);
     if (!clauses.unclear_correction.empty())
         ask_about_scope(contract, "correction_unclear",
@@ -713,6 +735,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     disclose_query_syntax(contract, clauses);
     disclose_writing(contract, writing);
     disclose_time_slips(contract, slips);
+    ask_about_symbols(contract, symbols);
+    disclose_symbols(contract, symbols);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
@@ -746,6 +770,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 disclose_query_syntax(again, clauses);
                 disclose_writing(again, writing);
                 disclose_time_slips(again, slips);
+                ask_about_symbols(again, symbols);
+                disclose_symbols(again, symbols);
                 enforce_output_cap(again);
                 return again;
             }

@@ -1940,6 +1940,10 @@ void disclose_writing(py::handle contract, const WritingReading& reading) {
     }
 }
 
+void quote_as_typed(py::handle contract, const WritingReading& reading) {
+    if (reading.changed) restore_quotes(contract, reading);
+}
+
 void bind_writing(py::module_& m) {
     m.def(
         "_read_writing",

@@ -52,6 +52,10 @@ WritingReading read_writing(rt::u32view question);
 // again. Nothing when the reading changed nothing.
 void disclose_writing(py::handle contract, const WritingReading& reading);
 
+// Each quote of the question in the contract (问题里的「X」, 「X」没有落到…) as
+// typed, by the reading's typed_at; for the readers at the door that keep one.
+void quote_as_typed(py::handle contract, const WritingReading& reading);
+
 // _read_writing(text) -> (the question as read, [(as typed, as read), ...]), for tests and review.
 void bind_writing(py::module_& m);
 
