@@ -452,6 +452,51 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     cand.text = cand.label = first_held(row.labels, c.dimension_labels);
                     if (cand.label.empty()) return true;
                     if (row.each) cand.text = U"各" + cand.label;
+                    if (row.alone) {
+                        // The rows ranked are another field's where the question names one.
+                        auto outside = [&](size_t s, size_t e) { return e <= cand.start || s >= cand.end; };
+                        const std::vector<Span> labels = outermost(kept);
+                        bool other = std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                            return h.name->kind == lexicon::Kind::field && outside(h.start, h.end);
+                        }) || std::any_of(labels.begin(), labels.end(), [&](const Span& k) {
+                            return outside(k.start, k.end) && c.dimension_labels.count(u32(q.substr(k.start, k.end - k.start)));
+                        });
+                        if (other) {
+                            cand.kind = Kind::fixed;
+                            cand.text.clear();
+                            cand.label.clear();
+                            break;
+                        }
+                        // Of the dataset that holds the figure named with it; by the pieces where none is.
+                        std::vector<u32> named;
+                        for (const lexicon::Hit& h : hits)
+                            if (h.name->kind == lexicon::Kind::metric && outside(h.start, h.end))
+                                named.push_back(h.own ? h.name->name : first_held(h.name->labels, c.metric_labels));
+                        for (const Span& k : labels)
+                            if (outside(k.start, k.end) && c.metric_labels.count(u32(q.substr(k.start, k.end - k.start))))
+                                named.emplace_back(q.substr(k.start, k.end - k.start));
+                        named.erase(std::remove(named.begin(), named.end(), u32()), named.end());
+                        if (named.empty()) named.push_back(U"销量");
+                        for (const u32& l : row.labels)
+                            if (c.dimension_labels.count(coverage_words::fold(l)) &&
+                                std::all_of(named.begin(), named.end(), [&](const u32& m) {
+                                    return std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
+                                        auto has = [&](const u32& w) { return std::find(d.second.begin(), d.second.end(), w) != d.second.end(); };
+                                        return has(coverage_words::fold(l)) && has(coverage_words::fold(m));
+                                    });
+                                })) {
+                                cand.label = l;
+                                break;
+                            }
+                        cand.text = cand.label;
+                        // No figure named: the pieces sold rank them.
+                        bool none = std::none_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                            return h.name->kind == lexicon::Kind::metric && outside(h.start, h.end);
+                        }) && std::none_of(labels.begin(), labels.end(), [&](const Span& k) {
+                            return outside(k.start, k.end) && c.metric_labels.count(u32(q.substr(k.start, k.end - k.start)));
+                        });
+                        if (none) cand.text += U"销量";
+                    }
                     break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::swing: {
