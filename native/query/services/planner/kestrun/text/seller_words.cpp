@@ -467,19 +467,21 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                             cand.label.clear();
                             break;
                         }
-                        // Of the dataset that holds the figure named with it; by the pieces where none is.
+                        // Of a dataset that holds a figure named with it; by the pieces where none is.
                         std::vector<u32> named;
                         for (const lexicon::Hit& h : hits)
                             if (h.name->kind == lexicon::Kind::metric && outside(h.start, h.end))
                                 named.push_back(h.own ? h.name->name : first_held(h.name->labels, c.metric_labels));
-                        for (const Span& k : labels)
+                        // Every label, the shorter inside a longer too (销量 of 近30天销量, which a
+                        // time word may own): the field is of a dataset that holds one of them.
+                        for (const Span& k : kept)
                             if (outside(k.start, k.end) && c.metric_labels.count(u32(q.substr(k.start, k.end - k.start))))
                                 named.emplace_back(q.substr(k.start, k.end - k.start));
                         named.erase(std::remove(named.begin(), named.end(), u32()), named.end());
                         if (named.empty()) named.push_back(U"销量");
                         for (const u32& l : row.labels)
                             if (c.dimension_labels.count(coverage_words::fold(l)) &&
-                                std::all_of(named.begin(), named.end(), [&](const u32& m) {
+                                std::any_of(named.begin(), named.end(), [&](const u32& m) {
                                     return std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
                                         auto has = [&](const u32& w) { return std::find(d.second.begin(), d.second.end(), w) != d.second.end(); };
                                         return has(coverage_words::fold(l)) && has(coverage_words::fold(m));
