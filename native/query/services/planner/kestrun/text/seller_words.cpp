@@ -387,6 +387,11 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         static const rt::Regex& campaign = rt::make_kept<rt::Regex>(
             R"re((?<![a-z0-9\-])s[pbd][-_](?:[^\s]*[\x{4e00}-\x{9fff}]|[^\s]*(?<![a-z])(?:auto|manual|exact|phrase|broad)(?![a-z])))re");
         if (campaign.found_in(q)) return true;
+        // Campaigns counted or picked out by the noun alone (露营灯的几个活动, 那些活动,
+        // 每个活动): the ads' campaigns, which only those datasets hold.
+        static const rt::Regex& campaigns = rt::make_kept<rt::Regex>(
+            R"re((?:的|个|些|各|每|哪)\s*活动(?![期价日费中前后时力量动]))re");
+        if (campaigns.found_in(q)) return true;
         std::vector<u32> folded;
         for (const u32& l : spend) folded.push_back(coverage_words::fold(l));
         auto spends = [&](const auto& d) {
