@@ -567,6 +567,9 @@ const ClassPattern kClasses[] = {
     {R"re((?<![a-z])(?:please\s+)?(?:(?:be|keep\s+it|keep\s+(?:the\s+)?answer|make\s+it)\s+(?:very\s+|super\s+)?(?:brief|short|concise|terse|succinct|tight))re"
      R"re(|briefly|concisely|short\s+answer(?:\s+please)?|tl;?dr|straight\s+to\s+the\s+point|to\s+the\s+point|bottom\s+line(?:\s+only)?)(?![a-z]))re",
      A, "pbkmcstb"},
+    // ---- haste said by a bare 快 closing the request or standing apart (近7天单量多少 快,
+    // 快快快，昨天销售额): how soon, where no figure stands beside it (卖得快, 快递费)
+    {R"re((?:^|(?<=[\s,，。！!？?~～、；;]))快+(?:点|些|一点)?(?:[啊呀哦啦吧嘛])*(?=\s*(?:$|[,，。！!？?~～、；;])))re", A, "快"},
 };
 
 }  // namespace

@@ -947,6 +947,13 @@ const RawName kNames[] = {
     {"收藏加购", "", X},
     {"加购率", "", X},
     {"直通车", "", X},
+    // ---- stock available, the English word after its noun or alone (inventory
+    // available by warehouse, available by SKU), as 可售 alone reads
+    {"inventory available", "可售库存", M},
+    {"stock available", "可售库存", M},
+    {"qty available", "可售库存", M},
+    {"units available", "可售库存", M},
+    {"available", "可售库存", M},
 };
 // clang-format on
 
