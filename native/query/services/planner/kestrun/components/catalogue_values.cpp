@@ -772,6 +772,13 @@ bool word_named_values(py::handle contract, py::handle execution, py::handle tmp
                 py::str label = field_label(access.field_rows, own_alias, field);
                 write_component_filter(contract, execution, py::str(rt::from_u32(field)), label, said,
                                        list.size() == 1 ? py::object(list[0]) : py::object(list), py::str(polarity));
+                // The field's label said only as the noun of these values (车载充电器的广告组) asks
+                // no row each: 分别 and 各自 ask for one, below.
+                std::vector<size_t> ends;  // where a noun of the field ends, each place once
+                for (const u32& n : nouns)
+                    for (size_t k = qn.find(n); k != u32::npos; k = qn.find(n, k + 1))
+                        if (std::find(ends.begin(), ends.end(), k + n.size()) == ends.end()) ends.push_back(k + n.size());
+                if (ends.size() <= 1) drop_grouping(contract, execution, tmpl, field);
                 py::object answer = rt::get(contract, "answer_contract");
                 py::object notes = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
                 if (rt::is_list(notes)) {

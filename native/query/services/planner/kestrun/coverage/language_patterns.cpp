@@ -569,7 +569,9 @@ const ClassPattern kClasses[] = {
      A, "pbkmcstb"},
     // ---- haste said by a bare 快 closing the request or standing apart (近7天单量多少 快,
     // 快快快，昨天销售额): how soon, where no figure stands beside it (卖得快, 快递费)
-    {R"re((?:^|(?<=[\s,，。！!？?~～、；;]))快+(?:点|些|一点)?(?:[啊呀哦啦吧嘛])*(?=\s*(?:$|[,，。！!？?~～、；;])))re", A, "快"},
+    // (run onto the end of a question, 单量多少快, as a blank is dropped between words)
+    {R"re((?:^|(?<=[\s,，。！!？?~～、；;]))快+(?:点|些|一点)?(?:[啊呀哦啦吧嘛])*(?=\s|$|[,，。！!？?~～、；;]))re"
+     R"re(|(?<=[少几件吗呢])快+(?:点|些)?[啊呀哦啦吧嘛]*(?=\s*$|[,，。！!？?~～、；;]))re", A, "快"},
 };
 
 }  // namespace
