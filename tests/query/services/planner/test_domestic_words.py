@@ -73,7 +73,7 @@ CASES = [
     C("手机支架的五个活动上周花费", "named"),  # three hold the word: which five?
     C("耳机的活动上周花费", "named"),  # no campaign's name has 耳机 as a part of its own
     # haste, the whole business, the stock available in English
-    C("昨天卖了多少件 快", "around", IO, t("order_qty"), "昨天"),
+    C("上周毛利是多少 快", "around", IO, t("gross_profit"), "上周"),
     C("快快，昨天毛利", "around", IO, t("gross_profit"), "昨天"),
     C("全公司上月毛利", "around", IO, t("gross_profit"), "上月"),
     C("stock available by warehouse now", "around", "V", s("available_qty", "warehouse_name"), NOW),
