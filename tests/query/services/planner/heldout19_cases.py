@@ -292,7 +292,6 @@ HALF_B = {c.question for c in HALF_B_CASES}
 # Clear questions the planner still asks back, with why (filled after the raw run).
 NEEDLESS_ASKS = {
     'TikTok上月投流花了多少广告费': '「亚马逊SP广告数据集」没有平台字段，只含该数据集本身覆盖的数据，不区分平台，无法按「TikTok」筛选，本次未执行查询；区分平台的数据集有「即时综合数据集」、「订单销售趋势」，请确认是否改查其一。; 该数据集没有可用的平台权限枚举组件，无',
-    '上个月销售额用美元和欧元各给一个数': '「各」 is not read',
     '上月各部门毛利，测试部不用看': '部门“测试部”没有唯一完整等值的授权成员，当前账号可见的近似成员：“测试部”；请指定当前账号可见的准确部门名称。',
     '日本上个月销售eh多少': '「日本」 is not read',
     '亲~请您稍等的话也没关系，帮我查下德国仓现在的可售库存哦': '「稍等的话也没关系」 is not read',
@@ -319,6 +318,7 @@ WRONG_ANSWERS = {
     'TK近30天到昨天为止卖了多少件': 'the last 30 days run up to yesterday are cut to 29 days instead of counted back from yesterday, as 今天不算 does',
     '美国的仓现在周转多少天': 'the warehouses of a country are read as the one warehouse whose name is nearest, not as the country',
     '各仓库存': 'bare 库存 in the stock dataset is read as 可售库存; the writer holds it two-way (可售 or 在途) and asks',
+    '这个月亚马逊两个店的坑产': 'a count before the field the plan groups by is owned as language whatever its number (两个店 of the six Amazon channels); the same plan comes back for 这个月亚马逊两个店的销售额',
 }
 
 DAYS19 = FRESH_DAYS
