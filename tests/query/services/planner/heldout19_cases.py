@@ -292,25 +292,13 @@ HALF_B = {c.question for c in HALF_B_CASES}
 # Clear questions the planner still asks back, with why (filled after the raw run).
 NEEDLESS_ASKS = {
     'TikTok上月投流花了多少广告费': '「亚马逊SP广告数据集」没有平台字段，只含该数据集本身覆盖的数据，不区分平台，无法按「TikTok」筛选，本次未执行查询；区分平台的数据集有「即时综合数据集」、「订单销售趋势」，请确认是否改查其一。; 该数据集没有可用的平台权限枚举组件，无',
-    '智能台灯相关的活动近30天ACOS分别多少': '「智能台灯相关的活动」 is not read',
-    '上个月销售额用美元和欧元各给一个数': '「各」 is not read',
     '上月各部门毛利，测试部不用看': '部门“测试部”没有唯一完整等值的授权成员，当前账号可见的近似成员：“测试部”；请指定当前账号可见的准确部门名称。',
-    'Inventory available by warehouse right now': '「available」 is not read',
-    '近7天单量多少 快': '「快」 is not read',
     '日本上个月销售eh多少': '「日本」 is not read',
-    '上周哪个宝贝卖的件数最多': '「宝贝」 is not read',
-    '上个月的坑产是多少': '「坑产」 is not read',
-    '昨天拍下了多少单': '「拍」 is not read',
-    '最近的爆款是哪几个，近30天销量前3': '时间表述「最近」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
-    '美国站近30天出单最多的宝贝前5': '「最多的宝贝」 is not read',
-    '上周每个品牌的拍下件数': '「拍下」 is not read',
-    '上月出单的链接按毛利排一下': '「排」 is not read',
 }
 # Wrong answers not mended yet, with their cause (filled after the raw run).
 WRONG_ANSWERS = {
     '美国站ASIN B0XXXXXXX1 近7天花了多少广告费': 'an ASIN is known by its shape alone: one the catalogue does not hold is filtered on, not asked about',
     '各仓库存': 'bare 库存 in the stock dataset is read as 可售库存; the writer holds it two-way (可售 or 在途) and asks',
-    '标题：Q4至今销售额（折美元）': 'after the fourth quarter has ended, Q4至今 is read from its first day to today (as heldout5 writes 德国站 Q4至今); this writer holds it to the quarter\'s last day, as Q4 so far is read',
 }
 
 DAYS19 = FRESH_DAYS

@@ -130,7 +130,7 @@ CASES = [
     K("麻烦统计下上周美国和英国的销量，谢啦", "IO",
       S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '英国')"), "上周"),
     # 下 is no short 一下 here: 下单量 is the order count, not the quantity 单量 could bind
-    K("上周的下单量", "IO", S_ORDERS, "上周", needs=METRIC_WORDS),
+    K("上周的下单量", "IO", S_ORDERS, "上周"),
     # joiners and exclusion wording around what the plan applied
     K("上个月美国加日本的销量", "IO", S_QTY.replace("{w}", "{w} AND country_name IN ('美国', '日本')"), "上月"),
     K("上周除了美国，其他各国家的销售额", "IO", by("country_name", where=" AND country_name != '美国'"), "上周"),

@@ -696,6 +696,20 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             find_unread();
         }
     }
+    // A vague word of recent time (最近, 近期, 这段时间) beside an exact window
+    // read in the same request (最近的爆款…近30天销量前3) is that window said
+    // loosely: it is read with it. Alone it stays unread, to be asked.
+    if (!unread.empty() && !r.main.is_default && r.main.start && r.main.end && r.main.words.count > 0) {
+        static const u32view vague[] = {U"最近", U"近期", U"近来", U"这段时间", U"这阵子", U"这一段时间", U"这段日子"};
+        bool any = false;
+        for (const TimeSpan& u : unread) {
+            const u32view w = query.substr(u.start, u.end - u.start);
+            if (std::find(std::begin(vague), std::end(vague), w) == std::end(vague)) continue;
+            read.push_back({u.start, u.end, SpanKind::window});
+            any = true;
+        }
+        if (any) find_unread();
+    }
 
     std::vector<Span> unread_ranges;
     for (const auto& u : unread) unread_ranges.emplace_back(u.start, u.end);

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -720,6 +721,171 @@ bool place_named_warehouses(py::handle contract, py::handle execution, py::handl
     return true;
 }
 
+// ---- the values a word of their names picks out (露营灯的几个活动)
+// A word of a field's values, before the field's noun (露营灯的几个活动, 智能台灯
+// 相关的活动, 蓝牙耳机的三个活动): the values whose names hold that word as one of
+// their parts (SP-露营灯-自动: SP, 露营灯, 自动), all of them, as one filter,
+// disclosed by name. The noun names the field, so that the word is read only
+// among its values; a word that is a field's label (品牌 of SP-露营灯-品牌) or
+// that picks no value is not read, and a count said (三个) that is not the
+// number of the values found leaves the stretch unread, to be asked.
+struct NounField {
+    const char32_t* field;
+    const char32_t* nouns;  // | separated, longest first
+};
+const NounField kNounFields[] = {
+    {U"campaign_name", U"广告活动|广告计划|活动|campaigns|campaign"},
+    {U"ad_group_name", U"广告组"},
+};
+
+// The count said before the noun: -1 for none or a vague one (几个, 那些).
+int said_count(u32view words) {
+    static const u32view numerals = U"零一二三四五六七八九十";
+    for (size_t i = 0; i < words.size(); ++i) {
+        char32_t c = words[i];
+        if (rt::is_ascii_digit(c)) {
+            int n = 0;
+            while (i < words.size() && rt::is_ascii_digit(words[i])) n = n * 10 + int(words[i++] - U'0');
+            return n;
+        }
+        if (c == U'两' || c == U'俩') return 2;
+        if (size_t k = numerals.find(c); k != u32view::npos) {
+            if (k == 10) return i + 1 < words.size() && numerals.find(words[i + 1]) != u32view::npos &&
+                                        numerals.find(words[i + 1]) < 10
+                                    ? 10 + int(numerals.find(words[i + 1]))
+                                    : 10;
+            return int(k);
+        }
+    }
+    return -1;
+}
+
+bool word_named_values(py::handle contract, py::handle execution, py::handle tmpl, const Catalogue& catalogue,
+                       const CatalogueAccess& access, const u32& own_alias, const u32& q,
+                       const std::vector<ValueCandidate>& candidates, std::vector<PlacedCandidate>& out) {
+    const u32 qn = normalize_component_u32(q);
+    bool any = false;
+    for (const NounField& nf : kNounFields) {
+        std::vector<u32> nouns;
+        for (u32view rest = nf.nouns;;) {
+            size_t bar = rest.find(U'|');
+            nouns.emplace_back(rest.substr(0, bar));
+            if (bar == u32view::npos) break;
+            rest = rest.substr(bar + 1);
+        }
+        if (std::none_of(nouns.begin(), nouns.end(), [&](const u32& n) { return qn.find(n) != u32::npos; })) continue;
+        const u32 field = nf.field;
+        auto holder = std::find_if(catalogue.fields.begin(), catalogue.fields.end(),
+                                   [&](const ValueField& f) { return f.name == field; });
+        if (holder == catalogue.fields.end() || filtered(execution, tmpl, field)) continue;
+        // A field only another dataset holds: the stretch names that field, and
+        // the question is planned there (and read so again).
+        const bool own = std::find(holder->holders.begin(), holder->holders.end(), own_alias) != holder->holders.end();
+        if (!own && holder->holders.size() != 1) continue;
+        const u32& alias = own ? own_alias : holder->holders[0];
+        // The parts of each value's name, and the values that hold each part.
+        std::vector<std::pair<u32, std::vector<py::object>>> parts;
+        py::list values = enumerated(access, alias, field);
+        for (py::handle v : values) {
+            if (!rt::is_str(v)) continue;
+            u32 form = normalize_component_u32(rt::to_u32(v));
+            size_t from = 0;
+            for (size_t i = 0; i <= form.size(); ++i) {
+                if (i < form.size() && u32view(U"-_/ ").find(form[i]) == u32view::npos) continue;
+                u32 part = form.substr(from, i - from);
+                from = i + 1;
+                bool han = part.size() >= 2 && std::all_of(part.begin(), part.end(), [](char32_t c) {
+                               return c >= 0x3400 && c <= 0x9FFF;
+                           });
+                if (!han || part == form) continue;
+                auto p = std::find_if(parts.begin(), parts.end(), [&](const auto& e) { return e.first == part; });
+                if (p == parts.end()) parts.push_back({part, {py::reinterpret_borrow<py::object>(v)}});
+                else if (std::none_of(p->second.begin(), p->second.end(), [&](const py::object& o) { return rt::py_equal(o, v); }))
+                    p->second.push_back(py::reinterpret_borrow<py::object>(v));
+            }
+        }
+        // A part that is a field's label names that field, not the values.
+        std::vector<u32> labels;
+        for (py::handle row : access.field_rows)
+            if (rt::is_dict(row) && rt::is_str(rt::get(row, "verbose_name")))
+                labels.push_back(normalize_component_u32(rt::to_u32(rt::get(row, "verbose_name"))));
+        parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const auto& e) {
+                        return std::find(labels.begin(), labels.end(), e.first) != labels.end();
+                    }),
+                    parts.end());
+        if (parts.empty()) continue;
+        static const rt::Regex& between = rt::make_kept<rt::Regex>(
+            R"re(\s*(?:相关|有关|这款|那款)?\s*的?\s*(?:(?:这|那)\s*)?(?:(?:几|些|两|俩|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*个?|个)?\s*)re");
+        for (const auto& [part, held] : parts)
+            for (size_t at = qn.find(part); at != u32::npos; at = qn.find(part, at + 1)) {
+                // The part stands as a word: not inside a value written whole (SP-露营灯-自动).
+                if (at > 0 && u32view(U"-_").find(qn[at - 1]) != u32view::npos) continue;
+                size_t end = at + part.size();
+                if (end < qn.size() && u32view(U"-_").find(qn[end]) != u32view::npos) continue;
+                std::optional<rt::Match> m = between.match(qn, end);
+                size_t after = m ? m->end() : end;
+                const u32* noun = nullptr;
+                for (const u32& n : nouns)
+                    if (qn.compare(after, n.size(), n) == 0) {
+                        noun = &n;
+                        break;
+                    }
+                if (!noun) continue;
+                int count = said_count(u32view(qn).substr(end, after - end));
+                if (count >= 0 && count != int(held.size())) continue;  // asked: which of them?
+                const size_t stop = after + noun->size();
+                if (!own) {
+                    for (size_t i = 0; i < candidates.size(); ++i) {
+                        u32 c = normalize_component_u32(candidates[i].text);
+                        if (!c.empty() && (qn.substr(at, stop - at).find(c) != u32::npos ||
+                                           c.find(qn.substr(at, stop - at)) != u32::npos))
+                            out[i].field = field;
+                    }
+                    break;
+                }
+                py::str said = rt::from_u32(u32view(q).substr(at, stop - at));
+                std::string polarity = component_filter_polarity(q, {part});
+                if (polarity != "include" && polarity != "exclude") continue;
+                py::list list;
+                for (const py::object& v : held) list.append(v);
+                py::str label = field_label(access.field_rows, own_alias, field);
+                write_component_filter(contract, execution, py::str(rt::from_u32(field)), label, said,
+                                       list.size() == 1 ? py::object(list[0]) : py::object(list), py::str(polarity));
+                // The field's label said only as the noun of these values (车载充电器的广告组) asks
+                // no row each: 分别 and 各自 ask for one, below.
+                std::vector<size_t> ends;  // where a noun of the field ends, each place once
+                for (const u32& n : nouns)
+                    for (size_t k = qn.find(n); k != u32::npos; k = qn.find(n, k + 1))
+                        if (std::find(ends.begin(), ends.end(), k + n.size()) == ends.end()) ends.push_back(k + n.size());
+                if (ends.size() <= 1) drop_grouping(contract, execution, tmpl, field);
+                py::object answer = rt::get(contract, "answer_contract");
+                py::object notes = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+                if (rt::is_list(notes)) {
+                    std::string names;
+                    for (const py::object& v : held) names += (names.empty() ? "「" : "、「") + rt::to_utf8(rt::text_of(v)) + "」";
+                    py::reinterpret_borrow<py::list>(notes).append(rt::from_utf8(
+                        "问题里的「" + rt::to_utf8(said) + "」按名称含「" + rt::u32to8(part) + "」的" +
+                        std::string(py::str(label)) + names + "查询；结论须列明是哪些" + std::string(py::str(label)) + "。"));
+                }
+                // The stretches the run holds, or that hold it (除了露营灯的活动), are read.
+                for (size_t i = 0; i < candidates.size(); ++i) {
+                    u32 c = normalize_component_u32(candidates[i].text);
+                    if (!c.empty() && (qn.substr(at, stop - at).find(c) != u32::npos ||
+                                       c.find(qn.substr(at, stop - at)) != u32::npos)) {
+                        out[i].field = field;
+                        out[i].applied = true;
+                    }
+                }
+                any = true;
+                break;
+            }
+    }
+    if (any)
+        group_by_separately_requested_filters(py::reinterpret_borrow<py::object>(contract), py::str(rt::from_u32(q)),
+                                              access.adapter);
+    return any;
+}
+
 }  // namespace
 
 std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::handle query,
@@ -748,6 +914,7 @@ std::vector<PlacedCandidate> place_catalogue_values(py::handle contract, py::han
     QuestionText question = question_text(query);
     const u32& q = question.points();
     place_named_warehouses(contract, execution, tmpl, catalogue, access, own_alias, q, candidates, out);
+    word_named_values(contract, execution, tmpl, catalogue, access, own_alias, q, candidates, out);
     std::vector<NamedCurrency> currencies;
     if (!catalogue.currency_fields.empty()) {
         u32 lowered = question.lowered();

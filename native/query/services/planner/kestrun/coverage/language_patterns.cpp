@@ -628,6 +628,11 @@ const ClassPattern kClasses[] = {
     {R"re((?:筛选|筛|过滤|滤|挑选|挑)(?:出来|出)?(?=出|$|[，,。；;\s]))re", When::after_content, "筛过滤挑"},
     // a step that pulls a window's figures: 拉近14天的订单量, 拉一下上月的毛利
     {R"re(拉(?:一下|下|个|出)?)re", When::before_window, "拉"},
+    // ---- haste said by a bare 快 closing the request or standing apart (近7天单量多少 快,
+    // 快快快，昨天销售额): how soon, where no figure stands beside it (卖得快, 快递费)
+    // (run onto the end of a question, 单量多少快, as a blank is dropped between words)
+    {R"re((?:^|(?<=[\s,，。！!？?~～、；;]))快+(?:点|些|一点)?(?:[啊呀哦啦吧嘛])*(?=\s|$|[,，。！!？?~～、；;]))re"
+     R"re(|(?<=[少几件吗呢])快+(?:点|些)?[啊呀哦啦吧嘛]*(?=\s*$|[,，。！!？?~～、；;]))re", A, "快"},
 };
 
 }  // namespace

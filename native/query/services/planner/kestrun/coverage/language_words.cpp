@@ -207,6 +207,12 @@ const Entry kLanguageWords[] = {
     {"结算", When::after_value}, {"计价", When::after_value},
     // ---- the lead of a follow-up figure (卖了多少 那毛利呢, 订单量呢 那广告费呢)
     {"那", When::before_follow_up}, {"那么", When::before_follow_up},
+    // ---- the whole business, as one total: 全公司, 整个公司, 公司整体, 全店
+    {"全公司", A}, {"整个公司", A}, {"公司整体", A}, {"公司全部", A}, {"全店", A}, {"全店铺", A},
+    // ---- 各 right after the currencies or figures the plan gives (用美元和欧元各给一个数,
+    // 订单量和销量各多少): each of them, which the plan shows side by side; before a
+    // field the grouping owns it first
+    {"各", When::after_metric},
 };
 
 

@@ -772,7 +772,7 @@ const RawName kNames[] = {
     {"seller sku(s)", "渠道SKU", F},
     {"平台sku", "渠道SKU", F},
     {"listing sku(s)", "渠道SKU", F},
-    {"listing(s)", "渠道SKU", F},         // a product's page on a marketplace: its channel SKU
+    {"listing(s)", "渠道SKU|ASIN", F},    // a product's page on a marketplace: its channel SKU, on the ads its ASIN
     {"channel sku(s)", "渠道SKU", F},
     {"渠道sku码", "渠道SKU", F, PH},
     {"平台sku码", "渠道SKU", F, PH},
@@ -783,8 +783,8 @@ const RawName kNames[] = {
     {"款式", "渠道SKU|公司SKU", F, FP},
     {"款号", "渠道SKU|公司SKU", F},
     {"单款", "渠道SKU|公司SKU", F, FP},
-    {"单品", "渠道SKU|公司SKU", F, FP},   // 每个单品, 哪个单品: the item the seller sells
-    {"链接", "渠道SKU", F, FP},           // 每条链接, 哪条链接: a listing, the channel's SKU
+    {"单品", "渠道SKU|公司SKU|ASIN", F, FP},   // 每个单品, 哪个单品: the item the seller sells
+    {"链接", "渠道SKU|ASIN", F, FP},      // 每条链接, 哪条链接: a listing, the channel's SKU (the ASIN on the ads)
     {"内部sku", "公司SKU", F},
     {"本地sku", "公司SKU", F},
     {"系统sku", "公司SKU", F},
@@ -940,6 +940,50 @@ const RawName kNames[] = {
     // a ratio by the words of its definition
     {"单次点击花费", "CPC", M},
     {"每次点击花费", "CPC", M},
+    // ---- the domestic marketplaces' words, as sellers new to cross-border
+    // bring them: the item sold (宝贝, 商品: the product field the figures'
+    // dataset holds, the channel's SKU, the company's or the ad's ASIN), the
+    // money a listing takes (坑产), what was bought (拍下, 下单: pieces or
+    // orders by their noun), and the shop's metrics the catalogue has no
+    // field for (层级, 权重, 流量, 访客, 收藏加购, 直通车), which stay asked.
+    {"宝贝", "渠道SKU|公司SKU|ASIN", F, FP},
+    {"商品", "渠道SKU|公司SKU|ASIN", F, FP},
+    {"坑产", "销售额", M},
+    {"坑位产出", "销售额", M, PH},
+    {"拍下件数", "销量", M},
+    {"拍下数量", "销量", M},
+    {"拍下的件数", "销量", M, PH},
+    {"拍下单数", "订单量", M},
+    {"拍下订单数", "订单量", M},
+    {"拍下订单量", "订单量", M},
+    {"拍下的单数", "订单量", M, PH},
+    {"下单件数", "销量", M},
+    {"下单数量", "销量", M},
+    {"下单量", "订单量", M},
+    {"下单数", "订单量", M},
+    {"下单单数", "订单量", M},
+    {"店铺层级", "", X},
+    {"层级", "", X},
+    {"权重", "", X},
+    {"店铺权重", "", X},
+    {"流量", "", X},
+    {"访客", "", X},
+    {"访客数", "", X},
+    {"uv", "", X},
+    {"pv", "", X},
+    {"uv价值", "", X},
+    {"收藏", "", X},
+    {"加购", "", X},
+    {"收藏加购", "", X},
+    {"加购率", "", X},
+    {"直通车", "", X},
+    // ---- stock available, the English word after its noun or alone (inventory
+    // available by warehouse, available by SKU), as 可售 alone reads
+    {"inventory available", "可售库存", M},
+    {"stock available", "可售库存", M},
+    {"qty available", "可售库存", M},
+    {"units available", "可售库存", M},
+    {"available", "可售库存", M},
 };
 // clang-format on
 

@@ -393,6 +393,11 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         static const rt::Regex& campaign = rt::make_kept<rt::Regex>(
             R"re((?<![a-z0-9\-])s[pbd][-_](?:[^\s]*[\x{4e00}-\x{9fff}]|[^\s]*(?<![a-z])(?:auto|manual|exact|phrase|broad)(?![a-z])))re");
         if (campaign.found_in(q)) return true;
+        // Campaigns counted or picked out by the noun alone (露营灯的几个活动, 那些活动,
+        // 每个活动): the ads' campaigns, which only those datasets hold.
+        static const rt::Regex& campaigns = rt::make_kept<rt::Regex>(
+            R"re((?:的|个|些|各|每|哪)\s*活动(?![期价日费中前后时力量动]))re");
+        if (campaigns.found_in(q)) return true;
         std::vector<u32> folded;
         for (const u32& l : spend) folded.push_back(coverage_words::fold(l));
         auto spends = [&](const auto& d) {
@@ -458,6 +463,53 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     cand.text = cand.label = first_held(row.labels, c.dimension_labels);
                     if (cand.label.empty()) return true;
                     if (row.each) cand.text = U"各" + cand.label;
+                    if (row.alone) {
+                        // The rows ranked are another field's where the question names one.
+                        auto outside = [&](size_t s, size_t e) { return e <= cand.start || s >= cand.end; };
+                        const std::vector<Span> labels = outermost(kept);
+                        bool other = std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                            return h.name->kind == lexicon::Kind::field && outside(h.start, h.end);
+                        }) || std::any_of(labels.begin(), labels.end(), [&](const Span& k) {
+                            return outside(k.start, k.end) && c.dimension_labels.count(u32(q.substr(k.start, k.end - k.start)));
+                        });
+                        if (other) {
+                            cand.kind = Kind::fixed;
+                            cand.text.clear();
+                            cand.label.clear();
+                            break;
+                        }
+                        // Of a dataset that holds a figure named with it; by the pieces where none is.
+                        std::vector<u32> named;
+                        for (const lexicon::Hit& h : hits)
+                            if (h.name->kind == lexicon::Kind::metric && outside(h.start, h.end))
+                                named.push_back(h.own ? h.name->name : first_held(h.name->labels, c.metric_labels));
+                        // Every label, the shorter inside a longer too (销量 of 近30天销量, which a
+                        // time word may own): the field is of a dataset that holds one of them.
+                        for (const Span& k : kept)
+                            if (outside(k.start, k.end) && c.metric_labels.count(u32(q.substr(k.start, k.end - k.start))))
+                                named.emplace_back(q.substr(k.start, k.end - k.start));
+                        named.erase(std::remove(named.begin(), named.end(), u32()), named.end());
+                        if (named.empty()) named.push_back(U"销量");
+                        for (const u32& l : row.labels)
+                            if (c.dimension_labels.count(coverage_words::fold(l)) &&
+                                std::any_of(named.begin(), named.end(), [&](const u32& m) {
+                                    return std::any_of(c.dataset_labels.begin(), c.dataset_labels.end(), [&](const auto& d) {
+                                        auto has = [&](const u32& w) { return std::find(d.second.begin(), d.second.end(), w) != d.second.end(); };
+                                        return has(coverage_words::fold(l)) && has(coverage_words::fold(m));
+                                    });
+                                })) {
+                                cand.label = l;
+                                break;
+                            }
+                        cand.text = cand.label;
+                        // No figure named: the pieces sold rank them.
+                        bool none = std::none_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                            return h.name->kind == lexicon::Kind::metric && outside(h.start, h.end);
+                        }) && std::none_of(labels.begin(), labels.end(), [&](const Span& k) {
+                            return outside(k.start, k.end) && c.metric_labels.count(u32(q.substr(k.start, k.end - k.start)));
+                        });
+                        if (none) cand.text += U"销量";
+                    }
                     break;
                 case Kind::value: cand.text = cand.label = row.labels[0]; break;
                 case Kind::swing: {

@@ -58,6 +58,7 @@ struct Row {
     bool names_metric;
     int also;
     bool each;
+    bool alone;
 
     bool may_read(Gates& g) const { return g.open(needs) && g.open(also); }
 };

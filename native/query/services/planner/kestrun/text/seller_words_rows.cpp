@@ -35,6 +35,10 @@ struct RawRow {
     const char* also = nullptr;
     // field: the wording names each of the field's values (销售们, 各位运营).
     bool each = false;
+    // field: the wording names the rows it ranks (爆款: the items sold), read
+    // as the field only where the question names no other field, and as
+    // nothing where it does (the best sellers among the brands).
+    bool alone = false;
 };
 
 // An English word stands alone among ASCII letters; the question is read
@@ -350,14 +354,29 @@ const std::vector<RawRow> kRows = {
      "|(?:拉|出|跑|捞|整|给)(?:一?个|一下|下)(?:数据?|数字)(?![量额值据字集库表])"
      "|(?<!各)(?:出|拉|做|导|跑|整)(?:一下(?:报表|表格|表)?|一版|个表格?|张表|一张表|个报表)(?![量额值单数据字集库率价])"
      "|大盘(?:的)?(?![鸡股指])"
-     "|(?:头部|爆款|爆品)(?:的)?(?:是哪(?:几|些)个?|有哪些)?(?=.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))",
-     Kind::fixed, {""}, false, "盘|数|头部|爆|一下|一版|个表|张表|个报表"},
+     "|头部(?:的)?(?:是哪(?:几|些)个?|有哪些)?(?=.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))",
+     Kind::fixed, {""}, false, "盘|数|头部|一下|一版|个表|张表|个报表"},
+    // The best sellers (爆款, 爆品, 热卖款, 热销品, 畅销款) with a count or an order
+    // given (爆款是哪几个，销量前3; 销量前5的爆款): the items sold, ranked so; by the
+    // pieces where no figure is named. Beside another field (爆款有哪些，销量前10
+    //的品牌) they are that field's rows and add nothing. With neither they stay
+    // below (本月爆款: how many, by what?).
+    {"(?:爆款|爆品|热卖款|热卖品|热卖的|热销款|热销品|热销的|畅销款|畅销品)(?:的)?(?:\\s*(?:是|有)?\\s*哪(?:几|些)个?|有哪些)?"
+     "(?=.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))"
+     "|(?:前\\s*[0-9一二三四五六七八九十]{1,3}\\s*(?:个|名)?|(?<![a-z])top\\s*[0-9]{1,3})\\s*(?:的)?\\s*\\K"
+     "(?:爆款|爆品|热卖款|热卖品|热销款|热销品|畅销款|畅销品)",
+     Kind::field, {"渠道SKU", "公司SKU", "ASIN"}, false, "爆|热卖|热销|畅销", false, nullptr, false, true},
     // Best sellers with no order given: the top one by pieces sold.
-    {"(?:爆款|爆品)(?!.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))|卖爆了?的|大卖的|(?:跑|走)量最(?:大|多|好|高)|动销最(?:好|快|强|高)", Kind::high, {"销量"}, false, "爆|大卖|量最|动销"},
+    {"(?<![0-9一二三四五六七八九十])(?<![0-9一二三四五六七八九十][个名的])(?<![0-9一二三四五六七八九十]个的)(?:爆款|爆品)(?!.*(?:前\\s*[0-9一二三四五六七八九十]|(?<![a-z])top|从高到低|由高到低|降序|排名))|卖爆了?的|大卖的|(?:跑|走)量最(?:大|多|好|高)|动销最(?:好|快|强|高)", Kind::high, {"销量"}, false, "爆|大卖|量最|动销"},
     {"动销最(?:差|慢|弱|低)|(?:跑|走)量最(?:小|少|差|低)", Kind::low, {"销量"}, false, "动销|量最"},
     // Pieces moved (跑量, 走量) and orders coming out (出单): the units sold and the order count.
     {"(?:跑|走)(?:了)?(?:多少|几多)?量(?![最])", Kind::metric, {"销量"}, false, "量"},
     {"出单(?![量数率价])", Kind::metric, {"订单量"}, false, "出单"},
+    // The rows that had orders, before the field they are of (出单的链接, 有出单的宝贝,
+    // 出过单的品牌): those rows, which a grouping gives as they are (a row with no
+    // order sold nothing), not the order count.
+    {"(?:有|已)?出(?:过|了)?单(?:了)?的\\s*(?=宝贝|商品|单品|链接|款|sku|listing|asin|产品|货品|品牌|渠道|店铺|店|国家|站点|平台)",
+     Kind::fixed, {""}, false, "单的"},
     // How big the business is (盘子多大): the sales.
     {"(?:盘子|体量|大盘)\\s*(?:分别|各自|一共|总共|大概|大约)?\\s*(?:有|是)?\\s*(?:多大|多少|几何)", Kind::metric, {"销售额"}, false, "盘子|体量|大盘"},
     // The stock held back and at risk of running out: what is on hand
@@ -569,6 +588,10 @@ const Verb kVerbs[] = {
     {"回来|回款|进账|到账|入账|回笼", "回|进账|到账|入账", true, {{"销售额"}, {}, {}, {}, {}, {"销售额"}}, false, true},
     // Ordering: the orders, and the people who place them.
     {"下单|下了单|下", "下", false, {{}, {}, {"订单量"}, {"订单量"}, {"订单量"}, {}}},
+    // The domestic marketplaces' verb of a buyer's order (拍下, 拍了): the
+    // pieces or the orders by the unit after it; its people and its money
+    // (几个人拍, 拍了多少钱: paid or only placed?) stay as typed.
+    {"拍下|拍", "拍", false, {{}, {"销量"}, {}, {"订单量"}, {}, {}}},
 };
 
 const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
@@ -772,7 +795,7 @@ const std::vector<Row>& rows() {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
             out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value,
-                           gate_of(r.needs), r.names_metric, gate_of(r.also), r.each});
+                           gate_of(r.needs), r.names_metric, gate_of(r.also), r.each, r.alone});
         }
         return out;
     }());
