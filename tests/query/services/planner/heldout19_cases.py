@@ -227,7 +227,7 @@ HALF_B_CASES = [
     C("附件名：上月各部门销售额.xlsx 帮我出这个表的数据", TITLE, IO, b("dept_name"), "上月"),
     C("【月报】上月美国站毛利率", TITLE, "O", rk(MARGIN, None, US), "上月"),
     C("《库存周报》各仓在途库存", TITLE, "V", s("inbound_qty", "warehouse_name"), NOW),
-    C("标题：Q4至今销售额（折美元）", TITLE, IO, cur("price", USD), "Q4至今"),
+    C("标题：Q4至今销售额（折美元）", TITLE, IO, cur("price", USD), "Q4..今天"),
     C("【黑五复盘】黑五到网一各品牌销量", TITLE, IO, b("brand_name", "order_qty"), "黑五..网一"),
     C("#广告日报# 昨天ACOS", TITLE, "A", rk(ACOS), "昨天"),
     C("《下月销售预测》各国家", TITLE),
