@@ -12,7 +12,7 @@ import datetime as dt
 import pytest
 
 import journey_cases as jc
-from heldout13_cases import (ASC, CA, DE, DE_WH, DESC, IO, JP, NOW, TT, UK, US_WH, WMT, b, cur, many, rk, s, t)
+from heldout13_cases import (ASC, CA, DE, DESC, IO, JP, NOW, TT, UK, US_WH, WMT, b, cur, many, rk, s, t)
 from heldout_cases import ACOS, MARGIN
 from journey_cases import C, JPY
 from harbex.query.services.planner import corlith
@@ -44,7 +44,7 @@ CASES = [
     C("pls send de rev lm", "abbr", IO, t("price", DE), "上月"),
     C("rev lm by brand w/ gp", "abbr", IO, many(["price", "gross_profit"], "brand_name"), "上月"),
     C("uk amt l30d", "abbr", IO, t("price", UK), "近30天"),
-    C("avail qty de whs", "abbr", "V", s("available_qty", None, DE_WH), NOW),
+    C("avail qty de whs", "abbr", "V", s("available_qty", None, DE), NOW),  # the plural: all of its warehouses
     C("on hand qty by whse pls", "abbr", "V", s("available_qty", "warehouse_name"), NOW),
     C("in transit qty by wh", "abbr", "V", s("inbound_qty", "warehouse_name"), NOW),
     C("us wh inbound units asap", "abbr", "V", s("inbound_qty", None, US_WH), NOW),
