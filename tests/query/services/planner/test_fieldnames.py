@@ -24,6 +24,8 @@ CASES = [
     C("order_sale_trend_set: price_original by currency, 上周", "set", "O", original(), win="上周"),
     C("select sum(ad_sales) from t_30301 where country_name = '日本', 上月", "set", "A",
       t("ad_sales", eq("country_name", "日本")), win="上月"),
+    C("ds_order_sales 上月 price by team_username", "set", "O", b("team_username", "price"), win="上月"),
+    C("数据集：订单销售趋势；指标：销售额；维度：开发；时间：上月", "set", "O", b("develop_username", "price"), win="上月"),
     # a form's keys, in any order, quoted either way, joined by & or ;
     C("{'metric': 'ad_spend', 'by': 'campaign_name', 'window': '近7天'}", "form", "A",
       b("campaign_name", "ad_spend"), win="近7天"),
@@ -36,6 +38,7 @@ CASES = [
     # what no reader applies stays asked
     C("refund_rate by country_name 上月", "ask"),  # a column the catalogue does not hold
     C("ds_sp_ads: available_qty by warehouse_name, 上周", "ask"),  # a column of another dataset
+    C("物控库存周转 上月销售额按开发", "ask"),  # a dataset named that holds neither
     C("t_99999 price 上月", "ask"),  # a table the catalogue does not hold
     C('{"dataset": "ds_unknown", "metric": "price", "window": "上月"}', "ask"),
     C('{"metric": "price", "region": "北美", "window": "上月"}', "ask"),  # a key no reader reads
