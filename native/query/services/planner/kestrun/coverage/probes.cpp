@@ -139,11 +139,19 @@ std::pair<u32, u32> Reader::metric_read_as(const u32& d, const u32& field) const
 }
 
 std::string Reader::only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>>* reads) const {
-    // A dataset the question names, alone: that one.
-    if (!finding_fields.empty() && starts(finding_fields[0], kNamedDataset)) {
-        for (const u32& f : finding_fields)
-            if (f != finding_fields[0]) return "";
-        return rt::u32to8(u32view(finding_fields[0]).substr(kNamedDataset.size()));
+    // A dataset the question names, alone or with fields only it of the
+    // two holds (订单销售趋势 … 按开发): that one.
+    auto named_at = std::find_if(finding_fields.begin(), finding_fields.end(),
+                                 [](const u32& f) { return starts(f, kNamedDataset); });
+    if (named_at != finding_fields.end()) {
+        u32 named(u32view(*named_at).substr(kNamedDataset.size()));
+        for (const u32& f : finding_fields) {
+            if (f == *named_at) continue;
+            auto it = v.dimension_holders.find(f);
+            if (it == v.dimension_holders.end() || std::find(it->second.begin(), it->second.end(), named) == it->second.end())
+                return "";
+        }
+        return rt::u32to8(named);
     }
     std::vector<u32> candidates;
     bool first = true;

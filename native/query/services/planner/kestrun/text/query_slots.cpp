@@ -21,7 +21,7 @@ using rt::u32view;
 // each slot is a clause, its label owned and its values written as the
 // wording the readers understand. A slot whose label is not known, or a
 // value not read, stays as typed, so that it is asked.
-enum class Slot { metric, dimension, time, filter, slice, sort, limit, currency, exclude };
+enum class Slot { metric, dimension, time, filter, slice, sort, limit, currency, exclude, dataset };
 
 const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
     static const std::vector<std::pair<u32, Slot>>& labels =
@@ -53,6 +53,9 @@ const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
             put(Slot::currency, {"币种", "货币", "币别", "currency", "幣種"});
             put(Slot::exclude, {"排除", "剔除", "不含", "不包括", "除外", "去掉", "筛掉", "过滤掉", "exclude", "excluding",
                                 "except"});
+            // A form naming the catalogue's keys ({"metric": …, "by": …, "dataset": …}).
+            put(Slot::dimension, {"by"});
+            put(Slot::dataset, {"dataset", "datasets", "data set", "data_set", "table", "数据集", "数据源", "数据表"});
             std::stable_sort(out.begin(), out.end(),
                              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
             return out;
@@ -339,6 +342,12 @@ class SlotReader {
 
     static u32 currency(u32view v) { return v.empty() ? u32() : U"用" + u32(v); }
 
+    // The dataset by any name the catalogue gives it, as its Chinese name; "" for one it does not.
+    u32 dataset(u32view v) {
+        auto d = names_.dataset_of(v);
+        return d ? *d : u32();
+    }
+
     // 排除：十二部、二部 → 不含十二部和二部; an empty slot as typed.
     static u32 excluded(u32view v) {
         u32 out;
@@ -433,10 +442,11 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, ColumnNames&
             case Slot::limit: text = SlotReader::limit(v); break;
             case Slot::currency: text = SlotReader::currency(v); break;
             case Slot::exclude: text = SlotReader::excluded(v); break;
+            case Slot::dataset: text = r.dataset(v); break;
         }
         // A sort, a limit or a currency not read stays as typed, its label too (排序：按国家 is no grouping).
         bool bare = slots[k].slot == Slot::sort || slots[k].slot == Slot::limit || slots[k].slot == Slot::currency ||
-                    slots[k].slot == Slot::exclude;
+                    slots[k].slot == Slot::exclude || slots[k].slot == Slot::dataset;
         if (bare && text.empty()) continue;
         if (k + 1 < slots.size() && end == slots[k + 1].start) text += U"，";
         if (k == 0 && slots[0].start) text = U"，" + text;  // the pause before a slot inside the question

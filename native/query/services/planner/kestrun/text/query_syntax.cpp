@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace harbex::kestrun {
 
@@ -197,7 +198,7 @@ class Reader : public ColumnNames {
             if (is_word(k, "count") && i + 1 < t_.size() && (is_punct(t_[i + 1], "(") || metric_at(i + 1)))
                 return true;
             if (is_punct(k, "=") || is_punct(k, "!=") || is_punct(k, "<>")) return true;
-            if (k.kind == T::word && k.text.find(U'_') != u32::npos && name_at(i)) return true;
+            if (k.kind == T::word && k.text.find(U'_') != u32::npos && (name_at(i) || dataset_id_at(i))) return true;
             if (is_word(k, "by") && i + 1 < t_.size() && (t_[i + 1].kind == T::cjk || chinese) && by_groups(i))
                 return true;
         }
@@ -230,6 +231,12 @@ class Reader : public ColumnNames {
         return n;
     }
 
+    std::optional<u32> dataset_of(u32view text) override {
+        auto d = datasets().find(coverage_words::fold(trimmed(text)));
+        if (d == datasets().end()) return std::nullopt;
+        return d->second;
+    }
+
   private:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
@@ -239,8 +246,10 @@ class Reader : public ColumnNames {
     std::vector<Edit> edits_;
     std::vector<u32> grouped_, selected_fields_;
     size_t select_edit_ = npos;
-    bool columns_read_ = false;
+    bool columns_read_ = false, datasets_read_ = false;
     std::unordered_map<u32, Name> columns_;
+    std::unordered_set<u32> column_names_;  // the catalogue's own column names (price, country_name)
+    std::unordered_map<u32, u32> datasets_;
 
     static u32 joined(const std::vector<u32>& parts) {
         u32 out;
@@ -259,20 +268,52 @@ class Reader : public ColumnNames {
             u32 column = coverage_words::fold_text(rt::get(row, "field_name"));
             if (label.empty()) continue;
             Name n{equals(rt::get(row, "field_type"), "metric") ? N::metric : N::field, label, label};
-            if (!column.empty()) columns_.emplace(column, n);
+            if (!column.empty()) {
+                columns_.emplace(column, n);
+                column_names_.insert(column);
+            }
             columns_.emplace(label, n);
         }
         return columns_;
     }
 
+    // The business datasets by every name the catalogue gives them (its
+    // Chinese name, its description, its name, its alias and its table,
+    // t_30201), each with its Chinese name; read once, when first asked.
+    const std::unordered_map<u32, u32>& datasets() {
+        if (datasets_read_) return datasets_;
+        datasets_read_ = true;
+        if (adapter_.is_none()) return datasets_;
+        for (py::handle row : adapter_table(adapter_, AdapterTable::datasets)) {
+            if (equals(rt::get(row, "dataset_category"), "query_component")) continue;
+            py::object shown = rt::get(row, "display_name_zh");
+            if (!rt::is_str(shown) || !rt::truthy(shown)) continue;
+            u32 name = rt::u8to32(rt::to_utf8(shown));
+            for (const char* key : {"display_name_zh", "description", "dataset_name", "dataset_alias"}) {
+                u32 k = coverage_words::fold_text(rt::get(row, key));
+                if (!k.empty()) datasets_.emplace(k, name);
+            }
+            py::object table = rt::get(row, "table_id");
+            if (!table.is_none() && rt::truthy(table))
+                datasets_.emplace(U"t_" + coverage_words::fold(rt::u8to32(py::str(table).cast<std::string>())), name);
+        }
+        return datasets_;
+    }
+
     bool names_dataset(const Tok& k) {
         if (k.kind != T::cjk && k.kind != T::word && k.kind != T::quoted) return false;
-        if (adapter_.is_none()) return false;
-        u32 name = coverage_words::fold(k.text);
-        for (py::handle row : adapter_table(adapter_, AdapterTable::datasets))
-            for (const char* key : {"display_name_zh", "description", "dataset_name", "dataset_alias"})
-                if (coverage_words::fold_text(rt::get(row, key)) == name) return true;
-        return false;
+        return datasets().count(coverage_words::fold(k.text)) > 0;
+    }
+
+    // A dataset named by an identifier of the catalogue (order_sale_trend_set,
+    // ds_sp_ads, t_30201): its Chinese name, which the readers take for the scope.
+    std::optional<u32> dataset_id_at(size_t i) {
+        if (i >= t_.size() || (t_[i].kind != T::word && t_[i].kind != T::quoted)) return std::nullopt;
+        const u32& text = t_[i].text;
+        if (std::any_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x80; })) return std::nullopt;
+        auto d = datasets().find(coverage_words::fold(text));
+        if (d == datasets().end()) return std::nullopt;
+        return d->second;
     }
 
     std::optional<Name> name_at(size_t i) {
@@ -532,7 +573,7 @@ class Reader : public ColumnNames {
             u32 dataset;
             if (at(j, "from")) {
                 if (j + 1 >= t_.size() || !names_dataset(t_[j + 1])) return next_clause(j + 1);
-                dataset = u32(raw_.substr(t_[j + 1].start, t_[j + 1].end - t_[j + 1].start)) + U" ";
+                dataset = datasets().at(coverage_words::fold(t_[j + 1].text)) + U" ";
                 j += 2;
             }
             if (!selected_fields_.empty() || select_edit_ != npos) return j;
@@ -557,6 +598,21 @@ class Reader : public ColumnNames {
             if (at(j, "asc") || at(j, "desc")) ascending = at(j++, "asc");
             edit(i, j, n->out + (ascending ? U"从低到高" : U"从高到低"));
             return j;
+        }
+        // order asc, sort desc: the order of the figure asked.
+        if ((at(i, "order") || at(i, "sort")) && (at(i + 1, "asc") || at(i + 1, "desc"))) {
+            edit(i, i + 2, at(i + 1, "asc") ? U"从低到高" : U"从高到低");
+            return i + 2;
+        }
+        // latest, standing as a clause of its own: 最新.
+        if ((at(i, "latest") || at(i, "newest")) && (i == 0 || t_[i - 1].kind == T::punct) &&
+            (i + 1 == t_.size() || t_[i + 1].kind == T::punct)) {
+            edit(i, i + 1, U"最新");
+            return i + 1;
+        }
+        if (auto d = dataset_id_at(i)) {
+            edit(i, i + 1, *d);
+            return i + 1;
         }
         if (at(i, "limit") || at(i, "top")) {
             if (i + 1 < t_.size() && t_[i + 1].kind == T::word &&
@@ -597,7 +653,9 @@ class Reader : public ColumnNames {
                 names.push_back(name_at(j + 1)->out);
                 j += 2;
             }
-            bool column = t_[i].kind == T::word && t_[i].text.find(U'_') != u32::npos;
+            // A column named as the catalogue names it (price, country_name) is its label.
+            bool column = t_[i].kind == T::word && (t_[i].text.find(U'_') != u32::npos ||
+                                                    (!adapter_.is_none() && (columns(), column_names_.count(t_[i].text))));
             if (names.size() > 1 || column) edit(i, j, joined(names));
             return j;
         }

@@ -35,6 +35,9 @@ struct Name {
 struct ColumnNames {
     virtual ~ColumnNames() = default;
     virtual std::optional<Name> name_of(u32view text) = 0;
+    // The Chinese name of the dataset a whole stretch names (订单销售趋势 for
+    // order_sale_trend_set, ds_order_sales or t_30101); nullopt when it names none.
+    virtual std::optional<u32> dataset_of(u32view) { return std::nullopt; }
 };
 
 inline bool is_quote(char32_t c) {
