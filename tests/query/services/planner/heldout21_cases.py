@@ -63,7 +63,7 @@ HALF_A_CASES = [
     C("SC、VC两个账号上个月各自卖了多少钱", "amz", IO, among("platform_name", ["Amazon-SC", "Amazon-VC"]), "上月"),
     C("VC这个月到现在的销量", "amz", IO, t("order_qty", VC), "本月"),
     C("美国站近7天每个渠道的订单量", "amz", IO, b("channel_name", "orders", US), "近7天"),
-    C("HX-US-01和HX-US-02上周谁卖得多", "amz", IO, among("channel_name", ["HX-US-01", "HX-US-02"]), "上周"),
+    C("HX-US-01和HX-US-02上周谁卖得多", "amz", IO, among("channel_name", ["HX-US-01", "HX-US-02"], "order_qty"), "上周"),
     C("亚马逊美国站黑五当天销售额", "amz", IO, t("price", US, AMAZON), "黑五"),
     C("黑五到网一这几天亚马逊美国出单多少", "amz", IO, t("orders", US, AMAZON), "黑五..网一"),
     C("ASIN B07WRJQLPQ 近30天广告花费", "amz", "A", t("ad_spend", eq("asin", "B07WRJQLPQ")), "近30天"),
@@ -117,10 +117,11 @@ HALF_A_CASES = [
     C("SB品牌广告上月花费", "ads"),
     C("美国站SP广告上月acos环比", "ads", "A", rk(ACOS, None, US), "上月"),
     C("近7天每个ASIN的广告订单量", "ads", "A", b("asin", "ad_orders"), "近7天"),
-    C("日本站上季度广告花费折成日元", "ads", "A", cur("ad_spend", JPY, None, JP), "上季度"),
+    C("日本站上季度广告花费折成日元", "ads", "IOA", win="上季度",
+      sql=cur("advertising_fee", JPY, None, JP), A=cur("ad_spend", JPY, None, JP)),
     C("上周二到周四的广告点击", "ads", "A", t("clicks"), "上周二..上周四"),
-    C("上月最后7天的广告花费", "ads", "A", t("ad_spend"), "上月末7天"),
-    C("除了美国站，上月各国广告花费", "ads", "A", b("country_name", "ad_spend", ne("country_name", "美国")), "上月"),
+    C("上月最后7天的广告花费", "ads", "IOA", win="上月末7天", **ad()),
+    C("除了美国站，上月各国广告花费", "ads", "IOA", win="上月", **ad(ne("country_name", "美国"), dim="country_name")),
 
     # A warehouse / inventory planner.
     C("各仓现在可售库存", "wh", "V", s("available_qty", "warehouse_name"), NOW),
@@ -172,7 +173,7 @@ HALF_A_CASES = [
     C("ACOS by country for last month please", "en", "A", rk(ACOS, "country_name"), "上月"),
     C("How much available stock do we have in the Japan FBA warehouse?", "en", "V", s("available_qty", None, JP_WH), NOW),
     C("Canada sales yesterday", "en", IO, t("price", CA), "昨天"),
-    C("Which sales rep sold the most last month", "en", "O", b("team_username", "price", order=DESC, limit=1), "上月"),
+    C("Which sales rep sold the most last month", "en", "O", b("team_username", "order_qty", order=DESC, limit=1), "上月"),
     C("Ad spend by country, last 7 days", "en", "IOA", win="近7天", **ad(dim="country_name")),
     C("What's our conversion rate on Walmart this month", "en"),
     C("France site sales for last month?", "en"),
@@ -185,7 +186,7 @@ HALF_A_CASES = [
     C("inbound stock per warehouse", "en", "V", s("inbound_qty", "warehouse_name"), NOW),
 
     # A boss typing on a phone.
-    C("昨天卖多少", "boss", IO, t("price"), "昨天"),
+    C("昨天卖多少", "boss", IO, t("order_qty"), "昨天"),
     C("上周毛利给我", "boss", IO, t("gross_profit"), "上周"),
     C("这月销售额多少了", "boss", IO, t("price"), "本月"),
     C("各国上月销售", "boss", IO, b("country_name", "price"), "上月"),
@@ -201,8 +202,8 @@ HALF_A_CASES = [
     C("上月各部门业绩发我", "boss", IO, b("dept_name", "price"), "上月"),
     C("walmart上月", "boss"),
     C("日本站近七天销额", "boss", IO, t("price", JP), "近7天"),
-    C("张伟上个月卖了多少", "boss", "O", t("price", eq("team_username", "张伟")), "上月"),
-    C("上周工作日卖了多少", "boss", IO, t("price"), "上周工作日"),
+    C("张伟上个月卖了多少", "boss", "O", t("order_qty", eq("team_username", "张伟")), "上月"),
+    C("上周工作日卖了多少", "boss", IO, t("order_qty"), "上周工作日"),
     C("北岸品牌上周毛利多少", "boss", IO, t("gross_profit", brand("北岸")), "上周"),
 ]
 
