@@ -97,7 +97,9 @@ bool holds(const py::list& values, const std::string& v) {
     return false;
 }
 
-void ask(py::handle contract, const std::string& message) {
+// The ask written as the kestrun contract writes one about the scope: the code
+// and the text added to their lists, and the query template taken away.
+void ask_about_scope(py::handle contract, const char* code, const std::string& message) {
     py::dict record = py::reinterpret_borrow<py::dict>(contract);
     record["status"] = py::str("clarify_required");
     py::object view = rt::get(record, "model_view");
@@ -109,7 +111,7 @@ void ask(py::handle contract, const std::string& message) {
     for (const char* key : {"clarification_reason_codes", "pending_confirmations_zh", "clarification_messages_zh"}) {
         if (!rt::is_list(rt::get(view, key))) view[py::str(key)] = py::list();
         py::list list = view[py::str(key)];
-        list.append(std::string(key) == "clarification_reason_codes" ? py::str("filter_values_never_together") : text);
+        list.append(std::string(key) == "clarification_reason_codes" ? py::str(code) : text);
     }
     view[py::str("next_action")] = py::str("ask_user_for_query_scope_confirmation");
     py::object execution = rt::get(record, "execution_ref");
@@ -190,7 +192,8 @@ void ask_about_crossed_values(py::handle qm, py::handle contract) {
             }
         }
     if (message.empty()) return;
-    ask(contract, message + "：请确认要查的是哪一个（去掉其中一个条件，或改用相符的取值）");
+    ask_about_scope(contract, "filter_values_never_together",
+                    message + "：请确认要查的是哪一个（去掉其中一个条件，或改用相符的取值）");
 }
 
 }  // namespace harbex::entry

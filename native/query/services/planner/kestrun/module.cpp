@@ -74,7 +74,7 @@ ReasonCode = Literal[
     "component_filter_value_unmatched", "component_filter_unauthorized", "component_filter_field_ambiguous",
     "component_filter_polarity_conflict", "snapshot_metric_window_conflict", "grouping_not_applied",
     "filter_value_not_applied", "metric_not_applied", "metric_not_named", "question_text_not_applied", "correction_unclear",
-    "symbol_unclear",
+    "symbol_unclear", "filter_values_never_together",
     "filter_value_list_too_long",
     "chart_uuid_identity"]
 
