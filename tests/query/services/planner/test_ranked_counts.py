@@ -1,5 +1,5 @@
 """Counts beside rankings and groupings. A count after a superlative (最慢的3个,
-最高的那五个品牌, 卖得最少的两个渠道) is how many rows the ranking keeps, for the
+最高的那五个品牌, 卖得最少的两个渠道, 最高的3家店) is how many rows the ranking keeps, for the
 speed words of turnover as for the others. A count and an account or store
 word after a list of platforms (SC、VC两个账号各自) counts the platforms named:
 a row per platform, no split by store; after one platform (TikTok两个店) the
@@ -23,6 +23,8 @@ CASES = [
     C("上个月卖得最少的两个渠道", "rank", IO, b("channel_name", "order_qty", order=ASC, limit=2), "上月"),
     C("上周销售额最高的那三个品牌", "rank", IO, b("brand_name", order=DESC, limit=3), "上周"),
     C("近7天毛利最差的4个国家", "rank", IO, b("country_name", "gross_profit", order=ASC, limit=4), "近7天"),
+    C("上月销售额最高的3家店", "rank", IO, b("channel_name", order=DESC, limit=3), "上月"),
+    C("上个月销量最低的两家渠道", "rank", IO, b("channel_name", "order_qty", order=ASC, limit=2), "上月"),
     C("上月ACOS最低的两个广告活动", "rank", "A", rk(ACOS, "campaign_name", order=ASC_KNOWN, limit=2), "上月"),
     # a count of accounts or stores after the platforms named: a row for each platform
     C("SC和VC这两个号上个月销售额分别多少", "acct", IO, among("platform_name", ["Amazon-SC", "Amazon-VC"]), "上月"),

@@ -15,7 +15,7 @@ const char* const kChartReference =
 const char* const kStandardUuid =
     R"re((?<![0-9A-Fa-f])[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}(?![0-9A-Fa-f]))re";
 
-const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
+const char* const kRowUnit = "名|行|条|位|项|个|家|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
 // The order grammar is one set of heads and slots, so that any combination
