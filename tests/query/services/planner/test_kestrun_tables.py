@@ -245,7 +245,7 @@ def test_assembled_grammar_pieces():
     assert len(k._COMPONENT_EXCLUSION_VERBS.split("|")) == 52
     assert k._COMPONENT_EXCLUSION_VERBS.endswith("|" + k._EXCLUSION_SYNONYM_VERBS)
     literal = k._LIMIT_RE.pattern.replace(k._ROW_UNIT, "").replace(k._TIME_UNIT_AFTER_COUNT, "")
-    assert len(literal) == 876
+    assert len(literal) == 893
     assert k._EXCLUSION_OBJECT_TEXT == k._COMPONENT_LIST_TOKEN_TEXT
     assert len(k._EXCLUSION_OBJECT_RES) == 4 and all(p.groupindex == {"target": 1} for p in k._EXCLUSION_OBJECT_RES)
     flags = {name: getattr(k, name).flags & re.I for name in (

@@ -15,7 +15,7 @@ const char* const kChartReference =
 const char* const kStandardUuid =
     R"re((?<![0-9A-Fa-f])[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}(?![0-9A-Fa-f]))re";
 
-const char* const kRowUnit = "名|行|条|位|项|个|款|种|款式";
+const char* const kRowUnit = "名|行|条|位|项|个|家|款|种|款式";
 const char* const kTimeUnitAfterCount = "月|季|周|星期|礼拜|小时|年|天|日";
 
 // The order grammar is one set of heads and slots, so that any combination
@@ -132,7 +132,7 @@ std::string limit_source() {
            R"re()|(?![天日周月年季时分秒个]))|(?<![a-z])(?:top|bottom)\s*(?P<top>[0-9]+|(?:)re" + kEnglishCount +
            R"re()(?![a-z]))|哪\s*(?P<which>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit +
-           R"re()|(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲)|垫底|拖后腿|吊车尾|领跑|(?:从|由)?(?:高|大|多)(?:到|往|至)(?:低|小|少)|(?:从|由)?(?:低|小|少)(?:到|往|至)(?:高|大|多))\s*的?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
+           R"re()|(?:最(?:高|多|大|好|长|久|猛|强|牛|火|旺|厉害|给力|能打|低|少|小|差|短|烂|惨|弱|拉胯|拉垮|拉跨|差劲|快|慢|棒)|垫底|拖后腿|吊车尾|领跑|(?:从|由)?(?:高|大|多)(?:到|往|至)(?:低|小|少)|(?:从|由)?(?:低|小|少)(?:到|往|至)(?:高|大|多))\s*的?\s*(?:那|这)?\s*(?P<best>[0-9]+|[一两二三四五六七八九十]+)\s*(?:)re" +
            unit + R"re()|(?:只要|只取|仅要|仅取|只显示|只展示|返回|取)\s*(?P<take>[0-9]+|[一两二三四五六七八九十百]+)\s*(?:)re" +
            unit + R"re()|(?<![a-z])(?:first|highest|lowest|largest|smallest|biggest|best|worst)\s*(?P<en>[0-9]+(?![0-9])|(?:)re" +
            kEnglishCount + R"re()(?![a-z]))(?!\s*(?:days?|weeks?|months?|quarters?|years?)(?![a-z])))re";

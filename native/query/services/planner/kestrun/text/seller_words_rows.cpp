@@ -512,6 +512,13 @@ const std::vector<RawRow> kRows = {
     {"(?:(?:卖|售|销|成交|做|跑|冲|赚|挣|花|烧|投)(?:了|出|到|掉){0,2}\\s*)?(?:有)?(?:多少|几多|几)(?:\\s*个)?(?:\\s*[十百千万亿kw])+\\s*的?\\s*"
      "(?=销售额|营业额|成交额|gmv|业绩|流水|毛利|利润|广告费|广告花费|广告销售额)",
      Kind::fixed, {""}, false, "k|w|十|百|千|万|亿"},
+    // Rankings and groupings: a count and an account or store word after a
+    // list of platforms (SC、VC两个账号, VC和SC这两个店) counts the platforms
+    // named, one account each: the platforms' own rows, as 号 right after a
+    // platform is. A count after one platform alone (亚马逊两个店) is its stores.
+    {"(?:(?<=[、和与及跟/，,](?:vc|sc|tk|tt|抖音))|(?<=[、和与及跟/，,](?:amz|亚马逊|沃尔玛))|(?<=[、和与及跟/，,]temu)|(?<=[、和与及跟/，,](?:tiktok|amazon))|(?<=[、和与及跟/，,]walmart))"
+     "\\s*(?:这|那)?\\s*(?:两|俩|三|四|五|[2-5])\\s*(?:个|家)\\s*的?(?:账号|账户|帐号|号|店铺|店)(?![码段面])",
+     Kind::fixed, {"店铺"}, false, "号|账户|店"},
 };
 
 #undef B
