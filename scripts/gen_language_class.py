@@ -54,7 +54,7 @@ CLASSES = {
     "i": ("idioms", 100),
     "l": ("fixed phrases", 100),
 }
-# A set phrase of four characters (成语 and fixed expressions) is one unit:
+# A set phrase of four characters or more (成语 and fixed expressions) is one unit:
 # an idiom is taken whatever its frequency (the dictionary files many under
 # low counts: 趁热打铁, 言简意赅), and the classical function morphemes it
 # holds (之 of 重中之重, 于 of 了然于胸, 中 of 一语中的) are no time or
@@ -329,9 +329,9 @@ def content(word, taken):
 
 
 def set_phrase(word, tag, freq, taken):
-    """A four-character idiom or fixed expression of the language: no morpheme
+    """An idiom or fixed expression of four characters or more (一言以蔽之): no morpheme
     of the domain but the classical function ones, and no name."""
-    if len(word) != 4 or tag not in SET_PHRASE_CLASSES or freq < SET_PHRASE_CLASSES[tag]:
+    if len(word) < 4 or tag not in SET_PHRASE_CLASSES or freq < SET_PHRASE_CLASSES[tag]:
         return False
     rest = "".join(c if c not in SET_PHRASE_OPEN else "　" for c in word)
     return not any(m in rest for m in DOMAIN) and not any(m in word for m in SET_PHRASE_MOVES) and \
@@ -409,7 +409,7 @@ def build():
         if all(is_han(c) for c in word) and word not in seen and not dead(word, sources) and \
                 set_phrase(word, tag, freq, taken):
             seen.add(word)
-            by_class.setdefault("set phrases of four characters", []).append(word)
+            by_class.setdefault("set phrases of four characters or more", []).append(word)
             continue
         if tag not in CLASSES or not all(is_han(c) for c in word) or len(word) > 6:
             continue
