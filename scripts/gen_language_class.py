@@ -54,6 +54,18 @@ CLASSES = {
     "i": ("idioms", 100),
     "l": ("fixed phrases", 100),
 }
+# A set phrase of four characters or more (成语 and fixed expressions) is one unit:
+# an idiom is taken whatever its frequency (the dictionary files many under
+# low counts: 趁热打铁, 言简意赅), and the classical function morphemes it
+# holds (之 of 重中之重, 于 of 了然于胸, 中 of 一语中的) are no time or
+# condition inside it. Any other morpheme of the domain still takes it out
+# (与日俱增 says how a figure moved), and so does one of movement.
+SET_PHRASE_CLASSES = {"i": 1, "l": 100}
+SET_PHRASE_OPEN = "之于中"
+# Morphemes of a figure's movement a set phrase may say of a metric beside it
+# (一落千丈, 突飞猛进, 节节攀升): a condition, never taken.
+SET_PHRASE_MOVES = "落升攀涨跌增降减翻缩扩跃垮飙猛滑坠崩倍衰暴胀"
+
 # One character alone is a word of the table only in these function
 # classes, or as one of the reviewed verbs of asking and doing below
 # (whatever the dictionary tags them: it files 问 as a noun).
@@ -79,6 +91,12 @@ PREPOSITIONS = "关于 对于 由于 鉴于 至于".split()
 AS_BEFORE = "照旧 照常 老规矩 老样子 惯例 照惯例 照老规矩 照老样子 应要求".split()
 # The day of a meeting the figures are wanted for, as the door reads it (明天开会 → 届时开会).
 WHEN_WANTED = "届时".split()
+
+# Set phrases that frame what follows as a summary or a detail (总而言之,
+# 具体而言) or praise the care of the work (精益求精), which the dictionary
+# files as nouns or conjunctions, or leaves out, and whose 总 is no total,
+# reviewed once.
+SET_PHRASES = "总而言之 总的来说 总的说来 总体而言 总体来说 总体来看 具体而言 具体来说 具体说来 具体地说 精益求精".split()
 
 # The words of a formal written request, reviewed once: the dictionary files
 # most under rare frequencies or as time words (如下), or not at all (为盼).
@@ -310,6 +328,16 @@ def content(word, taken):
     return any(m in word for m in DOMAIN) or named(word, taken)
 
 
+def set_phrase(word, tag, freq, taken):
+    """An idiom or fixed expression of four characters or more (一言以蔽之): no morpheme
+    of the domain but the classical function ones, and no name."""
+    if len(word) < 4 or tag not in SET_PHRASE_CLASSES or freq < SET_PHRASE_CLASSES[tag]:
+        return False
+    rest = "".join(c if c not in SET_PHRASE_OPEN else "　" for c in word)
+    return not any(m in rest for m in DOMAIN) and not any(m in word for m in SET_PHRASE_MOVES) and \
+        not named(word, taken)
+
+
 def dead(word, sources):
     return any(s in word for s in sources)
 
@@ -378,6 +406,11 @@ def build():
         if len(parts) != 3:
             continue
         word, freq, tag = parts[0], int(parts[1]), parts[2]
+        if all(is_han(c) for c in word) and word not in seen and not dead(word, sources) and \
+                set_phrase(word, tag, freq, taken):
+            seen.add(word)
+            by_class.setdefault("set phrases of four characters or more", []).append(word)
+            continue
         if tag not in CLASSES or not all(is_han(c) for c in word) or len(word) > 6:
             continue
         if len(word) == 1:
@@ -403,6 +436,10 @@ def build():
             if word not in seen and not named(word, taken) and not dead(word, sources):
                 seen.add(word)
                 by_class.setdefault(cls, []).append(word)
+    for word in SET_PHRASES:
+        if word not in seen and not named(word, taken) and not dead(word, sources):
+            seen.add(word)
+            by_class.setdefault("set phrases of summary and detail, reviewed", []).append(word)
     for word in JARGON:
         if word not in seen and not named(word, taken) and not dead(word, sources):
             seen.add(word)
