@@ -19,6 +19,8 @@ enum class Kind {
     glue,     // a German function word: as german, in a question that holds a German content word
     spanish,  // a Spanish content word: as german, accents optional (pais, país)
     spanish_glue,  // a Spanish function word: as spanish, in a question that holds a Spanish content word
+    french,   // a French content word: as spanish (accents optional, ' is either apostrophe)
+    french_glue,  // a French function word: as french, in a question that holds a French content word
     check,    // 看下是不是 X 最高 after a ranking: the check the ranking answers, read as nothing
     japanese_mark,  // a mark Japanese writes where Chinese writes another (、 the comma): in a question with kana
     kana_ending,  // a run of hiragana closing a clause that is all endings of politeness and tone (ですね, かな)
@@ -65,20 +67,21 @@ bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900
 bool kana(char32_t c) { return c >= 0x3041 && c <= 0x30FF && c != 0x30FB; }
 bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 const u32 kUmlauts = U"äöüÄÖÜß";
-// Spanish letters with an accent or a tilde, lower case then upper case, and the letter each is typed as
-// when the accent is left out (pais, dias, campana).
-const u32 kAccented = U"áéíóúñÁÉÍÓÚÑ";
-const u32 kUnaccented = U"aeiounaeioun";
+// Spanish and French letters with an accent, a tilde or a cedilla, lower case and upper case, and the
+// letter each is typed as when the accent is left out (pais, dias, campana, depenses, equipe).
+const u32 kAccented = U"áéíóúñàâèêëîïôûùç";
+const u32 kAccentedUpper = U"ÁÉÍÓÚÑÀÂÈÊËÎÏÔÛÙÇ";
+const u32 kUnaccented = U"aeiounaaeeeiioouuc";
 bool latin(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || kUmlauts.find(c) != u32::npos ||
-           kAccented.find(c) != u32::npos;
+           kAccented.find(c) != u32::npos || kAccentedUpper.find(c) != u32::npos;
 }
 char32_t lower(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
     if (c == U'Ä') return U'ä';
     if (c == U'Ö') return U'ö';
     if (c == U'Ü') return U'ü';
-    if (size_t k = kAccented.find(c); k != u32::npos && k >= 6) return kAccented[k - 6];
+    if (size_t k = kAccentedUpper.find(c); k != u32::npos) return kAccented[k];
     return c;
 }
 // A lower-case letter without its Spanish accent (í → i); umlauts keep theirs.
@@ -360,9 +363,112 @@ const std::vector<Row> kSpanish = {
     {U"en", U"", Kind::spanish_glue}, {U"al", U"", Kind::spanish_glue}, {U"con", U"", Kind::spanish_glue},
     {U"para", U"", Kind::spanish_glue}, {U"son", U"", Kind::spanish_glue},
 };
+// French words sellers on the French-speaking sites mix into Chinese or write alone (le mois dernier 的
+// chiffre d'affaires, commandes par marque stp), lower case, matched with or without their accents and
+// with either apostrophe (d'affaires, d’affaires). Multi-word names come before the words they hold; a
+// word for a figure the catalogue lacks (taux de conversion) is read as its Chinese name and stays asked;
+// a word no row holds (TVA, retours) stays as typed and is asked about. Words English shares (stock,
+// total, France, Canada, impressions) are read only among French ones.
+const std::vector<Row> kFrench = {
+    // Periods and days.
+    {U"la semaine dernière", U"上周", Kind::french}, {U"semaine dernière", U"上周", Kind::french},
+    {U"la semaine passée", U"上周", Kind::french}, {U"semaine passée", U"上周", Kind::french},
+    {U"cette semaine", U"本周", Kind::french},
+    {U"le mois dernier", U"上个月", Kind::french}, {U"mois dernier", U"上个月", Kind::french},
+    {U"le mois passé", U"上个月", Kind::french}, {U"mois passé", U"上个月", Kind::french},
+    {U"ce mois-ci", U"本月", Kind::french}, {U"ce mois ci", U"本月", Kind::french}, {U"ce mois", U"本月", Kind::french},
+    {U"l'année dernière", U"去年", Kind::french}, {U"année dernière", U"去年", Kind::french},
+    {U"l'année passée", U"去年", Kind::french}, {U"l'an dernier", U"去年", Kind::french},
+    {U"l'an passé", U"去年", Kind::french}, {U"cette année", U"今年", Kind::french},
+    {U"le trimestre dernier", U"上季度", Kind::french}, {U"trimestre dernier", U"上季度", Kind::french},
+    {U"ce trimestre", U"本季度", Kind::french},
+    {U"les # derniers jours", U"近#天", Kind::french}, {U"# derniers jours", U"近#天", Kind::french},
+    {U"les # dernières semaines", U"近#周", Kind::french}, {U"# dernières semaines", U"近#周", Kind::french},
+    {U"les # derniers mois", U"近#个月", Kind::french}, {U"# derniers mois", U"近#个月", Kind::french},
+    {U"aujourd'hui", U"今天", Kind::french}, {U"hier", U"昨天", Kind::french}, {U"avant-hier", U"前天", Kind::french},
+    {U"avant hier", U"前天", Kind::french}, {U"maintenant", U"现在", Kind::french},
+    {U"actuellement", U"现在", Kind::french}, {U"en ce moment", U"现在", Kind::french},
+    {U"depuis le début du mois", U"本月至今", Kind::french}, {U"depuis le début de l'année", U"今年至今", Kind::french},
+    {U"jusqu'à hier", U"截至昨天", Kind::french}, {U"jusqu'à aujourd'hui", U"截至今天", Kind::french},
+    {U"sans aujourd'hui", U"不含今天", Kind::french},
+    {U"noël", U"圣诞节", Kind::french}, {U"nouvel an", U"元旦", Kind::french},
+    {U"fête des mères", U"母亲节", Kind::french}, {U"saint-valentin", U"情人节", Kind::french},
+    // The catalogue's figures.
+    {U"chiffre d'affaires", U"销售额", Kind::french}, {U"chiffres d'affaires", U"销售额", Kind::french},
+    {U"montant des ventes", U"销售额", Kind::french}, {U"ventes", U"销售额", Kind::french},
+    {U"vente", U"销售额", Kind::french},
+    {U"unités vendues", U"销量", Kind::french}, {U"quantité vendue", U"销量", Kind::french},
+    {U"quantités vendues", U"销量", Kind::french}, {U"unités", U"销量", Kind::french},
+    {U"nombre de commandes", U"订单量", Kind::french}, {U"commandes", U"订单量", Kind::french},
+    {U"commande", U"订单量", Kind::french},
+    {U"marge brute", U"毛利率", Kind::french}, {U"taux de marge", U"毛利率", Kind::french},
+    {U"marge", U"毛利率", Kind::french}, {U"bénéfice brut", U"毛利", Kind::french},
+    {U"bénéfices", U"毛利", Kind::french}, {U"bénéfice", U"毛利", Kind::french},
+    {U"dépenses pub", U"广告花费", Kind::french}, {U"dépenses publicitaires", U"广告花费", Kind::french},
+    {U"dépenses de publicité", U"广告花费", Kind::french}, {U"dépenses en publicité", U"广告花费", Kind::french},
+    {U"dépense pub", U"广告花费", Kind::french}, {U"frais de pub", U"广告花费", Kind::french},
+    {U"frais publicitaires", U"广告花费", Kind::french},
+    {U"stocks disponibles", U"可售库存", Kind::french}, {U"stock disponible", U"可售库存", Kind::french},
+    {U"stock en transit", U"在途库存", Kind::french}, {U"en transit", U"在途库存", Kind::french},
+    {U"inventaire", U"库存", Kind::french}, {U"taux de conversion", U"转化率", Kind::french},
+    {U"clics", U"点击量", Kind::french},
+    // Fields.
+    {U"pays", U"国家", Kind::french}, {U"marque", U"品牌", Kind::french}, {U"marques", U"品牌", Kind::french},
+    {U"plateforme", U"平台", Kind::french}, {U"plateformes", U"平台", Kind::french},
+    {U"canaux", U"渠道", Kind::french}, {U"entrepôt", U"仓库", Kind::french}, {U"entrepôts", U"仓库", Kind::french},
+    {U"campagne", U"广告活动", Kind::french}, {U"campagnes", U"广告活动", Kind::french},
+    {U"équipe", U"销售小组", Kind::french}, {U"équipes", U"销售小组", Kind::french},
+    // Countries.
+    {U"allemagne", U"德国", Kind::french}, {U"royaume-uni", U"英国", Kind::french}, {U"royaume uni", U"英国", Kind::french},
+    {U"états-unis", U"美国", Kind::french}, {U"états unis", U"美国", Kind::french}, {U"japon", U"日本", Kind::french},
+    {U"espagne", U"西班牙", Kind::french}, {U"italie", U"意大利", Kind::french}, {U"mexique", U"墨西哥", Kind::french},
+    // Currencies.
+    {U"en euros", U"按欧元", Kind::french}, {U"en dollars", U"按美元", Kind::french}, {U"en yens", U"按日元", Kind::french},
+    {U"en livres sterling", U"按英镑", Kind::french}, {U"en livres", U"按英镑", Kind::french},
+    // Order and ranking.
+    {U"les # meilleures", U"前#个", Kind::french}, {U"les # meilleurs", U"前#个", Kind::french},
+    {U"# meilleures", U"前#个", Kind::french}, {U"# meilleurs", U"前#个", Kind::french},
+    {U"les # pires", U"倒数#个", Kind::french},
+    {U"du plus grand au plus petit", U"从高到低", Kind::french}, {U"du plus petit au plus grand", U"从低到高", Kind::french},
+    {U"du plus élevé au plus bas", U"从高到低", Kind::french}, {U"du plus bas au plus élevé", U"从低到高", Kind::french},
+    {U"décroissant", U"从高到低", Kind::french}, {U"croissant", U"从低到高", Kind::french_glue},
+    {U"ordre décroissant", U"从高到低", Kind::french}, {U"ordre croissant", U"从低到高", Kind::french},
+    {U"le plus élevé", U"最高的", Kind::french}, {U"la plus élevée", U"最高的", Kind::french},
+    {U"le plus bas", U"最低的", Kind::french}, {U"la plus basse", U"最低的", Kind::french},
+    {U"le plus faible", U"最低的", Kind::french}, {U"la plus faible", U"最低的", Kind::french},
+    {U"combien", U"多少", Kind::french}, {U"quel", U"哪个", Kind::french}, {U"quelle", U"哪个", Kind::french},
+    {U"quels", U"哪些", Kind::french}, {U"quelles", U"哪些", Kind::french},
+    {U"sauf", U"除了", Kind::french}, {U"hors", U"不含", Kind::french}, {U"excepté", U"除了", Kind::french},
+    {U"à part", U"除了", Kind::french},
+    // Politeness.
+    {U"merci beaucoup", U"谢谢", Kind::french}, {U"merci", U"谢谢", Kind::french}, {U"stp", U"", Kind::french},
+    {U"svp", U"", Kind::french}, {U"s'il te plaît", U"请", Kind::french}, {U"s'il vous plaît", U"请", Kind::french},
+    // Function words, and words English, German or Spanish share: only among French ones.
+    {U"par jour", U"按天", Kind::french_glue}, {U"par semaine", U"按周", Kind::french_glue},
+    {U"par mois", U"按月", Kind::french_glue}, {U"chaque jour", U"每天", Kind::french_glue},
+    {U"par", U"按", Kind::french_glue}, {U"chaque", U"各", Kind::french_glue}, {U"sans", U"不含", Kind::french_glue},
+    {U"au total", U"合计", Kind::french_glue}, {U"en tout", U"合计", Kind::french_glue},
+    {U"total", U"合计", Kind::french_glue}, {U"stock", U"库存", Kind::french_glue}, {U"stocks", U"库存", Kind::french_glue},
+    {U"impressions", U"曝光量", Kind::french_glue}, {U"canal", U"渠道", Kind::french_glue},
+    {U"boutique", U"店铺", Kind::french_glue}, {U"boutiques", U"店铺", Kind::french_glue},
+    {U"france", U"法国", Kind::french_glue}, {U"canada", U"加拿大", Kind::french_glue},
+    {U"et", U"和", Kind::french_glue}, {U"ou", U"或", Kind::french_glue},
+    {U"de", U"", Kind::french_glue}, {U"du", U"", Kind::french_glue}, {U"des", U"", Kind::french_glue},
+    {U"d'", U"", Kind::french_glue}, {U"le", U"", Kind::french_glue}, {U"la", U"", Kind::french_glue},
+    {U"les", U"", Kind::french_glue}, {U"l'", U"", Kind::french_glue}, {U"en", U"", Kind::french_glue},
+    // au is to in a span (du Black Friday au Cyber Monday), in or at before a country (au Japon).
+    {U"au japon", U"日本", Kind::french_glue}, {U"au canada", U"加拿大", Kind::french_glue},
+    {U"au royaume-uni", U"英国", Kind::french_glue}, {U"au royaume uni", U"英国", Kind::french_glue},
+    {U"au mexique", U"墨西哥", Kind::french_glue}, {U"aux états-unis", U"美国", Kind::french_glue},
+    {U"aux états unis", U"美国", Kind::french_glue}, {U"en allemagne", U"德国", Kind::french_glue},
+    {U"en france", U"法国", Kind::french_glue}, {U"en espagne", U"西班牙", Kind::french_glue},
+    {U"en italie", U"意大利", Kind::french_glue}, {U"au", U"到", Kind::french_glue}, {U"aux", U"", Kind::french_glue}, {U"pour", U"", Kind::french_glue},
+    {U"sur", U"", Kind::french_glue}, {U"dans", U"", Kind::french_glue},
+};
+
 // What a Spanish word read ahead of the next word goes with (por → 按 + the field, sin → 不含 + the value,
 // an article read as nothing): the blanks after it go with it.
-const u32 kSpanishLeads = U"按各含和或了";
+const u32 kSpanishLeads = U"按各含和或了个";
 
 // Regional Mandarin and dialect words sellers type (Wu, Minnan and Taiwan
 // Mandarin, Cantonese beyond what the writing pass reads, the North-East,
@@ -1043,9 +1149,13 @@ bool dialect_row(const Row* row) {
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &japanese_each_rows(), &kGerman, &kSpanish, &kMixedVerbs, &dialect_rows(),
+        for (const auto* table : {&kJapanese, &japanese_each_rows(), &kGerman, &kSpanish, &kFrench, &kMixedVerbs, &dialect_rows(),
                                   &classical_rows(), &korean_rows()})
-            for (const Row& row : *table) out[plain(row.from[0])].push_back(&row);
+            for (const Row& row : *table)
+                if (row.from[0] == U'#')  // a row opening on a number (7 derniers jours), found at its first digit
+                    for (char32_t d = U'0'; d <= U'9'; ++d) out[d].push_back(&row);
+                else
+                    out[plain(row.from[0])].push_back(&row);
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
                              [](const Row* a, const Row* b) { return a->from.size() > b->from.size(); });
@@ -1056,9 +1166,14 @@ const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
 
 bool latin_row(const Row& row) {
     return row.kind == Kind::german || row.kind == Kind::glue || row.kind == Kind::spanish ||
-           row.kind == Kind::spanish_glue;
+           row.kind == Kind::spanish_glue || row.kind == Kind::french || row.kind == Kind::french_glue;
 }
-bool spanish_row(const Row& row) { return row.kind == Kind::spanish || row.kind == Kind::spanish_glue; }
+// A row of a language whose accents are optional and whose function words read ahead of the next word.
+bool spanish_row(const Row& row) {
+    return row.kind == Kind::spanish || row.kind == Kind::spanish_glue || row.kind == Kind::french ||
+           row.kind == Kind::french_glue;
+}
+bool apostrophe(char32_t c) { return c == U'\'' || c == U'’'; }
 
 // A Latin row at `at`: its end and its twin (a number of the row written into it), or nothing.
 std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
@@ -1074,15 +1189,19 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
             while (j < q.size() && digit(q[j])) ++j;
             if (j == from) return std::nullopt;
             number = u32(q.substr(from, j - from));
+        } else if (p == U'\'') {
+            if (j >= q.size() || !apostrophe(q[j])) return std::nullopt;
+            ++j;
         } else if (j >= q.size() || (spanish_row(row) ? plain(lower(q[j])) != plain(p) : lower(q[j]) != p)) {
             return std::nullopt;
         } else {
             ++j;
         }
     }
-    if (j < q.size() && (latin(q[j]) || digit(q[j]))) return std::nullopt;
-    // A Spanish function word in capitals is a code (DE, ES, EL), never the word.
-    if (row.kind == Kind::spanish_glue && j - at > 1 &&
+    // An elided word (l', d') runs onto the next.
+    if (row.from.back() != U'\'' && j < q.size() && (latin(q[j]) || digit(q[j]))) return std::nullopt;
+    // A Spanish or French function word in capitals is a code (DE, ES, EL, LA), never the word.
+    if ((row.kind == Kind::spanish_glue || row.kind == Kind::french_glue) && j - at > 1 &&
         std::all_of(q.begin() + at, q.begin() + j, [](char32_t c) { return blank(c) || lower(c) != c; }))
         return std::nullopt;
     u32 twin;
@@ -1097,6 +1216,7 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
 struct Context {
     bool german;  // the question holds a German content word
     bool spanish;  // the question holds a Spanish content word
+    bool french;   // the question holds a French content word
     bool japanese;  // the question holds kana
     bool asks;    // a word of the question asks, 好多 aside
 };
@@ -1154,6 +1274,7 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
     if (latin_row(row)) {
         if (row.kind == Kind::glue && !context.german) return std::nullopt;
         if (row.kind == Kind::spanish_glue && !context.spanish) return std::nullopt;
+        if (row.kind == Kind::french_glue && !context.french) return std::nullopt;
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();
@@ -1335,18 +1456,22 @@ const std::vector<const Row*>* rows_at(u32view q, size_t at) {
     return found == index.end() ? nullptr : &found->second;
 }
 
-// Which languages' content words the question holds (German, Spanish), in one pass over its Latin words.
+// Which languages' content words the question holds (German, Spanish, French), in one pass over its Latin
+// words (a number opens some: 7 derniers jours).
 struct LatinWords {
-    bool german = false, spanish = false;
+    bool german = false, spanish = false, french = false;
 };
 LatinWords latin_words(u32view q) {
     LatinWords out;
-    for (size_t i = 0; i < q.size() && !(out.german && out.spanish); ++i) {
-        if (!latin(q[i]) || (i && latin(q[i - 1]))) continue;
+    for (size_t i = 0; i < q.size() && !(out.german && out.spanish && out.french); ++i) {
+        if (!(latin(q[i]) || digit(q[i])) || (i && (latin(q[i - 1]) || digit(q[i - 1])))) continue;
         if (const auto* rows = rows_at(q, i))
             for (const Row* row : *rows) {
-                bool& held = row->kind == Kind::german ? out.german : out.spanish;
-                if ((row->kind == Kind::german || row->kind == Kind::spanish) && !held && fit_latin(*row, q, i)) held = true;
+                bool* held = row->kind == Kind::german    ? &out.german
+                             : row->kind == Kind::spanish ? &out.spanish
+                             : row->kind == Kind::french  ? &out.french
+                                                          : nullptr;
+                if (held && !*held && fit_latin(*row, q, i)) *held = true;
             }
     }
     return out;
@@ -1409,6 +1534,7 @@ ForeignWords::ForeignWords(u32view text) {
     const LatinWords held = latin_words(text);
     german_ = held.german;
     spanish_ = held.spanish;
+    french_ = held.french;
     japanese_ = std::any_of(text.begin(), text.end(), kana);
     if (text.find(U"好多") != u32::npos || text.find(U"若干") != u32::npos) {
         u32 rest(text);
@@ -1466,7 +1592,7 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     const auto* rows = rows_at(text, word);
     if (!rows) return std::nullopt;
     for (const Row* row : *rows) {
-        std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, spanish_, japanese_, asks_});
+        std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, spanish_, french_, japanese_, asks_});
         if (!hit) continue;
         if ((dialect_row(row) || row->kind == Kind::mixed) && (inside(quoted_, at) || in_name(text, at, hit->length)))
             continue;
@@ -1488,7 +1614,7 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
 bool may_hold_foreign_words(u32view question) {
     if (std::any_of(question.begin(), question.end(), kana)) return true;
     const LatinWords held = latin_words(question);
-    return held.german || held.spanish;
+    return held.german || held.spanish || held.french;
 }
 
 }  // namespace harbex::kestrun

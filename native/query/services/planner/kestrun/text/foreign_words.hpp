@@ -68,6 +68,7 @@ private:
 
     bool german_ = false;  // the question holds a German content word
     bool spanish_ = false;  // the question holds a Spanish content word
+    bool french_ = false;  // the question holds a French content word
     bool japanese_ = false;  // the question holds kana
     bool asks_ = false;    // a word of the question asks, 好多 aside
     std::vector<std::pair<size_t, size_t>> quoted_;  // stretches inside quotes
