@@ -512,6 +512,20 @@ const std::vector<RawRow> kRows = {
     {"(?:(?:卖|售|销|成交|做|跑|冲|赚|挣|花|烧|投)(?:了|出|到|掉){0,2}\\s*)?(?:有)?(?:多少|几多|几)(?:\\s*个)?(?:\\s*[十百千万亿kw])+\\s*的?\\s*"
      "(?=销售额|营业额|成交额|gmv|业绩|流水|毛利|利润|广告费|广告花费|广告销售额)",
      Kind::fixed, {""}, false, "k|w|十|百|千|万|亿"},
+    // English counts in words. A count before the rows it ranks and the
+    // superlative that orders them (the three campaigns with the highest
+    // spend, 5 brands with the most orders): the front rows of that order.
+    {"(?<![a-z0-9.])(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))"
+     "(?=\\s+[a-z]+(?:\\s+[a-z]+)?\\s+with\\s+the\\s+(?:highest|lowest|most|least|biggest|largest|smallest|greatest|fewest|best|worst)(?![a-z]))",
+     Kind::top, {"前"}, false, "with the"},
+    // How much did a site or a brand sell (how much did Germany sell): the
+    // sales; the name between is the value readers' own.
+    {"(?<![a-z])how\\s+much\\s+did(?=\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+(?:sell|sold)(?![a-z]))",
+     Kind::metric, {"销售额"}, false, "how much did"},
+    {"(?<![a-z])how\\s+many\\s+did(?=\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+(?:sell|sold)(?![a-z]))",
+     Kind::metric, {"销量"}, false, "how many did"},
+    {"(?<![a-z])how\\s+(?:much|many)\\s+did\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+\\K(?:sell|sold)(?![a-z])",
+     Kind::fixed, {""}, false, "how much did|how many did"},
 };
 
 #undef B
