@@ -583,8 +583,9 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
 }
 
 // English counts and periods in words, as the words the rules read: a number
-// word before a unit of time (the last thirty days, the first ten days) is
-// its digits; one period some periods ago (two months ago, a week ago) and
+// word between last, past or first and a unit of time (the last thirty days,
+// the first ten days) is its digits (one week before Black Friday is the
+// offsets' own); one period some periods ago (two months ago, a week ago) and
 // the period before last are the period words (上上个月, 上周, 前年); a
 // weekday of a named week (the Monday of last week) is that week's weekday.
 // Days ago are days (three days ago); a count with no period word of its
@@ -611,7 +612,7 @@ void english_periods(u32view t, std::vector<Swap>& out) {
         R"re((?P<bl>(?:the\s+)?(?P<blu>week|month|year)\s+before\s+last)|)re"
         R"re((?P<ago>(?P<an>[0-9]{1,3}|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|ninety)\s+(?P<au>days?|weeks?|months?|quarters?|years?)\s+ago)|)re"
         R"re((?P<of>(?:the\s+)?(?P<wd>monday|tuesday|wednesday|thursday|friday|saturday|sunday)\s+of\s+(?P<wk>last|this|previous|the\s+previous)\s+week)|)re"
-        R"re((?P<n>one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|ninety)(?=\s+(?:days?|weeks?|months?|quarters?|years?)(?![A-Za-z])))re"
+        R"re((?<=last\s|past\s|previous\s|first\s|final\s|trailing\s)(?P<n>one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|ninety)(?=\s+(?:days?|weeks?|months?|quarters?|years?)(?![A-Za-z])))re"
         R"re()(?![A-Za-z]))re",
         rt::RE_IGNORECASE);
     words.for_each(t, [&](const rt::Match& m) {
