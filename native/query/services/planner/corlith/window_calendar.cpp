@@ -378,6 +378,17 @@ Window joined_periods(u32view text, Date today, Window w) {
         }
         if (second.is_default || !second.start || !second.end || second.words.count == 0 || second.words.at[0].first != 0)
             return w;
+        // Thanksgiving through Cyber Monday: a second day without its year is
+        // the first one on or after the first day, up to today while under way.
+        if (*second.start < *w.start && second.label.find(L::kYearlessOpen) != std::string::npos && *w.start <= today) {
+            Window later = main_window(text.substr(tail_from, kPeriodChars), add_days(*w.start, 366));
+            if (!later.is_default && later.start && later.end && *later.start >= *w.start &&
+                later.words.count == second.words.count && days_between(*w.start, *later.start) < 366) {
+                later.start = std::min(*later.start, today);
+                later.end = std::min(*later.end, today);
+                second = std::move(later);
+            }
+        }
         head = w;
         tail = std::move(second);
     } else if ((cue_len = cue_before(before)) != 0) {

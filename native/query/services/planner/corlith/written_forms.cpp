@@ -582,6 +582,71 @@ void typed_dates(u32view t, std::vector<Swap>& out) {
     }
 }
 
+// English counts and periods in words, as the words the rules read: a number
+// word between last, past or first and a unit of time (the last thirty days,
+// the first ten days) is its digits (one week before Black Friday is the
+// offsets' own); one period some periods ago (two months ago, a week ago) and
+// the period before last are the period words (上上个月, 上周, 前年); a
+// weekday of a named week (the Monday of last week) is that week's weekday.
+// Days ago are days (three days ago); a count with no period word of its
+// own (five months ago, two quarters ago) is left as written, and asked.
+// A couple of and a few are no count: left as written.
+constexpr u32view kNumberWords[] = {U"one", U"two", U"three", U"four", U"five", U"six", U"seven", U"eight", U"nine", U"ten",
+                                    U"eleven", U"twelve", U"thirteen", U"fourteen", U"fifteen", U"sixteen", U"seventeen",
+                                    U"eighteen", U"nineteen", U"twenty"};
+int english_number(u32view w) {
+    u32 low;
+    for (char32_t c : w) low.push_back(lower(c));
+    if (low == U"a" || low == U"an") return 1;
+    for (size_t k = 0; k < std::size(kNumberWords); ++k)
+        if (low == kNumberWords[k]) return static_cast<int>(k) + 1;
+    static constexpr Foreign kTens[] = {{U"thirty", U"30"}, {U"forty", U"40"}, {U"fifty", U"50"}, {U"sixty", U"60"}, {U"ninety", U"90"}};
+    for (const Foreign& f : kTens)
+        if (low == f.word) return (f.with[0] - U'0') * 10;
+    return 0;
+}
+
+void english_periods(u32view t, std::vector<Swap>& out) {
+    static const rt::Regex& words = rt::make_kept<rt::Regex>(
+        R"re((?<![A-Za-z])(?:)re"
+        R"re((?P<bl>(?:the\s+)?(?P<blu>week|month|year)\s+before\s+last)|)re"
+        R"re((?P<ago>(?P<an>[0-9]{1,3}|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|ninety)\s+(?P<au>days?|weeks?|months?|quarters?|years?)\s+ago)|)re"
+        R"re((?P<of>(?:the\s+)?(?P<wd>monday|tuesday|wednesday|thursday|friday|saturday|sunday)\s+of\s+(?P<wk>last|this|previous|the\s+previous)\s+week)|)re"
+        R"re((?<=last\s|past\s|previous\s|first\s|final\s|trailing\s)(?P<n>one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|ninety)(?=\s+(?:days?|weeks?|months?|quarters?|years?)(?![A-Za-z])))re"
+        R"re()(?![A-Za-z]))re",
+        rt::RE_IGNORECASE);
+    words.for_each(t, [&](const rt::Match& m) {
+        for (size_t k = m.start(); k < m.end(); ++k)
+            if (written_over(out, k)) return true;
+        if (m.matched("bl")) {
+            const char32_t u = lower(m.group("blu")[0]);
+            out.push_back({m.start(), m.end(), u32(u == U'w' ? U"上上周" : u == U'm' ? U"上上个月" : U"前年")});
+        } else if (m.matched("ago")) {
+            const u32view n = m.group("an");
+            const int count = rt::is_ascii_digit(n[0]) ? std::stoi(rt::to_utf8(rt::from_u32(n))) : english_number(n);
+            const char32_t u = lower(m.group("au")[0]);
+            u32 with;
+            if (u == U'd' && count > 0) with = digits_of(count) + U"天前";
+            else if (count == 1) with = u == U'w' ? U"上周" : u == U'm' ? U"上个月" : u == U'q' ? U"上季度" : U"去年";
+            else if (count == 2 && u != U'q') with = u == U'w' ? U"上上周" : u == U'm' ? U"上上个月" : U"前年";
+            if (!with.empty()) out.push_back({m.start(), m.end(), with});
+        } else if (m.matched("of")) {
+            u32 wd;
+            for (char32_t c : m.group("wd")) wd.push_back(lower(c));
+            size_t d = 0;
+            while (d + 1 < std::size(kEnglishWeekdays) && wd != kEnglishWeekdays[d]) ++d;
+            const u32view wk = m.group("wk");
+            const bool this_week = wk.size() == 4 && lower(wk[1]) == U'h' && lower(wk[2]) == U'i';
+            u32 with = this_week ? U"本周" : U"上周";
+            with.push_back(U"一二三四五六日"[d]);
+            out.push_back({m.start(), m.end(), with});
+        } else if (m.matched("n")) {
+            out.push_back({m.start(), m.end(), digits_of(english_number(m.group("n")))});
+        }
+        return true;
+    });
+}
+
 std::vector<Swap> foreign_words(u32view t) {
     std::vector<Swap> out;
     typed_dates(t, out);
@@ -636,6 +701,7 @@ std::vector<Swap> foreign_words(u32view t) {
     bool latin = false;
     for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
     if (!latin) return out;
+    english_periods(t, out);
     chat_periods(t, out);
     auto letter = [&](size_t k) { return k < t.size() && lower(t[k]) >= U'a' && lower(t[k]) <= U'z'; };
     // The word of letters before i, in lower case, and where the blanks before i start.

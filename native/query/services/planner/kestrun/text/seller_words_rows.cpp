@@ -519,6 +519,20 @@ const std::vector<RawRow> kRows = {
     {"(?:(?<=[、和与及跟/，,](?:vc|sc|tk|tt|抖音))|(?<=[、和与及跟/，,](?:amz|亚马逊|沃尔玛))|(?<=[、和与及跟/，,]temu)|(?<=[、和与及跟/，,](?:tiktok|amazon))|(?<=[、和与及跟/，,]walmart))"
      "\\s*(?:这|那)?\\s*(?:两|俩|三|四|五|[2-5])\\s*(?:个|家)\\s*的?(?:账号|账户|帐号|号|店铺|店)(?![码段面])",
      Kind::fixed, {"店铺"}, false, "号|账户|店"},
+    // English counts in words. A count before the rows it ranks and the
+    // superlative that orders them (the three campaigns with the highest
+    // spend, 5 brands with the most orders): the front rows of that order.
+    {"(?<![a-z0-9.])(?P<n>[0-9]{1,3}|(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))"
+     "(?=\\s+[a-z]+(?:\\s+[a-z]+)?\\s+with\\s+the\\s+(?:highest|lowest|most|least|biggest|largest|smallest|greatest|fewest|best|worst)(?![a-z]))",
+     Kind::top, {"前"}, false, "with the"},
+    // How much did a site or a brand sell (how much did Germany sell): the
+    // sales; the name between is the value readers' own.
+    {"(?<![a-z])how\\s+much\\s+did(?=\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+(?:sell|sold)(?![a-z]))",
+     Kind::metric, {"销售额"}, false, "how much did"},
+    {"(?<![a-z])how\\s+many\\s+did(?=\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+(?:sell|sold)(?![a-z]))",
+     Kind::metric, {"销量"}, false, "how many did"},
+    {"(?<![a-z])how\\s+(?:much|many)\\s+did\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+\\K(?:sell|sold)(?![a-z])",
+     Kind::fixed, {""}, false, "how much did|how many did"},
 };
 
 #undef B
