@@ -675,6 +675,46 @@ Repair read_repair(u32view q, ColumnNames& names) {
     return out;
 }
 
+bool may_hold_division(u32view q) {
+    return q.find(U'/') != u32view::npos || q.find(U'÷') != u32view::npos || q.find(U'／') != u32view::npos ||
+           q.find(U"除以") != u32view::npos;
+}
+
+std::vector<Edit> read_ratios(u32view q, ColumnNames& names, u32& unclear) {
+    std::vector<Edit> out;
+    Reading r{names, py::none(), py::none()};
+    static const u32view kDividing[] = {U"除以", U"÷", U"/", U"／"};
+    for (size_t i = 0; i < q.size(); ++i) {
+        const u32view* sign = std::find_if(std::begin(kDividing), std::end(kDividing),
+                                           [&](u32view w) { return q.substr(i, w.size()) == w; });
+        if (sign == std::end(kDividing)) continue;
+        // The figure that ends right before the sign and the one that opens right after it.
+        size_t left_end = i;
+        while (left_end && rt::is_space(q[left_end - 1])) --left_end;
+        size_t left = left_end;
+        for (size_t n = std::min<size_t>(left_end, 12); n >= 1 && left == left_end; --n)
+            if (auto name = names.name_of(q.substr(left_end - n, n)); name && name->kind == N::metric) left = left_end - n;
+        size_t right = i + sign->size();
+        while (right < q.size() && rt::is_space(q[right])) ++right;
+        size_t right_len = 0;
+        if (left == left_end || !r.opens_with(K::metric, q.substr(right), right_len)) continue;
+        u32 over = figure_label(r, q.substr(left, left_end - left));
+        u32 under = figure_label(r, q.substr(right, right_len));
+        const RatioTerms* held = nullptr;
+        for (const RatioTerms& t : kRatioTerms)
+            if (std::find(t.over.begin(), t.over.end(), u32view(over)) != t.over.end() &&
+                std::find(t.under.begin(), t.under.end(), u32view(under)) != t.under.end())
+                held = &t;
+        if (!held) {
+            unclear = trimmed(q.substr(left, right + right_len - left));
+            return {};
+        }
+        out.push_back(Edit{left, right + right_len, u32(held->ratio)});
+        i = right + right_len - 1;
+    }
+    return out;
+}
+
 bool may_hold_contrast(u32view q) {
     // A negation of the contrast (不是, 不要, 不用, 不看, 不想, 不需, 别, 非) or a slip's word (错, 更正, 口误, sorry).
     for (size_t i = 0; i < q.size(); ++i) {
