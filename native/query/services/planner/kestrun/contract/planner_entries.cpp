@@ -736,6 +736,12 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                       "」是两个指标相除，目录里没有这个比率的字段：可以查「毛利率」「ACOS」「CPC」，"
                                       "或分别查这两个指标"),
                         true);
+    if (!clauses.percent_of_sum.empty())
+        ask_about_scope(contract, "percent_unclear",
+                        rt::from_utf8("问题里的「%」跟在「" + rt::u32to8(clauses.percent_of_sum) +
+                                      "」后面，但它是合计值，不是比率：请说明要的是占比（如「各国销售额占比」）、"
+                                      "环比/同比的变化，还是直接看合计"),
+                        true);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);

@@ -705,7 +705,7 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     bool jargon = may_hold_jargon(question);
     bool contrast = may_hold_contrast(question);
     bool chart = may_hold_chart(question);
-    bool division = may_hold_division(question);
+    bool division = may_hold_division(question) || may_hold_percent(question);
     bool repair = std::any_of(question.begin(), question.end(), [](char32_t c) { return c == U'，' || c == U',' || c == U' ' || c == U'—' || c == U'…' || c == U'；' || c == U'。'; });
     if (!marked && !jargon && !contrast && !chart && !repair && !division) return QueryReading();
     QueryReading out;
@@ -724,6 +724,7 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     if (division) {
         Reader names(text, {}, adapter);
         then(read_ratios(text, names, out.unclear_ratio));
+        if (out.unclear_ratio.empty() && may_hold_percent(text)) out.percent_of_sum = percent_of_sum(text, names);
     }
     // Then a correction in passing: the reading meant stands where the reading of its kind was said.
     if (repair) {

@@ -25,6 +25,8 @@ struct QueryReading {
     rt::u32 unclear_correction;
     // Two figures divided that no ratio of the catalogue is, as typed: asked.
     rt::u32 unclear_ratio;
+    // A bare % after a sum (the sum's label): asked, as no field holds a rate of it.
+    rt::u32 percent_of_sum;
 };
 
 // The question with its SQL-like clauses read; the adapter's field rows

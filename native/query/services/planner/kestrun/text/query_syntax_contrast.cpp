@@ -715,6 +715,38 @@ std::vector<Edit> read_ratios(u32view q, ColumnNames& names, u32& unclear) {
     return out;
 }
 
+bool may_hold_percent(u32view q) { return q.find(U'%') != u32view::npos || q.find(U'％') != u32view::npos; }
+
+u32 percent_of_sum(u32view q, ColumnNames& names) {
+    // A share, a change or a comparison says what the percent is of.
+    static const u32view kOfWhat[] = {U"环比", U"同比", U"占比", U"比例", U"比重", U"增长", U"增幅", U"涨", U"跌",
+                                      U"降", U"变化", U"对比", U"相比", U"yoy", U"mom", U"wow", U"share", U"vs"};
+    u32 folded = coverage_words::fold(q);
+    for (u32view w : kOfWhat)
+        if (folded.find(w) != u32::npos) return {};
+    for (size_t i = 0; i < q.size(); ++i) {
+        if (q[i] != U'%' && q[i] != U'％') continue;
+        size_t at = i;
+        while (at && rt::is_space(q[at - 1])) --at;
+        if (at && (rt::is_ascii_digit(q[at - 1]) || (q[at - 1] >= U'０' && q[at - 1] <= U'９'))) continue;  // 20%: a number
+        // The nearest figure named before the percent.
+        for (size_t end = at; end >= 1; --end) {
+            std::optional<Name> figure;
+            for (size_t n = std::min<size_t>(end, 12); n >= 1 && !figure; --n)
+                if (auto name = names.name_of(q.substr(end - n, n)); name && name->kind == N::metric) figure = name;
+            if (!figure) continue;
+            u32 label = figure->stands_for.empty() ? figure->label : figure->stands_for;
+            label = label.substr(0, label.find(U'|'));
+            bool rate = label.find(U'率') != u32::npos ||
+                        std::any_of(std::begin(kRatioTerms), std::end(kRatioTerms),
+                                    [&](const RatioTerms& t) { return coverage_words::fold(label) == coverage_words::fold(t.ratio); });
+            if (rate) break;
+            return label;
+        }
+    }
+    return {};
+}
+
 bool may_hold_contrast(u32view q) {
     // A negation of the contrast (不是, 不要, 不用, 不看, 不想, 不需, 别, 非) or a slip's word (错, 更正, 口误, sorry).
     for (size_t i = 0; i < q.size(); ++i) {

@@ -144,7 +144,7 @@ bool word_char(char32_t c) {
 bool may_hold_symbols(u32view q) {
     return std::any_of(q.begin(), q.end(), [](char32_t c) {
         return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0x0394 || c == 0x03A3 ||
-               c == U'&' || c == U'@' || c == U'>';
+               c == U'&' || c == U'@' || c == U'>' || c == U'!';
     });
 }
 
@@ -295,6 +295,11 @@ SymbolReading read_symbols(u32view question) {
         }
         if (c == U'&' || c == U'@') {
             bool close = i && i + 1 < n && ascii_alnum(question[i - 1]) && ascii_alnum(question[i + 1]);
+            // 时间=本月&指标=销量: & parts the slots of a query string.
+            size_t key = i + 1;
+            while (key < n && word_char(question[key])) ++key;
+            if (c == U'&' && key < n && (question[key] == U'=' || question[key] == U':' || question[key] == U'：'))
+                close = true;
             bool joins = c == U'&' ? word_char(before(i)) && word_char(after(i + 1)) : word_char(after(i + 1));
             if (close || !joins) emit(u32view(&question[i], 1), i);
             else emit_word(c == U'&' ? U"和" : U"在", i, i + 1);
@@ -342,7 +347,13 @@ SymbolReading read_symbols(u32view question) {
             case Sense::down: {
                 const Look& l = seen();
                 bool up = row->sense == Sense::up;
-                bool agrees = up ? l.ascending : l.descending, opposes = up ? l.descending : l.ascending;
+                // A top N ranks from the top: ↓ set before the figure it ranks by
+                // restates that (Top5 ↓ 销量), ↑ there goes against it; written
+                // after a figure (销量↓) it may be a fall, and stays unclear.
+                bool ranks = l.top && !l.ascending && !l.descending && (i == 0 || !word_char(question[i - 1])) &&
+                             word_char(after(end));
+                bool agrees = up ? l.ascending : l.descending || ranks;
+                bool opposes = up ? l.descending || ranks : l.ascending;
                 // A chart set apart by punctuation (销售额！！📈, 📈 上月…) with no order word is decoration.
                 bool chart = c == 0x1F4C8 || c == 0x1F4C9;
                 bool apart = (i == 0 || (!word_char(question[i - 1]) && !blank(question[i - 1]))) &&
