@@ -20,6 +20,7 @@
 #include "text/coverage_words.hpp"
 #include "text/english_countries.hpp"
 #include "text/grammar.hpp"
+#include "text/lexicon.hpp"
 #include "text/question.hpp"
 
 #include <algorithm>
@@ -724,11 +725,17 @@ u32 percent_of_sum(u32view q, ColumnNames& names) {
     u32 folded = coverage_words::fold(q);
     for (u32view w : kOfWhat)
         if (folded.find(w) != u32::npos) return {};
+    std::optional<std::vector<lexicon::Hit>> lexicon_hits;
     for (size_t i = 0; i < q.size(); ++i) {
         if (q[i] != U'%' && q[i] != U'％') continue;
         size_t at = i;
         while (at && rt::is_space(q[at - 1])) --at;
         if (at && (rt::is_ascii_digit(q[at - 1]) || (q[at - 1] >= U'０' && q[at - 1] <= U'９'))) continue;  // 20%: a number
+        // gp%: the percent is part of a figure's name.
+        if (!lexicon_hits) lexicon_hits = lexicon::names_in(folded);
+        if (std::any_of(lexicon_hits->begin(), lexicon_hits->end(),
+                        [&](const lexicon::Hit& h) { return h.start <= i && i < h.end; }))
+            continue;
         // The nearest figure named before the percent.
         for (size_t end = at; end >= 1; --end) {
             std::optional<Name> figure;
