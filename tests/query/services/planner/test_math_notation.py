@@ -1,8 +1,8 @@
 """Math and arrow notation typed into a question. ≠ (and != <>) between a
 field and a value, or before a value, excludes the value and never filters
 on it; → ⇒ -> between clauses is "then" and between two dates a span; ∑ is
-the total, Δ beside 环比/同比 that comparison's change, & is 和 and @ is 在.
-Two figures divided are the ratio the catalogue holds for exactly those
+the total, Δ beside 环比/同比 that comparison's change, & is 和 and @ before
+a site or a time is 在. Two figures divided are the ratio the catalogue holds for exactly those
 figures. What no reading applies (≠ with no value, Δ with no period, a
 ratio the catalogue has no field for, ≈ or ≥ before a number) stays asked."""
 

@@ -144,7 +144,7 @@ bool word_char(char32_t c) {
 bool may_hold_symbols(u32view q) {
     return std::any_of(q.begin(), q.end(), [](char32_t c) {
         return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0x0394 || c == 0x03A3 ||
-               c == U'&' || c == U'@' || c == U'>' || c == U'!';
+               c == U'&' || c == U'>' || c == U'!';
     });
 }
 
@@ -281,9 +281,10 @@ SymbolReading read_symbols(u32view question) {
             continue;
         }
         // Notation typed in ASCII: -> and => are arrows; & between two items is
-        // 和 (P&L, AT&T written close stay words); @ before a site or a time is
-        // 在 (an address stays itself); != and <> before a value exclude it (a
-        // field before them is the half-SQL reader's).
+        // 和 (P&L, AT&T written close stay words); != and <> before a value
+        // exclude it (a field before them is the half-SQL reader's). @ before a
+        // site or a time (@美国, @上周) the later readers read as they read a
+        // mention, and it stays as typed.
         if ((c == U'-' || c == U'=') && i + 1 < n && question[i + 1] == U'>') {
             size_t end = i + 2;
             char32_t l = before(i), r2 = after(end);
@@ -293,16 +294,14 @@ SymbolReading read_symbols(u32view question) {
             i = end;
             continue;
         }
-        if (c == U'&' || c == U'@') {
+        if (c == U'&') {
             bool close = i && i + 1 < n && ascii_alnum(question[i - 1]) && ascii_alnum(question[i + 1]);
             // 时间=本月&指标=销量: & parts the slots of a query string.
             size_t key = i + 1;
             while (key < n && word_char(question[key])) ++key;
-            if (c == U'&' && key < n && (question[key] == U'=' || question[key] == U':' || question[key] == U'：'))
-                close = true;
-            bool joins = c == U'&' ? word_char(before(i)) && word_char(after(i + 1)) : word_char(after(i + 1));
-            if (close || !joins) emit(u32view(&question[i], 1), i);
-            else emit_word(c == U'&' ? U"和" : U"在", i, i + 1);
+            if (key < n && (question[key] == U'=' || question[key] == U':' || question[key] == U'：')) close = true;
+            if (close || !word_char(before(i)) || !word_char(after(i + 1))) emit(u32view(&question[i], 1), i);
+            else emit_word(U"和", i, i + 1);
             ++i;
             continue;
         }
