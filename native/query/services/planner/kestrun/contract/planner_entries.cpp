@@ -730,6 +730,18 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                         rt::from_utf8("问题里的更正「" + rt::u32to8(clauses.unclear_correction) +
                                       "」没说清改的是前面哪一处（前面没有同类的说法，或不止一处）：请把要查的内容完整地再说一遍"),
                         true);
+    if (!clauses.unclear_ratio.empty())
+        ask_about_scope(contract, "metric_not_in_dataset",
+                        rt::from_utf8("问题里的「" + rt::u32to8(clauses.unclear_ratio) +
+                                      "」是两个指标相除，目录里没有这个比率的字段：可以查「毛利率」「ACOS」「CPC」，"
+                                      "或分别查这两个指标"),
+                        true);
+    if (!clauses.percent_of_sum.empty())
+        ask_about_scope(contract, "symbol_unclear",
+                        rt::from_utf8("问题里的「%」跟在「" + rt::u32to8(clauses.percent_of_sum) +
+                                      "」后面，但它是合计值，不是比率：请说明要的是占比（如「各国销售额占比」）、"
+                                      "环比/同比的变化，还是直接看合计"),
+                        true);
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);

@@ -705,8 +705,9 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
     bool jargon = may_hold_jargon(question);
     bool contrast = may_hold_contrast(question);
     bool chart = may_hold_chart(question);
+    bool division = may_hold_division(question) || may_hold_percent(question);
     bool repair = std::any_of(question.begin(), question.end(), [](char32_t c) { return c == U'，' || c == U',' || c == U' ' || c == U'—' || c == U'…' || c == U'；' || c == U'。'; });
-    if (!marked && !jargon && !contrast && !chart && !repair) return QueryReading();
+    if (!marked && !jargon && !contrast && !chart && !repair && !division) return QueryReading();
     QueryReading out;
     u32 text(question);
     // Each reader's edits applied to the text so far; whether there were any.
@@ -719,7 +720,13 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
         out.changed = true;
         return true;
     };
-    // A correction in passing first: the reading meant stands where the reading of its kind was said.
+    // Two figures divided first: the ratio the catalogue holds, or asked.
+    if (division) {
+        Reader names(text, {}, adapter);
+        then(read_ratios(text, names, out.unclear_ratio));
+        if (out.unclear_ratio.empty() && may_hold_percent(text)) out.percent_of_sum = percent_of_sum(text, names);
+    }
+    // Then a correction in passing: the reading meant stands where the reading of its kind was said.
     if (repair) {
         for (int round = 0; round < 3; ++round) {
             Reader names(text, {}, adapter);
@@ -731,7 +738,7 @@ QueryReading read_query_syntax(u32view question, py::handle adapter) {
             if (!then(repair.edits)) break;
         }
         contrast = may_hold_contrast(text);
-        if (!marked && !jargon && !contrast && !chart && !out.changed) return out;
+        if (!marked && !jargon && !contrast && !chart && !division && !out.changed) return out;
     }
     // A correction said as a contrast: what the writer does not mean is no clause to read.
     if (contrast) {

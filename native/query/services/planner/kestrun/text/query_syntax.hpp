@@ -23,6 +23,10 @@ struct QueryReading {
     bool changed = false;
     // A correction in passing whose reading corrected is not one of its kind, as typed: asked.
     rt::u32 unclear_correction;
+    // Two figures divided that no ratio of the catalogue is, as typed: asked.
+    rt::u32 unclear_ratio;
+    // A bare % after a sum (the sum's label): asked, as no field holds a rate of it.
+    rt::u32 percent_of_sum;
 };
 
 // The question with its SQL-like clauses read; the adapter's field rows

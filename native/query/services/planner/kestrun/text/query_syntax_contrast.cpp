@@ -20,6 +20,7 @@
 #include "text/coverage_words.hpp"
 #include "text/english_countries.hpp"
 #include "text/grammar.hpp"
+#include "text/lexicon.hpp"
 #include "text/question.hpp"
 
 #include <algorithm>
@@ -673,6 +674,84 @@ Repair read_repair(u32view q, ColumnNames& names) {
         return out;
     }
     return out;
+}
+
+bool may_hold_division(u32view q) {
+    return q.find(U'/') != u32view::npos || q.find(U'÷') != u32view::npos || q.find(U'／') != u32view::npos ||
+           q.find(U"除以") != u32view::npos;
+}
+
+std::vector<Edit> read_ratios(u32view q, ColumnNames& names, u32& unclear) {
+    std::vector<Edit> out;
+    Reading r{names, py::none(), py::none()};
+    static const u32view kDividing[] = {U"除以", U"÷", U"/", U"／"};
+    for (size_t i = 0; i < q.size(); ++i) {
+        const u32view* sign = std::find_if(std::begin(kDividing), std::end(kDividing),
+                                           [&](u32view w) { return q.substr(i, w.size()) == w; });
+        if (sign == std::end(kDividing)) continue;
+        // The figure that ends right before the sign and the one that opens right after it.
+        size_t left_end = i;
+        while (left_end && rt::is_space(q[left_end - 1])) --left_end;
+        size_t left = left_end;
+        for (size_t n = std::min<size_t>(left_end, 12); n >= 1 && left == left_end; --n)
+            if (auto name = names.name_of(q.substr(left_end - n, n)); name && name->kind == N::metric) left = left_end - n;
+        size_t right = i + sign->size();
+        while (right < q.size() && rt::is_space(q[right])) ++right;
+        size_t right_len = 0;
+        if (left == left_end || !r.opens_with(K::metric, q.substr(right), right_len)) continue;
+        u32 over = figure_label(r, q.substr(left, left_end - left));
+        u32 under = figure_label(r, q.substr(right, right_len));
+        const RatioTerms* held = nullptr;
+        for (const RatioTerms& t : kRatioTerms)
+            if (std::find(t.over.begin(), t.over.end(), u32view(over)) != t.over.end() &&
+                std::find(t.under.begin(), t.under.end(), u32view(under)) != t.under.end())
+                held = &t;
+        if (!held) {
+            unclear = trimmed(q.substr(left, right + right_len - left));
+            return {};
+        }
+        out.push_back(Edit{left, right + right_len, u32(held->ratio)});
+        i = right + right_len - 1;
+    }
+    return out;
+}
+
+bool may_hold_percent(u32view q) { return q.find(U'%') != u32view::npos || q.find(U'％') != u32view::npos; }
+
+u32 percent_of_sum(u32view q, ColumnNames& names) {
+    // A share, a change or a comparison says what the percent is of.
+    static const u32view kOfWhat[] = {U"环比", U"同比", U"占比", U"比例", U"比重", U"增长", U"增幅", U"涨", U"跌",
+                                      U"降", U"变化", U"对比", U"相比", U"yoy", U"mom", U"wow", U"share", U"vs"};
+    u32 folded = coverage_words::fold(q);
+    for (u32view w : kOfWhat)
+        if (folded.find(w) != u32::npos) return {};
+    std::optional<std::vector<lexicon::Hit>> lexicon_hits;
+    for (size_t i = 0; i < q.size(); ++i) {
+        if (q[i] != U'%' && q[i] != U'％') continue;
+        size_t at = i;
+        while (at && rt::is_space(q[at - 1])) --at;
+        if (at && (rt::is_ascii_digit(q[at - 1]) || (q[at - 1] >= U'０' && q[at - 1] <= U'９'))) continue;  // 20%: a number
+        // gp%: the percent is part of a figure's name.
+        if (!lexicon_hits) lexicon_hits = lexicon::names_in(folded);
+        if (std::any_of(lexicon_hits->begin(), lexicon_hits->end(),
+                        [&](const lexicon::Hit& h) { return h.start <= i && i < h.end; }))
+            continue;
+        // The nearest figure named before the percent.
+        for (size_t end = at; end >= 1; --end) {
+            std::optional<Name> figure;
+            for (size_t n = std::min<size_t>(end, 12); n >= 1 && !figure; --n)
+                if (auto name = names.name_of(q.substr(end - n, n)); name && name->kind == N::metric) figure = name;
+            if (!figure) continue;
+            u32 label = figure->stands_for.empty() ? figure->label : figure->stands_for;
+            label = label.substr(0, label.find(U'|'));
+            bool rate = label.find(U'率') != u32::npos ||
+                        std::any_of(std::begin(kRatioTerms), std::end(kRatioTerms),
+                                    [&](const RatioTerms& t) { return coverage_words::fold(label) == coverage_words::fold(t.ratio); });
+            if (rate) break;
+            return label;
+        }
+    }
+    return {};
 }
 
 bool may_hold_contrast(u32view q) {

@@ -73,6 +73,19 @@ std::vector<Edit> read_drags(u32view raw, u32view f, ColumnNames& names);
 bool may_hold_contrast(u32view q);
 std::vector<Edit> read_contrast(u32view q, ColumnNames& names);
 
+// Two figures divided (毛利/销售额, 广告花费÷广告销售额, A除以B): the edit
+// that reads them as the ratio the catalogue holds when one of its ratios
+// divides exactly those figures; otherwise unclear is set to the division as
+// typed (asked: no field holds it) and no edit is made.
+bool may_hold_division(u32view q);
+std::vector<Edit> read_ratios(u32view q, ColumnNames& names, u32& unclear);
+
+// A bare % (not a number's) after a figure that is a sum, with no share,
+// change or comparison named: the figure's label (asked: the sum is no rate);
+// empty when the percent is a rate's or says nothing of its own.
+bool may_hold_percent(u32view q);
+u32 percent_of_sum(u32view q, ColumnNames& names);
+
 // A correction in passing (按品牌，哦按平台分; 近7天，改成近14天吧; 不对，是VC;
 // 算了不用排序): the edit that puts the reading meant where the reading of
 // its kind was said, or drops the reading no longer wanted; unclear: the

@@ -26,6 +26,11 @@ enum class Sense {
     stock,      // 📦: the stock
     versus,     // 🆚: vs
     ten,        // 🔟: 10
+    unequal,    // ≠ between a field and a value, or before a value: 不含 / 不要
+    then,       // → ⇒ between clauses: 然后; between two dates: 至
+    total,      // ∑ before a figure: 合计
+    change,     // Δ before a figure: the change a 环比/同比 beside it asks
+    about,      // ≈ before 多少: 大概
 };
 
 struct SymbolRow {
@@ -35,12 +40,21 @@ struct SymbolRow {
 
 // The symbols of meaning, by code point.
 constexpr SymbolRow kSymbols[] = {
-    {0x2049, Sense::question},   // ⁉
+    {0x0394, Sense::change},     // Δ
+    {0x03A3, Sense::total},      // Σ
     {0x203C, Sense::exclaim},    // ‼
+    {0x2049, Sense::question},   // ⁉
     {0x2191, Sense::up},         // ↑
+    {0x2192, Sense::then},       // →
     {0x2193, Sense::down},       // ↓
+    {0x21D2, Sense::then},       // ⇒
     {0x21E7, Sense::up},         // ⇧
+    {0x21E8, Sense::then},       // ⇨
     {0x21E9, Sense::down},       // ⇩
+    {0x2206, Sense::change},     // ∆
+    {0x2211, Sense::total},      // ∑
+    {0x2248, Sense::about},      // ≈
+    {0x2260, Sense::unequal},    // ≠
     {0x23EB, Sense::up},         // ⏫
     {0x23EC, Sense::down},       // ⏬
     {0x26D4, Sense::exclusion},  // ⛔
@@ -54,6 +68,8 @@ constexpr SymbolRow kSymbols[] = {
     {0x2757, Sense::exclaim},    // ❗
     {0x2795, Sense::join},       // ➕
     {0x2796, Sense::exclusion},  // ➖
+    {0x27A1, Sense::then},       // ➡
+    {0x27F6, Sense::then},       // ⟶
     {0x2934, Sense::up},         // ⤴
     {0x2935, Sense::down},       // ⤵
     {0x2B06, Sense::up},         // ⬆
@@ -127,7 +143,8 @@ bool word_char(char32_t c) {
 // Could hold a symbol this reader reads: the fast path of a question without one.
 bool may_hold_symbols(u32view q) {
     return std::any_of(q.begin(), q.end(), [](char32_t c) {
-        return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF);
+        return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0x0394 || c == 0x03A3 ||
+               c == U'&' || c == U'>' || c == U'!';
     });
 }
 
@@ -176,6 +193,12 @@ const char* kExclusionUnclear = "没有紧跟在要排除的值或字段前面�
 const char* kJoinUnclear = "前后不是两项可以并列的内容，不清楚要加上什么";
 const char* kHotUnclear = "没有「top N」「前N」这类条数，不清楚是要热销的前几名还是只是强调";
 const char* kRegionUnclear = "是一个地区的旗帜，不是目录里的国家代码";
+const char* kUnequalUnclear = "不在一个字段和它的值之间（也不在要排除的值前面），不清楚哪一项不等于什么";
+const char* kChangeUnclear = "是变化量，但问题里没有「环比」「同比」，不清楚和哪个时期比";
+const char* kAboutUnclear = "是约等于，不清楚是要近似值还是一个条件";
+
+// Words that say the change a Δ asks is a comparison (lower-case ASCII).
+const u32view kComparing[] = {U"环比", U"同比", U"yoy", U"mom", U"wow", U"对比", U"相比"};
 
 }  // namespace
 
@@ -257,6 +280,37 @@ SymbolReading read_symbols(u32view question) {
             i = end;
             continue;
         }
+        // Notation typed in ASCII: -> and => are arrows; & between two items is
+        // 和 (P&L, AT&T written close stay words); != and <> before a value
+        // exclude it (a field before them is the half-SQL reader's). @ before a
+        // site or a time (@美国, @上周) the later readers read as they read a
+        // mention, and it stays as typed.
+        if ((c == U'-' || c == U'=') && i + 1 < n && question[i + 1] == U'>') {
+            size_t end = i + 2;
+            char32_t l = before(i), r2 = after(end);
+            if (word_char(l) && word_char(r2))
+                emit_word(rt::is_ascii_digit(l) && rt::is_ascii_digit(r2) ? U"至" : U"然后", i, end);
+            else emit(question.substr(i, 2), i);
+            i = end;
+            continue;
+        }
+        if (c == U'&') {
+            bool close = i && i + 1 < n && ascii_alnum(question[i - 1]) && ascii_alnum(question[i + 1]);
+            // 时间=本月&指标=销量: & parts the slots of a query string.
+            size_t key = i + 1;
+            while (key < n && word_char(question[key])) ++key;
+            if (key < n && (question[key] == U'=' || question[key] == U':' || question[key] == U'：')) close = true;
+            if (close || !word_char(before(i)) || !word_char(after(i + 1))) emit(u32view(&question[i], 1), i);
+            else emit_word(U"和", i, i + 1);
+            ++i;
+            continue;
+        }
+        if (((c == U'!' && i + 1 < n && question[i + 1] == U'=') || (c == U'<' && i + 1 < n && question[i + 1] == U'>')) &&
+            !word_char(before(i)) && word_char(after(i + 2))) {
+            emit_word(U"不要", i, i + 2);
+            i += 2;
+            continue;
+        }
         const SymbolRow* row = symbol_row(c);
         if (!row) {
             emit(u32view(&question[i], 1), i);
@@ -292,7 +346,13 @@ SymbolReading read_symbols(u32view question) {
             case Sense::down: {
                 const Look& l = seen();
                 bool up = row->sense == Sense::up;
-                bool agrees = up ? l.ascending : l.descending, opposes = up ? l.descending : l.ascending;
+                // A top N ranks from the top: ↓ set before the figure it ranks by
+                // restates that (Top5 ↓ 销量), ↑ there goes against it; written
+                // after a figure (销量↓) it may be a fall, and stays unclear.
+                bool ranks = l.top && !l.ascending && !l.descending && (i == 0 || !word_char(question[i - 1])) &&
+                             word_char(after(end));
+                bool agrees = up ? l.ascending : l.descending || ranks;
+                bool opposes = up ? l.descending || ranks : l.ascending;
                 // A chart set apart by punctuation (销售额！！📈, 📈 上月…) with no order word is decoration.
                 bool chart = c == 0x1F4C8 || c == 0x1F4C9;
                 bool apart = (i == 0 || (!word_char(question[i - 1]) && !blank(question[i - 1]))) &&
@@ -346,6 +406,47 @@ SymbolReading read_symbols(u32view question) {
                 else emit(question.substr(i, end - i), i);
                 break;
             }
+            case Sense::unequal: {
+                // 国家≠美国 is 国家 != 美国, read by the half-SQL reader with
+                // the catalogue; ≠美国 alone is 不要美国. Never dropped.
+                char32_t l = before(i), r2 = after(end);
+                if (!word_char(r2)) {
+                    ask(i, end, kUnequalUnclear);
+                    emit(question.substr(i, end - i), i);
+                } else if (word_char(l)) {
+                    emit_word(U" != ", i, end);
+                } else {
+                    emit_word(U"不要", i, end);
+                }
+                break;
+            }
+            case Sense::then: {
+                char32_t l = before(i), r2 = after(end);
+                if (word_char(l) && word_char(r2))
+                    emit_word(rt::is_ascii_digit(l) && rt::is_ascii_digit(r2) ? U"至" : U"然后", i, end);
+                else emit(question.substr(i, end - i), i);
+                break;
+            }
+            case Sense::total:
+                if (word_char(after(end))) emit_word(U"合计", i, end);
+                else emit(question.substr(i, end - i), i);
+                break;
+            case Sense::change:
+                // Δ毛利 上月环比: the comparison says the change; alone it says no period.
+                if (word_char(after(end)) && holds_any(seen().lowered, kComparing)) {
+                    note(i, end, U"环比/同比的变化");
+                } else {
+                    ask(i, end, kChangeUnclear);
+                    emit(question.substr(i, end - i), i);
+                }
+                break;
+            case Sense::about:
+                if (rest.starts_with(U"多少") || rest.starts_with(U"几")) emit_word(U"大概", i, end);
+                else {
+                    ask(i, end, kAboutUnclear);
+                    emit(question.substr(i, end - i), i);
+                }
+                break;
             case Sense::stock:
                 if (!seen().stock) emit_word(U"库存", i, end);
                 else emit(question.substr(i, end - i), i);

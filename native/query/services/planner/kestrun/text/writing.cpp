@@ -2,6 +2,7 @@
 
 #include "text/english_turns.hpp"
 #include "text/foreign_words.hpp"
+#include "text/lexicon.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -353,6 +354,25 @@ size_t head_end(u32view q, size_t i, u32view head, bool word_before) {
     return j;
 }
 
+// Whether the / at i stands between two figures' names (毛利 / 销售额): a
+// division, read by the ratio reader, not a mark between two items.
+bool divides_figures(u32view q, size_t i) {
+    size_t from = i, to = i + 1;
+    while (from && blank(q[from - 1])) --from;
+    while (to < q.size() && blank(q[to])) ++to;
+    size_t start = from > 12 ? from - 12 : 0, stop = std::min(q.size(), to + 12);
+    u32 folded(q.substr(start, stop - start));
+    for (char32_t& c : folded)
+        if (c >= U'A' && c <= U'Z') c += 32;
+    bool left = false, right = false;
+    for (const lexicon::Hit& h : lexicon::names_in(folded)) {
+        if (h.name->kind != lexicon::Kind::metric) continue;
+        left = left || start + h.end == from;
+        right = right || start + h.start == to;
+    }
+    return left && right;
+}
+
 // A marker of a list at i: the position past it and the blanks after it; 0 when none is there.
 size_t list_mark(u32view q, size_t i, ListState& list) {
     char32_t c = q[i];
@@ -363,7 +383,8 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
     if (line_break(c)) return past_blanks(i + 1);
     size_t n = q.size();
     // / between blanks parts two items (上周 ACOS / 按广告活动).
-    if (c == U'/' && i && blank(q[i - 1]) && i + 1 < n && blank(q[i + 1])) return past_blanks(i + 1);
+    if (c == U'/' && i && blank(q[i - 1]) && i + 1 < n && blank(q[i + 1]) && !divides_figures(q, i))
+        return past_blanks(i + 1);
     // A bullet at a line's start, before a blank or a word.
     static const u32 kBullets = U"-*•·・●○◦▪▫■□◆◇►▶→+>–—";
     if (kBullets.find(c) != u32::npos && line_start(q, i) && i + 1 < n && (blank(q[i + 1]) || ideograph(q[i + 1])))
