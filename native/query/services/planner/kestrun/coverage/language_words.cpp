@@ -467,7 +467,12 @@ struct Judge {
                 return (f == U"team_name" || f == U"large_team_name" || f == U"dept_name") && !excluded(at);
             }
             case When::between_groupings:
-                return s.grouped_fields.size() >= 2 && is(prev, {Owner::grouping}) && is(next, {Owner::grouping});
+                if (s.grouped_fields.size() >= 2 && is(prev, {Owner::grouping}) && is(next, {Owner::grouping})) return true;
+                // The fields grouped by crossed with the figure (品牌 & 国家 × 上月销量, 销量 × 品牌): the
+                // layout of a grouping, never between two figures (销量 × 单价) or a value and a figure.
+                return !s.grouped_fields.empty() &&
+                       ((is(prev, {Owner::grouping}) && is(next, {Owner::metric, Owner::window})) ||
+                        (is(prev, {Owner::metric, Owner::window}) && is(next, {Owner::grouping})));
             case When::before_follow_up: {
                 if (!is(next, {Owner::metric})) return false;
                 size_t end_of = next;

@@ -25,6 +25,8 @@ enum class Cond {
     count,       // a count the lexicon holds for an id (order number): only where no article, asking word
                  // or possessive makes it one order's (the order number, which order number, 上个月的order number)
     uncounted,   // only where no count stands before it (the 3 best-selling brands ranks three, not one)
+    between,     // only between two words of letters (brand x country), never beside a number (2 x 3)
+    after_how,   // only where how opens its clause (how did Black Friday go, how are we doing on sales)
 };
 
 struct Turn {
@@ -279,6 +281,60 @@ std::vector<Turn> build_turns() {
     // A thing's goods after its possessive or its name (developer's products, Aurora items): the thing.
     for (const char* w : {"products", "items", "goods", "merchandise", "stuff"})
         add(w, U"", Cond::of_name);
+
+    // ---- numbers in words, periods and the glue of an English question
+    // A number in words is its digits wherever a count is read (top fifteen, the last twenty-one days,
+    // a dozen SKUs, a couple of weeks): eleven to ninety-nine, the tens joined to a unit by a blank or
+    // a hyphen. One to ten stay as typed: every reader knows them, and one is also a pronoun (which one).
+    static const char* const kUnits[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    static const char* const kTeens[] = {"eleven",  "twelve",  "thirteen",  "fourteen", "fifteen",
+                                         "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const kTens[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    auto digits = [](int n) { return w32(std::to_string(n).c_str()); };
+    for (int k = 0; k < 9; ++k) add(kTeens[k], digits(11 + k));
+    for (int t = 0; t < 8; ++t) {
+        add(kTens[t], digits(20 + 10 * t));
+        for (int u = 0; u < 9; ++u) add_s(std::string(kTens[t]) + " " + kUnits[u], digits(21 + 10 * t + u));
+    }
+    for (const char* w : {"a dozen", "dozen", "one dozen"}) add(w, U"12");
+    add("half a dozen", U"6");
+    add("two dozen", U"24");
+    // A couple and a pair are two (the last couple of weeks, a pair of brands); a few and several name
+    // no count and stay as typed.
+    for (const char* w : {"a couple of", "couple of", "a couple", "a pair of", "pair of"}) add(w, U"2");
+    // Half a year back (the last half year, past half a year): 近半年.
+    for (const char* by : {"", "over ", "for ", "in ", "during ", "within "})
+        for (const char* lead : {"last", "past", "previous", "the last", "the past", "the previous"})
+            for (const char* half : {"half year", "half a year"})
+                add_s(std::string(by) + lead + " " + half, U"近半年");
+    // The weekend just gone (this past weekend, the most recent weekend) and the one before it.
+    for (const char* w : {"this past weekend", "the past weekend", "past weekend", "the most recent weekend",
+                          "most recent weekend", "the latest weekend", "the weekend just gone"})
+        add(w, U"last weekend");
+    for (const char* w : {"the weekend before last", "weekend before last", "the weekend before last weekend"})
+        add(w, U"上上周末");
+    // A period up to yesterday (through yesterday, as of yesterday, up to yesterday): 截至昨天.
+    for (const char* w : {"through yesterday", "thru yesterday", "as of yesterday", "as at yesterday",
+                          "up to yesterday", "up until yesterday", "until yesterday", "till yesterday",
+                          "up through yesterday", "including yesterday"})
+        add(w, U"截至昨天");
+    // A trend is the figure day by day, as 趋势 (daily sales trend, the orders trend last month).
+    for (const char* w : {"trend", "trends", "trendline", "trend line", "over time"}) add(w, U"趋势");
+    // A dashboard, a report's other names and the stats of a figure, as their Chinese words: 看板
+    // with the figures named, 数据 after them (orders stats); KPIs alone name all the figures (全部指标).
+    for (const char* w : {"dashboard", "dash board", "scorecard", "score card"}) add(w, U"看板");
+    for (const char* w : {"stats", "statistics", "data", "metrics", "performance", "results", "result"})
+        add(w, U"数据", Cond::after_name);
+    for (const char* w : {"kpi", "kpis", "all kpis", "all the kpis", "all metrics", "all the metrics"})
+        add(w, U"全部指标");
+    // How a period or a value went (how did Thanksgiving week go, how are we doing on orders): 怎么样,
+    // only where how opens the clause.
+    for (const char* w : {"go", "goes", "going", "went", "do", "does", "doing", "did", "perform", "performs",
+                          "performing", "performed", "look", "looks", "looking", "fare", "fared", "faring",
+                          "doing on", "doing with", "doing for", "looking on", "looking for", "trending"})
+        add(w, U"怎么样", Cond::after_how);
+    // Two fields crossed with a letter x (brand x country): ×, which is read between the fields.
+    add("x", U"×", Cond::between);
     return out;
 }
 
@@ -526,6 +582,26 @@ std::optional<ForeignWord> greeting_at(u32view q, size_t at) {
     return ForeignWord{k - at, U""};
 }
 
+// Whether how opens the clause that holds `at` (how did the launch week go, how're we doing on ads),
+// with a verb of being or doing after it, and no other clause between.
+bool after_how(u32view q, size_t at) {
+    size_t start = at;
+    while (start && !clause_mark(q[start - 1])) --start;
+    size_t j = start;
+    while (j < at && !letter(q[j])) ++j;
+    size_t end;
+    u32 w = word_at(q, j, end);
+    if (w != U"how") return false;
+    // The verb of being or doing after how (how did, how's, how are): not how many or how much.
+    j = end;
+    if (j < q.size() && apostrophe(q[j])) ++j;
+    while (j < q.size() && blank(q[j])) ++j;
+    u32 aux = word_at(q, j, end);
+    static const std::unordered_set<u32>& auxes =
+        word_set({"did", "does", "do", "is", "are", "was", "were", "s", "re", "has", "have", "d", "ve"});
+    return auxes.count(aux) && end < at;
+}
+
 bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《' || c == U'"'; }
 bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》' || c == U'"'; }
 
@@ -621,6 +697,16 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
                 if (pronouns().count(b.word)) continue;
                 break;
             }
+            case Cond::between: {
+                Before b = word_before(q, at);
+                size_t j = stop;
+                while (j < q.size() && blank(q[j])) ++j;
+                if (b.word.empty() || !letter(b.word.back()) || j == stop || j >= q.size() || !letter(q[j])) continue;
+                break;
+            }
+            case Cond::after_how:
+                if (!after_how(q, at)) continue;
+                break;
             case Cond::uncounted: {
                 Before b = word_before(q, at);
                 bool digits = !b.word.empty() && std::all_of(b.word.begin(), b.word.end(),
