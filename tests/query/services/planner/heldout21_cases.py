@@ -314,7 +314,6 @@ HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
     '各国上月销售': '「销售」 is not read',
     '德国上周卖了多杀': '「卖了多杀」 is not read',
-    '品牌 & 国家 × 上月销量': '「×」 is not read',
     'slaes lsat week by contry': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
     'revnue for teh US last month': '「revnue for teh US」 is not read',
     'how many oders yesterday': '「oders」 is not read',

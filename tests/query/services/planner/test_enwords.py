@@ -1,6 +1,7 @@
 """English question words beyond the lexicon's names: numbers in words
 (twenty-one, a dozen, a couple of), periods said the English way (this past
-weekend, the weekend before last, through yesterday, the last half year), a
+weekend, the weekend before last, through yesterday, the last half year,
+the same week last year, since the start of the quarter), a
 trend or a dashboard, how a period went, and two fields crossed with a letter
 x. Each is planned as its Chinese twin is; a vague count, a cross of values
 or numbers and a how with no figure stay asked."""
@@ -47,6 +48,11 @@ TWINS = [
     ("how are we doing on orders this month", "本月订单量怎么样"),
     ("daily sales dashboard for last week", "上周每日销售额看板"),
     ("orders stats by country yesterday", "昨天各国家订单量数据"),
+    ("sales this week vs the same week last year", "本周销售额 vs 去年同周"),
+    ("orders last month compared with the same month last year", "上月订单量和去年同月比"),
+    ("revenue since the start of the quarter by brand", "季初至今各品牌销售额"),
+    ("sales the past couple months by brand", "近2个月各品牌销售额"),
+    ("hows Walmart looking on revenue this month", "本月沃尔玛销售额怎么样"),
 ]
 
 

@@ -301,7 +301,7 @@ std::vector<Turn> build_turns() {
     add("two dozen", U"24");
     // A couple and a pair are two (the last couple of weeks, a pair of brands); a few and several name
     // no count and stay as typed.
-    for (const char* w : {"a couple of", "couple of", "a couple", "a pair of", "pair of"}) add(w, U"2");
+    for (const char* w : {"a couple of", "couple of", "a couple", "couple", "a pair of", "pair of"}) add(w, U"2");
     // Half a year back (the last half year, past half a year): 近半年.
     for (const char* by : {"", "over ", "for ", "in ", "during ", "within "})
         for (const char* lead : {"last", "past", "previous", "the last", "the past", "the previous"})
@@ -318,6 +318,18 @@ std::vector<Turn> build_turns() {
                           "up to yesterday", "up until yesterday", "until yesterday", "till yesterday",
                           "up through yesterday", "including yesterday"})
         add(w, U"截至昨天");
+    // The same period a year before (the same week last year) and the quarter so far, as the
+    // comparison and the period the time reader reads in Chinese.
+    for (const char* the : {"the ", ""}) {
+        add_s(std::string(the) + "same week last year", U"去年同周");
+        add_s(std::string(the) + "same month last year", U"去年同月");
+        add_s(std::string(the) + "same quarter last year", U"去年同季度");
+        add_s(std::string(the) + "same day last year", U"去年同日");
+    }
+    for (const char* w : {"since the start of the quarter", "since the start of this quarter",
+                          "since the beginning of the quarter", "since the beginning of this quarter",
+                          "since quarter start"})
+        add(w, U"季初至今");
     // A trend is the figure day by day, as 趋势 (daily sales trend, the orders trend last month).
     for (const char* w : {"trend", "trends", "trendline", "trend line", "over time"}) add(w, U"趋势");
     // A dashboard, a report's other names and the stats of a figure, as their Chinese words: 看板
@@ -333,6 +345,7 @@ std::vector<Turn> build_turns() {
                           "performing", "performed", "look", "looks", "looking", "fare", "fared", "faring",
                           "doing on", "doing with", "doing for", "looking on", "looking for", "trending"})
         add(w, U"怎么样", Cond::after_how);
+    add("hows", U"how is");  // how's typed without its apostrophe
     // Two fields crossed with a letter x (brand x country): ×, which is read between the fields.
     add("x", U"×", Cond::between);
     return out;
@@ -591,6 +604,7 @@ bool after_how(u32view q, size_t at) {
     while (j < at && !letter(q[j])) ++j;
     size_t end;
     u32 w = word_at(q, j, end);
+    if (w == U"hows") return end < at;
     if (w != U"how") return false;
     // The verb of being or doing after how (how did, how's, how are): not how many or how much.
     j = end;
@@ -646,7 +660,8 @@ EnglishTurns::EnglishTurns(u32view text) : any_(may_hold_english_turns(text)) {
 }
 
 std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
-    if (!any_ || !letter(q[at]) || (at && (alnum(q[at - 1]) || apostrophe(q[at - 1]))))
+    // A word of an identifier (order_sale_trend_set) is no English word.
+    if (!any_ || !letter(q[at]) || (at && (alnum(q[at - 1]) || apostrophe(q[at - 1]) || q[at - 1] == U'_')))
         return std::nullopt;
     if (std::any_of(quoted_.begin(), quoted_.end(), [&](const auto& s) { return s.first < at && at < s.second; }))
         return std::nullopt;
@@ -666,6 +681,7 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
     if (found == index.end()) return std::nullopt;
     for (const Turn* t : found->second) {
         size_t stop = fit_words(*t, q, at);
+        if (stop && stop < q.size() && q[stop] == U'_') continue;
         if (!stop || (t->verb && modals().count(word_before(q, at).word))) continue;
         switch (t->cond) {
             case Cond::any: break;
