@@ -2,7 +2,8 @@
 (twenty-one, a dozen, a couple of), periods said the English way (this past
 weekend, the weekend before last, through yesterday, the last half year,
 the same week last year, since the start of the quarter), a
-trend or a dashboard, how a period went, and two fields crossed with a letter
+trend or a dashboard, a breakdown or a snapshot of a figure, the second
+to fifth week of a period, how a period went, and two fields crossed with a letter
 x. Each is planned as its Chinese twin is; a vague count, a cross of values
 or numbers and a how with no figure stay asked."""
 
@@ -33,6 +34,8 @@ CASES = [
     C("how did Germany do last month", "en"),
     C("top several brands by sales last month", "en"),
     C("sales for the last few days", "en"),
+    C("a breakdown of sales last month", "en"),
+    C("orders the fifth week of last month", "en"),
 ]
 
 # (English, Chinese twin): planned alike.
@@ -53,6 +56,11 @@ TWINS = [
     ("revenue since the start of the quarter by brand", "季初至今各品牌销售额"),
     ("sales the past couple months by brand", "近2个月各品牌销售额"),
     ("hows Walmart looking on revenue this month", "本月沃尔玛销售额怎么样"),
+    ("revenue the second week of December", "12月第二周销售额"),
+    ("orders the 3rd week of last month by platform", "上月第三周各平台订单量"),
+    ("give me a breakdown of ad spend by country for yesterday", "昨天广告费按国家拆一下"),
+    ("a quick snapshot of orders yesterday", "昨天订单量"),
+    ("daily dashboard of revenue last week", "上周每日销售额"),
 ]
 
 

@@ -203,9 +203,39 @@ Window english_part(u32view text, Date today, Window w) {
     };
     const auto [wf, wl] = w.words.extent(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!letter(i) || (i > 0 && letter(i - 1))) continue;
+        // An ordinal in digits (2nd, 3rd): its digit and suffix as one word.
+        const bool numbered = i + 2 < text.size() && text[i] >= U'2' && text[i] <= U'5' && letter(i + 1) &&
+                              letter(i + 2) && !letter(i + 3) && (i == 0 || !rt::is_ascii_digit(text[i - 1]));
+        if (!numbered && (!letter(i) || (i > 0 && letter(i - 1)))) continue;
         size_t e = 0;
-        const std::string edge = word_at(i, e);
+        std::string edge = word_at(i, e);
+        if (numbered) {
+            edge = std::string(1, static_cast<char>(text[i])) + static_cast<char>(text[i + 1] | 0x20) +
+                   static_cast<char>(text[i + 2] | 0x20);
+            e = i + 3;
+        }
+        // The second to fifth week of a period (the 2nd week of December): its days 8–14, 15–21 …, as
+        // 12月第二周 is read; one that runs past the period is left unread.
+        static constexpr std::string_view kOrdinals[][2] = {
+            {"second", "2nd"}, {"third", "3rd"}, {"fourth", "4th"}, {"fifth", "5th"}};
+        int64_t ordinal = 0;
+        for (size_t o = 0; o < std::size(kOrdinals); ++o)
+            if (edge == kOrdinals[o][0] || edge == kOrdinals[o][1]) ordinal = static_cast<int64_t>(o) + 2;
+        if (ordinal) {
+            if (i >= wf && i < wl) continue;
+            size_t ue = 0, oe = 0;
+            const size_t u = skip(e);
+            if (word_at(u, ue) != "week" || word_at(skip(ue), oe) != "of") continue;
+            const int64_t length = days_between(*w.start, *w.end) + 1;
+            if (length < 28 || 7 * ordinal > length) return w;
+            const Date a = add_days(*w.start, 7 * (ordinal - 1)), b = add_days(a, 6);
+            const size_t note = w.label.find(L::kNoteOpen);
+            w.label = w.label.substr(0, note) + "的第" + dec(ordinal) + "周（" + span_label(a, b) + "）" +
+                      (note == std::string::npos ? std::string() : w.label.substr(note));
+            w.start = a;
+            w.end = b;
+            return std::move(w).with(i, ue);
+        }
         if (edge != "first" && edge != "last") {
             i = e - 1;
             continue;

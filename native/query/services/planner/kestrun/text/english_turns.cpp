@@ -335,6 +335,18 @@ std::vector<Turn> build_turns() {
     // A dashboard, a report's other names and the stats of a figure, as their Chinese words: 看板
     // with the figures named, 数据 after them (orders stats); KPIs alone name all the figures (全部指标).
     for (const char* w : {"dashboard", "dash board", "scorecard", "score card"}) add(w, U"看板");
+    // A daily dashboard shows the days (每日看板), as a daily trend does; a daily report is the one sent each day.
+    for (const char* w : {"daily dashboard", "daily dash board", "daily scorecard", "day by day dashboard"})
+        add(w, U"每日看板");
+    // A breakdown or a split of a figure (a breakdown of ad spend by country): 拆一下, which the field it
+    // is split by makes a grouping and which alone stays asked. A snapshot or a rundown of a figure
+    // is the figure.
+    for (const char* w : {"a breakdown of", "the breakdown of", "breakdown of", "a split of", "the split of",
+                          "a full breakdown of", "a quick breakdown of"})
+        add(w, U"拆一下");
+    for (const char* w : {"a snapshot of", "a quick snapshot of", "quick snapshot of", "snapshot of", "a rundown of",
+                          "a quick rundown of", "rundown of", "a quick look at", "quick look at"})
+        add(w, U"");
     for (const char* w : {"stats", "statistics", "data", "metrics", "performance", "results", "result"})
         add(w, U"数据", Cond::after_name);
     for (const char* w : {"kpi", "kpis", "all kpis", "all the kpis", "all metrics", "all the metrics"})
