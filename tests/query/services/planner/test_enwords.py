@@ -1,11 +1,11 @@
 """English question words beyond the lexicon's names: numbers in words
 (twenty-one, a dozen, a couple of), periods said the English way (this past
-weekend, the weekend before last, through yesterday, the last half year,
-the same week last year, since the start of the quarter), a
-trend or a dashboard, a breakdown or a snapshot of a figure, the second
-to fifth week of a period, how a period went, and two fields crossed with a letter
-x. Each is planned as its Chinese twin is; a vague count, a cross of values
-or numbers and a how with no figure stay asked."""
+weekend, the weekend before last, through yesterday, the last half year, the
+same week last year, since the start of the quarter, the second to fifth or
+the last week of a period), a trend or a dashboard, a breakdown or a
+snapshot of a figure, how a period went, and two fields crossed with a
+letter x. Each is planned as its Chinese twin is; a vague count, a cross of
+values or numbers and a how with no figure stay asked."""
 
 import pytest
 
@@ -61,6 +61,8 @@ TWINS = [
     ("give me a breakdown of ad spend by country for yesterday", "昨天广告费按国家拆一下"),
     ("a quick snapshot of orders yesterday", "昨天订单量"),
     ("daily dashboard of revenue last week", "上周每日销售额"),
+    ("sales the last week of Nov by brand", "11月最后一周各品牌销售额"),
+    ("orders the final week of last month", "上月最后一周订单量"),
 ]
 
 

@@ -46,7 +46,7 @@ enum class When : uint8_t {
     with_grouped_field,  // a count or each before a field word the plan groups by: 三个开发, 每个品牌
     all_of_field,      // all: language unless before a field the plan groups by while one total is asked (所有平台的合计)
     under_value,       // right after a value the plan keeps, or the field word of a field it filters on: Aurora品牌下
-    between_groupings, // between two field words the plan groups by, when it groups by both: 品牌×平台
+    between_groupings, // between two field words the plan groups by (品牌×平台), or one and the figure or period (国家 × 上月销量)
     people_of_group,   // right after a team or department value the plan keeps: its people (一部-A组那几个人)
     purpose_clause,    // the head of a purpose whose clause no other reader holds a point of: 以便决定是否补货
     before_follow_up,  // right before a metric the plan binds that closes a follow-up with 呢: 那毛利呢

@@ -330,6 +330,19 @@ std::vector<Turn> build_turns() {
                           "since the beginning of the quarter", "since the beginning of this quarter",
                           "since quarter start"})
         add(w, U"季初至今");
+    // The last week of a month (the last week of November, the final week of last month): its last
+    // seven days, as 11月最后一周; last week alone is the week before this one.
+    static const char* const kMonths[][2] = {{"january", "jan"}, {"february", "feb"}, {"march", "mar"},
+                                             {"april", "apr"},   {"may", ""},         {"june", "jun"},
+                                             {"july", "jul"},    {"august", "aug"},   {"september", "sep"},
+                                             {"october", "oct"}, {"november", "nov"}, {"december", "dec"}};
+    for (const char* lead : {"the last", "last", "the final", "final"}) {
+        for (int m = 0; m < 12; ++m)
+            for (const char* name : kMonths[m])
+                if (*name) add_s(std::string(lead) + " week of " + name, digits(m + 1) + U"月最后一周");
+        add_s(std::string(lead) + " week of last month", U"上月最后一周");
+        add_s(std::string(lead) + " week of this month", U"本月最后一周");
+    }
     // A trend is the figure day by day, as 趋势 (daily sales trend, the orders trend last month).
     for (const char* w : {"trend", "trends", "trendline", "trend line", "over time"}) add(w, U"趋势");
     // A dashboard, a report's other names and the stats of a figure, as their Chinese words: 看板
