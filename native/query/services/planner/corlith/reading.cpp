@@ -13,6 +13,7 @@
 #include <iterator>
 #include <span>
 #include <tuple>
+#include <unordered_map>
 
 namespace harbex::corlith {
 
@@ -525,24 +526,34 @@ TimeReading read_digits(u32view query, Date today, Cues cues) {
 
 TimeReading read_time(u32view query, Date today, Cues cues) {
     // The planner asks for a question's window (parse) and for the stretches
-    // its reading owns (_time_spans) one after the other: the last reading
-    // on this thread serves the second. The reading depends on nothing but
-    // these arguments, so the text, the day and the cues are the whole key.
-    struct Last {
+    // its reading owns (_time_spans), of the question and of its parts, and
+    // asks again for a question met before. The reading depends on nothing
+    // but these arguments, so the text, the day and the cues are the whole
+    // key: the readings of this thread are kept, a bounded table of them.
+    struct Key {
         rt::u32 text;
         Date today{};
-        Cues cues;
-        std::optional<TimeReading> reading;
+        uint64_t bits = 0;
+        bool scalars = false;
+        bool operator==(const Key&) const = default;
     };
-    static thread_local Last last;
-    if (last.reading && last.today == today && last.cues.bits == cues.bits && last.cues.scalars == cues.scalars &&
-        u32view(last.text) == query)
-        return *last.reading;
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<rt::u32>()(k.text);
+            for (uint64_t part : {static_cast<uint64_t>(k.today.year) << 9 | static_cast<uint64_t>(k.today.month) << 5 |
+                                      static_cast<uint64_t>(k.today.day),
+                                  k.bits, static_cast<uint64_t>(k.scalars)})
+                h = (h ^ part) * 0x9E3779B97F4A7C15ull + (h >> 29);
+            return h;
+        }
+    };
+    constexpr size_t kKept = 256;
+    static thread_local std::unordered_map<Key, TimeReading, Hash> kept;
+    Key key{rt::u32(query), today, cues.bits, cues.scalars};
+    if (auto found = kept.find(key); found != kept.end()) return found->second;
     TimeReading r = read_time_anew(query, today, cues);
-    last.text.assign(query.begin(), query.end());
-    last.today = today;
-    last.cues = cues;
-    last.reading = r;
+    if (kept.size() >= kKept) kept.clear();
+    kept.emplace(std::move(key), r);
     return r;
 }
 

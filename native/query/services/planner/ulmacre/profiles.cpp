@@ -67,7 +67,10 @@ bool same_content(PyObject* a, PyObject* b, int depth) {
         PyObject *ka, *va, *kb, *vb;
         while (PyDict_Next(a, &pa, &ka, &va)) {
             if (!PyDict_Next(b, &pb, &kb, &vb)) return false;
-            if (!same_content(ka, kb, depth - 1) || !same_content(va, vb, depth - 1)) return false;
+            // The same object is the same content: most keys and values of
+            // two cards of one catalogue are, and they are not entered.
+            if ((ka != kb && !same_content(ka, kb, depth - 1)) || (va != vb && !same_content(va, vb, depth - 1)))
+                return false;
         }
         return true;
     }
@@ -75,10 +78,11 @@ bool same_content(PyObject* a, PyObject* b, int depth) {
     if (!list && !PyTuple_CheckExact(a)) return false;
     Py_ssize_t n = list ? PyList_GET_SIZE(a) : PyTuple_GET_SIZE(a);
     if (n != (list ? PyList_GET_SIZE(b) : PyTuple_GET_SIZE(b))) return false;
-    for (Py_ssize_t i = 0; i < n; ++i)
-        if (!same_content(list ? PyList_GET_ITEM(a, i) : PyTuple_GET_ITEM(a, i),
-                          list ? PyList_GET_ITEM(b, i) : PyTuple_GET_ITEM(b, i), depth - 1))
-            return false;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* x = list ? PyList_GET_ITEM(a, i) : PyTuple_GET_ITEM(a, i);
+        PyObject* y = list ? PyList_GET_ITEM(b, i) : PyTuple_GET_ITEM(b, i);
+        if (x != y && !same_content(x, y, depth - 1)) return false;
+    }
     return true;
 }
 

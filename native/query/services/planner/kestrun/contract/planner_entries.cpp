@@ -30,6 +30,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -504,6 +506,72 @@ void ask_about_symbols(py::handle contract, const SymbolReading& reading) {
                         true);
 }
 
+// The seller words' reading is a function of the text and of the adapter's
+// dataset and field tables (no day, no Python):
+// while the snapshot hands out the same kept tables (one generation of them,
+// by which the seller words' catalogue is kept too), a question met before
+// gets the reading it got then. Both tables are read already (the adapter's
+// readiness reads them first), so telling costs no read.
+template <class Reading>
+class CatalogueReadings {
+public:
+    template <class Read>
+    Reading of(const rt::u32& text, py::handle adapter, Read&& read) {
+        if (!is_metadata_snapshot(adapter)) return read();
+        py::object datasets = adapter_table(adapter, AdapterTable::datasets);
+        py::object fields = adapter_table(adapter, AdapterTable::fields);
+        uint64_t generation = kept_table_generation(adapter, fields);
+        if (!generation || kept_table_generation(adapter, datasets) != generation) return read();
+        if (generation != generation_ || !fields_.is(fields) || !datasets_.is(datasets)) {
+            seen_.clear();
+            kept_.clear();
+            generation_ = generation;
+            fields_ = fields;
+            datasets_ = datasets;
+        }
+        if (auto found = kept_.find(text); found != kept_.end()) return found->second;
+        if (seen_.insert(text).second) {
+            if (seen_.size() > kKept) {
+                seen_.clear();
+                seen_.insert(text);
+            }
+            return read();
+        }
+        Reading reading = read();
+        if (kept_.size() >= kKept) kept_.clear();
+        kept_.emplace(text, reading);
+        return reading;
+    }
+
+private:
+    static constexpr size_t kKept = 256;
+    uint64_t generation_ = 0;
+    py::object fields_, datasets_;  // held: the tables the readings were made over
+    std::unordered_set<rt::u32> seen_;
+    std::unordered_map<rt::u32, Reading> kept_;
+};
+
+// The writing reading is a function of the text alone: a question met
+// before gets the reading it got then. A question met once is only read, so
+// a first-time question pays nothing for the table; both tables are bounded.
+WritingReading writing_of(const rt::u32& text) {
+    constexpr size_t kKept = 256;
+    static auto& seen = rt::keep(std::unordered_set<rt::u32>());
+    static auto& kept = rt::keep(std::unordered_map<rt::u32, WritingReading>());
+    if (auto found = kept.find(text); found != kept.end()) return found->second;
+    if (seen.insert(text).second) {
+        if (seen.size() > kKept) {
+            seen.clear();
+            seen.insert(text);
+        }
+        return read_writing(text);
+    }
+    WritingReading reading = read_writing(text);
+    if (kept.size() >= kKept) kept.clear();
+    kept.emplace(text, reading);
+    return reading;
+}
+
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
@@ -517,7 +585,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     TimeSlipReading slips = read_time_slips(question_text(query).points());
     if (slips.changed) query = rt::from_u32(slips.question);
     // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
-    WritingReading writing = read_writing(question_text(query).points());
+    WritingReading writing = writing_of(question_text(query).points());
     if (writing.changed) query = rt::from_u32(writing.question);
     const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
@@ -555,7 +623,10 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // Half-SQL clauses (where 平台=TikTok, group by 国家) read as their Chinese wording first.
     QueryReading clauses = read_query_syntax(question_text(query).points(), ready_adapter);
     if (clauses.changed) query = rt::from_u32(clauses.question);
-    SellerReading reading = read_seller_words(question_text(query).points(), ready_adapter);
+    static auto& kept_sellers = rt::keep(CatalogueReadings<SellerReading>());
+    const QuestionText said = question_text(query);
+    SellerReading reading = kept_sellers.of(said.points(), ready_adapter,
+                                            [&] { return read_seller_words(said.points(), ready_adapter); });
     if (reading.changed) query = rt::from_u32(reading.question);
 
     py::object build = module_attr("build_kestrun");
