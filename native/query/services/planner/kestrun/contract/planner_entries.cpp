@@ -20,6 +20,7 @@
 #include "text/judgements.hpp"
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
+#include "text/english_slips.hpp"
 #include "text/writing.hpp"
 #include "components/enum_access.hpp"
 #include "components/platform_scope.hpp"
@@ -519,6 +520,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
     WritingReading writing = read_writing(question_text(query).points());
     if (writing.changed) query = rt::from_u32(writing.question);
+    // English words with a letter slipped (revnue, slaes, teh) read as the word the readers know.
+    EnglishSlipReading english = read_english_slips(question_text(query).points());
+    if (english.changed) query = rt::from_u32(english.question);
     const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
@@ -747,6 +751,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     disclose_query_syntax(contract, clauses);
     disclose_writing(contract, writing);
     disclose_time_slips(contract, slips);
+    disclose_english_slips(contract, english);
     ask_about_symbols(contract, symbols);
     disclose_symbols(contract, symbols);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
@@ -782,6 +787,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 disclose_query_syntax(again, clauses);
                 disclose_writing(again, writing);
                 disclose_time_slips(again, slips);
+                disclose_english_slips(again, english);
                 ask_about_symbols(again, symbols);
                 disclose_symbols(again, symbols);
                 enforce_output_cap(again);
