@@ -749,9 +749,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);
+    disclose_english_slips(contract, english);  // its quotes as typed before the writing's
     disclose_writing(contract, writing);
     disclose_time_slips(contract, slips);
-    disclose_english_slips(contract, english);
     ask_about_symbols(contract, symbols);
     disclose_symbols(contract, symbols);
     if (equals(rt::get(contract, "status"), "planned") && equals(rt::get(contract, "query_mode"), "dataset_query")) {
@@ -785,9 +785,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                           rt::from_utf8(label.empty() ? "问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"
                                                       : "问题里的「" + rt::u32to8(said) + "」按「" + rt::u32to8(label) + "」查询；结论须说明按" + rt::u32to8(label) + "理解。"));
                 disclose_query_syntax(again, clauses);
+                disclose_english_slips(again, english);
                 disclose_writing(again, writing);
                 disclose_time_slips(again, slips);
-                disclose_english_slips(again, english);
                 ask_about_symbols(again, symbols);
                 disclose_symbols(again, symbols);
                 enforce_output_cap(again);

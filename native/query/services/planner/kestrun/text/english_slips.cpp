@@ -4,6 +4,7 @@
 #include "text/english_countries.hpp"
 #include "text/lexicon_table.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +25,7 @@ struct SlipIndex {
     std::unordered_map<u32, u32> labels;                    // a lexicon name of one word -> its labels
     std::unordered_set<u32> short_targets;                  // function words a short word's swap may give
     std::unordered_set<std::string_view> english;           // words of the language, each no slip (ship, rates)
+    std::unordered_set<std::string_view> names;             // names of the language, no slip typed with a capital
     std::unordered_set<u32> syllables;                      // pinyin syllables, for names spelt in pinyin
     size_t longest_syllable = 0;
 };
@@ -81,14 +83,17 @@ const SlipIndex& slip_index() {
         english_vocabulary::words_before_field(vocabulary);
         english_vocabulary::signature_words(vocabulary);
         english_vocabulary::tail_words(vocabulary);
-        // The months the time reader reads in English (jan(?:uary)?|…), by their full names.
+        // The months the time reader reads in English (sep(?:t(?:ember)?)?|…),
+        // in each form: sep, sept, september.
         std::string months = py::str(py::module_::import("harbex.query.services.planner.corlith").attr("_ENGLISH_MONTH_TOKEN"));
         for (size_t at = 0; at <= months.size();) {
             size_t bar = months.find('|', at);
             if (bar == std::string::npos) bar = months.size();
             std::string name;
-            for (char ch : months.substr(at, bar - at))
+            for (char ch : months.substr(at, bar - at)) {
+                if (ch == '(' && !name.empty()) vocabulary.push_back(rt::u8to32(name));
                 if (ch >= 'a' && ch <= 'z') name += ch;
+            }
             vocabulary.push_back(rt::u8to32(name));
             at = bar + 1;
         }
@@ -112,13 +117,16 @@ const SlipIndex& slip_index() {
                 if (list.empty() || list.back() != k) list.push_back(k);
             }
         }
-        std::string_view list(kEnglishWords, sizeof kEnglishWords - 1);
-        out.english.reserve(list.size() / 8);
-        for (size_t at = 0; at < list.size();) {
-            size_t end = list.find('\n', at);
-            out.english.insert(list.substr(at, end - at));
-            at = end + 1;
-        }
+        auto listed = [](std::string_view list, std::unordered_set<std::string_view>& set) {
+            set.reserve(list.size() / 8);
+            for (size_t at = 0; at < list.size();) {
+                size_t end = list.find('\n', at);
+                set.insert(list.substr(at, end - at));
+                at = end + 1;
+            }
+        };
+        listed(std::string_view(kEnglishWords, sizeof kEnglishWords - 1), out.english);
+        listed(std::string_view(kEnglishNames, sizeof kEnglishNames - 1), out.names);
         for (const auto& [id, syllable] : lexicon::detail::table().syllable_text)
             if (lower_word(syllable) && syllable.find_first_of(U"aeiouv") != u32::npos) {  // not the interjections m, n, hm
                 out.syllables.insert(syllable);
@@ -159,16 +167,20 @@ bool one_edit(u32view a, u32view b) {
     return a.substr(i + 1) == b.substr(i);
 }
 
-// Whether a word is spelt wholly in pinyin syllables (zhangwei, chen).
+// Whether a word is spelt wholly in at most three pinyin syllables, as a
+// name is (zhangwei, chen, ouyangna); a longer run (wa-re-hu-se of warehuse)
+// is English.
 bool pinyin_spelt(const SlipIndex& ix, u32view w) {
-    std::vector<char> reach(w.size() + 1, 0);
-    reach[0] = 1;
+    constexpr unsigned char kNone = 255;
+    std::vector<unsigned char> fewest(w.size() + 1, kNone);  // syllables to reach each place
+    fewest[0] = 0;
     for (size_t i = 0; i < w.size(); ++i) {
-        if (!reach[i]) continue;
+        if (fewest[i] >= 3) continue;
         for (size_t l = 1; l <= ix.longest_syllable && i + l <= w.size(); ++l)
-            if (ix.syllables.count(u32(w.substr(i, l)))) reach[i + l] = 1;
+            if (ix.syllables.count(u32(w.substr(i, l))))
+                fewest[i + l] = std::min<unsigned char>(fewest[i + l], fewest[i] + 1);
     }
-    return reach[w.size()];
+    return fewest[w.size()] != kNone;
 }
 
 // The one word of the vocabulary a slipped word stands for, or none.
@@ -216,6 +228,26 @@ const u32* slip_of(const SlipIndex& ix, const u32& w) {
 // A word joined to a code: a digit, or a joiner of a code before or after it.
 bool code_joiner(char32_t c) { return rt::is_ascii_digit(c) || c == U'-' || c == U'_' || c == U'.' || c == U'@' || c == U'/' || c == U'#'; }
 
+// Whether a word at start begins its sentence: nothing but blanks and
+// opening marks before it since the question's start or a sentence's end
+// (after a Chinese word, a capital starts a name).
+bool sentence_start(u32view q, size_t start) {
+    for (size_t k = start; k > 0; --k) {
+        char32_t c = q[k - 1];
+        if (c == U'.' || c == U'!' || c == U'?' || c == U'\n' || c == U'。' || c == U'！' || c == U'？') return true;
+        if (!rt::is_space(c) && u32view(U"\"'(「“‘（【[").find(c) == u32view::npos) return false;
+    }
+    return true;
+}
+
+// Whether the next word after end is written as a title (Day of Showa Day,
+// Friday of Black Friday): the two are one name.
+bool titled_after(u32view q, size_t end) {
+    size_t k = end;
+    while (k < q.size() && rt::is_space(q[k])) ++k;
+    return k > end && k + 1 < q.size() && q[k] >= U'A' && q[k] <= U'Z' && q[k + 1] >= U'a' && q[k + 1] <= U'z';
+}
+
 }  // namespace
 
 std::vector<rt::u32> english_slip_vocabulary() { return slip_index().words; }
@@ -226,6 +258,11 @@ EnglishSlipReading read_english_slips(u32view q) {
     while (i < q.size() && !rt::is_ascii_letter(q[i])) ++i;
     if (i == q.size()) return out;
     const SlipIndex& ix = slip_index();
+    std::vector<size_t>& typed_at = out.traced.typed_at;
+    auto emit = [&](u32view text, size_t at, bool word) {
+        out.question.append(text);
+        for (size_t k = 0; k < text.size(); ++k) typed_at.push_back(word ? at : at + k);
+    };
     size_t from = 0;
     while (i < q.size()) {
         if (!rt::is_ascii_letter(q[i])) {
@@ -242,24 +279,34 @@ EnglishSlipReading read_english_slips(u32view q) {
         size_t start = i;
         i = e;
         if (inner_capital || w.size() < 2 || ix.known.count(w)) continue;
+        // A capital inside a sentence starts a name (Showa Day, Aurora); one that
+        // starts it is no name unless the language has it (Chanel, German).
+        bool capital = q[start] >= U'A' && q[start] <= U'Z';
+        if (capital && (!sentence_start(q, start) || titled_after(q, e))) continue;
         if ((start > 0 && code_joiner(q[start - 1])) || (e < q.size() && code_joiner(q[e]))) continue;
         const u32* word = slip_of(ix, w);
-        if (!word || ix.english.count(rt::u32to8(w)) || pinyin_spelt(ix, w)) continue;
+        std::string spelt = rt::u32to8(w);
+        if (!word || ix.english.count(spelt) || (capital && ix.names.count(spelt)) || pinyin_spelt(ix, w)) continue;
         u32 read = *word;
-        if (q[start] >= U'A' && q[start] <= U'Z') read[0] = read[0] - 32;
-        out.question.append(q.substr(from, start - from));
-        out.question.append(read);
+        if (capital) read[0] = read[0] - 32;
+        emit(q.substr(from, start - from), from, false);
+        emit(read, start, true);
         out.slipped.emplace_back(u32(q.substr(start, e - start)), read);
         from = e;
     }
     if (out.slipped.empty()) return out;
-    out.question.append(q.substr(from));
-    out.changed = true;
+    emit(q.substr(from), from, false);
+    typed_at.push_back(q.size());
+    out.traced.question = out.question;
+    out.traced.typed = u32(q);
+    out.traced.changed = out.changed = true;
     return out;
 }
 
 void disclose_english_slips(py::handle contract, const EnglishSlipReading& reading) {
-    if (!reading.changed || !rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned")) return;
+    if (!reading.changed || !rt::is_dict(contract)) return;
+    quote_as_typed(contract, reading.traced);
+    if (!equals(rt::get(contract, "status"), "planned")) return;
     py::object answer = rt::get(contract, "answer_contract");
     py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
     if (!rt::is_list(list)) return;

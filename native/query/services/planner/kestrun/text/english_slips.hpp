@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rt/all.hpp"
+#include "text/writing.hpp"
 
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@ namespace harbex::kestrun {
 struct EnglishSlipReading {
     rt::u32 question;                                  // the question with each slip read as its word
     std::vector<std::pair<rt::u32, rt::u32>> slipped;  // (as typed, the word read)
+    WritingReading traced;  // where each point was typed, for the asks' quotes
     bool changed = false;
 };
 
@@ -25,7 +27,10 @@ struct EnglishSlipReading {
 // adn). A word with a capital or a digit inside, one joined to a code (SP-,
 // _v2), a word of English (ship, rates, over: the word list of
 // english_words.inc), of German, Spanish or French the readers know, and a
-// word spelt wholly in pinyin syllables (a name) stay as typed; so does a
+// word spelt wholly in three pinyin syllables or fewer (a name) stay as
+// typed; so does a word with a capital that does not start its sentence
+// (a brand), that a title word follows (Showa Day) or that is a name of the
+// language (Chanel), and a
 // word with two such neighbours (of different figures) or none. A letter
 // replaced is read so only when it is a key beside the letter meant (sakes).
 EnglishSlipReading read_english_slips(rt::u32view question);
@@ -33,7 +38,8 @@ EnglishSlipReading read_english_slips(rt::u32view question);
 // The words a slip may be read as, for review.
 std::vector<rt::u32> english_slip_vocabulary();
 
-// Adds to a planned contract's required disclosures how each slip was read.
+// Adds to a planned contract's required disclosures how each slip was read;
+// the quotes of the question in any contract quote it as typed.
 void disclose_english_slips(py::handle contract, const EnglishSlipReading& reading);
 
 // The English words of the readers' tables, gathered once for the slips'
