@@ -314,19 +314,7 @@ HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
     '各国上月销售': '「销售」 is not read',
     '德国上周卖了多杀': '「卖了多杀」 is not read',
-    'slaes lsat week by contry': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    'revnue for teh US last month': '「revnue for teh US」 is not read',
-    'how many oders yesterday': '「oders」 is not read',
-    'inventroy available in the US wharehouse': '「inventroy」 is not read',
-    'acos by campain last week': '「by campain」要求按「campain」分组，本次查询没有落上这个分组：当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组; 请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。',
-    'gross proift per brnad this month': '「gross proift per brnad」 is not read',
-    'top 3 platfroms by revenu last month': '「前3 platfroms by revenu」 is not read',
-    'ad spnd germany lsat 7 days': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    'units sodl on tiktok last weke': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    'cpc for teh UK last mnoth': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    'inbound inventroy per warehosue': '「per warehosue」要求按「warehosue」分组，本次查询没有落上这个分组：当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组; 请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。',
     'revneu in usd for japan last quartre': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
-    'oders by chanel for the lsat 14 days': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
     '库存要一清二楚：各仓可售库存': '当前数据集没有请求的分组维度（仓库），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
 }
 

@@ -20,6 +20,7 @@
 #include "text/judgements.hpp"
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
+#include "text/english_slips.hpp"
 #include "text/writing.hpp"
 #include "components/enum_access.hpp"
 #include "components/platform_scope.hpp"
@@ -587,6 +588,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // Traditional characters and Cantonese words read in simplified Mandarin, for every later reader.
     WritingReading writing = writing_of(question_text(query).points());
     if (writing.changed) query = rt::from_u32(writing.question);
+    // English words with a letter slipped (revnue, slaes, teh) read as the word the readers know.
+    EnglishSlipReading english = read_english_slips(question_text(query).points());
+    if (english.changed) query = rt::from_u32(english.question);
     const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
@@ -816,6 +820,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     contract = call("_attach_fallback_guidance", contract);
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);
+    disclose_english_slips(contract, english);  // its quotes as typed before the writing's
     disclose_writing(contract, writing);
     disclose_time_slips(contract, slips);
     ask_about_symbols(contract, symbols);
@@ -851,6 +856,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                           rt::from_utf8(label.empty() ? "问题里的「" + rt::u32to8(said) + "」没有点名指标，本次按仓库的「库存」查询；结论须说明按库存理解。"
                                                       : "问题里的「" + rt::u32to8(said) + "」按「" + rt::u32to8(label) + "」查询；结论须说明按" + rt::u32to8(label) + "理解。"));
                 disclose_query_syntax(again, clauses);
+                disclose_english_slips(again, english);
                 disclose_writing(again, writing);
                 disclose_time_slips(again, slips);
                 ask_about_symbols(again, symbols);

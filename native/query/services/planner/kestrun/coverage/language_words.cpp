@@ -9,6 +9,7 @@
 // row lists is read too; a clause holds only words of no other reader, so
 // it never takes a value, metric or time, which another reader owns first.
 #include "coverage/language_words.hpp"
+#include "text/english_slips.hpp"
 
 #include "coverage/language_rows.hpp"
 
@@ -787,3 +788,11 @@ bool made_of_language_words(u32view folded) {
 }
 
 }  // namespace harbex::kestrun
+
+namespace harbex::kestrun::english_vocabulary {
+
+void language_words(std::vector<rt::u32>& out) {
+    for (const Entry& e : kLanguageWords) add_words(rt::u8to32(e.word), out);
+}
+
+}  // namespace harbex::kestrun::english_vocabulary

@@ -1,4 +1,5 @@
 #include "text/english_turns.hpp"
+#include "text/english_slips.hpp"
 
 #include "text/english_countries.hpp"
 #include "text/lexicon.hpp"
@@ -778,3 +779,11 @@ bool EnglishTurns::in_name(u32view q, size_t at, size_t end) const {
 }
 
 }  // namespace harbex::kestrun
+
+namespace harbex::kestrun::english_vocabulary {
+
+void tail_words(std::vector<rt::u32>& out) {
+    for (const rt::u32& w : kestrun::tail_words()) add_words(w, out);
+}
+
+}  // namespace harbex::kestrun::english_vocabulary

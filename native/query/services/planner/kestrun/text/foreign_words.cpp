@@ -1,4 +1,5 @@
 #include "text/foreign_words.hpp"
+#include "text/english_slips.hpp"
 
 #include "text/lexicon.hpp"
 
@@ -1618,3 +1619,12 @@ bool may_hold_foreign_words(u32view question) {
 }
 
 }  // namespace harbex::kestrun
+
+namespace harbex::kestrun::english_vocabulary {
+
+void foreign_words(std::vector<rt::u32>& out) {
+    for (const auto* rows : {&kGerman, &kSpanish, &kFrench})
+        for (const Row& r : *rows) add_words(r.from, out);
+}
+
+}  // namespace harbex::kestrun::english_vocabulary

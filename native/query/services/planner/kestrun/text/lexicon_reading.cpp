@@ -2,6 +2,7 @@
 // character replaced by one that sounds the same or dropped, a name typed in
 // pinyin or in its pinyin initials, and a place word's sound-alike.
 #include "text/lexicon.hpp"
+#include "text/english_slips.hpp"
 #include "text/lexicon_table.hpp"
 
 #include "text/coverage_words.hpp"
@@ -595,3 +596,11 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
 }
 
 }  // namespace harbex::kestrun::lexicon
+
+namespace harbex::kestrun::english_vocabulary {
+
+void words_before_field(std::vector<rt::u32>& out) {
+    for (const char32_t* w : lexicon::kEnglishBeforeField) add_words(w, out);
+}
+
+}  // namespace harbex::kestrun::english_vocabulary

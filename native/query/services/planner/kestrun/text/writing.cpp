@@ -1,4 +1,5 @@
 #include "text/writing.hpp"
+#include "text/english_slips.hpp"
 
 #include "text/english_turns.hpp"
 #include "text/foreign_words.hpp"
@@ -1976,6 +1977,31 @@ void bind_writing(py::module_& m) {
             return py::make_tuple(rt::from_u32(r.question), words);
         },
         py::arg("text"));
+    // _read_english_slips(text) -> (the question as read, [(as typed, as read), ...]), for tests and review.
+    m.def(
+        "_read_english_slips",
+        [](py::object text) {
+            rt::require_str(text, "text");
+            EnglishSlipReading r = read_english_slips(rt::to_u32(text));
+            py::list words;
+            for (const auto& [typed, read] : r.slipped) words.append(py::make_tuple(rt::from_u32(typed), rt::from_u32(read)));
+            return py::make_tuple(rt::from_u32(r.changed ? r.question : rt::to_u32(text)), words);
+        },
+        py::arg("text"));
+    m.def("_english_slip_vocabulary", [] {
+        py::list out;
+        for (const rt::u32& w : english_slip_vocabulary()) out.append(rt::from_u32(w));
+        return out;
+    });
 }
 
 }  // namespace harbex::kestrun
+
+namespace harbex::kestrun::english_vocabulary {
+
+void signature_words(std::vector<rt::u32>& out) {
+    for (rt::u32view w : kSignatureEnglishContent) add_words(w, out);
+    for (rt::u32view w : kSignatureEnglishTitles) add_words(w, out);
+}
+
+}  // namespace harbex::kestrun::english_vocabulary
