@@ -26,7 +26,7 @@ import pathlib
 import re
 import subprocess
 
-from gen_sound_groups import common_words, is_han, string_rows, weak_key
+from gen_sound_groups import common_words, is_han, strong_key, string_rows, weak_key
 from generated_file import write_or_check
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -177,9 +177,27 @@ def build():
 ACCENT_WORDS = """
 环比 同比 分别 人民币 美元 欧元 英镑 日元 港币 加元 平均 合计 总计 对比 相比 排名
 """
+# The question words a seller ends a question with (卖了多杀, 表现怎么杨, 哪各品牌):
+# the first character typed as it is says which word it is, and the last one
+# slips to any character of the same sound or an accent's merge, or to a
+# syllable whose final lacks its last letter, the near miss of pinyin input
+# (杀 sha for 少 shao). No form that is a word of the dictionary, nor one that
+# may be two words.
+QUESTION_WORDS = """
+多少 怎么样 什么 哪个 哪些
+"""
 WORD_OUT = ROOT / "native/query/services/planner/kestrun/text/time_slips.inc"
 # A word of two characters this common or more beside a slipped word keeps it as typed.
 WORD_EDGE_FREQ = 100
+
+
+def near_syllables(syllable, syllables):
+    """The syllable whose final lacks this one's last letter (sha of shao),
+    where the final is two letters or more."""
+    initial = re.match(r"(zh|ch|sh|[bpmfdtnlgkhjqxrzcsyw])?", syllable).group(0)
+    if len(syllable) - len(initial) < 2 or syllable[:-1] not in syllables:
+        return set()
+    return {syllable[:-1]}
 
 
 def word_slips():
@@ -197,6 +215,22 @@ def word_slips():
                     continue
                 typed = w[:k] + c + w[k + 1:]
                 if typed not in words:
+                    forms.setdefault(typed, set()).add(w)
+    syllables = {x for s in by_char.values() for x in s}
+    strong = {c: {strong_key(x) for x in s} for c, s in by_char.items() if c in common}
+    question_words = QUESTION_WORDS.split()
+    for w in question_words:
+        for k, ch in [(len(w) - 1, w[-1])]:
+            own = by_char.get(ch, set())
+            keys = {weak_key(x) for x in own} | {strong_key(x) for x in own}
+            near = {strong_key(n) for x in own for n in near_syllables(x, syllables)}
+            for c in common:
+                if c == ch or c in NUMERALS or not is_han(c) or c not in by_char:
+                    continue
+                if not (merged[c] & keys or strong[c] & keys or strong[c] & near):
+                    continue
+                typed = w[:k] + c + w[k + 1:]
+                if typed not in words and typed not in question_words:
                     forms.setdefault(typed, set()).add(w)
     # 近 before a count (净七天, 经30天 for 近七天, 近30天), in/ing: the
     # merges alone, as for ACCENT_ONLY.
