@@ -38,6 +38,22 @@ const Name& topic_twin(const Name& n) {
     return twins.at(&n);
 }
 
+// A figure's short name that is also a field's word (销售) stands as the
+// figure where the question ends after it, or asks how much or how it went
+// (各国上月销售, 上周的销售多少, 销售怎么样), and where no word before it picks
+// one or each of the field's people (各销售, 按销售, 哪个销售, 这位销售).
+bool figure_stands(u32view q, size_t start, size_t end) {
+    static const u32view kAfter[] = {U"多少", U"怎么", U"怎样", U"如何", U"咋", U"情况", U"是多少", U"有多少",
+                                     U"呢", U"吗", U"啊", U"呀"};
+    static constexpr u32view kPicks = U"各按每哪分个位名";
+    if (start > 0 && kPicks.find(q[start - 1]) != u32::npos) return false;
+    size_t a = end;
+    while (a < q.size() && rt::is_space(q[a])) ++a;
+    if (a >= q.size() || separator(q[a])) return true;
+    u32view rest = q.substr(a);
+    return std::any_of(std::begin(kAfter), std::end(kAfter), [&](u32view w) { return rest.substr(0, w.size()) == w; });
+}
+
 bool field_stands(u32view q, size_t start, size_t end, size_t length) {
     if (length == 1) {
         if (start == 0 || std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos) return false;
@@ -233,7 +249,11 @@ std::vector<Hit> names_in(u32view q) {
                 size_t end = match_at(q, i, n->name);
                 if (end == u32::npos) continue;
                 if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
-                if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) continue;
+                if (n->place == Place::figure) {
+                    if (!figure_stands(q, i, end)) continue;
+                } else if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) {
+                    continue;
+                }
                 head = n->kind == Kind::field && rt::is_ascii(n->name) && !english_field_stands(q, i);
                 best = n;
                 best_end = end;
