@@ -194,6 +194,22 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
     return introduced ? Stands::field : after_value ? Stands::after_value : Stands::no;
 }
 
+#include "text/dictionary_words.inc"
+
+// Whether a stretch of two or three Chinese characters is a word of the
+// dictionary (留洋, 北安): a slip of a value that writes one is no slip.
+bool dictionary_word(u32view w) {
+    if (w.size() < 2 || w.size() > 3) return false;
+    uint64_t key = 0;
+    for (char32_t c : w) {
+        if (c < 0x4E00 || c > 0x9FFF) return false;
+        key = (key << 16) | c;
+    }
+    if (w.size() == 2)
+        return std::binary_search(std::begin(kDictionaryPairs), std::end(kDictionaryPairs), static_cast<uint32_t>(key));
+    return std::binary_search(std::begin(kDictionaryTriples), std::end(kDictionaryTriples), key);
+}
+
 }  // namespace
 
 bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
@@ -214,7 +230,7 @@ bool value_slip(u32view typed, u32view value) {
     if (!alike_sound(a, b, true) && !alike_shape(a, b)) return false;
     const Table& t = table();
     u32 word(typed);
-    return !t.own_words.count(word) && !t.cross_words.count(word);
+    return !t.own_words.count(word) && !t.cross_words.count(word) && !dictionary_word(typed);
 }
 
 namespace {
