@@ -1,7 +1,7 @@
 """Chinese slips as sellers type them: a catalogue value slipped on a
 character that is also a word of the language (德过上周, 英过上个月), a question
 word whose last character slipped to one of the same or a near sound (卖了多杀,
-哪各品牌), and 销售 said alone for the sales amount (各国上月销售). A slip is
+哪各品牌) or a slip of 每天 and its kin (每填), and 销售 said alone for the sales amount (各国上月销售). A slip is
 planned as its written-out twin and disclosed; a slipped form that is a word
 of its own, a value the catalogue lacks and 销售 naming the sales person stay
 as they are."""
@@ -35,6 +35,9 @@ CASES = [
     C("销售张伟上月销量", "z", "O", on(S_QTY, "team_username = '张伟'"), "上月"),
     C("上周各销售的销量", "z", "O", by("team_username", "order_qty"), "上周"),
     C("上周销售了多少件", "z", "IO", S_QTY, "上周"),
+    # beside another figure, 销售 at the end names whose rows those are
+    C("上周毛利最高的销售", "z", "O",
+      by("team_username", "gross_profit", order=" ORDER BY 2 DESC", limit=" LIMIT 1"), "上周"),
     # still asked: the slipped form is a word (留洋, 北安), the value is not the
     # catalogue's (法国), or which sales person is not said
     C("留洋上月销量", "z"),
@@ -43,11 +46,13 @@ CASES = [
     C("这个销售上月的销量", "z"),
 ]
 
-# Slips of the question words, planned as the word typed right.
+# Slips of the question words and of 每天/每月, planned as the word typed right.
 TWINS = [
     ("上周哪写国家订单量最高", "上周哪些国家订单量最高"),
     ("各品牌上周销售额怎么杨", "各品牌上周销售额怎么样"),
     ("上周星遥卖了多杀", "上周星遥卖了多少"),
+    ("上周每填的订单量", "上周每天的订单量"),
+    ("每悦的销售额，今年", "每月的销售额，今年"),
 ]
 
 

@@ -250,7 +250,28 @@ bool kind_of_stock(const Name& n) {
 
 }  // namespace
 
+namespace {
+
+std::vector<Hit> names_read(u32view q, bool figures);
+
+}  // namespace
+
+// A field's word read as a figure (销售 of 各国上月销售) where the question
+// names no other figure: beside one (上个月销售额前3的销售, sales by 销售) it
+// names whose rows those are, and the question is read with it as the field.
 std::vector<Hit> names_in(u32view q) {
+    std::vector<Hit> out = names_read(q, true);
+    bool figure = false, other = false;
+    for (const Hit& h : out) {
+        figure = figure || h.name->place == Place::figure;
+        other = other || (h.name->kind == Kind::metric && h.name->place != Place::figure);
+    }
+    return figure && other ? names_read(q, false) : out;
+}
+
+namespace {
+
+std::vector<Hit> names_read(u32view q, bool figures) {
     const Table& t = table();
     std::vector<Hit> out;
     for (size_t i = 0; i < q.size();) {
@@ -266,7 +287,7 @@ std::vector<Hit> names_in(u32view q) {
                 if (end == u32::npos) continue;
                 if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
                 if (n->place == Place::figure) {
-                    if (!figure_stands(q, i, end)) continue;
+                    if (!figures || !figure_stands(q, i, end)) continue;
                 } else if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) {
                     continue;
                 }
@@ -337,6 +358,8 @@ std::vector<Hit> names_in(u32view q) {
     }
     return out;
 }
+
+}  // namespace
 
 namespace {
 
