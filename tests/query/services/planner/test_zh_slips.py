@@ -1,10 +1,10 @@
 """Chinese slips as sellers type them: a catalogue value slipped on a
 character that is also a word of the language (德过上周, 英过上个月), a question
 word whose last character slipped to one of the same or a near sound (卖了多杀,
-哪各品牌) or a slip of 每天 and its kin (每填), and 销售 said alone for the sales amount (各国上月销售). A slip is
-planned as its written-out twin and disclosed; a slipped form that is a word
-of its own, a value the catalogue lacks and 销售 naming the sales person stay
-as they are."""
+哪各品牌), a slip of 每天 and its kin (每填), and 销售 said alone for the sales
+amount (各国上月销售). A slip is planned as its written-out twin and disclosed;
+a slipped form that is a word of its own, a value the catalogue lacks and 销售
+naming the sales person stay as they are."""
 
 import pytest
 
