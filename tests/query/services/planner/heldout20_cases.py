@@ -365,7 +365,6 @@ HALF_B = {c.question for c in HALF_B_CASES}
 # Clear questions still asked back, with why (none pinned before the raw run).
 NEEDLESS_ASKS = {
     '露营灯那三个活动（品牌、手动、自动）上周各花了多少': '「露营灯那三个广告活动」 is not read',
-    '德过上周单量': '「德」 is not read',
     '🎄圣诞那几天（12/24-12/26）销售额💰': '时间表述「圣诞」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
 }
 # Wrong answers not mended yet, with their cause (none pinned before the raw run).

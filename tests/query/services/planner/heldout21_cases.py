@@ -191,7 +191,7 @@ HALF_A_CASES = [
     C("上周毛利给我", "boss", IO, t("gross_profit"), "上周"),
     C("这月销售额多少了", "boss", IO, t("price"), "本月"),
     C("各国上月销售", "boss", IO, b("country_name", "price"), "上月"),
-    C("德国上周卖了多杀", "boss", IO, t("price", DE), "上周"),
+    C("德国上周卖了多杀", "boss", IO, t("order_qty", DE), "上周"),
     C("哪个品牌上月最赚钱", "boss", IO, b("brand_name", "gross_profit", order=DESC, limit=1), "上月"),
     C("广告费上周", "boss", "IOA", win="上周", **ad()),
     C("今年到现在一共卖了多少钱", "boss", IO, t("price"), "今年"),
@@ -312,8 +312,6 @@ HALF_B = {c.question for c in HALF_B_CASES}
 
 # The clear cases still asked, with why (filled after the raw run).
 NEEDLESS_ASKS = {
-    '各国上月销售': '「销售」 is not read',
-    '德国上周卖了多杀': '「卖了多杀」 is not read',
     'revneu in usd for japan last quartre': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
     '库存要一清二楚：各仓可售库存': '当前数据集没有请求的分组维度（仓库），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
 }

@@ -214,13 +214,16 @@ bool english_name_in(u32view form, u32view text) {
 // 十二部, 柯落森 for 柯洛森): a window that is a slip of exactly one value,
 // itself no value. A window inside a longer one's (二邰 in 十二邰) gives way
 // to it; two values that fit the same or overlapping windows are no one's,
-// and the stretch stays asked.
+// and the stretch stays asked. A window takes in some of the candidate's
+// own characters, from `from` to `to` of the text.
 template <class Known>
-std::vector<Match> slipped_values(const u32& text, const u32& shown, const std::vector<Known>& every) {
+std::vector<Match> slipped_values(const u32& text, const u32& shown, const std::vector<Known>& every, size_t from,
+                                  size_t to) {
     std::vector<std::pair<size_t, size_t>> windows;
     std::vector<const Known*> fits;
     for (const Known& k : every)
         for (size_t at = 0; at + k.form.size() <= text.size(); ++at) {
+            if (at >= to || at + k.form.size() <= from) continue;
             u32view window = u32view(text).substr(at, k.form.size());
             if (!lexicon::value_slip(window, k.form)) continue;
             bool is_value = std::any_of(every.begin(), every.end(), [&](const Known& o) { return o.form == window; });
@@ -267,7 +270,14 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
                            const u32& own_alias, const std::vector<NamedCurrency>& currencies) {
     u32 text = normalize_component_u32(c.text);
     std::vector<Match> out;
-    if (text.size() < 2) return out;
+    // The candidate with the language beside it, where writing it in the
+    // comparison form keeps its characters where they stand.
+    u32 beside = c.beside.empty() ? u32() : normalize_component_u32(c.beside);
+    if (beside.size() != c.beside.size() || c.at + text.size() > beside.size() ||
+        u32view(beside).substr(c.at, text.size()) != text)
+        beside.clear();
+    if (text.size() < 2 && beside.empty()) return out;
+    const size_t widest = std::max(text.size(), beside.size());
     struct Known {
         u32 form;
         u32 field;
@@ -311,7 +321,7 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
             for (py::handle v : enumerated(access, alias, f.name)) {
                 if (!rt::is_str(v)) continue;
                 u32 form = normalize_component_u32(rt::to_u32(v));
-                if (form.size() >= 2 && form.size() <= text.size() && han(form))
+                if (form.size() >= 2 && form.size() <= widest && han(form))
                     every.push_back({form, f.name, py::reinterpret_borrow<py::object>(v)});
                 if (latin && form.size() >= 2 && han(form))
                     for (const u32& s : lexicon::spellings(form))
@@ -362,7 +372,11 @@ std::vector<Match> look_up(const Catalogue& catalogue, const CatalogueAccess& ac
                        shown.size() == text.size() ? shown.substr(at, best->form.size()) : best->form, best->spelt});
         at += best->form.size();
     }
-    if (out.empty() && !every.empty()) return slipped_values(text, shown, every);
+    if (out.empty() && !every.empty()) {
+        out = slipped_values(text, shown, every, 0, text.size());
+        if (out.empty() && !beside.empty())
+            out = slipped_values(beside, rt::nfkc_u32(u32view(c.beside)), every, c.at, c.at + text.size());
+    }
     return out;
 }
 

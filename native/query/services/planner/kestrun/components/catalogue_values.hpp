@@ -17,6 +17,11 @@ namespace harbex::kestrun {
 struct ValueCandidate {
     rt::u32 text;   // as the question writes it
     rt::u32 field;  // the field the question names for it; empty when none
+    // The text with the characters beside it that only language reads (德过
+    // of 德 in 德过上周), and where the text starts in it; empty when none:
+    // a value slipped on such a character is read across them.
+    rt::u32 beside = {};
+    size_t at = 0;
 };
 
 // Per candidate: the one field whose value it is (empty when none or

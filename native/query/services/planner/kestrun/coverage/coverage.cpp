@@ -60,6 +60,7 @@ struct CoverageMemo {
     std::vector<std::string> finding_words;
     std::vector<char> finding_grouping;
     std::vector<u32> finding_values;
+    std::vector<std::pair<u32, size_t>> finding_beside;
     py::object time_reader;  // the window parser's span function it read through, held
 };
 
@@ -132,7 +133,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     own_currency_words(p, query, contract);
     QuestionText question = question_text(query);
     const u32& raw = question.points();
-    Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
+    Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     r.held = CodePoints(r.q);
     r.catalogue_rows = catalogue.field_rows;
     r.metrics();
@@ -185,7 +186,7 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     for (py::handle d : get_or_list(execution, "dimensions")) add_unique(p.dimensions, fold_text(rt::get(d, "field_name")));
     QuestionText question = question_text(query);
     const u32& raw = question.points();
-    Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
+    Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     for (py::handle word : unknown) {
         u32 w = fold_text(word);
         const Word* found = r.dimension_word(w);
@@ -195,6 +196,7 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
         r.finding_words.push_back(rt::to_utf8(word));
         r.finding_grouping.push_back(1);
         r.finding_values.emplace_back();
+        r.finding_beside.emplace_back();
     }
     py::dict tmpl;
     tmpl["metrics"] = metrics;
@@ -230,13 +232,14 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     const u32& raw = question.points();
     py::object time_reader = time_spans_function();
     const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p, time_reader.ptr()) : nullptr;
-    Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}};
+    Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     if (memo) {
         r.findings = memo->findings;
         r.finding_fields = memo->finding_fields;
         r.finding_words = memo->finding_words;
         r.finding_grouping = memo->finding_grouping;
         r.finding_values = memo->finding_values;
+        r.finding_beside = memo->finding_beside;
         r.q = fold(raw);
     } else {
         Plan bindings = generation ? p : Plan();
@@ -258,7 +261,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         if (generation)
             coverage_memos().keep(
                 {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words,
-                 r.finding_grouping, r.finding_values, time_reader});
+                 r.finding_grouping, r.finding_values, r.finding_beside, time_reader});
     }
     if (r.findings.empty()) return contract;
     // Stretches that may be values: the catalogue places them. Those the
@@ -269,7 +272,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         std::vector<size_t> at;
         for (size_t i = 0; i < r.findings.size(); ++i)
             if (!r.finding_values[i].empty()) {
-                candidates.push_back({r.finding_values[i], r.finding_fields[i]});
+                candidates.push_back({r.finding_values[i], r.finding_fields[i], r.finding_beside[i].first,
+                                      r.finding_beside[i].second});
                 at.push_back(i);
             }
         if (!candidates.empty()) {

@@ -685,6 +685,10 @@ void Reader::steps_asked_apart(const OwnerTable& t) {
     }
 }
 
+// The characters read as language on either side of an unread stretch that a
+// slipped value may take in.
+constexpr size_t kBesideMost = 2;
+
 void Reader::unowned_findings(const OwnerTable& t) {
     // A code-like stretch that the time reading read (Mid-Autumn Festival)
     // is time, not a value.
@@ -699,6 +703,7 @@ void Reader::unowned_findings(const OwnerTable& t) {
         finding_words.erase(finding_words.begin() + static_cast<std::ptrdiff_t>(i));
         finding_grouping.erase(finding_grouping.begin() + static_cast<std::ptrdiff_t>(i));
         finding_values.erase(finding_values.begin() + static_cast<std::ptrdiff_t>(i));
+        finding_beside.erase(finding_beside.begin() + static_cast<std::ptrdiff_t>(i));
     }
     bool offered_once = false;
     size_t reported = 0;
@@ -748,7 +753,16 @@ void Reader::unowned_findings(const OwnerTable& t) {
             message += offered_once ? "请改用数据集已有的说法，或确认去掉这部分后再查" : offered();
             offered_once = true;
             if (made_of_language_words(text)) pending_field = kLeaning;
-            else pending_value = u32(said);
+            else {
+                pending_value = u32(said);
+                // A value slipped on a character that is a word of the
+                // language (过 of 德过上周): the catalogue may read it across.
+                auto han = [&](size_t k) { return q[k] >= 0x4E00 && q[k] <= 0x9FFF; };
+                size_t a = s, b = e;
+                while (a > 0 && s - a < kBesideMost && t.at(a - 1) == Owner::language && han(a - 1)) --a;
+                while (b < t.size() && b - e < kBesideMost && t.at(b) == Owner::language && han(b)) ++b;
+                if (a < s || e < b) pending_beside = {u32(raw.substr(a, b - a)), s - a};
+            }
         }
         add(s, e, kUnownedCode, std::move(message));
         ++reported;

@@ -151,8 +151,13 @@ struct Reader {
     std::vector<char> finding_grouping;  // the finding asks for a grouping by its field
     // The stretch that may be a value of some field (as written), or empty.
     std::vector<u32> finding_values;
+    // Per finding: the stretch widened over the characters beside it that
+    // only language reads (德 and 过 of 德过上周), as written, and where the
+    // finding starts in it; empty when none stands beside it.
+    std::vector<std::pair<u32, size_t>> finding_beside;
     u32 pending_field;
     u32 pending_value;
+    std::pair<u32, size_t> pending_beside;
     std::string pending_word;
     bool pending_grouping = false;
 
@@ -161,6 +166,7 @@ struct Reader {
             if (f.reason_code == code && f.start <= s && e <= f.end) {
                 pending_field.clear();
                 pending_value.clear();
+                pending_beside = {};
                 pending_grouping = false;
                 return;
             }
@@ -169,6 +175,8 @@ struct Reader {
         finding_words.push_back(std::move(pending_word));
         finding_grouping.push_back(pending_grouping);
         finding_values.push_back(std::move(pending_value));
+        finding_beside.push_back(std::move(pending_beside));
+        pending_beside = {};
         pending_field.clear();
         pending_word.clear();
         pending_value.clear();

@@ -167,7 +167,7 @@ void bind_field_recognition(py::module_& m) {
     // The seller lexicon as rows (name, labels, kind, place), for review and tests.
     m.def("_seller_lexicon", [] {
         static const char* kinds[] = {"metric", "field", "other"};
-        static const char* places[] = {"any", "field", "word", "phrase"};
+        static const char* places[] = {"any", "field", "word", "phrase", "figure"};
         py::list out;
         for (const lexicon::Name& n : lexicon::names()) {
             py::list labels;

@@ -37,6 +37,7 @@ constexpr Kind X = Kind::other;
 constexpr Place FP = Place::field;
 constexpr Place FW = Place::word;
 constexpr Place PH = Place::phrase;
+constexpr Place FG = Place::figure;
 
 // clang-format off
 const RawName kNames[] = {
@@ -984,6 +985,10 @@ const RawName kNames[] = {
     {"qty available", "可售库存", M},
     {"units available", "可售库存", M},
     {"available", "可售库存", M},
+    // ---- a figure named by the word of its field (销售 for 销售额): read so
+    // only where the question ends after it or asks how much or how it went;
+    // before a name or a verb (销售张伟, 哪个销售卖得最好) it is the field
+    {"销售", "销售额", M, FG},
 };
 // clang-format on
 

@@ -22,6 +22,9 @@ enum class Place {
     field,  // only where a field stands: after 按/各/每/哪个…, not inside a longer word
     word,   // as field, but no slip of it is read (部 would take 不, 国 过 and 果)
     phrase, // a colloquial phrase (还能卖几天): read wherever it stands, but no slip of it is
+    figure, // a figure's short name that is also a field's (销售): the figure only where the
+            // question ends after it or asks how much or how it went (各国上月销售, 上周的销售多少);
+            // no slip of it is read
 };
 
 struct Name {

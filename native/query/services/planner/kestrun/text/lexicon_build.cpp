@@ -84,15 +84,19 @@ const Table& table() {
             // Every name of two characters or more is a slip target; a slip
             // that is a word of its own (话费 beside 花费) is read as typed.
             if (n.kind != Kind::other && all_han(n.name) && n.name.size() >= 2 && n.place != Place::phrase &&
-                n.place != Place::word) {
+                n.place != Place::word && n.place != Place::figure) {
                 out.targets.push_back(&n);
                 out.target_first[n.name[0]].push_back(&n);
                 out.target_second[n.name[1]].push_back(&n);
             }
         }
+        // Longest first; of two names typed the same, the figure's that stands
+        // only in some places (销售 of 各国上月销售) before the field's.
         for (auto& [c, list] : out.by_first)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const Name* a, const Name* b) { return a->name.size() > b->name.size(); });
+            std::stable_sort(list.begin(), list.end(), [](const Name* a, const Name* b) {
+                if (a->name.size() != b->name.size()) return a->name.size() > b->name.size();
+                return a->place == Place::figure && b->place != Place::figure;
+            });
         std::map<std::string, int> ids;
         auto id = [&](const std::string& key) { return ids.emplace(key, static_cast<int>(ids.size())).first->second; };
         auto starts = [](const std::string& s, const char* p) { return s.rfind(p, 0) == 0; };

@@ -39,6 +39,22 @@ const Name& topic_twin(const Name& n) {
     return twins.at(&n);
 }
 
+// A figure's short name that is also a field's word (销售) stands as the
+// figure where the question ends after it, or asks how much or how it went
+// (各国上月销售, 上周的销售多少, 销售怎么样), and where no word before it picks
+// one or each of the field's people (各销售, 按销售, 哪个销售, 这位销售).
+bool figure_stands(u32view q, size_t start, size_t end) {
+    static const u32view kAfter[] = {U"多少", U"怎么", U"怎样", U"如何", U"咋", U"情况", U"是多少", U"有多少",
+                                     U"呢", U"吗", U"啊", U"呀"};
+    static constexpr u32view kPicks = U"各按每哪分个位名";
+    if (start > 0 && kPicks.find(q[start - 1]) != u32::npos) return false;
+    size_t a = end;
+    while (a < q.size() && rt::is_space(q[a])) ++a;
+    if (a >= q.size() || separator(q[a])) return true;
+    u32view rest = q.substr(a);
+    return std::any_of(std::begin(kAfter), std::end(kAfter), [&](u32view w) { return rest.substr(0, w.size()) == w; });
+}
+
 bool field_stands(u32view q, size_t start, size_t end, size_t length) {
     if (length == 1) {
         if (start == 0 || std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos) return false;
@@ -179,6 +195,22 @@ Stands place_stands(u32view q, size_t start, size_t end, size_t length) {
     return introduced ? Stands::field : after_value ? Stands::after_value : Stands::no;
 }
 
+#include "text/dictionary_words.inc"
+
+// Whether a stretch of two or three Chinese characters is a word of the
+// dictionary (留洋, 北安): a slip of a value that writes one is no slip.
+bool dictionary_word(u32view w) {
+    if (w.size() < 2 || w.size() > 3) return false;
+    uint64_t key = 0;
+    for (char32_t c : w) {
+        if (c < 0x4E00 || c > 0x9FFF) return false;
+        key = (key << 16) | c;
+    }
+    if (w.size() == 2)
+        return std::binary_search(std::begin(kDictionaryPairs), std::end(kDictionaryPairs), static_cast<uint32_t>(key));
+    return std::binary_search(std::begin(kDictionaryTriples), std::end(kDictionaryTriples), key);
+}
+
 }  // namespace
 
 bool sound_alike(char32_t a, char32_t b) { return alike(a, b, &Table::Reading::strong); }
@@ -199,7 +231,7 @@ bool value_slip(u32view typed, u32view value) {
     if (!alike_sound(a, b, true) && !alike_shape(a, b)) return false;
     const Table& t = table();
     u32 word(typed);
-    return !t.own_words.count(word) && !t.cross_words.count(word);
+    return !t.own_words.count(word) && !t.cross_words.count(word) && !dictionary_word(typed);
 }
 
 namespace {
@@ -219,7 +251,28 @@ bool kind_of_stock(const Name& n) {
 
 }  // namespace
 
+namespace {
+
+std::vector<Hit> names_read(u32view q, bool figures);
+
+}  // namespace
+
+// A field's word read as a figure (销售 of 各国上月销售) where the question
+// names no other figure: beside one (上个月销售额前3的销售, sales by 销售) it
+// names whose rows those are, and the question is read with it as the field.
 std::vector<Hit> names_in(u32view q) {
+    std::vector<Hit> out = names_read(q, true);
+    bool figure = false, other = false;
+    for (const Hit& h : out) {
+        figure = figure || h.name->place == Place::figure;
+        other = other || (h.name->kind == Kind::metric && h.name->place != Place::figure);
+    }
+    return figure && other ? names_read(q, false) : out;
+}
+
+namespace {
+
+std::vector<Hit> names_read(u32view q, bool figures) {
     const Table& t = table();
     std::vector<Hit> out;
     for (size_t i = 0; i < q.size();) {
@@ -234,7 +287,11 @@ std::vector<Hit> names_in(u32view q) {
                 size_t end = match_at(q, i, n->name);
                 if (end == u32::npos) continue;
                 if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
-                if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) continue;
+                if (n->place == Place::figure) {
+                    if (!figures || !figure_stands(q, i, end)) continue;
+                } else if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) {
+                    continue;
+                }
                 head = n->kind == Kind::field && rt::is_ascii(n->name) && !english_field_stands(q, i);
                 best = n;
                 best_end = end;
@@ -302,6 +359,8 @@ std::vector<Hit> names_in(u32view q) {
     }
     return out;
 }
+
+}  // namespace
 
 namespace {
 

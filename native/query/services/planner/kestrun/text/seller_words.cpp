@@ -296,6 +296,16 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                                   }),
                    kept.end());
     }
+    // A field's label the lexicon read as a figure where it stands (销售 at
+    // the end of 各国上月销售) is the figure there, not the field.
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&](const Span& k) {
+                                  return std::any_of(hits.begin(), hits.end(), [&](const lexicon::Hit& h) {
+                                      return h.name->place == lexicon::Place::figure && h.start == k.start &&
+                                             h.end == k.end;
+                                  });
+                              }),
+               kept.end());
     // A label after a code's hyphen is a piece of the code (SP-智能台灯-品牌).
     kept.erase(std::remove_if(kept.begin(), kept.end(),
                               [&](const Span& s) {

@@ -152,7 +152,7 @@ void disclose_time_slips(py::handle contract, const TimeSlipReading& reading) {
             rt::from_utf8("问题里的" + said(reading.slipped) + "理解时间（看作输入笔误）；结论须说明按哪段时间查询。"));
     if (!reading.words.empty())
         py::reinterpret_borrow<py::list>(list).append(
-            rt::from_utf8("问题里的" + said(reading.words) + "理解（看作口音输入笔误）；结论须说明按哪个词查询。"));
+            rt::from_utf8("问题里的" + said(reading.words) + "理解（看作输入笔误：音近或口音）；结论须说明按哪个词查询。"));
 }
 
 }  // namespace harbex::kestrun
