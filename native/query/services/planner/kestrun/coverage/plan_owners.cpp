@@ -20,6 +20,7 @@
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
 #include "components/text_ownership.hpp"
+#include "components/enum_access.hpp"
 #include "coverage/language_words.hpp"
 #include "scope/order_limit.hpp"
 
@@ -360,6 +361,39 @@ struct PlanOwners {
             for (const u32& piece : requested_pieces(rt::get(f, "requested_value"))) s.values.push_back({piece, field});
             keep(rt::get(f, "resolved_value"), field);
             polarity(field, fold_text(rt::get(f, "polarity")) == U"exclude");
+        }
+        // The values the scope holds of each field: a kept filter's own; with
+        // nothing narrowing the scope, the enumeration of the field this call
+        // made (one that may be cut at its limit, or two that disagree, tell nothing).
+        bool narrowed = false;
+        for (py::handle f : get_or_list(oq.tmpl, "filters")) {
+            u32 field = fold_text(rt::get(f, "field"));
+            if (field == U"date_id") continue;
+            narrowed = true;
+            u32 op = fold_text(rt::get(f, "operator"));
+            if (op != U"=" && op != U"in") continue;
+            py::object value = rt::get(f, "value");
+            long n = rt::is_list(value) || rt::is_tuple(value) ? static_cast<long>(py::len(value)) : 1;
+            s.value_counts.push_back({field, n});
+        }
+        const CallEnumerations& made = call_enumerations();
+        if (!narrowed && made.cache && PyDict_CheckExact(made.cache)) {
+            std::vector<std::pair<u32, long>> counted;
+            PyObject *key, *value;
+            Py_ssize_t pos = 0;
+            while (PyDict_Next(made.cache, &pos, &key, &value)) {
+                if (!PyTuple_CheckExact(key) || PyTuple_GET_SIZE(key) != 2 || !PyList_CheckExact(value)) continue;
+                PyObject* field = PyTuple_GET_ITEM(key, 1);
+                if (!PyUnicode_CheckExact(field)) continue;
+                long n = static_cast<long>(PyList_GET_SIZE(value));
+                u32 name = fold_text(py::handle(field));
+                auto at = std::find_if(counted.begin(), counted.end(), [&](const auto& c) { return c.first == name; });
+                if (n == 500 || n >= 5000) n = -1;
+                if (at == counted.end()) counted.push_back({name, n});
+                else if (at->second != n) at->second = -1;
+            }
+            for (auto& c : counted)
+                if (c.second > 0) s.value_counts.push_back(std::move(c));
         }
         if (rt::truthy(get_or_list(execution_of, "resolved_platform_values"))) polarity(U"platform_name", false);
         if (rt::truthy(get_or_list(execution_of, "excluded_platform_values"))) polarity(U"platform_name", true);
