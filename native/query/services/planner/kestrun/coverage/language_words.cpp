@@ -461,9 +461,10 @@ struct Judge {
                 long n = count_within(start, end);
                 if (n < 0) return true;
                 u32 f = s.grouped_fields.size() == 1 ? s.grouped_fields.front() : field_at(next);
+                if (f.empty()) return false;
                 for (const auto& [field, count] : s.value_counts)
-                    if (!f.empty() && field == f) return count == n;
-                return false;
+                    if (field == f) return count == n;
+                return s.seen_count && s.seen_count(f) == n;
             }
             case When::all_of_field:  // a ranking of all of them wants a row each (所有平台总销售额最高的)
                 return !is(next, {Owner::grouping}) || !asks_one_total() || s.ordered || s.limit >= 0;

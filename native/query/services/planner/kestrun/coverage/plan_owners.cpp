@@ -376,24 +376,37 @@ struct PlanOwners {
             long n = rt::is_list(value) || rt::is_tuple(value) ? static_cast<long>(py::len(value)) : 1;
             s.value_counts.push_back({field, n});
         }
-        const CallEnumerations& made = call_enumerations();
-        if (!narrowed && made.cache && PyDict_CheckExact(made.cache)) {
-            std::vector<std::pair<u32, long>> counted;
-            PyObject *key, *value;
-            Py_ssize_t pos = 0;
-            while (PyDict_Next(made.cache, &pos, &key, &value)) {
-                if (!PyTuple_CheckExact(key) || PyTuple_GET_SIZE(key) != 2 || !PyList_CheckExact(value)) continue;
-                PyObject* field = PyTuple_GET_ITEM(key, 1);
-                if (!PyUnicode_CheckExact(field)) continue;
-                long n = static_cast<long>(PyList_GET_SIZE(value));
-                u32 name = fold_text(py::handle(field));
-                auto at = std::find_if(counted.begin(), counted.end(), [&](const auto& c) { return c.first == name; });
-                if (n == 500 || n >= 5000) n = -1;
-                if (at == counted.end()) counted.push_back({name, n});
-                else if (at->second != n) at->second = -1;
-            }
-            for (auto& c : counted)
-                if (c.second > 0) s.value_counts.push_back(std::move(c));
+        if (!narrowed) {
+            py::object execution = py::reinterpret_borrow<py::object>(execution_of);
+            s.seen_count = [execution](const u32& field) -> long {
+                const CallEnumerations& made = call_enumerations();
+                if (!made.cache || !made.enum_fn || !PyDict_CheckExact(made.cache)) return -1;
+                py::dict cache = py::reinterpret_borrow<py::dict>(made.cache);
+                py::str name = rt::from_u32(field);
+                // The table the value readers enumerate the field on: its
+                // permission component when the call has read the links, else
+                // the dataset itself.
+                py::object table = rt::get(execution, "table_id");
+                py::object tables = rt::get(cache, "catalogue_value_tables");
+                if (rt::is_tuple(tables) && py::len(tables) == 2) {
+                    py::object linked = rt::get(py::tuple(tables)[0], py::make_tuple(rt::get(execution, "dataset_alias"), name));
+                    if (!linked.is_none()) table = linked;
+                }
+                if (table.is_none()) return -1;
+                py::tuple key = enum_cache_key(table, name);
+                py::object held = enum_cache_entry(cache, key);
+                if (!held) {
+                    py::list errors;
+                    py::list got = auto_enum_component_values(made.enum_fn, table, name, errors, py::int_(500));
+                    cache[key] = got;
+                    cache[enum_error_key(table, name)] = rt::list_copy(errors);
+                    if (!errors.empty()) return -1;
+                    held = got;
+                }
+                if (!rt::is_list(held)) return -1;
+                long n = static_cast<long>(py::len(held));
+                return n == 500 || n >= 5000 ? -1 : n;
+            };
         }
         if (rt::truthy(get_or_list(execution_of, "resolved_platform_values"))) polarity(U"platform_name", false);
         if (rt::truthy(get_or_list(execution_of, "excluded_platform_values"))) polarity(U"platform_name", true);
