@@ -250,9 +250,9 @@ void withdraw_labelled_product_ids(py::handle contract) {
 // the field is would answer with no rows: it is asked about instead. The
 // field's values are the dataset's enumeration of it (its component's when
 // it links one), made once per call and shared with the other readers of
-// the call. An enumeration that failed, or that may have been cut at its
-// limit (500, or 5000 when the host asks again for a full page), cannot tell
-// a missing ID from one past the cut: the ID then stays locked.
+// the call. An enumeration that failed, found nothing, or may have been cut
+// at its limit (500, or 5000 when the host asks again for a full page),
+// cannot tell a missing ID from one it did not list: the ID then stays locked.
 py::object ask_unheld_product_ids(py::object contract, py::handle enum_fn, bool auto_enum, py::handle adapter,
                                   py::dict& cache) {
     if (!auto_enum || enum_fn.is_none() ||
@@ -281,8 +281,9 @@ py::object ask_unheld_product_ids(py::object contract, py::handle enum_fn, bool 
     }
     if (!rt::is_list(held)) return contract;
     py::list values = py::reinterpret_borrow<py::list>(held);
+    // No values at all tell nothing either: a host that enumerates no IDs.
     const size_t count = values.size();
-    if (count == 500 || count >= 5000) return contract;
+    if (count == 0 || count == 500 || count >= 5000) return contract;
     std::unordered_set<u32> known;
     for (py::handle v : values)
         if (rt::is_str(v)) known.insert(normalize_component_u32(rt::to_u32(v)));
