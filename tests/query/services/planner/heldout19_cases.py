@@ -297,8 +297,6 @@ NEEDLESS_ASKS = {
 }
 # Wrong answers not mended yet, with their cause (filled after the raw run).
 WRONG_ANSWERS = {
-    '这个月亚马逊两个店的坑产': 'a count before a grouped field (两个店) is not checked against the rows: every Amazon store is listed',
-    '美国站ASIN B0XXXXXXX1 近7天花了多少广告费': 'an ASIN is known by its shape alone: one the catalogue does not hold is filtered on, not asked about',
     '各仓库存': 'bare 库存 in the stock dataset is read as 可售库存; the writer holds it two-way (可售 or 在途) and asks',
 }
 

@@ -369,7 +369,6 @@ NEEDLESS_ASKS = {
 }
 # Wrong answers not mended yet, with their cause (none pinned before the raw run).
 WRONG_ANSWERS = {
-    '美国站ASIN B0QQ7XK2M9 上周花了多少广告费': 'an ASIN is known by its shape alone: one the catalogue does not hold is filtered on, not asked about',
 }
 
 DAYS20 = FRESH_DAYS

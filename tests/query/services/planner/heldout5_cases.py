@@ -359,6 +359,10 @@ CASES = [
 NEEDLESS_ASKS = {
     'ED-1002降噪耳机上周每天的销量': '「ED-1002」 is not read',
     '您好！想请教一下库存相关的问题：美西FBA仓目前的在途库存有多少？非常感谢': '「相关的问题：美西FBA仓」 is not read',
+    # A count of stores or teams inside a narrowed scope: the enumeration takes no filter, so
+    # the plan cannot tell these (two stores, two teams) from 亚马逊两个店 (five): asked.
+    '十二部两个组上个月的销量': 'a count before a grouped field inside a filtered scope cannot be checked',
+    '沃尔玛两个店双十一当天的销售额': 'a count before a grouped field inside a filtered scope cannot be checked',
 }
 
 DAYS5 = FRESH_DAYS

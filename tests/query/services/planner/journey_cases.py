@@ -978,27 +978,55 @@ def run_all(base_dir: str, cases=None, judge_fn=None):
 
 
 
-def answer_checks(cases, test_name: str = "test_answer_is_the_question_asked") -> dict:
+def answer_checks(cases, test_name: str = "test_answer_is_the_question_asked", days=None,
+                  fixture: str = "verdicts", rows: bool = False) -> dict:
     """A table's pytest checks, for a test module's globals: the fixture
     `verdicts` ({question: (verdict, detail)} of every case on a fresh
     stand-in) and the test that each case's answer is the question asked,
-    right where the case has SQL and asked where it has none."""
+    right where the case has SQL and asked where it has none.
+
+    With days (reference days), the table runs at each of them (run_at): the
+    fixture is {day: [(case, verdict, detail)]} and the test, one per day,
+    lists every case whose answer is not the question asked that day. A plan
+    whose window holds no sample day is judged by its plan alone (UNJUDGED
+    passes) unless rows asks that every case be judged on rows. fixture names
+    the fixture, so that one module may hold several tables."""
     import tempfile
 
     import pytest
 
-    @pytest.fixture(scope="module")
-    def verdicts():
-        with tempfile.TemporaryDirectory() as folder:
-            yield {case.question: (verdict, detail) for case, verdict, detail in run_all(folder, cases)}
+    if days is None:
+        @pytest.fixture(scope="module")
+        def verdicts():
+            with tempfile.TemporaryDirectory() as folder:
+                yield {case.question: (verdict, detail) for case, verdict, detail in run_all(folder, cases)}
 
-    @pytest.mark.parametrize("case", cases, ids=[c.question for c in cases])
-    def test(case, verdicts):
-        verdict, detail = verdicts[case.question]
-        assert verdict == (RIGHT if case.sql or case.per_table else ASKED), detail
+        @pytest.mark.parametrize("case", cases, ids=[c.question for c in cases])
+        def test(case, verdicts):
+            verdict, detail = verdicts[case.question]
+            assert verdict == (RIGHT if case.sql or case.per_table else ASKED), detail
 
-    test.__name__ = test_name
-    return {"verdicts": verdicts, test_name: test}
+        test.__name__ = test_name
+        return {"verdicts": verdicts, test_name: test}
+
+    days = list(days)
+
+    @pytest.fixture(scope="module", name=fixture)
+    def by_day(tmp_path_factory):
+        return run_at(days, str(tmp_path_factory.mktemp(fixture)), cases=cases)
+
+    passing = (RIGHT,) if rows else (RIGHT, UNJUDGED)
+
+    @pytest.mark.parametrize("day", days, ids=str)
+    def test_on_day(day, request):
+        off = [f"{v} [{getattr(c, 'case', c).kind}] {question_of(c)}: {d}"
+               for c, v, d in request.getfixturevalue(fixture)[day]
+               if not (v in passing if getattr(c, "case", c).sql or getattr(c, "case", c).per_table else v == ASKED)]
+        assert off == [], "\n".join(off)
+
+    test_on_day.__name__ = test_name
+    return {fixture: by_day, test_name: test_on_day}
+
 
 def needless(case: Case, verdict: str) -> bool:
     """Asked, though the case has SQL: the catalogue answers it as asked."""

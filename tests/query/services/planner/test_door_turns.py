@@ -9,8 +9,8 @@ from test_kestrun_lexicon import plan, shape  # noqa: F401  (plan is a fixture)
 
 CLASSICAL = [
     # A comparing word over several values: a row each; 孰为最: the top one; 孰 alone over two values.
-    ("三平台近7天订单量孰多孰少", "各平台近7天订单量分别多少"),
-    ("上季度两渠道毛利孰高孰低？", "上季度各渠道毛利分别多少？"),
+    ("五平台近7天订单量孰多孰少", "各平台近7天订单量分别多少"),
+    ("上季度五平台毛利孰高孰低？", "上季度各平台毛利分别多少？"),
     ("诸国上周广告费孰优孰劣", "各国家上周广告费分别多少"),
     ("今年各品牌销售额孰为最高", "今年各品牌销售额哪个最高"),
     ("上月各部门毛利孰最丰", "上月各部门毛利哪个最高"),
@@ -21,9 +21,10 @@ CLASSICAL = [
     ("星遥和北岸上月销售额谁高谁低", "星遥和北岸上月销售额分别多少"),
     ("近7天各平台订单量哪个少哪个多", "近7天各平台订单量分别多少"),
     ("上季度各渠道毛利谁好谁差", "上季度各渠道毛利分别多少"),
-    # A count before a field word: all of its values, or the values named before it.
-    ("上月三平台销量", "上月各平台销量"),
-    ("五渠道近30天毛利", "各渠道近30天毛利"),
+    # A count before a field word: all of its values when the account sees that many (five
+    # platforms), or the values named before it; another count is asked (below).
+    ("上月五平台销量", "上月各平台销量"),
+    ("五平台近30天毛利", "各平台近30天毛利"),
     ("星遥、北岸两品牌上月销量", "星遥和北岸上月销量分别多少"),
     ("TikTok与Temu两平台近7天销售额孰高孰低", "TikTok和Temu近7天销售额分别多少"),
     # 之 between a word and its figure; after 广告 the ads' own figure.
@@ -148,6 +149,8 @@ def test_a_turn_plans_as_its_plain_twin(plan, question, twin):
     # Time and range words of 之, a failed exam, old customers.
     "上月之后的销售额",
     "次日销售额",                     # the next day of no day named
+    "上月三平台销量",                 # five platforms: which three is asked
+    "上季度两渠道毛利孰高孰低？",
     "上月不及格的品牌销量",
     "老客户上月销量",
 ])

@@ -55,13 +55,4 @@ CASES = [
 ]
 
 
-@pytest.fixture(scope="module")
-def verdicts_by_day(tmp_path_factory):
-    return jc.run_at(FRESH_DAYS, str(tmp_path_factory.mktemp("entime")), cases=CASES)
-
-
-@pytest.mark.parametrize("day", FRESH_DAYS, ids=str)
-def test_english_time_words_read_as_written(verdicts_by_day, day):
-    verdicts = verdicts_by_day[day]
-    assert jc.wrong_answers(verdicts) == []
-    assert [c.question for c, v, _ in verdicts if jc.needless(c, v)] == []
+globals().update(jc.answer_checks(CASES, "test_english_time_words_read_as_written", days=FRESH_DAYS))

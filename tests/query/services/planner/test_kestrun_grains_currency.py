@@ -102,17 +102,14 @@ BREAKDOWNS = [c for c in jc.CASES if c.sql and ("month_id" in c.sql or "week_id"
 DAYS = [datetime.date(2026, 7, 2), datetime.date(2026, 8, 31), datetime.date(2026, 10, 5), datetime.date(2027, 1, 3)]
 
 
-@pytest.fixture(scope="module")
-def breakdowns_by_day(tmp_path_factory):
-    return jc.run_at(DAYS, str(tmp_path_factory.mktemp("grain_days")), BREAKDOWNS)
+# right, and so judged on rows: the judge calls a case with no data EMPTY
+# and one whose window holds no sample day UNJUDGED
+globals().update(jc.answer_checks(BREAKDOWNS, "test_month_and_week_breakdowns_at_several_reference_days", days=DAYS,
+                                  fixture="breakdowns_by_day", rows=True))
 
 
-@pytest.mark.parametrize("day", DAYS, ids=str)
-def test_month_and_week_breakdowns_at_several_reference_days(breakdowns_by_day, day):
-    # right, and so judged on rows: the judge calls a case with no data EMPTY
-    # and one whose window holds no sample day UNJUDGED
-    wrong = [(c.question, v, d) for c, v, d in breakdowns_by_day[day] if v != jc.RIGHT]
-    assert len(breakdowns_by_day[day]) == len(BREAKDOWNS) >= 10 and wrong == []
+def test_the_breakdowns_are_enough_to_judge_by():
+    assert len(BREAKDOWNS) >= 10
 
 
 @pytest.fixture

@@ -89,16 +89,8 @@ def test_every_label_of_a_figure_or_field_has_its_question():
     assert labels - set(METRICS) - set(FIELDS) <= {"库存", "库龄（天）", "销售额（原币）"}
 
 
-@pytest.fixture(scope="module")
-def lexicon_verdicts(tmp_path_factory):
-    return jc.run_at(FRESH_DAYS, str(tmp_path_factory.mktemp("lexicon")), cases=lexicon_cases())
-
-
-@pytest.mark.parametrize("day", FRESH_DAYS, ids=str)
-def test_each_name_answers_as_its_label_and_an_unknown_figure_still_asks(lexicon_verdicts, day):
-    verdicts = lexicon_verdicts[day]
-    assert jc.wrong_answers(verdicts) == []
-    assert [c.question for c, v, _ in verdicts if jc.needless(c, v)] == []
+globals().update(jc.answer_checks(lexicon_cases(), "test_each_name_answers_as_its_label_and_an_unknown_figure_still_asks",
+                                  days=FRESH_DAYS, fixture="lexicon_verdicts"))
 
 
 # ---- mixed English: a Chinese frame with English words, and its particles
@@ -134,14 +126,6 @@ MIXED = [
 ]
 
 
-@pytest.fixture(scope="module")
-def mixed_verdicts(tmp_path_factory):
-    return jc.run_at(FRESH_DAYS, str(tmp_path_factory.mktemp("mixed")), cases=MIXED)
-
-
-@pytest.mark.parametrize("day", FRESH_DAYS, ids=str)
-def test_mixed_english_reads_as_its_chinese_twin(mixed_verdicts, day):
-    verdicts = mixed_verdicts[day]
-    assert jc.wrong_answers(verdicts) == []
-    assert [c.question for c, v, _ in verdicts if jc.needless(c, v)] == []
+globals().update(jc.answer_checks(MIXED, "test_mixed_english_reads_as_its_chinese_twin", days=FRESH_DAYS,
+                                  fixture="mixed_verdicts"))
 

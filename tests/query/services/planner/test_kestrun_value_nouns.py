@@ -54,14 +54,4 @@ CASES = RESTATED + GROUPED
 DAYS = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28)]
 
 
-@pytest.fixture(scope="module")
-def verdicts_by_day(tmp_path_factory):
-    if jc.faketime_library() is None:
-        pytest.skip("libfaketime is not installed")
-    return jc.run_at(DAYS, str(tmp_path_factory.mktemp("nouns")), CASES)
-
-
-@pytest.mark.parametrize("day", DAYS, ids=str)
-def test_a_noun_after_its_value_adds_no_grouping(verdicts_by_day, day):
-    wrong = [f"{v} {jc.question_of(c)}: {d}" for c, v, d in verdicts_by_day[day] if v != jc.RIGHT]
-    assert wrong == [], "\n".join(wrong)
+globals().update(jc.answer_checks(CASES, "test_a_noun_after_its_value_adds_no_grouping", days=DAYS, rows=True))

@@ -157,14 +157,5 @@ DAYS = [datetime.date(2026, 12, 27), datetime.date(2026, 12, 28), datetime.date(
         datetime.date(2027, 1, 2), datetime.date(2028, 2, 29)]
 
 
-@pytest.fixture(scope="module")
-def review_by_day(tmp_path_factory):
-    if jc.faketime_library() is None:
-        pytest.skip("libfaketime is not installed")
-    return jc.run_at(DAYS, str(tmp_path_factory.mktemp("review")), REVIEW)
-
-
-@pytest.mark.parametrize("day", DAYS, ids=str)
-def test_values_one_dataset_holds_are_answered_on_every_day(review_by_day, day):
-    wrong = [f"{v} {jc.question_of(c)}: {d}" for c, v, d in review_by_day[day] if v not in (jc.RIGHT, jc.UNJUDGED)]
-    assert wrong == []
+globals().update(jc.answer_checks(REVIEW, "test_values_one_dataset_holds_are_answered_on_every_day", days=DAYS,
+                                  fixture="review_by_day"))

@@ -1,7 +1,7 @@
 """Values, fields and datasets read by their kind, judged by the SQL over
 the sample database: codes said again by a counted demonstrative (A和B这两个
 SKU), an exclusion list joined by any joiner, bare keyword strings, values
-joined and counted (各还有多少, 各出了多少单, 两个店 after a platform), a
+joined and counted (各还有多少, 各出了多少单; 两个店 after a platform is asked), a
 platform the dataset itself is (亚马逊SP广告, Amazon), a one-character field
 word after 各/每/按 and one who names themselves with their role."""
 import pytest
@@ -57,10 +57,11 @@ CASES = [
     C("德国FBA仓跟日本FBA仓各有多少可售库存", "each", "V",
       Q(AVAIL, among(WH, "德国FBA仓", "日本FBA仓"), WH, snap=True), "当前快照"),
     C("张伟和李明上个月各出了多少单", "each"),  # nobody is called 李明
-    # a count after a platform restates its stores: a row per store
-    C("Walmart两个店上周的销售额", "stores", "IO", Q(P, eq("platform_name", "Walmart"), CH), "上周"),
-    C("项目九部的两个店上个月的销量", "stores", "IO", Q(QTY, eq("dept_name", "项目九部"), CH), "上月"),
-    C("上个月Amazon-SC三个店的订单量", "stores", "IO", Q(ORD, eq("platform_name", "Amazon-SC"), CH), "上月"),
+    # a count of stores after a platform or a department: how many stores that scope holds
+    # is not known to the plan (the enumeration of stores takes no filter), so which ones is asked
+    C("Walmart两个店上周的销售额", "stores"),
+    C("项目九部的两个店上个月的销量", "stores"),
+    C("上个月Amazon-SC三个店的订单量", "stores"),
     # the platform an ad report is itself: no platform filter to check
     C("上周亚马逊SP广告的点击量和曝光量", "scoped", "A", Q(f"{CLK}, {IMP}"), "上周"),
     C("亚马逊SP广告上个月各广告活动的花费", "scoped", "A", Q(SPEND, by="campaign_name"), "上月"),

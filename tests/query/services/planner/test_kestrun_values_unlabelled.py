@@ -124,8 +124,5 @@ DAYS = [datetime.date(2027, 1, 4), datetime.date(2027, 4, 1), datetime.date(2027
         datetime.date(2028, 2, 29)]
 
 
-def test_on_other_days_the_same(tmp_path_factory):
-    runs = jc.run_at(DAYS, str(tmp_path_factory.mktemp("values_by_day")), CASES + journey_cases())
-    for day, verdicts in runs.items():
-        wrong = [(c.question, v, d) for c, v, d in verdicts if v != (jc.RIGHT if c.sql else jc.ASKED)]
-        assert wrong == [], day
+globals().update(jc.answer_checks(CASES + journey_cases(), "test_on_other_days_the_same", days=DAYS,
+                                  fixture="values_by_day", rows=True))

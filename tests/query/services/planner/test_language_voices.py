@@ -192,6 +192,6 @@ def test_a_day_that_is_the_window_stays_the_window(shape):
 
 
 def test_a_count_of_days_or_a_word_holding_qian_is_no_ranking(shape):
-    for question in ("上周前三天的销量", "上个月前两周各品牌的销量", "目前三个品牌的销量"):
+    for question in ("上周前三天的销量", "上个月前两周各品牌的销量", "目前四个品牌的销量"):
         plan = shape(question)
         assert plan[0] == "planned" and template(plan)["limit"] is None, question

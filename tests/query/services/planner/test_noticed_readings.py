@@ -72,15 +72,7 @@ CASES = [
 ]
 
 
-@pytest.fixture(scope="module")
-def verdicts(tmp_path_factory):
-    return jc.run_at(FRESH_DAYS, str(tmp_path_factory.mktemp("noticed")), cases=CASES)
-
-
-@pytest.mark.parametrize("day", FRESH_DAYS, ids=str)
-def test_each_answer_is_the_question_asked(verdicts, day):
-    assert jc.wrong_answers(verdicts[day]) == []
-    assert [c.question for c, v, _ in verdicts[day] if jc.needless(c, v)] == []
+globals().update(jc.answer_checks(CASES, "test_each_answer_is_the_question_asked", days=FRESH_DAYS))
 
 
 def _asks(out):

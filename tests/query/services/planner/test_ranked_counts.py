@@ -3,7 +3,7 @@
 speed words of turnover as for the others. A count and an account or store
 word after a list of platforms (SC、VC两个账号各自) counts the platforms named:
 a row per platform, no split by store; after one platform (TikTok两个店) the
-count is that platform's stores."""
+count is that platform's stores, which the plan cannot check, so it is asked."""
 
 import journey_cases as jc
 from heldout13_cases import IO, NOW, TT, b, among, isin, rk, s, t
@@ -35,8 +35,8 @@ CASES = [
     # ... one total over them when the total is asked
     C("SC、VC两个账号上个月一共卖了多少钱", "acct", IO,
       t("price", isin("platform_name", "Amazon-SC", "Amazon-VC")), "上月"),
-    # the count after one platform is its stores
-    C("TikTok两个店上周各自卖了多少钱", "acct", IO, b("channel_name", "price", TT), "上周"),
+    # the count after one platform counts its stores, which the plan cannot check: asked
+    C("TikTok两个店上周各自卖了多少钱", "acct"),
 ]
 
 globals().update(jc.answer_checks(CASES))

@@ -458,20 +458,13 @@ def test_a_future_word_or_year_alone_may_start_after_today():
 
 # --- run_flow at other days, its rows against the SQL ----------------------------
 
-@pytest.fixture(scope="module")
-def time_runs(tmp_path_factory):
-    # a Monday, a year's first day, a leap day, a quarter's first day (国庆), a
-    # month's last day (网一), a Sunday, the days before and after Thanksgiving
-    days = [D(2027, 1, 4), D(2027, 1, 1), D(2028, 2, 29), D(2026, 10, 1), D(2026, 11, 30), D(2026, 11, 29),
-            D(2026, 11, 25), D(2026, 11, 27)]
-    return jc.run_at(days, str(tmp_path_factory.mktemp("time")), jc.TIME_CASES)
-
-
-def test_run_flow_answers_each_time_wording_on_every_day(time_runs):
-    # a window that holds no day of the sample is judged by its plan alone
-    want = lambda c, v: v in (jc.RIGHT, jc.UNJUDGED) if c.sql else v == jc.ASKED
-    for day, verdicts in time_runs.items():
-        assert [(c.question, v, d) for c, v, d in verdicts if not want(c, v)] == [], day
+# a Monday, a year's first day, a leap day, a quarter's first day (国庆), a
+# month's last day (网一), a Sunday, the days before and after Thanksgiving;
+# a window that holds no day of the sample is judged by its plan alone
+globals().update(jc.answer_checks(
+    jc.TIME_CASES, "test_run_flow_answers_each_time_wording_on_every_day", fixture="time_runs",
+    days=[D(2027, 1, 4), D(2027, 1, 1), D(2028, 2, 29), D(2026, 10, 1), D(2026, 11, 30), D(2026, 11, 29),
+          D(2026, 11, 25), D(2026, 11, 27)]))
 
 
 # --- a day of a month named by its place, and a period up to a day ----------

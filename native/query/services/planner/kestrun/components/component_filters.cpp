@@ -15,6 +15,7 @@
 #include "text/grammar.hpp"
 #include "components/enum_access.hpp"
 #include "components/enum_filter.hpp"
+#include "components/enum_resolution.hpp"
 #include "components/filter_outcomes.hpp"
 #include "components/platform_scope.hpp"
 #include "components/text_ownership.hpp"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -242,6 +244,57 @@ void withdraw_labelled_product_ids(py::handle contract) {
         f[py::str("value")] = rt::is_list(value) ? py::object(concat(value, py::list())) : value;
     }
     if (di >= 0) disclosures[py::int_(di)] = asin_disclosure(kept);
+}
+
+// A product ID locked by its shape that none of the account's values of
+// the field is would answer with no rows: it is asked about instead. The
+// field's values are the dataset's enumeration of it (its component's when
+// it links one), made once per call and shared with the other readers of
+// the call. An enumeration that failed, found nothing, or may have been cut
+// at its limit (500, or 5000 when the host asks again for a full page),
+// cannot tell a missing ID from one it did not list: the ID then stays locked.
+py::object ask_unheld_product_ids(py::object contract, py::handle enum_fn, bool auto_enum, py::handle adapter,
+                                  py::dict& cache) {
+    if (!auto_enum || enum_fn.is_none() ||
+        !rt::py_equal(rt::get(contract, rt::interned<"status">()), rt::interned<"planned">()))
+        return contract;
+    py::object execution = rt::get(contract, "execution_ref");
+    if (!rt::is_dict(execution)) return contract;
+    py::object entry = asin_entry(execution);
+    if (entry.is_none()) return contract;
+    py::str field = py::reinterpret_borrow<py::str>(rt::interned<"asin">());
+    std::optional<py::object> component = component_table_id(execution, field, adapter);
+    py::object table = component ? *component : rt::get(execution, "table_id");
+    if (table.is_none()) return contract;
+    py::tuple key = enum_cache_key(table, field);
+    py::object held = enum_cache_entry(cache, key);
+    if (!held) {
+        py::list errors;
+        py::list got = auto_enum_component_values(enum_fn, table, field, errors, py::int_(500));
+        cache[key] = got;
+        cache[enum_error_key(table, field)] = rt::list_copy(errors);
+        if (!errors.empty()) return contract;
+        held = got;
+    } else {
+        py::object errors = enum_cache_entry(cache, enum_error_key(table, field));
+        if (errors && rt::truthy(errors)) return contract;
+    }
+    if (!rt::is_list(held)) return contract;
+    py::list values = py::reinterpret_borrow<py::list>(held);
+    // No values at all tell nothing either: a host that enumerates no IDs.
+    const size_t count = values.size();
+    if (count == 0 || count == 500 || count >= 5000) return contract;
+    std::unordered_set<u32> known;
+    for (py::handle v : values)
+        if (rt::is_str(v)) known.insert(normalize_component_u32(rt::to_u32(v)));
+    std::vector<u32> missing;
+    for (py::handle id : entry_ids(entry))
+        if (rt::is_str(id) && !known.count(normalize_component_u32(rt::to_u32(id)))) missing.push_back(rt::to_u32(id));
+    if (missing.empty()) return contract;
+    std::string ids = enum_resolution::quoted_joined(missing);
+    std::string message = "ASIN" + ids + (missing.size() > 1 ? "都" : "") +
+                          "不在当前账号可见的ASIN里，按它查询不会有结果：请核对商品 ID，或指定当前账号可见的准确ASIN。";
+    return block_component_filter(contract, execution, enum_resolution::kValueUnmatched, rt::from_utf8(message), values, py::str("ASIN"));
 }
 
 // The product IDs still locked, in comparison form, so that no later
@@ -694,6 +747,7 @@ py::object resolve_component_filters(py::object contract, py::handle query, py::
     // product-ID filter; the others are owned from here on, so the bare-value
     // lookup of the second pass cannot lock them a second time.
     withdraw_labelled_product_ids(contract);
+    contract = ask_unheld_product_ids(contract, enum_fn, auto_enum, adapter, enum_cache);
     consume_product_ids(contract, consumed);
     run_pass(specs, false);
 

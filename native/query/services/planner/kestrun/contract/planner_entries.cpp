@@ -8,6 +8,7 @@
 // caps the output.
 #include "contract/planner_entries.hpp"
 #include "contract/label_records.hpp"
+#include "contract/ask_texts.hpp"
 
 #include "coverage/coverage.hpp"
 #include "metadata_snapshot.hpp"
@@ -577,6 +578,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
     rt::require_str(query, "query");
+    const py::object typed = query;  // asks quote the question as typed
     QuestionDoor door;  // the question's forms, made once for every reader of this call
     RulesLook rules_look;  // the rules file looked at once for the whole call
     // Flags and symbols of meaning (🇺🇸, ❌Temu, ➕) read as their words before every other reader.
@@ -601,6 +603,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     py::object chart_uuids = call("_extract_chart_uuids", query);
     if (rt::truthy(chart_uuids)) {
         py::object chart = call("_build_chart_query_contract", query, chart_uuids);
+        show_asks_as_typed(chart, typed, {});
         enforce_output_cap(chart);
         return chart;
     }
@@ -829,6 +832,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         align_currency_templates(contract);
         vcall(bound_attr("plan_integrity", "attach"), contract);
     }
+    show_asks_as_typed(contract, typed,
+                       {&symbols.traced.words, &slips.slipped, &slips.words, &writing.words, &clauses.read,
+                        &reading.rewrites});
     AnswerContainers containers;
     enforce_output_cap_finding(contract, containers);
     release_metadata_snapshot(snapshot, contract, &containers);

@@ -454,7 +454,19 @@ struct Judge {
             case When::counts_only: return counts_only();
             case When::before_window: return is(next, {Owner::window, Owner::comparison});
             case When::before_source: return is(next, {Owner::dataset});
-            case When::with_grouped_field: return is(next, {Owner::grouping}) && !asks_one_total();
+            case When::with_grouped_field: {
+                if (!is(next, {Owner::grouping}) || asks_one_total()) return false;
+                // A count (三个品牌, 这两个店) says how many rows there are: it is
+                // the plan's only when the scope holds that many values of the
+                // field; otherwise which ones is asked.
+                long n = count_within(start, end);
+                if (n < 0) return true;
+                u32 f = s.grouped_fields.size() == 1 ? s.grouped_fields.front() : field_at(next);
+                if (f.empty()) return false;
+                for (const auto& [field, count] : s.value_counts)
+                    if (field == f) return count == n;
+                return s.seen_count && s.seen_count(f) == n;
+            }
             case When::all_of_field:  // a ranking of all of them wants a row each (所有平台总销售额最高的)
                 return !is(next, {Owner::grouping}) || !asks_one_total() || s.ordered || s.limit >= 0;
             case When::beside_value:
@@ -526,6 +538,17 @@ struct Judge {
         for (size_t j = q.find(U'总'); j != u32view::npos; j = q.find(U'总', j + 1))  // 所有平台的总销售额
             if (is(after(j + 1), {Owner::metric})) return true;
         return false;
+    }
+
+    // The number a word of [start, end) writes (三个, 这两家, 12个), or -1.
+    long count_within(size_t start, size_t end) const {
+        size_t k = start;
+        while (k < end && kNumerals.find(q[k]) == u32::npos) ++k;
+        size_t ns = k;
+        while (k < end && kNumerals.find(q[k]) != u32::npos) ++k;
+        if (k == ns) return -1;
+        py::object parsed = parse_count(rt::from_u32(u32(q.substr(ns, k - ns))));
+        return rt::is_int(parsed) ? parsed.cast<long>() : -1;
     }
 
     // The end of a count at i that restates what the plan holds, or 0.

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -38,6 +39,14 @@ struct AppliedScope {
     std::vector<Value> values;
     std::vector<rt::u32> excluded_fields;  // a filter of the plan excludes values of it
     std::vector<rt::u32> included_fields;  // a filter of the plan keeps values of it
+    // How many values of a field the scope holds, as far as the plan knows:
+    // the values a filter of the plan keeps, or, when nothing narrows the
+    // scope, the values this call's enumeration found.
+    std::vector<std::pair<rt::u32, long>> value_counts;
+    // With nothing narrowing the scope: how many values of a field the
+    // account sees (this call's enumeration of it, made at most once), -1
+    // when unknown. Asked only where a count leans on it.
+    std::function<long(const rt::u32& field)> seen_count;
 };
 
 // Records the language words among the stretches nothing else owns. The

@@ -20,6 +20,7 @@
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
 #include "components/text_ownership.hpp"
+#include "components/enum_access.hpp"
 #include "coverage/language_words.hpp"
 #include "scope/order_limit.hpp"
 
@@ -360,6 +361,52 @@ struct PlanOwners {
             for (const u32& piece : requested_pieces(rt::get(f, "requested_value"))) s.values.push_back({piece, field});
             keep(rt::get(f, "resolved_value"), field);
             polarity(field, fold_text(rt::get(f, "polarity")) == U"exclude");
+        }
+        // The values the scope holds of each field: a kept filter's own; with
+        // nothing narrowing the scope, the enumeration of the field this call
+        // made (one that may be cut at its limit, or two that disagree, tell nothing).
+        bool narrowed = false;
+        for (py::handle f : get_or_list(oq.tmpl, "filters")) {
+            u32 field = fold_text(rt::get(f, "field"));
+            if (field == U"date_id") continue;
+            narrowed = true;
+            u32 op = fold_text(rt::get(f, "operator"));
+            if (op != U"=" && op != U"in") continue;
+            py::object value = rt::get(f, "value");
+            long n = rt::is_list(value) || rt::is_tuple(value) ? static_cast<long>(py::len(value)) : 1;
+            s.value_counts.push_back({field, n});
+        }
+        if (!narrowed) {
+            py::object execution = py::reinterpret_borrow<py::object>(execution_of);
+            s.seen_count = [execution](const u32& field) -> long {
+                const CallEnumerations& made = call_enumerations();
+                if (!made.cache || !made.enum_fn || !PyDict_CheckExact(made.cache)) return -1;
+                py::dict cache = py::reinterpret_borrow<py::dict>(made.cache);
+                py::str name = rt::from_u32(field);
+                // The table the value readers enumerate the field on: its
+                // permission component when the call has read the links, else
+                // the dataset itself.
+                py::object table = rt::get(execution, "table_id");
+                py::object tables = rt::get(cache, "catalogue_value_tables");
+                if (rt::is_tuple(tables) && py::len(tables) == 2) {
+                    py::object linked = rt::get(py::tuple(tables)[0], py::make_tuple(rt::get(execution, "dataset_alias"), name));
+                    if (!linked.is_none()) table = linked;
+                }
+                if (table.is_none()) return -1;
+                py::tuple key = enum_cache_key(table, name);
+                py::object held = enum_cache_entry(cache, key);
+                if (!held) {
+                    py::list errors;
+                    py::list got = auto_enum_component_values(made.enum_fn, table, name, errors, py::int_(500));
+                    cache[key] = got;
+                    cache[enum_error_key(table, name)] = rt::list_copy(errors);
+                    if (!errors.empty()) return -1;
+                    held = got;
+                }
+                if (!rt::is_list(held)) return -1;
+                long n = static_cast<long>(py::len(held));
+                return n == 500 || n >= 5000 ? -1 : n;
+            };
         }
         if (rt::truthy(get_or_list(execution_of, "resolved_platform_values"))) polarity(U"platform_name", false);
         if (rt::truthy(get_or_list(execution_of, "excluded_platform_values"))) polarity(U"platform_name", true);

@@ -689,6 +689,20 @@ void Reader::steps_asked_apart(const OwnerTable& t) {
 // slipped value may take in.
 constexpr size_t kBesideMost = 2;
 
+namespace {
+
+// A count and its measure alone (两个, 这三家, 12个): how many of what follows.
+bool is_count_word(u32view text) {
+    size_t k = 0;
+    if (k < text.size() && (text[k] == U'这' || text[k] == U'那')) ++k;
+    size_t digits = k;
+    while (k < text.size() && u32view(U"0123456789一二两三四五六七八九十").find(text[k]) != u32view::npos) ++k;
+    if (k == digits || k + 1 != text.size()) return false;
+    return u32view(U"个家位名条款").find(text[k]) != u32view::npos;
+}
+
+}  // namespace
+
 void Reader::unowned_findings(const OwnerTable& t) {
     // A code-like stretch that the time reading read (Mid-Autumn Festival)
     // is time, not a value.
@@ -726,6 +740,12 @@ void Reader::unowned_findings(const OwnerTable& t) {
             while (end < t.size() && t.at(end) == Owner::grouping) ++end;
             message = quote(raw.substr(s, end - s)) + "没有说明是哪一个：请给出具体的取值" +
                       (p.metric_fields.empty() ? "，并说明要看哪些数字（如销售额、销量）" : "") + "；或确认要看每个取值各一行";
+        } else if (t.at(next) == Owner::grouping && is_count_word(text)) {
+            // 两个店, 这三个品牌: a number of rows the scope is not known to hold.
+            size_t end = next;
+            while (end < t.size() && t.at(end) == Owner::grouping) ++end;
+            message = quote(raw.substr(s, end - s)) + "说了数量，但当前范围内这个字段的取值不是正好这么多（或无法核对）："
+                      "请给出具体是哪几个取值（如「A和B」），或去掉数量、按每个取值各一行查看";
         } else if (ownership_grammar().order->search(text) && p.dimensions.empty() && !p.date_dimension) {
             // 上个月卖得最好的: a best or worst of nothing named.
             message += "它要挑出最好或最差的一项，但没有说明是哪一类（如品牌、渠道、国家）：请说明按哪个字段排名，"

@@ -153,6 +153,7 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
             if (!again.changed) again.question = written;
             again.changed = true;
             again.renamed.insert(again.renamed.begin(), clips.begin(), clips.end());
+            again.rewrites.insert(again.rewrites.begin(), clips.begin(), clips.end());
             return again;
         }
     }
@@ -859,6 +860,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
         } else if (!t.label.empty()) {
             out.renamed.push_back({typed, t.label});
         }
+        if (t.text != typed) out.rewrites.push_back({typed, t.text});
         read.append(question.substr(from, t.start - from));
         // Apart from English words next to it, a label reads as a word.
         // (a neighbour read too is no English word: by ad sales is 按广告销售额).

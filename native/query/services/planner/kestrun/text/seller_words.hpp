@@ -26,6 +26,9 @@ struct SellerReading {
     std::vector<std::pair<rt::u32, rt::u32>> chosen_order;
     // A figure said to have fallen or risen hard (掉得厉害): (as typed, the direction).
     std::vector<std::pair<rt::u32, rt::u32>> swung;
+    // Every wording read otherwise than typed, (as typed, as read): what the
+    // asks put back when they quote the question.
+    std::vector<std::pair<rt::u32, rt::u32>> rewrites;
     bool compared_as_asked = false;  // the question says what to compare with
     bool changed = false;  // some wording was read
     // The one business dataset that holds what the question names, when a
