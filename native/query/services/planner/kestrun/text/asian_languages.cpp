@@ -343,6 +343,12 @@ std::vector<Row> table() {
         for (const Pair& p : std::span(t, n))
             if (u32view(p.from).find_first_of(U" #") == u32view::npos)
                 rows.push_back({p.from + u32(U"nya"), p.to, Lang::malay, Role::content});
+    // A count of the field with the top or the bottom after it (5 merek teratas): the first or last of them.
+    for (const Pair& p : kMalayFields) {
+        for (const u32 top : {U" teratas", U" terbaik", U" tertinggi", U" terlaris"})
+            rows.push_back({U"# " + u32(p.from) + top, U"前#个" + u32(p.to), Lang::malay, Role::content});
+        rows.push_back({U"# " + u32(p.from) + U" terbawah", U"倒数#个" + u32(p.to), Lang::malay, Role::content});
+    }
     for (const Pair& p : kMalayPeriods)
         for (const u32 against : {U"dibandingkan ", U"dibanding ", U"berbanding ", U"vs "})
             rows.push_back({against + p.from, U"和" + u32(p.to) + U"比", Lang::malay, Role::content});
@@ -426,13 +432,13 @@ u32 twin_of(const Row& row, const u32& number) {
     return twin;
 }
 
-// A word of Malay or Vietnamese at `at`, standing whole; a function word in capitals is a code (DI, AS).
+// A word of Malay or Vietnamese at `at`, standing whole; a short function word in capitals is a code (DI, AS).
 std::optional<ForeignWord> fit_word(const Row& row, u32view q, size_t at) {
     if (at && word_point(q[at - 1])) return std::nullopt;
     u32 number;
     size_t end = fit_points(row, q, at, number);
     if (!end || (end < q.size() && word_point(q[end]))) return std::nullopt;
-    if (row.role == Role::glue && end - at > 1 &&
+    if (row.role == Role::glue && end - at > 1 && end - at <= 3 &&
         std::all_of(q.begin() + at, q.begin() + end, [](char32_t c) { return blank(c) || digit(c) || lower(c) != c; }))
         return std::nullopt;
     return ForeignWord{end - at, twin_of(row, number)};
