@@ -76,7 +76,7 @@ const Pair kKoreanFields[] = {
     {U"플랫폼", U"平台"}, {U"부서", U"部门"}, {U"사업부", U"事业部"}, {U"팀", U"销售小组"},
     {U"영업 담당자", U"销售员"}, {U"영업담당자", U"销售员"}, {U"판매 담당자", U"销售员"}, {U"영업사원", U"销售员"},
     {U"담당자", U"销售员"}, {U"개발자", U"开发员"}, {U"개발 담당자", U"开发员"}, {U"창고", U"仓库"},
-    {U"캠페인", U"广告活动"}, {U"광고 그룹", U"广告组"}, {U"광고그룹", U"广告组"}, {U"상품", U"SKU"},
+    {U"캠페인", U"广告活动"}, {U"광고 그룹", U"广告组"}, {U"광고그룹", U"广告组"}, {U"상품", U"商品"},
 };
 const Pair kKoreanPeriods[] = {
     {U"어제", U"昨天"}, {U"오늘", U"今天"}, {U"그저께", U"前天"}, {U"그제", U"前天"},
@@ -108,6 +108,8 @@ const Pair kKoreanWords[] = {
     // Countries.
     {U"미국", U"美国"}, {U"일본", U"日本"}, {U"독일", U"德国"}, {U"영국", U"英国"}, {U"프랑스", U"法国"},
     {U"이탈리아", U"意大利"}, {U"스페인", U"西班牙"}, {U"캐나다", U"加拿大"}, {U"멕시코", U"墨西哥"},
+    // Platforms written in Hangul.
+    {U"아마존", U"亚马逊"}, {U"틱톡", U"TikTok"}, {U"테무", U"Temu"}, {U"월마트", U"Walmart"},
     // Days and spans.
     {U"최근 #일", U"近#天"}, {U"지난 #일", U"近#天"}, {U"최근 #주", U"近#周"}, {U"지난 #주", U"近#周"},
     {U"최근 #개월", U"近#个月"}, {U"지난 #개월", U"近#个月"}, {U"#일간", U"#天"}, {U"#주간", U"#周"},
@@ -132,6 +134,8 @@ const Pair kKoreanWords[] = {
     {U"부탁드립니다", U""}, {U"부탁드려요", U""}, {U"부탁해요", U""}, {U"부탁합니다", U""},
     {U"알려", U"告诉我"}, {U"보여", U"看看"}, {U"뽑아", U"拉"}, {U"확인해", U"查"}, {U"조회해", U"查"},
     {U"정리해", U"整理"},
+    // Laughing and crying in letters (ㅋㅋ, ㅠㅠ): a pause.
+    {U"ㅋ", U""}, {U"ㅎ", U""}, {U"ㅠ", U""}, {U"ㅜ", U""},
 };
 // Function words and endings standing as words of their own.
 const Pair kKoreanGlue[] = {
@@ -141,7 +145,6 @@ const Pair kKoreanGlue[] = {
     {U"대비", U"对比"}, {U"제외", U"除外"}, {U"제외하고", U"除外"}, {U"빼고", U"除外"}, {U"없이", U"除外"},
     {U"기준", U"按"}, {U"기준으로", U"按"}, {U"가장", U"最"}, {U"제일", U"最"}, {U"어때요", U"怎么样"},
     {U"어때", U"怎么样"}, {U"있나요", U""}, {U"있어요", U""}, {U"해", U""}, {U"해요", U""}, {U"요", U""},
-    {U"ㅋ", U""}, {U"ㅎ", U""}, {U"ㅠ", U""}, {U"ㅜ", U""},
 };
 // Particles and endings attached to the word before them (매출은, 지난주의, 얼마예요, 알려주세요).
 const Pair kKoreanParticles[] = {
@@ -162,8 +165,8 @@ const Pair kKoreanPrefixes[] = {{U"별", U"各"}, {U"별로", U"各"}, {U"마다
 // words both share; Malay's own spellings beside them (jenama, kedai, bulan lepas, tempahan).
 const Pair kMalayFields[] = {
     {U"negara", U"国家"}, {U"situs", U"站点"}, {U"merek", U"品牌"}, {U"merk", U"品牌"}, {U"jenama", U"品牌"},
-    {U"saluran", U"渠道"}, {U"kanal", U"渠道"}, {U"toko", U"店铺"}, {U"kedai", U"店铺"}, {U"departemen", U"部门"},
-    {U"jabatan", U"部门"}, {U"tim", U"销售小组"}, {U"pasukan", U"销售小组"}, {U"tenaga penjual", U"销售员"},
+    {U"saluran", U"渠道"}, {U"toko", U"店铺"}, {U"kedai", U"店铺"}, {U"departemen", U"部门"},
+    {U"jabatan", U"部门"}, {U"pasukan", U"销售小组"}, {U"tenaga penjual", U"销售员"},
     {U"penjual", U"销售员"}, {U"pengembang", U"开发员"}, {U"gudang", U"仓库"}, {U"kampanye", U"广告活动"},
     {U"kempen", U"广告活动"}, {U"grup iklan", U"广告组"}, {U"kumpulan iklan", U"广告组"},
 };
@@ -215,7 +218,7 @@ const Pair kMalayWords[] = {
 // Function words and words English or another read language shares (total, per, platform, Kanada,
 // Italia): only among words of this table.
 const Pair kMalayGlue[] = {
-    {U"total", U"合计"}, {U"jumlah", U"合计"}, {U"per", U"按"}, {U"tiap", U"每"}, {U"platform", U"平台"},
+    {U"total", U"合计"}, {U"jumlah", U"合计"}, {U"tim", U"销售小组"}, {U"kanal", U"渠道"}, {U"per", U"按"}, {U"tiap", U"每"}, {U"platform", U"平台"},
     {U"kanada", U"加拿大"}, {U"italia", U"意大利"}, {U"top #", U"前#"}, {U"yang", U"的"}, {U"di", U""},
     {U"dari", U""}, {U"untuk", U""}, {U"pada", U""}, {U"ke", U""}, {U"dengan", U""}, {U"dan", U"和"},
     {U"atau", U"或"}, {U"ini", U""}, {U"itu", U""}, {U"saya", U"我"}, {U"aku", U"我"}, {U"lihat", U"看"},
@@ -228,7 +231,7 @@ const Pair kMalayGlue[] = {
 const Pair kVietFields[] = {
     {U"quốc gia", U"国家"}, {U"thương hiệu", U"品牌"}, {U"nhãn hàng", U"品牌"}, {U"kênh", U"渠道"},
     {U"kênh bán", U"渠道"}, {U"kênh bán hàng", U"渠道"}, {U"cửa hàng", U"店铺"}, {U"gian hàng", U"店铺"},
-    {U"nền tảng", U"平台"}, {U"sàn", U"平台"}, {U"phòng ban", U"部门"}, {U"bộ phận", U"部门"},
+    {U"nền tảng", U"平台"}, {U"phòng ban", U"部门"}, {U"bộ phận", U"部门"},
     {U"nhóm", U"销售小组"}, {U"nhân viên bán hàng", U"销售员"}, {U"nhân viên kinh doanh", U"销售员"},
     {U"nhân viên phát triển", U"开发员"}, {U"kho hàng", U"仓库"}, {U"kho", U"仓库"}, {U"chiến dịch", U"广告活动"},
     {U"nhóm quảng cáo", U"广告组"},
@@ -282,7 +285,7 @@ const Pair kVietGlue[] = {
     {U"canada", U"加拿大"}, {U"mexico", U"墨西哥"}, {U"của", U"的"}, {U"và", U"和"}, {U"hoặc", U"或"},
     {U"là", U""}, {U"ở", U""}, {U"tại", U""}, {U"trong", U""}, {U"được", U""}, {U"có", U""}, {U"cho tôi", U"给我"},
     {U"cho mình", U"给我"}, {U"xem", U"看"}, {U"kiểm tra", U"查"}, {U"ạ", U""}, {U"nhé", U""}, {U"nha", U""},
-    {U"với", U""}, {U"giúp", U"帮"}, {U"nào", U"哪个"}, {U"so sánh", U"对比"}, {U"shop", U"店铺"},
+    {U"với", U""}, {U"giúp", U"帮"}, {U"nào", U"哪个"}, {U"so sánh", U"对比"}, {U"shop", U"店铺"}, {U"sàn", U"平台"},
 };
 
 // ---- Thai (Shopee and TikTok Shop's Thai sites): words run on without blanks, read by the run.
@@ -302,7 +305,7 @@ const Pair kThaiWords[] = {
     {U"คำสั่งซื้อ", U"订单量"}, {U"ออเดอร์", U"订单量"}, {U"กำไรขั้นต้น", U"毛利"}, {U"กำไร", U"毛利"},
     {U"ค่าโฆษณา", U"广告费"}, {U"สต็อก", U"库存"}, {U"สต๊อก", U"库存"}, {U"สินค้าคงคลัง", U"库存"},
     {U"อัตราการแปลง", U"转化率"}, {U"ญี่ปุ่น", U"日本"}, {U"อเมริกา", U"美国"}, {U"เยอรมนี", U"德国"},
-    {U"อังกฤษ", U"英国"}, {U"สูงสุด", U"最高"}, {U"ต่ำสุด", U"最低"}, {U"มากที่สุด", U"最多"},
+    {U"อังกฤษ", U"英国"}, {U"อเมซอน", U"亚马逊"}, {U"ติ๊กต๊อก", U"TikTok"}, {U"สูงสุด", U"最高"}, {U"ต่ำสุด", U"最低"}, {U"มากที่สุด", U"最多"},
     {U"น้อยที่สุด", U"最少"}, {U"ขายดีที่สุด", U"卖得最多"}, {U"อันดับ", U"排名"}, {U"ทั้งหมด", U"合计"},
     {U"เท่าไหร่", U"多少"}, {U"เท่าไร", U"多少"}, {U"ไม่รวม", U"不含"}, {U"ยกเว้น", U"除了"}, {U"เฉพาะ", U"只"},
     {U"ขอบคุณ", U"谢谢"}, {U"ช่วย", U"帮"}, {U"ดู", U"看"},
@@ -437,7 +440,7 @@ std::optional<ForeignWord> fit_word(const Row& row, u32view q, size_t at) {
     if (at && word_point(q[at - 1])) return std::nullopt;
     u32 number;
     size_t end = fit_points(row, q, at, number);
-    if (!end || (end < q.size() && word_point(q[end]))) return std::nullopt;
+    if (!end || (end < q.size() && (word_point(q[end]) || q[end] == U'\'' || q[end] == U'’'))) return std::nullopt;
     if (row.role == Role::glue && end - at > 1 && end - at <= 3 &&
         std::all_of(q.begin() + at, q.begin() + end, [](char32_t c) { return blank(c) || digit(c) || lower(c) != c; }))
         return std::nullopt;
