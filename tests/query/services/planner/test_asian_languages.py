@@ -6,7 +6,7 @@ read by the run. A word for a figure the catalogue lacks, or a word no table rea
 function word another language shares is read only among the language's own words."""
 
 import journey_cases as jc
-from heldout13_cases import DE, DESC, JP, NOW, US, b, s, t
+from heldout13_cases import ASC, DE, DESC, JP, NOW, TT, US, b, many, ne, s, t
 from journey_cases import C
 
 CASES = [
@@ -19,6 +19,10 @@ CASES = [
     C("독일만 지난달 매출총이익 알려줘요", "ko", "IO", t("gross_profit", DE), "上月"),
     C("최근 14일 미국 판매량", "ko", "IO", t("order_qty", US), "近14天"),
     C("창고별 가용 재고 부탁드립니다", "ko", "V", s("available_qty", "warehouse_name"), NOW),
+    C("지난달 채널별 광고비와 매출 비교해줘", "ko", "IO", many(["advertising_fee", "price"], "channel_name"), "上月"),
+    C("어제까지 이번 달 틱톡 매출", "ko", "IO", t("price", TT), "本月..昨天"),
+    C("올해 누적 판매량", "ko", "IO", t("order_qty"), "今年"),
+    C("지난주 주문 수 제일 적은 국가는 어디야?", "ko", "IO", b("country_name", "orders", order=ASC, limit=1), "上周"),
     # Indonesian and Malay
     C("total penjualan minggu ini di Jerman", "ms", "IO", t("price", DE), "本周"),
     C("jumlah pesanan kemarin per merek ya kak", "ms", "IO", b("brand_name", "orders"), "昨天"),
@@ -36,9 +40,12 @@ CASES = [
     C("kênh nào có số đơn hàng nhiều nhất tuần trước", "vi", "IO",
       b("channel_name", "orders", order=DESC, limit=1), "上周"),
     C("近7天 so don hang o Nhat Ban", "vi", "IO", t("orders", JP), "近7天"),
+    C("doanh thu tháng này tính đến hôm qua, không tính TikTok", "vi", "IO", t("price", ne("platform_name", "TikTok")),
+      "本月..昨天"),
     # Thai, read by the run
     C("ยอดขายเดือนนี้แยกตามแบรนด์ครับ", "th", "IO", b("brand_name", "price"), "本月"),
     C("คำสั่งซื้อเมื่อวานในญี่ปุ่น", "th", "IO", t("orders", JP), "昨天"),
+    C("ยอดขาย 7 วันที่ผ่านมาของอเมริกา", "th", "IO", t("price", US), "近7天"),
     # still asked: a figure the catalogue lacks, a word no table reads, a function word alone
     C("지난주 전환율", "ko"),
     C("지난달 반품 매출", "ko"),

@@ -114,7 +114,7 @@ const Pair kKoreanWords[] = {
     {U"최근 #일", U"近#天"}, {U"지난 #일", U"近#天"}, {U"최근 #주", U"近#周"}, {U"지난 #주", U"近#周"},
     {U"최근 #개월", U"近#个月"}, {U"지난 #개월", U"近#个月"}, {U"#일간", U"#天"}, {U"#주간", U"#周"},
     {U"#개월간", U"#个月"}, {U"#년", U"#年"}, {U"#월", U"#月"}, {U"#일", U"#日"},
-    {U"지금까지", U"至今"}, {U"현재", U"现在"}, {U"지금", U"现在"},
+    {U"지금까지", U"至今"}, {U"어제까지", U"截至昨天"}, {U"오늘까지", U"截至今天"}, {U"누적", U"累计"}, {U"현재", U"现在"}, {U"지금", U"现在"},
     {U"일별", U"每天"}, {U"주별", U"每周"}, {U"월별", U"每月"}, {U"날짜별", U"每天"},
     // Ranking and order.
     {U"상위 #개", U"前#个"}, {U"상위 #", U"前#"}, {U"상위", U"前"}, {U"톱 #", U"前#"}, {U"톱#", U"前#"},
@@ -133,7 +133,7 @@ const Pair kKoreanWords[] = {
     {U"감사합니다", U"谢谢"}, {U"고맙습니다", U"谢谢"}, {U"고마워요", U"谢谢"}, {U"고마워", U"谢谢"},
     {U"부탁드립니다", U""}, {U"부탁드려요", U""}, {U"부탁해요", U""}, {U"부탁합니다", U""},
     {U"알려", U"告诉我"}, {U"보여", U"看看"}, {U"뽑아", U"拉"}, {U"확인해", U"查"}, {U"조회해", U"查"},
-    {U"정리해", U"整理"},
+    {U"정리해", U"整理"}, {U"비교해", U"对比"},
     // Laughing and crying in letters (ㅋㅋ, ㅠㅠ): a pause.
     {U"ㅋ", U""}, {U"ㅎ", U""}, {U"ㅠ", U""}, {U"ㅜ", U""},
 };
@@ -144,7 +144,7 @@ const Pair kKoreanGlue[] = {
     {U"각", U"各"}, {U"모든", U"所有"}, {U"어느", U"哪个"}, {U"어떤", U"哪个"}, {U"무슨", U"什么"}, {U"몇", U"几"},
     {U"대비", U"对比"}, {U"제외", U"除外"}, {U"제외하고", U"除外"}, {U"빼고", U"除外"}, {U"없이", U"除外"},
     {U"기준", U"按"}, {U"기준으로", U"按"}, {U"가장", U"最"}, {U"제일", U"最"}, {U"어때요", U"怎么样"},
-    {U"어때", U"怎么样"}, {U"있나요", U""}, {U"있어요", U""}, {U"해", U""}, {U"해요", U""}, {U"요", U""},
+    {U"어때", U"怎么样"}, {U"어디", U"哪个"}, {U"있나요", U""}, {U"있어요", U""}, {U"해", U""}, {U"해요", U""}, {U"요", U""},
 };
 // Particles and endings attached to the word before them (매출은, 지난주의, 얼마예요, 알려주세요).
 const Pair kKoreanParticles[] = {
@@ -197,7 +197,7 @@ const Pair kMalayWords[] = {
     {U"perancis", U"法国"}, {U"spanyol", U"西班牙"}, {U"sepanyol", U"西班牙"}, {U"meksiko", U"墨西哥"},
     // Spans.
     {U"# hari terakhir", U"近#天"}, {U"# hari terakhir ini", U"近#天"}, {U"# hari belakangan", U"近#天"},
-    {U"# minggu terakhir", U"近#周"}, {U"# bulan terakhir", U"近#个月"}, {U"sampai hari ini", U"至今"},
+    {U"# minggu terakhir", U"近#周"}, {U"# bulan terakhir", U"近#个月"}, {U"sampai hari ini", U"至今"}, {U"sampai kemarin", U"截至昨天"}, {U"hingga kemarin", U"截至昨天"},
     {U"sejauh ini", U"至今"}, {U"sekarang", U"现在"}, {U"saat ini", U"现在"},
     {U"per hari", U"按天"}, {U"per minggu", U"按周"}, {U"per bulan", U"按月"}, {U"setiap hari", U"每天"},
     // Ranking and order.
@@ -261,7 +261,7 @@ const Pair kVietWords[] = {
     // Spans.
     {U"# ngày qua", U"近#天"}, {U"# ngày gần đây", U"近#天"}, {U"# ngày gần nhất", U"近#天"},
     {U"# ngày vừa qua", U"近#天"}, {U"# tuần qua", U"近#周"}, {U"# tuần gần đây", U"近#周"},
-    {U"# tháng qua", U"近#个月"}, {U"# tháng gần đây", U"近#个月"}, {U"từ đầu tháng đến nay", U"本月至今"},
+    {U"tính đến hôm qua", U"截至昨天"}, {U"đến hôm qua", U"截至昨天"}, {U"# tháng qua", U"近#个月"}, {U"# tháng gần đây", U"近#个月"}, {U"từ đầu tháng đến nay", U"本月至今"},
     {U"từ đầu năm đến nay", U"今年至今"}, {U"đến nay", U"至今"}, {U"tới nay", U"至今"}, {U"hiện tại", U"现在"},
     {U"bây giờ", U"现在"}, {U"theo ngày", U"按天"}, {U"theo tuần", U"按周"}, {U"theo tháng", U"按月"},
     {U"mỗi ngày", U"每天"}, {U"hàng ngày", U"每天"},
@@ -298,7 +298,8 @@ const Pair kThaiPeriods[] = {
     {U"เมื่อวาน", U"昨天"}, {U"เมื่อวานนี้", U"昨天"}, {U"วันนี้", U"今天"}, {U"สัปดาห์ที่แล้ว", U"上周"},
     {U"อาทิตย์ที่แล้ว", U"上周"}, {U"สัปดาห์นี้", U"本周"}, {U"เดือนที่แล้ว", U"上个月"}, {U"เดือนก่อน", U"上个月"},
     {U"เดือนนี้", U"本月"}, {U"ปีที่แล้ว", U"去年"}, {U"ปีนี้", U"今年"}, {U"ไตรมาสที่แล้ว", U"上季度"},
-    {U"ไตรมาสนี้", U"本季度"},
+    {U"ไตรมาสนี้", U"本季度"}, {U"# วันที่ผ่านมา", U"近#天"}, {U"# วันล่าสุด", U"近#天"},
+    {U"# สัปดาห์ที่ผ่านมา", U"近#周"}, {U"# เดือนที่ผ่านมา", U"近#个月"},
 };
 const Pair kThaiWords[] = {
     {U"ยอดขาย", U"销售额"}, {U"รายได้", U"销售额"}, {U"จำนวนที่ขายได้", U"销量"}, {U"จำนวนขาย", U"销量"},
